@@ -340,18 +340,32 @@ void SetNumber(const Field<S>& f, S& s, std::int64_t value) {
   if (m.Empty() && f.dropped != nullptr) f.dropped(s, value);
 }
 
+// Whether a settings class can hold a member of type T at all: one smaller than a T holds none,
+// and its text paths are left out (the optimiser would otherwise see string copies that reach
+// past the end of the object, on paths that a null member pointer never takes).
+template <class S, class T>
+inline constexpr bool kMayHold = sizeof(S) >= sizeof(T);
+
 template <class S>
 CString TextOf(const Field<S>& f, const S& s) {
-  if (f.member.text != nullptr) return s.*f.member.text;
-  if (f.member.wide != nullptr) return CString((s.*f.member.wide).c_str());
+  if constexpr (kMayHold<S, CString>) {
+    if (f.member.text != nullptr) return s.*f.member.text;
+  }
+  if constexpr (kMayHold<S, std::u16string>) {
+    if (f.member.wide != nullptr) return CString((s.*f.member.wide).c_str());
+  }
   return {};
 }
 
 template <class S>
 void SetText(const Field<S>& f, S& s, const CString& text) {
-  if (f.member.text != nullptr) s.*f.member.text = text;
-  if (f.member.wide != nullptr) {
-    s.*f.member.wide = std::u16string(static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength()));
+  if constexpr (kMayHold<S, CString>) {
+    if (f.member.text != nullptr) s.*f.member.text = text;
+  }
+  if constexpr (kMayHold<S, std::u16string>) {
+    if (f.member.wide != nullptr) {
+      s.*f.member.wide = std::u16string(static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength()));
+    }
   }
 }
 

@@ -187,6 +187,7 @@ std::array<std::uint8_t, 4> EncodeFloat(float value, bool swapHalves) {
 std::vector<std::uint8_t> EncodeStString(std::string_view text) {
   const std::size_t length = std::min(text.size(), kMaxStLength);
   std::vector<std::uint8_t> out;
+  out.reserve(2 + length + length % 2);
   AppendU16(out, static_cast<std::uint16_t>(length));
   out.insert(out.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
   if (length % 2 != 0) out.push_back(0);

@@ -139,10 +139,7 @@ BOOL CLogGroupView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LR
       const HTREEITEM item = tree.GetDropHilightItem();
       if (item != nullptr) tree.SelectItem(item);
       CRect rect(0, 0, 0, 0);
-      if (item != nullptr) {
-        *reinterpret_cast<HTREEITEM*>(&rect) = item;
-        tree.GetItemRect(item, &rect, TRUE);
-      }
+      if (item != nullptr) tree.GetItemRect(item, &rect, TRUE);
       ShowContextMenu(rect.CenterPoint());
       *result = 1;
       return TRUE;

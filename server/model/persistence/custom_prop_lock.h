@@ -3,21 +3,23 @@
 // this one first.
 #pragma once
 
-#include <optional>
-
 #include "common/contract/custom_prop.h"
-#include "platform/sync/scoped_lock.h"
 
 namespace nx::model {
 
 class CustomPropLock {
  public:
-  explicit CustomPropLock(CCustomProp* prop) {
-    if (prop != nullptr) m_lock.emplace(*prop);
+  explicit CustomPropLock(CCustomProp* prop) : m_prop(prop) {
+    if (m_prop != nullptr) m_prop->Lock();
   }
+  ~CustomPropLock() {
+    if (m_prop != nullptr) m_prop->Unlock();
+  }
+  CustomPropLock(const CustomPropLock&) = delete;
+  CustomPropLock& operator=(const CustomPropLock&) = delete;
 
  private:
-  std::optional<sync::ScopedLock<CCustomProp>> m_lock;
+  CCustomProp* const m_prop;  // the locked properties; null when the record has none
 };
 
 }  // namespace nx::model

@@ -1,10 +1,18 @@
 // The library's start and stop in one process: bound from the driver's folder or not at all,
 // initialised once for the process, the receive thread stopped at once while it waits for
 // sockets, and no file of the system's configuration or state touched.
+//
+// The library is initialised once per process, with the folder of its first start, and the
+// driver module that the other tests of this program load starts the same library too: each
+// test here runs in a process of its own, started afresh, so that it sees the first start and
+// leaves no started library behind for the others.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -30,7 +38,28 @@ std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>
   return files;
 }
 
-TEST(SnmpLibrary, AFolderWithoutTheLibraryDoesNotStart) {
+// Runs `body` in a new process of the test program in which nothing has started the library;
+// the failures of the body fail the test, and show in its output.
+void InAFreshProcess(const std::function<void()>& body) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        body();
+        const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
+        for (int i = 0; i < result.total_part_count(); ++i) {
+          const ::testing::TestPartResult& part = result.GetTestPartResult(i);
+          if (part.failed()) {
+            std::fprintf(stderr, "%s:%d: %s\n", part.file_name() != nullptr ? part.file_name() : "?",
+                         part.line_number(), part.message());
+          }
+        }
+        std::fflush(stderr);
+        std::_Exit(result.Failed() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+void AFolderWithoutTheLibraryDoesNotStart() {
   test::SnmpTestFolder folder(false);
   SetNetSnmpFolder(folder.WidePath());
   EXPECT_THROW(StartNetSnmp(true), NetSnmpFailure);
@@ -47,7 +76,7 @@ TEST(SnmpLibrary, AFolderWithoutTheLibraryDoesNotStart) {
   EXPECT_EQ(ParseOidText("1.3.6"), (std::vector<std::uint32_t>{1, 3, 6}));
 }
 
-TEST(SnmpLibrary, AStartWithoutThenWithTheThreadInitialisesOnce) {
+void AStartWithoutThenWithTheThreadInitialisesOnce() {
   test::SnmpTestFolder folder;
   SetNetSnmpFolder(folder.WidePath());
   const auto etc = Snapshot("/etc/snmp");
@@ -79,7 +108,7 @@ TEST(SnmpLibrary, AStartWithoutThenWithTheThreadInitialisesOnce) {
   EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/snmp/conf/snmptrapd.conf"));
 }
 
-TEST(SnmpLibrary, AStopWhileTheThreadWaitsForSocketsReturnsAtOnce) {
+void AStopWhileTheThreadWaitsForSocketsReturnsAtOnce() {
   test::SnmpTestFolder folder;
   SetNetSnmpFolder(folder.WidePath());
   const int before = CurrentNetSnmpState().initialisations;
@@ -94,6 +123,16 @@ TEST(SnmpLibrary, AStopWhileTheThreadWaitsForSocketsReturnsAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms) << "round " << round;
   }
   EXPECT_LE(CurrentNetSnmpState().initialisations, before + 1);
+}
+
+TEST(SnmpLibrary, AFolderWithoutTheLibraryDoesNotStart) { InAFreshProcess(AFolderWithoutTheLibraryDoesNotStart); }
+
+TEST(SnmpLibrary, AStartWithoutThenWithTheThreadInitialisesOnce) {
+  InAFreshProcess(AStartWithoutThenWithTheThreadInitialisesOnce);
+}
+
+TEST(SnmpLibrary, AStopWhileTheThreadWaitsForSocketsReturnsAtOnce) {
+  InAFreshProcess(AStopWhileTheThreadWaitsForSocketsReturnsAtOnce);
 }
 
 }  // namespace

@@ -29,17 +29,38 @@ using namespace std::chrono_literals;
 
 constexpr const WCHAR* kProgId = u"Valdora.Plexaro.V4";
 
-class OralinkOnPostgres : public PlugInHostTest {
- protected:
-  OralinkOnPostgres() : programFolder(nx::paths::FromOs(TempFolder().string() + "/")) {
-    std::filesystem::create_directories(TempFolder() / "plugins");
-    std::filesystem::create_symlink(NX_ORALINK_MODULE_DIR "/oralink.dll", TempFolder() / "plugins" / "oralink.dll");
-    nx::test::UseOdbcIni(odbcFolder, database.DataSourceSection("orapg"), "");
-    if (!database.Started()) return;
+// The server and its data source, one for the whole program with the interface's tables: the
+// driver manager reads a data source's settings once per process and keeps them, so that a
+// server of each test's own, on a port of its own, would not be reached by a second test.
+struct SharedDatabase {
+  SharedDatabase() {
+    nx::test::UseOdbcIni(odbcFolder, server.DataSourceSection("orapg"), "");
+    if (!server.Started()) return;
     std::ifstream schema(NX_ORAIFACE_SCHEMA);
     std::stringstream text;
     text << schema.rdbuf();
-    schemaOutput = database.Query(text.str());
+    schemaOutput = server.Query(text.str());
+  }
+
+  nx::test::PostgresServer server;
+  ::TempFolder odbcFolder;
+  std::string schemaOutput;
+};
+
+SharedDatabase& Shared() {
+  static SharedDatabase shared;
+  return shared;
+}
+
+class OralinkOnPostgres : public PlugInHostTest {
+ protected:
+  // Each test finds the server running (an earlier one may have ended while it was killed)
+  // and the readings table empty.
+  OralinkOnPostgres() : programFolder(nx::paths::FromOs(TempFolder().string() + "/")) {
+    std::filesystem::create_directories(TempFolder() / "plugins");
+    std::filesystem::create_symlink(NX_ORALINK_MODULE_DIR "/oralink.dll", TempFolder() / "plugins" / "oralink.dll");
+    if (!database.Started() && !database.Start()) return;
+    schemaOutput = Shared().schemaOutput + database.Query("TRUNCATE MTH_TAG_READINGS_RAW;");
   }
 
   // The project's XML section with one MOC connection sending all updates of the tag.
@@ -86,8 +107,7 @@ class OralinkOnPostgres : public PlugInHostTest {
   }
 
   ScopedFolder programFolder;
-  nx::test::PostgresServer database;
-  ::TempFolder odbcFolder;
+  nx::test::PostgresServer& database = Shared().server;
   std::string schemaOutput;
 };
 
