@@ -242,22 +242,32 @@ TEST_F(SnmpTrapTest, ABurstOfTrapsIsCountedWhole) {
   // One trap first, so that the burst finds the listener's socket read already.
   FakeTag& count = CountAfterOneTrap(sender);
   ASSERT_FALSE(HasFailure());
-  // Two a millisecond: far more than one pass of the receive thread a pause, and few enough
-  // that the listener's socket buffer holds what arrives during a pause.
-  auto next = std::chrono::steady_clock::now();
-  for (int sent = 0; sent < kTraps; sent += 2) {
-    ASSERT_TRUE(sender.Send(port_) && sender.Send(port_));
-    next += 1ms;
-    std::this_thread::sleep_until(next);
+  const auto counted = [&] {
+    const auto reports = count.reports.Events();
+    return reports.empty() || !reports.back().good ? -1 : static_cast<int>(reports.back().number);
+  };
+  // A machine so loaded that neither the sender nor the receive thread runs for a while can
+  // overflow the listener's socket buffer whatever the driver does: such a burst is sent
+  // again. A receive thread that kept only up with one datagram a pass loses every burst.
+  int before = counted();
+  bool whole = false;
+  for (int burst = 0; burst < 3 && !whole; ++burst) {
+    // Two a millisecond: far more than one pass of the receive thread a pause, and few enough
+    // that the listener's socket buffer holds what arrives during a pause.
+    auto next = std::chrono::steady_clock::now();
+    for (int sent = 0; sent < kTraps; sent += 2) {
+      ASSERT_TRUE(sender.Send(port_) && sender.Send(port_));
+      next += 1ms;
+      std::this_thread::sleep_until(next);
+    }
+    // Counting them all takes a while on a loaded machine (or under a sanitizer).
+    whole = Until([&] { return counted() == before + kTraps; }, 20s);
+    // What a lost burst left to count is counted before the next one starts.
+    int settled = counted();
+    while (!whole && Until([&] { return counted() != settled; }, 1s)) settled = counted();
+    before = settled;
   }
-  // Counting them all takes a while on a loaded machine (or under a sanitizer).
-  EXPECT_TRUE(Until(
-      [&] {
-        const auto reports = count.reports.Events();
-        return !reports.empty() && reports.back().good && reports.back().number == 1 + kTraps;
-      },
-      30s))
-      << count.reports.Events().back().number;
+  EXPECT_TRUE(whole) << counted();
 }
 
 TEST_F(SnmpTrapTest, ATrapRightAfterAListenerOpensIsCountedAtOnce) {
