@@ -184,7 +184,7 @@ try {
     // The monitor view shows the new connection's live state once it is chosen in the DX
     // server pane.
     for (let attempt = 0; ; ++attempt) {
-      await clickOn(page, `xpath/${clientWindow}//button[@data-command='${MONITOR_VIEW}']`);
+      await clickOn(page, `xpath/${clientWindow}//div[@role='toolbar']//button[@data-command='${MONITOR_VIEW}']`);
       try {
         await page.waitForSelector(`xpath/${clientWindow}/div[@class='caption'][contains(text(),'[Monitor View]')]`,
           { timeout: 10000 });
