@@ -192,6 +192,9 @@ ULONG COpcGroup::Release() {
   }
   if (count != 0) return static_cast<ULONG>(count);
   WithServer([this](COpcServer& server) { server.RemoveGroupFromList(this); });
+  // Unlisted, the group is no longer detached by its server's destruction, which may come
+  // before the group goes (a client letting go of both in a callback of the group's pass).
+  DetachServer();
   // Let go in a callback of the group's own update pass, or in a completion of its request
   // queue: the pass, or the queue's pass, ends first, on its thread.
   if (PassGroup() == this) {

@@ -271,6 +271,31 @@ TEST_F(DeliveryTest, ClientMayLetTheGroupGoInTheCallback) {
   EXPECT_EQ(server->GetGroupByName(u"Released", IID_IUnknown, found.Receive()), E_INVALIDARG);
 }
 
+// A client that lets go of its group and then of the server in a callback: the pass that
+// made the callback ends without the server, which its last reference destroyed.
+TEST_F(DeliveryTest, ClientMayLetTheGroupAndTheServerGoInTheCallback) {
+  SetUpdateClockForTest(nullptr);
+  tags.AddTags(u"T", 1);
+  OPCHANDLE handle = 0;
+  auto group = AddGroup<IOPCItemMgt>(u"Released", 10, TRUE, &handle);
+  std::vector<OPCHANDLE> handles;
+  ASSERT_EQ(AddItems(group.Get(), {u"T0"}, handles), S_OK);
+  Advise(group.Get(), &callback);
+  ASSERT_EQ(server->RemoveGroup(handle, FALSE), OPC_S_INUSE);
+  IOPCItemMgt* lastGroup = group.Detach();
+  IOPCServer* lastServer = server.Detach();
+  std::atomic<bool> released{false};
+  callback.onChange = [&](const DataChange&) {
+    if (released.exchange(true)) return;
+    lastGroup->Release();
+    lastServer->Release();
+  };
+  tags.PublishLong(u"T0", 1);
+  ASSERT_TRUE(callback.WaitFor(1));
+  for (int i = 0; i < 1000 && tags.AttachedCount() != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(tags.AttachedCount(), 0u);
+}
+
 TEST_F(DeliveryTest, CloneWhileTheGroupSendsConvertedValues) {
   SetUpdateClockForTest(nullptr);
   module->ComplianceSettings().Set(ComplianceOption::kRespectClientLanguageId, true);
