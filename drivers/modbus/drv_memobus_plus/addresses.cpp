@@ -43,12 +43,10 @@ constexpr AreaRow kAreas[] = {
     {u'G', area::kGlobalData, AreaKind::GlobalData, 0, 31, true, 0, 0, 0, 0},
 };
 
-const AreaRow* AreaOfCharacter(char16_t c) {
+int AreaCodeOfCharacter(char16_t c) {
   const auto* row = std::ranges::find(kAreas, c, &AreaRow::character);
-  return row != std::end(kAreas) ? row : nullptr;
+  return row != std::end(kAreas) ? row->code : -1;
 }
-
-enum class State { Area, Number, Dot, Bit, Dim1, AfterDim1, Dim2, Tail };
 
 // The types the driver reads at all: no Char, Byte, Double or Date, nor arrays of them or of
 // strings.
@@ -110,94 +108,10 @@ const AreaRow* AreaOfCode(std::uint16_t code) {
 }
 
 int MemobusParseAddressText(std::u16string_view text, MemobusAddress& r) {
-  text = text.substr(0, std::min(text.size(), kMaxParsed));
-  const std::u16string upper = nx::kit::UpperAscii(text);
-  nx::kit::TextCursor cursor(upper);
-  r.bit = r.rows = r.columns = r.number = -1;
-  r.hex = 0;
-  r.stringOrder = 0;
-  r.oneDimensional = 0;
-  if (cursor.AtEnd()) return 0;
-  State state = State::Area;
-  std::int32_t dimension = 0;
-  for (; !cursor.AtEnd(); cursor.Advance()) {
-    const char16_t c = cursor.Peek();
-    const int digit = nx::kit::DigitValue(c, {.base = 10});
-    switch (state) {
-      case State::Area:
-        if (const AreaRow* row = AreaOfCharacter(c)) {
-          r.area = row->code;
-          state = State::Number;
-        } else {
-          return 0;
-        }
-        break;
-      case State::Number:
-        if (digit >= 0) {
-          r.number = Grow(r.number, 10, digit);
-        } else if (c == u'[') {
-          dimension = -1;
-          state = State::Dim1;
-        } else if (c == u'.') {
-          state = State::Dot;
-        } else if (c != u' ') {
-          return 0;
-        }
-        break;
-      case State::Dot:
-      case State::Bit:
-        if (digit >= 0) {
-          r.bit = state == State::Dot ? digit : Grow(r.bit, 10, digit);
-          state = State::Bit;
-        } else if (c == u'H' || c == u'L') {
-          r.stringOrder = c == u'H' ? 1 : 2;
-          state = State::Tail;
-        } else if (c == u' ') {
-          if (state == State::Bit) state = State::Tail;
-        } else {
-          return 0;
-        }
-        break;
-      case State::Dim1:
-      case State::Dim2:
-        if (digit >= 0) {
-          dimension = Grow(dimension, 10, digit);
-        } else if (c == u']') {
-          // An empty bracket pair is an array of no elements.
-          if (dimension < 0) dimension = 0;
-          if (state == State::Dim1) {
-            r.rows = dimension;
-            state = State::AfterDim1;
-          } else {
-            r.columns = dimension;
-            state = State::Tail;
-          }
-        } else if (c != u' ') {
-          return 0;
-        }
-        break;
-      case State::AfterDim1:
-        if (c == u'[') {
-          dimension = -1;
-          state = State::Dim2;
-        } else if (c != u' ') {
-          return 0;
-        }
-        break;
-      case State::Tail:
-        if (c != u' ') return 0;
-        break;
-    }
-  }
-  if (state == State::Area || state == State::Dot || state == State::Dim1 || state == State::Dim2) return 0;
-  if (state == State::AfterDim1) {
-    r.columns = r.rows;
-    r.rows = 1;
-    r.oneDimensional = 1;
-  }
-  if (r.number < 1 || r.number > kLastNumber) return 0;
-  r.offset = r.number - 1;
-  return 1;
+  // Decimal numbers only, and no packed coils or write-only mark.
+  constexpr TextGrammar kGrammar{.areaOf = AreaCodeOfCharacter};
+  TextExtras extras;
+  return ParseAddressText(text, kGrammar, r, extras) ? 1 : 0;
 }
 
 void MemobusLoadAddressSettings(const AddressContext& context, MemobusAddress& r) {
