@@ -18,13 +18,13 @@ namespace memobus_plus {
 
 namespace check = mbplus::check;
 
-// The area codes the scan tags carry.
+// The area codes the scan tags carry: those of the network layer, then this driver's own.
 namespace area {
-inline constexpr std::uint16_t kCoils = 0;
-inline constexpr std::uint16_t kInputs = 1;
-inline constexpr std::uint16_t kInputRegisters = 3;
-inline constexpr std::uint16_t kHoldingRegisters = 4;
-inline constexpr std::uint16_t kGlobalData = 5;
+using mbplus::area::kCoils;
+using mbplus::area::kGlobalData;
+using mbplus::area::kHoldingRegisters;
+using mbplus::area::kInputRegisters;
+using mbplus::area::kInputs;
 inline constexpr std::uint16_t k7Registers = 6;
 inline constexpr std::uint16_t kDCoils = 7;
 inline constexpr std::uint16_t kRRegisters = 8;

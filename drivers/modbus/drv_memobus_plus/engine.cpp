@@ -217,33 +217,23 @@ bool DecodeInto(CScanTag& record, std::span<const std::uint8_t> wire) {
 }
 
 // A data slave tag over the adapter's images (coils, inputs and both register tables): its
-// value read from them, or its write value stored in them.
+// value read from them, or its write value stored in them; a tag whose place runs past the
+// images' end, an array of bits and a write of an array or a string fail.
 bool SlaveTag(CScanTag& record, mbplus::MbpAdapterImage& image, bool write) {
   MemobusTagFields& f = FieldsOf(record);
-  const int type = BaseType(record);
-  std::lock_guard lock(image.Lock());
-  const auto bytes = static_cast<std::size_t>(std::max(record.dataSize, 2));
-  if (f.addressType == area::kCoils || f.addressType == area::kInputs) {
-    auto& table = f.addressType == area::kCoils ? image.Coils() : image.Inputs();
-    if (f.startAddress + bytes > table.size() || record.flags.isArray) return false;
-    const std::span<std::uint8_t> data(table.data() + f.startAddress, bytes);
-    return write ? EncodeTagData(f, type, record.writeValue, data) : DecodeInto(record, data);
+  using nx::modbus::Table;
+  const std::optional<Table> table = mbplus::ImageTableOf(f.addressType);
+  if (!table) return false;
+  const bool bits = *table == Table::Coils || *table == Table::DiscreteInputs;
+  if (bits && record.flags.isArray) return false;
+  const mbplus::ImagePlace place = mbplus::SlaveImagePlace(record, *table, f.startAddress);
+  if (!write) {
+    return mbplus::ReadSlaveImage(image, place, true,
+                                  [&](std::span<const std::uint8_t> wire) { return DecodeInto(record, wire); });
   }
-  if (f.addressType != area::kHoldingRegisters && f.addressType != area::kInputRegisters) return false;
-  auto& table = f.addressType == area::kHoldingRegisters ? image.HoldingRegisters() : image.InputRegisters();
-  const std::size_t registers = (bytes + 1) / 2;
-  if (f.startAddress + registers > table.size()) return false;
-  std::vector<std::uint8_t> wire;
-  for (std::size_t i = 0; i < registers; ++i) {
-    wire.push_back(static_cast<std::uint8_t>(table[f.startAddress + i] >> 8));
-    wire.push_back(static_cast<std::uint8_t>(table[f.startAddress + i]));
-  }
-  if (!write) return DecodeInto(record, wire);
-  if (record.flags.isArray || IsString(record) || !EncodeTagData(f, type, record.writeValue, wire)) return false;
-  for (std::size_t i = 0; i < registers; ++i) {
-    table[f.startAddress + i] = static_cast<std::uint16_t>(wire[2 * i] << 8 | wire[2 * i + 1]);
-  }
-  return true;
+  return mbplus::WriteSlaveImage(image, place, true, [&](std::vector<std::uint8_t>& wire) {
+    return !record.flags.isArray && !IsString(record) && EncodeTagData(f, BaseType(record), record.writeValue, wire);
+  });
 }
 
 }  // namespace

@@ -17,12 +17,13 @@ namespace modbus_plus {
 
 namespace check = mbplus::check;
 
+// The areas, numbered as on the network layer.
 namespace area {
-inline constexpr std::uint16_t kOutputCoils = 0;
-inline constexpr std::uint16_t kInputCoils = 1;
-inline constexpr std::uint16_t kInputRegisters = 3;
-inline constexpr std::uint16_t kHoldingRegisters = 4;
-inline constexpr std::uint16_t kGlobalData = 5;
+inline constexpr std::uint16_t kOutputCoils = mbplus::area::kCoils;
+inline constexpr std::uint16_t kInputCoils = mbplus::area::kInputs;
+using mbplus::area::kGlobalData;
+using mbplus::area::kHoldingRegisters;
+using mbplus::area::kInputRegisters;
 }  // namespace area
 
 using mbplus::kAccessNotStated;

@@ -334,70 +334,38 @@ bool DecodeInto(CScanTag& record, std::span<const std::uint8_t> wire) {
   return DecodeTagData(f, BaseType(record), wire, record.value);
 }
 
-// The tag's registers (or, for coils and inputs, bytes from its byte index) of an adapter's
-// images as they would come off the network; the caller holds the image's lock.
-std::vector<std::uint8_t> ImageBytes(CScanTag& record, mbplus::MbpAdapterImage& image) {
+// The tag's place in the adapter's images: its coils' or inputs' bytes from its byte index,
+// or its registers (the holding registers for any area but the other three).
+mbplus::ImagePlace ImagePlaceOf(CScanTag& record) {
   const MbpTagFields& f = FieldsOf(record);
-  const std::size_t bytes = static_cast<std::size_t>(std::max(record.dataSize, 2));
-  std::vector<std::uint8_t> wire;
-  if (IsBits(f)) {
-    const auto& table = f.addressType == area::kOutputCoils ? image.Coils() : image.Inputs();
-    for (std::size_t i = 0; i < bytes && f.startAddress + i < table.size(); ++i)
-      wire.push_back(table[f.startAddress + i]);
-    return wire;
-  }
-  const auto& table = f.addressType == area::kInputRegisters ? image.InputRegisters() : image.HoldingRegisters();
-  for (std::size_t i = 0; i < (bytes + 1) / 2 && f.startAddress + i < table.size(); ++i) {
-    wire.push_back(static_cast<std::uint8_t>(table[f.startAddress + i] >> 8));
-    wire.push_back(static_cast<std::uint8_t>(table[f.startAddress + i]));
-  }
-  return wire;
+  const nx::modbus::Table table = mbplus::ImageTableOf(f.addressType).value_or(nx::modbus::Table::HoldingRegisters);
+  return mbplus::SlaveImagePlace(record, table, f.startAddress);
 }
 
-void StoreImageBytes(CScanTag& record, mbplus::MbpAdapterImage& image, std::span<const std::uint8_t> wire) {
-  const MbpTagFields& f = FieldsOf(record);
-  if (IsBits(f)) {
-    auto& table = f.addressType == area::kOutputCoils ? image.Coils() : image.Inputs();
-    for (std::size_t i = 0; i < wire.size() && f.startAddress + i < table.size(); ++i)
-      table[f.startAddress + i] = wire[i];
-    return;
-  }
-  auto& table = f.addressType == area::kInputRegisters ? image.InputRegisters() : image.HoldingRegisters();
-  for (std::size_t i = 0; 2 * i + 1 < wire.size() && f.startAddress + i < table.size(); ++i) {
-    table[f.startAddress + i] = static_cast<std::uint16_t>(wire[2 * i] << 8 | wire[2 * i + 1]);
-  }
-}
-
-// A data slave tag's value from the adapter's images.
+// A data slave tag's value from the adapter's images, as far as they go.
 bool ReadSlaveTag(CScanTag& record, mbplus::MbpAdapterImage& image) {
-  std::lock_guard lock(image.Lock());
-  const std::vector<std::uint8_t> wire = ImageBytes(record, image);
-  return DecodeInto(record, wire);
+  return mbplus::ReadSlaveImage(image, ImagePlaceOf(record), false,
+                                [&](std::span<const std::uint8_t> wire) { return DecodeInto(record, wire); });
 }
 
 // A data slave tag's write value into the adapter's images (inputs and input registers too).
 bool WriteSlaveTag(CScanTag& record, mbplus::MbpAdapterImage& image) {
   MbpTagFields& f = FieldsOf(record);
-  std::lock_guard lock(image.Lock());
-  std::vector<std::uint8_t> wire = ImageBytes(record, image);
   const int type = BaseType(record);
-  if (IsString(record)) {
-    wire = mbplus::WriteTextRegisters(record, f.stringType == 2);
-  } else if (record.flags.isArray) {
+  return mbplus::WriteSlaveImage(image, ImagePlaceOf(record), false, [&](std::vector<std::uint8_t>& wire) {
+    if (IsString(record)) {
+      wire = mbplus::WriteTextRegisters(record, f.stringType == 2);
+      return true;
+    }
+    if (!record.flags.isArray) return EncodeTagData(f, type, record.writeValue, wire);
     const auto* elements = static_cast<const BYTE*>(const_cast<CVariantValue&>(record.writeValue).GetDataPtr());
     const std::size_t count = ArrayElements(record);
     if (elements == nullptr || type == DATATYPE_BOOLEAN) return false;
     wire.assign(count * nx::kit::RegisterValueBytes(static_cast<DATATYPE>(type)), 0);
-    if (wire.empty() ||
-        !nx::kit::EncodeRegisterArray(static_cast<DATATYPE>(type), {elements, record.writeValue.GetDataSize()}, count,
-                                      OrderOf(f), wire)) {
-      return false;
-    }
-  } else if (!EncodeTagData(f, type, record.writeValue, wire)) {
-    return false;
-  }
-  StoreImageBytes(record, image, wire);
-  return true;
+    return !wire.empty() &&
+           nx::kit::EncodeRegisterArray(static_cast<DATATYPE>(type), {elements, record.writeValue.GetDataSize()}, count,
+                                        OrderOf(f), wire);
+  });
 }
 
 }  // namespace

@@ -23,6 +23,15 @@ inline constexpr int kArraySize = 7;
 inline constexpr int kNoArrays = 8;
 }  // namespace check
 
+// The areas both drivers number alike (the codes their scan tags carry).
+namespace area {
+inline constexpr std::uint16_t kCoils = 0;
+inline constexpr std::uint16_t kInputs = 1;
+inline constexpr std::uint16_t kInputRegisters = 3;
+inline constexpr std::uint16_t kHoldingRegisters = 4;
+inline constexpr std::uint16_t kGlobalData = 5;
+}  // namespace area
+
 inline constexpr int kAccessNotStated = -1;
 inline constexpr int kAccessReadOnly = 0;
 inline constexpr int kAccessReadWrite = 1;

@@ -59,8 +59,7 @@ struct TextExtras {
 // The text's grammar alone (the text upper-cased, at most kMaxParsed characters read): true
 // when well formed, with the record's number and offset, area, hex flag, bit or string length
 // and order, and dimensions filled (a single dimension is one row of that many columns).
-bool ParseAddressText(std::u16string_view text, const TextGrammar& grammar, AddressRecord& record,
-                      TextExtras& extras);
+bool ParseAddressText(std::u16string_view text, const TextGrammar& grammar, AddressRecord& record, TextExtras& extras);
 
 }  // namespace address
 }  // namespace mbplus

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
+#include "drivers/modbus/common/mbplus/adapter_image.h"
+#include "drivers/modbus/common/mbplus/address_checks.h"
 #include "drivers/modbus/common/mbplus/layer.h"
 #include "drivers/protocols/common/register_text.h"
 #include "drivers/vallib_3/framework_strings.h"
@@ -98,6 +102,81 @@ void ServeBlockMember(CScanTag& record, const DecodeData& decode) {
   } else {
     FwTagInvalidate(&record, nullptr, nullptr);
   }
+}
+
+namespace {
+
+bool IsBitTable(nx::modbus::Table table) {
+  return table == nx::modbus::Table::Coils || table == nx::modbus::Table::DiscreteInputs;
+}
+
+// The place's bytes, or none where `whole` and the place runs past its table's end; the
+// caller holds the image's lock.
+std::optional<std::vector<std::uint8_t>> PlaceBytes(MbpAdapterImage& image, const ImagePlace& place, bool whole) {
+  std::vector<std::uint8_t> wire;
+  if (IsBitTable(place.table)) {
+    const auto& table = place.table == nx::modbus::Table::Coils ? image.Coils() : image.Inputs();
+    if (whole && place.start + place.bytes > table.size()) return std::nullopt;
+    for (std::size_t i = 0; i < place.bytes && place.start + i < table.size(); ++i)
+      wire.push_back(table[place.start + i]);
+    return wire;
+  }
+  const auto& table =
+      place.table == nx::modbus::Table::InputRegisters ? image.InputRegisters() : image.HoldingRegisters();
+  const std::size_t registers = (place.bytes + 1) / 2;
+  if (whole && place.start + registers > table.size()) return std::nullopt;
+  for (std::size_t i = 0; i < registers && place.start + i < table.size(); ++i) {
+    wire.push_back(static_cast<std::uint8_t>(table[place.start + i] >> 8));
+    wire.push_back(static_cast<std::uint8_t>(table[place.start + i]));
+  }
+  return wire;
+}
+
+void StorePlaceBytes(MbpAdapterImage& image, const ImagePlace& place, std::span<const std::uint8_t> wire) {
+  if (IsBitTable(place.table)) {
+    auto& table = place.table == nx::modbus::Table::Coils ? image.Coils() : image.Inputs();
+    for (std::size_t i = 0; i < wire.size() && place.start + i < table.size(); ++i) table[place.start + i] = wire[i];
+    return;
+  }
+  auto& table = place.table == nx::modbus::Table::InputRegisters ? image.InputRegisters() : image.HoldingRegisters();
+  for (std::size_t i = 0; 2 * i + 1 < wire.size() && place.start + i < table.size(); ++i) {
+    table[place.start + i] = static_cast<std::uint16_t>(wire[2 * i] << 8 | wire[2 * i + 1]);
+  }
+}
+
+}  // namespace
+
+std::optional<nx::modbus::Table> ImageTableOf(std::uint16_t code) {
+  switch (code) {
+    case area::kCoils:
+      return nx::modbus::Table::Coils;
+    case area::kInputs:
+      return nx::modbus::Table::DiscreteInputs;
+    case area::kInputRegisters:
+      return nx::modbus::Table::InputRegisters;
+    case area::kHoldingRegisters:
+      return nx::modbus::Table::HoldingRegisters;
+    default:
+      return std::nullopt;
+  }
+}
+
+ImagePlace SlaveImagePlace(const CScanTag& record, nx::modbus::Table table, std::uint32_t start) {
+  return {.table = table, .start = start, .bytes = static_cast<std::size_t>(std::max(record.dataSize, 2))};
+}
+
+bool ReadSlaveImage(MbpAdapterImage& image, const ImagePlace& place, bool whole, const ImageRead& read) {
+  std::lock_guard lock(image.Lock());
+  const std::optional<std::vector<std::uint8_t>> wire = PlaceBytes(image, place, whole);
+  return wire.has_value() && read(*wire);
+}
+
+bool WriteSlaveImage(MbpAdapterImage& image, const ImagePlace& place, bool whole, const ImageWrite& write) {
+  std::lock_guard lock(image.Lock());
+  std::optional<std::vector<std::uint8_t>> wire = PlaceBytes(image, place, whole);
+  if (!wire || !write(*wire)) return false;
+  StorePlaceBytes(image, place, *wire);
+  return true;
 }
 
 void CompleteSlaveRequest(CScanTag& record, bool write, bool done) {

@@ -6,11 +6,13 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "drivers/kit/values/register_values.h"
+#include "drivers/protocols/modbus/server.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/win/types.h"
 
@@ -18,6 +20,7 @@ namespace mbplus {
 
 class CMbpChannel;
 class CMbpLayer;
+class MbpAdapterImage;
 
 // The record's type without the array flag (20 above the element's type).
 int BaseType(const CScanTag& record);
@@ -120,6 +123,32 @@ using DecodeData = std::function<bool(std::span<const BYTE> data, CVariantValue&
 // A member of a block handed out on its own: its value comes from its block's data, and only
 // after a good read of the block; otherwise the tag is invalidated (its data was never read).
 void ServeBlockMember(CScanTag& record, const DecodeData& decode);
+
+// A data slave tag's place in its adapter's images: `bytes` bytes of the coils or inputs from
+// byte `start`, or the registers that hold `bytes` bytes from register `start`.
+struct ImagePlace {
+  nx::modbus::Table table = nx::modbus::Table::HoldingRegisters;
+  std::uint32_t start = 0;
+  std::size_t bytes = 0;
+};
+
+// The image table of an area (mbplus::area): the coils, inputs, input or holding registers;
+// none for any other area.
+std::optional<nx::modbus::Table> ImageTableOf(std::uint16_t code);
+
+// The place of a data slave tag in `table` from `start`: as many bytes as its data (two at the
+// least).
+ImagePlace SlaveImagePlace(const CScanTag& record, nx::modbus::Table table, std::uint32_t start);
+
+// A data slave tag's read or write of its place, under the image's lock, on the place's bytes
+// as they would come off the network (registers high byte first): `read` takes its value from
+// them; `write` puts its write value into them, and what it leaves there is stored back (as
+// far as the table goes). With `whole`, a place that runs past its table's end fails; without,
+// its bytes end where the table ends.
+using ImageRead = std::function<bool(std::span<const std::uint8_t> wire)>;
+using ImageWrite = std::function<bool(std::vector<std::uint8_t>& wire)>;
+bool ReadSlaveImage(MbpAdapterImage& image, const ImagePlace& place, bool whole, const ImageRead& read);
+bool WriteSlaveImage(MbpAdapterImage& image, const ImagePlace& place, bool whole, const ImageWrite& write);
 
 // A data slave tag's request over the adapter's images ends: `done` whether the value was
 // read from them or the write value stored in them.
