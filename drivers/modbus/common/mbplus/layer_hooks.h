@@ -1,0 +1,21 @@
+// The driver hooks every driver on the layer answers alike, defined once here on the driver's
+// layer: drv_CreateChannel, drv_DeleteChannel and drv_Tick go to the layer's channel table,
+// drv_ReceiveByte takes nothing (the adapters' libraries hand over whole replies),
+// drv_ReleaseTag counts a released global data tag off, drv_CreateChannelCustomProp makes the
+// layer's channel settings and drv_Stop stops the layer. A driver module links this library
+// and defines DriverLayer; its drv_Start ends with MarkDriverStarted.
+#pragma once
+
+namespace mbplus {
+
+class CMbpLayer;
+
+// The driver's layer (each driver defines it).
+CMbpLayer& DriverLayer();
+
+// Whether the driver is started: from the end of its drv_Start to drv_Stop. Tags are parsed
+// only then.
+bool DriverStarted();
+void MarkDriverStarted();
+
+}  // namespace mbplus
