@@ -57,7 +57,6 @@ bool TypeAllowed(int type) {
   return element != DATATYPE_CHAR && element != DATATYPE_BYTE && element != DATATYPE_DOUBLE && element <= DATATYPE_LBCD;
 }
 
-bool HasArray(const MemobusAddress& r) { return r.rows != -1; }
 bool Slave(const MemobusAddress& r) { return r.slavePath != 0; }
 bool InRange(const MemobusAddress& r, const AreaRow& row) { return r.offset >= row.lowest && r.offset <= row.highest; }
 
@@ -162,7 +161,6 @@ int MemobusCheckRegisterAddress(MemobusAddress& r, int& type, int& access) {
   }
   if (r.area == area::kRRegisters && !InRange(r, row)) return check::kSyntax;
   const std::int32_t block = std::max(r.registerBlock, 1);
-  int registers = 1;
   if (!HasArray(r)) {
     type = ElementOf(type);
     if (stringOrder) {
@@ -178,17 +176,15 @@ int MemobusCheckRegisterAddress(MemobusAddress& r, int& type, int& access) {
     }
   } else {
     if (r.bit != -1 || stringOrder) return check::kSyntax;
-    const int element = ElementOf(type);
-    registers = RegistersOf(element);
-    if (registers == 0) return check::kBadType;
-    type = element + kArrayDataTypeOffset;
-    const std::int64_t count = std::int64_t{r.rows} * r.columns * registers;
-    if (count > block || r.offset + count - 1 > 65534) return check::kArraySize;
-    if (r.area == area::kRRegisters && r.offset + count > LastRArrayEnd(r.offset, registers)) return check::kArraySize;
-    r.elementCount = static_cast<std::int32_t>(count);
+    const std::optional<std::int64_t> count = ArrayRegisters(r, type);
+    if (!count) return check::kBadType;
+    if (*count > block || r.offset + *count - 1 > 65534) return check::kArraySize;
+    if (r.area == area::kRRegisters && r.offset + *count > LastRArrayEnd(r.offset, RegistersOf(ElementOf(type)))) {
+      return check::kArraySize;
+    }
+    r.elementCount = static_cast<std::int32_t>(*count);
   }
-  r.blockStart = static_cast<std::uint16_t>(r.offset - r.offset % block);
-  r.byteOffset = static_cast<std::uint16_t>((r.offset - r.blockStart) * 2);
+  PlaceInRegisterBlock(r, block);
   r.readFunction = row.readFunction;
   const bool single = !HasArray(r) && (type == DATATYPE_BOOLEAN || Is16Bit(type));
   r.writeFunction = single ? row.writeFunction : row.multipleWriteFunction;
@@ -206,18 +202,10 @@ int MemobusCheckGlobalDataAddress(MemobusAddress& r, int& type, int& access) {
   if (!HasArray(r)) {
     type = ElementOf(type);
     if (Is32Bit(type) && r.offset > 30) return check::kOutOfRange;
-  } else {
-    const int element = ElementOf(type);
-    const int words = RegistersOf(element);
-    if (words == 0) return check::kBadType;
-    type = element + kArrayDataTypeOffset;
-    const std::int64_t count = std::int64_t{r.rows} * r.columns * words;
-    if (r.offset + count > 32) return check::kArraySize;
-    r.elementCount = static_cast<std::int32_t>(count);
+  } else if (const int code = GlobalDataArray(r, type)) {
+    return code;
   }
-  r.blockStart = 0;
-  r.byteOffset = 0;
-  r.itemBytes = 66;
+  LayOutGlobalData(r);
   return check::kValid;
 }
 

@@ -53,8 +53,6 @@ void ZeroBasedAdjust(MbpAddress& r) {
   ++r.blockStart;
 }
 
-bool HasArray(const MbpAddress& r) { return r.rows != -1; }
-
 // The areas' characters: 0, 1, 3 and 4 by their digits, G the global data.
 int AreaOfCharacter(char16_t c) {
   if (c == u'0' || c == u'1' || c == u'3' || c == u'4') return c - u'0';
@@ -173,16 +171,12 @@ int Analysis::Registers() {
     }
   } else {
     if (m_r.bit != -1 || m_r.stringOrder != 0) return check::kSyntax;
-    const int element = ElementOf(m_type);
-    const int registers = RegistersOf(element);
-    if (registers == 0) return check::kBadType;
-    m_type = element + kArrayDataTypeOffset;
-    const std::int64_t count = std::int64_t{m_r.rows} * m_r.columns * registers;
-    if (count > block || m_r.offset + count - 1 > 65535) return check::kArraySize;
-    m_r.elementCount = static_cast<std::int32_t>(count);
+    const std::optional<std::int64_t> count = ArrayRegisters(m_r, m_type);
+    if (!count) return check::kBadType;
+    if (*count > block || m_r.offset + *count - 1 > 65535) return check::kArraySize;
+    m_r.elementCount = static_cast<std::int32_t>(*count);
   }
-  m_r.blockStart = static_cast<std::uint16_t>(m_r.offset - m_r.offset % block);
-  m_r.byteOffset = static_cast<std::uint16_t>((m_r.offset - m_r.blockStart) * 2);
+  PlaceInRegisterBlock(m_r, block);
   if (holding) {
     m_r.readFunction = 3;
     if (m_type == DATATYPE_BOOLEAN) {
@@ -217,17 +211,9 @@ int Analysis::GlobalData() {
     }
   } else {
     if (bit) return check::kSyntax;
-    const int element = ElementOf(m_type);
-    const int words = RegistersOf(element);
-    if (words == 0) return check::kBadType;
-    m_type = element + kArrayDataTypeOffset;
-    const std::int64_t count = std::int64_t{m_r.rows} * m_r.columns * words;
-    if (m_r.offset + count > 32) return check::kArraySize;
-    m_r.elementCount = static_cast<std::int32_t>(count);
+    if (const int code = GlobalDataArray(m_r, m_type)) return code;
   }
-  m_r.blockStart = 0;
-  m_r.byteOffset = 0;
-  m_r.itemBytes = 66;
+  LayOutGlobalData(m_r);
   return check::kValid;
 }
 

@@ -1,9 +1,8 @@
-// The parse record the address analyses of the drivers on the layer fill, and the grammar of
-// their address texts: an area character (after 'H' for a hexadecimal number where a driver
-// takes one, and after 'W' for a write-only item where it takes one), the item's number, then
-// a bit or a string length (".n", ".nH", ".nL"), a count of packed coils ("#n") where a driver
-// takes one, or one or two array dimensions ("[c]", "[r][c]"), blanks between them. Each
-// driver gives its own area characters and which of the optional parts it takes.
+// The grammar of the address texts of the drivers on the layer: an area character (after 'H' for a hexadecimal number
+// where a driver takes one, and after 'W' for a write-only item where it takes one), the item's number, then a bit or a
+// string length (".n", ".nH", ".nL"), a count of packed coils ("#n") where a driver takes one, or one or two array
+// dimensions ("[c]", "[r][c]"), blanks between them. Each driver gives its own area characters and which of the
+// optional parts it takes.
 #pragma once
 
 #include <cstdint>
@@ -12,30 +11,6 @@
 #include "drivers/modbus/common/mbplus/address_checks.h"
 
 namespace mbplus {
-
-// The fields every driver's parse record has; a driver's record adds its own.
-struct AddressRecord {
-  std::int32_t oneDimensional = 0;
-  std::int32_t offset = 0;
-  std::int32_t number = -1;
-  std::uint16_t area = 0;
-  std::uint16_t readFunction = 0;
-  std::uint16_t writeFunction = 0;
-  std::uint16_t bitMask = 0;
-  std::uint16_t blockStart = 0;
-  std::uint16_t byteOffset = 0;
-  std::int32_t elementCount = 0;
-  std::int32_t itemBytes = 0;
-  std::int32_t bit = -1;  // or the string length
-  std::int32_t firstWordLow = 0;
-  std::int32_t slavePath = 0;
-  std::int32_t zeroBasedAddressing = 0;
-  std::int32_t hex = 0;
-  std::int32_t modelIndex = 0;
-  std::int32_t rows = -1;
-  std::int32_t columns = -1;
-  std::int32_t stringOrder = 0;  // 1 high byte first, 2 low byte first
-};
 
 namespace address {
 
