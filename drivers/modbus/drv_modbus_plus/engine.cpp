@@ -32,14 +32,12 @@ using mbplus::MbpTransaction;
 using mbplus::ReplyStep;
 using nx::kit::WordOrder;
 
-// Requests taken in one Dispatch before it returns; write-only reads before it yields.
-constexpr int kMaxRequests = 512;
+// Write-only tags' reads one Dispatch answers before it returns.
 constexpr int kWriteOnlyReadsBeforeReturn = 50;
 
-// The driver's once-logged messages of a tag (bits 1 and 2 are the global data's).
+// The driver's own once-logged message of a tag (the others are the layer's).
 namespace status {
 inline constexpr std::uint8_t kBoardErrorLogged = 4;
-inline constexpr std::uint8_t kBadAddressLogged = 8;
 }  // namespace status
 
 MbpTagFields& FieldsOf(CScanTag& record) { return TagFields<MbpTagFields>(record); }
@@ -78,26 +76,15 @@ class Frame {
   MbpTransaction& m_tx;
 };
 
-// Where a read starts and how many bits or registers it takes.
-struct Range {
-  std::uint32_t start = 0;
-  std::uint32_t count = 0;
-};
-
-Range ReadRange(CScanTag& record) {
+mbplus::ReadRange RangeOf(CScanTag& record) {
   const MbpTagFields& f = FieldsOf(record);
-  const std::uint32_t base = record.blockKey1 & 0xFFFF;
-  if (record.flags.isArray || IsString(record)) {
-    const std::uint32_t bytes =
-        IsTio(record) && IsString(record) ? f.tioStringLength : static_cast<std::uint32_t>(record.dataSize);
-    return {f.startAddress, bytes / 2};
-  }
-  if (IsBits(f))
-    return {base + static_cast<std::uint32_t>(record.offset) * 8, static_cast<std::uint32_t>(record.dataSize) * 8};
-  return {base + static_cast<std::uint32_t>(record.offset) / 2, static_cast<std::uint32_t>(record.dataSize) / 2};
+  // A TIO Module's string reads the registers it has left.
+  const std::uint32_t bytes =
+      IsTio(record) && IsString(record) ? f.tioStringLength : static_cast<std::uint32_t>(record.dataSize);
+  return mbplus::ReadRangeOf(record, f.startAddress, IsBits(f), bytes);
 }
 
-void BuildRead(MbpTransaction& tx, std::uint8_t function, Range range) {
+void BuildRead(MbpTransaction& tx, std::uint8_t function, mbplus::ReadRange range) {
   Frame frame(tx);
   frame.Byte(function);
   frame.Word(range.start);
@@ -264,7 +251,7 @@ struct Shown {
 
 Shown ShownRange(CScanTag& record) {
   const MbpTagFields& f = FieldsOf(record);
-  const Range range = ReadRange(record);
+  const mbplus::ReadRange range = RangeOf(record);
   Shown shown;
   switch (f.addressType) {
     case area::kOutputCoils:
@@ -296,8 +283,8 @@ Shown ShownRange(CScanTag& record) {
 // Logged once per tag until a good reply: the block, array or string the device refused.
 void ReportBadAddress(CScanTag& record, int code) {
   MbpTagFields& f = FieldsOf(record);
-  if ((f.statusBits & status::kBadAddressLogged) != 0) return;
-  f.statusBits |= status::kBadAddressLogged;
+  if ((f.statusBits & mbplus::status::kBadAddressLogged) != 0) return;
+  f.statusBits |= mbplus::status::kBadAddressLogged;
   const Shown shown = ShownRange(record);
   const CString device = DeviceName(record);
   const bool hex = AddressOf(record)[0] == u'H' || AddressOf(record)[0] == u'h';
@@ -475,7 +462,7 @@ int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& 
     if (IsTio(record) && IsString(record) && f.tioStringLength == 0) {
       f.tioStringLength = static_cast<std::uint16_t>(record.dataSize);
     }
-    BuildRead(tx, f.readFunction, ReadRange(record));
+    BuildRead(tx, f.readFunction, RangeOf(record));
     return 0;
   }
   mbplus::ServeBlockMember(record, [&](std::span<const BYTE> data, CVariantValue& value) {
@@ -485,21 +472,20 @@ int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& 
 }
 
 bool CMbpRequests::Dispatch(CMbpChannel& channel, MbpTransaction& tx) {
-  for (int taken = 1; taken <= kMaxRequests; ++taken) {
-    CScanTag* record = FwGetNextRequest(channel.Context(), 0);
-    if (record == nullptr) return false;
-    tx.record = record;
-    tx.device = record->device;
-    const bool writeOnlyRead = !record->flags.writeRequest && (FieldsOf(*record).options & option::kWriteOnly) != 0;
-    const int served = Serve(channel, *record, tx);
-    if (served == 0) return tx.device != nullptr;
-    if (served < 0) return false;
-    if (writeOnlyRead && !record->flags.blockRecord) {
-      if (taken >= kWriteOnlyReadsBeforeReturn) return false;
-      std::this_thread::yield();
-    }
-  }
-  return false;
+  bool writeOnlyRead = false;
+  return mbplus::DispatchRequests(
+      channel, tx,
+      [&](CScanTag& record) {
+        writeOnlyRead = !record.flags.writeRequest && (FieldsOf(record).options & option::kWriteOnly) != 0;
+        return Serve(channel, record, tx);
+      },
+      [&](CScanTag& record, int taken) {
+        // Write-only tags' reads are answered at once: the thread yields between them.
+        if (!writeOnlyRead || record.flags.blockRecord) return true;
+        if (taken >= kWriteOnlyReadsBeforeReturn) return false;
+        std::this_thread::yield();
+        return true;
+      });
 }
 
 void CMbpRequests::PathNotOpen(CMbpChannel& channel, MbpTransaction& tx) {
@@ -577,9 +563,8 @@ ReplyStep CMbpRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {
         FwReadFailed(&record, true, false);
         return ReplyStep::Done;
       }
-      f.statusBits &= static_cast<std::uint8_t>(~status::kBadAddressLogged);
-      mbplus::CompleteRead(record, verdict.data,
-                           [&](std::span<const std::uint8_t> data) { return DecodeInto(record, data); });
+      mbplus::CompleteGoodRead(record, f.statusBits, verdict.data,
+                               [&](std::span<const std::uint8_t> data) { return DecodeInto(record, data); });
       return ReplyStep::Done;
     }
     if (function != tx.request[1]) {
@@ -604,18 +589,14 @@ ReplyStep CMbpRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {
   }
   if (record.flags.blockRecord) {
     ReportBadAddress(record, illegal ? 0 : code);
-    if (illegal) {
-      FwIllegalAddress(&record);
-    } else {
-      FwReadFailed(&record, true, false);
-    }
+    mbplus::EndRefusedRead(record, illegal);
     return ReplyStep::Done;
   }
   if (illegal && IsTio(record) && IsString(record)) {
     // One register less, while any is left.
     f.tioStringLength = static_cast<std::uint16_t>(f.tioStringLength >= 2 ? f.tioStringLength - 2 : 0);
     if (f.tioStringLength > 0) {
-      BuildRead(tx, f.readFunction, ReadRange(record));
+      BuildRead(tx, f.readFunction, RangeOf(record));
       return ReplyStep::Shrunk;
     }
   }

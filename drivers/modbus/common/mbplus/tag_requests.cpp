@@ -21,11 +21,6 @@ namespace {
 
 constexpr std::size_t kGlobalDataBytes = kMbxGlobalDataBytes;
 
-namespace status {
-inline constexpr std::uint8_t kNoGlobalDataLogged = 1;
-inline constexpr std::uint8_t kGlobalDataErrorLogged = 2;
-}  // namespace status
-
 // The write value in the node's words (host order); 0 bytes when it does not go into them.
 std::size_t EncodeWords(CScanTag& record, const nx::kit::WordOrder& order, std::span<std::uint8_t> words) {
   const auto type = static_cast<DATATYPE>(BaseType(record));
@@ -179,6 +174,38 @@ bool WriteSlaveImage(MbpAdapterImage& image, const ImagePlace& place, bool whole
   return true;
 }
 
+ReadRange ReadRangeOf(const CScanTag& record, std::uint16_t start, bool bits, std::uint32_t ownBytes) {
+  const std::uint32_t base = record.blockKey1 & 0xFFFF;
+  if (record.flags.isArray || IsString(record)) return {start, ownBytes / 2};
+  const auto offset = static_cast<std::uint32_t>(record.offset);
+  const auto bytes = static_cast<std::uint32_t>(record.dataSize);
+  if (bits) return {base + offset * 8, bytes * 8};
+  return {base + offset / 2, bytes / 2};
+}
+
+bool DispatchRequests(CMbpChannel& channel, MbpTransaction& tx, const ServeRequest& serve, const NextRequest& next) {
+  constexpr int kMaxRequests = 512;
+  for (int taken = 1; taken <= kMaxRequests; ++taken) {
+    CScanTag* record = FwGetNextRequest(channel.Context(), 0);
+    if (record == nullptr) return false;
+    tx.record = record;
+    tx.device = record->device;
+    const int served = serve(*record);
+    if (served == 0) return tx.device != nullptr;
+    if (served < 0) return false;
+    if (next && !next(*record, taken)) return false;
+  }
+  return false;
+}
+
+void EndRefusedRead(CScanTag& record, bool illegal) {
+  if (illegal) {
+    FwIllegalAddress(&record);
+  } else {
+    FwReadFailed(&record, true, false);
+  }
+}
+
 void CompleteSlaveRequest(CScanTag& record, bool write, bool done) {
   if (write) {
     CompleteWrite(record, done);
@@ -207,6 +234,12 @@ void CompleteRead(CScanTag& record, std::span<const std::uint8_t> data, const De
   }
   std::copy_n(data.begin(), std::min<std::size_t>(data.size(), static_cast<std::size_t>(record.dataSize)), target);
   FwReadSucceeded(&record, true);
+}
+
+void CompleteGoodRead(CScanTag& record, std::uint8_t& statusBits, std::span<const std::uint8_t> data,
+                      const DecodeInto& decodeInto) {
+  statusBits &= static_cast<std::uint8_t>(~status::kBadAddressLogged);
+  CompleteRead(record, data, decodeInto);
 }
 
 void DecodeTagValue(int slot, CScanTag* record, const DecodeData& decode) {

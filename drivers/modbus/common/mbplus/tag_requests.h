@@ -21,6 +21,7 @@ namespace mbplus {
 class CMbpChannel;
 class CMbpLayer;
 class MbpAdapterImage;
+struct MbpTransaction;
 
 // The record's type without the array flag (20 above the element's type).
 int BaseType(const CScanTag& record);
@@ -120,6 +121,39 @@ void ApplyToRecord(const TagLayout<Fields>& layout, CScanTag& record) {
 // decoded.
 using DecodeData = std::function<bool(std::span<const BYTE> data, CVariantValue& value)>;
 
+// The once-logged messages of a tag the drivers share (a driver's own take the other bits): the
+// missing global data and its error, and the block, array or string the device refused, which
+// is logged again only after a good read.
+namespace status {
+inline constexpr std::uint8_t kNoGlobalDataLogged = 1;
+inline constexpr std::uint8_t kGlobalDataErrorLogged = 2;
+inline constexpr std::uint8_t kBadAddressLogged = 8;
+}  // namespace status
+
+// Where a tag's read starts and how many bits or registers it takes.
+struct ReadRange {
+  std::uint32_t start = 0;
+  std::uint32_t count = 0;
+};
+
+// The read of an array or a string: from its own `start`, the registers of `ownBytes`; of a
+// block or a tag on its own: from its block's start and its place in the block, the bits of its
+// bytes (`bits`: a coil or relay area) or their registers.
+ReadRange ReadRangeOf(const CScanTag& record, std::uint16_t start, bool bits, std::uint32_t ownBytes);
+
+// A Dispatch of a driver's requests: the channel's next requests, up to 512, each served by
+// `serve` (1 when done, 0 when a transaction is to go, -1 when Dispatch is to return); after
+// one done, `next` (where given) says whether to take another. True when a transaction is to
+// go for a request of a device.
+using ServeRequest = std::function<int(CScanTag& record)>;
+using NextRequest = std::function<bool(CScanTag& record, int taken)>;
+bool DispatchRequests(CMbpChannel& channel, MbpTransaction& transaction, const ServeRequest& serve,
+                      const NextRequest& next = {});
+
+// A read the device refused with an exception, its message logged by the driver: an illegal
+// address (exception 2 or 3) is the framework's to handle, any other exception fails the read.
+void EndRefusedRead(CScanTag& record, bool illegal);
+
 // A member of a block handed out on its own: its value comes from its block's data, and only
 // after a good read of the block; otherwise the tag is invalidated (its data was never read).
 void ServeBlockMember(CScanTag& record, const DecodeData& decode);
@@ -158,6 +192,10 @@ void CompleteSlaveRequest(CScanTag& record, bool write, bool done);
 // or array storage from the data), any other tag's data copied for its block to decode.
 using DecodeInto = std::function<bool(std::span<const std::uint8_t> data)>;
 void CompleteRead(CScanTag& record, std::span<const std::uint8_t> data, const DecodeInto& decodeInto);
+// The same for a read the device answered in full: a refused address of the tag is logged again
+// from now on (`statusBits`: the tag's once-logged messages).
+void CompleteGoodRead(CScanTag& record, std::uint8_t& statusBits, std::span<const std::uint8_t> data,
+                      const DecodeInto& decodeInto);
 
 // drv_DecodeTagValue: the record's value from its data, for a slot of the layer's table. The
 // framework calls it under the scan tag table's lock, from the channel threads' completions
