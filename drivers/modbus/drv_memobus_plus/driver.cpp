@@ -134,13 +134,8 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 // The framework hands its own text to the check; a valid address is given back in its normal
 // form through it.
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  const memobus_plus::AddressContext context = ContextOf(device);
-  return mbplus::CheckAddressText<memobus_plus::MemobusAddress>(
-      address, dataType, access,
-      [&](std::u16string_view text, int& type, int& resolvedAccess, memobus_plus::MemobusAddress& record) {
-        return memobus_plus::MemobusAnalyzeAddress(context, text, type, resolvedAccess, record);
-      },
-      [](const memobus_plus::MemobusAddress& record, int type) { return memobus_plus::NormalForm(record, type); });
+  return mbplus::CheckAddressText(ContextOf(device), address, dataType, access, memobus_plus::MemobusAnalyzeAddress,
+                                  memobus_plus::NormalForm);
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {

@@ -131,13 +131,8 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CS
 // The framework hands its own text to the check; a valid address is given back in its normal
 // form through it.
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  const modbus_plus::AddressContext context = ContextOf(device);
-  return mbplus::CheckAddressText<modbus_plus::MbpAddress>(
-      address, dataType, access,
-      [&](std::u16string_view text, int& type, int& resolvedAccess, modbus_plus::MbpAddress& record) {
-        return modbus_plus::MbpAnalyzeAddress(context, text, type, resolvedAccess, record);
-      },
-      [](const modbus_plus::MbpAddress& record, int type) { return modbus_plus::NormalForm(record, type); });
+  return mbplus::CheckAddressText(ContextOf(device), address, dataType, access, modbus_plus::MbpAnalyzeAddress,
+                                  modbus_plus::NormalForm);
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {

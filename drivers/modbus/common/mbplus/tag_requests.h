@@ -208,15 +208,17 @@ void DecodeTagValue(int slot, CScanTag* record, const DecodeData& decode);
 using AnalyzeText = std::function<bool(const WCHAR* text, int& dataType, int& access)>;
 bool AnalyzeTagAddress(CScanTag& record, const AnalyzeText& analyze);
 
-// drv_IsAddressValid: the code of `analyze(text, dataType, access, record)`; a valid address
-// goes back in its normal form (`normalForm(record, dataType)`), with its type and access.
-template <typename Address, typename Analyze, typename NormalForm>
-int CheckAddressText(CString& address, int& dataType, int& access, Analyze&& analyze, NormalForm&& normalForm) {
+// drv_IsAddressValid: the code of the driver's analysis of the address in `context`; a valid
+// address goes back in its normal form, with its type and access.
+template <typename Context, typename Address>
+int CheckAddressText(const Context& context, CString& address, int& dataType, int& access,
+                     int (*analyze)(const Context&, std::u16string_view, int&, int&, Address&),
+                     std::u16string (*normalForm)(const Address&, int)) {
   Address record;
   int type = dataType;
   int resolvedAccess = access;
   const std::u16string_view text(address, static_cast<std::size_t>(address.GetLength()));
-  const int code = analyze(text, type, resolvedAccess, record);
+  const int code = analyze(context, text, type, resolvedAccess, record);
   if (code != 0) return code;
   address = CString(normalForm(record, type).c_str());
   dataType = type;
