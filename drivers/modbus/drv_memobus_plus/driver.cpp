@@ -81,16 +81,9 @@ CString Text(UINT textId) {
 }
 
 memobus_plus::AddressContext ContextOf(CDevice* device) {
-  memobus_plus::AddressContext context;
-  context.settings = memobus_plus::SettingsOf(device);
-  if (device != nullptr) {
-    context.modelIndex = memobus_plus::ModelIndex(device->GetModel());
-    context.deviceId = device->GetStringId();
-  }
-  return context;
+  return mbplus::DeviceContext<memobus_plus::AddressContext>(device, memobus_plus::SettingsOf,
+                                                             memobus_plus::ModelIndex);
 }
-
-std::u16string_view View(const CString& text) { return {text, static_cast<std::size_t>(text.GetLength())}; }
 
 }  // namespace
 
@@ -125,7 +118,7 @@ int drv_GetModelInfo(int index, CModelInfo* info) {
 }
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  const auto path = memobus_plus::ParseRoutingPath(View(deviceId));
+  const auto path = memobus_plus::ParseRoutingPath(mbplus::TextOf(deviceId));
   if (!path) return 0;
   deviceId = CString(memobus_plus::FormatRoutingPath(*path).c_str());
   return 1;

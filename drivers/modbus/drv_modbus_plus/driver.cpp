@@ -74,19 +74,13 @@ bool AutoOutput() {
 }
 
 modbus_plus::AddressContext ContextOf(CDevice* device) {
-  modbus_plus::AddressContext context;
+  auto context =
+      mbplus::DeviceContext<modbus_plus::AddressContext>(device, modbus_plus::SettingsOf, modbus_plus::ModelIndex);
   context.hilscher = g_layer.Kind() == mbplus::AdapterKind::Hilscher;
   context.moore = g_layer.Options().moore;
   context.autoOutput = AutoOutput();
-  context.settings = modbus_plus::SettingsOf(device);
-  if (device != nullptr) {
-    context.modelIndex = modbus_plus::ModelIndex(device->GetModel());
-    context.deviceId = device->GetStringId();
-  }
   return context;
 }
-
-std::u16string_view View(const CString& text) { return {text, static_cast<std::size_t>(text.GetLength())}; }
 
 }  // namespace
 
@@ -122,7 +116,8 @@ int drv_GetModelInfo(int index, CModelInfo* info) {
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CString*) {
   const bool tio = modelName != nullptr && modbus_plus::ModelIndex(modelName) == 1;
-  const auto path = modbus_plus::ParseRoutingPath(View(deviceId), g_layer.Kind() == mbplus::AdapterKind::Hilscher, tio);
+  const auto path =
+      modbus_plus::ParseRoutingPath(mbplus::TextOf(deviceId), g_layer.Kind() == mbplus::AdapterKind::Hilscher, tio);
   if (!path) return 0;
   deviceId = CString(modbus_plus::FormatRoutingPath(*path).c_str());
   return 1;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/contract/device.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/protocols/modbus/server.h"
 #include "drivers/vallib_3/tag_fields.h"
@@ -208,6 +209,23 @@ void DecodeTagValue(int slot, CScanTag* record, const DecodeData& decode);
 using AnalyzeText = std::function<bool(const WCHAR* text, int& dataType, int& access)>;
 bool AnalyzeTagAddress(CScanTag& record, const AnalyzeText& analyze);
 
+// The text of a framework string.
+inline std::u16string_view TextOf(const CString& text) { return {text, static_cast<std::size_t>(text.GetLength())}; }
+
+// What a driver's address analysis knows of the device (the driver's context type, with its
+// settings, model index and routing path): the device's settings by `settingsOf`, and with a
+// device, its model's index by `modelIndex` and its routing path as configured.
+template <typename Context, typename Settings>
+Context DeviceContext(CDevice* device, Settings (*settingsOf)(CDevice*), int (*modelIndex)(std::u16string_view)) {
+  Context context;
+  context.settings = settingsOf(device);
+  if (device != nullptr) {
+    context.modelIndex = modelIndex(device->GetModel());
+    context.deviceId = device->GetStringId();
+  }
+  return context;
+}
+
 // drv_IsAddressValid: the code of the driver's analysis of the address in `context`; a valid
 // address goes back in its normal form, with its type and access.
 template <typename Context, typename Address>
@@ -217,8 +235,7 @@ int CheckAddressText(const Context& context, CString& address, int& dataType, in
   Address record;
   int type = dataType;
   int resolvedAccess = access;
-  const std::u16string_view text(address, static_cast<std::size_t>(address.GetLength()));
-  const int code = analyze(context, text, type, resolvedAccess, record);
+  const int code = analyze(context, TextOf(address), type, resolvedAccess, record);
   if (code != 0) return code;
   address = CString(normalForm(record, type).c_str());
   dataType = type;
