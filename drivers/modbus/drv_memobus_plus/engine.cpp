@@ -224,9 +224,8 @@ int CMemobusRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransacti
   MemobusTagFields& f = FieldsOf(record);
   const bool write = record.flags.writeRequest;
   if (f.dataSlave != 0) {
-    mbplus::CMbpSlavePath* path = m_layer.GetSlavePath(channel.GetAdapterNumber());
-    const bool done = path != nullptr && SlaveTag(record, path->Image(), write);
-    mbplus::CompleteSlaveRequest(record, write, done);
+    mbplus::ServeSlaveRequest(m_layer, channel, record, write,
+                              [&](mbplus::MbpAdapterImage& image) { return SlaveTag(record, image, write); });
     return 1;
   }
   if (f.addressType == area::kGlobalData) {

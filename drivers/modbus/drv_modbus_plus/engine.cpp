@@ -432,9 +432,9 @@ int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& 
       }
       return 1;
     }
-    mbplus::CMbpSlavePath* path = m_layer.GetSlavePath(channel.GetAdapterNumber());
-    bool done = path != nullptr && (write ? WriteSlaveTag(record, path->Image()) : ReadSlaveTag(record, path->Image()));
-    mbplus::CompleteSlaveRequest(record, write, done);
+    mbplus::ServeSlaveRequest(m_layer, channel, record, write, [&](mbplus::MbpAdapterImage& image) {
+      return write ? WriteSlaveTag(record, image) : ReadSlaveTag(record, image);
+    });
     return 1;
   }
   if (f.addressType == area::kGlobalData) {

@@ -206,7 +206,10 @@ void EndRefusedRead(CScanTag& record, bool illegal) {
   }
 }
 
-void CompleteSlaveRequest(CScanTag& record, bool write, bool done) {
+void ServeSlaveRequest(CMbpLayer& layer, CMbpChannel& channel, CScanTag& record, bool write,
+                       const ImageAccess& access) {
+  CMbpSlavePath* path = layer.GetSlavePath(channel.GetAdapterNumber());
+  const bool done = path != nullptr && access(path->Image());
   if (write) {
     CompleteWrite(record, done);
   } else if (done) {

@@ -185,9 +185,11 @@ using ImageWrite = std::function<bool(std::vector<std::uint8_t>& wire)>;
 bool ReadSlaveImage(MbpAdapterImage& image, const ImagePlace& place, bool whole, const ImageRead& read);
 bool WriteSlaveImage(MbpAdapterImage& image, const ImagePlace& place, bool whole, const ImageWrite& write);
 
-// A data slave tag's request over the adapter's images ends: `done` whether the value was
-// read from them or the write value stored in them.
-void CompleteSlaveRequest(CScanTag& record, bool write, bool done);
+// A data slave tag's request over the images of the channel's adapter: `access` reads the
+// tag's value from them or stores its write value in them (`write`), and the request ends with
+// whether it did; without the adapter's slave path it fails.
+using ImageAccess = std::function<bool(MbpAdapterImage& image)>;
+void ServeSlaveRequest(CMbpLayer& layer, CMbpChannel& channel, CScanTag& record, bool write, const ImageAccess& access);
 
 // A read's good reply data into the tag: a string or an array through `decodeInto` (its value
 // or array storage from the data), any other tag's data copied for its block to decode.
