@@ -89,6 +89,20 @@ memobus_plus::AddressContext ContextOf(CDevice* device) {
 
 mbplus::CMbpLayer& mbplus::DriverLayer() { return g_layer; }
 
+const mbplus::DriverParts& mbplus::TheDriverParts() {
+  static constexpr DriverParts kParts{
+      .modelIndex = memobus_plus::ModelIndex,
+      .fillModelInfo = memobus_plus::FillModelInfo,
+      .newDeviceSettings = [](CTableObj* device, CCustomProp* source) -> CCustomProp* {
+        return new memobus_plus::CMemobusDeviceSettings(device,
+                                                        static_cast<memobus_plus::CMemobusDeviceSettings*>(source));
+      },
+      .assignChannelPage = memobus_plus::pages::AssignChannelPage,
+      .assignDevicePage = memobus_plus::pages::AssignDevicePage,
+  };
+  return kParts;
+}
+
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
   SetDriverInfoName(info->szName, Text(strings::kDriverName));
   info->dwInterfaceType = kInterfaceCard;
@@ -109,14 +123,6 @@ int drv_GetDriverInfo(_tagDRIVERINFO* info) {
   return 1;
 }
 
-int drv_GetModelIndex(const WCHAR* modelName) {
-  return modelName != nullptr ? memobus_plus::ModelIndex(modelName) : -1;
-}
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  return info != nullptr && memobus_plus::FillModelInfo(index, *info) ? 1 : 0;
-}
-
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   const auto path = memobus_plus::ParseRoutingPath(mbplus::TextOf(deviceId));
   if (!path) return 0;
@@ -130,13 +136,6 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
   return mbplus::CheckAddressText(ContextOf(device), address, dataType, access, memobus_plus::MemobusAnalyzeAddress,
                                   memobus_plus::NormalForm);
 }
-
-CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new memobus_plus::CMemobusDeviceSettings(device, static_cast<memobus_plus::CMemobusDeviceSettings*>(source));
-}
-
-void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { memobus_plus::pages::AssignChannelPage(pageEntry); }
-int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return memobus_plus::pages::AssignDevicePage(pageEntry); }
 
 void drv_GetRuntimeFileDependencies(CStringArray* files) {
   if (files == nullptr) return;

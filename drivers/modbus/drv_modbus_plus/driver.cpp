@@ -86,6 +86,19 @@ modbus_plus::AddressContext ContextOf(CDevice* device) {
 
 mbplus::CMbpLayer& mbplus::DriverLayer() { return g_layer; }
 
+const mbplus::DriverParts& mbplus::TheDriverParts() {
+  static constexpr DriverParts kParts{
+      .modelIndex = modbus_plus::ModelIndex,
+      .fillModelInfo = modbus_plus::FillModelInfo,
+      .newDeviceSettings = [](CTableObj* device, CCustomProp* source) -> CCustomProp* {
+        return new modbus_plus::CMbpDeviceSettings(device, static_cast<modbus_plus::CMbpDeviceSettings*>(source));
+      },
+      .assignChannelPage = modbus_plus::pages::AssignChannelPage,
+      .assignDevicePage = modbus_plus::pages::AssignDevicePage,
+  };
+  return kParts;
+}
+
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
   SetDriverInfoName(info->szName, Text(strings::kDriverName));
   SetDriverInfoName(info->szFamilyName, Text(strings::kFamilyName));
@@ -108,12 +121,6 @@ int drv_GetDriverInfo(_tagDRIVERINFO* info) {
   return 1;
 }
 
-int drv_GetModelIndex(const WCHAR* modelName) { return modelName != nullptr ? modbus_plus::ModelIndex(modelName) : -1; }
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  return info != nullptr && modbus_plus::FillModelInfo(index, *info) ? 1 : 0;
-}
-
 int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CString*) {
   const bool tio = modelName != nullptr && modbus_plus::ModelIndex(modelName) == 1;
   const auto path =
@@ -129,13 +136,6 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
   return mbplus::CheckAddressText(ContextOf(device), address, dataType, access, modbus_plus::MbpAnalyzeAddress,
                                   modbus_plus::NormalForm);
 }
-
-CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new modbus_plus::CMbpDeviceSettings(device, static_cast<modbus_plus::CMbpDeviceSettings*>(source));
-}
-
-void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { modbus_plus::pages::AssignChannelPage(pageEntry); }
-int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return modbus_plus::pages::AssignDevicePage(pageEntry); }
 
 void drv_GetRuntimeFileDependencies(CStringArray* files) {
   if (files == nullptr) return;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "common/contract/model_info.h"
 #include "drivers/modbus/common/mbplus/address_checks.h"
 #include "drivers/modbus/common/mbplus/channel_settings.h"
 #include "drivers/modbus/common/mbplus/layer.h"
@@ -20,6 +21,23 @@ bool DriverStarted() { return g_started.load(); }
 void MarkDriverStarted() { g_started = true; }
 
 }  // namespace mbplus
+
+int drv_GetModelIndex(const WCHAR* modelName) {
+  return modelName != nullptr ? mbplus::TheDriverParts().modelIndex(modelName) : -1;
+}
+
+int drv_GetModelInfo(int index, CModelInfo* info) {
+  return info != nullptr && mbplus::TheDriverParts().fillModelInfo(index, *info) ? 1 : 0;
+}
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return mbplus::TheDriverParts().newDeviceSettings(device, source);
+}
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { mbplus::TheDriverParts().assignChannelPage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) {
+  return mbplus::TheDriverParts().assignDevicePage(pageEntry);
+}
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
   return new mbplus::CMbpChannelSettings(channel, static_cast<mbplus::CMbpChannelSettings*>(source));
