@@ -43,12 +43,10 @@ constexpr AreaRow kAreas[] = {
     {u'G', area::kGlobalData, AreaKind::GlobalData, 0, 31, true, 0, 0, 0, 0},
 };
 
-const AreaRow* AreaOfCharacter(char16_t c) {
+int AreaCodeOfCharacter(char16_t c) {
   const auto* row = std::ranges::find(kAreas, c, &AreaRow::character);
-  return row != std::end(kAreas) ? row : nullptr;
+  return row != std::end(kAreas) ? row->code : -1;
 }
-
-enum class State { Area, Number, Dot, Bit, Dim1, AfterDim1, Dim2, Tail };
 
 // The types the driver reads at all: no Char, Byte, Double or Date, nor arrays of them or of
 // strings.
@@ -59,7 +57,6 @@ bool TypeAllowed(int type) {
   return element != DATATYPE_CHAR && element != DATATYPE_BYTE && element != DATATYPE_DOUBLE && element <= DATATYPE_LBCD;
 }
 
-bool HasArray(const MemobusAddress& r) { return r.rows != -1; }
 bool Slave(const MemobusAddress& r) { return r.slavePath != 0; }
 bool InRange(const MemobusAddress& r, const AreaRow& row) { return r.offset >= row.lowest && r.offset <= row.highest; }
 
@@ -110,94 +107,10 @@ const AreaRow* AreaOfCode(std::uint16_t code) {
 }
 
 int MemobusParseAddressText(std::u16string_view text, MemobusAddress& r) {
-  text = text.substr(0, std::min(text.size(), kMaxParsed));
-  const std::u16string upper = nx::kit::UpperAscii(text);
-  nx::kit::TextCursor cursor(upper);
-  r.bit = r.rows = r.columns = r.number = -1;
-  r.hex = 0;
-  r.stringOrder = 0;
-  r.oneDimensional = 0;
-  if (cursor.AtEnd()) return 0;
-  State state = State::Area;
-  std::int32_t dimension = 0;
-  for (; !cursor.AtEnd(); cursor.Advance()) {
-    const char16_t c = cursor.Peek();
-    const int digit = nx::kit::DigitValue(c, {.base = 10});
-    switch (state) {
-      case State::Area:
-        if (const AreaRow* row = AreaOfCharacter(c)) {
-          r.area = row->code;
-          state = State::Number;
-        } else {
-          return 0;
-        }
-        break;
-      case State::Number:
-        if (digit >= 0) {
-          r.number = Grow(r.number, 10, digit);
-        } else if (c == u'[') {
-          dimension = -1;
-          state = State::Dim1;
-        } else if (c == u'.') {
-          state = State::Dot;
-        } else if (c != u' ') {
-          return 0;
-        }
-        break;
-      case State::Dot:
-      case State::Bit:
-        if (digit >= 0) {
-          r.bit = state == State::Dot ? digit : Grow(r.bit, 10, digit);
-          state = State::Bit;
-        } else if (c == u'H' || c == u'L') {
-          r.stringOrder = c == u'H' ? 1 : 2;
-          state = State::Tail;
-        } else if (c == u' ') {
-          if (state == State::Bit) state = State::Tail;
-        } else {
-          return 0;
-        }
-        break;
-      case State::Dim1:
-      case State::Dim2:
-        if (digit >= 0) {
-          dimension = Grow(dimension, 10, digit);
-        } else if (c == u']') {
-          // An empty bracket pair is an array of no elements.
-          if (dimension < 0) dimension = 0;
-          if (state == State::Dim1) {
-            r.rows = dimension;
-            state = State::AfterDim1;
-          } else {
-            r.columns = dimension;
-            state = State::Tail;
-          }
-        } else if (c != u' ') {
-          return 0;
-        }
-        break;
-      case State::AfterDim1:
-        if (c == u'[') {
-          dimension = -1;
-          state = State::Dim2;
-        } else if (c != u' ') {
-          return 0;
-        }
-        break;
-      case State::Tail:
-        if (c != u' ') return 0;
-        break;
-    }
-  }
-  if (state == State::Area || state == State::Dot || state == State::Dim1 || state == State::Dim2) return 0;
-  if (state == State::AfterDim1) {
-    r.columns = r.rows;
-    r.rows = 1;
-    r.oneDimensional = 1;
-  }
-  if (r.number < 1 || r.number > kLastNumber) return 0;
-  r.offset = r.number - 1;
-  return 1;
+  // Decimal numbers only, and no packed coils or write-only mark.
+  constexpr TextGrammar kGrammar{.areaOf = AreaCodeOfCharacter};
+  TextExtras extras;
+  return ParseAddressText(text, kGrammar, r, extras) ? 1 : 0;
 }
 
 void MemobusLoadAddressSettings(const AddressContext& context, MemobusAddress& r) {
@@ -248,7 +161,6 @@ int MemobusCheckRegisterAddress(MemobusAddress& r, int& type, int& access) {
   }
   if (r.area == area::kRRegisters && !InRange(r, row)) return check::kSyntax;
   const std::int32_t block = std::max(r.registerBlock, 1);
-  int registers = 1;
   if (!HasArray(r)) {
     type = ElementOf(type);
     if (stringOrder) {
@@ -264,17 +176,15 @@ int MemobusCheckRegisterAddress(MemobusAddress& r, int& type, int& access) {
     }
   } else {
     if (r.bit != -1 || stringOrder) return check::kSyntax;
-    const int element = ElementOf(type);
-    registers = RegistersOf(element);
-    if (registers == 0) return check::kBadType;
-    type = element + kArrayDataTypeOffset;
-    const std::int64_t count = std::int64_t{r.rows} * r.columns * registers;
-    if (count > block || r.offset + count - 1 > 65534) return check::kArraySize;
-    if (r.area == area::kRRegisters && r.offset + count > LastRArrayEnd(r.offset, registers)) return check::kArraySize;
-    r.elementCount = static_cast<std::int32_t>(count);
+    const std::optional<std::int64_t> count = ArrayRegisters(r, type);
+    if (!count) return check::kBadType;
+    if (*count > block || r.offset + *count - 1 > 65534) return check::kArraySize;
+    if (r.area == area::kRRegisters && r.offset + *count > LastRArrayEnd(r.offset, RegistersOf(ElementOf(type)))) {
+      return check::kArraySize;
+    }
+    r.elementCount = static_cast<std::int32_t>(*count);
   }
-  r.blockStart = static_cast<std::uint16_t>(r.offset - r.offset % block);
-  r.byteOffset = static_cast<std::uint16_t>((r.offset - r.blockStart) * 2);
+  PlaceInRegisterBlock(r, block);
   r.readFunction = row.readFunction;
   const bool single = !HasArray(r) && (type == DATATYPE_BOOLEAN || Is16Bit(type));
   r.writeFunction = single ? row.writeFunction : row.multipleWriteFunction;
@@ -292,18 +202,10 @@ int MemobusCheckGlobalDataAddress(MemobusAddress& r, int& type, int& access) {
   if (!HasArray(r)) {
     type = ElementOf(type);
     if (Is32Bit(type) && r.offset > 30) return check::kOutOfRange;
-  } else {
-    const int element = ElementOf(type);
-    const int words = RegistersOf(element);
-    if (words == 0) return check::kBadType;
-    type = element + kArrayDataTypeOffset;
-    const std::int64_t count = std::int64_t{r.rows} * r.columns * words;
-    if (r.offset + count > 32) return check::kArraySize;
-    r.elementCount = static_cast<std::int32_t>(count);
+  } else if (const int code = GlobalDataArray(r, type)) {
+    return code;
   }
-  r.blockStart = 0;
-  r.byteOffset = 0;
-  r.itemBytes = 66;
+  LayOutGlobalData(r);
   return check::kValid;
 }
 

@@ -11,19 +11,20 @@
 #include <string_view>
 
 #include "drivers/modbus/common/mbplus/address_checks.h"
+#include "drivers/modbus/common/mbplus/address_text.h"
 #include "drivers/modbus/drv_memobus_plus/settings.h"
 
 namespace memobus_plus {
 
 namespace check = mbplus::check;
 
-// The area codes the scan tags carry.
+// The area codes the scan tags carry: those of the network layer, then this driver's own.
 namespace area {
-inline constexpr std::uint16_t kCoils = 0;
-inline constexpr std::uint16_t kInputs = 1;
-inline constexpr std::uint16_t kInputRegisters = 3;
-inline constexpr std::uint16_t kHoldingRegisters = 4;
-inline constexpr std::uint16_t kGlobalData = 5;
+using mbplus::area::kCoils;
+using mbplus::area::kGlobalData;
+using mbplus::area::kHoldingRegisters;
+using mbplus::area::kInputRegisters;
+using mbplus::area::kInputs;
 inline constexpr std::uint16_t k7Registers = 6;
 inline constexpr std::uint16_t kDCoils = 7;
 inline constexpr std::uint16_t kRRegisters = 8;
@@ -67,30 +68,10 @@ struct AddressContext {
   DeviceSettings settings;
 };
 
-// The parse record.
-struct MemobusAddress {
-  std::int32_t oneDimensional = 0;
+// The parse record: the fields of every driver on the layer and the device's block sizes.
+struct MemobusAddress : mbplus::AddressRecord {
   std::int32_t coilBlock = 0;
   std::int32_t registerBlock = 0;
-  std::int32_t offset = 0;
-  std::int32_t number = -1;
-  std::uint16_t area = 0;
-  std::uint16_t readFunction = 0;
-  std::uint16_t writeFunction = 0;
-  std::uint16_t bitMask = 0;
-  std::uint16_t blockStart = 0;
-  std::uint16_t byteOffset = 0;
-  std::int32_t elementCount = 0;
-  std::int32_t itemBytes = 0;
-  std::int32_t bit = -1;  // or the string length
-  std::int32_t firstWordLow = 0;
-  std::int32_t slavePath = 0;
-  std::int32_t zeroBasedAddressing = 0;
-  std::int32_t hex = 0;
-  std::int32_t modelIndex = 0;
-  std::int32_t rows = -1;
-  std::int32_t columns = -1;
-  std::int32_t stringOrder = 0;  // 1 high byte first, 2 low byte first
 };
 
 // The text's grammar alone (the text upper-cased, at most 63 characters read): 1 when well

@@ -1,14 +1,14 @@
 // The Memobus Plus driver's hooks: its information block and model, the routing path and
 // address checks, the settings objects, and the network layer (drivers/modbus/common/mbplus),
 // set up for this driver's libraries, device records, reply limit and Memobus functions, that
-// binds the adapter library at start and keeps the channel objects.
-#include <atomic>
+// binds the adapter library at start and keeps the channel objects. The hooks every driver on
+// the layer answers alike are the layer's (mbplus/layer_hooks.h).
 
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
-#include "drivers/modbus/common/mbplus/channel_settings.h"
 #include "drivers/modbus/common/mbplus/layer.h"
+#include "drivers/modbus/common/mbplus/layer_hooks.h"
 #include "drivers/modbus/common/mbplus/tag_requests.h"
 #include "drivers/modbus/drv_memobus_plus/addresses.h"
 #include "drivers/modbus/drv_memobus_plus/engine.h"
@@ -49,7 +49,6 @@ constexpr mbplus::LayerProfile kProfile{
 
 mbplus::CMbpLayer g_layer{kProfile};
 memobus_plus::CMemobusRequests g_requests{g_layer};
-std::atomic<bool> g_started{false};
 
 constexpr nx::resources::ModuleVersionRecord kVersion{
     .fileVersion = {1, 0, 0, 0},
@@ -82,18 +81,27 @@ CString Text(UINT textId) {
 }
 
 memobus_plus::AddressContext ContextOf(CDevice* device) {
-  memobus_plus::AddressContext context;
-  context.settings = memobus_plus::SettingsOf(device);
-  if (device != nullptr) {
-    context.modelIndex = memobus_plus::ModelIndex(device->GetModel());
-    context.deviceId = device->GetStringId();
-  }
-  return context;
+  return mbplus::DeviceContext<memobus_plus::AddressContext>(device, memobus_plus::SettingsOf,
+                                                             memobus_plus::ModelIndex);
 }
 
-std::u16string_view View(const CString& text) { return {text, static_cast<std::size_t>(text.GetLength())}; }
-
 }  // namespace
+
+mbplus::CMbpLayer& mbplus::DriverLayer() { return g_layer; }
+
+const mbplus::DriverParts& mbplus::TheDriverParts() {
+  static constexpr DriverParts kParts{
+      .modelIndex = memobus_plus::ModelIndex,
+      .fillModelInfo = memobus_plus::FillModelInfo,
+      .newDeviceSettings = [](CTableObj* device, CCustomProp* source) -> CCustomProp* {
+        return new memobus_plus::CMemobusDeviceSettings(device,
+                                                        static_cast<memobus_plus::CMemobusDeviceSettings*>(source));
+      },
+      .assignChannelPage = memobus_plus::pages::AssignChannelPage,
+      .assignDevicePage = memobus_plus::pages::AssignDevicePage,
+  };
+  return kParts;
+}
 
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
   SetDriverInfoName(info->szName, Text(strings::kDriverName));
@@ -115,16 +123,8 @@ int drv_GetDriverInfo(_tagDRIVERINFO* info) {
   return 1;
 }
 
-int drv_GetModelIndex(const WCHAR* modelName) {
-  return modelName != nullptr ? memobus_plus::ModelIndex(modelName) : -1;
-}
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  return info != nullptr && memobus_plus::FillModelInfo(index, *info) ? 1 : 0;
-}
-
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  const auto path = memobus_plus::ParseRoutingPath(View(deviceId));
+  const auto path = memobus_plus::ParseRoutingPath(mbplus::TextOf(deviceId));
   if (!path) return 0;
   deviceId = CString(memobus_plus::FormatRoutingPath(*path).c_str());
   return 1;
@@ -133,25 +133,9 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 // The framework hands its own text to the check; a valid address is given back in its normal
 // form through it.
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  const memobus_plus::AddressContext context = ContextOf(device);
-  return mbplus::CheckAddressText<memobus_plus::MemobusAddress>(
-      address, dataType, access,
-      [&](std::u16string_view text, int& type, int& resolvedAccess, memobus_plus::MemobusAddress& record) {
-        return memobus_plus::MemobusAnalyzeAddress(context, text, type, resolvedAccess, record);
-      },
-      [](const memobus_plus::MemobusAddress& record, int type) { return memobus_plus::NormalForm(record, type); });
+  return mbplus::CheckAddressText(ContextOf(device), address, dataType, access, memobus_plus::MemobusAnalyzeAddress,
+                                  memobus_plus::NormalForm);
 }
-
-CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  return new mbplus::CMbpChannelSettings(channel, static_cast<mbplus::CMbpChannelSettings*>(source));
-}
-
-CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new memobus_plus::CMemobusDeviceSettings(device, static_cast<memobus_plus::CMemobusDeviceSettings*>(source));
-}
-
-void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { memobus_plus::pages::AssignChannelPage(pageEntry); }
-int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return memobus_plus::pages::AssignDevicePage(pageEntry); }
 
 void drv_GetRuntimeFileDependencies(CStringArray* files) {
   if (files == nullptr) return;
@@ -166,23 +150,14 @@ void drv_Start() {
   g_requests.Reset();
   g_layer.SetRequestHandler(&g_requests);
   g_layer.Start(nx::paths::Folder(module), options);
-  g_started = true;
+  mbplus::MarkDriverStarted();
 }
 
-void drv_Stop() {
-  g_started = false;
-  g_layer.Stop();
-}
-
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) { return g_layer.CreateChannel(context, channel); }
-void drv_DeleteChannel(int slot) { g_layer.DeleteChannel(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_layer.Tick(slot, elapsedMs); }
-// The driver has no tag import: neither hook does anything.
-void drv_ReceiveByte(int, BYTE, DWORD) {}
+// The driver has no tag import.
 void drv_AutoGenerateTagDatabase(int, CDevice*) {}
 
 int drv_ParseTagAddress(CScanTag* record) {
-  if (!g_started.load() || record == nullptr || record->tag == nullptr) return 0;
+  if (!mbplus::DriverStarted() || record == nullptr || record->tag == nullptr) return 0;
   CDevice* device = record->device;
   const memobus_plus::AddressContext context = ContextOf(device);
   memobus_plus::MemobusAddress address;
@@ -197,8 +172,6 @@ int drv_ParseTagAddress(CScanTag* record) {
   if (address.area == memobus_plus::area::kGlobalData) g_layer.GlobalDataTagParsed();
   return 1;
 }
-
-void drv_ReleaseTag(CScanTag* record) { mbplus::ReleaseTag(g_layer, record, memobus_plus::area::kGlobalData); }
 
 void drv_DecodeTagValue(int slot, CScanTag* record) {
   mbplus::DecodeTagValue(slot, record, [record](std::span<const BYTE> data, CVariantValue& value) {

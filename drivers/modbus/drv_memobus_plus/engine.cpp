@@ -35,13 +35,6 @@ using nx::kit::WordOrder;
 using nx::modbus::Request;
 namespace memobus = nx::modbus::memobus;
 
-constexpr int kMaxRequests = 512;
-
-// The driver's once-logged messages of a tag (bits 1 and 2 are the global data's).
-namespace status {
-inline constexpr std::uint8_t kBadAddressLogged = 8;
-}  // namespace status
-
 MemobusTagFields& FieldsOf(CScanTag& record) { return TagFields<MemobusTagFields>(record); }
 
 bool IsRelay(const MemobusTagFields& f) { return f.subArea != 0; }
@@ -49,21 +42,10 @@ WordOrder OrderOf(const MemobusTagFields& f) {
   return WordOrder{.highByteFirst = true, .lowWordFirst = f.firstWordLow != 0};
 }
 
-// Where a read starts and how many bits or registers it takes.
-struct Range {
-  std::uint32_t start = 0;
-  std::uint32_t count = 0;
-};
-
-Range ReadRange(CScanTag& record) {
+mbplus::ReadRange RangeOf(CScanTag& record) {
   const MemobusTagFields& f = FieldsOf(record);
-  const std::uint32_t base = record.blockKey1 & 0xFFFF;
-  if (record.flags.isArray || IsString(record))
-    return {f.startAddress, static_cast<std::uint32_t>(record.dataSize) / 2};
-  if (IsBitArea(f.addressType)) {
-    return {base + static_cast<std::uint32_t>(record.offset) * 8, static_cast<std::uint32_t>(record.dataSize) * 8};
-  }
-  return {base + static_cast<std::uint32_t>(record.offset) / 2, static_cast<std::uint32_t>(record.dataSize) / 2};
+  return mbplus::ReadRangeOf(record, f.startAddress, IsBitArea(f.addressType),
+                             static_cast<std::uint32_t>(record.dataSize));
 }
 
 std::size_t ExpectedByteCount(CScanTag& record) {
@@ -82,7 +64,7 @@ bool Put(MbpTransaction& tx, const std::optional<Request>& request) {
   return true;
 }
 
-std::optional<Request> ReadRequest(CScanTag& record, Range range) {
+std::optional<Request> ReadRequest(CScanTag& record, mbplus::ReadRange range) {
   const MemobusTagFields& f = FieldsOf(record);
   const auto start = static_cast<std::uint16_t>(range.start);
   const auto count = static_cast<std::uint16_t>(range.count);
@@ -176,7 +158,7 @@ struct Shown {
 
 Shown ShownRange(CScanTag& record) {
   const MemobusTagFields& f = FieldsOf(record);
-  const Range range = ReadRange(record);
+  const mbplus::ReadRange range = RangeOf(record);
   const AreaRow* row = AreaOfCode(f.addressType);
   const char16_t c = row != nullptr ? row->character : u'0';
   const int digit = c >= u'0' && c <= u'9' ? c - u'0' : 0;
@@ -193,8 +175,8 @@ Shown ShownRange(CScanTag& record) {
 // Logged once per tag until a good reply: the block, array or string the device refused.
 void ReportBadAddress(CScanTag& record, int code) {
   MemobusTagFields& f = FieldsOf(record);
-  if ((f.statusBits & status::kBadAddressLogged) != 0) return;
-  f.statusBits |= status::kBadAddressLogged;
+  if ((f.statusBits & mbplus::status::kBadAddressLogged) != 0) return;
+  f.statusBits |= mbplus::status::kBadAddressLogged;
   const Shown shown = ShownRange(record);
   const CString device = DeviceName(record);
   if (code == 0) {
@@ -217,33 +199,23 @@ bool DecodeInto(CScanTag& record, std::span<const std::uint8_t> wire) {
 }
 
 // A data slave tag over the adapter's images (coils, inputs and both register tables): its
-// value read from them, or its write value stored in them.
+// value read from them, or its write value stored in them; a tag whose place runs past the
+// images' end, an array of bits and a write of an array or a string fail.
 bool SlaveTag(CScanTag& record, mbplus::MbpAdapterImage& image, bool write) {
   MemobusTagFields& f = FieldsOf(record);
-  const int type = BaseType(record);
-  std::lock_guard lock(image.Lock());
-  const auto bytes = static_cast<std::size_t>(std::max(record.dataSize, 2));
-  if (f.addressType == area::kCoils || f.addressType == area::kInputs) {
-    auto& table = f.addressType == area::kCoils ? image.Coils() : image.Inputs();
-    if (f.startAddress + bytes > table.size() || record.flags.isArray) return false;
-    const std::span<std::uint8_t> data(table.data() + f.startAddress, bytes);
-    return write ? EncodeTagData(f, type, record.writeValue, data) : DecodeInto(record, data);
+  using nx::modbus::Table;
+  const std::optional<Table> table = mbplus::ImageTableOf(f.addressType);
+  if (!table) return false;
+  const bool bits = *table == Table::Coils || *table == Table::DiscreteInputs;
+  if (bits && record.flags.isArray) return false;
+  const mbplus::ImagePlace place = mbplus::SlaveImagePlace(record, *table, f.startAddress);
+  if (!write) {
+    return mbplus::ReadSlaveImage(image, place, true,
+                                  [&](std::span<const std::uint8_t> wire) { return DecodeInto(record, wire); });
   }
-  if (f.addressType != area::kHoldingRegisters && f.addressType != area::kInputRegisters) return false;
-  auto& table = f.addressType == area::kHoldingRegisters ? image.HoldingRegisters() : image.InputRegisters();
-  const std::size_t registers = (bytes + 1) / 2;
-  if (f.startAddress + registers > table.size()) return false;
-  std::vector<std::uint8_t> wire;
-  for (std::size_t i = 0; i < registers; ++i) {
-    wire.push_back(static_cast<std::uint8_t>(table[f.startAddress + i] >> 8));
-    wire.push_back(static_cast<std::uint8_t>(table[f.startAddress + i]));
-  }
-  if (!write) return DecodeInto(record, wire);
-  if (record.flags.isArray || IsString(record) || !EncodeTagData(f, type, record.writeValue, wire)) return false;
-  for (std::size_t i = 0; i < registers; ++i) {
-    table[f.startAddress + i] = static_cast<std::uint16_t>(wire[2 * i] << 8 | wire[2 * i + 1]);
-  }
-  return true;
+  return mbplus::WriteSlaveImage(image, place, true, [&](std::vector<std::uint8_t>& wire) {
+    return !record.flags.isArray && !IsString(record) && EncodeTagData(f, BaseType(record), record.writeValue, wire);
+  });
 }
 
 }  // namespace
@@ -252,9 +224,8 @@ int CMemobusRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransacti
   MemobusTagFields& f = FieldsOf(record);
   const bool write = record.flags.writeRequest;
   if (f.dataSlave != 0) {
-    mbplus::CMbpSlavePath* path = m_layer.GetSlavePath(channel.GetAdapterNumber());
-    const bool done = path != nullptr && SlaveTag(record, path->Image(), write);
-    mbplus::CompleteSlaveRequest(record, write, done);
+    mbplus::ServeSlaveRequest(m_layer, channel, record, write,
+                              [&](mbplus::MbpAdapterImage& image) { return SlaveTag(record, image, write); });
     return 1;
   }
   if (f.addressType == area::kGlobalData) {
@@ -272,7 +243,7 @@ int CMemobusRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransacti
     return 0;
   }
   if (record.flags.blockRecord || record.flags.isArray || IsString(record)) {
-    if (!Put(tx, ReadRequest(record, ReadRange(record)))) {
+    if (!Put(tx, ReadRequest(record, RangeOf(record)))) {
       FwReadFailed(&record, true, false);
       return 1;
     }
@@ -285,16 +256,7 @@ int CMemobusRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransacti
 }
 
 bool CMemobusRequests::Dispatch(CMbpChannel& channel, MbpTransaction& tx) {
-  for (int taken = 1; taken <= kMaxRequests; ++taken) {
-    CScanTag* record = FwGetNextRequest(channel.Context(), 0);
-    if (record == nullptr) return false;
-    tx.record = record;
-    tx.device = record->device;
-    const int served = Serve(channel, *record, tx);
-    if (served == 0) return tx.device != nullptr;
-    if (served < 0) return false;
-  }
-  return false;
+  return mbplus::DispatchRequests(channel, tx, [&](CScanTag& record) { return Serve(channel, record, tx); });
 }
 
 void CMemobusRequests::PathNotOpen(CMbpChannel& channel, MbpTransaction& tx) {
@@ -335,11 +297,7 @@ ReplyStep CMemobusRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {
     }
     if (record.flags.blockRecord || record.flags.isArray || IsString(record)) {
       ReportBadAddress(record, illegal ? 0 : code);
-      if (illegal) {
-        FwIllegalAddress(&record);
-      } else {
-        FwReadFailed(&record, true, false);
-      }
+      mbplus::EndRefusedRead(record, illegal);
       return ReplyStep::Done;
     }
     // A single tag the device refused: its value is not known.
@@ -373,9 +331,8 @@ ReplyStep CMemobusRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {
     CompleteWrite(record, true);
     return ReplyStep::Done;
   }
-  f.statusBits &= static_cast<std::uint8_t>(~status::kBadAddressLogged);
-  mbplus::CompleteRead(record, verdict.data,
-                       [&](std::span<const std::uint8_t> data) { return DecodeInto(record, data); });
+  mbplus::CompleteGoodRead(record, f.statusBits, verdict.data,
+                           [&](std::span<const std::uint8_t> data) { return DecodeInto(record, data); });
   return ReplyStep::Done;
 }
 

@@ -13,8 +13,6 @@ namespace {
 // The steps of parsing and checking the drivers on the network layer share.
 using namespace mbplus::address;
 
-enum class State { Area, Number, Dot, Bit, Dim1, AfterDim1, Dim2, Packed, Tail };
-
 // The types the driver reads at all (Double only where the device allows it).
 bool TypeAllowed(int type, bool doubles) {
   if (type == DATATYPE_DEFAULT || type == DATATYPE_STRING) return true;
@@ -55,7 +53,11 @@ void ZeroBasedAdjust(MbpAddress& r) {
   ++r.blockStart;
 }
 
-bool HasArray(const MbpAddress& r) { return r.rows != -1; }
+// The areas' characters: 0, 1, 3 and 4 by their digits, G the global data.
+int AreaOfCharacter(char16_t c) {
+  if (c == u'0' || c == u'1' || c == u'3' || c == u'4') return c - u'0';
+  return c == u'G' ? area::kGlobalData : -1;
+}
 
 // One address's checks, each resolving the data type and the access of its area.
 class Analysis {
@@ -169,16 +171,12 @@ int Analysis::Registers() {
     }
   } else {
     if (m_r.bit != -1 || m_r.stringOrder != 0) return check::kSyntax;
-    const int element = ElementOf(m_type);
-    const int registers = RegistersOf(element);
-    if (registers == 0) return check::kBadType;
-    m_type = element + kArrayDataTypeOffset;
-    const std::int64_t count = std::int64_t{m_r.rows} * m_r.columns * registers;
-    if (count > block || m_r.offset + count - 1 > 65535) return check::kArraySize;
-    m_r.elementCount = static_cast<std::int32_t>(count);
+    const std::optional<std::int64_t> count = ArrayRegisters(m_r, m_type);
+    if (!count) return check::kBadType;
+    if (*count > block || m_r.offset + *count - 1 > 65535) return check::kArraySize;
+    m_r.elementCount = static_cast<std::int32_t>(*count);
   }
-  m_r.blockStart = static_cast<std::uint16_t>(m_r.offset - m_r.offset % block);
-  m_r.byteOffset = static_cast<std::uint16_t>((m_r.offset - m_r.blockStart) * 2);
+  PlaceInRegisterBlock(m_r, block);
   if (holding) {
     m_r.readFunction = 3;
     if (m_type == DATATYPE_BOOLEAN) {
@@ -213,17 +211,9 @@ int Analysis::GlobalData() {
     }
   } else {
     if (bit) return check::kSyntax;
-    const int element = ElementOf(m_type);
-    const int words = RegistersOf(element);
-    if (words == 0) return check::kBadType;
-    m_type = element + kArrayDataTypeOffset;
-    const std::int64_t count = std::int64_t{m_r.rows} * m_r.columns * words;
-    if (m_r.offset + count > 32) return check::kArraySize;
-    m_r.elementCount = static_cast<std::int32_t>(count);
+    if (const int code = GlobalDataArray(m_r, m_type)) return code;
   }
-  m_r.blockStart = 0;
-  m_r.byteOffset = 0;
-  m_r.itemBytes = 66;
+  LayOutGlobalData(m_r);
   return check::kValid;
 }
 
@@ -303,111 +293,18 @@ void LoadAddressSettings(const AddressContext& context, MbpAddress& r) {
 }  // namespace
 
 int MbpParseAddressText(std::u16string_view text, int modelIndex, MbpAddress& r) {
-  text = text.substr(0, std::min(text.size(), kMaxParsed));
-  const std::u16string upper = nx::kit::UpperAscii(text);
-  nx::kit::TextCursor cursor(upper);
-  r.bit = r.rows = r.columns = r.packedCount = r.number = -1;
-  r.hex = 0;
-  r.stringOrder = 0;
-  r.oneDimensional = 0;
-  if (modelIndex == 0 && cursor.Take(u'W')) r.writeOnly = 1;
-  if (cursor.AtEnd()) return 0;
-  State state = State::Area;
-  std::int32_t dimension = 0;
-  for (; !cursor.AtEnd(); cursor.Advance()) {
-    const char16_t c = cursor.Peek();
-    const unsigned base = r.hex != 0 ? 16 : 10;
-    const int digit = nx::kit::DigitValue(c, {.base = base});
-    const int decimal = nx::kit::DigitValue(c, {.base = 10});
-    switch (state) {
-      case State::Area:
-        if (c == u'0' || c == u'1' || c == u'3' || c == u'4') {
-          r.area = static_cast<std::uint16_t>(c - u'0');
-          state = State::Number;
-        } else if (c == u'G') {
-          r.area = area::kGlobalData;
-          state = State::Number;
-        } else if (c == u'H' && r.hex == 0) {
-          r.hex = 1;
-        } else {
-          return 0;
-        }
-        break;
-      case State::Number:
-        if (digit >= 0) {
-          r.number = Grow(r.number, base, digit);
-        } else if (c == u'[') {
-          dimension = 0;
-          state = State::Dim1;
-        } else if (c == u'.') {
-          state = State::Dot;
-        } else if (c == u'#') {
-          state = State::Packed;
-        } else if (c != u' ') {
-          return 0;
-        }
-        break;
-      case State::Dot:
-      case State::Bit:
-        if (digit >= 0) {
-          r.bit = state == State::Dot ? digit : Grow(r.bit, base, digit);
-          if (r.bit > 255) return 0;
-          state = State::Bit;
-        } else if (c == u'H' || c == u'L') {
-          r.stringOrder = c == u'H' ? 1 : 2;
-          state = State::Tail;
-        } else if (c == u' ') {
-          if (state == State::Bit && r.hex == 0) state = State::Tail;
-        } else {
-          return 0;
-        }
-        break;
-      case State::Dim1:
-      case State::Dim2:
-        if (decimal >= 0) {
-          dimension = Grow(dimension, 10, decimal);
-        } else if (c == u']') {
-          if (state == State::Dim1) {
-            r.rows = dimension;
-            state = State::AfterDim1;
-          } else {
-            r.columns = dimension;
-            state = State::Tail;
-          }
-        } else if (c != u' ') {
-          return 0;
-        }
-        break;
-      case State::AfterDim1:
-        if (c == u'[') {
-          dimension = 0;
-          state = State::Dim2;
-        } else if (c != u' ') {
-          return 0;
-        }
-        break;
-      case State::Packed:
-        if (decimal >= 0) {
-          r.packedCount = Grow(r.packedCount, 10, decimal);
-        } else if (c != u' ') {
-          return 0;
-        }
-        break;
-      case State::Tail:
-        if (c != u' ') return 0;
-        break;
-    }
-  }
-  if (state == State::Area || state == State::Dot || state == State::Dim1 || state == State::Dim2) return 0;
-  if (state == State::Packed && r.packedCount < 0) return 0;
-  if (state == State::AfterDim1) {
-    r.columns = r.rows;
-    r.rows = 1;
-    r.oneDimensional = 1;
-  }
-  if (r.number < 1 || r.number > kLastNumber) return 0;
-  r.offset = r.number - 1;
-  return 1;
+  // Hexadecimal numbers, packed coils and the write-only mark are the Modbus model's; a bit
+  // takes at most 255.
+  const TextGrammar grammar{.areaOf = AreaOfCharacter,
+                            .hexPrefix = true,
+                            .writeOnlyPrefix = modelIndex == 0,
+                            .packedCoils = true,
+                            .highestBit = 255};
+  TextExtras extras;
+  const bool parsed = ParseAddressText(text, grammar, r, extras);
+  if (extras.writeOnly) r.writeOnly = 1;
+  r.packedCount = extras.packedCount;
+  return parsed ? 1 : 0;
 }
 
 int MbpAnalyzeAddress(const AddressContext& context, std::u16string_view text, int& dataType, int& access,

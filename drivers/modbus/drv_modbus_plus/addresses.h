@@ -10,18 +10,20 @@
 #include <string_view>
 
 #include "drivers/modbus/common/mbplus/address_checks.h"
+#include "drivers/modbus/common/mbplus/address_text.h"
 #include "drivers/modbus/drv_modbus_plus/settings.h"
 
 namespace modbus_plus {
 
 namespace check = mbplus::check;
 
+// The areas, numbered as on the network layer.
 namespace area {
-inline constexpr std::uint16_t kOutputCoils = 0;
-inline constexpr std::uint16_t kInputCoils = 1;
-inline constexpr std::uint16_t kInputRegisters = 3;
-inline constexpr std::uint16_t kHoldingRegisters = 4;
-inline constexpr std::uint16_t kGlobalData = 5;
+inline constexpr std::uint16_t kOutputCoils = mbplus::area::kCoils;
+inline constexpr std::uint16_t kInputCoils = mbplus::area::kInputs;
+using mbplus::area::kGlobalData;
+using mbplus::area::kHoldingRegisters;
+using mbplus::area::kInputRegisters;
 }  // namespace area
 
 using mbplus::kAccessNotStated;
@@ -38,34 +40,15 @@ struct AddressContext {
   bool autoOutput = false;  // the "WW_MB_Auto_Output" option
 };
 
-// The parse record.
-struct MbpAddress {
-  std::int32_t oneDimensional = 0;
+// The parse record: the fields of every driver on the layer, the block sizes, and the packed
+// coils, TIO registers and bit options of this driver.
+struct MbpAddress : mbplus::AddressRecord {
   std::int32_t outputCoilBlock = 0;
   std::int32_t inputCoilBlock = 0;
   std::int32_t inputRegisterBlock = 0;
   std::int32_t holdingRegisterBlock = 0;
-  std::int32_t offset = 0;
-  std::int32_t number = -1;
-  std::uint16_t area = 0;
-  std::uint16_t readFunction = 0;
-  std::uint16_t writeFunction = 0;
-  std::uint16_t bitMask = 0;
-  std::uint16_t blockStart = 0;
-  std::uint16_t byteOffset = 0;
-  std::int32_t elementCount = 0;
-  std::int32_t itemBytes = 0;
-  std::int32_t bit = -1;  // or the string length
-  std::int32_t firstWordLow = 0;
-  std::int32_t slavePath = 0;
-  std::int32_t zeroBasedAddressing = 0;
-  std::int32_t hex = 0;
-  std::int32_t modelIndex = 0;
-  std::int32_t rows = -1;
-  std::int32_t columns = -1;
   std::uint16_t tioByteOffset = 0;
   std::int32_t tioReadBack = 0;
-  std::int32_t stringOrder = 0;  // 1 high byte first, 2 low byte first
   std::int32_t packedCount = -1;
   std::uint16_t packedStartBit = 0;
   std::uint8_t zeroBasedBitAddressing = 0;

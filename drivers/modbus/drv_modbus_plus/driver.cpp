@@ -1,15 +1,15 @@
 // The Modbus Plus driver's hooks: its information block and models, the routing path and
 // address checks, the settings objects, and the network layer (drivers/modbus/common/mbplus)
-// that binds the adapter library at start and keeps the channel objects.
-#include <atomic>
+// that binds the adapter library at start and keeps the channel objects. The hooks every
+// driver on the layer answers alike are the layer's (mbplus/layer_hooks.h).
 #include <mutex>
 
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
 #include "drivers/modbus/common/concept_tag_generation.h"
-#include "drivers/modbus/common/mbplus/channel_settings.h"
 #include "drivers/modbus/common/mbplus/layer.h"
+#include "drivers/modbus/common/mbplus/layer_hooks.h"
 #include "drivers/modbus/common/mbplus/tag_requests.h"
 #include "drivers/modbus/drv_modbus_plus/addresses.h"
 #include "drivers/modbus/drv_modbus_plus/engine.h"
@@ -34,7 +34,6 @@ namespace strings = modbus_plus::strings;
 
 mbplus::CMbpLayer g_layer;
 modbus_plus::CMbpRequests g_requests{g_layer};
-std::atomic<bool> g_started{false};
 
 constexpr nx::resources::ModuleVersionRecord kVersion{
     .fileVersion = {1, 0, 0, 0},
@@ -75,21 +74,30 @@ bool AutoOutput() {
 }
 
 modbus_plus::AddressContext ContextOf(CDevice* device) {
-  modbus_plus::AddressContext context;
+  auto context =
+      mbplus::DeviceContext<modbus_plus::AddressContext>(device, modbus_plus::SettingsOf, modbus_plus::ModelIndex);
   context.hilscher = g_layer.Kind() == mbplus::AdapterKind::Hilscher;
   context.moore = g_layer.Options().moore;
   context.autoOutput = AutoOutput();
-  context.settings = modbus_plus::SettingsOf(device);
-  if (device != nullptr) {
-    context.modelIndex = modbus_plus::ModelIndex(device->GetModel());
-    context.deviceId = device->GetStringId();
-  }
   return context;
 }
 
-std::u16string_view View(const CString& text) { return {text, static_cast<std::size_t>(text.GetLength())}; }
-
 }  // namespace
+
+mbplus::CMbpLayer& mbplus::DriverLayer() { return g_layer; }
+
+const mbplus::DriverParts& mbplus::TheDriverParts() {
+  static constexpr DriverParts kParts{
+      .modelIndex = modbus_plus::ModelIndex,
+      .fillModelInfo = modbus_plus::FillModelInfo,
+      .newDeviceSettings = [](CTableObj* device, CCustomProp* source) -> CCustomProp* {
+        return new modbus_plus::CMbpDeviceSettings(device, static_cast<modbus_plus::CMbpDeviceSettings*>(source));
+      },
+      .assignChannelPage = modbus_plus::pages::AssignChannelPage,
+      .assignDevicePage = modbus_plus::pages::AssignDevicePage,
+  };
+  return kParts;
+}
 
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
   SetDriverInfoName(info->szName, Text(strings::kDriverName));
@@ -113,15 +121,10 @@ int drv_GetDriverInfo(_tagDRIVERINFO* info) {
   return 1;
 }
 
-int drv_GetModelIndex(const WCHAR* modelName) { return modelName != nullptr ? modbus_plus::ModelIndex(modelName) : -1; }
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  return info != nullptr && modbus_plus::FillModelInfo(index, *info) ? 1 : 0;
-}
-
 int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CString*) {
   const bool tio = modelName != nullptr && modbus_plus::ModelIndex(modelName) == 1;
-  const auto path = modbus_plus::ParseRoutingPath(View(deviceId), g_layer.Kind() == mbplus::AdapterKind::Hilscher, tio);
+  const auto path =
+      modbus_plus::ParseRoutingPath(mbplus::TextOf(deviceId), g_layer.Kind() == mbplus::AdapterKind::Hilscher, tio);
   if (!path) return 0;
   deviceId = CString(modbus_plus::FormatRoutingPath(*path).c_str());
   return 1;
@@ -130,25 +133,9 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CS
 // The framework hands its own text to the check; a valid address is given back in its normal
 // form through it.
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  const modbus_plus::AddressContext context = ContextOf(device);
-  return mbplus::CheckAddressText<modbus_plus::MbpAddress>(
-      address, dataType, access,
-      [&](std::u16string_view text, int& type, int& resolvedAccess, modbus_plus::MbpAddress& record) {
-        return modbus_plus::MbpAnalyzeAddress(context, text, type, resolvedAccess, record);
-      },
-      [](const modbus_plus::MbpAddress& record, int type) { return modbus_plus::NormalForm(record, type); });
+  return mbplus::CheckAddressText(ContextOf(device), address, dataType, access, modbus_plus::MbpAnalyzeAddress,
+                                  modbus_plus::NormalForm);
 }
-
-CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  return new mbplus::CMbpChannelSettings(channel, static_cast<mbplus::CMbpChannelSettings*>(source));
-}
-
-CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new modbus_plus::CMbpDeviceSettings(device, static_cast<modbus_plus::CMbpDeviceSettings*>(source));
-}
-
-void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { modbus_plus::pages::AssignChannelPage(pageEntry); }
-int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return modbus_plus::pages::AssignDevicePage(pageEntry); }
 
 void drv_GetRuntimeFileDependencies(CStringArray* files) {
   if (files == nullptr) return;
@@ -165,18 +152,9 @@ void drv_Start() {
   g_layer.SetRequestHandler(&g_requests);
   g_layer.Start(nx::paths::Folder(module), options);
   modbus_plus::SetHilscherBound(g_layer.Kind() == mbplus::AdapterKind::Hilscher);
-  g_started = true;
+  mbplus::MarkDriverStarted();
 }
 
-void drv_Stop() {
-  g_started = false;
-  g_layer.Stop();
-}
-
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) { return g_layer.CreateChannel(context, channel); }
-void drv_DeleteChannel(int slot) { g_layer.DeleteChannel(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_layer.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int, BYTE, DWORD) {}
 // The device's Concept variable file is imported at the channel's next idle passes.
 void drv_AutoGenerateTagDatabase(int slot, CDevice* device) {
   if (device == nullptr) return;
@@ -193,7 +171,7 @@ void drv_AutoGenerateTagDatabase(int slot, CDevice* device) {
 
 int drv_ParseTagAddress(CScanTag* record) {
   mbplus::CMbpUnsolicitedTable* unsolicited = g_layer.Unsolicited();
-  if (!g_started.load() || unsolicited == nullptr || record == nullptr || record->tag == nullptr) return 0;
+  if (!mbplus::DriverStarted() || unsolicited == nullptr || record == nullptr || record->tag == nullptr) return 0;
   CDevice* device = record->device;
   const modbus_plus::AddressContext context = ContextOf(device);
   if (modbus_plus::IsUnsolicitedPathId(context.deviceId)) g_layer.StopImageWrites();
@@ -215,8 +193,6 @@ int drv_ParseTagAddress(CScanTag* record) {
   if (address.area == modbus_plus::area::kGlobalData) g_layer.GlobalDataTagParsed();
   return 1;
 }
-
-void drv_ReleaseTag(CScanTag* record) { mbplus::ReleaseTag(g_layer, record, modbus_plus::area::kGlobalData); }
 
 void drv_DecodeTagValue(int slot, CScanTag* record) {
   mbplus::DecodeTagValue(slot, record, [record](std::span<const BYTE> data, CVariantValue& value) {

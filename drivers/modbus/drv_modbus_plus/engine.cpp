@@ -32,14 +32,12 @@ using mbplus::MbpTransaction;
 using mbplus::ReplyStep;
 using nx::kit::WordOrder;
 
-// Requests taken in one Dispatch before it returns; write-only reads before it yields.
-constexpr int kMaxRequests = 512;
+// Write-only tags' reads one Dispatch answers before it returns.
 constexpr int kWriteOnlyReadsBeforeReturn = 50;
 
-// The driver's once-logged messages of a tag (bits 1 and 2 are the global data's).
+// The driver's own once-logged message of a tag (the others are the layer's).
 namespace status {
 inline constexpr std::uint8_t kBoardErrorLogged = 4;
-inline constexpr std::uint8_t kBadAddressLogged = 8;
 }  // namespace status
 
 MbpTagFields& FieldsOf(CScanTag& record) { return TagFields<MbpTagFields>(record); }
@@ -78,26 +76,15 @@ class Frame {
   MbpTransaction& m_tx;
 };
 
-// Where a read starts and how many bits or registers it takes.
-struct Range {
-  std::uint32_t start = 0;
-  std::uint32_t count = 0;
-};
-
-Range ReadRange(CScanTag& record) {
+mbplus::ReadRange RangeOf(CScanTag& record) {
   const MbpTagFields& f = FieldsOf(record);
-  const std::uint32_t base = record.blockKey1 & 0xFFFF;
-  if (record.flags.isArray || IsString(record)) {
-    const std::uint32_t bytes =
-        IsTio(record) && IsString(record) ? f.tioStringLength : static_cast<std::uint32_t>(record.dataSize);
-    return {f.startAddress, bytes / 2};
-  }
-  if (IsBits(f))
-    return {base + static_cast<std::uint32_t>(record.offset) * 8, static_cast<std::uint32_t>(record.dataSize) * 8};
-  return {base + static_cast<std::uint32_t>(record.offset) / 2, static_cast<std::uint32_t>(record.dataSize) / 2};
+  // A TIO Module's string reads the registers it has left.
+  const std::uint32_t bytes =
+      IsTio(record) && IsString(record) ? f.tioStringLength : static_cast<std::uint32_t>(record.dataSize);
+  return mbplus::ReadRangeOf(record, f.startAddress, IsBits(f), bytes);
 }
 
-void BuildRead(MbpTransaction& tx, std::uint8_t function, Range range) {
+void BuildRead(MbpTransaction& tx, std::uint8_t function, mbplus::ReadRange range) {
   Frame frame(tx);
   frame.Byte(function);
   frame.Word(range.start);
@@ -264,7 +251,7 @@ struct Shown {
 
 Shown ShownRange(CScanTag& record) {
   const MbpTagFields& f = FieldsOf(record);
-  const Range range = ReadRange(record);
+  const mbplus::ReadRange range = RangeOf(record);
   Shown shown;
   switch (f.addressType) {
     case area::kOutputCoils:
@@ -296,8 +283,8 @@ Shown ShownRange(CScanTag& record) {
 // Logged once per tag until a good reply: the block, array or string the device refused.
 void ReportBadAddress(CScanTag& record, int code) {
   MbpTagFields& f = FieldsOf(record);
-  if ((f.statusBits & status::kBadAddressLogged) != 0) return;
-  f.statusBits |= status::kBadAddressLogged;
+  if ((f.statusBits & mbplus::status::kBadAddressLogged) != 0) return;
+  f.statusBits |= mbplus::status::kBadAddressLogged;
   const Shown shown = ShownRange(record);
   const CString device = DeviceName(record);
   const bool hex = AddressOf(record)[0] == u'H' || AddressOf(record)[0] == u'h';
@@ -334,70 +321,38 @@ bool DecodeInto(CScanTag& record, std::span<const std::uint8_t> wire) {
   return DecodeTagData(f, BaseType(record), wire, record.value);
 }
 
-// The tag's registers (or, for coils and inputs, bytes from its byte index) of an adapter's
-// images as they would come off the network; the caller holds the image's lock.
-std::vector<std::uint8_t> ImageBytes(CScanTag& record, mbplus::MbpAdapterImage& image) {
+// The tag's place in the adapter's images: its coils' or inputs' bytes from its byte index,
+// or its registers (the holding registers for any area but the other three).
+mbplus::ImagePlace ImagePlaceOf(CScanTag& record) {
   const MbpTagFields& f = FieldsOf(record);
-  const std::size_t bytes = static_cast<std::size_t>(std::max(record.dataSize, 2));
-  std::vector<std::uint8_t> wire;
-  if (IsBits(f)) {
-    const auto& table = f.addressType == area::kOutputCoils ? image.Coils() : image.Inputs();
-    for (std::size_t i = 0; i < bytes && f.startAddress + i < table.size(); ++i)
-      wire.push_back(table[f.startAddress + i]);
-    return wire;
-  }
-  const auto& table = f.addressType == area::kInputRegisters ? image.InputRegisters() : image.HoldingRegisters();
-  for (std::size_t i = 0; i < (bytes + 1) / 2 && f.startAddress + i < table.size(); ++i) {
-    wire.push_back(static_cast<std::uint8_t>(table[f.startAddress + i] >> 8));
-    wire.push_back(static_cast<std::uint8_t>(table[f.startAddress + i]));
-  }
-  return wire;
+  const nx::modbus::Table table = mbplus::ImageTableOf(f.addressType).value_or(nx::modbus::Table::HoldingRegisters);
+  return mbplus::SlaveImagePlace(record, table, f.startAddress);
 }
 
-void StoreImageBytes(CScanTag& record, mbplus::MbpAdapterImage& image, std::span<const std::uint8_t> wire) {
-  const MbpTagFields& f = FieldsOf(record);
-  if (IsBits(f)) {
-    auto& table = f.addressType == area::kOutputCoils ? image.Coils() : image.Inputs();
-    for (std::size_t i = 0; i < wire.size() && f.startAddress + i < table.size(); ++i)
-      table[f.startAddress + i] = wire[i];
-    return;
-  }
-  auto& table = f.addressType == area::kInputRegisters ? image.InputRegisters() : image.HoldingRegisters();
-  for (std::size_t i = 0; 2 * i + 1 < wire.size() && f.startAddress + i < table.size(); ++i) {
-    table[f.startAddress + i] = static_cast<std::uint16_t>(wire[2 * i] << 8 | wire[2 * i + 1]);
-  }
-}
-
-// A data slave tag's value from the adapter's images.
+// A data slave tag's value from the adapter's images, as far as they go.
 bool ReadSlaveTag(CScanTag& record, mbplus::MbpAdapterImage& image) {
-  std::lock_guard lock(image.Lock());
-  const std::vector<std::uint8_t> wire = ImageBytes(record, image);
-  return DecodeInto(record, wire);
+  return mbplus::ReadSlaveImage(image, ImagePlaceOf(record), false,
+                                [&](std::span<const std::uint8_t> wire) { return DecodeInto(record, wire); });
 }
 
 // A data slave tag's write value into the adapter's images (inputs and input registers too).
 bool WriteSlaveTag(CScanTag& record, mbplus::MbpAdapterImage& image) {
   MbpTagFields& f = FieldsOf(record);
-  std::lock_guard lock(image.Lock());
-  std::vector<std::uint8_t> wire = ImageBytes(record, image);
   const int type = BaseType(record);
-  if (IsString(record)) {
-    wire = mbplus::WriteTextRegisters(record, f.stringType == 2);
-  } else if (record.flags.isArray) {
+  return mbplus::WriteSlaveImage(image, ImagePlaceOf(record), false, [&](std::vector<std::uint8_t>& wire) {
+    if (IsString(record)) {
+      wire = mbplus::WriteTextRegisters(record, f.stringType == 2);
+      return true;
+    }
+    if (!record.flags.isArray) return EncodeTagData(f, type, record.writeValue, wire);
     const auto* elements = static_cast<const BYTE*>(const_cast<CVariantValue&>(record.writeValue).GetDataPtr());
     const std::size_t count = ArrayElements(record);
     if (elements == nullptr || type == DATATYPE_BOOLEAN) return false;
     wire.assign(count * nx::kit::RegisterValueBytes(static_cast<DATATYPE>(type)), 0);
-    if (wire.empty() ||
-        !nx::kit::EncodeRegisterArray(static_cast<DATATYPE>(type), {elements, record.writeValue.GetDataSize()}, count,
-                                      OrderOf(f), wire)) {
-      return false;
-    }
-  } else if (!EncodeTagData(f, type, record.writeValue, wire)) {
-    return false;
-  }
-  StoreImageBytes(record, image, wire);
-  return true;
+    return !wire.empty() &&
+           nx::kit::EncodeRegisterArray(static_cast<DATATYPE>(type), {elements, record.writeValue.GetDataSize()}, count,
+                                        OrderOf(f), wire);
+  });
 }
 
 }  // namespace
@@ -477,9 +432,9 @@ int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& 
       }
       return 1;
     }
-    mbplus::CMbpSlavePath* path = m_layer.GetSlavePath(channel.GetAdapterNumber());
-    bool done = path != nullptr && (write ? WriteSlaveTag(record, path->Image()) : ReadSlaveTag(record, path->Image()));
-    mbplus::CompleteSlaveRequest(record, write, done);
+    mbplus::ServeSlaveRequest(m_layer, channel, record, write, [&](mbplus::MbpAdapterImage& image) {
+      return write ? WriteSlaveTag(record, image) : ReadSlaveTag(record, image);
+    });
     return 1;
   }
   if (f.addressType == area::kGlobalData) {
@@ -507,7 +462,7 @@ int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& 
     if (IsTio(record) && IsString(record) && f.tioStringLength == 0) {
       f.tioStringLength = static_cast<std::uint16_t>(record.dataSize);
     }
-    BuildRead(tx, f.readFunction, ReadRange(record));
+    BuildRead(tx, f.readFunction, RangeOf(record));
     return 0;
   }
   mbplus::ServeBlockMember(record, [&](std::span<const BYTE> data, CVariantValue& value) {
@@ -517,21 +472,20 @@ int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& 
 }
 
 bool CMbpRequests::Dispatch(CMbpChannel& channel, MbpTransaction& tx) {
-  for (int taken = 1; taken <= kMaxRequests; ++taken) {
-    CScanTag* record = FwGetNextRequest(channel.Context(), 0);
-    if (record == nullptr) return false;
-    tx.record = record;
-    tx.device = record->device;
-    const bool writeOnlyRead = !record->flags.writeRequest && (FieldsOf(*record).options & option::kWriteOnly) != 0;
-    const int served = Serve(channel, *record, tx);
-    if (served == 0) return tx.device != nullptr;
-    if (served < 0) return false;
-    if (writeOnlyRead && !record->flags.blockRecord) {
-      if (taken >= kWriteOnlyReadsBeforeReturn) return false;
-      std::this_thread::yield();
-    }
-  }
-  return false;
+  bool writeOnlyRead = false;
+  return mbplus::DispatchRequests(
+      channel, tx,
+      [&](CScanTag& record) {
+        writeOnlyRead = !record.flags.writeRequest && (FieldsOf(record).options & option::kWriteOnly) != 0;
+        return Serve(channel, record, tx);
+      },
+      [&](CScanTag& record, int taken) {
+        // Write-only tags' reads are answered at once: the thread yields between them.
+        if (!writeOnlyRead || record.flags.blockRecord) return true;
+        if (taken >= kWriteOnlyReadsBeforeReturn) return false;
+        std::this_thread::yield();
+        return true;
+      });
 }
 
 void CMbpRequests::PathNotOpen(CMbpChannel& channel, MbpTransaction& tx) {
@@ -609,9 +563,8 @@ ReplyStep CMbpRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {
         FwReadFailed(&record, true, false);
         return ReplyStep::Done;
       }
-      f.statusBits &= static_cast<std::uint8_t>(~status::kBadAddressLogged);
-      mbplus::CompleteRead(record, verdict.data,
-                           [&](std::span<const std::uint8_t> data) { return DecodeInto(record, data); });
+      mbplus::CompleteGoodRead(record, f.statusBits, verdict.data,
+                               [&](std::span<const std::uint8_t> data) { return DecodeInto(record, data); });
       return ReplyStep::Done;
     }
     if (function != tx.request[1]) {
@@ -636,18 +589,14 @@ ReplyStep CMbpRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {
   }
   if (record.flags.blockRecord) {
     ReportBadAddress(record, illegal ? 0 : code);
-    if (illegal) {
-      FwIllegalAddress(&record);
-    } else {
-      FwReadFailed(&record, true, false);
-    }
+    mbplus::EndRefusedRead(record, illegal);
     return ReplyStep::Done;
   }
   if (illegal && IsTio(record) && IsString(record)) {
     // One register less, while any is left.
     f.tioStringLength = static_cast<std::uint16_t>(f.tioStringLength >= 2 ? f.tioStringLength - 2 : 0);
     if (f.tioStringLength > 0) {
-      BuildRead(tx, f.readFunction, ReadRange(record));
+      BuildRead(tx, f.readFunction, RangeOf(record));
       return ReplyStep::Shrunk;
     }
   }

@@ -2,28 +2,18 @@
 
 #include "common/values/datatype.h"
 #include "drivers/kit/values/register_values.h"
+#include "drivers/modbus/common/mbplus/tag_data.h"
 
 namespace modbus_plus {
 namespace {
 
 using nx::kit::WordOrder;
 
-std::uint16_t SwapBytes(std::uint16_t value) { return static_cast<std::uint16_t>((value << 8) | (value >> 8)); }
-
-// Global data: a count word and the node's 32 words, each in host order.
-bool DecodeGlobalData(const MbpTagFields& f, int type, std::span<const BYTE> data, CVariantValue& value) {
-  if (data.size() < 2) return false;
-  const unsigned count = data[0] | (data[1] << 8);
-  const std::size_t words = type == DATATYPE_BOOLEAN ? 1 : nx::kit::RegisterValueBytes(static_cast<DATATYPE>(type)) / 2;
-  if (words == 0 || count < f.startAddress + words) return false;
-  const std::size_t at = 2 * (std::size_t{f.startAddress} + 1);
-  if (data.size() < at + 2 * words) return false;
-  const std::span<const BYTE> wire = data.subspan(at);
-  const WordOrder order{.highByteFirst = false,
-                        .lowWordFirst = f.firstWordLow != 0,
-                        .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
-  if (type == DATATYPE_BOOLEAN) return nx::kit::DecodeRegisterBit(wire, f.bitMask, order, value);
-  return nx::kit::DecodeRegisterValue(static_cast<DATATYPE>(type), wire, order, value);
+// Words in host order, high word first unless the first word is low.
+WordOrder GlobalDataOrder(const MbpTagFields& f) {
+  return WordOrder{.highByteFirst = false,
+                   .lowWordFirst = f.firstWordLow != 0,
+                   .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
 }
 
 bool IsRegister(const MbpTagFields& f) {
@@ -44,6 +34,25 @@ WordOrder OrderOf(const MbpTagFields& f) {
   return WordOrder{.highByteFirst = (f.options & option::kModbusByteOrder) != 0,
                    .lowWordFirst = f.firstWordLow != 0,
                    .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
+}
+
+// A Boolean's bit: of a coil byte, or of a register in the device's byte order.
+mbplus::TagBit BitOf(const MbpTagFields& f) {
+  return {.mask = f.bitMask, .coil = !IsRegister(f), .highByteFirst = (f.options & option::kModbusByteOrder) != 0};
+}
+
+// Coils packed into a word: the value's bits replace the group's, which start at the group's
+// start bit of the four bytes from the group's first coil byte on.
+bool EncodePacked(const MbpTagFields& f, const CVariantValue& value, std::span<BYTE> data) {
+  CVariantValue converted;
+  if (FAILED(VariantChangeType(&converted, &value, 0, VT_I4))) return false;
+  const auto number = static_cast<std::uint32_t>(converted.lVal);
+  if (data.size() < 4 || f.packedCount == 0 || f.packedCount > 16) return false;
+  std::uint32_t word = data[0] | (data[1] << 8) | (data[2] << 16) | (std::uint32_t{data[3]} << 24);
+  const std::uint32_t mask = ((1u << f.packedCount) - 1) << f.packedStartBit;
+  word = (word & ~mask) | ((number << f.packedStartBit) & mask);
+  for (std::size_t i = 0; i < 4; ++i) data[i] = static_cast<BYTE>(word >> (8 * i));
+  return true;
 }
 
 }  // namespace
@@ -72,59 +81,24 @@ TagLayout LayOutTag(const MbpAddress& a, int dataType, const DeviceSettings& set
 
 bool DecodeTagData(const MbpTagFields& f, int type, std::span<const BYTE> data, CVariantValue& value) {
   if (type < DATATYPE_BOOLEAN || type > DATATYPE_LBCD) return false;
-  if (f.addressType == area::kGlobalData) return DecodeGlobalData(f, type, data, value);
-  const bool registers = IsRegister(f);
-  if (!SkipToValue(f, data)) return false;
-  const bool modbusOrder = (f.options & option::kModbusByteOrder) != 0;
-  const WordOrder order = OrderOf(f);
-  if (type == DATATYPE_BOOLEAN) {
-    if (registers) {
-      // The mask was laid out for the register's wire bytes read in host order.
-      return nx::kit::DecodeRegisterBit(data, SwapBytes(f.bitMask), WordOrder{.highByteFirst = modbusOrder}, value);
-    }
-    return nx::kit::DecodeCoil(data, static_cast<std::uint8_t>(f.bitMask), value);
+  if (f.addressType == area::kGlobalData) {
+    return mbplus::DecodeGlobalData(data, type, f.startAddress, GlobalDataOrder(f), f.bitMask, value);
   }
+  if (!SkipToValue(f, data)) return false;
+  if (type == DATATYPE_BOOLEAN) return mbplus::DecodeTagBit(BitOf(f), data, value);
   if ((f.options & option::kPacked) != 0) {
     if (type != DATATYPE_SHORT && type != DATATYPE_WORD) return false;
     return nx::kit::DecodeCoilGroup(data, f.packedStartBit, f.packedCount, value);
   }
-  return nx::kit::DecodeRegisterValue(static_cast<DATATYPE>(type), data, order, value);
+  return nx::kit::DecodeRegisterValue(static_cast<DATATYPE>(type), data, OrderOf(f), value);
 }
 
 bool EncodeTagData(const MbpTagFields& f, int type, const CVariantValue& value, std::span<BYTE> data) {
   if (type < DATATYPE_BOOLEAN || type > DATATYPE_LBCD || f.addressType == area::kGlobalData) return false;
-  const bool registers = IsRegister(f);
   if (!SkipToValue(f, data)) return false;
-  const bool modbusOrder = (f.options & option::kModbusByteOrder) != 0;
-  const WordOrder order = OrderOf(f);
-  CVariantValue converted;
-  if (type == DATATYPE_BOOLEAN || (f.options & option::kPacked) != 0) {
-    if (FAILED(VariantChangeType(&converted, &value, 0, VT_I4))) return false;
-    const auto number = static_cast<std::uint32_t>(converted.lVal);
-    if ((f.options & option::kPacked) != 0) {
-      if (data.size() < 4 || f.packedCount == 0 || f.packedCount > 16) return false;
-      std::uint32_t word = data[0] | (data[1] << 8) | (data[2] << 16) | (std::uint32_t{data[3]} << 24);
-      const std::uint32_t mask = ((1u << f.packedCount) - 1) << f.packedStartBit;
-      word = (word & ~mask) | ((number << f.packedStartBit) & mask);
-      for (std::size_t i = 0; i < 4; ++i) data[i] = static_cast<BYTE>(word >> (8 * i));
-      return true;
-    }
-    const bool on = number != 0;
-    if (!registers) {
-      if (data.empty()) return false;
-      const auto mask = static_cast<std::uint8_t>(f.bitMask);
-      data[0] = static_cast<BYTE>(on ? data[0] | mask : data[0] & ~mask);
-      return true;
-    }
-    if (data.size() < 2) return false;
-    const WordOrder bytes{.highByteFirst = modbusOrder};
-    const std::uint16_t mask = SwapBytes(f.bitMask);
-    std::uint16_t word = nx::protocols::GetU16(data.first<2>(), bytes);
-    word = static_cast<std::uint16_t>(on ? word | mask : word & ~mask);
-    nx::protocols::PutU16(word, bytes, data.first<2>());
-    return true;
-  }
-  return nx::kit::EncodeRegisterValue(static_cast<DATATYPE>(type), value, order, data);
+  if ((f.options & option::kPacked) != 0) return EncodePacked(f, value, data);
+  if (type == DATATYPE_BOOLEAN) return mbplus::EncodeTagBit(BitOf(f), value, data);
+  return nx::kit::EncodeRegisterValue(static_cast<DATATYPE>(type), value, OrderOf(f), data);
 }
 
 }  // namespace modbus_plus

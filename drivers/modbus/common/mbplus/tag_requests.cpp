@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
+#include "drivers/modbus/common/mbplus/adapter_image.h"
+#include "drivers/modbus/common/mbplus/address_checks.h"
 #include "drivers/modbus/common/mbplus/layer.h"
 #include "drivers/protocols/common/register_text.h"
 #include "drivers/vallib_3/framework_strings.h"
@@ -16,11 +20,6 @@ namespace mbplus {
 namespace {
 
 constexpr std::size_t kGlobalDataBytes = kMbxGlobalDataBytes;
-
-namespace status {
-inline constexpr std::uint8_t kNoGlobalDataLogged = 1;
-inline constexpr std::uint8_t kGlobalDataErrorLogged = 2;
-}  // namespace status
 
 // The write value in the node's words (host order); 0 bytes when it does not go into them.
 std::size_t EncodeWords(CScanTag& record, const nx::kit::WordOrder& order, std::span<std::uint8_t> words) {
@@ -100,7 +99,117 @@ void ServeBlockMember(CScanTag& record, const DecodeData& decode) {
   }
 }
 
-void CompleteSlaveRequest(CScanTag& record, bool write, bool done) {
+namespace {
+
+bool IsBitTable(nx::modbus::Table table) {
+  return table == nx::modbus::Table::Coils || table == nx::modbus::Table::DiscreteInputs;
+}
+
+// The place's bytes, or none where `whole` and the place runs past its table's end; the
+// caller holds the image's lock.
+std::optional<std::vector<std::uint8_t>> PlaceBytes(MbpAdapterImage& image, const ImagePlace& place, bool whole) {
+  std::vector<std::uint8_t> wire;
+  if (IsBitTable(place.table)) {
+    const auto& table = place.table == nx::modbus::Table::Coils ? image.Coils() : image.Inputs();
+    if (whole && place.start + place.bytes > table.size()) return std::nullopt;
+    for (std::size_t i = 0; i < place.bytes && place.start + i < table.size(); ++i)
+      wire.push_back(table[place.start + i]);
+    return wire;
+  }
+  const auto& table =
+      place.table == nx::modbus::Table::InputRegisters ? image.InputRegisters() : image.HoldingRegisters();
+  const std::size_t registers = (place.bytes + 1) / 2;
+  if (whole && place.start + registers > table.size()) return std::nullopt;
+  for (std::size_t i = 0; i < registers && place.start + i < table.size(); ++i) {
+    wire.push_back(static_cast<std::uint8_t>(table[place.start + i] >> 8));
+    wire.push_back(static_cast<std::uint8_t>(table[place.start + i]));
+  }
+  return wire;
+}
+
+void StorePlaceBytes(MbpAdapterImage& image, const ImagePlace& place, std::span<const std::uint8_t> wire) {
+  if (IsBitTable(place.table)) {
+    auto& table = place.table == nx::modbus::Table::Coils ? image.Coils() : image.Inputs();
+    for (std::size_t i = 0; i < wire.size() && place.start + i < table.size(); ++i) table[place.start + i] = wire[i];
+    return;
+  }
+  auto& table = place.table == nx::modbus::Table::InputRegisters ? image.InputRegisters() : image.HoldingRegisters();
+  for (std::size_t i = 0; 2 * i + 1 < wire.size() && place.start + i < table.size(); ++i) {
+    table[place.start + i] = static_cast<std::uint16_t>(wire[2 * i] << 8 | wire[2 * i + 1]);
+  }
+}
+
+}  // namespace
+
+std::optional<nx::modbus::Table> ImageTableOf(std::uint16_t code) {
+  switch (code) {
+    case area::kCoils:
+      return nx::modbus::Table::Coils;
+    case area::kInputs:
+      return nx::modbus::Table::DiscreteInputs;
+    case area::kInputRegisters:
+      return nx::modbus::Table::InputRegisters;
+    case area::kHoldingRegisters:
+      return nx::modbus::Table::HoldingRegisters;
+    default:
+      return std::nullopt;
+  }
+}
+
+ImagePlace SlaveImagePlace(const CScanTag& record, nx::modbus::Table table, std::uint32_t start) {
+  return {.table = table, .start = start, .bytes = static_cast<std::size_t>(std::max(record.dataSize, 2))};
+}
+
+bool ReadSlaveImage(MbpAdapterImage& image, const ImagePlace& place, bool whole, const ImageRead& read) {
+  std::lock_guard lock(image.Lock());
+  const std::optional<std::vector<std::uint8_t>> wire = PlaceBytes(image, place, whole);
+  return wire.has_value() && read(*wire);
+}
+
+bool WriteSlaveImage(MbpAdapterImage& image, const ImagePlace& place, bool whole, const ImageWrite& write) {
+  std::lock_guard lock(image.Lock());
+  std::optional<std::vector<std::uint8_t>> wire = PlaceBytes(image, place, whole);
+  if (!wire || !write(*wire)) return false;
+  StorePlaceBytes(image, place, *wire);
+  return true;
+}
+
+ReadRange ReadRangeOf(const CScanTag& record, std::uint16_t start, bool bits, std::uint32_t ownBytes) {
+  const std::uint32_t base = record.blockKey1 & 0xFFFF;
+  if (record.flags.isArray || IsString(record)) return {start, ownBytes / 2};
+  const auto offset = static_cast<std::uint32_t>(record.offset);
+  const auto bytes = static_cast<std::uint32_t>(record.dataSize);
+  if (bits) return {base + offset * 8, bytes * 8};
+  return {base + offset / 2, bytes / 2};
+}
+
+bool DispatchRequests(CMbpChannel& channel, MbpTransaction& tx, const ServeRequest& serve, const NextRequest& next) {
+  constexpr int kMaxRequests = 512;
+  for (int taken = 1; taken <= kMaxRequests; ++taken) {
+    CScanTag* record = FwGetNextRequest(channel.Context(), 0);
+    if (record == nullptr) return false;
+    tx.record = record;
+    tx.device = record->device;
+    const int served = serve(*record);
+    if (served == 0) return tx.device != nullptr;
+    if (served < 0) return false;
+    if (next && !next(*record, taken)) return false;
+  }
+  return false;
+}
+
+void EndRefusedRead(CScanTag& record, bool illegal) {
+  if (illegal) {
+    FwIllegalAddress(&record);
+  } else {
+    FwReadFailed(&record, true, false);
+  }
+}
+
+void ServeSlaveRequest(CMbpLayer& layer, CMbpChannel& channel, CScanTag& record, bool write,
+                       const ImageAccess& access) {
+  CMbpSlavePath* path = layer.GetSlavePath(channel.GetAdapterNumber());
+  const bool done = path != nullptr && access(path->Image());
   if (write) {
     CompleteWrite(record, done);
   } else if (done) {
@@ -128,6 +237,12 @@ void CompleteRead(CScanTag& record, std::span<const std::uint8_t> data, const De
   }
   std::copy_n(data.begin(), std::min<std::size_t>(data.size(), static_cast<std::size_t>(record.dataSize)), target);
   FwReadSucceeded(&record, true);
+}
+
+void CompleteGoodRead(CScanTag& record, std::uint8_t& statusBits, std::span<const std::uint8_t> data,
+                      const DecodeInto& decodeInto) {
+  statusBits &= static_cast<std::uint8_t>(~status::kBadAddressLogged);
+  CompleteRead(record, data, decodeInto);
 }
 
 void DecodeTagValue(int slot, CScanTag* record, const DecodeData& decode) {

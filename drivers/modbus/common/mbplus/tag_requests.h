@@ -6,11 +6,14 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "common/contract/device.h"
 #include "drivers/kit/values/register_values.h"
+#include "drivers/protocols/modbus/server.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/win/types.h"
 
@@ -18,6 +21,8 @@ namespace mbplus {
 
 class CMbpChannel;
 class CMbpLayer;
+class MbpAdapterImage;
+struct MbpTransaction;
 
 // The record's type without the array flag (20 above the element's type).
 int BaseType(const CScanTag& record);
@@ -117,18 +122,83 @@ void ApplyToRecord(const TagLayout<Fields>& layout, CScanTag& record) {
 // decoded.
 using DecodeData = std::function<bool(std::span<const BYTE> data, CVariantValue& value)>;
 
+// The once-logged messages of a tag the drivers share (a driver's own take the other bits): the
+// missing global data and its error, and the block, array or string the device refused, which
+// is logged again only after a good read.
+namespace status {
+inline constexpr std::uint8_t kNoGlobalDataLogged = 1;
+inline constexpr std::uint8_t kGlobalDataErrorLogged = 2;
+inline constexpr std::uint8_t kBadAddressLogged = 8;
+}  // namespace status
+
+// Where a tag's read starts and how many bits or registers it takes.
+struct ReadRange {
+  std::uint32_t start = 0;
+  std::uint32_t count = 0;
+};
+
+// The read of an array or a string: from its own `start`, the registers of `ownBytes`; of a
+// block or a tag on its own: from its block's start and its place in the block, the bits of its
+// bytes (`bits`: a coil or relay area) or their registers.
+ReadRange ReadRangeOf(const CScanTag& record, std::uint16_t start, bool bits, std::uint32_t ownBytes);
+
+// A Dispatch of a driver's requests: the channel's next requests, up to 512, each served by
+// `serve` (1 when done, 0 when a transaction is to go, -1 when Dispatch is to return); after
+// one done, `next` (where given) says whether to take another. True when a transaction is to
+// go for a request of a device.
+using ServeRequest = std::function<int(CScanTag& record)>;
+using NextRequest = std::function<bool(CScanTag& record, int taken)>;
+bool DispatchRequests(CMbpChannel& channel, MbpTransaction& transaction, const ServeRequest& serve,
+                      const NextRequest& next = {});
+
+// A read the device refused with an exception, its message logged by the driver: an illegal
+// address (exception 2 or 3) is the framework's to handle, any other exception fails the read.
+void EndRefusedRead(CScanTag& record, bool illegal);
+
 // A member of a block handed out on its own: its value comes from its block's data, and only
 // after a good read of the block; otherwise the tag is invalidated (its data was never read).
 void ServeBlockMember(CScanTag& record, const DecodeData& decode);
 
-// A data slave tag's request over the adapter's images ends: `done` whether the value was
-// read from them or the write value stored in them.
-void CompleteSlaveRequest(CScanTag& record, bool write, bool done);
+// A data slave tag's place in its adapter's images: `bytes` bytes of the coils or inputs from
+// byte `start`, or the registers that hold `bytes` bytes from register `start`.
+struct ImagePlace {
+  nx::modbus::Table table = nx::modbus::Table::HoldingRegisters;
+  std::uint32_t start = 0;
+  std::size_t bytes = 0;
+};
+
+// The image table of an area (mbplus::area): the coils, inputs, input or holding registers;
+// none for any other area.
+std::optional<nx::modbus::Table> ImageTableOf(std::uint16_t code);
+
+// The place of a data slave tag in `table` from `start`: as many bytes as its data (two at the
+// least).
+ImagePlace SlaveImagePlace(const CScanTag& record, nx::modbus::Table table, std::uint32_t start);
+
+// A data slave tag's read or write of its place, under the image's lock, on the place's bytes
+// as they would come off the network (registers high byte first): `read` takes its value from
+// them; `write` puts its write value into them, and what it leaves there is stored back (as
+// far as the table goes). With `whole`, a place that runs past its table's end fails; without,
+// its bytes end where the table ends.
+using ImageRead = std::function<bool(std::span<const std::uint8_t> wire)>;
+using ImageWrite = std::function<bool(std::vector<std::uint8_t>& wire)>;
+bool ReadSlaveImage(MbpAdapterImage& image, const ImagePlace& place, bool whole, const ImageRead& read);
+bool WriteSlaveImage(MbpAdapterImage& image, const ImagePlace& place, bool whole, const ImageWrite& write);
+
+// A data slave tag's request over the images of the channel's adapter: `access` reads the
+// tag's value from them or stores its write value in them (`write`), and the request ends with
+// whether it did; without the adapter's slave path it fails.
+using ImageAccess = std::function<bool(MbpAdapterImage& image)>;
+void ServeSlaveRequest(CMbpLayer& layer, CMbpChannel& channel, CScanTag& record, bool write, const ImageAccess& access);
 
 // A read's good reply data into the tag: a string or an array through `decodeInto` (its value
 // or array storage from the data), any other tag's data copied for its block to decode.
 using DecodeInto = std::function<bool(std::span<const std::uint8_t> data)>;
 void CompleteRead(CScanTag& record, std::span<const std::uint8_t> data, const DecodeInto& decodeInto);
+// The same for a read the device answered in full: a refused address of the tag is logged again
+// from now on (`statusBits`: the tag's once-logged messages).
+void CompleteGoodRead(CScanTag& record, std::uint8_t& statusBits, std::span<const std::uint8_t> data,
+                      const DecodeInto& decodeInto);
 
 // drv_DecodeTagValue: the record's value from its data, for a slot of the layer's table. The
 // framework calls it under the scan tag table's lock, from the channel threads' completions
@@ -141,15 +211,33 @@ void DecodeTagValue(int slot, CScanTag* record, const DecodeData& decode);
 using AnalyzeText = std::function<bool(const WCHAR* text, int& dataType, int& access)>;
 bool AnalyzeTagAddress(CScanTag& record, const AnalyzeText& analyze);
 
-// drv_IsAddressValid: the code of `analyze(text, dataType, access, record)`; a valid address
-// goes back in its normal form (`normalForm(record, dataType)`), with its type and access.
-template <typename Address, typename Analyze, typename NormalForm>
-int CheckAddressText(CString& address, int& dataType, int& access, Analyze&& analyze, NormalForm&& normalForm) {
+// The text of a framework string.
+inline std::u16string_view TextOf(const CString& text) { return {text, static_cast<std::size_t>(text.GetLength())}; }
+
+// What a driver's address analysis knows of the device (the driver's context type, with its
+// settings, model index and routing path): the device's settings by `settingsOf`, and with a
+// device, its model's index by `modelIndex` and its routing path as configured.
+template <typename Context, typename Settings>
+Context DeviceContext(CDevice* device, Settings (*settingsOf)(CDevice*), int (*modelIndex)(std::u16string_view)) {
+  Context context;
+  context.settings = settingsOf(device);
+  if (device != nullptr) {
+    context.modelIndex = modelIndex(device->GetModel());
+    context.deviceId = device->GetStringId();
+  }
+  return context;
+}
+
+// drv_IsAddressValid: the code of the driver's analysis of the address in `context`; a valid
+// address goes back in its normal form, with its type and access.
+template <typename Context, typename Address>
+int CheckAddressText(const Context& context, CString& address, int& dataType, int& access,
+                     int (*analyze)(const Context&, std::u16string_view, int&, int&, Address&),
+                     std::u16string (*normalForm)(const Address&, int)) {
   Address record;
   int type = dataType;
   int resolvedAccess = access;
-  const std::u16string_view text(address, static_cast<std::size_t>(address.GetLength()));
-  const int code = analyze(text, type, resolvedAccess, record);
+  const int code = analyze(context, TextOf(address), type, resolvedAccess, record);
   if (code != 0) return code;
   address = CString(normalForm(record, type).c_str());
   dataType = type;

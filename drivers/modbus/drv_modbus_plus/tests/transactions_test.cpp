@@ -186,6 +186,33 @@ TEST_P(TransactionsTest, EveryDataTypeReadsFromPymodbus) {
   EXPECT_TRUE(Reports(array, [](const TagReport& r) { return r.good; }));
 }
 
+TEST_P(TransactionsTest, WriteOnlyTagsAreNeverReadAndTakeTheValuesTheyWrite) {
+  const int shift = Hilscher() ? 1 : 0;
+  nx::modbus::test::LibmodbusTcpServer server("127.0.0.1", 0, [](modbus_mapping_t&) {});
+  ASSERT_TRUE(server.Listening());
+  m_route(kNode.data(), server.Port());
+  // More write-only tags, on their own and in blocks, than one Dispatch answers without the
+  // device: every one of them is answered, and none is read.
+  std::vector<FakeTag*> tags;
+  for (int i = 0; i < 120; ++i) {
+    const std::string number = std::to_string(400001 + i);
+    const std::u16string address = u"W" + std::u16string(number.begin(), number.end());
+    m_tags.push_back(std::make_unique<FakeTag>(*m_device, address.c_str(), address.c_str(), DATATYPE_WORD, 50));
+    ASSERT_TRUE(m_host->AddTag(*m_tags.back()));
+    m_host->StartScan(*m_tags.back());
+    tags.push_back(m_tags.back().get());
+  }
+  EXPECT_TRUE(RunUntil(
+      [&] { return std::all_of(tags.begin(), tags.end(), [](FakeTag* tag) { return tag->reports.Count() > 0; }); },
+      30s));
+  EXPECT_EQ(m_commands(), 0) << "no read goes to the device";
+  // A write goes, and the tag takes its value.
+  ASSERT_TRUE(Write(*tags[2], Number(VT_UI2, 0x5A5A)));
+  ASSERT_TRUE(Written(*tags[2], true));
+  EXPECT_EQ(server.Map()->tab_registers[2 + shift], 0x5A5A);
+  EXPECT_TRUE(Reports(*tags[2], [](const TagReport& r) { return r.good && r.number == 0x5A5A; }));
+}
+
 TEST_P(TransactionsTest, WritesReachLibmodbusInTheirForms) {
   // The Hilscher card's devices address from 1.
   const int shift = Hilscher() ? 1 : 0;

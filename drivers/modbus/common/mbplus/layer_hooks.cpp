@@ -1,0 +1,58 @@
+#include "drivers/modbus/common/mbplus/layer_hooks.h"
+
+#include <atomic>
+
+#include "common/contract/model_info.h"
+#include "drivers/modbus/common/mbplus/address_checks.h"
+#include "drivers/modbus/common/mbplus/channel_settings.h"
+#include "drivers/modbus/common/mbplus/layer.h"
+#include "drivers/modbus/common/mbplus/tag_requests.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/scan_hooks.h"
+
+namespace mbplus {
+namespace {
+
+std::atomic<bool> g_started{false};
+
+}  // namespace
+
+bool DriverStarted() { return g_started.load(); }
+void MarkDriverStarted() { g_started = true; }
+
+}  // namespace mbplus
+
+int drv_GetModelIndex(const WCHAR* modelName) {
+  return modelName != nullptr ? mbplus::TheDriverParts().modelIndex(modelName) : -1;
+}
+
+int drv_GetModelInfo(int index, CModelInfo* info) {
+  return info != nullptr && mbplus::TheDriverParts().fillModelInfo(index, *info) ? 1 : 0;
+}
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return mbplus::TheDriverParts().newDeviceSettings(device, source);
+}
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { mbplus::TheDriverParts().assignChannelPage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) {
+  return mbplus::TheDriverParts().assignDevicePage(pageEntry);
+}
+
+CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
+  return new mbplus::CMbpChannelSettings(channel, static_cast<mbplus::CMbpChannelSettings*>(source));
+}
+
+void drv_Stop() {
+  mbplus::g_started = false;
+  mbplus::DriverLayer().Stop();
+}
+
+int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
+  return mbplus::DriverLayer().CreateChannel(context, channel);
+}
+void drv_DeleteChannel(int slot) { mbplus::DriverLayer().DeleteChannel(slot); }
+void drv_Tick(int slot, DWORD elapsedMs) { mbplus::DriverLayer().Tick(slot, elapsedMs); }
+void drv_ReceiveByte(int, BYTE, DWORD) {}
+
+void drv_ReleaseTag(CScanTag* record) { mbplus::ReleaseTag(mbplus::DriverLayer(), record, mbplus::area::kGlobalData); }
