@@ -1,9 +1,16 @@
-// Dialog boxes and static controls: the default behaviour with the right stand-in object.
+// Dialog boxes and static controls: the default behaviour with the right stand-in object,
+// and the image of a picture static.
+#include <optional>
+#include <utility>
+
 #include "platform/ui/beep.h"
 #include "platform/ui/control_classes.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/gdi.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/window_events.h"
+#include "platform/ui/window_functions.h"
 
 namespace nx::ui {
 namespace {
@@ -46,13 +53,54 @@ class DialogClass final : public WindowClass {
   WORD m_defaultId = 0;
 };
 
+// The image type a picture static of the style shows; nothing for a text static.
+std::optional<WPARAM> PictureTypeOf(const WindowRecord& window) {
+  switch (window.style & SS_TYPEMASK) {
+    case SS_ICON:
+      return IMAGE_ICON;
+    case SS_BITMAP:
+      return IMAGE_BITMAP;
+    default:
+      return std::nullopt;
+  }
+}
+
 class StaticClass final : public WindowClass {
  public:
   LRESULT Handle(WindowRecord& window, UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_GETDLGCODE) return DLGC_STATIC;
-    return WindowClass::Handle(window, message, wParam, lParam);
+    switch (message) {
+      case WM_GETDLGCODE:
+        return DLGC_STATIC;
+      case STM_SETIMAGE:
+        return SetImage(window, wParam, lParam);
+      case STM_GETIMAGE:
+        return PictureTypeOf(window) == wParam ? m_image : 0;
+      case STM_SETICON:
+        return SetImage(window, IMAGE_ICON, static_cast<LPARAM>(wParam));
+      case STM_GETICON:
+        return PictureTypeOf(window) == IMAGE_ICON ? m_image : 0;
+      default:
+        return WindowClass::Handle(window, message, wParam, lParam);
+    }
   }
   std::unique_ptr<CWnd> MakeWrapper() const override { return std::make_unique<CStatic>(); }
+
+ private:
+  // Shows the image and sizes the control to it, as far as its size is known; the previous
+  // image goes back to the caller, who owns both.
+  LRESULT SetImage(const WindowRecord& window, WPARAM type, LPARAM image) {
+    if (PictureTypeOf(window) != type) return 0;
+    const LPARAM previous = std::exchange(m_image, image);
+    if (previous != image) MarkWindowChanged(window.handle, kWindowState);
+    const std::optional<BitmapSource> source = BitmapSourceOf(reinterpret_cast<HBITMAP>(image));
+    if (source && source->size.cx > 0 && source->size.cy > 0) {
+      SetWindowPos(window.handle, nullptr, 0, 0, source->size.cx, source->size.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return previous;
+  }
+
+  LPARAM m_image = 0;
 };
 
 }  // namespace

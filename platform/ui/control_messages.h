@@ -102,9 +102,23 @@ inline constexpr WORD CBN_SELENDOK = 9;
 // The edit child of a drop-down combo box.
 inline constexpr UINT kComboEditId = 1001;
 
-// List boxes.
-// Static controls: the text's "&" is a plain character, not a mnemonic mark.
+// Static controls. A picture static (SS_ICON, SS_BITMAP) shows the image it is given by
+// message in place of its text, takes the image's size and never destroys the image: whoever
+// set it frees it after taking it back out (the previous image is what setting returns).
+inline constexpr DWORD SS_ICON = 0x0003;
+inline constexpr DWORD SS_BITMAP = 0x000E;
+inline constexpr DWORD SS_TYPEMASK = 0x001F;
+// The text's "&" is a plain character, not a mnemonic mark.
 inline constexpr DWORD SS_NOPREFIX = 0x0080;
+
+// wParam the icon (STM_SETICON); wParam the image type, lParam the image (STM_SETIMAGE). Each
+// returns the image shown before, null when the image does not fit the control's style.
+inline constexpr UINT STM_SETICON = 0x0170;
+inline constexpr UINT STM_GETICON = 0x0171;
+inline constexpr UINT STM_SETIMAGE = 0x0172;
+inline constexpr UINT STM_GETIMAGE = 0x0173;
+
+// List boxes.
 
 inline constexpr DWORD LBS_NOTIFY = 0x0001;
 inline constexpr DWORD LBS_SORT = 0x0002;

@@ -11,6 +11,12 @@ class CStatic : public CWnd {
  public:
   using CWnd::Create;
   BOOL Create(LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
+  // STM_SETIMAGE with IMAGE_BITMAP (an SS_BITMAP static) and STM_SETICON (an SS_ICON one);
+  // each returns the image shown before, which the caller still owns.
+  HBITMAP SetBitmap(HBITMAP bitmap);
+  HBITMAP GetBitmap() const;
+  HICON SetIcon(HICON icon);
+  HICON GetIcon() const;
 };
 
 class CButton : public CWnd {

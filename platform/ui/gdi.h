@@ -77,6 +77,7 @@ COLORREF GetSysColor(int index);
 inline constexpr UINT LR_DEFAULTCOLOR = 0x0000;
 inline constexpr UINT LR_LOADTRANSPARENT = 0x0020;
 inline constexpr UINT LR_DEFAULTSIZE = 0x0040;
+inline constexpr UINT LR_LOADMAP3DCOLORS = 0x1000;
 
 // A resource named by number, as the resource functions take it.
 inline LPCWSTR MAKEINTRESOURCEW(UINT id) { return reinterpret_cast<LPCWSTR>(static_cast<std::uintptr_t>(id & 0xFFFF)); }

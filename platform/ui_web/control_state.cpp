@@ -14,6 +14,7 @@
 #include "platform/ui/tab_ctrl.h"
 #include "platform/ui/tree_view_messages.h"
 #include "platform/ui/window_functions.h"
+#include "platform/ui/window_icon.h"
 #include "platform/ui_web/pictures.h"
 #include "platform/ui_web/shown_tree_items.h"
 #include "platform/ui_web/window_ids.h"
@@ -34,10 +35,22 @@ constexpr int kMaxParts = 64;
 constexpr int kMaxButtons = 256;
 
 // What a button or tool bar leaves out of its pictures: the button face they are drawn on.
+// A bitmap loaded for a dialog to show (LR_LOADTRANSPARENT) has the dialog's face in place of
+// its button face, so a picture static leaves it out too.
 constexpr COLORREF kButtonFace = RGB(192, 192, 192);
+// What an icon leaves out of its picture: the mask colour of its transparent pixels.
+constexpr COLORREF kIconMask = RGB(255, 0, 255);
 
 json::object PictureState(const std::string& address, LONG left, SIZE size) {
   return json::object{{"address", address}, {"left", left}, {"width", size.cx}, {"height", size.cy}};
+}
+
+// The whole of a bitmap shown by a button or a picture static: its picture where its module
+// draws it, else true (the page shows the picture's place).
+json::value WholePicture(const std::optional<BitmapSource>& source, COLORREF transparent) {
+  const std::string address = source ? PictureAddress({*source, transparent}) : std::string();
+  if (address.empty()) return true;
+  return PictureState(address, 0, source->size);
 }
 
 // Image `image` of an image list as the page draws it: the picture of the bitmap that holds
@@ -274,14 +287,16 @@ void DescribeControl(HWND window, const std::u16string& className, WindowIds& id
     // A button that shows a picture in place of its caption (the caption stays its tip): the
     // picture, where its module draws it.
     const auto bitmap = reinterpret_cast<HBITMAP>(SendMessageW(window, BM_GETIMAGE, IMAGE_BITMAP, 0));
-    if (bitmap != nullptr) {
-      const std::optional<BitmapSource> source = BitmapSourceOf(bitmap);
-      const std::string address = source ? PictureAddress({*source, kButtonFace}) : std::string();
-      if (address.empty()) {
-        out["picture"] = true;
-      } else {
-        out["picture"] = PictureState(address, 0, source->size);
-      }
+    if (bitmap != nullptr) out["picture"] = WholePicture(BitmapSourceOf(bitmap), kButtonFace);
+  } else if (className == WC_STATIC) {
+    // A picture static shows its bitmap or icon in place of its text.
+    const DWORD type = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & SS_TYPEMASK;
+    if (type == SS_BITMAP) {
+      const auto bitmap = reinterpret_cast<HBITMAP>(SendMessageW(window, STM_GETIMAGE, IMAGE_BITMAP, 0));
+      if (bitmap != nullptr) out["picture"] = WholePicture(BitmapSourceOf(bitmap), kButtonFace);
+    } else if (type == SS_ICON) {
+      const auto icon = reinterpret_cast<HICON>(SendMessageW(window, STM_GETICON, 0, 0));
+      if (icon != nullptr) out["picture"] = WholePicture(IconSourceOf(icon), kIconMask);
     }
   } else if (className == WC_LISTBOX) {
     out["items"] = BoxItems(window, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/text/format.h"
 #include "platform/text/numbers.h"
 #include "platform/ui/beep.h"
+#include "platform/ui/bitmap_table.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/gdi.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/tests/test_windows.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window_class.h"
+#include "platform/ui/window_icon.h"
 
 namespace {
 
@@ -91,6 +94,74 @@ TEST(ButtonTest, ShowsTheBitmapItIsGiven) {
   DeleteObject(reinterpret_cast<HGDIOBJ>(normal));
   DeleteObject(reinterpret_cast<HGDIOBJ>(disabled));
   EXPECT_FALSE(BitmapSourceOf(disabled));
+}
+
+// A picture of 32 by 24 pixels, declared by size.
+constexpr UINT kPictureId = 6201;
+constexpr BitmapDeclaration kPictures[] = {{kPictureId, {32, 24}}};
+const BitmapTableRegistrar kPictureTable{kPictures};
+
+TEST(StaticTest, APictureStaticShowsOnlyImagesOfItsKindAndHandsBackTheOneBefore) {
+  struct Case {
+    const char* name;
+    DWORD style;
+    std::optional<UINT> shownType;
+  };
+  const Case cases[] = {
+      {"bitmap static", SS_BITMAP, IMAGE_BITMAP},
+      {"icon static", SS_ICON, IMAGE_ICON},
+      {"text static", SS_NOPREFIX, std::nullopt},
+  };
+  const auto first = reinterpret_cast<LPARAM>(LoadBitmapW(nullptr, MAKEINTRESOURCEW(499)));
+  const auto second = reinterpret_cast<LPARAM>(LoadBitmapW(nullptr, MAKEINTRESOURCEW(500)));
+  for (const Case& c : cases) {
+    RecordingWindow parent;
+    HWND control = parent.Add(WC_STATIC, c.style, 1);
+    for (const UINT type : {IMAGE_BITMAP, IMAGE_ICON}) {
+      const bool shown = c.shownType == type;
+      EXPECT_EQ(SendMessageW(control, STM_SETIMAGE, type, first), 0) << c.name << type;
+      EXPECT_EQ(SendMessageW(control, STM_SETIMAGE, type, second), shown ? first : 0) << c.name << type;
+      EXPECT_EQ(SendMessageW(control, STM_GETIMAGE, type, 0), shown ? second : 0) << c.name << type;
+    }
+    const bool icon = c.shownType == IMAGE_ICON;
+    EXPECT_EQ(SendMessageW(control, STM_GETICON, 0, 0), icon ? second : 0) << c.name;
+    EXPECT_EQ(SendMessageW(control, STM_SETICON, static_cast<WPARAM>(first), 0), icon ? second : 0) << c.name;
+    EXPECT_EQ(SendMessageW(control, STM_GETIMAGE, IMAGE_ICON, 0), icon ? first : 0) << c.name;
+  }
+  DeleteObject(reinterpret_cast<HGDIOBJ>(first));
+  DeleteObject(reinterpret_cast<HGDIOBJ>(second));
+}
+
+TEST(StaticTest, APictureStaticTakesItsPicturesSizeAndLeavesThePictureToItsOwner) {
+  RecordingWindow parent;
+  auto* bitmapStatic = static_cast<CStatic*>(CWnd::FromHandle(parent.Add(WC_STATIC, SS_BITMAP, 1)));
+  auto* iconStatic = static_cast<CStatic*>(CWnd::FromHandle(parent.Add(WC_STATIC, SS_ICON, 2)));
+  HBITMAP bitmap = LoadBitmapW(nullptr, MAKEINTRESOURCEW(kPictureId));
+  HICON icon = LoadIconW(nullptr, MAKEINTRESOURCEW(kPictureId));
+  HBITMAP undeclared = LoadBitmapW(nullptr, MAKEINTRESOURCEW(499));
+  EXPECT_EQ(bitmapStatic->SetBitmap(bitmap), nullptr);
+  EXPECT_EQ(iconStatic->SetIcon(icon), nullptr);
+  EXPECT_EQ(bitmapStatic->GetBitmap(), bitmap);
+  EXPECT_EQ(iconStatic->GetIcon(), icon);
+  EXPECT_EQ(iconStatic->GetBitmap(), nullptr);
+  for (CStatic* control : {bitmapStatic, iconStatic}) {
+    CRect rect;
+    control->GetWindowRect(&rect);
+    EXPECT_EQ(rect.Size(), CSize(32, 24)) << control->GetDlgCtrlID();
+  }
+  // A picture of no known size leaves the control as it is.
+  EXPECT_EQ(bitmapStatic->SetBitmap(undeclared), bitmap);
+  CRect rect;
+  bitmapStatic->GetWindowRect(&rect);
+  EXPECT_EQ(rect.Size(), CSize(32, 24));
+
+  ::DestroyWindow(bitmapStatic->m_hWnd);
+  ::DestroyWindow(iconStatic->m_hWnd);
+  EXPECT_TRUE(BitmapSourceOf(undeclared)) << "the control does not destroy the picture it shows";
+  EXPECT_TRUE(IconSourceOf(icon));
+  EXPECT_TRUE(DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap)));
+  EXPECT_TRUE(DeleteObject(reinterpret_cast<HGDIOBJ>(undeclared)));
+  EXPECT_TRUE(DestroyIcon(icon));
 }
 
 TEST(EditTest, TypingRespectsTheLimitAndTheStyle) {

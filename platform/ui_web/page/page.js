@@ -8,7 +8,7 @@
 
 const BS_TYPEMASK = 0xf, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3, BS_RADIOBUTTON = 4, BS_3STATE = 5,
   BS_AUTO3STATE = 6, BS_GROUPBOX = 7, BS_AUTORADIOBUTTON = 9, ES_PASSWORD = 0x20, WS_TABSTOP = 0x10000,
-  SS_NOPREFIX = 0x80, WS_SYSMENU = 0x80000, WS_CAPTION = 0xc00000;
+  SS_ICON = 0x3, SS_BITMAP = 0xe, SS_TYPEMASK = 0x1f, SS_NOPREFIX = 0x80, WS_SYSMENU = 0x80000, WS_CAPTION = 0xc00000;
 const LIST_ROW_HEIGHT = 20;  // as the server counts a list view's rows (control_state.h)
 const LIST_DIVIDER_REACH = 3;  // pixels either side of a column divider that grab it
 const LIST_TIP_MARGIN = 20;  // a cell's text this close to its width gets a tip
@@ -530,6 +530,25 @@ function pictureElement(picture) {
   return image;
 }
 
+// A picture static shows its bitmap or icon whole and no text; nothing where it has no
+// picture or the server has none of it.
+function updatePictureStatic(element, picture) {
+  element.classList.add("picture");
+  if (typeof picture !== "object") {
+    element.replaceChildren();
+    return;
+  }
+  let image = element.querySelector(":scope > img");
+  if (!image) {
+    image = document.createElement("img");
+    image.alt = "";
+    element.replaceChildren(image);
+  }
+  if (image.getAttribute("src") !== picture.address) image.src = picture.address;
+  image.width = picture.width;
+  image.height = picture.height;
+}
+
 function updateToolBar(element, state) {
   element.replaceChildren(...state.buttons.map((button, index) => {
     if (button.separator) {
@@ -838,6 +857,10 @@ function update(element, state) {
         case "msctls_statusbar32": updateStatusBar(element, state); break;
         case "ToolbarWindow32": updateToolBar(element, state); break;
         case "Static":
+          if ([SS_ICON, SS_BITMAP].includes(state.style & SS_TYPEMASK)) {
+            updatePictureStatic(element, state.picture);
+            break;
+          }
           if (state.style & SS_NOPREFIX) element.textContent = state.text;
           else showCaption(element, state.text);
           fitCaption(element, element);

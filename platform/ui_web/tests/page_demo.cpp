@@ -1,13 +1,15 @@
 // A test program that shows a small dialog in the browser (with a menu bar, an accelerator, a
-// tool bar, a window that paints itself, a list whose cells have tips, and a message box from
-// it): it
+// tool bar, a window that paints itself, a list whose cells have tips, an icon, and a message
+// box from it): it
 // serves the page as page_program.h says and runs until it is sent SIGINT or SIGTERM.
 // Browser tests drive it.
 //   ui_web_page_demo [--address A] [--port P] [--tls CERTIFICATE KEY]
 
 #include <string>
+#include <string_view>
 
 #include "platform/resources/string_table.h"
+#include "platform/ui/bitmap_table.h"
 #include "platform/ui/cell_tip_list_ctrl.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/frame/control_bars.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/message_pump.h"
 #include "platform/ui/tests/test_windows.h"
 #include "platform/ui/ui_thread.h"
+#include "platform/ui/window_icon.h"
 #include "platform/ui_web/tests/page_program.h"
 
 namespace {
@@ -26,6 +29,34 @@ constexpr UINT kAnswerText = 101;
 constexpr UINT kTipList = 60;
 constexpr UINT kSaveCommand = 0xE103;
 constexpr UINT kGreyCommand = 0xE104;
+
+constexpr UINT kIconControl = 70;
+constexpr UINT kIcon = 7001;
+
+// The dialog's icon: a blue disc on the mask colour, which the page leaves out.
+// clang-format off
+constexpr std::string_view kDisc[] = {
+    "MMMMMMMMMMMMMMMM",
+    "MMMMMMbbbbMMMMMM",
+    "MMMMbbBBBBbbMMMM",
+    "MMMbBBBBBBBBbMMM",
+    "MMbBBBBwwBBBBbMM",
+    "MMbBBBBwwBBBBbMM",
+    "MbBBBBBBBBBBBBbM",
+    "MbBBBBBwwBBBBBbM",
+    "MbBBBBBwwBBBBBbM",
+    "MbBBBBBwwBBBBBbM",
+    "MMbBBBBwwBBBBbMM",
+    "MMbBBBBwwBBBBbMM",
+    "MMMbBBBBBBBBbMMM",
+    "MMMMbbBBBBbbMMMM",
+    "MMMMMMbbbbMMMMMM",
+    "MMMMMMMMMMMMMMMM",
+};
+// clang-format on
+constexpr nx::ui::PictureRows kDiscImages[] = {kDisc};
+constexpr nx::ui::BitmapDeclaration kBitmaps[] = {{kIcon, {16, 16}, kDiscImages}};
+const nx::ui::BitmapTableRegistrar kBitmapTable{kBitmaps};
 
 // The save command's prompt and its tool bar button's tip.
 constexpr nx::resources::StringEntry kStrings[] = {{kSaveCommand, u"Save the device's settings\nSave"}};
@@ -134,9 +165,16 @@ int main(int argc, char** argv) {
   tools.Create(&dialog);
   tools.SetButtons(buttons, 1);
   tools.MoveWindow(200, 150, 100, 28);
+  // An icon static's text names its icon; the page shows the icon and not the text.
+  HWND iconControl = dialog.Add(WC_STATIC, SS_ICON, kIconControl, u"Information");
+  ::MoveWindow(iconControl, 320, 150, 32, 32, TRUE);
+  HICON icon = LoadIconW(nullptr, MAKEINTRESOURCEW(kIcon));
+  SendMessageW(iconControl, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
 
   if (!web::testing::StartAndAnnounce(display)) return 1;
   dialog.SetTimer(1, 200, nullptr);  // wakes the loop to see a signal
   RunMessageLoop([] { return web::testing::stopRequested != 0; });
+  ::DestroyWindow(iconControl);
+  DestroyIcon(icon);
   return 0;
 }

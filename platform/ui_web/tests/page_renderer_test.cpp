@@ -6,6 +6,7 @@
 
 #include <boost/json/parse.hpp>
 #include <boost/json/value.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "platform/ui/tool_tips.h"
 #include "platform/ui/tree_view_messages.h"
 #include "platform/ui/window_class.h"
+#include "platform/ui/window_icon.h"
 #include "platform/ui_web/control_state.h"
 #include "platform/ui_web/pictures.h"
 #include "platform/ui_web/tests/virtual_list_window.h"
@@ -495,6 +497,53 @@ TEST_F(PageRendererTest, PicturesOfButtonsAndToolBarButtonsAreSentAsThePartsOfTh
         << index;
   }
   EXPECT_FALSE(shown[4].as_object().contains("picture")) << "the strip holds no fourth image";
+}
+
+TEST_F(PageRendererTest, APictureStaticIsSentTheWholeOfItsPictureWithoutTheColourItLeavesOut) {
+  RecordingWindow dialog;
+  HWND bitmapStatic = dialog.Add(WC_STATIC, SS_BITMAP, 1);
+  HWND iconStatic = dialog.Add(WC_STATIC, SS_ICON, 2);
+  HWND undrawnStatic = dialog.Add(WC_STATIC, SS_BITMAP, 3);
+  HWND textStatic = dialog.Add(WC_STATIC, 0, 4, u"Name:");
+  Take();
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.LoadBitmap(kButtonBitmap));
+  HICON icon = LoadIconW(nullptr, MAKEINTRESOURCEW(kButtonBitmap));
+  CBitmap undrawn;
+  ASSERT_TRUE(undrawn.LoadBitmap(420));
+  SendMessageW(bitmapStatic, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(static_cast<HBITMAP>(bitmap)));
+  SendMessageW(iconStatic, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+  SendMessageW(undrawnStatic, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(static_cast<HBITMAP>(undrawn)));
+  SendMessageW(textStatic, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(static_cast<HBITMAP>(bitmap)));
+  const auto messages = Take();
+
+  const auto whole = [](COLORREF transparent) {
+    const std::string address = PictureAddress({{nullptr, kButtonBitmap, {16, 1}}, transparent});
+    EXPECT_FALSE(address.empty());
+    return json::parse(R"({"address":")" + address + R"(","left":0,"width":16,"height":1})");
+  };
+  struct Case {
+    const char* name;
+    HWND control;
+    std::optional<json::value> picture;
+  };
+  const Case cases[] = {
+      {"a bitmap leaves out the dialog's face", bitmapStatic, whole(RGB(192, 192, 192))},
+      {"an icon leaves out its mask", iconStatic, whole(RGB(255, 0, 255))},
+      {"a picture the module does not draw", undrawnStatic, json::value(true)},
+      {"a text static shows no picture", textStatic, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const json::object* state = Latest(messages, ids_.IdOf(c.control));
+    if (!c.picture) {
+      EXPECT_TRUE(state == nullptr || !state->contains("picture")) << c.name;
+      continue;
+    }
+    ASSERT_NE(state, nullptr) << c.name << ": a new picture is sent";
+    EXPECT_EQ(state->at("picture"), *c.picture) << c.name;
+  }
+  ::DestroyWindow(iconStatic);
+  DestroyIcon(icon);
 }
 
 // A parent that keeps its tree's images itself: image 2, and image 1 while selected.

@@ -23,7 +23,12 @@ CClientDialog::CClientDialog(CClientApp& app, UINT templateId, CWnd* parent)
 }
 
 CConfirmDialog::CConfirmDialog(CClientApp& app, UINT titleId, UINT messageId, CWnd* parent)
-    : CClientDialog(app, kTemplate, parent), m_titleId(titleId), m_messageId(messageId) {
+    : CClientDialog(app, kTemplate, parent),
+      m_titleId(titleId),
+      m_messageId(messageId),
+      m_bitmap(
+          static_cast<HBITMAP>(LoadImageW(reinterpret_cast<HINSTANCE>(app.GetTextModule()), MAKEINTRESOURCEW(kBitmap),
+                                          IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS | LR_LOADTRANSPARENT))) {
   HandleNotification(BN_CLICKED, kDoNotAsk,
                      [this] { GetDlgItem(IDNO)->EnableWindow(IsDlgButtonChecked(kDoNotAsk) == BST_CHECKED ? 0 : 1); });
   HandleCommand(IDYES, [this] {
@@ -31,6 +36,10 @@ CConfirmDialog::CConfirmDialog(CClientApp& app, UINT titleId, UINT messageId, CW
     EndDialog(IDYES);
   });
   HandleCommand(IDNO, [this] { EndDialog(IDNO); });
+}
+
+CConfirmDialog::~CConfirmDialog() {
+  if (m_bitmap != nullptr) DeleteObject(reinterpret_cast<HGDIOBJ>(m_bitmap));
 }
 
 CString CConfirmDialog::Key() const {
@@ -46,6 +55,7 @@ INT_PTR CConfirmDialog::DoModal() {
 
 BOOL CConfirmDialog::OnInitDialog() {
   CDialog::OnInitDialog();
+  SendDlgItemMessage(static_cast<int>(kPicture), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_bitmap));
   SetWindowText(m_app.LoadText(m_titleId));
   SetDlgItemText(kQuestion, m_app.LoadText(m_messageId));
   SendMessage(DM_SETDEFID, IDNO, 0);

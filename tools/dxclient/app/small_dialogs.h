@@ -5,6 +5,7 @@
 
 #include "platform/mfc/cstring.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/gdi.h"
 
 namespace nx::dxclient {
 
@@ -33,9 +34,15 @@ class CConfirmDialog : public CClientDialog {
   static constexpr UINT kPicture = 1034;
   static constexpr UINT kQuestion = 1035;
   static constexpr UINT kDoNotAsk = 1036;
+  // The question picture of the text module, shown in kPicture.
+  static constexpr UINT kBitmap = 212;
   static constexpr const WCHAR* kSection = u"Confirmation Dialog";
 
+  // Loads the picture, which the dialog keeps until it is destroyed.
   CConfirmDialog(CClientApp& app, UINT titleId, UINT messageId, CWnd* parent = nullptr);
+  ~CConfirmDialog() override;
+  CConfirmDialog(const CConfirmDialog&) = delete;
+  CConfirmDialog& operator=(const CConfirmDialog&) = delete;
 
   // IDYES at once, showing nothing, when the answer was kept; else IDYES, IDNO or IDCANCEL.
   INT_PTR DoModal() override;
@@ -46,6 +53,7 @@ class CConfirmDialog : public CClientDialog {
 
   UINT m_titleId;
   UINT m_messageId;
+  HBITMAP m_bitmap;
 };
 
 class CMachineNameDialog : public CClientDialog {

@@ -13,7 +13,7 @@ constexpr DWORD kDefault = BS_DEFPUSHBUTTON | WS_TABSTOP;
 constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
 
 constexpr ControlTemplate kConfirmControls[] = {
-    {WC_STATIC, 1034, u"", 0, {10, 10, 42, 42}},
+    {WC_STATIC, 1034, u"", SS_BITMAP, {10, 10, 42, 42}},
     {WC_STATIC, 1035, u"", 0, {52, 10, 330, 60}},
     {WC_BUTTON, 1036, u"&Do not ask again", kCheck, {52, 68, 330, 86}},
     {WC_BUTTON, IDYES, u"&Yes", kPush, {170, 96, 245, 120}},

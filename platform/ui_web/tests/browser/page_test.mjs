@@ -3,7 +3,8 @@
 // address control's text, reaches
 // every control by the keyboard alone, answers a message box, sees a self-painting window,
 // chooses a command from the menu bar, by its accelerator and by its tool bar button (whose
-// title is the command's tip), and hovers over list cells whose tips the server gives;
+// title is the command's tip), hovers over list cells whose tips the server gives, and sees
+// an icon drawn without its mask colour;
 // each change must come back from the server; a second browser meanwhile is told that this one
 // edits.
 //   node page_test.mjs PATH_TO_ui_web_page_demo
@@ -32,6 +33,20 @@ await withBrowser(puppeteer, demo, async (browser) => {
     return count;
   });
   assert.ok(blue > 100, `the drawn line is missing (${blue} blue pixels)`);
+
+  // The icon static shows its icon as an image, its mask colour left out, and not its text.
+  const icon = await page.waitForSelector(`${control(70)} > img`);
+  await page.waitForFunction((image) => image.complete && image.naturalWidth > 0, { timeout: 30000 }, icon);
+  const drawn = await icon.evaluate((image) => {
+    const canvas = document.createElement("canvas");
+    canvas.width = image.naturalWidth;
+    canvas.height = image.naturalHeight;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const alpha = (x, y) => context.getImageData(x, y, 1, 1).data[3];
+    return { width: image.naturalWidth, corner: alpha(0, 0), centre: alpha(7, 7), text: image.parentElement.textContent };
+  });
+  assert.deepEqual(drawn, { width: 16, corner: 0, centre: 255, text: "" });
 
   // The check box is checked by the server's answer, not by the browser.
   await page.click(`${control(2)} input`);

@@ -5,6 +5,7 @@
 #include "platform/resources/version.h"
 #include "platform/ui/app_profile.h"
 #include "platform/ui/cmd_ui.h"
+#include "platform/ui/control_messages.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/display_metrics.h"
 #include "platform/ui/help.h"
@@ -42,12 +43,14 @@ COraclePlugin* Plugin() { return COraclePlugin::Instance(); }
 int Read(const char16_t* entry, int fallback) { return nx::ui::GetAppProfileInt(kWindowSection, entry, fallback); }
 void Write(const char16_t* entry, int value) { nx::ui::WriteAppProfileInt(kWindowSection, entry, value); }
 
+// Shows the window's icon, which the window keeps while the box is open.
 class CAboutDlg final : public CDialog {
  public:
-  explicit CAboutDlg(CWnd* parent) : CDialog(kAboutDialog, parent) {}
+  CAboutDlg(CWnd* parent, HICON icon) : CDialog(kAboutDialog, parent), m_icon(icon) {}
 
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
+    SendDlgItemMessage(static_cast<int>(kAboutIconControl), STM_SETICON, reinterpret_cast<WPARAM>(m_icon));
     const auto version = nx::resources::GetModuleVersion(ResourceInstance());
     CString text;
     if (version) {
@@ -58,6 +61,9 @@ class CAboutDlg final : public CDialog {
     SetDlgItemText(static_cast<int>(kAboutVersionControl), text);
     return TRUE;
   }
+
+ private:
+  HICON m_icon;
 };
 
 }  // namespace
@@ -244,7 +250,7 @@ void CMainWnd::OnNewItem(Kind kind) {
 
 void CMainWnd::OnAbout() {
   const nx::ui::ScopedResourceModule resources(ResourceInstance());
-  CAboutDlg about(this);
+  CAboutDlg about(this, m_icon);
   about.DoModal();
 }
 

@@ -159,7 +159,7 @@ constexpr auto kMesItemControls =
          Buttons(134));
 
 constexpr nx::ui::ControlTemplate kAboutControls[] = {
-    {WC_STATIC, kAboutIconControl, u"", 0, {10, 10, 42, 42}},
+    {WC_STATIC, kAboutIconControl, u"", SS_ICON, {10, 10, 42, 42}},
     {WC_STATIC, 0xFFFF, u"Oracle Brivant", 0, {52, 10, 330, 26}},
     {WC_STATIC, kAboutVersionControl, u"", 0, {52, 32, 330, 48}},
     {WC_BUTTON, IDOK, u"&OK", BS_DEFPUSHBUTTON | kTab, {260, 60, 330, 82}},

@@ -19,6 +19,7 @@
 #include "platform/ui/bitmap_table.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/cmd_ui.h"
+#include "platform/ui/control_messages.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/help.h"
 #include "platform/ui/image_list.h"
@@ -309,17 +310,23 @@ TEST_F(ConfigWindowTest, TheWindowsLargeIconIsTheModulesDrawnIcon) {
   EXPECT_EQ(drawn->size.cy, 32);
 }
 
-TEST_F(ConfigWindowTest, TheAboutBoxShowsTheFileVersionAndHelpGoesToTheHost) {
+TEST_F(ConfigWindowTest, TheAboutBoxShowsTheWindowsIconAndTheFileVersionAndHelpGoesToTheHost) {
   CMainWnd& window = Open();
   std::u16string version;
-  nx::ui::ScriptedDialogs dialogs{[&version](CWnd& dialog) {
+  HICON shown = nullptr;
+  nx::ui::ScriptedDialogs dialogs{[&version, &shown](CWnd& dialog) {
     CString text;
     dialog.GetDlgItemText(static_cast<int>(kAboutVersionControl), text);
     version = static_cast<const WCHAR*>(text);
+    shown = reinterpret_cast<HICON>(dialog.SendDlgItemMessage(static_cast<int>(kAboutIconControl), STM_GETICON));
     EXPECT_TRUE(Click(dialog, IDOK));
   }};
   Command(window, kCmdAbout);
   EXPECT_EQ(dialogs.Shown(), (std::vector<std::u16string>{u"About Oracle Brivant"}));
+  const auto icon = reinterpret_cast<HICON>(window.SendMessage(WM_GETICON, ICON_BIG));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(shown, icon) << "the icon control shows the window's icon";
+  EXPECT_TRUE(nx::ui::IconSourceOf(icon)) << "closing the box leaves the window its icon";
 #ifdef NDEBUG
   EXPECT_EQ(version, u"V1.0.0.0 - U");
 #else

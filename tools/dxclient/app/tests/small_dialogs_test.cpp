@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "platform/ui/bitmap_table.h"
+#include "platform/ui/control_messages.h"
+#include "platform/ui/gdi.h"
 #include "platform/ui/help.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
@@ -49,6 +54,26 @@ TEST_F(SmallDialogsTest, ATickedConfirmationIsNotAskedAgainAfterARestart) {
   ScriptedDialogs no{[](CWnd& dialog) { Click(dialog, IDNO); }, [](CWnd& dialog) { Click(dialog, IDNO); }};
   EXPECT_EQ(CConfirmDialog(*app_, 12000, 12001).DoModal(), IDNO);
   EXPECT_EQ(CConfirmDialog(*app_, 12000, 12001).DoModal(), IDNO);
+}
+
+TEST_F(SmallDialogsTest, TheConfirmationShowsTheQuestionPictureAndFreesItWhenDestroyed) {
+  HBITMAP shown = nullptr;
+  ScriptedDialogs script{[&shown](CWnd& dialog) {
+    shown = reinterpret_cast<HBITMAP>(dialog.SendDlgItemMessage(CConfirmDialog::kPicture, STM_GETIMAGE, IMAGE_BITMAP));
+    Click(dialog, IDNO);
+  }};
+  {
+    CConfirmDialog confirm(*app_, 12000, 12001);
+    EXPECT_EQ(confirm.DoModal(), IDNO);
+    ASSERT_NE(shown, nullptr);
+    const std::optional<nx::ui::BitmapSource> source = nx::ui::BitmapSourceOf(shown);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->module, reinterpret_cast<HINSTANCE>(app_->GetTextModule()));
+    EXPECT_EQ(source->id, CConfirmDialog::kBitmap);
+    EXPECT_EQ(CSize(source->size), CSize(32, 32));
+    EXPECT_TRUE(nx::ui::DeclaredBitmapPixels(source->module, source->id)) << "the page can draw it";
+  }
+  EXPECT_FALSE(nx::ui::BitmapSourceOf(shown)) << "the dialog deletes its picture";
 }
 
 TEST_F(SmallDialogsTest, TheMachineNameCannotBeConfirmedEmpty) {
