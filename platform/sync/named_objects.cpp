@@ -50,6 +50,22 @@ int OpenObject(const std::string& systemName, const NamedObjectScope& scope, Nam
   return fd;
 }
 
+ObjectIdentity IdentityOf(int fd) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0) return {};
+  return {status.st_dev, status.st_ino};
+}
+
+void UnlinkIfSame(const std::string& systemName, const ObjectIdentity& identity) {
+  const int fd = shm_open(systemName.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) return;
+  const ObjectIdentity named = IdentityOf(fd);
+  close(fd);
+  if (named.inode != 0 && named.device == identity.device && named.inode == identity.inode) {
+    shm_unlink(systemName.c_str());
+  }
+}
+
 long long ObjectSize(int fd) {
   struct stat status {};
   return fstat(fd, &status) == 0 ? static_cast<long long>(status.st_size) : -1;
@@ -179,7 +195,8 @@ class SharedBlock {
     bool created = false;
     const int fd = shm::OpenObject(*systemName, scope, mode, created);
     if (fd < 0) return nullptr;
-    std::unique_ptr<SharedBlock> block(new (std::nothrow) SharedBlock(*systemName, sizeof(Layout)));
+    std::unique_ptr<SharedBlock> block(new (std::nothrow)
+                                           SharedBlock(*systemName, sizeof(Layout), shm::IdentityOf(fd)));
     const bool mapped = block != nullptr && block->Map<Layout>(fd, created, setUp);
     const int error = errno;
     close(fd);
@@ -196,10 +213,11 @@ class SharedBlock {
   Layout& As() {
     return *static_cast<Layout*>(m_view);
   }
-  void Unlink() { shm_unlink(m_name.c_str()); }
+  void Unlink() { shm::UnlinkIfSame(m_name, m_identity); }
 
  private:
-  SharedBlock(std::string name, std::size_t size) : m_name(std::move(name)), m_size(size) {}
+  SharedBlock(std::string name, std::size_t size, shm::ObjectIdentity identity)
+      : m_name(std::move(name)), m_size(size), m_identity(identity) {}
 
   template <typename Layout, typename SetUp>
   bool Map(int fd, bool created, SetUp setUp) {
@@ -233,6 +251,8 @@ class SharedBlock {
 
   const std::string m_name;
   const std::size_t m_size;
+  // The object mapped: the name is taken away only while it still stands for it.
+  const shm::ObjectIdentity m_identity;
   void* m_view = nullptr;
 };
 

@@ -58,7 +58,9 @@ CSharedMemoryFile::~CSharedMemoryFile() {
   Unmap();
   if (left != 0) return;
   // The last process to close the file takes its names away.
-  if (const std::optional<std::string> systemName = SystemObjectName(m_scope, m_name)) shm_unlink(systemName->c_str());
+  if (const std::optional<std::string> systemName = SystemObjectName(m_scope, m_name)) {
+    shm::UnlinkIfSame(*systemName, m_identity);
+  }
   m_growEvent->Unlink();
   m_growCompleteEvent->Unlink();
   m_fileLock->Unlink();
@@ -135,6 +137,7 @@ bool CSharedMemoryFile::Remap(std::size_t keepOffset, const std::uint8_t* source
   }
   const bool sized = existing >= static_cast<long long>(size) || ftruncate(fd, static_cast<off_t>(size)) == 0;
   void* view = sized ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
+  const shm::ObjectIdentity identity = shm::IdentityOf(fd);
   close(fd);
   if (view == MAP_FAILED) {
     if (created) shm_unlink(systemName->c_str());
@@ -142,6 +145,7 @@ bool CSharedMemoryFile::Remap(std::size_t keepOffset, const std::uint8_t* source
   }
   if (m_capacity == 0) m_existed = !created;
   m_view = static_cast<std::uint8_t*>(view);
+  m_identity = identity;
   if (source != nullptr) {
     std::memmove(m_view, source, length);
     m_view[0] = 1;

@@ -29,6 +29,7 @@
 #include "platform/sync/named_objects.h"
 #include "platform/sync/ordered_mutex.h"
 #include "platform/sync/owned_thread.h"
+#include "platform/sync/shared_memory_object.h"
 #include "platform/win/types.h"
 
 namespace nx::sync {
@@ -91,6 +92,7 @@ class CSharedMemoryFile {
   std::uint8_t* m_view = nullptr;
   std::size_t m_cursor = 0;  // offset from the view's start
   std::size_t m_capacity = 0;
+  shm::ObjectIdentity m_identity;  // the object mapped now, whose name the last closer takes away
   std::atomic<bool> m_growing{false};
   std::atomic<bool> m_stop{false};
   OwnedThread m_growWatch;

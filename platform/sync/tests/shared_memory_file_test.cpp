@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,24 @@ TEST(SharedMemoryFile, AStaleFileIsReplacedAtStart) {
   std::uint8_t byte = 0xFF;
   EXPECT_TRUE(replaced.Read(&byte, 1));
   EXPECT_EQ(byte, 0) << "a fresh file";
+}
+
+// A peer still holding the old file when its owner replaced it (a helper program ending a
+// little after the exchange that started the next one): its close takes no name of the new
+// file away, so that the next peer opens the owner's file and not a file of its own.
+TEST(SharedMemoryFile, APeerClosingAReplacedFileLeavesTheNewOneItsNames) {
+  const NamedObjectScope scope = OwnScope();
+  auto lateOldPeer = std::make_unique<CSharedMemoryFile>(scope, u"Exchange", kStep);
+  CSharedMemoryFile owner(scope, u"Exchange", kStep, NamedOpen::kReplace);
+  lateOldPeer.reset();
+  ASSERT_TRUE(Exists(scope, u"Exchange"));
+  CSharedMemoryFile nextPeer(scope, u"Exchange", kStep);
+  EXPECT_TRUE(nextPeer.AlreadyExisted());
+  const std::vector<std::uint8_t> sent = Pattern(kStep * 2, 3);
+  ASSERT_TRUE(nextPeer.Write(sent.data(), sent.size())) << "a growth needs the file's events and mutexes";
+  std::vector<std::uint8_t> received(sent.size());
+  ASSERT_TRUE(owner.Read(received.data(), received.size()));
+  EXPECT_EQ(received, sent);
 }
 
 }  // namespace
