@@ -360,7 +360,9 @@ TEST(OpclinkEndToEnd, AnUnnamedGroupWithAWatchdogSharesItemsAndKeepsTheServersNa
       ASSERT_TRUE(host.AddTag(*tag));
       host.StartScan(*tag);
     }
-    nx::driver_test::TickPacer pacer(host, 10);
+    // Twice as fast as the real clock: the tick read as the test sees an event is late by the
+    // test's own lag on a loaded machine, and a faster tick would make that lag its periods.
+    nx::driver_test::TickPacer pacer(host, 2);
     ASSERT_TRUE(
         PumpMessagesUntil([&] { return first.reports.CountIf([](const TagReport& r) { return r.good; }) > 0; }, 10s));
     firstValue = host.Tick().Now();
