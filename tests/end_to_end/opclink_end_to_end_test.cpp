@@ -162,8 +162,12 @@ TEST(OpclinkEndToEnd, AChannelServesTheServersMemoryTagsAsItsOwn) {
       ASSERT_TRUE(host.AddTag(*tag));
       host.StartScan(*tag);
     }
-    EXPECT_TRUE(PumpMessagesUntil(
-        [&] { return setpoint.reports.CountIf([](const TagReport& r) { return r.good; }) > 0; }, 10s));
+    // A value the server sent: until the tag's group is added to the server (late on a loaded
+    // machine) the tag reports a value of bad quality, and a write to it fails.
+    const auto served = [](const FakeTag& tag) {
+      return tag.reports.CountIf([](const TagReport& r) { return r.good && r.quality == OPC_QUALITY_GOOD; }) > 0;
+    };
+    EXPECT_TRUE(PumpMessagesUntil([&] { return served(setpoint); }, 10s));
     VARIANT value;
     VariantInit(&value);
     value.vt = VT_R4;
@@ -181,6 +185,7 @@ TEST(OpclinkEndToEnd, AChannelServesTheServersMemoryTagsAsItsOwn) {
     EXPECT_TRUE(
         PumpMessagesUntil([&] { return mode.reports.CountIf([](const TagReport& r) { return r.good; }) >= 5; }, 10s));
     // Written through OPC DA 1.0, seen through both.
+    EXPECT_TRUE(PumpMessagesUntil([&] { return served(oldMode); }, 10s));
     VARIANT word;
     VariantInit(&word);
     word.vt = VT_I4;
