@@ -310,7 +310,9 @@ TEST(OpclinkEndToEnd, ItemsAreAddedAndPolledInTheServersBatches) {
         host.StartScan(*tag);
       }
     }
-    nx::driver_test::TickPacer pacer(host, 10);
+    // The tick follows the real clock: a faster one would time a read of 512 items out (1 s)
+    // while a loaded machine's server is still at it.
+    nx::driver_test::TickPacer pacer(host);
     const auto good = [](const std::vector<FakeTag*>& tags) {
       return std::all_of(tags.begin(), tags.end(), [](const FakeTag* tag) {
         return tag->reports.CountIf([](const TagReport& r) { return r.good && r.quality == OPC_QUALITY_GOOD; }) > 0;
