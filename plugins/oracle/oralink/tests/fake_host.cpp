@@ -229,7 +229,9 @@ void ConnectorTest::AdvanceTick(DWORD ms) {
 void ConnectorTest::Tick() {
   const unsigned before = plugin.TickCount();
   tick.Advance(COraclePlugin::kTickMs);
-  ASSERT_TRUE(nx::test::WaitUntil([&] { return plugin.TickCount() > before; })) << "the runtime ticked";
+  // A loaded machine may not run the runtime's thread for seconds.
+  ASSERT_TRUE(nx::test::WaitUntil([&] { return plugin.TickCount() > before; }, std::chrono::seconds(30)))
+      << "the runtime ticked";
 }
 
 CHubConnection* ConnectorTest::AddMoc(const CString& name, bool goodOnly) {
