@@ -7,16 +7,20 @@ import { startProgram, withBrowser } from "../../platform/ui_web/tests/browser/h
 
 // Opens the menu bar's popup and chooses the command whose text starts with `command`. A click
 // on a popup that the page draws anew at that moment is lost with the old one: the menu is
-// opened again until the chosen command has closed it.
-export async function chooseCommand(page, menu, command) {
+// opened again until the chosen command has closed it, and, given the selector of what the
+// command shows (its dialog), until that shows too (a popup the page redrew closed may have
+// taken the click with it).
+export async function chooseCommand(page, menu, command, shows = null) {
   const item = `xpath/.//button[@role='menuitem'][starts-with(.,'${command}')]`;
   for (let attempt = 0; ; ++attempt) {
     await clickOn(page, `xpath/.//div[contains(@class,'menubar')]//button[.='${menu}']`);
     try {
       await clickOn(page, item);
       await page.waitForSelector(item, { hidden: true, timeout: 5000 });
+      if (shows) await page.waitForSelector(shows, { visible: true, timeout: 15000 });
       return;
     } catch (error) {
+      if (shows && (await visible(page, shows))) return;
       if (attempt >= 3) throw error;
       if (await page.$(item)) await page.keyboard.press("Escape");
     }

@@ -9,7 +9,7 @@ import { readFileSync, rmSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
 import {
-  chooseCommand, clickOn, control, pause, programFolder, showSimulatorTags, withServerPage,
+  chooseCommand, control, pause, programFolder, showSimulatorTags, withServerPage,
 } from "./main_window_page.mjs";
 
 const IDOK = 1;
@@ -43,9 +43,26 @@ function eventPaneShows(page) {
   });
 }
 
+// How many events of that text the event log's file beside the program holds (in UTF-16).
+const logged = (text) => readFileSync(join(where.folder, "nexhost.log")).toString("utf16le").split(text).length - 1;
+
+// Presses the tool bar button until the server has logged the `count`th event of that text.
+// A press on a bar that the page draws anew at that moment is lost with the old bar; a press
+// the server takes twice finds the capture already started or stopped and logs nothing.
+async function pressUntilLogged(page, button, text, count) {
+  const deadline = Date.now() + 60000;
+  for (let pressed = 0; logged(text) < count; await pause(50)) {
+    assert.ok(Date.now() < deadline, `"${text}" is logged for the ${count}th time`);
+    if (Date.now() < pressed + 5000) continue;
+    const found = await page.$(`${button}:not([disabled])`);
+    if (found && (await found.click().then(() => true, () => false))) pressed = Date.now();
+  }
+}
+
 async function waitForEventPane(page, test, what) {
   let shown = null;
-  for (let wait = 0; wait < 100; ++wait) {
+  // The pane takes a burst of events in at most every five seconds.
+  for (let wait = 0; wait < 300; ++wait) {
     shown = await eventPaneShows(page);
     if (shown && test(shown)) return shown;
     await pause(100);
@@ -72,10 +89,10 @@ try {
     const diagnostics = await page.evaluate(() => [...document.querySelectorAll("#desktop > .window:not([hidden])")].pop()
       .dataset.window);
     const first = await eventPaneShows(page);
-    for (let capture = 0; capture < first.texts.length; ++capture) {
-      for (const command of [START_CAPTURE, STOP_CAPTURE]) {
-        await clickOn(page, `#desktop > .window[data-window="${diagnostics}"] .toolbar button[data-command="${command}"]:not([disabled])`);
-      }
+    const button = (command) => `#desktop > .window[data-window="${diagnostics}"] .toolbar button[data-command="${command}"]`;
+    for (let capture = 1; capture <= first.texts.length; ++capture) {
+      await pressUntilLogged(page, button(START_CAPTURE), "OPC diagnostics capture started.", capture);
+      await pressUntilLogged(page, button(STOP_CAPTURE), "OPC diagnostics capture stopped.", capture);
     }
     await waitForEventPane(page, (shown) => shown.count >= first.count + 2 * first.texts.length &&
       shown.last === shown.count - 1 && shown.texts.at(-1) === "OPC diagnostics capture stopped." &&

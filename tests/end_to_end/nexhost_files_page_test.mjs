@@ -52,7 +52,7 @@ async function typeName(page, name) {
 async function openDialog(page, command) {
   for (let attempt = 0; ; ++attempt) {
     try {
-      await chooseCommand(page, "File", command);
+      await chooseCommand(page, "File", command, dialog);
       break;
     } catch (error) {
       if (attempt >= 5 || !/detached|not clickable/.test(error.message)) throw error;

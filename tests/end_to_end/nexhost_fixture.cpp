@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -208,6 +209,15 @@ int ServerProcess::WaitForExit(std::chrono::milliseconds limit, const std::funct
 
 void ServerProcess::Signal(int signal) const {
   if (m_pid > 0) ::kill(m_pid, signal);
+}
+
+bool ServerProcess::Catches(int signal) const {
+  if (m_pid <= 0) return false;
+  std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("SigCgt:")) return ((std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1) != 0;
+  }
+  return false;
 }
 
 }  // namespace nx::app::test

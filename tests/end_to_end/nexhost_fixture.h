@@ -61,6 +61,8 @@ class ServerProcess {
   // cancelled) so that the wait returns at once.
   int WaitForExit(std::chrono::milliseconds limit, const std::function<void()>& meanwhile = nullptr);
   void Signal(int signal) const;
+  // The process is running and has a handler of its own for the signal (as /proc shows).
+  bool Catches(int signal) const;
   const std::string& Output() const { return m_output; }
 
  private:

@@ -12,7 +12,7 @@ import { rmSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
 import {
-  chooseCommand, clickOn, control, pause, programFolder, withServerPage,
+  answerWindow, chooseCommand, clickOn, control, pause, programFolder, withServerPage,
 } from "./main_window_page.mjs";
 
 const APPLY = 1036;
@@ -149,8 +149,7 @@ try {
       await clickOn(page, `${map} ${control(LINK)}`);
       await pause(300);
     }
-    await clickOn(page, `${map} ${control(IDOK)}`);
-    await page.waitForSelector(map, { hidden: true, timeout: 30000 });
+    await answerWindow(page, map, IDOK);
 
     await chooseLoggerCommand(page, "File", "Apply");
 

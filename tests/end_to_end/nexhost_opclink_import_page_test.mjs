@@ -88,8 +88,11 @@ async function pickServer(page, button) {
   await (await page.$(serverBrowser)).screenshot({ path: join(artifacts, "opclink_server_browser.png") });
   await page.click(`${serverBrowser} ${control(IDOK)}`);
   await page.waitForSelector(serverBrowser, { hidden: true, timeout: 30000 });
-  const progId = await page.$eval(`${wizard} ${control(PROGID_EDIT)}`, (edit) => edit.value);
-  assert.equal(progId, PROGID, "the page shows the chosen server");
+  // The wizard's edit takes the server once the page has drawn the wizard again.
+  const edit = `${wizard} ${control(PROGID_EDIT)}`;
+  await page.waitForFunction((selector, text) => document.querySelector(selector)?.value === text,
+    { timeout: 20000 }, edit, PROGID).catch(() => {});
+  assert.equal(await page.$eval(edit, (found) => found.value), PROGID, "the page shows the chosen server");
 }
 
 // "Select Items to Import": the server's memory setpoints listed, two leaves chosen with a click
@@ -135,8 +138,7 @@ async function makeChannelAndDevice(page) {
   await page.goto(address);
   await page.waitForSelector("xpath/.//div[@role='treeitem']", { timeout: 20000 });
 
-  await chooseCommand(page, "Edit", "New Channel");
-  await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true, timeout: 30000 });
+  await chooseCommand(page, "Edit", "New Channel", `${wizard} ${control(NAME_EDIT)}`);
   await typeInto(page, `${wizard} ${control(NAME_EDIT)}`, CHANNEL);
   await page.click(`${wizard} ${control(ID_WIZNEXT)}`);
   await page.waitForSelector(`${wizard} ${control(DRIVER_LIST)}`, { visible: true });

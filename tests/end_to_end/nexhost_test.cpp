@@ -821,6 +821,20 @@ TEST(NexhostTest, TheProgramStopsInOrderOnSigterm) {
   EXPECT_EQ(server.WaitForExit(kStopLimit), 0) << "a clean exit, no sanitizer finding";
 }
 
+TEST(NexhostTest, ASecondStopAfterTheStopHandlerEndedChangesNothing) {
+  ProgramFolder folder;
+  ServerProcess server(folder, {});
+  ASSERT_TRUE(server.WaitForLine(kReadyLine, 60s)) << server.Output();
+  server.Signal(SIGTERM);
+  // The stop is done and the process goes on ending (its static objects, the leak check):
+  // a stop sent again now must not kill it.
+  const auto deadline = std::chrono::steady_clock::now() + kStopLimit;
+  while (server.Catches(SIGTERM) && std::chrono::steady_clock::now() < deadline) {
+  }
+  server.Signal(SIGTERM);
+  EXPECT_EQ(server.WaitForExit(kStopLimit), 0) << "a clean exit, not one by the signal";
+}
+
 TEST(NexhostTest, ASecondStartHandsOverToTheRunningServerAndEnds) {
   ProgramFolder folder;
   ServerProcess first(folder, {});

@@ -162,8 +162,12 @@ TEST(OpclinkEndToEnd, AChannelServesTheServersMemoryTagsAsItsOwn) {
       ASSERT_TRUE(host.AddTag(*tag));
       host.StartScan(*tag);
     }
-    EXPECT_TRUE(PumpMessagesUntil(
-        [&] { return setpoint.reports.CountIf([](const TagReport& r) { return r.good; }) > 0; }, 10s));
+    // A value the server sent: until the tag's group is added to the server (late on a loaded
+    // machine) the tag reports a value of bad quality, and a write to it fails.
+    const auto served = [](const FakeTag& tag) {
+      return tag.reports.CountIf([](const TagReport& r) { return r.good && r.quality == OPC_QUALITY_GOOD; }) > 0;
+    };
+    EXPECT_TRUE(PumpMessagesUntil([&] { return served(setpoint); }, 10s));
     VARIANT value;
     VariantInit(&value);
     value.vt = VT_R4;
@@ -181,6 +185,7 @@ TEST(OpclinkEndToEnd, AChannelServesTheServersMemoryTagsAsItsOwn) {
     EXPECT_TRUE(
         PumpMessagesUntil([&] { return mode.reports.CountIf([](const TagReport& r) { return r.good; }) >= 5; }, 10s));
     // Written through OPC DA 1.0, seen through both.
+    EXPECT_TRUE(PumpMessagesUntil([&] { return served(oldMode); }, 10s));
     VARIANT word;
     VariantInit(&word);
     word.vt = VT_I4;
@@ -305,7 +310,9 @@ TEST(OpclinkEndToEnd, ItemsAreAddedAndPolledInTheServersBatches) {
         host.StartScan(*tag);
       }
     }
-    nx::driver_test::TickPacer pacer(host, 10);
+    // The tick follows the real clock: a faster one would time a read of 512 items out (1 s)
+    // while a loaded machine's server is still at it.
+    nx::driver_test::TickPacer pacer(host);
     const auto good = [](const std::vector<FakeTag*>& tags) {
       return std::all_of(tags.begin(), tags.end(), [](const FakeTag* tag) {
         return tag->reports.CountIf([](const TagReport& r) { return r.good && r.quality == OPC_QUALITY_GOOD; }) > 0;
@@ -360,7 +367,9 @@ TEST(OpclinkEndToEnd, AnUnnamedGroupWithAWatchdogSharesItemsAndKeepsTheServersNa
       ASSERT_TRUE(host.AddTag(*tag));
       host.StartScan(*tag);
     }
-    nx::driver_test::TickPacer pacer(host, 10);
+    // Twice as fast as the real clock: the tick read as the test sees an event is late by the
+    // test's own lag on a loaded machine, and a faster tick would make that lag its periods.
+    nx::driver_test::TickPacer pacer(host, 2);
     ASSERT_TRUE(
         PumpMessagesUntil([&] { return first.reports.CountIf([](const TagReport& r) { return r.good; }) > 0; }, 10s));
     firstValue = host.Tick().Now();

@@ -142,7 +142,12 @@ await withBrowser(puppeteer, server, async (browser) => {
 
   // The device through the wizard.
   await expand(page, treeItem("Net"));
+  // A click on the item while the page draws the tree anew is lost with the old item.
   await clickOn(page, addItem("device"));
+  for (let attempt = 0; !(await shownOrNull(page, wizard, NAME_EDIT, 10000)); ++attempt) {
+    assert.ok(attempt < 3, "the new-device wizard opens");
+    await clickOn(page, addItem("device"));
+  }
   await typeInto(page, wizard, NAME_EDIT, "Switch");
   const communications = "New Device - SNMP Communications";
   const captions = await walkDeviceWizard(page, [

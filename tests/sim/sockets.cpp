@@ -69,7 +69,6 @@ TcpServer::TcpServer(Simulator& simulator, std::uint32_t address, std::uint16_t 
   m_endpoint.address = address;
   m_endpoint.port = port;
   if (!Listen(8)) m_endpoint.port = 0;
-  m_arranged = ConnectFault::None;
   m_thread = std::thread([this] { Serve(); });
 }
 
@@ -91,8 +90,7 @@ bool TcpServer::Listen(int backlog) {
 }
 
 void TcpServer::Arrange(ConnectFault fault) {
-  if (fault == m_arranged || !Listening()) return;
-  m_arranged = fault;
+  if (fault == m_arranged.load() || !Listening()) return;
   m_filler = Socket();
   m_listener = Socket();
   switch (fault) {
@@ -106,6 +104,7 @@ void TcpServer::Arrange(ConnectFault fault) {
       Listen(8);
       break;
   }
+  m_arranged = fault;
 }
 
 bool TcpServer::Receive(Bytes& pending) {

@@ -44,6 +44,9 @@ class TcpServer {
   bool Listening() const { return m_endpoint.port != 0; }
   net::Endpoint Endpoint() const { return m_endpoint; }
   std::uint16_t Port() const { return m_endpoint.port; }
+  // The connect fault the listener is made to fit now: the plan's, once the serving thread
+  // has looked at it (it does every 20 ms, later on a loaded machine).
+  ConnectFault Arranged() const { return m_arranged.load(); }
 
   std::atomic<int> connections{0};  // accepted
   std::atomic<int> closes{0};       // closed by the client
@@ -62,7 +65,7 @@ class TcpServer {
   net::Socket m_listener;
   net::Socket m_filler;  // fills the queue of a listener that never accepts
   net::Socket m_connection;
-  ConnectFault m_arranged = ConnectFault::None;
+  std::atomic<ConnectFault> m_arranged{ConnectFault::None};
   net::WakeEvent m_stop;
   std::thread m_thread;
 };

@@ -1,5 +1,6 @@
 // The server program: the application object runs the start-up, the main thread's message
 // loop and the shut-down. SIGTERM (the service manager's stop) and SIGINT end it in order.
+#include <csignal>
 #include <mutex>
 #include <span>
 
@@ -25,6 +26,10 @@ const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
 int main(int argc, char** argv) {
   // The stop signals outlive the application object, so that a second SIGTERM while the
   // program ends is ignored rather than killing it; the object is reached under a lock.
+  // They are ignored before the handler comes and so again once it has gone: what is left
+  // of the end (the static objects) must not be cut short by a late stop either.
+  std::signal(SIGTERM, SIG_IGN);
+  std::signal(SIGINT, SIG_IGN);
   nx::sync::OrderedMutex stopLock{nx::sync::LockLevel::kServerState};
   nx::app::CServerApp* target = nullptr;
   bool stopRequested = false;

@@ -17,6 +17,7 @@
 #include "tests/sim/sockets.h"
 #include "tests/sim/tests/toy_codec.h"
 #include "tests/support/hex.h"
+#include "tests/support/wait_until.h"
 
 namespace nx::sim::test {
 namespace {
@@ -123,7 +124,7 @@ TEST_F(SimTransportTest, TcpConnectFaultsHoldUntilThePlanChanges) {
   };
   const auto arrange = [&](ConnectFault fault) {
     simulator_.SetPlan(FaultPlan().Connect(fault));
-    std::this_thread::sleep_for(100ms);  // the server looks at its plan every 20 ms
+    ASSERT_TRUE(nx::test::WaitUntil([&] { return server.Arranged() == fault; }, 20s)) << "the server took the plan";
   };
   arrange(ConnectFault::Refuse);
   EXPECT_NE(attempt(), 0) << "refused";
@@ -204,6 +205,9 @@ TEST_F(SimTransportTest, StationsOnOnePseudoTerminalLineAnswerTheirOwnAddress) {
   EXPECT_EQ(codec_.answered, 1);
   EXPECT_EQ(secondCodec.answered, 1);
   for (const Simulator* station : {&simulator_, &second}) {
+    // The station after the one that answered last notes that request for another device
+    // after the answer went out.
+    EXPECT_TRUE(station->Record().WaitForCount(Direction::ToDevice, 2)) << station->Record().Dump();
     EXPECT_TRUE(station->Record().WaitForCount(Direction::FromDevice, 1)) << station->Record().Dump();
     const auto frames = station->Record().Events();
     ASSERT_EQ(frames.size(), 3u) << station->Record().Dump();

@@ -228,8 +228,15 @@ void ConnectorTest::AdvanceTick(DWORD ms) {
 
 void ConnectorTest::Tick() {
   const unsigned before = plugin.TickCount();
-  tick.Advance(COraclePlugin::kTickMs);
-  ASSERT_TRUE(nx::test::WaitUntil([&] { return plugin.TickCount() > before; })) << "the runtime ticked";
+  // The runtime counts its interval from the tick it reads after its last step has counted:
+  // a step that counted but had not read the tick yet when the tick moved on waits a whole
+  // interval from there. The tick then moves on once more; a runtime that is only slow (a
+  // loaded machine may not run its thread for seconds) still takes one step for both.
+  for (int moves = 0; moves < 3; ++moves) {
+    tick.Advance(COraclePlugin::kTickMs);
+    if (nx::test::WaitUntil([&] { return plugin.TickCount() > before; }, std::chrono::seconds(10))) return;
+  }
+  FAIL() << "the runtime ticked";
 }
 
 CHubConnection* ConnectorTest::AddMoc(const CString& name, bool goodOnly) {

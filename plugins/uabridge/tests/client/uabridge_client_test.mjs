@@ -112,7 +112,7 @@ async function createSessionOrError(url) {
 
 // The vanishing client: a process of its own that opens `count` sessions (the first with a
 // subscription of `monitored` items over the simulator's tags), says so, and is then killed
-// without closing anything.
+// without closing anything. Gives the time its first session was opened.
 async function vanishingClient(url, count, monitored = 0) {
   const script = `
     const opcua = require(${JSON.stringify(require.resolve("node-opcua-client"))});
@@ -123,6 +123,7 @@ async function vanishingClient(url, count, monitored = 0) {
                                             requestedSessionTimeout: ${kSessionTimeoutMs} });
         await client.connect(${JSON.stringify(url)});
         const session = await client.createSession();
+        if (i === 0) console.log("first session at " + Date.now());
         if (i === 0 && ${monitored} > 0) {
           const subscription = ClientSubscription.create(session, { requestedPublishingInterval: 100,
             requestedLifetimeCount: 100, requestedMaxKeepAliveCount: 10, publishingEnabled: true });
@@ -145,12 +146,14 @@ async function vanishingClient(url, count, monitored = 0) {
       }
       console.log("sessions open");
       setInterval(() => {}, 1000);
-    })().catch((e) => { console.log("failed " + e.message); process.exit(1); });`;
+    })().catch((e) => { console.log("failed " + (e?.message ?? e)); process.exit(1); });`;
   const child = spawn(process.execPath, ["-e", script], { stdio: ["ignore", "pipe", "inherit"] });
+  let first = 0;
   await within(60000, "the vanishing client's sessions", new Promise((resolve, reject) => {
     let out = "";
     child.stdout.on("data", (data) => {
       out += data;
+      first = Number(out.match(/first session at (\d+)/)?.[1] ?? 0);
       if (out.includes("sessions open")) resolve();
       if (out.includes("failed")) reject(new Error(out));
     });
@@ -159,6 +162,7 @@ async function vanishingClient(url, count, monitored = 0) {
   const gone = new Promise((resolve) => child.on("exit", resolve));
   child.kill("SIGKILL");
   await gone;
+  return first;
 }
 
 const built = resolve(process.argv[2]);
@@ -452,7 +456,9 @@ try {
   });
 
   await check("a client that vanishes without closing is cleaned up after its session time-out", async () => {
-    await vanishingClient(url, kMaxSessions);
+    // The first session's time-out runs from its opening: opening the others takes a while
+    // on a loaded machine.
+    const opened = await vanishingClient(url, kMaxSessions);
     const vanished = Date.now();
     // Its sessions outlive its connections...
     const refused = await createSessionOrError(url);
@@ -464,7 +470,7 @@ try {
       error = await createSessionOrError(url);
     }
     assert.equal(error, null, "a session can be opened once the vanished client's have timed out");
-    const waited = Date.now() - vanished;
+    const waited = Date.now() - opened;
     assert.ok(waited >= kSessionTimeoutMs - 1000, `the sessions lived their time-out (${waited} ms)`);
   });
 } finally {
