@@ -55,9 +55,14 @@ void UseOdbcIni(const TempFolder& folder, const std::string& systemDataSources, 
 
 PostgresServer::PostgresServer() : m_port(std::to_string(FreeLoopbackPort())) {
   const std::string root = m_folder.Os("").string();
-  m_started = Shell("chown postgres:postgres '" + root + "' && " + kAsPostgres + kPgBin + "initdb -D '" + root +
-                    "/data' -U postgres -A trust -E UTF8 --locale=C.UTF-8 >'" + root + "/initdb.log' 2>&1") == 0 &&
-              Start() && Shell(kPgBin + "createdb -h 127.0.0.1 -p " + m_port + " -U postgres nexdb") == 0;
+  if (Shell("chown postgres:postgres '" + root + "' && " + kAsPostgres + kPgBin + "initdb -D '" + root +
+            "/data' -U postgres -A trust -E UTF8 --locale=C.UTF-8 >'" + root + "/initdb.log' 2>&1") != 0) {
+    return;
+  }
+  // The port was free when it was chosen; another test's server may take it before this one
+  // binds it: the server then starts on another.
+  for (int attempt = 0; attempt < 5 && !Start(); ++attempt) m_port = std::to_string(FreeLoopbackPort());
+  m_started = m_started && Shell(kPgBin + "createdb -h 127.0.0.1 -p " + m_port + " -U postgres nexdb") == 0;
 }
 
 PostgresServer::~PostgresServer() {
