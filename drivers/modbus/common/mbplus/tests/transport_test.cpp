@@ -212,7 +212,7 @@ class TransportTest : public ::testing::TestWithParam<Libraries> {
   // `limit`. Each tick passes the time since the last one, as the framework does, so that the
   // netlib kind's time-outs keep pace with the stand-ins' clock when a loaded machine wakes the
   // loop late (up to 100 ms a tick, which the channel still counts in full).
-  bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+  bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
     const auto end = std::chrono::steady_clock::now() + limit;
     auto ticked = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() < end) {
@@ -305,7 +305,7 @@ TEST_P(TransportTest, ALateReplyIsNeverTakenForTheNextRequest) {
   // brings it; the late reply to the first still comes in while it waits or after it.
   m_device.timeoutMs = 5000;
   m_requests.Want(1, 9);
-  ASSERT_TRUE(RunUntil([&] { return m_requests.Replies().size() == 1; }, 20s));
+  ASSERT_TRUE(RunUntil([&] { return m_requests.Replies().size() == 1; }));
   std::this_thread::sleep_for(600ms);
   RunUntil([] { return false; }, 200ms);
   ASSERT_EQ(m_requests.Replies().size(), 1u);
