@@ -214,9 +214,12 @@ TEST_F(AdvancedSimulator, LongIntervalGivesTheFirstValueAfterOneToOneAndAQuarter
   FakeTag& id = Tag(device, u"Orders.Id", DATATYPE_LONG);
   const DWORD start = host_->Tick().Now();
   DWORD firstValue = 0;
+  // The driver's threads show nothing a test could wait for between their looks at the
+  // tick, so each step gives them 50 ms to see it: a loaded machine that keeps a thread
+  // waiting a few hundred milliseconds then costs a few steps, not tens of them.
   for (int step = 0; step < 300 && id.reports.Count() == 0; ++step) {
     host_->Tick().Advance(10);
-    std::this_thread::sleep_for(20ms);
+    std::this_thread::sleep_for(50ms);
     if (id.reports.Count() > 0) firstValue = host_->Tick().Now();
   }
   ASSERT_NE(firstValue, 0u);

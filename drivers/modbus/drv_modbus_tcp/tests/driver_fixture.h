@@ -51,14 +51,16 @@ class TcpDriverTest : public ::testing::Test {
     return tag;
   }
 
-  // Runs the driver until the tag reports a value that matches, for at most `limit`.
+  // Runs the driver until the tag reports a value that matches, for at most `limit` on the
+  // steady clock (the tick moving on 10 ms a turn).
   bool RunUntil(driver_test::FakeTag& tag, const std::function<bool(const driver_test::TagReport&)>& match,
-                std::chrono::milliseconds limit = std::chrono::seconds(3)) {
-    for (auto waited = std::chrono::milliseconds(0); waited < limit; waited += std::chrono::milliseconds(10)) {
+                std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
       if (tag.reports.WaitFor(match, std::chrono::milliseconds(10))) return true;
       host_->Tick().Advance(10);
     }
-    return false;
+    return tag.reports.WaitFor(match, std::chrono::milliseconds(0));
   }
 
   // Runs the driver until the device reports an error, for at most 3 s; false when it never does.
@@ -70,10 +72,12 @@ class TcpDriverTest : public ::testing::Test {
     return false;
   }
 
-  // Runs the driver until the tag's write completes; true when it succeeded.
+  // Runs the driver until the tag's write completes, for at most 20 s on the steady clock;
+  // true when it succeeded.
   bool RunUntilWritten(driver_test::FakeTag& tag) {
     const std::size_t before = tag.writes.Count();
-    for (int i = 0; i < 300; ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
       if (tag.writes.WaitForCount(before + 1, std::chrono::milliseconds(10))) {
         return tag.writes.Events()[before].result != 0;
       }

@@ -51,6 +51,9 @@ TEST_F(TcpEngineTest, ReadsEveryRegisterTypeAndCoils) {
 }
 
 TEST_F(TcpEngineTest, EveryDataTypeWrittenReadsBack) {
+  // Nothing here is about time-outs: a reply that a loaded machine holds back longer than the
+  // fixture's 500 ms, twice, must not fail a write.
+  device_->requestTimeoutMs = 5000;
   modbus::test::LibmodbusTcpServer server(kPeerAddressText, kPeerPort, FillMap);
   ASSERT_TRUE(server.Listening());
   struct Case {

@@ -6,8 +6,10 @@
 // the next request; a write sent again under RetryWrites uses up the attempts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -206,13 +208,21 @@ class TransportTest : public ::testing::TestWithParam<Libraries> {
     m_slot = m_layer.CreateChannel(nullptr, nullptr);
     ASSERT_GE(m_slot, 0);
   }
-  // Runs the channels (the netlib kind on 10 ms ticks) until `done`, for at most `limit`.
-  bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+  // Runs the channels (the netlib kind on ticks about 10 ms apart) until `done`, for at most
+  // `limit`. Each tick passes the time since the last one, as the framework does, so that the
+  // netlib kind's time-outs keep pace with the stand-ins' clock when a loaded machine wakes the
+  // loop late (up to 100 ms a tick, which the channel still counts in full).
+  bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
     const auto end = std::chrono::steady_clock::now() + limit;
+    auto ticked = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() < end) {
       if (done()) return true;
       if (!Threaded()) {
-        for (int slot = 0; slot <= m_lastSlot; ++slot) m_layer.Tick(slot, 10);
+        const auto now = std::chrono::steady_clock::now();
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - ticked).count();
+        ticked = now;
+        const auto step = static_cast<DWORD>(std::clamp<std::int64_t>(elapsed, 10, 100));
+        for (int slot = 0; slot <= m_lastSlot; ++slot) m_layer.Tick(slot, step);
       }
       std::this_thread::sleep_for(10ms);
     }
@@ -291,6 +301,9 @@ TEST_P(TransportTest, ALateReplyIsNeverTakenForTheNextRequest) {
   Start();
   m_requests.Want(1, 7);
   ASSERT_TRUE(RunUntil([&] { return m_requests.Failures().size() == 1; }));
+  // The next request waits long enough for its own reply however slowly a loaded machine
+  // brings it; the late reply to the first still comes in while it waits or after it.
+  m_device.timeoutMs = 5000;
   m_requests.Want(1, 9);
   ASSERT_TRUE(RunUntil([&] { return m_requests.Replies().size() == 1; }));
   std::this_thread::sleep_for(600ms);
