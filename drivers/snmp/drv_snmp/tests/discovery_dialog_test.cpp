@@ -147,6 +147,11 @@ TEST_F(SnmpDiscoveryDialogTest, AScanFindsTheAgentAndChoosingItSetsTheDevice) {
 TEST_F(SnmpDiscoveryDialogTest, AScanStartsOnlyWithinItsLimitsAndAStopKeepsTheRows) {
   nx::sim::UdpPeer agent(std::make_unique<nx::sim::SnmpAgentCodec>(), nx::sim::FaultPlan{}, 0x7F00030Bu);
   ASSERT_TRUE(agent.Transport().Listening());
+  // A silent address next to the agent, on its port, holds the scan there until the stop (the
+  // addresses where nothing listens are refused at once, and the scan would end before the
+  // click on a loaded machine).
+  nx::sim::UdpPeer silent(std::make_unique<nx::sim::SilentCodec>(), nx::sim::FaultPlan{}, 0x7F00030Cu, agent.Port());
+  ASSERT_TRUE(silent.Transport().Listening());
   const std::u16string port = nx::text::Utf8ToUtf16(std::to_string(agent.Port()));
   const struct {
     int id;
@@ -169,15 +174,18 @@ TEST_F(SnmpDiscoveryDialogTest, AScanStartsOnlyWithinItsLimitsAndAStopKeepsTheRo
       ASSERT_TRUE(user::ReplaceText(dialog, kTimeout, u"300"));
       ASSERT_TRUE(user::ReplaceText(dialog, kRetries, u"0"));
     }
-    // The agent at the start of a range that goes on for a while; the stop comes after it.
+    // The agent at the start of a range that goes on for a while; the stop comes after it, while
+    // the scan waits on the silent address.
     ASSERT_TRUE(user::ReplaceText(dialog, kStartAddress, u"127.0.3.11"));
     ASSERT_TRUE(user::ReplaceText(dialog, kEndAddress, u"127.0.3.60"));
+    ASSERT_TRUE(user::ReplaceText(dialog, kTimeout, u"10000"));
     ASSERT_TRUE(user::Click(dialog, kStartScan));
     auto* list = static_cast<CListCtrl*>(dialog.GetDlgItem(kAgents));
-    ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 1 && !silent.Received().empty(); }, 30s));
+    ASSERT_TRUE(dialog.GetDlgItem(kStopScan)->IsWindowEnabled()) << "the scan goes on";
     ASSERT_TRUE(user::Click(dialog, kStopScan));
-    ASSERT_TRUE(PumpUntil([&] { return Text(dialog, kStatus) == u"Search terminated"; }));
-    ASSERT_TRUE(PumpUntil([&] { return dialog.GetDlgItem(kStartScan)->IsWindowEnabled() != FALSE; }));
+    ASSERT_TRUE(PumpUntil([&] { return Text(dialog, kStatus) == u"Search terminated"; }, 30s));
+    ASSERT_TRUE(PumpUntil([&] { return dialog.GetDlgItem(kStartScan)->IsWindowEnabled() != FALSE; }, 30s));
     EXPECT_EQ(list->GetItemCount(), 1) << "the rows stay";
     user::Click(dialog, IDCANCEL);
   }});

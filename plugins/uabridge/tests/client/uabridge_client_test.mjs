@@ -119,8 +119,10 @@ async function vanishingClient(url, count, monitored = 0) {
     const { OPCUAClient, ClientSubscription, ClientMonitoredItemGroup, TimestampsToReturn } = opcua;
     (async () => {
       for (let i = 0; i < ${count}; ++i) {
+        // A call of 1,000 items can take longer than the client's default 15 s on a loaded machine.
         const client = OPCUAClient.create({ endpointMustExist: false, connectionStrategy: { maxRetry: 0 },
-                                            requestedSessionTimeout: ${kSessionTimeoutMs} });
+                                            requestedSessionTimeout: ${kSessionTimeoutMs},
+                                            defaultTransactionTimeout: 60000 });
         await client.connect(${JSON.stringify(url)});
         const session = await client.createSession();
         if (i === 0) console.log("first session at " + Date.now());
@@ -149,7 +151,7 @@ async function vanishingClient(url, count, monitored = 0) {
     })().catch((e) => { console.log("failed " + (e?.message ?? e)); process.exit(1); });`;
   const child = spawn(process.execPath, ["-e", script], { stdio: ["ignore", "pipe", "inherit"] });
   let first = 0;
-  await within(60000, "the vanishing client's sessions", new Promise((resolve, reject) => {
+  await within(monitored > 0 ? 150000 : 60000, "the vanishing client's sessions", new Promise((resolve, reject) => {
     let out = "";
     child.stdout.on("data", (data) => {
       out += data;
