@@ -40,6 +40,18 @@ make_tree() {
   printf '#include "tools/txnedit/model/profile.h"\n' > "$tree/drivers/usercfg/txndrv/driver.cpp"
   printf '#include "tools/txnedit/model/profile.h"\n' > "$tree/tools/txnedit/editor.h"
   printf '#include "wrappers/resolver/query.h"\n' > "$tree/wrappers/resolver/tests/query_test.cpp"
+  mkdir -p "$tree/plugins/logger"
+  printf '#include "common/values/value.h"\n' > "$tree/plugins/logger/logger.cpp"
+  layout_table > "$tree/README.md"
+}
+
+# The README's layout table of that tree: every top folder and every folder of drivers/,
+# plugins/ and tools/.
+layout_table() {
+  printf '# tree\n\n## Layout\n\n| folder | holds |\n|---|---|\n'
+  printf '| `platform/` | |\n| `common/` | |\n| `server/model/` | |\n| `wrappers/` | |\n'
+  printf '| `drivers/` | `vallib_3`, `kit`, `protocols/`, `modbus/`, `dbsim/`, `usercfg` |\n'
+  printf '| `plugins/` | `logger` |\n| `tools/` | `txnedit` |\n\n## Building\n'
 }
 
 failures=0
@@ -94,7 +106,22 @@ tools/txnedit/model/profile.h|"server/model/tags/tag.h"|the definition model inc
 drivers/modbus/drv_rtu/rtu.cpp|"tools/txnedit/model/profile.h"|of tools/, drivers include only the definition model
 drivers/usercfg/txndrv/driver.cpp|"tools/txnedit/editor.h"|of tools/, drivers include only the definition model
 common/values/value.h|"tools/txnedit/model/profile.h"|common/ includes only platform/ and common/
+plugins/logger/logger.cpp|"drivers/vallib_3/framework.h"|plug-ins include nothing of the driver framework
 CASES
+
+# README cases: a folder the layout table does not name, and a README without the table.
+tree="$work/readme1"
+make_tree "$tree"
+mkdir -p "$tree/drivers/newfamily"
+if "$script" "$tree" > "$tree.out" || ! grep -qF "misses these folders: drivers/newfamily" "$tree.out"; then
+  fail "a driver family missing from the layout table: $(cat "$tree.out")"
+fi
+tree="$work/readme2"
+make_tree "$tree"
+printf '# tree\n' > "$tree/README.md"
+if "$script" "$tree" > "$tree.out" || ! grep -qF 'has no "## Layout" table' "$tree.out"; then
+  fail "a README without a layout table: $(cat "$tree.out")"
+fi
 
 [ $failures -eq 0 ] && echo "check-layering cases: ok"
 exit $((failures != 0))

@@ -1,9 +1,9 @@
 #include "plugins/tablogger/ui/about_dialog.h"
 
-#include "drivers/vallib_3/module_version.h"
 #include "platform/resources/version.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/file_version.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/resource_module.h"
 #include "plugins/tablogger/runtime/host_connection.h"
@@ -56,7 +56,7 @@ BOOL CTabloggerAboutDlg::OnInitDialog() {
   SetWindowText((PlugInText(kTextAbout) + u" " + PlugInText(kTextConfiguratorTitle)).c_str());
   SetDlgItemText(kAboutPlugInName, PlugInText(kTextPlugInName).c_str());
   CString version;
-  CModuleVersion(ResourceModule()).GetVersionString(version);
+  nx::ui::CFileVersion(ResourceModule()).Format(version);
   SetDlgItemText(kAboutVersion, version);
   return TRUE;
 }
