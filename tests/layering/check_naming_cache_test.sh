@@ -66,5 +66,13 @@ build
 status=0; check || status=$?
 expect "1 files analysed, 1 unchanged" 0 $status
 
+# A clone in another folder, configured but not built: its files' includes come from the
+# preprocessor, so what passed in the first tree is not analysed again.
+git -C "$tree" add -u && git -C "$tree" -c user.name=t -c user.email=t commit -qm tree
+git clone -q "$tree" "$work/clone"
+cmake -S "$work/clone" -B "$work/clone/build/debug" -G Ninja >/dev/null
+status=0; "$work/clone/scripts/check-naming" > "$work/out" 2>&1 || status=$?
+expect "0 files analysed, 2 unchanged" 0 $status
+
 [ "$failures" -eq 0 ] && echo "check-naming cache: all cases passed"
 exit "$failures"
