@@ -109,7 +109,7 @@ RequestJob BuildJob(CScanTag& record, const DeviceSettings& settings) {
   job.target.port = static_cast<std::uint16_t>(settings.port);
   job.target.connectTimeout = device->GetConnectTimeout();
   job.target.requestTimeoutSec = std::max(device->GetRequestTimeout() / 1000, 1);
-  job.attempts = kit::RequestAttempts::Of(*device).Allowed();
+  job.attempts = kit::RequestAttempts::Of(*device);
   job.first = FirstOfRequest(record);
   job.count = IsMacroArea(f.area) ? (f.area == kAreaMacroKept ? 1 : record.dataSize / 4) : record.dataSize;
   job.string = record.dataType == DATATYPE_STRING;
