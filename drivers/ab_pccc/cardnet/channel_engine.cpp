@@ -21,11 +21,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 }  // namespace
 
-void CDhpTransaction::Setup(CScanTag* tag, DWORD timeoutMs, int attempts, std::uint8_t destination,
+void CDhpTransaction::Setup(CScanTag* tag, DWORD timeoutMs, kit::RequestAttempts attempts, std::uint8_t destination,
                             std::uint8_t station) {
   m_tag = tag;
   m_timeoutMs = timeoutMs;
-  m_attemptsLeft = attempts;
+  m_attempts = attempts;
   m_state = tag->flags.writeRequest ? 1 : 0;
   m_destination = destination;
   m_station = station;
@@ -61,11 +61,7 @@ bool CDhpTransaction::TakeLateMark() { return std::exchange(m_late, false); }
 
 void CDhpTransaction::NoReply() { m_channel.LastError() = {kErrorNoReply, 0, 0}; }
 
-bool CDhpTransaction::ConsumeAttempt() {
-  const bool another = m_attemptsLeft >= 2;
-  --m_attemptsLeft;
-  return another;
-}
+bool CDhpTransaction::ConsumeAttempt() { return m_attempts.Spend(); }
 
 bool CDhpTransaction::HasSendTimedOut() const {
   return nx::win::TickElapsed(GetTickCount(), m_startTick) >= m_timeoutMs;
@@ -100,7 +96,7 @@ DWORD CDhpChannel::CardState() { return m_prop != nullptr ? m_prop->CardState(Is
 bool CDhpChannel::PrepareSocket(CScanTag* tag) {
   CDevice* device = tag->device;
   m_timeoutMs = device != nullptr ? static_cast<DWORD>(device->GetRequestTimeout()) : 1000;
-  m_attempts = device != nullptr ? device->GetAttempts() : 1;
+  m_attempts = device != nullptr ? kit::RequestAttempts::Of(*device) : kit::RequestAttempts();
   m_station = m_prop != nullptr ? static_cast<std::uint8_t>(m_prop->GetStationAddress()) : 0;
   const pccc::ValSockSettings settings{
       device != nullptr ? static_cast<DWORD>(device->GetConnectTimeout()) : 0,

@@ -19,6 +19,7 @@
 #include "drivers/ab_pccc/cardnet/card_registry.h"
 #include "drivers/ab_pccc/cardnet/tag_fields.h"
 #include "drivers/ab_pccc/common/valsock.h"
+#include "drivers/kit/transport/request_attempts.h"
 #include "platform/sync/ordered_mutex.h"
 
 class CChannel;
@@ -43,7 +44,8 @@ class CDhpTransaction final : public pccc::PcccTransaction {
  public:
   explicit CDhpTransaction(CDhpChannel& channel) : m_channel(channel) {}
 
-  void Setup(CScanTag* tag, DWORD timeoutMs, int attempts, std::uint8_t destination, std::uint8_t station);
+  void Setup(CScanTag* tag, DWORD timeoutMs, kit::RequestAttempts attempts, std::uint8_t destination,
+             std::uint8_t station);
 
   bool IsFree() const override { return m_state < 0; }
   std::size_t BuildFrame(std::uint16_t tns, std::span<std::uint8_t> frame) override;
@@ -58,7 +60,7 @@ class CDhpTransaction final : public pccc::PcccTransaction {
   CDhpChannel& m_channel;
   CScanTag* m_tag = nullptr;
   int m_state = -1;  // -1 free, 0 read, 1 write
-  int m_attemptsLeft = 0;
+  kit::RequestAttempts m_attempts;
   DWORD m_timeoutMs = 0;
   DWORD m_startTick = 0;
   std::uint16_t m_tns = 0;
@@ -112,7 +114,7 @@ class CDhpChannel {
   std::atomic<bool> m_busy{false};
   std::uint8_t m_station = 0;
   DWORD m_timeoutMs = 0;
-  int m_attempts = 1;
+  kit::RequestAttempts m_attempts;
   CardLastError m_lastError;
   sync::OrderedRecursiveMutex m_lock{sync::LockLevel::kDriverChannel};
   std::unique_ptr<pccc::CVALSock> m_sock;

@@ -11,6 +11,7 @@
 #include "drivers/ge/drv_focas_tcp/scan_tags.h"
 #include "drivers/ge/drv_focas_tcp/strings.h"
 #include "drivers/ge/drv_focas_tcp/unsolicited.h"
+#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/sync/kernel_api.h"
@@ -108,7 +109,7 @@ RequestJob BuildJob(CScanTag& record, const DeviceSettings& settings) {
   job.target.port = static_cast<std::uint16_t>(settings.port);
   job.target.connectTimeout = device->GetConnectTimeout();
   job.target.requestTimeoutSec = std::max(device->GetRequestTimeout() / 1000, 1);
-  job.attempts = std::max(device->GetAttempts(), 1);
+  job.attempts = kit::RequestAttempts::Of(*device);
   job.first = FirstOfRequest(record);
   job.count = IsMacroArea(f.area) ? (f.area == kAreaMacroKept ? 1 : record.dataSize / 4) : record.dataSize;
   job.string = record.dataType == DATATYPE_STRING;

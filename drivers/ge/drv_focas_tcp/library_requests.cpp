@@ -187,7 +187,8 @@ RequestOutcome RunJob(const CFocasLibrary& library, HandlePool& pool, const Requ
   RequestOutcome out;
   pool.Acquire(job.slot, job.target, false, out.errors);
   if (pool.Handle(job.slot) == 0) return out;
-  for (int tries = 0; tries < job.attempts; ++tries) {
+  kit::RequestAttempts attempts = job.attempts;
+  do {
     RequestOutcome attempt;
     SHORT result = 0;
     try {
@@ -206,7 +207,7 @@ RequestOutcome RunJob(const CFocasLibrary& library, HandlePool& pool, const Requ
     if (result != kSocketResult) break;
     pool.Acquire(job.slot, job.target, true, out.errors);
     if (pool.Handle(job.slot) == 0) break;
-  }
+  } while (attempts.Spend());
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "drivers/ge/drv_focas_tcp/focas_library.h"
+#include "drivers/kit/transport/request_attempts.h"
 
 namespace nx::focas_tcp {
 
@@ -84,7 +85,7 @@ struct RequestJob {
   int area = 0;
   int slot = 0;  // the device number's pool slot
   HandleTarget target;
-  int attempts = 1;
+  kit::RequestAttempts attempts;  // the device's
   // Reads and writes of PMC ranges and macros: the first byte or variable and the byte count
   // (PMC) or variable count (macros).
   int first = 0;

@@ -9,7 +9,7 @@ namespace nx::modbus {
 
 MbapRequestCycle::MbapRequestCycle(MbapCycleClient& client, CChannel* channel, kit::EventLoop& loop,
                                    UINT bindFailedMessage)
-    : m_client(client), m_channel(channel), m_loop(loop), m_bindFailedMessage(bindFailedMessage) {}
+    : m_channel(channel), m_loop(loop), m_bindFailedMessage(bindFailedMessage), m_cycle(client, *this) {}
 
 MbapRequestCycle::~MbapRequestCycle() { StopSockets(); }
 
@@ -32,12 +32,7 @@ void MbapRequestCycle::Tick() {
   // the tick has nothing to do until the next one, and waiting would hand the lock to this
   // thread and back between every two requests.
   std::unique_lock lock(m_lock, std::try_to_lock);
-  if (!lock.owns_lock() || !m_client.OnTick()) return;
-  if (m_state == State::Failed) {
-    Retry();
-  } else if (m_state == State::Idle) {
-    m_client.OnIdle();
-  }
+  if (lock.owns_lock()) m_cycle.Tick();
 }
 
 MbapClient* MbapRequestCycle::SocketFor(int slot, const MbapTransport& transport) {
@@ -55,11 +50,10 @@ MbapClient* MbapRequestCycle::SocketFor(int slot, const MbapTransport& transport
   return socket.get();
 }
 
-void MbapRequestCycle::Begin(MbapClient& socket, const MbapDestination& destination, int attempts) {
+void MbapRequestCycle::Begin(MbapClient& socket, const MbapDestination& destination, CDevice& device) {
   m_socket = &socket;
   m_destination = destination;
-  m_attemptsLeft = attempts;
-  m_active = true;
+  m_cycle.Begin(device);
 }
 
 bool MbapRequestCycle::Send(std::span<const std::uint8_t> pdu) {
@@ -72,43 +66,18 @@ bool MbapRequestCycle::Send(std::span<const std::uint8_t> pdu) {
 // fails it.
 bool MbapRequestCycle::Post() {
   const bool posted = m_socket->BuildRequest({m_pdu, m_pduLength}, m_destination);
-  m_state = posted ? State::Sent : State::Failed;
+  m_cycle.Sent(posted);
   return posted;
 }
 
-void MbapRequestCycle::Retry() {
-  if (!m_active) {
-    m_state = State::Idle;
-    return;
-  }
-  // The same PDU again, on the same socket.
-  if (--m_attemptsLeft > 0) {
-    Post();
-    return;
-  }
-  m_client.OnAttemptsSpent();
-}
-
-void MbapRequestCycle::Finish() {
-  m_active = false;
-  m_state = State::Idle;
-}
-
-void MbapRequestCycle::Abandon() {
-  m_active = false;
-  m_state = State::Failed;
-}
-
+// No usable response within the client's time-out ends the attempt at the next tick.
 void MbapRequestCycle::OnResponse(std::span<const std::uint8_t> pdu) {
   std::lock_guard lock(m_lock);
-  if (!m_active || m_state != State::Sent) return;
   if (pdu.empty()) {
-    m_state = State::Failed;
-    return;
+    m_cycle.TimeOutNow();
+  } else {
+    m_cycle.Reply(pdu);
   }
-  m_state = State::Processing;
-  m_client.OnReply(pdu);
-  if (m_state == State::Idle) m_client.OnFinishedByReply();
 }
 
 std::uint32_t MbapRequestCycle::AdapterAddress() {

@@ -1,8 +1,9 @@
-// The request cycle of a Modbus TCP/UDP channel object, one for every Modbus driver that polls
-// devices over Ethernet: one request in flight at a time, sent through the MBAP client of its
-// device's socket slot on the channel's event loop, retried on the tick after a request that
-// got no usable reply until the device's attempts are spent, the next request taken on the
-// reply's thread as soon as one ends.
+// The MBAP transport of a Modbus TCP/UDP channel object, one for every Modbus driver that polls
+// devices over Ethernet: the MBAP client of each device's socket slot on the channel's event
+// loop, under the driver kit's request cycle (drivers/kit/transport/request_cycle.h), which
+// owns the request in flight, its attempts and retries on the tick after a request that got no
+// usable reply, and the next request taken on the reply's thread as soon as one ends. The MBAP
+// client times replies out itself and tells the cycle.
 //
 // What is the driver's (where requests come from, what is served without traffic, how the
 // PDU is built, how a reply is checked and completed, its messages, tag generation) is its
@@ -19,11 +20,13 @@
 #include <span>
 #include <vector>
 
+#include "drivers/kit/transport/request_cycle.h"
 #include "drivers/modbus/common/mbap_client.h"
 #include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
 class CChannel;
+class CDevice;
 
 namespace nx::kit {
 class EventLoop;
@@ -34,24 +37,10 @@ namespace nx::modbus {
 // Socket slots of a cycle: one per device number (or slot 0 for all).
 inline constexpr int kTcpClientSlots = 8192;
 
-class MbapCycleClient {
- public:
-  // First thing on every tick; false: the cycle does nothing more this tick.
-  virtual bool OnTick() { return true; }
-  // A tick found the cycle idle: take requests, serve them, Begin and Send one, or do other work.
-  virtual void OnIdle() = 0;
-  // A reply PDU to the request in flight: Finish, Send the transaction's next PDU, or Abandon.
-  virtual void OnReply(std::span<const std::uint8_t> pdu) = 0;
-  // A reply ended the transaction and the cycle is idle: the next request may go at once.
-  virtual void OnFinishedByReply() = 0;
-  // The last attempt got no usable reply: complete the request as failed and Finish.
-  virtual void OnAttemptsSpent() = 0;
+// The driver's hooks; a reply is the response PDU.
+using MbapCycleClient = kit::RequestCycleClient<std::span<const std::uint8_t>>;
 
- protected:
-  ~MbapCycleClient() = default;
-};
-
-class MbapRequestCycle final : public MbapClientOwner {
+class MbapRequestCycle final : public MbapClientOwner, private kit::RequestResend {
  public:
   // Binding failures are logged with `bindFailedMessage` and the adapter's name.
   MbapRequestCycle(MbapCycleClient& client, CChannel* channel, kit::EventLoop& loop, UINT bindFailedMessage);
@@ -72,15 +61,15 @@ class MbapRequestCycle final : public MbapClientOwner {
   // range or a socket whose loop does not start (the next request tries again).
   MbapClient* SocketFor(int slot, const MbapTransport& transport);
   // A transaction starts on the socket to the destination, with the device's attempts.
-  void Begin(MbapClient& socket, const MbapDestination& destination, int attempts);
+  void Begin(MbapClient& socket, const MbapDestination& destination, CDevice& device);
   // Sends a PDU of the transaction (kept, so that a retry sends it again). False when it could
   // not go out: the next tick retries it.
   bool Send(std::span<const std::uint8_t> pdu);
   // The transaction ended: idle.
-  void Finish();
+  void Finish() { m_cycle.Finish(); }
   // The transaction ended without a retry; the cycle waits for the next tick.
-  void Abandon();
-  bool Idle() const { return m_state == State::Idle; }
+  void Abandon() { m_cycle.Abandon(); }
+  bool Idle() const { return m_cycle.Idle(); }
 
   void OnResponse(std::span<const std::uint8_t> pdu) override;
   std::uint32_t AdapterAddress() override;
@@ -89,12 +78,10 @@ class MbapRequestCycle final : public MbapClientOwner {
   void OnBindFailed() override;
 
  private:
-  enum class State { Idle, Sent, Processing, Failed };
-
-  void Retry();
+  // The same PDU again, on the same socket.
+  void Resend() override { Post(); }
   bool Post();
 
-  MbapCycleClient& m_client;
   CChannel* const m_channel;
   kit::EventLoop& m_loop;
   const UINT m_bindFailedMessage;
@@ -103,9 +90,7 @@ class MbapRequestCycle final : public MbapClientOwner {
   // by the loop's thread, and held while a reply completes its request (the scan tag table).
   sync::OrderedMutex m_lock{sync::LockLevel::kDriverChannel};
   std::vector<std::unique_ptr<MbapClient>> m_sockets;  // by slot
-  State m_state = State::Idle;
-  bool m_active = false;  // a transaction is in progress
-  int m_attemptsLeft = 0;
+  kit::RequestCycle<std::span<const std::uint8_t>> m_cycle;
   MbapClient* m_socket = nullptr;
   MbapDestination m_destination;
   std::uint8_t m_pdu[kMbapClientBufferSize] = {};

@@ -157,7 +157,7 @@ bool CModbusTcpChannel::Serve(CScanTag* record) {
                  .port = m_dialect.PeerPort(device),
                  .unit = TcpFieldsOf(*record).unitId,
                  .replyTimeoutMs = static_cast<std::uint32_t>(std::max(1, device->GetRequestTimeout()))},
-                device->GetAttempts());
+                *device);
   m_readRegister.reset();
   m_readPhase = record->flags.writeRequest && NeedsReadBeforeWrite(*record);
   if (SendCurrentRequest()) return false;

@@ -5,6 +5,7 @@
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/modbus/drv_modbus_ascii/decode.h"
 #include "drivers/modbus/drv_modbus_ascii/settings.h"
 #include "drivers/modbus/drv_modbus_ascii/strings.h"
@@ -118,7 +119,7 @@ void CModbusAsciiChannel::LoadTransactionSettings(CScanTag* record) {
   m_channel->GetCommParams(params);
   m_master.Begin({
       .device = device,
-      .attempts = device->GetAttempts(),
+      .attempts = nx::kit::RequestAttempts::Of(*device).Allowed(),
       .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout())),
       .rtsManual = params.dwFlowControl == kFlowRtsManual,
       .rtsRaiseMs = static_cast<std::uint32_t>(m_channel->GetRTSRaise()),

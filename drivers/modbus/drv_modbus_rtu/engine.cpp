@@ -10,6 +10,7 @@
 #include "common/contract/com_params.h"
 #include "common/contract/device.h"
 #include "common/contract/tag_database_container.h"
+#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/modbus/drv_modbus_rtu/decode.h"
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
 #include "drivers/protocols/modbus/mbap_framing.h"
@@ -143,7 +144,7 @@ void CModbusChannel::LoadTransactionSettings(CScanTag* record) {
   m_unit = static_cast<BYTE>(device->GetIntId());
   nx::kit::SerialTransaction transaction{
       .device = device,
-      .attempts = device->GetAttempts(),
+      .attempts = nx::kit::RequestAttempts::Of(*device).Allowed(),
       .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout())),
       .delayMs = static_cast<std::uint32_t>(std::max(0, device->GetInterRequestDelayMS())),
       .broadcast = m_unit == kBroadcastUnit,

@@ -181,7 +181,7 @@ bool RequestWorker::Serve(CScanTag* record) {
                  .port = static_cast<std::uint16_t>(link.port),
                  .unit = target->unit,
                  .replyTimeoutMs = static_cast<std::uint32_t>(std::max(1, device->GetRequestTimeout()))},
-                device->GetAttempts());
+                *device);
   m_readModifyWrite = false;
   if (!SendCurrentRequest()) FailCurrent(true);
   return false;

@@ -226,7 +226,7 @@ void CSnmpChannel::ServeMember(CScanTag* record) {
 
 bool CSnmpChannel::SendList(CSnmpDeviceSession* session, int pduType) {
   const bool write = !m_list.Empty() && m_list.entries.front().record->flags.writeRequest;
-  if (session->SendTransaction(m_list, m_attempts, pduType) == 1) {
+  if (session->SendTransaction(m_list, pduType) == 1) {
     m_outstanding = true;
     return true;
   }
@@ -269,7 +269,6 @@ void CSnmpChannel::RunRequests() {
       FwReleaseRequest(record);
       continue;
     }
-    m_attempts = std::max(record->device->GetAttempts(), 1);
     const TagKind kind = info->kind;
     if (kind == TagKind::Internal) {
       ServeInternalTag(record);

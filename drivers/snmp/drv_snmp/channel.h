@@ -75,7 +75,6 @@ class CSnmpChannel {
   bool m_outstanding = false;
   CSnmpRequestList m_list;
   CScanTag* m_heldOver = nullptr;
-  int m_attempts = 1;
   CSnmpTagGeneration m_generation;  // last: a running generation ends before the rest goes
 };
 

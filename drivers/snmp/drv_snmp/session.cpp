@@ -117,7 +117,7 @@ const std::uint32_t kStandardColumns[] = {12, 10, 16, 11, 17, 18};
 
 CSnmpDeviceSession::CSnmpDeviceSession(CSnmpChannel& channel, CDevice* device, bool& reported)
     : m_channel(channel), m_device(device), m_id(g_nextSessionId++) {
-  m_attempts = device->GetAttempts();
+  m_attempts = nx::kit::RequestAttempts::Of(*device).Setting();
   m_requestTimeout = device->GetRequestTimeout();
   m_settings = SettingsOf(device);
   m_host = device->GetStringId() != nullptr ? device->GetStringId() : u"";
@@ -218,8 +218,8 @@ bool CSnmpDeviceSession::SettingsDiffer(CDevice* device) {
   if (CChannel* server = m_channel.Channel()) server->GetNetworkAdapterInfo(&adapter);
   const std::u16string host = device->GetStringId() != nullptr ? device->GetStringId() : u"";
   return device != m_device || adapter != m_adapter || host != m_host ||
-         device->GetRequestTimeout() != m_requestTimeout || device->GetAttempts() != m_attempts ||
-         !(SettingsOf(device) == m_settings);
+         device->GetRequestTimeout() != m_requestTimeout ||
+         nx::kit::RequestAttempts::Of(*device).Setting() != m_attempts || !(SettingsOf(device) == m_settings);
 }
 
 bool CSnmpDeviceSession::CounterKindReported() const {
@@ -227,17 +227,16 @@ bool CSnmpDeviceSession::CounterKindReported() const {
          (m_transactions[1] && m_transactions[1]->counterKindReported);
 }
 
-int CSnmpDeviceSession::SendTransaction(CSnmpRequestList& list, int attempts, int pduType) {
+int CSnmpDeviceSession::SendTransaction(CSnmpRequestList& list, int pduType) {
   if (m_handle == nullptr) return 0;
   CSnmpTransaction& transaction = *m_transactions[m_nextTransaction];
   if (!transaction.Idle()) return 0;
   m_nextTransaction = 1 - m_nextTransaction;
   if (CounterKindReported()) transaction.counterKindReported = true;
   m_current = &transaction;
-  transaction.Start(std::move(list), attempts, pduType);
+  transaction.Start(std::move(list), pduType);
   list.RemoveAll();
-  PduPlan plan;
-  if (!transaction.Plan(plan) || !Send(plan)) {
+  if (!transaction.Post()) {
     transaction.Complete(false);
     return 0;
   }
@@ -312,9 +311,9 @@ void CSnmpDeviceSession::OnTrap(const SnmpPdu& pdu) {
 
 // ---- The transaction ----
 
-void CSnmpTransaction::Start(CSnmpRequestList list, int attempts, int pduType) {
+void CSnmpTransaction::Start(CSnmpRequestList list, int pduType) {
   m_list = std::move(list);
-  m_attemptsLeft = attempts;
+  m_cycle.Begin(*m_session.Device());
   m_learningType = false;
   CScanTag* first = m_list.entries.empty() ? nullptr : m_list.entries.front().record;
   if (first != nullptr && first->flags.writeRequest) {
@@ -386,9 +385,15 @@ bool CSnmpTransaction::Plan(PduPlan& plan) {
   return false;
 }
 
-void CSnmpTransaction::SendNext() {
+bool CSnmpTransaction::Post() {
   PduPlan plan;
-  if (!Plan(plan) || !m_session.Send(plan)) Complete(false);
+  if (!Plan(plan) || !m_session.Send(plan)) return false;
+  m_cycle.Sent(true);
+  return true;
+}
+
+void CSnmpTransaction::SendNext() {
+  if (!Post()) Complete(false);
 }
 
 RequestEntry* CSnmpTransaction::EntryOf(const Oid& name) {
@@ -398,7 +403,7 @@ RequestEntry* CSnmpTransaction::EntryOf(const Oid& name) {
   return nullptr;
 }
 
-void CSnmpTransaction::OnResponse(const SnmpPdu& pdu) {
+void CSnmpTransaction::OnReply(const SnmpPdu& pdu) {
   // A report (SNMPv3: unknown user, wrong digest, ...) refuses the request.
   if (pdu.command == SNMP_MSG_REPORT) {
     Complete(false);
@@ -622,19 +627,12 @@ int CSnmpTransaction::OnAnalystResponse(const SnmpPdu& pdu) {
   return 1;
 }
 
-void CSnmpTransaction::OnTimeout() {
-  if (--m_attemptsLeft > 0) {
-    SendNext();
-  } else {
-    Complete(false);
-  }
-}
-
 void CSnmpTransaction::Complete(bool succeeded) {
   CSnmpRequestList list = std::move(m_list);
   m_list.RemoveAll();
   m_kind = Kind::Idle;
   m_learningType = false;
+  m_cycle.Finish();
   m_channel.CompleteTransaction(list, succeeded);
 }
 

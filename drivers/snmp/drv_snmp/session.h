@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "drivers/kit/transport/request_cycle.h"
 #include "drivers/snmp/drv_snmp/pdu_copy.h"
 #include "drivers/snmp/drv_snmp/settings.h"
 
@@ -63,7 +64,9 @@ struct PduPlan {
   std::vector<PlannedVar> vars;
 };
 
-class CSnmpTransaction {
+// A transaction runs on the kit's request cycle, with the library's own time-out: each time-out
+// the library reports sends the PDU again until the device's attempts are spent.
+class CSnmpTransaction final : private nx::kit::RequestCycleClient<const SnmpPdu&>, private nx::kit::RequestResend {
  public:
   enum class Kind { Idle, Get, Set, Walk, Analyst };
 
@@ -71,16 +74,25 @@ class CSnmpTransaction {
 
   bool Idle() const { return m_kind == Kind::Idle; }
   Kind GetKind() const { return m_kind; }
-  void Start(CSnmpRequestList list, int attempts, int pduType);
+  // With the attempts of the session's device.
+  void Start(CSnmpRequestList list, int pduType);
   // The PDU to send next; none ends the transaction as failed.
   bool Plan(PduPlan& plan);
-  void OnResponse(const SnmpPdu& pdu);
-  void OnTimeout();
+  // Plans and sends the next PDU; false when none went out.
+  bool Post();
+  void OnResponse(const SnmpPdu& pdu) { m_cycle.Reply(pdu); }
+  void OnTimeout() { m_cycle.AttemptTimedOut(); }
   void Complete(bool succeeded);
 
   bool counterKindReported = false;
 
  private:
+  // The channel starts transactions, not the tick; it takes the next request on completion.
+  void OnIdle() override {}
+  void OnFinishedByReply() override {}
+  void OnAttemptsSpent() override { Complete(false); }
+  void OnReply(const SnmpPdu& pdu) override;
+  void Resend() override { SendNext(); }
   // Sends the next PDU; a failure completes the transaction as failed.
   void SendNext();
   void OnGetResponse(const SnmpPdu& pdu);
@@ -94,7 +106,7 @@ class CSnmpTransaction {
   CSnmpDeviceSession& m_session;
   Kind m_kind = Kind::Idle;
   CSnmpRequestList m_list;
-  int m_attemptsLeft = 0;
+  nx::kit::RequestCycle<const SnmpPdu&> m_cycle{*this, *this};
   bool m_learningType = false;
   bool m_standardCounters = false;
   int m_currentPort = 0;
@@ -120,7 +132,7 @@ class CSnmpDeviceSession {
   bool Listening() const { return !m_trapEndpoint.empty(); }
   bool SettingsDiffer(CDevice* device);
   // 1 sent (a completion follows), 0 not sent.
-  int SendTransaction(CSnmpRequestList& list, int attempts, int pduType);
+  int SendTransaction(CSnmpRequestList& list, int pduType);
   // Sends a PDU of the transaction in use; false when nothing went out (2549 logged once until
   // a send succeeds, and the session marked for replacement).
   bool Send(const PduPlan& plan);
@@ -137,7 +149,7 @@ class CSnmpDeviceSession {
   CDevice* m_device;
   std::uint32_t m_id;
   bool m_changed = false;
-  int m_attempts = 0;
+  int m_attempts = 0;  // the device's setting
   int m_requestTimeout = 0;
   DWORD m_adapter = 0xFFFFFFFFu;
   SnmpDeviceSettings m_settings;

@@ -10,6 +10,7 @@
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/kit/jobs/tag_builder.h"
+#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -244,8 +245,8 @@ CPingChannel::WorkerResult CPingChannel::Ping(CDevice& device) {
   if (FwCallHostResolver(id, resolveMs, addresses) != 0 || addresses.empty()) return WorkerResult::NotResolved;
   const std::string host = nx::text::Utf16ToAnsi(id != nullptr ? std::u16string_view(id) : std::u16string_view());
   SendDiagnostic(*m_channel, nx::text::FormatNarrow(" %s %d", host.c_str(), 0), true);
-  m_outcome =
-      EchoHost(*m_icmp, addresses.front(), device.GetAttempts(), static_cast<DWORD>(device.GetRequestTimeout()));
+  m_outcome = EchoHost(*m_icmp, addresses.front(), nx::kit::RequestAttempts::Of(device).Setting(),
+                       static_cast<DWORD>(device.GetRequestTimeout()));
   SendDiagnostic(*m_channel,
                  nx::text::FormatNarrow(" %s %u %u %u ", host.c_str(), static_cast<unsigned>(m_outcome.replies),
                                         static_cast<unsigned>(m_outcome.status),

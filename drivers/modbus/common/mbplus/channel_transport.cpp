@@ -60,7 +60,7 @@ bool CMbpChannel::RefreshDevice(CDevice& device) {
 void CMbpChannel::LoadTiming(CDevice& device) {
   const int timeout = device.GetRequestTimeout();
   m_timeout = timeout > 0 ? static_cast<DWORD>(timeout) : kDefaultTimeoutMs;
-  m_attempts = std::max(device.GetAttempts(), 1);
+  m_attempts = nx::kit::RequestAttempts::Of(device);
 }
 
 bool CMbpChannel::TakeRequest() {
@@ -100,7 +100,7 @@ bool CMbpChannel::PacketDelayed() {
 void CMbpChannel::AttemptFailed() {
   StartPacketDelay();
   m_sent = false;
-  if (--m_attempts > 0) return;
+  if (m_attempts.Spend()) return;
   if (MbpRequestHandler* handler = m_layer.RequestHandler()) handler->FailRequest(*this, m_tx);
   m_busy = false;
   m_openDevice = -1;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/modbus/common/mbplus/global_data.h"
 #include "drivers/modbus/common/mbplus/messages.h"
 #include "drivers/modbus/common/mbplus/network.h"
@@ -114,7 +115,7 @@ class CMbpChannel {
   int m_openDevice = -1;  // the driver number of the device whose path is open
   int m_openAdapter = -1;
   DWORD m_timeout = kDefaultTimeoutMs;  // milliseconds; the netlib kind's send time-out in seconds
-  int m_attempts = 1;
+  nx::kit::RequestAttempts m_attempts;
 
  private:
   nx::sync::OrderedMutex m_importLock{nx::sync::LockLevel::kDriverChannel};

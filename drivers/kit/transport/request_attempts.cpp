@@ -1,0 +1,9 @@
+#include "drivers/kit/transport/request_attempts.h"
+
+#include "common/contract/device.h"
+
+namespace nx::kit {
+
+RequestAttempts RequestAttempts::Of(CDevice& device) { return RequestAttempts(device.GetAttempts()); }
+
+}  // namespace nx::kit

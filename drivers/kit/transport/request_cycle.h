@@ -1,0 +1,141 @@
+// The request cycle of a channel whose transport is not a serial line: a stream or datagram
+// socket on an event loop, or a library that sends and times out on its own. One request is in
+// flight at a time; the cycle owns its attempts (the device's, read by the kit), the reply
+// time-out on the tick source, a bad reply that ends the attempt now ("time out now"), a pause
+// before the next attempt ("retry in N ms"), the outcome of spent attempts, and the next
+// request taken at once when a reply ends one.
+//
+// What is protocol stays with the driver, behind its `RequestCycleClient` (where requests come
+// from, how a reply is judged and completed); what is transport, behind its `RequestResend`
+// (how the request in flight goes out again).
+//
+// Threads: the cycle has no lock of its own. Its owner serialises every call (the driver's
+// channel table, or a lock it holds around Tick and the transport's replies); hooks run inside
+// those calls.
+#pragma once
+
+#include <cstdint>
+
+#include "drivers/kit/transport/request_attempts.h"
+
+class CDevice;
+
+namespace nx::kit {
+
+// The driver's side of the cycle, whatever its replies are.
+class RequestCycleHooks {
+ public:
+  // First thing on every tick; false: the cycle does nothing more this tick.
+  virtual bool OnTick() { return true; }
+  // A tick found the cycle idle: take requests, serve them, Begin and send one, or do other work.
+  virtual void OnIdle() = 0;
+  // A reply ended the request (Finish) and the cycle is idle: the next request may go at once.
+  virtual void OnFinishedByReply() = 0;
+  // The last attempt got no usable reply: complete the request as failed and Finish.
+  virtual void OnAttemptsSpent() = 0;
+
+ protected:
+  ~RequestCycleHooks() = default;
+};
+
+template <typename ReplyType>
+class RequestCycleClient : public RequestCycleHooks {
+ public:
+  // A reply to the request in flight: Finish, send the request's next step (Sent), end the
+  // attempt (TimeOutNow, RetryIn), or Abandon.
+  virtual void OnReply(ReplyType reply) = 0;
+
+ protected:
+  ~RequestCycleClient() = default;
+};
+
+// The transport's side: sends the request in flight again for its next attempt and tells the
+// cycle whether it went out (`RequestCycleCore::Sent`), or ends the request (Finish).
+class RequestResend {
+ public:
+  virtual void Resend() = 0;
+
+ protected:
+  ~RequestResend() = default;
+};
+
+// The cycle without its reply type (request_cycle.cpp).
+class RequestCycleCore {
+ public:
+  // A time-out of none: the transport times replies out and tells the cycle.
+  static constexpr std::uint32_t kTransportTimesOut = 0;
+
+  RequestCycleCore(RequestCycleHooks& hooks, RequestResend& resend) : m_hooks(hooks), m_resend(resend) {}
+  RequestCycleCore(const RequestCycleCore&) = delete;
+  RequestCycleCore& operator=(const RequestCycleCore&) = delete;
+
+  void Tick();
+
+  // A request starts with the device's attempts; `timeoutMs` of the tick source for each reply.
+  void Begin(CDevice& device, std::uint32_t timeoutMs = kTransportTimesOut) {
+    Begin(RequestAttempts::Of(device), timeoutMs);
+  }
+  void Begin(RequestAttempts attempts, std::uint32_t timeoutMs = kTransportTimesOut);
+  // The request (or its next step) went out: its reply is awaited, the time-out runs from now.
+  // One that could not go out counts as an attempt without a reply, ended at the next tick.
+  void Sent(bool sent);
+  // A bad reply or a lost link: the attempt ends at the next tick, as if it had timed out.
+  void TimeOutNow() { RetryIn(0); }
+  // The attempt ends; the next goes (or the request fails) once `ms` have passed on the tick.
+  // Both do nothing unless a reply is awaited (or being judged).
+  void RetryIn(std::uint32_t ms);
+  // The transport's own time-out passed: the next attempt goes now, or the attempts are spent.
+  void AttemptTimedOut();
+  // The request ended: the cycle is idle.
+  void Finish();
+  // The request ended without a retry; the cycle is idle from the next tick.
+  void Abandon();
+
+  bool Idle() const { return m_state == State::Idle; }
+  // A request is in progress (from Begin to Finish or Abandon).
+  bool Active() const { return m_active; }
+  bool LastAttempt() const { return m_attempts.Last(); }
+
+ protected:
+  ~RequestCycleCore() = default;
+  // A reply came: true when it answers the request in flight, which the client then judges.
+  bool TakeReply();
+  // After the client judged a reply: the next request at once when it ended the request.
+  void ReplyTaken();
+
+ private:
+  enum class State { Idle, Sent, Processing, Waiting };
+
+  bool AwaitingReply() const { return m_active && (m_state == State::Sent || m_state == State::Processing); }
+  void Wait(std::uint32_t ms);
+  void EndAttempt();
+
+  RequestCycleHooks& m_hooks;
+  RequestResend& m_resend;
+  State m_state = State::Idle;
+  bool m_active = false;
+  RequestAttempts m_attempts;
+  std::uint32_t m_timeoutMs = kTransportTimesOut;
+  std::uint32_t m_waitMs = 0;  // the time-out while Sent, the pause while Waiting
+  std::uint32_t m_since = 0;   // the tick the wait started at
+};
+
+template <typename ReplyType>
+class RequestCycle final : public RequestCycleCore {
+ public:
+  RequestCycle(RequestCycleClient<ReplyType>& client, RequestResend& resend)
+      : RequestCycleCore(client, resend), m_client(client) {}
+
+  // A reply from the transport; one that answers nothing in flight is dropped (false).
+  bool Reply(ReplyType reply) {
+    if (!TakeReply()) return false;
+    m_client.OnReply(reply);
+    ReplyTaken();
+    return true;
+  }
+
+ private:
+  RequestCycleClient<ReplyType>& m_client;
+};
+
+}  // namespace nx::kit
