@@ -14,6 +14,7 @@
 // Everything runs on the loop's thread; Open and Close from another thread wait for the loop.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -72,8 +73,8 @@ class DatagramNode final : private IoHandler {
   int Join(std::uint32_t group, std::uint32_t interfaceAddress);
   int Leave(std::uint32_t group, std::uint32_t interfaceAddress);
 
-  // The node's own datagrams dropped so far, for tests.
-  std::uint64_t OwnDropped() const { return m_ownDropped; }
+  // The node's own datagrams dropped so far, from any thread, for tests.
+  std::uint64_t OwnDropped() const { return m_ownDropped.load(); }
 
  private:
   void OnReady(bool readable, bool writable) override;
@@ -89,7 +90,7 @@ class DatagramNode final : private IoHandler {
   std::unordered_map<std::uint32_t, DatagramReceiver*> m_receivers;
   DatagramReceiver* m_default = nullptr;
   std::vector<std::uint8_t> m_datagram;
-  std::uint64_t m_ownDropped = 0;
+  std::atomic<std::uint64_t> m_ownDropped{0};
 };
 
 class NodeClient final : public Link, private DatagramReceiver {

@@ -74,7 +74,8 @@ class EventLoop {
   // (on its own thread or in a Drive).
   bool Post(std::function<void()> work);
   // Runs `work` on the loop's thread and waits for it: at once on the loop's thread or when
-  // the loop does not run. The caller must not hold a lock that a handler takes.
+  // the loop does not run (so a loop that a thread drives is called from that thread only).
+  // The caller must not hold a lock that a handler takes.
   void RunAndWait(const std::function<void()>& work);
   // The tick source moved (a simulated one): timers are looked at again.
   void Nudge();

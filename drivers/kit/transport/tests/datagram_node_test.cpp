@@ -100,8 +100,8 @@ class NamespacedNode : public ::testing::Test {
     if (!pair.Create(reason)) GTEST_SKIP() << "no network namespaces here: " << reason;
     ASSERT_TRUE(pair.RunIn(Side::kLeft, [&] { ASSERT_TRUE(loop.Start()); }));
   }
-  // A simulator in the right namespace on every address and `port`.
-  void ServeRight(sim::Simulator& simulator, std::uint16_t port) {
+  // The simulator in the right namespace on every address and `port`.
+  void ServeRight(std::uint16_t port) {
     ASSERT_TRUE(pair.RunIn(Side::kRight, [&] {
       server = std::make_unique<sim::UdpServer>(simulator, net::kAnyAddress, port);
       ASSERT_TRUE(server->Listening());
@@ -110,6 +110,8 @@ class NamespacedNode : public ::testing::Test {
 
   nx::test::NamespacePair pair;
   EventLoop loop;  // its thread lives in the left namespace
+  SequenceCodec codec;
+  sim::Simulator simulator{codec};
   std::unique_ptr<sim::UdpServer> server;
 };
 
@@ -153,9 +155,7 @@ void AskThroughFaults(sim::Simulator& simulator, NodeDevice& device, const net::
 }
 
 TEST_F(NamespacedNode, BroadcastRequestIsAnsweredByTheDeviceAndRoutedByItsAddress) {
-  SequenceCodec codec;
-  sim::Simulator simulator(codec);
-  ServeRight(simulator, 47801);
+  ServeRight(47801);
   DatagramNode node(loop, {.broadcast = true});
   ASSERT_EQ(node.Open(), 0);
   NodeDevice device(loop, node, nx::test::NamespacePair::kRightAddress);
@@ -171,9 +171,7 @@ TEST_F(NamespacedNode, BroadcastWithoutTheOptionIsRefused) {
 }
 
 TEST_F(NamespacedNode, MulticastRequestReachesTheGroupsMemberOnTheChosenInterface) {
-  SequenceCodec codec;
-  sim::Simulator simulator(codec);
-  ServeRight(simulator, 47802);
+  ServeRight(47802);
   ASSERT_EQ(server->JoinGroup(kGroup, nx::test::NamespacePair::kRightAddress), 0);
   DatagramNode node(loop, {.multicastGroup = kGroup, .interfaceAddress = nx::test::NamespacePair::kLeftAddress});
   ASSERT_EQ(node.Open(), 0);

@@ -272,5 +272,32 @@ TEST(LinkSteps, SharedLinkServesSeveralDevicesInTurnOnOneConnection) {
   EXPECT_EQ(NumbersReceived(simulator).back(), 9);
 }
 
+TEST(LinkSteps, SharedLinkTakesDevicesAtOtherAddressesInTurnFromOneFixedLocalPort) {
+  SequenceCodec codec;
+  sim::Simulator first(codec);
+  sim::Simulator second(codec);
+  sim::TcpServer one(first);
+  sim::TcpServer two(second, sim::TestLoopbackAddress());
+  SequenceFraming framing;
+  EventLoop loop;
+  ASSERT_TRUE(loop.Start());
+  SharedLink<StreamClient> shared(loop, framing.framer, framing.matcher);
+  Owner deviceOne;
+  Owner deviceTwo;
+  const std::uint16_t localPort = sim::FreePort(net::Protocol::Tcp);
+  for (std::uint16_t number = 1; number <= 4; ++number) {
+    const bool odd = number % 2 == 1;
+    const LinkPeer peer{.remote = odd ? one.Endpoint() : two.Endpoint(), .localPort = localPort};
+    ASSERT_TRUE(shared.Request(odd ? deviceOne : deviceTwo, peer, Frame(number, {std::uint8_t(number)}), 500));
+  }
+  ASSERT_TRUE(deviceOne.outcomes.WaitForCount(2));
+  ASSERT_TRUE(deviceTwo.outcomes.WaitForCount(2));
+  EXPECT_EQ(std::get<Bytes>(deviceOne.outcomes.Events()[1]), Frame(3, {3}));
+  EXPECT_EQ(std::get<Bytes>(deviceTwo.outcomes.Events()[1]), Frame(4, {4}));
+  EXPECT_EQ(one.connections.load(), 2);
+  EXPECT_EQ(two.connections.load(), 2);
+  EXPECT_EQ(deviceOne.bindFailures.Count() + deviceTwo.bindFailures.Count(), 0u);
+}
+
 }  // namespace
 }  // namespace nx::kit
