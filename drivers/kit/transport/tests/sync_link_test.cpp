@@ -133,6 +133,26 @@ TEST(SyncLink, InterruptEndsTheWaitAtOnceAndEveryRequestAfterIt) {
   EXPECT_EQ(simulator.Requests(), 1u);
 }
 
+TEST(SyncLink, IdleKeepsTheLinksTimersRunningBetweenRequests) {
+  SequenceCodec codec;
+  sim::Simulator simulator(codec);
+  sim::TcpServer server(simulator);
+  SequenceFraming framing;
+  OnOwnedThread([&] {
+    SyncStreamClient link(framing.framer, framing.matcher);
+    const LinkPeer peer{.remote = server.Endpoint()};
+    const Bytes heartbeat = Frame(kNoticeNumbers, {'H'});
+    link.TheLink().SetPeriodic(peer, 20, [&](std::vector<std::uint8_t>& frame) { frame = heartbeat; });
+    EXPECT_TRUE(link.Request(peer, Frame(1, {1}), 500).replied);
+    EXPECT_TRUE(link.Idle(150));
+    EXPECT_GE(simulator.Record().Count(sim::Direction::ToDevice), 4u) << "heartbeats while idle";
+    EXPECT_TRUE(link.Request(peer, Frame(2, {2}), 500).replied);
+    link.Interrupt();
+    EXPECT_FALSE(link.Idle(1000));
+  });
+  EXPECT_EQ(server.connections.load(), 1);
+}
+
 TEST(SyncLink, TimeOutRunsOnTheTickSource) {
   win::SimulatedTick tick(1000);
   win::ScopedTickSource scoped(tick);
