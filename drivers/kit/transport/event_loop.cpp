@@ -29,8 +29,10 @@ EventLoop::EventLoop() = default;
 EventLoop::~EventLoop() { Stop(); }
 
 bool EventLoop::WatchWake() {
-  return m_set.IsValid() && m_wake.IsValid() &&
-         (m_set.Add(m_wake.Fd(), true, false, kWakeKey) == 0 || m_set.Modify(m_wake.Fd(), true, false, kWakeKey) == 0);
+  if (!m_wakeWatched) {
+    m_wakeWatched = m_set.IsValid() && m_wake.IsValid() && m_set.Add(m_wake.Fd(), true, false, kWakeKey) == 0;
+  }
+  return m_wakeWatched;
 }
 
 bool EventLoop::Start() {

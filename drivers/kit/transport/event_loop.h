@@ -137,6 +137,7 @@ class EventLoop {
 
   net::ReadinessSet m_set;
   std::array<net::Readiness, kReadyPerWait> m_ready;  // what one wait found
+  bool m_wakeWatched = false;                         // the wake event is in m_set (once, for the loop's life)
   net::WakeEvent m_wake;
   sync::OrderedMutex m_mutex{sync::LockLevel::kKitEventLoop};
   std::vector<std::function<void()>> m_posted;  // under m_mutex
