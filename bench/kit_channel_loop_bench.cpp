@@ -5,6 +5,13 @@
 // always in flight. Counters: reads per second, the threads of the process (the slave's
 // included), and the CPU time per read of the client side (the process's CPU time less the
 // slave thread's).
+//
+// One device's round trip, the synchronous mode beside the event-loop mode: the same stream
+// link (a length-field framer and a number matcher on the MBAP header) to the same slave, its
+// requests made and awaited on the benchmark's thread (SyncStreamClient), made there and awaited
+// from the loop's outcome, or chained from inside each outcome on the loop's thread as channel
+// drivers do. Counters: round trips per second (real time) and the process's CPU time per round
+// trip less the slave thread's.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -14,10 +21,12 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
 #include "drivers/kit/transport/event_loop.h"
+#include "drivers/kit/transport/sync_link.h"
 #include "drivers/modbus/common/mbap_client.h"
 #include "platform/net/readiness_set.h"
 #include "platform/net/socket.h"
@@ -212,6 +221,140 @@ void BM_ThousandDevicesOneChannel(benchmark::State& state) {
   loop.Stop();
 }
 BENCHMARK(BM_ThousandDevicesOneChannel)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The MBAP header: a transaction number, protocol 0, the length of what follows.
+const nx::kit::LengthFieldFramer kMbapFramer(
+    {.headerLength = 6, .offset = 4, .width = 2, .minFrame = 8, .maxFrame = 260});
+
+std::vector<std::uint8_t> ReadRequest(std::uint16_t transaction) {
+  return {static_cast<std::uint8_t>(transaction >> 8),
+          static_cast<std::uint8_t>(transaction),
+          0,
+          0,
+          0,
+          6,
+          1,
+          0x03,
+          0,
+          0,
+          0,
+          2};
+}
+
+// Round trips per second and the client side's CPU time per round trip, over `trips`.
+void CountRoundTrips(benchmark::State& state, const EpollSlave& slave, double cpuBefore,
+                     std::chrono::steady_clock::time_point start, std::uint64_t trips) {
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double cpu = ProcessCpuSeconds() - slave.CpuSeconds() - cpuBefore;
+  state.counters["round_trips_per_s"] = static_cast<double>(trips) / seconds;
+  state.counters["cpu_us_per_trip"] = trips > 0 ? cpu * 1e6 / static_cast<double>(trips) : 0;
+}
+
+void BM_OneDeviceSynchronous(benchmark::State& state) {
+  EpollSlave slave;
+  nx::kit::NumberMatcher matcher({.offset = 0, .width = 2});
+  nx::kit::SyncStreamClient link(kMbapFramer, matcher);
+  const nx::kit::LinkPeer peer{.remote = slave.Endpoint()};
+  std::uint16_t transaction = 0;
+  if (!link.Request(peer, ReadRequest(++transaction), 1000).replied) {
+    state.SkipWithError("no reply");
+    return;
+  }
+  std::uint64_t trips = 0;
+  const double cpuBefore = ProcessCpuSeconds() - slave.CpuSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    if (link.Request(peer, ReadRequest(++transaction), 1000).replied) ++trips;
+  }
+  CountRoundTrips(state, slave, cpuBefore, start, trips);
+}
+BENCHMARK(BM_OneDeviceSynchronous)->Iterations(20000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A device whose requests the benchmark's thread makes and waits for, or that chains each next
+// request from inside the outcome.
+class LoopDevice final : public nx::kit::LinkOwner {
+ public:
+  LoopDevice(nx::kit::EventLoop& loop, nx::net::Endpoint slave)
+      : m_client(loop, *this, kMbapFramer, m_matcher), m_peer{.remote = slave} {}
+  // Makes one request and waits for its outcome.
+  bool Ask() {
+    m_client.Request(m_peer, ReadRequest(++m_transaction), 1000);
+    m_told.acquire();
+    return m_replied;
+  }
+  void Chain(bool on) {
+    m_chaining.store(on);
+    if (on) m_client.Request(m_peer, ReadRequest(++m_transaction), 1000);
+  }
+  std::uint64_t Chained() const { return m_chained.load(); }
+  void OnReply(std::span<const std::uint8_t>) override { Told(true); }
+  void OnNoReply(nx::kit::LinkFailure) override { Told(false); }
+
+ private:
+  void Told(bool replied) {
+    if (!m_chaining.load(std::memory_order_relaxed)) {
+      m_replied = replied;
+      m_told.release();
+      return;
+    }
+    if (replied) m_chained.fetch_add(1, std::memory_order_relaxed);
+    m_client.Request(m_peer, ReadRequest(++m_transaction), 1000);
+  }
+
+  nx::kit::NumberMatcher m_matcher{{.offset = 0, .width = 2}};
+  nx::kit::StreamClient m_client;
+  nx::kit::LinkPeer m_peer;
+  std::uint16_t m_transaction = 0;
+  std::binary_semaphore m_told{0};
+  bool m_replied = false;
+  std::atomic<bool> m_chaining{false};
+  std::atomic<std::uint64_t> m_chained{0};
+};
+
+// The slave, a started loop and one device that has been answered once.
+struct LoopBench {
+  bool Ready(benchmark::State& state) {
+    if (!loop.Start()) {
+      state.SkipWithError("no event loop");
+      return false;
+    }
+    device = std::make_unique<LoopDevice>(loop, slave.Endpoint());
+    if (!device->Ask()) {
+      state.SkipWithError("no reply");
+      return false;
+    }
+    return true;
+  }
+  EpollSlave slave;
+  nx::kit::EventLoop loop;
+  std::unique_ptr<LoopDevice> device;
+};
+
+void BM_OneDeviceEventLoopAwaited(benchmark::State& state) {
+  LoopBench bench;
+  if (!bench.Ready(state)) return;
+  std::uint64_t trips = 0;
+  const double cpuBefore = ProcessCpuSeconds() - bench.slave.CpuSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) trips += bench.device->Ask() ? 1 : 0;
+  CountRoundTrips(state, bench.slave, cpuBefore, start, trips);
+}
+BENCHMARK(BM_OneDeviceEventLoopAwaited)->Iterations(20000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_OneDeviceEventLoopChained(benchmark::State& state) {
+  LoopBench bench;
+  if (!bench.Ready(state)) return;
+  bench.device->Chain(true);
+  std::this_thread::sleep_for(50ms);
+  const std::uint64_t before = bench.device->Chained();
+  const double cpuBefore = ProcessCpuSeconds() - bench.slave.CpuSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) std::this_thread::sleep_for(200ms);
+  const std::uint64_t trips = bench.device->Chained() - before;
+  CountRoundTrips(state, bench.slave, cpuBefore, start, trips);
+  bench.loop.RunAndWait([&] { bench.device->Chain(false); });
+}
+BENCHMARK(BM_OneDeviceEventLoopChained)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

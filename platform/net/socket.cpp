@@ -191,8 +191,38 @@ int Socket::SetOption(SocketOption option, int value) {
       const timeval limit{ms / 1000, (ms % 1000) * 1000};
       return setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) < 0 ? LastError() : 0;
     }
+    case SocketOption::MulticastTtl:
+      return SetIntOption(m_fd, IPPROTO_IP, IP_MULTICAST_TTL, value);
+    case SocketOption::MulticastLoop:
+      return SetIntOption(m_fd, IPPROTO_IP, IP_MULTICAST_LOOP, on);
   }
   return WSAENOPROTOOPT;
+}
+
+namespace {
+
+int ChangeMembership(int fd, int option, std::uint32_t group, std::uint32_t interfaceAddress) {
+  ip_mreq membership{};
+  membership.imr_multiaddr.s_addr = htonl(group);
+  membership.imr_interface.s_addr = htonl(interfaceAddress);
+  return setsockopt(fd, IPPROTO_IP, option, &membership, sizeof membership) < 0 ? LastError() : 0;
+}
+
+}  // namespace
+
+int Socket::JoinGroup(std::uint32_t group, std::uint32_t interfaceAddress) {
+  return IsOpen() ? ChangeMembership(m_fd, IP_ADD_MEMBERSHIP, group, interfaceAddress) : WSAENOTSOCK;
+}
+
+int Socket::LeaveGroup(std::uint32_t group, std::uint32_t interfaceAddress) {
+  return IsOpen() ? ChangeMembership(m_fd, IP_DROP_MEMBERSHIP, group, interfaceAddress) : WSAENOTSOCK;
+}
+
+int Socket::SetMulticastInterface(std::uint32_t interfaceAddress) {
+  if (!IsOpen()) return WSAENOTSOCK;
+  in_addr address{};
+  address.s_addr = htonl(interfaceAddress);
+  return setsockopt(m_fd, IPPROTO_IP, IP_MULTICAST_IF, &address, sizeof address) < 0 ? LastError() : 0;
 }
 
 int Socket::SetNonBlocking(bool on) { return IsOpen() ? SetStatusFlag(m_fd, on) : WSAENOTSOCK; }

@@ -37,6 +37,8 @@ enum class SocketOption {
   // SO_RCVTIMEO: milliseconds a receive in blocking mode waits (0 = no limit); one that runs
   // out gives WSAEWOULDBLOCK.
   ReceiveTimeout,
+  MulticastTtl,   // IP_MULTICAST_TTL: the hops a multicast datagram sent may take (0-255)
+  MulticastLoop,  // IP_MULTICAST_LOOP: multicast datagrams sent come back to this host's members
 };
 
 enum class ShutdownHow { Receive, Send, Both };
@@ -99,6 +101,12 @@ class Socket {
   int ReceiveFrom(void* buffer, std::size_t size, std::size_t& received, Endpoint& from);
   int ReceiveFrom(void* buffer, std::size_t size, std::size_t& received, Endpoint& from, Timeout timeout,
                   const WakeEvent* wake);
+
+  // Multicast: joins or leaves `group` on the interface with address `interfaceAddress`
+  // (kAnyAddress: the system's choice), and the interface multicast datagrams go out on.
+  int JoinGroup(std::uint32_t group, std::uint32_t interfaceAddress);
+  int LeaveGroup(std::uint32_t group, std::uint32_t interfaceAddress);
+  int SetMulticastInterface(std::uint32_t interfaceAddress);
 
   // Bytes that a receive would return now.
   int BytesAvailable(std::size_t& count) const;

@@ -1,7 +1,8 @@
 // Simulators on loopback sockets: a TCP server and a UDP server that serve on a thread of
 // their own until destroyed, a TCP address whose connects are never answered, and the
 // addresses tests use. A TCP server cuts the byte stream into requests with its codec; a UDP
-// server takes each datagram as one request and sends each piece of an answer as a datagram.
+// server takes each datagram as one request (one sent to a broadcast address or a multicast
+// group it joined too) and sends each piece of an answer as a datagram to its sender.
 //
 // Every test may take a loopback address of its own (TestLoopbackAddress: 127.x.y.z from the
 // test's name), so that simulators on fixed ports run in parallel test processes.
@@ -80,6 +81,11 @@ class UdpServer {
   bool Listening() const { return m_endpoint.port != 0; }
   net::Endpoint Endpoint() const { return m_endpoint; }
   std::uint16_t Port() const { return m_endpoint.port; }
+  // A device that is a member of a multicast group: joined on the interface with
+  // `interfaceAddress`; requests sent to the group reach it. 0 or the Winsock error.
+  int JoinGroup(std::uint32_t group, std::uint32_t interfaceAddress) {
+    return m_socket.JoinGroup(group, interfaceAddress);
+  }
 
  private:
   void Serve();

@@ -18,7 +18,7 @@ DatagramClient::DatagramClient(EventLoop& loop, LinkOwner& owner, const Framer& 
     // One byte more than a reply may take, so that an oversized datagram shows.
     : Link(loop, owner, framer, matcher, rules, net::Protocol::Udp), m_datagram(rules.receiveCapacity + 1) {}
 
-DatagramClient::~DatagramClient() { Close(); }
+DatagramClient::~DatagramClient() { Shut(); }
 
 void DatagramClient::OnOpened() {
   // A datagram socket's connect only sets its peer.
@@ -27,15 +27,26 @@ void DatagramClient::OnOpened() {
     return;
   }
   m_connected.store(true);
-  SendNow();
+  LinkUp();
+}
+
+bool DatagramClient::OpenForPeriodic() {
+  if (!Open()) return false;
+  if (m_socket.Connect(m_peer.remote, net::Timeout::zero(), nullptr) != 0) {
+    CloseSocket();
+    return false;
+  }
+  m_connected.store(true);
+  return true;
 }
 
 void DatagramClient::SendNow() {
   if (m_rules.drainBeforeSend) DrainSocket();
-  if (!Sent(m_request)) {
+  if (!Sent(Outgoing())) {
     Fail(LinkFailure::SendFailed, true);
     return;
   }
+  if (EndedWithoutReply()) return;
   ArmReplyTimer();
 }
 
@@ -54,35 +65,7 @@ void DatagramClient::OnReady(bool readable, bool) {
     const std::span<const std::uint8_t> datagram(m_datagram.data(), received);
     m_owner.OnRxFrame(datagram);
     // Datagrams between requests are stale; the next request drains them in any case.
-    if (Outstanding() && !m_delaying) JudgeDatagram(datagram);
-  }
-}
-
-void DatagramClient::JudgeDatagram(std::span<const std::uint8_t> datagram) {
-  const Framer::Result framed = datagram.size() > m_rules.receiveCapacity
-                                    ? Framer::Result{.status = Framer::Status::Bad}
-                                    : m_framer.Scan(datagram);
-  if (framed.status == Framer::Status::Bad) {
-    Fail(LinkFailure::BadReply, !CountBadReply());
-    return;
-  }
-  switch (m_matcher.Judge(datagram)) {
-    case Matcher::Verdict::Drop:
-      return;
-    case Matcher::Verdict::Accept:
-      if (framed.status != Framer::Status::Frame || framed.length != datagram.size()) {
-        m_badReplies.store(0);
-        Fail(LinkFailure::Truncated, false);
-        return;
-      }
-      Deliver(datagram);
-      return;
-    case Matcher::Verdict::FailTry:
-      Fail(LinkFailure::BadReply, !CountBadReply());
-      return;
-    case Matcher::Verdict::FailNoRetry:
-      Fail(LinkFailure::NoRetry, !CountBadReply());
-      return;
+    if (Outstanding() && !m_delaying) TakeDatagram(datagram);
   }
 }
 

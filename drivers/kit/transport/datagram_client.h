@@ -1,8 +1,8 @@
 // A device's UDP link (link.h) on a channel's event loop: a socket of its own, connected to
 // the device so that only the device's datagrams reach it, input drained before each request
-// (unless the rules keep it), each datagram one frame: stale ones are skipped, a bad one fails
-// the try, one that answers the request but holds more or less than its frame fails it
-// without counting as bad, and one larger than the receive capacity is bad.
+// (unless the rules keep it), each datagram one frame (datagram_judge.h): stale ones are
+// skipped, a bad one fails the try, one that answers the request but holds more or less than
+// its frame fails it without counting as bad, and one larger than the receive capacity is bad.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,7 @@ class DatagramClient final : public Link {
   void OnReady(bool readable, bool writable) override;
   void OnOpened() override;
   void SendNow() override;
-  void JudgeDatagram(std::span<const std::uint8_t> datagram);
+  bool OpenForPeriodic() override;
 
   std::vector<std::uint8_t> m_datagram;
 };

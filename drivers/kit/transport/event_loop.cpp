@@ -10,6 +10,7 @@
 
 #include "platform/sync/os_thread.h"
 #include "platform/sync/thread.h"
+#include "platform/sync/tick_wait.h"
 #include "platform/win/clock.h"
 
 namespace nx::kit {
@@ -21,20 +22,22 @@ thread_local const EventLoop* t_loop = nullptr;
 // The wake event's key: no descriptor has a generation of all ones.
 constexpr std::uint64_t kWakeKey = std::numeric_limits<std::uint64_t>::max();
 
-constexpr std::size_t kReadyPerWait = 256;
-
 }  // namespace
 
 EventLoop::EventLoop() = default;
 
 EventLoop::~EventLoop() { Stop(); }
 
+bool EventLoop::WatchWake() {
+  if (!m_wakeWatched) {
+    m_wakeWatched = m_set.IsValid() && m_wake.IsValid() && m_set.Add(m_wake.Fd(), true, false, kWakeKey) == 0;
+  }
+  return m_wakeWatched;
+}
+
 bool EventLoop::Start() {
   if (Running()) return true;
-  if (!m_set.IsValid() || !m_wake.IsValid()) return false;
-  if (m_set.Add(m_wake.Fd(), true, false, kWakeKey) != 0 && m_set.Modify(m_wake.Fd(), true, false, kWakeKey) != 0) {
-    return false;
-  }
+  if (!WatchWake()) return false;
   {
     std::lock_guard lock(m_mutex);
     m_stopping = false;
@@ -59,7 +62,7 @@ bool EventLoop::OnLoopThread() const { return t_loop == this; }
 bool EventLoop::Post(std::function<void()> work) {
   {
     std::lock_guard lock(m_mutex);
-    if (m_stopping || !Running()) return false;
+    if (m_stopping || !(Running() || m_driving)) return false;
     m_posted.push_back(std::move(work));
   }
   m_wakeAsked.store(true);
@@ -98,6 +101,34 @@ void EventLoop::RunAndWait(const std::function<void()>& work) {
 void EventLoop::Nudge() {
   m_wakeAsked.store(true);
   m_wake.Set();
+}
+
+bool EventLoop::Drive(const std::function<void()>& first, const std::function<bool()>& done, DWORD boundMs) {
+  if (Running() || t_loop != nullptr || m_interrupted.load() || !WatchWake()) return false;
+  {
+    std::lock_guard lock(m_mutex);
+    m_stopping = false;
+    m_driving = true;
+  }
+  t_loop = this;
+  first();
+  const sync::TickDeadline deadline(boundMs);
+  while (!done() && !m_interrupted.load()) {
+    const DWORD left = deadline.Left();
+    if (left == 0 || !Round(sync::RealWaitSlice(left))) break;
+  }
+  t_loop = nullptr;
+  {
+    std::lock_guard lock(m_mutex);
+    m_driving = false;
+    m_posted.clear();
+  }
+  return done();
+}
+
+void EventLoop::Interrupt() {
+  m_interrupted.store(true);
+  Nudge();
 }
 
 std::uint64_t EventLoop::KeyOf(int fd) const {
@@ -218,43 +249,48 @@ void EventLoop::Run() {
   // waits on peers and must never starve the rest of the system.
   sync::ApplyThreadPriority(sync::CurrentOsThreadId(), THREAD_PRIORITY_NORMAL);
   t_loop = this;
-  std::array<net::Readiness, kReadyPerWait> ready;
-  for (;;) {
-    // After a run of direct waits the other descriptors are looked at without waiting, so that
-    // one busy device never keeps them waiting for long.
-    const bool direct = TryDirectWait();
-    if (direct && ++m_directRun % 16 != 0) {
-      RunTimers();
-      continue;
-    }
-    if (!direct) m_directRun = 0;
-    int error = 0;
-    const int count = m_set.Wait(ready, direct ? net::Timeout::zero() : UntilNextTimer(), error);
-    if (count < 0) break;
-    bool woken = false;
-    for (int i = 0; i < count; ++i) {
-      const net::Readiness& event = ready[static_cast<std::size_t>(i)];
-      if (event.key == kWakeKey) {
-        woken = true;
-        continue;
-      }
-      const auto fd = static_cast<std::uint32_t>(event.key);
-      if (fd >= m_handlers.size() || KeyOf(static_cast<int>(fd)) != event.key) continue;
-      IoHandler* handler = m_handlers[fd].handler;
-      if (handler != nullptr) handler->OnReady(event.readable, event.writable);
-    }
-    if (woken) {
-      m_wakeAsked.store(false);
-      m_wake.Reset();
-      {
-        std::lock_guard lock(m_mutex);
-        if (m_stopping) break;
-      }
-      RunPosted();
-    }
-    RunTimers();
+  while (Round(net::kNoTimeLimit)) {
   }
   t_loop = nullptr;
+}
+
+bool EventLoop::Round(net::Timeout cap) {
+  // After a run of direct waits the other descriptors are looked at without waiting, so that
+  // one busy device never keeps them waiting for long.
+  const bool direct = TryDirectWait();
+  if (direct && ++m_directRun % 16 != 0) {
+    RunTimers();
+    return true;
+  }
+  if (!direct) m_directRun = 0;
+  net::Timeout wait = direct ? net::Timeout::zero() : UntilNextTimer();
+  if (cap != net::kNoTimeLimit && (wait == net::kNoTimeLimit || wait > cap)) wait = cap;
+  int error = 0;
+  const int count = m_set.Wait(m_ready, wait, error);
+  if (count < 0) return false;
+  bool woken = false;
+  for (int i = 0; i < count; ++i) {
+    const net::Readiness& event = m_ready[static_cast<std::size_t>(i)];
+    if (event.key == kWakeKey) {
+      woken = true;
+      continue;
+    }
+    const auto fd = static_cast<std::uint32_t>(event.key);
+    if (fd >= m_handlers.size() || KeyOf(static_cast<int>(fd)) != event.key) continue;
+    IoHandler* handler = m_handlers[fd].handler;
+    if (handler != nullptr) handler->OnReady(event.readable, event.writable);
+  }
+  if (woken) {
+    m_wakeAsked.store(false);
+    m_wake.Reset();
+    {
+      std::lock_guard lock(m_mutex);
+      if (m_stopping) return false;
+    }
+    RunPosted();
+  }
+  RunTimers();
+  return true;
 }
 
 bool EventLoop::TryDirectWait() {

@@ -15,8 +15,13 @@
 // (`OfferDirectWait`), bounded by kDirectWaitMs: a run of requests to one device then costs no
 // readiness wait per request. Work posted meanwhile, and the other descriptors, wait at most
 // that bound.
+//
+// A loop may instead be driven by a thread of the driver's own (a thread per connection, where
+// a protocol fixes one): that thread runs the loop's rounds itself in Drive, for as long as one
+// request takes, and never a thread of the loop's own.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -65,13 +70,24 @@ class EventLoop {
   bool Running() const { return m_thread.Owned(); }
   bool OnLoopThread() const;
 
-  // Runs `work` on the loop's thread, soon; from any thread. False when the loop does not run.
+  // Runs `work` on the loop's thread, soon; from any thread. False when the loop does not run
+  // (on its own thread or in a Drive).
   bool Post(std::function<void()> work);
   // Runs `work` on the loop's thread and waits for it: at once on the loop's thread or when
-  // the loop does not run. The caller must not hold a lock that a handler takes.
+  // the loop does not run (so a loop that a thread drives is called from that thread only).
+  // The caller must not hold a lock that a handler takes.
   void RunAndWait(const std::function<void()>& work);
   // The tick source moved (a simulated one): timers are looked at again.
   void Nudge();
+
+  // Runs the loop on the calling thread, for a loop never started: `first` (a request), then
+  // rounds until `done()` holds, Interrupt has been called or `boundMs` have passed on the
+  // tick. Every wait of a round ends within the time left (a direct wait within
+  // kDirectWaitMs). True when done() held.
+  bool Drive(const std::function<void()>& first, const std::function<bool()>& done, DWORD boundMs);
+  // From any thread: the Drive under way returns soon, and every Drive after it at once.
+  void Interrupt();
+  bool Interrupted() const { return m_interrupted.load(); }
 
   // On the loop's thread (or before Start): descriptors and what is wanted of them. 0 or the
   // errno value.
@@ -100,6 +116,12 @@ class EventLoop {
   };
 
   void Run();
+  // The wake event among the descriptors waited on.
+  bool WatchWake();
+  // One round: a direct wait or a readiness wait of at most `cap` (net::kNoTimeLimit: up to
+  // the next timer), the handlers, the posted work and the timers. False once stopping or
+  // when the wait failed.
+  bool Round(net::Timeout cap);
   // The key of the descriptor's present watch: its generation above the descriptor, so that
   // a readiness of a descriptor unwatched (and perhaps reused) since the wait began is dropped.
   std::uint64_t KeyOf(int fd) const;
@@ -111,12 +133,18 @@ class EventLoop {
   // Whether the offered direct wait runs, and how it went.
   bool TryDirectWait();
 
+  static constexpr std::size_t kReadyPerWait = 256;
+
   net::ReadinessSet m_set;
+  std::array<net::Readiness, kReadyPerWait> m_ready;  // what one wait found
+  bool m_wakeWatched = false;                         // the wake event is in m_set (once, for the loop's life)
   net::WakeEvent m_wake;
   sync::OrderedMutex m_mutex{sync::LockLevel::kKitEventLoop};
   std::vector<std::function<void()>> m_posted;  // under m_mutex
   bool m_stopping = false;                      // under m_mutex
-  std::atomic<bool> m_wakeAsked{false};         // posted work, a stop or a nudge waits
+  bool m_driving = false;                       // under m_mutex: a Drive runs
+  std::atomic<bool> m_interrupted{false};
+  std::atomic<bool> m_wakeAsked{false};  // posted work, a stop or a nudge waits
   std::vector<std::function<void()>> m_running;
 
   std::vector<Slot> m_handlers;  // by descriptor

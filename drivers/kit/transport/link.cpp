@@ -1,10 +1,40 @@
 #include "drivers/kit/transport/link.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/net/socket_errors.h"
 
 namespace nx::kit {
+namespace {
+
+// How one datagram answers the request in progress: each datagram is one frame; stale ones
+// are skipped, a bad one fails the try, one that answers the request but holds more or less
+// than its frame is truncated, and one larger than the capacity is bad.
+enum class DatagramAnswer : std::uint8_t { Skip, Reply, Truncated, Bad, NoRetry };
+
+// `judge` gives the verdict on a datagram that holds a frame (Matcher::Judge, or a session's).
+template <class Judge>
+DatagramAnswer JudgeDatagram(const Framer& framer, std::size_t capacity, std::span<const std::uint8_t> datagram,
+                             Judge&& judge) {
+  const Framer::Result framed =
+      datagram.size() > capacity ? Framer::Result{.status = Framer::Status::Bad} : framer.Scan(datagram);
+  if (framed.status == Framer::Status::Bad) return DatagramAnswer::Bad;
+  switch (judge(datagram)) {
+    case Matcher::Verdict::Drop:
+      return DatagramAnswer::Skip;
+    case Matcher::Verdict::Accept:
+      return framed.status == Framer::Status::Frame && framed.length == datagram.size() ? DatagramAnswer::Reply
+                                                                                        : DatagramAnswer::Truncated;
+    case Matcher::Verdict::FailTry:
+      return DatagramAnswer::Bad;
+    case Matcher::Verdict::FailNoRetry:
+      return DatagramAnswer::NoRetry;
+  }
+  return DatagramAnswer::Bad;
+}
+
+}  // namespace
 
 Link::Link(EventLoop& loop, LinkOwner& owner, const Framer& framer, Matcher& matcher, const LinkRules& rules,
            net::Protocol protocol)
@@ -15,55 +45,100 @@ Link::Link(EventLoop& loop, LinkOwner& owner, const Framer& framer, Matcher& mat
       m_rules(rules),
       m_protocol(protocol),
       m_timer(loop, [this] { OnTimer(); }),
-      m_idleTimer(loop, [this] { CloseSocket(); }) {}
+      m_idleTimer(loop, [this] { ReleaseAndClose(); }),
+      m_periodicTimer(loop, [this] { OnPeriodic(); }) {}
 
 bool Link::Request(const LinkPeer& peer, std::span<const std::uint8_t> frame, DWORD replyTimeoutMs) {
+  return Submit(peer, frame, replyTimeoutMs, true);
+}
+
+bool Link::Send(const LinkPeer& peer, std::span<const std::uint8_t> frame) {
+  // A send that must wait for room waits no longer than a connect may take.
+  return Submit(peer, frame, m_rules.connectTimeoutMs, false);
+}
+
+bool Link::Submit(const LinkPeer& peer, std::span<const std::uint8_t> frame, DWORD replyTimeoutMs, bool awaitReply) {
   if (m_loop.OnLoopThread()) {
     if (m_outstanding.load()) return false;
     // Called from inside an owner's hook, perhaps under its lock: an outcome known at once is
     // told on the loop's next round, never from inside this call.
     m_starting = true;
-    Start(peer, frame, replyTimeoutMs);
+    Start(peer, frame, replyTimeoutMs, awaitReply);
     m_starting = false;
     return true;
   }
-  return m_loop.Post(
-      [this, peer, bytes = std::vector<std::uint8_t>(frame.begin(), frame.end()), replyTimeoutMs]() mutable {
-        if (m_outstanding.load()) {
-          m_owner.OnNoReply(LinkFailure::Busy);
-          return;
-        }
-        Start(peer, bytes, replyTimeoutMs);
-      });
+  return m_loop.Post([this, peer, bytes = std::vector<std::uint8_t>(frame.begin(), frame.end()), replyTimeoutMs,
+                      awaitReply]() mutable {
+    if (m_outstanding.load()) {
+      m_owner.OnNoReply(LinkFailure::Busy);
+      return;
+    }
+    Start(peer, bytes, replyTimeoutMs, awaitReply);
+  });
 }
 
 void Link::SetRules(const LinkRules& rules) {
   if (m_loop.OnLoopThread() || !m_loop.Post([this, rules] { m_rules = rules; })) m_rules = rules;
 }
 
+void Link::SetPeriodic(const LinkPeer& peer, DWORD periodMs, FrameProducer produce) {
+  auto set = [this, peer, periodMs, produce = std::move(produce)]() mutable {
+    m_periodicPeer = peer;
+    m_periodMs = periodMs;
+    m_produce = std::move(produce);
+    m_periodicDue = false;
+    if (periodMs == 0) {
+      m_periodicTimer.Cancel();
+    } else {
+      m_periodicTimer.Arm(periodMs);
+    }
+  };
+  if (m_loop.OnLoopThread() || !m_loop.Post(set)) set();
+}
+
+DWORD Link::RequestBoundMs(DWORD replyTimeoutMs) const {
+  const DWORD pauses = std::max({m_rules.interRequestDelayMs, m_rules.pauseAfterConnectMs, m_rules.pauseBeforeResendMs,
+                                 m_rules.pauseAfterSendOnlyMs});
+  const DWORD exchanges = m_session != nullptr ? LinkSession::kMaxSetUpSteps + 1 : 1;
+  return m_rules.connectTimeoutMs + pauses + exchanges * (replyTimeoutMs + EventLoop::kDirectWaitMs);
+}
+
 void Link::CloseSoon() {
-  if (m_loop.OnLoopThread() || !m_loop.Post([this] { CloseSocket(); })) CloseSocket();
+  if (m_loop.OnLoopThread() || !m_loop.Post([this] { ReleaseAndClose(); })) ReleaseAndClose();
 }
 
 void Link::Close() {
   m_loop.RunAndWait([this] {
     SetOutstanding(false);
-    CloseSocket();
+    ReleaseAndClose();
     m_timer.Cancel();
     m_idleTimer.Cancel();
+    m_periodicTimer.Cancel();
   });
 }
 
-void Link::Start(const LinkPeer& peer, std::span<const std::uint8_t> frame, DWORD replyTimeoutMs) {
+void Link::Shut() {
+  m_loop.RunAndWait([this] {
+    SetOutstanding(false);
+    m_session = nullptr;
+    CloseSocket();
+    m_timer.Cancel();
+    m_idleTimer.Cancel();
+    m_periodicTimer.Cancel();
+  });
+}
+
+void Link::Start(const LinkPeer& peer, std::span<const std::uint8_t> frame, DWORD replyTimeoutMs, bool awaitReply) {
   // Another device ID, adapter or local port: a fresh connection.
-  if (!(peer == m_peer)) CloseSocket();
+  if (!(peer == m_peer)) ReleaseAndClose();
   m_peer = peer;
   m_request.assign(frame.begin(), frame.end());
   m_replyTimeoutMs = replyTimeoutMs;
-  m_matcher.OnRequest(m_request);
+  m_awaitReply = awaitReply;
+  if (awaitReply) m_matcher.OnRequest(m_request);
   SetOutstanding(true);
   m_idleTimer.Cancel();
-  if (m_socket.IsOpen()) {
+  if (TransportOpen()) {
     SendRequest();
     return;
   }
@@ -111,21 +186,88 @@ bool Link::Open() {
 
 void Link::CloseSocket() {
   m_loop.WithdrawDirectWait(*this);
-  if (m_socket.IsOpen()) {
+  if (TransportOpen()) {
     OnClosing();
-    m_loop.Unwatch(m_socket.Fd(), *this);
-    m_socket.Close();
+    CloseTransport();
+    if (m_session != nullptr) m_session->OnClosed();
   }
   m_delaying = false;
+  m_settingUp = false;
   m_connected.store(false);
+}
+
+void Link::CloseTransport() {
+  m_loop.Unwatch(m_socket.Fd(), *this);
+  m_socket.Close();
+}
+
+void Link::ReleaseAndClose() {
+  if (m_session != nullptr && m_connected.load() && !m_settingUp) {
+    const std::vector<std::uint8_t> release = m_session->ReleaseFrame();
+    if (!release.empty()) Sent(release);
+  }
+  CloseSocket();
+}
+
+void Link::LinkUp() {
+  m_setUpStep = 0;
+  const DWORD pause = TakePause(m_rules.pauseAfterConnectMs);
+  if (pause != 0) {
+    Delay(pause, true);
+    return;
+  }
+  BeginSetUp();
+}
+
+void Link::BeginSetUp() {
+  m_setUpFrame = m_session != nullptr ? m_session->SetUpFrame(0) : std::vector<std::uint8_t>();
+  m_settingUp = !m_setUpFrame.empty();
+  SendNow();
+}
+
+Matcher::Verdict Link::JudgeFrame(std::span<const std::uint8_t> frame) {
+  return m_settingUp ? m_session->JudgeSetUp(m_setUpStep, frame) : m_matcher.Judge(frame);
+}
+
+void Link::SetUpStepDone() {
+  m_timer.Cancel();
+  if (++m_setUpStep == LinkSession::kMaxSetUpSteps) {
+    Fail(LinkFailure::SetUpFailed, true);
+    return;
+  }
+  m_setUpFrame = m_session->SetUpFrame(m_setUpStep);
+  m_settingUp = !m_setUpFrame.empty();
+  SendNow();
+}
+
+bool Link::EndedWithoutReply() {
+  if (m_settingUp || m_awaitReply) return false;
+  m_timer.Cancel();
+  m_pauseOwedMs = std::max(m_pauseOwedMs, m_rules.pauseAfterSendOnlyMs);
+  if (m_rules.idleCloseMs != 0) m_idleTimer.Arm(m_rules.idleCloseMs);
+  SetOutstanding(false);
+  SendDuePeriodic();
+  if (m_starting) {
+    m_loop.Post([this] { m_owner.OnSent(); });
+  } else {
+    m_owner.OnSent();
+  }
+  return true;
 }
 
 void Link::Fail(LinkFailure why, bool close) {
   m_timer.Cancel();
   m_delaying = false;
+  if (m_settingUp) {
+    // Whatever went wrong during the set-up ends the request without retries.
+    why = LinkFailure::SetUpFailed;
+    close = true;
+  }
   if (close) CloseSocket();
   if (!m_outstanding.load()) return;
   SetOutstanding(false);
+  m_pauseOwedMs = std::max(m_pauseOwedMs, m_rules.pauseBeforeResendMs);
+  SendDuePeriodic();
   if (m_starting) {
     m_loop.Post([this, why] { m_owner.OnNoReply(why); });
     return;
@@ -140,6 +282,7 @@ void Link::Deliver(std::span<const std::uint8_t> frame) {
   m_reply.assign(frame.begin(), frame.end());
   if (m_rules.idleCloseMs != 0) m_idleTimer.Arm(m_rules.idleCloseMs);
   SetOutstanding(false);
+  SendDuePeriodic();
   if (m_starting) {
     m_loop.Post([this] { m_owner.OnReply(m_reply); });
     return;
@@ -156,21 +299,56 @@ bool Link::CountBadReply() {
   return true;
 }
 
+DWORD Link::TakePause(DWORD base) { return std::max(base, std::exchange(m_pauseOwedMs, 0)); }
+
+void Link::Delay(DWORD ms, bool thenSetUp) {
+  m_delaying = true;
+  m_setUpAfterDelay = thenSetUp;
+  m_timer.Arm(ms);
+}
+
 void Link::SendRequest() {
-  if (m_rules.interRequestDelayMs == 0) {
+  const DWORD delay = TakePause(m_rules.interRequestDelayMs);
+  if (delay == 0) {
     SendNow();
     return;
   }
-  m_delaying = true;
-  m_timer.Arm(m_rules.interRequestDelayMs);
+  Delay(delay, false);
 }
 
 void Link::OnTimer() {
   if (std::exchange(m_delaying, false)) {
-    SendNow();
+    if (std::exchange(m_setUpAfterDelay, false)) {
+      BeginSetUp();
+    } else {
+      SendNow();
+    }
     return;
   }
   Fail(LinkFailure::TimedOut, m_rules.closeOnTimeOut);
+}
+
+void Link::OnPeriodic() {
+  m_periodicTimer.Arm(m_periodMs);
+  if (m_outstanding.load()) {
+    m_periodicDue = true;
+    return;
+  }
+  m_periodicDue = true;
+  SendDuePeriodic();
+}
+
+void Link::SendDuePeriodic() {
+  if (!std::exchange(m_periodicDue, false) || !m_produce) return;
+  if (!TransportOpen() || !(m_peer == m_periodicPeer)) {
+    // Another peer's link is left alone while it is open; a closed one may be opened for it.
+    if (TransportOpen()) return;
+    m_peer = m_periodicPeer;
+    if (!OpenForPeriodic()) return;
+  }
+  m_periodicFrame.clear();
+  m_produce(m_periodicFrame);
+  if (!m_periodicFrame.empty() && !Sent(m_periodicFrame)) CloseSocket();
 }
 
 void Link::DrainSocket() {
@@ -184,8 +362,37 @@ void Link::SetOutstanding(bool outstanding) {
   if (m_outstanding.exchange(outstanding) != outstanding) m_loop.CountBusy(outstanding ? 1 : -1);
 }
 
+void Link::TakeDatagram(std::span<const std::uint8_t> datagram) {
+  switch (JudgeDatagram(m_framer, m_rules.receiveCapacity, datagram,
+                        [this](std::span<const std::uint8_t> frame) { return JudgeFrame(frame); })) {
+    case DatagramAnswer::Skip:
+      return;
+    case DatagramAnswer::Reply:
+      if (m_settingUp) {
+        SetUpStepDone();
+      } else {
+        Deliver(datagram);
+      }
+      return;
+    case DatagramAnswer::Truncated:
+      m_badReplies.store(0);
+      Fail(LinkFailure::Truncated, false);
+      return;
+    case DatagramAnswer::Bad:
+      Fail(LinkFailure::BadReply, !CountBadReply());
+      return;
+    case DatagramAnswer::NoRetry:
+      Fail(LinkFailure::NoRetry, !CountBadReply());
+      return;
+  }
+}
+
 bool Link::Sent(std::span<const std::uint8_t> frame) {
   m_owner.OnTxFrame(frame);
+  return SendFrame(frame);
+}
+
+bool Link::SendFrame(std::span<const std::uint8_t> frame) {
   std::size_t sent = 0;
   int error = m_socket.Send(frame.data(), frame.size(), sent, net::SendMode::NoWait);
   if (error == 0 && sent < frame.size()) {

@@ -9,11 +9,17 @@
 // connects on demand and closes when the rules say: a time-out, a peer's close (a zero-byte
 // receive closes at once), too many bad replies in a row, an idle time, a change of peer or
 // protocol.
+//
+// The steps around requests that some protocols ask for are the link's too: a session's set-up
+// exchange after each connect and its release before a planned close (`LinkSession`), pauses
+// after a connect, before a resend and after a send that awaits no reply, sends that await no
+// reply (`Send`), and periodic sends (a heartbeat, a cached frame, a producer's data).
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -37,6 +43,10 @@ enum class LinkFailure : std::uint8_t {
   NoRetry,    // the matcher failed the request without retries
   Truncated,  // a datagram that answers the request but holds more or less than its frame
   Busy,       // a request came while one was outstanding
+  // The session's set-up exchange after the connect failed (a refusal, a bad or no reply):
+  // the request fails without retries and the link is closed.
+  SetUpFailed,
+  Stopped,  // the thread that drives the link was asked to stop (sync_link.h)
 };
 
 class LinkOwner {
@@ -49,9 +59,35 @@ class LinkOwner {
   virtual void OnRxFrame(std::span<const std::uint8_t>) {}
   // Binding to the local adapter failed; told once until a bind succeeds.
   virtual void OnBindFailed() {}
+  // A frame sent with Send (no reply awaited) has gone out.
+  virtual void OnSent() {}
 
  protected:
   ~LinkOwner() = default;
+};
+
+// The session a link holds with its device (a login, a registered session, a transport
+// connection of its own above TCP): set up after each connect, before the request that
+// connected, and released before a planned close. The driver's; it outlives the link.
+class LinkSession {
+ public:
+  // The set-up exchange has at most this many steps.
+  static constexpr std::size_t kMaxSetUpSteps = 8;
+
+  // The frame of set-up step `step` (0, 1, ...) after a connect; empty once set up (at step
+  // 0: nothing to set up on this connect).
+  virtual std::vector<std::uint8_t> SetUpFrame(std::size_t step) = 0;
+  // Judges a frame, cut by the link's framer, that came while step `step` awaits its reply:
+  // Accept ends the step (and keeps what the session learns from it), Drop waits on, FailTry
+  // and FailNoRetry fail the request without retries (LinkFailure::SetUpFailed).
+  virtual Matcher::Verdict JudgeSetUp(std::size_t step, std::span<const std::uint8_t> frame) = 0;
+  // Sent before a planned close (an idle close, another device, Close); empty: nothing.
+  virtual std::vector<std::uint8_t> ReleaseFrame() { return {}; }
+  // The link closed, planned or not: what the set-up gave (a session handle) is void.
+  virtual void OnClosed() {}
+
+ protected:
+  ~LinkSession() = default;
 };
 
 struct LinkRules {
@@ -75,7 +111,17 @@ struct LinkRules {
   bool resetOnClose = true;
   // The most bytes a reply may take (a stream's receive buffer; the largest datagram).
   std::size_t receiveCapacity = 1024;
+  // After a connect, before the set-up or the request goes out.
+  DWORD pauseAfterConnectMs = 0;
+  // Before the request that follows a failed one (a resend, or the next request).
+  DWORD pauseBeforeResendMs = 0;
+  // Before the request that follows a send that awaited no reply.
+  DWORD pauseAfterSendOnlyMs = 0;
 };
+
+// What a periodic send writes into its frame each time (a cached frame copied, a producer's
+// present data); an empty frame sends nothing this time.
+using FrameProducer = std::function<void(std::vector<std::uint8_t>& frame)>;
 
 struct LinkPeer {
   net::Endpoint remote;
@@ -95,13 +141,29 @@ class Link : protected IoHandler {
   // false when a request is outstanding (nothing is told); elsewhere the request is posted and
   // false only when the loop does not run.
   bool Request(const LinkPeer& peer, std::span<const std::uint8_t> frame, DWORD replyTimeoutMs);
+  // Sends `frame` to `peer` and awaits no reply: the owner is told OnSent once it went out (or
+  // OnNoReply when it could not). Otherwise as Request.
+  bool Send(const LinkPeer& peer, std::span<const std::uint8_t> frame);
+  // The session set up after each connect and released before a planned close; null: none.
+  // Before the first request.
+  void SetSession(LinkSession* session) { m_session = session; }
+  // Every `periodMs` (0: no longer), the frame `produce` writes goes out on the link, awaiting
+  // no reply and telling the owner nothing: a heartbeat, a cached frame, a producer's data.
+  // It goes while the link is open to `peer` and no request is outstanding (one due meanwhile
+  // goes when the request has ended); a stream link is never connected for it, a datagram
+  // link's socket is opened to `peer`. Never waits.
+  void SetPeriodic(const LinkPeer& peer, DWORD periodMs, FrameProducer produce);
+  // The longest one request may take by the rules: the connect, the pauses, the set-up's
+  // steps and the reply, each direct wait's overrun. A thread that waits for its outcome waits
+  // no longer (sync_link.h).
+  DWORD RequestBoundMs(DWORD replyTimeoutMs) const;
   // Replaces the rules, before any request posted after it; a change of the connect rules
   // takes effect at the next connect. Never waits.
   void SetRules(const LinkRules& rules);
-  // Closes the link before any request posted after it. Never waits.
+  // Closes the link before any request posted after it, the session released. Never waits.
   void CloseSoon();
-  // Closes the link; a request outstanding is told nothing more. From any thread: waits for
-  // the loop (the caller must hold no lock the owner's hooks take).
+  // Closes the link, the session released; a request outstanding is told nothing more. From
+  // any thread: waits for the loop (the caller must hold no lock the owner's hooks take).
   void Close();
 
   bool IsConnected() const { return m_connected.load(); }
@@ -111,19 +173,47 @@ class Link : protected IoHandler {
  protected:
   Link(EventLoop& loop, LinkOwner& owner, const Framer& framer, Matcher& matcher, const LinkRules& rules,
        net::Protocol protocol);
-  // The kinds call Close from their destructors.
+  // The kinds call Shut from their destructors: closed, the session not released (its owner
+  // may be gone already; a driver that releases on its way out calls Close first).
   ~Link() = default;
+  void Shut();
 
   // The kind's steps, on the loop's thread.
   virtual void OnOpened() = 0;  // the socket is open and bound: connect
-  virtual void SendNow() = 0;   // the request goes out on the open link
+  // The frame of the moment (Outgoing) goes out on the open link.
+  virtual void SendNow() = 0;
   virtual void OnClosing() {}
+  // A periodic send found the link closed: true when the kind opened it to m_peer.
+  virtual bool OpenForPeriodic() { return false; }
+  // The transport: a socket of the link's own unless the kind shares one (datagram_node.h).
+  virtual bool Open();
+  virtual bool TransportOpen() const { return m_socket.IsOpen(); }
+  virtual void CloseTransport();
+  virtual bool SendFrame(std::span<const std::uint8_t> frame);
 
-  void Start(const LinkPeer& peer, std::span<const std::uint8_t> frame, DWORD replyTimeoutMs);
-  // The request on a link open already: after the inter-request delay.
+  bool Submit(const LinkPeer& peer, std::span<const std::uint8_t> frame, DWORD replyTimeoutMs, bool awaitReply);
+  void Start(const LinkPeer& peer, std::span<const std::uint8_t> frame, DWORD replyTimeoutMs, bool awaitReply);
+  // The request on a link open already: after the inter-request delay and any pause owed.
   void SendRequest();
-  bool Open();
+  // The kind has connected: the pause after a connect, the set-up, then the request.
+  void LinkUp();
+  // The set-up's first step goes out, or the request where there is nothing to set up.
+  void BeginSetUp();
+  // What goes out now: the set-up step's frame or the request.
+  std::span<const std::uint8_t> Outgoing() const { return m_settingUp ? m_setUpFrame : m_request; }
+  // The verdict on a frame that came: the session's during the set-up, else the matcher's.
+  Matcher::Verdict JudgeFrame(std::span<const std::uint8_t> frame);
+  bool SettingUp() const { return m_settingUp; }
+  // The set-up step's reply was accepted: the next step or the request goes out.
+  void SetUpStepDone();
+  // After Outgoing went out: true when that ended the request, a send that awaits no reply.
+  bool EndedWithoutReply();
+  // A datagram that came while the request is outstanding, one frame: the reply, a stale one
+  // skipped, or a failed try.
+  void TakeDatagram(std::span<const std::uint8_t> datagram);
   void CloseSocket();
+  // A planned close: the session's release frame first.
+  void ReleaseAndClose();
   // Ends the request without a reply; closes first when asked.
   void Fail(LinkFailure why, bool close);
   void Deliver(std::span<const std::uint8_t> frame);
@@ -137,6 +227,14 @@ class Link : protected IoHandler {
   bool Sent(std::span<const std::uint8_t> frame);
   // The request is in flight or no longer; the loop counts its busy links.
   void SetOutstanding(bool outstanding);
+  // The longest of `base` and the pause owed (before a resend, after a send-only), which is
+  // then paid.
+  DWORD TakePause(DWORD base);
+  // Waits `ms` on the reply timer, then sends (or begins the set-up).
+  void Delay(DWORD ms, bool thenSetUp);
+  void OnPeriodic();
+  // A periodic send due while the link was busy goes now.
+  void SendDuePeriodic();
 
   EventLoop& m_loop;
   LinkOwner& m_owner;
@@ -148,13 +246,28 @@ class Link : protected IoHandler {
   net::Socket m_socket;
   LinkPeer m_peer;
   bool m_bindReport = true;
-  bool m_delaying = false;  // the inter-request delay runs
-  bool m_starting = false;  // Request runs on the loop's thread
+  bool m_delaying = false;         // the inter-request delay or a pause runs
+  bool m_setUpAfterDelay = false;  // the pause after a connect runs
+  bool m_starting = false;         // Request runs on the loop's thread
   std::vector<std::uint8_t> m_request;
   DWORD m_replyTimeoutMs = 0;
+  bool m_awaitReply = true;
+  DWORD m_pauseOwedMs = 0;
+
+  LinkSession* m_session = nullptr;
+  bool m_settingUp = false;
+  std::size_t m_setUpStep = 0;
+  std::vector<std::uint8_t> m_setUpFrame;
+
+  LinkPeer m_periodicPeer;
+  DWORD m_periodMs = 0;
+  FrameProducer m_produce;
+  bool m_periodicDue = false;
+  std::vector<std::uint8_t> m_periodicFrame;
   std::vector<std::uint8_t> m_reply;  // the frame handed to the owner
   LoopTimer m_timer;
   LoopTimer m_idleTimer;
+  LoopTimer m_periodicTimer;
   std::atomic<bool> m_connected{false};
   std::atomic<bool> m_outstanding{false};
   std::atomic<std::uint32_t> m_badReplies{0};

@@ -12,7 +12,7 @@ StreamClient::StreamClient(EventLoop& loop, LinkOwner& owner, const Framer& fram
     : Link(loop, owner, framer, matcher, rules, net::Protocol::Tcp),
       m_in(std::max<std::size_t>(rules.receiveCapacity, 16)) {}
 
-StreamClient::~StreamClient() { Close(); }
+StreamClient::~StreamClient() { Shut(); }
 
 void StreamClient::OnOpened() {
   m_phase = Phase::Connecting;
@@ -31,12 +31,13 @@ void StreamClient::OnOpened() {
 
 void StreamClient::OnConnected() {
   m_timer.Cancel();
+  m_phase = Phase::Idle;
   m_loop.Change(m_socket.Fd(), *this, true, false);
   m_connected.store(true);
   m_directReady = m_socket.SetNonBlocking(false) == 0 &&
                   m_socket.SetOption(net::SocketOption::ReceiveTimeout, EventLoop::kDirectWaitMs) == 0;
   if (!m_directReady) m_socket.SetNonBlocking(true);
-  SendNow();
+  LinkUp();
 }
 
 void StreamClient::SendNow() {
@@ -45,9 +46,13 @@ void StreamClient::SendNow() {
     DrainSocket();
     m_drainNext = false;
   }
-  if (!Sent(m_request)) {
+  if (!Sent(Outgoing())) {
     m_phase = Phase::Idle;
     Fail(LinkFailure::SendFailed, true);
+    return;
+  }
+  if (EndedWithoutReply()) {
+    m_phase = Phase::Idle;
     return;
   }
   m_phase = Phase::Awaiting;
@@ -197,7 +202,7 @@ void StreamClient::Judge() {
       return;
     }
     const auto frame = kept.first(framed.length);
-    const Matcher::Verdict verdict = m_matcher.Judge(frame);
+    const Matcher::Verdict verdict = JudgeFrame(frame);
     switch (verdict) {
       case Matcher::Verdict::Drop:
         Take(frame.size());
@@ -205,6 +210,10 @@ void StreamClient::Judge() {
       case Matcher::Verdict::Accept:
         Take(frame.size());
         m_phase = Phase::Idle;
+        if (SettingUp()) {
+          SetUpStepDone();  // what is kept is judged once the next frame went out
+          return;
+        }
         // Bytes beyond the reply are no answer to anything: dropped before the next request.
         m_drainNext = Kept() != 0;
         Deliver(frame);

@@ -1,6 +1,5 @@
-// The stream and datagram clients against the device simulators of tests/sim on loopback: a
-// protocol of a 4-byte header (a sequence number and the length of what follows, high bytes
-// first) whose device answers each request with its body reversed under the same number.
+// The stream and datagram clients against the device simulators of tests/sim on loopback, on
+// the protocol of sequence_device.h.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 
 #include "drivers/kit/transport/datagram_client.h"
 #include "drivers/kit/transport/stream_client.h"
+#include "drivers/kit/transport/tests/sequence_device.h"
 #include "drivers/test_host/recorder.h"
 #include "platform/win/clock.h"
 #include "tests/sim/sockets.h"
@@ -25,47 +25,11 @@ using sim::Bytes;
 using sim::Fault;
 using sim::FaultKind;
 using Clock = std::chrono::steady_clock;
-
-constexpr std::size_t kHeader = 4;
-
-class SequenceCodec final : public sim::Codec {
- public:
-  std::size_t RequestLength(std::span<const std::uint8_t> input) const override {
-    if (input.size() < kHeader) return 0;
-    const std::size_t length = kHeader + (std::size_t{input[2]} << 8 | input[3]);
-    return input.size() >= length ? length : 0;
-  }
-  sim::Frames Answer(std::span<const std::uint8_t> request) override {
-    Bytes answer(request.begin(), request.end());
-    std::reverse(answer.begin() + kHeader, answer.end());
-    return {answer};
-  }
-  bool ShiftSequence(Bytes& frame, int delta) const override {
-    const auto number = static_cast<std::uint16_t>((frame[0] << 8 | frame[1]) + delta);
-    frame[0] = static_cast<std::uint8_t>(number >> 8);
-    frame[1] = static_cast<std::uint8_t>(number);
-    return true;
-  }
-};
-
-Bytes Frame(std::uint16_t number, Bytes body) {
-  Bytes frame{static_cast<std::uint8_t>(number >> 8), static_cast<std::uint8_t>(number),
-              static_cast<std::uint8_t>(body.size() >> 8), static_cast<std::uint8_t>(body.size())};
-  frame.insert(frame.end(), body.begin(), body.end());
-  return frame;
-}
-
-using Outcome = std::variant<Bytes, LinkFailure>;
-
-class Owner final : public LinkOwner {
- public:
-  void OnReply(std::span<const std::uint8_t> frame) override { outcomes.Add(Bytes(frame.begin(), frame.end())); }
-  void OnNoReply(LinkFailure why) override { outcomes.Add(why); }
-  void OnBindFailed() override { bindFailures.Add(1); }
-  Outcome Last() const { return outcomes.Events().back(); }
-  driver_test::Recorder<Outcome> outcomes;
-  driver_test::Recorder<int> bindFailures;
-};
+using test::Frame;
+using test::kHeader;
+using test::Outcome;
+using test::Owner;
+using test::SequenceCodec;
 
 // One device on one loop: a client of the kind, its framer and matcher, and the numbers of its
 // requests.
