@@ -259,12 +259,11 @@ TEST_P(SerialMasterEchoTest, TheEchoIsDroppedOrCheckedBeforeTheReply) {
   EXPECT_EQ(port_.sent.size(), 2u) << "a wrong echo uses an attempt";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Echoes, SerialMasterEchoTest,
-    ::testing::Values(EchoCase{"SkippedUnseen", Echo::Skip, {9, 9}, true},
-                      EchoCase{"CheckedGood", Echo::Check, {2, 5}, true},
-                      EchoCase{"CheckedWrong", Echo::Check, {2, 6}, false}),
-    [](const ::testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Echoes, SerialMasterEchoTest,
+                         ::testing::Values(EchoCase{"SkippedUnseen", Echo::Skip, {9, 9}, true},
+                                           EchoCase{"CheckedGood", Echo::Check, {2, 5}, true},
+                                           EchoCase{"CheckedWrong", Echo::Check, {2, 6}, false}),
+                         [](const ::testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SerialMasterStepsTest, UnderTheEchoCheckTheNextCharacterWaitsForTheEcho) {
   client_.requests = {{{.frame = {3, 7, 9}, .step = {.characterDelayMs = 10, .echo = Echo::Check}}}};
