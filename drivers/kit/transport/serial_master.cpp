@@ -224,15 +224,22 @@ void SerialMaster::SendCharacters(std::uint32_t counted) {
   m_sinceCharacterMs = SaturatingAdd(m_sinceCharacterMs, counted);
   if (m_step.echo == Echo::Check && m_echoLeft > 0) {
     m_elapsed = SaturatingAdd(m_elapsed, counted);
-    if (m_elapsed > TimeoutMs()) Timeout();
+    if (m_elapsed <= TimeoutMs()) return;
+    if (m_rtsDropDue) {
+      m_rtsDropDue = false;
+      m_port.SetRts(false);
+    }
+    Timeout();
     return;
   }
   if (m_charactersSent > 0 && m_sinceCharacterMs < m_step.characterDelayMs) return;
-  m_port.Send(Frame().subspan(m_charactersSent, 1), SendWaits(), m_transaction.device);
-  ++m_charactersSent;
-  m_sinceCharacterMs = 0;
-  m_elapsed = 0;
-  if (m_step.echo != Echo::None) ++m_echoLeft;
+  if (m_charactersSent < m_frameLength) {
+    m_port.Send(Frame().subspan(m_charactersSent, 1), SendWaits(), m_transaction.device);
+    ++m_charactersSent;
+    m_sinceCharacterMs = 0;
+    m_elapsed = 0;
+    if (m_step.echo != Echo::None) ++m_echoLeft;
+  }
   if (m_charactersSent < m_frameLength) return;
   if (m_transaction.broadcast) {
     m_state = State::Ready;
