@@ -76,9 +76,17 @@ bool SerialMaster::SetFrame(std::span<const std::uint8_t> frame, const SerialSte
   return m_frameLength > 0;
 }
 
-// Their echo, on a line that has one, reaches the receiver.
+// On a line that hears itself their echo is skipped or checked as the step's frame's is.
 void SerialMaster::SendLinkBytes(std::span<const std::uint8_t> bytes) {
-  if (!bytes.empty()) m_port.Send(bytes, true, m_transaction.device);
+  if (bytes.empty()) return;
+  if (m_step.echo != Echo::None) {
+    const std::size_t echoed = std::min(bytes.size(), m_linkBytes.size());
+    std::copy_n(bytes.begin(), echoed, m_linkBytes.begin());
+    m_echoSource = m_linkBytes.data();
+    m_echoAt = 0;
+    m_echoLeft = echoed;
+  }
+  m_port.Send(bytes, true, m_transaction.device);
 }
 
 void SerialMaster::End() {
@@ -191,6 +199,7 @@ void SerialMaster::Send() {
   m_lastSentLength = m_frameLength;
   m_sinceSendMs = 0;
   m_lateWindowMs = SaturatingTimes(TimeoutMs(), m_rules.lateReplyTimeouts);
+  m_echoSource = m_lastSent.data();
   m_echoLeft = 0;
   m_echoAt = 0;
   m_partialReply = false;
@@ -366,7 +375,7 @@ void SerialMaster::OnWholeFrame(std::size_t pending) {
 // A byte of the frame's echo; under the check another byte is a bad reply, which uses an
 // attempt.
 void SerialMaster::EchoByte(std::uint8_t byte, std::size_t pending) {
-  if (m_step.echo == Echo::Check && byte != m_lastSent[m_echoAt]) {
+  if (m_step.echo == Echo::Check && byte != m_echoSource[m_echoAt]) {
     m_echoLeft = 0;
     AfterFrame(SerialClient::Verdict::TimeOutNow, pending);
     return;

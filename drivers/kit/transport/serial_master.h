@@ -187,7 +187,7 @@ class SerialMaster {
   // The frame to send next (the first, or the next step's); false when it does not fit.
   bool SetFrame(std::span<const std::uint8_t> frame, const SerialStep& step = {});
   // Bytes the protocol owes the device now (an ACK or NAK from the receive path, an ENQ):
-  // they go at once and start no wait.
+  // they go at once and start no wait; the step's echo rule holds for them (the first 16).
   void SendLinkBytes(std::span<const std::uint8_t> bytes);
   // The transaction is over (completed or failed); the channel takes the next request.
   void End();
@@ -245,6 +245,8 @@ class SerialMaster {
   std::uint32_t m_sinceCharacterMs = 0;
   std::size_t m_echoLeft = 0;
   std::size_t m_echoAt = 0;
+  const std::uint8_t* m_echoSource = nullptr;  // the frame's or the link bytes'
+  std::array<std::uint8_t, 16> m_linkBytes{};
   bool m_partialReply = false;  // bytes of a reply came, no whole frame yet
 
   // Manual RTS countdowns.

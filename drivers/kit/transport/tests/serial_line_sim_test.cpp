@@ -9,7 +9,11 @@
 // [5, station, value, 1, sum] (the value is the register plus one); the master acknowledges
 // a good answer with ACK from the receive path and the device ends the exchange with EOT. The
 // master retries a bad sum (`TimeOutNow`), sends the poll again at once on a NAK (`Resend`),
-// and drops a partial answer after an inter-byte gap.
+// and drops a partial answer after an inter-byte gap. Each case runs in several forms of the
+// poll's step: plain; on a line that hears itself (every byte sent comes back at once) with
+// the echo checked; one character at a time with the echo skipped (on the pseudo-terminal,
+// where the device reads a byte stream); and with a step time-out shorter than the
+// transaction's, a delay, a line break before each send, a resend delay and the port reopened.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -90,17 +94,28 @@ class LinkReceiver final : public SerialReceiver {
   Bytes whole;
 };
 
+enum class Transport { Pty, FakePort };
+
+// How the poll goes: its transaction and its step, on a line that echoes or not.
+struct LineForm {
+  const char* name;
+  Transport transport;
+  SerialTransaction transaction;
+  SerialStep step;
+  bool echoingLine = false;
+};
+
 class LinkClient final : public SerialClient {
  public:
-  explicit LinkClient(LinkReceiver& receiver) : m_receiver(receiver) {}
+  LinkClient(LinkReceiver& receiver, const LineForm& form) : m_receiver(receiver), m_form(form) {}
 
   Taken TakeNextRequest(SerialMaster& master) override {
     if (!pollDue) return Taken::Nothing;
     pollDue = false;
-    master.Begin(SerialTransaction{.attempts = 3, .timeoutMs = 200, .interByteGapMs = 60});
+    master.Begin(m_form.transaction);
     Bytes poll = {5, kStation, kRegister, 0, 0};
     poll.back() = SumOf(std::span(poll).first(4));
-    master.SetFrame(poll);
+    master.SetFrame(poll, m_form.step);
     return Taken::Started;
   }
   Verdict OnFrame(SerialMaster& master, std::size_t) override {
@@ -133,6 +148,7 @@ class LinkClient final : public SerialClient {
 
  private:
   LinkReceiver& m_receiver;
+  const LineForm& m_form;
   std::uint8_t m_value = 0;
   bool m_acknowledged = false;
 };
@@ -149,6 +165,9 @@ class TestLine {
   virtual std::size_t Polls() const = 0;
 
   SerialByteRing ring{256};
+  bool echoing = false;  // the line hears itself
+  int breaks = 0;
+  int closes = 0;
 };
 
 // The pseudo-terminal: a reader thread pushes what the simulator sends into the ring; the
@@ -182,7 +201,10 @@ class PtyLine final : public TestLine, private SerialPort {
 
  private:
   void Send(std::span<const std::uint8_t> frame, bool, CDevice*) override {
-    if (frame.size() > 1) ++m_polls;
+    if (frame[0] == 5) ++m_polls;  // a poll, or its first character
+    if (echoing) {
+      for (const std::uint8_t byte : frame) ring.Push(byte);
+    }
     std::size_t written = 0;
     while (written < frame.size()) {
       const ssize_t n = write(m_fd, frame.data() + written, frame.size() - written);
@@ -192,6 +214,9 @@ class PtyLine final : public TestLine, private SerialPort {
   }
   void SetRts(bool) override {}
   double CharacterTimeMs() override { return 1.0; }
+  void RequestBreak(std::uint32_t) override { ++breaks; }
+  // The pseudo-terminal stays open: its reader thread owns the descriptor.
+  void Close() override { ++closes; }
 
   void Read() {
     while (m_reading) {
@@ -235,11 +260,24 @@ class FakeLine final : public TestLine, private SerialPort, private CPortReceive
   }
 
  private:
+  // Opened again by the first frame after a close, as the framework's port is.
   void Send(std::span<const std::uint8_t> frame, bool wait, CDevice* device) override {
+    if (!m_port->IsOpen()) m_port->Open(false, nullptr);
+    if (echoing) {
+      for (const std::uint8_t byte : frame) ring.Push(byte);
+    }
     m_port->Send(frame.data(), static_cast<DWORD>(frame.size()), wait, device);
   }
   void SetRts(bool raised) override { m_port->SetRts(raised); }
   double CharacterTimeMs() override { return m_port->GetCharTime(); }
+  void RequestBreak(std::uint32_t characters) override {
+    ++breaks;
+    m_port->RequestBreak(characters);
+  }
+  void Close() override {
+    ++closes;
+    m_port->Close();
+  }
   void OnBytesReceived(const BYTE* bytes, DWORD count) override {
     for (DWORD i = 0; i < count; ++i) ring.Push(bytes[i]);
   }
@@ -255,14 +293,15 @@ struct LineCase {
   std::vector<sim::Fault> faults;  // on the first poll
   bool read;                       // the value comes in the end
   std::size_t polls;
+  // On a line that hears itself: the late answer and the resend's answer come back to back,
+  // so the ACK's echo comes behind the second answer, which spoils one more try.
+  std::size_t pollsHearingItself = polls;
 };
 
-enum class Transport { Pty, FakePort };
-
-class SerialLineSimTest : public ::testing::TestWithParam<std::tuple<Transport, LineCase>> {};
+class SerialLineSimTest : public ::testing::TestWithParam<std::tuple<LineForm, LineCase>> {};
 
 TEST_P(SerialLineSimTest, TheExchangeEndsWithTheDevicesValueOrAClearFailure) {
-  const auto& [transport, c] = GetParam();
+  const auto& [form, c] = GetParam();
   LinkDevice device;
   sim::Simulator simulator(device);
   sim::FaultPlan plan;
@@ -270,16 +309,17 @@ TEST_P(SerialLineSimTest, TheExchangeEndsWithTheDevicesValueOrAClearFailure) {
   if (!c.read) plan.From(1, {.kind = sim::FaultKind::Silent});
   simulator.SetPlan(plan);
   std::unique_ptr<TestLine> line;
-  if (transport == Transport::Pty) {
+  if (form.transport == Transport::Pty) {
     line = std::make_unique<PtyLine>(simulator);
   } else {
     line = std::make_unique<FakeLine>(simulator);
   }
+  line->echoing = form.echoingLine;
   std::string why;
   if (!line->Start(why)) GTEST_SKIP() << why;
 
   LinkReceiver receiver;
-  LinkClient client(receiver);
+  LinkClient client(receiver, form);
   SerialMaster master(line->Port(), client, receiver, SerialMasterRules{});
   for (std::uint32_t ms = 0; ms < 3000 && !client.value && !client.failed; ms += kTickMs) {
     line->Pass(kTickMs);
@@ -296,13 +336,30 @@ TEST_P(SerialLineSimTest, TheExchangeEndsWithTheDevicesValueOrAClearFailure) {
     EXPECT_TRUE(client.failed) << simulator.Record().Dump();
     EXPECT_FALSE(client.value.has_value());
   }
-  EXPECT_EQ(line->Polls(), c.polls) << simulator.Record().Dump();
+  EXPECT_EQ(line->Polls(), form.echoingLine ? c.pollsHearingItself : c.polls) << simulator.Record().Dump();
   EXPECT_EQ(line->ring.Overruns(), 0u);
+  EXPECT_EQ(line->breaks, form.step.breakCharacters > 0 ? static_cast<int>(c.polls) : 0);
+  EXPECT_EQ(line->closes, form.transaction.reopenPort ? 1 : 0);
 }
+
+constexpr SerialTransaction kPoll{.attempts = 3, .timeoutMs = 200, .interByteGapMs = 60};
+constexpr SerialTransaction kLongPoll{
+    .attempts = 3, .timeoutMs = 5000, .resendDelayMs = 30, .interByteGapMs = 60, .reopenPort = true};
+constexpr SerialStep kShortStep{.timeoutMs = 200, .delayMs = 20, .breakCharacters = 2};
+
+const LineForm kForms[] = {
+    {"PtyPlain", Transport::Pty, kPoll, {}},
+    {"PtyEchoChecked", Transport::Pty, kPoll, {.echo = Echo::Check}, true},
+    {"PtyPacedEchoSkipped", Transport::Pty, kPoll, {.characterDelayMs = 5, .echo = Echo::Skip}, true},
+    {"PtyStepSettings", Transport::Pty, kLongPoll, kShortStep},
+    {"FakePortPlain", Transport::FakePort, kPoll, {}},
+    {"FakePortEchoChecked", Transport::FakePort, kPoll, {.echo = Echo::Check}, true},
+    {"FakePortStepSettings", Transport::FakePort, kLongPoll, kShortStep},
+};
 
 const LineCase kLineCases[] = {
     {"Good", {}, true, 1},
-    {"Late", {{.kind = sim::FaultKind::Late, .ms = 500}}, true, 2},
+    {"Late", {{.kind = sim::FaultKind::Late, .ms = 500}}, true, 2, 3},
     {"Short", {{.kind = sim::FaultKind::HangUp, .at = 2}}, true, 2},
     {"Garbled", {{.kind = sim::FaultKind::Garble, .at = 2, .value = 0x01}}, true, 2},
     {"SplitWithinTheGap", {{.kind = sim::FaultKind::Split, .at = 2, .ms = 5}}, true, 1},
@@ -312,11 +369,9 @@ const LineCase kLineCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, SerialLineSimTest,
-                         ::testing::Combine(::testing::Values(Transport::Pty, Transport::FakePort),
-                                            ::testing::ValuesIn(kLineCases)),
+                         ::testing::Combine(::testing::ValuesIn(kForms), ::testing::ValuesIn(kLineCases)),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param) == Transport::Pty ? "Pty" : "FakePort") +
-                                  std::get<1>(info.param).name;
+                           return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
 
 }  // namespace
