@@ -1,8 +1,8 @@
 // A driver's receive path fuzzed through the driver test host, so that a driver's target is
 // a set-up function and two lines. The module is loaded with its fake-port export, the
 // target's set-up adds its channel, devices and tags, and each input is played as a run of
-// commands, each a head byte (the command in its top two bits, a count in the others) and
-// its bytes:
+// commands (fuzz_script.h), each a head byte (the command in its top two bits, a count in the
+// others) and its bytes:
 //   0: the next `count` bytes arrive on the port at once, as one read would bring them;
 //   1: the tick moves on by `tickStepMs` x `count` (time-outs, quiet lines, retries);
 //   2: the target's own action with `count` (a write queued, a tag rescanned), when it has one;
@@ -32,7 +32,7 @@
 
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
-#include "platform/bytes/byte_reader.h"
+#include "tests/sim/fuzz_script.h"
 
 namespace nx::sim {
 
@@ -87,28 +87,16 @@ class ReceivePathRig {
 
   void Play(const std::uint8_t* data, std::size_t size) {
     Trim();
-    bytes::ByteReader input(data, size);
-    std::uint8_t head;
-    while (input.u8(head)) {
-      const std::size_t count = head & 0x3Fu;
-      switch (head >> 6) {
-        case 0: {
-          driver_test::Bytes bytes(std::min(count, input.remaining()));
-          for (BYTE& byte : bytes) input.u8(byte);
-          m_port->Deliver(bytes);
-          break;
-        }
-        case 1:
-          m_host->Tick().Advance(static_cast<DWORD>(count) * m_options.tickStepMs);
-          break;
-        case 2:
-          if (m_action) m_action(*this, static_cast<unsigned>(count));
-          break;
-        default:
-          m_port->Deliver(LastSent(count));
-          break;
-      }
-    }
+    PlayFuzzScript(
+        data, size,
+        [this](std::span<const std::uint8_t> bytes) {
+          m_port->Deliver(driver_test::Bytes(bytes.begin(), bytes.end()));
+        },
+        [this](unsigned count) { m_host->Tick().Advance(static_cast<DWORD>(count) * m_options.tickStepMs); },
+        [this](unsigned count) {
+          if (m_action) m_action(*this, count);
+        },
+        [this](unsigned count) { m_port->Deliver(LastSent(count)); });
   }
 
  private:

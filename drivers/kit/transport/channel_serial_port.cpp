@@ -12,4 +12,8 @@ void ChannelSerialPort::SetRts(bool raised) { FwSetRTS(m_context, raised); }
 
 double ChannelSerialPort::CharacterTimeMs() { return FwGetCharTime(m_context); }
 
+void ChannelSerialPort::RequestBreak(std::uint32_t characters) { FwRequestBreak(m_context, characters); }
+
+void ChannelSerialPort::Close() { FwClosePort(m_context); }
+
 }  // namespace nx::kit

@@ -15,6 +15,8 @@ class ChannelSerialPort final : public SerialPort {
   void Send(std::span<const std::uint8_t> frame, bool wait, CDevice* device) override;
   void SetRts(bool raised) override;
   double CharacterTimeMs() override;
+  void RequestBreak(std::uint32_t characters) override;
+  void Close() override;
 
  private:
   CChannelContext* const m_context;

@@ -28,6 +28,11 @@ std::uint32_t SaturatingTimes(std::uint32_t a, std::uint32_t times) {
   return times != 0 && a > kForever / times ? kForever : a * times;
 }
 
+int SendsOf(int attempts, AttemptsMeaning meaning) {
+  if (meaning == AttemptsMeaning::Sends) return std::max(1, attempts);
+  return std::clamp(attempts, 0, std::numeric_limits<int>::max() - 1) + 1;
+}
+
 }  // namespace
 
 SerialMaster::SerialMaster(SerialPort& port, SerialClient& client, SerialReceiver& receiver,
@@ -45,8 +50,10 @@ std::uint32_t SerialMaster::GapMs() {
 
 void SerialMaster::Begin(const SerialTransaction& transaction) {
   m_transaction = transaction;
+  m_step = {};
   m_busy = true;
-  m_attemptsLeft = std::max(1, transaction.attempts);
+  m_portClosed = false;
+  m_attemptsLeft = SendsOf(transaction.attempts, m_rules.attempts);
   m_delayLeft = transaction.delayMs;
   m_elapsed = 0;
   m_retryDue = false;
@@ -55,7 +62,11 @@ void SerialMaster::Begin(const SerialTransaction& transaction) {
   m_rtsRaised = false;
 }
 
-bool SerialMaster::SetFrame(std::span<const std::uint8_t> frame) {
+// A step's delay counts from the call that sets it (a frame set again on every tick, in
+// BeforeSend, is set without one).
+bool SerialMaster::SetFrame(std::span<const std::uint8_t> frame, const SerialStep& step) {
+  m_step = step;
+  m_delayLeft = SaturatingAdd(m_delayLeft, step.delayMs);
   if (frame.size() > m_frame.size()) {
     m_frameLength = 0;
     return false;
@@ -63,6 +74,19 @@ bool SerialMaster::SetFrame(std::span<const std::uint8_t> frame) {
   std::copy(frame.begin(), frame.end(), m_frame.begin());
   m_frameLength = frame.size();
   return m_frameLength > 0;
+}
+
+// On a line that hears itself their echo is skipped or checked as the step's frame's is.
+void SerialMaster::SendLinkBytes(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return;
+  if (m_step.echo != Echo::None) {
+    const std::size_t echoed = std::min(bytes.size(), m_linkBytes.size());
+    std::copy_n(bytes.begin(), echoed, m_linkBytes.begin());
+    m_echoSource = m_linkBytes.data();
+    m_echoAt = 0;
+    m_echoLeft = echoed;
+  }
+  m_port.Send(bytes, true, m_transaction.device);
 }
 
 void SerialMaster::End() {
@@ -80,7 +104,7 @@ void SerialMaster::Tick(std::uint32_t elapsedMs) {
   if (m_state == State::Draining) {
     // Bytes announced as pending that never come end the drain after the request time-out.
     m_drainElapsed = SaturatingAdd(m_drainElapsed, elapsedMs);
-    if (m_drainElapsed > m_transaction.timeoutMs) AfterReply();
+    if (m_drainElapsed > TimeoutMs()) AfterReply();
     return;
   }
   if (!m_busy) {
@@ -95,13 +119,21 @@ void SerialMaster::Tick(std::uint32_t elapsedMs) {
     m_rtsWaitLeft -= static_cast<long>(elapsedMs);
     return;
   }
+  if (m_state == State::Sending) {
+    SendCharacters(counted);
+    return;
+  }
   if (m_state == State::Listening) {
     WaitForReply(elapsedMs);
     return;
   }
   m_client.BeforeSend(*this);
-  if (!m_busy || !WaitForLateReply()) return;
+  if (!m_busy || m_delayLeft > 0 || !WaitForLateReply()) return;
   if (m_transaction.rtsManual && !RaiseRts(elapsedMs)) return;
+  if (m_transaction.reopenPort && !m_portClosed) {
+    m_port.Close();
+    m_portClosed = true;
+  }
   Send();
 }
 
@@ -157,7 +189,6 @@ bool SerialMaster::RaiseRts(std::uint32_t elapsedMs) {
 }
 
 void SerialMaster::Send() {
-  const bool wait = m_rules.sendWaitsAlways || m_transaction.rtsManual;
   m_rtsDropLeft = static_cast<long>(m_transaction.rtsDropMs);
   m_rtsDropDue = m_transaction.rtsManual;
   m_rtsRaised = false;
@@ -167,17 +198,64 @@ void SerialMaster::Send() {
   std::copy_n(m_frame.begin(), m_frameLength, m_lastSent.begin());
   m_lastSentLength = m_frameLength;
   m_sinceSendMs = 0;
-  m_lateWindowMs = SaturatingTimes(m_transaction.timeoutMs, m_rules.lateReplyTimeouts);
+  m_lateWindowMs = SaturatingTimes(TimeoutMs(), m_rules.lateReplyTimeouts);
+  m_echoSource = m_lastSent.data();
+  m_echoLeft = 0;
+  m_echoAt = 0;
+  m_partialReply = false;
+  if (m_step.breakCharacters > 0) m_port.RequestBreak(m_step.breakCharacters);
+  if (m_step.characterDelayMs > 0) {
+    if (!m_transaction.broadcast) {
+      ++m_unanswered;
+      m_receiver.Listen();
+    }
+    m_state = State::Sending;
+    m_charactersSent = 0;
+    SendCharacters(0);
+    return;
+  }
+  if (m_step.echo != Echo::None) m_echoLeft = m_frameLength;
   if (m_transaction.broadcast) {
     m_state = State::Ready;
-    m_port.Send(Frame(), wait, m_transaction.device);
+    m_port.Send(Frame(), SendWaits(), m_transaction.device);
     m_client.OnSentWithoutReply(*this);
     return;
   }
   ++m_unanswered;
   m_state = State::Listening;
   m_receiver.Listen();
-  m_port.Send(Frame(), wait, m_transaction.device);
+  m_port.Send(Frame(), SendWaits(), m_transaction.device);
+}
+
+// One character at a time: each on a tick of its own, the delay after the one before, and
+// under an echo check only once the one before has come back (within the step's time-out).
+void SerialMaster::SendCharacters(std::uint32_t counted) {
+  m_sinceCharacterMs = SaturatingAdd(m_sinceCharacterMs, counted);
+  if (m_step.echo == Echo::Check && m_echoLeft > 0) {
+    m_elapsed = SaturatingAdd(m_elapsed, counted);
+    if (m_elapsed <= TimeoutMs()) return;
+    if (m_rtsDropDue) {
+      m_rtsDropDue = false;
+      m_port.SetRts(false);
+    }
+    Timeout();
+    return;
+  }
+  if (m_charactersSent > 0 && m_sinceCharacterMs < m_step.characterDelayMs) return;
+  if (m_charactersSent < m_frameLength) {
+    m_port.Send(Frame().subspan(m_charactersSent, 1), SendWaits(), m_transaction.device);
+    ++m_charactersSent;
+    m_sinceCharacterMs = 0;
+    m_elapsed = 0;
+    if (m_step.echo != Echo::None) ++m_echoLeft;
+  }
+  if (m_charactersSent < m_frameLength) return;
+  if (m_transaction.broadcast) {
+    m_state = State::Ready;
+    m_client.OnSentWithoutReply(*this);
+    return;
+  }
+  m_state = State::Listening;
 }
 
 void SerialMaster::WaitForReply(std::uint32_t elapsedMs) {
@@ -192,8 +270,23 @@ void SerialMaster::WaitForReply(std::uint32_t elapsedMs) {
     m_rtsDropDue = false;
     m_port.SetRts(false);
   }
+  if (m_partialReply && m_transaction.interByteGapMs > 0 && m_silentMs >= m_transaction.interByteGapMs) {
+    EndPartialReply();
+    return;
+  }
   m_elapsed += Counted(elapsedMs);
-  if (m_elapsed > m_transaction.timeoutMs) Timeout();
+  if (m_elapsed > TimeoutMs()) Timeout();
+}
+
+// The bytes of a reply stopped coming: what came is whole for a protocol whose frames end with
+// a quiet gap, else dropped.
+void SerialMaster::EndPartialReply() {
+  m_partialReply = false;
+  if (m_receiver.GapEnded() == SerialReceiver::Result::Frame) {
+    OnWholeFrame(0);
+    return;
+  }
+  m_receiver.ListenAgain();
 }
 
 // After a time-out the line must stay silent for the quiet period (at least the gap between
@@ -201,7 +294,7 @@ void SerialMaster::WaitForReply(std::uint32_t elapsedMs) {
 // meanwhile start the silence anew; a late reply among them is counted as the frame's reply.
 void SerialMaster::Timeout() {
   m_retryDue = false;
-  m_quietPeriod = std::max(SaturatingTimes(m_transaction.timeoutMs, m_rules.quietTimeouts), GapMs());
+  m_quietPeriod = std::max(SaturatingTimes(TimeoutMs(), m_rules.quietTimeouts), GapMs());
   m_quietLeft = m_quietPeriod;
   m_quietSpent = 0;
   m_gapDue = false;
@@ -210,7 +303,10 @@ void SerialMaster::Timeout() {
   m_rtsRaiseLeft = static_cast<long>(m_transaction.rtsRaiseMs);
   m_rtsWaitLeft = static_cast<long>(m_transaction.rtsWaitMs);
   m_rtsRaised = false;
-  if (--m_attemptsLeft > 0) return;  // the same frame goes again once the line is quiet
+  if (--m_attemptsLeft > 0) {
+    m_delayLeft = m_transaction.resendDelayMs;  // the same frame goes again once the line is quiet
+    return;
+  }
   m_client.OnTimedOut(*this);
 }
 
@@ -239,25 +335,53 @@ void SerialMaster::ReceiveByte(std::uint8_t byte, std::size_t pending) {
     case State::Ready:
       if (m_unanswered > 0) LateFrame(byte, pending);
       return;
+    case State::Sending:
     case State::Listening:
       break;
   }
+  if (m_echoLeft > 0) {
+    EchoByte(byte, pending);
+    return;
+  }
   switch (m_receiver.Feed(byte, pending)) {
     case SerialReceiver::Result::Pending:
+      m_partialReply = true;
       return;
     case SerialReceiver::Result::Progress:
+      m_partialReply = true;
       if (m_rules.timeoutFromLastByte) m_elapsed = 0;
       return;
     case SerialReceiver::Result::Frame:
       break;
   }
+  m_partialReply = false;
+  OnWholeFrame(pending);
+}
+
+void SerialMaster::OnWholeFrame(std::size_t pending) {
   const SerialClient::Verdict verdict = m_client.OnFrame(*this, pending);
   if (verdict == SerialClient::Verdict::Foreign) {
     m_receiver.ListenAgain();
     return;
   }
   if (m_unanswered > 0) --m_unanswered;
+  if (verdict == SerialClient::Verdict::Awaiting) {
+    m_elapsed = 0;
+    return;
+  }
   AfterFrame(verdict, pending);
+}
+
+// A byte of the frame's echo; under the check another byte is a bad reply, which uses an
+// attempt.
+void SerialMaster::EchoByte(std::uint8_t byte, std::size_t pending) {
+  if (m_step.echo == Echo::Check && byte != m_echoSource[m_echoAt]) {
+    m_echoLeft = 0;
+    AfterFrame(SerialClient::Verdict::TimeOutNow, pending);
+    return;
+  }
+  ++m_echoAt;
+  --m_echoLeft;
 }
 
 // Bytes while no reply is awaited: the reply to a frame that timed out, or noise.
@@ -271,15 +395,30 @@ void SerialMaster::LateFrame(std::uint8_t byte, std::size_t pending) {
 void SerialMaster::AfterFrame(SerialClient::Verdict verdict, std::size_t pending) {
   if (m_transaction.rtsManual) m_port.SetRts(false);
   if (verdict == SerialClient::Verdict::TimeOutNow && m_busy) {
-    m_elapsed = m_transaction.timeoutMs;
+    m_elapsed = TimeoutMs();
     m_retryDue = true;
   }
+  if (verdict == SerialClient::Verdict::Resend && m_busy) ResendLastFrame();
   if (m_rules.drainPendingBytes && pending > 0) {
     m_state = State::Draining;
     m_drainElapsed = 0;
     return;
   }
   AfterReply();
+}
+
+// The frame refused goes again as it went, after the resend delay, while attempts last.
+void SerialMaster::ResendLastFrame() {
+  if (--m_attemptsLeft <= 0) {
+    m_client.OnTimedOut(*this);
+    return;
+  }
+  std::copy_n(m_lastSent.begin(), m_lastSentLength, m_frame.begin());
+  m_frameLength = m_lastSentLength;
+  m_delayLeft = m_transaction.resendDelayMs;
+  m_rtsRaiseLeft = static_cast<long>(m_transaction.rtsRaiseMs);
+  m_rtsWaitLeft = static_cast<long>(m_transaction.rtsWaitMs);
+  m_rtsRaised = false;
 }
 
 // After a reply (and the bytes behind it): the next request, the retry that a bad reply has

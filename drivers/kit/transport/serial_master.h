@@ -4,6 +4,11 @@
 // that get no reply, and the check that no reply to an earlier frame is taken for the reply to
 // another one. One request is outstanding at a time.
 //
+// A request may take several exchanges (an enquiry, a header, the data, a link byte), each a
+// step with its own frame and settings (`SerialStep`: its time-out, a delay and a line break
+// before it, one character at a time, its echo); link bytes the protocol owes the device (an
+// ACK, a NAK) go out from the receive path at once (`SendLinkBytes`).
+//
 // What is protocol stays with the driver, behind two hooks: the `SerialClient` takes requests,
 // builds their frames and judges the replies; the `SerialReceiver` assembles the received
 // bytes and says when a frame is whole. Time reaches the master only as the ticks' elapsed
@@ -32,6 +37,10 @@ class SerialPort {
   virtual void SetRts(bool raised) = 0;
   // The time one character takes on the line at its settings, ms.
   virtual double CharacterTimeMs() = 0;
+  // A break held for `characters` character times before the next frame.
+  virtual void RequestBreak(std::uint32_t /*characters*/) {}
+  // Closes the port; the next frame opens it again.
+  virtual void Close() {}
 };
 
 // A protocol's framing of replies, fed byte by byte.
@@ -50,6 +59,10 @@ class SerialReceiver {
   // station, or for a late reply).
   virtual void ListenAgain() = 0;
   virtual Result Feed(std::uint8_t byte, std::size_t pending) = 0;
+  // The line fell silent for the transaction's inter-byte gap inside a reply: `Frame` when the
+  // bytes so far are a whole frame (the client judges it), else they are dropped and the
+  // receiver listens again.
+  virtual Result GapEnded() { return Result::Pending; }
 };
 
 class SerialMaster;
@@ -67,6 +80,9 @@ class SerialClient {
     Done,        // the frame is used: the transaction has ended, or has its next frame set
     Foreign,     // not this request's reply (another station, another transaction): wait on
     TimeOutNow,  // a bad reply that uses an attempt: the next tick counts as the time-out
+    Awaiting,    // used, and the step's reply goes on (after a link byte): its time-out starts
+                 // again; the receiver is already set for what comes
+    Resend,      // refused (a NAK): the last frame goes again at once, using an attempt
   };
 
   virtual ~SerialClient() = default;
@@ -75,17 +91,26 @@ class SerialClient {
   virtual void BeforeSend(SerialMaster&) {}
   // A whole frame arrived while a reply was awaited; `pending`: bytes the port still holds.
   virtual Verdict OnFrame(SerialMaster& master, std::size_t pending) = 0;
-  // The last attempt timed out: the client fails the request and ends the transaction.
+  // The last attempt timed out (or was refused): the client fails the request and ends the
+  // transaction.
   virtual void OnTimedOut(SerialMaster& master) = 0;
   // A frame that gets no reply (a broadcast) has gone out: the client ends the transaction.
   virtual void OnSentWithoutReply(SerialMaster& master) = 0;
 };
 
+// What a transaction's `attempts` counts.
+enum class AttemptsMeaning : std::uint8_t {
+  Sends,    // the frame goes at most `attempts` times (at least once)
+  Retries,  // the frame goes once and then up to `attempts` times again
+};
+
 // The protocol's fixed rules of the cycle.
 struct SerialMasterRules {
-  // A tick longer than this (a stalled timer) counts as `stalledTickCountsMs` towards waits.
+  // A tick longer than this (a stalled timer) counts as `stalledTickCountsMs` towards waits
+  // (the maximum turns the clamp off).
   std::uint32_t stalledTickMs = 100;
   std::uint32_t stalledTickCountsMs = 10;
+  AttemptsMeaning attempts = AttemptsMeaning::Sends;
   // Manual RTS: the frame goes on the tick after the raise time has run down (true), or on the
   // tick that runs it down (false).
   bool sendAfterRaiseTime = true;
@@ -115,12 +140,35 @@ struct SerialTransaction {
   CDevice* device = nullptr;
   int attempts = 1;
   std::uint32_t timeoutMs = 0;
-  std::uint32_t delayMs = 0;  // before the first frame only
-  bool broadcast = false;     // no reply comes
+  std::uint32_t delayMs = 0;        // before the first frame only
+  std::uint32_t resendDelayMs = 0;  // before each frame that goes again
+  // A reply whose bytes pause this long is ended (`SerialReceiver::GapEnded`); 0: never.
+  std::uint32_t interByteGapMs = 0;
+  bool reopenPort = false;  // the port is closed and opened again first (a device in error)
+  bool broadcast = false;   // no reply comes
   bool rtsManual = false;
   std::uint32_t rtsRaiseMs = 0;
   std::uint32_t rtsDropMs = 0;
   std::uint32_t rtsWaitMs = 0;
+};
+
+// The bytes a frame sent brings back on lines that hear themselves (two-wire lines, some
+// modems).
+enum class Echo : std::uint8_t {
+  None,
+  Skip,   // as many bytes as were sent are dropped unseen
+  Check,  // they must be the frame: another byte is a bad reply; one character at a time, the
+          // next goes only once the one before has come back
+};
+
+// One exchange of a transaction: how its frame goes and how long its reply may take.
+struct SerialStep {
+  std::uint32_t timeoutMs = 0;        // 0: the transaction's
+  std::uint32_t delayMs = 0;          // before the step's frame first goes
+  std::uint32_t breakCharacters = 0;  // a line break before each send of the frame
+  // 0: the frame goes at once; else one character a tick, at least this long apart.
+  std::uint32_t characterDelayMs = 0;
+  Echo echo = Echo::None;
 };
 
 class SerialMaster {
@@ -137,7 +185,10 @@ class SerialMaster {
   // For the client, while it takes a request: the transaction begins, with its first frame.
   void Begin(const SerialTransaction& transaction);
   // The frame to send next (the first, or the next step's); false when it does not fit.
-  bool SetFrame(std::span<const std::uint8_t> frame);
+  bool SetFrame(std::span<const std::uint8_t> frame, const SerialStep& step = {});
+  // Bytes the protocol owes the device now (an ACK or NAK from the receive path, an ENQ):
+  // they go at once and start no wait; the step's echo rule holds for them (the first 16).
+  void SendLinkBytes(std::span<const std::uint8_t> bytes);
   // The transaction is over (completed or failed); the channel takes the next request.
   void End();
 
@@ -148,9 +199,16 @@ class SerialMaster {
   int Unanswered() const { return m_unanswered; }
 
  private:
-  enum class State : std::uint8_t { Ready, Listening, Draining, Quiet };
+  enum class State : std::uint8_t { Ready, Sending, Listening, Draining, Quiet };
 
   std::uint32_t Counted(std::uint32_t elapsedMs) const;
+  std::uint32_t TimeoutMs() const { return m_step.timeoutMs != 0 ? m_step.timeoutMs : m_transaction.timeoutMs; }
+  bool SendWaits() const { return m_rules.sendWaitsAlways || m_transaction.rtsManual; }
+  void SendCharacters(std::uint32_t counted);
+  void EchoByte(std::uint8_t byte, std::size_t pending);
+  void OnWholeFrame(std::size_t pending);
+  void EndPartialReply();
+  void ResendLastFrame();
   void TakeRequests();
   bool WaitForLateReply();
   bool RaiseRts(std::uint32_t elapsedMs);
@@ -169,6 +227,7 @@ class SerialMaster {
   const SerialMasterRules m_rules;
 
   SerialTransaction m_transaction;
+  SerialStep m_step;
   State m_state = State::Ready;
   bool m_busy = false;
   bool m_inTick = false;
@@ -179,6 +238,16 @@ class SerialMaster {
   std::uint32_t m_drainElapsed = 0;
   std::array<std::uint8_t, kMaxFrame> m_frame{};
   std::size_t m_frameLength = 0;
+  bool m_portClosed = false;  // closed for this transaction (`reopenPort`)
+
+  // One character at a time, and the echo of what went.
+  std::size_t m_charactersSent = 0;
+  std::uint32_t m_sinceCharacterMs = 0;
+  std::size_t m_echoLeft = 0;
+  std::size_t m_echoAt = 0;
+  const std::uint8_t* m_echoSource = nullptr;  // the frame's or the link bytes'
+  std::array<std::uint8_t, 16> m_linkBytes{};
+  bool m_partialReply = false;  // bytes of a reply came, no whole frame yet
 
   // Manual RTS countdowns.
   long m_rtsRaiseLeft = 0, m_rtsDropLeft = 0, m_rtsWaitLeft = 0;

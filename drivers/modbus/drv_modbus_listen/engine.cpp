@@ -89,33 +89,38 @@ CModbusSlaveImage* SizedImage(CDevice* device) {
 // ---- channel ----
 
 CModbusSlaveChannel::CModbusSlaveChannel(CChannelContext* context, CChannel* channel)
-    : m_context(context), m_channel(channel), m_units(channel), m_assembler(m_units) {}
+    : m_context(context),
+      m_channel(channel),
+      m_units(channel),
+      m_assembler(m_units),
+      m_port(context),
+      m_line(m_port, *this) {}
 
-bool CModbusSlaveChannel::ManualRts() {
+nx::kit::SlaveReplyRts CModbusSlaveChannel::ReplyRts() {
   _tagCOMPARAMS params;
   m_channel->GetCommParams(params);
-  return params.dwFlowControl == kFlowRtsManual;
+  return {.manual = params.dwFlowControl == kFlowRtsManual,
+          .raiseMs = m_channel->GetRTSRaise(),
+          .dropMs = m_channel->GetRTSDrop()};
 }
 
-DWORD CModbusSlaveChannel::RequestTimeoutMs() {
+std::uint32_t CModbusSlaveChannel::RequestTimeoutMs() {
   const ModbusUnsolSer_Channel_Prop* prop = ChannelPropOf(m_channel);
   const DWORD set = prop != nullptr ? const_cast<ModbusUnsolSer_Channel_Prop*>(prop)->Get().requestTimeoutMs : 0;
   if (set != 0) return set;
   return kComputedTimeoutFactor * static_cast<DWORD>(kComputedTimeoutCharacters * FwGetCharTime(m_context));
 }
 
-void CModbusSlaveChannel::ReceiveByte(BYTE byte, DWORD) {
-  CancelHeldReply();
-  m_elapsedMs = 0;
-  const bool wasAssembling = m_assembler.Assembling();
+void CModbusSlaveChannel::ReceiveByte(BYTE byte, DWORD) { m_line.ReceiveByte(byte); }
+
+bool CModbusSlaveChannel::Feed(std::uint8_t byte) {
   const nx::modbus::RtuRequestAssembler::Result result = m_assembler.Feed(byte);
-  if (!wasAssembling && m_assembler.Assembling()) m_requestTimeoutMs = RequestTimeoutMs();
-  if (result != nx::modbus::RtuRequestAssembler::Result::Pending) {
-    ProcessRequest(result == nx::modbus::RtuRequestAssembler::Result::Request);
-  }
+  m_crcGood = result == nx::modbus::RtuRequestAssembler::Result::Request;
+  return result != nx::modbus::RtuRequestAssembler::Result::Pending;
 }
 
-void CModbusSlaveChannel::ProcessRequest(bool crcGood) {
+void CModbusSlaveChannel::Answer(nx::kit::SerialSlaveLine& line) {
+  const bool crcGood = m_crcGood;
   const std::uint8_t unit = m_assembler.Unit();
   const SlaveRequest request{.pdu = m_assembler.Pdu(), .wideValue = m_assembler.WideValue()};
   nx::modbus::ReplyPdu reply{};
@@ -140,10 +145,10 @@ void CModbusSlaveChannel::ProcessRequest(bool crcGood) {
   } else {
     length = AnswerRequest(request, *image, ModelOf(device) == Model::DanielsEnron, reply);
   }
-  if (length > 0) Reply(device, {reply.data(), length});
+  if (length > 0) Reply(line, device, {reply.data(), length});
 }
 
-void CModbusSlaveChannel::Reply(CDevice* device, std::span<const std::uint8_t> pdu) {
+void CModbusSlaveChannel::Reply(nx::kit::SerialSlaveLine& line, CDevice* device, std::span<const std::uint8_t> pdu) {
   std::vector<std::uint8_t> frame;
   frame.reserve(pdu.size() + 3);
   frame.push_back(static_cast<std::uint8_t>(device->GetIntId()));
@@ -153,45 +158,7 @@ void CModbusSlaveChannel::Reply(CDevice* device, std::span<const std::uint8_t> p
   frame.push_back(static_cast<std::uint8_t>(crc >> 8));
   m_communicationsMs = 0;
   m_timedOut = false;
-  if (ManualRts()) {
-    m_heldReply = std::move(frame);
-    m_heldDevice = device;
-    m_replyState = ReplyState::Raising;
-    m_rtsRaised = false;
-    m_rtsCounterMs = static_cast<long>(m_channel->GetRTSRaise());
-    return;
-  }
-  FwSendData(m_context, frame.data(), static_cast<DWORD>(frame.size()), false, device);
-}
-
-void CModbusSlaveChannel::CancelHeldReply() {
-  if (m_replyState == ReplyState::None) return;
-  FwSetRTS(m_context, false);
-  m_replyState = ReplyState::None;
-  m_heldReply.clear();
-}
-
-void CModbusSlaveChannel::RunHeldReply(DWORD elapsedMs) {
-  if (m_replyState == ReplyState::Raising) {
-    if (!m_rtsRaised) {
-      FwSetRTS(m_context, true);
-      m_rtsRaised = true;
-    }
-    m_rtsCounterMs -= static_cast<long>(elapsedMs);
-    if (m_rtsCounterMs > 0) return;
-    FwSendData(m_context, m_heldReply.data(), static_cast<DWORD>(m_heldReply.size()), true, m_heldDevice);
-    m_heldReply.clear();
-    m_replyState = ReplyState::Dropping;
-    m_rtsCounterMs = static_cast<long>(m_channel->GetRTSDrop());
-    return;
-  }
-  if (m_replyState == ReplyState::Dropping) {
-    m_elapsedMs = 0;
-    m_rtsCounterMs -= static_cast<long>(elapsedMs);
-    if (m_rtsCounterMs > 0) return;
-    FwSetRTS(m_context, false);
-    m_replyState = ReplyState::None;
-  }
+  line.Reply(frame, device, ReplyRts());
 }
 
 void CModbusSlaveChannel::KeepCommunicationsTimeout(DWORD elapsedMs) {
@@ -211,11 +178,7 @@ void CModbusSlaveChannel::KeepCommunicationsTimeout(DWORD elapsedMs) {
 void CModbusSlaveChannel::Tick(DWORD elapsedMs) {
   KeepCommunicationsTimeout(elapsedMs);
   ServeClients();
-  RunHeldReply(elapsedMs);
-  if (m_assembler.Assembling() && m_replyState == ReplyState::None) {
-    m_elapsedMs += elapsedMs;
-    if (m_elapsedMs > m_requestTimeoutMs) m_assembler.Reset();
-  }
+  m_line.Tick(elapsedMs);
 }
 
 void CModbusSlaveChannel::ServeClients() {

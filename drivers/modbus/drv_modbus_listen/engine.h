@@ -1,9 +1,10 @@
 // The slave driver's object for one channel: the server answers a remote master as a Modbus
-// RTU slave, every device of the channel one slave (its device ID the unit). Received bytes go
-// through the request assembler; a whole request is answered from the addressed device's image
-// (a broadcast write is applied to every enabled device, unanswered). On the ticks the clients'
-// reads and writes are served from and into the images, the communications time-out is kept,
-// a held reply goes out under manual RTS, and a request whose bytes stop coming is dropped.
+// RTU slave, every device of the channel one slave (its device ID the unit), on the kit's
+// serial slave line (which holds a reply under manual RTS and drops a request whose bytes stop
+// coming). Received bytes go through the request assembler; a whole request is answered from
+// the addressed device's image (a broadcast write is applied to every enabled device,
+// unanswered). On the ticks the clients' reads and writes are served from and into the
+// images and the communications time-out is kept.
 //
 // The framework serialises Tick and ReceiveByte with its channel table lock, so the object
 // needs no lock of its own. Time reaches it only as the ticks' elapsed milliseconds.
@@ -13,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "drivers/kit/transport/channel_serial_port.h"
+#include "drivers/kit/transport/serial_slave_line.h"
 #include "drivers/modbus/drv_modbus_listen/settings.h"
 #include "drivers/protocols/modbus/rtu_request_assembler.h"
 #include "platform/win/types.h"
@@ -43,7 +46,7 @@ class ChannelUnits final : public nx::modbus::SlaveUnits {
 // The device's image sized for its allowed addresses; a size that changes is logged.
 CModbusSlaveImage* SizedImage(CDevice* device);
 
-class CModbusSlaveChannel {
+class CModbusSlaveChannel final : private nx::kit::SerialSlaveClient {
  public:
   CModbusSlaveChannel(CChannelContext* context, CChannel* channel);
   CModbusSlaveChannel(const CModbusSlaveChannel&) = delete;
@@ -55,31 +58,27 @@ class CModbusSlaveChannel {
   void AutoGenerateTagDatabase(CDevice*) {}
 
  private:
-  enum class ReplyState { None, Raising, Dropping };
+  // The line's hooks.
+  bool Feed(std::uint8_t byte) override;
+  bool Assembling() const override { return m_assembler.Assembling(); }
+  void DropPartial() override { m_assembler.Reset(); }
+  void Answer(nx::kit::SerialSlaveLine& line) override;
+  std::uint32_t RequestTimeoutMs() override;
 
-  void ProcessRequest(bool crcGood);
-  void Reply(CDevice* device, std::span<const std::uint8_t> pdu);
+  void Reply(nx::kit::SerialSlaveLine& line, CDevice* device, std::span<const std::uint8_t> pdu);
   void ServeClients();
   void ReadTag(CScanTag* record);
   void WriteTag(CScanTag* record);
   void KeepCommunicationsTimeout(DWORD elapsedMs);
-  void RunHeldReply(DWORD elapsedMs);
-  void CancelHeldReply();
-  DWORD RequestTimeoutMs();
-  bool ManualRts();
+  nx::kit::SlaveReplyRts ReplyRts();
 
   CChannelContext* m_context;
   CChannel* m_channel;
   ChannelUnits m_units;
   nx::modbus::RtuRequestAssembler m_assembler;
-  DWORD m_elapsedMs = 0;
-  DWORD m_requestTimeoutMs = 0;
-  // The reply held under manual RTS.
-  std::vector<std::uint8_t> m_heldReply;
-  CDevice* m_heldDevice = nullptr;
-  ReplyState m_replyState = ReplyState::None;
-  bool m_rtsRaised = false;
-  long m_rtsCounterMs = 0;
+  bool m_crcGood = false;  // of the request just assembled
+  nx::kit::ChannelSerialPort m_port;
+  nx::kit::SerialSlaveLine m_line;
   // The communications time-out.
   DWORD m_communicationsLimitMs = 0;
   DWORD m_communicationsMs = 0;

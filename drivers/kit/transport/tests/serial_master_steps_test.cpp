@@ -1,0 +1,368 @@
+// The serial master's steps and per-protocol settings on a recording port: each step's own
+// time-out, delay, line break, character pacing and echo; link bytes from the receive path; a
+// refused frame sent again; the resend delay; the port reopened for a device in error; the
+// inter-byte gap; the meaning of attempts and the stalled-tick clamp. Frames are
+// length-prefixed: the first byte is the frame's whole length.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "drivers/kit/transport/serial_master.h"
+
+namespace nx::kit {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Sent {
+  std::uint32_t at;
+  Bytes bytes;
+};
+
+class StepPort final : public SerialPort {
+ public:
+  void Send(std::span<const std::uint8_t> frame, bool, CDevice*) override {
+    sent.push_back({now, Bytes(frame.begin(), frame.end())});
+  }
+  void SetRts(bool) override {}
+  double CharacterTimeMs() override { return 1.0; }
+  void RequestBreak(std::uint32_t characters) override { breaks.push_back({now, Bytes{std::uint8_t(characters)}}); }
+  void Close() override { closes.push_back(now); }
+
+  std::uint32_t now = 0;
+  std::vector<Sent> sent;
+  std::vector<Sent> breaks;
+  std::vector<std::uint32_t> closes;
+};
+
+class LengthReceiver final : public SerialReceiver {
+ public:
+  void Listen() override { frame.clear(); }
+  void ListenAgain() override { frame.clear(); }
+  Result Feed(std::uint8_t byte, std::size_t) override {
+    frame.push_back(byte);
+    if (frame.size() < frame[0]) return Result::Progress;
+    whole = frame;
+    frame.clear();
+    return Result::Frame;
+  }
+  Result GapEnded() override {
+    if (!gapEndsFrame) return Result::Pending;
+    whole = frame;
+    frame.clear();
+    return Result::Frame;
+  }
+
+  bool gapEndsFrame = false;
+  Bytes frame;
+  Bytes whole;
+};
+
+// Each request is a list of steps; a reply to the last one ends it.
+struct Step {
+  Bytes frame;
+  SerialStep step = {};
+};
+
+class StepClient final : public SerialClient {
+ public:
+  explicit StepClient(LengthReceiver& receiver) : m_receiver(receiver) {}
+
+  Taken TakeNextRequest(SerialMaster& master) override {
+    if (requests.empty()) return Taken::Nothing;
+    steps = requests.front();
+    requests.erase(requests.begin());
+    master.Begin(transaction);
+    NextStep(master);
+    return Taken::Started;
+  }
+  Verdict OnFrame(SerialMaster& master, std::size_t) override {
+    frames.push_back(m_receiver.whole);
+    if (onFrame) return onFrame(master, m_receiver.whole);
+    return Finish(master);
+  }
+  void OnTimedOut(SerialMaster& master) override {
+    ++timedOut;
+    master.End();
+  }
+  void OnSentWithoutReply(SerialMaster& master) override { master.End(); }
+
+  // The next step, or the end of the request after its last.
+  Verdict Finish(SerialMaster& master) {
+    if (steps.empty()) {
+      ++completed;
+      master.End();
+    } else {
+      NextStep(master);
+    }
+    return Verdict::Done;
+  }
+
+  SerialTransaction transaction{.attempts = 1, .timeoutMs = 100};
+  std::vector<std::vector<Step>> requests;
+  std::vector<Step> steps;
+  std::function<Verdict(SerialMaster&, const Bytes&)> onFrame;
+  std::vector<Bytes> frames;
+  int completed = 0;
+  int timedOut = 0;
+
+ private:
+  void NextStep(SerialMaster& master) {
+    master.SetFrame(steps.front().frame, steps.front().step);
+    steps.erase(steps.begin());
+  }
+
+  LengthReceiver& m_receiver;
+};
+
+class SerialMasterStepsTest : public ::testing::Test {
+ protected:
+  explicit SerialMasterStepsTest(const SerialMasterRules& rules = {}) : master_(port_, client_, receiver_, rules) {}
+
+  void Pass(std::uint32_t ms = 10) {
+    port_.now += ms;
+    master_.Tick(ms);
+  }
+  void RunUntil(std::uint32_t at) {
+    while (port_.now < at) Pass();
+  }
+  void Deliver(const Bytes& bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) master_.ReceiveByte(bytes[i], bytes.size() - i - 1);
+  }
+  std::uint32_t SentAt(std::size_t index) const { return port_.sent.at(index).at; }
+
+  StepPort port_;
+  LengthReceiver receiver_;
+  StepClient client_{receiver_};
+  SerialMaster master_;
+};
+
+TEST_F(SerialMasterStepsTest, EachStepWaitsItsOwnTimeout) {
+  client_.requests = {{{.frame = {2, 1}, .step = {.timeoutMs = 50}}, {.frame = {2, 2}, .step = {.timeoutMs = 300}}}};
+  Pass();
+  Deliver({2, 0xA1});  // the first step's reply
+  Pass();
+  ASSERT_EQ(port_.sent.size(), 2u);
+  RunUntil(SentAt(1) + 290);
+  EXPECT_EQ(client_.timedOut, 0) << "the second step's time-out, not the transaction's 100 ms";
+  RunUntil(SentAt(1) + 320);
+  EXPECT_EQ(client_.timedOut, 1);
+
+  client_.requests = {{{.frame = {2, 3}, .step = {.timeoutMs = 50}}}};
+  RunUntil(port_.now + 1000);  // after the late window of the frame that timed out
+  const std::uint32_t sent = SentAt(2);
+  RunUntil(sent + 70);
+  EXPECT_EQ(client_.timedOut, 2) << "the first step's 50 ms";
+}
+
+TEST_F(SerialMasterStepsTest, LinkBytesGoFromTheReceivePathAndTheStepWaitsOnAfterThem) {
+  constexpr std::uint8_t kAck = 0x06;
+  client_.requests = {{{.frame = {2, 1}}}};
+  client_.onFrame = [&](SerialMaster& master, const Bytes& frame) {
+    if (frame.size() == 3) {  // the data: acknowledged at once, the end of the exchange follows
+      const std::uint8_t ack[] = {kAck};
+      master.SendLinkBytes(ack);
+      return SerialClient::Verdict::Awaiting;
+    }
+    return client_.Finish(master);
+  };
+  Pass();
+  RunUntil(SentAt(0) + 90);
+  Deliver({3, 0x10, 0x20});
+  ASSERT_EQ(port_.sent.size(), 2u);
+  EXPECT_EQ(port_.sent[1].bytes, Bytes{kAck});
+  EXPECT_EQ(SentAt(1), port_.now) << "on the byte, not a tick later";
+  RunUntil(port_.now + 90);
+  EXPECT_EQ(client_.timedOut, 0) << "the time-out starts again after the link byte";
+  Deliver({1});
+  EXPECT_EQ(client_.completed, 1);
+  EXPECT_EQ(port_.sent.size(), 2u);
+}
+
+TEST_F(SerialMasterStepsTest, DelaysComeBeforeAStepAndBeforeEachResend) {
+  client_.transaction.attempts = 2;
+  client_.transaction.resendDelayMs = 60;
+  client_.requests = {{{.frame = {2, 1}}, {.frame = {2, 2}, .step = {.delayMs = 40}}}};
+  Pass();
+  Deliver({2, 0});
+  RunUntil(port_.now + 30);
+  EXPECT_EQ(port_.sent.size(), 1u);
+  RunUntil(port_.now + 20);
+  ASSERT_EQ(port_.sent.size(), 2u);
+  EXPECT_GE(SentAt(1) - SentAt(0), 40u);
+  // The second step times out: the quiet line (one time-out), then the resend delay.
+  RunUntil(SentAt(1) + 400);
+  ASSERT_EQ(port_.sent.size(), 3u);
+  EXPECT_EQ(port_.sent[2].bytes, port_.sent[1].bytes);
+  EXPECT_GE(SentAt(2) - SentAt(1), 100u + 100u + 60u);
+  EXPECT_LE(SentAt(2) - SentAt(1), 100u + 100u + 60u + 30u);
+}
+
+TEST_F(SerialMasterStepsTest, ABreakGoesBeforeEachSendOfItsStepAndThePortReopensOnceForADeviceInError) {
+  client_.transaction.attempts = 2;
+  client_.transaction.reopenPort = true;
+  client_.requests = {{{.frame = {2, 1}, .step = {.breakCharacters = 12}}, {.frame = {2, 2}}}};
+  Pass();
+  ASSERT_EQ(port_.closes.size(), 1u);
+  EXPECT_EQ(port_.closes[0], SentAt(0));
+  while (port_.sent.size() < 2 && port_.now < 1000) Pass();  // times out, goes again with its break
+  ASSERT_EQ(port_.sent.size(), 2u);
+  ASSERT_EQ(port_.breaks.size(), 2u);
+  EXPECT_EQ(port_.breaks[1].at, SentAt(1));
+  EXPECT_EQ(port_.breaks[1].bytes, Bytes{12});
+  Deliver({2, 0});
+  RunUntil(port_.now + 400);  // the late window of the first send, whose reply this may be
+  ASSERT_EQ(port_.sent.size(), 3u);
+  EXPECT_EQ(port_.breaks.size(), 2u) << "the next step has no break";
+  EXPECT_EQ(port_.closes.size(), 1u) << "closed once per transaction";
+}
+
+TEST_F(SerialMasterStepsTest, OneCharacterAtATimeAndTheTimeoutAfterTheLast) {
+  client_.requests = {{{.frame = {3, 7, 9}, .step = {.characterDelayMs = 20}}}};
+  RunUntil(60);
+  ASSERT_EQ(port_.sent.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(port_.sent[i].bytes.size(), 1u);
+  EXPECT_EQ(SentAt(1) - SentAt(0), 20u);
+  EXPECT_EQ(SentAt(2) - SentAt(1), 20u);
+  RunUntil(SentAt(2) + 100);
+  EXPECT_EQ(client_.timedOut, 0);
+  RunUntil(SentAt(2) + 120);
+  EXPECT_EQ(client_.timedOut, 1);
+}
+
+struct EchoCase {
+  const char* name;
+  Echo echo;
+  Bytes echoed;  // what comes back ahead of the reply
+  bool replyTaken;
+};
+
+class SerialMasterEchoTest : public SerialMasterStepsTest, public ::testing::WithParamInterface<EchoCase> {};
+
+TEST_P(SerialMasterEchoTest, TheEchoIsDroppedOrCheckedBeforeTheReply) {
+  const EchoCase& c = GetParam();
+  client_.transaction.attempts = 2;
+  client_.requests = {{{.frame = {2, 5}, .step = {.echo = c.echo}}}};
+  Pass();
+  Deliver(c.echoed);
+  if (c.replyTaken) {
+    Deliver({2, 0x55});
+    EXPECT_EQ(client_.completed, 1);
+    ASSERT_EQ(client_.frames.size(), 1u);
+    EXPECT_EQ(client_.frames[0], (Bytes{2, 0x55}));
+    return;
+  }
+  RunUntil(port_.now + 400);
+  EXPECT_EQ(port_.sent.size(), 2u) << "a wrong echo uses an attempt";
+}
+
+INSTANTIATE_TEST_SUITE_P(Echoes, SerialMasterEchoTest,
+                         ::testing::Values(EchoCase{"SkippedUnseen", Echo::Skip, {9, 9}, true},
+                                           EchoCase{"CheckedGood", Echo::Check, {2, 5}, true},
+                                           EchoCase{"CheckedWrong", Echo::Check, {2, 6}, false}),
+                         [](const ::testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SerialMasterStepsTest, UnderTheEchoCheckTheNextCharacterWaitsForTheEcho) {
+  client_.requests = {{{.frame = {3, 7, 9}, .step = {.characterDelayMs = 10, .echo = Echo::Check}}}};
+  Pass();
+  RunUntil(port_.now + 50);
+  ASSERT_EQ(port_.sent.size(), 1u);
+  Deliver({3});
+  Pass();
+  ASSERT_EQ(port_.sent.size(), 2u);
+  Deliver({7});
+  Pass();
+  Deliver({9});
+  Deliver({3, 1, 2});
+  EXPECT_EQ(client_.completed, 1);
+}
+
+TEST_F(SerialMasterStepsTest, ARefusedFrameGoesAgainAtOnceWhileAttemptsLast) {
+  constexpr std::uint8_t kNak = 0x15;
+  client_.transaction.attempts = 3;
+  client_.onFrame = [&](SerialMaster& master, const Bytes& frame) {
+    return frame[1] == kNak ? SerialClient::Verdict::Resend : client_.Finish(master);
+  };
+  client_.requests = {{{.frame = {2, 1}}, {.frame = {2, 2}}}};
+  Pass();
+  Deliver({2, 0});  // the first step is answered; the second goes
+  Pass();
+  Deliver({2, kNak});
+  Pass();
+  ASSERT_EQ(port_.sent.size(), 3u);
+  EXPECT_EQ(port_.sent[2].bytes, (Bytes{2, 2})) << "the frame refused, on the next tick";
+  Deliver({2, kNak});
+  Pass();
+  ASSERT_EQ(port_.sent.size(), 4u);
+  Deliver({2, kNak});
+  EXPECT_EQ(client_.timedOut, 1) << "three sends refused";
+  EXPECT_FALSE(master_.Busy());
+}
+
+TEST_F(SerialMasterStepsTest, AGapInsideAReplyDropsWhatCameUnlessTheProtocolEndsFramesSo) {
+  client_.transaction.interByteGapMs = 20;
+  client_.transaction.timeoutMs = 500;
+  client_.requests = {{{.frame = {2, 1}}}, {{.frame = {2, 2}}}};
+  Pass();
+  Deliver({4, 1});
+  RunUntil(port_.now + 30);
+  Deliver({4, 1, 2, 3});  // after the gap: the partial reply was dropped, this one is whole
+  ASSERT_EQ(client_.frames.size(), 1u);
+  EXPECT_EQ(client_.frames[0], (Bytes{4, 1, 2, 3}));
+
+  receiver_.gapEndsFrame = true;
+  Pass();
+  Deliver({4, 9});
+  RunUntil(port_.now + 30);
+  ASSERT_EQ(client_.frames.size(), 2u);
+  EXPECT_EQ(client_.frames[1], (Bytes{4, 9})) << "ended by the gap";
+}
+
+struct AttemptsCase {
+  AttemptsMeaning meaning;
+  int attempts;
+  std::size_t sends;
+};
+
+class SerialMasterAttemptsTest : public ::testing::TestWithParam<AttemptsCase> {};
+
+TEST_P(SerialMasterAttemptsTest, AttemptsCountSendsOrRetries) {
+  const AttemptsCase& c = GetParam();
+  StepPort port;
+  LengthReceiver receiver;
+  StepClient client(receiver);
+  SerialMaster master(port, client, receiver, SerialMasterRules{.attempts = c.meaning});
+  client.transaction.attempts = c.attempts;
+  client.requests = {{{.frame = {2, 1}}}};
+  for (int i = 0; i < 300; ++i) master.Tick(10);
+  EXPECT_EQ(port.sent.size(), c.sends);
+  EXPECT_EQ(client.timedOut, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Meanings, SerialMasterAttemptsTest,
+                         ::testing::Values(AttemptsCase{AttemptsMeaning::Sends, 3, 3},
+                                           AttemptsCase{AttemptsMeaning::Sends, 0, 1},
+                                           AttemptsCase{AttemptsMeaning::Retries, 3, 4},
+                                           AttemptsCase{AttemptsMeaning::Retries, 0, 1},
+                                           AttemptsCase{AttemptsMeaning::Retries, -2, 1}));
+
+TEST(SerialMasterClampTest, TheStalledTickClampIsTheProtocolsToTurnOff) {
+  for (const bool clamped : {true, false}) {
+    StepPort port;
+    LengthReceiver receiver;
+    StepClient client(receiver);
+    SerialMasterRules rules;
+    if (!clamped) rules.stalledTickMs = std::numeric_limits<std::uint32_t>::max();
+    SerialMaster master(port, client, receiver, rules);
+    client.requests = {{{.frame = {2, 1}}}};
+    master.Tick(10);
+    master.Tick(500);  // a stalled timer
+    EXPECT_EQ(client.timedOut, clamped ? 0 : 1) << (clamped ? "counts 10 ms" : "counts all 500 ms");
+  }
+}
+
+}  // namespace
+}  // namespace nx::kit
