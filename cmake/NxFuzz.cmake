@@ -2,14 +2,18 @@
 #
 # add_fuzz_target(<name> SOURCES <file>... [LIBS <target>...])
 #   The first source, <module>/tests/fuzz/<name>.cpp, defines LLVMFuzzerTestOneInput; the seed
-#   corpus is the folder corpus/<name>/ beside it. The target is built one of two ways:
+#   corpus is the archive corpus/<name>.tar.xz beside it (a minimised libFuzzer corpus, made and
+#   grown by scripts/run-fuzzers -m; inputs kept whatever their coverage under regressions/).
+#   Building the target unpacks the archive into ${CMAKE_BINARY_DIR}/fuzz-seeds/<name>/ whenever
+#   it changed; a target without an archive has an empty folder there. The target is built one
+#   of two ways:
 #   - in test builds (NX_BUILD_TESTS), with g++ and a standalone main that replays every corpus
 #     file once; registered as the CTest test <name>, labelled `unit`;
 #   - with NX_FUZZ (the `fuzz` preset, clang-14), as a libFuzzer program with AddressSanitizer and
 #     UndefinedBehaviorSanitizer in ${CMAKE_BINARY_DIR}/fuzz. The static libraries among LIBS are
-#     instrumented too. Every target is listed (name, program, seed corpus; tab-separated) in
-#     ${CMAKE_BINARY_DIR}/fuzz-targets.txt and built by the target `fuzz-targets`;
-#     scripts/run-fuzzers builds and runs them.
+#     instrumented too. Every target is listed (name, program, unpacked seeds, seed archive;
+#     tab-separated) in ${CMAKE_BINARY_DIR}/fuzz-targets.txt and built by the target
+#     `fuzz-targets`; scripts/run-fuzzers builds and runs them.
 #
 # add_receive_path_fuzz_target(<name> SOURCES <file>... MODULE <target> OBJECTS <object library>
 #                              MODULE_SOURCES <file>... EXPORT <name>)
@@ -88,11 +92,34 @@ int main(int argc, char** argv) {
 ]==])
 endif()
 
+# Unpacks the seed archive of fuzz target `name` into `seeds` when the target is built and the
+# archive changed; `seeds` is left empty while the target has no archive. The archive is looked
+# for on every build, so that one added later is picked up.
+function(nx_unpack_fuzz_seeds name archive seeds)
+  file(GLOB found CONFIGURE_DEPENDS ${archive})
+  if(NOT found)
+    file(REMOVE_RECURSE ${seeds})
+    file(MAKE_DIRECTORY ${seeds})
+    return()
+  endif()
+  add_custom_command(
+    OUTPUT ${seeds}.stamp
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${seeds} ${CMAKE_COMMAND} -E tar xf ${archive}
+    COMMAND ${CMAKE_COMMAND} -E touch ${seeds}.stamp
+    DEPENDS ${archive}
+    COMMENT "Unpacking the seed corpus of ${name}"
+    VERBATIM)
+  target_sources(${name} PRIVATE ${seeds}.stamp)
+endfunction()
+
 function(add_fuzz_target name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   list(GET ARG_SOURCES 0 first_source)
   get_filename_component(source_dir ${first_source} DIRECTORY)
-  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/${source_dir}/corpus/${name})
+  set(archive ${CMAKE_CURRENT_SOURCE_DIR}/${source_dir}/corpus/${name}.tar.xz)
+  set(seeds ${CMAKE_BINARY_DIR}/fuzz-seeds/${name})
 
   if(NX_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
@@ -107,13 +134,16 @@ function(add_fuzz_target name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     add_dependencies(fuzz-targets ${name})
-    file(APPEND ${NX_FUZZ_MANIFEST} "${name}\t${CMAKE_BINARY_DIR}/fuzz/${name}\t${corpus}\n")
+    file(APPEND ${NX_FUZZ_MANIFEST} "${name}\t${CMAKE_BINARY_DIR}/fuzz/${name}\t${seeds}\t${archive}\n")
   elseif(NX_BUILD_TESTS)
     add_executable(${name} ${ARG_SOURCES} ${NX_FUZZ_REPLAY_MAIN})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    add_test(NAME ${name} COMMAND ${name} ${corpus})
+    add_test(NAME ${name} COMMAND ${name} ${seeds})
     set_tests_properties(${name} PROPERTIES LABELS unit)
+  endif()
+  if(NX_FUZZ OR NX_BUILD_TESTS)
+    nx_unpack_fuzz_seeds(${name} ${archive} ${seeds})
   endif()
 endfunction()
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -44,9 +45,19 @@ class Recorder {
     return count;
   }
 
-  void Clear() {
+  // Drops every event; returns how many there were.
+  std::size_t Clear() {
     std::lock_guard lock(m_mutex);
+    const std::size_t dropped = m_events.size();
     m_events.clear();
+    return dropped;
+  }
+
+  // The latest event; nothing while there is none.
+  std::optional<Event> Last() const {
+    std::lock_guard lock(m_mutex);
+    if (m_events.empty()) return std::nullopt;
+    return m_events.back();
   }
 
   // Waits until at least `count` events are recorded; false when the time passes first.

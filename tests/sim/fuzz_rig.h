@@ -5,12 +5,15 @@
 // others) and its bytes:
 //   0: the next `count` bytes arrive on the port at once, as one read would bring them;
 //   1: the tick moves on by `tickStepMs` x `count` (time-outs, quiet lines, retries);
-//   2: the target's own action with `count` (a write queued, a tag rescanned), when it has one;
-//   3: the last frame the driver sent comes back, cut to `count` bytes (an echo, a stale
-//      answer).
+//   2: the target's own action with `count` (a write queued through QueueWrite, a tag
+//      rescanned), when it has one;
+//   3: the last frame the driver sent since the input before ended comes back, cut to
+//      `count` bytes (an echo, a stale answer).
 // Whatever arrives, the driver must neither crash nor read out of bounds; the rig checks
-// nothing else. What the host records is dropped as it grows, so that memory stays flat over
-// millions of inputs.
+// nothing else. What the host recorded is dropped at the end of each input and the writes in
+// flight are bounded, so that memory and the time an input takes stay flat over millions of
+// inputs, and an input frees what it recorded: libFuzzer looks for leaks (a costly scan of the
+// whole heap) after every input that allocated more than it freed.
 //
 //   nx::sim::ReceivePathRig& Rig() {
 //     static auto* const rig = new nx::sim::ReceivePathRig({.module = u"drv_x_fakeport_u.dll",
@@ -28,6 +31,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "drivers/test_host/driver_host.h"
@@ -68,7 +73,7 @@ class ReceivePathRig {
   driver_test::FakePort& Port() { return *m_port; }
 
   // A tag of `device`, added to the driver and (when `scanned`) scanned; its records and its
-  // device's are trimmed with the host's.
+  // device's are dropped with the host's.
   driver_test::FakeTag& AddTag(driver_test::FakeDevice& device, const WCHAR* address, DATATYPE type, bool scanned,
                                DWORD scanRateMs = 10) {
     driver_test::FakeTag& tag = device.AddTag(address, address, type, scanRateMs);
@@ -78,7 +83,16 @@ class ReceivePathRig {
     if (std::find(m_devices.begin(), m_devices.end(), &device) == m_devices.end()) m_devices.push_back(&device);
     return tag;
   }
-  // A channel whose records are trimmed with the host's.
+  // Queues a write of `value` with `tag` (a tag of AddTag), unless kWritesInFlight writes the
+  // rig queued are still unanswered. Inputs queue writes far faster than a line that seldom
+  // answers completes them: a queue that only grew would slow every later input down.
+  void QueueWrite(driver_test::FakeTag& tag, WORD value) {
+    std::size_t answered = m_writesAnswered;
+    for (driver_test::FakeTag* each : m_tags) answered += each->writes.Count();
+    if (m_writesQueued - answered >= kWritesInFlight) return;
+    if (m_host->WriteWord(tag, value, 1)) ++m_writesQueued;
+  }
+  // A channel whose records are dropped with the host's.
   driver_test::FakeChannel& AddChannel(const WCHAR* name) {
     driver_test::FakeChannel& channel = m_host->AddChannel(name);
     m_channels.push_back(&channel);
@@ -86,7 +100,6 @@ class ReceivePathRig {
   }
 
   void Play(const std::uint8_t* data, std::size_t size) {
-    Trim();
     PlayFuzzScript(
         data, size,
         [this](std::span<const std::uint8_t> bytes) {
@@ -97,34 +110,32 @@ class ReceivePathRig {
           if (m_action) m_action(*this, count);
         },
         [this](unsigned count) { m_port->Deliver(LastSent(count)); });
+    Forget();
   }
 
  private:
-  static constexpr std::size_t kEventsKept = 64;
+  static constexpr std::size_t kWritesInFlight = 8;
 
-  template <typename Event>
-  static void Trim(driver_test::Recorder<Event>& recorder) {
-    if (recorder.Count() > kEventsKept) recorder.Clear();
-  }
-  void Trim() {
-    Trim(m_port->sent);
-    Trim(m_port->rts);
-    Trim(m_host->Ports().sent);
-    Trim(m_host->Log());
+  // Drops what the host recorded.
+  void Forget() {
+    m_port->sent.Clear();
+    m_port->rts.Clear();
+    m_host->Ports().sent.Clear();
+    m_host->Log().Clear();
     for (driver_test::FakeChannel* channel : m_channels) {
-      Trim(channel->blockReads);
-      Trim(channel->tagWrites);
+      channel->blockReads.Clear();
+      channel->tagWrites.Clear();
     }
-    for (driver_test::FakeDevice* device : m_devices) Trim(device->errorStates);
+    for (driver_test::FakeDevice* device : m_devices) device->errorStates.Clear();
     for (driver_test::FakeTag* tag : m_tags) {
-      Trim(tag->reports);
-      Trim(tag->writes);
+      tag->reports.Clear();
+      m_writesAnswered += tag->writes.Clear();
     }
   }
   driver_test::Bytes LastSent(std::size_t count) const {
-    const auto frames = m_port->sent.Events();
-    if (frames.empty()) return {};
-    driver_test::Bytes bytes = frames.back().bytes;
+    std::optional<driver_test::SentFrame> frame = m_port->sent.Last();
+    if (!frame) return {};
+    driver_test::Bytes bytes = std::move(frame->bytes);
     if (bytes.size() > count) bytes.resize(count);
     return bytes;
   }
@@ -137,6 +148,8 @@ class ReceivePathRig {
   std::vector<driver_test::FakeChannel*> m_channels;
   std::vector<driver_test::FakeDevice*> m_devices;
   std::vector<driver_test::FakeTag*> m_tags;
+  std::size_t m_writesQueued = 0;
+  std::size_t m_writesAnswered = 0;  // besides those the tags' recorders hold
 };
 
 }  // namespace nx::sim

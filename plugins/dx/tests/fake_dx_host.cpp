@@ -29,21 +29,22 @@ CTag* FakeDxHost::CreateTag(const WCHAR* groupPath, const WCHAR* name, DATATYPE 
   const std::u16string path = std::u16string(groupPath) + u"." + name;
   if (m_refusedTags.contains(path)) return nullptr;
   // A tag of the same name leaves the group first.
-  for (Tag& tag : m_tags) {
-    if (tag.live && tag.path == path) tag.live = false;
-  }
+  if (Tag* same = LiveLocked(path)) same->live = false;
   Tag& tag = m_tags.emplace_back();
   tag.path = path;
   tag.type = type;
   tag.writable = writable != FALSE;
   tag.writer = writeHandler;
+  m_live[path] = &tag;
   return reinterpret_cast<CTag*>(&tag);
 }
 
 BOOL FakeDxHost::DeleteTag(CTag* tag) {
   const std::scoped_lock lock(m_lock);
-  const bool was = TagOf(tag)->live;
-  TagOf(tag)->live = false;
+  Tag* deleted = TagOf(tag);
+  const bool was = deleted->live;
+  deleted->live = false;
+  if (was) m_live.erase(deleted->path);
   return was ? TRUE : FALSE;
 }
 
@@ -186,12 +187,14 @@ std::set<std::u16string> FakeDxHost::Groups() {
   return m_groups;
 }
 
+FakeDxHost::Tag* FakeDxHost::LiveLocked(const std::u16string& path) {
+  const auto it = m_live.find(path);
+  return it != m_live.end() ? it->second : nullptr;
+}
+
 const FakeDxHost::Tag* FakeDxHost::Find(const std::u16string& path) {
   const std::scoped_lock lock(m_lock);
-  for (const Tag& tag : m_tags) {
-    if (tag.live && tag.path == path) return &tag;
-  }
-  return nullptr;
+  return LiveLocked(path);
 }
 
 std::vector<std::u16string> FakeDxHost::LivePaths() {
@@ -205,9 +208,7 @@ std::vector<std::u16string> FakeDxHost::LivePaths() {
 
 std::optional<nx::com::OwnedVariant> FakeDxHost::Value(const std::u16string& path) {
   const std::scoped_lock lock(m_lock);
-  for (const Tag& tag : m_tags) {
-    if (tag.live && tag.path == path) return tag.value;
-  }
+  if (const Tag* tag = LiveLocked(path)) return tag->value;
   return std::nullopt;
 }
 
@@ -219,10 +220,8 @@ std::u16string FakeDxHost::Text(const std::u16string& path) {
 
 int FakeDxHost::Updates(const std::u16string& path) {
   const std::scoped_lock lock(m_lock);
-  for (const Tag& tag : m_tags) {
-    if (tag.live && tag.path == path) return tag.updates;
-  }
-  return 0;
+  const Tag* tag = LiveLocked(path);
+  return tag != nullptr ? tag->updates : 0;
 }
 
 int FakeDxHost::ClientWrite(const std::u16string& path, const VARIANT& value, DWORD transaction) {
@@ -230,11 +229,9 @@ int FakeDxHost::ClientWrite(const std::u16string& path, const VARIANT& value, DW
   CTag* tag = nullptr;
   {
     const std::scoped_lock lock(m_lock);
-    for (Tag& candidate : m_tags) {
-      if (candidate.live && candidate.path == path) {
-        writer = candidate.writer;
-        tag = reinterpret_cast<CTag*>(&candidate);
-      }
+    if (Tag* live = LiveLocked(path)) {
+      writer = live->writer;
+      tag = reinterpret_cast<CTag*>(live);
     }
   }
   return writer != nullptr ? writer->WriteTag(tag, value, transaction) : -1;

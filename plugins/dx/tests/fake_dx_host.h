@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/contract/plugin_host_callbacks.h"
@@ -78,10 +79,13 @@ class FakeDxHost final : public IDXHostCallback {
 
  private:
   void Store(CTag* tag, const VARIANT& value);
+  // The live tag at `path`, under m_lock; null when none.
+  Tag* LiveLocked(const std::u16string& path);
 
   std::mutex m_lock;
   std::set<std::u16string> m_groups;
   std::list<Tag> m_tags;
+  std::unordered_map<std::u16string, Tag*> m_live;  // the live tag of each path, of m_tags
   std::set<std::u16string> m_refusedTags;
   std::set<std::u16string> m_refusedGroups;
   std::map<std::u16string, VARTYPE> m_targets;

@@ -44,9 +44,7 @@ inline nx::sim::ReceivePathRig& SerialRig(const SerialRigPlan& plan) {
         written = &rig.AddTag(first, plan.written.address, plan.written.type, false);
         return true;
       },
-      [](nx::sim::ReceivePathRig& rig, unsigned count) {
-        rig.Host().WriteWord(*written, static_cast<WORD>(count & 1), 1);
-      });
+      [](nx::sim::ReceivePathRig& rig, unsigned count) { rig.QueueWrite(*written, static_cast<WORD>(count & 1)); });
   return *rig;
 }
 

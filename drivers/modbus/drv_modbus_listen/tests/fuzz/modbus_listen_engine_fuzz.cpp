@@ -30,7 +30,7 @@ bool SetUp(ReceivePathRig& rig) {
   return true;
 }
 
-void Write(ReceivePathRig& rig, unsigned count) { rig.Host().WriteWord(*written, static_cast<WORD>(count), 1); }
+void Write(ReceivePathRig& rig, unsigned count) { rig.QueueWrite(*written, static_cast<WORD>(count)); }
 
 ReceivePathRig& Rig() {
   static auto* const rig = new ReceivePathRig(

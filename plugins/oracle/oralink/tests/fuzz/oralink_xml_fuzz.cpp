@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -20,7 +21,8 @@ void Check(bool condition) {
 }
 
 std::string FilePath(const char* name) {
-  return "/tmp/oralink-xml-fuzz-" + std::to_string(::getpid()) + "-" + name + ".xml";
+  const std::string file = "oralink-xml-fuzz-" + std::to_string(::getpid()) + "-" + name + ".xml";
+  return (std::filesystem::temp_directory_path() / file).string();
 }
 
 constexpr const WCHAR* kPrefix = u"p";
