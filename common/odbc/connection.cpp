@@ -63,8 +63,15 @@ bool Connection::Open(const Login& login) {
 
 void Connection::Close() {
   if (!m_open) return;
-  SQLDisconnect(NativeHandle());
   m_open = false;
+  if (Ok(SQLDisconnect(NativeHandle()))) return;
+  // A driver refuses to disconnect while a transaction is open, as SQLite's does after a
+  // commit that failed for a full disk. The transaction is rolled back and the handle
+  // replaced: a handle still connected would refuse every later open, and one that did
+  // disconnect may keep attributes of the failed transaction (automatic commit off).
+  SQLEndTran(SQL_HANDLE_DBC, NativeHandle(), SQL_ROLLBACK);
+  SQLDisconnect(NativeHandle());
+  m_handles->connection.Renew(m_handles->environment.get());
 }
 
 bool Connection::IsOpen() const { return m_open; }
