@@ -191,6 +191,22 @@ TEST_F(PostgresLogGroup, ServerKilledAndRestartedLosesOnlyWhatTheRetryRulesDrop)
   EXPECT_EQ(rig.host.Value(u"_Tablogger.Crash._NoError"), 1);
 }
 
+// A table of another schema than the user's, named with its schema: each part is quoted
+// on its own, and the group validates and logs into it.
+TEST_F(PostgresLogGroup, SchemaQualifiedTableIsValidatedAndLoggedInto) {
+  Psql(
+      "DROP SCHEMA IF EXISTS logschema CASCADE; CREATE SCHEMA logschema; CREATE TABLE logschema.qualified (id serial "
+      "primary key, \"_NAME\" varchar(64), \"_VALUE\" varchar(64), \"_QUALITY\" integer, \"_TIMESTAMP\" "
+      "timestamp)");
+  const auto group =
+      rig.Run(MakeGroup(u"Qualified", u"pg", u"logschema.qualified", true, {u"D.A"}, AlwaysTrigger(true, false)));
+  rig.host.PushLong(u"D.A", 7);
+  rig.PassReopenInterval();
+  EXPECT_TRUE(WaitFor([&] { return Psql("SELECT \"_VALUE\" FROM logschema.qualified") == "7\n"; }))
+      << Psql("SELECT COUNT(*) FROM logschema.qualified");
+  EXPECT_EQ(rig.host.Value(u"_Tablogger.Qualified._Error"), 0);
+}
+
 // A server that stops answering (frozen, while the machine still takes its packets): the
 // write is cut within its bound and reported with the driver's message, a stop during the
 // freeze ends within its bound, and after the thaw the next write tries again.
