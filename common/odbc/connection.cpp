@@ -86,6 +86,17 @@ bool Connection::Execute(const std::u16string& sql) {
   return FailWith(FirstDiagnostic(HandleType::Statement, statement.get()));
 }
 
+bool Connection::AskServer() {
+  detail::Handle statement(SQL_HANDLE_STMT, NativeHandle());
+  if (!statement) return Fail();
+  detail::WideArgument name(u"nx_no_such_table_");
+  if (!Ok(SQLTablesW(statement.get(), nullptr, 0, nullptr, 0, name.data(), name.length(), nullptr, 0)))
+    return FailWith(FirstDiagnostic(HandleType::Statement, statement.get()));
+  while (Ok(SQLFetch(statement.get()))) {
+  }
+  return true;
+}
+
 bool Connection::BeginTransaction() {
   if (!m_open) return false;
   if (!Ok(SQLSetConnectAttr(NativeHandle(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))

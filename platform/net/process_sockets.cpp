@@ -1,10 +1,13 @@
 #include "platform/net/process_sockets.h"
 
 #include <dirent.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace nx::net {
@@ -41,6 +44,16 @@ std::set<ProcessSocket> ConnectedSockets() {
     if (inode != 0 && HasPeer(descriptor)) sockets.emplace(descriptor, inode);
   }
   return sockets;
+}
+
+std::optional<uint64_t> ReceivedBytes(const ProcessSocket& socket) {
+  if (socket.first < 0 || SocketInode(socket.first) != socket.second) return std::nullopt;
+  tcp_info info{};
+  socklen_t length = sizeof info;
+  if (::getsockopt(socket.first, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+      length < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
+    return std::nullopt;
+  return info.tcpi_bytes_received;
 }
 
 bool ShutdownSocket(const ProcessSocket& socket) {
