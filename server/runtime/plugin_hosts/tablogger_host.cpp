@@ -138,6 +138,12 @@ void CTabloggerHost::EnsureSidePath() {
   if (m_sidePath.IsEmpty()) m_sidePath = SidePathFor(m_server.GetProjectPath());
 }
 
+void CTabloggerHost::EnsureSideFolder() {
+  std::error_code error;
+  std::filesystem::create_directories(OsPath(ProgramFilePath(u"Project Backups")), error);
+  EnsureSidePath();
+}
+
 std::optional<std::filesystem::file_time_type> CTabloggerHost::SideWriteTime() const {
   if (m_sidePath.IsEmpty()) return std::nullopt;
   std::error_code error;
@@ -150,9 +156,7 @@ void CTabloggerHost::RecordWriteTime() { m_recordedWriteTime = SideWriteTime(); 
 
 void CTabloggerHost::Start() {
   std::lock_guard lock(m_lock);
-  std::error_code error;
-  std::filesystem::create_directories(OsPath(ProgramFilePath(u"Project Backups")), error);
-  EnsureSidePath();
+  EnsureSideFolder();
   RecordWriteTime();
   if (!m_settings.IsEnabled() || !m_module.IsLoaded() || m_state.stoppedForGood.load() || IsConnected()) return;
   LogEventById(kMsgPlugInStarting, static_cast<const WCHAR*>(m_displayName));
@@ -291,7 +295,7 @@ void CTabloggerHost::DiscardData(int) {
 
 BOOL CTabloggerHost::LoadBinary(CFile* file, int) {
   std::lock_guard lock(m_lock);
-  EnsureSidePath();
+  EnsureSideFolder();
   RecordWriteTime();
   if (m_sidePath.IsEmpty()) return FALSE;
   KeepOwnerOnly(m_sidePath);
@@ -342,7 +346,7 @@ BOOL CTabloggerHost::SaveBinary(CFile* file, int) {
 
 BOOL CTabloggerHost::LoadXml(CXmlFile* xml, void* element, const WCHAR* prefix) {
   std::lock_guard lock(m_lock);
-  EnsureSidePath();
+  EnsureSideFolder();
   RecordWriteTime();
   if (m_sidePath.IsEmpty()) return FALSE;
   KeepOwnerOnly(m_sidePath);

@@ -347,6 +347,33 @@ TEST_F(LoggerHostTest, NoCopyOfTheSideFileEverHoldsAPlainPasswordOrIsReadableByO
   EXPECT_EQ(Contents(SideFile("plant.opf")).find("s3cret"), std::string::npos);
 }
 
+// A first start in a fresh program folder loads the project before the data logger starts:
+// the side file's folder is made for the load, and the configuration of the project reaches
+// the side file, from a binary project or from an XML one.
+TEST_F(LoggerHostTest, AProjectLoadedInAFreshProgramFolderReachesTheSideFile) {
+  const std::string configuration = "<Configuration><Title>First start</Title></Configuration>";
+  {
+    CTabloggerHost host(server, clsid);
+    ASSERT_FALSE(std::filesystem::exists(TempFolder() / "Project Backups"));
+    std::vector<BYTE> bytes = BinaryProject(configuration);
+    CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+    ASSERT_TRUE(host.LoadBinary(&in, 0));
+    EXPECT_EQ(Contents(SideFile("plant.opf")), configuration);
+    host.Start();
+    EXPECT_EQ(Contents(SideFile("plant.opf")), configuration);
+    CPlugInManager manager;
+    manager.Add(&host);
+    ASSERT_TRUE(SaveProjectXml(manager, TempFolder() / "project.xml"));
+    host.Stop(true);
+  }
+  std::filesystem::remove_all(TempFolder() / "Project Backups");
+  CTabloggerHost host(server, clsid);
+  CPlugInManager manager;
+  manager.Add(&host);
+  ASSERT_TRUE(LoadProjectXml(manager, TempFolder() / "project.xml", u"tablogger"));
+  EXPECT_NE(Contents(SideFile("plant.opf")).find("Line1"), std::string::npos) << "what the applet saved";
+}
+
 TEST_F(LoggerHostTest, SideFileTravelsThroughAnXmlProject) {
   CTabloggerHost host(server, clsid);
   host.Start();
