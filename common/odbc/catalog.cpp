@@ -103,11 +103,16 @@ CatalogResult ReadColumns(const Login& login, const std::u16string& table,
   SQLSMALLINT type = 0;
   SQLSMALLINT length = 0;
   SQLLEN indicators[4] = {};
-  WideArgument tableName(table);
+  const QualifiedName parts = SplitQualifiedName(table);
+  WideArgument catalogName(parts.catalog);
+  WideArgument schemaName(parts.schema);
+  WideArgument tableName(parts.name);
   return ReadCatalog(
       login,
       [&](SQLHSTMT statement) {
-        return Ok(SQLColumnsW(statement, nullptr, 0, nullptr, 0, tableName.data(), tableName.length(), nullptr, 0)) &&
+        return Ok(SQLColumnsW(statement, parts.catalog.empty() ? nullptr : catalogName.data(), catalogName.length(),
+                              parts.schema.empty() ? nullptr : schemaName.data(), schemaName.length(), tableName.data(),
+                              tableName.length(), nullptr, 0)) &&
                Ok(SQLBindCol(statement, 3, SQL_C_WCHAR, owner.data(), kNameBufferBytes, &indicators[3])) &&
                Ok(SQLBindCol(statement, 4, SQL_C_WCHAR, name.data(), kNameBufferBytes, &indicators[0])) &&
                Ok(SQLBindCol(statement, 5, SQL_C_SSHORT, &type, 0, &indicators[1])) &&

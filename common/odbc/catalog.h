@@ -36,7 +36,8 @@ struct CatalogResult {
 
 // Connects with the login and reads the table catalogue (no filters).
 CatalogResult ReadTables(const Login& login, const std::function<void(const TableRow&)>& row);
-// Connects with the login and reads the column catalogue of one table.
+// Connects with the login and reads the column catalogue of one table, which may be
+// qualified ("schema.table", "catalogue.schema.table").
 CatalogResult ReadColumns(const Login& login, const std::u16string& table,
                           const std::function<void(const ColumnRow&)>& row);
 

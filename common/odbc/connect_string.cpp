@@ -36,4 +36,30 @@ std::optional<std::u16string> QuoteIdentifier(const std::u16string& name, const 
   return quote + name + quote;
 }
 
+QualifiedName SplitQualifiedName(const std::u16string& qualified) {
+  QualifiedName parts;
+  const size_t last = qualified.rfind(u'.');
+  parts.name = last == std::u16string::npos ? qualified : qualified.substr(last + 1);
+  if (last == std::u16string::npos || last == 0) return parts;
+  const size_t before = qualified.rfind(u'.', last - 1);
+  parts.schema =
+      before == std::u16string::npos ? qualified.substr(0, last) : qualified.substr(before + 1, last - before - 1);
+  if (before != std::u16string::npos) parts.catalog = qualified.substr(0, before);
+  return parts;
+}
+
+std::optional<std::u16string> QuoteQualifiedName(const std::u16string& qualified, const std::u16string& quote) {
+  const QualifiedName parts = SplitQualifiedName(qualified);
+  std::u16string quoted;
+  for (const std::u16string* part : {&parts.catalog, &parts.schema}) {
+    if (part->empty() && quoted.empty()) continue;
+    const auto text = QuoteIdentifier(*part, quote);
+    if (!text.has_value()) return std::nullopt;
+    quoted += *text + u'.';
+  }
+  const auto name = QuoteIdentifier(parts.name, quote);
+  if (!name.has_value()) return std::nullopt;
+  return quoted + *name;
+}
+
 }  // namespace nx::odbc

@@ -33,4 +33,17 @@ inline constexpr size_t kMaxIdentifierLength = 128;
 // start with a digit, written as they are.
 std::optional<std::u16string> QuoteIdentifier(const std::u16string& name, const std::u16string& quote);
 
+// A table's or a procedure's name as its parts: "name", "schema.name" or
+// "catalogue.schema.name" (a catalogue keeps any further dots; a name that begins with its
+// only dot has no schema).
+struct QualifiedName {
+  std::u16string catalog;
+  std::u16string schema;
+  std::u16string name;
+};
+QualifiedName SplitQualifiedName(const std::u16string& qualified);
+// Each part of the name quoted as QuoteIdentifier quotes it, joined by '.' again
+// ("schema"."table"); nothing when a part cannot be quoted.
+std::optional<std::u16string> QuoteQualifiedName(const std::u16string& qualified, const std::u16string& quote);
+
 }  // namespace nx::odbc

@@ -63,8 +63,15 @@ bool Connection::Open(const Login& login) {
 
 void Connection::Close() {
   if (!m_open) return;
-  SQLDisconnect(NativeHandle());
   m_open = false;
+  if (Ok(SQLDisconnect(NativeHandle()))) return;
+  // A driver refuses to disconnect while a transaction is open, as SQLite's does after a
+  // commit that failed for a full disk. The transaction is rolled back and the handle
+  // replaced: a handle still connected would refuse every later open, and one that did
+  // disconnect may keep attributes of the failed transaction (automatic commit off).
+  SQLEndTran(SQL_HANDLE_DBC, NativeHandle(), SQL_ROLLBACK);
+  SQLDisconnect(NativeHandle());
+  m_handles->connection.Renew(m_handles->environment.get());
 }
 
 bool Connection::IsOpen() const { return m_open; }
@@ -77,6 +84,17 @@ bool Connection::Execute(const std::u16string& sql) {
   const SQLRETURN result = SQLExecDirectW(statement.get(), text.data(), text.longLength());
   if (Ok(result) || result == SQL_NO_DATA) return true;
   return FailWith(FirstDiagnostic(HandleType::Statement, statement.get()));
+}
+
+bool Connection::AskServer() {
+  detail::Handle statement(SQL_HANDLE_STMT, NativeHandle());
+  if (!statement) return Fail();
+  detail::WideArgument name(u"nx_no_such_table_");
+  if (!Ok(SQLTablesW(statement.get(), nullptr, 0, nullptr, 0, name.data(), name.length(), nullptr, 0)))
+    return FailWith(FirstDiagnostic(HandleType::Statement, statement.get()));
+  while (Ok(SQLFetch(statement.get()))) {
+  }
+  return true;
 }
 
 bool Connection::BeginTransaction() {

@@ -37,6 +37,10 @@ class Connection {
 
   // Runs one statement without parameters and without a result.
   bool Execute(const std::u16string& sql);
+  // Makes the driver ask its server something that changes nothing (the table catalogue
+  // for a name that no table has), for a caller that needs the connection to carry
+  // traffic; false when the driver failed.
+  bool AskServer();
 
   // Manual commit until EndTransaction, which commits or rolls back and returns to
   // automatic commit. EndTransaction is true only when the commit or rollback succeeded.

@@ -59,6 +59,12 @@ class Handle {
   }
   SQLHANDLE get() const { return m_handle; }
   SQLSMALLINT type() const { return m_type; }
+  // Frees the handle and allocates a new one of its type under `parent`. A handle that the
+  // driver manager refuses to free is let go: it cannot be used again either way.
+  void Renew(SQLHANDLE parent) {
+    if (m_handle != SQL_NULL_HANDLE) SQLFreeHandle(m_type, m_handle);
+    if (!Ok(SQLAllocHandle(m_type, parent, &m_handle))) m_handle = SQL_NULL_HANDLE;
+  }
   explicit operator bool() const { return m_handle != SQL_NULL_HANDLE; }
 
  private:

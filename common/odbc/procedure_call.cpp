@@ -148,18 +148,6 @@ Binding BindingOf(int16_t sqlType) {
   }
 }
 
-ProcedureName SplitProcedureName(const std::u16string& procedure) {
-  ProcedureName parts;
-  const size_t last = procedure.rfind(u'.');
-  parts.name = last == std::u16string::npos ? procedure : procedure.substr(last + 1);
-  if (last == std::u16string::npos || last == 0) return parts;
-  const size_t before = procedure.rfind(u'.', last - 1);
-  parts.schema =
-      before == std::u16string::npos ? procedure.substr(0, last) : procedure.substr(before + 1, last - before - 1);
-  if (before != std::u16string::npos) parts.catalog = procedure.substr(0, before);
-  return parts;
-}
-
 bool ReadProcedureParameters(Connection& connection, const std::u16string& procedure,
                              std::vector<ProcedureParameter>& parameters, std::u16string& error) {
   parameters.clear();
@@ -169,7 +157,7 @@ bool ReadProcedureParameters(Connection& connection, const std::u16string& proce
     return false;
   }
   BoundTimeout(statement.get(), connection);
-  const ProcedureName asked = SplitProcedureName(procedure);
+  const QualifiedName asked = SplitQualifiedName(procedure);
   detail::WideArgument catalogArgument(asked.catalog);
   detail::WideArgument schemaArgument(asked.schema);
   detail::WideArgument nameArgument(asked.name);

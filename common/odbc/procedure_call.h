@@ -41,15 +41,6 @@ Binding BindingOf(int16_t sqlType);
 inline constexpr const char16_t* kUnnamedReturnValue = u"RETURN_VALUE";
 inline constexpr const char16_t* kUnnamedParameterPrefix = u"PARAMETER_";
 
-// A procedure's name as its parts: "name", "schema.name" or "catalogue.schema.name" (a
-// catalogue keeps any further dots; a name that begins with its only dot has no schema).
-struct ProcedureName {
-  std::u16string catalog;
-  std::u16string schema;
-  std::u16string name;
-};
-ProcedureName SplitProcedureName(const std::u16string& procedure);
-
 // The procedure's parameters in the catalogue's order, unnamed ones named as above; false,
 // with the driver's message in `error`, when the catalogue cannot be read. The name may be
 // qualified ("schema.name", "catalogue.schema.name"); only rows of the procedure of exactly

@@ -1,5 +1,6 @@
 #include "common/xml/xml_file.h"
 
+#include <optional>
 #include <string>
 
 #include "common/xml/file_bytes.h"
@@ -94,29 +95,21 @@ void CXmlFile::Reset() {
   m_nMode = modeRead;
 }
 
-bool CXmlFile::Save() {
-  if (!m_document || m_nMode != modeWrite) return false;
+std::optional<std::string> CXmlFile::Text() const {
+  if (!m_document || m_nMode != modeWrite) return std::nullopt;
   xmlChar* text = nullptr;
   int size = 0;
   xmlDocDumpFormatMemoryEnc(m_document->doc.get(), &text, &size, "UTF-8", 0);
   const nx::xml::XmlCharPtr owner(text);
-  if (text == nullptr) return false;
+  if (text == nullptr) return std::nullopt;
+  return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+}
+
+bool CXmlFile::Save() {
+  const std::optional<std::string> text = Text();
   // The document replaces the file as a whole: a failed save keeps the former file.
-  const UINT flags = CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive;
-  nx::files::FileReplacement replacement;
-  CFileException error;
-  if (!replacement.Prepare(static_cast<const WCHAR*>(m_strPath), flags, error)) return false;
-  try {
-    CFile file(replacement.StagingPath().c_str(), flags);
-    file.Write(text, static_cast<UINT>(size));
-    file.Flush();
-    file.Close();
-    replacement.Commit();
-  } catch (const CFileException&) {
-    replacement.Discard();
-    return false;
-  }
-  return true;
+  return text.has_value() && nx::files::WriteWhole(static_cast<const WCHAR*>(m_strPath), *text,
+                                                   CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
 }
 
 bool CXmlFile::IsOpen() const { return m_document != nullptr; }

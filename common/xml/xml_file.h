@@ -18,6 +18,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/xml/schema_set.h"
@@ -38,6 +40,8 @@ class CXmlFile : public IXmlFile {
   // failed halfway keeps the former project).
   void Abandon() { Reset(); }
   bool Save() override;
+  // The document being written, as Save writes it; nothing when none is being written.
+  std::optional<std::string> Text() const;
   bool IsOpen() const override;
   bool AddNamespace(const WCHAR* declaration) override;
   bool AddSchema(const WCHAR* namespaceUri, const WCHAR* schemaPath) override;

@@ -1,9 +1,11 @@
 #include "platform/files/file_replacement.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
-#include "platform/files/file.h"
 #include "platform/paths/paths.h"
 
 namespace nx::files {
@@ -35,6 +37,12 @@ bool FileReplacement::Prepare(const std::u16string& target, UINT openFlags, CFil
   m_staging = m_replaced + kStagingSuffix;
   std::error_code ignored;
   std::filesystem::remove(OsPath(m_staging), ignored);
+  const std::filesystem::file_status former = std::filesystem::status(OsPath(m_replaced), ignored);
+  if (std::filesystem::is_regular_file(former)) {
+    const auto mode = static_cast<mode_t>(former.permissions() & std::filesystem::perms::all);
+    const int staging = ::open(OsPath(m_staging).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (staging >= 0) ::close(staging);
+  }
   return true;
 }
 
@@ -56,6 +64,23 @@ void FileReplacement::Discard() {
   std::error_code ignored;
   std::filesystem::remove(OsPath(m_staging), ignored);
   m_staging.clear();
+}
+
+bool WriteWhole(const std::u16string& target, std::string_view content, UINT openFlags) {
+  FileReplacement replacement;
+  CFileException error;
+  if (!replacement.Prepare(target, openFlags, error)) return false;
+  try {
+    CFile file(replacement.StagingPath().c_str(), openFlags);
+    file.Write(content.data(), static_cast<UINT>(content.size()));
+    file.Flush();
+    file.Close();
+    replacement.Commit();
+  } catch (const CFileException&) {
+    replacement.Discard();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace nx::files

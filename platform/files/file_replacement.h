@@ -5,7 +5,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "platform/files/file.h"
 #include "platform/files/file_exception.h"
 #include "platform/win/types.h"
 
@@ -19,7 +21,9 @@ class FileReplacement {
   // Prepares the replacement of `target`: false, with `error` saying why, when an existing
   // target could not be opened for writing with `openFlags` (a missing one passes; the
   // staging file's creation checks its folder). A leftover staging file of an earlier
-  // failure is removed.
+  // failure is removed. The staging file of an existing target is made at once, empty, with
+  // the target's permissions: what is written for an owner-only file is never readable by
+  // others on its way.
   bool Prepare(const std::u16string& target, UINT openFlags, CFileException& error);
   // The file to write the new content to.
   const std::u16string& StagingPath() const { return m_staging; }
@@ -34,5 +38,10 @@ class FileReplacement {
   std::u16string m_staging;
   std::u16string m_replaced;  // the file the staging file replaces (a link's own file)
 };
+
+// Replaces `target` as a whole with `content`, written through a staging file opened with
+// `openFlags`; false when the file could not be written or renamed (the former file stays).
+bool WriteWhole(const std::u16string& target, std::string_view content,
+                UINT openFlags = CFile::modeCreate | CFile::modeWrite);
 
 }  // namespace nx::files

@@ -1,19 +1,35 @@
 #include "platform/net/process_sockets.h"
 
 #include <dirent.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <stdlib.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
+#include <charconv>
+#include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace nx::net {
 namespace {
 
+// Read from the descriptor's entry in /proc ("socket:[inode]") rather than through the
+// descriptor: the census looks at descriptors that other threads open and close, and the
+// entry names what the descriptor is now without using it.
 ino_t SocketInode(int descriptor) {
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !S_ISSOCK(status.st_mode)) return 0;
-  return status.st_ino;
+  const std::string entry = "/proc/self/fd/" + std::to_string(descriptor);
+  char target[64] = {};
+  const ssize_t length = ::readlink(entry.c_str(), target, sizeof target - 1);
+  constexpr std::string_view kPrefix = "socket:[";
+  const std::string_view text(target, length > 0 ? static_cast<size_t>(length) : 0);
+  if (!text.starts_with(kPrefix) || !text.ends_with(']')) return 0;
+  ino_t inode = 0;
+  const auto digits = text.substr(kPrefix.size(), text.size() - kPrefix.size() - 1);
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), inode);
+  return error == std::errc() && end == digits.data() + digits.size() ? inode : 0;
 }
 
 bool HasPeer(int descriptor) {
@@ -41,6 +57,16 @@ std::set<ProcessSocket> ConnectedSockets() {
     if (inode != 0 && HasPeer(descriptor)) sockets.emplace(descriptor, inode);
   }
   return sockets;
+}
+
+std::optional<uint64_t> ReceivedBytes(const ProcessSocket& socket) {
+  if (socket.first < 0 || SocketInode(socket.first) != socket.second) return std::nullopt;
+  tcp_info info{};
+  socklen_t length = sizeof info;
+  if (::getsockopt(socket.first, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+      length < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
+    return std::nullopt;
+  return info.tcpi_bytes_received;
 }
 
 bool ShutdownSocket(const ProcessSocket& socket) {

@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -14,6 +16,9 @@ using ProcessSocket = std::pair<int, ino_t>;
 
 // Every socket of the process that has a peer.
 std::set<ProcessSocket> ConnectedSockets();
+// How many bytes of data a TCP socket has received so far, when the descriptor still names
+// it; nothing for another kind of socket.
+std::optional<uint64_t> ReceivedBytes(const ProcessSocket& socket);
 // Shuts both directions of the socket down when the descriptor still names it, so that
 // calls blocked on it return at once; false when it no longer does.
 bool ShutdownSocket(const ProcessSocket& socket);

@@ -39,5 +39,22 @@ TEST(QuoteIdentifier, NamesAreQuotedOrRefused) {
   }
 }
 
+TEST(QuoteQualifiedName, EachPartIsQuotedOnItsOwn) {
+  const std::pair<std::u16string, std::optional<std::u16string>> cases[] = {
+      {u"Log", u"\"Log\""},
+      {u"logschema.qualified", u"\"logschema\".\"qualified\""},
+      {u"plant.logschema.qualified", u"\"plant\".\"logschema\".\"qualified\""},
+      {u"my plant.line 1.Log", u"\"my plant\".\"line 1\".\"Log\""},
+      {u"logschema.", std::nullopt},
+      {u"plant..Log", std::nullopt},
+      {u"logschema.Log\"; DROP TABLE x; --", std::nullopt},
+  };
+  for (const auto& [name, expected] : cases) {
+    SCOPED_TRACE(std::string(name.begin(), name.end()));
+    EXPECT_EQ(QuoteQualifiedName(name, u"\""), expected);
+  }
+  EXPECT_EQ(QuoteQualifiedName(u"logschema.Log", u" "), u"logschema.Log") << "a driver without a quote";
+}
+
 }  // namespace
 }  // namespace nx::odbc

@@ -11,6 +11,7 @@
 #include "common/odbc/statement.h"
 #include "tests/support/odbc_ini_fixture.h"
 #include "tests/support/odbc_rows.h"
+#include "tests/support/small_disk.h"
 
 // The SQLite driver reads its data source settings through an ini library it loads and
 // unloads itself, and leaves that library's allocations behind; psqlODBC leaves behind a
@@ -123,6 +124,31 @@ TEST(OdbcConnection, BlockedWriterGivesUpWithinTheQueryTimeout) {
   EXPECT_FALSE(connection.Execute(u"INSERT INTO locked (name) VALUES ('blocked')"));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
   EXPECT_TRUE(holder.EndTransaction(false));
+}
+
+// A commit that fails for a full disk leaves SQLite's connection in a transaction that the
+// driver will not disconnect from: the close rolls it back and frees the handle, so that
+// the connection opens again and writes once the disk has room.
+TEST(OdbcConnection, ConnectionClosedOnAFullDiskOpensAgainOnceTheDiskHasRoom) {
+  const TempFolder folder;
+  SmallDisk disk(512 * 1024, folder.Os(""));
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  const std::u16string connect = u"Driver=SQLite3;Database=" + nx::paths::FromOs(disk.Os("full.sqlite").string());
+  Connection connection;
+  ASSERT_TRUE(connection.Open(connect, 5)) << Narrow(connection.LastError());
+  ASSERT_TRUE(connection.Execute(u"CREATE TABLE lines (text VARCHAR(250))"));
+  disk.Fill();
+  ASSERT_TRUE(connection.BeginTransaction());
+  const std::u16string insert = u"INSERT INTO lines VALUES ('" + std::u16string(250, u'x') + u"')";
+  bool failed = false;
+  for (int row = 0; row < 20000 && !failed; ++row) failed = !connection.Execute(insert);
+  failed = !connection.EndTransaction(true) || failed;
+  ASSERT_TRUE(failed) << "the disk never filled";
+  connection.Close();
+  disk.Free();
+  ASSERT_TRUE(connection.Open(connect, 5)) << Narrow(connection.LastError());
+  EXPECT_TRUE(connection.Execute(u"INSERT INTO lines VALUES ('after')")) << Narrow(connection.LastError());
+  EXPECT_EQ(test::QueryRows(connection, u"SELECT text FROM lines WHERE text = 'after'"), (test::OdbcRows{{u"after"}}));
 }
 
 // A table without a key names a record by its values: a write to one of several records

@@ -91,8 +91,10 @@ bool GetColumnInfo(const DataSourceLogin& login, const CString& table, std::vect
     error = kNoTable;
     return false;
   }
+  // The catalogue answers with the table's own name, without its schema.
+  const std::u16string name = odbc::SplitQualifiedName(ToU16(table)).name;
   const odbc::CatalogResult result = odbc::ReadColumns(ToLogin(login), ToU16(table), [&](const odbc::ColumnRow& row) {
-    if (!IsSupportedColumnType(row.sqlType) || nx::text::CompareNoCase(row.table, ToU16(table)) != 0) return;
+    if (!IsSupportedColumnType(row.sqlType) || nx::text::CompareNoCase(row.table, name) != 0) return;
     names.push_back(ToCString(row.name));
     types.push_back(row.sqlType);
     lengths.push_back(row.length);

@@ -1,5 +1,7 @@
 #include "plugins/tablogger/runtime/connection_watchdog.h"
 
+#include <map>
+
 namespace nx::tablogger {
 
 nx::sync::OrderedMutex& ConnectionWatchdog::ConnectLock() {
@@ -9,17 +11,31 @@ nx::sync::OrderedMutex& ConnectionWatchdog::ConnectLock() {
 
 ConnectionWatchdog::~ConnectionWatchdog() { Forget(); }
 
-void ConnectionWatchdog::Adopt(const Sockets& before, const Sockets& after) {
-  Forget();
-  std::optional<nx::net::ProcessSocket> added;
-  for (const auto& socket : after) {
-    if (before.contains(socket)) continue;
-    if (added.has_value()) return;
-    added = socket;
+std::optional<nx::net::ProcessSocket> ConnectionWatchdog::FindOwnSocket(const Sockets& added,
+                                                                        const std::function<bool()>& askServer) {
+  // The connection's own socket receives the answer of every question; a socket of another
+  // component that happens to receive data each time too, or one whose received data cannot
+  // be counted, leaves more than one and nothing is told.
+  constexpr int kQuestions = 3;
+  Sockets candidates = added;
+  for (int question = 0; question < kQuestions && candidates.size() > 1; ++question) {
+    std::map<nx::net::ProcessSocket, std::optional<uint64_t>> received;
+    for (const auto& socket : candidates) received[socket] = nx::net::ReceivedBytes(socket);
+    if (!askServer()) return std::nullopt;
+    std::erase_if(candidates, [&](const nx::net::ProcessSocket& socket) {
+      const std::optional<uint64_t> before = received[socket];
+      const std::optional<uint64_t> now = nx::net::ReceivedBytes(socket);
+      return before.has_value() && (!now.has_value() || *now == *before);
+    });
   }
-  if (!added.has_value()) return;
+  if (candidates.size() != 1) return std::nullopt;
+  return *candidates.begin();
+}
+
+void ConnectionWatchdog::Watch(const nx::net::ProcessSocket& socket) {
+  Forget();
   std::lock_guard lock(m_lock);
-  m_socket = added;
+  m_socket = socket;
   m_quit = false;
   m_thread.Start([this] { Run(); });
 }

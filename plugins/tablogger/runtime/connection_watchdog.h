@@ -2,12 +2,13 @@
 // time-out is carried out by the server, so a server that stops answering while the machine
 // still takes its packets (a frozen process, a hung host behind a live network stack)
 // holds the calling thread for as long as it stays so. The watchdog knows the connection's
-// socket: a section of calls that has not ended by its deadline has the socket shut down,
-// and the driver's blocked read returns at once with its communication error.
+// socket, told from the sockets that other components open meanwhile: a section of calls that has not ended by its
+// deadline has the socket shut down, and the driver's blocked read returns at once with its communication error.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -30,9 +31,14 @@ class ConnectionWatchdog {
   ConnectionWatchdog(const ConnectionWatchdog&) = delete;
   ConnectionWatchdog& operator=(const ConnectionWatchdog&) = delete;
 
-  // Watches the one socket that is in `after` but not in `before`; with none or several
-  // (a driver without sockets, another component connecting meanwhile) nothing is watched.
-  void Adopt(const Sockets& before, const Sockets& after);
+  // The socket of a connection among the sockets that its connect added to the process
+  // (`added`; other components may connect meanwhile): the only one, or else the only one
+  // that received data each time `askServer` made the connection ask its server something.
+  // Nothing when that cannot be told.
+  static std::optional<nx::net::ProcessSocket> FindOwnSocket(const Sockets& added,
+                                                             const std::function<bool()>& askServer);
+  // Watches the socket (a socket watched before is forgotten).
+  void Watch(const nx::net::ProcessSocket& socket);
   // Stops watching; called before the connection closes its socket.
   void Forget();
   bool IsWatching();

@@ -36,8 +36,9 @@ const KindSyntax* FindSyntax(E_DBMSKIND kind) {
   return nullptr;
 }
 
-bool Quote(const std::u16string& name, const std::u16string& quote, std::u16string& quoted, CString& reason) {
-  const auto result = nx::odbc::QuoteIdentifier(name, quote);
+// `result`: the name as quoted, nothing when it cannot be.
+bool Quote(const std::optional<std::u16string>& result, const std::u16string& name, std::u16string& quoted,
+           CString& reason) {
   if (!result.has_value()) {
     reason.Format(u"The name [%s] cannot be used as a table or column name", name.c_str());
     return false;
@@ -69,14 +70,15 @@ bool BuildCreateTable(E_DBMSKIND kind, const CString& table, std::map<CString, C
   const KindSyntax* syntax = FindSyntax(kind);
   if (syntax == nullptr) return false;
   std::u16string quotedTable;
-  if (!Quote(ToU16(table), quote, quotedTable, reason)) return false;
+  if (!Quote(nx::odbc::QuoteQualifiedName(ToU16(table), quote), ToU16(table), quotedTable, reason)) return false;
   std::u16string text = u"CREATE TABLE " + quotedTable + u" (" + (withKey ? syntax->keyColumn : u"") + u" ";
   bool first = true;
   for (auto& [key, alias] : aliases) {
     for (CConfigColumnAlias* column : {&alias.Name, &alias.Value, &alias.Timestamp, &alias.Quality}) {
       if (column->ColumnHeader.IsEmpty()) continue;
       std::u16string header;
-      if (!Quote(ToU16(column->ColumnHeader), quote, header, reason)) return false;
+      const std::u16string name = ToU16(column->ColumnHeader);
+      if (!Quote(nx::odbc::QuoteIdentifier(name, quote), name, header, reason)) return false;
       if (kind == DBMS_SQLSERVER && column == &alias.Timestamp && column->SqlDataType == kSqlTimestamp) {
         column->SqlDataType = kSqlDateTime;
         statements.timestampAdjusted = true;
@@ -93,8 +95,10 @@ bool BuildCreateTable(E_DBMSKIND kind, const CString& table, std::map<CString, C
     statements.sequenceName = ToU16(table) + u"SEQ";
     std::u16string sequence;
     std::u16string trigger;
-    if (!Quote(statements.sequenceName, quote, sequence, reason) ||
-        !Quote(ToU16(table) + u"TRG", quote, trigger, reason))
+    const std::u16string triggerName = ToU16(table) + u"TRG";
+    if (!Quote(nx::odbc::QuoteQualifiedName(statements.sequenceName, quote), statements.sequenceName, sequence,
+               reason) ||
+        !Quote(nx::odbc::QuoteQualifiedName(triggerName, quote), triggerName, trigger, reason))
       return false;
     statements.createSequence = u"CREATE SEQUENCE " + sequence + u" START WITH 1 INCREMENT BY 1 NOMAXVALUE;";
     statements.createTrigger = u"CREATE OR REPLACE TRIGGER " + trigger + kLineEnd + u"BEFORE INSERT ON " + quotedTable +

@@ -10,6 +10,7 @@ namespace nx::tablogger {
 namespace {
 
 constexpr UINT kMsgConnectFailed = 50003;
+constexpr UINT kMsgNotWatched = 50267;
 
 }  // namespace
 
@@ -29,13 +30,13 @@ bool CLogDatabase::Connect() {
   m_connection.SetQueryTimeout(static_cast<uint32_t>(std::chrono::ceil<std::chrono::seconds>(kQueryTimeout).count()));
   bool opened = false;
   {
-    // The connection's socket is the one that the connect adds.
+    // The connection's socket is one of those that the connect adds.
     std::lock_guard lock(ConnectionWatchdog::ConnectLock());
     Close();
     const ConnectionWatchdog::Sockets before = nx::net::ConnectedSockets();
     opened = m_connection.Open(
         {ToU16(m_login.DataSource), ToU16(m_login.User), ToU16(m_login.Password), m_login.ConnectTimeoutS});
-    if (opened) m_watchdog.Adopt(before, nx::net::ConnectedSockets());
+    if (opened) Watch(before);
   }
   if (!opened) {
     if (!m_failureReported)
@@ -46,6 +47,21 @@ bool CLogDatabase::Connect() {
   m_failureReported = false;
   m_quote = m_connection.IdentifierQuote();
   return true;
+}
+
+void CLogDatabase::Watch(const ConnectionWatchdog::Sockets& before) {
+  ConnectionWatchdog::Sockets added;
+  for (const auto& socket : nx::net::ConnectedSockets()) {
+    if (!before.contains(socket)) added.insert(socket);
+  }
+  // A driver without sockets (a database file) has nothing that could hang.
+  if (added.empty()) return;
+  const auto own = ConnectionWatchdog::FindOwnSocket(added, [this] { return m_connection.AskServer(); });
+  if (own.has_value()) {
+    m_watchdog.Watch(*own);
+  } else {
+    LogMsg(kMsgNotWatched, static_cast<const WCHAR*>(m_login.DataSource));
+  }
 }
 
 void CLogDatabase::Close() {

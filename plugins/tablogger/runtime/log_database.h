@@ -28,7 +28,9 @@ class CLogDatabase {
   explicit CLogDatabase(const DataSourceLogin& login);
 
   // Opens the connection (closed first when open). On failure reports 50003 with the
-  // driver's reason, once until a connection succeeds.
+  // driver's reason, once until a connection succeeds. A connection whose socket cannot be
+  // told from the sockets that other components opened meanwhile is reported (50267): its
+  // calls are not bounded.
   bool Connect();
   void Close();
   // Bounds the calls made while the section lives: when they have not ended by then, the
@@ -50,6 +52,9 @@ class CLogDatabase {
   nx::odbc::Connection& GetConnection() { return m_connection; }
 
  private:
+  // Watches the connection's socket among those opened since the census `before`.
+  void Watch(const ConnectionWatchdog::Sockets& before);
+
   DataSourceLogin m_login;
   bool m_failureReported = false;
   bool m_kindKnown = false;

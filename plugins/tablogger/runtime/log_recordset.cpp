@@ -85,8 +85,9 @@ CLogRecordset::CLogRecordset(nx::odbc::Connection& connection, std::u16string ta
                              std::vector<std::u16string> columns, std::u16string quote)
     : m_connection(connection), m_table(std::move(table)), m_columns(std::move(columns)), m_quote(std::move(quote)) {}
 
-bool CLogRecordset::Quoted(const std::u16string& name, std::u16string& quoted) {
-  const auto result = nx::odbc::QuoteIdentifier(name, m_quote);
+bool CLogRecordset::Quoted(const std::u16string& name, bool qualified, std::u16string& quoted) {
+  const auto result =
+      qualified ? nx::odbc::QuoteQualifiedName(name, m_quote) : nx::odbc::QuoteIdentifier(name, m_quote);
   if (!result.has_value()) {
     m_lastError = u"The name [" + name + u"] cannot be used as a table or column name";
     return false;
@@ -98,7 +99,7 @@ bool CLogRecordset::Quoted(const std::u16string& name, std::u16string& quoted) {
 bool CLogRecordset::Open() {
   Close();
   std::u16string table;
-  if (!Quoted(m_table, table)) return false;
+  if (!Quoted(m_table, true, table)) return false;
   nx::odbc::Statement describe(m_connection);
   if (!describe.ExecuteDirect(u"SELECT * FROM " + table + u" WHERE 1=0")) {
     m_lastError = describe.LastError();
@@ -149,12 +150,12 @@ bool CLogRecordset::Update() {
   m_record.clear();
   if (m_insert == nullptr || columns != m_preparedColumns) {
     std::u16string table;
-    if (!Quoted(m_table, table)) return false;
+    if (!Quoted(m_table, true, table)) return false;
     std::u16string names;
     std::u16string markers;
     for (const int32_t ordinal : columns) {
       std::u16string name;
-      if (!Quoted(m_columns[static_cast<size_t>(ordinal)], name)) return false;
+      if (!Quoted(m_columns[static_cast<size_t>(ordinal)], false, name)) return false;
       names += (names.empty() ? u"" : u", ") + name;
       markers += markers.empty() ? u"?" : u", ?";
     }

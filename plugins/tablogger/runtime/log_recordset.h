@@ -18,8 +18,8 @@ namespace nx::tablogger {
 
 class CLogRecordset {
  public:
-  // `columns` are the table's column names by ordinal, `quote` the driver's identifier
-  // quote. The connection must outlive the recordset.
+  // `table` may be qualified ("schema.table"), `columns` are the table's column names by
+  // ordinal, `quote` the driver's identifier quote. The connection must outlive the recordset.
   CLogRecordset(nx::odbc::Connection& connection, std::u16string table, std::vector<std::u16string> columns,
                 std::u16string quote);
 
@@ -41,7 +41,8 @@ class CLogRecordset {
   const std::u16string& LastError() const { return m_lastError; }
 
  private:
-  bool Quoted(const std::u16string& name, std::u16string& quoted);
+  // A table's name may be qualified by its schema ("schema.table"): each part is quoted.
+  bool Quoted(const std::u16string& name, bool qualified, std::u16string& quoted);
 
   nx::odbc::Connection& m_connection;
   std::u16string m_table;

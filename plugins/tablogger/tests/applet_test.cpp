@@ -149,7 +149,9 @@ TEST_F(AppletTest, ConfigFileChangesWriteToTheKeptOrTheNewPath) {
   EXPECT_EQ(applet.ConfigPath(), CString(folder.Wide("saved.xml").c_str()));
 }
 
-TEST_F(AppletTest, AMissingDataSourceIsReportedAndReplacedByTheFirstOfTheMachine) {
+// A group whose data source this machine lacks keeps it: a save of the configuration
+// would otherwise send the group to another database.
+TEST_F(AppletTest, AMissingDataSourceIsReportedAndKeptByItsGroup) {
   folder.WriteAll("project.xml",
                   Configuration(Group("Present", kLongName) + Group("Gone", "retired") + Group("Upper", "FIRST")));
   const size_t before = MessagesWith(u"is not present on this machine");
@@ -161,15 +163,17 @@ TEST_F(AppletTest, AMissingDataSourceIsReportedAndReplacedByTheFirstOfTheMachine
   // A name of any length is found; names compare without regard to case.
   EXPECT_EQ(group(u"Present")->Get().DataSource, CString(paths::FromOs(kLongName).c_str()));
   EXPECT_FALSE(group(u"Present")->IsModified());
-  EXPECT_EQ(group(u"Gone")->Get().DataSource, CString(u"first"));
-  EXPECT_TRUE(group(u"Gone")->IsModified());
+  EXPECT_EQ(group(u"Gone")->Get().DataSource, CString(u"retired"));
+  EXPECT_FALSE(group(u"Gone")->IsModified());
   EXPECT_EQ(group(u"Upper")->Get().DataSource, CString(u"FIRST"));
   EXPECT_FALSE(group(u"Upper")->IsModified());
-  EXPECT_EQ(MessagesWith(u"Data source [retired] is not present on this machine. Log group [Gone] will be assigned "
-                         u"data source [first] instead."),
+  EXPECT_EQ(MessagesWith(u"Data source [retired] is not present on this machine. Log group [Gone] keeps it and logs "
+                         u"once it is there."),
             1u);
   EXPECT_EQ(MessagesWith(u"is not present on this machine"), before + 1);
-  EXPECT_TRUE(applet.IsModified());
+  EXPECT_FALSE(applet.IsModified());
+  ASSERT_TRUE(applet.SaveConfiguration());
+  EXPECT_NE(folder.ReadAll("project.xml").find("retired"), std::string::npos) << "the save keeps the data source";
 }
 
 TEST_F(AppletTest, NewGroupsAreNumberedAndTakenNamesRefused) {

@@ -10,15 +10,19 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files/memory_file.h"
 #include "platform/ui/tests/test_windows.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_functions.h"
+#include "platform/win/clock.h"
+#include "plugins/tablogger/runtime/log_group.h"
 #include "plugins/tablogger/tests/fake_log_group.h"
 #include "server/model/tags/internal_tag.h"
 #include "server/runtime/plugin_hosts/plugin_tag_tree.h"
 #include "server/runtime/plugin_hosts/tablogger_host.h"
 #include "server/runtime/plugin_hosts/tests/plugin_test_support.h"
 #include "tests/support/odbc_ini_fixture.h"
+#include "tests/support/odbc_rows.h"
 #include "tests/support/temp_folder.h"
 
 namespace nx::plugins::test {
@@ -31,13 +35,47 @@ size_t ThreadCount() {
       std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator()));
 }
 
+// A project's data logger configuration: a group that writes a start snapshot of the item
+// "D.A" into the table "firststart" of the data source "lite".
+const char kFirstStartConfiguration[] =
+    "<tablogger:Configuration xmlns:tablogger=\"http://nexhost.local/schemas/tablogger\"><tablogger:Title>First"
+    " start</tablogger:Title><tablogger:Comments/><tablogger:LogGroupList><tablogger:LogGroup><tablogger:Name"
+    ">First</tablogger:Name><tablogger:Description/><tablogger:UpdateRateMS>100</tablogger:UpdateRateMS><tabl"
+    "ogger:EnabledAtRuntime>true</tablogger:EnabledAtRuntime><tablogger:TableName>firststart</tablogger:Table"
+    "Name><tablogger:AutoGenerateTable>0</tablogger:AutoGenerateTable><tablogger:AutoGenPrimaryKey>true</tabl"
+    "ogger:AutoGenPrimaryKey><tablogger:TableAliasMap><tablogger:TableAlias><tablogger:ValueColumnAlias><tabl"
+    "ogger:ColumnHeader>_VALUE</tablogger:ColumnHeader><tablogger:SqlDataType>12</tablogger:SqlDataType><tabl"
+    "ogger:Length>64</tablogger:Length></tablogger:ValueColumnAlias><tablogger:NameColumnAlias><tablogger:Col"
+    "umnHeader>_NAME</tablogger:ColumnHeader><tablogger:SqlDataType>12</tablogger:SqlDataType><tablogger:Leng"
+    "th>64</tablogger:Length></tablogger:NameColumnAlias><tablogger:QualityColumnAlias><tablogger:ColumnHeade"
+    "r>_QUALITY</tablogger:ColumnHeader><tablogger:SqlDataType>4</tablogger:SqlDataType><tablogger:Length>0</"
+    "tablogger:Length></tablogger:QualityColumnAlias><tablogger:TimestampColumnAlias><tablogger:ColumnHeader>"
+    "_TIMESTAMP</tablogger:ColumnHeader><tablogger:SqlDataType>11</tablogger:SqlDataType><tablogger:Length>0<"
+    "/tablogger:Length></tablogger:TimestampColumnAlias><tablogger:ItemID>__internal</tablogger:ItemID></tabl"
+    "ogger:TableAlias></tablogger:TableAliasMap><tablogger:DataSource><tablogger:Name>lite</tablogger:Name><t"
+    "ablogger:User>postgres</tablogger:User><tablogger:Password/><tablogger:ConnectTimeoutS>5</tablogger:Conn"
+    "ectTimeoutS><tablogger:DataSourceTimerTickThrottleMs>10</tablogger:DataSourceTimerTickThrottleMs></tablo"
+    "gger:DataSource><tablogger:LogItemList><tablogger:LogItem><tablogger:ItemID>D.A</tablogger:ItemID><tablo"
+    "gger:AccessPath/><tablogger:DataType>3</tablogger:DataType><tablogger:Data/><tablogger:UpdateRateMS>100<"
+    "/tablogger:UpdateRateMS></tablogger:LogItem></tablogger:LogItemList><tablogger:DivisorUpdatesPerTick>10<"
+    "/tablogger:DivisorUpdatesPerTick><tablogger:MinimumUpdatesPerTick>1000</tablogger:MinimumUpdatesPerTick>"
+    "<tablogger:MinimumItemBufferCount>1</tablogger:MinimumItemBufferCount><tablogger:TriggerList><tablogger:"
+    "Trigger><tablogger:Name>Untitled</tablogger:Name><tablogger:Description/><tablogger:LogOnIntervalMS>-1</"
+    "tablogger:LogOnIntervalMS><tablogger:LogOnEvent>false</tablogger:LogOnEvent><tablogger:StartSnapshot>tru"
+    "e</tablogger:StartSnapshot><tablogger:StopSnapshot>false</tablogger:StopSnapshot><tablogger:AlwaysActive"
+    "/></tablogger:Trigger></tablogger:TriggerList><tablogger:LocalTimestamps>false</tablogger:LocalTimestamp"
+    "s></tablogger:LogGroup></tablogger:LogGroupList></tablogger:Configuration>";
+
 class TabloggerModuleTest : public PlugInHostTest {
  protected:
   TabloggerModuleTest() : programFolder(nx::paths::FromOs(TempFolder().string() + "/")) {
-    std::filesystem::create_directories(TempFolder() / "plugins");
-    std::filesystem::create_symlink(NX_TABLOGGER_MODULE_DIR "/tablogger.dll",
-                                    TempFolder() / "plugins" / "tablogger.dll");
-    std::filesystem::create_directory_symlink(NX_TABLOGGER_SCHEMA_DIR, TempFolder() / "schemas");
+    MakeProgramFolder(TempFolder());
+  }
+  // A program folder as a fresh copy holds it: the module and the schemas, nothing else.
+  static void MakeProgramFolder(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "plugins");
+    std::filesystem::create_symlink(NX_TABLOGGER_MODULE_DIR "/tablogger.dll", folder / "plugins" / "tablogger.dll");
+    std::filesystem::create_directory_symlink(NX_TABLOGGER_SCHEMA_DIR, folder / "schemas");
   }
   ScopedFolder programFolder;
   CLSID clsid{};
@@ -64,6 +102,50 @@ TEST_F(TabloggerModuleTest, TheHostRunsThePlugInAndSeesItsCounters) {
   ASSERT_TRUE(host.IsConnected()) << "connecting again with the same callbacks";
   EXPECT_TRUE(WaitFor([&] { return host.GetRunningTagTree()->FindTag(counters[0]) != nullptr; }));
   host.Stop(true);
+}
+
+// A freshly copied program folder has no folder for the side file yet, and the server
+// loads the project before it starts the data logger: the project's group logs all the
+// same. Twenty first starts, each from an empty program folder.
+TEST_F(TabloggerModuleTest, AFirstStartFromAnEmptyProgramFolderLogsEveryTime) {
+  const ::TempFolder odbc;
+  // A user data source, whose driver is named by its file: the process keeps the system ini
+  // folder that it read first.
+  nx::test::UseOdbcIni(odbc, "",
+                       "[lite]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nDatabase=" +
+                           odbc.Os("log.sqlite").string() + "\n");
+  nx::odbc::Connection database;
+  ASSERT_TRUE(database.Open({u"lite", u"", u"", 5}));
+  ASSERT_TRUE(
+      database.Execute(u"CREATE TABLE firststart (id INTEGER PRIMARY KEY, _NAME VARCHAR(64), _VALUE "
+                       u"VARCHAR(64), _QUALITY INTEGER, _TIMESTAMP TIMESTAMP)"));
+  server.AddTag(u"D.A", DATATYPE_LONG, false);
+  const std::string configuration = kFirstStartConfiguration;
+  std::vector<BYTE> project = {
+      0, 0, static_cast<BYTE>(configuration.size()), static_cast<BYTE>(configuration.size() >> 8), 0, 0};
+  project.insert(project.end(), configuration.begin(), configuration.end());
+  nx::win::SimulatedTick tick{5000};
+  const nx::win::ScopedTickSource tickScope{tick};
+  for (size_t start = 1; start <= 20; ++start) {
+    SCOPED_TRACE(start);
+    const ::TempFolder empty;
+    MakeProgramFolder(empty.Os(""));
+    const ScopedFolder folder(nx::paths::FromOs(empty.Os("").string()));
+    CTabloggerHost host(server, clsid);
+    CMemFile in(project.data(), static_cast<UINT>(project.size()));
+    ASSERT_TRUE(host.LoadBinary(&in, 0));
+    host.Start();
+    ASSERT_TRUE(host.IsConnected());
+    ASSERT_TRUE(WaitFor([&] { return host.Runtime()->HasContent(nullptr) != 0; })) << "the group runs";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    tick.Advance(nx::tablogger::kReopenIntervalMs + 1);
+    EXPECT_TRUE(WaitFor([&] {
+      return nx::test::QueryRows(database, u"SELECT COUNT(*) FROM firststart") ==
+             nx::test::OdbcRows{{nx::paths::FromOs(std::to_string(start))}};
+    })) << "the start snapshot of start "
+        << start;
+    host.Stop(true);
+  }
 }
 
 TEST_F(TabloggerModuleTest, WithoutItsSchemaThePlugInDoesNotComeUpAndLeavesNothingRunning) {

@@ -2,6 +2,16 @@
 // modes, a read-only data source, an unreachable one, and a server killed while a group
 // logs.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "plugins/tablogger/tests/fake_log_group.h"
 #include "plugins/tablogger/tests/log_group_rig.h"
@@ -11,10 +21,106 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Connections that other components of the server open while a group connects: a thread
+// opens and keeps one every 200 us (up to 1,000): TCP connections to a listener of the
+// test's, which receive nothing, or local socket pairs, whose received data cannot be
+// counted.
+class OtherConnections {
+ public:
+  enum class Kind { kTcp, kLocal };
+  explicit OtherConnections(Kind kind) : m_thread([this, kind] { Open(kind); }) {}
+  ~OtherConnections() {
+    m_stop.store(true);
+    m_thread.join();
+    for (const int descriptor : m_descriptors) ::close(descriptor);
+  }
+
+ private:
+  void Open(Kind kind) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 1024) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      ADD_FAILURE() << "no listener";
+    m_descriptors.push_back(listener);
+    while (!m_stop.load() && m_descriptors.size() < 1000) {
+      int pair[2] = {-1, -1};
+      if (kind == Kind::kLocal) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) break;
+      } else {
+        pair[0] = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (::connect(pair[0], reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) break;
+        pair[1] = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+      }
+      m_descriptors.insert(m_descriptors.end(), {pair[0], pair[1]});
+      std::this_thread::sleep_for(200us);
+    }
+  }
+
+  std::atomic<bool> m_stop{false};
+  std::vector<int> m_descriptors;
+  std::thread m_thread;
+};
+
+// Lets a frozen server go on after `delay` at the latest, so that a write that would wait
+// for it for ever ends and the test fails instead of hanging.
+class ThawAtTheLatest {
+ public:
+  explicit ThawAtTheLatest(std::chrono::milliseconds delay)
+      : m_thread([this, delay] {
+          std::unique_lock lock(m_lock);
+          if (!m_done.wait_for(lock, delay, [this] { return m_cancelled; })) ThawPostgres();
+        }) {}
+  ~ThawAtTheLatest() {
+    {
+      std::lock_guard lock(m_lock);
+      m_cancelled = true;
+    }
+    m_done.notify_all();
+    m_thread.join();
+  }
+
+ private:
+  std::mutex m_lock;
+  std::condition_variable m_done;
+  bool m_cancelled = false;
+  std::thread m_thread;
+};
+
 class PostgresLogGroup : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(DataSources::Postgres().Started()) << "PostgreSQL did not start"; }
   static std::string Psql(const std::string& sql) { return DataSources::Postgres().Query(sql); }
+  // A fresh table of the narrow layout, and a change-logging group of one item writing into
+  // it, connected while `others` (when given) open sockets of their own.
+  std::shared_ptr<CLogGroup> RunCrowdedGroup(const std::u16string& name, const std::string& table,
+                                             std::optional<OtherConnections::Kind> others) {
+    Psql("DROP TABLE IF EXISTS " + table + "; CREATE TABLE " + table +
+         " (id serial primary key, \"_NAME\" varchar(64), \"_VALUE\" varchar(64), \"_QUALITY\" integer, "
+         "\"_TIMESTAMP\" timestamp)");
+    auto group = rig.Run(
+        MakeGroup(name, u"pg", std::u16string(table.begin(), table.end()), true, {u"D.A"}, AlwaysTrigger(true, false)));
+    std::optional<OtherConnections> connecting;
+    if (others.has_value()) connecting.emplace(*others);
+    rig.PassReopenInterval();
+    EXPECT_TRUE(WaitFor([&] { return rig.host.Value(u"_Tablogger." + name + u"._Triggered") == 1; }));
+    return group;
+  }
+  // With the server frozen, a write of `value` waits while the group stops: how long the
+  // stop took. The server is thawed afterwards.
+  std::chrono::steady_clock::duration StopWhileAWriteWaits(CLogGroup& group, LONG value) {
+    rig.host.PushLong(u"D.A", value);
+    std::this_thread::sleep_for(200ms);
+    const auto start = std::chrono::steady_clock::now();
+    group.Stop();
+    group.Uninitialize();
+    const auto stopped = std::chrono::steady_clock::now() - start;
+    ThawPostgres();
+    return stopped;
+  }
   static size_t Count(const std::string& table) {
     const std::string text = Psql("SELECT COUNT(*) FROM \"" + table + "\"");
     return text.empty() || text[0] < '0' || text[0] > '9' ? 0 : std::stoul(text);
@@ -191,6 +297,46 @@ TEST_F(PostgresLogGroup, ServerKilledAndRestartedLosesOnlyWhatTheRetryRulesDrop)
   EXPECT_EQ(rig.host.Value(u"_Tablogger.Crash._NoError"), 1);
 }
 
+// Other components connecting while the group connects do not hide its socket: a server
+// that then stops answering has the write cut within its bound, and a stop during the
+// freeze ends within the data source's bound.
+TEST_F(PostgresLogGroup, FrozenServerCutsTheWriteWhileOtherComponentsConnect) {
+  const auto group = RunCrowdedGroup(u"Crowded", "crowded", OtherConnections::Kind::kTcp);
+  EXPECT_FALSE(rig.HasMessage(50267));
+  rig.host.PushLong(u"D.A", 1);
+  ASSERT_TRUE(WaitFor([&] { return Count("crowded") == 1; }));
+  FreezePostgres();
+  const ThawAtTheLatest thaw(3 * kServiceStopBound);
+  rig.host.PushLong(u"D.A", 2);
+  const bool reported = WaitFor([&] { return rig.HasMessage(50006, u"Crowded"); }, kServiceStopBound);
+  const auto stopped = StopWhileAWriteWaits(*group, 3);
+  EXPECT_TRUE(reported) << "the write waits for the server";
+  EXPECT_LT(stopped, kServiceStopBound);
+}
+
+// A connection whose socket cannot be told from those of other components is reported:
+// its writes are not bounded.
+TEST_F(PostgresLogGroup, ConnectionThatCannotBeWatchedIsReported) {
+  const auto group = RunCrowdedGroup(u"Unwatched", "unwatched", OtherConnections::Kind::kLocal);
+  EXPECT_TRUE(rig.HasMessage(50267, u"'pg'"));
+}
+
+// A table of another schema than the user's, named with its schema: each part is quoted
+// on its own, and the group validates and logs into it.
+TEST_F(PostgresLogGroup, SchemaQualifiedTableIsValidatedAndLoggedInto) {
+  Psql(
+      "DROP SCHEMA IF EXISTS logschema CASCADE; CREATE SCHEMA logschema; CREATE TABLE logschema.qualified (id serial "
+      "primary key, \"_NAME\" varchar(64), \"_VALUE\" varchar(64), \"_QUALITY\" integer, \"_TIMESTAMP\" "
+      "timestamp)");
+  const auto group =
+      rig.Run(MakeGroup(u"Qualified", u"pg", u"logschema.qualified", true, {u"D.A"}, AlwaysTrigger(true, false)));
+  rig.host.PushLong(u"D.A", 7);
+  rig.PassReopenInterval();
+  EXPECT_TRUE(WaitFor([&] { return Psql("SELECT \"_VALUE\" FROM logschema.qualified") == "7\n"; }))
+      << Psql("SELECT COUNT(*) FROM logschema.qualified");
+  EXPECT_EQ(rig.host.Value(u"_Tablogger.Qualified._Error"), 0);
+}
+
 // A server that stops answering (frozen, while the machine still takes its packets): the
 // write is cut within its bound and reported with the driver's message, a stop during the
 // freeze ends within its bound, and after the thaw the next write tries again.
@@ -216,14 +362,7 @@ TEST_F(PostgresLogGroup, FrozenServerCutsTheWriteWithinItsBound) {
 
   // Frozen again, while a write waits: the group stops within the data source's bound.
   FreezePostgres();
-  rig.host.PushLong(u"D.A", 4);
-  std::this_thread::sleep_for(200ms);
-  const auto start = std::chrono::steady_clock::now();
-  group->Stop();
-  group->Uninitialize();
-  const auto stopped = std::chrono::steady_clock::now() - start;
-  ThawPostgres();
-  EXPECT_LT(stopped, kServiceStopBound);
+  EXPECT_LT(StopWhileAWriteWaits(*group, 4), kServiceStopBound);
 }
 
 }  // namespace

@@ -18,10 +18,12 @@ void DataSources::SetUp() {
   s_postgres = std::make_unique<nx::test::PostgresServer>();
   s_folder = std::make_unique<TempFolder>();
   const std::string lite = s_folder->Os("log.sqlite").string();
+  std::filesystem::create_directory(SmallDiskFolder());
   nx::test::UseOdbcIni(
       *s_folder,
       "[lite]\nDriver=SQLite3\nDatabase=" + lite + "\n[lite_impatient]\nDriver=SQLite3\nTimeout=200\nDatabase=" + lite +
-          "\n" + s_postgres->DataSourceSection("pg") + s_postgres->DataSourceSection("pg_ro") + "ReadOnly=1\n" +
+          "\n[lite_small]\nDriver=SQLite3\nDatabase=" + (SmallDiskFolder() / "log.sqlite").string() + "\n" +
+          s_postgres->DataSourceSection("pg") + s_postgres->DataSourceSection("pg_ro") + "ReadOnly=1\n" +
           "[deadpg]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=1\nDatabase=nexdb\n",
       "");
 }
@@ -32,6 +34,8 @@ void DataSources::TearDown() {
 }
 
 std::string DataSources::SqlitePath() { return s_folder->Os("log.sqlite").string(); }
+
+std::filesystem::path DataSources::SmallDiskFolder() { return s_folder->Os("small"); }
 
 namespace {
 

@@ -4,6 +4,7 @@
 // and reading the rows back.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ namespace nx::tablogger::test {
 using Rows = nx::test::OdbcRows;
 
 // Data sources: "lite" (SQLite) and "lite_impatient" (the same file, waiting at most 200 ms
-// for a lock), "pg" and "pg_ro" (PostgreSQL, the second read-only), and "deadpg" (a
+// for a lock), "lite_small" (SQLite in the folder SmallDiskFolder, for a test to mount a
+// small disk on), "pg" and "pg_ro" (PostgreSQL, the second read-only), and "deadpg" (a
 // PostgreSQL port nobody listens on).
 class DataSources : public ::testing::Environment {
  public:
@@ -28,6 +30,7 @@ class DataSources : public ::testing::Environment {
   void TearDown() override;
   static nx::test::PostgresServer& Postgres() { return *s_postgres; }
   static std::string SqlitePath();
+  static std::filesystem::path SmallDiskFolder();
 
  private:
   static std::unique_ptr<nx::test::PostgresServer> s_postgres;

@@ -6,6 +6,7 @@
 
 #include "plugins/tablogger/tests/fake_log_group.h"
 #include "plugins/tablogger/tests/log_group_rig.h"
+#include "tests/support/small_disk.h"
 
 // The SQLite driver reads its data source settings through an ini library it loads and
 // unloads itself, and leaves that library's allocations behind.
@@ -31,14 +32,14 @@ FILETIME At(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second
 class SqliteLogGroup : public ::testing::Test {
  protected:
   // A fresh table of the narrow layout.
-  static void MakeNarrowTable(const std::u16string& table) {
-    Query(u"lite", u"DROP TABLE IF EXISTS " + table);
+  static void MakeNarrowTable(const std::u16string& table, const std::u16string& dataSource = u"lite") {
+    Query(dataSource, u"DROP TABLE IF EXISTS " + table);
     std::u16string create = kNarrowTable;
     create.replace(create.find(u"%s"), 2, table);
-    Query(u"lite", create);
+    Query(dataSource, create);
   }
-  static size_t Count(const std::u16string& table) {
-    const Rows rows = Query(u"lite", u"SELECT COUNT(*) FROM " + table);
+  static size_t Count(const std::u16string& table, const std::u16string& dataSource = u"lite") {
+    const Rows rows = Query(dataSource, u"SELECT COUNT(*) FROM " + table);
     return rows.empty() ? 0 : std::stoul(std::string(rows[0][0].begin(), rows[0][0].end()));
   }
 
@@ -195,6 +196,31 @@ TEST_F(SqliteLogGroup, MissingColumnFailsValidationOnce) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(rig.MessageCount(u"The configured column name [NoSuchColumn] could not be found"), 1u);
+}
+
+// A write that fails for a full disk closes the table; once the disk has room again, the
+// group's next reopen finds a clean connection and logs the value that came meanwhile.
+TEST_F(SqliteLogGroup, GroupOnAFullDiskLogsAgainOnceTheDiskHasRoom) {
+  SmallDisk disk(512 * 1024, DataSources::SmallDiskFolder());
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  MakeNarrowTable(u"full", u"lite_small");
+  const auto group = rig.Run(MakeGroup(u"Full", u"lite_small", u"full", true, {u"D.A"}, AlwaysTrigger(true, false)));
+  rig.PassReopenInterval();
+  ASSERT_TRUE(WaitFor([&] { return group->IsTriggered(); }));
+  rig.host.PushLong(u"D.A", 1);
+  ASSERT_TRUE(WaitFor([&] { return Count(u"full", u"lite_small") == 1; }));
+  disk.Fill();
+  for (LONG value = 2; value < 200 && !rig.HasMessage(50006, u"Full"); ++value) {
+    rig.host.PushLong(u"D.A", value);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(WaitFor([&] { return rig.HasMessage(50006, u"Full"); })) << "the disk never filled";
+  disk.Free();
+  rig.host.PushLong(u"D.A", 1000);
+  rig.PassReopenInterval();
+  EXPECT_TRUE(WaitFor([&] {
+    return Query(u"lite_small", u"SELECT COUNT(*) FROM full WHERE _VALUE = '1000'") == Rows{{u"1"}};
+  })) << "the group did not log again";
 }
 
 }  // namespace

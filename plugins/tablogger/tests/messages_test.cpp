@@ -46,7 +46,7 @@ TEST(MessagesTest, NothingReachesTheHostBeforeTheRuntimeIsConnected) {
 TEST(MessagesTest, TextsAreFormattedAndLoggedWithSourceAndLevel) {
   FakeLoggerHost host;
   ASSERT_EQ(fn_ConnectRuntime(&host), 1);
-  LogMsg(50356, u"Plant", u"Line 1", u"Backup");
+  LogMsg(50356, u"Plant", u"Line 1");
   LogMsg(50012, u"/backups/plant.opf", u"denied");
   LogMsg(50001);
   LogMsg(50027, std::u16string(600, u'x').c_str());
@@ -55,8 +55,8 @@ TEST(MessagesTest, TextsAreFormattedAndLoggedWithSourceAndLevel) {
   EXPECT_EQ(messages[0].source, u"Tablogger Configurator");
   EXPECT_EQ(messages[0].level, 1);
   EXPECT_EQ(messages[0].text,
-            u"Data source [Plant] is not present on this machine. Log group [Line 1] will be assigned data source "
-            u"[Backup] instead.");
+            u"Data source [Plant] is not present on this machine. Log group [Line 1] keeps it and logs once it is "
+            u"there.");
   EXPECT_EQ(messages[1].source, u"Tablogger Runtime");
   EXPECT_EQ(messages[1].level, 2);
   EXPECT_EQ(messages[1].text,

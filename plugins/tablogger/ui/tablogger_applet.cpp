@@ -199,18 +199,18 @@ bool CTabloggerApplet::LoadConfiguration() {
   const bool listed = EnumDataSourceNames(names);
   for (const CConfigLogGroup& record : document.LogGroups) {
     auto* group = new CLogGroupObj(record);
-    if (listed) {
+    if (listed && !names.empty() && record.DataSource.IsEmpty()) {
+      // A group that names no data source yet is given the machine's first.
+      CConfigLogGroup settings = group->Get();
+      settings.DataSource = names.front();
+      group->Assign(settings);
+      group->SetModified(true);
+    } else if (listed) {
       bool present = false;
       for (const CString& name : names) present = present || name.CompareNoCase(record.DataSource) == 0;
-      if (!present) {
-        LogMsg(kMsgDataSourceMissing, Text(record.DataSource), Text(record.Name), Text(names.front()));
-        CConfigLogGroup settings = group->Get();
-        if (settings.DataSource != names.front()) {
-          settings.DataSource = names.front();
-          group->Assign(settings);
-          group->SetModified(true);
-        }
-      }
+      // Only reported: the group keeps its data source, so that a save does not send it to
+      // another database, and logs once the data source is there.
+      if (!present) LogMsg(kMsgDataSourceMissing, Text(record.DataSource), Text(record.Name));
     }
     m_logGroups.Add(group);
   }

@@ -4,14 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/xml/xml_file.h"
 #include "platform/files/file.h"
+#include "platform/files/file_replacement.h"
 #include "platform/paths/paths.h"
 #include "server/model/driver_host/server_messages.h"
 #include "server/runtime/plugin_hosts/listener_guard.h"
@@ -40,20 +39,13 @@ void KeepOwnerOnly(const CString& path) {
   std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
 }
 
-// Seals the plain passwords of the side file just written, as the data logger would on
-// saving it.
-void SealSidePasswords(const CString& path) {
-  const std::filesystem::path file = OsPath(path);
-  std::string configuration;
-  {
-    std::ifstream in(file, std::ios::binary);
-    configuration.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+// Writes the side file whole, its plain passwords sealed as the data logger seals them on
+// saving it: no copy of it on disk, not even the staging one, holds them in the clear.
+bool WriteSideFile(const CString& path, const std::string& configuration) {
   const std::u16string sidePath(static_cast<const WCHAR*>(path));
   const std::string sealed =
       SealPlainPasswords(configuration, nx::paths::Join(nx::paths::Folder(sidePath), kLoggerPasswordKeyFileName));
-  if (sealed == configuration) return;
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << sealed;
+  return nx::files::WriteWhole(sidePath, sealed, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite);
 }
 
 void WriteWord(CFile* file, WORD value) {
@@ -78,6 +70,19 @@ void CopyBytes(CFile* from, CFile* to, DWORD count) {
     to->Write(chunk, read);
     count -= read;
   }
+}
+
+// Reads up to `count` bytes in chunks; fewer at the end of the source.
+std::string ReadUpTo(CFile* from, DWORD count) {
+  std::string bytes;
+  BYTE chunk[kCopyChunk];
+  while (count > 0) {
+    const UINT read = from->Read(chunk, std::min<DWORD>(count, kCopyChunk));
+    if (read == 0) break;
+    bytes.append(reinterpret_cast<const char*>(chunk), read);
+    count -= read;
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -133,6 +138,12 @@ void CTabloggerHost::EnsureSidePath() {
   if (m_sidePath.IsEmpty()) m_sidePath = SidePathFor(m_server.GetProjectPath());
 }
 
+void CTabloggerHost::EnsureSideFolder() {
+  std::error_code error;
+  std::filesystem::create_directories(OsPath(ProgramFilePath(u"Project Backups")), error);
+  EnsureSidePath();
+}
+
 std::optional<std::filesystem::file_time_type> CTabloggerHost::SideWriteTime() const {
   if (m_sidePath.IsEmpty()) return std::nullopt;
   std::error_code error;
@@ -145,9 +156,7 @@ void CTabloggerHost::RecordWriteTime() { m_recordedWriteTime = SideWriteTime(); 
 
 void CTabloggerHost::Start() {
   std::lock_guard lock(m_lock);
-  std::error_code error;
-  std::filesystem::create_directories(OsPath(ProgramFilePath(u"Project Backups")), error);
-  EnsureSidePath();
+  EnsureSideFolder();
   RecordWriteTime();
   if (!m_settings.IsEnabled() || !m_module.IsLoaded() || m_state.stoppedForGood.load() || IsConnected()) return;
   LogEventById(kMsgPlugInStarting, static_cast<const WCHAR*>(m_displayName));
@@ -286,22 +295,25 @@ void CTabloggerHost::DiscardData(int) {
 
 BOOL CTabloggerHost::LoadBinary(CFile* file, int) {
   std::lock_guard lock(m_lock);
-  EnsureSidePath();
+  EnsureSideFolder();
   RecordWriteTime();
   if (m_sidePath.IsEmpty()) return FALSE;
   KeepOwnerOnly(m_sidePath);
-  CFile side;
-  if (!side.Open(m_sidePath, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite)) return FALSE;
-  if (!m_settings.IsEnabled() || !m_module.IsLoaded()) return FALSE;
-  BYTE header[6];
-  if (!ReadBytes(file, header, sizeof(header))) return FALSE;
-  m_formatWord = static_cast<WORD>(header[0] | header[1] << 8);
-  const DWORD count = static_cast<DWORD>(header[2]) | static_cast<DWORD>(header[3]) << 8 |
-                      static_cast<DWORD>(header[4]) << 16 | static_cast<DWORD>(header[5]) << 24;
-  if (count > kMaxConfigurationBytes) return FALSE;
-  CopyBytes(file, &side, count);
-  side.Close();
-  SealSidePasswords(m_sidePath);
+  // The side file is emptied whatever is read; it holds the configuration only when it was
+  // read whole.
+  std::string configuration;
+  const bool read = [&] {
+    if (!m_settings.IsEnabled() || !m_module.IsLoaded()) return false;
+    BYTE header[6];
+    if (!ReadBytes(file, header, sizeof(header))) return false;
+    m_formatWord = static_cast<WORD>(header[0] | header[1] << 8);
+    const DWORD count = static_cast<DWORD>(header[2]) | static_cast<DWORD>(header[3]) << 8 |
+                        static_cast<DWORD>(header[4]) << 16 | static_cast<DWORD>(header[5]) << 24;
+    if (count > kMaxConfigurationBytes) return false;
+    configuration = ReadUpTo(file, count);
+    return true;
+  }();
+  if (!WriteSideFile(m_sidePath, configuration) || !read) return FALSE;
   KeepOwnerOnly(m_sidePath);
   RecordWriteTime();
   return TRUE;
@@ -334,7 +346,7 @@ BOOL CTabloggerHost::SaveBinary(CFile* file, int) {
 
 BOOL CTabloggerHost::LoadXml(CXmlFile* xml, void* element, const WCHAR* prefix) {
   std::lock_guard lock(m_lock);
-  EnsureSidePath();
+  EnsureSideFolder();
   RecordWriteTime();
   if (m_sidePath.IsEmpty()) return FALSE;
   KeepOwnerOnly(m_sidePath);
@@ -342,8 +354,9 @@ BOOL CTabloggerHost::LoadXml(CXmlFile* xml, void* element, const WCHAR* prefix) 
   if (!side.Open(m_sidePath, IXmlFile::modeWrite, nullptr)) return FALSE;
   if (void* configuration = xml->GetElement(element, prefix, kConfigurationElement, false))
     side.AppendCopy(nullptr, *xml, configuration);
-  side.Close();
-  SealSidePasswords(m_sidePath);
+  const std::optional<std::string> text = side.Text();
+  side.Abandon();
+  if (!text.has_value() || !WriteSideFile(m_sidePath, *text)) return FALSE;
   KeepOwnerOnly(m_sidePath);
   RecordWriteTime();
   return TRUE;

@@ -91,6 +91,9 @@ class CTabloggerHost final : public CPlugInHost, public CEventLogListener {
 
   CString SidePathFor(const WCHAR* projectPath) const;
   void EnsureSidePath();
+  // The side path set and its folder made: a project is loaded before the data logger
+  // starts, on a first start into a program folder that has no such folder yet.
+  void EnsureSideFolder();
   void RecordWriteTime();
   std::optional<std::filesystem::file_time_type> SideWriteTime() const;
   // Runs a call into one of the plug-in's objects on the worker, bounded.

@@ -1,7 +1,7 @@
 // Configuration texts on their way to the driver: a connect string built from arbitrary keys
 // and values reads back as exactly those pairs, a quoted identifier is the name between
-// two quotes with no quote or control character inside, and a procedure's name splits into
-// parts without dots that join to it again.
+// two quotes with no quote or control character inside, a qualified name splits into parts
+// without dots that join to it again, and is quoted as those parts.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "common/odbc/connect_string.h"
-#include "common/odbc/procedure_call.h"
 
 namespace {
 
@@ -61,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(*quoted == name);
     }
   }
-  const nx::odbc::ProcedureName parts = nx::odbc::SplitProcedureName(name);
+  const nx::odbc::QualifiedName parts = nx::odbc::SplitQualifiedName(name);
   Check(parts.name.find(u'.') == std::u16string::npos && parts.schema.find(u'.') == std::u16string::npos);
   const size_t dots = static_cast<size_t>(std::count(name.begin(), name.end(), u'.'));
   if (dots == 0) {
@@ -72,6 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(parts.schema + u"." + parts.name == name && parts.catalog.empty());
   } else {
     Check(parts.catalog + u"." + parts.schema + u"." + parts.name == name);
+  }
+  if (const auto quoted = nx::odbc::QuoteQualifiedName(name, quote)) {
+    std::u16string expected;
+    for (const std::u16string* part : {&parts.catalog, &parts.schema}) {
+      if (!part->empty() || !expected.empty()) expected += *nx::odbc::QuoteIdentifier(*part, quote) + u".";
+    }
+    Check(*quoted == expected + *nx::odbc::QuoteIdentifier(parts.name, quote));
   }
   Pairs pairs;
   for (size_t i = 2; i + 1 < fields.size(); i += 2) pairs.emplace_back(fields[i], fields[i + 1]);

@@ -1,9 +1,17 @@
 // The data logger host over its stand-in: connecting both halves, the side file beside the
 // project, its trip through binary projects, and the bounded event queue.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/fanotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
 #include "common/odbc/password_protection.h"
 #include "common/xml/xml_file.h"
@@ -20,6 +28,79 @@ namespace {
 
 using stubs::Behaviour;
 using Entries = std::vector<std::string>;
+
+// Every file of a folder as it was each time something opened it: its permissions and its
+// content. Each open waits until the file was looked at, so that nothing written and then
+// replaced between two opens goes unseen. Watching opens needs root (Watching() is false
+// otherwise).
+class OpenedFiles {
+ public:
+  struct Seen {
+    std::string path;
+    mode_t mode = 0;
+    std::string content;
+  };
+  explicit OpenedFiles(const std::filesystem::path& folder)
+      : m_watch(::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC | FAN_NONBLOCK, O_RDONLY)) {
+    if (m_watch < 0) return;
+    if (::fanotify_mark(m_watch, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD, folder.c_str()) != 0) {
+      ::close(m_watch);
+      m_watch = -1;
+      return;
+    }
+    m_thread = std::thread([this] { Serve(); });
+  }
+  ~OpenedFiles() {
+    m_stop.store(true);
+    if (m_thread.joinable()) m_thread.join();
+    if (m_watch >= 0) ::close(m_watch);
+  }
+  bool Watching() const { return m_watch >= 0; }
+  std::vector<Seen> Files() {
+    std::lock_guard lock(m_lock);
+    return m_seen;
+  }
+
+ private:
+  void Serve() {
+    while (!m_stop.load()) {
+      pollfd ready{m_watch, POLLIN, 0};
+      if (::poll(&ready, 1, 20) <= 0) continue;
+      alignas(fanotify_event_metadata) char buffer[4096];
+      const ssize_t length = ::read(m_watch, buffer, sizeof buffer);
+      auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
+      for (ssize_t left = length; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
+        if (event->fd < 0) continue;
+        Look(event->fd);
+        const fanotify_response allow{event->fd, FAN_ALLOW};
+        if (::write(m_watch, &allow, sizeof allow) != sizeof allow) ADD_FAILURE() << "an open was not let through";
+        ::close(event->fd);
+      }
+    }
+  }
+  void Look(int file) {
+    Seen seen;
+    std::error_code error;
+    seen.path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(file), error).string();
+    struct stat status {};
+    if (::fstat(file, &status) == 0) seen.mode = status.st_mode & 07777;
+    char chunk[4096];
+    for (off_t at = 0;;) {
+      const ssize_t read = ::pread(file, chunk, sizeof chunk, at);
+      if (read <= 0) break;
+      seen.content.append(chunk, static_cast<size_t>(read));
+      at += read;
+    }
+    std::lock_guard lock(m_lock);
+    m_seen.push_back(std::move(seen));
+  }
+
+  int m_watch;
+  std::atomic<bool> m_stop{false};
+  std::mutex m_lock;
+  std::vector<Seen> m_seen;
+  std::thread m_thread;
+};
 
 class LoggerHostTest : public PlugInHostTest {
  protected:
@@ -230,6 +311,67 @@ TEST_F(LoggerHostTest, PlainPasswordsOfAProjectReachTheSideFileSealed) {
   CMemFile reload(sealedBytes.data(), static_cast<UINT>(sealedBytes.size()));
   ASSERT_TRUE(host.LoadBinary(&reload, 0));
   EXPECT_EQ(Contents(SideFile("plant.opf")), side);
+}
+
+// A project's plain password is sealed before anything of the side file is written: no
+// file beside it, not the staging copy either, ever holds the password in the clear or is
+// readable by others, from a binary project or from an XML one.
+TEST_F(LoggerHostTest, NoCopyOfTheSideFileEverHoldsAPlainPasswordOrIsReadableByOthers) {
+  CTabloggerHost host(server, clsid);
+  host.Start();
+  const std::string configuration =
+      "<tl:Configuration xmlns:tl=\"urn:logger\"><tl:LogGroupList><tl:LogGroup><tl:DataSource><tl:Name>pg</tl:Name>"
+      "<tl:Password>s3cret</tl:Password></tl:DataSource></tl:LogGroup></tl:LogGroupList></tl:Configuration>";
+  CPlugInManager manager;
+  manager.Add(&host);
+  const std::filesystem::path project = TempFolder() / "project.xml";
+  std::ofstream(SideFile("plant.opf")) << configuration;
+  ASSERT_TRUE(SaveProjectXml(manager, project));
+  std::filesystem::remove(SideFile("plant.opf"));
+  {
+    OpenedFiles opened(TempFolder() / "Project Backups");
+    if (!opened.Watching()) GTEST_SKIP() << "watching opens needs root";
+    std::vector<BYTE> bytes = BinaryProject(configuration);
+    CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+    ASSERT_TRUE(host.LoadBinary(&in, 0));
+    ASSERT_TRUE(LoadProjectXml(manager, project, u"tablogger"));
+    const std::vector<OpenedFiles::Seen> files = opened.Files();
+    EXPECT_FALSE(files.empty());
+    for (const OpenedFiles::Seen& file : files) {
+      EXPECT_EQ(file.content.find("s3cret"), std::string::npos) << file.path;
+      if (!file.content.empty()) {
+        EXPECT_EQ(file.mode & 077, 0u) << file.path;
+      }
+    }
+  }
+  EXPECT_EQ(Contents(SideFile("plant.opf")).find("s3cret"), std::string::npos);
+}
+
+// A first start in a fresh program folder loads the project before the data logger starts:
+// the side file's folder is made for the load, and the configuration of the project reaches
+// the side file, from a binary project or from an XML one.
+TEST_F(LoggerHostTest, AProjectLoadedInAFreshProgramFolderReachesTheSideFile) {
+  const std::string configuration = "<Configuration><Title>First start</Title></Configuration>";
+  {
+    CTabloggerHost host(server, clsid);
+    ASSERT_FALSE(std::filesystem::exists(TempFolder() / "Project Backups"));
+    std::vector<BYTE> bytes = BinaryProject(configuration);
+    CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+    ASSERT_TRUE(host.LoadBinary(&in, 0));
+    EXPECT_EQ(Contents(SideFile("plant.opf")), configuration);
+    host.Start();
+    EXPECT_EQ(Contents(SideFile("plant.opf")), configuration);
+    CPlugInManager manager;
+    manager.Add(&host);
+    ASSERT_TRUE(SaveProjectXml(manager, TempFolder() / "project.xml"));
+    host.Stop(true);
+  }
+  std::filesystem::remove_all(TempFolder() / "Project Backups");
+  CTabloggerHost host(server, clsid);
+  CPlugInManager manager;
+  manager.Add(&host);
+  ASSERT_TRUE(LoadProjectXml(manager, TempFolder() / "project.xml", u"tablogger"));
+  EXPECT_NE(Contents(SideFile("plant.opf")).find("Line1"), std::string::npos) << "what the applet saved";
 }
 
 TEST_F(LoggerHostTest, SideFileTravelsThroughAnXmlProject) {
