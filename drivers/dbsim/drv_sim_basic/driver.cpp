@@ -14,7 +14,6 @@
 #include "drivers/dbsim/sim_common/driver_identity.h"
 #include "drivers/dbsim/sim_common/function_table.h"
 #include "drivers/dbsim/sim_common/models.h"
-#include "drivers/dbsim/sim_common/module_text.h"
 #include "drivers/dbsim/sim_common/settings.h"
 #include "drivers/dbsim/sim_common/strings.h"
 #include "drivers/dbsim/sim_common/tag_area.h"
@@ -25,25 +24,10 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/resources/library.h"
-#include "platform/resources/version.h"
 
 namespace {
 
-// What the driver announces of itself (its description and version) when it starts.
-constexpr nx::resources::ModuleVersionRecord kVersion{
-    .fileVersion = {1, 0, 0, 0},
-    .productVersion = {1, 0, 0, 0},
-    .productName = u"Simulator",
-    .fileDescription = u"Simulator Driver",
-    .internalName = u"drv_sim_basic",
-    .fileVersionText = u"1.0.0.0",
-};
-const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
-
 using nx::dbsim::CSimChannel;
-
-constexpr DWORD kWizardPage = 20006;
-constexpr DWORD kSheetPage = 30006;
 
 CDriverChannelTable<CSimChannel> g_channels;
 // Between drv_Start and drv_Stop.
@@ -70,21 +54,14 @@ bool AttachFunction(CScanTag& record, const nx::dbsim::SimFunctionParams& functi
 
 }  // namespace
 
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  nx::dbsim::SimDriverIdentity identity;
-  identity.name = nx::dbsim::ModuleText(nx::dbsim::strings::kDriverName);
-  identity.modelCount = nx::dbsim::kModelCount;
-  identity.wizardPage = kWizardPage;
-  identity.sheetPage = kSheetPage;
-  nx::dbsim::FillSimDriverInfo(*info, identity);
-  return 1;
-}
-
-int drv_GetModelIndex(const WCHAR* modelName) { return nx::dbsim::SimModelIndex(modelName); }
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  return info != nullptr && nx::dbsim::FillSimModelInfo(index, *info) ? 1 : 0;
-}
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"Simulator", u"Simulator Driver", u"drv_sim_basic"),
+    .names = {.nameText = nx::dbsim::strings::kDriverName},
+    .maxChannels = nx::dbsim::kSimMaxChannels,
+    .pages = nx::dbsim::SimPages(20006, 30006),
+    .flags = nx::dbsim::kSimDriverFlags,
+    .models = {.count = nx::dbsim::kModelCount, .index = nx::dbsim::SimModelIndex, .fill = nx::dbsim::FillSimModelInfo},
+    .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   return nx::dbsim::IsDeviceIdValid(deviceId) ? 1 : 0;
@@ -100,21 +77,16 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
   return prop.release();
 }
 
-CCustomProp* drv_CreateDeviceCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
 void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
   nx::dbsim::AssignItemPersistencePage(entry, nx::dbsim::kSimPersistencePage);
 }
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
-void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() {
   g_functions = std::make_unique<nx::dbsim::CSimFunctionTable>();
-  g_channels.Clear();
   nx::dbsim::LoadInitStringsSetting();
 }
 
 void drv_Stop() {
-  g_channels.Clear();
   g_functions.reset();
   nx::dbsim::SaveInitStringsSetting();
 }

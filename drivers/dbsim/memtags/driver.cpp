@@ -15,7 +15,6 @@
 #include "drivers/dbsim/sim_common/channel_prop.h"
 #include "drivers/dbsim/sim_common/device_ids.h"
 #include "drivers/dbsim/sim_common/driver_identity.h"
-#include "drivers/dbsim/sim_common/module_text.h"
 #include "drivers/dbsim/sim_common/settings.h"
 #include "drivers/dbsim/sim_common/strings.h"
 #include "drivers/dbsim/sim_common/tag_attach.h"
@@ -24,27 +23,10 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/resources/library.h"
-#include "platform/resources/version.h"
 
 namespace {
 
-// What the driver announces of itself (its description and version) when it starts.
-constexpr nx::resources::ModuleVersionRecord kVersion{
-    .fileVersion = {1, 0, 0, 0},
-    .productVersion = {1, 0, 0, 0},
-    .productName = u"Memory Based",
-    .fileDescription = u"Memory Based Driver",
-    .internalName = u"memtags",
-    .fileVersionText = u"1.0.0.0",
-};
-const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
-
 using nx::memtags::CMemChannel;
-
-constexpr DWORD kDriverId = 3289;
-constexpr DWORD kFamilyId = 24;
-constexpr DWORD kWizardPage = 20766;
-constexpr DWORD kSheetPage = 30766;
 
 CDriverChannelTable<CMemChannel> g_channels;
 
@@ -55,23 +37,18 @@ CString DefaultDataFile() {
 
 }  // namespace
 
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  nx::dbsim::FillSimDriverInfo(
-      *info, nx::dbsim::SimDriverIdentity{.name = nx::dbsim::ModuleText(nx::dbsim::strings::kDriverName),
-                                          .modelCount = nx::memtags::kModelCount,
-                                          .driverId = kDriverId,
-                                          .wizardPage = kWizardPage,
-                                          .sheetPage = kSheetPage,
-                                          .familyId = kFamilyId,
-                                          .familyName = nx::dbsim::ModuleText(nx::memtags::strings::kFamilyName)});
-  return 1;
-}
-
-int drv_GetModelIndex(const WCHAR* modelName) { return nx::memtags::MemModelIndex(modelName); }
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  return info != nullptr && nx::memtags::FillMemModelInfo(index, *info) ? 1 : 0;
-}
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"Memory Based", u"Memory Based Driver", u"memtags"),
+    .names = {.nameText = nx::dbsim::strings::kDriverName, .familyText = nx::memtags::strings::kFamilyName},
+    .maxChannels = nx::dbsim::kSimMaxChannels,
+    .driverId = 3289,
+    .familyId = 24,
+    .pages = nx::dbsim::SimPages(20766, 30766),
+    .flags = nx::dbsim::kSimDriverFlags,
+    .models = {.count = nx::memtags::kModelCount,
+               .index = nx::memtags::MemModelIndex,
+               .fill = nx::memtags::FillMemModelInfo},
+    .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   return nx::dbsim::IsDeviceIdValid(deviceId) ? 1 : 0;
@@ -87,22 +64,12 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
   return prop.release();
 }
 
-CCustomProp* drv_CreateDeviceCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
 void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
   nx::dbsim::AssignItemPersistencePage(entry, nx::memtags::kMemPersistencePage);
 }
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
-void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
-void drv_Start() {
-  g_channels.Clear();
-  nx::dbsim::LoadInitStringsSetting();
-}
-
-void drv_Stop() {
-  g_channels.Clear();
-  nx::dbsim::SaveInitStringsSetting();
-}
+void drv_Start() { nx::dbsim::LoadInitStringsSetting(); }
+void drv_Stop() { nx::dbsim::SaveInitStringsSetting(); }
 
 int drv_ParseTagAddress(CScanTag* record) {
   CString address = record->tag->GetAddress();

@@ -10,7 +10,6 @@
 #include "drivers/dbsim/odbc_common/channel_prop.h"
 #include "drivers/dbsim/odbc_common/models.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/driver_info_name.h"
 #include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -18,36 +17,6 @@
 #include "platform/resources/library.h"
 
 namespace nx::odbc_common {
-namespace {
-
-constexpr DWORD kMaxChannels = 100;
-constexpr WORD kChannelWizardPages = 2;
-constexpr DWORD kFlagBit12 = 1u << 12;
-
-}  // namespace
-
-void FillDriverInfo(_tagDRIVERINFO& info, const DriverIdentity& identity) {
-  SetDriverInfoName(info.szName, identity.name);
-  info.dwInterfaceType = kInterfaceNoPort;
-  info.dwMaxChannels = kMaxChannels;
-  info.dwNumModels = kModelCount;
-  info.dwDriverID = identity.driverId;
-  info.dwChannelPageIDs[0] = identity.firstChannelPage;
-  info.dwChannelPageIDs[1] = 0;
-  info.dwChannelPageIDs[2] = identity.firstDevicePage;
-  info.dwChannelPageIDs[3] = 0;
-  info.wNumDeviceWizardPages = identity.deviceWizardPages;
-  info.wServerWord = kChannelWizardPages;
-  info.dwDevicePageIDs[0] = identity.lastChannelPage;
-  info.dwDevicePageIDs[1] = 0;
-  info.dwDevicePageIDs[2] = identity.lastDevicePage;
-  info.dwDevicePageIDs[3] = 0;
-  info.dwFlags &= ~(kDriverFlagModemLines | kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagEncapsulation |
-                    kDriverFlagAutoDemotion);
-  info.dwFlags |= kDriverFlagDeviceProperties | kDriverFlagChannelProperties | kFlagBit12;
-  info.dwFamilyID = identity.familyId;
-  if (!identity.familyName.IsEmpty()) SetDriverInfoName(info.szFamilyName, identity.familyName);
-}
 
 CCustomProp* NewChannelProp(CTableObj* channel, CCustomProp* source, const WCHAR* keyFileName) {
   const std::u16string module = nx::resources::ModuleFileName(FwGetResourceHandle());

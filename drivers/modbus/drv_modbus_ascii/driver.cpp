@@ -13,12 +13,11 @@
 #include "drivers/modbus/drv_modbus_ascii/strings.h"
 #include "drivers/modbus/drv_modbus_ascii/tag_layout.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/driver_info_name.h"
 #include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "platform/resources/version.h"
 
 using modbus_ascii::CModbusAsciiChannel;
 using modbus_ascii::CModbusAsciiDeviceProp;
@@ -27,65 +26,29 @@ namespace {
 
 CDriverChannelTable<CModbusAsciiChannel> g_channels;
 
-constexpr nx::resources::ModuleVersionRecord kVersion{
-    .fileVersion = {1, 0, 0, 0},
-    .productVersion = {1, 0, 0, 0},
-    .productName = u"Modbus Ascii Serial",
-    .fileDescription = u"Modbus Ascii Serial Driver",
-    .internalName = u"drv_modbus_ascii",
-    .fileVersionText = u"1.0.0.0",
-};
-const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
-
-constexpr DWORD kDriverId = 3217;
-constexpr DWORD kFamilyId = 9;
-constexpr DWORD kMaxChannels = 100;
 // The RTU driver's flags without the inter-request delay.
-constexpr DWORD kDriverFlags = 0x8250B;
-constexpr WORD kDeviceWizardPages = 4;
+constexpr DWORD kDriverFlags = 0xC250B;
 
 modbus_ascii::Model ModelOfDevice(CDevice* device) { return modbus_ascii::ModelOf(device); }
 
 }  // namespace
 
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  CString name;
-  name.LoadString(modbus_ascii::strings::kDriverName);
-  SetDriverInfoName(info->szName, name);
-  CString family;
-  family.LoadString(modbus_ascii::strings::kFamilyName);
-  SetDriverInfoName(info->szFamilyName, family);
-  info->dwInterfaceType = kInterfaceFrameworkPort;
-  info->dwMaxChannels = kMaxChannels;
-  info->dwNumModels = modbus_ascii::kModelCount;
-  info->DefaultComParams = _tagCOMPARAMS{.nPort = 1,
-                                         .dwBaudRate = 9600,
-                                         .nDataBits = 7,
-                                         .cParity = 'E',
-                                         .nStopBits = 1,
-                                         .dwUseModem = 0,
-                                         .dwFlowControl = kFlowNone,
-                                         .dwReportErrors = 1};
-  info->dwDriverID = kDriverId;
-  info->dwFamilyID = kFamilyId;
-  info->dwChannelPageIDs[2] = modbus_ascii::pages::kFirstWizardPage;
-  info->wNumDeviceWizardPages = kDeviceWizardPages;
-  info->dwDevicePageIDs[2] = modbus_ascii::pages::kLastWizardPage;
-  info->dwFlags = (info->dwFlags & ~kDriverFlagChannelProperties) | kDriverFlags;
-  return 1;
-}
-
-int drv_GetModelIndex(const WCHAR* modelName) {
-  const auto model = modbus_ascii::FindModel(modelName);
-  return model ? static_cast<int>(*model) : -1;
-}
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  const auto model = modbus_ascii::ModelAt(index);
-  if (!model || info == nullptr) return 0;
-  modbus_ascii::FillModelInfo(*model, *info);
-  return 1;
-}
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"Modbus Ascii Serial", u"Modbus Ascii Serial Driver", u"drv_modbus_ascii"),
+    .names = {.nameText = modbus_ascii::strings::kDriverName, .familyText = modbus_ascii::strings::kFamilyName},
+    .interfaceType = kInterfaceFrameworkPort,
+    .maxChannels = 100,
+    .defaultComParams = {.nPort = 1, .nDataBits = 7, .cParity = 'E', .dwReportErrors = 1},
+    .driverId = 3217,
+    .familyId = 9,
+    .pages = {.channel = {0, 0, modbus_ascii::pages::kFirstWizardPage},
+              .deviceWizardPages = 4,
+              .device = {0, 0, modbus_ascii::pages::kLastWizardPage}},
+    .flags = kDriverFlags,
+    .models = {.count = modbus_ascii::kModelCount,
+               .index = EnumeratedModelIndex<modbus_ascii::FindModel>,
+               .fill = FillEnumeratedModel<modbus_ascii::ModelAt, modbus_ascii::FillModelInfo>},
+    .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   return modbus_ascii::ParseDeviceId(deviceId) ? 1 : 0;
@@ -102,18 +65,11 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
   return kAddressValid;
 }
 
-CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
-
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return new CModbusAsciiDeviceProp(device, static_cast<CModbusAsciiDeviceProp*>(source));
 }
 
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return modbus_ascii::pages::AssignDevicePage(pageEntry); }
-void drv_GetRuntimeFileDependencies(CStringArray*) {}
-
-void drv_Start() { g_channels.Clear(); }
-void drv_Stop() { g_channels.Clear(); }
 
 int drv_ParseTagAddress(CScanTag* record) {
   CDevice* device = record->device;

@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "common/contract/model_info.h"
 #include "drivers/modbus/common/mbplus/address_checks.h"
 #include "drivers/modbus/common/mbplus/channel_settings.h"
 #include "drivers/modbus/common/mbplus/layer.h"
@@ -21,14 +20,6 @@ bool DriverStarted() { return g_started.load(); }
 void MarkDriverStarted() { g_started = true; }
 
 }  // namespace mbplus
-
-int drv_GetModelIndex(const WCHAR* modelName) {
-  return modelName != nullptr ? mbplus::TheDriverParts().modelIndex(modelName) : -1;
-}
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  return info != nullptr && mbplus::TheDriverParts().fillModelInfo(index, *info) ? 1 : 0;
-}
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return mbplus::TheDriverParts().newDeviceSettings(device, source);
