@@ -134,7 +134,7 @@ BENCHMARK(BM_GetNextRequest)->Arg(10000)->Arg(100000)->Unit(benchmark::kNanoseco
 
 // The driver side of the bench: the even tags of a group form one block, the odd ones are
 // read on their own.
-constexpr DriverDescription kDriverDescription{.interfaceType = kInterfaceEthernet, .maxChannels = 1};
+constexpr DriverDescription kDriverDescription{.port = {.interfaceType = kInterfaceEthernet, .maxChannels = 1}};
 int drv_IsAddressValid(CDevice*, CString&, int&, int&) { return kAddressValid; }
 int drv_CreateChannel(CChannelContext*, CChannel*) { return 0; }
 void drv_DeleteChannel(int) {}

@@ -4,6 +4,7 @@
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/driver_info_name.h"
 #include "platform/mfc/cstring.h"
+#include "platform/mfc/cstring_array.h"
 
 namespace {
 
@@ -24,14 +25,15 @@ void ClearChannels() {
 }  // namespace
 
 void FillDriverInfo(_tagDRIVERINFO& info, const DriverDescription& description) {
-  SetName(info.szName, description.names.nameText, description.names.name);
-  SetName(info.szFamilyName, description.names.familyText, description.names.family);
-  info.dwInterfaceType = description.interfaceType;
-  info.dwMaxChannels = description.maxChannels;
+  const DriverIdentity& identity = description.identity;
+  SetName(info.szName, identity.name, identity.fixedName);
+  SetName(info.szFamilyName, identity.family, identity.fixedFamily);
+  info.dwInterfaceType = description.port.interfaceType;
+  info.dwMaxChannels = description.port.maxChannels;
   info.dwNumModels = description.models.count;
-  info.DefaultComParams = description.defaultComParams;
-  info.dwDriverID = description.driverId;
-  info.dwFamilyID = description.familyId;
+  info.DefaultComParams = description.port.defaultComParams;
+  info.dwDriverID = identity.driverId;
+  info.dwFamilyID = identity.familyId;
   for (int i = 0; i < 4; ++i) {
     info.dwChannelPageIDs[i] = description.pages.channel[i];
     info.dwDevicePageIDs[i] = description.pages.device[i];
@@ -39,7 +41,7 @@ void FillDriverInfo(_tagDRIVERINFO& info, const DriverDescription& description) 
   info.wNumDeviceWizardPages = description.pages.deviceWizardPages;
   info.wServerWord = description.pages.channelWizardPages;
   info.dwFlags = description.flags | (description.registryFlags != nullptr ? description.registryFlags() : 0);
-  info.dwBlockBufferSize = description.blockBufferSize;
+  info.dwBlockBufferSize = description.port.blockBufferSize;
   info.DefaultAutoDBAction = description.autoDbAction;
 }
 
@@ -52,6 +54,11 @@ int DescribedModelInfo(int index, CModelInfo* info) {
   const DriverModels& models = kDriverDescription.models;
   if (info == nullptr || index < 0 || static_cast<DWORD>(index) >= models.count || models.fill == nullptr) return 0;
   return models.fill(index, *info) ? 1 : 0;
+}
+
+void AddDescribedRuntimeFiles(CStringArray* files) {
+  if (files == nullptr) return;
+  for (const WCHAR* file : kDriverDescription.runtimeFiles) files->Add(CString(file));
 }
 
 void StartDescribedDriver() {

@@ -1,18 +1,21 @@
-// What a driver is, as data: its version record, names, IDs, port, pages, flags, block buffer
-// and models. Every driver module defines kDriverDescription once (in its driver.cpp); from it
-// the framework makes the module's version record, the information block (fn_GetDriverInfo),
-// the model entry points (fn_GetModelIndex, fn_GetModelInfo) and empties the driver's channel
-// table at each start and stop. What a driver does beyond that it says in the drv_ hooks it
+// What a driver is, as data: its version record, names, IDs, port, pages, flags, models and
+// run-time files. Every driver module defines kDriverDescription once (in its driver.cpp); from
+// it the framework makes the module's version record, the information block (fn_GetDriverInfo),
+// the model entry points (fn_GetModelIndex, fn_GetModelInfo), the run-time files
+// (fn_GetRuntimeFileDependencies), and empties the driver's channel table at each start and
+// stop. What a driver does beyond that it says in the drv_ hooks it
 // defines (driver_hooks.h); the framework answers the others with its defaults.
 //
 //   constexpr DriverDescription kDriverDescription{
 //       .version = DriverVersion(u"Modbus Serial", u"Modbus Serial Driver", u"drv_modbus_rtu"),
-//       .names = {.nameText = strings::kDriverName, .familyText = strings::kFamilyName},
-//       .interfaceType = kInterfaceFrameworkPort,
+//       .identity = {.name = strings::kDriverName, .driverId = 3203, .familyId = 9},
+//       .port = {.interfaceType = kInterfaceFrameworkPort, .maxChannels = 100},
 //       ...
 //       .models = {.count = kModelCount, .index = ModelIndexOf, .fill = FillModel},
 //       .channels = &g_channels};
 #pragma once
+
+#include <span>
 
 #include "common/contract/com_params.h"
 #include "common/contract/driver_info.h"
@@ -22,6 +25,7 @@
 
 class CChannelSlots;
 class CModelInfo;
+class CStringArray;
 
 // A driver module's version record, at version 1.0.0.0.
 constexpr nx::resources::ModuleVersionRecord DriverVersion(const char16_t* productName, const char16_t* fileDescription,
@@ -34,13 +38,15 @@ constexpr nx::resources::ModuleVersionRecord DriverVersion(const char16_t* produ
           .fileVersionText = u"1.0.0.0"};
 }
 
-// The block's two name fields: texts of the module's string table (0: the field stays empty),
-// or a fixed text in their place.
-struct DriverNames {
-  UINT nameText = 0;
-  UINT familyText = 0;
-  const WCHAR* name = nullptr;
-  const WCHAR* family = nullptr;
+// The block's name fields, texts of the module's string table (0: the field stays empty) or a
+// fixed text in their place, and its numbers.
+struct DriverIdentity {
+  UINT name = 0;
+  UINT family = 0;
+  const WCHAR* fixedName = nullptr;
+  const WCHAR* fixedFamily = nullptr;
+  DWORD driverId = 0;
+  DWORD familyId = 0;
 };
 
 // The dialogs of the channel and device pages, in the block's layout.
@@ -62,23 +68,29 @@ struct DriverModels {
 // The serial parameters of a driver that has none: the framework's zeros.
 inline constexpr _tagCOMPARAMS kNoComParams{.dwBaudRate = 0, .nDataBits = 0, .cParity = 0, .nStopBits = 0};
 
-struct DriverDescription {
-  nx::resources::ModuleVersionRecord version{};
-  DriverNames names{};
+// How the server reaches the driver's devices: the interface type, the channels at most, the
+// default serial parameters and the size of the block buffer.
+struct DriverPort {
   DWORD interfaceType = kInterfaceNoPort;
   DWORD maxChannels = 0;
   _tagCOMPARAMS defaultComParams = kNoComParams;
-  DWORD driverId = 0;
-  DWORD familyId = 0;
+  DWORD blockBufferSize = 64;
+};
+
+struct DriverDescription {
+  nx::resources::ModuleVersionRecord version{};
+  DriverIdentity identity{};
+  DriverPort port{};
   DriverPages pages{};
   DWORD flags = kDriverFlagAutoDemotion;
   // Flags added from the driver's registry key (FwReadRegistryDword) when the block is made.
   DWORD (*registryFlags)() = nullptr;
-  DWORD blockBufferSize = 64;
   _tagAUTODBACTION autoDbAction = AUTODB_DELETE_ON_CREATE;
   DriverModels models{};
   // The driver's channel table (channel_table.h), emptied before drv_Start and drv_Stop.
   CChannelSlots* channels = nullptr;
+  // The files beside the module the driver needs at run time (fn_GetRuntimeFileDependencies).
+  std::span<const WCHAR* const> runtimeFiles{};
 };
 
 // The driver module's description (each driver defines it).
@@ -112,6 +124,8 @@ void FillDriverInfo(_tagDRIVERINFO& info, const DriverDescription& description);
 // range, without asking the driver.
 int DescribedModelIndex(const WCHAR* name);
 int DescribedModelInfo(int index, CModelInfo* info);
+// fn_GetRuntimeFileDependencies: the description's files appended (none to a null list).
+void AddDescribedRuntimeFiles(CStringArray* files);
 // fn_Start and fn_Stop: the channel table emptied, then drv_Start or drv_Stop.
 void StartDescribedDriver();
 void StopDescribedDriver();

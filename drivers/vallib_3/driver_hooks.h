@@ -55,8 +55,6 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source);
 // The driver's pages. Default: none (0).
 void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry);
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry);
-// Appends the names of files the driver needs at run time. Default: none.
-void drv_GetRuntimeFileDependencies(CStringArray* files);
 // After the channel table is emptied; an exception means the driver cannot start.
 // Default: nothing more.
 void drv_Start();

@@ -122,7 +122,7 @@ NX_DRIVER_EXPORT int fn_AssignDevicePropSheet(CDriverPageEntry* pageEntry) {
 }
 
 NX_DRIVER_EXPORT void fn_GetRuntimeFileDependencies(CStringArray* files) {
-  Guarded([&] { drv_GetRuntimeFileDependencies(files); });
+  Guarded([&] { AddDescribedRuntimeFiles(files); });
 }
 
 NX_DRIVER_EXPORT int fn_Start(HINSTANCE, HWND) {

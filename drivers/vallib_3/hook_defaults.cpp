@@ -8,7 +8,6 @@ __attribute__((weak)) CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCust
 __attribute__((weak)) CCustomProp* drv_CreateDeviceCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
 __attribute__((weak)) void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
 __attribute__((weak)) int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
-__attribute__((weak)) void drv_GetRuntimeFileDependencies(CStringArray*) {}
 __attribute__((weak)) void drv_Start() {}
 __attribute__((weak)) void drv_Stop() {}
 __attribute__((weak)) int drv_ParseTagAddress(CScanTag*) { return 0; }

@@ -23,6 +23,7 @@
 #include "platform/text/utf.h"
 #include "server/model/driver_host/driver_entry_points.h"
 #include "server/model/records/tests/record_test_support.h"
+#include "tests/driver_conformance/program_drivers.h"
 #include "wrappers/wrapper_support/tests/wrapper_test.h"
 
 namespace nx::model::records_test {
@@ -31,19 +32,6 @@ namespace {
 using host::DriverEntryPoints;
 
 constexpr std::size_t kBytesPerRow = 32;
-
-std::filesystem::path DriversFolder() { return std::filesystem::path(NX_PROGRAM_DIR) / "drivers"; }
-
-std::vector<std::string> ProgramDrivers() {
-  std::vector<std::string> files;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(DriversFolder(), error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() > 6 && name.ends_with("_u.dll")) files.push_back(name);
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 std::string Narrow(const WCHAR* text) { return text != nullptr ? text::Utf16ToUtf8(std::u16string(text)) : "(null)"; }
 
@@ -163,15 +151,8 @@ TEST_P(DriverIdentity, AnswersAsItsKeptIdentitySays) {
   EXPECT_EQ(answer, expected) << kept;
 }
 
-std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
-  std::string name = info.param.substr(0, info.param.size() - std::string("_u.dll").size());
-  std::replace_if(
-      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-  return name;
-}
-
 // Named so that the conformance suite's pattern runs it too.
-INSTANTIATE_TEST_SUITE_P(DriverConformance, DriverIdentity, ::testing::ValuesIn(ProgramDrivers()), TestName);
+INSTANTIATE_TEST_SUITE_P(DriverConformance, DriverIdentity, ::testing::ValuesIn(ProgramDrivers()), DriverCaseName);
 
 }  // namespace
 }  // namespace nx::model::records_test

@@ -19,12 +19,13 @@
 #include "drivers/ab_pccc/cardnet/strings.h"
 #include "drivers/ab_pccc/cardnet/tag_fields.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "platform/resources/string_table.h"
 #include "platform/sync/thread.h"
 
@@ -120,17 +121,13 @@ bool FillModel(int index, CModelInfo& info) {
 // property page. The block buffer holds the longest read a tag or block makes.
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"cardnet", u"DH+ and DH-485 Interface Card Driver", u"cardnet"),
-    .names = {.nameText = strings::kDriverName, .familyText = strings::kFamilyName},
-    .interfaceType = kInterfaceCard,
-    .maxChannels = 100,
-    .driverId = 3254,
-    .familyId = 1,
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3254, .familyId = 1},
+    .port = {.interfaceType = kInterfaceCard, .maxChannels = 100, .blockBufferSize = 230},
     .pages = {.channel = {kChannelWizardFirst, 0, 5105, 5205},
               .deviceWizardPages = 3,
               .channelWizardPages = 10,
               .device = {kChannelWizardLast, 0, 5107, 5207}},
     .flags = kDriverFlags,
-    .blockBufferSize = 230,
     .models = {.count = kModelCount, .index = [](const WCHAR* name) { return ModelIndex(name); }, .fill = FillModel},
     .channels = &g_channels};
 
@@ -163,10 +160,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   const CString address(record->tag->GetAddress());
   const std::u16string_view text(static_cast<const WCHAR*>(address), static_cast<std::size_t>(address.GetLength()));
   if (CheckCardAddress(text, AddressDeviceOf(device, slots), dataType, access, out) != nx::pccc::AddressCode::Valid) {
-    CString name;
-    record->GetDeviceName(name);
-    FwLogMessage(framework_strings::kAddressNotValid, static_cast<const WCHAR*>(address),
-                 static_cast<const WCHAR*>(name));
+    LogTagAddressNotValid(*record, address);
     return 0;
   }
   PlaceTag(*record, out, dataType, device->GetDriverNum());
@@ -174,11 +168,11 @@ int drv_ParseTagAddress(CScanTag* record) {
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  return new CCardChannelProp(channel, static_cast<CCardChannelProp*>(source), Boards());
+  return NewCustomProp<CCardChannelProp>(channel, source, Boards());
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new CCardDeviceProp(device, static_cast<CCardDeviceProp*>(source));
+  return NewCustomProp<CCardDeviceProp>(device, source);
 }
 
 void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }

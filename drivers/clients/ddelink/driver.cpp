@@ -14,12 +14,13 @@
 #include "drivers/clients/ddelink/strings.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/resources/string_table.h"
 #include "platform/sync/ordered_mutex.h"
@@ -63,10 +64,8 @@ bool FillModel(int, CModelInfo& info) {
 // wizard and as property page.
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"DDE Client", u"DDE Client Driver", u"ddelink"),
-    .names = {.nameText = strings::kDriverName},
-    .interfaceType = kInterfaceClient,
-    .maxChannels = kMaxChannels,
-    .driverId = 3259,
+    .identity = {.name = strings::kDriverName, .driverId = 3259},
+    .port = {.interfaceType = kInterfaceClient, .maxChannels = kMaxChannels},
     .pages = {.deviceWizardPages = 1,
               .device = {pages::kWizardPage, pages::kWizardPage, pages::kSheetPage, pages::kSheetPage}},
     .flags = kDriverFlagDeviceProperties,
@@ -85,11 +84,11 @@ int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int&) {
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  return new CDdeChannelProp(channel, dynamic_cast<CDdeChannelProp*>(source));
+  return NewCustomProp<CDdeChannelProp>(channel, source);
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new CDdeDeviceProp(device, dynamic_cast<CDdeDeviceProp*>(source));
+  return NewCustomProp<CDdeDeviceProp>(device, source);
 }
 
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::ddelink::pages::AssignDevicePage(entry) ? 1 : 0; }
@@ -128,10 +127,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   const WCHAR* address = record->tag->GetAddress();
   const ParsedAddress parsed = ParseDdeAddress(address != nullptr ? address : u"", dataType);
   if (parsed.code != kAddressValid) {
-    CString name;
-    record->GetDeviceName(name);
-    FwLogMessage(framework_strings::kAddressNotValid, address != nullptr ? address : u"",
-                 static_cast<const WCHAR*>(name));
+    LogTagAddressNotValid(*record, address);
     return 0;
   }
   nx::kit::SetOwnRead(*record, 0);

@@ -16,12 +16,13 @@
 #include "drivers/clients/itclient/settings.h"
 #include "drivers/clients/itclient/strings.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
@@ -33,6 +34,7 @@ using namespace nx::itclient;
 CDriverChannelTable<CInTouchChannel, kMaxChannels> g_channels;
 
 constexpr int kMaxDevices = 16;
+constexpr const WCHAR* kRuntimeFiles[] = {kWrapperFileName};
 // Device pages and tag import; no channel pages, connect time-out, timing or auto-demotion.
 constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagAutoTagGeneration;
 static_assert(kDriverFlags == 0x408);
@@ -73,14 +75,13 @@ bool FillModel(int index, CModelInfo& info) {
 // The device wizard's first and last page, the device properties' first and last page.
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"InTouch Client", u"InTouch Client Driver", u"itclient"),
-    .names = {.nameText = strings::kDriverName, .familyText = strings::kFamilyName},
-    .interfaceType = kInterfaceClient,
-    .maxChannels = kMaxChannels,
-    .driverId = 3271,
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3271},
+    .port = {.interfaceType = kInterfaceClient, .maxChannels = kMaxChannels},
     .pages = {.deviceWizardPages = 2, .device = {5105, 5106, 5205, 5206}},
     .flags = kDriverFlags,
     .models = {.count = kModelCount, .index = [](const WCHAR* name) { return ModelIndex(name); }, .fill = FillModel},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .runtimeFiles = kRuntimeFiles};
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   const AddressCheck check = CheckAddress(std::u16string_view(address, static_cast<std::size_t>(address.GetLength())),
@@ -93,14 +94,10 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new CInTouchDeviceSettings(device, dynamic_cast<CInTouchDeviceSettings*>(source));
+  return NewCustomProp<CInTouchDeviceSettings>(device, source);
 }
 
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry); }
-
-void drv_GetRuntimeFileDependencies(CStringArray* files) {
-  if (files != nullptr) files->Add(CString(kWrapperFileName));
-}
 
 void drv_Start() { Binding().SetFolder(DriverFolder()); }
 
@@ -127,9 +124,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   const AddressCheck check = CheckAddress(address, dataType, record->access, ReadOnlyDevice(record->device));
   CInTouchDeviceSettings* settings = SettingsOf(record->device);
   if (check.code != kAddressValid || settings == nullptr) {
-    CString name;
-    record->GetDeviceName(name);
-    FwLogMessage(framework_strings::kAddressNotValid, address, static_cast<const WCHAR*>(name));
+    LogTagAddressNotValid(*record, address);
     return 0;
   }
   PointFields fields;

@@ -14,12 +14,13 @@
 #include "drivers/clients/opclink/strings.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 
 namespace {
 
@@ -52,16 +53,13 @@ bool FillModel(int, CModelInfo& info) {
 // properties' first and last pages. A block buffer of one byte.
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"OPC DA Client", u"OPC DA Client Driver", u"opclink"),
-    .names = {.nameText = strings::kDriverName},
-    .interfaceType = kInterfaceClient,
-    .maxChannels = kMaxChannels,
-    .driverId = 3331,
+    .identity = {.name = strings::kDriverName, .driverId = 3331},
+    .port = {.interfaceType = kInterfaceClient, .maxChannels = kMaxChannels, .blockBufferSize = 1},
     .pages = {.channel = {20796, 20797, 30796, 30797},
               .deviceWizardPages = 4,
               .channelWizardPages = 2,
               .device = {5101, 5104, 5201, 5204}},
     .flags = kDriverFlags,
-    .blockBufferSize = 1,
     .models = {.count = 1, .index = SingleModelIndex<kModelName>, .fill = FillModel},
     .channels = &g_channels};
 
@@ -71,11 +69,11 @@ int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  return new COpcChannelProp(channel, static_cast<COpcChannelProp*>(source));
+  return NewCustomProp<COpcChannelProp>(channel, source);
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new COpcDeviceProp(device, static_cast<COpcDeviceProp*>(source));
+  return NewCustomProp<COpcDeviceProp>(device, source);
 }
 
 void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { nx::opclink::pages::AssignChannelPage(entry); }
@@ -110,10 +108,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   int access = record->access;
   const WCHAR* address = record->tag->GetAddress();
   if (CheckOpcAddress(address != nullptr ? address : u"", dataType, access) != kAddressValid) {
-    CString name;
-    record->GetDeviceName(name);
-    FwLogMessage(framework_strings::kAddressNotValid, address != nullptr ? address : u"",
-                 static_cast<const WCHAR*>(name));
+    LogTagAddressNotValid(*record, address);
     return 0;
   }
   nx::kit::SetOwnRead(*record, 0);

@@ -2,8 +2,6 @@
 // each device plays back the records of one table, one after another at its interval, and
 // its tags show the columns of the current record. The framework's hooks, wired to the
 // files beside this one and to the ODBC client drivers' shared code.
-#include <memory>
-
 #include "common/contract/device.h"
 #include "drivers/dbsim/advsim/addresses.h"
 #include "drivers/dbsim/advsim/pages/device_page_ids.h"
@@ -16,6 +14,7 @@
 #include "drivers/dbsim/odbc_common/models.h"
 #include "drivers/dbsim/odbc_common/pages/channel_pages.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
@@ -24,6 +23,8 @@
 #include "drivers/vallib_3/services.h"
 
 namespace {
+
+namespace strings = nx::advsim::strings;
 
 using nx::advsim::CSimDeviceProp;
 
@@ -43,17 +44,13 @@ NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* name) { return nx:
 
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"Advanced Simulator", u"Advanced Simulator Driver", u"advsim"),
-    .names = {.nameText = nx::advsim::strings::kDriverName, .familyText = nx::advsim::strings::kFamilyName},
-    .maxChannels = nx::odbc_common::kMaxChannels,
-    .driverId = 3289,
-    .familyId = 24,
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3289, .familyId = 24},
+    .port = {.maxChannels = nx::odbc_common::kMaxChannels},
     .pages = nx::odbc_common::DriverPagesOf(nx::advsim::pages::kChannelPages.sourceWizard,
                                             nx::advsim::pages::kChannelPages.timeoutWizard,
                                             nx::advsim::pages::kTableWizard, nx::advsim::pages::kTimingWizard, 2),
     .flags = nx::odbc_common::kDriverFlags,
-    .models = {.count = nx::odbc_common::kModelCount,
-               .index = nx::odbc_common::ModelIndex,
-               .fill = nx::odbc_common::FillModelInfo},
+    .models = nx::odbc_common::kModels,
     .channels = &g_channels};
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
@@ -65,10 +62,8 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  auto prop = std::make_unique<CSimDeviceProp>(
-      device, [](CTableObj* owner) { nx::advsim::SimAccessManager().RemoveDevice(owner); });
-  if (source != nullptr) prop->Copy(*source);
-  return prop.release();
+  return NewCopiedProp<CSimDeviceProp>(source, device,
+                                       [](CTableObj* owner) { nx::advsim::SimAccessManager().RemoveDevice(owner); });
 }
 
 void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {

@@ -19,10 +19,12 @@
 #include "drivers/dbsim/sim_common/tag_area.h"
 #include "drivers/dbsim/sim_common/tag_attach.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "platform/resources/library.h"
 
 namespace {
@@ -56,8 +58,8 @@ bool AttachFunction(CScanTag& record, const nx::dbsim::SimFunctionParams& functi
 
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"Simulator", u"Simulator Driver", u"drv_sim_basic"),
-    .names = {.nameText = nx::dbsim::strings::kDriverName},
-    .maxChannels = nx::dbsim::kSimMaxChannels,
+    .identity = {.name = nx::dbsim::strings::kDriverName},
+    .port = {.maxChannels = nx::dbsim::kSimMaxChannels},
     .pages = nx::dbsim::SimPages(20006, 30006),
     .flags = nx::dbsim::kSimDriverFlags,
     .models = {.count = nx::dbsim::kModelCount, .index = nx::dbsim::SimModelIndex, .fill = nx::dbsim::FillSimModelInfo},
@@ -72,9 +74,7 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  auto prop = std::make_unique<nx::dbsim::CSimulatorChannelProp>(channel, DefaultDataFile());
-  if (source != nullptr) prop->Copy(*source);
-  return prop.release();
+  return NewCopiedProp<nx::dbsim::CSimulatorChannelProp>(source, channel, DefaultDataFile());
 }
 
 void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
@@ -97,7 +97,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   int access = record->access;
   nx::dbsim::CSimAddress parsed;
   if (nx::dbsim::CheckSimAddress(record->device->GetModel(), address, type, access, parsed) != kAddressValid) {
-    nx::dbsim::LogAddressNotValid(*record);
+    LogTagAddressNotValid(*record, record->tag->GetAddress());
     return 0;
   }
   if (parsed.kind == nx::dbsim::kAreaFunction) return AttachFunction(*record, parsed.function) ? 1 : 0;

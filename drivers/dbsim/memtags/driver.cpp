@@ -1,8 +1,6 @@
 // The memory-based driver (memtags): devices whose D registers and strings hold what was
 // written to them, optionally kept between runs. Built on the simulator's code; the
 // framework's hooks, wired to the files beside this one.
-#include <memory>
-
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
@@ -19,12 +17,18 @@
 #include "drivers/dbsim/sim_common/strings.h"
 #include "drivers/dbsim/sim_common/tag_attach.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "platform/resources/library.h"
 
 namespace {
+
+namespace strings = nx::memtags::strings;
+// The name is the simulator's text, which this module's table words as its own.
+constexpr UINT kNameText = nx::dbsim::strings::kDriverName;
 
 using nx::memtags::CMemChannel;
 
@@ -39,10 +43,8 @@ CString DefaultDataFile() {
 
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"Memory Based", u"Memory Based Driver", u"memtags"),
-    .names = {.nameText = nx::dbsim::strings::kDriverName, .familyText = nx::memtags::strings::kFamilyName},
-    .maxChannels = nx::dbsim::kSimMaxChannels,
-    .driverId = 3289,
-    .familyId = 24,
+    .identity = {.name = kNameText, .family = strings::kFamilyName, .driverId = 3289, .familyId = 24},
+    .port = {.maxChannels = nx::dbsim::kSimMaxChannels},
     .pages = nx::dbsim::SimPages(20766, 30766),
     .flags = nx::dbsim::kSimDriverFlags,
     .models = {.count = nx::memtags::kModelCount,
@@ -59,9 +61,7 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  auto prop = std::make_unique<nx::memtags::CMemBasedChannelProp>(channel, DefaultDataFile());
-  if (source != nullptr) prop->Copy(*source);
-  return prop.release();
+  return NewCopiedProp<nx::memtags::CMemBasedChannelProp>(source, channel, DefaultDataFile());
 }
 
 void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
@@ -77,7 +77,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   int access = record->access;
   nx::memtags::MemAddress parsed;
   if (nx::memtags::CheckMemAddress(record->device->GetModel(), address, type, access, parsed) != kAddressValid) {
-    nx::dbsim::LogAddressNotValid(*record);
+    LogTagAddressNotValid(*record, record->tag->GetAddress());
     return 0;
   }
   nx::dbsim::AttachRegister(*record, parsed.kind, parsed.where, parsed.mask, type);

@@ -1,6 +1,5 @@
 #include "drivers/dbsim/odbc_common/driver_setup.h"
 
-#include <memory>
 #include <string>
 
 #include "common/contract/tag.h"
@@ -9,10 +8,11 @@
 #include "drivers/dbsim/odbc_common/addresses.h"
 #include "drivers/dbsim/odbc_common/channel_prop.h"
 #include "drivers/dbsim/odbc_common/models.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
 
@@ -20,10 +20,8 @@ namespace nx::odbc_common {
 
 CCustomProp* NewChannelProp(CTableObj* channel, CCustomProp* source, const WCHAR* keyFileName) {
   const std::u16string module = nx::resources::ModuleFileName(FwGetResourceHandle());
-  auto prop = std::make_unique<COdbcChannelProp>(
-      channel, module.empty() ? std::u16string() : nx::paths::Join(nx::paths::Folder(module), keyFileName));
-  if (source != nullptr) prop->Copy(*source);
-  return prop.release();
+  return NewCopiedProp<COdbcChannelProp>(
+      source, channel, module.empty() ? std::u16string() : nx::paths::Join(nx::paths::Folder(module), keyFileName));
 }
 
 bool AttachTag(CScanTag& record, const AddressCheck& check, CAccessManager& manager) {
@@ -31,9 +29,7 @@ bool AttachTag(CScanTag& record, const AddressCheck& check, CAccessManager& mana
   int type = record.dataType >= DATATYPE_STRING_ARRAY ? record.dataType - 20 : record.dataType;
   int access = record.access;
   if (check(record.device, address, type, access) != kAddressValid) {
-    CString device;
-    record.GetDeviceName(device);
-    FwLogMessage(framework_strings::kAddressNotValid, record.tag->GetAddress(), static_cast<const WCHAR*>(device));
+    LogTagAddressNotValid(record, record.tag->GetAddress());
     return false;
   }
   SetTagFields(record, OdbcTagFields{nullptr, 0, -1, IsInternalTagAddress(record.tag->GetAddress())});

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "drivers/dbsim/odbc_common/models.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
@@ -24,6 +25,9 @@ inline constexpr DWORD kMaxChannels = 100;
 // encapsulation or automatic demotion.
 inline constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagChannelProperties | (1u << 12);
 static_assert(kDriverFlags == 0x1018);
+
+// The two models.
+inline constexpr DriverModels kModels{.count = kModelCount, .index = ModelIndex, .fill = FillModelInfo};
 
 // Two channel wizard pages from the first to the last; the device wizard's first and last.
 constexpr DriverPages DriverPagesOf(DWORD firstChannelPage, DWORD lastChannelPage, DWORD firstDevicePage,

@@ -1,8 +1,6 @@
 // The ODBC client driver (odbclink): channels name ODBC data sources, devices one way of
 // reaching their data, tags table cells and query results. The framework's hooks, wired
 // to the shared ODBC client code (drivers/dbsim/odbc_common).
-#include <memory>
-
 #include "common/contract/device.h"
 #include "drivers/dbsim/odbc_common/access_manager.h"
 #include "drivers/dbsim/odbc_common/addresses.h"
@@ -14,6 +12,7 @@
 #include "drivers/dbsim/odbclink/pages/device_pages.h"
 #include "drivers/dbsim/odbclink/strings.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
@@ -42,14 +41,11 @@ NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* name) { return nx:
 // The channel pages from 20231 to 20232, six device wizard pages from 5105 to 5110.
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"ODBC Client", u"ODBC Client Driver", u"odbclink"),
-    .names = {.nameText = nx::odbclink::strings::kDriverName},
-    .maxChannels = nx::odbc_common::kMaxChannels,
-    .driverId = 3272,
+    .identity = {.name = nx::odbclink::strings::kDriverName, .driverId = 3272},
+    .port = {.maxChannels = nx::odbc_common::kMaxChannels},
     .pages = nx::odbc_common::DriverPagesOf(20231, 20232, 5105, 5110, 6),
     .flags = nx::odbc_common::kDriverFlags,
-    .models = {.count = nx::odbc_common::kModelCount,
-               .index = nx::odbc_common::ModelIndex,
-               .fill = nx::odbc_common::FillModelInfo},
+    .models = nx::odbc_common::kModels,
     .channels = &g_channels};
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
@@ -61,10 +57,8 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  auto prop = std::make_unique<nx::odbc_common::COdbcDeviceProp>(
-      device, [](CTableObj* owner) { nx::odbc_common::AccessManager().RemoveDevice(owner); });
-  if (source != nullptr) prop->Copy(*source);
-  return prop.release();
+  return NewCopiedProp<nx::odbc_common::COdbcDeviceProp>(
+      source, device, [](CTableObj* owner) { nx::odbc_common::AccessManager().RemoveDevice(owner); });
 }
 
 void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { nx::odbc_common::pages::AssignChannelPage(entry); }

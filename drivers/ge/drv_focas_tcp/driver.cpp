@@ -15,12 +15,13 @@
 #include "drivers/ge/drv_focas_tcp/scan_tags.h"
 #include "drivers/ge/drv_focas_tcp/strings.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
 
@@ -39,6 +40,7 @@ constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagConnectT
 static_assert(kDriverFlags == 0xC4188);
 
 constexpr int kMaxDevices = 20;
+constexpr const WCHAR* kRuntimeFiles[] = {kCommonWrapper};
 
 // The folder of the driver module itself, where the wrappers lie.
 std::u16string DriverFolder() {
@@ -60,16 +62,13 @@ bool FillModel(int index, CModelInfo& info) {
 // Three device pages: the wizard's first and last, the properties' first and last.
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"GE Focas 1 Ethernet", u"GE Focas 1 Ethernet Driver", u"drv_focas_tcp"),
-    .names = {.nameText = strings::kDriverName, .familyText = strings::kFamilyName},
-    .interfaceType = kInterfaceEthernet,
-    .maxChannels = 100,
-    .driverId = 3267,
-    .familyId = 23,
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3267, .familyId = 23},
+    .port = {.interfaceType = kInterfaceEthernet, .maxChannels = 100, .blockBufferSize = 512},
     .pages = {.channel = {0, 0, 5105, 5205}, .deviceWizardPages = 3, .device = {0, 0, 5107, 5207}},
     .flags = kDriverFlags,
-    .blockBufferSize = 512,
     .models = {.count = kModelCount, .index = [](const WCHAR* name) { return ModelIndex(name); }, .fill = FillModel},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .runtimeFiles = kRuntimeFiles};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   const std::u16string normal =
@@ -90,14 +89,10 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new CFocasDeviceProp(device, dynamic_cast<CFocasDeviceProp*>(source));
+  return NewCustomProp<CFocasDeviceProp>(device, source);
 }
 
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry); }
-
-void drv_GetRuntimeFileDependencies(CStringArray* files) {
-  if (files != nullptr) files->Add(CString(kCommonWrapper));
-}
 
 void drv_Start() {
   if (!Library().Load(DriverFolder())) FwLogMessage(strings::kLibraryNotStarted);
@@ -125,9 +120,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   const AddressCheck check = CheckAddress(record->tag->GetAddress(), target, record->dataType, record->access);
   const bool arrayMatches = check.address.IsArray() == (record->dataType >= DATATYPE_STRING_ARRAY);
   if (check.code != kAddressValid || !arrayMatches) {
-    CString name;
-    record->GetDeviceName(name);
-    FwLogMessage(framework_strings::kAddressNotValid, record->tag->GetAddress(), static_cast<const WCHAR*>(name));
+    LogTagAddressNotValid(*record, record->tag->GetAddress());
     return 0;
   }
   SetUpScanTag(*record, check, target, device->GetDriverNum());

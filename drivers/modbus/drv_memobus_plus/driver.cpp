@@ -18,9 +18,9 @@
 #include "drivers/modbus/drv_memobus_plus/strings.h"
 #include "drivers/modbus/drv_memobus_plus/tags.h"
 #include "drivers/protocols/modbus/memobus.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -49,6 +49,7 @@ constexpr mbplus::LayerProfile kProfile{
 mbplus::CMbpLayer g_layer{kProfile};
 memobus_plus::CMemobusRequests g_requests{g_layer};
 
+constexpr const WCHAR* kRuntimeFiles[] = {kMailboxLibrary, kNetlibLibrary};
 constexpr DWORD kAdapterWizardPage = 20181;
 constexpr DWORD kAdapterPropertyPage = 30181;
 // Device and channel pages, connect time-out, timing and the framework's automatic demotion;
@@ -68,10 +69,7 @@ mbplus::CMbpLayer& mbplus::DriverLayer() { return g_layer; }
 
 const mbplus::DriverParts& mbplus::TheDriverParts() {
   static constexpr DriverParts kParts{
-      .newDeviceSettings = [](CTableObj* device, CCustomProp* source) -> CCustomProp* {
-        return new memobus_plus::CMemobusDeviceSettings(device,
-                                                        static_cast<memobus_plus::CMemobusDeviceSettings*>(source));
-      },
+      .newDeviceSettings = NewCustomProp<memobus_plus::CMemobusDeviceSettings>,
       .assignChannelPage = memobus_plus::pages::AssignChannelPage,
       .assignDevicePage = memobus_plus::pages::AssignDevicePage,
   };
@@ -81,10 +79,8 @@ const mbplus::DriverParts& mbplus::TheDriverParts() {
 // The adapter's pages, then the settings and the block sizes, each as wizard and property page.
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"Memobus Plus", u"Memobus Plus Driver", u"drv_memobus_plus"),
-    .names = {.nameText = strings::kDriverName},
-    .interfaceType = kInterfaceCard,
-    .maxChannels = mbplus::CMbpLayer::kSlots,
-    .driverId = 3260,
+    .identity = {.name = strings::kDriverName, .driverId = 3260},
+    .port = {.interfaceType = kInterfaceCard, .maxChannels = mbplus::CMbpLayer::kSlots},
     .pages = {.channel = {kAdapterWizardPage, kAdapterPropertyPage, 10101, 20101},
               .deviceWizardPages = 2,
               .channelWizardPages = 1,
@@ -92,7 +88,8 @@ constexpr DriverDescription kDriverDescription{
     .flags = kDriverFlags,
     .models = {.count = memobus_plus::kModelCount,
                .index = [](const WCHAR* name) { return memobus_plus::ModelIndex(name); },
-               .fill = memobus_plus::FillModelInfo}};
+               .fill = memobus_plus::FillModelInfo},
+    .runtimeFiles = kRuntimeFiles};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   const auto path = memobus_plus::ParseRoutingPath(mbplus::TextOf(deviceId));
@@ -106,12 +103,6 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   return mbplus::CheckAddressText(ContextOf(device), address, dataType, access, memobus_plus::MemobusAnalyzeAddress,
                                   memobus_plus::NormalForm);
-}
-
-void drv_GetRuntimeFileDependencies(CStringArray* files) {
-  if (files == nullptr) return;
-  files->Add(CString(kMailboxLibrary));
-  files->Add(CString(kNetlibLibrary));
 }
 
 void drv_Start() {

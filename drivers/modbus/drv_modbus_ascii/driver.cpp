@@ -13,16 +13,19 @@
 #include "drivers/modbus/drv_modbus_ascii/strings.h"
 #include "drivers/modbus/drv_modbus_ascii/tag_layout.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 
 using modbus_ascii::CModbusAsciiChannel;
 using modbus_ascii::CModbusAsciiDeviceProp;
 
 namespace {
+
+namespace strings = modbus_ascii::strings;
 
 CDriverChannelTable<CModbusAsciiChannel> g_channels;
 
@@ -35,12 +38,10 @@ modbus_ascii::Model ModelOfDevice(CDevice* device) { return modbus_ascii::ModelO
 
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"Modbus Ascii Serial", u"Modbus Ascii Serial Driver", u"drv_modbus_ascii"),
-    .names = {.nameText = modbus_ascii::strings::kDriverName, .familyText = modbus_ascii::strings::kFamilyName},
-    .interfaceType = kInterfaceFrameworkPort,
-    .maxChannels = 100,
-    .defaultComParams = {.nPort = 1, .nDataBits = 7, .cParity = 'E', .dwReportErrors = 1},
-    .driverId = 3217,
-    .familyId = 9,
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3217, .familyId = 9},
+    .port = {.interfaceType = kInterfaceFrameworkPort,
+             .maxChannels = 100,
+             .defaultComParams = {.nPort = 1, .nDataBits = 7, .cParity = 'E', .dwReportErrors = 1}},
     .pages = {.channel = {0, 0, modbus_ascii::pages::kFirstWizardPage},
               .deviceWizardPages = 4,
               .device = {0, 0, modbus_ascii::pages::kLastWizardPage}},
@@ -66,7 +67,7 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new CModbusAsciiDeviceProp(device, static_cast<CModbusAsciiDeviceProp*>(source));
+  return NewCustomProp<CModbusAsciiDeviceProp>(device, source);
 }
 
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return modbus_ascii::pages::AssignDevicePage(pageEntry); }
@@ -80,9 +81,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   const modbus_ascii::AddressCheck result =
       modbus_ascii::CheckAddress(ModelOfDevice(device), settings, address, dataType, record->access);
   if (result.code != kAddressValid || (arrayType && !result.address.IsArray())) {
-    CString deviceName;
-    record->GetDeviceName(deviceName);
-    FwLogMessage(framework_strings::kAddressNotValid, address, static_cast<const WCHAR*>(deviceName));
+    LogTagAddressNotValid(*record, address);
     return 0;
   }
   record->dataType =

@@ -14,18 +14,21 @@
 #include "drivers/modbus/drv_modbus_listen/tag_values.h"
 #include "drivers/vallib_3/channel_context.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 
 using nx::modbus_listen::CModbusSlaveChannel;
 using nx::modbus_listen::CModbusSlaveDeviceProp;
 using nx::modbus_listen::ModbusUnsolSer_Channel_Prop;
 
 namespace {
+
+namespace strings = nx::modbus_listen::strings;
 
 CDriverChannelTable<CModbusSlaveChannel> g_channels;
 
@@ -53,13 +56,10 @@ nx::modbus_listen::AddressRules RulesOf(CDevice* device) {
 // One page each: the channel's time-outs and the device's memory.
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"Modbus Unsolicited Serial", u"Modbus Unsolicited Serial Driver", u"drv_modbus_listen"),
-    .names = {.nameText = nx::modbus_listen::strings::kDriverName,
-              .familyText = nx::modbus_listen::strings::kFamilyName},
-    .interfaceType = kInterfaceFrameworkPort,
-    .maxChannels = 100,
-    .defaultComParams = {.nPort = 1, .cParity = 'E', .dwReportErrors = 1},
-    .driverId = 3220,
-    .familyId = 9,
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3220, .familyId = 9},
+    .port = {.interfaceType = kInterfaceFrameworkPort,
+             .maxChannels = 100,
+             .defaultComParams = {.nPort = 1, .cParity = 'E', .dwReportErrors = 1}},
     .pages = {.channel = {kChannelWizardPage, kChannelWizardPage, kChannelPage, kChannelPage},
               .deviceWizardPages = 1,
               .channelWizardPages = 1,
@@ -85,11 +85,11 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int&) {
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  return new ModbusUnsolSer_Channel_Prop(channel, static_cast<ModbusUnsolSer_Channel_Prop*>(source));
+  return NewCustomProp<ModbusUnsolSer_Channel_Prop>(channel, source);
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new CModbusSlaveDeviceProp(device, static_cast<CModbusSlaveDeviceProp*>(source));
+  return NewCustomProp<CModbusSlaveDeviceProp>(device, source);
 }
 
 void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { nx::modbus_listen::pages::AssignChannelPage(pageEntry); }
@@ -105,9 +105,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   const nx::modbus_listen::AddressCheck result = nx::modbus_listen::CheckAddress(address, dataType, RulesOf(device));
   const bool array = result.address.IsArray();
   if (result.code != kAddressValid || (arrayType && !array)) {
-    CString deviceName;
-    record->GetDeviceName(deviceName);
-    FwLogMessage(framework_strings::kAddressNotValid, address, static_cast<const WCHAR*>(deviceName));
+    LogTagAddressNotValid(*record, address);
     return 0;
   }
   const nx::modbus_listen::SlaveDeviceSettings settings = nx::modbus_listen::SettingsOf(device);

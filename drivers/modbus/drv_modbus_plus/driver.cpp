@@ -18,9 +18,9 @@
 #include "drivers/modbus/drv_modbus_plus/settings.h"
 #include "drivers/modbus/drv_modbus_plus/strings.h"
 #include "drivers/modbus/drv_modbus_plus/tags.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -34,6 +34,7 @@ namespace strings = modbus_plus::strings;
 mbplus::CMbpLayer g_layer;
 modbus_plus::CMbpRequests g_requests{g_layer};
 
+constexpr const WCHAR* kRuntimeFiles[] = {mbplus::kMbxLibrary, mbplus::kNetLibrary};
 constexpr DWORD kAdapterWizardPage = 20501;
 constexpr DWORD kAdapterPropertyPage = 30501;
 // Device and channel pages, connect time-out, timing and tag generation, with the framework's
@@ -65,9 +66,7 @@ mbplus::CMbpLayer& mbplus::DriverLayer() { return g_layer; }
 
 const mbplus::DriverParts& mbplus::TheDriverParts() {
   static constexpr DriverParts kParts{
-      .newDeviceSettings = [](CTableObj* device, CCustomProp* source) -> CCustomProp* {
-        return new modbus_plus::CMbpDeviceSettings(device, static_cast<modbus_plus::CMbpDeviceSettings*>(source));
-      },
+      .newDeviceSettings = NewCustomProp<modbus_plus::CMbpDeviceSettings>,
       .assignChannelPage = modbus_plus::pages::AssignChannelPage,
       .assignDevicePage = modbus_plus::pages::AssignDevicePage,
   };
@@ -76,11 +75,8 @@ const mbplus::DriverParts& mbplus::TheDriverParts() {
 
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"Modbus Plus", u"Modbus Plus Driver", u"drv_modbus_plus"),
-    .names = {.nameText = strings::kDriverName, .familyText = strings::kFamilyName},
-    .interfaceType = kInterfaceCard,
-    .maxChannels = mbplus::CMbpLayer::kSlots,
-    .driverId = 3201,
-    .familyId = 9,
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3201, .familyId = 9},
+    .port = {.interfaceType = kInterfaceCard, .maxChannels = mbplus::CMbpLayer::kSlots},
     // The adapter's pages, then the device's data access and import wizard pages.
     .pages = {.channel = {kAdapterWizardPage, kAdapterPropertyPage, 5101},
               .deviceWizardPages = 4,
@@ -89,7 +85,8 @@ constexpr DriverDescription kDriverDescription{
     .flags = kDriverFlags,
     .models = {.count = modbus_plus::kModelCount,
                .index = [](const WCHAR* name) { return modbus_plus::ModelIndex(name); },
-               .fill = modbus_plus::FillModelInfo}};
+               .fill = modbus_plus::FillModelInfo},
+    .runtimeFiles = kRuntimeFiles};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CString*) {
   const bool tio = modelName != nullptr && modbus_plus::ModelIndex(modelName) == 1;
@@ -105,12 +102,6 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CS
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   return mbplus::CheckAddressText(ContextOf(device), address, dataType, access, modbus_plus::MbpAnalyzeAddress,
                                   modbus_plus::NormalForm);
-}
-
-void drv_GetRuntimeFileDependencies(CStringArray* files) {
-  if (files == nullptr) return;
-  files->Add(CString(mbplus::kMbxLibrary));
-  files->Add(CString(mbplus::kNetLibrary));
 }
 
 void drv_Start() {

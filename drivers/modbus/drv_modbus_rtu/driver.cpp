@@ -15,16 +15,19 @@
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
 #include "drivers/modbus/drv_modbus_rtu/strings.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 
 using modbus_rtu::CModbusChannel;
 using modbus_rtu::CModbusDeviceProp;
 
 namespace {
+
+namespace strings = modbus_rtu::strings;
 
 CDriverChannelTable<CModbusChannel> g_channels;
 
@@ -44,18 +47,16 @@ std::optional<modbus_rtu::Model> ModelOfDevice(CDevice* device) {
 
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"Modbus Serial", u"Modbus Serial Driver", u"drv_modbus_rtu"),
-    .names = {.nameText = modbus_rtu::strings::kDriverName, .familyText = modbus_rtu::strings::kFamilyName},
-    .interfaceType = kInterfaceFrameworkPort,
-    .maxChannels = 100,
-    .defaultComParams = {.nPort = 1, .dwBaudRate = 9600, .cParity = 'E', .dwReportErrors = 1},
-    .driverId = 3203,
-    .familyId = 9,
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3203, .familyId = 9},
+    .port = {.interfaceType = kInterfaceFrameworkPort,
+             .maxChannels = 100,
+             .defaultComParams = {.nPort = 1, .dwBaudRate = 9600, .cParity = 'E', .dwReportErrors = 1},
+             .blockBufferSize = 252},
     // The device wizard's first and last page.
     .pages = {.channel = {0, 0, modbus_rtu::pages::kDataAccessWizard},
               .deviceWizardPages = 6,
               .device = {0, 0, modbus_rtu::pages::kErrorHandlingWizard}},
     .flags = kDriverFlags,
-    .blockBufferSize = 252,
     .models = {.count = modbus_rtu::kModelCount,
                .index = EnumeratedModelIndex<modbus_rtu::FindModel>,
                .fill = FillEnumeratedModel<modbus_rtu::ModelAt, modbus_rtu::FillModelInfo>},
@@ -79,7 +80,7 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new CModbusDeviceProp(device, static_cast<CModbusDeviceProp*>(source));
+  return NewCustomProp<CModbusDeviceProp>(device, source);
 }
 
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return modbus_rtu::pages::AssignDevicePage(pageEntry); }
@@ -97,9 +98,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   const modbus_rtu::AddressCheck result =
       modbus_rtu::CheckAddress(ModelOfDevice(device), settings, address, dataType, record->access);
   if (result.code != modbus_rtu::check::kValid) {
-    CString deviceName;
-    record->GetDeviceName(deviceName);
-    FwLogMessage(framework_strings::kAddressNotValid, address, static_cast<const WCHAR*>(deviceName));
+    LogTagAddressNotValid(*record, address);
     return 0;
   }
   record->dataType = result.address.dataType;

@@ -20,12 +20,13 @@
 #include "drivers/modbus/drv_modbus_tcp/slave/driver_slave.h"
 #include "drivers/modbus/drv_modbus_tcp/strings.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "platform/resources/string_table.h"
 
 namespace {
@@ -82,17 +83,13 @@ bool FillModel(int index, CModelInfo& info) {
 // The channel page in both fields of each array; the device wizard's first and last page.
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"Modbus Ethernet", u"Modbus Ethernet Driver", u"drv_modbus_tcp"),
-    .names = {.nameText = strings::kDriverName, .familyText = strings::kFamilyName},
-    .interfaceType = kInterfaceEthernet,
-    .maxChannels = kMaxChannels,
-    .driverId = 3233,
-    .familyId = 9,
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3233, .familyId = 9},
+    .port = {.interfaceType = kInterfaceEthernet, .maxChannels = kMaxChannels, .blockBufferSize = 250},
     .pages = {.channel = {pages::kChannelWizard, pages::kChannelProperty, pages::kEthernetWizard},
               .deviceWizardPages = 7,
               .channelWizardPages = 1,
               .device = {pages::kChannelWizard, pages::kChannelProperty, pages::kErrorHandlingWizard}},
     .flags = kDriverFlags,
-    .blockBufferSize = 250,
     .models = {.count = kModelCount, .index = [](const WCHAR* name) { return ModelIndex(name); }, .fill = FillModel},
     .channels = &g_channels};
 
@@ -136,12 +133,11 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  return new CModbusEthernetChannelProp(channel, static_cast<CModbusEthernetChannelProp*>(source));
+  return NewCustomProp<CModbusEthernetChannelProp>(channel, source);
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new CModbusEthernetDeviceProp(device, static_cast<CModbusEthernetDeviceProp*>(source), FwReadRegistryDword,
-                                       NoteUnitAccess);
+  return NewCustomProp<CModbusEthernetDeviceProp>(device, source, FwReadRegistryDword, NoteUnitAccess);
 }
 
 // The settings of the driver's own Modbus server, saved with the project.
@@ -216,9 +212,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   const AddressCheck check = CheckAddress(record->tag->GetAddress(), context, dataType, access);
   const bool arrayMatches = check.isArray == (record->dataType >= DATATYPE_STRING_ARRAY);
   if (check.code != kAddressValid || !arrayMatches) {
-    CString name;
-    record->GetDeviceName(name);
-    FwLogMessage(framework_strings::kAddressNotValid, record->tag->GetAddress(), static_cast<const WCHAR*>(name));
+    LogTagAddressNotValid(*record, record->tag->GetAddress());
     return 0;
   }
   PlaceInBlocks(check, static_cast<DATATYPE>(dataType), context.settings, device->GetDriverNum(), *record);

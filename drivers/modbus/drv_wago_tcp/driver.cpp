@@ -18,11 +18,12 @@
 #include "drivers/modbus/drv_wago_tcp/strings.h"
 #include "drivers/modbus/drv_wago_tcp/tag_generation.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "platform/resources/string_table.h"
 
 namespace {
@@ -131,14 +132,12 @@ bool FillModel(int index, CModelInfo& info) {
 // The device wizard's first and last page.
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"WAGO Ethernet", u"WAGO Ethernet Driver", u"drv_wago_tcp"),
-    .names = {.nameText = strings::kDriverName},
-    .interfaceType = kInterfaceEthernet,
-    .maxChannels = kMaxChannels,
+    .identity = {.name = strings::kDriverName},
+    .port = {.interfaceType = kInterfaceEthernet, .maxChannels = kMaxChannels, .blockBufferSize = kBlockBufferSize},
     .pages = {.channel = {0, 0, nx::wago::pages::kTcpIpWizard},
               .deviceWizardPages = 3,
               .device = {0, 0, nx::wago::pages::kSlotsWizard}},
     .flags = kDriverFlags,
-    .blockBufferSize = kBlockBufferSize,
     .models = {.count = kModelCount, .index = [](const WCHAR* name) { return ModelIndex(name); }, .fill = FillModel},
     .channels = &g_channels};
 
@@ -170,9 +169,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   // The access was settled when the tag was made; the scan takes the address as it is.
   const WagoAddressCheck check = CheckWagoAddress(text != nullptr ? text : u"", wago, dataType, kAccessDriverChooses);
   if (check.code != kAddressValid || check.isArray != isArray) {
-    CString name;
-    record->GetDeviceName(name);
-    FwLogMessage(framework_strings::kAddressNotValid, text, static_cast<const WCHAR*>(name));
+    LogTagAddressNotValid(*record, text);
     return 0;
   }
   PlaceWagoTag(check, wago.settings, device->GetDriverNum(), *record);
@@ -180,7 +177,7 @@ int drv_ParseTagAddress(CScanTag* record) {
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new CWagoDeviceProp(device, static_cast<CWagoDeviceProp*>(source));
+  return NewCustomProp<CWagoDeviceProp>(device, source);
 }
 
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::wago::pages::AssignDevicePage(entry); }

@@ -18,6 +18,7 @@
 #include "drivers/snmp/drv_snmp/strings.h"
 #include "drivers/snmp/drv_snmp/traps.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
@@ -28,6 +29,8 @@
 #include "platform/resources/library.h"
 
 namespace {
+
+namespace strings = snmp::strings;
 
 CDriverChannelTable<snmp::CSnmpChannel> g_channels;
 
@@ -85,14 +88,10 @@ bool FillModel(int, CModelInfo& info) {
 // The device wizard's first and last page, the device properties' first and last page.
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"SNMP", u"SNMP Driver", u"drv_snmp"),
-    .names = {.nameText = snmp::strings::kDriverName, .familyText = snmp::strings::kFamilyName},
-    .interfaceType = kInterfaceEthernet,
-    .maxChannels = 100,
-    .driverId = 3330,
-    .familyId = 26,
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3330, .familyId = 26},
+    .port = {.interfaceType = kInterfaceEthernet, .maxChannels = 100, .blockBufferSize = 484},
     .pages = {.channel = {0, 0, 5105, 5205}, .deviceWizardPages = 10, .device = {0, 0, 5113, 5208}},
     .flags = kDriverFlags,
-    .blockBufferSize = 484,
     .models = {.count = 1, .index = ModelIndex, .fill = FillModel},
     .channels = &g_channels};
 
@@ -123,7 +122,7 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
   const std::u16string module = nx::resources::ModuleFileName(FwGetResourceHandle());
   const std::u16string keyPath =
       module.empty() ? std::u16string() : nx::paths::Join(nx::paths::Folder(module), kPassphraseKeyFile);
-  return new snmp::CSnmpDeviceProp(device, dynamic_cast<snmp::CSnmpDeviceProp*>(source), keyPath);
+  return NewCustomProp<snmp::CSnmpDeviceProp>(device, source, keyPath);
 }
 
 // The page of the entry's index; the entry records it, and that is all the server looks at.

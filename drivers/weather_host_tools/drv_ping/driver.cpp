@@ -5,6 +5,7 @@
 #include <string>
 
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
@@ -19,6 +20,8 @@
 #include "drivers/weather_host_tools/drv_ping/strings.h"
 
 namespace {
+
+namespace strings = nx::ping::strings;
 
 CDriverChannelTable<nx::ping::CPingChannel> g_channels;
 // Made by the start and freed by the stop, when no channel is left.
@@ -57,11 +60,8 @@ bool FillModel(int, CModelInfo& info) {
 
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"Ping", u"Ping Driver", u"drv_ping"),
-    .names = {.nameText = nx::ping::strings::kDriverName, .familyText = nx::ping::strings::kFamilyName},
-    .interfaceType = kInterfaceEthernet,
-    .maxChannels = nx::host_tools::kMaxChannels,
-    .driverId = 3330,
-    .familyId = 26,
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3330, .familyId = 26},
+    .port = {.interfaceType = kInterfaceEthernet, .maxChannels = nx::host_tools::kMaxChannels},
     .pages = nx::host_tools::TwoDevicePages(5100, 5200, 5101, 5201),
     .flags = kDriverFlags,
     .models = {.count = 1, .index = SingleModelIndex<nx::host_tools::kModelName>, .fill = FillModel},
@@ -80,7 +80,7 @@ int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new nx::ping::CPingDeviceProp(device, dynamic_cast<nx::ping::CPingDeviceProp*>(source));
+  return NewCustomProp<nx::ping::CPingDeviceProp>(device, source);
 }
 
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::ping::pages::AssignDevicePage(entry) ? 1 : 0; }

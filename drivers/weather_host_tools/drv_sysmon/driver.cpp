@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
@@ -44,10 +45,8 @@ bool FillModel(int, CModelInfo& info) {
 // The Import page, then the Settings page; a generated tag overwrites the one it meets.
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"System Monitor", u"System Monitor Driver", u"drv_sysmon"),
-    .names = {.nameText = nx::sysmon::strings::kDriverName},
-    .interfaceType = kInterfaceClient,
-    .maxChannels = nx::host_tools::kMaxChannels,
-    .driverId = 3336,
+    .identity = {.name = nx::sysmon::strings::kDriverName, .driverId = 3336},
+    .port = {.interfaceType = kInterfaceClient, .maxChannels = nx::host_tools::kMaxChannels},
     .pages = nx::host_tools::TwoDevicePages(5105, 5205, 5106, 5206),
     .flags = kDriverFlags,
     .autoDbAction = AUTODB_OVERWRITE,
@@ -59,7 +58,7 @@ int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new nx::sysmon::CSysMonDeviceProp(device, dynamic_cast<nx::sysmon::CSysMonDeviceProp*>(source));
+  return NewCustomProp<nx::sysmon::CSysMonDeviceProp>(device, source);
 }
 
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::sysmon::pages::AssignDevicePage(entry) ? 1 : 0; }

@@ -6,6 +6,7 @@
 #include "drivers/modbus/common/mbplus/channel_settings.h"
 #include "drivers/modbus/common/mbplus/layer.h"
 #include "drivers/modbus/common/mbplus/tag_requests.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/scan_hooks.h"
 
@@ -31,7 +32,7 @@ int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) {
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  return new mbplus::CMbpChannelSettings(channel, static_cast<mbplus::CMbpChannelSettings*>(source));
+  return NewCustomProp<mbplus::CMbpChannelSettings>(channel, source);
 }
 
 void drv_Stop() {

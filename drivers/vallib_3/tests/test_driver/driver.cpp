@@ -13,6 +13,7 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "drivers/vallib_3/tests/test_driver/addresses.h"
 #include "drivers/vallib_3/tests/test_driver/test_channel.h"
@@ -24,8 +25,6 @@ namespace {
 using test_driver::CTestChannel;
 
 CDriverChannelTable<CTestChannel> g_channels;
-
-constexpr UINT kAddressNotValidMessage = 2003;
 
 // The model's name, as it is written.
 int ModelIndex(const WCHAR* modelName) { return CString(modelName) == CString(test_driver::kModelName) ? 0 : -1; }
@@ -50,14 +49,15 @@ constexpr DriverDescription kDriverDescription{
                 .fileDescription = u"Test Driver",
                 .internalName = u"test_driver",
                 .fileVersionText = u"1.2.3.4"},
-    .names = {.name = test_driver::kDriverName, .family = test_driver::kFamilyName},
-    .interfaceType = kInterfaceFrameworkPort,
-    .maxChannels = test_driver::kMaxChannels,
-    .defaultComParams = {.nPort = 1, .dwBaudRate = 9600, .nDataBits = 8, .cParity = 'N', .nStopBits = 1},
-    .driverId = test_driver::kDriverId,
-    .familyId = test_driver::kFamilyId,
+    .identity = {.fixedName = test_driver::kDriverName,
+                 .fixedFamily = test_driver::kFamilyName,
+                 .driverId = test_driver::kDriverId,
+                 .familyId = test_driver::kFamilyId},
+    .port = {.interfaceType = kInterfaceFrameworkPort,
+             .maxChannels = test_driver::kMaxChannels,
+             .defaultComParams = {.nPort = 1, .dwBaudRate = 9600, .nDataBits = 8, .cParity = 'N', .nStopBits = 1},
+             .blockBufferSize = test_driver::kBlockBufferSize},
     .registryFlags = ExtraFlags,
-    .blockBufferSize = test_driver::kBlockBufferSize,
     .models = {.count = 1, .index = ModelIndex, .fill = FillModel},
     .channels = &g_channels};
 
@@ -95,9 +95,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   const auto address = test_driver::ParseAddress(record->tag->GetAddress(), problem);
   int dataType = record->dataType;
   if (!address || !test_driver::AcceptDataType(dataType)) {
-    CString device;
-    record->GetDeviceName(device);
-    FwLogMessage(kAddressNotValidMessage, record->tag->GetAddress(), static_cast<const WCHAR*>(device));
+    LogTagAddressNotValid(*record, record->tag->GetAddress());
     return 0;
   }
   record->dataSize = 2;

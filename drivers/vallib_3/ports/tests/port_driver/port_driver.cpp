@@ -80,10 +80,10 @@ DWORD ExtraFlags() { return FwReadRegistryDword(port_driver::kExtraFlagsValue, 0
 }  // namespace
 
 constexpr DriverDescription kDriverDescription{
-    .names = {.name = port_driver::kDriverName, .family = port_driver::kDriverName},
-    .interfaceType = kInterfaceFrameworkPort,
-    .maxChannels = 16,
-    .defaultComParams = {.nPort = 1, .dwBaudRate = 9600, .nDataBits = 8, .cParity = 'N', .nStopBits = 1},
+    .identity = {.fixedName = port_driver::kDriverName, .fixedFamily = port_driver::kDriverName},
+    .port = {.interfaceType = kInterfaceFrameworkPort,
+             .maxChannels = 16,
+             .defaultComParams = {.nPort = 1, .dwBaudRate = 9600, .nDataBits = 8, .cParity = 'N', .nStopBits = 1}},
     .registryFlags = ExtraFlags,
     .models = {.count = 1, .index = ModelIndex, .fill = FillModel},
     .channels = &g_channels};
