@@ -32,11 +32,10 @@ constexpr WCHAR kModelName[] = u"OPC DA";
 
 CDriverChannelTable<OpcChannel, kMaxChannels> g_channels;
 
-// Bits the server reads from this driver's block beside the named ones.
-constexpr DWORD kDriverFlagBit12 = 1u << 12;
+// A bit the server reads from this driver's block beside the named ones.
 constexpr DWORD kDriverFlagBit23 = 1u << 23;
 // The driver's own device and channel pages, device settings in XML.
-constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagChannelProperties | kDriverFlagBit12 |
+constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagChannelProperties | kDriverFlagReserved12 |
                                kDriverFlagDevicePropertiesXml | kDriverFlagBit23;
 static_assert(kDriverFlags == 0x881018);
 

@@ -23,7 +23,8 @@ class CAccessManager;
 inline constexpr DWORD kMaxChannels = 100;
 // Device and channel pages and bit 12; no modem lines, connect time-out, timing,
 // encapsulation or automatic demotion.
-inline constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagChannelProperties | (1u << 12);
+inline constexpr DWORD kDriverFlags =
+    kDriverFlagDeviceProperties | kDriverFlagChannelProperties | kDriverFlagReserved12;
 static_assert(kDriverFlags == 0x1018);
 
 // The two models.

@@ -33,10 +33,9 @@ using nx::modbus::CModbusTcpChannel;
 
 constexpr int kMaxChannels = 100;
 constexpr DWORD kBlockBufferSize = 240;  // twice the largest register block
-constexpr DWORD kDriverFlagBit12 = 1u << 12;
 // Device pages, connect time-out, timing and bit 12, with the framework's automatic demotion.
 constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagConnectTimeout | kDriverFlagTiming |
-                               kDriverFlagBit12 | kDriverFlagAutoDemotion;
+                               kDriverFlagReserved12 | kDriverFlagAutoDemotion;
 static_assert(kDriverFlags == 0x41188);
 constexpr std::uint16_t kOutputImageOffset = 512;
 constexpr std::uint16_t kLastShiftedHoldingStart = 1024;

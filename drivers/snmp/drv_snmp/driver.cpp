@@ -36,9 +36,8 @@ CDriverChannelTable<snmp::CSnmpChannel> g_channels;
 
 // Device pages, connect time-out, timing, bit 12, the framework's automatic demotion and
 // device settings in XML; no modem lines, channel pages or automatic tag generation flag.
-constexpr DWORD kFlagBit12 = 1u << 12;
 constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagConnectTimeout | kDriverFlagTiming |
-                               kFlagBit12 | kDriverFlagAutoDemotion | kDriverFlagDevicePropertiesXml;
+                               kDriverFlagReserved12 | kDriverFlagAutoDemotion | kDriverFlagDevicePropertiesXml;
 static_assert(kDriverFlags == 0xC1188);
 constexpr const WCHAR* kPassphraseKeyFile = u"drv_snmp.key";
 

@@ -31,9 +31,8 @@ constexpr int kMaxDevices = 2048;
 constexpr int kLogError = 2;
 // Device pages (in XML too), connect time-out, timing, auto-demotion and bit 12; no modem
 // lines or channel pages.
-constexpr DWORD kFlagBit12 = 1u << 12;
 constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagConnectTimeout | kDriverFlagTiming |
-                               kFlagBit12 | kDriverFlagAutoDemotion | kDriverFlagDevicePropertiesXml;
+                               kDriverFlagReserved12 | kDriverFlagAutoDemotion | kDriverFlagDevicePropertiesXml;
 static_assert(kDriverFlags == 0xC1188u);
 
 // "%s     %s   %s" of each address's name, data type and access.

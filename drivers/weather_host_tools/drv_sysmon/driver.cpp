@@ -22,8 +22,7 @@ CDriverChannelTable<nx::sysmon::CSysMonCollector> g_channels;
 
 // Device pages (in XML too) and bit 12; no channel pages, connect time-out, timing or
 // auto-demotion.
-constexpr DWORD kFlagBit12 = 1u << 12;
-constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kFlagBit12 | kDriverFlagDevicePropertiesXml;
+constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagReserved12 | kDriverFlagDevicePropertiesXml;
 static_assert(kDriverFlags == 0x81008u);
 
 constexpr nx::host_tools::ModelHint kHints[] = {
