@@ -13,6 +13,7 @@
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/vallib_3/channel_context.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/driver_module.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -133,22 +134,8 @@ BENCHMARK(BM_GetNextRequest)->Arg(10000)->Arg(100000)->Unit(benchmark::kNanoseco
 
 // The driver side of the bench: the even tags of a group form one block, the odd ones are
 // read on their own.
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  info->dwInterfaceType = kInterfaceEthernet;
-  info->dwMaxChannels = 1;
-  return 1;
-}
-int drv_GetModelIndex(const WCHAR*) { return 0; }
-int drv_GetModelInfo(int, CModelInfo*) { return 0; }
-int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString&, CString*) { return 1; }
+constexpr DriverDescription kDriverDescription{.port = {.interfaceType = kInterfaceEthernet, .maxChannels = 1}};
 int drv_IsAddressValid(CDevice*, CString&, int&, int&) { return kAddressValid; }
-CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
-CCustomProp* drv_CreateDeviceCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
-void drv_GetRuntimeFileDependencies(CStringArray*) {}
-void drv_Start() {}
-void drv_Stop() {}
 int drv_CreateChannel(CChannelContext*, CChannel*) { return 0; }
 void drv_DeleteChannel(int) {}
 void drv_Tick(int, DWORD) {}

@@ -44,6 +44,7 @@ enum : DWORD {
   kDriverFlagReserved9 = 1u << 9,  // set by some drivers; the server reads nothing from it
   kDriverFlagAutoTagGeneration = 1u << 10,
   kDriverFlagKeepIdlePortOpen = 1u << 11,
+  kDriverFlagReserved12 = 1u << 12,  // set by some drivers; no named meaning
   kDriverFlagEncapsulation = 1u << 13,
   kDriverFlagAddWithPropertySheet = 1u << 14,
   kDriverFlagUnsolicitedListener = 1u << 15,

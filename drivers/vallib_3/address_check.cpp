@@ -5,6 +5,7 @@
 
 #include "common/contract/device.h"
 #include "common/values/datatype.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/driver_module.h"
 #include "drivers/vallib_3/entry_guard.h"
@@ -79,7 +80,7 @@ int CheckAddress(CDevice* device, CString& address, int& dataType, int& access, 
 void OfferHelp(CDriverModule& module, CString& message, CDevice* device) {
   message += Text(framework_strings::kOfferAddressHelp);
   if (module.MessageBox(message, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-  const int modelIndex = drv_GetModelIndex(ModelOf(device));
+  const int modelIndex = DescribedModelIndex(ModelOf(device));
   module.ShowHelp(kModelHelpCommand, static_cast<DWORD>(modelIndex) + kModelHelpContextBase);
 }
 

@@ -33,8 +33,18 @@ class CChannelContext;
 class CDevice;
 class CScanTag;
 
+// What the framework asks of a driver's channel table (the description's `channels`): to be
+// emptied at the driver's start and stop.
+class CChannelSlots {
+ public:
+  virtual void Clear() = 0;
+
+ protected:
+  ~CChannelSlots() = default;
+};
+
 template <typename Channel, int Slots = 100>
-class CDriverChannelTable {
+class CDriverChannelTable final : public CChannelSlots {
  public:
   static constexpr int kSlots = Slots;
 
@@ -42,9 +52,9 @@ class CDriverChannelTable {
   CDriverChannelTable(const CDriverChannelTable&) = delete;
   CDriverChannelTable& operator=(const CDriverChannelTable&) = delete;
 
-  // drv_Start and drv_Stop: every slot empty. The channel objects go after the lock is
+  // Before drv_Start and drv_Stop: every slot empty. The channel objects go after the lock is
   // released, so that a channel that waits for its own threads holds no slot operation up.
-  void Clear() {
+  void Clear() override {
     SlotArray old;
     {
       Lock lock(m_lock);

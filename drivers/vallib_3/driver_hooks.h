@@ -1,5 +1,8 @@
-// The hooks that make a driver: every driver module defines each of these functions, and
-// the framework calls them. "Slot" is the number drv_CreateChannel returned for a channel.
+// The hooks that make a driver, beside its description (driver_description.h): the framework
+// calls them. Every driver defines the slot hooks (drv_CreateChannel to drv_DecodeTagValue and
+// drv_AutoGenerateTagDatabase, often through NX_FORWARD_SLOT_HOOKS); for the others the
+// framework carries a default (hook_defaults.cpp), said with each, that a driver's own
+// definition replaces. "Slot" is the number drv_CreateChannel returned for a channel.
 //
 // drv_Tick comes from the timer thread, drv_ReceiveByte from the port threads of the same
 // channel, drv_DecodeTagValue from the thread that completes a block read (normally the
@@ -39,28 +42,24 @@ inline constexpr int kAccessReadOnly = 0;
 inline constexpr int kAccessReadWrite = 1;
 inline constexpr int kAccessDriverChooses = -1;
 
-// The block comes zeroed, with the framework's defaults; non-zero accepts it, 0 makes the
-// module's load fail.
-int drv_GetDriverInfo(_tagDRIVERINFO* info);
-// The model's index, or -1 for a name the driver does not serve.
-int drv_GetModelIndex(const WCHAR* modelName);
-// Non-zero when the record was filled.
-int drv_GetModelInfo(int index, CModelInfo* info);
 // Non-zero when the ID is valid; otherwise `errorText` (when not null) may explain why.
+// Default: every ID is valid.
 int drv_IsDeviceIDValid(CChannel* channel, const WCHAR* modelName, CString& deviceId, CString* errorText);
 // The address comes trimmed and not empty; array types come reduced to their base type.
 // The hook may change the data type and the access, and on success writes the address's
-// normal form back into `address`. Returns one of the codes above.
+// normal form back into `address`. Returns one of the codes above. Default: a syntax error.
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access);
+// The settings object of a new record, a copy of `source` when given. Default: none.
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source);
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source);
+// The driver's pages. Default: none (0).
 void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry);
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry);
-// Appends the names of files the driver needs at run time.
-void drv_GetRuntimeFileDependencies(CStringArray* files);
-// An exception means the driver cannot start.
+// After the channel table is emptied; an exception means the driver cannot start.
+// Default: nothing more.
 void drv_Start();
-// Called after every context is gone; also when the start fails after drv_Start.
+// Called after every context is gone and the channel table is emptied; also when the start
+// fails after drv_Start. Default: nothing more.
 void drv_Stop();
 // Slot 0 to 99 for the new channel, or -1 when none is free.
 int drv_CreateChannel(CChannelContext* context, CChannel* channel);
@@ -68,7 +67,8 @@ void drv_DeleteChannel(int slot);
 void drv_Tick(int slot, DWORD elapsedMs);
 // One received byte; `pending` bytes of the same batch follow.
 void drv_ReceiveByte(int slot, BYTE byte, DWORD pending);
-// Fills the driver area and the address fields of a new record; 0 refuses the tag.
+// Fills the driver area and the address fields of a new record; 0 refuses the tag. Default:
+// every tag refused.
 int drv_ParseTagAddress(CScanTag* record);
 // Decodes a block member's value from its block's data.
 void drv_DecodeTagValue(int slot, CScanTag* record);

@@ -8,7 +8,7 @@
 #include "common/contract/channel.h"
 #include "common/contract/tag_database_container.h"
 #include "drivers/vallib_3/channel_context.h"
-#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/module_version.h"
 #include "drivers/vallib_3/services.h"
@@ -25,22 +25,7 @@ std::atomic<CDriverModule*> g_driverModule{nullptr};
 // How deep the calling thread holds the context lock.
 thread_local int t_contextLockDepth = 0;
 
-constexpr DWORD kDefaultBlockBufferSize = 64;
 // Internal-error message: module, line and system error.
-
-// The information block as the driver's hook first sees it: all zero apart from the size,
-// the framework's flag and the block buffer size.
-_tagDRIVERINFO DefaultDriverInfo() {
-  _tagDRIVERINFO info;
-  info.DefaultComParams.dwBaudRate = 0;
-  info.DefaultComParams.nDataBits = 0;
-  info.DefaultComParams.cParity = 0;
-  info.DefaultComParams.nStopBits = 0;
-  info.dwSize = kDriverInfoSize;
-  info.dwFlags = kDriverFlagAutoDemotion;
-  info.dwBlockBufferSize = kDefaultBlockBufferSize;
-  return info;
-}
 
 CString VersionText(HINSTANCE instance) {
   const CModuleVersion version(instance);
@@ -68,10 +53,10 @@ CDriverModule::ContextLock::~ContextLock() {
 
 bool CDriverModule::ContextLock::HeldByThisThread() { return t_contextLockDepth > 0; }
 
-CDriverModule::CDriverModule(HINSTANCE instance) : m_instance(instance), m_info(DefaultDriverInfo()) {
+CDriverModule::CDriverModule(HINSTANCE instance) : m_instance(instance) {
   g_driverModule.store(this);
   try {
-    if (drv_GetDriverInfo(&m_info) == 0) throw DriverInfoRefused{};
+    FillDriverInfo(m_info, kDriverDescription);
     m_info.szName[kDriverNameUnits - 1] = 0;
     m_info.szFamilyName[kDriverNameUnits - 1] = 0;
     m_contexts.reserve(m_info.dwMaxChannels);
@@ -90,7 +75,7 @@ CDriverModule::~CDriverModule() {
 }
 
 std::u16string CDriverModule::GetRegistryKeyPath() const {
-  // The name may not be terminated yet while drv_GetDriverInfo runs.
+  // The name may not be terminated yet while the block is made.
   const std::u16string_view units(m_info.szName, kDriverNameUnits);
   return nx::resources::DriverKeyPath(units.substr(0, units.find(u'\0')));
 }

@@ -27,9 +27,8 @@ class CTagDatabaseContainer;
 
 class CDriverModule {
  public:
-  // Fills the information block with the framework's defaults and lets the driver complete
-  // it (drv_GetDriverInfo); throws DriverInfoRefused when the driver answers 0. Then builds
-  // the context array, the registry key, the version text and reads DisableDeactivateTag.
+  // Makes the information block from the driver's description (driver_description.h), then
+  // the context array, the registry key, the version text, and reads DisableDeactivateTag.
   explicit CDriverModule(HINSTANCE instance);
   // Stops the timer thread and deletes what contexts remain.
   ~CDriverModule();
@@ -42,8 +41,8 @@ class CDriverModule {
   // The module's file description, a blank and its version string.
   const CString& GetVersionText() const { return m_versionText; }
   // "Software\<company>\<product>\Drivers\<driver name>" below HKEY_LOCAL_MACHINE, from the
-  // name the driver has set: while drv_GetDriverInfo runs, the options it reads come from its
-  // own key.
+  // driver's name: while the block is made, the registry flags of the description come from
+  // its own key.
   std::u16string GetRegistryKeyPath() const;
   // One REG_DWORD of the driver's key; `fallback` when the key or the value is missing
   // (FwReadRegistryDword).
@@ -106,9 +105,6 @@ class CDriverModule {
   bool m_disableDeactivateTag = false;
   CTimerThread m_timer;
 };
-
-// Thrown by the construction when the driver refuses its information block.
-struct DriverInfoRefused {};
 
 // The module's driver object; null before the module's entry ran and after it detached.
 CDriverModule* GetDriverModule();

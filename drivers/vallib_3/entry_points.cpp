@@ -14,6 +14,7 @@
 #include "common/contract/tag.h"
 #include "common/contract/tag_database_container.h"
 #include "drivers/vallib_3/channel_context.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/driver_module.h"
 #include "drivers/vallib_3/entry_guard.h"
@@ -92,11 +93,11 @@ NX_DRIVER_EXPORT int fn_GetDriverInfo(BYTE* block) {
 }
 
 NX_DRIVER_EXPORT int fn_GetModelInfo(int index, CModelInfo* info) {
-  return Guarded(0, [&] { return drv_GetModelInfo(index, info); });
+  return Guarded(0, [&] { return DescribedModelInfo(index, info); });
 }
 
 NX_DRIVER_EXPORT int fn_GetModelIndex(const WCHAR* modelName) {
-  return Guarded(-1, [&] { return drv_GetModelIndex(modelName); });
+  return Guarded(-1, [&] { return DescribedModelIndex(modelName); });
 }
 
 NX_DRIVER_EXPORT int fn_IsDeviceIDValid(CChannel* channel, const WCHAR* modelName, CString& deviceId,
@@ -121,14 +122,14 @@ NX_DRIVER_EXPORT int fn_AssignDevicePropSheet(CDriverPageEntry* pageEntry) {
 }
 
 NX_DRIVER_EXPORT void fn_GetRuntimeFileDependencies(CStringArray* files) {
-  Guarded([&] { drv_GetRuntimeFileDependencies(files); });
+  Guarded([&] { AddDescribedRuntimeFiles(files); });
 }
 
 NX_DRIVER_EXPORT int fn_Start(HINSTANCE, HWND) {
   CDriverModule* const module = GetDriverModule();
   if (module == nullptr) return 0;
   try {
-    drv_Start();
+    StartDescribedDriver();
   } catch (...) {
     FwLogMessage(framework_strings::kDriverFailedToInitialize);
     return 0;
@@ -136,7 +137,7 @@ NX_DRIVER_EXPORT int fn_Start(HINSTANCE, HWND) {
   try {
     module->StartTimer();
   } catch (...) {
-    drv_Stop();
+    StopDescribedDriver();
     FwLogMessage(framework_strings::kDriverFailedToInitialize);
     return 0;
   }
@@ -153,7 +154,7 @@ NX_DRIVER_EXPORT int fn_Stop() {
   Guarded([&] {
     module->StopTimer();
     module->DeleteAllContexts();
-    drv_Stop();
+    StopDescribedDriver();
   });
   g_stopping.store(false);
   return 1;

@@ -5,7 +5,9 @@
 
 #include "drivers/vallib_3/driver_module.h"
 #include "drivers/vallib_3/framework_strings.h"
+#include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "platform/resources/string_table.h"
 #include "platform/text/format.h"
 #include "platform/ui/message_box.h"
@@ -90,6 +92,13 @@ int FwLogMessage(UINT id, ...) {
   const std::u16string text = FormatMessageText(id, args);
   va_end(args);
   return FwLogText(text.c_str(), EventTypeOf(id));
+}
+
+void LogTagAddressNotValid(const CScanTag& record, const WCHAR* address) {
+  CString device;
+  record.GetDeviceName(device);
+  FwLogMessage(framework_strings::kAddressNotValid, address != nullptr ? address : u"",
+               static_cast<const WCHAR*>(device));
 }
 
 int FwLogFormatted(const WCHAR* format, ...) {

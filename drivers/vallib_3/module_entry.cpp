@@ -1,7 +1,9 @@
 // The module's load entry: builds the driver object when the module is loaded and takes it
-// down (stopping a started driver first) when the module is released.
+// down (stopping a started driver first) when the module is released. The module's version
+// record is the one of the driver's description.
 #include <memory>
 
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_module.h"
 #include "drivers/vallib_3/entry_points.h"
 #include "platform/resources/library.h"
@@ -9,6 +11,7 @@
 namespace {
 
 std::unique_ptr<CDriverModule> g_moduleObject;
+const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kDriverDescription.version};
 
 }  // namespace
 

@@ -40,6 +40,7 @@
 #include "server/model/driver_host/server_messages.h"
 #include "server/model/persistence/channel_persistence_namespace.h"
 #include "server/model/records/tests/record_test_support.h"
+#include "tests/driver_conformance/program_drivers.h"
 #include "tests/support/module_texts.h"
 #include "wrappers/wrapper_support/tests/wrapper_test.h"
 
@@ -52,29 +53,11 @@ constexpr int kChurnRounds = 3;
 constexpr auto kRunTime = std::chrono::milliseconds(150);
 constexpr std::size_t kTagsPerRound = 3;
 
-// The program folder's drivers/, or the folder NX_CONFORMANCE_DRIVERS names (a driver run apart
-// from files the program folder holds beside it).
-std::filesystem::path DriversFolder() {
-  if (const char* folder = std::getenv("NX_CONFORMANCE_DRIVERS"); folder != nullptr && *folder != 0) return folder;
-  return std::filesystem::path(NX_PROGRAM_DIR) / "drivers";
-}
-
 // NX_CONFORMANCE_CHANNELS_REFUSED=1: the drivers run where what they need is missing (the
 // hardware's library), so they must refuse every channel and log why.
 bool ChannelsRefused() {
   const char* refused = std::getenv("NX_CONFORMANCE_CHANNELS_REFUSED");
   return refused != nullptr && std::string(refused) == "1";
-}
-
-std::vector<std::string> ProgramDrivers() {
-  std::vector<std::string> files;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(DriversFolder(), error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() > 6 && name.ends_with("_u.dll")) files.push_back(name);
-  }
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
@@ -405,14 +388,7 @@ TEST_P(DriverConformance, DescribesItselfAndItsVersionForTheEventItsStartLogs) {
   EXPECT_NE(version->fileVersion, (std::array<WORD, 4>{})) << "version 0.0.0.0";
 }
 
-std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
-  std::string name = info.param.substr(0, info.param.size() - std::string("_u.dll").size());
-  std::replace_if(
-      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(ProgramFolder, DriverConformance, ::testing::ValuesIn(ProgramDrivers()), TestName);
+INSTANTIATE_TEST_SUITE_P(ProgramFolder, DriverConformance, ::testing::ValuesIn(ProgramDrivers()), DriverCaseName);
 
 }  // namespace
 }  // namespace nx::model::records_test

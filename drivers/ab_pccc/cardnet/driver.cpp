@@ -19,14 +19,14 @@
 #include "drivers/ab_pccc/cardnet/strings.h"
 #include "drivers/ab_pccc/cardnet/tag_fields.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/driver_info_name.h"
 #include "drivers/vallib_3/entry_points.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "platform/resources/string_table.h"
-#include "platform/resources/version.h"
 #include "platform/sync/thread.h"
 
 namespace {
@@ -35,35 +35,13 @@ using namespace nx::cardnet;
 
 CDriverChannelTable<CDhpChannel> g_channels;
 
-constexpr nx::resources::ModuleVersionRecord kVersion{
-    .fileVersion = {1, 0, 0, 0},
-    .productVersion = {1, 0, 0, 0},
-    .productName = u"cardnet",
-    .fileDescription = u"DH+ and DH-485 Interface Card Driver",
-    .internalName = u"cardnet",
-    .fileVersionText = u"1.0.0.0",
-};
-const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
-
-constexpr DWORD kMaxChannels = 100;
-constexpr DWORD kDriverId = 3254;
-constexpr DWORD kFamilyId = 1;
-// The largest request the device pages offer: the longest read a tag or block makes.
-constexpr DWORD kBlockBufferSize = 230;
 constexpr DWORD kChannelWizardFirst = 20346;
 constexpr DWORD kChannelWizardLast = 20355;
-constexpr WORD kChannelWizardPages = 10;
-constexpr WORD kDevicePages = 3;
-constexpr DWORD kDeviceWizardFirst = 5105;
-constexpr DWORD kDevicePropertyFirst = 5205;
-constexpr DWORD kDeviceWizardLast = 5107;
-constexpr DWORD kDevicePropertyLast = 5207;
-// Modem lines and the connect time-out cleared; modem lines, device and channel pages, timing
-// and device settings in XML set.
-constexpr DWORD kClearedFlags = kDriverFlagModemLines | kDriverFlagConnectTimeout;
+// Modem lines, device and channel pages, timing, device settings in XML and the framework's
+// automatic demotion; no connect time-out.
 constexpr DWORD kDriverFlags = kDriverFlagModemLines | kDriverFlagDeviceProperties | kDriverFlagChannelProperties |
-                               kDriverFlagTiming | kDriverFlagDevicePropertiesXml;
-static_assert(kDriverFlags == (0x1 | 0x80118));
+                               kDriverFlagTiming | kDriverFlagAutoDemotion | kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == (0x1 | 0xC0118));
 
 std::u16string OwnString(UINT id) { return nx::resources::LoadStringOfModuleAt(&g_channels, id).value_or(u""); }
 
@@ -125,45 +103,33 @@ CardAddressDevice AddressDeviceOf(CDevice* device, nx::pccc::SlcSlotTable& slots
   return d;
 }
 
+bool FillModel(int index, CModelInfo& info) {
+  const std::u16string name(kModelNames[static_cast<std::size_t>(index)]);
+  info.SetName(name.c_str());
+  info.SetIDType(CModelInfo::IDTYPE_NUMERIC);
+  info.SetNumIDFormat(static_cast<CModelInfo::E_IDFORMAT>(0));
+  info.SetMinID(0);
+  info.SetMaxID(kMaxDeviceIdDhPlus);
+  info.SetMaxDevices(kMaxDevicesPerModel);
+  for (const AddressHint& hint : ModelHints(index)) info.AddHint(hint.text.c_str(), hint.type, hint.readWrite);
+  return true;
+}
+
 }  // namespace
 
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  SetDriverInfoName(info->szName, OwnString(strings::kDriverName).c_str());
-  SetDriverInfoName(info->szFamilyName, OwnString(strings::kFamilyName).c_str());
-  info->dwInterfaceType = kInterfaceCard;
-  info->dwMaxChannels = kMaxChannels;
-  info->dwNumModels = kModelCount;
-  info->dwDriverID = kDriverId;
-  info->dwFamilyID = kFamilyId;
-  info->dwBlockBufferSize = kBlockBufferSize;
-  info->dwFlags = (info->dwFlags & ~kClearedFlags) | kDriverFlags;
-  info->wServerWord = kChannelWizardPages;
-  info->dwChannelPageIDs[0] = kChannelWizardFirst;
-  info->dwChannelPageIDs[1] = 0;
-  info->dwDevicePageIDs[0] = kChannelWizardLast;
-  info->dwDevicePageIDs[1] = 0;
-  info->wNumDeviceWizardPages = kDevicePages;
-  info->dwChannelPageIDs[2] = kDeviceWizardFirst;
-  info->dwChannelPageIDs[3] = kDevicePropertyFirst;
-  info->dwDevicePageIDs[2] = kDeviceWizardLast;
-  info->dwDevicePageIDs[3] = kDevicePropertyLast;
-  return 1;
-}
-
-int drv_GetModelIndex(const WCHAR* modelName) { return modelName != nullptr ? ModelIndex(modelName) : -1; }
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  if (index < 0 || index >= kModelCount || info == nullptr) return 0;
-  const std::u16string name(kModelNames[static_cast<std::size_t>(index)]);
-  info->SetName(name.c_str());
-  info->SetIDType(CModelInfo::IDTYPE_NUMERIC);
-  info->SetNumIDFormat(static_cast<CModelInfo::E_IDFORMAT>(0));
-  info->SetMinID(0);
-  info->SetMaxID(kMaxDeviceIdDhPlus);
-  info->SetMaxDevices(kMaxDevicesPerModel);
-  for (const AddressHint& hint : ModelHints(index)) info->AddHint(hint.text.c_str(), hint.type, hint.readWrite);
-  return 1;
-}
+// Ten channel wizard pages from the first to the last; three device pages, each as wizard and
+// property page. The block buffer holds the longest read a tag or block makes.
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"cardnet", u"DH+ and DH-485 Interface Card Driver", u"cardnet"),
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3254, .familyId = 1},
+    .port = {.interfaceType = kInterfaceCard, .maxChannels = 100, .blockBufferSize = 230},
+    .pages = {.channel = {kChannelWizardFirst, 0, 5105, 5205},
+              .deviceWizardPages = 3,
+              .channelWizardPages = 10,
+              .device = {kChannelWizardLast, 0, 5107, 5207}},
+    .flags = kDriverFlags,
+    .models = {.count = kModelCount, .index = [](const WCHAR* name) { return ModelIndex(name); }, .fill = FillModel},
+    .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel* channel, const WCHAR*, CString& deviceId, CString* errorText) {
   CCardChannelProp* prop = ChannelPropOf(channel);
@@ -194,10 +160,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   const CString address(record->tag->GetAddress());
   const std::u16string_view text(static_cast<const WCHAR*>(address), static_cast<std::size_t>(address.GetLength()));
   if (CheckCardAddress(text, AddressDeviceOf(device, slots), dataType, access, out) != nx::pccc::AddressCode::Valid) {
-    CString name;
-    record->GetDeviceName(name);
-    FwLogMessage(framework_strings::kAddressNotValid, static_cast<const WCHAR*>(address),
-                 static_cast<const WCHAR*>(name));
+    LogTagAddressNotValid(*record, address);
     return 0;
   }
   PlaceTag(*record, out, dataType, device->GetDriverNum());
@@ -205,19 +168,15 @@ int drv_ParseTagAddress(CScanTag* record) {
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  return new CCardChannelProp(channel, static_cast<CCardChannelProp*>(source), Boards());
+  return NewCustomProp<CCardChannelProp>(channel, source, Boards());
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new CCardDeviceProp(device, static_cast<CCardDeviceProp*>(source));
+  return NewCustomProp<CCardDeviceProp>(device, source);
 }
 
 void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
-void drv_GetRuntimeFileDependencies(CStringArray*) {}
-
-void drv_Start() { g_channels.Clear(); }
-void drv_Stop() { g_channels.Clear(); }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
   return g_channels.CreateWith([&](int slot) {

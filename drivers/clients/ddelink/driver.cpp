@@ -14,24 +14,23 @@
 #include "drivers/clients/ddelink/strings.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/driver_info_name.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/resources/string_table.h"
-#include "platform/resources/version.h"
 #include "platform/sync/ordered_mutex.h"
-#include "platform/text/compare.h"
 
 namespace {
 
 using namespace nx::ddelink;
 
 constexpr int kMaxChannels = 1;
-constexpr const WCHAR* kModelName = u"Default";
+constexpr WCHAR kModelName[] = u"Default";
 
 CDriverChannelTable<DdeChannel, kMaxChannels> g_channels;
 
@@ -45,60 +44,33 @@ std::shared_ptr<DdeEngine> Engine() {
   return g_engine;
 }
 
-constexpr nx::resources::ModuleVersionRecord kVersion{
-    .fileVersion = {1, 0, 0, 0},
-    .productVersion = {1, 0, 0, 0},
-    .productName = u"DDE Client",
-    .fileDescription = u"DDE Client Driver",
-    .internalName = u"ddelink",
-    .fileVersionText = u"1.0.0.0",
-};
-const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
-
-constexpr DWORD kDriverId = 3259;
-// The framework's defaults without modem lines, channel pages, the connect time-out, timing
-// and auto-demotion; the driver's own device page.
-constexpr DWORD kClearedFlags = kDriverFlagModemLines | kDriverFlagChannelProperties | kDriverFlagConnectTimeout |
-                                kDriverFlagTiming | kDriverFlagAutoDemotion;
-static_assert(kClearedFlags == 0x40191);
-constexpr DWORD kDeviceWizardPage = nx::ddelink::pages::kWizardPage;
-constexpr DWORD kDevicePropertyPage = nx::ddelink::pages::kSheetPage;
-
 std::u16string OwnString(UINT id) { return nx::resources::LoadStringOfModuleAt(&g_channels, id).value_or(u""); }
+
+bool FillModel(int, CModelInfo& info) {
+  info.SetName(kModelName);
+  info.SetIDType(CModelInfo::IDTYPE_NUMERIC);
+  info.SetMinID(0);
+  info.SetMaxID(0);
+  info.SetDefID(0);
+  info.SetMaxDevices(1);
+  info.AddHint(OwnString(strings::kAddressHint).c_str(), DATATYPE_DWORD, true);
+  info.AddTag(OwnString(strings::kReinitializeTag).c_str(), DATATYPE_BOOLEAN, true);
+  return true;
+}
 
 }  // namespace
 
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  SetDriverInfoName(info->szName, OwnString(strings::kDriverName).c_str());
-  info->dwInterfaceType = kInterfaceClient;
-  info->dwMaxChannels = kMaxChannels;
-  info->dwNumModels = 1;
-  info->dwDriverID = kDriverId;
-  info->dwFlags = (info->dwFlags & ~kClearedFlags) | kDriverFlagDeviceProperties;
-  info->wNumDeviceWizardPages = 1;
-  info->dwDevicePageIDs[0] = kDeviceWizardPage;
-  info->dwDevicePageIDs[1] = kDeviceWizardPage;
-  info->dwDevicePageIDs[2] = kDevicePropertyPage;
-  info->dwDevicePageIDs[3] = kDevicePropertyPage;
-  return 1;
-}
-
-int drv_GetModelIndex(const WCHAR* modelName) {
-  return modelName != nullptr && nx::text::CompareNoCase(modelName, kModelName) == 0 ? 0 : -1;
-}
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  if (index != 0 || info == nullptr) return 0;
-  info->SetName(kModelName);
-  info->SetIDType(CModelInfo::IDTYPE_NUMERIC);
-  info->SetMinID(0);
-  info->SetMaxID(0);
-  info->SetDefID(0);
-  info->SetMaxDevices(1);
-  info->AddHint(OwnString(strings::kAddressHint).c_str(), DATATYPE_DWORD, true);
-  info->AddTag(OwnString(strings::kReinitializeTag).c_str(), DATATYPE_BOOLEAN, true);
-  return 1;
-}
+// Device pages of the driver's own; none of the framework's other flags. One device page, as
+// wizard and as property page.
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"DDE Client", u"DDE Client Driver", u"ddelink"),
+    .identity = {.name = strings::kDriverName, .driverId = 3259},
+    .port = {.interfaceType = kInterfaceClient, .maxChannels = kMaxChannels},
+    .pages = {.deviceWizardPages = 1,
+              .device = {pages::kWizardPage, pages::kWizardPage, pages::kSheetPage, pages::kSheetPage}},
+    .flags = kDriverFlagDeviceProperties,
+    .models = {.count = 1, .index = SingleModelIndex<kModelName>, .fill = FillModel},
+    .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   return IsValidDeviceId(std::u16string_view(static_cast<const WCHAR*>(deviceId), deviceId.GetLength())) ? 1 : 0;
@@ -112,25 +84,21 @@ int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int&) {
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  return new CDdeChannelProp(channel, dynamic_cast<CDdeChannelProp*>(source));
+  return NewCustomProp<CDdeChannelProp>(channel, source);
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new CDdeDeviceProp(device, dynamic_cast<CDdeDeviceProp*>(source));
+  return NewCustomProp<CDdeDeviceProp>(device, source);
 }
 
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::ddelink::pages::AssignDevicePage(entry) ? 1 : 0; }
-void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() {
-  g_channels.Clear();
   std::lock_guard lock(g_engineLock);
   g_engine = std::make_shared<DdeEngine>();
 }
 
 void drv_Stop() {
-  g_channels.Clear();
   std::shared_ptr<DdeEngine> engine;
   {
     std::lock_guard lock(g_engineLock);
@@ -159,10 +127,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   const WCHAR* address = record->tag->GetAddress();
   const ParsedAddress parsed = ParseDdeAddress(address != nullptr ? address : u"", dataType);
   if (parsed.code != kAddressValid) {
-    CString name;
-    record->GetDeviceName(name);
-    FwLogMessage(framework_strings::kAddressNotValid, address != nullptr ? address : u"",
-                 static_cast<const WCHAR*>(name));
+    LogTagAddressNotValid(*record, address);
     return 0;
   }
   nx::kit::SetOwnRead(*record, 0);

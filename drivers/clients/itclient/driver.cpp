@@ -16,16 +16,16 @@
 #include "drivers/clients/itclient/settings.h"
 #include "drivers/clients/itclient/strings.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/driver_info_name.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
-#include "platform/resources/version.h"
 
 namespace {
 
@@ -33,29 +33,11 @@ using namespace nx::itclient;
 
 CDriverChannelTable<CInTouchChannel, kMaxChannels> g_channels;
 
-constexpr nx::resources::ModuleVersionRecord kVersion{
-    .fileVersion = {1, 0, 0, 0},
-    .productVersion = {1, 0, 0, 0},
-    .productName = u"InTouch Client",
-    .fileDescription = u"InTouch Client Driver",
-    .internalName = u"itclient",
-    .fileVersionText = u"1.0.0.0",
-};
-const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
-
-constexpr DWORD kDriverId = 3271;
-constexpr DWORD kFamilyId = 0;
 constexpr int kMaxDevices = 16;
-constexpr DWORD kDeviceWizardFirst = 5105;
-constexpr DWORD kDeviceWizardLast = 5106;
-constexpr DWORD kDevicePropertyFirst = 5205;
-constexpr DWORD kDevicePropertyLast = 5206;
-constexpr WORD kDevicePages = 2;
-// No channel pages, connect time-out, timing or auto-demotion; device pages and tag import.
-constexpr DWORD kDriverFlagsCleared =
-    kDriverFlagChannelProperties | kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagAutoDemotion;
+constexpr const WCHAR* kRuntimeFiles[] = {kWrapperFileName};
+// Device pages and tag import; no channel pages, connect time-out, timing or auto-demotion.
 constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagAutoTagGeneration;
-static_assert(kDriverFlagsCleared == 0x40190 && kDriverFlags == 0x408);
+static_assert(kDriverFlags == 0x408);
 constexpr int kStringDataSize = 131;
 
 CString Text(UINT id) {
@@ -72,45 +54,34 @@ std::u16string DriverFolder() {
 
 bool ReadOnlyDevice(CDevice* device) { return device != nullptr && IsReadOnlyModel(device->GetModel()); }
 
-}  // namespace
-
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  SetDriverInfoName(info->szName, Text(strings::kDriverName));
-  SetDriverInfoName(info->szFamilyName, Text(strings::kFamilyName));
-  info->dwInterfaceType = kInterfaceClient;
-  info->dwMaxChannels = kMaxChannels;
-  info->dwNumModels = kModelCount;
-  info->dwDriverID = kDriverId;
-  info->dwFamilyID = kFamilyId;
-  info->dwFlags = (info->dwFlags & ~kDriverFlagsCleared) | kDriverFlags;
-  info->wNumDeviceWizardPages = kDevicePages;
-  info->dwDevicePageIDs[0] = kDeviceWizardFirst;
-  info->dwDevicePageIDs[1] = kDeviceWizardLast;
-  info->dwDevicePageIDs[2] = kDevicePropertyFirst;
-  info->dwDevicePageIDs[3] = kDevicePropertyLast;
-  return 1;
-}
-
-int drv_GetModelIndex(const WCHAR* modelName) { return modelName == nullptr ? -1 : ModelIndex(modelName); }
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  if (index < 0 || index >= kModelCount || info == nullptr) return 0;
-  info->SetName(ModelName(index));
-  info->SetIDType(CModelInfo::IDTYPE_NUMERIC);
-  info->SetMaxDevices(kMaxDevices);
-  info->SetMinID(0);
-  info->SetMaxID(0);
-  info->SetDefID(0);
+bool FillModel(int index, CModelInfo& info) {
+  info.SetName(ModelName(index));
+  info.SetIDType(CModelInfo::IDTYPE_NUMERIC);
+  info.SetMaxDevices(kMaxDevices);
+  info.SetMinID(0);
+  info.SetMaxID(0);
+  info.SetDefID(0);
   const CString hint = Text(strings::kHint);
   for (int type = DATATYPE_STRING; type <= DATATYPE_LBCD; ++type) {
     CString text;
     text.Format(u"%s %s", hint, DataTypeName(static_cast<DATATYPE>(type)));
-    info->AddHint(text, static_cast<DATATYPE>(type), true);
+    info.AddHint(text, static_cast<DATATYPE>(type), true);
   }
-  return 1;
+  return true;
 }
 
-int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString&, CString*) { return 1; }
+}  // namespace
+
+// The device wizard's first and last page, the device properties' first and last page.
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"InTouch Client", u"InTouch Client Driver", u"itclient"),
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3271},
+    .port = {.interfaceType = kInterfaceClient, .maxChannels = kMaxChannels},
+    .pages = {.deviceWizardPages = 2, .device = {5105, 5106, 5205, 5206}},
+    .flags = kDriverFlags,
+    .models = {.count = kModelCount, .index = [](const WCHAR* name) { return ModelIndex(name); }, .fill = FillModel},
+    .channels = &g_channels,
+    .runtimeFiles = kRuntimeFiles};
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   const AddressCheck check = CheckAddress(std::u16string_view(address, static_cast<std::size_t>(address.GetLength())),
@@ -122,28 +93,15 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
   return kAddressValid;
 }
 
-CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
-
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new CInTouchDeviceSettings(device, dynamic_cast<CInTouchDeviceSettings*>(source));
+  return NewCustomProp<CInTouchDeviceSettings>(device, source);
 }
 
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry); }
 
-void drv_GetRuntimeFileDependencies(CStringArray* files) {
-  if (files != nullptr) files->Add(CString(kWrapperFileName));
-}
+void drv_Start() { Binding().SetFolder(DriverFolder()); }
 
-void drv_Start() {
-  Binding().SetFolder(DriverFolder());
-  g_channels.Clear();
-}
-
-void drv_Stop() {
-  g_channels.Clear();
-  Binding().Unload();
-}
+void drv_Stop() { Binding().Unload(); }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
   const int slot =
@@ -166,9 +124,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   const AddressCheck check = CheckAddress(address, dataType, record->access, ReadOnlyDevice(record->device));
   CInTouchDeviceSettings* settings = SettingsOf(record->device);
   if (check.code != kAddressValid || settings == nullptr) {
-    CString name;
-    record->GetDeviceName(name);
-    FwLogMessage(framework_strings::kAddressNotValid, address, static_cast<const WCHAR*>(name));
+    LogTagAddressNotValid(*record, address);
     return 0;
   }
   PointFields fields;

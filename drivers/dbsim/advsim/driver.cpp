@@ -2,8 +2,6 @@
 // each device plays back the records of one table, one after another at its interval, and
 // its tags show the columns of the current record. The framework's hooks, wired to the
 // files beside this one and to the ODBC client drivers' shared code.
-#include <memory>
-
 #include "common/contract/device.h"
 #include "drivers/dbsim/advsim/addresses.h"
 #include "drivers/dbsim/advsim/pages/device_page_ids.h"
@@ -14,34 +12,22 @@
 #include "drivers/dbsim/advsim/strings.h"
 #include "drivers/dbsim/odbc_common/driver_setup.h"
 #include "drivers/dbsim/odbc_common/models.h"
-#include "drivers/dbsim/odbc_common/module_text.h"
 #include "drivers/dbsim/odbc_common/pages/channel_pages.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "platform/resources/version.h"
 
 namespace {
 
-// What the driver announces of itself (its description and version) when it starts.
-constexpr nx::resources::ModuleVersionRecord kVersion{
-    .fileVersion = {1, 0, 0, 0},
-    .productVersion = {1, 0, 0, 0},
-    .productName = u"Advanced Simulator",
-    .fileDescription = u"Advanced Simulator Driver",
-    .internalName = u"advsim",
-    .fileVersionText = u"1.0.0.0",
-};
-const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
+namespace strings = nx::advsim::strings;
 
 using nx::advsim::CSimDeviceProp;
 
-constexpr DWORD kDriverId = 3289;
-constexpr WORD kDeviceWizardPages = 2;
-constexpr DWORD kFamilyNumber = 24;
 constexpr const WCHAR* kPasswordKeyFile = u"advsim.key";
 
 CDriverChannelTable<nx::advsim::CSimChannel> g_channels;
@@ -56,26 +42,16 @@ nx::advsim::SimAddressRules RulesOf(CDevice* device) {
 
 NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* name) { return nx::odbc_common::NewModelName(name); }
 
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  nx::odbc_common::FillDriverInfo(*info, {.name = nx::odbc_common::ModuleText(nx::advsim::strings::kDriverName),
-                                          .driverId = kDriverId,
-                                          .firstChannelPage = nx::advsim::pages::kChannelPages.sourceWizard,
-                                          .lastChannelPage = nx::advsim::pages::kChannelPages.timeoutWizard,
-                                          .firstDevicePage = nx::advsim::pages::kTableWizard,
-                                          .lastDevicePage = nx::advsim::pages::kTimingWizard,
-                                          .deviceWizardPages = kDeviceWizardPages,
-                                          .familyId = kFamilyNumber,
-                                          .familyName = nx::odbc_common::ModuleText(nx::advsim::strings::kFamilyName)});
-  return 1;
-}
-
-int drv_GetModelIndex(const WCHAR* modelName) { return nx::odbc_common::ModelIndex(modelName); }
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  return info != nullptr && nx::odbc_common::FillModelInfo(index, *info) ? 1 : 0;
-}
-
-int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString&, CString*) { return 1; }
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"Advanced Simulator", u"Advanced Simulator Driver", u"advsim"),
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3289, .familyId = 24},
+    .port = {.maxChannels = nx::odbc_common::kMaxChannels},
+    .pages = nx::odbc_common::DriverPagesOf(nx::advsim::pages::kChannelPages.sourceWizard,
+                                            nx::advsim::pages::kChannelPages.timeoutWizard,
+                                            nx::advsim::pages::kTableWizard, nx::advsim::pages::kTimingWizard, 2),
+    .flags = nx::odbc_common::kDriverFlags,
+    .models = nx::odbc_common::kModels,
+    .channels = &g_channels};
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   return nx::advsim::CheckSimAddress(RulesOf(device), address, dataType, access);
@@ -86,10 +62,8 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  auto prop = std::make_unique<CSimDeviceProp>(
-      device, [](CTableObj* owner) { nx::advsim::SimAccessManager().RemoveDevice(owner); });
-  if (source != nullptr) prop->Copy(*source);
-  return prop.release();
+  return NewCopiedProp<CSimDeviceProp>(source, device,
+                                       [](CTableObj* owner) { nx::advsim::SimAccessManager().RemoveDevice(owner); });
 }
 
 void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
@@ -97,12 +71,6 @@ void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
 }
 
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::advsim::pages::AssignDevicePage(entry) ? 1 : 0; }
-
-void drv_GetRuntimeFileDependencies(CStringArray*) {}
-
-void drv_Start() { g_channels.Clear(); }
-
-void drv_Stop() { g_channels.Clear(); }
 
 int drv_ParseTagAddress(CScanTag* record) {
   return nx::odbc_common::AttachTag(*record, drv_IsAddressValid, nx::advsim::SimAccessManager()) ? 1 : 0;

@@ -14,36 +14,22 @@
 #include "drivers/dbsim/sim_common/driver_identity.h"
 #include "drivers/dbsim/sim_common/function_table.h"
 #include "drivers/dbsim/sim_common/models.h"
-#include "drivers/dbsim/sim_common/module_text.h"
 #include "drivers/dbsim/sim_common/settings.h"
 #include "drivers/dbsim/sim_common/strings.h"
 #include "drivers/dbsim/sim_common/tag_area.h"
 #include "drivers/dbsim/sim_common/tag_attach.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "platform/resources/library.h"
-#include "platform/resources/version.h"
 
 namespace {
 
-// What the driver announces of itself (its description and version) when it starts.
-constexpr nx::resources::ModuleVersionRecord kVersion{
-    .fileVersion = {1, 0, 0, 0},
-    .productVersion = {1, 0, 0, 0},
-    .productName = u"Simulator",
-    .fileDescription = u"Simulator Driver",
-    .internalName = u"drv_sim_basic",
-    .fileVersionText = u"1.0.0.0",
-};
-const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
-
 using nx::dbsim::CSimChannel;
-
-constexpr DWORD kWizardPage = 20006;
-constexpr DWORD kSheetPage = 30006;
 
 CDriverChannelTable<CSimChannel> g_channels;
 // Between drv_Start and drv_Stop.
@@ -70,21 +56,14 @@ bool AttachFunction(CScanTag& record, const nx::dbsim::SimFunctionParams& functi
 
 }  // namespace
 
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  nx::dbsim::SimDriverIdentity identity;
-  identity.name = nx::dbsim::ModuleText(nx::dbsim::strings::kDriverName);
-  identity.modelCount = nx::dbsim::kModelCount;
-  identity.wizardPage = kWizardPage;
-  identity.sheetPage = kSheetPage;
-  nx::dbsim::FillSimDriverInfo(*info, identity);
-  return 1;
-}
-
-int drv_GetModelIndex(const WCHAR* modelName) { return nx::dbsim::SimModelIndex(modelName); }
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  return info != nullptr && nx::dbsim::FillSimModelInfo(index, *info) ? 1 : 0;
-}
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"Simulator", u"Simulator Driver", u"drv_sim_basic"),
+    .identity = {.name = nx::dbsim::strings::kDriverName},
+    .port = {.maxChannels = nx::dbsim::kSimMaxChannels},
+    .pages = nx::dbsim::SimPages(20006, 30006),
+    .flags = nx::dbsim::kSimDriverFlags,
+    .models = {.count = nx::dbsim::kModelCount, .index = nx::dbsim::SimModelIndex, .fill = nx::dbsim::FillSimModelInfo},
+    .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   return nx::dbsim::IsDeviceIdValid(deviceId) ? 1 : 0;
@@ -95,26 +74,19 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  auto prop = std::make_unique<nx::dbsim::CSimulatorChannelProp>(channel, DefaultDataFile());
-  if (source != nullptr) prop->Copy(*source);
-  return prop.release();
+  return NewCopiedProp<nx::dbsim::CSimulatorChannelProp>(source, channel, DefaultDataFile());
 }
 
-CCustomProp* drv_CreateDeviceCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
 void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
   nx::dbsim::AssignItemPersistencePage(entry, nx::dbsim::kSimPersistencePage);
 }
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
-void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() {
   g_functions = std::make_unique<nx::dbsim::CSimFunctionTable>();
-  g_channels.Clear();
   nx::dbsim::LoadInitStringsSetting();
 }
 
 void drv_Stop() {
-  g_channels.Clear();
   g_functions.reset();
   nx::dbsim::SaveInitStringsSetting();
 }
@@ -125,7 +97,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   int access = record->access;
   nx::dbsim::CSimAddress parsed;
   if (nx::dbsim::CheckSimAddress(record->device->GetModel(), address, type, access, parsed) != kAddressValid) {
-    nx::dbsim::LogAddressNotValid(*record);
+    LogTagAddressNotValid(*record, record->tag->GetAddress());
     return 0;
   }
   if (parsed.kind == nx::dbsim::kAreaFunction) return AttachFunction(*record, parsed.function) ? 1 : 0;

@@ -1,8 +1,6 @@
 // The memory-based driver (memtags): devices whose D registers and strings hold what was
 // written to them, optionally kept between runs. Built on the simulator's code; the
 // framework's hooks, wired to the files beside this one.
-#include <memory>
-
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
@@ -15,36 +13,24 @@
 #include "drivers/dbsim/sim_common/channel_prop.h"
 #include "drivers/dbsim/sim_common/device_ids.h"
 #include "drivers/dbsim/sim_common/driver_identity.h"
-#include "drivers/dbsim/sim_common/module_text.h"
 #include "drivers/dbsim/sim_common/settings.h"
 #include "drivers/dbsim/sim_common/strings.h"
 #include "drivers/dbsim/sim_common/tag_attach.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "platform/resources/library.h"
-#include "platform/resources/version.h"
 
 namespace {
 
-// What the driver announces of itself (its description and version) when it starts.
-constexpr nx::resources::ModuleVersionRecord kVersion{
-    .fileVersion = {1, 0, 0, 0},
-    .productVersion = {1, 0, 0, 0},
-    .productName = u"Memory Based",
-    .fileDescription = u"Memory Based Driver",
-    .internalName = u"memtags",
-    .fileVersionText = u"1.0.0.0",
-};
-const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
+namespace strings = nx::memtags::strings;
+// The name is the simulator's text, which this module's table words as its own.
+constexpr UINT kNameText = nx::dbsim::strings::kDriverName;
 
 using nx::memtags::CMemChannel;
-
-constexpr DWORD kDriverId = 3289;
-constexpr DWORD kFamilyId = 24;
-constexpr DWORD kWizardPage = 20766;
-constexpr DWORD kSheetPage = 30766;
 
 CDriverChannelTable<CMemChannel> g_channels;
 
@@ -55,23 +41,16 @@ CString DefaultDataFile() {
 
 }  // namespace
 
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  nx::dbsim::FillSimDriverInfo(
-      *info, nx::dbsim::SimDriverIdentity{.name = nx::dbsim::ModuleText(nx::dbsim::strings::kDriverName),
-                                          .modelCount = nx::memtags::kModelCount,
-                                          .driverId = kDriverId,
-                                          .wizardPage = kWizardPage,
-                                          .sheetPage = kSheetPage,
-                                          .familyId = kFamilyId,
-                                          .familyName = nx::dbsim::ModuleText(nx::memtags::strings::kFamilyName)});
-  return 1;
-}
-
-int drv_GetModelIndex(const WCHAR* modelName) { return nx::memtags::MemModelIndex(modelName); }
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  return info != nullptr && nx::memtags::FillMemModelInfo(index, *info) ? 1 : 0;
-}
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"Memory Based", u"Memory Based Driver", u"memtags"),
+    .identity = {.name = kNameText, .family = strings::kFamilyName, .driverId = 3289, .familyId = 24},
+    .port = {.maxChannels = nx::dbsim::kSimMaxChannels},
+    .pages = nx::dbsim::SimPages(20766, 30766),
+    .flags = nx::dbsim::kSimDriverFlags,
+    .models = {.count = nx::memtags::kModelCount,
+               .index = nx::memtags::MemModelIndex,
+               .fill = nx::memtags::FillMemModelInfo},
+    .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   return nx::dbsim::IsDeviceIdValid(deviceId) ? 1 : 0;
@@ -82,27 +61,15 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  auto prop = std::make_unique<nx::memtags::CMemBasedChannelProp>(channel, DefaultDataFile());
-  if (source != nullptr) prop->Copy(*source);
-  return prop.release();
+  return NewCopiedProp<nx::memtags::CMemBasedChannelProp>(source, channel, DefaultDataFile());
 }
 
-CCustomProp* drv_CreateDeviceCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
 void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
   nx::dbsim::AssignItemPersistencePage(entry, nx::memtags::kMemPersistencePage);
 }
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
-void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
-void drv_Start() {
-  g_channels.Clear();
-  nx::dbsim::LoadInitStringsSetting();
-}
-
-void drv_Stop() {
-  g_channels.Clear();
-  nx::dbsim::SaveInitStringsSetting();
-}
+void drv_Start() { nx::dbsim::LoadInitStringsSetting(); }
+void drv_Stop() { nx::dbsim::SaveInitStringsSetting(); }
 
 int drv_ParseTagAddress(CScanTag* record) {
   CString address = record->tag->GetAddress();
@@ -110,7 +77,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   int access = record->access;
   nx::memtags::MemAddress parsed;
   if (nx::memtags::CheckMemAddress(record->device->GetModel(), address, type, access, parsed) != kAddressValid) {
-    nx::dbsim::LogAddressNotValid(*record);
+    LogTagAddressNotValid(*record, record->tag->GetAddress());
     return 0;
   }
   nx::dbsim::AttachRegister(*record, parsed.kind, parsed.where, parsed.mask, type);

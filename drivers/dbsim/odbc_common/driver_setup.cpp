@@ -1,6 +1,5 @@
 #include "drivers/dbsim/odbc_common/driver_setup.h"
 
-#include <memory>
 #include <string>
 
 #include "common/contract/tag.h"
@@ -9,52 +8,20 @@
 #include "drivers/dbsim/odbc_common/addresses.h"
 #include "drivers/dbsim/odbc_common/channel_prop.h"
 #include "drivers/dbsim/odbc_common/models.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/driver_info_name.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
 
 namespace nx::odbc_common {
-namespace {
-
-constexpr DWORD kMaxChannels = 100;
-constexpr WORD kChannelWizardPages = 2;
-constexpr DWORD kFlagBit12 = 1u << 12;
-
-}  // namespace
-
-void FillDriverInfo(_tagDRIVERINFO& info, const DriverIdentity& identity) {
-  SetDriverInfoName(info.szName, identity.name);
-  info.dwInterfaceType = kInterfaceNoPort;
-  info.dwMaxChannels = kMaxChannels;
-  info.dwNumModels = kModelCount;
-  info.dwDriverID = identity.driverId;
-  info.dwChannelPageIDs[0] = identity.firstChannelPage;
-  info.dwChannelPageIDs[1] = 0;
-  info.dwChannelPageIDs[2] = identity.firstDevicePage;
-  info.dwChannelPageIDs[3] = 0;
-  info.wNumDeviceWizardPages = identity.deviceWizardPages;
-  info.wServerWord = kChannelWizardPages;
-  info.dwDevicePageIDs[0] = identity.lastChannelPage;
-  info.dwDevicePageIDs[1] = 0;
-  info.dwDevicePageIDs[2] = identity.lastDevicePage;
-  info.dwDevicePageIDs[3] = 0;
-  info.dwFlags &= ~(kDriverFlagModemLines | kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagEncapsulation |
-                    kDriverFlagAutoDemotion);
-  info.dwFlags |= kDriverFlagDeviceProperties | kDriverFlagChannelProperties | kFlagBit12;
-  info.dwFamilyID = identity.familyId;
-  if (!identity.familyName.IsEmpty()) SetDriverInfoName(info.szFamilyName, identity.familyName);
-}
 
 CCustomProp* NewChannelProp(CTableObj* channel, CCustomProp* source, const WCHAR* keyFileName) {
   const std::u16string module = nx::resources::ModuleFileName(FwGetResourceHandle());
-  auto prop = std::make_unique<COdbcChannelProp>(
-      channel, module.empty() ? std::u16string() : nx::paths::Join(nx::paths::Folder(module), keyFileName));
-  if (source != nullptr) prop->Copy(*source);
-  return prop.release();
+  return NewCopiedProp<COdbcChannelProp>(
+      source, channel, module.empty() ? std::u16string() : nx::paths::Join(nx::paths::Folder(module), keyFileName));
 }
 
 bool AttachTag(CScanTag& record, const AddressCheck& check, CAccessManager& manager) {
@@ -62,9 +29,7 @@ bool AttachTag(CScanTag& record, const AddressCheck& check, CAccessManager& mana
   int type = record.dataType >= DATATYPE_STRING_ARRAY ? record.dataType - 20 : record.dataType;
   int access = record.access;
   if (check(record.device, address, type, access) != kAddressValid) {
-    CString device;
-    record.GetDeviceName(device);
-    FwLogMessage(framework_strings::kAddressNotValid, record.tag->GetAddress(), static_cast<const WCHAR*>(device));
+    LogTagAddressNotValid(record, record.tag->GetAddress());
     return false;
   }
   SetTagFields(record, OdbcTagFields{nullptr, 0, -1, IsInternalTagAddress(record.tag->GetAddress())});

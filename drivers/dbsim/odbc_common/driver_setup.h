@@ -1,12 +1,13 @@
-// What the hooks of the ODBC client drivers have in common: the information block (no port
-// of the framework, 100 channels, the two models, the channel and device pages), the
+// What the hooks of the ODBC client drivers have in common: the description's parts (no port
+// of the framework, 100 channels, the flags, the channel and device pages), the
 // channel settings whose stored passwords a key beside the module seals, and tags attached
 // to (and detached from) their devices' access objects.
 #pragma once
 
 #include <functional>
 
-#include "common/contract/driver_info.h"
+#include "drivers/dbsim/odbc_common/models.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
@@ -19,19 +20,24 @@ namespace nx::odbc_common {
 
 class CAccessManager;
 
-struct DriverIdentity {
-  CString name;
-  DWORD driverId = 0;
-  DWORD firstChannelPage = 0;
-  DWORD lastChannelPage = 0;
-  DWORD firstDevicePage = 0;
-  DWORD lastDevicePage = 0;
-  WORD deviceWizardPages = 0;
-  DWORD familyId = 0;
-  CString familyName;
-};
+inline constexpr DWORD kMaxChannels = 100;
+// Device and channel pages and bit 12; no modem lines, connect time-out, timing,
+// encapsulation or automatic demotion.
+inline constexpr DWORD kDriverFlags =
+    kDriverFlagDeviceProperties | kDriverFlagChannelProperties | kDriverFlagReserved12;
+static_assert(kDriverFlags == 0x1018);
 
-void FillDriverInfo(_tagDRIVERINFO& info, const DriverIdentity& identity);
+// The two models.
+inline constexpr DriverModels kModels{.count = kModelCount, .index = ModelIndex, .fill = FillModelInfo};
+
+// Two channel wizard pages from the first to the last; the device wizard's first and last.
+constexpr DriverPages DriverPagesOf(DWORD firstChannelPage, DWORD lastChannelPage, DWORD firstDevicePage,
+                                    DWORD lastDevicePage, WORD deviceWizardPages) {
+  return {.channel = {firstChannelPage, 0, firstDevicePage, 0},
+          .deviceWizardPages = deviceWizardPages,
+          .channelWizardPages = 2,
+          .device = {lastChannelPage, 0, lastDevicePage, 0}};
+}
 
 // drv_CreateChannelCustomProp: a copy of the source when one is given.
 CCustomProp* NewChannelProp(CTableObj* channel, CCustomProp* source, const WCHAR* keyFileName);

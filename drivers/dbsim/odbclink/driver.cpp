@@ -1,46 +1,27 @@
 // The ODBC client driver (odbclink): channels name ODBC data sources, devices one way of
 // reaching their data, tags table cells and query results. The framework's hooks, wired
 // to the shared ODBC client code (drivers/dbsim/odbc_common).
-#include <memory>
-
 #include "common/contract/device.h"
 #include "drivers/dbsim/odbc_common/access_manager.h"
 #include "drivers/dbsim/odbc_common/addresses.h"
 #include "drivers/dbsim/odbc_common/device_prop.h"
 #include "drivers/dbsim/odbc_common/driver_setup.h"
 #include "drivers/dbsim/odbc_common/models.h"
-#include "drivers/dbsim/odbc_common/module_text.h"
 #include "drivers/dbsim/odbc_common/pages/channel_pages.h"
 #include "drivers/dbsim/odbclink/odbc_channel.h"
 #include "drivers/dbsim/odbclink/pages/device_pages.h"
 #include "drivers/dbsim/odbclink/strings.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "platform/resources/version.h"
 
 namespace {
 
-// What the driver announces of itself (its description and version) when it starts.
-constexpr nx::resources::ModuleVersionRecord kVersion{
-    .fileVersion = {1, 0, 0, 0},
-    .productVersion = {1, 0, 0, 0},
-    .productName = u"ODBC Client",
-    .fileDescription = u"ODBC Client Driver",
-    .internalName = u"odbclink",
-    .fileVersionText = u"1.0.0.0",
-};
-const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
-
-constexpr DWORD kDriverId = 3272;
-constexpr DWORD kFirstChannelPage = 20231;
-constexpr DWORD kLastChannelPage = 20232;
-constexpr DWORD kFirstDevicePage = 5105;
-constexpr DWORD kLastDevicePage = 5110;
-constexpr WORD kDeviceWizardPages = 6;
 constexpr DWORD kScanRateMs = 10;
 constexpr const WCHAR* kPasswordKeyFile = u"odbclink.key";
 
@@ -57,26 +38,15 @@ nx::odbc_common::AddressRules RulesOf(CDevice* device) {
 
 NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* name) { return nx::odbc_common::NewModelName(name); }
 
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  nx::odbc_common::FillDriverInfo(*info, {.name = nx::odbc_common::ModuleText(nx::odbclink::strings::kDriverName),
-                                          .driverId = kDriverId,
-                                          .firstChannelPage = kFirstChannelPage,
-                                          .lastChannelPage = kLastChannelPage,
-                                          .firstDevicePage = kFirstDevicePage,
-                                          .lastDevicePage = kLastDevicePage,
-                                          .deviceWizardPages = kDeviceWizardPages,
-                                          .familyId = 0,
-                                          .familyName = CString()});
-  return 1;
-}
-
-int drv_GetModelIndex(const WCHAR* modelName) { return nx::odbc_common::ModelIndex(modelName); }
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  return info != nullptr && nx::odbc_common::FillModelInfo(index, *info) ? 1 : 0;
-}
-
-int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString&, CString*) { return 1; }
+// The channel pages from 20231 to 20232, six device wizard pages from 5105 to 5110.
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"ODBC Client", u"ODBC Client Driver", u"odbclink"),
+    .identity = {.name = nx::odbclink::strings::kDriverName, .driverId = 3272},
+    .port = {.maxChannels = nx::odbc_common::kMaxChannels},
+    .pages = nx::odbc_common::DriverPagesOf(20231, 20232, 5105, 5110, 6),
+    .flags = nx::odbc_common::kDriverFlags,
+    .models = nx::odbc_common::kModels,
+    .channels = &g_channels};
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   return nx::odbc_common::CheckAddress(RulesOf(device), address, dataType, access);
@@ -87,24 +57,16 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  auto prop = std::make_unique<nx::odbc_common::COdbcDeviceProp>(
-      device, [](CTableObj* owner) { nx::odbc_common::AccessManager().RemoveDevice(owner); });
-  if (source != nullptr) prop->Copy(*source);
-  return prop.release();
+  return NewCopiedProp<nx::odbc_common::COdbcDeviceProp>(
+      source, device, [](CTableObj* owner) { nx::odbc_common::AccessManager().RemoveDevice(owner); });
 }
 
 void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { nx::odbc_common::pages::AssignChannelPage(entry); }
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) {
   return nx::odbclink::pages::AssignDevicePage(entry, g_miscellaneousQuerySettings != 0) ? 1 : 0;
 }
-void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
-void drv_Start() {
-  g_miscellaneousQuerySettings = FwReadRegistryDword(u"EnableMiscellaneousQuerySettings", 0);
-  g_channels.Clear();
-}
-
-void drv_Stop() { g_channels.Clear(); }
+void drv_Start() { g_miscellaneousQuerySettings = FwReadRegistryDword(u"EnableMiscellaneousQuerySettings", 0); }
 
 int drv_ParseTagAddress(CScanTag* record) {
   const auto check = [](CDevice* device, CString& address, int& type, int& access) {

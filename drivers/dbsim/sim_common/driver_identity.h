@@ -1,24 +1,19 @@
-// The driver information block of a simulation driver: no framework port, 100 channels,
-// one channel page (the item persistence page) and no device pages.
+// What the descriptions of the simulation drivers share: no framework port, 100 channels, one
+// channel page (the item persistence page) and no device pages; the framework's automatic
+// demotion off, properties kept in XML projects too.
 #pragma once
 
-#include "common/contract/driver_info.h"
-#include "platform/mfc/cstring.h"
-#include "platform/win/types.h"
+#include "drivers/vallib_3/driver_description.h"
 
 namespace nx::dbsim {
 
-struct SimDriverIdentity {
-  CString name;
-  DWORD modelCount = 0;
-  DWORD driverId = 0;
-  DWORD wizardPage = 0;  // dialog of the channel page in the new-channel wizard
-  DWORD sheetPage = 0;   // dialog of the channel page in the channel's properties
-  DWORD familyId = 0;
-  CString familyName;  // empty: left as the framework had it
-};
+inline constexpr DWORD kSimMaxChannels = 100;
+inline constexpr DWORD kSimDriverFlags = kDriverFlagChannelProperties | kDriverFlagDevicePropertiesXml;
+static_assert(kSimDriverFlags == 0x80010);
 
-// Fills the driver's values into a block that holds the framework's defaults.
-void FillSimDriverInfo(_tagDRIVERINFO& info, const SimDriverIdentity& identity);
+// The first and the last channel page are the same one page: wizard form, sheet form.
+constexpr DriverPages SimPages(DWORD wizardPage, DWORD sheetPage) {
+  return {.channel = {wizardPage, sheetPage}, .channelWizardPages = 1, .device = {wizardPage, sheetPage}};
+}
 
 }  // namespace nx::dbsim

@@ -3,9 +3,7 @@
 #include "common/contract/tag.h"
 #include "common/values/datatype.h"
 #include "drivers/dbsim/sim_common/tag_area.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
-#include "drivers/vallib_3/services.h"
 
 namespace nx::dbsim {
 namespace {}  // namespace
@@ -18,12 +16,6 @@ void AttachRegister(CScanTag& record, AreaKind kind, const RegisterAddress& wher
   record.arrayRows = static_cast<WORD>(where.rows);
   record.arrayColumns = static_cast<WORD>(where.columns);
   record.dataSize = static_cast<int>(GetDataTypeSize(static_cast<DATATYPE>(checkedType)) * where.count);
-}
-
-void LogAddressNotValid(const CScanTag& record) {
-  CString device;
-  record.GetDeviceName(device);
-  FwLogMessage(framework_strings::kAddressNotValid, record.tag->GetAddress(), static_cast<const WCHAR*>(device));
 }
 
 }  // namespace nx::dbsim

@@ -1,5 +1,5 @@
 // Filling a scan tag from its checked address, as both simulation drivers' address parse
-// hooks do, and the message for an address that fails the check.
+// hooks do.
 #pragma once
 
 #include "drivers/dbsim/sim_common/register_address.h"
@@ -13,9 +13,5 @@ namespace nx::dbsim {
 // The driver area takes the kind, number and mask; the tag is read on its own (never in a
 // block), and an array gets its rows, columns and data length from the checked type.
 void AttachRegister(CScanTag& record, AreaKind kind, const RegisterAddress& where, DWORD mask, int checkedType);
-
-// 2003 "Address '%s' is not valid on device '%s'." with the tag's address and the device's
-// full name.
-void LogAddressNotValid(const CScanTag& record);
 
 }  // namespace nx::dbsim

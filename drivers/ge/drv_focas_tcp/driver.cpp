@@ -15,15 +15,15 @@
 #include "drivers/ge/drv_focas_tcp/scan_tags.h"
 #include "drivers/ge/drv_focas_tcp/strings.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/driver_info_name.h"
 #include "drivers/vallib_3/entry_points.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
-#include "platform/resources/version.h"
 
 namespace {
 
@@ -31,39 +31,16 @@ using namespace nx::focas_tcp;
 
 CDriverChannelTable<CFocasChannel> g_channels;
 
-constexpr nx::resources::ModuleVersionRecord kVersion{
-    .fileVersion = {1, 0, 0, 0},
-    .productVersion = {1, 0, 0, 0},
-    .productName = u"GE Focas 1 Ethernet",
-    .fileDescription = u"GE Focas 1 Ethernet Driver",
-    .internalName = u"drv_focas_tcp",
-    .fileVersionText = u"1.0.0.0",
-};
-const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
-
-constexpr DWORD kDriverId = 3267;
-constexpr DWORD kFamilyId = 23;
-constexpr DWORD kMaxChannels = 100;
-constexpr DWORD kBlockBufferSize = 512;
-constexpr DWORD kFirstDeviceWizardPage = 5105;
-constexpr DWORD kFirstDevicePage = 5205;
-constexpr DWORD kLastDeviceWizardPage = 5107;
-constexpr DWORD kLastDevicePage = 5207;
-constexpr WORD kDevicePages = 3;
-// Device pages, connect time-out, timing, adding with the property sheet and device settings
-// in XML; no modem lines, channel pages or encapsulation.
-constexpr DWORD kDriverFlagsCleared = kDriverFlagModemLines | kDriverFlagChannelProperties | kDriverFlagEncapsulation;
+// Device pages, connect time-out, timing, adding with the property sheet, the framework's
+// automatic demotion and device settings in XML; no modem lines, channel pages or
+// encapsulation.
 constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagConnectTimeout | kDriverFlagTiming |
-                               kDriverFlagAddWithPropertySheet | kDriverFlagDevicePropertiesXml;
-static_assert(kDriverFlagsCleared == 0x2011 && kDriverFlags == 0x84188);
+                               kDriverFlagAddWithPropertySheet | kDriverFlagAutoDemotion |
+                               kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == 0xC4188);
 
 constexpr int kMaxDevices = 20;
-
-CString Text(UINT textId) {
-  CString text;
-  text.LoadString(textId);
-  return text;
-}
+constexpr const WCHAR* kRuntimeFiles[] = {kCommonWrapper};
 
 // The folder of the driver module itself, where the wrappers lie.
 std::u16string DriverFolder() {
@@ -71,37 +48,27 @@ std::u16string DriverFolder() {
   return std::u16string(nx::paths::Folder(module));
 }
 
+bool FillModel(int index, CModelInfo& info) {
+  info.SetName(ModelName(index));
+  info.SetIDType(CModelInfo::IDTYPE_STRING);
+  info.SetMaxDevices(kMaxDevices);
+  info.SetDefStringID(u"255.255.255.255");
+  AddModelHints(info, index);
+  return true;
+}
+
 }  // namespace
 
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  SetDriverInfoName(info->szName, Text(strings::kDriverName));
-  SetDriverInfoName(info->szFamilyName, Text(strings::kFamilyName));
-  info->dwInterfaceType = kInterfaceEthernet;
-  info->dwMaxChannels = kMaxChannels;
-  info->dwNumModels = kModelCount;
-  info->dwDriverID = kDriverId;
-  info->dwFamilyID = kFamilyId;
-  info->dwChannelPageIDs[2] = kFirstDeviceWizardPage;
-  info->dwChannelPageIDs[3] = kFirstDevicePage;
-  info->wNumDeviceWizardPages = kDevicePages;
-  info->dwDevicePageIDs[2] = kLastDeviceWizardPage;
-  info->dwDevicePageIDs[3] = kLastDevicePage;
-  info->dwFlags = (info->dwFlags & ~kDriverFlagsCleared) | kDriverFlags;
-  info->dwBlockBufferSize = kBlockBufferSize;
-  return 1;
-}
-
-int drv_GetModelIndex(const WCHAR* modelName) { return modelName == nullptr ? -1 : ModelIndex(modelName); }
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  if (index < 0 || index >= kModelCount || info == nullptr) return 0;
-  info->SetName(ModelName(index));
-  info->SetIDType(CModelInfo::IDTYPE_STRING);
-  info->SetMaxDevices(kMaxDevices);
-  info->SetDefStringID(u"255.255.255.255");
-  AddModelHints(*info, index);
-  return 1;
-}
+// Three device pages: the wizard's first and last, the properties' first and last.
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"GE Focas 1 Ethernet", u"GE Focas 1 Ethernet Driver", u"drv_focas_tcp"),
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3267, .familyId = 23},
+    .port = {.interfaceType = kInterfaceEthernet, .maxChannels = 100, .blockBufferSize = 512},
+    .pages = {.channel = {0, 0, 5105, 5205}, .deviceWizardPages = 3, .device = {0, 0, 5107, 5207}},
+    .flags = kDriverFlags,
+    .models = {.count = kModelCount, .index = [](const WCHAR* name) { return ModelIndex(name); }, .fill = FillModel},
+    .channels = &g_channels,
+    .runtimeFiles = kRuntimeFiles};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   const std::u16string normal =
@@ -121,28 +88,17 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
   return kAddressValid;
 }
 
-CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
-
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new CFocasDeviceProp(device, dynamic_cast<CFocasDeviceProp*>(source));
+  return NewCustomProp<CFocasDeviceProp>(device, source);
 }
 
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry); }
-
-void drv_GetRuntimeFileDependencies(CStringArray* files) {
-  if (files != nullptr) files->Add(CString(kCommonWrapper));
-}
 
 void drv_Start() {
   if (!Library().Load(DriverFolder())) FwLogMessage(strings::kLibraryNotStarted);
-  g_channels.Clear();
 }
 
-void drv_Stop() {
-  g_channels.Clear();
-  Library().Unload();
-}
+void drv_Stop() { Library().Unload(); }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
   if (!Library().IsLoaded()) return -1;
@@ -164,9 +120,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   const AddressCheck check = CheckAddress(record->tag->GetAddress(), target, record->dataType, record->access);
   const bool arrayMatches = check.address.IsArray() == (record->dataType >= DATATYPE_STRING_ARRAY);
   if (check.code != kAddressValid || !arrayMatches) {
-    CString name;
-    record->GetDeviceName(name);
-    FwLogMessage(framework_strings::kAddressNotValid, record->tag->GetAddress(), static_cast<const WCHAR*>(name));
+    LogTagAddressNotValid(*record, record->tag->GetAddress());
     return 0;
   }
   SetUpScanTag(*record, check, target, device->GetDriverNum());

@@ -18,15 +18,14 @@
 #include "drivers/modbus/drv_memobus_plus/strings.h"
 #include "drivers/modbus/drv_memobus_plus/tags.h"
 #include "drivers/protocols/modbus/memobus.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/driver_info_name.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
-#include "platform/resources/version.h"
 
 namespace {
 
@@ -50,35 +49,14 @@ constexpr mbplus::LayerProfile kProfile{
 mbplus::CMbpLayer g_layer{kProfile};
 memobus_plus::CMemobusRequests g_requests{g_layer};
 
-constexpr nx::resources::ModuleVersionRecord kVersion{
-    .fileVersion = {1, 0, 0, 0},
-    .productVersion = {1, 0, 0, 0},
-    .productName = u"Memobus Plus",
-    .fileDescription = u"Memobus Plus Driver",
-    .internalName = u"drv_memobus_plus",
-    .fileVersionText = u"1.0.0.0",
-};
-const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
-
-constexpr DWORD kDriverId = 3260;
-constexpr DWORD kMaxChannels = mbplus::CMbpLayer::kSlots;
+constexpr const WCHAR* kRuntimeFiles[] = {kMailboxLibrary, kNetlibLibrary};
 constexpr DWORD kAdapterWizardPage = 20181;
 constexpr DWORD kAdapterPropertyPage = 30181;
-constexpr DWORD kSettingsWizardPage = 10101;
-constexpr DWORD kSettingsPropertyPage = 20101;
-constexpr DWORD kBlockSizesWizardPage = 10102;
-constexpr DWORD kBlockSizesPropertyPage = 20102;
-constexpr WORD kDeviceWizardPages = 2;
-// Device and channel pages, connect time-out and timing; no tag generation.
-constexpr DWORD kDriverFlags =
-    kDriverFlagDeviceProperties | kDriverFlagChannelProperties | kDriverFlagConnectTimeout | kDriverFlagTiming;
-static_assert(((0x40000u & ~kDriverFlagModemLines) | kDriverFlags) == 0x40198);
-
-CString Text(UINT textId) {
-  CString text;
-  text.LoadString(textId);
-  return text;
-}
+// Device and channel pages, connect time-out, timing and the framework's automatic demotion;
+// no tag generation.
+constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagChannelProperties | kDriverFlagConnectTimeout |
+                               kDriverFlagTiming | kDriverFlagAutoDemotion;
+static_assert(kDriverFlags == 0x40198);
 
 memobus_plus::AddressContext ContextOf(CDevice* device) {
   return mbplus::DeviceContext<memobus_plus::AddressContext>(device, memobus_plus::SettingsOf,
@@ -91,37 +69,27 @@ mbplus::CMbpLayer& mbplus::DriverLayer() { return g_layer; }
 
 const mbplus::DriverParts& mbplus::TheDriverParts() {
   static constexpr DriverParts kParts{
-      .modelIndex = memobus_plus::ModelIndex,
-      .fillModelInfo = memobus_plus::FillModelInfo,
-      .newDeviceSettings = [](CTableObj* device, CCustomProp* source) -> CCustomProp* {
-        return new memobus_plus::CMemobusDeviceSettings(device,
-                                                        static_cast<memobus_plus::CMemobusDeviceSettings*>(source));
-      },
+      .newDeviceSettings = NewCustomProp<memobus_plus::CMemobusDeviceSettings>,
       .assignChannelPage = memobus_plus::pages::AssignChannelPage,
       .assignDevicePage = memobus_plus::pages::AssignDevicePage,
   };
   return kParts;
 }
 
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  SetDriverInfoName(info->szName, Text(strings::kDriverName));
-  info->dwInterfaceType = kInterfaceCard;
-  info->dwMaxChannels = kMaxChannels;
-  info->dwNumModels = memobus_plus::kModelCount;
-  info->dwDriverID = kDriverId;
-  info->dwChannelPageIDs[0] = kAdapterWizardPage;
-  info->dwChannelPageIDs[1] = kAdapterPropertyPage;
-  info->dwChannelPageIDs[2] = kSettingsWizardPage;
-  info->dwChannelPageIDs[3] = kSettingsPropertyPage;
-  info->wNumDeviceWizardPages = kDeviceWizardPages;
-  info->wServerWord = 1;
-  info->dwDevicePageIDs[0] = kAdapterWizardPage;
-  info->dwDevicePageIDs[1] = kAdapterPropertyPage;
-  info->dwDevicePageIDs[2] = kBlockSizesWizardPage;
-  info->dwDevicePageIDs[3] = kBlockSizesPropertyPage;
-  info->dwFlags = (info->dwFlags & ~kDriverFlagModemLines) | kDriverFlags;
-  return 1;
-}
+// The adapter's pages, then the settings and the block sizes, each as wizard and property page.
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"Memobus Plus", u"Memobus Plus Driver", u"drv_memobus_plus"),
+    .identity = {.name = strings::kDriverName, .driverId = 3260},
+    .port = {.interfaceType = kInterfaceCard, .maxChannels = mbplus::CMbpLayer::kSlots},
+    .pages = {.channel = {kAdapterWizardPage, kAdapterPropertyPage, 10101, 20101},
+              .deviceWizardPages = 2,
+              .channelWizardPages = 1,
+              .device = {kAdapterWizardPage, kAdapterPropertyPage, 10102, 20102}},
+    .flags = kDriverFlags,
+    .models = {.count = memobus_plus::kModelCount,
+               .index = [](const WCHAR* name) { return memobus_plus::ModelIndex(name); },
+               .fill = memobus_plus::FillModelInfo},
+    .runtimeFiles = kRuntimeFiles};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   const auto path = memobus_plus::ParseRoutingPath(mbplus::TextOf(deviceId));
@@ -135,12 +103,6 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   return mbplus::CheckAddressText(ContextOf(device), address, dataType, access, memobus_plus::MemobusAnalyzeAddress,
                                   memobus_plus::NormalForm);
-}
-
-void drv_GetRuntimeFileDependencies(CStringArray* files) {
-  if (files == nullptr) return;
-  files->Add(CString(kMailboxLibrary));
-  files->Add(CString(kNetlibLibrary));
 }
 
 void drv_Start() {

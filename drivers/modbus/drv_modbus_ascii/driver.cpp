@@ -13,79 +13,43 @@
 #include "drivers/modbus/drv_modbus_ascii/strings.h"
 #include "drivers/modbus/drv_modbus_ascii/tag_layout.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/driver_info_name.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "platform/resources/version.h"
+#include "drivers/vallib_3/tag_address_log.h"
 
 using modbus_ascii::CModbusAsciiChannel;
 using modbus_ascii::CModbusAsciiDeviceProp;
 
 namespace {
 
+namespace strings = modbus_ascii::strings;
+
 CDriverChannelTable<CModbusAsciiChannel> g_channels;
 
-constexpr nx::resources::ModuleVersionRecord kVersion{
-    .fileVersion = {1, 0, 0, 0},
-    .productVersion = {1, 0, 0, 0},
-    .productName = u"Modbus Ascii Serial",
-    .fileDescription = u"Modbus Ascii Serial Driver",
-    .internalName = u"drv_modbus_ascii",
-    .fileVersionText = u"1.0.0.0",
-};
-const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
-
-constexpr DWORD kDriverId = 3217;
-constexpr DWORD kFamilyId = 9;
-constexpr DWORD kMaxChannels = 100;
 // The RTU driver's flags without the inter-request delay.
-constexpr DWORD kDriverFlags = 0x8250B;
-constexpr WORD kDeviceWizardPages = 4;
+constexpr DWORD kDriverFlags = 0xC250B;
 
 modbus_ascii::Model ModelOfDevice(CDevice* device) { return modbus_ascii::ModelOf(device); }
 
 }  // namespace
 
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  CString name;
-  name.LoadString(modbus_ascii::strings::kDriverName);
-  SetDriverInfoName(info->szName, name);
-  CString family;
-  family.LoadString(modbus_ascii::strings::kFamilyName);
-  SetDriverInfoName(info->szFamilyName, family);
-  info->dwInterfaceType = kInterfaceFrameworkPort;
-  info->dwMaxChannels = kMaxChannels;
-  info->dwNumModels = modbus_ascii::kModelCount;
-  info->DefaultComParams = _tagCOMPARAMS{.nPort = 1,
-                                         .dwBaudRate = 9600,
-                                         .nDataBits = 7,
-                                         .cParity = 'E',
-                                         .nStopBits = 1,
-                                         .dwUseModem = 0,
-                                         .dwFlowControl = kFlowNone,
-                                         .dwReportErrors = 1};
-  info->dwDriverID = kDriverId;
-  info->dwFamilyID = kFamilyId;
-  info->dwChannelPageIDs[2] = modbus_ascii::pages::kFirstWizardPage;
-  info->wNumDeviceWizardPages = kDeviceWizardPages;
-  info->dwDevicePageIDs[2] = modbus_ascii::pages::kLastWizardPage;
-  info->dwFlags = (info->dwFlags & ~kDriverFlagChannelProperties) | kDriverFlags;
-  return 1;
-}
-
-int drv_GetModelIndex(const WCHAR* modelName) {
-  const auto model = modbus_ascii::FindModel(modelName);
-  return model ? static_cast<int>(*model) : -1;
-}
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  const auto model = modbus_ascii::ModelAt(index);
-  if (!model || info == nullptr) return 0;
-  modbus_ascii::FillModelInfo(*model, *info);
-  return 1;
-}
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"Modbus Ascii Serial", u"Modbus Ascii Serial Driver", u"drv_modbus_ascii"),
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3217, .familyId = 9},
+    .port = {.interfaceType = kInterfaceFrameworkPort,
+             .maxChannels = 100,
+             .defaultComParams = {.nPort = 1, .nDataBits = 7, .cParity = 'E', .dwReportErrors = 1}},
+    .pages = {.channel = {0, 0, modbus_ascii::pages::kFirstWizardPage},
+              .deviceWizardPages = 4,
+              .device = {0, 0, modbus_ascii::pages::kLastWizardPage}},
+    .flags = kDriverFlags,
+    .models = {.count = modbus_ascii::kModelCount,
+               .index = EnumeratedModelIndex<modbus_ascii::FindModel>,
+               .fill = FillEnumeratedModel<modbus_ascii::ModelAt, modbus_ascii::FillModelInfo>},
+    .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   return modbus_ascii::ParseDeviceId(deviceId) ? 1 : 0;
@@ -102,18 +66,11 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
   return kAddressValid;
 }
 
-CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
-
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new CModbusAsciiDeviceProp(device, static_cast<CModbusAsciiDeviceProp*>(source));
+  return NewCustomProp<CModbusAsciiDeviceProp>(device, source);
 }
 
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return modbus_ascii::pages::AssignDevicePage(pageEntry); }
-void drv_GetRuntimeFileDependencies(CStringArray*) {}
-
-void drv_Start() { g_channels.Clear(); }
-void drv_Stop() { g_channels.Clear(); }
 
 int drv_ParseTagAddress(CScanTag* record) {
   CDevice* device = record->device;
@@ -124,9 +81,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   const modbus_ascii::AddressCheck result =
       modbus_ascii::CheckAddress(ModelOfDevice(device), settings, address, dataType, record->access);
   if (result.code != kAddressValid || (arrayType && !result.address.IsArray())) {
-    CString deviceName;
-    record->GetDeviceName(deviceName);
-    FwLogMessage(framework_strings::kAddressNotValid, address, static_cast<const WCHAR*>(deviceName));
+    LogTagAddressNotValid(*record, address);
     return 0;
   }
   record->dataType =

@@ -18,15 +18,14 @@
 #include "drivers/modbus/drv_modbus_plus/settings.h"
 #include "drivers/modbus/drv_modbus_plus/strings.h"
 #include "drivers/modbus/drv_modbus_plus/tags.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/driver_info_name.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
-#include "platform/resources/version.h"
 
 namespace {
 
@@ -35,35 +34,14 @@ namespace strings = modbus_plus::strings;
 mbplus::CMbpLayer g_layer;
 modbus_plus::CMbpRequests g_requests{g_layer};
 
-constexpr nx::resources::ModuleVersionRecord kVersion{
-    .fileVersion = {1, 0, 0, 0},
-    .productVersion = {1, 0, 0, 0},
-    .productName = u"Modbus Plus",
-    .fileDescription = u"Modbus Plus Driver",
-    .internalName = u"drv_modbus_plus",
-    .fileVersionText = u"1.0.0.0",
-};
-const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
-
-constexpr DWORD kDriverId = 3201;
-constexpr DWORD kFamilyId = 9;
-constexpr DWORD kMaxChannels = mbplus::CMbpLayer::kSlots;
+constexpr const WCHAR* kRuntimeFiles[] = {mbplus::kMbxLibrary, mbplus::kNetLibrary};
 constexpr DWORD kAdapterWizardPage = 20501;
 constexpr DWORD kAdapterPropertyPage = 30501;
-constexpr DWORD kDataAccessWizardPage = 5101;
-constexpr DWORD kImportWizardPage = 5103;
-constexpr WORD kDeviceWizardPages = 4;
 // Device and channel pages, connect time-out, timing and tag generation, with the framework's
-// default automatic demotion.
+// automatic demotion.
 constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagChannelProperties | kDriverFlagConnectTimeout |
-                               kDriverFlagTiming | kDriverFlagAutoTagGeneration;
-static_assert(((0x40000u & ~kDriverFlagModemLines) | kDriverFlags) == 0x40598);
-
-CString Text(UINT textId) {
-  CString text;
-  text.LoadString(textId);
-  return text;
-}
+                               kDriverFlagTiming | kDriverFlagAutoTagGeneration | kDriverFlagAutoDemotion;
+static_assert(kDriverFlags == 0x40598);
 
 // "WW_MB_Auto_Output", read at its first use and kept.
 bool AutoOutput() {
@@ -88,38 +66,27 @@ mbplus::CMbpLayer& mbplus::DriverLayer() { return g_layer; }
 
 const mbplus::DriverParts& mbplus::TheDriverParts() {
   static constexpr DriverParts kParts{
-      .modelIndex = modbus_plus::ModelIndex,
-      .fillModelInfo = modbus_plus::FillModelInfo,
-      .newDeviceSettings = [](CTableObj* device, CCustomProp* source) -> CCustomProp* {
-        return new modbus_plus::CMbpDeviceSettings(device, static_cast<modbus_plus::CMbpDeviceSettings*>(source));
-      },
+      .newDeviceSettings = NewCustomProp<modbus_plus::CMbpDeviceSettings>,
       .assignChannelPage = modbus_plus::pages::AssignChannelPage,
       .assignDevicePage = modbus_plus::pages::AssignDevicePage,
   };
   return kParts;
 }
 
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  SetDriverInfoName(info->szName, Text(strings::kDriverName));
-  SetDriverInfoName(info->szFamilyName, Text(strings::kFamilyName));
-  info->dwInterfaceType = kInterfaceCard;
-  info->dwMaxChannels = kMaxChannels;
-  info->dwNumModels = modbus_plus::kModelCount;
-  info->dwDriverID = kDriverId;
-  info->dwChannelPageIDs[0] = kAdapterWizardPage;
-  info->dwChannelPageIDs[1] = kAdapterPropertyPage;
-  info->dwChannelPageIDs[2] = kDataAccessWizardPage;
-  info->dwChannelPageIDs[3] = 0;
-  info->wNumDeviceWizardPages = kDeviceWizardPages;
-  info->wServerWord = 1;
-  info->dwDevicePageIDs[0] = kAdapterWizardPage;
-  info->dwDevicePageIDs[1] = kAdapterPropertyPage;
-  info->dwDevicePageIDs[2] = kImportWizardPage;
-  info->dwDevicePageIDs[3] = 0;
-  info->dwFlags = (info->dwFlags & ~kDriverFlagModemLines) | kDriverFlags;
-  info->dwFamilyID = kFamilyId;
-  return 1;
-}
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"Modbus Plus", u"Modbus Plus Driver", u"drv_modbus_plus"),
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3201, .familyId = 9},
+    .port = {.interfaceType = kInterfaceCard, .maxChannels = mbplus::CMbpLayer::kSlots},
+    // The adapter's pages, then the device's data access and import wizard pages.
+    .pages = {.channel = {kAdapterWizardPage, kAdapterPropertyPage, 5101},
+              .deviceWizardPages = 4,
+              .channelWizardPages = 1,
+              .device = {kAdapterWizardPage, kAdapterPropertyPage, 5103}},
+    .flags = kDriverFlags,
+    .models = {.count = modbus_plus::kModelCount,
+               .index = [](const WCHAR* name) { return modbus_plus::ModelIndex(name); },
+               .fill = modbus_plus::FillModelInfo},
+    .runtimeFiles = kRuntimeFiles};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CString*) {
   const bool tio = modelName != nullptr && modbus_plus::ModelIndex(modelName) == 1;
@@ -135,12 +102,6 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CS
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   return mbplus::CheckAddressText(ContextOf(device), address, dataType, access, modbus_plus::MbpAnalyzeAddress,
                                   modbus_plus::NormalForm);
-}
-
-void drv_GetRuntimeFileDependencies(CStringArray* files) {
-  if (files == nullptr) return;
-  files->Add(CString(mbplus::kMbxLibrary));
-  files->Add(CString(mbplus::kNetLibrary));
 }
 
 void drv_Start() {

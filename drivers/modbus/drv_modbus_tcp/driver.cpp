@@ -20,14 +20,14 @@
 #include "drivers/modbus/drv_modbus_tcp/slave/driver_slave.h"
 #include "drivers/modbus/drv_modbus_tcp/strings.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/driver_info_name.h"
 #include "drivers/vallib_3/entry_points.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "platform/resources/string_table.h"
-#include "platform/resources/version.h"
 
 namespace {
 
@@ -38,27 +38,12 @@ constexpr DWORD kMaxChannels = 256;
 CDriverChannelTable<ChannelEngine, kMaxChannels> g_channels;
 DriverOptions g_options;
 
-constexpr nx::resources::ModuleVersionRecord kVersion{
-    .fileVersion = {1, 0, 0, 0},
-    .productVersion = {1, 0, 0, 0},
-    .productName = u"Modbus Ethernet",
-    .fileDescription = u"Modbus Ethernet Driver",
-    .internalName = u"drv_modbus_tcp",
-    .fileVersionText = u"1.0.0.0",
-};
-const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
-
-constexpr DWORD kDriverId = 3233;
-constexpr DWORD kFamilyId = 9;
-constexpr DWORD kBlockBufferSize = 250;
-constexpr WORD kDeviceWizardPages = 7;
-constexpr WORD kChannelWizardPages = 1;
 // Connect time-out, timing, tag generation, device and channel pages, inter-request delay
-// and device settings in XML.
+// and device settings in XML, with the framework's automatic demotion.
 constexpr DWORD kDriverFlags = kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagAutoTagGeneration |
                                kDriverFlagDeviceProperties | kDriverFlagChannelProperties | kDriverFlagReserved9 |
-                               kDriverFlagInterRequestDelay | kDriverFlagDevicePropertiesXml;
-static_assert(kDriverFlags == (0x580 | 0xA0218));
+                               kDriverFlagInterRequestDelay | kDriverFlagAutoDemotion | kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == (0x580 | 0xE0218));
 
 std::u16string OwnString(UINT id) { return nx::resources::LoadStringOfModuleAt(&g_channels, id).value_or(u""); }
 
@@ -80,47 +65,33 @@ DeviceContext ContextOf(CDevice* device) {
   return context;
 }
 
+bool FillModel(int index, CModelInfo& info) {
+  const std::u16string name(kModelNames[static_cast<std::size_t>(index)]);
+  info.SetName(name.c_str());
+  info.SetIDType(CModelInfo::IDTYPE_STRING);
+  info.SetDefStringID(OwnString(strings::kDefaultDeviceId).c_str());
+  info.SetMaxDevices(kMaxDevicesPerChannel);
+  info.SetMinInterRequestDelayMS(0);
+  info.SetMaxInterRequestDelayMS(kMaxInterRequestDelayMs);
+  info.SetDefInterRequestDelayMS(0);
+  AddModelHints(static_cast<Model>(index), info);
+  return true;
+}
+
 }  // namespace
 
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  SetDriverInfoName(info->szName, OwnString(strings::kDriverName).c_str());
-  SetDriverInfoName(info->szFamilyName, OwnString(strings::kFamilyName).c_str());
-  info->dwInterfaceType = kInterfaceEthernet;
-  info->dwMaxChannels = kMaxChannels;
-  info->dwNumModels = kModelCount;
-  info->dwDriverID = kDriverId;
-  info->dwFamilyID = kFamilyId;
-  info->dwBlockBufferSize = kBlockBufferSize;
-  info->dwFlags = (info->dwFlags & ~kDriverFlagModemLines) | kDriverFlags;
-  // The channel page in both fields of each array; the device wizard's first and last page.
-  info->dwChannelPageIDs[0] = pages::kChannelWizard;
-  info->dwChannelPageIDs[1] = pages::kChannelProperty;
-  info->dwChannelPageIDs[2] = pages::kEthernetWizard;
-  info->dwChannelPageIDs[3] = 0;
-  info->wNumDeviceWizardPages = kDeviceWizardPages;
-  info->wServerWord = kChannelWizardPages;
-  info->dwDevicePageIDs[0] = pages::kChannelWizard;
-  info->dwDevicePageIDs[1] = pages::kChannelProperty;
-  info->dwDevicePageIDs[2] = pages::kErrorHandlingWizard;
-  info->dwDevicePageIDs[3] = 0;
-  return 1;
-}
-
-int drv_GetModelIndex(const WCHAR* modelName) { return modelName != nullptr ? ModelIndex(modelName) : -1; }
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  if (index < 0 || index >= kModelCount || info == nullptr) return 0;
-  const std::u16string name(kModelNames[static_cast<std::size_t>(index)]);
-  info->SetName(name.c_str());
-  info->SetIDType(CModelInfo::IDTYPE_STRING);
-  info->SetDefStringID(OwnString(strings::kDefaultDeviceId).c_str());
-  info->SetMaxDevices(kMaxDevicesPerChannel);
-  info->SetMinInterRequestDelayMS(0);
-  info->SetMaxInterRequestDelayMS(kMaxInterRequestDelayMs);
-  info->SetDefInterRequestDelayMS(0);
-  AddModelHints(static_cast<Model>(index), *info);
-  return 1;
-}
+// The channel page in both fields of each array; the device wizard's first and last page.
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"Modbus Ethernet", u"Modbus Ethernet Driver", u"drv_modbus_tcp"),
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3233, .familyId = 9},
+    .port = {.interfaceType = kInterfaceEthernet, .maxChannels = kMaxChannels, .blockBufferSize = 250},
+    .pages = {.channel = {pages::kChannelWizard, pages::kChannelProperty, pages::kEthernetWizard},
+              .deviceWizardPages = 7,
+              .channelWizardPages = 1,
+              .device = {pages::kChannelWizard, pages::kChannelProperty, pages::kErrorHandlingWizard}},
+    .flags = kDriverFlags,
+    .models = {.count = kModelCount, .index = [](const WCHAR* name) { return ModelIndex(name); }, .fill = FillModel},
+    .channels = &g_channels};
 
 // The device's ID checked as a new ID for it (the model argument is not used: the device's
 // own model decides).
@@ -162,12 +133,11 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  return new CModbusEthernetChannelProp(channel, static_cast<CModbusEthernetChannelProp*>(source));
+  return NewCustomProp<CModbusEthernetChannelProp>(channel, source);
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new CModbusEthernetDeviceProp(device, static_cast<CModbusEthernetDeviceProp*>(source), FwReadRegistryDword,
-                                       NoteUnitAccess);
+  return NewCustomProp<CModbusEthernetDeviceProp>(device, source, FwReadRegistryDword, NoteUnitAccess);
 }
 
 // The settings of the driver's own Modbus server, saved with the project.
@@ -199,17 +169,14 @@ NX_DRIVER_EXPORT int fn_LoadSaveGlobalDataXml(int load, CXmlFile* xml, void* par
 }
 void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
-void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() {
-  g_channels.Clear();
   g_options.enableErrorRetry = FwReadRegistryDword(u"EnableErrorRetry", 0) != 0;
   FwLogMessage(strings::kStarted);
   StartDriverSlave();
 }
 
 void drv_Stop() {
-  g_channels.Clear();
   StopDriverSlave();
   FwLogMessage(strings::kStopped);
 }
@@ -245,9 +212,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   const AddressCheck check = CheckAddress(record->tag->GetAddress(), context, dataType, access);
   const bool arrayMatches = check.isArray == (record->dataType >= DATATYPE_STRING_ARRAY);
   if (check.code != kAddressValid || !arrayMatches) {
-    CString name;
-    record->GetDeviceName(name);
-    FwLogMessage(framework_strings::kAddressNotValid, record->tag->GetAddress(), static_cast<const WCHAR*>(name));
+    LogTagAddressNotValid(*record, record->tag->GetAddress());
     return 0;
   }
   PlaceInBlocks(check, static_cast<DATATYPE>(dataType), context.settings, device->GetDriverNum(), *record);

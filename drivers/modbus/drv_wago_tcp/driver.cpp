@@ -18,13 +18,13 @@
 #include "drivers/modbus/drv_wago_tcp/strings.h"
 #include "drivers/modbus/drv_wago_tcp/tag_generation.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/driver_info_name.h"
-#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "platform/resources/string_table.h"
-#include "platform/resources/version.h"
 
 namespace {
 
@@ -33,23 +33,15 @@ using nx::modbus::CModbusTcpChannel;
 
 constexpr int kMaxChannels = 100;
 constexpr DWORD kBlockBufferSize = 240;  // twice the largest register block
-constexpr DWORD kDriverFlagBit12 = 1u << 12;
-constexpr WORD kDeviceWizardPages = 3;
+// Device pages, connect time-out, timing and bit 12, with the framework's automatic demotion.
+constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagConnectTimeout | kDriverFlagTiming |
+                               kDriverFlagReserved12 | kDriverFlagAutoDemotion;
+static_assert(kDriverFlags == 0x41188);
 constexpr std::uint16_t kOutputImageOffset = 512;
 constexpr std::uint16_t kLastShiftedHoldingStart = 1024;
 
 CDriverChannelTable<CModbusTcpChannel, kMaxChannels> g_channels;
 std::atomic<bool> g_presetSingle{false};
-
-constexpr nx::resources::ModuleVersionRecord kVersion{
-    .fileVersion = {1, 0, 0, 0},
-    .productVersion = {1, 0, 0, 0},
-    .productName = u"WAGO Ethernet",
-    .fileDescription = u"WAGO Ethernet Driver",
-    .internalName = u"drv_wago_tcp",
-    .fileVersionText = u"1.0.0.0",
-};
-const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
 
 std::u16string OwnString(UINT id) {
   return nx::resources::LoadStringOfModuleAt(&g_channels, id).value_or(nx::resources::MissingTextPlaceholder(id));
@@ -124,35 +116,29 @@ void AddHints(CModelInfo& info) {
   }
 }
 
+bool FillModel(int index, CModelInfo& info) {
+  const std::u16string name(kModelNames[static_cast<std::size_t>(index)]);
+  info.SetName(name.c_str());
+  info.SetIDType(CModelInfo::IDTYPE_STRING);
+  info.SetDefStringID(u"255.255.255.255");
+  info.SetMaxDevices(kMaxDevicesPerChannel);
+  AddHints(info);
+  return true;
+}
+
 }  // namespace
 
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  SetDriverInfoName(info->szName, OwnString(strings::kDriverName).c_str());
-  info->dwInterfaceType = kInterfaceEthernet;
-  info->dwMaxChannels = kMaxChannels;
-  info->dwNumModels = kModelCount;
-  info->dwBlockBufferSize = kBlockBufferSize;
-  info->dwFlags = (info->dwFlags & ~(kDriverFlagModemLines | kDriverFlagChannelProperties)) |
-                  kDriverFlagDeviceProperties | kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagBit12;
-  // The device wizard's first and last page.
-  info->dwChannelPageIDs[2] = nx::wago::pages::kTcpIpWizard;
-  info->wNumDeviceWizardPages = kDeviceWizardPages;
-  info->dwDevicePageIDs[2] = nx::wago::pages::kSlotsWizard;
-  return 1;
-}
-
-int drv_GetModelIndex(const WCHAR* modelName) { return modelName != nullptr ? ModelIndex(modelName) : -1; }
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  if (index < 0 || index >= kModelCount || info == nullptr) return 0;
-  const std::u16string name(kModelNames[static_cast<std::size_t>(index)]);
-  info->SetName(name.c_str());
-  info->SetIDType(CModelInfo::IDTYPE_STRING);
-  info->SetDefStringID(u"255.255.255.255");
-  info->SetMaxDevices(kMaxDevicesPerChannel);
-  AddHints(*info);
-  return 1;
-}
+// The device wizard's first and last page.
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"WAGO Ethernet", u"WAGO Ethernet Driver", u"drv_wago_tcp"),
+    .identity = {.name = strings::kDriverName},
+    .port = {.interfaceType = kInterfaceEthernet, .maxChannels = kMaxChannels, .blockBufferSize = kBlockBufferSize},
+    .pages = {.channel = {0, 0, nx::wago::pages::kTcpIpWizard},
+              .deviceWizardPages = 3,
+              .device = {0, 0, nx::wago::pages::kSlotsWizard}},
+    .flags = kDriverFlags,
+    .models = {.count = kModelCount, .index = [](const WCHAR* name) { return ModelIndex(name); }, .fill = FillModel},
+    .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   const auto address =
@@ -182,36 +168,26 @@ int drv_ParseTagAddress(CScanTag* record) {
   // The access was settled when the tag was made; the scan takes the address as it is.
   const WagoAddressCheck check = CheckWagoAddress(text != nullptr ? text : u"", wago, dataType, kAccessDriverChooses);
   if (check.code != kAddressValid || check.isArray != isArray) {
-    CString name;
-    record->GetDeviceName(name);
-    FwLogMessage(framework_strings::kAddressNotValid, text, static_cast<const WCHAR*>(name));
+    LogTagAddressNotValid(*record, text);
     return 0;
   }
   PlaceWagoTag(check, wago.settings, device->GetDriverNum(), *record);
   return 1;
 }
 
-CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
-
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new CWagoDeviceProp(device, static_cast<CWagoDeviceProp*>(source));
+  return NewCustomProp<CWagoDeviceProp>(device, source);
 }
 
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::wago::pages::AssignDevicePage(entry); }
-void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() {
-  g_channels.Clear();
   FwLogMessage(strings::kStarted);
   // Values below 0 count as 0, above 1 as 1.
   g_presetSingle = static_cast<LONG>(FwReadRegistryDword(u"UsePresetSingle", 0)) >= 1;
 }
 
-void drv_Stop() {
-  g_channels.Clear();
-  FwLogMessage(strings::kStopped);
-}
+void drv_Stop() { FwLogMessage(strings::kStopped); }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
   return g_channels.Create(context, channel, g_dialect);

@@ -18,47 +18,27 @@
 #include "drivers/snmp/drv_snmp/strings.h"
 #include "drivers/snmp/drv_snmp/traps.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/driver_info_name.h"
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
-#include "platform/resources/version.h"
 
 namespace {
 
+namespace strings = snmp::strings;
+
 CDriverChannelTable<snmp::CSnmpChannel> g_channels;
 
-constexpr nx::resources::ModuleVersionRecord kVersion{
-    .fileVersion = {1, 0, 0, 0},
-    .productVersion = {1, 0, 0, 0},
-    .productName = u"SNMP",
-    .fileDescription = u"SNMP Driver",
-    .internalName = u"drv_snmp",
-    .fileVersionText = u"1.0.0.0",
-};
-const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
-
-constexpr DWORD kDriverId = 3330;
-constexpr DWORD kFamilyId = 26;
-constexpr DWORD kMaxChannels = 100;
-constexpr DWORD kBlockBufferSize = 484;
-constexpr DWORD kFirstDeviceWizardPage = 5105;
-constexpr DWORD kLastDeviceWizardPage = 5113;
-constexpr DWORD kFirstDevicePage = 5205;
-constexpr DWORD kLastDevicePage = 5208;
-constexpr WORD kDeviceWizardPages = 10;
-// Device pages, connect time-out, timing and device settings in XML, plus bit 12; no modem
-// lines, channel pages or automatic tag generation flag.
-constexpr DWORD kFlagBit12 = 1u << 12;
-constexpr DWORD kDriverFlagsCleared =
-    kDriverFlagModemLines | kDriverFlagChannelProperties | kDriverFlagAutoTagGeneration;
+// Device pages, connect time-out, timing, bit 12, the framework's automatic demotion and
+// device settings in XML; no modem lines, channel pages or automatic tag generation flag.
 constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagConnectTimeout | kDriverFlagTiming |
-                               kFlagBit12 | kDriverFlagDevicePropertiesXml;
-static_assert(kDriverFlagsCleared == 0x411 && kDriverFlags == 0x81188);
+                               kDriverFlagReserved12 | kDriverFlagAutoDemotion | kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == 0xC1188);
 constexpr const WCHAR* kPassphraseKeyFile = u"drv_snmp.key";
 
 // Runs `operation` on the channel that claims it (returns true), under the channel table.
@@ -84,13 +64,35 @@ void DeliverEvents(std::vector<snmp::NetSnmpEvent>& events) {
   }
 }
 
-CString Text(UINT textId) {
-  CString text;
-  text.LoadString(textId);
-  return text;
+int ModelIndex(const WCHAR* modelName) { return snmp::ModelIndex(modelName); }
+
+bool FillModel(int, CModelInfo& info) {
+  info.SetName(snmp::kModelName);
+  info.SetIDType(CModelInfo::IDTYPE_STRING);
+  info.SetDefStringID(u"255.255.255.255");
+  info.SetMaxDevices(100);
+  info.SetMinRequestTimeout(50);
+  info.SetMaxRequestTimeout(9999);
+  info.SetDefRequestTimeout(1000);
+  info.SetMinConnectTimeout(1);
+  info.SetMaxConnectTimeout(60);
+  info.SetDefConnectTimeout(3);
+  snmp::AddSnmpAddressHints(info);
+  snmp::AddSnmpInternalTags(info);
+  return true;
 }
 
 }  // namespace
+
+// The device wizard's first and last page, the device properties' first and last page.
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"SNMP", u"SNMP Driver", u"drv_snmp"),
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3330, .familyId = 26},
+    .port = {.interfaceType = kInterfaceEthernet, .maxChannels = 100, .blockBufferSize = 484},
+    .pages = {.channel = {0, 0, 5105, 5205}, .deviceWizardPages = 10, .device = {0, 0, 5113, 5208}},
+    .flags = kDriverFlags,
+    .models = {.count = 1, .index = ModelIndex, .fill = FillModel},
+    .channels = &g_channels};
 
 NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* name) {
   if (name == nullptr) return name;
@@ -100,43 +102,6 @@ NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* name) {
 // The agent discovery picks the device's agent; its address becomes the device ID.
 NX_DRIVER_EXPORT int fn_OnDeviceIDWizard(CWnd* parent, CChannel* channel, CDevice* device, CString& deviceId) {
   return snmp::pages::RunAgentDiscovery(parent, channel, device, deviceId) ? 1 : 0;
-}
-
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  SetDriverInfoName(info->szName, Text(snmp::strings::kDriverName));
-  SetDriverInfoName(info->szFamilyName, Text(snmp::strings::kFamilyName));
-  info->dwInterfaceType = kInterfaceEthernet;
-  info->dwMaxChannels = kMaxChannels;
-  info->dwNumModels = 1;
-  info->dwDriverID = kDriverId;
-  info->dwFamilyID = kFamilyId;
-  info->dwChannelPageIDs[2] = kFirstDeviceWizardPage;
-  info->dwDevicePageIDs[2] = kLastDeviceWizardPage;
-  info->dwChannelPageIDs[3] = kFirstDevicePage;
-  info->dwDevicePageIDs[3] = kLastDevicePage;
-  info->wNumDeviceWizardPages = kDeviceWizardPages;
-  info->dwFlags = (info->dwFlags & ~kDriverFlagsCleared) | kDriverFlags;
-  info->dwBlockBufferSize = kBlockBufferSize;
-  return 1;
-}
-
-int drv_GetModelIndex(const WCHAR* modelName) { return modelName == nullptr ? -1 : snmp::ModelIndex(modelName); }
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  if (index != 0 || info == nullptr) return 0;
-  info->SetName(snmp::kModelName);
-  info->SetIDType(CModelInfo::IDTYPE_STRING);
-  info->SetDefStringID(u"255.255.255.255");
-  info->SetMaxDevices(100);
-  info->SetMinRequestTimeout(50);
-  info->SetMaxRequestTimeout(9999);
-  info->SetDefRequestTimeout(1000);
-  info->SetMinConnectTimeout(1);
-  info->SetMaxConnectTimeout(60);
-  info->SetDefConnectTimeout(3);
-  snmp::AddSnmpAddressHints(*info);
-  snmp::AddSnmpInternalTags(*info);
-  return 1;
 }
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
@@ -152,28 +117,22 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
   return code;
 }
 
-CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
-
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   const std::u16string module = nx::resources::ModuleFileName(FwGetResourceHandle());
   const std::u16string keyPath =
       module.empty() ? std::u16string() : nx::paths::Join(nx::paths::Folder(module), kPassphraseKeyFile);
-  return new snmp::CSnmpDeviceProp(device, dynamic_cast<snmp::CSnmpDeviceProp*>(source), keyPath);
+  return NewCustomProp<snmp::CSnmpDeviceProp>(device, source, keyPath);
 }
 
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
 // The page of the entry's index; the entry records it, and that is all the server looks at.
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return snmp::pages::AssignDevicePage(entry) ? 1 : 0; }
-void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() {
-  g_channels.Clear();
   snmp::SetNetSnmpDelivery(&DeliverEvents);
   snmp::StartNetSnmp(true);
 }
 
 void drv_Stop() {
-  g_channels.Clear();
   snmp::StopNetSnmp();
   snmp::SetNetSnmpDelivery(nullptr);
   snmp::Registry().ForgetUnused();

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -16,47 +18,22 @@
 #include "drivers/weather_host_tools/drv_ping/icmp_library.h"
 #include "drivers/weather_host_tools/drv_ping/pages/wizard_pages.h"
 #include "drivers/weather_host_tools/drv_ping/strings.h"
-#include "platform/resources/version.h"
 
 namespace {
+
+namespace strings = nx::ping::strings;
 
 CDriverChannelTable<nx::ping::CPingChannel> g_channels;
 // Made by the start and freed by the stop, when no channel is left.
 std::unique_ptr<nx::ping::CIcmpLibrary> g_icmp;
 
-constexpr nx::resources::ModuleVersionRecord kVersion{
-    .fileVersion = {1, 0, 0, 0},
-    .productVersion = {1, 0, 0, 0},
-    .productName = u"Ping",
-    .fileDescription = u"Ping Driver",
-    .internalName = u"drv_ping",
-    .fileVersionText = u"1.0.0.0",
-};
-const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
-
 constexpr int kMaxDevices = 2048;
 constexpr int kLogError = 2;
 // Device pages (in XML too), connect time-out, timing, auto-demotion and bit 12; no modem
 // lines or channel pages.
-constexpr DWORD kFlagBit12 = 1u << 12;
-constexpr DWORD kDriverFlagsCleared = kDriverFlagModemLines | kDriverFlagChannelProperties;
 constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagConnectTimeout | kDriverFlagTiming |
-                               kFlagBit12 | kDriverFlagAutoDemotion | kDriverFlagDevicePropertiesXml;
-static_assert(((0x40000u & ~kDriverFlagsCleared) | kDriverFlags) == 0xC1188u);
-
-constexpr nx::host_tools::DriverIdentity kIdentity{
-    .nameText = nx::ping::strings::kDriverName,
-    .familyNameText = nx::ping::strings::kFamilyName,
-    .interfaceType = kInterfaceEthernet,
-    .driverId = 3330,
-    .familyId = 26,
-    .firstWizardPage = 5100,
-    .firstPage = 5200,
-    .secondWizardPage = 5101,
-    .secondPage = 5201,
-    .flagsCleared = kDriverFlagsCleared,
-    .flagsSet = kDriverFlags,
-};
+                               kDriverFlagReserved12 | kDriverFlagAutoDemotion | kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == 0xC1188u);
 
 // "%s     %s   %s" of each address's name, data type and access.
 constexpr nx::host_tools::ModelHint kHints[] = {
@@ -72,22 +49,22 @@ CString Text(UINT textId) {
   return text;
 }
 
+// The default is refused by the device ID check itself: the user has to name a real host.
+bool FillModel(int, CModelInfo& info) {
+  nx::host_tools::FillSingleModel(info, kMaxDevices, u"255.255.255.255", kHints, true);
+  return true;
+}
+
 }  // namespace
 
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  if (info == nullptr) return 0;
-  nx::host_tools::FillDriverInfo(*info, kIdentity);
-  return 1;
-}
-
-int drv_GetModelIndex(const WCHAR* modelName) { return nx::host_tools::SingleModelIndex(modelName); }
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  if (index != 0 || info == nullptr) return 0;
-  // The default is refused by the device ID check itself: the user has to name a real host.
-  nx::host_tools::FillSingleModel(*info, kMaxDevices, u"255.255.255.255", kHints, true);
-  return 1;
-}
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"Ping", u"Ping Driver", u"drv_ping"),
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3330, .familyId = 26},
+    .port = {.interfaceType = kInterfaceEthernet, .maxChannels = nx::host_tools::kMaxChannels},
+    .pages = nx::host_tools::TwoDevicePages(5100, 5200, 5101, 5201),
+    .flags = kDriverFlags,
+    .models = {.count = 1, .index = SingleModelIndex<nx::host_tools::kModelName>, .fill = FillModel},
+    .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   const auto normal =
@@ -101,20 +78,15 @@ int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
   return nx::ping::CheckPingAddress(address, dataType, access);
 }
 
-CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
-
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new nx::ping::CPingDeviceProp(device, dynamic_cast<nx::ping::CPingDeviceProp*>(source));
+  return NewCustomProp<nx::ping::CPingDeviceProp>(device, source);
 }
 
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::ping::pages::AssignDevicePage(entry) ? 1 : 0; }
-void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 // A library that is missing or lacks an echo function is logged; the driver starts all the
 // same, and its channels then read nothing.
 void drv_Start() {
-  g_channels.Clear();
   g_icmp = std::make_unique<nx::ping::CIcmpLibrary>();
   const CString path = nx::ping::CIcmpLibrary::LibraryPath();
   const DWORD message = g_icmp->Bind(path);
@@ -125,7 +97,6 @@ void drv_Start() {
 }
 
 void drv_Stop() {
-  g_channels.Clear();
   if (g_icmp) g_icmp->Free();
   g_icmp.reset();
 }

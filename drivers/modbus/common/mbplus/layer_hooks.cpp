@@ -2,11 +2,11 @@
 
 #include <atomic>
 
-#include "common/contract/model_info.h"
 #include "drivers/modbus/common/mbplus/address_checks.h"
 #include "drivers/modbus/common/mbplus/channel_settings.h"
 #include "drivers/modbus/common/mbplus/layer.h"
 #include "drivers/modbus/common/mbplus/tag_requests.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/scan_hooks.h"
 
@@ -22,14 +22,6 @@ void MarkDriverStarted() { g_started = true; }
 
 }  // namespace mbplus
 
-int drv_GetModelIndex(const WCHAR* modelName) {
-  return modelName != nullptr ? mbplus::TheDriverParts().modelIndex(modelName) : -1;
-}
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  return info != nullptr && mbplus::TheDriverParts().fillModelInfo(index, *info) ? 1 : 0;
-}
-
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return mbplus::TheDriverParts().newDeviceSettings(device, source);
 }
@@ -40,7 +32,7 @@ int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) {
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  return new mbplus::CMbpChannelSettings(channel, static_cast<mbplus::CMbpChannelSettings*>(source));
+  return NewCustomProp<mbplus::CMbpChannelSettings>(channel, source);
 }
 
 void drv_Stop() {

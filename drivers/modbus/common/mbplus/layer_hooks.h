@@ -2,17 +2,13 @@
 // layer and parts: drv_CreateChannel, drv_DeleteChannel and drv_Tick go to the layer's channel
 // table, drv_ReceiveByte takes nothing (the adapters' libraries hand over whole replies),
 // drv_ReleaseTag counts a released global data tag off, drv_CreateChannelCustomProp makes the
-// layer's channel settings and drv_Stop stops the layer; drv_GetModelIndex, drv_GetModelInfo,
-// drv_CreateDeviceCustomProp and the property sheet hooks answer with the driver's parts. A
-// driver module links this library and defines DriverLayer and TheDriverParts; its drv_Start
-// ends with MarkDriverStarted.
+// layer's channel settings and drv_Stop stops the layer; drv_CreateDeviceCustomProp and the
+// property sheet hooks answer with the driver's parts. A driver module links this library and
+// defines DriverLayer and TheDriverParts; its drv_Start ends with MarkDriverStarted.
 #pragma once
-
-#include <string_view>
 
 class CCustomProp;
 class CDriverPageEntry;
-class CModelInfo;
 class CTableObj;
 
 namespace mbplus {
@@ -24,8 +20,6 @@ CMbpLayer& DriverLayer();
 
 // The driver's own parts the layer's hooks answer with (each driver defines them).
 struct DriverParts {
-  int (*modelIndex)(std::u16string_view name);                                // -1 for no model
-  bool (*fillModelInfo)(int index, CModelInfo& info);                         // false for no model
   CCustomProp* (*newDeviceSettings)(CTableObj* device, CCustomProp* source);  // a copy of `source`
   void (*assignChannelPage)(CDriverPageEntry* entry);
   int (*assignDevicePage)(CDriverPageEntry* entry);

@@ -8,17 +8,17 @@
 #include "common/contract/tag.h"
 #include "drivers/vallib_3/channel_port.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/driver_info_name.h"
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "drivers/vallib_3/tests/test_driver/addresses.h"
 #include "drivers/vallib_3/tests/test_driver/test_channel.h"
 #include "drivers/vallib_3/tests/test_driver/test_driver_info.h"
 #include "platform/mfc/cstring_array.h"
-#include "platform/resources/version.h"
 
 namespace {
 
@@ -26,50 +26,42 @@ using test_driver::CTestChannel;
 
 CDriverChannelTable<CTestChannel> g_channels;
 
-constexpr nx::resources::ModuleVersionRecord kVersion{
-    .fileVersion = {1, 2, 3, 4},
-    .productVersion = {1, 2, 0, 0},
-    .productName = u"Test Driver",
-    .fileDescription = u"Test Driver",
-    .internalName = u"test_driver",
-    .fileVersionText = u"1.2.3.4",
-};
-const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
+// The model's name, as it is written.
+int ModelIndex(const WCHAR* modelName) { return CString(modelName) == CString(test_driver::kModelName) ? 0 : -1; }
 
-constexpr UINT kAddressNotValidMessage = 2003;
+bool FillModel(int, CModelInfo& info) {
+  info.SetName(test_driver::kModelName);
+  info.SetMinID(0);
+  info.SetMaxID(255);
+  info.SetDefID(1);
+  return true;
+}
+
+// Flags a test adds through the driver's registry key ("TestExtraFlags") before loading it.
+DWORD ExtraFlags() { return FwReadRegistryDword(u"TestExtraFlags", 0); }
 
 }  // namespace
 
+constexpr DriverDescription kDriverDescription{
+    .version = {.fileVersion = {1, 2, 3, 4},
+                .productVersion = {1, 2, 0, 0},
+                .productName = u"Test Driver",
+                .fileDescription = u"Test Driver",
+                .internalName = u"test_driver",
+                .fileVersionText = u"1.2.3.4"},
+    .identity = {.fixedName = test_driver::kDriverName,
+                 .fixedFamily = test_driver::kFamilyName,
+                 .driverId = test_driver::kDriverId,
+                 .familyId = test_driver::kFamilyId},
+    .port = {.interfaceType = kInterfaceFrameworkPort,
+             .maxChannels = test_driver::kMaxChannels,
+             .defaultComParams = {.nPort = 1, .dwBaudRate = 9600, .nDataBits = 8, .cParity = 'N', .nStopBits = 1},
+             .blockBufferSize = test_driver::kBlockBufferSize},
+    .registryFlags = ExtraFlags,
+    .models = {.count = 1, .index = ModelIndex, .fill = FillModel},
+    .channels = &g_channels};
+
 NX_DRIVER_EXPORT void TestDriverSetPortFactory(CChannelPortFactory* factory) { SetChannelPortFactory(factory); }
-
-// Flags a test adds through the driver's registry key ("TestExtraFlags") before loading it.
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  SetDriverInfoName(info->szName, test_driver::kDriverName);
-  SetDriverInfoName(info->szFamilyName, test_driver::kFamilyName);
-  info->dwInterfaceType = kInterfaceFrameworkPort;
-  info->dwMaxChannels = test_driver::kMaxChannels;
-  info->dwNumModels = 1;
-  info->DefaultComParams =
-      _tagCOMPARAMS{.nPort = 1, .dwBaudRate = 9600, .nDataBits = 8, .cParity = 'N', .nStopBits = 1};
-  info->dwDriverID = test_driver::kDriverId;
-  info->dwFamilyID = test_driver::kFamilyId;
-  info->dwBlockBufferSize = test_driver::kBlockBufferSize;
-  info->dwFlags |= FwReadRegistryDword(u"TestExtraFlags", 0);
-  return 1;
-}
-
-int drv_GetModelIndex(const WCHAR* modelName) {
-  return modelName != nullptr && CString(modelName) == CString(test_driver::kModelName) ? 0 : -1;
-}
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  if (index != 0 || info == nullptr) return 0;
-  info->SetName(test_driver::kModelName);
-  info->SetMinID(0);
-  info->SetMaxID(255);
-  info->SetDefID(1);
-  return 1;
-}
 
 // IDs are 0 to 255, in decimal.
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
@@ -93,28 +85,17 @@ int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
   return kAddressValid;
 }
 
-CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
-CCustomProp* drv_CreateDeviceCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
-void drv_GetRuntimeFileDependencies(CStringArray*) {}
-
 // Refuses to start while the driver's registry key says "FailStart".
 void drv_Start() {
   if (FwReadRegistryDword(u"FailStart", 0) != 0) throw std::runtime_error("start refused by the registry");
-  g_channels.Clear();
 }
-
-void drv_Stop() { g_channels.Clear(); }
 
 int drv_ParseTagAddress(CScanTag* record) {
   test_driver::AddressProblem problem;
   const auto address = test_driver::ParseAddress(record->tag->GetAddress(), problem);
   int dataType = record->dataType;
   if (!address || !test_driver::AcceptDataType(dataType)) {
-    CString device;
-    record->GetDeviceName(device);
-    FwLogMessage(kAddressNotValidMessage, record->tag->GetAddress(), static_cast<const WCHAR*>(device));
+    LogTagAddressNotValid(*record, record->tag->GetAddress());
     return 0;
   }
   record->dataSize = 2;

@@ -7,8 +7,8 @@
 #include "common/contract/channel.h"
 #include "common/contract/model_info.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/driver_info_name.h"
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/ports/tests/port_driver/port_driver_api.h"
 #include "drivers/vallib_3/services.h"
@@ -67,7 +67,26 @@ class CRecordingChannel {
 
 CDriverChannelTable<CRecordingChannel> g_channels;
 
+// Any name is the one model's.
+int ModelIndex(const WCHAR*) { return 0; }
+
+bool FillModel(int, CModelInfo& info) {
+  info.SetName(u"Port Test Model");
+  return true;
+}
+
+DWORD ExtraFlags() { return FwReadRegistryDword(port_driver::kExtraFlagsValue, 0); }
+
 }  // namespace
+
+constexpr DriverDescription kDriverDescription{
+    .identity = {.fixedName = port_driver::kDriverName, .fixedFamily = port_driver::kDriverName},
+    .port = {.interfaceType = kInterfaceFrameworkPort,
+             .maxChannels = 16,
+             .defaultComParams = {.nPort = 1, .dwBaudRate = 9600, .nDataBits = 8, .cParity = 'N', .nStopBits = 1}},
+    .registryFlags = ExtraFlags,
+    .models = {.count = 1, .index = ModelIndex, .fill = FillModel},
+    .channels = &g_channels};
 
 NX_DRIVER_EXPORT void PortDriverQueueFrame(CChannel* channel, const BYTE* data, DWORD length, int wait) {
   std::lock_guard lock(g_recordsMutex);
@@ -92,34 +111,5 @@ NX_DRIVER_EXPORT int PortDriverSendResults(CChannel* channel, int* results, int 
   std::copy_n(record.sendResults.begin(), copied, results);
   return static_cast<int>(record.sendResults.size());
 }
-
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  SetDriverInfoName(info->szName, port_driver::kDriverName);
-  SetDriverInfoName(info->szFamilyName, port_driver::kDriverName);
-  info->dwInterfaceType = kInterfaceFrameworkPort;
-  info->dwMaxChannels = 16;
-  info->dwNumModels = 1;
-  info->DefaultComParams =
-      _tagCOMPARAMS{.nPort = 1, .dwBaudRate = 9600, .nDataBits = 8, .cParity = 'N', .nStopBits = 1};
-  info->dwFlags |= FwReadRegistryDword(port_driver::kExtraFlagsValue, 0);
-  return 1;
-}
-
-int drv_GetModelIndex(const WCHAR*) { return 0; }
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  if (index != 0 || info == nullptr) return 0;
-  info->SetName(u"Port Test Model");
-  return 1;
-}
-int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString&, CString*) { return 1; }
-int drv_IsAddressValid(CDevice*, CString&, int&, int&) { return kAddressSyntaxError; }
-CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
-CCustomProp* drv_CreateDeviceCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
-void drv_GetRuntimeFileDependencies(CStringArray*) {}
-void drv_Start() { g_channels.Clear(); }
-void drv_Stop() { g_channels.Clear(); }
-int drv_ParseTagAddress(CScanTag*) { return 0; }
 
 NX_FORWARD_SLOT_HOOKS(g_channels)
