@@ -34,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/read_intervals.h"
 #include "bench/real_tick.h"
 #include "common/xml/xml_file.h"
 #include "drivers/test_host/driver_host.h"
@@ -132,16 +133,6 @@ struct Window {
   }
 };
 
-// The intervals between the successive reads of each tag.
-struct Intervals {
-  double count = 0;
-  double totalMs = 0;
-  double longer = 0;  // longer than 1.5 times the scan rate
-
-  double MeanMs() const { return count > 0 ? totalMs / count : 0; }
-  double LongShare() const { return count > 0 ? longer / count : 0; }
-};
-
 // Runs `read` (which gives the reads it made) until the window has passed.
 template <typename Reads>
 Window MeasureWindow(Reads&& read) {
@@ -183,7 +174,7 @@ class DriverUnderTest {
   std::size_t TagCount() const { return m_tags.size(); }
   bool Failed() const { return m_failed; }
   // Over the windows measured so far.
-  const Intervals& ReadIntervals() const { return m_intervals; }
+  const nx::bench::ReadIntervals& ReadIntervals() const { return m_intervals; }
 
   // Starts the scans and waits until every tag has been read once (the first reads also
   // connect); false when they do not come.
@@ -228,23 +219,14 @@ class DriverUnderTest {
   const nx::win::ScopedTickSource m_realTime;
   // The reads of the window just measured, tag by tag (outside the window's CPU time).
   void CountIntervals() {
-    const double longMs = 1.5 * m_scanRateMs;
-    for (FakeTag* tag : m_tags) {
-      const std::vector<nx::driver_test::TagReport> reports = tag->reports.Events();
-      for (std::size_t i = 1; i < reports.size(); ++i) {
-        const std::chrono::duration<double, std::milli> interval = reports[i].received - reports[i - 1].received;
-        m_intervals.count += 1;
-        m_intervals.totalMs += interval.count();
-        m_intervals.longer += interval.count() > longMs ? 1 : 0;
-      }
-    }
+    for (FakeTag* tag : m_tags) m_intervals.Add(tag->reports.Events(), m_scanRateMs);
   }
 
   FakeChannel* m_channel = nullptr;
   std::vector<FakeDevice*> m_devices;
   std::vector<FakeTag*> m_tags;
   const DWORD m_scanRateMs;
-  Intervals m_intervals;
+  nx::bench::ReadIntervals m_intervals;
   bool m_failed = false;
 };
 
