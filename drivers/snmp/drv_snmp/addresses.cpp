@@ -5,6 +5,7 @@
 
 #include "common/contract/model_info.h"
 #include "common/values/datatype.h"
+#include "drivers/kit/text/text_cursor.h"
 #include "drivers/snmp/drv_snmp/netsnmp_library.h"
 #include "drivers/snmp/drv_snmp/text_lists.h"
 #include "drivers/vallib_3/driver_hooks.h"
@@ -94,6 +95,7 @@ int ParseSnmpAddress(const AddressDevice& device, std::u16string_view address, i
   record = CSnmpParsedAddress{};
   record.modelIndex = ModelIndex(device.modelName);
   if (record.modelIndex < 0) return kAddressModelNotServed;
+  if (nx::kit::HasControlCharacter(address)) return kAddressSyntaxError;
   if (!address.empty() && address[0] == u'_') return ParseSnmpInternalAddress(address, dataType, access, record);
   if (StartsNoCase(address, u"EVENT_")) return ParseSnmpEventAddress(address, dataType, access, record);
   if (StartsNoCase(address, u"NA_")) return ParseSnmpAnalystAddress(device, address, dataType, access, record);
