@@ -20,15 +20,11 @@
 // each pair on the same state of the machine; the medians of the pairs' ratios compare the two.
 // The driver's own benchmarks run in repetitions interleaved at random (on by default here).
 #include <benchmark/benchmark.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <memory>
 #include <string>
 #include <thread>
@@ -39,7 +35,7 @@
 #include "common/xml/xml_file.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/win/clock.h"
-#include "tests/peers/libmodbus_tcp_server.h"
+#include "tests/peers/libmodbus_tcp_server_process.h"
 #include "tests/peers/net_namespace.h"
 
 // Last: it defines TRUE and FALSE as macros.
@@ -72,26 +68,10 @@ bool StartServer(std::string& why) {
   static std::string failure;
   static const bool started = [] {
     if (!peer::EnterPrivateNetwork(failure)) return false;
-    int ready[2];
-    if (pipe(ready) != 0) {
-      failure = "no pipe";
-      return false;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      close(ready[0]);
-      nx::modbus::test::LibmodbusTcpServer server(peer::kPeerAddressText, peer::kPeerPort, FillMap);
-      const char listening = server.Listening() ? 1 : 0;
-      (void)!write(ready[1], &listening, 1);
-      for (;;) pause();
-    }
-    close(ready[1]);
-    char listening = 0;
-    if (child < 0 || read(ready[0], &listening, 1) != 1 || listening == 0)
-      failure = "libmodbus's server does not listen";
-    close(ready[0]);
-    return failure.empty();
+    // Lives as long as the process.
+    static const nx::modbus::test::LibmodbusTcpServerProcess server(peer::kPeerAddressText, peer::kPeerPort, FillMap);
+    failure = server.Failure();
+    return server.Listening();
   }();
   why = failure;
   return started;
