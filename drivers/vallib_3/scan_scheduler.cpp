@@ -67,12 +67,12 @@ void CScanScheduler::NoteImmediateRequest(CScanTag* record) {
 // A node is due at an update that comes at most half a timer pass before its period begins: the
 // timer's next pass brings an update within a pass while the driver is idle, so that a node a
 // little early is read now rather than a whole pass late, whenever the update before came. The
-// update that ends a round starts the next one only once its period has begun, so that a node
-// is never read twice for one pass of a timer slower than its rate. The next
-// period begins one rate after this one, so that a late or early find does not move the periods
-// and the average period is the rate. A node found more than a period late skips the periods it
-// missed: it is read once, for the latest period that has begun, and keeps its grid from there,
-// so that a stall is not made up with a burst of reads.
+// next period begins one rate after this one, so that a late or early find does not move the
+// periods and the average period is the rate. The update that ends a round starts the next one
+// only once its period has begun, so that a node is never read twice for one pass of a timer
+// slower than its rate. A node found more than a period late skips the periods it missed: it is
+// read once, for the latest period that has begun, and keeps its grid from there, so that a
+// stall is not made up with a burst of reads.
 void CScanScheduler::UpdateCountdowns() {
   const DWORD now = GetTickCount();
   const DWORD elapsed = nx::win::TickElapsed(now, m_lastCountdownUpdate);

@@ -3,8 +3,8 @@
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/contract/item.h"
-#include "server/model/driver_host/driver.h"
 #include "platform/sync/thread.h"
+#include "server/model/driver_host/driver.h"
 #include "server/model/tags/tag_table.h"
 
 namespace nx::model::records_test {

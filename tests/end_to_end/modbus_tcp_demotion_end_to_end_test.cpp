@@ -92,8 +92,8 @@ class ModbusTcpDemotionEndToEnd : public ::testing::Test {
     getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = std::max<rlim_t>(files.rlim_cur, std::min<rlim_t>(files.rlim_max, 4096));
     setrlimit(RLIMIT_NOFILE, &files);
-    m_server = std::make_unique<modbus::test::LibmodbusTcpServerProcess>(peer::kPeerAddressText, peer::kPeerPort,
-                                                                         FillMap);
+    m_server =
+        std::make_unique<modbus::test::LibmodbusTcpServerProcess>(peer::kPeerAddressText, peer::kPeerPort, FillMap);
     ASSERT_TRUE(m_server->Listening()) << m_server->Failure();
     m_dead = std::make_unique<DeadDevices>();
     ASSERT_TRUE(m_dead->Listening());
@@ -212,8 +212,8 @@ TEST_F(ModbusTcpDemotionEndToEnd, DemotionKeepsTheDeadDevicesFromStallingTheChan
   ASSERT_TRUE(WaitFor([&] { return DeadDevicesFailed(); }, std::chrono::seconds(60)));
   const double demoted = HealthyRate(std::chrono::seconds(5));
 
-  std::printf("updates per second per healthy device (asked %.1f): demotion off %.3f, on %.3f\n",
-              1000.0 / kScanRateMs, stalled, demoted);
+  std::printf("updates per second per healthy device (asked %.1f): demotion off %.3f, on %.3f\n", 1000.0 / kScanRateMs,
+              stalled, demoted);
   RecordProperty("healthy_updates_per_s_demotion_off", std::to_string(stalled));
   RecordProperty("healthy_updates_per_s_demotion_on", std::to_string(demoted));
   EXPECT_LT(stalled, 0.5) << "a round waits for every dead device's time-out";
