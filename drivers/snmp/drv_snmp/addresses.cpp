@@ -391,8 +391,12 @@ int ParseSnmpOidAddress(std::u16string_view address, int& dataType, int& access,
   }
   // A name the library does not find is matched as a regular expression over the MIB tree:
   // repetition operators in it can make that expression grow beyond any memory, so no OID
-  // text holds them.
+  // text holds them. A quoted index must close its quote: the library reads an open one past
+  // the end of the text.
   if (text.find_first_of(u"*+?{}|^$\\") != std::u16string::npos) return kAddressSyntaxError;
+  for (const char16_t quote : {u'\'', u'"'}) {
+    if (std::count(text.begin(), text.end(), quote) % 2 != 0) return kAddressSyntaxError;
+  }
   const std::optional<std::vector<std::uint32_t>> arcs = ParseOidText(nx::text::Utf16ToUtf8(text));
   if (!arcs || arcs->empty() || arcs->size() > kMaxOidLength) return kAddressSyntaxError;
   const std::vector<std::uint32_t>& oid = *arcs;

@@ -140,6 +140,10 @@ TEST(SnmpObjectAddresses, TypesAccessesAndSuffixesFollowTheMibNodeAndTheText) {
       {u"o/++++++++++++++++++++++++++++++++++++++++++++", D, kU, kAddressSyntaxError},
       {u"sys*Time.0", D, kU, kAddressSyntaxError},
       {u"sys{2}.0", D, kU, kAddressSyntaxError},
+      // A quoted index closes its quote (the library reads an open one past the text's end).
+      {u"sysUpTime.'a'", D, kU, kAddressValid, DATATYPE_DWORD, kRO, u"sysUpTime.'a'"},
+      {u"sysUpTime.\"0", D, kU, kAddressSyntaxError},
+      {u"2.'iEVENT", D, kU, kAddressSyntaxError},
       {u"[4]", D, kU, kAddressSyntaxError},
   };
   for (const Case& c : kCases) Check(c);
