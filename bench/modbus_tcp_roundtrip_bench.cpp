@@ -20,25 +20,22 @@
 // each pair on the same state of the machine; the medians of the pairs' ratios compare the two.
 // The driver's own benchmarks run in repetitions interleaved at random (on by default here).
 #include <benchmark/benchmark.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/read_intervals.h"
 #include "bench/real_tick.h"
 #include "common/xml/xml_file.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/win/clock.h"
-#include "tests/peers/libmodbus_tcp_server.h"
+#include "tests/peers/libmodbus_tcp_server_process.h"
 #include "tests/peers/net_namespace.h"
 
 // Last: it defines TRUE and FALSE as macros.
@@ -71,26 +68,10 @@ bool StartServer(std::string& why) {
   static std::string failure;
   static const bool started = [] {
     if (!peer::EnterPrivateNetwork(failure)) return false;
-    int ready[2];
-    if (pipe(ready) != 0) {
-      failure = "no pipe";
-      return false;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      close(ready[0]);
-      nx::modbus::test::LibmodbusTcpServer server(peer::kPeerAddressText, peer::kPeerPort, FillMap);
-      const char listening = server.Listening() ? 1 : 0;
-      (void)!write(ready[1], &listening, 1);
-      for (;;) pause();
-    }
-    close(ready[1]);
-    char listening = 0;
-    if (child < 0 || read(ready[0], &listening, 1) != 1 || listening == 0)
-      failure = "libmodbus's server does not listen";
-    close(ready[0]);
-    return failure.empty();
+    // Lives as long as the process.
+    static const nx::modbus::test::LibmodbusTcpServerProcess server(peer::kPeerAddressText, peer::kPeerPort, FillMap);
+    failure = server.Failure();
+    return server.Listening();
   }();
   why = failure;
   return started;
@@ -130,16 +111,6 @@ struct Window {
     reads += other.reads;
     cpuUs += other.cpuUs;
   }
-};
-
-// The intervals between the successive reads of each tag.
-struct Intervals {
-  double count = 0;
-  double totalMs = 0;
-  double longer = 0;  // longer than 1.5 times the scan rate
-
-  double MeanMs() const { return count > 0 ? totalMs / count : 0; }
-  double LongShare() const { return count > 0 ? longer / count : 0; }
 };
 
 // Runs `read` (which gives the reads it made) until the window has passed.
@@ -183,7 +154,7 @@ class DriverUnderTest {
   std::size_t TagCount() const { return m_tags.size(); }
   bool Failed() const { return m_failed; }
   // Over the windows measured so far.
-  const Intervals& ReadIntervals() const { return m_intervals; }
+  const nx::bench::ReadIntervals& ReadIntervals() const { return m_intervals; }
 
   // Starts the scans and waits until every tag has been read once (the first reads also
   // connect); false when they do not come.
@@ -228,23 +199,14 @@ class DriverUnderTest {
   const nx::win::ScopedTickSource m_realTime;
   // The reads of the window just measured, tag by tag (outside the window's CPU time).
   void CountIntervals() {
-    const double longMs = 1.5 * m_scanRateMs;
-    for (FakeTag* tag : m_tags) {
-      const std::vector<nx::driver_test::TagReport> reports = tag->reports.Events();
-      for (std::size_t i = 1; i < reports.size(); ++i) {
-        const std::chrono::duration<double, std::milli> interval = reports[i].received - reports[i - 1].received;
-        m_intervals.count += 1;
-        m_intervals.totalMs += interval.count();
-        m_intervals.longer += interval.count() > longMs ? 1 : 0;
-      }
-    }
+    for (FakeTag* tag : m_tags) m_intervals.Add(tag->reports.Events(), m_scanRateMs);
   }
 
   FakeChannel* m_channel = nullptr;
   std::vector<FakeDevice*> m_devices;
   std::vector<FakeTag*> m_tags;
   const DWORD m_scanRateMs;
-  Intervals m_intervals;
+  nx::bench::ReadIntervals m_intervals;
   bool m_failed = false;
 };
 

@@ -26,10 +26,10 @@
 #include "server/model/channels/channel_table.h"
 #include "server/model/driver_host/driver.h"
 #include "server/model/records/tests/record_test_support.h"
-#include "server/model/tags/tag_services.h"
 #include "server/model/tags/tag_table.h"
 #include "server/model/tags/tag_value_holder.h"
 #include "server/model/tags/value.h"
+#include "tests/end_to_end/device_item_service.h"
 #include "tests/peers/socat_pair.h"
 
 // Last: it defines TRUE and FALSE as macros.
@@ -99,79 +99,6 @@ class LibmodbusSlave {
   std::mutex m_mutex;
   std::atomic<bool> m_stop{false};
   std::thread m_thread;
-};
-
-// A runtime tag as the project's item service makes it for a client item.
-class RuntimeTag final : public CTag {
- public:
-  RuntimeTag(const CString& address, int dataType, int access, DWORD scanRate) : CTag(false) {
-    SetName(address);
-    SetAddress(address);
-    SetRawDataType(static_cast<DATATYPE>(dataType));
-    SetReadWrite(access);
-    SetScanRate(scanRate);
-    SetFlag(kFlagValid | kFlagClientTag, true);
-  }
-};
-
-// The project's item service in miniature: "<channel>.<device>.<address>" names a dynamic
-// address of a device, for which a runtime tag is made and handed to the driver; activation
-// starts the driver's scan of the tag.
-class ItemService final : public TagServices {
- public:
-  explicit ItemService(CChannelTable& channels) : m_channels(channels) {}
-
-  bool ResolveItem(const WCHAR* itemId, DWORD scanRate, CItem* item) override {
-    const CString id(itemId);
-    const int first = id.Find(u'.');
-    const int second = first < 0 ? -1 : id.Find(u'.', first + 1);
-    if (second < 0) return false;
-    auto* channel = static_cast<CChannel*>(m_channels.Find(id.Left(first)));
-    CDevice* device = channel != nullptr ? channel->FindDevice(id.Mid(first + 1, second - first - 1)) : nullptr;
-    if (device == nullptr || !channel->IsStarted()) return false;
-    CString address = id.Mid(second + 1);
-    // The driver chooses the data type and access of a bare address.
-    int dataType = DATATYPE_DEFAULT;
-    int access = -1;
-    if (!channel->GetDriver()->IsAddressValid(device, address, dataType, access, false, true)) return false;
-    auto* tag = new RuntimeTag(address, dataType, access, scanRate);
-    if (!device->AddClientTag(tag)) {
-      delete tag;
-      return false;
-    }
-    item->SetChannel(channel);
-    item->SetDevice(device);
-    if (tag->AddClientItem(item) != 0) return true;
-    device->GetClientTagTable()->Delete(tag);
-    return false;
-  }
-  bool ActivateItem(CItem* item, bool active) override {
-    CTag* tag = item->GetTag();
-    if (tag == nullptr) return false;
-    CDriver* driver = item->GetChannel()->GetDriver();
-    if (active)
-      driver->StartScan(tag);
-    else
-      driver->StopScan(tag);
-    tag->UpdateActiveRefCount(active ? 1 : -1);
-    return true;
-  }
-  bool ReleaseItem(CItem* item) override {
-    CTag* tag = item->GetTag();
-    if (tag == nullptr) return false;
-    tag->RemoveClientItem(item);
-    item->SetChannel(nullptr);
-    item->SetDevice(nullptr);
-    return true;
-  }
-  CTag* FindTag(const WCHAR*) override { return nullptr; }
-  void CreateInternalAliases(CTableObj*) override {}
-  void RunTagPropertySheet(CTagTable*, CWnd*, CString*) override {}
-  CTagGroup* RunTagGroupNameDialog(CTagGroupTable*, CTagGroup*, CWnd*) override { return nullptr; }
-  void Pause(DWORD milliseconds) override { ::Sleep(milliseconds); }
-
- private:
-  CChannelTable& m_channels;
 };
 
 // A client of a tag that keeps its write results.

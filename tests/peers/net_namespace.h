@@ -2,12 +2,15 @@
 // into a network namespace of its own and gives its loopback interface an extra address.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace nx::modbus_tcp::test {
 
 // The address the peers listen on, and the dotted text of it.
 inline constexpr const char* kPeerAddressText = "10.77.0.2";
+// The same as a number, for the simulators' servers and the platform's sockets.
+inline constexpr std::uint32_t kPeerAddress = 0x0A4D0002;
 inline constexpr const char16_t* kPeerDeviceId = u"<10.77.0.2>.1";
 // Not 502: the driver's own Modbus server listens there on every address.
 inline constexpr int kPeerPort = 15020;

@@ -59,6 +59,9 @@ void SetUpScanTag(CScanTag& record, const AddressCheck& check, const AddressDevi
                             .blockUnits = perBlock * area.unitBytes};
   record.flags.isArray = false;
   kit::SetBlockFields(record, spot, area, elementSize, true);
+  // A slave device's tags come from its data areas, two of which may hold the same PMC type:
+  // a block serves one data area only (0 = the device has none).
+  record.blockKey2 = static_cast<DWORD>(a.dataArea + 1);
 }
 
 int FirstOfRequest(const CScanTag& record) {

@@ -1,5 +1,6 @@
 // The driver's fields of a scan tag and where a tag is read: block members (scalar PMC and
-// #1-#999 macro tags) share the read blocks of their device, area and block number; arrays,
+// #1-#999 macro tags) share the read blocks of their device, area, block number and (on a slave
+// device) data area; arrays,
 // strings, offsets and #1000-#9999 macros are read on their own.
 #pragma once
 

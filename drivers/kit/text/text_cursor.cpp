@@ -24,6 +24,10 @@ bool IsBlank(char16_t c, Blanks blanks) {
   return false;
 }
 
+bool HasControlCharacter(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char16_t c) { return c < u' ' || c == u'\x7F'; });
+}
+
 std::u16string WithoutBlanks(std::u16string_view text, Blanks blanks) {
   std::u16string result;
   result.reserve(text.size());

@@ -29,6 +29,10 @@ bool IsBlank(char16_t c, Blanks blanks);
 // The text with every blank removed, for grammars that allow blanks anywhere.
 std::u16string WithoutBlanks(std::u16string_view text, Blanks blanks = Blanks::Space);
 
+// Whether the text holds a control character (NUL to U+001F, or DEL), which no address or
+// device ID takes: a NUL would end the text early where it is read as a C string.
+bool HasControlCharacter(std::u16string_view text);
+
 struct NumberRules {
   unsigned base = 10;              // 10 or 16
   std::uint64_t cap = UINT32_MAX;  // a larger number reads as the cap (at most UINT64_MAX / 16 - 16)

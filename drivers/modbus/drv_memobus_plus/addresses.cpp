@@ -165,7 +165,7 @@ int MemobusCheckRegisterAddress(MemobusAddress& r, int& type, int& access) {
     type = ElementOf(type);
     if (stringOrder) {
       if (type != DATATYPE_STRING) return check::kBadType;
-      if (r.bit < 2 || r.bit > 240 || r.bit % 2 != 0) return check::kOutOfRange;
+      if (!StringLengthInRange(r.bit)) return check::kOutOfRange;
     } else if (r.bit != -1) {
       if (type != DATATYPE_BOOLEAN) return check::kBadType;
       if (r.bit > 15) return check::kOutOfRange;

@@ -158,7 +158,7 @@ int Analysis::Registers() {
     m_type = ElementOf(m_type);
     if (m_r.stringOrder != 0) {
       if (m_type != DATATYPE_STRING) return check::kBadType;
-      if (m_r.bit != -1 && (m_r.bit < 2 || m_r.bit > 240 || m_r.bit % 2 != 0)) return check::kOutOfRange;
+      if (!StringLengthInRange(m_r.bit)) return check::kOutOfRange;
     } else if (m_r.bit != -1) {
       if (m_type != DATATYPE_BOOLEAN) return check::kBadType;
       if (const int code = CheckBit(m_r)) return code;

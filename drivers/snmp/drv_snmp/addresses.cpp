@@ -5,6 +5,7 @@
 
 #include "common/contract/model_info.h"
 #include "common/values/datatype.h"
+#include "drivers/kit/text/text_cursor.h"
 #include "drivers/snmp/drv_snmp/netsnmp_library.h"
 #include "drivers/snmp/drv_snmp/text_lists.h"
 #include "drivers/vallib_3/driver_hooks.h"
@@ -94,6 +95,7 @@ int ParseSnmpAddress(const AddressDevice& device, std::u16string_view address, i
   record = CSnmpParsedAddress{};
   record.modelIndex = ModelIndex(device.modelName);
   if (record.modelIndex < 0) return kAddressModelNotServed;
+  if (nx::kit::HasControlCharacter(address)) return kAddressSyntaxError;
   if (!address.empty() && address[0] == u'_') return ParseSnmpInternalAddress(address, dataType, access, record);
   if (StartsNoCase(address, u"EVENT_")) return ParseSnmpEventAddress(address, dataType, access, record);
   if (StartsNoCase(address, u"NA_")) return ParseSnmpAnalystAddress(device, address, dataType, access, record);
@@ -389,8 +391,12 @@ int ParseSnmpOidAddress(std::u16string_view address, int& dataType, int& access,
   }
   // A name the library does not find is matched as a regular expression over the MIB tree:
   // repetition operators in it can make that expression grow beyond any memory, so no OID
-  // text holds them.
+  // text holds them. A quoted index must close its quote: the library reads an open one past
+  // the end of the text.
   if (text.find_first_of(u"*+?{}|^$\\") != std::u16string::npos) return kAddressSyntaxError;
+  for (const char16_t quote : {u'\'', u'"'}) {
+    if (std::count(text.begin(), text.end(), quote) % 2 != 0) return kAddressSyntaxError;
+  }
   const std::optional<std::vector<std::uint32_t>> arcs = ParseOidText(nx::text::Utf16ToUtf8(text));
   if (!arcs || arcs->empty() || arcs->size() > kMaxOidLength) return kAddressSyntaxError;
   const std::vector<std::uint32_t>& oid = *arcs;

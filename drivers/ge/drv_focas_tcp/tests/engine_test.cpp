@@ -524,6 +524,30 @@ TEST_F(FocasDriverTest, ASlaveDevicesTagsReadBadUntilItsFirstMessageAndThenFollo
   EXPECT_TRUE(cnc_->Handles().empty());
 }
 
+// Two data areas of one PMC type within one read block of the type: each area's tags are read
+// from their own area.
+TEST_F(FocasDriverTest, TagsOfTwoDataAreasOfOneTypeInOneBlockReadEachFromItsArea) {
+  FakeDevice& slave = StartSlave();
+  ASSERT_TRUE(MakeSlave(slave, {{u"R", 0, 99}, {u"R", 200, 255}}));
+  FakeTag& low = Tag(slave, u"R10", DATATYPE_BYTE, 0);
+  FakeTag& high = Tag(slave, u"R210", DATATYPE_BYTE, 0);
+  FakeTag& last = Tag(slave, u"R255", DATATYPE_BYTE, 0);
+  ASSERT_TRUE(RunUntil([&] { return cnc_->Sessions().size() == 1; }));
+  ASSERT_TRUE(
+      RunUntil([&] { return Logged(u"Started unsolicited message service for device 'Channel1.Slave'.") == 1; }));
+  std::vector<std::vector<std::uint8_t>> areas = {std::vector<std::uint8_t>(100), std::vector<std::uint8_t>(56)};
+  areas[0][10] = 0x11;
+  areas[1][10] = 0x22;
+  areas[1][55] = 0x33;
+  ASSERT_TRUE(cnc_->SendMessage(cnc_->Sessions()[0].message, areas));
+  ASSERT_TRUE(Good(low));
+  ASSERT_TRUE(Good(high));
+  ASSERT_TRUE(Good(last));
+  EXPECT_EQ(LastGood(low), 0x11);
+  EXPECT_EQ(LastGood(high), 0x22);
+  EXPECT_EQ(LastGood(last), 0x33);
+}
+
 TEST_F(FocasDriverTest, TheNotificationWindowHandlesItsSlotsKindsAndReconnectsOnOutages) {
   FakeDevice& slave = StartSlave();
   FakeTag& tag = Tag(slave, u"R5", DATATYPE_BYTE, 0);

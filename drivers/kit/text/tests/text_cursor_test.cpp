@@ -27,6 +27,15 @@ TEST(TextCursor, TakesCharactersKeywordsAndBlanks) {
   EXPECT_TRUE(cursor.AtEnd());
 }
 
+TEST(TextCursor, FindsControlCharactersButNotBlanksOrOtherText) {
+  using namespace std::string_view_literals;
+  EXPECT_FALSE(HasControlCharacter(u"1.3.6 [4] \u00E9\u20AC"sv));
+  EXPECT_FALSE(HasControlCharacter(u""sv));
+  for (const std::u16string_view text : {u"a\0b"sv, u"\ta"sv, u"a\r"sv, u"\x1F"sv, u"a\x7F"sv}) {
+    EXPECT_TRUE(HasControlCharacter(text)) << text.size();
+  }
+}
+
 TEST(TextCursor, ReadsNumbersByBaseWithinTheirLimits) {
   struct Case {
     std::u16string_view text;

@@ -104,6 +104,10 @@ inline int ResolveAccess(int& access, bool readWrite) {
   return check::kValid;
 }
 
+// A string's length in bytes: an even number from 2 to 240. A text with a string order and no
+// length (".H") has none, which is out of range as well.
+inline bool StringLengthInRange(std::int32_t length) { return length >= 2 && length <= 240 && length % 2 == 0; }
+
 inline bool HasArray(const AddressRecord& r) { return r.rows != -1; }
 
 // The registers (or global data words) an array address of `type`'s elements takes, rows times

@@ -89,7 +89,8 @@ const Case kCases[] = {
     {u"400001.9H", D, NS, check::kOutOfRange},
     {u"400001.242H", D, NS, check::kOutOfRange},
     {u"300001.10H", D, NS, check::kSyntax},
-    {u"400001.H", D, NS, check::kValid, u"400001", DATATYPE_STRING, RW},
+    {u"400001.H", D, NS, check::kOutOfRange},
+    {u"400001.L", DATATYPE_STRING, NS, check::kOutOfRange},
     {u"400001", DATATYPE_STRING, NS, check::kBadType},
     {u"400001.10H", DATATYPE_WORD, NS, check::kBadType},
     // Arrays.

@@ -17,9 +17,6 @@
 
 namespace nx::modbus_tcp::test {
 
-// kPeerAddressText as a number, for the simulators' servers.
-inline constexpr std::uint32_t kPeerAddress = 0x0A4D0002;
-
 class TcpDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {

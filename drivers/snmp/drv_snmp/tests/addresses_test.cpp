@@ -140,6 +140,10 @@ TEST(SnmpObjectAddresses, TypesAccessesAndSuffixesFollowTheMibNodeAndTheText) {
       {u"o/++++++++++++++++++++++++++++++++++++++++++++", D, kU, kAddressSyntaxError},
       {u"sys*Time.0", D, kU, kAddressSyntaxError},
       {u"sys{2}.0", D, kU, kAddressSyntaxError},
+      // A quoted index closes its quote (the library reads an open one past the text's end).
+      {u"sysUpTime.'a'", D, kU, kAddressValid, DATATYPE_DWORD, kRO, u"sysUpTime.'a'"},
+      {u"sysUpTime.\"0", D, kU, kAddressSyntaxError},
+      {u"2.'iEVENT", D, kU, kAddressSyntaxError},
       {u"[4]", D, kU, kAddressSyntaxError},
   };
   for (const Case& c : kCases) Check(c);
@@ -151,6 +155,25 @@ TEST(SnmpObjectAddresses, OidsOfMoreThan128SubIdentifiersAreRefused) {
   EXPECT_EQ(Parse(oid, D, kU).code, kAddressValid);
   EXPECT_EQ(Parse(oid, D, kU).record.oidLength, 128);
   EXPECT_EQ(Parse(oid + u".1", D, kU).code, kAddressSyntaxError);
+}
+
+// A control character anywhere refuses an address of any form: read as a C string, a text
+// with a NUL would name less than the address stored.
+TEST(SnmpAddresses, ControlCharactersAreRefusedInEveryForm) {
+  using namespace std::string_view_literals;
+  const std::u16string_view kValid[] = {u"1.3.6.1.2.1.1.3.0"sv, u"sysUpTime.0"sv, u"TRAP_V1:.1.3.6.1.4.1.9:G6:S3[0]"sv,
+                                        u"EVENT_3_2"sv, u"_ScanRateFloor"sv};
+  for (const std::u16string_view address : kValid) {
+    ASSERT_EQ(Parse(address, D, kU).code, kAddressValid) << Narrow(address);
+    for (const char16_t control : {u'\0', u'\t', u'\n', u'\x1F', u'\x7F'}) {
+      for (const std::size_t at : {std::size_t{0}, address.size() / 2, address.size()}) {
+        std::u16string text(address);
+        text.insert(at, 1, control);
+        EXPECT_EQ(Parse(text, D, kU).code, kAddressSyntaxError)
+            << Narrow(address) << " with " << static_cast<int>(control) << " at " << at;
+      }
+    }
+  }
 }
 
 TEST(SnmpObjectAddresses, RecordsCarryTheOidAndTheSuffix) {
