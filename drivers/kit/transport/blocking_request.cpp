@@ -10,9 +10,9 @@ namespace nx::kit {
 BlockingRequest::Outcome BlockingRequest::Run(RequestAttempts attempts, std::uint32_t timeoutMs,
                                               const Attempt& attempt) {
   m_attempts = attempts;
+  m_timeoutMs = timeoutMs;
   for (;;) {
     if (StopRequested()) return Outcome::Stopped;
-    m_deadline = nx::sync::TickDeadline(timeoutMs);
     const AttemptEnd end = attempt();
     switch (end.kind) {
       case AttemptEnd::Kind::Finished:
@@ -30,7 +30,7 @@ BlockingRequest::Outcome BlockingRequest::Run(RequestAttempts attempts, std::uin
 }
 
 BlockingRequest::Wake BlockingRequest::AwaitReply(const std::shared_ptr<nx::sync::WaitableObject>& reply) {
-  return WaitOnTick(reply, m_deadline.Left());
+  return WaitOnTick(reply, m_timeoutMs);
 }
 
 bool BlockingRequest::Pause(std::uint32_t ms) { return WaitOnTick(nullptr, ms) != Wake::Stopped; }

@@ -15,7 +15,6 @@
 #include <memory>
 
 #include "drivers/kit/transport/request_attempts.h"
-#include "platform/sync/tick_wait.h"
 
 namespace nx::sync {
 class WaitableObject;
@@ -51,11 +50,12 @@ class BlockingRequest {
   // `stop`: the thread's stop event (set once, never reset while the thread runs).
   explicit BlockingRequest(std::shared_ptr<nx::sync::WaitableObject> stop) : m_stop(std::move(stop)) {}
 
-  // Runs `attempt` up to `attempts` times, each with `timeoutMs` of the tick for its reply; a
-  // stop already set runs none.
+  // Runs `attempt` up to `attempts` times, each reply awaited `timeoutMs` of the tick; a stop
+  // already set runs none.
   Outcome Run(RequestAttempts attempts, std::uint32_t timeoutMs, const Attempt& attempt);
 
-  // Inside an attempt: waits for `reply` until the attempt's time-out has passed on the tick.
+  // Inside an attempt: waits for `reply` until the time-out has passed on the tick from now
+  // (each exchange of an attempt that takes several has the whole time-out).
   Wake AwaitReply(const std::shared_ptr<nx::sync::WaitableObject>& reply);
   // A pause of `ms` on the tick; false when the stop event ended it.
   bool Pause(std::uint32_t ms);
@@ -67,7 +67,7 @@ class BlockingRequest {
 
   const std::shared_ptr<nx::sync::WaitableObject> m_stop;
   RequestAttempts m_attempts;
-  nx::sync::TickDeadline m_deadline{0};
+  std::uint32_t m_timeoutMs = 0;
 };
 
 }  // namespace nx::kit
