@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/sync/waitable.h"
 #include "platform/sync/wait.h"
+#include "platform/sync/waitable.h"
 
 namespace nx::kit {
 
