@@ -21,9 +21,9 @@ CVALSock::~CVALSock() {
   {
     std::lock_guard guard(m_lock);
     m_stop = true;
-    m_stopEvent->Set();
     m_wake.notify_all();
   }
+  m_stopEvent->Set();
   m_thread.Join(INFINITE);
   if (m_connection != nullptr) m_connection->Close();
 }
