@@ -152,11 +152,11 @@ class CMbpThreadChannel : public CMbpChannel {
 
   // Ends the thread: the kind's destructor calls it before its own members go.
   void StopThread();
-  // One pass of the thread: idle, the pending tag generation's step, or the handler's next
-  // request, which the kind's `attempt` carries to its end.
+  // One pass of the thread: the pending tag generation's step, or the handler's next request
+  // carried to its end on the cycle, an attempt at a time.
   void Pass();
-  // The transaction taken, on the cycle: each attempt of the kind after a pass and what the
-  // packet delay holds back.
+  // One attempt of the transaction taken (the packet delay has run): the kind's exchanges, a
+  // pass apart, until a reply ends the request or the attempt.
   virtual AttemptEnd Attempt() = 0;
   // Waits a pass at a time while the packet delay runs; false when the thread is stopped.
   bool AwaitPacketDelay();
