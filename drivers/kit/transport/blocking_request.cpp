@@ -2,10 +2,15 @@
 
 #include <array>
 
+#include "platform/sync/event.h"
 #include "platform/sync/wait.h"
 #include "platform/sync/waitable.h"
 
 namespace nx::kit {
+
+BlockingRequest::BlockingRequest(std::shared_ptr<nx::sync::WaitableObject> stop)
+    : m_stop(stop != nullptr ? std::move(stop)
+                             : std::make_shared<nx::sync::Event>(nx::sync::Event::Kind::ManualReset, false)) {}
 
 BlockingRequest::Outcome BlockingRequest::Run(RequestAttempts attempts, std::uint32_t timeoutMs,
                                               const Attempt& attempt) {

@@ -47,8 +47,9 @@ class BlockingRequest {
 
   using Attempt = std::function<AttemptEnd()>;
 
-  // `stop`: the thread's stop event (set once, never reset while the thread runs).
-  explicit BlockingRequest(std::shared_ptr<nx::sync::WaitableObject> stop) : m_stop(std::move(stop)) {}
+  // `stop`: the thread's stop event (set once, never reset while the thread runs); none (an
+  // event the system could not make) never stops the cycle.
+  explicit BlockingRequest(std::shared_ptr<nx::sync::WaitableObject> stop);
 
   // Runs `attempt` up to `attempts` times, each reply awaited `timeoutMs` of the tick; a stop
   // already set runs none.

@@ -152,5 +152,20 @@ TEST_F(BlockingRequestTest, StopEndsAReplyWaitAPauseAndTheNextAttempt) {
   EXPECT_TRUE(cycle.StopRequested());
 }
 
+TEST_F(BlockingRequestTest, WithoutAStopEventTheCycleRunsAndWaitsOnTheTickAlone) {
+  BlockingRequest unstoppable(nullptr);
+  EXPECT_FALSE(unstoppable.StopRequested());
+  EXPECT_TRUE(unstoppable.Pause(0));
+  int attempts = 0;
+  EXPECT_EQ(unstoppable.Run(RequestAttempts(2), 0,
+                            [&] {
+                              ++attempts;
+                              return unstoppable.AwaitReply(NewEvent()) == Wake::TimedOut ? AttemptEnd::NoReply()
+                                                                                          : AttemptEnd::Finished();
+                            }),
+            Outcome::AttemptsSpent);
+  EXPECT_EQ(attempts, 2);
+}
+
 }  // namespace
 }  // namespace nx::kit
