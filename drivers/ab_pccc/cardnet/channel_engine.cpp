@@ -61,8 +61,6 @@ bool CDhpTransaction::TakeLateMark() { return std::exchange(m_late, false); }
 
 void CDhpTransaction::NoReply() { m_channel.LastError() = {kErrorNoReply, 0, 0}; }
 
-bool CDhpTransaction::ConsumeAttempt() { return m_attempts.Spend(); }
-
 bool CDhpTransaction::HasSendTimedOut() const {
   return nx::win::TickElapsed(GetTickCount(), m_startTick) >= m_timeoutMs;
 }

@@ -52,7 +52,7 @@ class CDhpTransaction final : public pccc::PcccTransaction {
   bool CheckReply(std::span<const std::uint8_t> reply, std::uint16_t counter) override;
   bool TakeLateMark() override;
   void NoReply() override;
-  bool ConsumeAttempt() override;
+  kit::RequestAttempts Attempts() const override { return m_attempts; }
   bool HasSendTimedOut() const override;
   void Complete(bool success) override;
 

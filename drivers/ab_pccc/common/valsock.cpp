@@ -1,6 +1,7 @@
 #include "drivers/ab_pccc/common/valsock.h"
 
 #include <mutex>
+#include <utility>
 
 #include "platform/sync/tick_wait.h"
 
@@ -22,6 +23,7 @@ CVALSock::~CVALSock() {
     m_stop = true;
     m_wake.notify_all();
   }
+  m_stopEvent->Set();
   m_thread.Join(INFINITE);
   if (m_connection != nullptr) m_connection->Close();
 }
@@ -49,43 +51,41 @@ void CVALSock::UpdateSettings(const ValSockSettings& settings) {
 void CVALSock::Run() {
   for (;;) {
     PcccTransaction* transaction = nullptr;
-    bool close = false;
     {
       std::unique_lock guard(m_lock);
       m_wake.wait(guard, [this] { return m_stop || m_work; });
       if (m_stop) return;
       m_work = false;
       transaction = m_current;
-      close = m_closePending;
-      m_closePending = false;
     }
-    if (close || (m_hooks.settingsChanged && m_hooks.settingsChanged())) m_connection->Close();
     if (transaction != nullptr) Serve(*transaction);
   }
 }
 
-void CVALSock::Serve(PcccTransaction& transaction) {
-  if (!SendTransaction(transaction)) {
-    transaction.Complete(false);
-    return;
-  }
-  if (ReceiveBytes(transaction)) {
-    transaction.Complete(true);
-    return;
-  }
-  // A reply to an earlier request: wait again within the same try.
-  while (transaction.TakeLateMark()) {
-    if (ReceiveBytes(transaction)) {
-      transaction.Complete(true);
-      return;
-    }
-  }
-  if (transaction.ConsumeAttempt()) {
+void CVALSock::CloseIfChanged() {
+  bool close = false;
+  {
     std::lock_guard guard(m_lock);
-    m_work = true;
-    return;
+    close = std::exchange(m_closePending, false);
   }
-  transaction.Complete(false);
+  if (close || (m_hooks.settingsChanged && m_hooks.settingsChanged())) m_connection->Close();
+}
+
+// A stopped worker completes nothing: its channel is going.
+void CVALSock::Serve(PcccTransaction& transaction) {
+  using AttemptEnd = kit::BlockingRequest::AttemptEnd;
+  using Outcome = kit::BlockingRequest::Outcome;
+  const Outcome outcome = m_request.Run(transaction.Attempts(), kReplyWaitMs, [&] {
+    CloseIfChanged();
+    if (!SendTransaction(transaction)) return AttemptEnd::Abandoned();
+    if (ReceiveBytes(transaction)) return AttemptEnd::Finished();
+    // A reply to an earlier request: wait again within the same try.
+    while (transaction.TakeLateMark()) {
+      if (ReceiveBytes(transaction)) return AttemptEnd::Finished();
+    }
+    return AttemptEnd::NoReply();
+  });
+  if (outcome != Outcome::Stopped) transaction.Complete(outcome == Outcome::Finished);
 }
 
 bool CVALSock::SendTransaction(PcccTransaction& transaction) {

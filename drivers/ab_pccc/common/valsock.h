@@ -1,6 +1,7 @@
 // The transaction worker of the Allen-Bradley drivers: one thread per channel that sends a
 // PCCC request through its channel's connection, waits for the reply, checks it, retries with
-// a new transaction number, and hands the result back through the transaction record. The
+// a new transaction number (on the kit's blocking request cycle, the record's attempts), and
+// hands the result back through the transaction record. The
 // connection is passed in (a card socket, a TCP stream), so the same logic drives every link.
 //
 // Two records are used in turn; a record is busy from StartTransaction to its completion. The
@@ -16,6 +17,9 @@
 #include <span>
 #include <vector>
 
+#include "drivers/kit/transport/blocking_request.h"
+#include "drivers/kit/transport/request_attempts.h"
+#include "platform/sync/event.h"
 #include "platform/sync/ordered_mutex.h"
 #include "platform/sync/owned_thread.h"
 #include "platform/win/types.h"
@@ -53,8 +57,8 @@ class PcccTransaction {
   virtual bool TakeLateMark() = 0;
   // No reply within the wait: the channel's last error says so.
   virtual void NoReply() = 0;
-  // Another try allowed (and one attempt used).
-  virtual bool ConsumeAttempt() = 0;
+  // The tries the request may take.
+  virtual kit::RequestAttempts Attempts() const = 0;
   // The request time-out has passed since the frame was built.
   virtual bool HasSendTimedOut() const = 0;
   // Hands the result to the channel and frees the record.
@@ -102,6 +106,8 @@ class CVALSock {
  private:
   void Run();
   void Serve(PcccTransaction& transaction);
+  // Before each try: a connection whose settings changed is closed (the try opens it again).
+  void CloseIfChanged();
   bool SendTransaction(PcccTransaction& transaction);
   bool ReceiveBytes(PcccTransaction& transaction);
 
@@ -114,6 +120,9 @@ class CVALSock {
   std::condition_variable_any m_wake;
   bool m_work = false;
   bool m_stop = false;
+  // Set with m_stop: no further try goes.
+  std::shared_ptr<sync::Event> m_stopEvent = std::make_shared<sync::Event>(sync::Event::Kind::ManualReset, false);
+  kit::BlockingRequest m_request{m_stopEvent};
   bool m_closePending = false;
   unsigned m_started = 0;
   PcccTransaction* m_current = nullptr;

@@ -11,12 +11,14 @@
 #include "drivers/ge/drv_focas_tcp/scan_tags.h"
 #include "drivers/ge/drv_focas_tcp/strings.h"
 #include "drivers/ge/drv_focas_tcp/unsolicited.h"
+#include "drivers/kit/transport/blocking_request.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/sync/kernel_api.h"
 #include "platform/sync/kernel_object.h"
 #include "platform/sync/scoped_lock.h"
+#include "platform/sync/waitable.h"
 #include "platform/text/ansi.h"
 
 namespace nx::focas_tcp {
@@ -194,6 +196,8 @@ struct CFocasChannel::Worker {
   const int slot;
   HANDLE stop = CreateEvent(nullptr, TRUE, FALSE, nullptr);
   HANDLE request = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+  // The thread's request cycle, ended between attempts by the stop event.
+  kit::BlockingRequest cycle{nx::sync::FindHandleAs<nx::sync::WaitableObject>(stop)};
   CCriticalSection lock{nx::sync::LockLevel::kDriverRequestList};
   CScanTag* record = nullptr;  // guarded by lock
   RequestJob job;              // guarded by lock
@@ -308,7 +312,7 @@ void CFocasChannel::RunWorker(const std::shared_ptr<Worker>& worker) {
       record = worker->record;
       job = worker->job;
     }
-    const RequestOutcome outcome = RunJob(worker->library, worker->pool, job);
+    const RequestOutcome outcome = RunJob(worker->library, worker->pool, job, worker->cycle);
     worker->withSlot(worker->slot, [&](CFocasChannel& channel) {
       if (channel.m_worker == worker) channel.Complete(record, job, outcome);
     });

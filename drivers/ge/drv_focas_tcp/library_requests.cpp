@@ -183,12 +183,14 @@ double MacroPairValue(std::int32_t mantissa, std::int16_t exponent) {
   return static_cast<double>(mantissa) * std::pow(10.0, -exponent);
 }
 
-RequestOutcome RunJob(const CFocasLibrary& library, HandlePool& pool, const RequestJob& job) {
+RequestOutcome RunJob(const CFocasLibrary& library, HandlePool& pool, const RequestJob& job,
+                      kit::BlockingRequest& request) {
+  using AttemptEnd = kit::BlockingRequest::AttemptEnd;
   RequestOutcome out;
   pool.Acquire(job.slot, job.target, false, out.errors);
   if (pool.Handle(job.slot) == 0) return out;
-  kit::RequestAttempts attempts = job.attempts;
-  do {
+  // The library times its calls out itself (the handle's time-out).
+  request.Run(job.attempts, static_cast<std::uint32_t>(job.target.requestTimeoutSec) * 1000, [&] {
     RequestOutcome attempt;
     SHORT result = 0;
     try {
@@ -197,17 +199,17 @@ RequestOutcome RunJob(const CFocasLibrary& library, HandlePool& pool, const Requ
     } catch (const std::exception&) {
       out.errors.push_back({job.write ? RequestError::kWriteException : RequestError::kReadException, 0});
       out.result = kExceptionResult;
-      return out;
+      return AttemptEnd::Abandoned();
     }
     attempt.errors = std::move(out.errors);
     out = std::move(attempt);
     out.result = result;
-    if (result == 0) return out;
+    if (result == 0) return AttemptEnd::Finished();
     out.errors.push_back({job.write ? RequestError::kWriteFailed : RequestError::kReadFailed, result});
-    if (result != kSocketResult) break;
+    if (result != kSocketResult) return AttemptEnd::Abandoned();
     pool.Acquire(job.slot, job.target, true, out.errors);
-    if (pool.Handle(job.slot) == 0) break;
-  } while (attempts.Spend());
+    return pool.Handle(job.slot) == 0 ? AttemptEnd::Abandoned() : AttemptEnd::NoReply();
+  });
   return out;
 }
 

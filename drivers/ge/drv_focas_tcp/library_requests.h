@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "drivers/ge/drv_focas_tcp/focas_library.h"
+#include "drivers/kit/transport/blocking_request.h"
 #include "drivers/kit/transport/request_attempts.h"
 
 namespace nx::focas_tcp {
@@ -117,7 +118,9 @@ struct RequestOutcome {
   bool vacantValue = false;
 };
 
-// Runs the job with the pool's handle of its slot, up to its attempts; -16 renews the handle.
-RequestOutcome RunJob(const CFocasLibrary& library, HandlePool& pool, const RequestJob& job);
+// Runs the job with the pool's handle of its slot, on the request thread's cycle: up to its
+// attempts while the library answers -16, which renews the handle first.
+RequestOutcome RunJob(const CFocasLibrary& library, HandlePool& pool, const RequestJob& job,
+                      kit::BlockingRequest& request);
 
 }  // namespace nx::focas_tcp

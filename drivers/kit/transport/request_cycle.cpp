@@ -3,23 +3,22 @@
 #include "platform/win/clock.h"
 
 namespace nx::kit {
-namespace {
 
-bool Passed(std::uint32_t since, std::uint32_t ms) { return nx::win::TickElapsed(GetTickCount(), since) >= ms; }
-
-}  // namespace
-
-void RequestCycleCore::Tick() {
+void RequestCycleCore::Tick(std::uint32_t elapsedMs) {
   if (!m_hooks.OnTick()) return;
+  if (m_counting && m_state != State::Idle) {
+    const std::uint32_t counted = m_counting->Counted(elapsedMs);
+    m_counted = m_counted > UINT32_MAX - counted ? UINT32_MAX : m_counted + counted;
+  }
   switch (m_state) {
     case State::Idle:
       m_hooks.OnIdle();
       return;
     case State::Sent:
-      if (m_timeoutMs != kTransportTimesOut && Passed(m_since, m_waitMs)) EndAttempt();
+      if (m_timeoutMs != kTransportTimesOut && WaitRan(true)) EndAttempt();
       return;
     case State::Waiting:
-      if (m_waitMs != 0 && !Passed(m_since, m_waitMs)) return;
+      if (m_waitMs != 0 && !WaitRan(false)) return;
       if (!m_active) {
         m_state = State::Idle;
         return;
@@ -45,7 +44,17 @@ void RequestCycleCore::Sent(bool sent) {
   m_state = State::Sent;
   if (m_timeoutMs == kTransportTimesOut) return;
   m_waitMs = m_timeoutMs;
+  StartClock();
+}
+
+void RequestCycleCore::StartClock() {
   m_since = GetTickCount();
+  m_counted = 0;
+}
+
+bool RequestCycleCore::WaitRan(bool timeOut) const {
+  if (!m_counting) return nx::win::TickElapsed(GetTickCount(), m_since) >= m_waitMs;
+  return timeOut ? m_counted > m_waitMs : m_counted >= m_waitMs;
 }
 
 void RequestCycleCore::RetryIn(std::uint32_t ms) {
@@ -55,11 +64,11 @@ void RequestCycleCore::RetryIn(std::uint32_t ms) {
 void RequestCycleCore::Wait(std::uint32_t ms) {
   m_state = State::Waiting;
   m_waitMs = ms;
-  if (ms != 0) m_since = GetTickCount();
+  if (ms != 0) StartClock();
 }
 
 void RequestCycleCore::AttemptTimedOut() {
-  if (m_active && m_state == State::Sent) EndAttempt();
+  if (AwaitingReply()) EndAttempt();
 }
 
 // The same request again, or the client's outcome of a request that got no usable reply. A

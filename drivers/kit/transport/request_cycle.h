@@ -9,12 +9,17 @@
 // from, how a reply is judged and completed); what is transport, behind its `RequestResend`
 // (how the request in flight goes out again).
 //
+// Time: the cycle reads its time-outs and pauses on the tick source, or, built with
+// `TickCounting`, counts them from the ticks' elapsed milliseconds, where a stalled tick counts
+// for little (a channel that polls a library every tick, as the serial line does).
+//
 // Threads: the cycle has no lock of its own. Its owner serialises every call (the driver's
 // channel table, or a lock it holds around Tick and the transport's replies); hooks run inside
 // those calls.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "drivers/kit/transport/request_attempts.h"
 
@@ -59,17 +64,32 @@ class RequestResend {
   ~RequestResend() = default;
 };
 
+// Time counted in ticks: each tick adds its elapsed milliseconds, but a tick longer than
+// `stalledTickMs` (a stalled timer) counts as `stalledTickCountsMs`. A time-out passes once the
+// counted time exceeds it, a pause once the counted time reaches it, as on the serial line.
+struct TickCounting {
+  std::uint32_t stalledTickMs = 100;
+  std::uint32_t stalledTickCountsMs = 10;
+
+  std::uint32_t Counted(std::uint32_t elapsedMs) const {
+    return elapsedMs > stalledTickMs ? stalledTickCountsMs : elapsedMs;
+  }
+};
+
 // The cycle without its reply type (request_cycle.cpp).
 class RequestCycleCore {
  public:
   // A time-out of none: the transport times replies out and tells the cycle.
   static constexpr std::uint32_t kTransportTimesOut = 0;
 
-  RequestCycleCore(RequestCycleHooks& hooks, RequestResend& resend) : m_hooks(hooks), m_resend(resend) {}
+  // Without `counting` the cycle reads the tick source; with it, it counts the ticks' time.
+  RequestCycleCore(RequestCycleHooks& hooks, RequestResend& resend, std::optional<TickCounting> counting = {})
+      : m_hooks(hooks), m_resend(resend), m_counting(counting) {}
   RequestCycleCore(const RequestCycleCore&) = delete;
   RequestCycleCore& operator=(const RequestCycleCore&) = delete;
 
-  void Tick();
+  // `elapsedMs`: the tick's elapsed milliseconds, which only a cycle counting in ticks adds up.
+  void Tick(std::uint32_t elapsedMs = 0);
 
   // A request starts with the device's attempts; `timeoutMs` of the tick source for each reply.
   void Begin(CDevice& device, std::uint32_t timeoutMs = kTransportTimesOut) {
@@ -84,7 +104,9 @@ class RequestCycleCore {
   // The attempt ends; the next goes (or the request fails) once `ms` have passed on the tick.
   // Both do nothing unless a reply is awaited (or being judged).
   void RetryIn(std::uint32_t ms);
-  // The transport's own time-out passed: the next attempt goes now, or the attempts are spent.
+  // The attempt ended without a usable reply, now (the transport's own time-out passed, or a
+  // reply the client judges to use an attempt): the next attempt goes now, or the attempts
+  // are spent.
   void AttemptTimedOut();
   // The request ended: the cycle is idle.
   void Finish();
@@ -108,6 +130,10 @@ class RequestCycleCore {
 
   bool AwaitingReply() const { return m_active && (m_state == State::Sent || m_state == State::Processing); }
   void Wait(std::uint32_t ms);
+  void StartClock();
+  // Whether the wait begun at Sent or Wait has run its `m_waitMs`: the reply's time-out
+  // (`timeOut`) or a pause.
+  bool WaitRan(bool timeOut) const;
   void EndAttempt();
 
   RequestCycleHooks& m_hooks;
@@ -118,13 +144,15 @@ class RequestCycleCore {
   std::uint32_t m_timeoutMs = kTransportTimesOut;
   std::uint32_t m_waitMs = 0;  // the time-out while Sent, the pause while Waiting
   std::uint32_t m_since = 0;   // the tick the wait started at
+  const std::optional<TickCounting> m_counting;
+  std::uint32_t m_counted = 0;  // counting in ticks: the time counted since the wait started
 };
 
 template <typename ReplyType>
 class RequestCycle final : public RequestCycleCore {
  public:
-  RequestCycle(RequestCycleClient<ReplyType>& client, RequestResend& resend)
-      : RequestCycleCore(client, resend), m_client(client) {}
+  RequestCycle(RequestCycleClient<ReplyType>& client, RequestResend& resend, std::optional<TickCounting> counting = {})
+      : RequestCycleCore(client, resend, counting), m_client(client) {}
 
   // A reply from the transport; one that answers nothing in flight is dropped (false).
   bool Reply(ReplyType reply) {

@@ -1,13 +1,15 @@
 // The request cycle with a client whose replies are numbers and a transport that records its
 // sends, on a simulated tick: attempts, the time-out on the tick, a bad reply that times out
 // now, a pause before the retry, the transport's own time-out, the next request at once after
-// a reply, abandoned requests and spent attempts.
+// a reply, abandoned requests and spent attempts; and the same cycle counting its time from the
+// ticks' elapsed milliseconds, with a stalled tick clamped.
 #include "drivers/kit/transport/request_cycle.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +19,14 @@ namespace nx::kit {
 namespace {
 
 // What a reply asks of the client.
-enum Judgement : int { kGood, kBad, kBusy, kNextStep };
+enum Judgement : int { kGood, kBad, kBusy, kNextStep, kUsesAttempt };
 
 class Channel final : public RequestCycleClient<int>, public RequestResend {
  public:
-  explicit Channel(std::uint32_t timeoutMs = 100) : m_timeoutMs(timeoutMs) {}
+  explicit Channel(std::uint32_t timeoutMs = 100, std::optional<TickCounting> counting = {})
+      : cycle(*this, *this, counting), m_timeoutMs(timeoutMs) {}
+
+  bool OnTick() override { return !held; }
 
   void OnIdle() override {
     log.push_back("idle");
@@ -46,6 +51,9 @@ class Channel final : public RequestCycleClient<int>, public RequestResend {
       case kNextStep:
         Send();
         break;
+      case kUsesAttempt:
+        cycle.AttemptTimedOut();
+        break;
     }
   }
   void OnFinishedByReply() override {
@@ -63,8 +71,9 @@ class Channel final : public RequestCycleClient<int>, public RequestResend {
     cycle.Sent(sendsGoOut);
   }
 
-  RequestCycle<int> cycle{*this, *this};
+  RequestCycle<int> cycle;
   std::deque<int> requests;  // by their attempts
+  bool held = false;         // the driver holds the cycle back (ticks not counted)
   std::vector<std::string> log;
   int sends = 0;
   bool sendsGoOut = true;
@@ -224,6 +233,71 @@ TEST_F(RequestCycleTest, AbandonedRequestLeavesTheCycleIdleFromTheNextTick) {
   EXPECT_TRUE(channel.cycle.Idle());
   EXPECT_EQ(channel.sends, 1);
   EXPECT_EQ(std::count(channel.log.begin(), channel.log.end(), "idle"), 1);  // that tick took nothing
+}
+
+// Counting in ticks: the simulated tick source does not move at all, only the ticks' elapsed
+// milliseconds count.
+class CountedCycleTest : public ::testing::Test {
+ protected:
+  static void Ticks(Channel& channel, int count, std::uint32_t elapsedMs) {
+    for (int i = 0; i < count; ++i) channel.cycle.Tick(elapsedMs);
+  }
+
+  nx::win::SimulatedTick tick{5000};
+  nx::win::ScopedTickSource scope{tick};
+};
+
+TEST_F(CountedCycleTest, StalledTickCountsAsTheClampAndTheTimeOutPassesBeyondItsCount) {
+  struct Case {
+    TickCounting counting;
+    std::uint32_t elapsedMs;
+    int ticksToTimeOut;  // ticks after the send until the attempt ends (100 ms time-out)
+  };
+  for (const Case c : {
+           Case{{100, 10}, 10, 11},   // 110 ms > 100: the eleventh tick
+           Case{{100, 10}, 100, 2},   // a tick of exactly the limit counts whole
+           Case{{100, 10}, 250, 11},  // stalled ticks count 10 ms each
+           Case{{50, 40}, 60, 3},     // clamped to 40: 120 ms after three
+       }) {
+    Channel channel(100, c.counting);
+    channel.requests = {2};
+    channel.cycle.Tick(c.elapsedMs);
+    ASSERT_EQ(channel.sends, 1);
+    Ticks(channel, c.ticksToTimeOut - 1, c.elapsedMs);
+    EXPECT_EQ(channel.sends, 1) << c.elapsedMs;
+    Ticks(channel, 1, c.elapsedMs);
+    EXPECT_EQ(channel.sends, 2) << c.elapsedMs;
+    EXPECT_EQ(tick.Now(), 5000u);  // nothing read the tick source's time
+  }
+}
+
+TEST_F(CountedCycleTest, PauseEndsWhenItsCountIsReachedAndHeldTicksDoNotCount) {
+  Channel channel(100, TickCounting{});
+  channel.requests = {3};
+  channel.cycle.Tick(10);
+  channel.cycle.Reply(kBusy);  // a pause of 50 ms
+  Ticks(channel, 4, 10);
+  channel.held = true;
+  Ticks(channel, 20, 10);  // held back by the driver: no time counted
+  channel.held = false;
+  EXPECT_EQ(channel.sends, 1);
+  Ticks(channel, 1, 10);
+  EXPECT_EQ(channel.sends, 2);
+  // Spent: two more attempts time out unanswered, 110 ms each.
+  Ticks(channel, 22, 10);
+  EXPECT_EQ(channel.sends, 3);
+  EXPECT_EQ(channel.log.back(), "spent");
+}
+
+TEST_F(CountedCycleTest, ReplyThatUsesAnAttemptEndsItAtOnce) {
+  Channel channel(100, TickCounting{});
+  channel.requests = {2};
+  channel.cycle.Tick(10);
+  EXPECT_TRUE(channel.cycle.Reply(kUsesAttempt));
+  EXPECT_EQ(channel.sends, 2);  // the next attempt went without a tick
+  EXPECT_TRUE(channel.cycle.Reply(kUsesAttempt));
+  EXPECT_EQ(std::count(channel.log.begin(), channel.log.end(), "spent"), 1);
+  EXPECT_TRUE(channel.cycle.Idle());
 }
 
 }  // namespace

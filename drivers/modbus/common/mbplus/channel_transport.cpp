@@ -2,7 +2,6 @@
 // device's routing, attempts and the packet delay) and each kind's transport.
 #include <algorithm>
 #include <array>
-#include <mutex>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
@@ -10,7 +9,6 @@
 #include "drivers/modbus/common/mbplus/messages.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/sync/kernel_api.h"
-#include "platform/sync/wait.h"
 
 namespace mbplus {
 namespace {
@@ -97,33 +95,25 @@ bool CMbpChannel::PacketDelayed() {
   return true;
 }
 
-void CMbpChannel::AttemptFailed() {
+void CMbpChannel::RestartAttempt() {
   StartPacketDelay();
   m_sent = false;
-  if (m_attempts.Spend()) return;
+}
+
+void CMbpChannel::FailTransaction() {
   if (MbpRequestHandler* handler = m_layer.RequestHandler()) handler->FailRequest(*this, m_tx);
   m_busy = false;
   m_openDevice = -1;
 }
 
-bool CMbpChannel::TakeReply() {
+ReplyStep CMbpChannel::TakeReply() {
   m_sent = false;
   MbpRequestHandler* handler = m_layer.RequestHandler();
   const ReplyStep step = handler != nullptr ? handler->OnReply(*this, m_tx) : ReplyStep::Done;
-  switch (step) {
-    case ReplyStep::Done:
-      m_busy = false;
-      return false;
-    case ReplyStep::SendAgain:
-      // A write answered with an exception under RetryWrites uses up an attempt, on every kind.
-      AttemptFailed();
-      return false;
-    case ReplyStep::SendNext:
-      return true;
-    case ReplyStep::Shrunk:
-      return false;
-  }
-  return false;
+  if (step == ReplyStep::Done) m_busy = false;
+  // A write answered with an exception under RetryWrites uses up an attempt, on every kind.
+  if (step == ReplyStep::SendAgain) RestartAttempt();
+  return step;
 }
 
 CMbpMbxChannel::CMbpMbxChannel(CMbpLayer& layer, CChannelContext* context, CChannel* channel)
@@ -162,52 +152,50 @@ void CMbpMbxChannel::ClosePath() {
   m_openAdapter = -1;
 }
 
-void CMbpMbxChannel::Pass() {
-  if (!m_busy) {
-    // A tag generation hands its result to the server without the dispatch lock held.
-    if (TagImportPending()) {
-      IdlePass();
-      return;
+CMbpThreadChannel::AttemptEnd CMbpMbxChannel::Attempt() {
+  for (;;) {
+    switch (Transact()) {
+      case Wake::Stopped:
+        return AttemptEnd::Stopped();
+      case Wake::TimedOut:
+        RestartAttempt();
+        return AttemptEnd::NoReply(kPassMs);
+      case Wake::Signalled:
+        break;
     }
-    std::unique_lock dispatch(m_layer.DispatchLock());
-    if (!TakeRequest()) return;
+    switch (TakeReply()) {
+      case ReplyStep::Done:
+        return AttemptEnd::Finished();
+      case ReplyStep::SendAgain:
+        return AttemptEnd::NoReply(kPassMs);
+      case ReplyStep::SendNext:
+      case ReplyStep::Shrunk:
+        // A bit write's write phase goes at the next pass, after the pause.
+        if (!NextPass()) return AttemptEnd::Stopped();
+        break;
+    }
   }
-  if (PacketDelayed()) return;
-  Transact();
 }
 
-void CMbpMbxChannel::Transact() {
+nx::kit::BlockingRequest::Wake CMbpMbxChannel::Transact() {
   CMbpNetwork& network = m_layer.Network();
-  {
-    ReportFrame(true, &m_tx.request[1], static_cast<DWORD>(m_tx.PduLength()));
-    m_done->Reset();
-    const DWORD replyBytes = std::min(m_layer.Profile().replyBytes, kMbxReplyBytes);
-    const int started = network.MbxWriteMasterCommand(m_mailbox, m_masterPath, Routing(), &m_tx.request[1],
-                                                      static_cast<DWORD>(m_tx.PduLength()), &m_tx.reply[1], m_timeout,
-                                                      &m_overlapped, replyBytes);
-    DWORD length = 0;
-    bool answered = false;
-    if (started == 0) {
-      const std::array<std::shared_ptr<nx::sync::WaitableObject>, 2> waits{StopEvent(), m_done};
-      const DWORD woken = nx::sync::WaitForObjectsOnTick(waits, false, m_timeout);
-      if (woken == WAIT_OBJECT_0) {
-        network.MbxAbortMasterPath(m_mailbox, m_masterPath);
-        return;
-      }
-      answered = woken == WAIT_OBJECT_0 + 1 && network.MbxGetOverlappedResult(m_mailbox, &m_overlapped, &length) == 0 &&
-                 length > 0;
-    }
-    if (!answered) {
-      network.MbxAbortMasterPath(m_mailbox, m_masterPath);
-      AttemptFailed();
-      return;
-    }
-    // A length the library gives beyond the reply buffer takes no more than the buffer holds.
-    m_tx.replyLength = ReplyLength(std::span(m_tx.reply).first(1 + replyBytes), length);
-    ReportFrame(false, &m_tx.reply[1], static_cast<DWORD>(m_tx.replyLength));
-    // A bit write's write phase goes at the next pass, after the pause.
-    TakeReply();
+  ReportFrame(true, &m_tx.request[1], static_cast<DWORD>(m_tx.PduLength()));
+  m_done->Reset();
+  const DWORD replyBytes = std::min(m_layer.Profile().replyBytes, kMbxReplyBytes);
+  const int started = network.MbxWriteMasterCommand(m_mailbox, m_masterPath, Routing(), &m_tx.request[1],
+                                                    static_cast<DWORD>(m_tx.PduLength()), &m_tx.reply[1], m_timeout,
+                                                    &m_overlapped, replyBytes);
+  const Wake woken = started == 0 ? Request().AwaitReply(m_done) : Wake::TimedOut;
+  DWORD length = 0;
+  if (woken != Wake::Signalled || network.MbxGetOverlappedResult(m_mailbox, &m_overlapped, &length) != 0 ||
+      length == 0) {
+    network.MbxAbortMasterPath(m_mailbox, m_masterPath);
+    return woken == Wake::Stopped ? Wake::Stopped : Wake::TimedOut;
   }
+  // A length the library gives beyond the reply buffer takes no more than the buffer holds.
+  m_tx.replyLength = ReplyLength(std::span(m_tx.reply).first(1 + replyBytes), length);
+  ReportFrame(false, &m_tx.reply[1], static_cast<DWORD>(m_tx.replyLength));
+  return Wake::Signalled;
 }
 
 CMbpNetChannel::~CMbpNetChannel() { ClosePath(); }
@@ -251,37 +239,97 @@ bool CMbpNetChannel::Send(int seconds) {
     if (MbpRequestHandler* handler = m_layer.RequestHandler()) handler->FailRequest(*this, m_tx);
     m_busy = false;
     m_sent = false;
+    m_cycle.Finish();
     return false;
   }
   m_sent = true;
-  m_elapsed = 0;
+  m_cycle.Sent(true);
   return true;
 }
 
-void CMbpNetChannel::Tick(DWORD elapsedMs) {
-  if (!m_busy && !TakeRequest()) return;
-  if (PacketDelayed()) return;
+bool CMbpNetChannel::OnTick() { return !m_cycle.Active() || Step(); }
+
+void CMbpNetChannel::OnIdle() {
+  if (!TakeRequest()) return;
+  m_cycle.Begin(m_attempts, m_receiveTimeout);
+  Step();
+}
+
+bool CMbpNetChannel::Step() {
+  if (PacketDelayed()) return false;
   if (!m_sent) {
     Send(static_cast<int>(m_timeout));
-    return;
+    return false;
   }
-  // A tick that comes late counts as one of 10 ms.
-  m_elapsed += elapsedMs > 100 ? 10 : elapsedMs;
-  if (m_layer.Network().NcbReceive(m_path, m_tx.reply.data()) == 0) {
-    m_tx.replyLength = ReplyLength(m_tx.reply, std::nullopt, m_layer.Profile().replyLayouts);
-    ReportFrame(false, m_tx.reply.data(), static_cast<DWORD>(m_tx.replyLength + 1));
-    // A bit write's write phase goes at once, with a second to send it.
-    if (TakeReply()) Send(1);
-    return;
+  if (m_layer.Network().NcbReceive(m_path, m_tx.reply.data()) != 0) return true;
+  m_tx.replyLength = ReplyLength(m_tx.reply, std::nullopt, m_layer.Profile().replyLayouts);
+  ReportFrame(false, m_tx.reply.data(), static_cast<DWORD>(m_tx.replyLength + 1));
+  m_cycle.Reply(m_tx.replyLength);
+  return false;
+}
+
+void CMbpNetChannel::OnReply(std::size_t) {
+  switch (TakeReply()) {
+    case ReplyStep::Done:
+      m_cycle.Finish();
+      return;
+    case ReplyStep::SendAgain:
+      m_cycle.AttemptTimedOut();
+      return;
+    case ReplyStep::SendNext:
+      // A bit write's write phase goes at once, with a second to send it.
+      Send(1);
+      return;
+    case ReplyStep::Shrunk:
+      // The shorter request goes at the next tick, on the same attempt.
+      return;
   }
-  if (m_elapsed <= m_receiveTimeout) return;
-  m_layer.Network().NcbCancel(m_path);
-  AttemptFailed();
+}
+
+void CMbpNetChannel::EndAttempt() {
+  if (m_sent) m_layer.Network().NcbCancel(m_path);
+  RestartAttempt();
+}
+
+void CMbpNetChannel::Resend() { EndAttempt(); }
+
+void CMbpNetChannel::OnAttemptsSpent() {
+  EndAttempt();
+  FailTransaction();
+  m_cycle.Finish();
 }
 
 }  // namespace mbplus
 
 namespace mbplus {
+
+CMbpThreadChannel::AttemptEnd CMbpHilChannel::Attempt() {
+  for (;;) {
+    if (!m_sent && !Put()) return AttemptEnd::Abandoned();
+    switch (Get()) {
+      case Got::CardFailed:
+        return AttemptEnd::Abandoned();
+      case Got::NoAnswer:
+        RestartAttempt();
+        return AttemptEnd::NoReply(kPassMs);
+      case Got::Answer:
+        break;
+    }
+    switch (TakeReply()) {
+      case ReplyStep::Done:
+        return AttemptEnd::Finished();
+      case ReplyStep::SendAgain:
+        return AttemptEnd::NoReply(kPassMs);
+      case ReplyStep::SendNext:
+        // A bit write's write phase is put at once, its reply taken at the next pass.
+        if (!Put()) return AttemptEnd::Abandoned();
+        break;
+      case ReplyStep::Shrunk:
+        break;
+    }
+    if (!NextPass()) return AttemptEnd::Stopped();
+  }
+}
 
 bool CMbpHilChannel::Put() {
   ReportFrame(true, &m_tx.request[1], static_cast<DWORD>(m_tx.PduLength()));
@@ -297,7 +345,7 @@ bool CMbpHilChannel::Put() {
   return true;
 }
 
-void CMbpHilChannel::Get() {
+CMbpHilChannel::Got CMbpHilChannel::Get() {
   const MbpHilMessage request = BuildHilRequest(m_tx, Routing(), m_number);
   // Messages of other requests are read and dropped; the time-out bounds each read.
   for (int read = 0; read < 8; ++read) {
@@ -308,37 +356,19 @@ void CMbpHilChannel::Get() {
       if (MbpRequestHandler* handler = m_layer.RequestHandler()) handler->CardFailed(*this, m_tx, result);
       m_busy = false;
       m_sent = false;
-      return;
+      return Got::CardFailed;
     }
     switch (TakeHilReply(message, request, m_tx)) {
       case HilReply::Other:
         continue;
       case HilReply::NoAnswer:
-        AttemptFailed();
-        return;
+        return Got::NoAnswer;
       case HilReply::Answer:
         ReportFrame(false, &m_tx.reply[1], static_cast<DWORD>(m_tx.replyLength));
-        // A bit write's write phase is put at once.
-        if (TakeReply()) Put();
-        return;
+        return Got::Answer;
     }
   }
-  AttemptFailed();
-}
-
-void CMbpHilChannel::Pass() {
-  if (!m_busy) {
-    // A tag generation hands its result to the server without the dispatch lock held.
-    if (TagImportPending()) {
-      IdlePass();
-      return;
-    }
-    std::unique_lock dispatch(m_layer.DispatchLock());
-    if (!TakeRequest()) return;
-  }
-  if (PacketDelayed()) return;
-  if (!m_sent && !Put()) return;
-  Get();
+  return Got::NoAnswer;
 }
 
 }  // namespace mbplus

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <new>
 
 #include "common/contract/channel.h"
@@ -80,7 +81,29 @@ bool CMbpThreadChannel::StartThread() {
   return m_thread.Start([this] { Run(); });
 }
 
-void CMbpThreadChannel::Pass() { IdlePass(); }
+void CMbpThreadChannel::Pass() {
+  // A tag generation hands its result to the server without the dispatch lock held.
+  if (TagImportPending()) {
+    IdlePass();
+    return;
+  }
+  {
+    std::unique_lock dispatch(m_layer.DispatchLock());
+    if (!TakeRequest()) return;
+  }
+  const auto outcome =
+      m_request.Run(m_attempts, m_timeout, [this] { return AwaitPacketDelay() ? Attempt() : AttemptEnd::Stopped(); });
+  if (outcome == nx::kit::BlockingRequest::Outcome::AttemptsSpent) FailTransaction();
+}
+
+bool CMbpThreadChannel::AwaitPacketDelay() {
+  while (PacketDelayed()) {
+    if (!m_request.Pause(kPassMs)) return false;
+  }
+  return true;
+}
+
+bool CMbpThreadChannel::NextPass() { return m_request.Pause(kPassMs) && AwaitPacketDelay(); }
 
 void CMbpThreadChannel::Run() {
   const std::array<std::shared_ptr<nx::sync::WaitableObject>, 1> stop{m_stop};

@@ -16,7 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "drivers/kit/transport/blocking_request.h"
 #include "drivers/kit/transport/request_attempts.h"
+#include "drivers/kit/transport/request_cycle.h"
 #include "drivers/modbus/common/mbplus/global_data.h"
 #include "drivers/modbus/common/mbplus/messages.h"
 #include "drivers/modbus/common/mbplus/network.h"
@@ -46,10 +48,11 @@ struct MbpDeviceRecord {
 
 // The base of every channel object. While idle it serves the framework's requests through the
 // driver's request handler; a request that needs the network becomes the channel's transaction,
-// which the kind carries: the mailbox kind on the channel's thread, the netlib kind on the
-// framework's ticks. A transaction that gets no reply within the device's time-out is sent
-// again until the device's attempts are used up; every failed attempt and every transaction
-// started sets the shared packet delay, which holds back every channel's next packet.
+// which the kind carries on the kit's request cycle: the mailbox and Hilscher kinds on the
+// channel's thread (the blocking form), the netlib kind on the framework's ticks. A transaction
+// that gets no reply within the device's time-out is sent again until the device's attempts are
+// used up; every failed attempt and every transaction started sets the shared packet delay,
+// which holds back every channel's next packet.
 class CMbpChannel {
  public:
   static constexpr DWORD kDefaultTimeoutMs = 500;
@@ -90,12 +93,12 @@ class CMbpChannel {
   // The device's ID as configured now: a changed one is taken (its routing read again) and the
   // open path forgotten. True when it changed.
   bool RefreshDevice(CDevice& device);
-  // A reply came (m_tx.reply): the handler judges it. True when a next transaction goes at
-  // once.
-  bool TakeReply();
-  // An attempt failed: the packet delay starts again, and with no attempt left the request
-  // fails and the channel is idle.
-  void AttemptFailed();
+  // A reply came (m_tx.reply): the handler judges it (Done: the channel is idle).
+  ReplyStep TakeReply();
+  // An attempt failed: the packet delay starts again and the request is to be sent again.
+  void RestartAttempt();
+  // No attempt is left: the request fails and the channel is idle.
+  void FailTransaction();
   // Holds the packet back while the shared delay runs: true while it does (10 ms taken off).
   bool PacketDelayed();
   void StartPacketDelay();
@@ -144,17 +147,29 @@ class CMbpThreadChannel : public CMbpChannel {
   bool ThreadRunning() const { return m_thread.Owned() && !m_thread.Ended(); }
 
  protected:
+  using AttemptEnd = nx::kit::BlockingRequest::AttemptEnd;
+  using Wake = nx::kit::BlockingRequest::Wake;
+
   // Ends the thread: the kind's destructor calls it before its own members go.
   void StopThread();
-  // One pass of the thread.
-  virtual void Pass();
-  const std::shared_ptr<nx::sync::Event>& StopEvent() const { return m_stop; }
+  // One pass of the thread: the pending tag generation's step, or the handler's next request
+  // carried to its end on the cycle, an attempt at a time.
+  void Pass();
+  // One attempt of the transaction taken (the packet delay has run): the kind's exchanges, a
+  // pass apart, until a reply ends the request or the attempt.
+  virtual AttemptEnd Attempt() = 0;
+  // Waits a pass at a time while the packet delay runs; false when the thread is stopped.
+  bool AwaitPacketDelay();
+  // A transaction's next step goes at the next pass, after the packet delay.
+  bool NextPass();
+  nx::kit::BlockingRequest& Request() { return m_request; }
 
  private:
   void Run();
 
   std::shared_ptr<nx::sync::Event> m_stop =
       std::make_shared<nx::sync::Event>(nx::sync::Event::Kind::ManualReset, false);
+  nx::kit::BlockingRequest m_request{m_stop};
   nx::sync::OwnedThread m_thread;
 };
 
@@ -166,11 +181,12 @@ class CMbpMbxChannel final : public CMbpThreadChannel {
   ~CMbpMbxChannel() override;
 
  private:
-  void Pass() override;
+  AttemptEnd Attempt() override;
   bool OpenPath() override;
   void ClosePath() override;
-  // Sends the transaction and waits for its reply within the time-out.
-  void Transact();
+  // Sends the transaction and waits for its reply within the time-out: Signalled when it came
+  // (m_tx.reply); without one (TimedOut, Stopped) the command is aborted.
+  Wake Transact();
 
   MbxHandle m_mailbox = nullptr;
   int m_masterPath = 0;
@@ -190,33 +206,51 @@ class CMbpHilChannel final : public CMbpThreadChannel {
   ~CMbpHilChannel() override { StopThread(); }
 
  private:
-  void Pass() override;
+  AttemptEnd Attempt() override;
   bool OpenPath() override { return true; }
   void ClosePath() override { m_openDevice = -1; }
   // Puts the transaction's request message; false (the request failed) when the card refuses it.
   bool Put();
-  // Takes the reply message into the transaction's reply frame.
-  void Get();
+  // Takes the reply message into the transaction's reply frame (Answer); CardFailed (the
+  // request failed) when the card gives no message.
+  enum class Got { Answer, NoAnswer, CardFailed };
+  Got Get();
 
   std::uint8_t m_number = 0;
 };
 
-// The netlib kind: a path of the device's name, sent and polled on the framework's ticks.
-class CMbpNetChannel final : public CMbpChannel {
+// The netlib kind: a path of the device's name, sent and polled on the framework's ticks. Its
+// cycle counts the reply's time-out in ticks, where a late tick counts as one of 10 ms.
+class CMbpNetChannel final : public CMbpChannel,
+                             private nx::kit::RequestCycleClient<std::size_t>,
+                             private nx::kit::RequestResend {
  public:
   using CMbpChannel::CMbpChannel;
   ~CMbpNetChannel() override;
 
-  void Tick(DWORD elapsedMs) override;
+  void Tick(DWORD elapsedMs) override { m_cycle.Tick(elapsedMs); }
 
  private:
+  // The cycle's hooks; a reply is its length.
+  bool OnTick() override;
+  void OnIdle() override;
+  void OnReply(std::size_t length) override;
+  void OnFinishedByReply() override {}
+  void OnAttemptsSpent() override;
+  void Resend() override;
+
   void LoadTiming(CDevice& device) override;
   bool OpenPath() override;
   void ClosePath() override;
+  // The transaction's step on this tick: held while the packet delay runs, sent when it has
+  // not gone out, else its reply polled. True when the tick counts towards the time-out.
+  bool Step();
   bool Send(int seconds);
+  // An attempt ended: a receive still waiting is cancelled, and the packet delay restarts.
+  void EndAttempt();
 
+  nx::kit::RequestCycle<std::size_t> m_cycle{*this, *this, nx::kit::TickCounting{100, 10}};
   netlib::Handle m_path = nullptr;
-  DWORD m_elapsed = 0;
   DWORD m_receiveTimeout = kDefaultTimeoutMs;
 };
 

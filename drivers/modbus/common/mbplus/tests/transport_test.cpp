@@ -280,6 +280,22 @@ TEST_P(TransportTest, TheTimeOutsOfEachKind) {
   EXPECT_LT(waited, 1400ms);
 }
 
+TEST_P(TransportTest, AStalledTickCountsAsTenMillisecondsTowardsTheNetlibReceiveTimeOut) {
+  if (Threaded()) GTEST_SKIP() << "the thread kinds wait on the tick source";
+  Route({1, 0, 0, 0, 0}, 0);
+  m_device.attempts = 1;
+  m_device.timeoutMs = 1500;  // the receive gives up after 500 ms counted
+  Start();
+  m_requests.Want(1, 0);
+  m_layer.Tick(m_slot, 10);  // takes the request and sends it
+  ASSERT_EQ(m_commands(), 1);
+  for (int tick = 0; tick < 50; ++tick) m_layer.Tick(m_slot, 250);
+  EXPECT_TRUE(m_requests.Failures().empty()) << "50 stalled ticks count 500 ms, not beyond";
+  m_layer.Tick(m_slot, 250);
+  EXPECT_EQ(m_requests.Failures().size(), 1u);
+  EXPECT_EQ(m_commands(), 1);
+}
+
 TEST_P(TransportTest, AChangedDeviceIdTakesItsRoutingAtTheNextTransaction) {
   nx::modbus::test::LibmodbusTcpServer second("127.0.0.1", 0,
                                               [](modbus_mapping_t& map) { map.tab_registers[5] = 0x2222; });
