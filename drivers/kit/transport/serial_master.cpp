@@ -53,7 +53,7 @@ void SerialMaster::Begin(const SerialTransaction& transaction) {
   m_step = {};
   m_busy = true;
   m_portClosed = false;
-  m_attemptsLeft = SendsOf(transaction.attempts, m_rules.attempts);
+  m_attempts = RequestAttempts(SendsOf(transaction.attempts, m_rules.attempts));
   m_delayLeft = transaction.delayMs;
   m_elapsed = 0;
   m_retryDue = false;
@@ -303,7 +303,7 @@ void SerialMaster::Timeout() {
   m_rtsRaiseLeft = static_cast<long>(m_transaction.rtsRaiseMs);
   m_rtsWaitLeft = static_cast<long>(m_transaction.rtsWaitMs);
   m_rtsRaised = false;
-  if (--m_attemptsLeft > 0) {
+  if (m_attempts.Spend()) {
     m_delayLeft = m_transaction.resendDelayMs;  // the same frame goes again once the line is quiet
     return;
   }
@@ -409,7 +409,7 @@ void SerialMaster::AfterFrame(SerialClient::Verdict verdict, std::size_t pending
 
 // The frame refused goes again as it went, after the resend delay, while attempts last.
 void SerialMaster::ResendLastFrame() {
-  if (--m_attemptsLeft <= 0) {
+  if (!m_attempts.Spend()) {
     m_client.OnTimedOut(*this);
     return;
   }

@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <span>
 
+#include "drivers/kit/transport/request_attempts.h"
+
 class CDevice;
 
 namespace nx::kit {
@@ -193,7 +195,7 @@ class SerialMaster {
   void End();
 
   bool Busy() const { return m_busy; }
-  bool LastAttempt() const { return m_attemptsLeft <= 1; }
+  bool LastAttempt() const { return m_attempts.Last(); }
   std::span<const std::uint8_t> Frame() const { return {m_frame.data(), m_frameLength}; }
   // Frames sent whose replies have not come (and may still come).
   int Unanswered() const { return m_unanswered; }
@@ -232,7 +234,7 @@ class SerialMaster {
   bool m_busy = false;
   bool m_inTick = false;
   bool m_retryDue = false;  // a bad reply: the next tick counts as the time-out
-  int m_attemptsLeft = 0;
+  RequestAttempts m_attempts;
   std::uint32_t m_elapsed = 0;
   std::uint32_t m_delayLeft = 0;
   std::uint32_t m_drainElapsed = 0;
