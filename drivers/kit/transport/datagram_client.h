@@ -2,7 +2,9 @@
 // the device so that only the device's datagrams reach it, input drained before each request
 // (unless the rules keep it), each datagram one frame: stale ones are skipped, a bad one fails
 // the try, one that answers the request but holds more or less than its frame fails it
-// without counting as bad, and one larger than the receive capacity is bad.
+// without counting as bad, and one larger than the receive capacity is bad. Where the rules
+// say so, a datagram holds several frames, each judged in turn, or the datagrams are pieces
+// of a byte stream, kept until the framer finds a frame in them (up to the receive capacity).
 #pragma once
 
 #include <cstdint>
@@ -26,8 +28,13 @@ class DatagramClient final : public Link {
   void OnOpened() override;
   void SendNow() override;
   void JudgeDatagram(std::span<const std::uint8_t> datagram);
+  // Several frames in a datagram, or frames across datagrams.
+  void JudgeFrames(std::span<const std::uint8_t> datagram);
+  // The outcome of a frame's verdict; `whole`: the frame is all the framer cut.
+  void Conclude(Matcher::Verdict verdict, std::span<const std::uint8_t> frame, bool whole);
 
   std::vector<std::uint8_t> m_datagram;
+  std::vector<std::uint8_t> m_kept;  // a byte stream's bytes not yet taken
 };
 
 }  // namespace nx::kit

@@ -54,6 +54,13 @@ class LinkOwner {
   ~LinkOwner() = default;
 };
 
+// How a datagram link's frames lie in its datagrams.
+enum class DatagramFrames : std::uint8_t {
+  One,      // each datagram is one frame
+  Several,  // a datagram holds one frame or more, cut by the framer; none runs on into the next
+  Stream,   // the datagrams are pieces of a byte stream cut by the framer: a frame may span several
+};
+
 struct LinkRules {
   DWORD connectTimeoutMs = 3000;
   // Before a request on a connection that is open already.
@@ -75,6 +82,7 @@ struct LinkRules {
   bool resetOnClose = true;
   // The most bytes a reply may take (a stream's receive buffer; the largest datagram).
   std::size_t receiveCapacity = 1024;
+  DatagramFrames datagramFrames = DatagramFrames::One;
 };
 
 struct LinkPeer {
