@@ -16,19 +16,40 @@ bool ReadNumber(std::span<const std::uint8_t> frame, const NumberField& field, s
   return true;
 }
 
+namespace {
+
+// A field of decimal digits, the high ones first; false when it holds anything else.
+bool ReadDigits(std::span<const std::uint8_t> header, std::size_t offset, std::size_t digits, std::uint32_t& value) {
+  if (digits == 0 || digits > 9 || header.size() < offset || header.size() - offset < digits) return false;
+  value = 0;
+  for (const std::uint8_t digit : header.subspan(offset, digits)) {
+    if (digit < '0' || digit > '9') return false;
+    value = value * 10 + (digit - '0');
+  }
+  return true;
+}
+
+}  // namespace
+
 Framer::Result LengthFieldFramer::Scan(std::span<const std::uint8_t> bytes) const {
   if (bytes.size() < m_field.headerLength) return {};
+  const auto header = bytes.first(m_field.headerLength);
   std::uint32_t declared = 0;
-  if (!ReadNumber(bytes.first(m_field.headerLength), {m_field.offset, m_field.width, m_field.bigEndian}, declared)) {
+  const bool read = m_field.asciiDigits
+                        ? ReadDigits(header, m_field.offset, m_field.width, declared)
+                        : ReadNumber(header, {m_field.offset, m_field.width, m_field.bigEndian}, declared);
+  if (!read) return {.status = Status::Bad};
+  // Counted in a signed width that no field value and adjustment overflow.
+  const long long total = static_cast<long long>(m_field.headerLength) + static_cast<long long>(declared) +
+                          m_field.adjust + (m_field.trailer >= 0 ? 1 : 0);
+  // A frame is never empty, so that a reader always moves on.
+  if (total < static_cast<long long>(std::max({m_field.minFrame, m_field.headerLength, std::size_t{1}}))) {
     return {.status = Status::Bad};
   }
-  // Counted in a signed width that no field value and adjustment overflow.
-  const long long total =
-      static_cast<long long>(m_field.headerLength) + static_cast<long long>(declared) + m_field.adjust;
-  if (total < static_cast<long long>(std::max(m_field.minFrame, m_field.headerLength))) return {.status = Status::Bad};
   const auto length = static_cast<std::size_t>(total);
   if (m_field.maxFrame != 0 && length > m_field.maxFrame) return {.status = Status::Bad, .length = length};
   if (bytes.size() < length) return {};
+  if (m_field.trailer >= 0 && bytes[length - 1] != m_field.trailer) return {.status = Status::Bad};
   return {.status = Status::Frame, .length = length};
 }
 
@@ -67,8 +88,8 @@ void NumberMatcher::OnRequest(std::span<const std::uint8_t> request) {
 
 Matcher::Verdict NumberMatcher::Judge(std::span<const std::uint8_t> frame) {
   std::uint32_t number = 0;
-  if (!ReadNumber(frame, m_field, number)) return Verdict::FailTry;
-  if (m_haveExpected && number == m_expected) return Verdict::Accept;
+  if (!m_haveExpected || !ReadNumber(frame, m_field, number)) return Verdict::FailTry;
+  if (number == m_expected) return Verdict::Accept;
   if (std::find(m_stale.begin(), m_stale.end(), number) != m_stale.end()) return Verdict::Drop;
   return Verdict::FailTry;
 }

@@ -1,7 +1,8 @@
 // How a link cuts received bytes into replies (`Framer`) and tells whether a reply answers the
 // request in progress (`Matcher`): the two hooks a protocol gives the stream and datagram
-// clients. The stock framers cover a fixed header with a length field and a terminator; the
-// stock matcher, transaction or sequence numbers carried in the frame.
+// clients. The stock framers here cover a fixed header with a length field (binary or ASCII
+// digits, with a trailer byte) and a terminator; the stock matcher, transaction or sequence
+// numbers carried in the frame. More forms: length_framers.h, open_end_framers.h, matchers.h.
 //
 // Pure code over byte views, so that the clients and the fuzz targets run the same framing.
 #pragma once
@@ -21,7 +22,12 @@ class Framer {
     // The bytes cannot start a frame (a header out of its bounds): the reply is bad. `length`
     // is how many bytes it declared in all (0: unknown), so that its rest can be drained.
     Bad,
+    // The first `length` bytes belong to no frame (noise ahead of a start marker): dropped.
+    Skip,
   };
+  // What ends the input for now, for frames that end with it rather than with a byte of their
+  // own: the peer closed the connection, or no byte came for QuietGapMs.
+  enum class End : std::uint8_t { PeerClosed, QuietGap };
   struct Result {
     Status status = Status::NeedMore;
     std::size_t length = 0;
@@ -30,21 +36,32 @@ class Framer {
   virtual ~Framer() = default;
   // Looks at the bytes received and not yet taken, oldest first.
   virtual Result Scan(std::span<const std::uint8_t> bytes) const = 0;
+  // The bytes kept when the input ends (`why`), after Scan found no whole frame in them: a
+  // frame they make all the same, or NeedMore (the reply is lost or, after a quiet gap, still
+  // to come).
+  virtual Result AtEnd(std::span<const std::uint8_t> /*bytes*/, End /*why*/) const { return {}; }
+  // A pause in the bytes of a reply this long (ms) ends the input (AtEnd); 0: none does.
+  virtual std::uint32_t QuietGapMs() const { return 0; }
 };
 
 // A fixed header that carries the length of what follows (or of the whole frame): the frame
-// is `headerLength` bytes plus the field's value plus `adjust`; a frame longer than
-// `maxFrame` or shorter than `minFrame` is bad.
+// is `headerLength` bytes plus the field's value plus `adjust`, plus the trailer byte when
+// there is one; a frame longer than `maxFrame` or shorter than `minFrame` is bad, and so is
+// one that does not end with its trailer or whose ASCII field holds anything but digits.
 struct LengthField {
   std::size_t headerLength = 0;
   std::size_t offset = 0;  // of the field in the header
-  std::size_t width = 2;   // 1, 2 or 4 bytes
+  std::size_t width = 2;   // 1, 2 or 4 bytes; with `asciiDigits`, 1 to 9 decimal digits
   bool bigEndian = true;
   // Added to the field's value: the bytes of the frame beyond the header that the field does
   // not count (negative when it counts some of the header, or the whole frame).
   std::ptrdiff_t adjust = 0;
   std::size_t minFrame = 0;
   std::size_t maxFrame = 0;
+  // The field is written in decimal digits ("0042"), the high ones first.
+  bool asciiDigits = false;
+  // A byte that ends every frame beyond what the field counts (a NUL); -1: none.
+  int trailer = -1;
 };
 
 class LengthFieldFramer final : public Framer {
@@ -71,10 +88,13 @@ class TerminatorFramer final : public Framer {
 class Matcher {
  public:
   enum class Verdict : std::uint8_t {
-    Accept,      // the reply to the request in progress
-    Drop,        // stale or duplicate (a late answer to an earlier request): wait on
-    FailTry,     // a bad reply: this attempt has failed, retries follow
-    FailNoRetry  // a reply that fails the request at once
+    Accept,       // the reply to the request in progress
+    Drop,         // stale or duplicate (a late answer to an earlier request): wait on
+    FailTry,      // a bad reply: this attempt has failed, retries follow
+    FailNoRetry,  // a reply that fails the request at once
+    // A bad reply that also closes the link (the peer is out of step): this attempt has
+    // failed, retries follow on a fresh connection.
+    FailClose,
   };
 
   virtual ~Matcher() = default;

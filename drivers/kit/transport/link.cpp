@@ -6,36 +6,6 @@
 #include "platform/net/socket_errors.h"
 
 namespace nx::kit {
-namespace {
-
-// How one datagram answers the request in progress: each datagram is one frame; stale ones
-// are skipped, a bad one fails the try, one that answers the request but holds more or less
-// than its frame is truncated, and one larger than the capacity is bad.
-enum class DatagramAnswer : std::uint8_t { Skip, Reply, Truncated, Bad, NoRetry };
-
-// `judge` gives the verdict on a datagram that holds a frame (Matcher::Judge, or a session's).
-template <class Judge>
-DatagramAnswer JudgeDatagram(const Framer& framer, std::size_t capacity, std::span<const std::uint8_t> datagram,
-                             Judge&& judge) {
-  const Framer::Result framed =
-      datagram.size() > capacity ? Framer::Result{.status = Framer::Status::Bad} : framer.Scan(datagram);
-  if (framed.status == Framer::Status::Bad) return DatagramAnswer::Bad;
-  switch (judge(datagram)) {
-    case Matcher::Verdict::Drop:
-      return DatagramAnswer::Skip;
-    case Matcher::Verdict::Accept:
-      return framed.status == Framer::Status::Frame && framed.length == datagram.size() ? DatagramAnswer::Reply
-                                                                                        : DatagramAnswer::Truncated;
-    case Matcher::Verdict::FailTry:
-      return DatagramAnswer::Bad;
-    case Matcher::Verdict::FailNoRetry:
-      return DatagramAnswer::NoRetry;
-  }
-  return DatagramAnswer::Bad;
-}
-
-}  // namespace
-
 Link::Link(EventLoop& loop, LinkOwner& owner, const Framer& framer, Matcher& matcher, const LinkRules& rules,
            net::Protocol protocol)
     : m_loop(loop),
@@ -135,6 +105,7 @@ void Link::Start(const LinkPeer& peer, std::span<const std::uint8_t> frame, DWOR
   m_request.assign(frame.begin(), frame.end());
   m_replyTimeoutMs = replyTimeoutMs;
   m_awaitReply = awaitReply;
+  m_datagramKept.clear();
   if (awaitReply) m_matcher.OnRequest(m_request);
   SetOutstanding(true);
   m_idleTimer.Cancel();
@@ -237,6 +208,7 @@ void Link::SetUpStepDone() {
   }
   m_setUpFrame = m_session->SetUpFrame(m_setUpStep);
   m_settingUp = !m_setUpFrame.empty();
+  m_datagramKept.clear();
   SendNow();
 }
 
@@ -360,31 +332,6 @@ void Link::DrainSocket() {
 
 void Link::SetOutstanding(bool outstanding) {
   if (m_outstanding.exchange(outstanding) != outstanding) m_loop.CountBusy(outstanding ? 1 : -1);
-}
-
-void Link::TakeDatagram(std::span<const std::uint8_t> datagram) {
-  switch (JudgeDatagram(m_framer, m_rules.receiveCapacity, datagram,
-                        [this](std::span<const std::uint8_t> frame) { return JudgeFrame(frame); })) {
-    case DatagramAnswer::Skip:
-      return;
-    case DatagramAnswer::Reply:
-      if (m_settingUp) {
-        SetUpStepDone();
-      } else {
-        Deliver(datagram);
-      }
-      return;
-    case DatagramAnswer::Truncated:
-      m_badReplies.store(0);
-      Fail(LinkFailure::Truncated, false);
-      return;
-    case DatagramAnswer::Bad:
-      Fail(LinkFailure::BadReply, !CountBadReply());
-      return;
-    case DatagramAnswer::NoRetry:
-      Fail(LinkFailure::NoRetry, !CountBadReply());
-      return;
-  }
 }
 
 bool Link::Sent(std::span<const std::uint8_t> frame) {

@@ -78,8 +78,9 @@ class LinkSession {
   // 0: nothing to set up on this connect).
   virtual std::vector<std::uint8_t> SetUpFrame(std::size_t step) = 0;
   // Judges a frame, cut by the link's framer, that came while step `step` awaits its reply:
-  // Accept ends the step (and keeps what the session learns from it), Drop waits on, FailTry
-  // and FailNoRetry fail the request without retries (LinkFailure::SetUpFailed).
+  // Accept ends the step (and keeps what the session learns from it), Drop waits on, FailTry,
+  // FailNoRetry and FailClose fail the request without retries (LinkFailure::SetUpFailed), as
+  // does a frame the framer finds bad.
   virtual Matcher::Verdict JudgeSetUp(std::size_t step, std::span<const std::uint8_t> frame) = 0;
   // Sent before a planned close (an idle close, another device, Close); empty: nothing.
   virtual std::vector<std::uint8_t> ReleaseFrame() { return {}; }
@@ -88,6 +89,13 @@ class LinkSession {
 
  protected:
   ~LinkSession() = default;
+};
+
+// How a datagram link's frames lie in its datagrams.
+enum class DatagramFrames : std::uint8_t {
+  One,      // each datagram is one frame
+  Several,  // a datagram holds one frame or more, cut by the framer; none runs on into the next
+  Stream,   // the datagrams are pieces of a byte stream cut by the framer: a frame may span several
 };
 
 struct LinkRules {
@@ -117,6 +125,7 @@ struct LinkRules {
   DWORD pauseBeforeResendMs = 0;
   // Before the request that follows a send that awaited no reply.
   DWORD pauseAfterSendOnlyMs = 0;
+  DatagramFrames datagramFrames = DatagramFrames::One;
 };
 
 // What a periodic send writes into its frame each time (a cached frame copied, a producer's
@@ -208,9 +217,13 @@ class Link : protected IoHandler {
   void SetUpStepDone();
   // After Outgoing went out: true when that ended the request, a send that awaits no reply.
   bool EndedWithoutReply();
-  // A datagram that came while the request is outstanding, one frame: the reply, a stale one
-  // skipped, or a failed try.
+  // A datagram that came while the request or a set-up step is outstanding, its frames lying
+  // in it as the rules say (DatagramFrames): the reply, a stale one skipped, or a failed try.
   void TakeDatagram(std::span<const std::uint8_t> datagram);
+  // Several frames in a datagram, or frames across datagrams.
+  void TakeDatagramFrames(std::span<const std::uint8_t> datagram);
+  // The outcome of a datagram frame's verdict; `whole`: the frame is all the framer cut.
+  void ConcludeDatagramFrame(Matcher::Verdict verdict, std::span<const std::uint8_t> frame, bool whole);
   void CloseSocket();
   // A planned close: the session's release frame first.
   void ReleaseAndClose();
@@ -258,6 +271,9 @@ class Link : protected IoHandler {
   bool m_settingUp = false;
   std::size_t m_setUpStep = 0;
   std::vector<std::uint8_t> m_setUpFrame;
+  // A datagram byte stream's bytes not yet taken (DatagramFrames::Stream); dropped as the
+  // request or a set-up step goes out.
+  std::vector<std::uint8_t> m_datagramKept;
 
   LinkPeer m_periodicPeer;
   DWORD m_periodMs = 0;

@@ -10,6 +10,7 @@ namespace nx::kit {
 StreamClient::StreamClient(EventLoop& loop, LinkOwner& owner, const Framer& framer, Matcher& matcher,
                            const LinkRules& rules)
     : Link(loop, owner, framer, matcher, rules, net::Protocol::Tcp),
+      m_quietTimer(loop, [this] { OnQuiet(); }),
       m_in(std::max<std::size_t>(rules.receiveCapacity, 16)) {}
 
 StreamClient::~StreamClient() { Shut(); }
@@ -57,6 +58,7 @@ void StreamClient::SendNow() {
   }
   m_phase = Phase::Awaiting;
   ArmReplyTimer();
+  m_quietTimer.Cancel();
   // Bytes kept from before may hold a stale answer, and behind it this one's.
   if (Kept() != 0) Judge();
   if (m_phase == Phase::Awaiting && m_directReady) m_loop.OfferDirectWait(*this);
@@ -78,6 +80,8 @@ void StreamClient::OnClosing() {
   m_drainNext = false;
   m_discardLeft = 0;
   m_directReady = false;
+  m_peerClosed = false;
+  m_quietTimer.Cancel();
   DropKept();
 }
 
@@ -145,6 +149,12 @@ bool StreamClient::ReceiveAvailable() {
 
 bool StreamClient::Received(int error, std::size_t received) {
   if (error != 0 || received == 0) {
+    if (error == 0 && m_phase == Phase::Awaiting && Kept() != 0) {
+      // What came before the close may be a whole reply that the close ends.
+      m_peerClosed = true;
+      Judge(Framer::End::PeerClosed);
+      if (!m_peerClosed) return false;  // told, the link closed first
+    }
     // A peer that closed, or a connection that failed, is given up at once.
     const bool awaited = m_phase != Phase::Idle;
     m_phase = Phase::Idle;
@@ -157,7 +167,10 @@ bool StreamClient::Received(int error, std::size_t received) {
   }
   m_owner.OnRxFrame(std::span<const std::uint8_t>(m_in).subspan(m_end, received));
   m_end += received;
-  if (m_phase == Phase::Awaiting && m_rules.restartTimeOutOnBytes) ArmReplyTimer();
+  if (m_phase == Phase::Awaiting) {
+    if (m_rules.restartTimeOutOnBytes) ArmReplyTimer();
+    if (const std::uint32_t gap = m_framer.QuietGapMs(); gap != 0) m_quietTimer.Arm(gap);
+  }
   return true;
 }
 
@@ -166,7 +179,17 @@ void StreamClient::Take(std::size_t count) {
   if (m_begin == m_end) DropKept();
 }
 
-void StreamClient::Judge() {
+void StreamClient::OnQuiet() {
+  if (m_phase == Phase::Awaiting && Kept() != 0) Judge(Framer::End::QuietGap);
+}
+
+void StreamClient::FailTry(LinkFailure why, bool close) {
+  m_phase = Phase::Idle;
+  m_drainNext = true;
+  Fail(why, close || m_peerClosed);
+}
+
+void StreamClient::Judge(std::optional<Framer::End> end) {
   if (m_phase == Phase::Discarding) {
     const std::size_t dropped = std::min(m_discardLeft, Kept());
     Take(dropped);
@@ -180,8 +203,15 @@ void StreamClient::Judge() {
   }
   while (m_phase == Phase::Awaiting && Kept() != 0) {
     const std::span<const std::uint8_t> kept(m_in.data() + m_begin, Kept());
-    const Framer::Result framed = m_framer.Scan(kept);
+    Framer::Result framed = m_framer.Scan(kept);
+    if (framed.status == Framer::Status::NeedMore && end) framed = m_framer.AtEnd(kept, *end);
     if (framed.status == Framer::Status::NeedMore) return;
+    if (framed.status == Framer::Status::Frame && framed.length == 0) framed.status = Framer::Status::Bad;
+    if (framed.status == Framer::Status::Skip) {
+      if (framed.length == 0) return;
+      Take(std::min(framed.length, Kept()));
+      continue;
+    }
     if (framed.status == Framer::Status::Bad) {
       if (!CountBadReply()) {
         m_phase = Phase::Idle;
@@ -196,12 +226,10 @@ void StreamClient::Judge() {
         return;
       }
       DropKept();
-      m_phase = Phase::Idle;
-      m_drainNext = true;
-      Fail(LinkFailure::BadReply, false);
+      FailTry(LinkFailure::BadReply, false);
       return;
     }
-    const auto frame = kept.first(framed.length);
+    const auto frame = kept.first(std::min(framed.length, kept.size()));
     const Matcher::Verdict verdict = JudgeFrame(frame);
     switch (verdict) {
       case Matcher::Verdict::Drop:
@@ -211,21 +239,28 @@ void StreamClient::Judge() {
         Take(frame.size());
         m_phase = Phase::Idle;
         if (SettingUp()) {
+          // A step the peer's close ended leaves no connection for the next frame.
+          if (m_peerClosed) {
+            FailTry(LinkFailure::Closed, true);
+            return;
+          }
           SetUpStepDone();  // what is kept is judged once the next frame went out
           return;
         }
         // Bytes beyond the reply are no answer to anything: dropped before the next request.
         m_drainNext = Kept() != 0;
+        // A reply the peer's close ended: the link is closed before the owner may ask again.
+        // The frame's bytes stay where they are until the next receive.
+        if (m_peerClosed) CloseSocket();
         Deliver(frame);
         return;
       case Matcher::Verdict::FailTry:
-      case Matcher::Verdict::FailNoRetry: {
-        const bool retry = verdict != Matcher::Verdict::FailNoRetry;
+      case Matcher::Verdict::FailNoRetry:
+      case Matcher::Verdict::FailClose: {
         Take(frame.size());
-        m_phase = Phase::Idle;
-        m_drainNext = true;
         const bool open = CountBadReply();
-        Fail(retry ? LinkFailure::BadReply : LinkFailure::NoRetry, !open);
+        FailTry(verdict == Matcher::Verdict::FailNoRetry ? LinkFailure::NoRetry : LinkFailure::BadReply,
+                !open || verdict == Matcher::Verdict::FailClose);
         return;
       }
     }

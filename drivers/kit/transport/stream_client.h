@@ -3,11 +3,14 @@
 // the framer and judged by the matcher: stale and duplicate replies are dropped, a bad one
 // fails the try (its rest drained), and an oversized one is drained whole before the try
 // fails. Bytes that come between requests are kept and judged with the next reply, so that a
-// late answer is dropped as stale rather than taken for it.
+// late answer is dropped as stale rather than taken for it. Noise the framer skips is
+// dropped; a frame that ends with the input (the peer's close, a quiet gap) is cut when it
+// ends, and a reply the peer's close ends is told before the link closes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "drivers/kit/transport/link.h"
@@ -37,7 +40,12 @@ class StreamClient final : public Link {
   bool ReceiveAvailable();
   // Takes `received` bytes that came into the free room; false when the link closed.
   bool Received(int error, std::size_t received);
-  void Judge();
+  // Cuts and judges what is kept; with `end`, a frame the end of the input closes as well.
+  void Judge(std::optional<Framer::End> end = std::nullopt);
+  // The outcome of a try that failed; the link closes first when asked or the peer closed.
+  void FailTry(LinkFailure why, bool close);
+  // The framer's quiet gap passed with no byte.
+  void OnQuiet();
   void Take(std::size_t count);
   void DropKept() { m_begin = m_end = 0; }
 
@@ -47,6 +55,10 @@ class StreamClient final : public Link {
   // wait; every other receive and send says that it does not wait.
   bool m_directReady = false;
   std::size_t m_discardLeft = 0;
+  // The peer closed while a reply was awaited: what is kept is judged, and an outcome closes
+  // the link before it is told. Cleared as the link closes.
+  bool m_peerClosed = false;
+  LoopTimer m_quietTimer;
   std::vector<std::uint8_t> m_in;
   std::size_t m_begin = 0;
   std::size_t m_end = 0;

@@ -4,12 +4,9 @@
 
 namespace nx::modbus {
 
-HeaderMatch MatchHeader(const MbapHeader& header, TransactionIds ids, std::size_t pduLimit) {
+bool HeaderInBounds(const MbapHeader& header, std::size_t pduLimit) {
   const std::size_t pduLength = header.PduLength();
-  if (header.protocol != kMbapProtocolId || pduLength == 0 || pduLength >= pduLimit) return HeaderMatch::Bad;
-  if (header.transaction == ids.current) return HeaderMatch::Current;
-  if (header.transaction == ids.previous) return HeaderMatch::Previous;
-  return HeaderMatch::Bad;
+  return header.protocol == kMbapProtocolId && pduLength != 0 && pduLength < pduLimit;
 }
 
 }  // namespace nx::modbus

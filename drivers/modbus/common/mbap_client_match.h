@@ -1,9 +1,9 @@
-// Matching MBAP responses to the request a client socket has in progress. A socket keeps one
-// request outstanding; a response carries either its transaction identifier, the one of the
-// request before it (a late answer, read and dropped), or anything else (a bad response).
+// The bounds of the MBAP responses a client socket takes: the buffer of one request or
+// response, and the header check made before a response's transaction identifier is matched
+// to the request in progress.
 //
 // Pure code over a header, so that the socket's matcher and the fuzz target run the same
-// matching.
+// checks.
 #pragma once
 
 #include <cstddef>
@@ -20,18 +20,9 @@ inline constexpr std::size_t kMbapClientBufferSize = 512;
 inline constexpr std::size_t kMbapTcpPduLimit = kMbapClientBufferSize;
 inline constexpr std::size_t kMbapUdpPduLimit = kMbapClientBufferSize - 7;
 
-struct TransactionIds {
-  std::uint16_t current = 0;
-  std::uint16_t previous = 0;
-};
-
-enum class HeaderMatch {
-  Current,   // answers the request in progress
-  Previous,  // a late answer to the request before it
-  Bad,       // another transaction, a protocol other than 0, or no PDU / too long a PDU
-};
-
-// A header declaring no PDU bytes (nothing to match a request with) is bad as well.
-HeaderMatch MatchHeader(const MbapHeader& header, TransactionIds ids, std::size_t pduLimit);
+// Whether a response header can answer a request at all: protocol 0 and a PDU of at least
+// one byte, shorter than `pduLimit`. Which request it answers its transaction identifier
+// tells (mbap_link.h).
+bool HeaderInBounds(const MbapHeader& header, std::size_t pduLimit);
 
 }  // namespace nx::modbus

@@ -16,24 +16,13 @@ kit::LengthField MbapLengthField(std::size_t pduLimit) {
 }
 
 void MbapMatcher::OnRequest(std::span<const std::uint8_t> request) {
-  const std::optional<MbapHeader> header = ReadMbapHeader(request);
-  if (!header) return;
-  m_ids.previous = m_ids.current;
-  m_ids.current = header->transaction;
+  if (const std::optional<MbapHeader> header = ReadMbapHeader(request)) m_transactions.Expect(header->transaction);
 }
 
 kit::Matcher::Verdict MbapMatcher::Judge(std::span<const std::uint8_t> frame) {
   const std::optional<MbapHeader> header = ReadMbapHeader(frame);
-  if (!header) return Verdict::FailTry;
-  switch (MatchHeader(*header, m_ids, m_pduLimit)) {
-    case HeaderMatch::Current:
-      return Verdict::Accept;
-    case HeaderMatch::Previous:
-      return Verdict::Drop;
-    case HeaderMatch::Bad:
-      break;
-  }
-  return Verdict::FailTry;
+  if (!header || !HeaderInBounds(*header, m_pduLimit)) return Verdict::FailTry;
+  return m_transactions.Judge(frame);
 }
 
 }  // namespace nx::modbus

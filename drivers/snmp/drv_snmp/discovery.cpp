@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "drivers/kit/transport/datagram_client.h"
+#include "drivers/kit/transport/length_framers.h"
 #include "drivers/kit/transport/stream_client.h"
 #include "drivers/protocols/snmp_ber/ber.h"
 #include "drivers/protocols/snmp_ber/snmp_message.h"
 #include "drivers/snmp/drv_snmp/settings.h"
-#include "platform/bytes/byte_reader.h"
 #include "platform/text/format.h"
 
 namespace snmp {
@@ -63,17 +63,11 @@ std::u16string Dotted(std::uint32_t address) {
 nx::kit::Framer::Result CSnmpMessageFramer::Scan(std::span<const std::uint8_t> bytes) const {
   if (bytes.empty()) return {};
   if (bytes[0] != nx::ber::kSequence) return {Status::Bad, 0};
-  if (bytes.size() < 2) return {};
-  const std::uint8_t form = bytes[1];
-  if (form == 0x80 || (form > 0x80 && (form & 0x7F) > 4)) return {Status::Bad, 0};
-  if (form > 0x80 && bytes.size() < 2u + (form & 0x7F)) return {};
-  nx::bytes::ByteReader in(bytes.subspan(1));
-  std::size_t length = 0;
-  if (!nx::ber::ReadLength(in, length)) return {Status::Bad, 0};
-  const std::size_t total = 1 + in.position() + length;
-  if (total > nx::snmp::kMessageCapacity) return {Status::Bad, 0};
-  if (bytes.size() < total) return {};
-  return {Status::Frame, total};
+  const Result framed = nx::kit::BerFrameLength(bytes);
+  if (framed.status != Status::Frame) return framed;
+  if (framed.length > nx::snmp::kMessageCapacity) return {Status::Bad, 0};
+  if (bytes.size() < framed.length) return {};
+  return framed;
 }
 
 bool ProbeAgent(nx::kit::EventLoop& loop, const ProbeTarget& target, int version, const std::atomic<bool>& stop) {

@@ -13,6 +13,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The transaction identifiers of the request in progress and of the one before it.
+struct TransactionIds {
+  std::uint16_t current = 0;
+  std::uint16_t previous = 0;
+};
+
 // An MBAP frame: transaction, protocol, length field, unit 1, then the PDU.
 Bytes Frame(std::uint16_t transaction, const Bytes& pdu, std::uint16_t protocol = 0, int lengthField = -1) {
   const auto length = static_cast<std::uint16_t>(lengthField < 0 ? pdu.size() + 1 : lengthField);
