@@ -20,7 +20,7 @@
 #include <memory>
 #include <span>
 
-#include "drivers/modbus/common/mbap_client_match.h"
+#include "drivers/kit/modbus_tcp/mbap_client_match.h"
 #include "platform/net/socket.h"
 
 namespace nx::kit {

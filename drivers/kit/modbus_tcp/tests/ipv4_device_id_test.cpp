@@ -1,4 +1,4 @@
-#include "drivers/modbus/common/ipv4_device_id.h"
+#include "drivers/kit/modbus_tcp/ipv4_device_id.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <vector>
 
-#include "drivers/modbus/common/mbap_client.h"
+#include "drivers/kit/modbus_tcp/mbap_client.h"
 #include "drivers/test_host/recorder.h"
 #include "tests/peers/pymodbus_server.h"
 

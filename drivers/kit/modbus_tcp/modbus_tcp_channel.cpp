@@ -1,4 +1,4 @@
-#include "drivers/modbus/common/modbus_tcp_channel.h"
+#include "drivers/kit/modbus_tcp/modbus_tcp_channel.h"
 
 #include <algorithm>
 #include <mutex>
@@ -7,10 +7,10 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "drivers/kit/modbus_tcp/ipv4_device_id.h"
+#include "drivers/kit/modbus_tcp/modbus_tcp_fields.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
-#include "drivers/modbus/common/ipv4_device_id.h"
-#include "drivers/modbus/common/modbus_tcp_fields.h"
 #include "drivers/protocols/common/bits.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/protocols/modbus/request_kind.h"

@@ -1,4 +1,4 @@
-#include "drivers/modbus/common/tests/scripted_mbap_peer.h"
+#include "tests/sim/modbus/scripted_mbap_peer.h"
 
 #include <stdexcept>
 

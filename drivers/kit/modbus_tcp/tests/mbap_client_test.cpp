@@ -1,4 +1,4 @@
-#include "drivers/modbus/common/mbap_client.h"
+#include "drivers/kit/modbus_tcp/mbap_client.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "drivers/modbus/common/tests/scripted_mbap_peer.h"
 #include "drivers/test_host/recorder.h"
+#include "tests/sim/modbus/scripted_mbap_peer.h"
 
 namespace nx::modbus {
 namespace {

@@ -19,9 +19,9 @@
 
 #include "common/contract/tag_database_container.h"
 #include "drivers/kit/jobs/generation_job.h"
+#include "drivers/kit/modbus_tcp/mbap_request_cycle.h"
+#include "drivers/kit/modbus_tcp/modbus_tcp_request.h"
 #include "drivers/kit/transport/event_loop.h"
-#include "drivers/modbus/common/mbap_request_cycle.h"
-#include "drivers/modbus/common/modbus_tcp_request.h"
 #include "platform/win/types.h"
 
 class CChannel;

@@ -16,11 +16,11 @@
 #include <span>
 #include <vector>
 
-#include "drivers/modbus/common/tests/modbus_tables.h"
 #include "drivers/test_host/driver_host.h"
 #include "tests/sim/codec.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/master.h"
+#include "tests/sim/modbus/modbus_tables.h"
 
 namespace nx::modbus::test {
 

@@ -1,4 +1,4 @@
-#include "drivers/modbus/common/modbus_tcp_fields.h"
+#include "drivers/kit/modbus_tcp/modbus_tcp_fields.h"
 
 #include "drivers/vallib_3/tag_fields.h"
 

@@ -9,6 +9,8 @@
 
 #include "drivers/kit/text/device_id.h"
 
+class CString;
+
 namespace nx::modbus {
 
 // The address in host byte order; nothing for any other text (a part above 255 included).
@@ -19,5 +21,9 @@ inline bool IsDeviceAddress(std::uint32_t address) { return kit::IsHostAddress(a
 
 // The normal form "a.b.c.d".
 std::u16string FormatIpv4DeviceId(std::uint32_t address);
+
+// drv_IsDeviceIDValid of a driver whose device IDs are the device's address: true, and the ID in
+// its normal form, when the text is an address a device can have.
+bool NormalizeIpv4DeviceId(CString& deviceId);
 
 }  // namespace nx::modbus

@@ -1,6 +1,6 @@
 // The channel object's tag generation on a thread of its own (drivers that generate between
 // requests on the timer thread are tested with the WAGO driver).
-#include "drivers/modbus/common/modbus_tcp_channel.h"
+#include "drivers/kit/modbus_tcp/modbus_tcp_channel.h"
 
 #include <gtest/gtest.h>
 

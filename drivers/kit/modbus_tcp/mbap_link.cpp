@@ -1,4 +1,4 @@
-#include "drivers/modbus/common/mbap_link.h"
+#include "drivers/kit/modbus_tcp/mbap_link.h"
 
 #include "drivers/protocols/modbus/mbap_framing.h"
 

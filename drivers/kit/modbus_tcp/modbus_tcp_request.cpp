@@ -1,10 +1,10 @@
-#include "drivers/modbus/common/modbus_tcp_request.h"
+#include "drivers/kit/modbus_tcp/modbus_tcp_request.h"
 
 #include <algorithm>
 
 #include "common/values/datatype.h"
+#include "drivers/kit/modbus_tcp/modbus_tcp_fields.h"
 #include "drivers/kit/values/register_values.h"
-#include "drivers/modbus/common/modbus_tcp_fields.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/vallib_3/scan_tag.h"
 

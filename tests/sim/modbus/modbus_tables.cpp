@@ -1,4 +1,4 @@
-#include "drivers/modbus/common/tests/modbus_tables.h"
+#include "tests/sim/modbus/modbus_tables.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "drivers/modbus/common/tests/mbap_sim.h"
+#include "tests/sim/modbus/mbap_sim.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "drivers/modbus/common/tests/serial_sim.h"
+#include "tests/sim/modbus/serial_sim.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "drivers/modbus/common/mbap_client_match.h"
+#include "drivers/kit/modbus_tcp/mbap_client_match.h"
 
 #include "drivers/protocols/modbus/mbap_framing.h"
 

@@ -15,11 +15,11 @@
 #include <span>
 #include <vector>
 
-#include "drivers/modbus/common/tests/modbus_tables.h"
 #include "drivers/protocols/modbus/server.h"
 #include "tests/sim/codec.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/master.h"
+#include "tests/sim/modbus/modbus_tables.h"
 
 namespace nx::modbus::test {
 

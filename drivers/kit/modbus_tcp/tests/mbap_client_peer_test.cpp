@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "drivers/modbus/common/mbap_client.h"
+#include "drivers/kit/modbus_tcp/mbap_client.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/protocols/modbus/reply_check.h"
 #include "drivers/test_host/recorder.h"

@@ -20,8 +20,8 @@
 #include <span>
 #include <vector>
 
+#include "drivers/kit/modbus_tcp/mbap_client.h"
 #include "drivers/kit/transport/request_cycle.h"
-#include "drivers/modbus/common/mbap_client.h"
 #include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 

@@ -1,10 +1,10 @@
-#include "drivers/modbus/common/modbus_tcp_request.h"
+#include "drivers/kit/modbus_tcp/modbus_tcp_request.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "drivers/modbus/common/modbus_tcp_fields.h"
+#include "drivers/kit/modbus_tcp/modbus_tcp_fields.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 

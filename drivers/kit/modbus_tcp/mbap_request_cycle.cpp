@@ -1,4 +1,4 @@
-#include "drivers/modbus/common/mbap_request_cycle.h"
+#include "drivers/kit/modbus_tcp/mbap_request_cycle.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "drivers/modbus/common/mbap_client.h"
+#include "drivers/kit/modbus_tcp/mbap_client.h"
 
 #include <atomic>
 #include <memory>
 
+#include "drivers/kit/modbus_tcp/mbap_link.h"
 #include "drivers/kit/transport/datagram_client.h"
 #include "drivers/kit/transport/stream_client.h"
-#include "drivers/modbus/common/mbap_link.h"
 #include "drivers/protocols/modbus/mbap_framing.h"
 
 namespace nx::modbus {

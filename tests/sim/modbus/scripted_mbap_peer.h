@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "drivers/modbus/common/tests/mbap_sim.h"
 #include "drivers/test_host/recorder.h"
+#include "tests/sim/modbus/mbap_sim.h"
 #include "tests/sim/sockets.h"
 
 namespace nx::modbus::test {

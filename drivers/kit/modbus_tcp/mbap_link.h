@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <span>
 
+#include "drivers/kit/modbus_tcp/mbap_client_match.h"
 #include "drivers/kit/transport/framing.h"
-#include "drivers/modbus/common/mbap_client_match.h"
 
 namespace nx::modbus {
 
