@@ -9,11 +9,12 @@
 #include "common/contract/device.h"
 #include "drivers/kit/modbus_tcp/ipv4_device_id.h"
 #include "drivers/kit/modbus_tcp/modbus_tcp_fields.h"
+#include "drivers/kit/modbus_tcp/modbus_tcp_request.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/protocols/common/bits.h"
 #include "drivers/protocols/modbus/pdu.h"
-#include "drivers/protocols/modbus/request_kind.h"
+#include "drivers/protocols/modbus/reply_check.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
@@ -173,19 +174,14 @@ std::uint16_t CModbusTcpChannel::CurrentRegister() {
 
 bool CModbusTcpChannel::SendCurrentRequest() {
   CScanTag& record = *m_current;
-  RequestKind kind = RequestKind::Read;
   if (record.flags.writeRequest && !m_readPhase) {
-    const TcpWrite write = BuildTcpWritePdu(record, CurrentRegister(), m_writePdu);
-    if (write.length == 0) return false;
-    m_posted = std::span<const std::uint8_t>(m_writePdu, write.length);
-    kind = write.kind;
+    m_request = BuildTcpWrite(record, CurrentRegister());
   } else {
     const std::uint16_t start = PrepareTcpRead(record);
-    BuildTcpReadPdu(record, m_dialect.ReadStart(TcpFieldsOf(record), start), m_readPdu);
-    m_posted = m_readPdu;
+    m_request = BuildTcpRead(record, m_dialect.ReadStart(TcpFieldsOf(record), start));
   }
-  // A PDU shorter than its kind says, or a post that fails, counts as an attempt without a reply.
-  return m_cycle.Send(m_posted.first(RequestPduLength(kind, m_posted)));
+  // A request the tag's type builds none of, or a post that fails, fails the request.
+  return m_request && m_cycle.Send(m_request->Pdu());
 }
 
 void CModbusTcpChannel::OnReply(std::span<const std::uint8_t> pdu) {
@@ -210,13 +206,13 @@ void CModbusTcpChannel::HandleReadReply(std::span<const std::uint8_t> pdu) {
   CScanTag& record = *m_current;
   ModbusTcpFields& fields = TcpFieldsOf(record);
   if (pdu[0] == fields.readFunction) {
-    const std::size_t expected = fields.expectedBytes;
-    if (pdu.size() < 2 || pdu[1] != expected || pdu.size() - 2 < expected) {
+    const Verdict verdict = CheckPdu(*m_request, pdu);
+    if (verdict.cause != Cause::Ok) {
       ReportBlockError(tcp_message::kBadLength, 0);
       FailCurrent();
       return;
     }
-    const auto data = pdu.subspan(2, expected);
+    const auto data = verdict.data;
     if (!m_readPhase) {
       CompleteRequest(data);
       return;
@@ -254,7 +250,7 @@ void CModbusTcpChannel::HandleReadReply(std::span<const std::uint8_t> pdu) {
 }
 
 void CModbusTcpChannel::HandleWriteReply(std::span<const std::uint8_t> pdu) {
-  if (TcpWriteReplyMatches(m_posted, pdu)) {
+  if (CheckPdu(*m_request, pdu).cause == Cause::Ok) {
     CompleteRequest({});
     return;
   }

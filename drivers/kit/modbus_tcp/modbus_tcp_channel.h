@@ -20,8 +20,8 @@
 #include "common/contract/tag_database_container.h"
 #include "drivers/kit/jobs/generation_job.h"
 #include "drivers/kit/modbus_tcp/mbap_request_cycle.h"
-#include "drivers/kit/modbus_tcp/modbus_tcp_request.h"
 #include "drivers/kit/transport/event_loop.h"
+#include "drivers/protocols/modbus/pdu.h"
 #include "platform/win/types.h"
 
 class CChannel;
@@ -112,10 +112,8 @@ class CModbusTcpChannel final : public MbapCycleClient {
   bool m_readPhase = false;                     // a bit write reads its register first
   std::optional<std::uint16_t> m_readRegister;  // what that read found
 
-  // The request in flight, sent again as it is when it is retried.
-  std::uint8_t m_writePdu[kTcpWritePduCapacity] = {};
-  std::uint8_t m_readPdu[kTcpReadPduLength] = {};
-  std::span<const std::uint8_t> m_posted;
+  // The request in flight, sent again as it is when it is retried; its reply is judged against it.
+  std::optional<Request> m_request;
 
   CDevice* m_pendingGeneration = nullptr;  // from its ask until its tags are handed over
   int m_nextDeviceToCheck = 0;

@@ -11,11 +11,6 @@
 namespace nx::modbus {
 namespace {
 
-void PutWord(std::uint16_t value, std::uint8_t* to) {
-  to[0] = static_cast<std::uint8_t>(value >> 8);
-  to[1] = static_cast<std::uint8_t>(value);
-}
-
 std::uint16_t GetWord(const std::uint8_t* from) { return static_cast<std::uint16_t>(from[0] << 8 | from[1]); }
 
 DATATYPE BaseType(const CScanTag& record) {
@@ -25,63 +20,40 @@ DATATYPE BaseType(const CScanTag& record) {
 }
 
 // One register through function 6 (the value alone) or 16 (count 1, byte count 2, value).
-TcpWrite OneRegister(std::uint8_t function, std::uint16_t value, std::span<std::uint8_t> pdu) {
-  if (function == fc::kWriteSingleRegister) {
-    PutWord(value, &pdu[3]);
-    return {.length = 5, .kind = RequestKind::WriteRegister};
-  }
-  const std::uint8_t head[] = {0x00, 0x01, 0x02};
-  std::copy(std::begin(head), std::end(head), &pdu[3]);
-  PutWord(value, &pdu[6]);
-  return {.length = 8, .kind = RequestKind::WriteMultiple};
+std::optional<Request> OneRegister(const ModbusTcpFields& fields, std::uint16_t value) {
+  if (fields.writeFunction == fc::kWriteSingleRegister) return WriteSingleRegister(fields.address, value);
+  const std::uint8_t wire[] = {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+  return WriteRegisters(fields.writeFunction, fields.address, wire);
 }
 
-// Register data for function 16: count, byte count, data as it goes on the wire.
-TcpWrite Registers(std::span<const std::uint8_t> wire, std::span<std::uint8_t> pdu) {
-  const std::size_t registers = wire.size() / 2;
-  if (wire.empty() || registers > kMaxWriteRegisters) return {};
-  pdu[3] = 0x00;
-  pdu[4] = static_cast<std::uint8_t>(registers);
-  pdu[5] = static_cast<std::uint8_t>(wire.size());
-  std::copy(wire.begin(), wire.end(), &pdu[6]);
-  return {.length = 6 + wire.size(), .kind = RequestKind::WriteMultiple};
-}
-
-TcpWrite BooleanWrite(CScanTag& record, ModbusTcpFields& fields, std::uint16_t currentRegister,
-                      std::span<std::uint8_t> pdu) {
+std::optional<Request> BooleanWrite(CScanTag& record, ModbusTcpFields& fields, std::uint16_t currentRegister) {
   const bool on = record.writeValue.GetBool();
-  if (fields.writeFunction == fc::kWriteSingleCoil) {
-    PutWord(on ? kCoilOn : kCoilOff, &pdu[3]);
-    return {.length = 5, .kind = RequestKind::WriteCoil};
-  }
+  if (fields.writeFunction == fc::kWriteSingleCoil) return WriteSingleCoil(fields.address, on);
   if (fields.booleanAsFloat) {
     std::uint8_t wire[4];
     PutFloat(on ? 1.0f : 0.0f, TcpWordOrder(fields), wire);
-    return Registers(wire, pdu);
+    return WriteRegisters(fields.writeFunction, fields.address, wire);
   }
   if (fields.writeFunction == fc::kMaskWriteRegister) {
-    PutWord(static_cast<std::uint16_t>(~fields.bitMask), &pdu[3]);
-    PutWord(on ? fields.bitMask : 0, &pdu[5]);
-    return {.length = 7, .kind = RequestKind::MaskWrite};
+    return MaskWriteRegister(fields.address, static_cast<std::uint16_t>(~fields.bitMask), on ? fields.bitMask : 0);
   }
   fields.registerValue =
       static_cast<std::uint16_t>(on ? currentRegister | fields.bitMask : currentRegister & ~fields.bitMask);
-  return OneRegister(fields.writeFunction, fields.registerValue, pdu);
+  return OneRegister(fields, fields.registerValue);
 }
 
 // A byte tag replaces its byte of the register and writes the whole register.
-TcpWrite ByteWrite(CScanTag& record, ModbusTcpFields& fields, std::uint16_t currentRegister,
-                   std::span<std::uint8_t> pdu) {
+std::optional<Request> ByteWrite(CScanTag& record, ModbusTcpFields& fields, std::uint16_t currentRegister) {
   const std::uint16_t byte = record.writeValue.GetByte();
   fields.registerValue = fields.lowByte ? static_cast<std::uint16_t>((currentRegister & 0xFF00) | byte)
                                         : static_cast<std::uint16_t>((currentRegister & 0x00FF) | byte << 8);
-  return OneRegister(fields.writeFunction, fields.registerValue, pdu);
+  return OneRegister(fields, fields.registerValue);
 }
 
-TcpWrite ValueWrite(CScanTag& record, const ModbusTcpFields& fields, std::span<std::uint8_t> pdu) {
+std::optional<Request> ValueWrite(CScanTag& record, const ModbusTcpFields& fields) {
   const DATATYPE type = BaseType(record);
   const std::size_t valueBytes = kit::RegisterValueBytes(type);
-  if (valueBytes == 0 || valueBytes > 4) return {};
+  if (valueBytes == 0 || valueBytes > 4) return std::nullopt;
   const WordOrder order = TcpWordOrder(fields);
   std::uint8_t wire[kMaxWriteDataBytes];
   if (record.flags.isArray) {
@@ -90,13 +62,15 @@ TcpWrite ValueWrite(CScanTag& record, const ModbusTcpFields& fields, std::span<s
     if (elements == nullptr || count * valueBytes > sizeof wire ||
         !kit::EncodeRegisterArray(type, {elements, record.writeValue.GetDataSize()}, count, order,
                                   std::span(wire).first(count * valueBytes))) {
-      return {};
+      return std::nullopt;
     }
-    return Registers(std::span(wire).first(count * valueBytes), pdu);
+    return WriteRegisters(fields.writeFunction, fields.address, std::span(wire).first(count * valueBytes));
   }
-  if (!kit::EncodeRegisterValue(type, record.writeValue, order, std::span(wire).first(valueBytes))) return {};
-  if (valueBytes == 2) return OneRegister(fields.writeFunction, GetWord(wire), pdu);
-  return Registers(std::span(wire).first(valueBytes), pdu);
+  if (!kit::EncodeRegisterValue(type, record.writeValue, order, std::span(wire).first(valueBytes))) {
+    return std::nullopt;
+  }
+  if (valueBytes == 2) return OneRegister(fields, GetWord(wire));
+  return WriteRegisters(fields.writeFunction, fields.address, std::span(wire).first(valueBytes));
 }
 
 }  // namespace
@@ -120,11 +94,10 @@ std::uint16_t PrepareTcpRead(CScanTag& record) {
   return fields.start;
 }
 
-void BuildTcpReadPdu(const CScanTag& record, std::uint16_t start, std::span<std::uint8_t, kTcpReadPduLength> pdu) {
+std::optional<Request> BuildTcpRead(const CScanTag& record, std::uint16_t start) {
   const ModbusTcpFields& fields = TcpFieldsOf(record);
-  pdu[0] = fields.readFunction;
-  PutWord(start, &pdu[1]);
-  PutWord(fields.count, &pdu[3]);
+  if (IsCoilArea(fields.area)) return ReadBits(fields.readFunction, start, fields.count);
+  return ReadRegisters(fields.readFunction, start, fields.count);
 }
 
 bool NeedsReadBeforeWrite(CScanTag& record) {
@@ -135,29 +108,13 @@ bool NeedsReadBeforeWrite(CScanTag& record) {
   return needed;
 }
 
-TcpWrite BuildTcpWritePdu(CScanTag& record, std::uint16_t currentRegister,
-                          std::span<std::uint8_t, kTcpWritePduCapacity> pdu) {
+std::optional<Request> BuildTcpWrite(CScanTag& record, std::uint16_t currentRegister) {
   ModbusTcpFields& fields = TcpFieldsOf(record);
-  pdu[0] = fields.writeFunction;
-  PutWord(fields.address, &pdu[1]);
-  if (fields.byteTag) return ByteWrite(record, fields, currentRegister, pdu);
+  if (fields.byteTag) return ByteWrite(record, fields, currentRegister);
   if (BaseType(record) == DATATYPE_BOOLEAN && !record.flags.isArray) {
-    return BooleanWrite(record, fields, currentRegister, pdu);
+    return BooleanWrite(record, fields, currentRegister);
   }
-  return ValueWrite(record, fields, pdu);
-}
-
-bool TcpWriteReplyMatches(std::span<const std::uint8_t> sent, std::span<const std::uint8_t> reply) {
-  if (sent.size() < 5 || reply.size() < 5 || reply[0] != sent[0]) return false;
-  const bool sameAddress = reply[1] == sent[1] && reply[2] == sent[2];
-  switch (sent[0]) {
-    case fc::kMaskWriteRegister:
-    case fc::kWriteMultipleRegisters:
-    case fc::kWriteMultipleCoils:
-      return sameAddress && reply[3] == sent[3] && reply[4] == sent[4];
-    default:
-      return sameAddress;
-  }
+  return ValueWrite(record, fields);
 }
 
 }  // namespace nx::modbus
