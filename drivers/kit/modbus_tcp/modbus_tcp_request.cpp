@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/values/datatype.h"
+#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/modbus_tcp/modbus_tcp_fields.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/protocols/modbus/pdu.h"
@@ -77,20 +78,10 @@ std::optional<Request> ValueWrite(CScanTag& record, const ModbusTcpFields& field
 
 std::uint16_t PrepareTcpRead(CScanTag& record) {
   ModbusTcpFields& fields = TcpFieldsOf(record);
-  const bool coils = IsCoilArea(fields.area);
-  std::uint32_t start = fields.address;
-  if (record.flags.blockRecord) {
-    const std::uint32_t base = record.blockKey1 & 0xFFFF;
-    start = base + static_cast<std::uint32_t>(coils ? record.offset : record.offset / 2);
-  }
-  if (coils) {
-    fields.count = static_cast<std::uint16_t>(record.dataSize);
-    fields.expectedBytes = static_cast<std::uint16_t>(PackedBitBytes(fields.count));
-  } else {
-    fields.count = static_cast<std::uint16_t>((record.dataSize + 1) / 2);
-    fields.expectedBytes = static_cast<std::uint16_t>(fields.count * 2);
-  }
-  fields.start = static_cast<std::uint16_t>(start);
+  const kit::ReadSpan span = kit::ReadSpanOf(record, fields.address, IsCoilArea(fields.area));
+  fields.count = span.count;
+  fields.expectedBytes = span.dataBytes;
+  fields.start = span.start;
   return fields.start;
 }
 
