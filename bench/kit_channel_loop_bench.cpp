@@ -25,9 +25,9 @@
 #include <thread>
 #include <vector>
 
+#include "drivers/kit/modbus_tcp/mbap_client.h"
 #include "drivers/kit/transport/event_loop.h"
 #include "drivers/kit/transport/sync_link.h"
-#include "drivers/modbus/common/mbap_client.h"
 #include "platform/net/readiness_set.h"
 #include "platform/net/socket.h"
 #include "platform/net/socket_errors.h"

@@ -34,6 +34,10 @@ make_tree() {
   printf '#include "drivers/kit/transport/serial_master.h"\n' >> "$tree/drivers/modbus/drv_rtu/rtu.cpp"
   printf '#pragma once\n' > "$tree/drivers/modbus/drv_rtu/rtu.h"
   printf '#include "drivers/modbus/drv_rtu/rtu.h"\n' > "$tree/drivers/modbus/tests/family_test.cpp"
+  # A driver of another family that reads Modbus over TCP through the kit's channel object.
+  mkdir -p "$tree"/{drivers/kit/modbus_tcp,drivers/hc900/drv_hc900}
+  printf '#include "drivers/vallib_3/framework.h"\n' > "$tree/drivers/kit/modbus_tcp/modbus_tcp_channel.h"
+  printf '#include "drivers/kit/modbus_tcp/modbus_tcp_channel.h"\n' > "$tree/drivers/hc900/drv_hc900/driver.cpp"
   printf '#pragma once\n' > "$tree/wrappers/resolver/query.h"
   mkdir -p "$tree"/{tools/txnedit/model,drivers/usercfg/txndrv}
   printf '#include "common/values/value.h"\n' > "$tree/tools/txnedit/model/profile.h"
@@ -50,7 +54,7 @@ make_tree() {
 layout_table() {
   printf '# tree\n\n## Layout\n\n| folder | holds |\n|---|---|\n'
   printf '| `platform/` | |\n| `common/` | |\n| `server/model/` | |\n| `wrappers/` | |\n'
-  printf '| `drivers/` | `vallib_3`, `kit`, `protocols/`, `modbus/`, `dbsim/`, `usercfg` |\n'
+  printf '| `drivers/` | `vallib_3`, `kit`, `protocols/`, `modbus/`, `dbsim/`, `usercfg`, `hc900` |\n'
   printf '| `plugins/` | `logger` |\n| `tools/` | `txnedit` |\n\n## Building\n'
 }
 
@@ -90,6 +94,7 @@ drivers/modbus/drv_rtu/rtu.cpp|"drivers/dbsim/sim_common/sim.h"|a driver include
 drivers/modbus/common/frames.h|"drivers/dbsim/sim_common/sim.h"|a driver includes only its own family's shared code
 drivers/kit/text/cursor.h|"drivers/modbus/common/frames.h"|a driver includes only its own family's shared code
 drivers/protocols/modbus/pdu.h|"drivers/modbus/common/frames.h"|a driver includes only its own family's shared code
+drivers/hc900/drv_hc900/driver.cpp|"drivers/modbus/common/frames.h"|a driver includes only its own family's shared code
 drivers/protocols/modbus/pdu.h|<sys/socket.h>|drivers/protocols/ is pure
 drivers/protocols/common/bits.h|<chrono>|drivers/protocols/ is pure
 drivers/protocols/modbus/pdu.h|"platform/net/socket.h"|drivers/protocols/ is pure

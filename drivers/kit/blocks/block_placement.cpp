@@ -1,5 +1,6 @@
 #include "drivers/kit/blocks/block_placement.h"
 
+#include "drivers/protocols/common/bits.h"
 #include "drivers/vallib_3/scan_tag.h"
 
 namespace nx::kit {
@@ -29,6 +30,24 @@ void SetOwnRead(CScanTag& record, int dataSize) {
   record.offset = 0;
   record.dataSize = dataSize;
   record.flags.blockable = false;
+}
+
+ReadSpan ReadSpanOf(const CScanTag& record, std::uint16_t ownStart, bool bitAddressed, std::uint32_t unitBytes) {
+  const auto offset = static_cast<std::uint32_t>(record.offset);
+  const auto size = static_cast<std::uint32_t>(record.dataSize);
+  ReadSpan span;
+  span.start =
+      record.flags.blockRecord
+          ? static_cast<std::uint16_t>((record.blockKey1 & 0xFFFF) + (bitAddressed ? offset : offset / unitBytes))
+          : ownStart;
+  if (bitAddressed) {
+    span.count = static_cast<std::uint16_t>(size);
+    span.dataBytes = static_cast<std::uint16_t>(protocols::PackedBitBytes(span.count));
+  } else {
+    span.count = static_cast<std::uint16_t>((size + unitBytes - 1) / unitBytes);
+    span.dataBytes = static_cast<std::uint16_t>(span.count * unitBytes);
+  }
+  return span;
 }
 
 }  // namespace nx::kit

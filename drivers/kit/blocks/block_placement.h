@@ -54,4 +54,14 @@ void SetBlockFields(CScanTag& record, const BlockSpot& spot, const BlockArea& ar
 // A tag read on its own: key 0, offset 0, never in a block.
 void SetOwnRead(CScanTag& record, int dataSize);
 
+// What a read of the record asks for: a block from its first member (the block's start in the
+// key's low 16 bits, the record's offset in bits or bytes), a tag from its own start; bits, or
+// units of `unitBytes`; and the data bytes the reply carries (bits packed eight to a byte).
+struct ReadSpan {
+  std::uint16_t start = 0;
+  std::uint16_t count = 0;
+  std::uint16_t dataBytes = 0;
+};
+ReadSpan ReadSpanOf(const CScanTag& record, std::uint16_t ownStart, bool bitAddressed, std::uint32_t unitBytes = 2);
+
 }  // namespace nx::kit

@@ -7,6 +7,7 @@
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/modbus/drv_modbus_tcp/decode.h"
 #include "drivers/modbus/drv_modbus_tcp/device_context.h"
 #include "drivers/modbus/drv_modbus_tcp/device_target.h"
@@ -39,10 +40,9 @@ CString DeviceName(CScanTag& record) {
 // The first and last address of a read in the user's numbering.
 std::array<int, 2> ShownRange(const CScanTag& record) {
   const TagFields& fields = FieldsOf(record);
-  const bool coils = IsCoilArea(fields.area);
-  int first = fields.start;
-  if (record.flags.blockRecord) first = BlockStart(record.blockKey1) + (coils ? record.offset : record.offset / 2);
-  const int units = coils ? record.dataSize : (record.dataSize + 1) / 2;
+  const kit::ReadSpan span = kit::ReadSpanOf(record, fields.start, IsCoilArea(fields.area));
+  const int first = span.start;
+  const int units = span.count;
   static constexpr std::array<int, 5> kAreaBase{0, 100000, 0, 300000, 400000};
   const int base =
       kAreaBase[static_cast<std::size_t>(fields.area)] + ((fields.options & option::kZeroBased) != 0 ? 1 : 0);

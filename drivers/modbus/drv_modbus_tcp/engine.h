@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "drivers/kit/modbus_tcp/mbap_client.h"
+#include "drivers/kit/modbus_tcp/mbap_request_cycle.h"
 #include "drivers/kit/transport/event_loop.h"
 #include "drivers/modbus/common/concept_tag_generation.h"
-#include "drivers/modbus/common/mbap_client.h"
-#include "drivers/modbus/common/mbap_request_cycle.h"
 #include "drivers/modbus/drv_modbus_tcp/device_target.h"
 #include "drivers/modbus/drv_modbus_tcp/settings.h"
 #include "drivers/protocols/modbus/pdu.h"

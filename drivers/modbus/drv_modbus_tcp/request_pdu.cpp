@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/modbus/drv_modbus_tcp/decode.h"
 #include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
@@ -133,10 +134,6 @@ std::optional<modbus::Request> WriteRegisterBit(const CScanTag& record, const Ta
 std::optional<modbus::Request> BuildReadRequest(CScanTag& record) {
   TagFields& fields = FieldsOf(record);
   const bool coils = IsCoilArea(fields.area);
-  std::uint32_t start = fields.start;
-  if (record.flags.blockRecord) {
-    start = BlockStart(record.blockKey1) + static_cast<std::uint32_t>(coils ? record.offset : record.offset / 2);
-  }
   if (fields.groupBits != 0) {
     fields.bitCount = fields.groupBits;
     fields.expectedBytes = static_cast<std::uint16_t>(modbus::PackedBitBytes(fields.groupBits));
@@ -144,21 +141,21 @@ std::optional<modbus::Request> BuildReadRequest(CScanTag& record) {
   }
   if (IsRegisterMapModel(static_cast<Model>(fields.model))) {
     // Quantities count the map's values, not 16-bit registers.
-    if (record.flags.blockRecord)
-      start = BlockStart(record.blockKey1) + static_cast<std::uint32_t>(record.offset) / fields.valueBytes;
+    const std::uint32_t start =
+        record.flags.blockRecord
+            ? BlockStart(record.blockKey1) + static_cast<std::uint32_t>(record.offset) / fields.valueBytes
+            : fields.start;
     fields.expectedBytes = static_cast<std::uint16_t>(record.dataSize);
     return modbus::ReadRegisters(fields.readFunction, static_cast<std::uint16_t>(start),
                                  static_cast<std::uint16_t>(record.dataSize / fields.valueBytes), fields.valueBytes);
   }
+  const kit::ReadSpan span = kit::ReadSpanOf(record, fields.start, coils);
+  fields.expectedBytes = span.dataBytes;
   if (coils) {
-    const auto count = static_cast<std::uint16_t>(record.dataSize);
-    fields.bitCount = count;
-    fields.expectedBytes = static_cast<std::uint16_t>(modbus::PackedBitBytes(count));
-    return modbus::ReadBits(fields.readFunction, static_cast<std::uint16_t>(start), count);
+    fields.bitCount = span.count;
+    return modbus::ReadBits(fields.readFunction, span.start, span.count);
   }
-  const auto registers = static_cast<std::uint16_t>((record.dataSize + 1) / 2);
-  fields.expectedBytes = static_cast<std::uint16_t>(registers * 2);
-  return modbus::ReadRegisters(fields.readFunction, static_cast<std::uint16_t>(start), registers);
+  return modbus::ReadRegisters(fields.readFunction, span.start, span.count);
 }
 
 bool NeedsReadModifyWrite(const CScanTag& record) {

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "common/values/datatype.h"
-#include "drivers/modbus/common/modbus_tcp_fields.h"
+#include "drivers/kit/modbus_tcp/modbus_tcp_fields.h"
 #include "drivers/modbus/drv_wago_tcp/settings.h"
 #include "platform/mfc/cstring.h"
 

@@ -1,7 +1,7 @@
 #include "drivers/modbus/drv_wago_tcp/decode.h"
 
+#include "drivers/kit/modbus_tcp/modbus_tcp_fields.h"
 #include "drivers/kit/values/register_values.h"
-#include "drivers/modbus/common/modbus_tcp_fields.h"
 #include "drivers/vallib_3/scan_tag.h"
 
 namespace nx::wago {

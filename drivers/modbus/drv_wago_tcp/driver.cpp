@@ -6,8 +6,9 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
-#include "drivers/modbus/common/ipv4_device_id.h"
-#include "drivers/modbus/common/modbus_tcp_channel.h"
+#include "drivers/kit/modbus_tcp/ipv4_device_id.h"
+#include "drivers/kit/modbus_tcp/modbus_tcp_channel.h"
+#include "drivers/kit/modbus_tcp/modbus_tcp_slot_hooks.h"
 #include "drivers/modbus/common/model_hints.h"
 #include "drivers/modbus/drv_wago_tcp/addresses.h"
 #include "drivers/modbus/drv_wago_tcp/decode.h"
@@ -141,11 +142,7 @@ constexpr DriverDescription kDriverDescription{
     .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  const auto address =
-      nx::modbus::ParseIpv4DeviceId(std::u16string_view(static_cast<const WCHAR*>(deviceId), deviceId.GetLength()));
-  if (!address || !nx::modbus::IsDeviceAddress(*address)) return 0;
-  deviceId = CString(nx::modbus::FormatIpv4DeviceId(*address).c_str());
-  return 1;
+  return nx::modbus::NormalizeIpv4DeviceId(deviceId) ? 1 : 0;
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
@@ -189,24 +186,4 @@ void drv_Start() {
 
 void drv_Stop() { FwLogMessage(strings::kStopped); }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  return g_channels.Create(context, channel, g_dialect);
-}
-
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-
-void drv_Tick(int slot, DWORD elapsedMs) {
-  g_channels.With(slot, [elapsedMs](CModbusTcpChannel& channel) { channel.OnTick(elapsedMs); });
-}
-
-void drv_ReceiveByte(int, BYTE, DWORD) {}
-
-// Runs on the thread that completes a block read, which may hold a channel object's lock: it
-// needs nothing but the record, so it takes no lock of the driver's.
-void drv_DecodeTagValue(int, CScanTag* record) {
-  if (record != nullptr) nx::modbus::DecodeBlockMember(*record, g_dialect);
-}
-
-void drv_AutoGenerateTagDatabase(int slot, CDevice* device) {
-  g_channels.With(slot, [device](CModbusTcpChannel& channel) { channel.SetPendingGeneration(device); });
-}
+NX_MODBUS_TCP_SLOT_HOOKS(g_channels, g_dialect)

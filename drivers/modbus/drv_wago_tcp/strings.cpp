@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "drivers/modbus/common/modbus_tcp_channel.h"
+#include "drivers/kit/modbus_tcp/modbus_tcp_channel.h"
 #include "drivers/modbus/drv_wago_tcp/catalogue.h"
 #include "drivers/vallib_3/framework_strings.h"
 #include "platform/resources/string_table.h"

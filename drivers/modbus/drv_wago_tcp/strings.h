@@ -1,6 +1,6 @@
 // IDs of the driver's own texts (strings.cpp); the framework's texts are named in
 // drivers/vallib_3/framework_strings.h, the channel object's messages in
-// drivers/modbus/common/modbus_tcp_channel.h, the module names by the catalogue.
+// drivers/kit/modbus_tcp/modbus_tcp_channel.h, the module names by the catalogue.
 #pragma once
 
 #include "platform/win/types.h"

@@ -56,6 +56,37 @@ TEST(BlockPlacement, PlacesRegistersAndBitsAndChecksTheCrossing) {
   EXPECT_FALSE(record.flags.blockable);
 }
 
+TEST(BlockPlacement, ReadSpansOfBlocksAndOwnReads) {
+  struct Case {
+    const char* name;
+    bool block;
+    int offset;
+    int dataSize;
+    bool bits;
+    std::uint32_t unitBytes;
+    ReadSpan want;
+  };
+  const Case cases[] = {
+      {"registers of a block", true, 4, 20, false, 2, {.start = 0x42, .count = 10, .dataBytes = 20}},
+      {"an odd byte count rounds up", true, 0, 3, false, 2, {.start = 0x40, .count = 2, .dataBytes = 4}},
+      {"bits of a block", true, 3, 9, true, 2, {.start = 0x43, .count = 9, .dataBytes = 2}},
+      {"four-byte units", true, 8, 8, false, 4, {.start = 0x42, .count = 2, .dataBytes = 8}},
+      {"a tag on its own", false, 0, 4, false, 2, {.start = 0x1234, .count = 2, .dataBytes = 4}},
+      {"a coil on its own", false, 0, 1, true, 2, {.start = 0x1234, .count = 1, .dataBytes = 1}},
+  };
+  for (const Case& c : cases) {
+    CScanTag record;
+    record.flags.blockRecord = c.block;
+    record.blockKey1 = c.block ? 0x00120040 : 0;
+    record.offset = c.offset;
+    record.dataSize = c.dataSize;
+    const ReadSpan span = ReadSpanOf(record, 0x1234, c.bits, c.unitBytes);
+    EXPECT_EQ(span.start, c.want.start) << c.name;
+    EXPECT_EQ(span.count, c.want.count) << c.name;
+    EXPECT_EQ(span.dataBytes, c.want.dataBytes) << c.name;
+  }
+}
+
 TEST(RequestPacking, KeepsEachRequestWithinItsBudget) {
   struct Case {
     std::vector<std::size_t> items;

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "drivers/modbus/common/tests/mbap_sim.h"
+#include "tests/sim/modbus/mbap_sim.h"
 
 namespace memobus_plus::test {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "drivers/modbus/common/tests/serial_sim.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/com/variant.h"
 #include "tests/sim/fake_port.h"
+#include "tests/sim/modbus/serial_sim.h"
 #include "tests/sim/simulator.h"
 
 namespace modbus_ascii {

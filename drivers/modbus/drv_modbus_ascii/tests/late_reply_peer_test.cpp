@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "drivers/modbus/common/tests/serial_sim.h"
 #include "drivers/modbus/drv_modbus_ascii/tests/peer_fixture.h"
+#include "tests/sim/modbus/serial_sim.h"
 #include "tests/sim/pty.h"
 
 namespace modbus_ascii {

@@ -8,13 +8,13 @@
 #include <memory>
 #include <thread>
 
-#include "drivers/modbus/common/tests/serial_sim.h"
 #include "drivers/modbus/drv_modbus_listen/settings.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/serial/port_names.h"
 #include "tests/peers/socat_pair.h"
 #include "tests/sim/master.h"
+#include "tests/sim/modbus/serial_sim.h"
 
 namespace nx::modbus_listen {
 namespace {

@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "drivers/modbus/common/tests/mbap_sim.h"
 #include "drivers/modbus/drv_modbus_rtu/tests/peer_fixture.h"
 #include "tests/peers/libmodbus_tcp_server.h"
+#include "tests/sim/modbus/mbap_sim.h"
 #include "tests/sim/sockets.h"
 
 // Last: it defines TRUE and FALSE as macros.

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "drivers/modbus/common/tests/serial_sim.h"
 #include "drivers/modbus/drv_modbus_rtu/tests/number_variant.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
 #include "tests/sim/fake_port.h"
+#include "tests/sim/modbus/serial_sim.h"
 #include "tests/sim/simulator.h"
 
 namespace modbus_rtu_test {

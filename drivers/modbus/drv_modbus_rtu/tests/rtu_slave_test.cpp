@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "drivers/modbus/common/tests/serial_sim.h"
+#include "tests/sim/modbus/serial_sim.h"
 
 namespace modbus_rtu_test {
 namespace {

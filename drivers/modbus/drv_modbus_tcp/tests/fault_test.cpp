@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "drivers/modbus/common/tests/mbap_sim.h"
 #include "drivers/modbus/drv_modbus_tcp/tests/driver_fixture.h"
 #include "tests/sim/fault_cases.h"
+#include "tests/sim/modbus/mbap_sim.h"
 #include "tests/sim/sockets.h"
 
 namespace nx::modbus_tcp::test {

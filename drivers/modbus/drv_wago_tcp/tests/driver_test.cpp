@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "common/tables/record_fields.h"
-#include "drivers/modbus/common/tests/mbap_sim.h"
-#include "drivers/modbus/common/tests/scripted_mbap_peer.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/com/variant.h"
@@ -21,6 +19,8 @@
 #include "tests/peers/libmodbus_tcp_server.h"
 #include "tests/peers/net_namespace.h"
 #include "tests/sim/fault_cases.h"
+#include "tests/sim/modbus/mbap_sim.h"
+#include "tests/sim/modbus/scripted_mbap_peer.h"
 #include "tests/sim/sockets.h"
 
 // After the project's headers: libmodbus defines TRUE and FALSE as macros.

@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "drivers/kit/modbus_tcp/mbap_link.h"
 #include "drivers/kit/transport/framing.h"
-#include "drivers/modbus/common/mbap_link.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 // spoiled, as a master closes a connection that got out of step).
 #include <gtest/gtest.h>
 
-#include "drivers/modbus/common/tests/mbap_sim.h"
 #include "drivers/modbus/drv_modbus_tcp/slave/slave_server.h"
 #include "drivers/modbus/drv_modbus_tcp/slave/tests/slave_test_support.h"
 #include "platform/win/clock.h"
 #include "tests/sim/master.h"
+#include "tests/sim/modbus/mbap_sim.h"
 
 namespace nx::modbus_slave {
 namespace {

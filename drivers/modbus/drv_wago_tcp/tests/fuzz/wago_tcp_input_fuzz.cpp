@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "drivers/modbus/common/ipv4_device_id.h"
+#include "drivers/kit/modbus_tcp/ipv4_device_id.h"
 #include "drivers/modbus/drv_wago_tcp/addresses.h"
 #include "drivers/modbus/drv_wago_tcp/device_prop.h"
 #include "drivers/vallib_3/driver_hooks.h"

@@ -1,0 +1,111 @@
+#include "drivers/kit/modbus_tcp/modbus_tcp_request.h"
+
+#include <algorithm>
+
+#include "common/values/datatype.h"
+#include "drivers/kit/blocks/block_placement.h"
+#include "drivers/kit/modbus_tcp/modbus_tcp_fields.h"
+#include "drivers/kit/values/register_values.h"
+#include "drivers/protocols/modbus/pdu.h"
+#include "drivers/vallib_3/scan_tag.h"
+
+namespace nx::modbus {
+namespace {
+
+std::uint16_t GetWord(const std::uint8_t* from) { return static_cast<std::uint16_t>(from[0] << 8 | from[1]); }
+
+DATATYPE BaseType(const CScanTag& record) {
+  const int type = record.dataType;
+  return static_cast<DATATYPE>(record.flags.isArray && type >= DATATYPE_STRING_ARRAY ? type - DATATYPE_STRING_ARRAY
+                                                                                     : type);
+}
+
+// One register through function 6 (the value alone) or 16 (count 1, byte count 2, value).
+std::optional<Request> OneRegister(const ModbusTcpFields& fields, std::uint16_t value) {
+  if (fields.writeFunction == fc::kWriteSingleRegister) return WriteSingleRegister(fields.address, value);
+  const std::uint8_t wire[] = {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+  return WriteRegisters(fields.writeFunction, fields.address, wire);
+}
+
+std::optional<Request> BooleanWrite(CScanTag& record, ModbusTcpFields& fields, std::uint16_t currentRegister) {
+  const bool on = record.writeValue.GetBool();
+  if (fields.writeFunction == fc::kWriteSingleCoil) return WriteSingleCoil(fields.address, on);
+  if (fields.booleanAsFloat) {
+    std::uint8_t wire[4];
+    PutFloat(on ? 1.0f : 0.0f, TcpWordOrder(fields), wire);
+    return WriteRegisters(fields.writeFunction, fields.address, wire);
+  }
+  if (fields.writeFunction == fc::kMaskWriteRegister) {
+    return MaskWriteRegister(fields.address, static_cast<std::uint16_t>(~fields.bitMask), on ? fields.bitMask : 0);
+  }
+  fields.registerValue =
+      static_cast<std::uint16_t>(on ? currentRegister | fields.bitMask : currentRegister & ~fields.bitMask);
+  return OneRegister(fields, fields.registerValue);
+}
+
+// A byte tag replaces its byte of the register and writes the whole register.
+std::optional<Request> ByteWrite(CScanTag& record, ModbusTcpFields& fields, std::uint16_t currentRegister) {
+  const std::uint16_t byte = record.writeValue.GetByte();
+  fields.registerValue = fields.lowByte ? static_cast<std::uint16_t>((currentRegister & 0xFF00) | byte)
+                                        : static_cast<std::uint16_t>((currentRegister & 0x00FF) | byte << 8);
+  return OneRegister(fields, fields.registerValue);
+}
+
+std::optional<Request> ValueWrite(CScanTag& record, const ModbusTcpFields& fields) {
+  const DATATYPE type = BaseType(record);
+  const std::size_t valueBytes = kit::RegisterValueBytes(type);
+  if (valueBytes == 0 || valueBytes > 4) return std::nullopt;
+  const WordOrder order = TcpWordOrder(fields);
+  std::uint8_t wire[kMaxWriteDataBytes];
+  if (record.flags.isArray) {
+    const std::size_t count = std::size_t{record.arrayRows} * record.arrayColumns;
+    const auto* elements = static_cast<const BYTE*>(record.writeValue.GetDataPtr());
+    if (elements == nullptr || count * valueBytes > sizeof wire ||
+        !kit::EncodeRegisterArray(type, {elements, record.writeValue.GetDataSize()}, count, order,
+                                  std::span(wire).first(count * valueBytes))) {
+      return std::nullopt;
+    }
+    return WriteRegisters(fields.writeFunction, fields.address, std::span(wire).first(count * valueBytes));
+  }
+  if (!kit::EncodeRegisterValue(type, record.writeValue, order, std::span(wire).first(valueBytes))) {
+    return std::nullopt;
+  }
+  if (valueBytes == 2) return OneRegister(fields, GetWord(wire));
+  return WriteRegisters(fields.writeFunction, fields.address, std::span(wire).first(valueBytes));
+}
+
+}  // namespace
+
+std::uint16_t PrepareTcpRead(CScanTag& record) {
+  ModbusTcpFields& fields = TcpFieldsOf(record);
+  const kit::ReadSpan span = kit::ReadSpanOf(record, fields.address, IsCoilArea(fields.area));
+  fields.count = span.count;
+  fields.expectedBytes = span.dataBytes;
+  fields.start = span.start;
+  return fields.start;
+}
+
+std::optional<Request> BuildTcpRead(const CScanTag& record, std::uint16_t start) {
+  const ModbusTcpFields& fields = TcpFieldsOf(record);
+  if (IsCoilArea(fields.area)) return ReadBits(fields.readFunction, start, fields.count);
+  return ReadRegisters(fields.readFunction, start, fields.count);
+}
+
+bool NeedsReadBeforeWrite(CScanTag& record) {
+  ModbusTcpFields& fields = TcpFieldsOf(record);
+  const bool needed = fields.readBeforeBitWrite && fields.bitMask != 0 && BaseType(record) == DATATYPE_BOOLEAN &&
+                      fields.writeFunction != fc::kWriteSingleCoil && fields.writeFunction != fc::kMaskWriteRegister;
+  if (!needed) fields.readBeforeBitWrite = false;
+  return needed;
+}
+
+std::optional<Request> BuildTcpWrite(CScanTag& record, std::uint16_t currentRegister) {
+  ModbusTcpFields& fields = TcpFieldsOf(record);
+  if (fields.byteTag) return ByteWrite(record, fields, currentRegister);
+  if (BaseType(record) == DATATYPE_BOOLEAN && !record.flags.isArray) {
+    return BooleanWrite(record, fields, currentRegister);
+  }
+  return ValueWrite(record, fields);
+}
+
+}  // namespace nx::modbus
