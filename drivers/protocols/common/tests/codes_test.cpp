@@ -6,6 +6,7 @@
 
 #include "drivers/protocols/common/bcd.h"
 #include "drivers/protocols/common/bits.h"
+#include "drivers/protocols/common/byte_stuffing.h"
 #include "drivers/protocols/common/checksums.h"
 #include "drivers/protocols/common/register_text.h"
 #include "drivers/protocols/common/word_order.h"
@@ -37,6 +38,44 @@ TEST(Checksums, DleDoublingRoundTripsAndRefusesALoneMarker) {
   EXPECT_FALSE(UndoubleMarkers(Bytes{0x41, 0x10}));
   EXPECT_FALSE(UndoubleMarkers(Bytes{0x10, 0x03}));
   EXPECT_EQ(DoubleMarkers(Bytes{0x1B, 0x00}, 0x1B), (Bytes{0x1B, 0x1B, 0x00}));
+}
+
+TEST(Stuffing, DoublesASetOfBytesAndInsertsAfterAMarker) {
+  const Bytes set{0xF1, 0x59};
+  struct Case {
+    Bytes plain;
+    Bytes doubled;
+  };
+  const Case doubling[] = {
+      {{}, {}},
+      {{0x01, 0xF1, 0x59, 0x02}, {0x01, 0xF1, 0xF1, 0x59, 0x59, 0x02}},
+      {{0x59}, {0x59, 0x59}},
+      {{0x10}, {0x10}},
+  };
+  for (const Case& c : doubling) {
+    EXPECT_EQ(DoubleBytes(c.plain, set), c.doubled);
+    EXPECT_EQ(UndoubleBytes(c.doubled, set), c.plain);
+  }
+  EXPECT_FALSE(UndoubleBytes(Bytes{0xF1, 0x59}, set));
+  EXPECT_FALSE(UndoubleBytes(Bytes{0x00, 0xF1}, set));
+
+  struct Stuffed {
+    Bytes plain;
+    std::size_t from;
+    Bytes stuffed;
+  };
+  const Stuffed stuffing[] = {
+      {{0x7E, 0x31, 0x7E, 0x32}, 1, {0x7E, 0x31, 0x7E, 0x00, 0x32}},
+      {{0x7E, 0x7E}, 0, {0x7E, 0x00, 0x7E, 0x00}},
+      {{0x7E}, 1, {0x7E}},
+      {{0x31, 0x7E}, 1, {0x31, 0x7E, 0x00}},
+  };
+  for (const Stuffed& c : stuffing) {
+    EXPECT_EQ(StuffAfterMarker(c.plain, 0x7E, 0x00, c.from), c.stuffed);
+    EXPECT_EQ(UnstuffAfterMarker(c.stuffed, 0x7E, 0x00, c.from), c.plain);
+  }
+  EXPECT_FALSE(UnstuffAfterMarker(Bytes{0x7E, 0x31, 0x7E}, 0x7E, 0x00, 1));
+  EXPECT_FALSE(UnstuffAfterMarker(Bytes{0x7E, 0x31, 0x7E, 0x32}, 0x7E, 0x00, 1));
 }
 
 TEST(Bcd, ConvertsWithinItsDigitsAndRefusesTheRest) {
