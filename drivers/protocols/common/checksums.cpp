@@ -18,4 +18,18 @@ std::uint8_t Bcc(std::span<const std::uint8_t> bytes) {
   return bcc;
 }
 
+std::uint8_t RotatingXor(std::span<const std::uint8_t> bytes, XorRotation rotation) {
+  std::uint8_t check = 0;
+  for (const std::uint8_t b : bytes) {
+    if (rotation == XorRotation::LeftAfterXor) {
+      check = static_cast<std::uint8_t>(check ^ b);
+      check = static_cast<std::uint8_t>(check << 1 | check >> 7);
+    } else {
+      check = static_cast<std::uint8_t>(check >> 1 | check << 7);
+      check = static_cast<std::uint8_t>(check ^ b);
+    }
+  }
+  return check;
+}
+
 }  // namespace nx::protocols

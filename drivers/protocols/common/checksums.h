@@ -1,7 +1,7 @@
 // Block checks of serial and packet protocols that are no CRC: sums, the longitudinal
 // redundancy check (the two's complement of the sum), the block check character (XOR of the
-// bytes). The CRCs are in platform/bytes/crc.h; the doubling and stuffing of marker bytes in
-// byte_stuffing.h.
+// bytes) and the rotating XOR. The CRCs are in platform/bytes/crc.h; the doubling and stuffing
+// of marker bytes in byte_stuffing.h.
 #pragma once
 
 #include <cstddef>
@@ -19,5 +19,10 @@ std::uint8_t Lrc(std::span<const std::uint8_t> bytes);
 
 // The XOR of the bytes.
 std::uint8_t Bcc(std::span<const std::uint8_t> bytes);
+
+// The XOR of the bytes with a rotation of the 8-bit check at each byte: rotated left by one
+// bit after the byte is XORed in, or rotated right by one bit before.
+enum class XorRotation : std::uint8_t { LeftAfterXor, RightBeforeXor };
+std::uint8_t RotatingXor(std::span<const std::uint8_t> bytes, XorRotation rotation);
 
 }  // namespace nx::protocols

@@ -40,6 +40,25 @@ TEST(Checksums, DleDoublingRoundTripsAndRefusesALoneMarker) {
   EXPECT_EQ(DoubleMarkers(Bytes{0x1B, 0x00}, 0x1B), (Bytes{0x1B, 0x1B, 0x00}));
 }
 
+TEST(Checksums, RotatingXorInBothDirections) {
+  struct Case {
+    Bytes bytes;
+    XorRotation rotation;
+    std::uint8_t check;
+  };
+  const Case cases[] = {
+      {{}, XorRotation::LeftAfterXor, 0x00},
+      {{0x80}, XorRotation::LeftAfterXor, 0x01},
+      {{0x01, 0x01}, XorRotation::LeftAfterXor, 0x06},  // 01 -> 02; 03 -> 06
+      {{0x81, 0x00}, XorRotation::LeftAfterXor, 0x06},  // 81 -> 03; 03 -> 06
+      {{0x01}, XorRotation::RightBeforeXor, 0x01},
+      {{0x01, 0x00}, XorRotation::RightBeforeXor, 0x80},
+      {{0x03, 0x01}, XorRotation::RightBeforeXor, 0x80},  // 03; 81 ^ 01
+      {{0xFF, 0xFF, 0xFF}, XorRotation::RightBeforeXor, 0xFF},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RotatingXor(c.bytes, c.rotation), c.check);
+}
+
 TEST(Stuffing, DoublesASetOfBytesAndInsertsAfterAMarker) {
   const Bytes set{0xF1, 0x59};
   struct Case {
