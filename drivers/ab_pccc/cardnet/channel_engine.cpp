@@ -9,6 +9,7 @@
 #include "common/contract/device.h"
 #include "drivers/ab_pccc/cardnet/card_connection.h"
 #include "drivers/ab_pccc/cardnet/card_messages.h"
+#include "drivers/kit/blocks/bit_write.h"
 #include "drivers/protocols/pccc/messages.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -223,7 +224,7 @@ void StoreWrittenValue(CScanTag* tag) {
   switch (tag->dataType) {
     case DATATYPE_BOOLEAN: {
       const WORD w = static_cast<WORD>(p[0] | (p[1] << 8));
-      put16(static_cast<WORD>(v.GetBool() ? (w | f.bitMask) : (w & ~f.bitMask)));
+      put16(nx::kit::WithBit(w, f.bitMask, v.GetBool() != FALSE));
       break;
     }
     case DATATYPE_CHAR:

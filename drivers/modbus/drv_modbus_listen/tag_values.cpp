@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/protocols/common/register_text.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -150,7 +151,7 @@ bool WriteTagValue(CScanTag& record, CModbusSlaveImage& image) {
   } else if (a.bit >= 0) {
     const BitPlace place = PlaceOf(a);
     const std::uint32_t word = Word(a, place.address, image);
-    SetWord(a, place.address, record.writeValue.GetBool() ? word | place.mask : word & ~place.mask, image);
+    SetWord(a, place.address, nx::kit::WithBit(word, place.mask, record.writeValue.GetBool() != FALSE), image);
   } else if (a.stringOrder != 0) {
     CString text;
     CVariantValue::ValueToText(record.writeValue, text);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -83,7 +84,7 @@ std::optional<Request> BooleanWrite(const CScanTag& record, const ModbusTagField
       break;
   }
   if (!registerValue) return std::nullopt;
-  const auto value = static_cast<std::uint16_t>(on ? *registerValue | mask : *registerValue & ~mask);
+  const std::uint16_t value = nx::kit::WithBit(*registerValue, mask, on);
   if (f.writeFunction == fc::kWriteSingleRegister) {
     return nx::modbus::WriteSingleRegister(address, InDataOrder(value, order));
   }
