@@ -134,6 +134,24 @@ TEST(WordOrders, LayOutA32BitValueByEachOrder) {
   EXPECT_EQ(GetU32(wire, {.highByteFirst = false, .lowWordFirst = true}), 0x11223344u);
 }
 
+TEST(WordOrders, FromOptionBits) {
+  constexpr WordOrderBits kBits{.highByteFirst = 1u << 2, .lowWordFirst = 1u << 1, .lowDwordFirst = 1u << 7};
+  struct Case {
+    std::uint32_t options;
+    bool highByteFirst, lowWordFirst, lowDwordFirst;
+  };
+  const Case cases[] = {
+      {0, false, false, false},      {1u << 2, true, false, false}, {1u << 1, false, true, false},
+      {1u << 7, false, false, true}, {0x86, true, true, true},      {0xFFFFFFF9u, false, false, true},
+  };
+  for (const Case& c : cases) {
+    const WordOrder order = WordOrderFromBits(c.options, kBits);
+    EXPECT_EQ(order.highByteFirst, c.highByteFirst) << c.options;
+    EXPECT_EQ(order.lowWordFirst, c.lowWordFirst) << c.options;
+    EXPECT_EQ(order.lowDwordFirst, c.lowDwordFirst) << c.options;
+  }
+}
+
 TEST(RegisterText, HighOrLowByteFirst) {
   const Bytes wire{'B', 'A', 'D', 'C', 'x', 0};
   EXPECT_EQ(TextFromRegisters(wire, 6, true), "ABCD");
