@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/values/datatype.h"
+#include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/modbus/common/modbus_tcp_fields.h"
 #include "drivers/protocols/modbus/pdu.h"
@@ -17,12 +18,6 @@ void PutWord(std::uint16_t value, std::uint8_t* to) {
 }
 
 std::uint16_t GetWord(const std::uint8_t* from) { return static_cast<std::uint16_t>(from[0] << 8 | from[1]); }
-
-DATATYPE BaseType(const CScanTag& record) {
-  const int type = record.dataType;
-  return static_cast<DATATYPE>(record.flags.isArray && type >= DATATYPE_STRING_ARRAY ? type - DATATYPE_STRING_ARRAY
-                                                                                     : type);
-}
 
 // One register through function 6 (the value alone) or 16 (count 1, byte count 2, value).
 TcpWrite OneRegister(std::uint8_t function, std::uint16_t value, std::span<std::uint8_t> pdu) {
@@ -79,7 +74,7 @@ TcpWrite ByteWrite(CScanTag& record, ModbusTcpFields& fields, std::uint16_t curr
 }
 
 TcpWrite ValueWrite(CScanTag& record, const ModbusTcpFields& fields, std::span<std::uint8_t> pdu) {
-  const DATATYPE type = BaseType(record);
+  const DATATYPE type = nx::kit::ElementType(record);
   const std::size_t valueBytes = kit::RegisterValueBytes(type);
   if (valueBytes == 0 || valueBytes > 4) return {};
   const WordOrder order = TcpWordOrder(fields);
@@ -129,7 +124,8 @@ void BuildTcpReadPdu(const CScanTag& record, std::uint16_t start, std::span<std:
 
 bool NeedsReadBeforeWrite(CScanTag& record) {
   ModbusTcpFields& fields = TcpFieldsOf(record);
-  const bool needed = fields.readBeforeBitWrite && fields.bitMask != 0 && BaseType(record) == DATATYPE_BOOLEAN &&
+  const bool needed = fields.readBeforeBitWrite && fields.bitMask != 0 &&
+                      nx::kit::ElementType(record) == DATATYPE_BOOLEAN &&
                       fields.writeFunction != fc::kWriteSingleCoil && fields.writeFunction != fc::kMaskWriteRegister;
   if (!needed) fields.readBeforeBitWrite = false;
   return needed;
@@ -141,7 +137,7 @@ TcpWrite BuildTcpWritePdu(CScanTag& record, std::uint16_t currentRegister,
   pdu[0] = fields.writeFunction;
   PutWord(fields.address, &pdu[1]);
   if (fields.byteTag) return ByteWrite(record, fields, currentRegister, pdu);
-  if (BaseType(record) == DATATYPE_BOOLEAN && !record.flags.isArray) {
+  if (nx::kit::ElementType(record) == DATATYPE_BOOLEAN && !record.flags.isArray) {
     return BooleanWrite(record, fields, currentRegister, pdu);
   }
   return ValueWrite(record, fields, pdu);
