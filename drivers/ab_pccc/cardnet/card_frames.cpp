@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "drivers/kit/values/element_type.h"
 #include "drivers/protocols/pccc/messages.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -118,7 +119,7 @@ Bytes WriteData(const CScanTag& tag, bool typedWrite) {
   const auto* data = static_cast<const std::uint8_t*>(copy.GetDataPtr());
   const std::size_t size = data != nullptr ? copy.GetDataSize() : 0;
   out.assign(data, data + size);
-  switch (BaseType(tag.dataType)) {
+  switch (nx::kit::ScalarType(tag.dataType)) {
     case DATATYPE_CHAR:
     case DATATYPE_BYTE:
       if (out.size() % 2 != 0) out.push_back(0);
@@ -189,7 +190,6 @@ Bytes WithLinkHeader(const Bytes& message) {
 
 const TagFields& CardFields(const CScanTag& tag) { return ::TagFields<TagFields>(tag); }
 bool IsArrayType(int type) { return type >= DATATYPE_STRING_ARRAY; }
-int BaseType(int type) { return IsArrayType(type) ? type - DATATYPE_STRING_ARRAY : type; }
 bool OwnRead(const CScanTag& tag) { return tag.dataType == DATATYPE_STRING || IsArrayType(tag.dataType); }
 
 std::size_t ExpectedReplyBytes(const CScanTag& tag) { return tag.flags.writeRequest ? 0 : ByteCount(tag); }
@@ -313,7 +313,7 @@ CardReplyCheck CheckCardReply(const CScanTag& tag, std::span<const std::uint8_t>
       if (tag.dataSize % 2 != 0 && !data.empty()) data.back() = 0;
       data.erase(data.begin(), data.begin() + std::min<std::ptrdiff_t>(f.subElementOffset, data.size()));
     } else if (IsArrayType(type)) {
-      switch (BaseType(type)) {
+      switch (nx::kit::ScalarType(type)) {
         case DATATYPE_CHAR:
         case DATATYPE_BYTE:
           pccc::SwapBytesInWords(data);

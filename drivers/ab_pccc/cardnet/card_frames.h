@@ -20,11 +20,10 @@ inline constexpr int kErrorNoReply = 0;
 inline constexpr int kErrorFrame = 1;
 inline constexpr int kErrorStatus = 2;
 
-// The scan tag's card fields; whether a data type is an array and its element type; whether
+// The scan tag's card fields; whether a data type is an array; whether
 // the tag is read on its own (a String tag or an array) rather than in a block.
 const TagFields& CardFields(const CScanTag& tag);
 bool IsArrayType(int type);
-int BaseType(int type);
 bool OwnRead(const CScanTag& tag);
 
 // The channel's last failure: none or no reply (0), a frame error (1) or a status (2).

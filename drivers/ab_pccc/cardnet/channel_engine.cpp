@@ -9,6 +9,8 @@
 #include "common/contract/device.h"
 #include "drivers/ab_pccc/cardnet/card_connection.h"
 #include "drivers/ab_pccc/cardnet/card_messages.h"
+#include "drivers/kit/blocks/bit_write.h"
+#include "drivers/kit/values/element_type.h"
 #include "drivers/protocols/pccc/messages.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -221,7 +223,7 @@ void StoreWrittenValue(CScanTag* tag) {
   switch (tag->dataType) {
     case DATATYPE_BOOLEAN: {
       const WORD w = static_cast<WORD>(p[0] | (p[1] << 8));
-      put16(static_cast<WORD>(v.GetBool() ? (w | f.bitMask) : (w & ~f.bitMask)));
+      put16(nx::kit::WithBit(w, f.bitMask, v.GetBool() != FALSE));
       break;
     }
     case DATATYPE_CHAR:
@@ -261,11 +263,13 @@ void StoreReplyData(CScanTag* tag, std::span<const std::uint8_t> data) {
   if (IsArrayType(tag->dataType)) {
     const TagFields& f = CardFields(*tag);
     const std::size_t elementBytes =
-        BaseType(tag->dataType) == DATATYPE_FLOAT || BaseType(tag->dataType) == DATATYPE_LONG ||
-                BaseType(tag->dataType) == DATATYPE_DWORD || BaseType(tag->dataType) == DATATYPE_LBCD
+        nx::kit::ScalarType(tag->dataType) == DATATYPE_FLOAT || nx::kit::ScalarType(tag->dataType) == DATATYPE_LONG ||
+                nx::kit::ScalarType(tag->dataType) == DATATYPE_DWORD ||
+                nx::kit::ScalarType(tag->dataType) == DATATYPE_LBCD
             ? 4
-        : BaseType(tag->dataType) == DATATYPE_CHAR || BaseType(tag->dataType) == DATATYPE_BYTE ? 1
-                                                                                               : 2;
+        : nx::kit::ScalarType(tag->dataType) == DATATYPE_CHAR || nx::kit::ScalarType(tag->dataType) == DATATYPE_BYTE
+            ? 1
+            : 2;
     limit = std::min<std::size_t>(
         limit, elementBytes * std::max<WORD>(tag->arrayRows, 1) * std::max<WORD>(tag->arrayColumns, 1));
     (void)f;

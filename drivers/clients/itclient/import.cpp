@@ -8,6 +8,8 @@
 #include "common/tables/unique_name.h"
 #include "drivers/clients/itclient/settings.h"
 #include "drivers/clients/itclient/strings.h"
+#include "drivers/kit/text/csv_fields.h"
+#include "drivers/kit/text/import_lines.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/paths/paths.h"
 #include "platform/text/ansi.h"
@@ -54,56 +56,14 @@ constexpr Section kSections[] = {
     {":IOMsg", DATATYPE_STRING, true},
 };
 
-enum class FieldResult { kNone, kOk, kError };
-
-// The fields of one line, read one after another.
-class FieldReader {
- public:
-  FieldReader(std::string_view line, char delimiter) : m_line(line), m_delimiter(delimiter) {}
-
-  FieldResult Next(std::string& field) {
-    field.clear();
-    if (m_at >= m_line.size()) return FieldResult::kNone;
-    while (m_at < m_line.size() && (m_line[m_at] == ' ' || m_line[m_at] == '\t')) ++m_at;
-    bool quoted = false;
-    bool tooLong = false;
-    for (; m_at < m_line.size(); ++m_at) {
-      const char c = m_line[m_at];
-      if (c == '"') {
-        quoted = !quoted;
-        continue;
-      }
-      if (!quoted && c == m_delimiter) {
-        ++m_at;
-        break;
-      }
-      if (field.size() < kMaxField) {
-        field += c;
-      } else {
-        tooLong = true;
-      }
-    }
-    return tooLong ? FieldResult::kError : FieldResult::kOk;
-  }
-
- private:
-  std::string_view m_line;
-  char m_delimiter;
-  std::size_t m_at = 0;
-};
+using FieldReader = nx::kit::CsvFieldReader<char>;
+using nx::kit::CsvField;
 
 // The lines of the text without their line ends; a line longer than the limit is cut.
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line.substr(0, kMaxLine));
-    at = end + 1;
-  }
+  nx::kit::ImportLineReader reader(text, kMaxLine);
+  while (const auto line = reader.Next()) lines.push_back(line->bytes);
   return lines;
 }
 
@@ -148,7 +108,7 @@ class CsvReader {
     m_readOnlyColumn = -1;
     FieldReader fields(line, m_delimiter);
     std::string name;
-    if (fields.Next(name) == FieldResult::kError) {
+    if (fields.Next(kMaxField, name) == CsvField::TooLong) {
       ParseError(1);
       return;
     }
@@ -161,9 +121,9 @@ class CsvReader {
       FieldReader columns(line, m_delimiter);
       std::string column;
       for (int count = 1;; ++count) {
-        const FieldResult result = columns.Next(column);
-        if (result != FieldResult::kOk) {
-          ParseError(result == FieldResult::kNone ? count - 1 : count);
+        const CsvField result = columns.Next(kMaxField, column);
+        if (result != CsvField::Ok) {
+          ParseError(result == CsvField::Missing ? count - 1 : count);
           return;
         }
         if (column == "ReadOnly") {
@@ -178,18 +138,18 @@ class CsvReader {
   void TagLine(std::string_view line) {
     FieldReader fields(line, m_delimiter);
     std::string name;
-    if (fields.Next(name) == FieldResult::kError) {
+    if (fields.Next(kMaxField, name) == CsvField::TooLong) {
       ParseError(1);
       return;
     }
     std::string description;
     if (m_target.WantsDescriptions()) {
       std::string ignored;
-      if (fields.Next(ignored) == FieldResult::kError) {
+      if (fields.Next(kMaxField, ignored) == CsvField::TooLong) {
         ParseError(2);
         return;
       }
-      if (fields.Next(description) == FieldResult::kError) {
+      if (fields.Next(kMaxField, description) == CsvField::TooLong) {
         ParseError(3);
         return;
       }
@@ -199,7 +159,7 @@ class CsvReader {
       FieldReader again(line, m_delimiter);
       std::string value;
       for (int field = 1; field <= m_readOnlyColumn + 1; ++field) {
-        if (again.Next(value) != FieldResult::kOk) {
+        if (again.Next(kMaxField, value) != CsvField::Ok) {
           ParseError(field);
           return;
         }

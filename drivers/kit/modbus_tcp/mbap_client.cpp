@@ -15,7 +15,6 @@ kit::LinkRules RulesFor(const MbapTransport& transport) {
   kit::LinkRules rules = transport.udp ? kit::DatagramRules() : kit::LinkRules{};
   rules.connectTimeoutMs = transport.connectTimeoutS * 1000;
   rules.interRequestDelayMs = transport.interRequestDelayMs;
-  rules.maxBadReplies = kMaxBadReplies;
   // Room for two of the longest responses in the stream, or one datagram.
   rules.receiveCapacity = transport.udp ? kMbapClientBufferSize : 2 * kMbapClientBufferSize;
   return rules;

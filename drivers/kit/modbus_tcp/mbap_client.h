@@ -21,6 +21,7 @@
 #include <span>
 
 #include "drivers/kit/modbus_tcp/mbap_client_match.h"
+#include "drivers/kit/transport/no_adapter.h"
 #include "platform/net/socket.h"
 
 namespace nx::kit {
@@ -29,18 +30,13 @@ class EventLoop;
 
 namespace nx::modbus {
 
-// No local adapter to bind to.
-inline constexpr std::uint32_t kNoAdapter = 0xFFFFFFFFu;
-// A socket whose responses fail to match this many times in a row is closed.
-inline constexpr std::uint32_t kMaxBadReplies = 16;
-
 class MbapClientOwner {
  public:
   // The response PDU; empty when no usable response came.
   virtual void OnResponse(std::span<const std::uint8_t> pdu) = 0;
-  // The address of the local adapter the socket binds to (host byte order; kNoAdapter: none),
+  // The address of the local adapter the socket binds to (host byte order; kit::kNoAdapter: none),
   // asked with every request.
-  virtual std::uint32_t AdapterAddress() { return kNoAdapter; }
+  virtual std::uint32_t AdapterAddress() { return kit::kNoAdapter; }
   // Diagnostics copies of every frame sent and every chunk received.
   virtual void OnTxFrame(std::span<const std::uint8_t>) {}
   virtual void OnRxFrame(std::span<const std::uint8_t>) {}

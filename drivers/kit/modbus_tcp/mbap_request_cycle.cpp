@@ -83,7 +83,7 @@ void MbapRequestCycle::OnResponse(std::span<const std::uint8_t> pdu) {
 std::uint32_t MbapRequestCycle::AdapterAddress() {
   DWORD address = 0;
   if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&address);
-  return address == 0 ? kNoAdapter : address;
+  return address == 0 ? kit::kNoAdapter : address;
 }
 
 void MbapRequestCycle::OnTxFrame(std::span<const std::uint8_t> frame) {

@@ -5,6 +5,7 @@
 #include "common/values/datatype.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/modbus_tcp/modbus_tcp_fields.h"
+#include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -13,12 +14,6 @@ namespace nx::modbus {
 namespace {
 
 std::uint16_t GetWord(const std::uint8_t* from) { return static_cast<std::uint16_t>(from[0] << 8 | from[1]); }
-
-DATATYPE BaseType(const CScanTag& record) {
-  const int type = record.dataType;
-  return static_cast<DATATYPE>(record.flags.isArray && type >= DATATYPE_STRING_ARRAY ? type - DATATYPE_STRING_ARRAY
-                                                                                     : type);
-}
 
 // One register through function 6 (the value alone) or 16 (count 1, byte count 2, value).
 std::optional<Request> OneRegister(const ModbusTcpFields& fields, std::uint16_t value) {
@@ -52,7 +47,7 @@ std::optional<Request> ByteWrite(CScanTag& record, ModbusTcpFields& fields, std:
 }
 
 std::optional<Request> ValueWrite(CScanTag& record, const ModbusTcpFields& fields) {
-  const DATATYPE type = BaseType(record);
+  const DATATYPE type = nx::kit::ElementType(record);
   const std::size_t valueBytes = kit::RegisterValueBytes(type);
   if (valueBytes == 0 || valueBytes > 4) return std::nullopt;
   const WordOrder order = TcpWordOrder(fields);
@@ -93,7 +88,7 @@ std::optional<Request> BuildTcpRead(const CScanTag& record, std::uint16_t start)
 
 bool NeedsReadBeforeWrite(CScanTag& record) {
   ModbusTcpFields& fields = TcpFieldsOf(record);
-  const bool needed = fields.readBeforeBitWrite && fields.bitMask != 0 && BaseType(record) == DATATYPE_BOOLEAN &&
+  const bool needed = fields.readBeforeBitWrite && fields.bitMask != 0 && nx::kit::ElementType(record) == DATATYPE_BOOLEAN &&
                       fields.writeFunction != fc::kWriteSingleCoil && fields.writeFunction != fc::kMaskWriteRegister;
   if (!needed) fields.readBeforeBitWrite = false;
   return needed;
@@ -102,7 +97,7 @@ bool NeedsReadBeforeWrite(CScanTag& record) {
 std::optional<Request> BuildTcpWrite(CScanTag& record, std::uint16_t currentRegister) {
   ModbusTcpFields& fields = TcpFieldsOf(record);
   if (fields.byteTag) return ByteWrite(record, fields, currentRegister);
-  if (BaseType(record) == DATATYPE_BOOLEAN && !record.flags.isArray) {
+  if (nx::kit::ElementType(record) == DATATYPE_BOOLEAN && !record.flags.isArray) {
     return BooleanWrite(record, fields, currentRegister);
   }
   return ValueWrite(record, fields);

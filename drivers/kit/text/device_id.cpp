@@ -6,6 +6,36 @@ namespace nx::kit {
 namespace {
 
 constexpr std::uint32_t kMaxOctet = 255;
+constexpr std::uint32_t kMaxPort = 65535;
+
+// A link of a routing path: an address that is not 0.0.0.0, or a number of at most 255.
+std::optional<RouteHop> ReadRouteLink(TextCursor& cursor) {
+  if (const auto address = ReadIpv4(cursor)) {
+    if (*address == 0) return std::nullopt;
+    return RouteHop{.link = *address, .linkIsAddress = true};
+  }
+  const auto link = cursor.Number({.base = 10, .cap = 0xFFFFFFFFu, .maxDigits = 3});
+  if (!link || *link > kMaxOctet) return std::nullopt;
+  return RouteHop{.link = static_cast<std::uint32_t>(*link)};
+}
+
+std::optional<std::vector<RouteHop>> ReadRouteHops(TextCursor& cursor) {
+  std::vector<RouteHop> hops;
+  do {
+    cursor.SkipBlanks();
+    auto hop = ReadRouteLink(cursor);
+    cursor.SkipBlanks();
+    if (!hop || !cursor.Take(u',')) return std::nullopt;
+    cursor.SkipBlanks();
+    const auto port = cursor.Number({.base = 10, .cap = 0xFFFFFFFFu, .maxDigits = 5});
+    if (!port || *port > kMaxPort) return std::nullopt;
+    hop->port = static_cast<std::uint32_t>(*port);
+    hops.push_back(*hop);
+    cursor.SkipBlanks();
+  } while (cursor.Take(u','));
+  if (!cursor.Take(u']')) return std::nullopt;
+  return hops;
+}
 
 }  // namespace
 
@@ -65,6 +95,42 @@ std::u16string FormatIpv4(std::uint32_t address) {
     text += DecimalText(address >> shift & 0xFF);
   }
   return text;
+}
+
+std::optional<std::vector<RouteHop>> ReadRoutePath(TextCursor& cursor) {
+  const std::size_t start = cursor.Position();
+  if (!cursor.Take(u'[')) return std::nullopt;
+  auto hops = ReadRouteHops(cursor);
+  if (!hops) cursor.Rewind(start);
+  return hops;
+}
+
+std::u16string FormatRoutePath(std::span<const RouteHop> hops) {
+  std::u16string text = u"[";
+  for (const RouteHop& hop : hops) {
+    if (text.size() > 1) text += u',';
+    text += hop.linkIsAddress ? FormatIpv4(hop.link) : DecimalText(hop.link);
+    text += u',';
+    text += DecimalText(hop.port);
+  }
+  return text + u']';
+}
+
+std::optional<FlaggedIpv4> ReadFlaggedIpv4(TextCursor& cursor, char16_t letter, const Ipv4Rules& rules) {
+  const std::size_t start = cursor.Position();
+  cursor.SkipBlanks(rules.blanks);
+  const bool flagged = cursor.TakeNoCase(letter);
+  const auto address = ReadIpv4(cursor, rules);
+  if (!address) {
+    cursor.Rewind(start);
+    return std::nullopt;
+  }
+  return FlaggedIpv4{.flagged = flagged, .address = *address};
+}
+
+std::u16string FormatFlaggedIpv4(const FlaggedIpv4& id, char16_t letter) {
+  const std::u16string address = FormatIpv4(id.address);
+  return id.flagged ? std::u16string(1, UpperAscii(letter)) + address : address;
 }
 
 std::optional<std::u16string> ReadBracketedHost(TextCursor& cursor) {

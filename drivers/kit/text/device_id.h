@@ -1,5 +1,6 @@
-// Reading device IDs: dotted IPv4 addresses, host names in angle brackets, a unit or station
-// number after '.', and plain station numbers in a range. Each driver puts these together in
+// Reading device IDs: dotted IPv4 addresses (also with a one-letter flag before them), host
+// names in angle brackets, routing paths in square brackets, a unit or station number after
+// '.', and plain station numbers in a range. Each driver puts these together in
 // the forms it accepts and chooses the rules (blanks, digits, which addresses it refuses); the
 // canonical rewrite of a valid ID is the driver's normal form built from the parts read here.
 #pragma once
@@ -7,8 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "drivers/kit/text/text_cursor.h"
 
@@ -52,6 +55,33 @@ std::u16string FormatIpv4(std::uint32_t address);
 // At an opening '<': the name up to the next '>' with blanks dropped, the cursor after the
 // '>'. Nothing when there is no '<' here, no '>' after it, or the name is empty.
 std::optional<std::u16string> ReadBracketedHost(TextCursor& cursor);
+
+// A routing path in brackets: "[" link "," port { "," link "," port } "]". A link is a number
+// of one to three digits (at most 255) or an IPv4 address (not 0.0.0.0); a port is one to five
+// digits (at most 65535). Blanks may stand between the tokens.
+struct RouteHop {
+  std::uint32_t link = 0;  // the number, or the address in host byte order
+  bool linkIsAddress = false;
+  std::uint32_t port = 0;
+};
+// At an opening '[': the hops, the cursor after the ']'. Nothing, and the cursor where it was,
+// for a path that breaks these rules (empty, a link without its port, a number too large).
+std::optional<std::vector<RouteHop>> ReadRoutePath(TextCursor& cursor);
+
+// "[link,port,...]" in decimal, the normal form of a path.
+std::u16string FormatRoutePath(std::span<const RouteHop> hops);
+
+// An IPv4 address that may carry a one-letter flag before it ("A192.168.0.1": the letter in
+// either case, blanks before it and before the first number allowed).
+struct FlaggedIpv4 {
+  bool flagged = false;
+  std::uint32_t address = 0;
+};
+// Nothing, and the cursor where it was, when no address follows the optional letter.
+std::optional<FlaggedIpv4> ReadFlaggedIpv4(TextCursor& cursor, char16_t letter, const Ipv4Rules& rules = {});
+
+// "Aa.b.c.d" with the letter in upper case when flagged, else "a.b.c.d".
+std::u16string FormatFlaggedIpv4(const FlaggedIpv4& id, char16_t letter);
 
 struct UnitRules {
   bool blanks = true;           // blanks before the '.', after it and at the end

@@ -25,13 +25,11 @@
 
 #include "drivers/kit/transport/event_loop.h"
 #include "drivers/kit/transport/framing.h"
+#include "drivers/kit/transport/no_adapter.h"
 #include "platform/net/socket.h"
 #include "platform/win/types.h"
 
 namespace nx::kit {
-
-// No local adapter to bind to.
-inline constexpr std::uint32_t kNoAdapter = 0xFFFFFFFFu;
 
 enum class LinkFailure : std::uint8_t {
   ConnectFailed,  // refused, unreachable, not within the connect time-out, or no address

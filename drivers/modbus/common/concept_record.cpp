@@ -2,11 +2,11 @@
 
 #include <array>
 
+#include "drivers/kit/text/csv_fields.h"
+
 namespace nx::modbus_import {
 namespace {
 
-bool IsLineEnd(char16_t c) { return c == u'\r' || c == u'\n'; }
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 bool IsLetterOrDigit(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
@@ -41,35 +41,14 @@ std::size_t Limit(int field) { return kFieldLimits[field - 1]; }
 
 }  // namespace
 
-FieldReader::Status FieldReader::Next(std::size_t limit, std::u16string& field) {
-  field.clear();
-  if (m_position >= m_line.size() || IsLineEnd(m_line[m_position])) return Status::Missing;
-  while (m_position < m_line.size() && IsBlank(m_line[m_position])) ++m_position;
-  bool quoted = false;
-  bool dropped = false;
-  while (m_position < m_line.size() && !IsLineEnd(m_line[m_position])) {
-    const char16_t c = m_line[m_position++];
-    if (c == u'"') {
-      quoted = !quoted;
-    } else if (c == u';' && !quoted) {
-      break;
-    } else if (field.size() < limit) {
-      field += c;
-    } else {
-      dropped = true;
-    }
-  }
-  return dropped ? Status::TooLong : Status::Ok;
-}
-
 ConceptRecord ParseConceptRecord(std::u16string_view line) {
   ConceptRecord record;
-  FieldReader reader(line);
+  nx::kit::CsvFieldReader<char16_t> reader(line, u';');
   std::u16string kind;
   std::u16string unused;
   std::u16string* const fields[] = {&kind, &record.name, &record.type, &record.address, &unused};
   for (int number = 1; number <= 5; ++number) {
-    if (reader.Next(Limit(number), *fields[number - 1]) != FieldReader::Status::Ok) {
+    if (reader.Next(Limit(number), *fields[number - 1]) != nx::kit::CsvField::Ok) {
       record.outcome = ConceptRecord::Outcome::BadField;
       record.badField = number;
       return record;
@@ -77,7 +56,7 @@ ConceptRecord ParseConceptRecord(std::u16string_view line) {
     if (number == 1 && !kind.empty() && (kind[0] == u'S' || kind[0] == u's')) return record;
     if (number == 4 && record.address.empty()) return record;
   }
-  record.descriptionCut = reader.Next(Limit(6), record.description) == FieldReader::Status::TooLong;
+  record.descriptionCut = reader.Next(Limit(6), record.description) == nx::kit::CsvField::TooLong;
   record.outcome = ConceptRecord::Outcome::Tag;
   return record;
 }

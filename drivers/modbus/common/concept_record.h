@@ -15,23 +15,6 @@ namespace nx::modbus_import {
 inline constexpr std::size_t kFieldLimits[] = {4, 32, 32, 16, 32, 64};
 inline constexpr int kFieldCount = 6;
 
-// Reads one field after another from a record line, each continuing where the last stopped.
-class FieldReader {
- public:
-  explicit FieldReader(std::u16string_view line) : m_line(line) {}
-
-  enum class Status { Ok, Missing, TooLong };
-  // The next field, at most `limit` characters stored. Blanks before it are skipped; a double
-  // quote toggles quoting and is not stored; outside quotes ';' or the line end ends the field.
-  // Missing at the end of the line; TooLong when characters had to be dropped (the stored part
-  // is kept in `field`).
-  Status Next(std::size_t limit, std::u16string& field);
-
- private:
-  std::u16string_view m_line;
-  std::size_t m_position = 0;
-};
-
 // What one record line gives.
 struct ConceptRecord {
   enum class Outcome {

@@ -9,6 +9,7 @@
 
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/modbus/drv_memobus_plus/strings.h"
 #include "drivers/modbus/drv_memobus_plus/tags.h"
@@ -23,7 +24,6 @@ namespace {
 
 using mbplus::AddressOf;
 using mbplus::ArrayElements;
-using mbplus::BaseType;
 using mbplus::CMbpChannel;
 using mbplus::CompleteWrite;
 using mbplus::DeviceName;
@@ -31,6 +31,7 @@ using mbplus::DeviceNameText;
 using mbplus::IsString;
 using mbplus::MbpTransaction;
 using mbplus::ReplyStep;
+using nx::kit::ElementType;
 using nx::kit::WordOrder;
 using nx::modbus::Request;
 namespace memobus = nx::modbus::memobus;
@@ -38,9 +39,6 @@ namespace memobus = nx::modbus::memobus;
 MemobusTagFields& FieldsOf(CScanTag& record) { return TagFields<MemobusTagFields>(record); }
 
 bool IsRelay(const MemobusTagFields& f) { return f.subArea != 0; }
-WordOrder OrderOf(const MemobusTagFields& f) {
-  return WordOrder{.highByteFirst = true, .lowWordFirst = f.firstWordLow != 0};
-}
 
 mbplus::ReadRange RangeOf(CScanTag& record) {
   const MemobusTagFields& f = FieldsOf(record);
@@ -49,7 +47,7 @@ mbplus::ReadRange RangeOf(CScanTag& record) {
 }
 
 std::size_t ExpectedByteCount(CScanTag& record) {
-  if (record.flags.isArray && BaseType(record) == DATATYPE_BOOLEAN) return (ArrayElements(record) - 1) / 8 + 1;
+  if (record.flags.isArray && ElementType(record) == DATATYPE_BOOLEAN) return (ArrayElements(record) - 1) / 8 + 1;
   return static_cast<std::size_t>(record.dataSize);
 }
 
@@ -99,7 +97,7 @@ std::vector<std::uint8_t> ArrayBits(const CScanTag& record, bool& ok) {
 // tag's form.
 std::optional<Request> WriteRequest(MbpTransaction& tx, CScanTag& record) {
   const MemobusTagFields& f = FieldsOf(record);
-  const int type = BaseType(record);
+  const int type = ElementType(record);
   const std::uint16_t start = f.startAddress;
   tx.write = true;
   if (IsString(record)) {
@@ -120,7 +118,7 @@ std::optional<Request> WriteRequest(MbpTransaction& tx, CScanTag& record) {
     std::vector<std::uint8_t> wire(count * nx::kit::RegisterValueBytes(static_cast<DATATYPE>(type)));
     if (elements == nullptr || wire.empty() ||
         !nx::kit::EncodeRegisterArray(static_cast<DATATYPE>(type), {elements, record.writeValue.GetDataSize()}, count,
-                                      OrderOf(f), wire)) {
+                                      RegisterOrder(f), wire)) {
       return std::nullopt;
     }
     return nx::modbus::WriteRegisters(f.writeFunction, start, wire);
@@ -140,7 +138,7 @@ std::optional<Request> WriteRequest(MbpTransaction& tx, CScanTag& record) {
   const std::size_t bytes = nx::kit::RegisterValueBytes(static_cast<DATATYPE>(type));
   std::array<std::uint8_t, 8> wire{};
   if (bytes == 0 || bytes > 4 ||
-      !nx::kit::EncodeRegisterValue(static_cast<DATATYPE>(type), record.writeValue, OrderOf(f),
+      !nx::kit::EncodeRegisterValue(static_cast<DATATYPE>(type), record.writeValue, RegisterOrder(f),
                                     std::span(wire).first(bytes))) {
     return std::nullopt;
   }
@@ -194,8 +192,8 @@ bool DecodeInto(CScanTag& record, std::span<const std::uint8_t> wire) {
         nx::protocols::TextFromRegisters(wire, static_cast<std::size_t>(record.dataSize), f.stringType == 2).c_str());
     return true;
   }
-  if (record.flags.isArray) return mbplus::DecodeArrayInto(record, wire, OrderOf(f));
-  return DecodeTagData(f, BaseType(record), wire, record.value);
+  if (record.flags.isArray) return mbplus::DecodeArrayInto(record, wire, RegisterOrder(f));
+  return DecodeTagData(f, ElementType(record), wire, record.value);
 }
 
 // A data slave tag over the adapter's images (coils, inputs and both register tables): its
@@ -214,7 +212,7 @@ bool SlaveTag(CScanTag& record, mbplus::MbpAdapterImage& image, bool write) {
                                   [&](std::span<const std::uint8_t> wire) { return DecodeInto(record, wire); });
   }
   return mbplus::WriteSlaveImage(image, place, true, [&](std::vector<std::uint8_t>& wire) {
-    return !record.flags.isArray && !IsString(record) && EncodeTagData(f, BaseType(record), record.writeValue, wire);
+    return !record.flags.isArray && !IsString(record) && EncodeTagData(f, ElementType(record), record.writeValue, wire);
   });
 }
 
@@ -229,10 +227,7 @@ int CMemobusRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransacti
     return 1;
   }
   if (f.addressType == area::kGlobalData) {
-    // Words in host order, high word first unless the first word is low.
-    const mbplus::GlobalDataTag tag{.word = f.startAddress,
-                                    .order = {.highByteFirst = false, .lowWordFirst = f.firstWordLow != 0},
-                                    .statusBits = &f.statusBits};
+    const mbplus::GlobalDataTag tag{.word = f.startAddress, .order = GlobalDataOrder(f), .statusBits = &f.statusBits};
     return m_globalData.Serve(channel, record, tag);
   }
   if (write) {
@@ -250,7 +245,7 @@ int CMemobusRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransacti
     return 0;
   }
   mbplus::ServeBlockMember(record, [&](std::span<const BYTE> data, CVariantValue& value) {
-    return DecodeTagData(f, BaseType(record), data, value);
+    return DecodeTagData(f, ElementType(record), data, value);
   });
   return 1;
 }

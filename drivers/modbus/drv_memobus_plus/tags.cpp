@@ -9,16 +9,20 @@ namespace {
 
 using nx::kit::WordOrder;
 
-WordOrder RegisterOrder(const MemobusTagFields& f) {
-  return WordOrder{.highByteFirst = true, .lowWordFirst = f.firstWordLow != 0};
-}
-
 // A Boolean's bit: of a coil byte in the bit areas, else of a register, high byte first.
 mbplus::TagBit BitOf(const MemobusTagFields& f) {
   return {.mask = f.bitMask, .coil = IsBitArea(f.addressType), .highByteFirst = true};
 }
 
 }  // namespace
+
+WordOrder RegisterOrder(const MemobusTagFields& f) {
+  return WordOrder{.highByteFirst = true, .lowWordFirst = f.firstWordLow != 0};
+}
+
+WordOrder GlobalDataOrder(const MemobusTagFields& f) {
+  return WordOrder{.highByteFirst = false, .lowWordFirst = f.firstWordLow != 0};
+}
 
 bool IsBitArea(std::uint16_t code) {
   const AreaRow* row = AreaOfCode(code);
@@ -39,9 +43,8 @@ TagLayout LayOutTag(const MemobusAddress& a, int dataType, int driverNumber) {
 bool DecodeTagData(const MemobusTagFields& f, int type, std::span<const BYTE> data, CVariantValue& value) {
   if (type < DATATYPE_BOOLEAN || type > DATATYPE_LBCD) return false;
   if (f.addressType == area::kGlobalData) {
-    // Words in host order, high word first unless the first word is low; no bits.
-    const WordOrder order{.highByteFirst = false, .lowWordFirst = f.firstWordLow != 0};
-    return mbplus::DecodeGlobalData(data, type, f.startAddress, order, std::nullopt, value);
+    // No bits in global data.
+    return mbplus::DecodeGlobalData(data, type, f.startAddress, GlobalDataOrder(f), std::nullopt, value);
   }
   if (type == DATATYPE_BOOLEAN) return mbplus::DecodeTagBit(BitOf(f), data, value);
   return nx::kit::DecodeRegisterValue(static_cast<DATATYPE>(type), data, RegisterOrder(f), value);

@@ -30,6 +30,12 @@ static_assert(ScanTagFields<MemobusTagFields>);
 // What the address gives a scan tag.
 using TagLayout = mbplus::TagLayout<MemobusTagFields>;
 
+// The order of the tag's multi-register values: high byte first, the low word first when the
+// tag's first word is low.
+nx::kit::WordOrder RegisterOrder(const MemobusTagFields& f);
+// The order of global data: words in host order, high word first unless the first word is low.
+nx::kit::WordOrder GlobalDataOrder(const MemobusTagFields& f);
+
 // Whether the tag's area holds bits (coils, inputs, D coils, relays).
 bool IsBitArea(std::uint16_t area);
 

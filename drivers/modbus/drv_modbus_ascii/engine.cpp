@@ -5,6 +5,7 @@
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/modbus/drv_modbus_ascii/decode.h"
 #include "drivers/modbus/drv_modbus_ascii/settings.h"
@@ -284,15 +285,15 @@ void CModbusAsciiChannel::StoreWrittenValue() {
       for (unsigned i = 0; i < f.groupBits; ++i) {
         const unsigned at = f.groupShift + i;
         const auto bit = static_cast<BYTE>(1u << (at % 8));
-        bytes[at / 8] = static_cast<BYTE>((value >> i) & 1 ? bytes[at / 8] | bit : bytes[at / 8] & ~bit);
+        bytes[at / 8] = nx::kit::WithBit(bytes[at / 8], bit, ((value >> i) & 1) != 0);
       }
     } else if (area::IsCoil(f.area)) {
       const auto bit = static_cast<BYTE>(1u << (record->offset % 8));
-      bytes[0] = static_cast<BYTE>(record->writeValue.GetBool() ? bytes[0] | bit : bytes[0] & ~bit);
+      bytes[0] = nx::kit::WithBit(bytes[0], bit, record->writeValue.GetBool() != FALSE);
     } else if (record->dataType == DATATYPE_BOOLEAN) {
       std::array<BYTE, 2> wire = {bytes[0], bytes[1]};
       std::uint16_t value = nx::modbus::GetU16(wire, order);
-      value = static_cast<std::uint16_t>(record->writeValue.GetBool() ? value | f.mask : value & ~f.mask);
+      value = nx::kit::WithBit(value, f.mask, record->writeValue.GetBool() != FALSE);
       nx::modbus::PutU16(value, order, wire);
       std::copy(wire.begin(), wire.end(), bytes);
     } else if (record->dataType == DATATYPE_STRING) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/modbus/drv_modbus_ascii/tag_layout.h"
@@ -79,7 +80,7 @@ std::optional<Request> BitWrite(const CScanTag& record, const AsciiTagFields& f,
   if (registerWire.size() < 2) return std::nullopt;
   std::array<BYTE, 2> wire = {registerWire[0], registerWire[1]};
   std::uint16_t value = nx::modbus::GetU16(wire, order);
-  value = static_cast<std::uint16_t>(on ? value | f.mask : value & ~f.mask);
+  value = nx::kit::WithBit(value, f.mask, on);
   nx::modbus::PutU16(value, order, wire);
   return RegisterWrite(f, wire);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drivers/kit/blocks/block_placement.h"
+#include "drivers/protocols/common/word_order.h"
 #include "drivers/vallib_3/scan_tag.h"
 
 namespace modbus_ascii {
@@ -39,9 +40,9 @@ std::uint32_t BlockLength(const AsciiAddress& a, const AsciiDeviceSettings& s) {
 }  // namespace
 
 nx::modbus::WordOrder OrderOf(const AsciiTagFields& f) {
-  return {.highByteFirst = (f.options & option::kModbusByteOrder) != 0,
-          .lowWordFirst = (f.options & option::kFirstWordLow) != 0,
-          .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
+  return nx::protocols::WordOrderFromBits(f.options, {.highByteFirst = option::kModbusByteOrder,
+                                                      .lowWordFirst = option::kFirstWordLow,
+                                                      .lowDwordFirst = option::kFirstDwordLow});
 }
 
 std::uint32_t BytesPerAddress(const AsciiTagFields& fields) { return fields.wide ? 4 : 2; }

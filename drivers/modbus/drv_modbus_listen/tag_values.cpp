@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "drivers/kit/blocks/bit_write.h"
+#include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/protocols/common/register_text.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -15,11 +17,6 @@ bool IsCoilArea(Area area) { return area == Area::OutputCoils || area == Area::I
 
 nx::modbus::WordOrder OrderOf(const SlaveTagFields& f) {
   return {.highByteFirst = true, .lowWordFirst = f.firstWordLow, .lowDwordFirst = f.firstDwordLow};
-}
-
-DATATYPE BaseType(const CScanTag& record) {
-  return static_cast<DATATYPE>(record.dataType >= kArrayDataTypeOffset ? record.dataType - kArrayDataTypeOffset
-                                                                       : record.dataType);
 }
 
 WideRange RangeOf(const SlaveTagAddress& a) {
@@ -75,7 +72,7 @@ bool ReadArray(CScanTag& record, const SlaveTagFields& f, CModbusSlaveImage& ima
   auto* elements = static_cast<BYTE*>(FwGetTagData(&record));
   if (elements == nullptr) return false;
   const std::span<BYTE> storage(elements, record.value.GetDataSize());
-  const DATATYPE base = BaseType(record);
+  const DATATYPE base = nx::kit::ElementType(record);
   if (IsCoilArea(a.area)) {
     std::vector<BYTE> packed((a.Elements() + 7) / 8, 0);
     for (DWORD i = 0; i < a.Elements(); ++i) {
@@ -89,7 +86,7 @@ bool ReadArray(CScanTag& record, const SlaveTagFields& f, CModbusSlaveImage& ima
 
 bool WriteArray(CScanTag& record, const SlaveTagFields& f, CModbusSlaveImage& image) {
   const SlaveTagAddress& a = f.address;
-  const DATATYPE base = BaseType(record);
+  const DATATYPE base = nx::kit::ElementType(record);
   CVariantValue elements(record.writeValue);
   try {
     elements.ChangeArrayType(DataTypeToVarType(base));
@@ -134,7 +131,7 @@ bool ReadTagValue(CScanTag& record, CModbusSlaveImage& image) {
     record.value.SetStringA(nx::protocols::TextFromRegisters(wire, a.stringLength, a.stringOrder == 'L').c_str());
     return true;
   }
-  return nx::kit::DecodeRegisterValue(BaseType(record), wire, OrderOf(f), record.value);
+  return nx::kit::DecodeRegisterValue(nx::kit::ElementType(record), wire, OrderOf(f), record.value);
 }
 
 bool WriteTagValue(CScanTag& record, CModbusSlaveImage& image) {
@@ -150,7 +147,7 @@ bool WriteTagValue(CScanTag& record, CModbusSlaveImage& image) {
   } else if (a.bit >= 0) {
     const BitPlace place = PlaceOf(a);
     const std::uint32_t word = Word(a, place.address, image);
-    SetWord(a, place.address, record.writeValue.GetBool() ? word | place.mask : word & ~place.mask, image);
+    SetWord(a, place.address, nx::kit::WithBit(word, place.mask, record.writeValue.GetBool() != FALSE), image);
   } else if (a.stringOrder != 0) {
     CString text;
     CVariantValue::ValueToText(record.writeValue, text);
@@ -158,8 +155,8 @@ bool WriteTagValue(CScanTag& record, CModbusSlaveImage& image) {
         nx::text::Utf16ToAnsi(std::u16string_view(text, static_cast<std::size_t>(text.GetLength())));
     StoreWire(a, nx::protocols::TextToRegisters(narrow, a.stringLength, a.stringOrder == 'L'), image);
   } else {
-    std::vector<BYTE> wire(nx::kit::RegisterValueBytes(BaseType(record)));
-    written = nx::kit::EncodeRegisterValue(BaseType(record), record.writeValue, OrderOf(f), wire);
+    std::vector<BYTE> wire(nx::kit::RegisterValueBytes(nx::kit::ElementType(record)));
+    written = nx::kit::EncodeRegisterValue(nx::kit::ElementType(record), record.writeValue, OrderOf(f), wire);
     if (written) StoreWire(a, wire, image);
   }
   if (written) image.MarkWritten(a.area, covered.first, covered.count);

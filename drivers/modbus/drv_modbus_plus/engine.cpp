@@ -9,6 +9,7 @@
 
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/modbus/drv_modbus_plus/models.h"
 #include "drivers/modbus/drv_modbus_plus/strings.h"
@@ -22,7 +23,6 @@ namespace {
 
 using mbplus::AddressOf;
 using mbplus::ArrayElements;
-using mbplus::BaseType;
 using mbplus::CMbpChannel;
 using mbplus::CompleteWrite;
 using mbplus::DeviceName;
@@ -30,6 +30,8 @@ using mbplus::DeviceNameText;
 using mbplus::IsString;
 using mbplus::MbpTransaction;
 using mbplus::ReplyStep;
+using mbplus::address::SwapBytes;
+using nx::kit::ElementType;
 using nx::kit::WordOrder;
 
 // Write-only tags' reads one Dispatch answers before it returns.
@@ -44,13 +46,7 @@ MbpTagFields& FieldsOf(CScanTag& record) { return TagFields<MbpTagFields>(record
 
 bool IsTio(const CScanTag& record) { return record.device != nullptr && ModelIndex(record.device->GetModel()) == 1; }
 bool ModbusOrder(const MbpTagFields& f) { return (f.options & option::kModbusByteOrder) != 0; }
-WordOrder OrderOf(const MbpTagFields& f) {
-  return WordOrder{.highByteFirst = ModbusOrder(f),
-                   .lowWordFirst = f.firstWordLow != 0,
-                   .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
-}
 bool IsBits(const MbpTagFields& f) { return f.addressType == area::kOutputCoils || f.addressType == area::kInputCoils; }
-std::uint16_t SwapBytes(std::uint16_t value) { return static_cast<std::uint16_t>((value << 8) | (value >> 8)); }
 
 // The request's frame: byte 0 is 0, then the PDU.
 class Frame {
@@ -93,7 +89,7 @@ void BuildRead(MbpTransaction& tx, std::uint8_t function, mbplus::ReadRange rang
 
 std::size_t ExpectedByteCount(CScanTag& record) {
   const MbpTagFields& f = FieldsOf(record);
-  if (record.flags.isArray && BaseType(record) == DATATYPE_BOOLEAN) return (ArrayElements(record) - 1) / 8 + 1;
+  if (record.flags.isArray && ElementType(record) == DATATYPE_BOOLEAN) return (ArrayElements(record) - 1) / 8 + 1;
   if (IsTio(record) && IsString(record)) return f.tioStringLength;
   return static_cast<std::size_t>(record.dataSize);
 }
@@ -119,7 +115,7 @@ void SingleRegisterWrite(Frame& frame, std::uint8_t function, std::uint16_t star
 // tag's form.
 bool BuildWrite(MbpTransaction& tx, CScanTag& record, CMbpChannel& channel) {
   MbpTagFields& f = FieldsOf(record);
-  const int type = BaseType(record);
+  const int type = ElementType(record);
   const bool tio = IsTio(record);
   const bool modbusOrder = ModbusOrder(f);
   const std::uint8_t function = f.writeFunction;
@@ -318,7 +314,7 @@ bool DecodeInto(CScanTag& record, std::span<const std::uint8_t> wire) {
     return true;
   }
   if (record.flags.isArray) return mbplus::DecodeArrayInto(record, wire, OrderOf(f));
-  return DecodeTagData(f, BaseType(record), wire, record.value);
+  return DecodeTagData(f, ElementType(record), wire, record.value);
 }
 
 // The tag's place in the adapter's images: its coils' or inputs' bytes from its byte index,
@@ -338,7 +334,7 @@ bool ReadSlaveTag(CScanTag& record, mbplus::MbpAdapterImage& image) {
 // A data slave tag's write value into the adapter's images (inputs and input registers too).
 bool WriteSlaveTag(CScanTag& record, mbplus::MbpAdapterImage& image) {
   MbpTagFields& f = FieldsOf(record);
-  const int type = BaseType(record);
+  const int type = ElementType(record);
   return mbplus::WriteSlaveImage(image, ImagePlaceOf(record), false, [&](std::vector<std::uint8_t>& wire) {
     if (IsString(record)) {
       wire = mbplus::WriteTextRegisters(record, f.stringType == 2);
@@ -359,7 +355,7 @@ bool WriteSlaveTag(CScanTag& record, mbplus::MbpAdapterImage& image) {
 
 void CMbpRequests::AfterWrite(CScanTag& record, const MbpTransaction& tx) {
   MbpTagFields& f = FieldsOf(record);
-  const int type = BaseType(record);
+  const int type = ElementType(record);
   if (f.unsolicited != 0) {
     // The registers written: one for function 6, else those after the byte count.
     std::vector<std::uint16_t> registers;
@@ -438,11 +434,8 @@ int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& 
     return 1;
   }
   if (f.addressType == area::kGlobalData) {
-    // Words in host order, high word first unless the first word is low.
     const mbplus::GlobalDataTag tag{.word = f.startAddress,
-                                    .order = {.highByteFirst = false,
-                                              .lowWordFirst = f.firstWordLow != 0,
-                                              .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0},
+                                    .order = GlobalDataOrder(f),
                                     .statusBits = &f.statusBits,
                                     .writeOnly = (f.options & option::kWriteOnly) != 0};
     return m_globalData.Serve(channel, record, tag);
@@ -466,7 +459,7 @@ int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& 
     return 0;
   }
   mbplus::ServeBlockMember(record, [&](std::span<const BYTE> data, CVariantValue& value) {
-    return DecodeTagData(f, BaseType(record), data, value);
+    return DecodeTagData(f, ElementType(record), data, value);
   });
   return 1;
 }

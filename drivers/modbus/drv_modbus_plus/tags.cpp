@@ -9,13 +9,6 @@ namespace {
 
 using nx::kit::WordOrder;
 
-// Words in host order, high word first unless the first word is low.
-WordOrder GlobalDataOrder(const MbpTagFields& f) {
-  return WordOrder{.highByteFirst = false,
-                   .lowWordFirst = f.firstWordLow != 0,
-                   .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
-}
-
 bool IsRegister(const MbpTagFields& f) {
   return f.addressType == area::kInputRegisters || f.addressType == area::kHoldingRegisters;
 }
@@ -27,13 +20,6 @@ bool SkipToValue(const MbpTagFields& f, std::span<Byte>& data) {
   if (data.size() < f.tioByteOffset) return false;
   data = data.subspan(f.tioByteOffset);
   return true;
-}
-
-// The device's byte and word orders, which the tag carries.
-WordOrder OrderOf(const MbpTagFields& f) {
-  return WordOrder{.highByteFirst = (f.options & option::kModbusByteOrder) != 0,
-                   .lowWordFirst = f.firstWordLow != 0,
-                   .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
 }
 
 // A Boolean's bit: of a coil byte, or of a register in the device's byte order.
@@ -56,6 +42,18 @@ bool EncodePacked(const MbpTagFields& f, const CVariantValue& value, std::span<B
 }
 
 }  // namespace
+
+WordOrder GlobalDataOrder(const MbpTagFields& f) {
+  return WordOrder{.highByteFirst = false,
+                   .lowWordFirst = f.firstWordLow != 0,
+                   .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
+}
+
+WordOrder OrderOf(const MbpTagFields& f) {
+  return WordOrder{.highByteFirst = (f.options & option::kModbusByteOrder) != 0,
+                   .lowWordFirst = f.firstWordLow != 0,
+                   .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
+}
 
 TagLayout LayOutTag(const MbpAddress& a, int dataType, const DeviceSettings& settings, int driverNumber) {
   TagLayout layout;

@@ -46,6 +46,11 @@ struct MbpTagFields {
 };
 static_assert(ScanTagFields<MbpTagFields>);
 
+// The device's byte and word orders, which the tag carries.
+nx::kit::WordOrder OrderOf(const MbpTagFields& f);
+// The order of global data: words in host order, high word first unless the first word is low.
+nx::kit::WordOrder GlobalDataOrder(const MbpTagFields& f);
+
 // What the address gives a scan tag.
 using TagLayout = mbplus::TagLayout<MbpTagFields>;
 

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
+#include "drivers/protocols/common/word_order.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/variant_value.h"
 #include "platform/text/ansi.h"
@@ -83,7 +85,7 @@ std::optional<Request> BooleanWrite(const CScanTag& record, const ModbusTagField
       break;
   }
   if (!registerValue) return std::nullopt;
-  const auto value = static_cast<std::uint16_t>(on ? *registerValue | mask : *registerValue & ~mask);
+  const std::uint16_t value = nx::kit::WithBit(*registerValue, mask, on);
   if (f.writeFunction == fc::kWriteSingleRegister) {
     return nx::modbus::WriteSingleRegister(address, InDataOrder(value, order));
   }
@@ -136,9 +138,9 @@ std::optional<Request> ArrayWrite(const CScanTag& record, const ModbusTagFields&
 }  // namespace
 
 nx::modbus::WordOrder DataOrder(const ModbusTagFields& fields) {
-  return {.highByteFirst = (fields.options & option::kModbusByteOrder) != 0,
-          .lowWordFirst = (fields.options & option::kFirstWordLow) != 0,
-          .lowDwordFirst = (fields.options & option::kFirstDwordLow) != 0};
+  return nx::protocols::WordOrderFromBits(fields.options, {.highByteFirst = option::kModbusByteOrder,
+                                                           .lowWordFirst = option::kFirstWordLow,
+                                                           .lowDwordFirst = option::kFirstDwordLow});
 }
 
 std::optional<Request> BuildReadRequest(CScanTag& record) {

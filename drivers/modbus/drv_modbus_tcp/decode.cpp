@@ -5,6 +5,7 @@
 #include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
 #include "drivers/protocols/common/bits.h"
 #include "drivers/protocols/common/register_text.h"
+#include "drivers/protocols/common/word_order.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/vallib_3/scan_tag.h"
 
@@ -29,10 +30,9 @@ bool DecodeScalar(CScanTag& record, std::span<const std::uint8_t> wire, unsigned
 }  // namespace
 
 modbus::WordOrder OrderOf(const CScanTag& record) {
-  const std::uint16_t options = FieldsOf(record).options;
-  return {.highByteFirst = (options & option::kHighByteFirst) != 0,
-          .lowWordFirst = (options & option::kFirstWordLow) != 0,
-          .lowDwordFirst = (options & option::kFirstDwordLow) != 0};
+  return protocols::WordOrderFromBits(FieldsOf(record).options, {.highByteFirst = option::kHighByteFirst,
+                                                                 .lowWordFirst = option::kFirstWordLow,
+                                                                 .lowDwordFirst = option::kFirstDwordLow});
 }
 
 bool StoreReadData(CScanTag& record, std::span<const std::uint8_t> data, BYTE* storage) {

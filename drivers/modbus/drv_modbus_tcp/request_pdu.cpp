@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "drivers/kit/blocks/block_placement.h"
+#include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/modbus/drv_modbus_tcp/decode.h"
 #include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
@@ -20,12 +21,6 @@ using modbus::fc::kWriteMultipleCoils;
 using modbus::fc::kWriteMultipleRegisters;
 using modbus::fc::kWriteSingleCoil;
 using modbus::fc::kWriteSingleRegister;
-
-DATATYPE BaseType(const CScanTag& record) {
-  const int type = record.dataType;
-  return static_cast<DATATYPE>(record.flags.isArray && type >= DATATYPE_STRING_ARRAY ? type - DATATYPE_STRING_ARRAY
-                                                                                     : type);
-}
 
 std::size_t ElementCount(const CScanTag& record) {
   return record.flags.isArray ? std::size_t{record.arrayRows} * record.arrayColumns : 1;
@@ -81,7 +76,7 @@ modbus::Request WriteSingleFloat(const TagFields& fields, std::span<const std::u
 }
 
 std::optional<modbus::Request> WriteRegisterValues(CScanTag& record, const TagFields& fields) {
-  const DATATYPE type = BaseType(record);
+  const DATATYPE type = nx::kit::ElementType(record);
   const modbus::WordOrder order = OrderOf(record);
   std::vector<std::uint8_t> wire(kit::RegisterValueBytes(type) * ElementCount(record));
   if (wire.empty()) return std::nullopt;

@@ -18,26 +18,18 @@ std::uint8_t Bcc(std::span<const std::uint8_t> bytes) {
   return bcc;
 }
 
-std::vector<std::uint8_t> DoubleMarkers(std::span<const std::uint8_t> bytes, std::uint8_t marker) {
-  std::vector<std::uint8_t> out;
-  out.reserve(bytes.size());
+std::uint8_t RotatingXor(std::span<const std::uint8_t> bytes, XorRotation rotation) {
+  std::uint8_t check = 0;
   for (const std::uint8_t b : bytes) {
-    out.push_back(b);
-    if (b == marker) out.push_back(b);
+    if (rotation == XorRotation::LeftAfterXor) {
+      check = static_cast<std::uint8_t>(check ^ b);
+      check = static_cast<std::uint8_t>(check << 1 | check >> 7);
+    } else {
+      check = static_cast<std::uint8_t>(check >> 1 | check << 7);
+      check = static_cast<std::uint8_t>(check ^ b);
+    }
   }
-  return out;
-}
-
-std::optional<std::vector<std::uint8_t>> UndoubleMarkers(std::span<const std::uint8_t> bytes, std::uint8_t marker) {
-  std::vector<std::uint8_t> out;
-  out.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    out.push_back(bytes[i]);
-    if (bytes[i] != marker) continue;
-    if (i + 1 >= bytes.size() || bytes[i + 1] != marker) return std::nullopt;
-    ++i;
-  }
-  return out;
+  return check;
 }
 
 }  // namespace nx::protocols

@@ -17,6 +17,20 @@ struct WordOrder {
   bool lowDwordFirst = true;
 };
 
+// The option bits that set each of a word order's flags, for drivers that keep their order as
+// bits of a tag's or device's options word.
+struct WordOrderBits {
+  std::uint32_t highByteFirst = 0;
+  std::uint32_t lowWordFirst = 0;
+  std::uint32_t lowDwordFirst = 0;
+};
+// The order whose flags are set exactly where their bits are set in `options`.
+constexpr WordOrder WordOrderFromBits(std::uint32_t options, const WordOrderBits& bits) {
+  return {.highByteFirst = (options & bits.highByteFirst) != 0,
+          .lowWordFirst = (options & bits.lowWordFirst) != 0,
+          .lowDwordFirst = (options & bits.lowDwordFirst) != 0};
+}
+
 std::uint16_t GetU16(std::span<const std::uint8_t, 2> wire, WordOrder order);
 std::uint32_t GetU32(std::span<const std::uint8_t, 4> wire, WordOrder order);
 std::uint64_t GetU64(std::span<const std::uint8_t, 8> wire, WordOrder order);

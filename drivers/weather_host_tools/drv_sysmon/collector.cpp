@@ -11,6 +11,7 @@
 #include "common/contract/tag.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/jobs/tag_builder.h"
+#include "drivers/kit/values/element_type.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -30,11 +31,6 @@
 namespace nx::sysmon {
 namespace {
 
-// Array tags carry their element type plus this.
-constexpr int kArrayTypeOffset = 20;
-
-int ElementType(int dataType) { return dataType >= kArrayTypeOffset ? dataType - kArrayTypeOffset : dataType; }
-
 std::u16string_view View(const CString& text) {
   return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
 }
@@ -46,7 +42,7 @@ CString AddressOf(const CScanTag& record) {
 }  // namespace
 
 bool AttachSysMonTag(CScanTag& record) {
-  int dataType = ElementType(record.dataType);
+  int dataType = nx::kit::ScalarType(record.dataType);
   int access = record.access;
   const CString address = AddressOf(record);
   if (CheckAddressFields(address, dataType, access) != kAddressValid) {
@@ -135,7 +131,7 @@ void CSysMonCollector::ReadValues(std::span<CScanTag* const> batch, std::span<co
   for (std::size_t i = 0; i < batch.size(); ++i) {
     CScanTag& record = *batch[i];
     auto& fields = TagFields<SysMonTagFields>(record);
-    const bool isLong = ElementType(record.dataType) == DATATYPE_LONG;
+    const bool isLong = nx::kit::ScalarType(record.dataType) == DATATYPE_LONG;
     PDH_FMT_COUNTERVALUE value{};
     // A counter that could not be added reports why the add refused it.
     value.CStatus = static_cast<DWORD>(addStatus[i] == PDH_CSTATUS_VALID_DATA ? kNoStatus : addStatus[i]);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
+#include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_packing.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -111,6 +114,49 @@ TEST(RequestPacking, KeepsEachRequestWithinItsBudget) {
   EXPECT_EQ(packer.Bytes(), 12u);
   packer.Reset();
   EXPECT_TRUE(packer.Add(20));
+}
+
+TEST(BitWrite, SetsOrClearsTheMaskedBits) {
+  struct Case {
+    std::uint16_t word;
+    std::uint64_t mask;
+    bool on;
+    std::uint16_t written;
+  };
+  const Case cases[] = {
+      {0x0000, 0x0001, true, 0x0001},  {0xFFFF, 0x8000, false, 0x7FFF}, {0x1234, 0x0004, true, 0x1234 | 0x0004},
+      {0x1234, 0x0010, false, 0x1224}, {0x00F0, 0x0110, true, 0x01F0},  {0x1234, 0, true, 0x1234},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithBit(c.word, c.mask, c.on), c.written) << c.word << " " << c.mask;
+  EXPECT_EQ(WithBit(std::uint8_t{0x80}, 0x80, false), 0);
+  EXPECT_EQ(WithBit(std::uint32_t{0}, 0x80000000u, true), 0x80000000u);
+}
+
+TEST(BitWrite, TakesTheWordFromValidBlockDataElseReadsFirst) {
+  const std::array<std::uint8_t, 4> block{0x12, 0x34, 0x56, 0x78};
+  struct Case {
+    bool lastReadGood;
+    bool isArray;
+    const void* data;
+    bool fromBlock;
+  };
+  const Case cases[] = {
+      {true, false, block.data(), true},
+      {false, false, block.data(), false},  // the block's last read failed: its data is stale
+      {true, false, nullptr, false},        // no block data
+      {true, true, block.data(), false},    // an array's data is its own value
+  };
+  for (const Case& c : cases) {
+    CScanTag record;
+    record.flags.lastReadGood = c.lastReadGood;
+    record.flags.isArray = c.isArray;
+    const auto word = ValidBlockWord(record, c.data, 2);
+    ASSERT_EQ(word.has_value(), c.fromBlock);
+    if (word) {
+      EXPECT_EQ(word->data(), block.data());
+      EXPECT_EQ(word->size(), 2u);
+    }
+  }
 }
 
 }  // namespace

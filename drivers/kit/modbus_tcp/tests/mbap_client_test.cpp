@@ -46,7 +46,7 @@ class Owner final : public MbapClientOwner {
   driver_test::Recorder<Bytes> responses;
   driver_test::Recorder<std::uint32_t> bindFailures;
   std::mutex mutex;
-  std::uint32_t adapter = kNoAdapter;
+  std::uint32_t adapter = kit::kNoAdapter;
   MbapClient* client = nullptr;
   MbapDestination destination;
   int chained = 0;

@@ -176,4 +176,72 @@ TEST(DeviceIdText, ReadsTheLeadingIntegerAsAtoiDoes) {
   for (const auto& [text, value] : cases) EXPECT_EQ(LeadingInteger(text), value) << Narrow(text);
 }
 
+TEST(DeviceIdText, ReadsBracketedRoutePaths) {
+  struct Case {
+    std::u16string_view text;
+    std::optional<std::u16string_view> normal;  // nothing: refused
+    std::u16string_view rest;                   // what stays unread
+  };
+  const Case cases[] = {
+      {u"[4,2,10.1.1.2,1],0", u"[4,2,10.1.1.2,1]", u",0"},
+      {u"[ 4 , 2 , 010.1.1.2 , 00001 ]", u"[4,2,10.1.1.2,1]", u""},
+      {u"[255,65535]", u"[255,65535]", u""},
+      {u"[256,1]", std::nullopt, u"[256,1]"},
+      {u"[1,65536]", std::nullopt, u"[1,65536]"},
+      {u"[1,123456]", std::nullopt, u"[1,123456]"},
+      {u"[0.0.0.0,1]", std::nullopt, u"[0.0.0.0,1]"},
+      {u"[1.2.3,1]", std::nullopt, u"[1.2.3,1]"},
+      {u"[4,2,3]", std::nullopt, u"[4,2,3]"},
+      {u"[4]", std::nullopt, u"[4]"},
+      {u"[]", std::nullopt, u"[]"},
+      {u"[4,2", std::nullopt, u"[4,2"},
+      {u"4,2]", std::nullopt, u"4,2]"},
+  };
+  for (const Case& c : cases) {
+    TextCursor cursor(c.text);
+    const auto hops = ReadRoutePath(cursor);
+    ASSERT_EQ(hops.has_value(), c.normal.has_value()) << Narrow(c.text);
+    if (hops) {
+      EXPECT_EQ(FormatRoutePath(*hops), *c.normal) << Narrow(c.text);
+    }
+    EXPECT_EQ(cursor.Rest(), c.rest) << Narrow(c.text);
+  }
+  TextCursor cursor(u"[4,2,10.1.1.2,1]");
+  const auto hops = ReadRoutePath(cursor);
+  ASSERT_TRUE(hops && hops->size() == 2);
+  EXPECT_FALSE((*hops)[0].linkIsAddress);
+  EXPECT_EQ((*hops)[0].link, 4u);
+  EXPECT_TRUE((*hops)[1].linkIsAddress);
+  EXPECT_EQ((*hops)[1].link, 0x0A010102u);
+  EXPECT_EQ((*hops)[1].port, 1u);
+}
+
+TEST(DeviceIdText, ReadsAnAddressWithAFlagLetterBeforeIt) {
+  struct Case {
+    std::u16string_view text;
+    std::optional<std::u16string_view> normal;
+    bool flagged;
+  };
+  const Case cases[] = {
+      {u"A192.168.0.1", u"A192.168.0.1", true},
+      {u" a10. 0. 0.7", u"A10.0.0.7", true},
+      {u"10.0.0.7", u"10.0.0.7", false},
+      {u"B10.0.0.7", std::nullopt, false},
+      {u"A", std::nullopt, false},
+      {u"AA10.0.0.7", std::nullopt, false},
+      {u"A256.0.0.1", std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    TextCursor cursor(c.text);
+    const auto id = ReadFlaggedIpv4(cursor, u'a');
+    ASSERT_EQ(id.has_value(), c.normal.has_value()) << Narrow(c.text);
+    if (!id) {
+      EXPECT_EQ(cursor.Position(), 0u) << Narrow(c.text);
+      continue;
+    }
+    EXPECT_EQ(id->flagged, c.flagged) << Narrow(c.text);
+    EXPECT_EQ(FormatFlaggedIpv4(*id, u'a'), *c.normal) << Narrow(c.text);
+  }
+}
+
 }  // namespace

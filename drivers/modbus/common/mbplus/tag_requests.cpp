@@ -8,6 +8,7 @@
 
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/values/element_type.h"
 #include "drivers/modbus/common/mbplus/adapter_image.h"
 #include "drivers/modbus/common/mbplus/address_checks.h"
 #include "drivers/modbus/common/mbplus/layer.h"
@@ -23,7 +24,7 @@ constexpr std::size_t kGlobalDataBytes = kMbxGlobalDataBytes;
 
 // The write value in the node's words (host order); 0 bytes when it does not go into them.
 std::size_t EncodeWords(CScanTag& record, const nx::kit::WordOrder& order, std::span<std::uint8_t> words) {
-  const auto type = static_cast<DATATYPE>(BaseType(record));
+  const auto type = nx::kit::ElementType(record);
   if (!record.flags.isArray) {
     const std::size_t bytes = nx::kit::RegisterValueBytes(type);
     if (bytes == 0 || bytes > words.size() ||
@@ -45,12 +46,9 @@ std::size_t EncodeWords(CScanTag& record, const nx::kit::WordOrder& order, std::
 
 }  // namespace
 
-int BaseType(const CScanTag& record) {
-  const int type = record.dataType;
-  return type >= 20 ? type - 20 : type;
+bool IsString(const CScanTag& record) {
+  return nx::kit::ElementType(record) == DATATYPE_STRING && !record.flags.isArray;
 }
-
-bool IsString(const CScanTag& record) { return BaseType(record) == DATATYPE_STRING && !record.flags.isArray; }
 
 std::size_t ArrayElements(const CScanTag& record) {
   return std::size_t{std::max<WORD>(record.arrayRows, 1)} * std::max<WORD>(record.arrayColumns, 1);
@@ -82,7 +80,7 @@ std::vector<std::uint8_t> WriteTextRegisters(CScanTag& record, bool lowByteFirst
 bool DecodeArrayInto(CScanTag& record, std::span<const std::uint8_t> wire, const nx::kit::WordOrder& order) {
   auto* elements = static_cast<BYTE*>(FwGetTagData(&record));
   const std::size_t count = ArrayElements(record);
-  const auto type = static_cast<DATATYPE>(BaseType(record));
+  const auto type = nx::kit::ElementType(record);
   const std::size_t size = count * std::max<std::size_t>(GetDataTypeSize(type), 2);
   return elements != nullptr &&
          nx::kit::DecodeArray(type, wire, type == DATATYPE_BOOLEAN ? nx::kit::WordOrder{} : order, count,
@@ -329,7 +327,7 @@ int CMbpGlobalDataRequests::Serve(CMbpChannel& channel, CScanTag& record, const 
   data[0] = static_cast<std::uint8_t>(words);
   data[1] = static_cast<std::uint8_t>(words >> 8);
   if (record.flags.isArray) {
-    const auto type = static_cast<DATATYPE>(BaseType(record));
+    const auto type = nx::kit::ElementType(record);
     const std::size_t count = ArrayElements(record);
     const std::size_t need = count * nx::kit::RegisterValueBytes(type) / 2;
     auto* elements = static_cast<BYTE*>(FwGetTagData(&record));

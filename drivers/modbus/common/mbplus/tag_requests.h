@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/contract/device.h"
+#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/protocols/modbus/server.h"
 #include "drivers/vallib_3/tag_fields.h"
@@ -24,8 +25,6 @@ class CMbpLayer;
 class MbpAdapterImage;
 struct MbpTransaction;
 
-// The record's type without the array flag (20 above the element's type).
-int BaseType(const CScanTag& record);
 // A single string (a string array is an array).
 bool IsString(const CScanTag& record);
 // The elements of an array tag, rows times columns: its data size counts registers (or
@@ -96,7 +95,7 @@ void LayOutShape(TagLayout<Fields>& layout, const Address& a, int dataType, int 
   if (layout.dataSize == 0) layout.dataSize = 2;
   if (a.slavePath == 0) {
     layout.blockable = true;
-    layout.blockKey = (static_cast<DWORD>(driverNumber) * areasPerDevice + a.area) * 65536 + a.blockStart;
+    layout.blockKey = nx::kit::BlockKey(driverNumber, a.area, a.blockStart, areasPerDevice);
     layout.blockOffset = a.byteOffset;
   }
 }

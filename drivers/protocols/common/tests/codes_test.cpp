@@ -6,6 +6,7 @@
 
 #include "drivers/protocols/common/bcd.h"
 #include "drivers/protocols/common/bits.h"
+#include "drivers/protocols/common/byte_stuffing.h"
 #include "drivers/protocols/common/checksums.h"
 #include "drivers/protocols/common/register_text.h"
 #include "drivers/protocols/common/word_order.h"
@@ -37,6 +38,63 @@ TEST(Checksums, DleDoublingRoundTripsAndRefusesALoneMarker) {
   EXPECT_FALSE(UndoubleMarkers(Bytes{0x41, 0x10}));
   EXPECT_FALSE(UndoubleMarkers(Bytes{0x10, 0x03}));
   EXPECT_EQ(DoubleMarkers(Bytes{0x1B, 0x00}, 0x1B), (Bytes{0x1B, 0x1B, 0x00}));
+}
+
+TEST(Checksums, RotatingXorInBothDirections) {
+  struct Case {
+    Bytes bytes;
+    XorRotation rotation;
+    std::uint8_t check;
+  };
+  const Case cases[] = {
+      {{}, XorRotation::LeftAfterXor, 0x00},
+      {{0x80}, XorRotation::LeftAfterXor, 0x01},
+      {{0x01, 0x01}, XorRotation::LeftAfterXor, 0x06},  // 01 -> 02; 03 -> 06
+      {{0x81, 0x00}, XorRotation::LeftAfterXor, 0x06},  // 81 -> 03; 03 -> 06
+      {{0x01}, XorRotation::RightBeforeXor, 0x01},
+      {{0x01, 0x00}, XorRotation::RightBeforeXor, 0x80},
+      {{0x03, 0x01}, XorRotation::RightBeforeXor, 0x80},  // 03; 81 ^ 01
+      {{0xFF, 0xFF, 0xFF}, XorRotation::RightBeforeXor, 0xFF},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RotatingXor(c.bytes, c.rotation), c.check);
+}
+
+TEST(Stuffing, DoublesASetOfBytesAndInsertsAfterAMarker) {
+  const Bytes set{0xF1, 0x59};
+  struct Case {
+    Bytes plain;
+    Bytes doubled;
+  };
+  const Case doubling[] = {
+      {{}, {}},
+      {{0x01, 0xF1, 0x59, 0x02}, {0x01, 0xF1, 0xF1, 0x59, 0x59, 0x02}},
+      {{0x59}, {0x59, 0x59}},
+      {{0x10}, {0x10}},
+  };
+  for (const Case& c : doubling) {
+    EXPECT_EQ(DoubleBytes(c.plain, set), c.doubled);
+    EXPECT_EQ(UndoubleBytes(c.doubled, set), c.plain);
+  }
+  EXPECT_FALSE(UndoubleBytes(Bytes{0xF1, 0x59}, set));
+  EXPECT_FALSE(UndoubleBytes(Bytes{0x00, 0xF1}, set));
+
+  struct Stuffed {
+    Bytes plain;
+    std::size_t from;
+    Bytes stuffed;
+  };
+  const Stuffed stuffing[] = {
+      {{0x7E, 0x31, 0x7E, 0x32}, 1, {0x7E, 0x31, 0x7E, 0x00, 0x32}},
+      {{0x7E, 0x7E}, 0, {0x7E, 0x00, 0x7E, 0x00}},
+      {{0x7E}, 1, {0x7E}},
+      {{0x31, 0x7E}, 1, {0x31, 0x7E, 0x00}},
+  };
+  for (const Stuffed& c : stuffing) {
+    EXPECT_EQ(StuffAfterMarker(c.plain, 0x7E, 0x00, c.from), c.stuffed);
+    EXPECT_EQ(UnstuffAfterMarker(c.stuffed, 0x7E, 0x00, c.from), c.plain);
+  }
+  EXPECT_FALSE(UnstuffAfterMarker(Bytes{0x7E, 0x31, 0x7E}, 0x7E, 0x00, 1));
+  EXPECT_FALSE(UnstuffAfterMarker(Bytes{0x7E, 0x31, 0x7E, 0x32}, 0x7E, 0x00, 1));
 }
 
 TEST(Bcd, ConvertsWithinItsDigitsAndRefusesTheRest) {
@@ -74,6 +132,24 @@ TEST(WordOrders, LayOutA32BitValueByEachOrder) {
   PutU32(0x11223344, {.highByteFirst = false, .lowWordFirst = true}, wire);
   EXPECT_EQ(wire, (std::array<std::uint8_t, 4>{0x44, 0x33, 0x22, 0x11}));
   EXPECT_EQ(GetU32(wire, {.highByteFirst = false, .lowWordFirst = true}), 0x11223344u);
+}
+
+TEST(WordOrders, FromOptionBits) {
+  constexpr WordOrderBits kBits{.highByteFirst = 1u << 2, .lowWordFirst = 1u << 1, .lowDwordFirst = 1u << 7};
+  struct Case {
+    std::uint32_t options;
+    bool highByteFirst, lowWordFirst, lowDwordFirst;
+  };
+  const Case cases[] = {
+      {0, false, false, false},      {1u << 2, true, false, false}, {1u << 1, false, true, false},
+      {1u << 7, false, false, true}, {0x86, true, true, true},      {0xFFFFFFF9u, false, false, true},
+  };
+  for (const Case& c : cases) {
+    const WordOrder order = WordOrderFromBits(c.options, kBits);
+    EXPECT_EQ(order.highByteFirst, c.highByteFirst) << c.options;
+    EXPECT_EQ(order.lowWordFirst, c.lowWordFirst) << c.options;
+    EXPECT_EQ(order.lowDwordFirst, c.lowDwordFirst) << c.options;
+  }
 }
 
 TEST(RegisterText, HighOrLowByteFirst) {

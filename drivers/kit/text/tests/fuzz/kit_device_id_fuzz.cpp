@@ -1,6 +1,7 @@
 // The device-ID readers on arbitrary text: the first byte and the length choose the rules, the
-// rest is the text (as UTF-16 code units, two bytes each). A valid dotted address reads back from its
-// normal form as the same address; a refused read leaves the cursor where it was.
+// rest is the text (as UTF-16 code units, two bytes each). A valid dotted address, routing path
+// or flagged address reads back from its normal form as the same; a refused read leaves the
+// cursor where it was.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,6 +46,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const auto unit = ReadUnitSuffix(cursor, {.blanks = (choice & 0x40) != 0, .highest = 255});
   if (unit && *unit > 255) __builtin_trap();
+  TextCursor pathCursor(text);
+  if (const auto hops = ReadRoutePath(pathCursor)) {
+    const std::u16string normal = FormatRoutePath(*hops);
+    TextCursor again(normal);
+    const auto reread = ReadRoutePath(again);
+    if (!reread || !again.AtEnd() || FormatRoutePath(*reread) != normal) __builtin_trap();
+  } else if (pathCursor.Position() != 0) {
+    __builtin_trap();
+  }
+  TextCursor flaggedCursor(text);
+  if (const auto id = ReadFlaggedIpv4(flaggedCursor, u'A', rules)) {
+    const std::u16string normal = FormatFlaggedIpv4(*id, u'A');
+    TextCursor again(normal);
+    const auto reread = ReadFlaggedIpv4(again, u'A');
+    if (!reread || reread->flagged != id->flagged || reread->address != id->address) __builtin_trap();
+  } else if (flaggedCursor.Position() != 0) {
+    __builtin_trap();
+  }
   const auto station = ParseStation(text, 1, (choice & 0x80) != 0 ? 999 : 255);
   if (station && (*station < 1 || *station > 999)) __builtin_trap();
   return 0;
