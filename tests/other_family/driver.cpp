@@ -16,6 +16,7 @@
 #include "drivers/kit/values/register_values.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/driver_info_name.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -61,27 +62,24 @@ const RegisterDialect g_dialect;
 
 }  // namespace
 
-int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  SetDriverInfoName(info->szName, u"Other Family Registers");
-  info->dwInterfaceType = kInterfaceEthernet;
-  info->dwMaxChannels = kMaxChannels;
-  info->dwNumModels = 1;
-  info->dwBlockBufferSize = 2;
-  return 1;
+constexpr WCHAR kDriverName[] = u"Other Family Registers";
+constexpr WCHAR kModelName[] = u"Registers";
+
+bool FillModel(int index, CModelInfo& info) {
+  if (index != 0) return false;
+  info.SetName(kModelName);
+  info.SetIDType(CModelInfo::IDTYPE_STRING);
+  info.SetDefStringID(u"255.255.255.255");
+  info.SetMaxDevices(16);
+  return true;
 }
 
-int drv_GetModelIndex(const WCHAR* modelName) {
-  return modelName != nullptr && std::u16string_view(modelName) == u"Registers" ? 0 : -1;
-}
-
-int drv_GetModelInfo(int index, CModelInfo* info) {
-  if (index != 0 || info == nullptr) return 0;
-  info->SetName(u"Registers");
-  info->SetIDType(CModelInfo::IDTYPE_STRING);
-  info->SetDefStringID(u"255.255.255.255");
-  info->SetMaxDevices(16);
-  return 1;
-}
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(kDriverName, kDriverName, u"drv_other_family_registers"),
+    .identity = {.fixedName = kDriverName, .fixedFamily = kDriverName},
+    .port = {.interfaceType = kInterfaceEthernet, .maxChannels = kMaxChannels, .blockBufferSize = 2},
+    .models = {.count = 1, .index = SingleModelIndex<kModelName>, .fill = FillModel},
+    .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   return nx::modbus::NormalizeIpv4DeviceId(deviceId) ? 1 : 0;
@@ -112,17 +110,6 @@ int drv_ParseTagAddress(CScanTag* record) {
   return 1;
 }
 
-CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
-CCustomProp* drv_CreateDeviceCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
-void drv_GetRuntimeFileDependencies(CStringArray*) {}
-
-void drv_Start() {
-  g_channels.Clear();
-  g_peerPort = static_cast<std::uint16_t>(FwReadRegistryDword(u"PeerPort", kDefaultPort));
-}
-
-void drv_Stop() { g_channels.Clear(); }
+void drv_Start() { g_peerPort = static_cast<std::uint16_t>(FwReadRegistryDword(u"PeerPort", kDefaultPort)); }
 
 NX_MODBUS_TCP_SLOT_HOOKS(g_channels, g_dialect)

@@ -88,7 +88,8 @@ std::optional<Request> BuildTcpRead(const CScanTag& record, std::uint16_t start)
 
 bool NeedsReadBeforeWrite(CScanTag& record) {
   ModbusTcpFields& fields = TcpFieldsOf(record);
-  const bool needed = fields.readBeforeBitWrite && fields.bitMask != 0 && nx::kit::ElementType(record) == DATATYPE_BOOLEAN &&
+  const bool needed = fields.readBeforeBitWrite && fields.bitMask != 0 &&
+                      nx::kit::ElementType(record) == DATATYPE_BOOLEAN &&
                       fields.writeFunction != fc::kWriteSingleCoil && fields.writeFunction != fc::kMaskWriteRegister;
   if (!needed) fields.readBeforeBitWrite = false;
   return needed;
