@@ -32,22 +32,22 @@ constexpr int kPairs = 5;
 constexpr std::uint8_t kRegisters = 10;
 
 // One read of ten holding registers at a time, as long as the benchmark asks.
-class Reads final : public mbplus::MbpRequestHandler {
+class Reads final : public nx::mbplus::MbpRequestHandler {
  public:
   explicit Reads(CDevice& device) : m_device(device) {}
-  bool Dispatch(mbplus::CMbpChannel&, mbplus::MbpTransaction& tx) override {
+  bool Dispatch(nx::mbplus::CMbpChannel&, nx::mbplus::MbpTransaction& tx) override {
     if (!m_wanted.exchange(false)) return false;
     tx.device = &m_device;
     tx.request = {0, 3, 0, 0, 0, kRegisters};
     tx.length = 6;
     return true;
   }
-  void PathNotOpen(mbplus::CMbpChannel&, mbplus::MbpTransaction&) override { ++failed; }
-  mbplus::ReplyStep OnReply(mbplus::CMbpChannel&, mbplus::MbpTransaction& tx) override {
+  void PathNotOpen(nx::mbplus::CMbpChannel&, nx::mbplus::MbpTransaction&) override { ++failed; }
+  nx::mbplus::ReplyStep OnReply(nx::mbplus::CMbpChannel&, nx::mbplus::MbpTransaction& tx) override {
     if (tx.replyLength == 2u + 2 * kRegisters) ++done;
-    return mbplus::ReplyStep::Done;
+    return nx::mbplus::ReplyStep::Done;
   }
-  void FailRequest(mbplus::CMbpChannel&, mbplus::MbpTransaction&) override { ++failed; }
+  void FailRequest(nx::mbplus::CMbpChannel&, nx::mbplus::MbpTransaction&) override { ++failed; }
 
   void Want() { m_wanted = true; }
   std::atomic<long> done{0};
@@ -86,7 +86,7 @@ void NetlibReadsBesideLibmodbus(benchmark::State& state) {
   {
     Device device;
     Reads reads(device);
-    mbplus::CMbpLayer layer(mbplus::LayerProfile{.slavePaths = 0});
+    nx::mbplus::CMbpLayer layer(nx::mbplus::LayerProfile{.slavePaths = 0});
     layer.SetRequestHandler(&reads);
     std::unique_ptr<modbus_t, void (*)(modbus_t*)> client(modbus_new_tcp("127.0.0.1", server.Port()), modbus_free);
     if (!layer.Start(NX_MBPLUS_BENCH_FOLDER, {}) || layer.CreateChannel(nullptr, nullptr) != 0 || client == nullptr ||

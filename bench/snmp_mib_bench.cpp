@@ -29,8 +29,8 @@ constexpr int kModules = 200;
 constexpr int kObjectsPerModule = 20;
 
 void GenerateSwitch(benchmark::State& state) {
-  snmp::SnmpDeviceSettings settings;
-  settings.snmpTemplate = snmp::kTemplateSwitch;
+  nx::snmp::SnmpDeviceSettings settings;
+  settings.snmpTemplate = nx::snmp::kTemplateSwitch;
   settings.snmpPortCount = 99;
   settings.trapEnabled = 1;
   settings.networkAnalystEnabled = 1;
@@ -40,7 +40,7 @@ void GenerateSwitch(benchmark::State& state) {
   for (auto _ : state) {
     container.Empty();
     nx::kit::TagBuilder builder(container);
-    benchmark::DoNotOptimize(snmp::GenerateSnmpTags(settings, nullptr, builder));
+    benchmark::DoNotOptimize(nx::snmp::GenerateSnmpTags(settings, nullptr, builder));
   }
   state.counters["tags"] = container.GetCount();
 }
@@ -102,7 +102,7 @@ BENCHMARK(StartNetSnmpReadAllMibs)->Unit(benchmark::kMillisecond);
 void StartOwnIndex(benchmark::State& state) {
   const std::u16string folder = nx::paths::FromOs(TheRepository().Folder().string());
   for (auto _ : state) {
-    snmp::CMibParser parser;
+    nx::snmp::CMibParser parser;
     parser.SetMibDirectory(folder);
     parser.InitMibTree();
     benchmark::DoNotOptimize(parser.ModuleFiles().size());
@@ -114,7 +114,7 @@ BENCHMARK(StartOwnIndex)->Unit(benchmark::kMillisecond);
 void OwnParserReadsEveryModule(benchmark::State& state) {
   const std::u16string folder = nx::paths::FromOs(TheRepository().Folder().string());
   for (auto _ : state) {
-    snmp::CMibParser parser;
+    nx::snmp::CMibParser parser;
     parser.SetMibDirectory(folder);
     parser.InitMibTree();
     for (const auto& [name, path] : parser.ModuleFiles()) parser.ReadModule(name);

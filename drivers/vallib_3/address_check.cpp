@@ -34,32 +34,32 @@ CString MessageFor(int code, const CString& address, int dataType, CDevice* devi
   CString message;
   switch (code) {
     case kAddressBadDataType:
-      message.Format(Text(framework_strings::kAddressBadDataType), DataTypeName(static_cast<DATATYPE>(dataType)),
+      message.Format(Text(nx::framework_strings::kAddressBadDataType), DataTypeName(static_cast<DATATYPE>(dataType)),
                      address);
       break;
     case kAddressReadOnly:
-      message.Format(Text(framework_strings::kAddressReadOnly), address);
+      message.Format(Text(nx::framework_strings::kAddressReadOnly), address);
       break;
     case kAddressModelNotServed:
-      message.Format(Text(framework_strings::kModelNotSupported), ModelOf(device));
+      message.Format(Text(nx::framework_strings::kModelNotSupported), ModelOf(device));
       break;
     case kAddressOutOfRange:
-      message.Format(Text(framework_strings::kAddressOutOfRange), address);
+      message.Format(Text(nx::framework_strings::kAddressOutOfRange), address);
       break;
     case kAddressNotSupportedByModel:
-      message.Format(Text(framework_strings::kAddressNotSupportedByModel), address, ModelOf(device));
+      message.Format(Text(nx::framework_strings::kAddressNotSupportedByModel), address, ModelOf(device));
       break;
     case kAddressBadArraySize:
-      message.Format(Text(framework_strings::kArraySizeOutOfRange), address);
+      message.Format(Text(nx::framework_strings::kArraySizeOutOfRange), address);
       break;
     case kAddressNoArrays:
-      message.Format(Text(framework_strings::kNoArrays), address);
+      message.Format(Text(nx::framework_strings::kNoArrays), address);
       break;
     case kAddressMissing:
-      message = Text(framework_strings::kAddressMissing);
+      message = Text(nx::framework_strings::kAddressMissing);
       break;
     default:
-      message.Format(Text(framework_strings::kAddressSyntaxError), address);
+      message.Format(Text(nx::framework_strings::kAddressSyntaxError), address);
       break;
   }
   return message;
@@ -78,7 +78,7 @@ int CheckAddress(CDevice* device, CString& address, int& dataType, int& access, 
 
 // Shows the message with an offer of the model's help; Yes opens it.
 void OfferHelp(CDriverModule& module, CString& message, CDevice* device) {
-  message += Text(framework_strings::kOfferAddressHelp);
+  message += Text(nx::framework_strings::kOfferAddressHelp);
   if (module.MessageBox(message, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   const int modelIndex = DescribedModelIndex(ModelOf(device));
   module.ShowHelp(kModelHelpCommand, static_cast<DWORD>(modelIndex) + kModelHelpContextBase);

@@ -14,7 +14,7 @@ void FwUpdateDeviceErrorState(CDevice* device, bool error, bool report) {
   if (!changed || !error || !report) return;
   CString name;
   device->GetQualifiedName(name);
-  FwLogMessage(framework_strings::kDeviceNotResponding, static_cast<const WCHAR*>(name));
+  FwLogMessage(nx::framework_strings::kDeviceNotResponding, static_cast<const WCHAR*>(name));
 }
 
 void FwSetDeviceError(CScanTag* record, bool error, bool report) {

@@ -155,7 +155,7 @@ void CDriverModule::StopTimer() {
   // The thread is stuck in a call that does not return. It runs this module's code and
   // uses this object when it resumes, so the module must never be unloaded: take one more
   // reference on it, which nobody releases.
-  FwLogMessage(framework_strings::kInternalError, u"drivermodule", __LINE__, static_cast<int>(ERROR_TIMEOUT));
+  FwLogMessage(nx::framework_strings::kInternalError, u"drivermodule", __LINE__, static_cast<int>(ERROR_TIMEOUT));
   LoadLibrary(nx::resources::ModuleFileName(m_instance).c_str());
 }
 

@@ -17,7 +17,7 @@ Result Guarded(Result onFailure, Call&& call, const char* callerName = __builtin
     return call();
   } catch (...) {
     const CString function(callerName);
-    FwLogMessage(framework_strings::kInternalError, static_cast<const WCHAR*>(function), callerLine,
+    FwLogMessage(nx::framework_strings::kInternalError, static_cast<const WCHAR*>(function), callerLine,
                  static_cast<int>(GetLastError()));
     return onFailure;
   }

@@ -46,7 +46,7 @@ CTableObj* OwningChannel(CTag* tag) {
 void HandOverFailedGeneration(CChannel* channel, CDevice* device) {
   CTagDatabaseContainer tags(kContainerGrowStep);
   CString message;
-  message.LoadString(framework_strings::kTagGenerationFailed);
+  message.LoadString(nx::framework_strings::kTagGenerationFailed);
   tags.SetDevice(device);
   tags.SetFailed(true);
   tags.SetMessageText(message);
@@ -131,14 +131,14 @@ NX_DRIVER_EXPORT int fn_Start(HINSTANCE, HWND) {
   try {
     StartDescribedDriver();
   } catch (...) {
-    FwLogMessage(framework_strings::kDriverFailedToInitialize);
+    FwLogMessage(nx::framework_strings::kDriverFailedToInitialize);
     return 0;
   }
   try {
     module->StartTimer();
   } catch (...) {
     StopDescribedDriver();
-    FwLogMessage(framework_strings::kDriverFailedToInitialize);
+    FwLogMessage(nx::framework_strings::kDriverFailedToInitialize);
     return 0;
   }
   if (g_versionPending.exchange(false)) module->LogText(module->GetVersionText(), kVersionEventType);

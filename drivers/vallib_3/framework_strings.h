@@ -4,7 +4,7 @@
 
 #include "platform/win/types.h"
 
-namespace framework_strings {
+namespace nx::framework_strings {
 
 inline constexpr UINT kFrameworkVersion = 1000;
 inline constexpr UINT kImportNotFound = 1001;
@@ -38,4 +38,4 @@ inline constexpr UINT kReceivedLengthMismatch = 2015;
 inline constexpr UINT kTagGenerationFailed = 2016;
 inline constexpr UINT kOfferAddressHelp = 3001;
 
-}  // namespace framework_strings
+}  // namespace nx::framework_strings

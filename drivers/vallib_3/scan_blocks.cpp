@@ -172,7 +172,7 @@ void CScanTagTable::RebuildBlock(CScanBlock& block) {
   record.scanRate = rate;
 
   if (!block.Reserve(length)) {
-    FwLogMessage(framework_strings::kInternalError, kRebuildModule, kRebuildLine, static_cast<int>(GetLastError()));
+    FwLogMessage(nx::framework_strings::kInternalError, kRebuildModule, kRebuildLine, static_cast<int>(GetLastError()));
     FwIllegalAddress(&record);
     return;
   }

@@ -1,5 +1,5 @@
 // The message a driver logs when drv_ParseTagAddress refuses a tag: "Address '<address>' is
-// not valid on device '<device>'." (framework_strings::kAddressNotValid).
+// not valid on device '<device>'." (nx::framework_strings::kAddressNotValid).
 #pragma once
 
 #include "platform/win/types.h"

@@ -43,7 +43,7 @@ void FwCompleteWrite(CScanTag* record, bool success, bool logFailure, DWORD hand
     RequeuePendingRemoval(record);
   }
   if (!success && logFailure)
-    FwLogMessage(framework_strings::kUnableToWrite, static_cast<const WCHAR*>(address),
+    FwLogMessage(nx::framework_strings::kUnableToWrite, static_cast<const WCHAR*>(address),
                  static_cast<const WCHAR*>(deviceName));
   ChannelOf(record)->OnTagWrite(success);
 }

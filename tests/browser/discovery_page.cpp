@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
 
   CString id(u"127.0.0.1");
   const int chosen = wizard(nullptr, &channel, &device, id);
-  const snmp::SnmpDeviceSettings settings = static_cast<snmp::CSnmpDeviceProp*>(device.CustomProp())->Get();
+  const nx::snmp::SnmpDeviceSettings settings = static_cast<nx::snmp::CSnmpDeviceProp*>(device.CustomProp())->Get();
   std::printf("chosen: %d %s protocol=%d version=%d port=%d\n", chosen,
               nx::text::Utf16ToUtf8(static_cast<const WCHAR*>(id)).c_str(), settings.snmpProtocol, settings.snmpVersion,
               settings.snmpPort);

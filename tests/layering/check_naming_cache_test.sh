@@ -74,5 +74,17 @@ cmake -S "$work/clone" -B "$work/clone/build/debug" -G Ninja >/dev/null
 status=0; "$work/clone/scripts/check-naming" > "$work/out" 2>&1 || status=$?
 expect "0 files analysed, 2 unchanged" 0 $status
 
+# A driver's namespace outside nx:: fails the check (a test's namespace does not).
+mkdir -p "$tree/drivers/fam/drv/tests"
+printf 'namespace nx::fam {\nnamespace pages {\n}  // namespace pages\n}  // namespace nx::fam\n' > "$tree/drivers/fam/drv/good.h"
+printf 'namespace fam_test {\n}  // namespace fam_test\n' > "$tree/drivers/fam/drv/tests/case.h"
+git -C "$tree" add drivers
+status=0; check || status=$?
+expect "0 files analysed" 0 $status
+printf 'namespace fam::pages {\n}  // namespace fam::pages\n' > "$tree/drivers/fam/drv/bad.h"
+git -C "$tree" add drivers
+status=0; check || status=$?
+expect "drivers/fam/drv/bad.h:1: namespace fam::pages is outside nx::" 1 $status
+
 [ "$failures" -eq 0 ] && echo "check-naming cache: all cases passed"
 exit "$failures"

@@ -11,8 +11,8 @@ namespace strings = nx::cardnet::strings;
 namespace card = nx::cardnet::card_messages;
 
 constexpr nx::resources::StringEntry kStrings[] = {
-    {framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
-    {framework_strings::kPageInUse, u"Items on this page may not be changed while the driver is processing tags."},
+    {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
+    {nx::framework_strings::kPageInUse, u"Items on this page may not be changed while the driver is processing tags."},
     {strings::kBadXmlNetwork,
      u"The XML File contains an invalid Network value for Card Type %s. Setting Defualt Network."},
     {strings::kBadXmlBaudRate, u"The XML File contains invalid Baud Rate for Card Type %s"},

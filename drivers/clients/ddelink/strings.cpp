@@ -10,7 +10,7 @@ namespace {
 namespace strings = nx::ddelink::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
-    {framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
+    {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {strings::kInitializeFailed, u"DDEML failed to initialize."},
     {strings::kConnectFailed, u"Failed to connect server '%s' topic '%s'."},
     {strings::kDataError, u"DDE data error on server '%s', topic '%s', item  '%s' detected."},

@@ -9,7 +9,7 @@ namespace {
 namespace strings = nx::opclink::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
-    {framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
+    {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {strings::kConnectFailed, u"Failed to connect to server on channel '%s'."},
     {strings::kReconnectShutdown, u"Reconnecting server on channel '%s' due to shutdown notification."},
     {strings::kReconnectWatchdog, u"Reconnecting server on channel '%s' due to watchdog failure on device '%s'."},

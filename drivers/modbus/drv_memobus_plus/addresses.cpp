@@ -7,11 +7,11 @@
 #include "drivers/protocols/modbus/memobus.h"
 #include "platform/mfc/cstring.h"
 
-namespace memobus_plus {
+namespace nx::memobus_plus {
 namespace {
 
 // The steps of parsing and checking the drivers on the network layer share.
-using namespace mbplus::address;
+using namespace nx::mbplus::address;
 
 namespace mfc = nx::modbus::memobus::fc;
 namespace relay = nx::modbus::memobus::relay;
@@ -251,4 +251,4 @@ std::u16string NormalForm(const MemobusAddress& r, int dataType) {
   return {static_cast<const WCHAR*>(shown), static_cast<std::size_t>(shown.GetLength())};
 }
 
-}  // namespace memobus_plus
+}  // namespace nx::memobus_plus

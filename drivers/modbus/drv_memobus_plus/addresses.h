@@ -14,17 +14,17 @@
 #include "drivers/modbus/common/mbplus/address_text.h"
 #include "drivers/modbus/drv_memobus_plus/settings.h"
 
-namespace memobus_plus {
+namespace nx::memobus_plus {
 
-namespace check = mbplus::check;
+namespace check = nx::mbplus::check;
 
 // The area codes the scan tags carry: those of the network layer, then this driver's own.
 namespace area {
-using mbplus::area::kCoils;
-using mbplus::area::kGlobalData;
-using mbplus::area::kHoldingRegisters;
-using mbplus::area::kInputRegisters;
-using mbplus::area::kInputs;
+using nx::mbplus::area::kCoils;
+using nx::mbplus::area::kGlobalData;
+using nx::mbplus::area::kHoldingRegisters;
+using nx::mbplus::area::kInputRegisters;
+using nx::mbplus::area::kInputs;
 inline constexpr std::uint16_t k7Registers = 6;
 inline constexpr std::uint16_t kDCoils = 7;
 inline constexpr std::uint16_t kRRegisters = 8;
@@ -35,9 +35,9 @@ inline constexpr std::uint16_t kP = 12;
 inline constexpr std::uint16_t kM = 13;
 }  // namespace area
 
-using mbplus::kAccessNotStated;
-using mbplus::kAccessReadOnly;
-using mbplus::kAccessReadWrite;
+using nx::mbplus::kAccessNotStated;
+using nx::mbplus::kAccessReadOnly;
+using nx::mbplus::kAccessReadWrite;
 
 enum class AreaKind : std::uint8_t { Bits, Relays, Registers, GlobalData };
 
@@ -69,7 +69,7 @@ struct AddressContext {
 };
 
 // The parse record: the fields of every driver on the layer and the device's block sizes.
-struct MemobusAddress : mbplus::AddressRecord {
+struct MemobusAddress : nx::mbplus::AddressRecord {
   std::int32_t coilBlock = 0;
   std::int32_t registerBlock = 0;
 };
@@ -96,4 +96,4 @@ int MemobusCheckGlobalDataAddress(MemobusAddress& record, int& dataType, int& ac
 // The normal form of an address the analysis accepted with `dataType`.
 std::u16string NormalForm(const MemobusAddress& record, int dataType);
 
-}  // namespace memobus_plus
+}  // namespace nx::memobus_plus

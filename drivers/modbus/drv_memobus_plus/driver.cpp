@@ -29,16 +29,16 @@
 
 namespace {
 
-namespace strings = memobus_plus::strings;
+namespace strings = nx::memobus_plus::strings;
 
 // The mailbox library under this driver's name, and the wrapper over the netlib library.
 constexpr char16_t kMailboxLibrary[] = u"memombxx.edl";
 constexpr char16_t kNetlibLibrary[] = u"memobus_netlib_shim.edl";
 
-constexpr mbplus::LayerProfile kProfile{
+constexpr nx::mbplus::LayerProfile kProfile{
     .slavePaths = 1,
     .libraries = {.hilscher = nullptr, .mailbox = kMailboxLibrary, .netlib = kNetlibLibrary},
-    .deviceRecords = memobus_plus::kMaxDevices,
+    .deviceRecords = nx::memobus_plus::kMaxDevices,
     .replyBytes = 255,
     .adapterNotOpened = strings::kMemobusAdapterNotOpened,
     .globalDataDisabled = strings::kGlobalDataDisabled,
@@ -46,8 +46,8 @@ constexpr mbplus::LayerProfile kProfile{
     .replyLayouts = nx::modbus::memobus::kMemobusReplyLayouts,
 };
 
-mbplus::CMbpLayer g_layer{kProfile};
-memobus_plus::CMemobusRequests g_requests{g_layer};
+nx::mbplus::CMbpLayer g_layer{kProfile};
+nx::memobus_plus::CMemobusRequests g_requests{g_layer};
 
 constexpr const WCHAR* kRuntimeFiles[] = {kMailboxLibrary, kNetlibLibrary};
 constexpr DWORD kAdapterWizardPage = 20181;
@@ -58,20 +58,20 @@ constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagChannelP
                                kDriverFlagTiming | kDriverFlagAutoDemotion;
 static_assert(kDriverFlags == 0x40198);
 
-memobus_plus::AddressContext ContextOf(CDevice* device) {
-  return mbplus::DeviceContext<memobus_plus::AddressContext>(device, memobus_plus::SettingsOf,
-                                                             memobus_plus::ModelIndex);
+nx::memobus_plus::AddressContext ContextOf(CDevice* device) {
+  return nx::mbplus::DeviceContext<nx::memobus_plus::AddressContext>(device, nx::memobus_plus::SettingsOf,
+                                                             nx::memobus_plus::ModelIndex);
 }
 
 }  // namespace
 
-mbplus::CMbpLayer& mbplus::DriverLayer() { return g_layer; }
+nx::mbplus::CMbpLayer& nx::mbplus::DriverLayer() { return g_layer; }
 
-const mbplus::DriverParts& mbplus::TheDriverParts() {
+const nx::mbplus::DriverParts& nx::mbplus::TheDriverParts() {
   static constexpr DriverParts kParts{
-      .newDeviceSettings = NewCustomProp<memobus_plus::CMemobusDeviceSettings>,
-      .assignChannelPage = memobus_plus::pages::AssignChannelPage,
-      .assignDevicePage = memobus_plus::pages::AssignDevicePage,
+      .newDeviceSettings = NewCustomProp<nx::memobus_plus::CMemobusDeviceSettings>,
+      .assignChannelPage = nx::memobus_plus::pages::AssignChannelPage,
+      .assignDevicePage = nx::memobus_plus::pages::AssignDevicePage,
   };
   return kParts;
 }
@@ -80,64 +80,64 @@ const mbplus::DriverParts& mbplus::TheDriverParts() {
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"Memobus Plus", u"Memobus Plus Driver", u"drv_memobus_plus"),
     .identity = {.name = strings::kDriverName, .driverId = 3260},
-    .port = {.interfaceType = kInterfaceCard, .maxChannels = mbplus::CMbpLayer::kSlots},
+    .port = {.interfaceType = kInterfaceCard, .maxChannels = nx::mbplus::CMbpLayer::kSlots},
     .pages = {.channel = {kAdapterWizardPage, kAdapterPropertyPage, 10101, 20101},
               .deviceWizardPages = 2,
               .channelWizardPages = 1,
               .device = {kAdapterWizardPage, kAdapterPropertyPage, 10102, 20102}},
     .flags = kDriverFlags,
-    .models = {.count = memobus_plus::kModelCount,
-               .index = [](const WCHAR* name) { return memobus_plus::ModelIndex(name); },
-               .fill = memobus_plus::FillModelInfo},
+    .models = {.count = nx::memobus_plus::kModelCount,
+               .index = [](const WCHAR* name) { return nx::memobus_plus::ModelIndex(name); },
+               .fill = nx::memobus_plus::FillModelInfo},
     .runtimeFiles = kRuntimeFiles};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  const auto path = memobus_plus::ParseRoutingPath(mbplus::TextOf(deviceId));
+  const auto path = nx::memobus_plus::ParseRoutingPath(nx::mbplus::TextOf(deviceId));
   if (!path) return 0;
-  deviceId = CString(memobus_plus::FormatRoutingPath(*path).c_str());
+  deviceId = CString(nx::memobus_plus::FormatRoutingPath(*path).c_str());
   return 1;
 }
 
 // The framework hands its own text to the check; a valid address is given back in its normal
 // form through it.
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  return mbplus::CheckAddressText(ContextOf(device), address, dataType, access, memobus_plus::MemobusAnalyzeAddress,
-                                  memobus_plus::NormalForm);
+  return nx::mbplus::CheckAddressText(ContextOf(device), address, dataType, access, nx::memobus_plus::MemobusAnalyzeAddress,
+                                  nx::memobus_plus::NormalForm);
 }
 
 void drv_Start() {
   const std::u16string module = nx::resources::ModuleFileName(FwGetResourceHandle());
   const auto options =
-      mbplus::LayerOptions::FromStored(0, FwReadRegistryDword(u"PacketDelay", static_cast<DWORD>(-1)), 0);
+      nx::mbplus::LayerOptions::FromStored(0, FwReadRegistryDword(u"PacketDelay", static_cast<DWORD>(-1)), 0);
   g_requests.Reset();
   g_layer.SetRequestHandler(&g_requests);
   g_layer.Start(nx::paths::Folder(module), options);
-  mbplus::MarkDriverStarted();
+  nx::mbplus::MarkDriverStarted();
 }
 
 // The driver has no tag import.
 void drv_AutoGenerateTagDatabase(int, CDevice*) {}
 
 int drv_ParseTagAddress(CScanTag* record) {
-  if (!mbplus::DriverStarted() || record == nullptr || record->tag == nullptr) return 0;
+  if (!nx::mbplus::DriverStarted() || record == nullptr || record->tag == nullptr) return 0;
   CDevice* device = record->device;
-  const memobus_plus::AddressContext context = ContextOf(device);
-  memobus_plus::MemobusAddress address;
-  if (!mbplus::AnalyzeTagAddress(*record, [&](const WCHAR* text, int& dataType, int& access) {
-        return memobus_plus::MemobusAnalyzeAddress(context, text, dataType, access, address) ==
-               memobus_plus::check::kValid;
+  const nx::memobus_plus::AddressContext context = ContextOf(device);
+  nx::memobus_plus::MemobusAddress address;
+  if (!nx::mbplus::AnalyzeTagAddress(*record, [&](const WCHAR* text, int& dataType, int& access) {
+        return nx::memobus_plus::MemobusAnalyzeAddress(context, text, dataType, access, address) ==
+               nx::memobus_plus::check::kValid;
       })) {
     return 0;
   }
   const int driverNumber = device != nullptr ? device->GetDriverNum() : 0;
-  memobus_plus::ApplyToRecord(memobus_plus::LayOutTag(address, record->dataType, driverNumber), *record);
-  if (address.area == memobus_plus::area::kGlobalData) g_layer.GlobalDataTagParsed();
+  nx::memobus_plus::ApplyToRecord(nx::memobus_plus::LayOutTag(address, record->dataType, driverNumber), *record);
+  if (address.area == nx::memobus_plus::area::kGlobalData) g_layer.GlobalDataTagParsed();
   return 1;
 }
 
 void drv_DecodeTagValue(int slot, CScanTag* record) {
-  mbplus::DecodeTagValue(slot, record, [record](std::span<const BYTE> data, CVariantValue& value) {
-    return memobus_plus::DecodeTagData(TagFields<memobus_plus::MemobusTagFields>(*record), record->dataType, data,
+  nx::mbplus::DecodeTagValue(slot, record, [record](std::span<const BYTE> data, CVariantValue& value) {
+    return nx::memobus_plus::DecodeTagData(TagFields<nx::memobus_plus::MemobusTagFields>(*record), record->dataType, data,
                                        value);
   });
 }

@@ -19,18 +19,18 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
-namespace memobus_plus {
+namespace nx::memobus_plus {
 namespace {
 
-using mbplus::AddressOf;
-using mbplus::ArrayElements;
-using mbplus::CMbpChannel;
-using mbplus::CompleteWrite;
-using mbplus::DeviceName;
-using mbplus::DeviceNameText;
-using mbplus::IsString;
-using mbplus::MbpTransaction;
-using mbplus::ReplyStep;
+using nx::mbplus::AddressOf;
+using nx::mbplus::ArrayElements;
+using nx::mbplus::CMbpChannel;
+using nx::mbplus::CompleteWrite;
+using nx::mbplus::DeviceName;
+using nx::mbplus::DeviceNameText;
+using nx::mbplus::IsString;
+using nx::mbplus::MbpTransaction;
+using nx::mbplus::ReplyStep;
 using nx::kit::ElementType;
 using nx::kit::WordOrder;
 using nx::modbus::Request;
@@ -40,9 +40,9 @@ MemobusTagFields& FieldsOf(CScanTag& record) { return TagFields<MemobusTagFields
 
 bool IsRelay(const MemobusTagFields& f) { return f.subArea != 0; }
 
-mbplus::ReadRange RangeOf(CScanTag& record) {
+nx::mbplus::ReadRange RangeOf(CScanTag& record) {
   const MemobusTagFields& f = FieldsOf(record);
-  return mbplus::ReadRangeOf(record, f.startAddress, IsBitArea(f.addressType),
+  return nx::mbplus::ReadRangeOf(record, f.startAddress, IsBitArea(f.addressType),
                              static_cast<std::uint32_t>(record.dataSize));
 }
 
@@ -62,7 +62,7 @@ bool Put(MbpTransaction& tx, const std::optional<Request>& request) {
   return true;
 }
 
-std::optional<Request> ReadRequest(CScanTag& record, mbplus::ReadRange range) {
+std::optional<Request> ReadRequest(CScanTag& record, nx::mbplus::ReadRange range) {
   const MemobusTagFields& f = FieldsOf(record);
   const auto start = static_cast<std::uint16_t>(range.start);
   const auto count = static_cast<std::uint16_t>(range.count);
@@ -101,7 +101,7 @@ std::optional<Request> WriteRequest(MbpTransaction& tx, CScanTag& record) {
   const std::uint16_t start = f.startAddress;
   tx.write = true;
   if (IsString(record)) {
-    const std::vector<std::uint8_t> bytes = mbplus::WriteTextRegisters(record, f.stringType == 2);
+    const std::vector<std::uint8_t> bytes = nx::mbplus::WriteTextRegisters(record, f.stringType == 2);
     return nx::modbus::WriteRegisters(f.writeFunction, start, bytes);
   }
   if (record.flags.isArray && type == DATATYPE_BOOLEAN) {
@@ -156,7 +156,7 @@ struct Shown {
 
 Shown ShownRange(CScanTag& record) {
   const MemobusTagFields& f = FieldsOf(record);
-  const mbplus::ReadRange range = RangeOf(record);
+  const nx::mbplus::ReadRange range = RangeOf(record);
   const AreaRow* row = AreaOfCode(f.addressType);
   const char16_t c = row != nullptr ? row->character : u'0';
   const int digit = c >= u'0' && c <= u'9' ? c - u'0' : 0;
@@ -173,8 +173,8 @@ Shown ShownRange(CScanTag& record) {
 // Logged once per tag until a good reply: the block, array or string the device refused.
 void ReportBadAddress(CScanTag& record, int code) {
   MemobusTagFields& f = FieldsOf(record);
-  if ((f.statusBits & mbplus::status::kBadAddressLogged) != 0) return;
-  f.statusBits |= mbplus::status::kBadAddressLogged;
+  if ((f.statusBits & nx::mbplus::status::kBadAddressLogged) != 0) return;
+  f.statusBits |= nx::mbplus::status::kBadAddressLogged;
   const Shown shown = ShownRange(record);
   const CString device = DeviceName(record);
   if (code == 0) {
@@ -192,26 +192,26 @@ bool DecodeInto(CScanTag& record, std::span<const std::uint8_t> wire) {
         nx::protocols::TextFromRegisters(wire, static_cast<std::size_t>(record.dataSize), f.stringType == 2).c_str());
     return true;
   }
-  if (record.flags.isArray) return mbplus::DecodeArrayInto(record, wire, RegisterOrder(f));
+  if (record.flags.isArray) return nx::mbplus::DecodeArrayInto(record, wire, RegisterOrder(f));
   return DecodeTagData(f, ElementType(record), wire, record.value);
 }
 
 // A data slave tag over the adapter's images (coils, inputs and both register tables): its
 // value read from them, or its write value stored in them; a tag whose place runs past the
 // images' end, an array of bits and a write of an array or a string fail.
-bool SlaveTag(CScanTag& record, mbplus::MbpAdapterImage& image, bool write) {
+bool SlaveTag(CScanTag& record, nx::mbplus::MbpAdapterImage& image, bool write) {
   MemobusTagFields& f = FieldsOf(record);
   using nx::modbus::Table;
-  const std::optional<Table> table = mbplus::ImageTableOf(f.addressType);
+  const std::optional<Table> table = nx::mbplus::ImageTableOf(f.addressType);
   if (!table) return false;
   const bool bits = *table == Table::Coils || *table == Table::DiscreteInputs;
   if (bits && record.flags.isArray) return false;
-  const mbplus::ImagePlace place = mbplus::SlaveImagePlace(record, *table, f.startAddress);
+  const nx::mbplus::ImagePlace place = nx::mbplus::SlaveImagePlace(record, *table, f.startAddress);
   if (!write) {
-    return mbplus::ReadSlaveImage(image, place, true,
+    return nx::mbplus::ReadSlaveImage(image, place, true,
                                   [&](std::span<const std::uint8_t> wire) { return DecodeInto(record, wire); });
   }
-  return mbplus::WriteSlaveImage(image, place, true, [&](std::vector<std::uint8_t>& wire) {
+  return nx::mbplus::WriteSlaveImage(image, place, true, [&](std::vector<std::uint8_t>& wire) {
     return !record.flags.isArray && !IsString(record) && EncodeTagData(f, ElementType(record), record.writeValue, wire);
   });
 }
@@ -222,12 +222,12 @@ int CMemobusRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransacti
   MemobusTagFields& f = FieldsOf(record);
   const bool write = record.flags.writeRequest;
   if (f.dataSlave != 0) {
-    mbplus::ServeSlaveRequest(m_layer, channel, record, write,
-                              [&](mbplus::MbpAdapterImage& image) { return SlaveTag(record, image, write); });
+    nx::mbplus::ServeSlaveRequest(m_layer, channel, record, write,
+                              [&](nx::mbplus::MbpAdapterImage& image) { return SlaveTag(record, image, write); });
     return 1;
   }
   if (f.addressType == area::kGlobalData) {
-    const mbplus::GlobalDataTag tag{.word = f.startAddress, .order = GlobalDataOrder(f), .statusBits = &f.statusBits};
+    const nx::mbplus::GlobalDataTag tag{.word = f.startAddress, .order = GlobalDataOrder(f), .statusBits = &f.statusBits};
     return m_globalData.Serve(channel, record, tag);
   }
   if (write) {
@@ -244,18 +244,18 @@ int CMemobusRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransacti
     }
     return 0;
   }
-  mbplus::ServeBlockMember(record, [&](std::span<const BYTE> data, CVariantValue& value) {
+  nx::mbplus::ServeBlockMember(record, [&](std::span<const BYTE> data, CVariantValue& value) {
     return DecodeTagData(f, ElementType(record), data, value);
   });
   return 1;
 }
 
 bool CMemobusRequests::Dispatch(CMbpChannel& channel, MbpTransaction& tx) {
-  return mbplus::DispatchRequests(channel, tx, [&](CScanTag& record) { return Serve(channel, record, tx); });
+  return nx::mbplus::DispatchRequests(channel, tx, [&](CScanTag& record) { return Serve(channel, record, tx); });
 }
 
 void CMemobusRequests::PathNotOpen(CMbpChannel& channel, MbpTransaction& tx) {
-  if (m_layer.Kind() == mbplus::AdapterKind::Netlib && tx.device != nullptr && !tx.device->GetErrorState()) {
+  if (m_layer.Kind() == nx::mbplus::AdapterKind::Netlib && tx.device != nullptr && !tx.device->GetErrorState()) {
     const std::u16string id(channel.DeviceRecord(tx.device->GetDriverNum()).configuredId);
     FwLogMessage(strings::kPathNotOpened, id.c_str());
   }
@@ -292,7 +292,7 @@ ReplyStep CMemobusRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {
     }
     if (record.flags.blockRecord || record.flags.isArray || IsString(record)) {
       ReportBadAddress(record, illegal ? 0 : code);
-      mbplus::EndRefusedRead(record, illegal);
+      nx::mbplus::EndRefusedRead(record, illegal);
       return ReplyStep::Done;
     }
     // A single tag the device refused: its value is not known.
@@ -326,9 +326,9 @@ ReplyStep CMemobusRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {
     CompleteWrite(record, true);
     return ReplyStep::Done;
   }
-  mbplus::CompleteGoodRead(record, f.statusBits, verdict.data,
+  nx::mbplus::CompleteGoodRead(record, f.statusBits, verdict.data,
                            [&](std::span<const std::uint8_t> data) { return DecodeInto(record, data); });
   return ReplyStep::Done;
 }
 
-}  // namespace memobus_plus
+}  // namespace nx::memobus_plus

@@ -9,27 +9,27 @@
 
 class CScanTag;
 
-namespace memobus_plus {
+namespace nx::memobus_plus {
 
-class CMemobusRequests final : public mbplus::MbpRequestHandler {
+class CMemobusRequests final : public nx::mbplus::MbpRequestHandler {
  public:
-  explicit CMemobusRequests(mbplus::CMbpLayer& layer) : m_layer(layer), m_globalData(layer) {}
+  explicit CMemobusRequests(nx::mbplus::CMbpLayer& layer) : m_layer(layer), m_globalData(layer) {}
 
   // A new start of the driver logs the missing global data once again.
   void Reset() { m_globalData.Reset(); }
 
-  bool Dispatch(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction) override;
-  void PathNotOpen(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction) override;
-  mbplus::ReplyStep OnReply(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction) override;
-  void FailRequest(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction) override;
+  bool Dispatch(nx::mbplus::CMbpChannel& channel, nx::mbplus::MbpTransaction& transaction) override;
+  void PathNotOpen(nx::mbplus::CMbpChannel& channel, nx::mbplus::MbpTransaction& transaction) override;
+  nx::mbplus::ReplyStep OnReply(nx::mbplus::CMbpChannel& channel, nx::mbplus::MbpTransaction& transaction) override;
+  void FailRequest(nx::mbplus::CMbpChannel& channel, nx::mbplus::MbpTransaction& transaction) override;
 
  private:
   // A request served without a transaction: 1 when done, 0 when a transaction is to go, -1
   // when Dispatch is to return.
-  int Serve(mbplus::CMbpChannel& channel, CScanTag& record, mbplus::MbpTransaction& transaction);
+  int Serve(nx::mbplus::CMbpChannel& channel, CScanTag& record, nx::mbplus::MbpTransaction& transaction);
 
-  mbplus::CMbpLayer& m_layer;
-  mbplus::CMbpGlobalDataRequests m_globalData;
+  nx::mbplus::CMbpLayer& m_layer;
+  nx::mbplus::CMbpGlobalDataRequests m_globalData;
 };
 
-}  // namespace memobus_plus
+}  // namespace nx::memobus_plus

@@ -6,7 +6,7 @@
 #include "drivers/modbus/common/model_hints.h"
 #include "platform/text/compare.h"
 
-namespace memobus_plus {
+namespace nx::memobus_plus {
 namespace {
 
 using nx::modbus_hints::HintWriter;
@@ -113,4 +113,4 @@ std::u16string FormatRoutingPath(const RoutingPath& path) {
   return text;
 }
 
-}  // namespace memobus_plus
+}  // namespace nx::memobus_plus

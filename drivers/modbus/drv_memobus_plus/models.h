@@ -9,7 +9,7 @@
 
 class CModelInfo;
 
-namespace memobus_plus {
+namespace nx::memobus_plus {
 
 inline constexpr std::u16string_view kModelName = u"Memobus";
 inline constexpr int kModelCount = 1;
@@ -36,4 +36,4 @@ std::optional<RoutingPath> ParseRoutingPath(std::u16string_view id);
 // "DM.%d.%d.%d.%d.%d" or "DS.%d.%d.%d.%d.%d".
 std::u16string FormatRoutingPath(const RoutingPath& path);
 
-}  // namespace memobus_plus
+}  // namespace nx::memobus_plus

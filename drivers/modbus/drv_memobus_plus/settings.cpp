@@ -5,7 +5,7 @@
 #include "common/contract/device.h"
 #include "drivers/modbus/drv_memobus_plus/strings.h"
 
-namespace memobus_plus {
+namespace nx::memobus_plus {
 namespace {
 
 using S = DeviceSettings;
@@ -95,4 +95,4 @@ bool CMemobusDeviceSettings::SetZeroBasedAddressing(bool zeroBased) {
   return SetMember(*this, &S::zeroBased, zeroBased, Stored());
 }
 
-}  // namespace memobus_plus
+}  // namespace nx::memobus_plus

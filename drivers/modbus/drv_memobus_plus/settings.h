@@ -11,7 +11,7 @@
 
 class CDevice;
 
-namespace memobus_plus {
+namespace nx::memobus_plus {
 
 inline constexpr DWORD kMinCoilBlock = 8;
 inline constexpr DWORD kMaxCoilBlock = 800;
@@ -55,4 +55,4 @@ class CMemobusDeviceSettings final : public nx::kit::SchemaProp<DeviceSettings> 
   bool SetZeroBasedAddressing(bool zeroBased);
 };
 
-}  // namespace memobus_plus
+}  // namespace nx::memobus_plus

@@ -5,7 +5,7 @@
 
 namespace {
 
-namespace strings = memobus_plus::strings;
+namespace strings = nx::memobus_plus::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kNoLibrary,
@@ -25,6 +25,6 @@ constexpr nx::resources::StringEntry kStrings[] = {
 };
 
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
-const nx::resources::StringTableRegistrar kLayerTable{mbplus::messages::kTexts};
+const nx::resources::StringTableRegistrar kLayerTable{nx::mbplus::messages::kTexts};
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include "drivers/modbus/common/mbplus/messages.h"
 #include "platform/win/types.h"
 
-namespace memobus_plus::strings {
+namespace nx::memobus_plus::strings {
 
-using namespace mbplus::messages;
+using namespace nx::mbplus::messages;
 
 // Messages.
 // The netlib kind's global data warning has an ID of its own here.
@@ -24,4 +24,4 @@ inline constexpr UINT kZeroBasedAddressing = 3503;
 inline constexpr UINT kFirstWordLow = 3504;
 inline constexpr UINT kFirstWordHigh = 3505;
 
-}  // namespace memobus_plus::strings
+}  // namespace nx::memobus_plus::strings

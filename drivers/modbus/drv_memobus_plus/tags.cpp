@@ -4,13 +4,13 @@
 #include "drivers/kit/values/register_values.h"
 #include "drivers/modbus/common/mbplus/tag_data.h"
 
-namespace memobus_plus {
+namespace nx::memobus_plus {
 namespace {
 
 using nx::kit::WordOrder;
 
 // A Boolean's bit: of a coil byte in the bit areas, else of a register, high byte first.
-mbplus::TagBit BitOf(const MemobusTagFields& f) {
+nx::mbplus::TagBit BitOf(const MemobusTagFields& f) {
   return {.mask = f.bitMask, .coil = IsBitArea(f.addressType), .highByteFirst = true};
 }
 
@@ -33,10 +33,10 @@ TagLayout LayOutTag(const MemobusAddress& a, int dataType, int driverNumber) {
   TagLayout layout;
   MemobusTagFields& f = layout.fields;
   const AreaRow* row = AreaOfCode(a.area);
-  mbplus::FillAddressFields(f, a);
+  nx::mbplus::FillAddressFields(f, a);
   f.subArea = row != nullptr ? row->subArea : 0;
   f.zeroBased = static_cast<std::uint8_t>(a.zeroBasedAddressing);
-  mbplus::LayOutShape(layout, a, dataType, driverNumber, 32);
+  nx::mbplus::LayOutShape(layout, a, dataType, driverNumber, 32);
   return layout;
 }
 
@@ -44,16 +44,16 @@ bool DecodeTagData(const MemobusTagFields& f, int type, std::span<const BYTE> da
   if (type < DATATYPE_BOOLEAN || type > DATATYPE_LBCD) return false;
   if (f.addressType == area::kGlobalData) {
     // No bits in global data.
-    return mbplus::DecodeGlobalData(data, type, f.startAddress, GlobalDataOrder(f), std::nullopt, value);
+    return nx::mbplus::DecodeGlobalData(data, type, f.startAddress, GlobalDataOrder(f), std::nullopt, value);
   }
-  if (type == DATATYPE_BOOLEAN) return mbplus::DecodeTagBit(BitOf(f), data, value);
+  if (type == DATATYPE_BOOLEAN) return nx::mbplus::DecodeTagBit(BitOf(f), data, value);
   return nx::kit::DecodeRegisterValue(static_cast<DATATYPE>(type), data, RegisterOrder(f), value);
 }
 
 bool EncodeTagData(const MemobusTagFields& f, int type, const CVariantValue& value, std::span<BYTE> data) {
   if (type < DATATYPE_BOOLEAN || type > DATATYPE_LBCD || f.addressType == area::kGlobalData) return false;
-  if (type == DATATYPE_BOOLEAN) return mbplus::EncodeTagBit(BitOf(f), value, data);
+  if (type == DATATYPE_BOOLEAN) return nx::mbplus::EncodeTagBit(BitOf(f), value, data);
   return nx::kit::EncodeRegisterValue(static_cast<DATATYPE>(type), value, RegisterOrder(f), data);
 }
 
-}  // namespace memobus_plus
+}  // namespace nx::memobus_plus

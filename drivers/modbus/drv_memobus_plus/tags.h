@@ -10,7 +10,7 @@
 #include "drivers/modbus/drv_memobus_plus/addresses.h"
 #include "drivers/vallib_3/tag_fields.h"
 
-namespace memobus_plus {
+namespace nx::memobus_plus {
 
 struct MemobusTagFields {
   std::uint16_t addressType = 0;
@@ -28,7 +28,7 @@ struct MemobusTagFields {
 static_assert(ScanTagFields<MemobusTagFields>);
 
 // What the address gives a scan tag.
-using TagLayout = mbplus::TagLayout<MemobusTagFields>;
+using TagLayout = nx::mbplus::TagLayout<MemobusTagFields>;
 
 // The order of the tag's multi-register values: high byte first, the low word first when the
 // tag's first word is low.
@@ -42,7 +42,7 @@ bool IsBitArea(std::uint16_t area);
 // The layout of a tag of the device with driver number `driverNumber` whose address the
 // analysis accepted with `dataType`. Blocks are keyed by device, area and block start.
 TagLayout LayOutTag(const MemobusAddress& address, int dataType, int driverNumber);
-using mbplus::ApplyToRecord;
+using nx::mbplus::ApplyToRecord;
 
 // The tag's value from its data (`data`: the bytes at its place in its block); false when the
 // data is too short or the type is not decoded here.
@@ -52,4 +52,4 @@ bool DecodeTagData(const MemobusTagFields& fields, int dataType, std::span<const
 // False for global data, for a value that does not convert, and for data too short.
 bool EncodeTagData(const MemobusTagFields& fields, int dataType, const CVariantValue& value, std::span<BYTE> data);
 
-}  // namespace memobus_plus
+}  // namespace nx::memobus_plus

@@ -7,7 +7,7 @@
 #include "drivers/protocols/modbus/words.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 namespace {
 
 namespace fc = nx::modbus::fc;
@@ -237,4 +237,4 @@ CString NormalForm(const AsciiAddress& a) {
   return nx::modbus_address::FormatAddressText(form);
 }
 
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

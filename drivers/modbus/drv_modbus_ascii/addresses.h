@@ -11,7 +11,7 @@
 #include "drivers/modbus/drv_modbus_ascii/settings.h"
 #include "platform/mfc/cstring.h"
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 
 namespace area {
 inline constexpr std::uint8_t kOutputCoils = 0;
@@ -60,4 +60,4 @@ CString NormalForm(const AsciiAddress& address);
 // 1, 2 or 4 by its type.
 std::uint32_t AddressesPerValue(const AsciiAddress& address);
 
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

@@ -8,7 +8,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 namespace {
 
 // The member's bytes in its block: its value's bytes, or the byte that holds its coil.
@@ -54,4 +54,4 @@ bool DecodeArrayData(CScanTag& record, std::span<const BYTE> data) {
   return nx::kit::DecodeArray(base, data, OrderOf(FieldsOf(record)), count, {elements, record.value.GetDataSize()});
 }
 
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

@@ -8,7 +8,7 @@
 
 class CScanTag;
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 
 // A scalar block member's value from its block's data; false when it has none.
 bool DecodeFromBlock(CScanTag& member);
@@ -17,4 +17,4 @@ void DecodeString(CScanTag& record, std::span<const BYTE> data);
 // An array tag's elements from the reply's data; false when the data does not fill it.
 bool DecodeArrayData(CScanTag& record, std::span<const BYTE> data);
 
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

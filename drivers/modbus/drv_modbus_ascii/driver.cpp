@@ -20,19 +20,19 @@
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_address_log.h"
 
-using modbus_ascii::CModbusAsciiChannel;
-using modbus_ascii::CModbusAsciiDeviceProp;
+using nx::modbus_ascii::CModbusAsciiChannel;
+using nx::modbus_ascii::CModbusAsciiDeviceProp;
 
 namespace {
 
-namespace strings = modbus_ascii::strings;
+namespace strings = nx::modbus_ascii::strings;
 
 CDriverChannelTable<CModbusAsciiChannel> g_channels;
 
 // The RTU driver's flags without the inter-request delay.
 constexpr DWORD kDriverFlags = 0xC250B;
 
-modbus_ascii::Model ModelOfDevice(CDevice* device) { return modbus_ascii::ModelOf(device); }
+nx::modbus_ascii::Model ModelOfDevice(CDevice* device) { return nx::modbus_ascii::ModelOf(device); }
 
 }  // namespace
 
@@ -42,25 +42,25 @@ constexpr DriverDescription kDriverDescription{
     .port = {.interfaceType = kInterfaceFrameworkPort,
              .maxChannels = 100,
              .defaultComParams = {.nPort = 1, .nDataBits = 7, .cParity = 'E', .dwReportErrors = 1}},
-    .pages = {.channel = {0, 0, modbus_ascii::pages::kFirstWizardPage},
+    .pages = {.channel = {0, 0, nx::modbus_ascii::pages::kFirstWizardPage},
               .deviceWizardPages = 4,
-              .device = {0, 0, modbus_ascii::pages::kLastWizardPage}},
+              .device = {0, 0, nx::modbus_ascii::pages::kLastWizardPage}},
     .flags = kDriverFlags,
-    .models = {.count = modbus_ascii::kModelCount,
-               .index = EnumeratedModelIndex<modbus_ascii::FindModel>,
-               .fill = FillEnumeratedModel<modbus_ascii::ModelAt, modbus_ascii::FillModelInfo>},
+    .models = {.count = nx::modbus_ascii::kModelCount,
+               .index = EnumeratedModelIndex<nx::modbus_ascii::FindModel>,
+               .fill = FillEnumeratedModel<nx::modbus_ascii::ModelAt, nx::modbus_ascii::FillModelInfo>},
     .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  return modbus_ascii::ParseDeviceId(deviceId) ? 1 : 0;
+  return nx::modbus_ascii::ParseDeviceId(deviceId) ? 1 : 0;
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  const modbus_ascii::AddressCheck result = modbus_ascii::CheckAddress(
-      ModelOfDevice(device), modbus_ascii::SettingsOf(device),
+  const nx::modbus_ascii::AddressCheck result = nx::modbus_ascii::CheckAddress(
+      ModelOfDevice(device), nx::modbus_ascii::SettingsOf(device),
       std::u16string_view(address, static_cast<std::size_t>(address.GetLength())), dataType, access);
   if (result.code != kAddressValid) return result.code;
-  address = modbus_ascii::NormalForm(result.address);
+  address = nx::modbus_ascii::NormalForm(result.address);
   dataType = result.address.dataType;
   access = result.address.access;
   return kAddressValid;
@@ -70,23 +70,23 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
   return NewCustomProp<CModbusAsciiDeviceProp>(device, source);
 }
 
-int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return modbus_ascii::pages::AssignDevicePage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return nx::modbus_ascii::pages::AssignDevicePage(pageEntry); }
 
 int drv_ParseTagAddress(CScanTag* record) {
   CDevice* device = record->device;
-  const modbus_ascii::AsciiDeviceSettings settings = modbus_ascii::SettingsOf(device);
+  const nx::modbus_ascii::AsciiDeviceSettings settings = nx::modbus_ascii::SettingsOf(device);
   const bool arrayType = record->dataType >= kArrayDataTypeOffset;
   const int dataType = arrayType ? record->dataType - kArrayDataTypeOffset : record->dataType;
   const WCHAR* address = record->tag->GetAddress();
-  const modbus_ascii::AddressCheck result =
-      modbus_ascii::CheckAddress(ModelOfDevice(device), settings, address, dataType, record->access);
+  const nx::modbus_ascii::AddressCheck result =
+      nx::modbus_ascii::CheckAddress(ModelOfDevice(device), settings, address, dataType, record->access);
   if (result.code != kAddressValid || (arrayType && !result.address.IsArray())) {
     LogTagAddressNotValid(*record, address);
     return 0;
   }
   record->dataType =
       static_cast<DATATYPE>(result.address.dataType + (result.address.IsArray() ? kArrayDataTypeOffset : 0));
-  modbus_ascii::LayOutTag(result.address, settings, device->GetDriverNum(), *record);
+  nx::modbus_ascii::LayOutTag(result.address, settings, device->GetDriverNum(), *record);
   return 1;
 }
 

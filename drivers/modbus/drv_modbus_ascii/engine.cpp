@@ -18,7 +18,7 @@
 #include "drivers/vallib_3/services.h"
 #include "platform/text/ansi.h"
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 namespace {
 
 namespace exception = nx::modbus::exception;
@@ -388,4 +388,4 @@ void CModbusAsciiChannel::HandleException(std::uint8_t code) {
   EndTransaction();
 }
 
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

@@ -29,7 +29,7 @@ class CChannelContext;
 class CDevice;
 class CScanTag;
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 
 class CModbusAsciiChannel final : private nx::kit::SerialClient, private nx::kit::SerialReceiver {
  public:
@@ -98,4 +98,4 @@ class CModbusAsciiChannel final : private nx::kit::SerialClient, private nx::kit
   std::unique_ptr<nx::modbus_import::ConceptTagGeneration> m_import;
 };
 
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

@@ -7,7 +7,7 @@
 #include "drivers/modbus/common/model_hints.h"
 #include "platform/text/compare.h"
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 namespace {
 
 using namespace nx::modbus_hints;
@@ -103,4 +103,4 @@ void FillModelInfo(Model model, CModelInfo& info) {
   AddStringHints(hints, u'4');
 }
 
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

@@ -9,7 +9,7 @@
 
 class CModelInfo;
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 
 enum class Model : int { ModbusAscii = 0, FlowComputers = 1, FlowAutomation = 2 };
 inline constexpr int kModelCount = 3;
@@ -28,4 +28,4 @@ std::optional<int> ParseDeviceId(const WCHAR* text);
 // Fills the model record: name, numeric IDs 1 to 247 (default 1) and the address hints.
 void FillModelInfo(Model model, CModelInfo& info);
 
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

@@ -11,7 +11,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "platform/text/ansi.h"
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 namespace {
 
 namespace fc = nx::modbus::fc;
@@ -173,4 +173,4 @@ std::optional<Request> BuildWriteRequest(const CScanTag& record, std::span<const
   return nx::modbus::WriteRegisters(fc::kWriteMultipleRegisters, Address(f.start), wire, f.wide ? 4 : 2);
 }
 
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

@@ -13,7 +13,7 @@
 
 class CScanTag;
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 
 struct ReadRequest {
   nx::modbus::Request request;
@@ -38,4 +38,4 @@ std::optional<nx::modbus::Request> BuildWriteRequest(const CScanTag& record, std
 // that are not plain register values.
 std::vector<BYTE> WrittenRegisterBytes(const CScanTag& record);
 
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

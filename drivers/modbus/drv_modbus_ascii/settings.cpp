@@ -6,7 +6,7 @@
 #include "drivers/modbus/common/serial_texts.h"
 #include "drivers/modbus/drv_modbus_ascii/strings.h"
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 namespace {
 
 using nx::kit::Member;
@@ -83,4 +83,4 @@ AsciiDeviceSettings CModbusAsciiDeviceProp::Rules(AsciiDeviceSettings settings) 
   return WithRules(settings, CurrentModel());
 }
 
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

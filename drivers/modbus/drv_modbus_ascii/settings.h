@@ -13,7 +13,7 @@
 
 class CDevice;
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 
 struct AsciiDeviceSettings {
   static constexpr DWORD kMinCoilBlock = 8;
@@ -73,4 +73,4 @@ class CModbusAsciiDeviceProp final : public nx::kit::SchemaProp<AsciiDeviceSetti
   CDevice* const m_device;  // the owner as a device, for its model
 };
 
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

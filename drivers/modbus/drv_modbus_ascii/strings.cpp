@@ -5,7 +5,7 @@
 
 namespace {
 
-namespace strings = modbus_ascii::strings;
+namespace strings = nx::modbus_ascii::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kBadBlockAddress, u"Bad address in block [%06d to %06d] on device '%s.'"},

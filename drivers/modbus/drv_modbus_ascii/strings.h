@@ -4,7 +4,7 @@
 #include "drivers/modbus/common/serial_texts.h"
 #include "platform/win/types.h"
 
-namespace modbus_ascii::strings {
+namespace nx::modbus_ascii::strings {
 
 // Messages.
 inline constexpr UINT kBadBlockAddress = 1501;
@@ -25,4 +25,4 @@ inline constexpr UINT kFamilyName = 4504;
 inline constexpr UINT kFunction05 = 4530;
 inline constexpr UINT kFunction15Only = 4531;
 
-}  // namespace modbus_ascii::strings
+}  // namespace nx::modbus_ascii::strings

@@ -6,7 +6,7 @@
 #include "drivers/protocols/common/word_order.h"
 #include "drivers/vallib_3/scan_tag.h"
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 namespace {
 
 constexpr std::uint32_t kBlockStartMask = 0xFFFF;
@@ -106,4 +106,4 @@ void LayOutTag(const AsciiAddress& a, const AsciiDeviceSettings& s, int deviceNu
   SetTagFields(record, f);
 }
 
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

@@ -14,7 +14,7 @@
 
 class CScanTag;
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 
 namespace option {
 inline constexpr std::uint32_t kFirstWordLow = 1u << 1;
@@ -56,4 +56,4 @@ std::uint32_t BlockStart(const CScanTag& record);
 // Bytes one address of the record's area takes in a block: 4 for 32-bit registers, else 2.
 std::uint32_t BytesPerAddress(const AsciiTagFields& fields);
 
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

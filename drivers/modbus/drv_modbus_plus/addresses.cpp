@@ -7,11 +7,11 @@
 #include "drivers/kit/text/text_cursor.h"
 #include "platform/mfc/cstring.h"
 
-namespace modbus_plus {
+namespace nx::modbus_plus {
 namespace {
 
 // The steps of parsing and checking the drivers on the network layer share.
-using namespace mbplus::address;
+using namespace nx::mbplus::address;
 
 // The types the driver reads at all (Double only where the device allows it).
 bool TypeAllowed(int type, bool doubles) {
@@ -392,4 +392,4 @@ std::u16string NormalForm(const MbpAddress& r, int dataType) {
   return normal;
 }
 
-}  // namespace modbus_plus
+}  // namespace nx::modbus_plus

@@ -13,22 +13,22 @@
 #include "drivers/modbus/common/mbplus/address_text.h"
 #include "drivers/modbus/drv_modbus_plus/settings.h"
 
-namespace modbus_plus {
+namespace nx::modbus_plus {
 
-namespace check = mbplus::check;
+namespace check = nx::mbplus::check;
 
 // The areas, numbered as on the network layer.
 namespace area {
-inline constexpr std::uint16_t kOutputCoils = mbplus::area::kCoils;
-inline constexpr std::uint16_t kInputCoils = mbplus::area::kInputs;
-using mbplus::area::kGlobalData;
-using mbplus::area::kHoldingRegisters;
-using mbplus::area::kInputRegisters;
+inline constexpr std::uint16_t kOutputCoils = nx::mbplus::area::kCoils;
+inline constexpr std::uint16_t kInputCoils = nx::mbplus::area::kInputs;
+using nx::mbplus::area::kGlobalData;
+using nx::mbplus::area::kHoldingRegisters;
+using nx::mbplus::area::kInputRegisters;
 }  // namespace area
 
-using mbplus::kAccessNotStated;
-using mbplus::kAccessReadOnly;
-using mbplus::kAccessReadWrite;
+using nx::mbplus::kAccessNotStated;
+using nx::mbplus::kAccessReadOnly;
+using nx::mbplus::kAccessReadWrite;
 
 // What the analysis knows of the device and the driver.
 struct AddressContext {
@@ -42,7 +42,7 @@ struct AddressContext {
 
 // The parse record: the fields of every driver on the layer, the block sizes, and the packed
 // coils, TIO registers and bit options of this driver.
-struct MbpAddress : mbplus::AddressRecord {
+struct MbpAddress : nx::mbplus::AddressRecord {
   std::int32_t outputCoilBlock = 0;
   std::int32_t inputCoilBlock = 0;
   std::int32_t inputRegisterBlock = 0;
@@ -69,4 +69,4 @@ int MbpAnalyzeAddress(const AddressContext& context, std::u16string_view text, i
 // The normal form of an address the analysis accepted with `dataType`.
 std::u16string NormalForm(const MbpAddress& record, int dataType);
 
-}  // namespace modbus_plus
+}  // namespace nx::modbus_plus

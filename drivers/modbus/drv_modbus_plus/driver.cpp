@@ -29,12 +29,12 @@
 
 namespace {
 
-namespace strings = modbus_plus::strings;
+namespace strings = nx::modbus_plus::strings;
 
-mbplus::CMbpLayer g_layer;
-modbus_plus::CMbpRequests g_requests{g_layer};
+nx::mbplus::CMbpLayer g_layer;
+nx::modbus_plus::CMbpRequests g_requests{g_layer};
 
-constexpr const WCHAR* kRuntimeFiles[] = {mbplus::kMbxLibrary, mbplus::kNetLibrary};
+constexpr const WCHAR* kRuntimeFiles[] = {nx::mbplus::kMbxLibrary, nx::mbplus::kNetLibrary};
 constexpr DWORD kAdapterWizardPage = 20501;
 constexpr DWORD kAdapterPropertyPage = 30501;
 // Device and channel pages, connect time-out, timing and tag generation, with the framework's
@@ -51,10 +51,10 @@ bool AutoOutput() {
   return on;
 }
 
-modbus_plus::AddressContext ContextOf(CDevice* device) {
+nx::modbus_plus::AddressContext ContextOf(CDevice* device) {
   auto context =
-      mbplus::DeviceContext<modbus_plus::AddressContext>(device, modbus_plus::SettingsOf, modbus_plus::ModelIndex);
-  context.hilscher = g_layer.Kind() == mbplus::AdapterKind::Hilscher;
+      nx::mbplus::DeviceContext<nx::modbus_plus::AddressContext>(device, nx::modbus_plus::SettingsOf, nx::modbus_plus::ModelIndex);
+  context.hilscher = g_layer.Kind() == nx::mbplus::AdapterKind::Hilscher;
   context.moore = g_layer.Options().moore;
   context.autoOutput = AutoOutput();
   return context;
@@ -62,13 +62,13 @@ modbus_plus::AddressContext ContextOf(CDevice* device) {
 
 }  // namespace
 
-mbplus::CMbpLayer& mbplus::DriverLayer() { return g_layer; }
+nx::mbplus::CMbpLayer& nx::mbplus::DriverLayer() { return g_layer; }
 
-const mbplus::DriverParts& mbplus::TheDriverParts() {
+const nx::mbplus::DriverParts& nx::mbplus::TheDriverParts() {
   static constexpr DriverParts kParts{
-      .newDeviceSettings = NewCustomProp<modbus_plus::CMbpDeviceSettings>,
-      .assignChannelPage = modbus_plus::pages::AssignChannelPage,
-      .assignDevicePage = modbus_plus::pages::AssignDevicePage,
+      .newDeviceSettings = NewCustomProp<nx::modbus_plus::CMbpDeviceSettings>,
+      .assignChannelPage = nx::modbus_plus::pages::AssignChannelPage,
+      .assignDevicePage = nx::modbus_plus::pages::AssignDevicePage,
   };
   return kParts;
 }
@@ -76,87 +76,87 @@ const mbplus::DriverParts& mbplus::TheDriverParts() {
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"Modbus Plus", u"Modbus Plus Driver", u"drv_modbus_plus"),
     .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3201, .familyId = 9},
-    .port = {.interfaceType = kInterfaceCard, .maxChannels = mbplus::CMbpLayer::kSlots},
+    .port = {.interfaceType = kInterfaceCard, .maxChannels = nx::mbplus::CMbpLayer::kSlots},
     // The adapter's pages, then the device's data access and import wizard pages.
     .pages = {.channel = {kAdapterWizardPage, kAdapterPropertyPage, 5101},
               .deviceWizardPages = 4,
               .channelWizardPages = 1,
               .device = {kAdapterWizardPage, kAdapterPropertyPage, 5103}},
     .flags = kDriverFlags,
-    .models = {.count = modbus_plus::kModelCount,
-               .index = [](const WCHAR* name) { return modbus_plus::ModelIndex(name); },
-               .fill = modbus_plus::FillModelInfo},
+    .models = {.count = nx::modbus_plus::kModelCount,
+               .index = [](const WCHAR* name) { return nx::modbus_plus::ModelIndex(name); },
+               .fill = nx::modbus_plus::FillModelInfo},
     .runtimeFiles = kRuntimeFiles};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CString*) {
-  const bool tio = modelName != nullptr && modbus_plus::ModelIndex(modelName) == 1;
+  const bool tio = modelName != nullptr && nx::modbus_plus::ModelIndex(modelName) == 1;
   const auto path =
-      modbus_plus::ParseRoutingPath(mbplus::TextOf(deviceId), g_layer.Kind() == mbplus::AdapterKind::Hilscher, tio);
+      nx::modbus_plus::ParseRoutingPath(nx::mbplus::TextOf(deviceId), g_layer.Kind() == nx::mbplus::AdapterKind::Hilscher, tio);
   if (!path) return 0;
-  deviceId = CString(modbus_plus::FormatRoutingPath(*path).c_str());
+  deviceId = CString(nx::modbus_plus::FormatRoutingPath(*path).c_str());
   return 1;
 }
 
 // The framework hands its own text to the check; a valid address is given back in its normal
 // form through it.
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  return mbplus::CheckAddressText(ContextOf(device), address, dataType, access, modbus_plus::MbpAnalyzeAddress,
-                                  modbus_plus::NormalForm);
+  return nx::mbplus::CheckAddressText(ContextOf(device), address, dataType, access, nx::modbus_plus::MbpAnalyzeAddress,
+                                  nx::modbus_plus::NormalForm);
 }
 
 void drv_Start() {
   const std::u16string module = nx::resources::ModuleFileName(FwGetResourceHandle());
-  const auto options = mbplus::LayerOptions::FromStored(FwReadRegistryDword(u"Moore", 0),
+  const auto options = nx::mbplus::LayerOptions::FromStored(FwReadRegistryDword(u"Moore", 0),
                                                         FwReadRegistryDword(u"PacketDelay", static_cast<DWORD>(-1)),
                                                         FwReadRegistryDword(u"RetryWrites", 0));
   g_requests.Reset();
   g_layer.SetRequestHandler(&g_requests);
   g_layer.Start(nx::paths::Folder(module), options);
-  modbus_plus::SetHilscherBound(g_layer.Kind() == mbplus::AdapterKind::Hilscher);
-  mbplus::MarkDriverStarted();
+  nx::modbus_plus::SetHilscherBound(g_layer.Kind() == nx::mbplus::AdapterKind::Hilscher);
+  nx::mbplus::MarkDriverStarted();
 }
 
 // The device's Concept variable file is imported at the channel's next idle passes.
 void drv_AutoGenerateTagDatabase(int slot, CDevice* device) {
   if (device == nullptr) return;
-  const modbus_plus::DeviceSettings settings = modbus_plus::SettingsOf(device);
+  const nx::modbus_plus::DeviceSettings settings = nx::modbus_plus::SettingsOf(device);
   const nx::modbus_import::ImportRequest request{
       .file = settings.importFile,
-      .descriptions = (settings.importOptions & modbus_plus::DeviceSettings::kDisplayDescriptions) != 0,
+      .descriptions = (settings.importOptions & nx::modbus_plus::DeviceSettings::kDisplayDescriptions) != 0,
       .messages = strings::kImportMessages};
-  g_layer.WithChannel(slot, [&](mbplus::CMbpChannel& channel) {
+  g_layer.WithChannel(slot, [&](nx::mbplus::CMbpChannel& channel) {
     auto generation = std::make_shared<nx::modbus_import::ConceptTagGeneration>(channel.Context(), device, request);
     channel.RequestTagImport([generation] { return generation->Poll(); });
   });
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  mbplus::CMbpUnsolicitedTable* unsolicited = g_layer.Unsolicited();
-  if (!mbplus::DriverStarted() || unsolicited == nullptr || record == nullptr || record->tag == nullptr) return 0;
+  nx::mbplus::CMbpUnsolicitedTable* unsolicited = g_layer.Unsolicited();
+  if (!nx::mbplus::DriverStarted() || unsolicited == nullptr || record == nullptr || record->tag == nullptr) return 0;
   CDevice* device = record->device;
-  const modbus_plus::AddressContext context = ContextOf(device);
-  if (modbus_plus::IsUnsolicitedPathId(context.deviceId)) g_layer.StopImageWrites();
-  modbus_plus::MbpAddress address;
-  if (!mbplus::AnalyzeTagAddress(*record, [&](const WCHAR* text, int& dataType, int& access) {
-        return modbus_plus::MbpAnalyzeAddress(context, text, dataType, access, address) == modbus_plus::check::kValid;
+  const nx::modbus_plus::AddressContext context = ContextOf(device);
+  if (nx::modbus_plus::IsUnsolicitedPathId(context.deviceId)) g_layer.StopImageWrites();
+  nx::modbus_plus::MbpAddress address;
+  if (!nx::mbplus::AnalyzeTagAddress(*record, [&](const WCHAR* text, int& dataType, int& access) {
+        return nx::modbus_plus::MbpAnalyzeAddress(context, text, dataType, access, address) == nx::modbus_plus::check::kValid;
       })) {
     return 0;
   }
   const int driverNumber = device != nullptr ? device->GetDriverNum() : 0;
-  modbus_plus::ApplyToRecord(modbus_plus::LayOutTag(address, record->dataType, context.settings, driverNumber),
+  nx::modbus_plus::ApplyToRecord(nx::modbus_plus::LayOutTag(address, record->dataType, context.settings, driverNumber),
                              *record);
-  auto& fields = TagFields<modbus_plus::MbpTagFields>(*record);
-  if (modbus_plus::IsUnsolicitedPathId(context.deviceId)) {
+  auto& fields = TagFields<nx::modbus_plus::MbpTagFields>(*record);
+  if (nx::modbus_plus::IsUnsolicitedPathId(context.deviceId)) {
     fields.unsolicited = 1;
     fields.unsolicitedIndex = unsolicited->FindOrAdd(context.deviceId);
     if (fields.unsolicitedIndex < 0) return 0;
   }
-  if (address.area == modbus_plus::area::kGlobalData) g_layer.GlobalDataTagParsed();
+  if (address.area == nx::modbus_plus::area::kGlobalData) g_layer.GlobalDataTagParsed();
   return 1;
 }
 
 void drv_DecodeTagValue(int slot, CScanTag* record) {
-  mbplus::DecodeTagValue(slot, record, [record](std::span<const BYTE> data, CVariantValue& value) {
-    return modbus_plus::DecodeTagData(TagFields<modbus_plus::MbpTagFields>(*record), record->dataType, data, value);
+  nx::mbplus::DecodeTagValue(slot, record, [record](std::span<const BYTE> data, CVariantValue& value) {
+    return nx::modbus_plus::DecodeTagData(TagFields<nx::modbus_plus::MbpTagFields>(*record), record->dataType, data, value);
   });
 }

@@ -18,19 +18,19 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
-namespace modbus_plus {
+namespace nx::modbus_plus {
 namespace {
 
-using mbplus::AddressOf;
-using mbplus::ArrayElements;
-using mbplus::CMbpChannel;
-using mbplus::CompleteWrite;
-using mbplus::DeviceName;
-using mbplus::DeviceNameText;
-using mbplus::IsString;
-using mbplus::MbpTransaction;
-using mbplus::ReplyStep;
-using mbplus::address::SwapBytes;
+using nx::mbplus::AddressOf;
+using nx::mbplus::ArrayElements;
+using nx::mbplus::CMbpChannel;
+using nx::mbplus::CompleteWrite;
+using nx::mbplus::DeviceName;
+using nx::mbplus::DeviceNameText;
+using nx::mbplus::IsString;
+using nx::mbplus::MbpTransaction;
+using nx::mbplus::ReplyStep;
+using nx::mbplus::address::SwapBytes;
 using nx::kit::ElementType;
 using nx::kit::WordOrder;
 
@@ -72,15 +72,15 @@ class Frame {
   MbpTransaction& m_tx;
 };
 
-mbplus::ReadRange RangeOf(CScanTag& record) {
+nx::mbplus::ReadRange RangeOf(CScanTag& record) {
   const MbpTagFields& f = FieldsOf(record);
   // A TIO Module's string reads the registers it has left.
   const std::uint32_t bytes =
       IsTio(record) && IsString(record) ? f.tioStringLength : static_cast<std::uint32_t>(record.dataSize);
-  return mbplus::ReadRangeOf(record, f.startAddress, IsBits(f), bytes);
+  return nx::mbplus::ReadRangeOf(record, f.startAddress, IsBits(f), bytes);
 }
 
-void BuildRead(MbpTransaction& tx, std::uint8_t function, mbplus::ReadRange range) {
+void BuildRead(MbpTransaction& tx, std::uint8_t function, nx::mbplus::ReadRange range) {
   Frame frame(tx);
   frame.Byte(function);
   frame.Word(range.start);
@@ -122,7 +122,7 @@ bool BuildWrite(MbpTransaction& tx, CScanTag& record, CMbpChannel& channel) {
   Frame frame(tx);
   tx.write = true;
   if (IsString(record)) {
-    const std::vector<std::uint8_t> bytes = mbplus::WriteTextRegisters(record, f.stringType == 2);
+    const std::vector<std::uint8_t> bytes = nx::mbplus::WriteTextRegisters(record, f.stringType == 2);
     frame.Byte(function);
     frame.Word(f.startAddress);
     frame.Word(static_cast<std::uint32_t>(bytes.size() / 2));
@@ -247,7 +247,7 @@ struct Shown {
 
 Shown ShownRange(CScanTag& record) {
   const MbpTagFields& f = FieldsOf(record);
-  const mbplus::ReadRange range = RangeOf(record);
+  const nx::mbplus::ReadRange range = RangeOf(record);
   Shown shown;
   switch (f.addressType) {
     case area::kOutputCoils:
@@ -279,8 +279,8 @@ Shown ShownRange(CScanTag& record) {
 // Logged once per tag until a good reply: the block, array or string the device refused.
 void ReportBadAddress(CScanTag& record, int code) {
   MbpTagFields& f = FieldsOf(record);
-  if ((f.statusBits & mbplus::status::kBadAddressLogged) != 0) return;
-  f.statusBits |= mbplus::status::kBadAddressLogged;
+  if ((f.statusBits & nx::mbplus::status::kBadAddressLogged) != 0) return;
+  f.statusBits |= nx::mbplus::status::kBadAddressLogged;
   const Shown shown = ShownRange(record);
   const CString device = DeviceName(record);
   const bool hex = AddressOf(record)[0] == u'H' || AddressOf(record)[0] == u'h';
@@ -313,31 +313,31 @@ bool DecodeInto(CScanTag& record, std::span<const std::uint8_t> wire) {
     record.value.SetStringA(nx::protocols::TextFromRegisters(wire, bytes, f.stringType == 2).c_str());
     return true;
   }
-  if (record.flags.isArray) return mbplus::DecodeArrayInto(record, wire, OrderOf(f));
+  if (record.flags.isArray) return nx::mbplus::DecodeArrayInto(record, wire, OrderOf(f));
   return DecodeTagData(f, ElementType(record), wire, record.value);
 }
 
 // The tag's place in the adapter's images: its coils' or inputs' bytes from its byte index,
 // or its registers (the holding registers for any area but the other three).
-mbplus::ImagePlace ImagePlaceOf(CScanTag& record) {
+nx::mbplus::ImagePlace ImagePlaceOf(CScanTag& record) {
   const MbpTagFields& f = FieldsOf(record);
-  const nx::modbus::Table table = mbplus::ImageTableOf(f.addressType).value_or(nx::modbus::Table::HoldingRegisters);
-  return mbplus::SlaveImagePlace(record, table, f.startAddress);
+  const nx::modbus::Table table = nx::mbplus::ImageTableOf(f.addressType).value_or(nx::modbus::Table::HoldingRegisters);
+  return nx::mbplus::SlaveImagePlace(record, table, f.startAddress);
 }
 
 // A data slave tag's value from the adapter's images, as far as they go.
-bool ReadSlaveTag(CScanTag& record, mbplus::MbpAdapterImage& image) {
-  return mbplus::ReadSlaveImage(image, ImagePlaceOf(record), false,
+bool ReadSlaveTag(CScanTag& record, nx::mbplus::MbpAdapterImage& image) {
+  return nx::mbplus::ReadSlaveImage(image, ImagePlaceOf(record), false,
                                 [&](std::span<const std::uint8_t> wire) { return DecodeInto(record, wire); });
 }
 
 // A data slave tag's write value into the adapter's images (inputs and input registers too).
-bool WriteSlaveTag(CScanTag& record, mbplus::MbpAdapterImage& image) {
+bool WriteSlaveTag(CScanTag& record, nx::mbplus::MbpAdapterImage& image) {
   MbpTagFields& f = FieldsOf(record);
   const int type = ElementType(record);
-  return mbplus::WriteSlaveImage(image, ImagePlaceOf(record), false, [&](std::vector<std::uint8_t>& wire) {
+  return nx::mbplus::WriteSlaveImage(image, ImagePlaceOf(record), false, [&](std::vector<std::uint8_t>& wire) {
     if (IsString(record)) {
-      wire = mbplus::WriteTextRegisters(record, f.stringType == 2);
+      wire = nx::mbplus::WriteTextRegisters(record, f.stringType == 2);
       return true;
     }
     if (!record.flags.isArray) return EncodeTagData(f, type, record.writeValue, wire);
@@ -364,7 +364,7 @@ void CMbpRequests::AfterWrite(CScanTag& record, const MbpTransaction& tx) {
       registers.push_back(static_cast<std::uint16_t>(tx.request[at] << 8 | tx.request[at + 1]));
       if (single) break;
     }
-    if (mbplus::CMbpUnsolicitedTable* table = m_layer.Unsolicited()) {
+    if (nx::mbplus::CMbpUnsolicitedTable* table = m_layer.Unsolicited()) {
       table->WriteImage(f.unsolicitedIndex, f.startAddress, registers);
     }
     return;
@@ -402,7 +402,7 @@ int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& 
     return 1;
   }
   if (f.dataSlave != 0 && !(write && f.unsolicited != 0)) {
-    if (m_layer.Kind() == mbplus::AdapterKind::Hilscher) {
+    if (m_layer.Kind() == nx::mbplus::AdapterKind::Hilscher) {
       if (write) {
         CompleteWrite(record, false);
       } else {
@@ -414,7 +414,7 @@ int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& 
       const int registers = std::max(record.dataSize / 2, 1);
       std::vector<std::uint16_t> values(static_cast<std::size_t>(registers));
       std::vector<std::uint8_t> wire;
-      mbplus::CMbpUnsolicitedTable* table = m_layer.Unsolicited();
+      nx::mbplus::CMbpUnsolicitedTable* table = m_layer.Unsolicited();
       bool read = table != nullptr && table->ReadImage(f.unsolicitedIndex, f.startAddress, values);
       for (const std::uint16_t value : values) {
         wire.push_back(static_cast<std::uint8_t>(value >> 8));
@@ -428,13 +428,13 @@ int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& 
       }
       return 1;
     }
-    mbplus::ServeSlaveRequest(m_layer, channel, record, write, [&](mbplus::MbpAdapterImage& image) {
+    nx::mbplus::ServeSlaveRequest(m_layer, channel, record, write, [&](nx::mbplus::MbpAdapterImage& image) {
       return write ? WriteSlaveTag(record, image) : ReadSlaveTag(record, image);
     });
     return 1;
   }
   if (f.addressType == area::kGlobalData) {
-    const mbplus::GlobalDataTag tag{.word = f.startAddress,
+    const nx::mbplus::GlobalDataTag tag{.word = f.startAddress,
                                     .order = GlobalDataOrder(f),
                                     .statusBits = &f.statusBits,
                                     .writeOnly = (f.options & option::kWriteOnly) != 0};
@@ -442,7 +442,7 @@ int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& 
   }
   if (write) {
     if (f.unsolicited != 0) {
-      mbplus::CMbpUnsolicitedTable* table = m_layer.Unsolicited();
+      nx::mbplus::CMbpUnsolicitedTable* table = m_layer.Unsolicited();
       tx.unsolicitedPath = table != nullptr ? table->MasterPath(f.unsolicitedIndex) : std::u16string();
     }
     if (!BuildWrite(tx, record, channel)) {
@@ -458,7 +458,7 @@ int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& 
     BuildRead(tx, f.readFunction, RangeOf(record));
     return 0;
   }
-  mbplus::ServeBlockMember(record, [&](std::span<const BYTE> data, CVariantValue& value) {
+  nx::mbplus::ServeBlockMember(record, [&](std::span<const BYTE> data, CVariantValue& value) {
     return DecodeTagData(f, ElementType(record), data, value);
   });
   return 1;
@@ -466,7 +466,7 @@ int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& 
 
 bool CMbpRequests::Dispatch(CMbpChannel& channel, MbpTransaction& tx) {
   bool writeOnlyRead = false;
-  return mbplus::DispatchRequests(
+  return nx::mbplus::DispatchRequests(
       channel, tx,
       [&](CScanTag& record) {
         writeOnlyRead = !record.flags.writeRequest && (FieldsOf(record).options & option::kWriteOnly) != 0;
@@ -483,7 +483,7 @@ bool CMbpRequests::Dispatch(CMbpChannel& channel, MbpTransaction& tx) {
 
 void CMbpRequests::PathNotOpen(CMbpChannel& channel, MbpTransaction& tx) {
   CScanTag& record = *tx.record;
-  if (m_layer.Kind() == mbplus::AdapterKind::Netlib && tx.device != nullptr && !tx.device->GetErrorState()) {
+  if (m_layer.Kind() == nx::mbplus::AdapterKind::Netlib && tx.device != nullptr && !tx.device->GetErrorState()) {
     const std::u16string id = !tx.unsolicitedPath.empty()
                                   ? tx.unsolicitedPath
                                   : std::u16string(channel.DeviceRecord(tx.device->GetDriverNum()).configuredId);
@@ -545,18 +545,18 @@ ReplyStep CMbpRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {
     }
     if (!tx.write) {
       const std::size_t expected = ExpectedByteCount(record);
-      const mbplus::ReadVerdict verdict =
-          mbplus::JudgeReadReply(std::span(tx.reply).subspan(1, tx.replyLength), tx.request[1], expected);
-      if (verdict.kind == mbplus::ReadVerdict::Kind::WrongFunction) {
+      const nx::mbplus::ReadVerdict verdict =
+          nx::mbplus::JudgeReadReply(std::span(tx.reply).subspan(1, tx.replyLength), tx.request[1], expected);
+      if (verdict.kind == nx::mbplus::ReadVerdict::Kind::WrongFunction) {
         FailRequest(channel, tx);
         return ReplyStep::Done;
       }
-      if (verdict.kind != mbplus::ReadVerdict::Kind::Ok) {
+      if (verdict.kind != nx::mbplus::ReadVerdict::Kind::Ok) {
         FwLogMessage(strings::kBlockLength, static_cast<int>(verdict.received), static_cast<int>(expected));
         FwReadFailed(&record, true, false);
         return ReplyStep::Done;
       }
-      mbplus::CompleteGoodRead(record, f.statusBits, verdict.data,
+      nx::mbplus::CompleteGoodRead(record, f.statusBits, verdict.data,
                                [&](std::span<const std::uint8_t> data) { return DecodeInto(record, data); });
       return ReplyStep::Done;
     }
@@ -582,7 +582,7 @@ ReplyStep CMbpRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {
   }
   if (record.flags.blockRecord) {
     ReportBadAddress(record, illegal ? 0 : code);
-    mbplus::EndRefusedRead(record, illegal);
+    nx::mbplus::EndRefusedRead(record, illegal);
     return ReplyStep::Done;
   }
   if (illegal && IsTio(record) && IsString(record)) {
@@ -608,4 +608,4 @@ ReplyStep CMbpRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {
   return ReplyStep::Done;
 }
 
-}  // namespace modbus_plus
+}  // namespace nx::modbus_plus

@@ -10,31 +10,31 @@
 
 class CScanTag;
 
-namespace modbus_plus {
+namespace nx::modbus_plus {
 
-class CMbpRequests final : public mbplus::MbpRequestHandler {
+class CMbpRequests final : public nx::mbplus::MbpRequestHandler {
  public:
-  explicit CMbpRequests(mbplus::CMbpLayer& layer) : m_layer(layer), m_globalData(layer) {}
+  explicit CMbpRequests(nx::mbplus::CMbpLayer& layer) : m_layer(layer), m_globalData(layer) {}
 
   // A new start of the driver logs the missing global data once again.
   void Reset() { m_globalData.Reset(); }
 
-  bool Dispatch(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction) override;
-  void PathNotOpen(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction) override;
-  mbplus::ReplyStep OnReply(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction) override;
-  void FailRequest(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction) override;
+  bool Dispatch(nx::mbplus::CMbpChannel& channel, nx::mbplus::MbpTransaction& transaction) override;
+  void PathNotOpen(nx::mbplus::CMbpChannel& channel, nx::mbplus::MbpTransaction& transaction) override;
+  nx::mbplus::ReplyStep OnReply(nx::mbplus::CMbpChannel& channel, nx::mbplus::MbpTransaction& transaction) override;
+  void FailRequest(nx::mbplus::CMbpChannel& channel, nx::mbplus::MbpTransaction& transaction) override;
   // 2522 for a write, 2523 once per tag for a read, then the request fails.
-  void CardFailed(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction, int result) override;
+  void CardFailed(nx::mbplus::CMbpChannel& channel, nx::mbplus::MbpTransaction& transaction, int result) override;
 
  private:
   // The requests of one Dispatch served without a transaction: 1 when done, 0 when a
   // transaction is to go, -1 when Dispatch is to return.
-  int Serve(mbplus::CMbpChannel& channel, CScanTag& record, mbplus::MbpTransaction& transaction);
+  int Serve(nx::mbplus::CMbpChannel& channel, CScanTag& record, nx::mbplus::MbpTransaction& transaction);
   // A master write that succeeded: the tag's value (and an unsolicited device's image) take it.
-  void AfterWrite(CScanTag& record, const mbplus::MbpTransaction& transaction);
+  void AfterWrite(CScanTag& record, const nx::mbplus::MbpTransaction& transaction);
 
-  mbplus::CMbpLayer& m_layer;
-  mbplus::CMbpGlobalDataRequests m_globalData;
+  nx::mbplus::CMbpLayer& m_layer;
+  nx::mbplus::CMbpGlobalDataRequests m_globalData;
 };
 
-}  // namespace modbus_plus
+}  // namespace nx::modbus_plus

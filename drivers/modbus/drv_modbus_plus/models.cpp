@@ -6,7 +6,7 @@
 #include "drivers/modbus/common/model_hints.h"
 #include "platform/text/compare.h"
 
-namespace modbus_plus {
+namespace nx::modbus_plus {
 namespace {
 
 using nx::modbus_hints::HintWriter;
@@ -162,4 +162,4 @@ std::optional<std::u16string> SlaveIdToMasterPath(std::u16string_view id) {
   return FormatRoutingPath(*path);
 }
 
-}  // namespace modbus_plus
+}  // namespace nx::modbus_plus

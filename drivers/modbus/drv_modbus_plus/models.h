@@ -9,7 +9,7 @@
 
 class CModelInfo;
 
-namespace modbus_plus {
+namespace nx::modbus_plus {
 
 enum class Model : int { Modbus = 0, TioModule = 1 };
 
@@ -46,4 +46,4 @@ bool IsUnsolicitedPathId(std::u16string_view id);
 // 4 of 0..255 (field 1 present) and field 5 0.
 std::optional<std::u16string> SlaveIdToMasterPath(std::u16string_view id);
 
-}  // namespace modbus_plus
+}  // namespace nx::modbus_plus

@@ -6,7 +6,7 @@
 #include "common/contract/device.h"
 #include "drivers/modbus/drv_modbus_plus/strings.h"
 
-namespace modbus_plus {
+namespace nx::modbus_plus {
 namespace {
 
 using nx::modbus_settings::RecordAt;
@@ -137,4 +137,4 @@ void CMbpDeviceSettings::ApplySettingsRecord(nx::bytes::ByteReader record) {
   SetModified(true);
 }
 
-}  // namespace modbus_plus
+}  // namespace nx::modbus_plus

@@ -16,7 +16,7 @@
 
 class CDevice;
 
-namespace modbus_plus {
+namespace nx::modbus_plus {
 
 struct BlockLimits {
   DWORD maxCoils;
@@ -122,4 +122,4 @@ class CMbpDeviceSettings final : public nx::kit::SchemaProp<DeviceSettings> {
   void FixUpRecord(DeviceSettings& settings, WORD version) override;
 };
 
-}  // namespace modbus_plus
+}  // namespace nx::modbus_plus

@@ -5,7 +5,7 @@
 
 namespace {
 
-namespace strings = modbus_plus::strings;
+namespace strings = nx::modbus_plus::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kNoLibrary,
@@ -59,7 +59,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
 };
 
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
-const nx::resources::StringTableRegistrar kLayerTable{mbplus::messages::kTexts};
+const nx::resources::StringTableRegistrar kLayerTable{nx::mbplus::messages::kTexts};
 
 constexpr auto kImportStrings = nx::modbus_import::ImportMessageTexts(strings::kImportMessages);
 const nx::resources::StringTableRegistrar kImportStringTable{kImportStrings};

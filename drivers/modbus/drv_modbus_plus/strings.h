@@ -6,9 +6,9 @@
 #include "drivers/modbus/common/mbplus/messages.h"
 #include "platform/win/types.h"
 
-namespace modbus_plus::strings {
+namespace nx::modbus_plus::strings {
 
-using namespace mbplus::messages;
+using namespace nx::mbplus::messages;
 
 // Messages.
 inline constexpr UINT kAdapterInUse = 1510;
@@ -62,4 +62,4 @@ inline constexpr UINT kRegisterRange = 3519;
 inline constexpr UINT kImportDialogTitle = 4503;
 inline constexpr UINT kImportDialogFilter = 4504;
 
-}  // namespace modbus_plus::strings
+}  // namespace nx::modbus_plus::strings

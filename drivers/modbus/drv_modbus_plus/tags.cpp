@@ -4,7 +4,7 @@
 #include "drivers/kit/values/register_values.h"
 #include "drivers/modbus/common/mbplus/tag_data.h"
 
-namespace modbus_plus {
+namespace nx::modbus_plus {
 namespace {
 
 using nx::kit::WordOrder;
@@ -23,7 +23,7 @@ bool SkipToValue(const MbpTagFields& f, std::span<Byte>& data) {
 }
 
 // A Boolean's bit: of a coil byte, or of a register in the device's byte order.
-mbplus::TagBit BitOf(const MbpTagFields& f) {
+nx::mbplus::TagBit BitOf(const MbpTagFields& f) {
   return {.mask = f.bitMask, .coil = !IsRegister(f), .highByteFirst = (f.options & option::kModbusByteOrder) != 0};
 }
 
@@ -58,7 +58,7 @@ WordOrder OrderOf(const MbpTagFields& f) {
 TagLayout LayOutTag(const MbpAddress& a, int dataType, const DeviceSettings& settings, int driverNumber) {
   TagLayout layout;
   MbpTagFields& f = layout.fields;
-  mbplus::FillAddressFields(f, a);
+  nx::mbplus::FillAddressFields(f, a);
   f.tioByteOffset = a.tioByteOffset;
   f.tioReadBack = static_cast<std::uint8_t>(a.tioReadBack);
   f.options = static_cast<std::uint16_t>(
@@ -69,7 +69,7 @@ TagLayout LayOutTag(const MbpAddress& a, int dataType, const DeviceSettings& set
     f.packedStartBit = static_cast<std::uint8_t>(a.packedStartBit);
     f.packedCount = static_cast<std::uint8_t>(a.packedCount);
   }
-  mbplus::LayOutShape(layout, a, dataType, driverNumber, 8);
+  nx::mbplus::LayOutShape(layout, a, dataType, driverNumber, 8);
   if (layout.blockable) {
     layout.blockFlags =
         (a.writeOnly != 0 ? block_flag::kWriteOnly : 0) | (a.packedCount != -1 ? block_flag::kPacked : 0);
@@ -80,10 +80,10 @@ TagLayout LayOutTag(const MbpAddress& a, int dataType, const DeviceSettings& set
 bool DecodeTagData(const MbpTagFields& f, int type, std::span<const BYTE> data, CVariantValue& value) {
   if (type < DATATYPE_BOOLEAN || type > DATATYPE_LBCD) return false;
   if (f.addressType == area::kGlobalData) {
-    return mbplus::DecodeGlobalData(data, type, f.startAddress, GlobalDataOrder(f), f.bitMask, value);
+    return nx::mbplus::DecodeGlobalData(data, type, f.startAddress, GlobalDataOrder(f), f.bitMask, value);
   }
   if (!SkipToValue(f, data)) return false;
-  if (type == DATATYPE_BOOLEAN) return mbplus::DecodeTagBit(BitOf(f), data, value);
+  if (type == DATATYPE_BOOLEAN) return nx::mbplus::DecodeTagBit(BitOf(f), data, value);
   if ((f.options & option::kPacked) != 0) {
     if (type != DATATYPE_SHORT && type != DATATYPE_WORD) return false;
     return nx::kit::DecodeCoilGroup(data, f.packedStartBit, f.packedCount, value);
@@ -95,8 +95,8 @@ bool EncodeTagData(const MbpTagFields& f, int type, const CVariantValue& value, 
   if (type < DATATYPE_BOOLEAN || type > DATATYPE_LBCD || f.addressType == area::kGlobalData) return false;
   if (!SkipToValue(f, data)) return false;
   if ((f.options & option::kPacked) != 0) return EncodePacked(f, value, data);
-  if (type == DATATYPE_BOOLEAN) return mbplus::EncodeTagBit(BitOf(f), value, data);
+  if (type == DATATYPE_BOOLEAN) return nx::mbplus::EncodeTagBit(BitOf(f), value, data);
   return nx::kit::EncodeRegisterValue(static_cast<DATATYPE>(type), value, OrderOf(f), data);
 }
 
-}  // namespace modbus_plus
+}  // namespace nx::modbus_plus

@@ -10,7 +10,7 @@
 #include "drivers/modbus/drv_modbus_plus/addresses.h"
 #include "drivers/vallib_3/tag_fields.h"
 
-namespace modbus_plus {
+namespace nx::modbus_plus {
 
 namespace option {
 inline constexpr std::uint16_t kZeroBased = 1u << 0;
@@ -52,12 +52,12 @@ nx::kit::WordOrder OrderOf(const MbpTagFields& f);
 nx::kit::WordOrder GlobalDataOrder(const MbpTagFields& f);
 
 // What the address gives a scan tag.
-using TagLayout = mbplus::TagLayout<MbpTagFields>;
+using TagLayout = nx::mbplus::TagLayout<MbpTagFields>;
 
 // The layout of a tag of the device with driver number `driverNumber` whose address the
 // analysis accepted with `dataType`.
 TagLayout LayOutTag(const MbpAddress& address, int dataType, const DeviceSettings& settings, int driverNumber);
-using mbplus::ApplyToRecord;
+using nx::mbplus::ApplyToRecord;
 
 // The tag's value from its data (`data`: the bytes at its place in its block); false when the
 // data is too short or the type is not decoded here.
@@ -68,4 +68,4 @@ bool DecodeTagData(const MbpTagFields& fields, int dataType, std::span<const BYT
 // not convert, and for data too short.
 bool EncodeTagData(const MbpTagFields& fields, int dataType, const CVariantValue& value, std::span<BYTE> data);
 
-}  // namespace modbus_plus
+}  // namespace nx::modbus_plus

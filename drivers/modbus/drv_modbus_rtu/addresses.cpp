@@ -8,7 +8,7 @@
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/protocols/modbus/words.h"
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 
 namespace area {
 bool IsCoil(std::uint8_t code) { return code == kOutputCoils || code == kInputCoils; }
@@ -686,4 +686,4 @@ std::uint8_t FindGroup(const BlockGroup (&groups)[N], std::uint32_t address) {
 std::uint8_t OmniBlockGroup(std::uint32_t address) { return FindGroup(kOmniGroups, address); }
 std::uint8_t DanielBlockGroup(std::uint32_t address) { return FindGroup(kDanielGroups, address); }
 
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

@@ -12,7 +12,7 @@
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
 #include "platform/mfc/cstring.h"
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 
 // Area codes of the scan tag.
 namespace area {
@@ -120,4 +120,4 @@ CString NormalForm(const ModbusAddress& address);
 std::uint8_t OmniBlockGroup(std::uint32_t address);
 std::uint8_t DanielBlockGroup(std::uint32_t address);
 
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

@@ -12,7 +12,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 namespace {
 
 using nx::kit::DecodeCoil;
@@ -117,4 +117,4 @@ void DecodeStringData(CScanTag& record, std::span<const BYTE> data) {
   record.value.SetStringA(TextOf(bytes, static_cast<std::size_t>(std::max(record.dataSize, 0))).c_str());
 }
 
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

@@ -8,7 +8,7 @@
 
 class CScanTag;
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 
 // The value of a block member from its block's data; false when it has none or the type is
 // not one a block holds. A write-only member keeps the value last written.
@@ -25,4 +25,4 @@ bool DecodeArrayData(CScanTag& record, std::span<const BYTE> data);
 // An "H"/"L" string tag's text from the answer's data.
 void DecodeStringData(CScanTag& record, std::span<const BYTE> data);
 
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

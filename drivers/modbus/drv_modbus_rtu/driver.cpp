@@ -22,12 +22,12 @@
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_address_log.h"
 
-using modbus_rtu::CModbusChannel;
-using modbus_rtu::CModbusDeviceProp;
+using nx::modbus_rtu::CModbusChannel;
+using nx::modbus_rtu::CModbusDeviceProp;
 
 namespace {
 
-namespace strings = modbus_rtu::strings;
+namespace strings = nx::modbus_rtu::strings;
 
 CDriverChannelTable<CModbusChannel> g_channels;
 
@@ -38,9 +38,9 @@ constexpr DWORD kDriverFlags = kDriverFlagModemLines | kDriverFlagRtsManual | kD
                                kDriverFlagInterRequestDelay | kDriverFlagAutoDemotion | kDriverFlagDevicePropertiesXml;
 static_assert(kDriverFlags == 0xE250B);
 
-std::optional<modbus_rtu::Model> ModelOfDevice(CDevice* device) {
-  if (device == nullptr) return modbus_rtu::Model::Modbus;
-  return modbus_rtu::FindModel(device->GetModel());
+std::optional<nx::modbus_rtu::Model> ModelOfDevice(CDevice* device) {
+  if (device == nullptr) return nx::modbus_rtu::Model::Modbus;
+  return nx::modbus_rtu::FindModel(device->GetModel());
 }
 
 }  // namespace
@@ -53,27 +53,27 @@ constexpr DriverDescription kDriverDescription{
              .defaultComParams = {.nPort = 1, .dwBaudRate = 9600, .cParity = 'E', .dwReportErrors = 1},
              .blockBufferSize = 252},
     // The device wizard's first and last page.
-    .pages = {.channel = {0, 0, modbus_rtu::pages::kDataAccessWizard},
+    .pages = {.channel = {0, 0, nx::modbus_rtu::pages::kDataAccessWizard},
               .deviceWizardPages = 6,
-              .device = {0, 0, modbus_rtu::pages::kErrorHandlingWizard}},
+              .device = {0, 0, nx::modbus_rtu::pages::kErrorHandlingWizard}},
     .flags = kDriverFlags,
-    .models = {.count = modbus_rtu::kModelCount,
-               .index = EnumeratedModelIndex<modbus_rtu::FindModel>,
-               .fill = FillEnumeratedModel<modbus_rtu::ModelAt, modbus_rtu::FillModelInfo>},
+    .models = {.count = nx::modbus_rtu::kModelCount,
+               .index = EnumeratedModelIndex<nx::modbus_rtu::FindModel>,
+               .fill = FillEnumeratedModel<nx::modbus_rtu::ModelAt, nx::modbus_rtu::FillModelInfo>},
     .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  return modbus_rtu::ParseDeviceId(deviceId) ? 1 : 0;
+  return nx::modbus_rtu::ParseDeviceId(deviceId) ? 1 : 0;
 }
 
 // The framework hands its own text to the check; a valid address is given back in its normal
 // form through it.
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  const modbus_rtu::AddressCheck result = modbus_rtu::CheckAddress(
-      ModelOfDevice(device), modbus_rtu::SettingsOf(device),
+  const nx::modbus_rtu::AddressCheck result = nx::modbus_rtu::CheckAddress(
+      ModelOfDevice(device), nx::modbus_rtu::SettingsOf(device),
       std::u16string_view(address, static_cast<std::size_t>(address.GetLength())), dataType, access);
-  if (result.code != modbus_rtu::check::kValid) return result.code;
-  address = modbus_rtu::NormalForm(result.address);
+  if (result.code != nx::modbus_rtu::check::kValid) return result.code;
+  address = nx::modbus_rtu::NormalForm(result.address);
   dataType = result.address.dataType;
   access = result.address.access;
   return result.code;
@@ -83,26 +83,26 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
   return NewCustomProp<CModbusDeviceProp>(device, source);
 }
 
-int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return modbus_rtu::pages::AssignDevicePage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return nx::modbus_rtu::pages::AssignDevicePage(pageEntry); }
 
 void drv_Start() {
-  modbus_rtu::SetIgnoreAddressErrors(std::min<DWORD>(FwReadRegistryDword(u"IgnoreADRErr", 0), 1) != 0);
-  modbus_rtu::ReadOmniTextFolder();
+  nx::modbus_rtu::SetIgnoreAddressErrors(std::min<DWORD>(FwReadRegistryDword(u"IgnoreADRErr", 0), 1) != 0);
+  nx::modbus_rtu::ReadOmniTextFolder();
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
   CDevice* device = record->device;
-  const modbus_rtu::ModbusDeviceSettings settings = modbus_rtu::SettingsOf(device);
+  const nx::modbus_rtu::ModbusDeviceSettings settings = nx::modbus_rtu::SettingsOf(device);
   int dataType = record->dataType >= kArrayDataTypeOffset ? record->dataType - kArrayDataTypeOffset : record->dataType;
   const WCHAR* address = record->tag->GetAddress();
-  const modbus_rtu::AddressCheck result =
-      modbus_rtu::CheckAddress(ModelOfDevice(device), settings, address, dataType, record->access);
-  if (result.code != modbus_rtu::check::kValid) {
+  const nx::modbus_rtu::AddressCheck result =
+      nx::modbus_rtu::CheckAddress(ModelOfDevice(device), settings, address, dataType, record->access);
+  if (result.code != nx::modbus_rtu::check::kValid) {
     LogTagAddressNotValid(*record, address);
     return 0;
   }
   record->dataType = result.address.dataType;
-  modbus_rtu::ApplyToRecord(modbus_rtu::LayOutTag(result.address, settings, device->GetDriverNum()), *record);
+  nx::modbus_rtu::ApplyToRecord(nx::modbus_rtu::LayOutTag(result.address, settings, device->GetDriverNum()), *record);
   return 1;
 }
 

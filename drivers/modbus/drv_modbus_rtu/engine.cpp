@@ -18,7 +18,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 namespace {
 
 std::atomic<bool> g_ignoreAddressErrors{false};
@@ -217,4 +217,4 @@ void CModbusChannel::EndTransaction() {
   m_master.End();
 }
 
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

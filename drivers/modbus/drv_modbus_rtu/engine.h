@@ -32,7 +32,7 @@ class CDevice;
 class CScanTag;
 class CTagDatabaseContainer;
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 
 class COmniPacketTable;
 
@@ -160,4 +160,4 @@ class CModbusChannel final : private nx::kit::SerialClient, private nx::kit::Ser
   std::unique_ptr<nx::modbus_import::ConceptTagGeneration> m_import;
 };
 
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

@@ -3,7 +3,7 @@
 #include "drivers/modbus/drv_modbus_rtu/engine.h"
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 
 void CModbusChannel::AutoGenerateTagDatabase(CDevice* device) {
   const ModbusDeviceSettings settings = SettingsOf(device);
@@ -14,4 +14,4 @@ void CModbusChannel::AutoGenerateTagDatabase(CDevice* device) {
                                        nx::modbus_import::ImportMessages{}});
 }
 
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

@@ -21,7 +21,7 @@
 #include "platform/sync/ordered_mutex.h"
 #include "platform/text/ansi.h"
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 namespace {
 
 constexpr std::size_t kPacketBytes = 128;
@@ -391,4 +391,4 @@ void CModbusChannel::WriteOmniTextFile() {
   }
 }
 
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

@@ -7,7 +7,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 namespace {
 
 constexpr BYTE kIllegalDataAddress = 2;
@@ -163,4 +163,4 @@ void CModbusChannel::DeliverReadData(std::span<const BYTE> data) {
 
 void CModbusChannel::DecodeTagValue(CScanTag* record) { ModbusDecodeTagValue(*record); }
 
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

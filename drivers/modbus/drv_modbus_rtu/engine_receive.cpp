@@ -8,7 +8,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 
 // The answer is awaited as the line brings it: the echo of the request with its leading and
 // trailing bytes (repeated-message rejection), leading bytes, the frame, trailing bytes. Omni
@@ -94,4 +94,4 @@ nx::kit::SerialClient::Verdict CModbusChannel::BadFrame(bool badCrc) {
   return Verdict::Done;
 }
 
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

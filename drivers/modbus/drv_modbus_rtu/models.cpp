@@ -9,7 +9,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/text/compare.h"
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 namespace {
 
 using namespace nx::modbus_hints;
@@ -214,4 +214,4 @@ void FillModelInfo(Model model, CModelInfo& info) {
   }
 }
 
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

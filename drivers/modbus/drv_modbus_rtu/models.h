@@ -8,7 +8,7 @@
 
 class CModelInfo;
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 
 enum class Model : int {
   Modbus = 0,
@@ -40,4 +40,4 @@ std::optional<int> ParseDeviceId(const WCHAR* text);
 // inter-request delay of 0 to 30000 ms (default 0) and the model's address hints.
 void FillModelInfo(Model model, CModelInfo& info);
 
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

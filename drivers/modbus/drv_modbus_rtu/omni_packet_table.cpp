@@ -1,6 +1,6 @@
 #include "drivers/modbus/drv_modbus_rtu/omni_packet_table.h"
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 namespace {
 
 constexpr DWORD kFirstReport = 9001;
@@ -46,4 +46,4 @@ void COmniPacketTable::SetPath(DWORD address, const std::string& path) {
   m_paths[*index] = path;
 }
 
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

@@ -11,7 +11,7 @@
 #include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 
 // The entry of a transfer address: 0 for the archive (address 0), (a - 9000) mod 100 +
 // 10 x ((a - 9000) div 100) for a report a from 9001 to 9499; none for any other address or
@@ -37,4 +37,4 @@ class COmniPacketTable {
   std::array<std::string, kEntries> m_paths;
 };
 
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

@@ -13,7 +13,7 @@
 #include "drivers/vallib_3/variant_value.h"
 #include "platform/text/ansi.h"
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 namespace {
 
 namespace fc = nx::modbus::fc;
@@ -215,4 +215,4 @@ std::optional<Request> BuildWriteRequest(const CScanTag& record, std::optional<s
   }
 }
 
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

@@ -13,7 +13,7 @@
 
 class CScanTag;
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 
 using nx::modbus::Request;
 
@@ -38,4 +38,4 @@ Request BuildRegisterRead(const CScanTag& record);
 // register's value as read. Nothing when the value cannot go into one request.
 std::optional<Request> BuildWriteRequest(const CScanTag& record, std::optional<std::uint16_t> registerValue);
 
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

@@ -4,7 +4,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 namespace {
 
 static_assert(ScanTagFields<ModbusTagFields>);
@@ -138,4 +138,4 @@ void ApplyToRecord(const ParsedTag& parsed, CScanTag& record) {
   record.blockKey2 = p.blockKey2;
 }
 
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

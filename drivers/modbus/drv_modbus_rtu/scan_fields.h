@@ -11,7 +11,7 @@
 
 class CScanTag;
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 
 // Option word bits.
 namespace option {
@@ -79,4 +79,4 @@ void ApplyToRecord(const ParsedTag& parsed, CScanTag& record);
 // The start address of the block a record belongs to (the low 16 bits of its first key).
 inline std::uint32_t BlockStart(DWORD blockKey1) { return blockKey1 & 0xFFFF; }
 
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

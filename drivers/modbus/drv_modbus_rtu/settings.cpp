@@ -8,7 +8,7 @@
 #include "drivers/modbus/drv_modbus_rtu/omni_packet_table.h"
 #include "drivers/modbus/drv_modbus_rtu/strings.h"
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 namespace {
 
 using nx::kit::Absent;
@@ -165,4 +165,4 @@ COmniPacketTable& CModbusDeviceProp::GetOmniPacketTable() {
   return *m_omniTable;
 }
 
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

@@ -15,7 +15,7 @@
 
 class CDevice;
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 
 class COmniPacketTable;
 
@@ -99,4 +99,4 @@ class CModbusDeviceProp final : public nx::kit::SchemaProp<ModbusDeviceSettings>
   std::unique_ptr<COmniPacketTable> m_omniTable;
 };
 
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

@@ -4,7 +4,7 @@
 #include "drivers/modbus/common/serial_texts.h"
 #include "platform/win/types.h"
 
-namespace modbus_rtu::strings {
+namespace nx::modbus_rtu::strings {
 
 // The tag import's, the settings summary's and the pages' shared texts are those of the serial
 // drivers (serial_texts.h).
@@ -44,4 +44,4 @@ inline constexpr UINT kTrailingBytes = 3525;
 inline constexpr UINT kRejectionOn = 3526;
 inline constexpr UINT kRejectionOff = 3527;
 
-}  // namespace modbus_rtu::strings
+}  // namespace nx::modbus_rtu::strings

@@ -21,7 +21,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kBadBlockAddress, u"Bad address in block [%06d to %06d] on device '%s.'"},
     {strings::kSlaveStopFailed, u"Failed to stop unsolicited communications"},
     {strings::kResolveFailed, u"Failed to resolve host '%s' on device '%s'"},
-    {framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
+    {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {strings::kReadException, u"Device '%s' block request [%06d to %06d] responded with exception %d"},
     {strings::kWrongFunction,
      u"Device '%s' block request [%06d to %06d] responded with Function Code %d,  exception %d"},

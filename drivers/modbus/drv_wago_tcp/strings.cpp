@@ -18,7 +18,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {tcp_message::kNoSocket, u"Unable to create a socket connection for Device '%s'."},
     {tcp_message::kBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
     {tcp_message::kLowResources, u"Could not import or generate tags due to low system resources."},
-    {framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
+    {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {tcp_message::kException, u"Device '%s' block request [%06d to %06d] responded with exception %d"},
     {tcp_message::kBadAddress, u"Bad address in block [%06d to %06d] on device '%s.'"},
     {tcp_message::kBadLength, u"Bad received length [%06d to %06d] on device '%s'"},

@@ -13,7 +13,7 @@
 #include "platform/text/format.h"
 #include "platform/text/utf.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 constexpr int kUnspecified = kAccessDriverChooses;
@@ -501,4 +501,4 @@ void AddSnmpInternalTags(CModelInfo& info) {
   info.AddTag(u"_ScanRateFloorLock", DATATYPE_BOOLEAN, false);
 }
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -13,7 +13,7 @@
 
 class CModelInfo;
 
-namespace snmp {
+namespace nx::snmp {
 
 inline constexpr const char16_t* kModelName = u"Managed Device";
 
@@ -92,4 +92,4 @@ std::u16string CanonicalText(const CSnmpParsedAddress& record);
 void AddSnmpAddressHints(CModelInfo& info);
 void AddSnmpInternalTags(CModelInfo& info);
 
-}  // namespace snmp
+}  // namespace nx::snmp

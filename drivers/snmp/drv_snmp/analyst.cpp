@@ -6,7 +6,7 @@
 #include "drivers/snmp/drv_snmp/addresses.h"
 #include "drivers/snmp/drv_snmp/tag_info.h"
 
-namespace snmp {
+namespace nx::snmp {
 
 std::uint64_t CounterDelta(std::uint64_t newer, std::uint64_t older) {
   const std::uint64_t delta = newer >= older ? newer - older : newer - older - 1;
@@ -108,4 +108,4 @@ bool CNetworkAnalyst::Read(const CSnmpTagInfo& info, const std::vector<std::int3
   return true;
 }
 
-}  // namespace snmp
+}  // namespace nx::snmp

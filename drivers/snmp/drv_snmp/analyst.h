@@ -9,7 +9,7 @@
 
 #include "platform/win/types.h"
 
-namespace snmp {
+namespace nx::snmp {
 
 struct CSnmpTagInfo;
 
@@ -77,4 +77,4 @@ double UtilisationPercent(std::uint64_t unicast, std::uint64_t nonUnicast, std::
 // bit set gives 0.
 std::uint64_t CounterDelta(std::uint64_t newer, std::uint64_t older);
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -14,7 +14,7 @@
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 // Requests answered from what the driver holds, per run.
@@ -468,4 +468,4 @@ void CSnmpChannel::CompleteTransaction(CSnmpRequestList& list, bool succeeded) {
   m_outstanding = false;
 }
 
-}  // namespace snmp
+}  // namespace nx::snmp

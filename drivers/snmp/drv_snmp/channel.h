@@ -21,7 +21,7 @@ class CChannelContext;
 class CDevice;
 class CScanTag;
 
-namespace snmp {
+namespace nx::snmp {
 
 class CSnmpChannel {
  public:
@@ -78,4 +78,4 @@ class CSnmpChannel {
   CSnmpTagGeneration m_generation;  // last: a running generation ends before the rest goes
 };
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -2,7 +2,7 @@
 
 #include "drivers/kit/text/device_id.h"
 
-namespace snmp {
+namespace nx::snmp {
 
 int ParseDottedAddress(std::u16string_view text, std::uint32_t& address) {
   nx::kit::TextCursor cursor(text);
@@ -21,4 +21,4 @@ bool IsDeviceIdValid(std::u16string_view id) {
   return ParseDottedAddress(id, address) != kDottedNetworkOrAll;
 }
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace snmp {
+namespace nx::snmp {
 
 // The answers of the dotted-address check.
 inline constexpr int kDottedAddress = 0;       // a well-formed address
@@ -20,4 +20,4 @@ int ParseDottedAddress(std::u16string_view text, std::uint32_t& address);
 // text is an address or a host name.
 bool IsDeviceIdValid(std::u16string_view id);
 
-}  // namespace snmp
+}  // namespace nx::snmp

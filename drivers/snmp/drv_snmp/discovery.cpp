@@ -13,7 +13,7 @@
 #include "drivers/snmp/drv_snmp/settings.h"
 #include "platform/text/format.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 using nx::snmp::CSnmpMessage;
@@ -233,4 +233,4 @@ void ApplyChosenAgent(DWORD itemData, int chosenPort, CSnmpDeviceProp& settings)
   settings.Set(s);
 }
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -20,7 +20,7 @@
 #include "platform/sync/owned_thread.h"
 #include "platform/win/types.h"
 
-namespace snmp {
+namespace nx::snmp {
 
 class CSnmpDeviceProp;
 
@@ -132,4 +132,4 @@ class CSnmpDiscovery : public CNetworkDiscovery {
 // settings (the record marked modified only when they differ); the community stays.
 void ApplyChosenAgent(DWORD itemData, int port, CSnmpDeviceProp& settings);
 
-}  // namespace snmp
+}  // namespace nx::snmp

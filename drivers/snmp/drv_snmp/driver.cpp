@@ -30,9 +30,9 @@
 
 namespace {
 
-namespace strings = snmp::strings;
+namespace strings = nx::snmp::strings;
 
-CDriverChannelTable<snmp::CSnmpChannel> g_channels;
+CDriverChannelTable<nx::snmp::CSnmpChannel> g_channels;
 
 // Device pages, connect time-out, timing, bit 12, the framework's automatic demotion and
 // device settings in XML; no modem lines, channel pages or automatic tag generation flag.
@@ -46,28 +46,28 @@ template <typename Operation>
 void OnClaimingChannel(Operation&& operation) {
   for (int slot = 0; slot < decltype(g_channels)::kSlots; ++slot) {
     bool claimed = false;
-    g_channels.With(slot, [&](snmp::CSnmpChannel& channel) { claimed = operation(channel); });
+    g_channels.With(slot, [&](nx::snmp::CSnmpChannel& channel) { claimed = operation(channel); });
     if (claimed) return;
   }
 }
 
 // What the library reported in a pass of its receive thread, to the channels of the sessions.
-void DeliverEvents(std::vector<snmp::NetSnmpEvent>& events) {
-  for (const snmp::NetSnmpEvent& event : events) {
+void DeliverEvents(std::vector<nx::snmp::NetSnmpEvent>& events) {
+  for (const nx::snmp::NetSnmpEvent& event : events) {
     if (!event.trap) {
-      OnClaimingChannel([&](snmp::CSnmpChannel& channel) { return channel.Deliver(event); });
+      OnClaimingChannel([&](nx::snmp::CSnmpChannel& channel) { return channel.Deliver(event); });
       continue;
     }
-    for (std::uint32_t session : snmp::TrapListenerMembers(event.transport)) {
-      OnClaimingChannel([&](snmp::CSnmpChannel& channel) { return channel.DeliverTrap(session, event.pdu); });
+    for (std::uint32_t session : nx::snmp::TrapListenerMembers(event.transport)) {
+      OnClaimingChannel([&](nx::snmp::CSnmpChannel& channel) { return channel.DeliverTrap(session, event.pdu); });
     }
   }
 }
 
-int ModelIndex(const WCHAR* modelName) { return snmp::ModelIndex(modelName); }
+int ModelIndex(const WCHAR* modelName) { return nx::snmp::ModelIndex(modelName); }
 
 bool FillModel(int, CModelInfo& info) {
-  info.SetName(snmp::kModelName);
+  info.SetName(nx::snmp::kModelName);
   info.SetIDType(CModelInfo::IDTYPE_STRING);
   info.SetDefStringID(u"255.255.255.255");
   info.SetMaxDevices(100);
@@ -77,8 +77,8 @@ bool FillModel(int, CModelInfo& info) {
   info.SetMinConnectTimeout(1);
   info.SetMaxConnectTimeout(60);
   info.SetDefConnectTimeout(3);
-  snmp::AddSnmpAddressHints(info);
-  snmp::AddSnmpInternalTags(info);
+  nx::snmp::AddSnmpAddressHints(info);
+  nx::snmp::AddSnmpInternalTags(info);
   return true;
 }
 
@@ -96,24 +96,24 @@ constexpr DriverDescription kDriverDescription{
 
 NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* name) {
   if (name == nullptr) return name;
-  return snmp::NewModelName(name) != name ? snmp::kModelName : name;
+  return nx::snmp::NewModelName(name) != name ? nx::snmp::kModelName : name;
 }
 
 // The agent discovery picks the device's agent; its address becomes the device ID.
 NX_DRIVER_EXPORT int fn_OnDeviceIDWizard(CWnd* parent, CChannel* channel, CDevice* device, CString& deviceId) {
-  return snmp::pages::RunAgentDiscovery(parent, channel, device, deviceId) ? 1 : 0;
+  return nx::snmp::pages::RunAgentDiscovery(parent, channel, device, deviceId) ? 1 : 0;
 }
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  return snmp::IsDeviceIdValid(std::u16string_view(deviceId, static_cast<std::size_t>(deviceId.GetLength()))) ? 1 : 0;
+  return nx::snmp::IsDeviceIdValid(std::u16string_view(deviceId, static_cast<std::size_t>(deviceId.GetLength()))) ? 1 : 0;
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  snmp::CSnmpParsedAddress record;
-  const int code = snmp::ParseSnmpAddress(snmp::AddressDeviceOf(device),
+  nx::snmp::CSnmpParsedAddress record;
+  const int code = nx::snmp::ParseSnmpAddress(nx::snmp::AddressDeviceOf(device),
                                           std::u16string_view(address, static_cast<std::size_t>(address.GetLength())),
                                           dataType, access, record);
-  if (code == kAddressValid) address = snmp::CanonicalText(record).c_str();
+  if (code == kAddressValid) address = nx::snmp::CanonicalText(record).c_str();
   return code;
 }
 
@@ -121,33 +121,33 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
   const std::u16string module = nx::resources::ModuleFileName(FwGetResourceHandle());
   const std::u16string keyPath =
       module.empty() ? std::u16string() : nx::paths::Join(nx::paths::Folder(module), kPassphraseKeyFile);
-  return NewCustomProp<snmp::CSnmpDeviceProp>(device, source, keyPath);
+  return NewCustomProp<nx::snmp::CSnmpDeviceProp>(device, source, keyPath);
 }
 
 // The page of the entry's index; the entry records it, and that is all the server looks at.
-int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return snmp::pages::AssignDevicePage(entry) ? 1 : 0; }
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::snmp::pages::AssignDevicePage(entry) ? 1 : 0; }
 
 void drv_Start() {
-  snmp::SetNetSnmpDelivery(&DeliverEvents);
-  snmp::StartNetSnmp(true);
+  nx::snmp::SetNetSnmpDelivery(&DeliverEvents);
+  nx::snmp::StartNetSnmp(true);
 }
 
 void drv_Stop() {
-  snmp::StopNetSnmp();
-  snmp::SetNetSnmpDelivery(nullptr);
-  snmp::Registry().ForgetUnused();
+  nx::snmp::StopNetSnmp();
+  nx::snmp::SetNetSnmpDelivery(nullptr);
+  nx::snmp::Registry().ForgetUnused();
 }
 
-int drv_ParseTagAddress(CScanTag* record) { return record != nullptr && snmp::AttachTag(*record) ? 1 : 0; }
+int drv_ParseTagAddress(CScanTag* record) { return record != nullptr && nx::snmp::AttachTag(*record) ? 1 : 0; }
 
 void drv_ReleaseTag(CScanTag* record) {
-  if (record != nullptr) snmp::ReleaseTag(*record);
+  if (record != nullptr) nx::snmp::ReleaseTag(*record);
 }
 
-bool drv_OnBlockCreated(CScanTag* block) { return block != nullptr && snmp::AttachBlock(*block); }
+bool drv_OnBlockCreated(CScanTag* block) { return block != nullptr && nx::snmp::AttachBlock(*block); }
 
 void drv_OnBlockRelease(CScanTag* block) {
-  if (block != nullptr) snmp::ReleaseBlock(*block);
+  if (block != nullptr) nx::snmp::ReleaseBlock(*block);
 }
 
 NX_FORWARD_SLOT_HOOKS(g_channels)

@@ -15,7 +15,7 @@
 #include "drivers/vallib_3/services.h"
 #include "platform/text/utf.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 constexpr DWORD kScanRateMs = 100;
@@ -395,4 +395,4 @@ void CSnmpTagGeneration::CheckRegeneration(CChannel* channel) {
   if (prop != nullptr && prop->TakeTagsNeedRegeneration()) Request(device);
 }
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -23,7 +23,7 @@
 class CChannel;
 class CDevice;
 
-namespace snmp {
+namespace nx::snmp {
 
 class CMibParser;
 
@@ -62,4 +62,4 @@ class CSnmpTagGeneration {
 // The builder of the driver: the device's settings and parser, and message 3500 at the end.
 bool BuildDeviceTags(CDevice* device, CTagDatabaseContainer& tags);
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -13,7 +13,7 @@
 
 #include "platform/paths/paths.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 // Longest token kept: a quoted text, and everything else.
@@ -1639,4 +1639,4 @@ void CMibParser::LinkPending() {
   }
 }
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -25,7 +25,7 @@
 #include "drivers/snmp/drv_snmp/mib_repository.h"
 #include "platform/text/utf.h"
 
-namespace snmp {
+namespace nx::snmp {
 
 // The syntax of an object as the tag generation needs it: a textual convention counts as the
 // type it refines; a type name the parser does not know stays kOther.
@@ -101,7 +101,7 @@ class CMibParser {
   // The date text of an indexed module; empty for another. Always true.
   bool GetModuleDate(const std::string& name, std::string& date) const;
   static bool FormatModuleDate(const std::string& date, std::string& display) {
-    return snmp::FormatModuleDate(date, display);
+    return nx::snmp::FormatModuleDate(date, display);
   }
   // One row per indexed module, module name and description, each inserted at row 0 in
   // ascending name order. `List` offers InsertItem(row, text) and SetItemText(row, column, text).
@@ -168,4 +168,4 @@ class CMibParser {
   int m_depth = 0;
 };
 
-}  // namespace snmp
+}  // namespace nx::snmp

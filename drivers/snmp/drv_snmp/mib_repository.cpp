@@ -12,7 +12,7 @@
 #include "platform/paths/paths.h"
 #include "platform/text/utf.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 // Longest token kept: a quoted description, and everything else.
@@ -216,4 +216,4 @@ std::string CMibRepository::DateOf(const std::string& module) const {
   return found == m_dates.end() ? std::string() : found->second;
 }
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace snmp {
+namespace nx::snmp {
 
 inline constexpr const char* kNoModuleDescription = "No Description Available";
 
@@ -56,4 +56,4 @@ class CMibRepository {
   std::map<std::string, std::string> m_dates;
 };
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -81,7 +81,7 @@ int snmp_input(int op, netsnmp_session* session, int reqid, netsnmp_pdu* pdu, vo
   X(generate_Ku)                       \
   X(snmp_pdu_add_variable)
 
-namespace snmp {
+namespace nx::snmp {
 
 // The callback of the driver's sessions: queues a copy of what net-snmp reports for the
 // session whose id is the callback's magic (netsnmp_library.cpp).
@@ -93,4 +93,4 @@ struct NetSnmpCalls {
 #undef NX_SNMP_CALL_MEMBER
 };
 
-}  // namespace snmp
+}  // namespace nx::snmp

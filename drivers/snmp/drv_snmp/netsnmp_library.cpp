@@ -20,7 +20,7 @@
 // Last: the library's headers define macros of their own.
 #include "drivers/snmp/drv_snmp/netsnmp_calls.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 using Lock = nx::sync::ScopedLock<CCriticalSection>;
@@ -377,4 +377,4 @@ std::optional<MibNode> FindMibNode(std::span<const std::uint32_t> arcs) {
   return node;
 }
 
-}  // namespace snmp
+}  // namespace nx::snmp

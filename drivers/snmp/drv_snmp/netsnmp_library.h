@@ -19,7 +19,7 @@
 
 #include "drivers/snmp/drv_snmp/pdu_copy.h"
 
-namespace snmp {
+namespace nx::snmp {
 
 // The library could not be started: the DLL is missing or lacks a call the driver binds.
 // The text names neither.
@@ -87,4 +87,4 @@ void SetNetSnmpDelivery(NetSnmpDelivery delivery);
 // Delivers what is queued now (the receive thread does it after every pass).
 void DeliverNetSnmpEvents();
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 // Both lists in ascending order, for the binary search.
@@ -98,4 +98,4 @@ bool IsMauIndexedObject(std::u16string_view name) {
   return std::binary_search(kMauObjectNames.begin(), kMauObjectNames.end(), name);
 }
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -5,11 +5,11 @@
 
 #include <string_view>
 
-namespace snmp {
+namespace nx::snmp {
 
 // Exact, case-sensitive membership of the port objects (instance ".<port>").
 bool IsPortIndexedObject(std::u16string_view name);
 // Exact, case-sensitive membership of the MAU objects (instance ".<port>.1").
 bool IsMauIndexedObject(std::u16string_view name);
 
-}  // namespace snmp
+}  // namespace nx::snmp

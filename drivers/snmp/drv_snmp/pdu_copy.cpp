@@ -7,7 +7,7 @@
 
 #include "drivers/snmp/drv_snmp/netsnmp_calls.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 constexpr std::size_t kMaxArcs = 128;
@@ -92,4 +92,4 @@ SnmpPdu CopyPdu(const snmp_pdu& pdu, const netsnmp_transport_s* transport) {
   return copy;
 }
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -10,7 +10,7 @@
 struct snmp_pdu;
 struct netsnmp_transport_s;
 
-namespace snmp {
+namespace nx::snmp {
 
 // ASN.1 and SNMP type bytes of variable bindings.
 inline constexpr std::uint8_t kAsnBoolean = 0x01;
@@ -64,4 +64,4 @@ struct SnmpPdu {
 // `transport`'s address data. Reads the structures only (no library call).
 SnmpPdu CopyPdu(const snmp_pdu& pdu, const netsnmp_transport_s* transport = nullptr);
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -6,7 +6,7 @@
 #include "drivers/snmp/drv_snmp/tag_info.h"
 #include "drivers/vallib_3/scan_tag.h"
 
-namespace snmp {
+namespace nx::snmp {
 
 void CSnmpMonitoredObject::StampSample(DWORD now) {
   m_previousTick = m_newestTick;
@@ -169,4 +169,4 @@ CSnmpObjectRegistry& Registry() {
   return registry;
 }
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -23,7 +23,7 @@
 class CDevice;
 class CScanTag;
 
-namespace snmp {
+namespace nx::snmp {
 
 struct CSnmpTagInfo;
 
@@ -117,4 +117,4 @@ class CSnmpObjectRegistry {
 
 CSnmpObjectRegistry& Registry();
 
-}  // namespace snmp
+}  // namespace nx::snmp

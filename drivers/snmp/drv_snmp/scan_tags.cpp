@@ -14,7 +14,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 CString DeviceName(const CScanTag& record) {
@@ -40,7 +40,7 @@ bool AttachTag(CScanTag& record) {
   const WCHAR* address = record.tag != nullptr ? record.tag->GetAddress() : u"";
   CSnmpParsedAddress parsed;
   if (ParseSnmpAddress(AddressDeviceOf(record.device), address, dataType, access, parsed) != kAddressValid) {
-    FwLogMessage(framework_strings::kAddressNotValid, address, static_cast<const WCHAR*>(DeviceName(record)));
+    FwLogMessage(nx::framework_strings::kAddressNotValid, address, static_cast<const WCHAR*>(DeviceName(record)));
     return false;
   }
   record.blockKey1 = static_cast<DWORD>(parsed.modelIndex);
@@ -125,4 +125,4 @@ void ReleaseTag(CScanTag& record) {
   fields.info = nullptr;
 }
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -5,7 +5,7 @@
 class CDevice;
 class CScanTag;
 
-namespace snmp {
+namespace nx::snmp {
 
 struct AddressDevice;
 
@@ -22,4 +22,4 @@ void ReleaseTag(CScanTag& record);
 bool AttachBlock(CScanTag& block);
 void ReleaseBlock(CScanTag& block);
 
-}  // namespace snmp
+}  // namespace nx::snmp

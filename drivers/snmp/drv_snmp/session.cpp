@@ -27,7 +27,7 @@
 // Last: the library's headers define macros of their own.
 #include "drivers/snmp/drv_snmp/netsnmp_calls.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 std::atomic<std::uint32_t> g_nextSessionId{1};
@@ -636,4 +636,4 @@ void CSnmpTransaction::Complete(bool succeeded) {
   m_channel.CompleteTransaction(list, succeeded);
 }
 
-}  // namespace snmp
+}  // namespace nx::snmp

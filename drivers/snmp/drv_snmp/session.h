@@ -20,7 +20,7 @@ class CDevice;
 class CScanTag;
 struct snmp_session;
 
-namespace snmp {
+namespace nx::snmp {
 
 class CSnmpChannel;
 class CSnmpDeviceSession;
@@ -163,4 +163,4 @@ class CSnmpDeviceSession {
   int m_requestId = 0;
 };
 
-}  // namespace snmp
+}  // namespace nx::snmp

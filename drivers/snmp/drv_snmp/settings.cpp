@@ -11,7 +11,7 @@
 #include "drivers/vallib_3/services.h"
 #include "platform/text/compare.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 using D = SnmpDeviceSettings;
@@ -358,4 +358,4 @@ SnmpDeviceSettings SettingsOf(CDevice* device) {
   return SnmpDeviceSettings{};
 }
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -16,7 +16,7 @@
 
 class CDevice;
 
-namespace snmp {
+namespace nx::snmp {
 
 class CMibParser;
 
@@ -137,4 +137,4 @@ class CSnmpDeviceProp final : public nx::kit::SchemaProp<SnmpDeviceSettings> {
 // The settings a device's tags and sessions use: its record's, or a new record's without one.
 SnmpDeviceSettings SettingsOf(CDevice* device);
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -5,7 +5,7 @@
 
 namespace {
 
-namespace strings = snmp::strings;
+namespace strings = nx::snmp::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kLowResources, u"Could not import or generate tags due to low system resources."},

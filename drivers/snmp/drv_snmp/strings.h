@@ -3,7 +3,7 @@
 
 #include "platform/win/types.h"
 
-namespace snmp::strings {
+namespace nx::snmp::strings {
 
 // Messages.
 inline constexpr UINT kLowResources = 1512;
@@ -67,4 +67,4 @@ inline constexpr UINT kOutboundDescription = 4707;
 inline constexpr UINT kOutboundAverageDescription = 4708;
 inline constexpr UINT kPortStatusDescription = 4709;
 
-}  // namespace snmp::strings
+}  // namespace nx::snmp::strings

@@ -10,7 +10,7 @@
 
 class CScanTag;
 
-namespace snmp {
+namespace nx::snmp {
 
 class CSnmpMonitoredObject;
 class CNetworkAnalyst;
@@ -62,4 +62,4 @@ struct SnmpTagFields {
   CSnmpTagInfo* info = nullptr;
 };
 
-}  // namespace snmp
+}  // namespace nx::snmp

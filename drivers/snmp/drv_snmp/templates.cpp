@@ -5,7 +5,7 @@
 
 #include "drivers/snmp/drv_snmp/strings.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 // Of rows for lines 1, 2 and 3 of each object, those of line 1.
@@ -573,4 +573,4 @@ std::u16string ModuleOfListEntry(std::u16string_view entry) {
   return std::u16string(entry);
 }
 
-}  // namespace snmp
+}  // namespace nx::snmp

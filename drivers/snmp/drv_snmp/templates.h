@@ -11,7 +11,7 @@
 
 #include "platform/win/types.h"
 
-namespace snmp {
+namespace nx::snmp {
 
 inline constexpr std::int32_t kTemplateSwitch = 0;
 inline constexpr std::int32_t kTemplateSinglePhaseUps = 1;
@@ -68,4 +68,4 @@ const MibGroup* MibGroupOf(int bit);
 // module (the text after the last blank, less the final ")"); any other entry for itself.
 std::u16string ModuleOfListEntry(std::u16string_view entry);
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace snmp {
+namespace nx::snmp {
 
 TextList SplitText(std::u16string_view text, std::u16string_view delimiters) {
   TextList list;
@@ -34,4 +34,4 @@ std::u16string RemoveFromList(TextList& list, std::u16string_view entry) {
   return std::u16string(entry);
 }
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace snmp {
+namespace nx::snmp {
 
 using TextList = std::vector<std::u16string>;
 
@@ -19,4 +19,4 @@ TextList SplitText(std::u16string_view text, std::u16string_view delimiters);
 // text removed, or empty when there was none.
 std::u16string RemoveFromList(TextList& list, std::u16string_view entry);
 
-}  // namespace snmp
+}  // namespace nx::snmp

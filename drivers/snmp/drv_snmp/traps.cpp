@@ -16,7 +16,7 @@
 // Last: the library's headers define macros of their own.
 #include "drivers/snmp/drv_snmp/netsnmp_calls.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 constexpr std::size_t kMaxListenerMembers = 100;
@@ -310,4 +310,4 @@ void WriteTrapFlag(CSnmpMonitoredObject& object, std::uint32_t slot, bool receiv
   object.trapSlots[slot].received = received;
 }
 
-}  // namespace snmp
+}  // namespace nx::snmp

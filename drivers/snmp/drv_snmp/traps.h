@@ -12,7 +12,7 @@
 
 class CDevice;
 
-namespace snmp {
+namespace nx::snmp {
 
 class CSnmpMonitoredObject;
 struct CSnmpTagInfo;
@@ -45,4 +45,4 @@ void WriteEventCount(CDevice* device, std::uint32_t count);
 bool ReadTrapTag(const CSnmpMonitoredObject& object, const CSnmpTagInfo& info, CVariantValue& value);
 void WriteTrapFlag(CSnmpMonitoredObject& object, std::uint32_t slot, bool received);
 
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -12,7 +12,7 @@
 // Last: the library's headers define macros of their own.
 #include "drivers/snmp/drv_snmp/netsnmp_calls.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 // The text values of the work buffer are cut to this many bytes.
@@ -218,4 +218,4 @@ std::string EventFieldText(const SnmpVar& var) {
   return text;
 }
 
-}  // namespace snmp
+}  // namespace nx::snmp

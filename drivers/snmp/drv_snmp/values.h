@@ -8,7 +8,7 @@
 #include "drivers/snmp/drv_snmp/pdu_copy.h"
 #include "drivers/vallib_3/variant_value.h"
 
-namespace snmp {
+namespace nx::snmp {
 
 // The type letter of net-snmp's snmp_add_var for an ASN.1 type ("=" for any other).
 char TypeLetter(std::uint8_t type);
@@ -34,4 +34,4 @@ std::string TrapValueText(const SnmpVar& var);
 // A binding as a field of a trap event: its numeric OID, ":" and its value.
 std::string EventFieldText(const SnmpVar& var);
 
-}  // namespace snmp
+}  // namespace nx::snmp

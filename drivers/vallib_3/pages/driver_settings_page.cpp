@@ -24,7 +24,7 @@ BOOL CDriverSettingsPage::OnKillActive() {
 
 BOOL CDriverSettingsPage::OnApply() {
   if (IsInUse()) {
-    if (IsModified()) FwMessageBox(framework_strings::kPageInUse);
+    if (IsModified()) FwMessageBox(nx::framework_strings::kPageInUse);
     ReloadSettings();
     ShowSettings();
   } else {

@@ -82,7 +82,7 @@ bool AttachPingTag(CScanTag& record) {
   if (CheckPingAddress(address, dataType, access) != kAddressValid) {
     CString device;
     record.GetDeviceName(device);
-    FwLogMessage(framework_strings::kAddressNotValid, static_cast<const WCHAR*>(written),
+    FwLogMessage(nx::framework_strings::kAddressNotValid, static_cast<const WCHAR*>(written),
                  static_cast<const WCHAR*>(device));
     return false;
   }

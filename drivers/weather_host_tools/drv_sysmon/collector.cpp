@@ -48,7 +48,7 @@ bool AttachSysMonTag(CScanTag& record) {
   if (CheckAddressFields(address, dataType, access) != kAddressValid) {
     CString device;
     record.GetDeviceName(device);
-    FwLogMessage(framework_strings::kAddressNotValid, static_cast<const WCHAR*>(address),
+    FwLogMessage(nx::framework_strings::kAddressNotValid, static_cast<const WCHAR*>(address),
                  static_cast<const WCHAR*>(device));
     return false;
   }

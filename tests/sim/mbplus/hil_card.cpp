@@ -25,7 +25,7 @@ using nx::sim::stand_in::Answer;
 
 namespace {
 
-using Message = std::array<BYTE, mbplus::kHilMessageBytes>;
+using Message = std::array<BYTE, nx::mbplus::kHilMessageBytes>;
 
 struct Boards {
   std::mutex lock;

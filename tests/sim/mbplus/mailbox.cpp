@@ -21,8 +21,8 @@
 #include "tests/sim/mbplus/master_network.h"
 #include "tests/sim/mbplus/slave_network.h"
 
-using mbplus::MbxHandle;
-using mbplus::MbxOverlapped;
+using nx::mbplus::MbxHandle;
+using nx::mbplus::MbxOverlapped;
 using nx::sim::mbplus::AdapterPresent;
 using nx::sim::stand_in::Answer;
 

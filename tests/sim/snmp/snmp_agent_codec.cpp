@@ -36,7 +36,7 @@ Bytes Response(const Bytes& version, const Bytes& community, std::uint32_t reque
 }  // namespace
 
 SnmpRequestSeen ReadSnmpRequest(std::span<const std::uint8_t> request) {
-  snmp::CSnmpMessage message(request.data(), request.size());
+  nx::snmp::CSnmpMessage message(request.data(), request.size());
   SnmpRequestSeen seen;
   if (!message.Decode()) return seen;
   seen.decoded = true;

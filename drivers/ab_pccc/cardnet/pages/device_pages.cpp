@@ -237,7 +237,7 @@ void CSlotConfigPage::Store() {
 
 BOOL CSlotConfigPage::OnKillActive() {
   if (!IsWizardPage() && InUse() && IsModified()) {
-    FwMessageBox(framework_strings::kPageInUse);
+    FwMessageBox(nx::framework_strings::kPageInUse);
     SetModifiedFlag(FALSE);
   }
   if (IsWizardPage()) Store();

@@ -257,7 +257,7 @@ void CInterfaceCardPage::Apply(const Shown& shown) {
   const bool inUse = InUse();
   bool refused = false;
   auto refuse = [&] {
-    if (!refused) FwMessageBox(framework_strings::kPageInUse);
+    if (!refused) FwMessageBox(nx::framework_strings::kPageInUse);
     refused = true;
   };
   bool changed = false;

@@ -72,7 +72,7 @@ bool COdbcDevicePage::WithdrawGeneration() {
 
 bool COdbcDevicePage::RefuseWhileInUse() const {
   if (!IsInUse()) return false;
-  FwMessageBox(framework_strings::kPageInUse);
+  FwMessageBox(nx::framework_strings::kPageInUse);
   return true;
 }
 

@@ -61,7 +61,7 @@ class CFocasDevicePage : public CDriverPropertyPage {
   BOOL OnApply() override {
     if (!IsWizardPage()) {
       if (InUse() && ChangedWhatUseFixes()) {
-        FwMessageBox(framework_strings::kPageInUse);
+        FwMessageBox(nx::framework_strings::kPageInUse);
         Apply();
         Reload();
         UpdateData(FALSE);

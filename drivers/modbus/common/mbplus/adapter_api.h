@@ -10,7 +10,7 @@
 #include "common/contract/netlib_api.h"
 #include "platform/win/types.h"
 
-namespace mbplus {
+namespace nx::mbplus {
 
 // The size of a card message and of the task parameter block the card library reads.
 inline constexpr DWORD kHilMessageBytes = 288;
@@ -140,4 +140,4 @@ inline constexpr char16_t kHilLibrary[] = u"peerhilx.edl";
 inline constexpr char16_t kMbxLibrary[] = u"peermbxx.edl";
 inline constexpr char16_t kNetLibrary[] = u"peernetx.edl";
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace mbplus {
+namespace nx::mbplus {
 
 using nx::modbus::Table;
 
@@ -54,4 +54,4 @@ bool MbpAdapterImage::WriteRegisters(Table table, std::uint32_t start, std::span
   return true;
 }
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

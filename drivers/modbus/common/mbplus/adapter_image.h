@@ -12,7 +12,7 @@
 #include "drivers/protocols/modbus/server.h"
 #include "platform/sync/ordered_mutex.h"
 
-namespace mbplus {
+namespace nx::mbplus {
 
 class MbpAdapterImage {
  public:
@@ -53,4 +53,4 @@ class MbpAdapterImage {
   std::array<std::uint16_t, kEntries> m_input{};
 };
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

@@ -11,7 +11,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 
-namespace mbplus::pages {
+namespace nx::mbplus::pages {
 
 struct AdapterPageIds {
   UINT wizard;
@@ -75,4 +75,4 @@ constexpr std::array<nx::ui::ControlTemplate, 2> AdapterControls(UINT list) {
            {WC_COMBOBOX, list, u"", kAdapterListStyle, {130, 10, 250, 110}}}};
 }
 
-}  // namespace mbplus::pages
+}  // namespace nx::mbplus::pages

@@ -10,7 +10,7 @@
 
 #include "common/values/datatype.h"
 
-namespace mbplus {
+namespace nx::mbplus {
 
 // The codes an address check answers.
 namespace check {
@@ -144,4 +144,4 @@ inline void LayOutGlobalData(AddressRecord& r) {
 }
 
 }  // namespace address
-}  // namespace mbplus
+}  // namespace nx::mbplus

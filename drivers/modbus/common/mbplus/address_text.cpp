@@ -5,7 +5,7 @@
 
 #include "drivers/kit/text/text_cursor.h"
 
-namespace mbplus::address {
+namespace nx::mbplus::address {
 namespace {
 
 enum class State { Area, Number, Dot, Bit, Dim1, AfterDim1, Dim2, Packed, Tail };
@@ -120,4 +120,4 @@ bool ParseAddressText(std::u16string_view text, const TextGrammar& grammar, Addr
   return true;
 }
 
-}  // namespace mbplus::address
+}  // namespace nx::mbplus::address

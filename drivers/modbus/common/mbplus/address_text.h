@@ -10,7 +10,7 @@
 
 #include "drivers/modbus/common/mbplus/address_checks.h"
 
-namespace mbplus {
+namespace nx::mbplus {
 
 namespace address {
 
@@ -37,4 +37,4 @@ struct TextExtras {
 bool ParseAddressText(std::u16string_view text, const TextGrammar& grammar, AddressRecord& record, TextExtras& extras);
 
 }  // namespace address
-}  // namespace mbplus
+}  // namespace nx::mbplus

@@ -3,7 +3,7 @@
 #include "common/contract/channel.h"
 #include "drivers/modbus/common/mbplus/messages.h"
 
-namespace mbplus {
+namespace nx::mbplus {
 namespace {
 
 using S = ChannelSettings;
@@ -41,4 +41,4 @@ int AdapterNumberOf(CChannel* channel) {
   return settings != nullptr ? settings->GetAdapterNumber() : 0;
 }
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

@@ -7,7 +7,7 @@
 
 class CChannel;
 
-namespace mbplus {
+namespace nx::mbplus {
 
 struct ChannelSettings {
   std::int32_t adapter = 0;
@@ -34,4 +34,4 @@ class CMbpChannelSettings final : public nx::kit::SchemaProp<ChannelSettings> {
 // one.
 int AdapterNumberOf(CChannel* channel);
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

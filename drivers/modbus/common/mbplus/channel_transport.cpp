@@ -10,7 +10,7 @@
 #include "drivers/vallib_3/services.h"
 #include "platform/sync/kernel_api.h"
 
-namespace mbplus {
+namespace nx::mbplus {
 namespace {
 
 // Copies `text` into a record's fixed field, cut to fit with its terminator.
@@ -299,9 +299,9 @@ void CMbpNetChannel::OnAttemptsSpent() {
   m_cycle.Finish();
 }
 
-}  // namespace mbplus
+}  // namespace nx::mbplus
 
-namespace mbplus {
+namespace nx::mbplus {
 
 CMbpThreadChannel::AttemptEnd CMbpHilChannel::Attempt() {
   for (;;) {
@@ -371,4 +371,4 @@ CMbpHilChannel::Got CMbpHilChannel::Get() {
   return Got::NoAnswer;
 }
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

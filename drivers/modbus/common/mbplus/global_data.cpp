@@ -7,7 +7,7 @@
 #include "drivers/modbus/common/mbplus/transaction.h"
 #include "platform/sync/wait.h"
 
-namespace mbplus {
+namespace nx::mbplus {
 namespace {
 
 std::uint32_t Le32(const BYTE* bytes) {
@@ -144,4 +144,4 @@ bool CMbpGlobalData::Write(int node, DWORD startWord, std::span<const BYTE> data
   return m_network.MbxWriteGlobalData(m_handle, startWord * 2, data.data(), static_cast<DWORD>(data.size())) == 0;
 }
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

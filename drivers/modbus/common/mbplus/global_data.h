@@ -20,7 +20,7 @@
 #include "platform/sync/ordered_mutex.h"
 #include "platform/sync/owned_thread.h"
 
-namespace mbplus {
+namespace nx::mbplus {
 
 class CMbpGlobalData {
  public:
@@ -81,4 +81,4 @@ class CMbpGlobalData {
   nx::sync::OwnedThread m_thread;
 };
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

@@ -11,7 +11,7 @@
 #include "drivers/vallib_3/services.h"
 #include "platform/sync/wait.h"
 
-namespace mbplus {
+namespace nx::mbplus {
 
 LayerOptions LayerOptions::FromStored(DWORD moore, DWORD packetDelay, DWORD retryWrites) {
   const auto delay = static_cast<std::int32_t>(packetDelay);
@@ -264,4 +264,4 @@ bool CMbpLayer::GlobalDataEnabled() const {
   return nx::sync::WaitForObjects(enable, false, 0) == WAIT_OBJECT_0;
 }
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

@@ -35,7 +35,7 @@ class CChannelContext;
 class CDevice;
 class CScanTag;
 
-namespace mbplus {
+namespace nx::mbplus {
 
 class CMbpLayer;
 
@@ -400,4 +400,4 @@ class CMbpLayer {
   std::unique_ptr<CMbpUnsolicitedTable> m_unsolicited;
 };
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

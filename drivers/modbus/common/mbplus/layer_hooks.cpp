@@ -10,7 +10,7 @@
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/scan_hooks.h"
 
-namespace mbplus {
+namespace nx::mbplus {
 namespace {
 
 std::atomic<bool> g_started{false};
@@ -20,31 +20,31 @@ std::atomic<bool> g_started{false};
 bool DriverStarted() { return g_started.load(); }
 void MarkDriverStarted() { g_started = true; }
 
-}  // namespace mbplus
+}  // namespace nx::mbplus
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return mbplus::TheDriverParts().newDeviceSettings(device, source);
+  return nx::mbplus::TheDriverParts().newDeviceSettings(device, source);
 }
 
-void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { mbplus::TheDriverParts().assignChannelPage(pageEntry); }
+void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { nx::mbplus::TheDriverParts().assignChannelPage(pageEntry); }
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) {
-  return mbplus::TheDriverParts().assignDevicePage(pageEntry);
+  return nx::mbplus::TheDriverParts().assignDevicePage(pageEntry);
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  return NewCustomProp<mbplus::CMbpChannelSettings>(channel, source);
+  return NewCustomProp<nx::mbplus::CMbpChannelSettings>(channel, source);
 }
 
 void drv_Stop() {
-  mbplus::g_started = false;
-  mbplus::DriverLayer().Stop();
+  nx::mbplus::g_started = false;
+  nx::mbplus::DriverLayer().Stop();
 }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  return mbplus::DriverLayer().CreateChannel(context, channel);
+  return nx::mbplus::DriverLayer().CreateChannel(context, channel);
 }
-void drv_DeleteChannel(int slot) { mbplus::DriverLayer().DeleteChannel(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { mbplus::DriverLayer().Tick(slot, elapsedMs); }
+void drv_DeleteChannel(int slot) { nx::mbplus::DriverLayer().DeleteChannel(slot); }
+void drv_Tick(int slot, DWORD elapsedMs) { nx::mbplus::DriverLayer().Tick(slot, elapsedMs); }
 void drv_ReceiveByte(int, BYTE, DWORD) {}
 
-void drv_ReleaseTag(CScanTag* record) { mbplus::ReleaseTag(mbplus::DriverLayer(), record, mbplus::area::kGlobalData); }
+void drv_ReleaseTag(CScanTag* record) { nx::mbplus::ReleaseTag(nx::mbplus::DriverLayer(), record, nx::mbplus::area::kGlobalData); }

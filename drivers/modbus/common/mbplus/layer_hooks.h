@@ -11,7 +11,7 @@ class CCustomProp;
 class CDriverPageEntry;
 class CTableObj;
 
-namespace mbplus {
+namespace nx::mbplus {
 
 class CMbpLayer;
 
@@ -31,4 +31,4 @@ const DriverParts& TheDriverParts();
 bool DriverStarted();
 void MarkDriverStarted();
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

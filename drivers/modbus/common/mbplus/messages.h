@@ -5,7 +5,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/win/types.h"
 
-namespace mbplus::messages {
+namespace nx::mbplus::messages {
 
 inline constexpr UINT kNoLibrary = 1504;    // "Unable to detect card or start Modbus Plus Services. ..."
 inline constexpr UINT kNoResources = 1505;  // "Unable to create system resources required to run this driver."
@@ -46,4 +46,4 @@ inline constexpr nx::resources::StringEntry kTexts[] = {
     {kAdapterNumber, u"Adapter Number: %d"},
 };
 
-}  // namespace mbplus::messages
+}  // namespace nx::mbplus::messages

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace mbplus {
+namespace nx::mbplus {
 namespace {
 
 constexpr std::initializer_list<Entry> kHilEntries = {kHilOpenDriver, kHilCloseDriver,     kHilInitBoard,
@@ -174,4 +174,4 @@ int CMbpNetwork::HilGetTaskParameter(int board, int task, DWORD size, void* buff
   return CardMessage<HilGetTaskParameterFunction>(kHilGetTaskParameter, board, task, size, buffer);
 }
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

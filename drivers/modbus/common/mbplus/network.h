@@ -15,7 +15,7 @@
 #include "platform/resources/library.h"
 #include "platform/sync/ordered_mutex.h"
 
-namespace mbplus {
+namespace nx::mbplus {
 
 enum class AdapterKind : int { None = 0, Mailbox = 1, Netlib = 2, Hilscher = 3 };
 
@@ -104,4 +104,4 @@ class CMbpNetwork {
   nx::sync::OrderedMutex m_messageLock{nx::sync::LockLevel::kDriverLibrary};
 };
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

@@ -9,7 +9,7 @@
 #include "drivers/protocols/modbus/pdu_length.h"
 #include "platform/sync/wait.h"
 
-namespace mbplus {
+namespace nx::mbplus {
 namespace {
 
 namespace fc = nx::modbus::fc;
@@ -179,4 +179,4 @@ void CMbpSlavePath::Answer(std::span<const std::uint8_t> received, std::uint8_t 
   }
 }
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

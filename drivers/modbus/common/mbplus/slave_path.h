@@ -22,7 +22,7 @@
 #include "platform/sync/event.h"
 #include "platform/sync/owned_thread.h"
 
-namespace mbplus {
+namespace nx::mbplus {
 
 // The length of the command at the start of `received` as its own fields declare it (function,
 // address and count; functions 15 and 16 add their byte count and data), never more than was
@@ -84,4 +84,4 @@ class CMbpSlavePath {
   nx::sync::OwnedThread m_thread;
 };
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

@@ -3,7 +3,7 @@
 #include "drivers/modbus/common/mbplus/address_checks.h"
 #include "drivers/vallib_3/variant_value.h"
 
-namespace mbplus {
+namespace nx::mbplus {
 
 using address::SwapBytes;
 using nx::kit::WordOrder;
@@ -46,4 +46,4 @@ bool EncodeTagBit(const TagBit& bit, const CVariantValue& value, std::span<BYTE>
   return true;
 }
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

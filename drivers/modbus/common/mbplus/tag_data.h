@@ -11,7 +11,7 @@
 
 class CVariantValue;
 
-namespace mbplus {
+namespace nx::mbplus {
 
 // A global data tag's value from its node's global data: a count word, then the node's words
 // in host order, the tag's from word `word` on (a value of two or four words in `order`). With
@@ -36,4 +36,4 @@ bool DecodeTagBit(const TagBit& bit, std::span<const BYTE> data, CVariantValue& 
 // are kept. False for a value that does not convert to a number and for data too short.
 bool EncodeTagBit(const TagBit& bit, const CVariantValue& value, std::span<BYTE> data);
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

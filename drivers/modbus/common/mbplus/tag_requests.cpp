@@ -17,7 +17,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
-namespace mbplus {
+namespace nx::mbplus {
 namespace {
 
 constexpr std::size_t kGlobalDataBytes = kMbxGlobalDataBytes;
@@ -256,7 +256,7 @@ bool AnalyzeTagAddress(CScanTag& record, const AnalyzeText& analyze) {
   const WCHAR* text = record.tag->GetAddress();
   if (!analyze(text != nullptr ? text : u"", dataType, access)) {
     const CString device = DeviceName(record);
-    FwLogMessage(framework_strings::kAddressNotValid, text, static_cast<const WCHAR*>(device));
+    FwLogMessage(nx::framework_strings::kAddressNotValid, text, static_cast<const WCHAR*>(device));
     return false;
   }
   record.dataType = static_cast<DATATYPE>(dataType);
@@ -351,4 +351,4 @@ int CMbpGlobalDataRequests::Serve(CMbpChannel& channel, CScanTag& record, const 
   return 1;
 }
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

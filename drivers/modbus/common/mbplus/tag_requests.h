@@ -18,7 +18,7 @@
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/win/types.h"
 
-namespace mbplus {
+namespace nx::mbplus {
 
 class CMbpChannel;
 class CMbpLayer;
@@ -166,7 +166,7 @@ struct ImagePlace {
   std::size_t bytes = 0;
 };
 
-// The image table of an area (mbplus::area): the coils, inputs, input or holding registers;
+// The image table of an area (nx::mbplus::area): the coils, inputs, input or holding registers;
 // none for any other area.
 std::optional<nx::modbus::Table> ImageTableOf(std::uint16_t code);
 
@@ -276,4 +276,4 @@ class CMbpGlobalDataRequests {
   std::atomic<bool> m_disabledLogged{false};
 };
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

@@ -4,7 +4,7 @@
 
 #include "drivers/kit/text/text_cursor.h"
 
-namespace mbplus {
+namespace nx::mbplus {
 
 std::size_t ReplyLength(std::span<const std::uint8_t> reply, std::optional<std::size_t> reported,
                         std::span<const nx::modbus::FunctionLayout> layouts) {
@@ -171,4 +171,4 @@ std::u16string MasterPathOf(std::u16string_view id) {
   return std::u16string(id);
 }
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

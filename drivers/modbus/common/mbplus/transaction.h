@@ -17,7 +17,7 @@
 class CDevice;
 class CScanTag;
 
-namespace mbplus {
+namespace nx::mbplus {
 
 class CMbpChannel;
 
@@ -110,4 +110,4 @@ std::optional<std::array<std::uint16_t, 5>> RoutingOf(std::u16string_view id);
 // The ID in master form: an "S" path as its "DM" path; any other as it is.
 std::u16string MasterPathOf(std::u16string_view id);
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

@@ -6,7 +6,7 @@
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/modbus/common/mbplus/transaction.h"
 
-namespace mbplus {
+namespace nx::mbplus {
 
 std::optional<std::array<std::uint8_t, 5>> ParseUnsolicitedId(std::u16string_view id) {
   if (id.empty() || (id[0] != u'S' && id[0] != u's' && id[0] != u'U' && id[0] != u'u')) return std::nullopt;
@@ -88,4 +88,4 @@ std::u16string CMbpUnsolicitedTable::MasterPath(int index) {
   return m_records[static_cast<std::size_t>(index)].masterPath;
 }
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

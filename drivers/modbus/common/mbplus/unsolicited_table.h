@@ -16,7 +16,7 @@
 
 #include "platform/sync/ordered_mutex.h"
 
-namespace mbplus {
+namespace nx::mbplus {
 
 // The five routing values of an "S" or "U" ID (case-insensitive prefix, then up to five
 // numbers separated by periods, the first required, missing ones 0, each 0..255).
@@ -62,4 +62,4 @@ class CMbpUnsolicitedTable {
   std::vector<Record> m_records;
 };
 
-}  // namespace mbplus
+}  // namespace nx::mbplus

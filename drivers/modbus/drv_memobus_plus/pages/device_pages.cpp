@@ -12,7 +12,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 
-namespace memobus_plus::pages {
+namespace nx::memobus_plus::pages {
 namespace {
 
 constexpr UINT kWizardOrder[] = {kSettingsWizard, kBlockSizesWizard};
@@ -92,12 +92,12 @@ int AssignDevicePage(CDriverPageEntry* entry) {
 
 void AssignChannelPage(CDriverPageEntry* entry) {
   if (entry == nullptr || entry->index != 0 ||
-      dynamic_cast<mbplus::CMbpChannelSettings*>(entry->customProp) == nullptr) {
+      dynamic_cast<nx::mbplus::CMbpChannelSettings*>(entry->customProp) == nullptr) {
     return;
   }
   // The page stores itself in the entry.
-  new mbplus::pages::CAdapterPage(
+  new nx::mbplus::pages::CAdapterPage(
       entry, {kAdapterWizard, kAdapterProperty, kAdapterHelp, kAdapterList});  // the page stores itself in the entry
 }
 
-}  // namespace memobus_plus::pages
+}  // namespace nx::memobus_plus::pages

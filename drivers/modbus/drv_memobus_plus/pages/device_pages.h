@@ -5,7 +5,7 @@
 
 class CDriverPageEntry;
 
-namespace memobus_plus::pages {
+namespace nx::memobus_plus::pages {
 
 // Makes the page the entry's index names (0 settings, 1 block sizes, in the wizard and the
 // property sheet) and stores it in the entry. Returns 1 with a page, 0 past the last page or
@@ -14,4 +14,4 @@ int AssignDevicePage(CDriverPageEntry* entry);
 // Makes the adapter page (index 0) of a channel with the layer's settings object.
 void AssignChannelPage(CDriverPageEntry* entry);
 
-}  // namespace memobus_plus::pages
+}  // namespace nx::memobus_plus::pages

@@ -4,7 +4,7 @@
 
 #include "platform/win/types.h"
 
-namespace memobus_plus::pages {
+namespace nx::memobus_plus::pages {
 
 // Templates: wizard form, property form.
 inline constexpr UINT kAdapterWizard = 20181;
@@ -32,4 +32,4 @@ inline constexpr UINT kRegistersEdit = 1021;
 inline constexpr UINT kCoilsSpin = 1024;
 inline constexpr UINT kRegistersSpin = 1025;
 
-}  // namespace memobus_plus::pages
+}  // namespace nx::memobus_plus::pages

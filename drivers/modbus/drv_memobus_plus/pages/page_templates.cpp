@@ -5,7 +5,7 @@
 #include "drivers/modbus/common/mbplus/adapter_page.h"
 #include "drivers/modbus/drv_memobus_plus/pages/page_ids.h"
 
-namespace memobus_plus::pages {
+namespace nx::memobus_plus::pages {
 namespace {
 
 using nx::kit::pages::kCheckBox;
@@ -13,9 +13,9 @@ using nx::kit::pages::kPageSize;
 using nx::ui::ControlTemplate;
 using nx::ui::DialogTemplate;
 
-constexpr auto kAdapterWizardControls = mbplus::pages::AdapterWizardControls(
+constexpr auto kAdapterWizardControls = nx::mbplus::pages::AdapterWizardControls(
     u"Select the adapter number that your Memobus Plus card is using.", kAdapterList);
-constexpr auto kAdapterControls = mbplus::pages::AdapterControls(kAdapterList);
+constexpr auto kAdapterControls = nx::mbplus::pages::AdapterControls(kAdapterList);
 constexpr ControlTemplate kSettingsControls[] = {
     {WC_BUTTON, kZeroBased, u"&Use zero based addressing", kCheckBox, {10, 10, 330, 28}},
     {WC_BUTTON, kFirstWordLow, u"&First word low in 32 bit data types", kCheckBox, {10, 34, 330, 52}},
@@ -40,4 +40,4 @@ constexpr DialogTemplate kTemplates[] = {
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
 }  // namespace
-}  // namespace memobus_plus::pages
+}  // namespace nx::memobus_plus::pages

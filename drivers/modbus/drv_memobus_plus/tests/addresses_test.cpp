@@ -9,7 +9,7 @@
 
 #include "common/values/datatype.h"
 
-namespace memobus_plus {
+namespace nx::memobus_plus {
 namespace {
 
 std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
@@ -225,4 +225,4 @@ TEST(MemobusAddressesTest, TheBlockSizesAreTheDevicesAndArraysMayNotExceedThem) 
 }
 
 }  // namespace
-}  // namespace memobus_plus
+}  // namespace nx::memobus_plus

@@ -18,7 +18,7 @@
 #include "platform/bytes/byte_reader.h"
 #include "platform/mfc/cstring_array.h"
 
-namespace memobus_plus {
+namespace nx::memobus_plus {
 namespace {
 
 using nx::driver_test::DriverHost;
@@ -36,7 +36,7 @@ class DriverTest : public ::testing::Test {
   }
   FakeChannel& Channel() {
     FakeChannel& channel = m_host->AddChannel(u"Channel1");
-    static_cast<mbplus::CMbpChannelSettings*>(channel.CustomProp())->SetAdapterNumber(0);
+    static_cast<nx::mbplus::CMbpChannelSettings*>(channel.CustomProp())->SetAdapterNumber(0);
     return channel;
   }
   bool Starts(FakeChannel& channel) {
@@ -135,4 +135,4 @@ TEST_F(DriverTest, ATagGenerationRequestDoesNothing) {
 }
 
 }  // namespace
-}  // namespace memobus_plus
+}  // namespace nx::memobus_plus

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace memobus_plus::test {
+namespace nx::memobus_plus::test {
 namespace {
 
 constexpr std::size_t kMbapHeader = 7;
@@ -170,4 +170,4 @@ std::vector<std::uint8_t> MemobusSlave::Serve(std::span<const std::uint8_t> pdu)
   return reply;
 }
 
-}  // namespace memobus_plus::test
+}  // namespace nx::memobus_plus::test

@@ -19,7 +19,7 @@
 
 #include "tests/sim/modbus/mbap_sim.h"
 
-namespace memobus_plus::test {
+namespace nx::memobus_plus::test {
 
 enum class Bits : std::uint8_t { Coils, Inputs, D, Y, Q, X, P, M, kCount };
 enum class Words : std::uint8_t { Input, Holding, Seven, R, kCount };
@@ -52,4 +52,4 @@ class MemobusSlave final : public nx::modbus::test::MbapCodec {
   std::optional<std::pair<Words, std::uint32_t>> m_counter;
 };
 
-}  // namespace memobus_plus::test
+}  // namespace nx::memobus_plus::test

@@ -8,7 +8,7 @@
 
 #include "common/contract/model_info.h"
 
-namespace memobus_plus {
+namespace nx::memobus_plus {
 namespace {
 
 std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
@@ -85,4 +85,4 @@ TEST(MemobusModelsTest, OnlyDataMasterPathsAndTheDataSlavePathAreDeviceIds) {
 }
 
 }  // namespace
-}  // namespace memobus_plus
+}  // namespace nx::memobus_plus

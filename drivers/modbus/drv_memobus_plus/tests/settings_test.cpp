@@ -11,7 +11,7 @@
 #include "drivers/kit/settings/tests/model_device.h"
 #include "platform/files/memory_file.h"
 
-namespace memobus_plus {
+namespace nx::memobus_plus {
 namespace {
 
 using nx::kit::test::ModelDevice;
@@ -120,4 +120,4 @@ TEST_F(SettingsTest, TheSummaryShowsTheAddressingTheWordOrderAndTheBlockSizes) {
 }
 
 }  // namespace
-}  // namespace memobus_plus
+}  // namespace nx::memobus_plus

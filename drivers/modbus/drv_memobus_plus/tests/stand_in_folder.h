@@ -10,7 +10,7 @@
 #include "platform/paths/paths.h"
 #include "tests/support/temp_folder.h"
 
-namespace memobus_plus::test {
+namespace nx::memobus_plus::test {
 
 enum class Kind { None, Mailbox, Netlib };
 
@@ -45,4 +45,4 @@ class StandInFolder {
   std::u16string m_library;
 };
 
-}  // namespace memobus_plus::test
+}  // namespace nx::memobus_plus::test

@@ -29,7 +29,7 @@
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 
-namespace memobus_plus {
+namespace nx::memobus_plus {
 namespace {
 
 using nx::driver_test::DriverHost;
@@ -63,7 +63,7 @@ class TransactionsTest : public ::testing::TestWithParam<Kind> {
     m_host = std::make_unique<DriverHost>(m_folder->Module().c_str());
     ASSERT_TRUE(m_host->Start());
     m_channel = &m_host->AddChannel(u"Channel1");
-    static_cast<mbplus::CMbpChannelSettings*>(m_channel->CustomProp())->SetAdapterNumber(0);
+    static_cast<nx::mbplus::CMbpChannelSettings*>(m_channel->CustomProp())->SetAdapterNumber(0);
     m_host->StartChannel(*m_channel);
     m_device = &m_channel->AddDevice(u"Node", u"Memobus", 1);
     m_device->SetStringId(u"DM.1.0.0.0.0");
@@ -379,4 +379,4 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TransactionsTest, ::testing::Values(Kind::Mailbo
                          [](const auto& info) { return info.param == Kind::Mailbox ? "Mailbox" : "Netlib"; });
 
 }  // namespace
-}  // namespace memobus_plus
+}  // namespace nx::memobus_plus

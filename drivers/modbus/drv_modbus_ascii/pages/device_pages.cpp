@@ -6,7 +6,7 @@
 #include "drivers/modbus/drv_modbus_ascii/pages/page_ids.h"
 #include "platform/ui/data_exchange.h"
 
-namespace modbus_ascii::pages {
+namespace nx::modbus_ascii::pages {
 namespace {
 
 using S = AsciiDeviceSettings;
@@ -76,4 +76,4 @@ int AssignDevicePage(CDriverPageEntry* entry) {
   return 1;
 }
 
-}  // namespace modbus_ascii::pages
+}  // namespace nx::modbus_ascii::pages

@@ -12,7 +12,7 @@
 
 class CDriverPageEntry;
 
-namespace modbus_ascii::pages {
+namespace nx::modbus_ascii::pages {
 
 class CAsciiDevicePage : public CSettingsObjectPage<CModbusAsciiDeviceProp, AsciiDeviceSettings> {
  public:
@@ -53,4 +53,4 @@ class CImportPage : public nx::modbus_pages::CImportPage<CAsciiDevicePage, Ascii
 // Makes the page the entry asks for (it stores itself in the entry): 1, or 0 for none.
 int AssignDevicePage(CDriverPageEntry* entry);
 
-}  // namespace modbus_ascii::pages
+}  // namespace nx::modbus_ascii::pages

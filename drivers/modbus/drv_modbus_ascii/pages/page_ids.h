@@ -5,7 +5,7 @@
 #include "drivers/modbus/common/pages/serial_page_ids.h"
 #include "platform/win/types.h"
 
-namespace modbus_ascii::pages {
+namespace nx::modbus_ascii::pages {
 
 using namespace nx::modbus_serial::pages;
 
@@ -15,4 +15,4 @@ inline constexpr UINT kLastWizardPage = kImportWizard;
 
 inline constexpr UINT kBlockStrings = 1025;
 
-}  // namespace modbus_ascii::pages
+}  // namespace nx::modbus_ascii::pages

@@ -3,7 +3,7 @@
 #include "drivers/modbus/common/pages/serial_page_templates.h"
 #include "drivers/modbus/drv_modbus_ascii/pages/page_ids.h"
 
-namespace modbus_ascii::pages {
+namespace nx::modbus_ascii::pages {
 namespace {
 
 using nx::modbus_pages::kCheckBox;
@@ -30,4 +30,4 @@ constexpr DialogTemplate kTemplates[] = {
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
 }  // namespace
-}  // namespace modbus_ascii::pages
+}  // namespace nx::modbus_ascii::pages

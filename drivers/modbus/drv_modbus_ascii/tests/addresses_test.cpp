@@ -6,7 +6,7 @@
 
 #include "drivers/vallib_3/driver_hooks.h"
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 namespace {
 
 struct Case {
@@ -129,4 +129,4 @@ TEST(AsciiAddressTest, SettingsChangeNumbersAndFunctions) {
 }
 
 }  // namespace
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

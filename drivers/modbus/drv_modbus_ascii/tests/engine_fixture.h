@@ -17,7 +17,7 @@
 #include "tests/sim/modbus/serial_sim.h"
 #include "tests/sim/simulator.h"
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 
 using nx::driver_test::Bytes;
 using nx::driver_test::DriverHost;
@@ -108,4 +108,4 @@ class AsciiEngineTest : public ::testing::Test {
   FakeDevice* device_ = nullptr;
 };
 
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

@@ -11,7 +11,7 @@
 #include "drivers/modbus/drv_modbus_ascii/tests/engine_fixture.h"
 #include "tests/support/temp_folder.h"
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 namespace {
 
 TEST_F(AsciiEngineTest, ReadsTwoRegistersWithTheDocumentedFrame) {
@@ -183,4 +183,4 @@ TEST_F(AsciiEngineTest, TagGenerationImportsTheVariableFileWhileTheChannelIsIdle
 }
 
 }  // namespace
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

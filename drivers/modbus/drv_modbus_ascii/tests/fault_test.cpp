@@ -6,7 +6,7 @@
 
 #include "drivers/modbus/drv_modbus_ascii/tests/engine_fixture.h"
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 namespace {
 
 TEST_F(AsciiEngineTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFault) {
@@ -24,4 +24,4 @@ TEST_F(AsciiEngineTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFaul
 }
 
 }  // namespace
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

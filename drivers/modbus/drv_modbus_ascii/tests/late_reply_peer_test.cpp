@@ -12,7 +12,7 @@
 #include "tests/sim/modbus/serial_sim.h"
 #include "tests/sim/pty.h"
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 namespace {
 
 using nx::driver_test::FakeTag;
@@ -94,4 +94,4 @@ INSTANTIATE_TEST_SUITE_P(Slaves, AsciiLateReplyPeerTest,
                          [](const ::testing::TestParamInfo<LateCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

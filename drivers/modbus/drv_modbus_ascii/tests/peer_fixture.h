@@ -14,7 +14,7 @@
 #include "platform/serial/port_names.h"
 #include "tests/peers/socat_pair.h"
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 
 class AsciiPeerHostTest : public ::testing::Test {
  protected:
@@ -61,4 +61,4 @@ class AsciiPeerHostTest : public ::testing::Test {
   nx::driver_test::FakeDevice* device_ = nullptr;
 };
 
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

@@ -11,7 +11,7 @@
 #include "platform/com/variant.h"
 #include "tests/peers/pymodbus_server.h"
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 namespace {
 
 using nx::driver_test::FakeTag;
@@ -90,4 +90,4 @@ TEST_F(AsciiPymodbusTest, EveryDataTypeReadsAndWrites) {
 }
 
 }  // namespace
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

@@ -12,7 +12,7 @@
 #include "platform/files/memory_file.h"
 #include "tests/support/temp_folder.h"
 
-namespace modbus_ascii {
+namespace nx::modbus_ascii {
 namespace {
 
 AsciiDeviceSettings Changed() {
@@ -112,4 +112,4 @@ TEST(ModbusAsciiSettingsFilesTest, RecordsAndXmlOfEarlierBuildsLoadAndSaveUnchan
 }
 
 }  // namespace
-}  // namespace modbus_ascii
+}  // namespace nx::modbus_ascii

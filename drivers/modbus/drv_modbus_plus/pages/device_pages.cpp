@@ -16,7 +16,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 
-namespace modbus_plus::pages {
+namespace nx::modbus_plus::pages {
 namespace {
 
 constexpr UINT kWizardOrder[] = {kDataAccessWizard, kEncodingWizard, kBlockSizesWizard, kImportWizard};
@@ -119,10 +119,10 @@ constexpr PageMaker kPropertyPages[] = {MakeAccess, Make<CBlockSizesPage>, Make<
 
 // The channel's adapter card. With the Hilscher card an adapter another channel of the driver
 // uses is refused (1510) and the stored one chosen again.
-class CAdapterPage final : public mbplus::pages::CAdapterPage {
+class CAdapterPage final : public nx::mbplus::pages::CAdapterPage {
  public:
   explicit CAdapterPage(CDriverPageEntry* entry)
-      : mbplus::pages::CAdapterPage(entry, {kAdapterWizard, kAdapterProperty, kAdapterHelp, kAdapterList}) {}
+      : nx::mbplus::pages::CAdapterPage(entry, {kAdapterWizard, kAdapterProperty, kAdapterHelp, kAdapterList}) {}
 
  protected:
   bool AdapterFree() override {
@@ -133,7 +133,7 @@ class CAdapterPage final : public mbplus::pages::CAdapterPage {
     for (int index = 0;; ++index) {
       CChannel* other = FwGetChannel(index);
       if (other == nullptr) return true;
-      if (other == Entry().channel || mbplus::AdapterNumberOf(other) != chosen) continue;
+      if (other == Entry().channel || nx::mbplus::AdapterNumberOf(other) != chosen) continue;
       FwMessageBox(strings::kAdapterInUse, static_cast<const WCHAR*>(other->GetName()), chosen);
       ChooseStoredAdapter();
       return false;
@@ -154,10 +154,10 @@ int AssignDevicePage(CDriverPageEntry* entry) {
 
 void AssignChannelPage(CDriverPageEntry* entry) {
   if (entry == nullptr || entry->index != 0 ||
-      dynamic_cast<mbplus::CMbpChannelSettings*>(entry->customProp) == nullptr) {
+      dynamic_cast<nx::mbplus::CMbpChannelSettings*>(entry->customProp) == nullptr) {
     return;
   }
   new CAdapterPage(entry);  // the page stores itself in the entry
 }
 
-}  // namespace modbus_plus::pages
+}  // namespace nx::modbus_plus::pages

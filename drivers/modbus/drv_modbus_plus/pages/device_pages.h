@@ -5,7 +5,7 @@
 
 class CDriverPageEntry;
 
-namespace modbus_plus::pages {
+namespace nx::modbus_plus::pages {
 
 // Makes the page the entry's index names (wizard 0 data access, 1 block sizes, 2 variable
 // import, 3 data encoding; property sheet 0 settings, 1 block sizes, 2 variable import) and
@@ -15,4 +15,4 @@ int AssignDevicePage(CDriverPageEntry* entry);
 // Makes the adapter page (index 0) of a channel with the driver's settings object.
 void AssignChannelPage(CDriverPageEntry* entry);
 
-}  // namespace modbus_plus::pages
+}  // namespace nx::modbus_plus::pages

@@ -6,7 +6,7 @@
 #include "drivers/modbus/drv_modbus_plus/strings.h"
 #include "platform/win/types.h"
 
-namespace modbus_plus::pages {
+namespace nx::modbus_plus::pages {
 
 // Templates: wizard form, property form.
 inline constexpr UINT kAdapterWizard = 20501;
@@ -69,4 +69,4 @@ inline constexpr nx::modbus_pages::ImportPageIds kImportPageIds{{kImportWizard, 
                                                                 strings::kImportDialogTitle,
                                                                 strings::kImportDialogFilter};
 
-}  // namespace modbus_plus::pages
+}  // namespace nx::modbus_plus::pages

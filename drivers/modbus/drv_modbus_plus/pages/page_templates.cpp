@@ -5,16 +5,16 @@
 #include "drivers/modbus/common/pages/page_controls.h"
 #include "drivers/modbus/drv_modbus_plus/pages/page_ids.h"
 
-namespace modbus_plus::pages {
+namespace nx::modbus_plus::pages {
 namespace {
 
 using nx::modbus_pages::kPageSize;
 using nx::ui::ControlTemplate;
 using nx::ui::DialogTemplate;
 
-constexpr auto kAdapterWizardControls = mbplus::pages::AdapterWizardControls(
+constexpr auto kAdapterWizardControls = nx::mbplus::pages::AdapterWizardControls(
     u"Select the adapter number that your Modbus Plus card is using.", kAdapterList);
-constexpr auto kAdapterControls = mbplus::pages::AdapterControls(kAdapterList);
+constexpr auto kAdapterControls = nx::mbplus::pages::AdapterControls(kAdapterList);
 
 constexpr auto kAccessControls = nx::modbus_pages::DataAccessControls(kDataSettingsIds);
 constexpr auto kEncodingControls = nx::modbus_pages::DataEncodingControls(kDataSettingsIds, 10);
@@ -47,4 +47,4 @@ constexpr DialogTemplate kTemplates[] = {
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
 }  // namespace
-}  // namespace modbus_plus::pages
+}  // namespace nx::modbus_plus::pages

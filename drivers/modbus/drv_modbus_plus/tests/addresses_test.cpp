@@ -9,7 +9,7 @@
 
 #include "common/values/datatype.h"
 
-namespace modbus_plus {
+namespace nx::modbus_plus {
 namespace {
 
 std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
@@ -313,4 +313,4 @@ TEST(ModbusPlusAddressesTest, WriteFunctionsFollowTheDeviceSettings) {
 }
 
 }  // namespace
-}  // namespace modbus_plus
+}  // namespace nx::modbus_plus

@@ -18,12 +18,12 @@
 #include "drivers/test_host/fake_tag.h"
 #include "tests/support/temp_folder.h"
 
-namespace modbus_plus {
+namespace nx::modbus_plus {
 namespace {
 
-using mbplus::test::Libraries;
-using mbplus::test::StandInFolder;
-using enum mbplus::test::Present;
+using nx::mbplus::test::Libraries;
+using nx::mbplus::test::StandInFolder;
+using enum nx::mbplus::test::Present;
 using nx::driver_test::DriverHost;
 using nx::driver_test::FakeChannel;
 
@@ -40,7 +40,7 @@ class DriverTest : public ::testing::Test {
 
   FakeChannel& Channel(const std::u16string& name, int adapter) {
     FakeChannel& channel = m_host->AddChannel(name.c_str());
-    static_cast<mbplus::CMbpChannelSettings*>(channel.CustomProp())->SetAdapterNumber(adapter);
+    static_cast<nx::mbplus::CMbpChannelSettings*>(channel.CustomProp())->SetAdapterNumber(adapter);
     return channel;
   }
   bool Starts(FakeChannel& channel) {
@@ -165,4 +165,4 @@ TEST_F(DriverTest, AConceptFileIsImportedOnTheChannelsIdlePassesWithTheDriversMe
 }
 
 }  // namespace
-}  // namespace modbus_plus
+}  // namespace nx::modbus_plus

@@ -8,7 +8,7 @@
 
 #include "common/contract/model_info.h"
 
-namespace modbus_plus {
+namespace nx::modbus_plus {
 namespace {
 
 std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
@@ -134,4 +134,4 @@ TEST(ModbusPlusModelsTest, SlaveAndUnsolicitedPaths) {
 }
 
 }  // namespace
-}  // namespace modbus_plus
+}  // namespace nx::modbus_plus

@@ -12,7 +12,7 @@
 #include "drivers/modbus/common/mbplus/channel_settings.h"
 #include "platform/files/memory_file.h"
 
-namespace modbus_plus {
+namespace nx::modbus_plus {
 namespace {
 
 using nx::kit::test::ModelDevice;
@@ -211,7 +211,7 @@ TEST_F(SettingsTest, TheSummaryListsEverySettingInItsOrder) {
 }
 
 TEST_F(SettingsTest, ChannelSettingsKeepTheAdapterNumber) {
-  mbplus::CMbpChannelSettings channel(nullptr, nullptr);
+  nx::mbplus::CMbpChannelSettings channel(nullptr, nullptr);
   EXPECT_EQ(channel.GetAdapterNumber(), 0);
   channel.SetAdapterNumber(3);
   EXPECT_TRUE(channel.IsModified());
@@ -220,7 +220,7 @@ TEST_F(SettingsTest, ChannelSettingsKeepTheAdapterNumber) {
   std::vector<BYTE> bytes = file.Detach();
   EXPECT_EQ(bytes, (std::vector<BYTE>{0, 0, 0, 0, 3, 0, 0, 0}));
   CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
-  mbplus::CMbpChannelSettings loaded(nullptr, nullptr);
+  nx::mbplus::CMbpChannelSettings loaded(nullptr, nullptr);
   loaded.Load(&in);
   EXPECT_EQ(loaded.GetAdapterNumber(), 3);
   std::array<BYTE, CCustomProp::kSettingsRecordSize> legacy{};
@@ -233,4 +233,4 @@ TEST_F(SettingsTest, ChannelSettingsKeepTheAdapterNumber) {
 }
 
 }  // namespace
-}  // namespace modbus_plus
+}  // namespace nx::modbus_plus

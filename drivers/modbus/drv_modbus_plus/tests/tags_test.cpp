@@ -11,7 +11,7 @@
 #include "common/values/datatype.h"
 #include "drivers/vallib_3/variant_value.h"
 
-namespace modbus_plus {
+namespace nx::modbus_plus {
 namespace {
 
 std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
@@ -155,4 +155,4 @@ TEST(ModbusPlusTagsTest, EncodesValuesAsTheyWouldBeRead) {
 }
 
 }  // namespace
-}  // namespace modbus_plus
+}  // namespace nx::modbus_plus

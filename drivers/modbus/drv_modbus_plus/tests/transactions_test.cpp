@@ -31,12 +31,12 @@
 // libmodbus's header defines TRUE and FALSE; it comes after the project's.
 #include <modbus/modbus.h>
 
-namespace modbus_plus {
+namespace nx::modbus_plus {
 namespace {
 
-using mbplus::test::Libraries;
-using mbplus::test::StandInFolder;
-using enum mbplus::test::Present;
+using nx::mbplus::test::Libraries;
+using nx::mbplus::test::StandInFolder;
+using enum nx::mbplus::test::Present;
 using nx::driver_test::DriverHost;
 using nx::driver_test::FakeChannel;
 using nx::driver_test::FakeDevice;
@@ -74,7 +74,7 @@ class TransactionsTest : public ::testing::TestWithParam<Libraries> {
     m_host = std::make_unique<DriverHost>(m_folder->Folder().Wide(module.filename().string()).c_str());
     ASSERT_TRUE(m_host->Start());
     m_channel = &m_host->AddChannel(u"Channel1");
-    static_cast<mbplus::CMbpChannelSettings*>(m_channel->CustomProp())->SetAdapterNumber(0);
+    static_cast<nx::mbplus::CMbpChannelSettings*>(m_channel->CustomProp())->SetAdapterNumber(0);
     m_host->StartChannel(*m_channel);
     m_device = &m_channel->AddDevice(u"Node", u"Modbus", 1);
     m_device->SetStringId(u"DM.1.0.0.0.0");
@@ -461,4 +461,4 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TransactionsTest,
                          });
 
 }  // namespace
-}  // namespace modbus_plus
+}  // namespace nx::modbus_plus

@@ -2,7 +2,7 @@
 
 #include "drivers/modbus/drv_modbus_rtu/pages/page_ids.h"
 
-namespace modbus_rtu::pages {
+namespace nx::modbus_rtu::pages {
 namespace {
 
 using S = ModbusDeviceSettings;
@@ -15,4 +15,4 @@ CBlockSizesPage::CBlockSizesPage(CDriverPageEntry* entry)
     : Shared(entry, {kBlockSizesWizard, kBlockSizesProperty, kBlockSizesHelp}, kBlockSizeIds, kBlockSizeFields,
              kLimits) {}
 
-}  // namespace modbus_rtu::pages
+}  // namespace nx::modbus_rtu::pages

@@ -4,7 +4,7 @@
 #include "drivers/modbus/common/pages/block_sizes_page.h"
 #include "drivers/modbus/drv_modbus_rtu/pages/modbus_page.h"
 
-namespace modbus_rtu::pages {
+namespace nx::modbus_rtu::pages {
 
 class CBlockSizesPage : public nx::modbus_pages::CBlockSizesPage<CModbusDevicePage, ModbusDeviceSettings> {
  public:
@@ -14,4 +14,4 @@ class CBlockSizesPage : public nx::modbus_pages::CBlockSizesPage<CModbusDevicePa
   using Shared = nx::modbus_pages::CBlockSizesPage<CModbusDevicePage, ModbusDeviceSettings>;
 };
 
-}  // namespace modbus_rtu::pages
+}  // namespace nx::modbus_rtu::pages

@@ -2,7 +2,7 @@
 
 #include "drivers/modbus/drv_modbus_rtu/pages/page_ids.h"
 
-namespace modbus_rtu::pages {
+namespace nx::modbus_rtu::pages {
 CDriverPropertyPage* CDataSettingsPage::MakeAccess(CDriverPageEntry* entry) {
   return new CDataSettingsPage(entry, kDataAccessWizard, kAccess);
 }
@@ -31,4 +31,4 @@ void CDataSettingsPage::ApplyControlRules() {
   Shared::ApplyControlRules();
 }
 
-}  // namespace modbus_rtu::pages
+}  // namespace nx::modbus_rtu::pages

@@ -5,7 +5,7 @@
 #include "drivers/modbus/common/pages/data_settings_page.h"
 #include "drivers/modbus/drv_modbus_rtu/pages/modbus_page.h"
 
-namespace modbus_rtu::pages {
+namespace nx::modbus_rtu::pages {
 
 class CDataSettingsPage : public nx::modbus_pages::CDataSettingsPage<CModbusDevicePage, ModbusDeviceSettings> {
  public:
@@ -22,4 +22,4 @@ class CDataSettingsPage : public nx::modbus_pages::CDataSettingsPage<CModbusDevi
   CDataSettingsPage(CDriverPageEntry* entry, UINT wizardTemplateId, unsigned wizardParts);
 };
 
-}  // namespace modbus_rtu::pages
+}  // namespace nx::modbus_rtu::pages

@@ -6,7 +6,7 @@
 #include "drivers/modbus/drv_modbus_rtu/pages/framing_page.h"
 #include "drivers/modbus/drv_modbus_rtu/pages/import_page.h"
 
-namespace modbus_rtu::pages {
+namespace nx::modbus_rtu::pages {
 namespace {
 
 using PageMaker = CDriverPropertyPage* (*)(CDriverPageEntry* entry);
@@ -32,4 +32,4 @@ int AssignDevicePage(CDriverPageEntry* entry) {
   return 1;
 }
 
-}  // namespace modbus_rtu::pages
+}  // namespace nx::modbus_rtu::pages

@@ -3,7 +3,7 @@
 
 class CDriverPageEntry;
 
-namespace modbus_rtu::pages {
+namespace nx::modbus_rtu::pages {
 
 // Makes the page the entry's index names (wizard 0 data access, 1 block sizes, 2 variable
 // import, 3 data encoding, 4 framing, 5 error handling; property sheet 0 settings, 1 block
@@ -11,4 +11,4 @@ namespace modbus_rtu::pages {
 // Returns 1 with a page, 0 past the last page or without the device's settings object.
 int AssignDevicePage(CDriverPageEntry* entry);
 
-}  // namespace modbus_rtu::pages
+}  // namespace nx::modbus_rtu::pages

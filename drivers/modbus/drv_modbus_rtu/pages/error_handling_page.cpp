@@ -3,7 +3,7 @@
 #include "drivers/modbus/drv_modbus_rtu/pages/page_ids.h"
 #include "platform/ui/data_exchange.h"
 
-namespace modbus_rtu::pages {
+namespace nx::modbus_rtu::pages {
 CErrorHandlingPage::CErrorHandlingPage(CDriverPageEntry* entry)
     : CModbusDevicePage(entry, kErrorHandlingWizard, kErrorHandlingProperty, kErrorHandlingHelp) {
   TrackChanges({kDeactivateOnIllegalAddress, kRejectRepeated});
@@ -21,4 +21,4 @@ void CErrorHandlingPage::CopyFields(ModbusDeviceSettings& stored) const {
 
 void CErrorHandlingPage::ApplyControlRules() { EnableControl(kRejectRepeated, DeviceModel() != Model::Omni); }
 
-}  // namespace modbus_rtu::pages
+}  // namespace nx::modbus_rtu::pages

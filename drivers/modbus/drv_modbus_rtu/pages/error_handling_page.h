@@ -4,7 +4,7 @@
 
 #include "drivers/modbus/drv_modbus_rtu/pages/modbus_page.h"
 
-namespace modbus_rtu::pages {
+namespace nx::modbus_rtu::pages {
 
 class CErrorHandlingPage : public CModbusDevicePage {
  public:
@@ -16,4 +16,4 @@ class CErrorHandlingPage : public CModbusDevicePage {
   void ApplyControlRules() override;
 };
 
-}  // namespace modbus_rtu::pages
+}  // namespace nx::modbus_rtu::pages

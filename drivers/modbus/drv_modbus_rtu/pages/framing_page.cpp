@@ -7,7 +7,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 
-namespace modbus_rtu::pages {
+namespace nx::modbus_rtu::pages {
 namespace {
 
 constexpr UINT kMaxExtraBytes = 8;
@@ -55,4 +55,4 @@ bool CFramingPage::OnEncapsulationPort() const {
   return params.nPort == kPortEncapsulation;
 }
 
-}  // namespace modbus_rtu::pages
+}  // namespace nx::modbus_rtu::pages

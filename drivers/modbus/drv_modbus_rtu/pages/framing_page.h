@@ -4,7 +4,7 @@
 
 #include "drivers/modbus/drv_modbus_rtu/pages/modbus_page.h"
 
-namespace modbus_rtu::pages {
+namespace nx::modbus_rtu::pages {
 
 class CFramingPage : public CModbusDevicePage {
  public:
@@ -21,4 +21,4 @@ class CFramingPage : public CModbusDevicePage {
   bool OnEncapsulationPort() const;
 };
 
-}  // namespace modbus_rtu::pages
+}  // namespace nx::modbus_rtu::pages

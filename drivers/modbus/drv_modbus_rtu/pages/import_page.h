@@ -6,7 +6,7 @@
 #include "drivers/modbus/drv_modbus_rtu/pages/modbus_page.h"
 #include "drivers/modbus/drv_modbus_rtu/pages/page_ids.h"
 
-namespace modbus_rtu::pages {
+namespace nx::modbus_rtu::pages {
 
 class CImportPage : public nx::modbus_pages::CImportPage<CModbusDevicePage, ModbusDeviceSettings, CString> {
  public:
@@ -15,4 +15,4 @@ class CImportPage : public nx::modbus_pages::CImportPage<CModbusDevicePage, Modb
             entry, kImportPageIds, &ModbusDeviceSettings::importFile, &ModbusDeviceSettings::flags) {}
 };
 
-}  // namespace modbus_rtu::pages
+}  // namespace nx::modbus_rtu::pages

@@ -2,7 +2,7 @@
 
 #include "drivers/modbus/drv_modbus_rtu/pages/page_ids.h"
 
-namespace modbus_rtu::pages {
+namespace nx::modbus_rtu::pages {
 namespace {
 
 constexpr UINT kWizardOrder[] = {kDataAccessWizard, kEncodingWizard, kBlockSizesWizard,
@@ -20,4 +20,4 @@ LRESULT CModbusDevicePage::OnWizardNext() { return WizardStep(WizardOrder(), 1);
 
 LRESULT CModbusDevicePage::OnWizardBack() { return WizardStep(WizardOrder(), -1); }
 
-}  // namespace modbus_rtu::pages
+}  // namespace nx::modbus_rtu::pages

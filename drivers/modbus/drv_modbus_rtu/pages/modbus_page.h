@@ -10,7 +10,7 @@
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
 #include "drivers/vallib_3/pages/settings_object_page.h"
 
-namespace modbus_rtu::pages {
+namespace nx::modbus_rtu::pages {
 
 // The wizard's pages in the order the user walks them.
 std::span<const UINT> WizardOrder();
@@ -31,4 +31,4 @@ class CModbusDevicePage : public CSettingsObjectPage<CModbusDeviceProp, ModbusDe
   Model m_model;
 };
 
-}  // namespace modbus_rtu::pages
+}  // namespace nx::modbus_rtu::pages

@@ -5,7 +5,7 @@
 #include "drivers/modbus/common/pages/serial_page_ids.h"
 #include "platform/win/types.h"
 
-namespace modbus_rtu::pages {
+namespace nx::modbus_rtu::pages {
 
 // The serial drivers' pages (data access and encoding, block sizes, variable import), and:
 using namespace nx::modbus_serial::pages;
@@ -28,4 +28,4 @@ inline constexpr UINT kTrailingBytes = 1015;
 inline constexpr UINT kDeactivateOnIllegalAddress = 1012;
 inline constexpr UINT kRejectRepeated = 1016;
 
-}  // namespace modbus_rtu::pages
+}  // namespace nx::modbus_rtu::pages

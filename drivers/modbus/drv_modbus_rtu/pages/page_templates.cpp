@@ -3,7 +3,7 @@
 #include "drivers/modbus/common/pages/serial_page_templates.h"
 #include "drivers/modbus/drv_modbus_rtu/pages/page_ids.h"
 
-namespace modbus_rtu::pages {
+namespace nx::modbus_rtu::pages {
 namespace {
 
 using nx::modbus_pages::kCheckBox;
@@ -43,4 +43,4 @@ constexpr DialogTemplate kTemplates[] = {
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
 }  // namespace
-}  // namespace modbus_rtu::pages
+}  // namespace nx::modbus_rtu::pages

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 namespace {
 
 std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
@@ -262,4 +262,4 @@ TEST(ModbusRtuAddressesTest, BlockGroups) {
 }
 
 }  // namespace
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

@@ -59,7 +59,7 @@ class ModbusRtuEncapsulationTest : public PeerHostTest {
     StartDriver(params, [&](FakeDevice& device) {
       device.SetEncapsulationTarget(u"127.0.0.1", port, ETHERNET_PROTOCOL_TCPIP);
     });
-    ChangeSettings([&](modbus_rtu::ModbusDeviceSettings& s) {
+    ChangeSettings([&](nx::modbus_rtu::ModbusDeviceSettings& s) {
       s.tcpFraming = 1;
       s.leadingBytes = static_cast<DWORD>(leading);
       s.trailingBytes = static_cast<DWORD>(trailing);

@@ -104,9 +104,9 @@ TEST_F(ModbusRtuEngineTest, TagGenerationImportsTheVariableFileAndReadsGoOn) {
   namespace example = nx::modbus_import::test;
   TempFolder folder;
   folder.WriteAll("vars.txt", example::kExampleFile);
-  auto* prop = dynamic_cast<modbus_rtu::CModbusDeviceProp*>(device_->CustomProp());
+  auto* prop = dynamic_cast<nx::modbus_rtu::CModbusDeviceProp*>(device_->CustomProp());
   ASSERT_NE(prop, nullptr);
-  modbus_rtu::ModbusDeviceSettings settings = modbus_rtu::DefaultSettings(modbus_rtu::Model::Modbus);
+  nx::modbus_rtu::ModbusDeviceSettings settings = nx::modbus_rtu::DefaultSettings(nx::modbus_rtu::Model::Modbus);
   settings.importFile = folder.Wide("vars.txt").c_str();
   ASSERT_TRUE(prop->Set(settings));
   std::vector<GeneratedTagEntry> entries;
@@ -144,9 +144,9 @@ TEST_F(ModbusRtuEngineTest, TagGenerationImportsTheVariableFileAndReadsGoOn) {
 // A file that cannot be opened fails the generation; the event log says why.
 TEST_F(ModbusRtuEngineTest, TagGenerationFromAMissingFileFails) {
   TempFolder folder;
-  auto* prop = dynamic_cast<modbus_rtu::CModbusDeviceProp*>(device_->CustomProp());
+  auto* prop = dynamic_cast<nx::modbus_rtu::CModbusDeviceProp*>(device_->CustomProp());
   ASSERT_NE(prop, nullptr);
-  modbus_rtu::ModbusDeviceSettings settings = modbus_rtu::DefaultSettings(modbus_rtu::Model::Modbus);
+  nx::modbus_rtu::ModbusDeviceSettings settings = nx::modbus_rtu::DefaultSettings(nx::modbus_rtu::Model::Modbus);
   settings.importFile = folder.Wide("missing.txt").c_str();
   ASSERT_TRUE(prop->Set(settings));
   nx::ui::ScriptedMessageBoxes boxes;
@@ -485,12 +485,12 @@ TEST_F(ModbusRtuEngineTest, AddressThatDoesNotParseIsRefusedWithItsMessage) {
 // address is checked), so each case below sets them and then adds its tag.
 class ModbusRtuDeviceSettingsTest : public ModbusRtuEngineTest {
  protected:
-  using Change = void (*)(modbus_rtu::ModbusDeviceSettings&);
+  using Change = void (*)(nx::modbus_rtu::ModbusDeviceSettings&);
 
   void ChangeSettings(Change change) {
-    auto* prop = dynamic_cast<modbus_rtu::CModbusDeviceProp*>(device_->CustomProp());
+    auto* prop = dynamic_cast<nx::modbus_rtu::CModbusDeviceProp*>(device_->CustomProp());
     ASSERT_NE(prop, nullptr) << "the driver made no settings object for the device";
-    modbus_rtu::ModbusDeviceSettings settings = modbus_rtu::DefaultSettings(modbus_rtu::Model::Modbus);
+    nx::modbus_rtu::ModbusDeviceSettings settings = nx::modbus_rtu::DefaultSettings(nx::modbus_rtu::Model::Modbus);
     change(settings);
     ASSERT_TRUE(prop->Set(settings));
   }

@@ -57,7 +57,7 @@ TEST_P(LateReplyPeerTest, ALateAnswerIsNeverTakenForTheNextBlocksAnswer) {
   StartSerialDriver();
   m_device->requestTimeoutMs = c.timeoutMs;
   m_device->attempts = c.attempts;
-  ChangeSettings([](modbus_rtu::ModbusDeviceSettings& s) { s.holdingBlock = 1; });
+  ChangeSettings([](nx::modbus_rtu::ModbusDeviceSettings& s) { s.holdingBlock = 1; });
   FakeTag& first = Tag(u"400001", DATATYPE_WORD);
   FakeTag& second = Tag(u"400101", DATATYPE_WORD);
 

@@ -6,7 +6,7 @@
 
 #include "common/contract/model_info.h"
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 namespace {
 
 TEST(ModbusRtuModelsTest, NamesMatchWithoutCase) {
@@ -53,4 +53,4 @@ TEST(ModbusRtuModelsTest, ModelRecordsCarryLimitsAndHints) {
 }
 
 }  // namespace
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

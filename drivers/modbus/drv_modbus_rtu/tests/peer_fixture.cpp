@@ -112,10 +112,10 @@ FakeTag& PeerHostTest::Tag(const WCHAR* address, DATATYPE type, bool scanned, in
   return tag;
 }
 
-void PeerHostTest::ChangeSettings(const std::function<void(modbus_rtu::ModbusDeviceSettings&)>& change) {
-  auto* prop = dynamic_cast<modbus_rtu::CModbusDeviceProp*>(m_device->CustomProp());
+void PeerHostTest::ChangeSettings(const std::function<void(nx::modbus_rtu::ModbusDeviceSettings&)>& change) {
+  auto* prop = dynamic_cast<nx::modbus_rtu::CModbusDeviceProp*>(m_device->CustomProp());
   ASSERT_NE(prop, nullptr) << "the driver made no settings object for the device";
-  modbus_rtu::ModbusDeviceSettings settings = modbus_rtu::DefaultSettings(modbus_rtu::Model::Modbus);
+  nx::modbus_rtu::ModbusDeviceSettings settings = nx::modbus_rtu::DefaultSettings(nx::modbus_rtu::Model::Modbus);
   change(settings);
   ASSERT_TRUE(prop->Set(settings));
 }

@@ -106,7 +106,7 @@ class PeerHostTest : public ::testing::Test {
   FakeTag& Tag(const WCHAR* address, DATATYPE type, bool scanned = true, int access = 1);
   // Replaces the device's settings by the model's defaults changed by `change`; tags added
   // afterwards use them.
-  void ChangeSettings(const std::function<void(modbus_rtu::ModbusDeviceSettings&)>& change);
+  void ChangeSettings(const std::function<void(nx::modbus_rtu::ModbusDeviceSettings&)>& change);
 
   bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10));
   void RunFor(std::chrono::milliseconds span);

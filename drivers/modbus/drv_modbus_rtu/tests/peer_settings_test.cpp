@@ -16,7 +16,7 @@
 namespace modbus_rtu_peer {
 namespace {
 
-using Settings = modbus_rtu::ModbusDeviceSettings;
+using Settings = nx::modbus_rtu::ModbusDeviceSettings;
 using Change = void (*)(Settings&);
 
 enum class Table { Holding, Coils };

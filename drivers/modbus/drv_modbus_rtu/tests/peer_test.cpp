@@ -67,7 +67,7 @@ TEST_F(ModbusRtuPeerTest, EveryDueBlockIsReadWhileTheTickStandsStill) {
   LibmodbusSlave slave(m_socat.PathB());
   ASSERT_TRUE(slave.Running());
   StartSerialDriver();
-  ChangeSettings([](modbus_rtu::ModbusDeviceSettings& s) { s.holdingBlock = 1; });
+  ChangeSettings([](nx::modbus_rtu::ModbusDeviceSettings& s) { s.holdingBlock = 1; });
   std::vector<FakeTag*> tags;
   for (int block = 0; block < kBlocks; ++block) {
     const std::string text = std::to_string(400001 + block);

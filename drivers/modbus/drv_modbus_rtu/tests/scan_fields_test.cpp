@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 namespace {
 
 constexpr int kDeviceNumber = 3;
@@ -100,4 +100,4 @@ TEST(ModbusRtuScanFieldsTest, ArraysStringsAndTransfersAreReadOnTheirOwn) {
 }
 
 }  // namespace
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

@@ -15,7 +15,7 @@
 #include "platform/files/memory_file.h"
 #include "tests/support/temp_folder.h"
 
-namespace modbus_rtu {
+namespace nx::modbus_rtu {
 namespace {
 
 using nx::kit::test::ModelDevice;
@@ -298,4 +298,4 @@ TEST(ModbusRtuSettingsFilesTest, RecordsAndXmlOfEarlierBuildsLoadAndSaveUnchange
 }
 
 }  // namespace
-}  // namespace modbus_rtu
+}  // namespace nx::modbus_rtu

@@ -26,7 +26,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/resource_module.h"
 
-namespace snmp::pages {
+namespace nx::snmp::pages {
 namespace {
 
 constexpr UINT kDiscoveryDialog = 20786;
@@ -353,4 +353,4 @@ bool RunAgentDiscovery(CWnd* parent, CChannel* channel, CDevice* device, CString
   return true;
 }
 
-}  // namespace snmp::pages
+}  // namespace nx::snmp::pages

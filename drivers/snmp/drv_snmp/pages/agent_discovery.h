@@ -7,10 +7,10 @@ class CChannel;
 class CDevice;
 class CWnd;
 
-namespace snmp::pages {
+namespace nx::snmp::pages {
 
 // True when the user chose an agent: `deviceId` then holds its dotted address. Otherwise
 // the ID and the device's settings are left as they were.
 bool RunAgentDiscovery(CWnd* parent, CChannel* channel, CDevice* device, CString& deviceId);
 
-}  // namespace snmp::pages
+}  // namespace nx::snmp::pages

@@ -21,7 +21,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/property_sheet.h"
 
-namespace snmp::pages {
+namespace nx::snmp::pages {
 namespace {
 
 using Settings = SnmpDeviceSettings;
@@ -600,7 +600,7 @@ class CNetworkAnalystPage final : public CSnmpPage {
   // Changes made while clients hold the device's tags: message 2011, and the record's values
   // shown again.
   void Refuse() {
-    FwMessageBox(framework_strings::kPageInUse);
+    FwMessageBox(nx::framework_strings::kPageInUse);
     Reload();
     SetModifiedFlag(FALSE);
     ShowStored();
@@ -776,4 +776,4 @@ bool AssignDevicePage(CDriverPageEntry* entry) {
   return entry->page != nullptr;
 }
 
-}  // namespace snmp::pages
+}  // namespace nx::snmp::pages

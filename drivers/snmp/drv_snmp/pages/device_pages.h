@@ -7,10 +7,10 @@
 
 class CDriverPageEntry;
 
-namespace snmp::pages {
+namespace nx::snmp::pages {
 
 // Makes the page of the entry's index for its mode (wizard or sheet); the page stores itself
 // in the entry. False for an index without a page.
 bool AssignDevicePage(CDriverPageEntry* entry);
 
-}  // namespace snmp::pages
+}  // namespace nx::snmp::pages

@@ -28,7 +28,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 
-namespace snmp::pages {
+namespace nx::snmp::pages {
 namespace {
 
 constexpr UINT kImportDialog = 20787;
@@ -396,4 +396,4 @@ BOOL CMibGroupsDlg::PreTranslateMessage(MSG* message) {
   return CDialog::PreTranslateMessage(message);
 }
 
-}  // namespace snmp::pages
+}  // namespace nx::snmp::pages

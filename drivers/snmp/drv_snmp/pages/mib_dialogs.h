@@ -12,11 +12,11 @@
 #include "platform/ui/cell_tip_list_ctrl.h"
 #include "platform/ui/dialog.h"
 
-namespace snmp {
+namespace nx::snmp {
 class CMibParser;
 }
 
-namespace snmp::pages {
+namespace nx::snmp::pages {
 
 class CMibImportDlg : public CDialog {
  public:
@@ -81,4 +81,4 @@ class CMibGroupsDlg : public CDialog {
   int m_checks[7] = {};
 };
 
-}  // namespace snmp::pages
+}  // namespace nx::snmp::pages

@@ -24,7 +24,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/property_sheet.h"
 
-namespace snmp::pages {
+namespace nx::snmp::pages {
 namespace {
 
 constexpr UINT kDeviceWizardPrevious = 5107;
@@ -529,4 +529,4 @@ void CMibModuleImportsPage::OnCustomize() {
   ApplyTemplate(index >= 0 ? index : m_template);
 }
 
-}  // namespace snmp::pages
+}  // namespace nx::snmp::pages

@@ -20,12 +20,12 @@
 
 class CListBox;
 
-namespace snmp {
+namespace nx::snmp {
 class CMibParser;
 class CSnmpDeviceProp;
-}  // namespace snmp
+}  // namespace nx::snmp
 
-namespace snmp::pages {
+namespace nx::snmp::pages {
 
 // What the MIB pages share: the record, the page's parser, the module list box and the
 // profile of a module list.
@@ -140,4 +140,4 @@ class CMibModuleImportsPage : public CMibPage {
   CString m_moduleList;
 };
 
-}  // namespace snmp::pages
+}  // namespace nx::snmp::pages

@@ -3,8 +3,8 @@
 #include "drivers/snmp/drv_snmp/pages/mib_pages.h"
 #include "platform/paths/paths.h"
 
-namespace snmp::pages {
+namespace nx::snmp::pages {
 
 std::u16string CMibPage::RepositoryFolder() { return nx::paths::Join(NetSnmpFolder(), u"snmp/mibs/"); }
 
-}  // namespace snmp::pages
+}  // namespace nx::snmp::pages

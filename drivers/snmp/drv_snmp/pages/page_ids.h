@@ -3,7 +3,7 @@
 
 #include "platform/win/types.h"
 
-namespace snmp::pages {
+namespace nx::snmp::pages {
 
 // Templates: the wizard pages in their order, then the property sheet's.
 inline constexpr UINT kVersionWizard = 5105;
@@ -84,4 +84,4 @@ inline constexpr UINT kAes = 4617;
 inline constexpr UINT kExcludePortsCharacters = 7020;
 inline constexpr UINT kPortStatusLimitOrder = 7023;
 
-}  // namespace snmp::pages
+}  // namespace nx::snmp::pages

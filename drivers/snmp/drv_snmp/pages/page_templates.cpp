@@ -5,7 +5,7 @@
 #include "drivers/snmp/drv_snmp/pages/page_ids.h"
 #include "platform/resources/string_table.h"
 
-namespace snmp::pages {
+namespace nx::snmp::pages {
 namespace {
 
 using nx::kit::pages::Join;
@@ -133,4 +133,4 @@ constexpr nx::resources::StringEntry kPageStrings[] = {
 const nx::resources::StringTableRegistrar kPageStringTable{kPageStrings};
 
 }  // namespace
-}  // namespace snmp::pages
+}  // namespace nx::snmp::pages

@@ -14,7 +14,7 @@
 #include "drivers/snmp/drv_snmp/tests/snmp_test_folder.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 class LibraryEnvironment : public ::testing::Environment {
@@ -318,4 +318,4 @@ TEST(SnmpAddresses, TheModelHasEightHintsAndTwoInternalTags) {
 }
 
 }  // namespace
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -6,7 +6,7 @@
 
 #include "drivers/snmp/drv_snmp/channel.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 TEST(SnmpChannelTable, TheLowestFreeSlotIsTakenUpToTheLimit) {
@@ -33,4 +33,4 @@ TEST(SnmpChannelTable, TheLowestFreeSlotIsTakenUpToTheLimit) {
 }
 
 }  // namespace
-}  // namespace snmp
+}  // namespace nx::snmp

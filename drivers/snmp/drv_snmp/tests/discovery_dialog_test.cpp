@@ -21,7 +21,7 @@
 #include "tests/sim/peer.h"
 #include "tests/sim/snmp/snmp_agent_codec.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 using namespace std::chrono_literals;
@@ -214,4 +214,4 @@ TEST_F(SnmpDiscoveryDialogTest, ClosingMidScanStopsTheScanAtOnce) {
 }
 
 }  // namespace
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -19,7 +19,7 @@
 #include "tests/sim/peer.h"
 #include "tests/sim/snmp/snmp_agent_codec.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 using namespace std::chrono_literals;
@@ -268,4 +268,4 @@ TEST(SnmpDiscoveryPeer, AScanAcrossTheEdgeFindsBothAgentsOverUdpAndTcp) {
 }
 
 }  // namespace
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -18,7 +18,7 @@
 #include "platform/files/memory_file.h"
 #include "platform/text/utf.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 using nx::driver_test::DriverHost;
@@ -204,4 +204,4 @@ TEST(SnmpDriverFolder, AFolderWithoutTheLibraryFailsTheStartWith1004) {
 }
 
 }  // namespace
-}  // namespace snmp
+}  // namespace nx::snmp

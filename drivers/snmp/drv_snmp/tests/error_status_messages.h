@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace snmp::test {
+namespace nx::snmp::test {
 
 // `address` the tag's address, `device` "Channel.Device".
 inline std::u16string ErrorStatusMessage(int status, const std::u16string& address, const std::u16string& device) {
@@ -39,4 +39,4 @@ inline std::u16string ErrorStatusMessage(int status, const std::u16string& addre
   return text;
 }
 
-}  // namespace snmp::test
+}  // namespace nx::snmp::test

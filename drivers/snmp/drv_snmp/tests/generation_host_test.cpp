@@ -18,7 +18,7 @@
 #include "drivers/test_host/test_registry.h"
 #include "platform/text/utf.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 using nx::driver_test::DriverHost;
@@ -149,4 +149,4 @@ TEST(SnmpTagGenerationRequests, ARequestDuringAGenerationWaitsForTheNext) {
 }
 
 }  // namespace
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -12,7 +12,7 @@
 #include "drivers/snmp/drv_snmp/templates.h"
 #include "tests/support/temp_folder.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 struct Tag {
@@ -412,4 +412,4 @@ TEST(SnmpTagGeneration, TheCountLeavesOutTheWalksTags) {
 }
 
 }  // namespace
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -12,7 +12,7 @@
 #include "drivers/snmp/drv_snmp/traps.h"
 #include "drivers/snmp/drv_snmp/values.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 CVariantValue Long(LONG n) {
@@ -202,4 +202,4 @@ TEST(SnmpValues, TrapValueTextsAndEvents) {
 }
 
 }  // namespace
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -20,7 +20,7 @@
 #include "drivers/snmp/drv_snmp/tests/snmp_test_folder.h"
 #include "tests/support/wait_until.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 using namespace std::chrono_literals;
@@ -136,4 +136,4 @@ TEST(SnmpLibrary, AStopWhileTheThreadWaitsForSocketsReturnsAtOnce) {
 }
 
 }  // namespace
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -32,13 +32,13 @@
 #include "platform/ui/user_input.h"
 #include "tests/support/temp_folder.h"
 
-namespace snmp {
+namespace nx::snmp {
 // The driver folder the pages take the repository from (netsnmp_library.h, whose own MIB
 // node type this test cannot include beside the parser's).
 void SetNetSnmpFolder(std::u16string folder);
-}  // namespace snmp
+}  // namespace nx::snmp
 
-namespace snmp::pages {
+namespace nx::snmp::pages {
 namespace {
 
 namespace fs = std::filesystem;
@@ -656,4 +656,4 @@ TEST_F(MibPagesTest, AListedModuleWithErrorsIsLeftOutWhenThePageIsApplied) {
 }
 
 }  // namespace
-}  // namespace snmp::pages
+}  // namespace nx::snmp::pages

@@ -19,7 +19,7 @@
 #include "drivers/snmp/drv_snmp/tests/snmp_test_folder.h"
 #include "tests/support/temp_folder.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 // The stub of the SMI the test modules build on.
@@ -656,4 +656,4 @@ TEST(MibParser, ListsScansAndDatesTheIndexedModules) {
 }
 
 }  // namespace
-}  // namespace snmp
+}  // namespace nx::snmp

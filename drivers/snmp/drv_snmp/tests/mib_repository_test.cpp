@@ -11,7 +11,7 @@
 
 #include "tests/support/temp_folder.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 struct HeaderCase {
@@ -152,4 +152,4 @@ TEST(MibRepository, IndexesModuleFilesByTheirHeaders) {
 }
 
 }  // namespace
-}  // namespace snmp
+}  // namespace nx::snmp

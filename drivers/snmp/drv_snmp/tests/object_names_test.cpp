@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 TEST(SnmpObjectNames, PortAndMauObjectsAreKnownByTheirExactNames) {
@@ -21,4 +21,4 @@ TEST(SnmpObjectNames, PortAndMauObjectsAreKnownByTheirExactNames) {
 }
 
 }  // namespace
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -25,7 +25,7 @@
 #include "tests/peers/snmp_relay.h"
 #include "tests/peers/snmpd_agent.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 using namespace std::chrono_literals;
@@ -162,7 +162,7 @@ class SnmpRuntimeTest : public SnmpHostTest {
 };
 
 }  // namespace
-}  // namespace snmp
+}  // namespace nx::snmp
 
 namespace nx::snmp_peers {
 void PrintTo(const RelayedRequest& r, std::ostream* out) {
@@ -170,7 +170,7 @@ void PrintTo(const RelayedRequest& r, std::ostream* out) {
 }
 }  // namespace nx::snmp_peers
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 // The agent's own answer for an OID, read with net-snmp's snmpget.
@@ -575,4 +575,4 @@ TEST_F(SnmpNodeAgentTest, WithNeitherInterfaceTableTheAnalystIsNotSupportedOnce)
 }
 
 }  // namespace
-}  // namespace snmp
+}  // namespace nx::snmp

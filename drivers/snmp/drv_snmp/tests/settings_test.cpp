@@ -14,7 +14,7 @@
 #include "drivers/kit/settings/tests/settings_files.h"
 #include "drivers/snmp/drv_snmp/mib_parser.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 using nx::tables::records::Write;
@@ -347,4 +347,4 @@ TEST_F(SnmpSettingsTest, SummaryShowsTheSettingsAndNoSecrets) {
 }
 
 }  // namespace
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -7,7 +7,7 @@
 
 #include "platform/text/utf.h"
 
-namespace snmp::test {
+namespace nx::snmp::test {
 
 SnmpTestFolder::SnmpTestFolder(bool withLibrary) {
   std::string pattern = (std::filesystem::temp_directory_path() / "nx-snmp-driver.XXXXXX").string();
@@ -34,4 +34,4 @@ std::string SnmpToolEnvironment() {
   return "SNMP_PERSISTENT_DIR=" + folder.Path() + " SNMPCONFPATH=" + folder.Path() + " ";
 }
 
-}  // namespace snmp::test
+}  // namespace nx::snmp::test

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace snmp::test {
+namespace nx::snmp::test {
 
 class SnmpTestFolder {
  public:
@@ -26,4 +26,4 @@ class SnmpTestFolder {
 // the system's: "SNMP_PERSISTENT_DIR=... SNMPCONFPATH=... ", to put before a command.
 std::string SnmpToolEnvironment();
 
-}  // namespace snmp::test
+}  // namespace nx::snmp::test

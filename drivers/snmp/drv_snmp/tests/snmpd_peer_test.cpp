@@ -7,7 +7,7 @@
 
 #include "tests/peers/snmpd_agent.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 std::map<std::string, std::filesystem::file_time_type> Listing(const char* root) {
@@ -38,4 +38,4 @@ TEST(SnmpdPeer, AnswersOnItsOwnPortAndKeepsItsStateInItsFolder) {
 }
 
 }  // namespace
-}  // namespace snmp
+}  // namespace nx::snmp

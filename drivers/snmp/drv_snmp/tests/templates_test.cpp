@@ -11,7 +11,7 @@
 #include "drivers/snmp/drv_snmp/object_names.h"
 #include "drivers/snmp/drv_snmp/strings.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 std::vector<TemplateItem> Rows(std::int32_t index) {
@@ -184,4 +184,4 @@ TEST(DeviceTemplates, ModuleSetsGroupsAndNameLists) {
 }
 
 }  // namespace
-}  // namespace snmp
+}  // namespace nx::snmp

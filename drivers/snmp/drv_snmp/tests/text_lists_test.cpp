@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 TEST(SnmpTextLists, SplitTextKeepsTheEmptyEntriesOfDelimiterRuns) {
@@ -37,4 +37,4 @@ TEST(SnmpTextLists, RemoveFromListTakesEveryCopyAndKeepsTheOrder) {
 }
 
 }  // namespace
-}  // namespace snmp
+}  // namespace nx::snmp

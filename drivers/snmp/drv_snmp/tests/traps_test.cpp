@@ -20,7 +20,7 @@
 #include "platform/com/variant.h"
 #include "platform/text/utf.h"
 
-namespace snmp {
+namespace nx::snmp {
 namespace {
 
 using namespace std::chrono_literals;
@@ -356,4 +356,4 @@ TEST_F(SnmpTrapTest, APortInUseLeavesTheDeviceWithoutEventsAndIsReportedOnce) {
 }
 
 }  // namespace
-}  // namespace snmp
+}  // namespace nx::snmp

@@ -13,7 +13,7 @@
 #include "tests/sim/call_site.h"
 #include "tests/support/wait_until.h"
 
-namespace mbplus::test {
+namespace nx::mbplus::test {
 namespace {
 
 using enum Present;
@@ -117,4 +117,4 @@ TEST_F(GlobalDataTest, AnAdapterThatDoesNotOpenHasNoCache) {
 }
 
 }  // namespace
-}  // namespace mbplus::test
+}  // namespace nx::mbplus::test

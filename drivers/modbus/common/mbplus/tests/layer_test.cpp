@@ -7,7 +7,7 @@
 
 #include "drivers/modbus/common/mbplus/tests/stand_in_folder.h"
 
-namespace mbplus::test {
+namespace nx::mbplus::test {
 namespace {
 
 using enum Present;
@@ -138,4 +138,4 @@ TEST(LayerTest, MailboxAdaptersHaveGlobalDataCachesWhileChannelObjectsExist) {
 }
 
 }  // namespace
-}  // namespace mbplus::test
+}  // namespace nx::mbplus::test

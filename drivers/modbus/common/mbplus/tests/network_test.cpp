@@ -9,7 +9,7 @@
 #include "drivers/modbus/common/mbplus/tests/stand_in_folder.h"
 #include "tests/sim/call_site.h"
 
-namespace mbplus::test {
+namespace nx::mbplus::test {
 namespace {
 
 using enum Present;
@@ -97,7 +97,7 @@ TEST(NetworkTest, TheCardsBoardsAreReadiedAndExited) {
 
 TEST(NetworkTest, CallsWhileNothingIsBoundDoNothing) {
   CMbpNetwork network;
-  BYTE buffer[mbplus::kHilMessageBytes] = {};
+  BYTE buffer[nx::mbplus::kHilMessageBytes] = {};
   DWORD length = sizeof buffer;
   EXPECT_EQ(network.NcbSend(nullptr, 1, buffer, 1), CMbpNetwork::kNotBound);
   EXPECT_EQ(network.NcbReceive(nullptr, buffer), CMbpNetwork::kNotBound);
@@ -120,4 +120,4 @@ TEST(NetworkTest, CallsReachTheBoundLibrary) {
 }
 
 }  // namespace
-}  // namespace mbplus::test
+}  // namespace nx::mbplus::test

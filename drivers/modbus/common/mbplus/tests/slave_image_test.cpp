@@ -10,7 +10,7 @@
 #include "drivers/modbus/common/mbplus/adapter_image.h"
 #include "drivers/modbus/common/mbplus/tag_requests.h"
 
-namespace mbplus::test {
+namespace nx::mbplus::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -97,4 +97,4 @@ TEST(SlaveImageTest, AWriteStoresWhatItLeavesAsFarAsTheTableGoes) {
 }
 
 }  // namespace
-}  // namespace mbplus::test
+}  // namespace nx::mbplus::test

@@ -21,7 +21,7 @@
 // libmodbus's header defines TRUE and FALSE; it comes after the project's.
 #include <modbus/modbus.h>
 
-namespace mbplus::test {
+namespace nx::mbplus::test {
 namespace {
 
 using enum Present;
@@ -285,4 +285,4 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SlavePathTest, ::testing::Values(Libraries{.mbx 
                          [](const auto& info) { return info.param.mbx == Whole ? "Mailbox" : "Netlib"; });
 
 }  // namespace
-}  // namespace mbplus::test
+}  // namespace nx::mbplus::test

@@ -10,7 +10,7 @@
 #include "tests/sim/mbplus/adapters.h"
 #include "tests/support/temp_folder.h"
 
-namespace mbplus::test {
+namespace nx::mbplus::test {
 
 enum class Present { Absent, Whole, Lacking };
 
@@ -58,4 +58,4 @@ class StandInFolder {
   HMODULE m_hil = nullptr;
 };
 
-}  // namespace mbplus::test
+}  // namespace nx::mbplus::test

@@ -26,7 +26,7 @@
 // libmodbus's header defines TRUE and FALSE; it comes after the project's.
 #include <modbus/modbus.h>
 
-namespace mbplus::test {
+namespace nx::mbplus::test {
 namespace {
 
 using enum Present;
@@ -367,4 +367,4 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TransportTest,
                          });
 
 }  // namespace
-}  // namespace mbplus::test
+}  // namespace nx::mbplus::test

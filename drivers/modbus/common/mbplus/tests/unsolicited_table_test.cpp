@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace mbplus {
+namespace nx::mbplus {
 namespace {
 
 // Registers high byte first.
@@ -113,4 +113,4 @@ TEST(UnsolicitedTableTest, AppendsNeverOverlapStoresAndReads) {
 }
 
 }  // namespace
-}  // namespace mbplus
+}  // namespace nx::mbplus

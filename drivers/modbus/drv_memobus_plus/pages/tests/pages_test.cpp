@@ -16,7 +16,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/user_input.h"
 
-namespace memobus_plus::pages {
+namespace nx::memobus_plus::pages {
 namespace {
 
 using namespace nx::ui;
@@ -163,10 +163,10 @@ TEST_F(PagesTest, TheAdapterPageListsFourAdaptersAndStoresTheChoice) {
     ASSERT_TRUE(user::ChooseItem(adapter, kAdapterList, 2));
     ASSERT_TRUE(user::Click(sheet, IDOK));
   });
-  EXPECT_EQ(static_cast<mbplus::CMbpChannelSettings*>(channel.CustomProp())->GetAdapterNumber(), 2);
+  EXPECT_EQ(static_cast<nx::mbplus::CMbpChannelSettings*>(channel.CustomProp())->GetAdapterNumber(), 2);
   MakeChannelPages(channel, true);
   EXPECT_EQ(channelPages_->Templates(), (std::vector<UINT>{kAdapterWizard}));
 }
 
 }  // namespace
-}  // namespace memobus_plus::pages
+}  // namespace nx::memobus_plus::pages

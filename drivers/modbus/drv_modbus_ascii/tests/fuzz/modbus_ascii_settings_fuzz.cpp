@@ -7,6 +7,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static constexpr std::array<const WCHAR*, 3> kModels{u"Modbus Ascii", u"Flow Computers", u"Flow Automation"};
   return nx::kit::test::FuzzSettingsLoad(data, size, kModels, [](CTableObj* owner) {
-    return std::make_unique<modbus_ascii::CModbusAsciiDeviceProp>(owner, nullptr);
+    return std::make_unique<nx::modbus_ascii::CModbusAsciiDeviceProp>(owner, nullptr);
   });
 }

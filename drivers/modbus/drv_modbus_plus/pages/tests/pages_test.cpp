@@ -16,7 +16,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/user_input.h"
 
-namespace modbus_plus::pages {
+namespace nx::modbus_plus::pages {
 namespace {
 
 using namespace nx::ui;
@@ -24,8 +24,8 @@ using namespace nx::driver_test;
 
 // The module beside the Hilscher card's library, which finds boards 0 and 1.
 const std::u16string& HilscherModule() {
-  static mbplus::test::StandInFolder* folder = [] {
-    auto* made = new mbplus::test::StandInFolder({.hil = mbplus::test::Present::Whole, .boards = 0b0011});
+  static nx::mbplus::test::StandInFolder* folder = [] {
+    auto* made = new nx::mbplus::test::StandInFolder({.hil = nx::mbplus::test::Present::Whole, .boards = 0b0011});
     const std::filesystem::path module(NX_MODBUS_PLUS_MODULE);
     made->Link(module.parent_path(), module.filename().string());
     return made;
@@ -164,7 +164,7 @@ TEST_F(PagesTest, TheAdapterPageListsFourAdaptersAndStoresTheChoice) {
     ASSERT_TRUE(user::ChooseItem(adapter, kAdapterList, 2));
     ASSERT_TRUE(user::Click(sheet, IDOK));
   });
-  EXPECT_EQ(static_cast<mbplus::CMbpChannelSettings*>(channel.CustomProp())->GetAdapterNumber(), 2);
+  EXPECT_EQ(static_cast<nx::mbplus::CMbpChannelSettings*>(channel.CustomProp())->GetAdapterNumber(), 2);
   MakeChannelPages(channel, true);
   EXPECT_EQ(channelPages_->Templates(), (std::vector<UINT>{kAdapterWizard}));
 }
@@ -202,7 +202,7 @@ TEST_F(HilscherPagesTest, TheCardsLimitsAndRulesShow) {
 TEST_F(HilscherPagesTest, AnAdapterAnotherChannelUsesIsRefusedWith1510) {
   host_->StartChannel(*channel_);  // Channel1 on adapter 0
   FakeChannel& second = host_->AddChannel(u"Channel2");
-  static_cast<mbplus::CMbpChannelSettings*>(second.CustomProp())->SetAdapterNumber(1);
+  static_cast<nx::mbplus::CMbpChannelSettings*>(second.CustomProp())->SetAdapterNumber(1);
   const std::vector<CPropertyPage*> pages = MakeChannelPages(second, false);
   ScriptedMessageBoxes boxes;
   RunPropertySheet(pages, [&](CPropertySheet& sheet) {
@@ -217,8 +217,8 @@ TEST_F(HilscherPagesTest, AnAdapterAnotherChannelUsesIsRefusedWith1510) {
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text,
             u"Only 1 channel is allowed per Hilscher adapter.  'Channel1' is already referencing adapter '0'.");
-  EXPECT_EQ(static_cast<mbplus::CMbpChannelSettings*>(second.CustomProp())->GetAdapterNumber(), 2);
+  EXPECT_EQ(static_cast<nx::mbplus::CMbpChannelSettings*>(second.CustomProp())->GetAdapterNumber(), 2);
 }
 
 }  // namespace
-}  // namespace modbus_plus::pages
+}  // namespace nx::modbus_plus::pages

@@ -7,8 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static constexpr std::array<const WCHAR*, 2> kModels{u"Modbus", u"TIO Module"};
-  modbus_plus::SetHilscherBound(size > 0 && (data[size - 1] & 1) != 0);
+  nx::modbus_plus::SetHilscherBound(size > 0 && (data[size - 1] & 1) != 0);
   return nx::kit::test::FuzzSettingsLoad(data, size, kModels, [](CTableObj* owner) {
-    return std::make_unique<modbus_plus::CMbpDeviceSettings>(owner, nullptr);
+    return std::make_unique<nx::modbus_plus::CMbpDeviceSettings>(owner, nullptr);
   });
 }

@@ -12,7 +12,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/user_input.h"
 
-namespace modbus_rtu::pages {
+namespace nx::modbus_rtu::pages {
 namespace {
 
 using namespace nx::ui;
@@ -214,4 +214,4 @@ TEST_F(DevicePagesTest, HelpAsksTheServerForThePagesContext) {
 }
 
 }  // namespace
-}  // namespace modbus_rtu::pages
+}  // namespace nx::modbus_rtu::pages

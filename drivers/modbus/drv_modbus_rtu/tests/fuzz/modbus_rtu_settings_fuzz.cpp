@@ -8,6 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static constexpr std::array<const WCHAR*, 6> kModels{u"Modbus", u"Elliott",     u"Magnetek",
                                                        u"Omni",   u"Daniel S500", u"Dynamic Fluid Meter"};
   return nx::kit::test::FuzzSettingsLoad(data, size, kModels, [](CTableObj* owner) {
-    return std::make_unique<modbus_rtu::CModbusDeviceProp>(owner, nullptr);
+    return std::make_unique<nx::modbus_rtu::CModbusDeviceProp>(owner, nullptr);
   });
 }

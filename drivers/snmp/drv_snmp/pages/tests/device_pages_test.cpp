@@ -20,7 +20,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/user_input.h"
 
-namespace snmp::pages {
+namespace nx::snmp::pages {
 namespace {
 
 using namespace nx::ui;
@@ -546,4 +546,4 @@ TEST_F(SnmpPagesTest, TheSecurityPagesAreForVersion3OnlyAndTheirStylesKeepTheirO
 }
 
 }  // namespace
-}  // namespace snmp::pages
+}  // namespace nx::snmp::pages

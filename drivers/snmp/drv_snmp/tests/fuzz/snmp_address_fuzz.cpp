@@ -14,8 +14,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const auto* const folder = [] {
-    auto* made = new snmp::test::SnmpTestFolder();
-    snmp::SetNetSnmpFolder(made->WidePath());
+    auto* made = new nx::snmp::test::SnmpTestFolder();
+    nx::snmp::SetNetSnmpFolder(made->WidePath());
     return made;
   }();
   (void)folder;
@@ -25,17 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 1; i < size; ++i) text.push_back(static_cast<char16_t>(data[i]));
   const int askedType = static_cast<int>(choice % 11) - 1;
   const int askedAccess = static_cast<int>((choice >> 4) % 3) - 1;
-  const snmp::AddressDevice device{.modelName = snmp::kModelName, .analystPorts = 1 + (choice >> 6) * 12};
+  const nx::snmp::AddressDevice device{.modelName = nx::snmp::kModelName, .analystPorts = 1 + (choice >> 6) * 12};
   int type = askedType;
   int access = askedAccess;
-  snmp::CSnmpParsedAddress record;
-  if (snmp::ParseSnmpAddress(device, text, type, access, record) != kAddressValid) return 0;
-  const std::u16string canonical = snmp::CanonicalText(record);
+  nx::snmp::CSnmpParsedAddress record;
+  if (nx::snmp::ParseSnmpAddress(device, text, type, access, record) != kAddressValid) return 0;
+  const std::u16string canonical = nx::snmp::CanonicalText(record);
   type = askedType;
   access = askedAccess;
-  snmp::CSnmpParsedAddress again;
-  if (snmp::ParseSnmpAddress(device, canonical, type, access, again) != kAddressValid || !(again == record) ||
-      snmp::CanonicalText(again) != canonical) {
+  nx::snmp::CSnmpParsedAddress again;
+  if (nx::snmp::ParseSnmpAddress(device, canonical, type, access, again) != kAddressValid || !(again == record) ||
+      nx::snmp::CanonicalText(again) != canonical) {
     __builtin_trap();
   }
   return 0;

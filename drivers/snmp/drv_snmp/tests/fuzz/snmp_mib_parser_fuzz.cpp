@@ -25,10 +25,10 @@ const std::filesystem::path& Folder() {
   return folder;
 }
 
-void CheckTree(const snmp::MibNode& node, int depth) {
+void CheckTree(const nx::snmp::MibNode& node, int depth) {
   if (depth > 4096) std::abort();
-  const snmp::MibNode* previous = nullptr;
-  for (const snmp::MibNode* child : node.children) {
+  const nx::snmp::MibNode* previous = nullptr;
+  for (const nx::snmp::MibNode* child : node.children) {
     if (child->parent != &node) std::abort();
     if (previous != nullptr && previous->subid > child->subid) std::abort();
     previous = child;
@@ -41,7 +41,7 @@ void CheckTree(const snmp::MibNode& node, int depth) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::filesystem::path file = Folder() / "FUZZ.txt";
   std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  snmp::CMibParser parser;
+  nx::snmp::CMibParser parser;
   parser.RegisterModule("FUZZ", nx::paths::FromOs(file.string()));
   // The text may import itself or a module of the stub's name.
   parser.RegisterModule("FUZZ-SMI", nx::paths::FromOs(file.string()));

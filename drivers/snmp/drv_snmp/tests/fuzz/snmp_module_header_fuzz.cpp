@@ -12,8 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto known = [](const std::string& module) { return module.size() % 2 == 0; };
-  snmp::MibModuleHeader header;
-  if (snmp::ReadMibModuleHeader(text, known, header)) {
+  nx::snmp::MibModuleHeader header;
+  if (nx::snmp::ReadMibModuleHeader(text, known, header)) {
     if (header.name.empty() || header.name.size() > 128) std::abort();
     const std::string& description = header.description;
     if (description.find_first_of("\n\t") != std::string::npos) std::abort();
@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& missing : header.missingImports) {
       if (known(missing)) std::abort();
     }
-    snmp::MibModuleHeader again;
-    if (!snmp::ReadMibModuleHeader(text, known, again) || again.name != header.name ||
+    nx::snmp::MibModuleHeader again;
+    if (!nx::snmp::ReadMibModuleHeader(text, known, again) || again.name != header.name ||
         again.description != header.description || again.date != header.date) {
       std::abort();
     }
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A date shows only with a date's length, and on one line.
   const std::string_view date = text.substr(0, text.size() >= 13 ? 13 : 11);
   std::string display;
-  if (snmp::FormatModuleDate(date, display) &&
+  if (nx::snmp::FormatModuleDate(date, display) &&
       ((date.size() != 11 && date.size() != 13) || display.empty() || display.find('\n') != std::string::npos)) {
     std::abort();
   }

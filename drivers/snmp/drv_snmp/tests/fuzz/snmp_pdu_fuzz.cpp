@@ -39,7 +39,7 @@ const int kDataTypes[] = {DATATYPE_STRING, DATATYPE_BOOLEAN, DATATYPE_SHORT,  DA
                           DATATYPE_LONG,   DATATYPE_DWORD,   DATATYPE_DOUBLE, DATATYPE_FLOAT};
 
 // The PDU from the input, built by the library; null when it makes none.
-netsnmp_pdu* BuildPdu(const snmp::NetSnmpCalls& call, Input& in) {
+netsnmp_pdu* BuildPdu(const nx::snmp::NetSnmpCalls& call, Input& in) {
   netsnmp_pdu* pdu = call.snmp_pdu_create(kCommands[in.Byte() % std::size(kCommands)]);
   if (pdu == nullptr) return nullptr;
   const std::uint8_t version = in.Byte() % 4;
@@ -78,54 +78,54 @@ netsnmp_pdu* BuildPdu(const snmp::NetSnmpCalls& call, Input& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The library's folder, removed again when the program ends.
-  static const snmp::test::SnmpTestFolder folder;
+  static const nx::snmp::test::SnmpTestFolder folder;
   static const bool started = [] {
-    snmp::SetNetSnmpFolder(folder.WidePath());
-    snmp::StartNetSnmp(false);
+    nx::snmp::SetNetSnmpFolder(folder.WidePath());
+    nx::snmp::StartNetSnmp(false);
     return true;
   }();
   (void)started;
   Input in{data, size};
   const std::uint8_t fieldCount = size > 7 ? data[7] % 16 : 0;
-  snmp::SnmpPdu copy;
+  nx::snmp::SnmpPdu copy;
   bool built = false;
-  snmp::WithNetSnmp([&](const snmp::NetSnmpCalls& call) {
+  nx::snmp::WithNetSnmp([&](const nx::snmp::NetSnmpCalls& call) {
     netsnmp_pdu* pdu = BuildPdu(call, in);
     if (pdu == nullptr) return;
-    copy = snmp::CopyPdu(*pdu);
+    copy = nx::snmp::CopyPdu(*pdu);
     call.snmp_free_pdu(pdu);
     built = true;
   });
   if (!built) return 0;
-  for (const snmp::SnmpVar& var : copy.vars) {
-    const char letter = snmp::LearnedLetter(var);
+  for (const nx::snmp::SnmpVar& var : copy.vars) {
+    const char letter = nx::snmp::LearnedLetter(var);
     for (int type : kDataTypes) {
-      CVariantValue value = snmp::ConvertValue(var, type, letter);
-      CVariantValue walked = snmp::ConvertValue(var, type, letter, false);
+      CVariantValue value = nx::snmp::ConvertValue(var, type, letter);
+      CVariantValue walked = nx::snmp::ConvertValue(var, type, letter, false);
       (void)value.GetDouble();
       (void)walked.GetDouble();
     }
-    (void)snmp::TrapValueText(var);
-    (void)snmp::EventFieldText(var);
+    (void)nx::snmp::TrapValueText(var);
+    (void)nx::snmp::EventFieldText(var);
   }
-  const snmp::CTrapEvent event = snmp::BuildTrapEvent(copy, fieldCount, "12/31/2026 23:59:59");
+  const nx::snmp::CTrapEvent event = nx::snmp::BuildTrapEvent(copy, fieldCount, "12/31/2026 23:59:59");
   if (event.fields.empty() || (fieldCount > 0 && event.fields.size() > static_cast<std::size_t>(fieldCount) + 3)) {
     __builtin_trap();
   }
-  snmp::CSnmpMonitoredObject object(1, copy.enterprise);
-  snmp::UpdateTrapRecord(object, copy, "12/31/2026 23:59:59");
+  nx::snmp::CSnmpMonitoredObject object(1, copy.enterprise);
+  nx::snmp::UpdateTrapRecord(object, copy, "12/31/2026 23:59:59");
   if (object.trapSlots.empty() || object.trapSlots.size() > 1025 ||
       object.trapSlots[0].items.size() != 2 * copy.vars.size()) {
     __builtin_trap();
   }
-  snmp::CSnmpTagInfo info;
+  nx::snmp::CSnmpTagInfo info;
   info.trapVersion = static_cast<std::uint32_t>(copy.version == 0 ? 0 : 1);
   for (std::uint32_t slot : {0u, 1u, 12u, 1024u}) {
     info.port = slot;
     for (std::uint32_t field = 0; field < 12; ++field) {
       info.instanceNumber = field;
       CVariantValue value;
-      (void)snmp::ReadTrapTag(object, info, value);
+      (void)nx::snmp::ReadTrapTag(object, info, value);
     }
   }
   return 0;

@@ -33,31 +33,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   at += 3;
   if (card) {
     // A read request of the function for `expected` registers, and the card's message.
-    mbplus::MbpTransaction tx;
+    nx::mbplus::MbpTransaction tx;
     tx.request = {0, function, 0, 1, static_cast<std::uint8_t>(expected >> 8), static_cast<std::uint8_t>(expected)};
     tx.length = 6;
     const std::uint16_t routing[5] = {1, 2, 3, 4, 5};
-    const mbplus::MbpHilMessage request = mbplus::BuildHilRequest(tx, routing, 7);
-    mbplus::MbpHilMessage message{};
+    const nx::mbplus::MbpHilMessage request = nx::mbplus::BuildHilRequest(tx, routing, 7);
+    nx::mbplus::MbpHilMessage message{};
     std::memcpy(message.data(), data + at, std::min(message.size(), size - at));
-    if (mbplus::TakeHilReply(message, request, tx) != mbplus::HilReply::Answer) return 0;
+    if (nx::mbplus::TakeHilReply(message, request, tx) != nx::mbplus::HilReply::Answer) return 0;
     if (tx.replyLength < 2 || tx.replyLength > tx.reply.size() - 1) __builtin_trap();
     const std::span<const std::uint8_t> pdu = std::span<const std::uint8_t>(tx.reply).subspan(1, tx.replyLength);
-    const mbplus::ReadVerdict verdict = mbplus::JudgeReadReply(pdu, function, expected);
-    if (verdict.kind == mbplus::ReadVerdict::Kind::Ok && verdict.data.size() != expected) __builtin_trap();
+    const nx::mbplus::ReadVerdict verdict = nx::mbplus::JudgeReadReply(pdu, function, expected);
+    if (verdict.kind == nx::mbplus::ReadVerdict::Kind::Ok && verdict.data.size() != expected) __builtin_trap();
     return 0;
   }
   std::array<std::uint8_t, 512> reply{};
   std::memcpy(reply.data(), data + at, std::min(reply.size(), size - at));
   // The mailbox library fills 511 bytes after byte 0; the netlib library's receive buffer.
   const std::span<const std::uint8_t> buffer =
-      mailbox ? std::span<const std::uint8_t>(reply).first(1 + mbplus::kMbxReplyBytes)
+      mailbox ? std::span<const std::uint8_t>(reply).first(1 + nx::mbplus::kMbxReplyBytes)
               : std::span<const std::uint8_t>(reply).first(256);
-  const std::size_t length = mbplus::ReplyLength(buffer, reported);
+  const std::size_t length = nx::mbplus::ReplyLength(buffer, reported);
   if (length > buffer.size() - 1) __builtin_trap();
   const std::span<const std::uint8_t> pdu = buffer.subspan(1, length);
-  const mbplus::ReadVerdict verdict = mbplus::JudgeReadReply(pdu, function, expected);
-  if (verdict.kind == mbplus::ReadVerdict::Kind::Ok) {
+  const nx::mbplus::ReadVerdict verdict = nx::mbplus::JudgeReadReply(pdu, function, expected);
+  if (verdict.kind == nx::mbplus::ReadVerdict::Kind::Ok) {
     if (verdict.data.size() != expected) __builtin_trap();
     if (verdict.data.data() < pdu.data() || verdict.data.data() + verdict.data.size() > pdu.data() + pdu.size()) {
       __builtin_trap();

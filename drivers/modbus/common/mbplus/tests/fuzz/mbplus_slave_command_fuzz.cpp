@@ -12,19 +12,19 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  static const auto image = std::make_unique<mbplus::MbpAdapterImage>();
+  static const auto image = std::make_unique<nx::mbplus::MbpAdapterImage>();
   const bool unsolicited = (data[0] & 1) != 0;
   const bool leadingByte = (data[0] & 2) != 0;
   std::span<const std::uint8_t> received(data + 1, size - 1);
   if (leadingByte && !received.empty()) received = received.subspan(1);
-  received = received.first(std::min<std::size_t>(received.size(), mbplus::CMbpSlavePath::kCommandBytes));
-  const std::size_t length = mbplus::DeclaredCommandLength(received);
+  received = received.first(std::min<std::size_t>(received.size(), nx::mbplus::CMbpSlavePath::kCommandBytes));
+  const std::size_t length = nx::mbplus::DeclaredCommandLength(received);
   if (length > received.size()) __builtin_trap();
-  mbplus::CMbpUnsolicitedTable table;
+  nx::mbplus::CMbpUnsolicitedTable table;
   table.FindOrAdd(u"U.1.2.3.4.5");
   nx::modbus::ReplyPdu reply{};
   const std::size_t answered =
-      mbplus::ServeSlaveCommand(received.first(length), *image, unsolicited ? &table : nullptr, reply);
+      nx::mbplus::ServeSlaveCommand(received.first(length), *image, unsolicited ? &table : nullptr, reply);
   if (length == 0) return answered == 0 ? 0 : (__builtin_trap(), 0);
   if (answered < 2 || answered > reply.size()) __builtin_trap();
   const std::uint8_t function = received[0];

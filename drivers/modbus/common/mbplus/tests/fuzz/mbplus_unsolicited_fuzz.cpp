@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  mbplus::CMbpUnsolicitedTable table;
+  nx::mbplus::CMbpUnsolicitedTable table;
   std::size_t at = 1;
   std::vector<int> devices;
   for (int id = 0; id < data[0] % 4 && at < size; ++id) {
