@@ -2,14 +2,11 @@
 
 namespace nx::xml {
 
-ChildElementSearch::ChildElementSearch(const NamespaceBindings& namespaces, std::string_view qualifiedName)
-    : m_localName(qualifiedName) {
-  const std::size_t colon = qualifiedName.find(':');
-  if (colon == std::string_view::npos) return;
-  const std::string_view prefix = qualifiedName.substr(0, colon);
-  m_localName = qualifiedName.substr(colon + 1);
+ChildElementSearch::ChildElementSearch(const NamespaceBindings& namespaces, const ElementName& name)
+    : m_localName(name.localName) {
+  if (name.prefix.empty()) return;
   for (const auto& [boundPrefix, uri] : namespaces)
-    if (boundPrefix == prefix) m_uri = &uri;
+    if (boundPrefix == name.prefix) m_uri = &uri;
   m_bound = m_uri != nullptr;
 }
 

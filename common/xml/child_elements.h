@@ -6,18 +6,19 @@
 
 #include "common/xml/libxml_ptr.h"
 #include "common/xml/selection_namespaces.h"
+#include "common/xml/xml_names.h"
 
 namespace nx::xml {
 
-// The child elements of `context` (an element, or the document itself) named
-// `qualifiedName` ("prefix:name" or "name", already checked to be a valid name), with the
-// prefix resolved through `namespaces` (the last binding of a prefix counts). A prefixed
-// name matches elements of that namespace URI and local name; a name without a prefix
-// matches only elements in no namespace. Nothing matches when the prefix is not bound: a
-// document being written binds none, so there only unprefixed names match.
+// The child elements of `context` (an element, or the document itself) of that name
+// (already checked to be valid), with the prefix resolved through `namespaces` (the last binding of a prefix counts). A
+// prefixed name matches elements of that namespace URI and local name; a name without a prefix matches only elements in
+// no namespace. Nothing matches when the prefix is not bound: a document being written binds none, so there only
+// unprefixed names match.
 class ChildElementSearch {
  public:
-  ChildElementSearch(const NamespaceBindings& namespaces, std::string_view qualifiedName);
+  // Keeps references to both: they outlive the search.
+  ChildElementSearch(const NamespaceBindings& namespaces, const ElementName& name);
 
   // The first match in document order, or null.
   xmlNode* First(const xmlNode* context) const;
