@@ -3,10 +3,12 @@
 // object runs in this process on a program folder of its own that links the release build's
 // drivers, resource file and schemas. Reports the seconds of each start (to ready: project
 // loaded, channels and client interfaces started), of each stop (the runtime stopped,
-// everything released) and the heap bytes the ready server holds per tag.
+// everything released), and the heap bytes the ready server holds per tag and the growth
+// of the process's resident memory per tag.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -29,6 +31,15 @@ constexpr int kTagsPerDevice = 100;
 double HeapInUse() {
   const struct mallinfo2 info = ::mallinfo2();
   return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// Bytes of the process resident in memory.
+double Resident() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0;
+  double residentPages = 0;
+  statm >> pages >> residentPages;
+  return residentPages * static_cast<double>(::sysconf(_SC_PAGESIZE));
 }
 
 void WriteProject(const fs::path& file, int channels) {
@@ -99,8 +110,10 @@ void BM_StartToReadyAndStop(benchmark::State& state) {
   double startSeconds = 0;
   double stopSeconds = 0;
   double heldBytes = 0;
+  double residentBytes = 0;
   for (auto _ : state) {
     const double heapBefore = HeapInUse();
+    const double residentBefore = Resident();
     const auto begin = std::chrono::steady_clock::now();
     nx::app::CServerApp app;
     char* arguments[] = {project.data()};
@@ -112,6 +125,10 @@ void BM_StartToReadyAndStop(benchmark::State& state) {
     }
     const auto ready = std::chrono::steady_clock::now();
     heldBytes += HeapInUse() - heapBefore;
+    // What the load freed goes back to the system first, so that only what is held counts.
+    ::malloc_trim(0);
+    residentBytes += Resident() - residentBefore;
+    const auto stopping = std::chrono::steady_clock::now();
     if (std::u16string(static_cast<const WCHAR*>(app.GetProject().GetPath())).find(u"bench_tags") ==
         std::u16string::npos) {
       state.SkipWithError("the project did not load");
@@ -120,12 +137,14 @@ void BM_StartToReadyAndStop(benchmark::State& state) {
     app.Run();
     const auto stopped = std::chrono::steady_clock::now();
     startSeconds += std::chrono::duration<double>(ready - begin).count();
-    stopSeconds += std::chrono::duration<double>(stopped - ready).count();
-    state.SetIterationTime(std::chrono::duration<double>(stopped - begin).count());
+    stopSeconds += std::chrono::duration<double>(stopped - stopping).count();
+    state.SetIterationTime(std::chrono::duration<double>((ready - begin) + (stopped - stopping)).count());
   }
   state.counters["start_s"] = benchmark::Counter(startSeconds, benchmark::Counter::kAvgIterations);
   state.counters["stop_s"] = benchmark::Counter(stopSeconds, benchmark::Counter::kAvgIterations);
-  state.counters["bytes_per_tag"] = benchmark::Counter(heldBytes / tags, benchmark::Counter::kAvgIterations);
+  state.counters["heap_bytes_per_tag"] = benchmark::Counter(heldBytes / tags, benchmark::Counter::kAvgIterations);
+  state.counters["resident_bytes_per_tag"] =
+      benchmark::Counter(residentBytes / tags, benchmark::Counter::kAvgIterations);
   state.counters["tags"] = tags;
 }
 BENCHMARK(BM_StartToReadyAndStop)
