@@ -1,10 +1,14 @@
-// The server's start-up to "ready" and its stop, with a project of 100,000 tags: 10 simulator
-// channels of 100 devices with 100 registers each. The application object runs in this
-// process on a program folder of its own that links the release build's drivers, resource
-// file and schemas. Reports the seconds of each start (to ready: project loaded, channels and
-// client interfaces started) and of each stop (the runtime stopped, everything released).
+// The server's start-up to "ready" and its stop, with projects of 100,000 and 1,000,000 tags:
+// 10 and 100 simulator channels of 100 devices with 100 registers each. The application
+// object runs in this process on a program folder of its own that links the release build's
+// drivers, resource file and schemas. Reports the seconds of each start (to ready: project
+// loaded, channels and client interfaces started), of each stop (the runtime stopped,
+// everything released), and the heap bytes the ready server holds per tag and the growth
+// of the process's resident memory per tag.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -20,16 +24,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kChannels = 10;
 constexpr int kDevicesPerChannel = 100;
 constexpr int kTagsPerDevice = 100;
 
-void WriteProject(const fs::path& file) {
+// Heap bytes in use: small blocks and large (mapped) ones.
+double HeapInUse() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// Bytes of the process resident in memory.
+double Resident() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0;
+  double residentPages = 0;
+  statm >> pages >> residentPages;
+  return residentPages * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+void WriteProject(const fs::path& file, int channels) {
   std::ofstream out(file);
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<nexhost:Project xmlns:nexhost=\"http://nexhost.local/schemas/nexhost\">\n"
-         "<nexhost:Title>100000 tags</nexhost:Title>\n<nexhost:ChannelList>\n";
-  for (int c = 0; c < kChannels; ++c) {
+         "<nexhost:Title>"
+      << channels * kDevicesPerChannel * kTagsPerDevice << " tags</nexhost:Title>\n<nexhost:ChannelList>\n";
+  for (int c = 0; c < channels; ++c) {
     out << "<nexhost:Channel><nexhost:Name>Channel" << c << "</nexhost:Name><nexhost:Driver>Simulator</nexhost:Driver>"
         << "<nexhost:DeviceList>\n";
     for (int d = 0; d < kDevicesPerChannel; ++d) {
@@ -53,7 +72,7 @@ void WriteProject(const fs::path& file) {
 // A program folder with the release build's parts and the project.
 class BenchFolder {
  public:
-  BenchFolder() {
+  explicit BenchFolder(int channels) {
     std::string pattern = (fs::temp_directory_path() / "nx-startup-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return;
     m_root = pattern;
@@ -68,7 +87,7 @@ class BenchFolder {
     }
     const std::string ini = fs::read_symlink("/proc/self/exe").stem().string() + ".ini";
     std::ofstream(m_root / "bin" / ini) << "[Web]\nPort=0\n";
-    WriteProject(Project());
+    WriteProject(Project(), channels);
     ::setenv("XDG_RUNTIME_DIR", (m_root / "run").c_str(), 1);
   }
   ~BenchFolder() {
@@ -76,19 +95,25 @@ class BenchFolder {
     fs::remove_all(m_root, ignored);
   }
   fs::path Program() const { return m_root / "bin"; }
-  fs::path Project() const { return m_root / "bin/projects/tags100k.xml"; }
+  fs::path Project() const { return m_root / "bin/projects/bench_tags.xml"; }
 
  private:
   fs::path m_root;
 };
 
 void BM_StartToReadyAndStop(benchmark::State& state) {
-  BenchFolder folder;
+  const int channels = static_cast<int>(state.range(0));
+  const int tags = channels * kDevicesPerChannel * kTagsPerDevice;
+  BenchFolder folder(channels);
   nx::paths::ScopedProgramFolder programFolder(nx::paths::FromOs(folder.Program().string()));
   std::string project = folder.Project().string();
   double startSeconds = 0;
   double stopSeconds = 0;
+  double heldBytes = 0;
+  double residentBytes = 0;
   for (auto _ : state) {
+    const double heapBefore = HeapInUse();
+    const double residentBefore = Resident();
     const auto begin = std::chrono::steady_clock::now();
     nx::app::CServerApp app;
     char* arguments[] = {project.data()};
@@ -99,7 +124,12 @@ void BM_StartToReadyAndStop(benchmark::State& state) {
       return;
     }
     const auto ready = std::chrono::steady_clock::now();
-    if (std::u16string(static_cast<const WCHAR*>(app.GetProject().GetPath())).find(u"tags100k") ==
+    heldBytes += HeapInUse() - heapBefore;
+    // What the load freed goes back to the system first, so that only what is held counts.
+    ::malloc_trim(0);
+    residentBytes += Resident() - residentBefore;
+    const auto stopping = std::chrono::steady_clock::now();
+    if (std::u16string(static_cast<const WCHAR*>(app.GetProject().GetPath())).find(u"bench_tags") ==
         std::u16string::npos) {
       state.SkipWithError("the project did not load");
     }
@@ -107,13 +137,27 @@ void BM_StartToReadyAndStop(benchmark::State& state) {
     app.Run();
     const auto stopped = std::chrono::steady_clock::now();
     startSeconds += std::chrono::duration<double>(ready - begin).count();
-    stopSeconds += std::chrono::duration<double>(stopped - ready).count();
-    state.SetIterationTime(std::chrono::duration<double>(stopped - begin).count());
+    stopSeconds += std::chrono::duration<double>(stopped - stopping).count();
+    state.SetIterationTime(std::chrono::duration<double>((ready - begin) + (stopped - stopping)).count());
   }
   state.counters["start_s"] = benchmark::Counter(startSeconds, benchmark::Counter::kAvgIterations);
   state.counters["stop_s"] = benchmark::Counter(stopSeconds, benchmark::Counter::kAvgIterations);
-  state.counters["tags"] = kChannels * kDevicesPerChannel * kTagsPerDevice;
+  state.counters["heap_bytes_per_tag"] = benchmark::Counter(heldBytes / tags, benchmark::Counter::kAvgIterations);
+  state.counters["resident_bytes_per_tag"] =
+      benchmark::Counter(residentBytes / tags, benchmark::Counter::kAvgIterations);
+  state.counters["tags"] = tags;
 }
-BENCHMARK(BM_StartToReadyAndStop)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_StartToReadyAndStop)
+    ->ArgName("channels")
+    ->Arg(10)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_StartToReadyAndStop)
+    ->ArgName("channels")
+    ->Arg(100)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

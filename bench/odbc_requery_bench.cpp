@@ -59,7 +59,7 @@ bool Fill(const std::u16string& dataSource) {
 Sources& DataSources() {
   static Sources* const sources = [] {
     auto* made = new Sources;
-    made->server = std::make_unique<nx::test::PostgresServer>();
+    made->server = std::make_unique<nx::test::PostgresServer>(nx::test::Durability::kFlushed);
     made->folder = std::make_unique<TempFolder>();
     nx::test::UseOdbcIni(*made->folder,
                          made->server->DataSourceSection("benchpg") + "[benchlite]\nDriver=SQLite3\nDatabase=" +

@@ -32,7 +32,7 @@ struct Sources {
 Sources& DataSources() {
   static Sources* const sources = [] {
     auto* made = new Sources;
-    made->server = std::make_unique<nx::test::PostgresServer>();
+    made->server = std::make_unique<nx::test::PostgresServer>(nx::test::Durability::kFlushed);
     made->folder = std::make_unique<TempFolder>();
     nx::test::UseOdbcIni(*made->folder,
                          made->server->DataSourceSection("benchpg") +

@@ -17,7 +17,7 @@ namespace {
 // The data sources, made at the first benchmark and removed when the program ends.
 DataSources& Sources() {
   static DataSources* const sources = [] {
-    auto* made = new DataSources;
+    auto* made = new DataSources(nx::test::Durability::kFlushed);
     made->SetUp();
     std::atexit([] { Sources().TearDown(); });
     return made;

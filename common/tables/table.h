@@ -72,6 +72,9 @@ class CTable {
   // the part after the last period is numbered). False, name unchanged, when no free
   // name fits in 256 characters.
   bool MakeUniqueName(CString& name) const;
+  // The first index whose name compares not less than `name` (case-insensitive): the
+  // records whose names begin with `name` follow from there. Callers hold Lock().
+  int LowerBound(const WCHAR* name) const;
 
   CTableObj* GetSelectedRecord() const { return GetAt(m_selected); }
   void SetSelectedRecord(int index) { m_selected = index; }
@@ -107,8 +110,6 @@ class CTable {
  private:
   enum : BYTE { kLoading = 0x01, kUntracked = 0x02, kModified = 0x04 };
 
-  // The first index whose name compares not less than `name` (case-insensitive).
-  int LowerBound(const WCHAR* name) const;
   // Makes room for one more record; false when the array cannot grow.
   bool Grow();
   // Destroys every record and frees the array, without touching the flags.

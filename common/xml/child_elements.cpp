@@ -1,27 +1,34 @@
 #include "common/xml/child_elements.h"
 
-#include <libxml/xpathInternals.h>
-
 namespace nx::xml {
 
-std::vector<xmlNode*> SelectChildElements(xmlDoc* doc, xmlNode* context, const NamespaceBindings& namespaces,
-                                          const std::string& qualifiedName) {
-  std::vector<xmlNode*> found;
-  XPathContextPtr xpath(xmlXPathNewContext(doc));
-  if (!xpath) return found;
-  // An unbound prefix is an XPath error; it means "nothing found" here, silently.
-  xpath->error = [](void*, xmlErrorPtr) {};
-  for (const auto& [prefix, uri] : namespaces) {
-    if (xmlXPathRegisterNs(xpath.get(), Chars(prefix), Chars(uri)) != 0) return found;
-  }
-  xpath->node = context;
-  XPathObjectPtr result(xmlXPathEvalExpression(Chars(qualifiedName), xpath.get()));
-  if (!result || result->type != XPATH_NODESET || result->nodesetval == nullptr) return found;
-  const xmlNodeSet& nodes = *result->nodesetval;
-  for (int i = 0; i < nodes.nodeNr; ++i) {
-    if (nodes.nodeTab[i]->type == XML_ELEMENT_NODE) found.push_back(nodes.nodeTab[i]);
-  }
-  return found;
+ChildElementSearch::ChildElementSearch(const NamespaceBindings& namespaces, const ElementName& name)
+    : m_localName(name.localName) {
+  if (name.prefix.empty()) return;
+  for (const auto& [boundPrefix, uri] : namespaces)
+    if (boundPrefix == name.prefix) m_uri = &uri;
+  m_bound = m_uri != nullptr;
+}
+
+bool ChildElementSearch::Matches(const xmlNode* node) const {
+  if (node->type != XML_ELEMENT_NODE || Text(node->name) != m_localName) return false;
+  if (m_uri == nullptr) return node->ns == nullptr;
+  return node->ns != nullptr && node->ns->href != nullptr && Text(node->ns->href) == *m_uri;
+}
+
+xmlNode* ChildElementSearch::First(const xmlNode* context) const {
+  if (!m_bound) return nullptr;
+  for (xmlNode* child = context->children; child; child = child->next)
+    if (Matches(child)) return child;
+  return nullptr;
+}
+
+int ChildElementSearch::Count(const xmlNode* context) const {
+  if (!m_bound) return 0;
+  int count = 0;
+  for (const xmlNode* child = context->children; child; child = child->next)
+    if (Matches(child)) ++count;
+  return count;
 }
 
 }  // namespace nx::xml

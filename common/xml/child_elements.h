@@ -1,19 +1,35 @@
-// Element searches: the children of a node that an XPath child step selects.
+// Element searches: the children of a node that an XPath child step ("prefix:name" or
+// "name") selects, found by walking the node's children.
 #pragma once
 
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "common/xml/libxml_ptr.h"
 #include "common/xml/selection_namespaces.h"
+#include "common/xml/xml_names.h"
 
 namespace nx::xml {
 
-// The child elements of `context` (an element, or the document itself) named
-// `qualifiedName` ("prefix:name" or "name", already checked to be a valid name), with the
-// prefixes resolved through `namespaces`, in document order. Empty when the prefix is
-// not bound: a document being written binds none, so there only unprefixed names match.
-std::vector<xmlNode*> SelectChildElements(xmlDoc* doc, xmlNode* context, const NamespaceBindings& namespaces,
-                                          const std::string& qualifiedName);
+// The child elements of `context` (an element, or the document itself) of that name
+// (already checked to be valid), with the prefix resolved through `namespaces` (the last binding of a prefix counts). A
+// prefixed name matches elements of that namespace URI and local name; a name without a prefix matches only elements in
+// no namespace. Nothing matches when the prefix is not bound: a document being written binds none, so there only
+// unprefixed names match.
+class ChildElementSearch {
+ public:
+  // Keeps references to both: they outlive the search.
+  ChildElementSearch(const NamespaceBindings& namespaces, const ElementName& name);
+
+  // The first match in document order, or null.
+  xmlNode* First(const xmlNode* context) const;
+  int Count(const xmlNode* context) const;
+
+ private:
+  bool Matches(const xmlNode* node) const;
+
+  bool m_bound = true;
+  const std::string* m_uri = nullptr;  // null for a name without a prefix
+  std::string_view m_localName;
+};
 
 }  // namespace nx::xml

@@ -59,22 +59,22 @@ void* CXmlFile::HandOut(xmlNode* node, bool release) {
 }
 
 xmlNode* CXmlFile::FindElement(void* parent, const WCHAR* prefix, const WCHAR* name) {
-  if (!m_document || parent == FoundMarker() || !nx::xml::IsValidElementName(prefix, name)) return nullptr;
+  if (!m_document || parent == FoundMarker()) return nullptr;
+  const auto element = nx::xml::ValidElementName(prefix, name);
+  if (!element) return nullptr;
   if (parent == nullptr) return xmlDocGetRootElement(m_document->doc.get());
   xmlNode* context = NodeOf(parent);
   if (context == nullptr) return nullptr;
-  const auto found = nx::xml::SelectChildElements(m_document->doc.get(), context, m_document->namespaces,
-                                                  nx::xml::QualifiedName(prefix, name));
-  return found.empty() ? nullptr : found.front();
+  return nx::xml::ChildElementSearch(m_document->namespaces, *element).First(context);
 }
 
 int CXmlFile::CountElements(void* parent, const WCHAR* prefix, const WCHAR* name) {
-  if (!m_document || parent == FoundMarker() || !nx::xml::IsValidElementName(prefix, name)) return 0;
+  if (!m_document || parent == FoundMarker()) return 0;
+  const auto element = nx::xml::ValidElementName(prefix, name);
+  if (!element) return 0;
   xmlNode* context = parent ? NodeOf(parent) : reinterpret_cast<xmlNode*>(m_document->doc.get());
   if (context == nullptr) return 0;
-  return static_cast<int>(nx::xml::SelectChildElements(m_document->doc.get(), context, m_document->namespaces,
-                                                       nx::xml::QualifiedName(prefix, name))
-                              .size());
+  return nx::xml::ChildElementSearch(m_document->namespaces, *element).Count(context);
 }
 
 void* CXmlFile::GetElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release) {

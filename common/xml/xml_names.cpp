@@ -15,10 +15,13 @@ bool IsNcName(const std::string& name) { return !name.empty() && xmlValidateNCNa
 
 }  // namespace
 
-bool IsValidElementName(const WCHAR* prefix, const WCHAR* name) {
-  const std::string prefixText = Utf8(prefix);
-  return IsNcName(Utf8(name)) && (prefixText.empty() || IsNcName(prefixText));
+std::optional<ElementName> ValidElementName(const WCHAR* prefix, const WCHAR* name) {
+  ElementName element{Utf8(prefix), Utf8(name)};
+  if (!IsNcName(element.localName) || !(element.prefix.empty() || IsNcName(element.prefix))) return std::nullopt;
+  return element;
 }
+
+bool IsValidElementName(const WCHAR* prefix, const WCHAR* name) { return ValidElementName(prefix, name).has_value(); }
 
 std::string QualifiedName(const WCHAR* prefix, const WCHAR* name) {
   std::string qualified = Utf8(prefix);

@@ -4,6 +4,7 @@
 
 #include <libxml/tree.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/win/types.h"
@@ -14,6 +15,15 @@ namespace nx::xml {
 // local name, and the prefix when given, are XML names without a colon; that keeps an
 // empty name, one with a space and anything else that would change an XPath step out.
 bool IsValidElementName(const WCHAR* prefix, const WCHAR* name);
+
+// An element name in UTF-8: its prefix (empty for none) and its local name.
+struct ElementName {
+  std::string prefix;
+  std::string localName;
+};
+
+// The name when it is valid (as IsValidElementName has it), else nothing.
+std::optional<ElementName> ValidElementName(const WCHAR* prefix, const WCHAR* name);
 
 // "prefix:name", or the name alone without a prefix.
 std::string QualifiedName(const WCHAR* prefix, const WCHAR* name);

@@ -26,11 +26,19 @@ bool IsNamedAfter(const CString& name, const CString& base) {
   return name.GetLength() == base.GetLength() || name[base.GetLength()] == u'_';
 }
 
+bool IsDigit(WCHAR c) { return c >= u'0' && c <= u'9'; }
+
+// The name followed by a decimal digit and anything after it, without regard to case.
+bool IsNamedAfterDigit(const CString& name, const CString& base) {
+  if (name.GetLength() <= base.GetLength() || name.Left(base.GetLength()).CompareNoCase(base) != 0) return false;
+  return IsDigit(name[base.GetLength()]);
+}
+
 // The name followed by decimal digits only, without regard to case.
 bool IsNumberedForm(const CString& name, const CString& base) {
-  if (name.GetLength() <= base.GetLength() || name.Left(base.GetLength()).CompareNoCase(base) != 0) return false;
-  for (int i = base.GetLength(); i < name.GetLength(); ++i)
-    if (name[i] < u'0' || name[i] > u'9') return false;
+  if (!IsNamedAfterDigit(name, base)) return false;
+  for (int i = base.GetLength() + 1; i < name.GetLength(); ++i)
+    if (!IsDigit(name[i])) return false;
   return true;
 }
 
@@ -103,9 +111,15 @@ void CAliasTable::AssignInternalAlias(const CString& path) {
 }
 
 CAlias* CAliasTable::FindNumberedAlias(const CString& wanted, const CString& path) {
-  for (CAlias* alias : AliasesOf(*this))
-    if (alias->GetMappedTo().CompareNoCase(path) == 0 && IsNumberedForm(CString(alias->GetName()), wanted))
-      return alias;
+  // The table is sorted by name without regard to case, so the numbered forms of `wanted`
+  // are among the names from `wanted` followed by a digit onwards, up to the first that
+  // no longer begins so.
+  for (int i = LowerBound(wanted + u'0'); i < GetCount(); ++i) {
+    auto* alias = static_cast<CAlias*>(GetAt(i));
+    const CString name(alias->GetName());
+    if (!IsNamedAfterDigit(name, wanted)) break;
+    if (alias->GetMappedTo().CompareNoCase(path) == 0 && IsNumberedForm(name, wanted)) return alias;
+  }
   return nullptr;
 }
 

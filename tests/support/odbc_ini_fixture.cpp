@@ -53,7 +53,8 @@ void UseOdbcIni(const TempFolder& folder, const std::string& systemDataSources, 
   ::setenv("ODBCINI", folder.Os("user.ini").string().c_str(), 1);
 }
 
-PostgresServer::PostgresServer() : m_port(std::to_string(FreeLoopbackPort())) {
+PostgresServer::PostgresServer(Durability durability)
+    : m_port(std::to_string(FreeLoopbackPort())), m_durability(durability) {
   const std::string root = m_folder.Os("").string();
   if (Shell("chown postgres:postgres '" + root + "' && " + kAsPostgres + kPgBin + "initdb -D '" + root +
             "/data' -U postgres -A trust -E UTF8 --locale=C.UTF-8 >'" + root + "/initdb.log' 2>&1") != 0) {
@@ -73,9 +74,10 @@ PostgresServer::~PostgresServer() {
 
 bool PostgresServer::Start() {
   const std::string root = m_folder.Os("").string();
+  const std::string fsync = m_durability == Durability::kFlushed ? "on" : "off";
   m_started =
       Shell(kAsPostgres + kPgBin + "pg_ctl -D '" + root + "/data' -l '" + root + "/pg.log' -w -o \"-p " + m_port +
-            " -k '" + root + "' -c listen_addresses=127.0.0.1 -c fsync=off\" start >/dev/null 2>&1") == 0;
+            " -k '" + root + "' -c listen_addresses=127.0.0.1 -c fsync=" + fsync + "\" start >/dev/null 2>&1") == 0;
   return m_started;
 }
 

@@ -12,11 +12,15 @@ namespace nx::test {
 
 void UseOdbcIni(const TempFolder& folder, const std::string& systemDataSources, const std::string& userDataSources);
 
+// Whether the server flushes its commits to disk (fsync), as a user's does, or leaves that
+// to the system for speed: the tests' servers hold nothing worth a machine crash.
+enum class Durability { kFlushed, kUnflushed };
+
 // A PostgreSQL cluster in a folder of its own, owned by the postgres user (the server
 // refuses root), with the database "nexdb"; stopped and removed with the object.
 class PostgresServer {
  public:
-  PostgresServer();
+  explicit PostgresServer(Durability durability = Durability::kUnflushed);
   ~PostgresServer();
   PostgresServer(const PostgresServer&) = delete;
   PostgresServer& operator=(const PostgresServer&) = delete;
@@ -36,6 +40,7 @@ class PostgresServer {
  private:
   TempFolder m_folder;
   std::string m_port;
+  Durability m_durability;
   bool m_started = false;
 };
 

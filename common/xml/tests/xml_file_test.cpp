@@ -126,6 +126,26 @@ TEST_F(XmlFileTest, ElementsAreWalkedAndReadInDocumentOrder) {
   EXPECT_EQ(xml.GetElement(first, u"rec", u"Name", true), IXmlFile::FoundMarker());
 }
 
+TEST_F(XmlFileTest, ChildSearchesMatchNamespaceAndNameOfDirectChildrenOnly) {
+  const std::string text =
+      "<List xmlns='urn:test:records' xmlns:o='urn:test:other'><!-- note -->loose text"
+      "<o:Item>other</o:Item><Item>first<Item>nested</Item></Item><Item xmlns=''>plain</Item>"
+      "<Item>second</Item></List>";
+  CXmlFile xml;
+  ASSERT_TRUE(xml.AddNamespace(u"xmlns:rec='urn:test:other'"));
+  OpenText(xml, text);  // binds "rec" again, to the records namespace: the last binding counts
+  void* list = xml.GetElement(nullptr, nullptr, u"List", false);
+  EXPECT_EQ(xml.CountElements(list, u"rec", u"Item"), 2) << "the default namespace's children, not the nested one";
+  CString value;
+  EXPECT_NE(xml.ReadElement(list, u"rec", u"Item", false, value), nullptr);
+  EXPECT_EQ(value, u"first") << "the first match in document order, past comments, text and other namespaces";
+  EXPECT_EQ(xml.CountElements(list, nullptr, u"Item"), 1) << "no prefix: only the element in no namespace";
+  EXPECT_NE(xml.ReadElement(list, nullptr, u"Item", false, value), nullptr);
+  EXPECT_EQ(value, u"plain");
+  EXPECT_EQ(xml.CountElements(list, u"rec", u"item"), 0) << "names compare with case";
+  EXPECT_EQ(xml.CountElements(list, u"rec", u"List"), 0);
+}
+
 TEST_F(XmlFileTest, InvalidCallsAreRefused) {
   CXmlFile xml;
   EXPECT_EQ(xml.GetElement(nullptr, nullptr, u"List", false), nullptr) << "no document";

@@ -15,7 +15,7 @@ std::unique_ptr<nx::test::PostgresServer> DataSources::s_postgres;
 std::unique_ptr<TempFolder> DataSources::s_folder;
 
 void DataSources::SetUp() {
-  s_postgres = std::make_unique<nx::test::PostgresServer>();
+  s_postgres = std::make_unique<nx::test::PostgresServer>(m_durability);
   s_folder = std::make_unique<TempFolder>();
   const std::string lite = s_folder->Os("log.sqlite").string();
   std::filesystem::create_directory(SmallDiskFolder());

@@ -26,6 +26,7 @@ using Rows = nx::test::OdbcRows;
 // PostgreSQL port nobody listens on).
 class DataSources : public ::testing::Environment {
  public:
+  explicit DataSources(nx::test::Durability durability = nx::test::Durability::kUnflushed) : m_durability(durability) {}
   void SetUp() override;
   void TearDown() override;
   static nx::test::PostgresServer& Postgres() { return *s_postgres; }
@@ -35,6 +36,7 @@ class DataSources : public ::testing::Environment {
  private:
   static std::unique_ptr<nx::test::PostgresServer> s_postgres;
   static std::unique_ptr<TempFolder> s_folder;
+  nx::test::Durability m_durability;
 };
 
 // Stops every process of the private PostgreSQL (SIGSTOP), as a hung server or a cut

@@ -148,6 +148,20 @@ TEST_F(AliasTableTest, NamesMadeFromPathsNeverCollideSilently) {
   EXPECT_EQ(m_project.Events().Texts().size(), 1u);
 }
 
+TEST_F(AliasTableTest, TheNumberedAliasIsFoundByNameAmongItsNeighboursWithoutRegardToCase) {
+  Create(u"A_B.C");
+  AddUserAlias(u"A_B_C0X", u"A.B_C");
+  AddUserAlias(u"A_B_C1_D", u"A.B_C");
+  AddUserAlias(u"a_b_c10", u"Other");
+  AddUserAlias(u"a_b_c7", u"a.b_c");
+  Create(u"A.B_C");
+  EXPECT_EQ(m_aliases.GetCount(), 5) << "the numbered alias of the object is reused";
+  EXPECT_EQ(MappedTo(u"A_B_C7"), CString(u"A.B_C"));
+  EXPECT_EQ(MappedTo(u"A_B_C0X"), CString(u"A.B_C")) << "not a numbered form";
+  EXPECT_EQ(MappedTo(u"A_B_C10"), CString(u"Other"));
+  EXPECT_TRUE(m_project.Events().Texts().empty());
+}
+
 TEST_F(AliasTableTest, ARenameOntoAnotherObjectsAliasNameGetsADistinctName) {
   Create(u"Channel1.Device1");
   AddUserAlias(u"Line1_Device1", u"Other.Device");
