@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
 
 #include "platform/win/last_error.h"
@@ -154,6 +155,20 @@ TEST_F(ProfileTest, RefusesTextThatWouldChangeTheFilesStructure) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   }
   EXPECT_FALSE(std::filesystem::exists(folder_.Os("nexhost.ini")));
+}
+
+TEST_F(ProfileTest, AnotherWritersChangeIsSeenAtOnce) {
+  // Rewritten in place at once: the same file, the same size and most likely the same time.
+  folder_.WriteAll("nexhost.ini", "[General]\nKey=1\n");
+  EXPECT_EQ(Read(u"General", u"Key"), u"1");
+  folder_.WriteAll("nexhost.ini", "[General]\nKey=2\n");
+  EXPECT_EQ(Read(u"General", u"Key"), u"2");
+  EXPECT_TRUE(Write(u"General", u"Other", u"x"));
+  folder_.WriteAll("nexhost.ini", "[General]\nKey=3\n");
+  EXPECT_TRUE(Write(u"General", u"Later", u"y"));
+  EXPECT_EQ(folder_.ReadAll("nexhost.ini"), "[General]\nKey=3\nLater=y\n");
+  std::filesystem::remove(folder_.Os("nexhost.ini"));
+  EXPECT_EQ(Read(u"General", u"Key"), u"<none>");
 }
 
 TEST_F(ProfileTest, UnwritableFileFails) {

@@ -120,17 +120,6 @@ bool CEventLogFile::OpenLocked() {
   } catch (...) {
     return false;
   }
-  if (!m_writer) {
-    m_exitSignalled = false;
-    m_maintenanceSignalled = false;
-    m_writer = nx::sync::ThreadObject::Start(
-        [this] {
-          WriterLoop();
-          return DWORD{0};
-        },
-        false);
-    if (m_writer) m_writer->SetPriority(THREAD_PRIORITY_LOWEST);
-  }
   m_open = true;
   if (m_count >= m_maximum + kTrimSlack) WakeWriter();
   return true;
@@ -344,6 +333,23 @@ DWORD CEventLogFile::RawCount() {
 }
 
 void CEventLogFile::WakeWriter() {
+  if (!m_open) return;
+  if (!m_writer) {
+    // Started on the first trim of an opening, so that a store that never grows past its
+    // maximum costs no thread.
+    {
+      std::lock_guard wake(m_wakeLock);
+      m_exitSignalled = false;
+      m_maintenanceSignalled = false;
+    }
+    m_writer = nx::sync::ThreadObject::Start(
+        [this] {
+          WriterLoop();
+          return DWORD{0};
+        },
+        false);
+    if (m_writer) m_writer->SetPriority(THREAD_PRIORITY_LOWEST);
+  }
   {
     std::lock_guard wake(m_wakeLock);
     m_maintenanceSignalled = true;

@@ -61,8 +61,8 @@ class CEventLogFile {
   // With `wake`, a store holding more records than the maximum is trimmed soon.
   void SetMaxEvents(DWORD maximum, bool wake);
 
-  // Opens the medium (a missing file is created), indexes its records and starts the
-  // writer thread. False when no usable medium can be had.
+  // Opens the medium (a missing file is created) and indexes its records; the writer
+  // thread starts when the store first needs a trim. False when no usable medium can be had.
   bool Open();
   // Ends the writer thread (waiting at most kCloseWaitMs) and closes the file.
   void Close();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,17 @@ namespace {
 // Costs a stored hash may name: up to 1 GiB of memory and 16 passes, one lane.
 constexpr unsigned long long kMaxMemoryKiB = 1024ull * 1024;
 constexpr unsigned long long kMaxPasses = 16;
+
+// The cost of a new hash: libsodium's interactive level. Fuzz builds, which are never
+// shipped, hash at the lowest cost so that a fuzz run spends its time on the file's parser
+// and not on the key derivation; the hash is made and checked by the same calls.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr unsigned long long kHashPasses = crypto_pwhash_OPSLIMIT_MIN;
+constexpr std::size_t kHashMemoryBytes = crypto_pwhash_MEMLIMIT_MIN;
+#else
+constexpr unsigned long long kHashPasses = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr std::size_t kHashMemoryBytes = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+#endif
 
 bool SodiumReady() {
   static const bool ready = sodium_init() >= 0;
@@ -44,8 +56,7 @@ bool Hash(const CString& text, std::string& hash) {
   if (!SodiumReady()) return false;
   const auto bytes = PasswordBytes(text);
   char out[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(out, Data(bytes), bytes.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+  if (crypto_pwhash_str(out, Data(bytes), bytes.size(), kHashPasses, kHashMemoryBytes) != 0) {
     return false;
   }
   hash = out;

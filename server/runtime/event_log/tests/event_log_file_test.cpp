@@ -87,6 +87,18 @@ TEST_F(EventLogFileTest, TheStoreTrimsToItsMaximumAtTheMaximumPlusFifty) {
   }
 }
 
+TEST_F(EventLogFileTest, ALowerMaximumAndAnOverfullFileAreTrimmed) {
+  OpenStore(false, 200);
+  AppendNumbered(0, 150);
+  store.SetMaxEvents(100, true);
+  EXPECT_TRUE(WaitUntil([&] { return store.RawCount() == 100; })) << "a lower maximum on an open store";
+  store.Close();
+  OpenStore(false, 50);
+  EXPECT_TRUE(WaitUntil([&] { return store.RawCount() == 50; })) << "a file opened with 50 beyond its maximum";
+  EXPECT_EQ(MessageAt(0), CString(u"event 100"));
+  store.Close();
+}
+
 TEST_F(EventLogFileTest, OpeningAndClosingWhileTheWriterTrimsEndsEveryTimeWithinItsBound) {
   for (int round = 0; round < 200; ++round) {
     OpenStore(round % 2 == 1, 100);
