@@ -14,8 +14,8 @@ constexpr std::string_view kPasswordPolicyName = "Basic256Sha256";
 // The longest password this server takes, in bytes.
 constexpr std::size_t kMaxPasswordBytes = 256;
 constexpr std::size_t kNonceSize = 32;
-// The limit of a session time-out where the settings set none.
-constexpr double kLongestTimeoutMs = 4294967295.0;
+// The limit of a session time-out where the settings set none: an hour.
+constexpr double kDefaultMaxSessionTimeoutMs = 3600000.0;
 
 template <typename T>
 void Respond(Encoder& response, std::uint32_t encodingId, const T& message) {
@@ -233,9 +233,7 @@ NodeId UaServices::RandomNodeId() {
 UaStatus UaServices::CreateSession(std::uint32_t channelId, Decoder& body, Encoder& response) {
   CreateSessionRequest request;
   if (!Read(body, request)) return body.Status();
-  if (m_config.maxSessionCount != 0 && m_sessions.size() >= m_config.maxSessionCount)
-    return Fault(response, request.requestHeader, status::kBadTooManySessions);
-  const double longest = m_config.maxSessionTimeoutMs != 0 ? m_config.maxSessionTimeoutMs : kLongestTimeoutMs;
+  const double longest = m_config.maxSessionTimeoutMs != 0 ? m_config.maxSessionTimeoutMs : kDefaultMaxSessionTimeoutMs;
   const double shortest = std::min<double>(m_config.minSessionTimeoutMs, longest);
   double timeout = request.requestedSessionTimeout;
   if (!std::isfinite(timeout)) timeout = longest;
@@ -271,6 +269,12 @@ UaStatus UaServices::CreateSession(std::uint32_t channelId, Decoder& body, Encod
                   {},
                   crypto::Random(kNonceSize),
                   channel.clientCertificate};
+  session.createdMs = session.lastUsedMs;
+  // Sessions that wait for their activation are bounded apart from the limit of sessions, so
+  // that they never lock a client out: the oldest of them makes room.
+  const auto waiting = [](const Session& s) { return !s.activated; };
+  if (static_cast<std::size_t>(std::count_if(m_sessions.begin(), m_sessions.end(), waiting)) >= kMaxUnactivatedSessions)
+    Remove(static_cast<std::size_t>(std::find_if(m_sessions.begin(), m_sessions.end(), waiting) - m_sessions.begin()));
   m_sessions.push_back(session);
   if (m_hooks.added) m_hooks.added();
 
@@ -392,6 +396,10 @@ UaStatus UaServices::ActivateSession(std::uint32_t channelId, Decoder& body, Enc
     LogRefused(channel, who.empty() ? "an identity token that this server does not take" : who);
     return Fault(response, request.requestHeader, checked);
   }
+  if (!session->activated && m_config.maxSessionCount != 0 &&
+      static_cast<std::size_t>(std::count_if(m_sessions.begin(), m_sessions.end(),
+                                             [](const Session& s) { return s.activated; })) >= m_config.maxSessionCount)
+    return Fault(response, request.requestHeader, status::kBadTooManySessions);
   session->activated = true;
   session->channelId = channelId;
   session->mayWrite = mayWrite;
@@ -653,8 +661,14 @@ void UaServices::ExpireSessions() {
   for (std::size_t index = m_sessions.size(); index-- > 0;) {
     Session& session = m_sessions[index];
     if (!session.publishes.empty()) session.lastUsedMs = now;
-    if (static_cast<double>(now - session.lastUsedMs) > session.timeoutMs) Remove(index);
+    const bool unactivated = !session.activated && now - session.createdMs > kActivationTimeoutMs;
+    if (unactivated || static_cast<double>(now - session.lastUsedMs) > session.timeoutMs) Remove(index);
   }
+}
+
+bool UaServices::HasActivatedSession(std::uint32_t channelId) const {
+  return std::any_of(m_sessions.begin(), m_sessions.end(),
+                     [channelId](const Session& s) { return s.activated && s.channelId == channelId; });
 }
 
 void UaServices::CloseAllSessions() {

@@ -101,15 +101,22 @@ class UaServices final : public ServiceDispatcher {
   // The channel's connection is gone: the Publish requests that came on it wait no more,
   // and its security is forgotten.
   void ChannelClosed(std::uint32_t channelId);
-  // Removes the sessions whose time-out has passed since their last request. A session with a
-  // Publish request waiting on an open channel is in use: a keep-alive interval may be longer
-  // than its time-out.
+  // Removes the sessions whose time-out has passed since their last request (a session whose
+  // channel has closed included), and those not activated within kActivationTimeoutMs of
+  // their creation. A session with a Publish request waiting on an open channel is in use: a
+  // keep-alive interval may be longer than its time-out.
   void ExpireSessions();
   // Removes every session (the server stops).
   void CloseAllSessions();
   std::size_t SessionCount() const { return m_sessions.size(); }
+  // Whether a session activated on that channel uses it (its client has logged in).
+  bool HasActivatedSession(std::uint32_t channelId) const;
   std::size_t SubscriptionCount() const { return m_subscriptions.size(); }
   std::size_t PendingPublishes() const;
+  // How long a created session may wait for its activation, and how many may wait at once
+  // (one more removes the oldest). The limit of sessions counts activated sessions.
+  static constexpr std::uint64_t kActivationTimeoutMs = 10000;
+  static constexpr std::size_t kMaxUnactivatedSessions = 2000;
   // The most Publish requests a session may have waiting.
   static constexpr std::size_t kMaxPublishesPerSession = 100;
   // The endpoints as GetEndpoints and CreateSession describe them to a client on loopback, or
@@ -146,6 +153,7 @@ class UaServices final : public ServiceDispatcher {
     // The client's certificate on a channel with security (its signature is checked).
     std::optional<crypto::Certificate> clientCertificate;
     bool mayWrite = true;
+    std::uint64_t createdMs = 0;
   };
 
   struct MonitoredItem {

@@ -24,8 +24,9 @@ std::uint16_t FreePort() {
 
 class UaServerTest : public ::testing::Test {
  public:
-  void Start(std::uint16_t port) {
+  void Start(std::uint16_t port, std::uint32_t maxConnections = ServerConfig{}.maxConnections) {
     ServerConfig config;
+    config.maxConnections = maxConnections;
     config.endpoints.push_back({"opc.tcp://127.0.0.1:" + std::to_string(port),
                                 {{std::string(kSecurityPolicyNoneUri), MessageSecurityMode::None}}});
     server = std::make_unique<UaServer>(config, SessionHooks{},
@@ -167,6 +168,26 @@ TEST_F(UaServerTest, AnArrayBeyondMaxArrayLengthIsRefusedAndTheConnectionClosed)
   ASSERT_EQ(chunks.size(), 1u);
   EXPECT_EQ(test::ErrorOf(chunks[0]), status::kBadEncodingLimitsExceeded);
   EXPECT_TRUE(closed);
+}
+
+TEST_F(UaServerTest, OneConnectionOverTheLimitDropsTheOldestIdleOne) {
+  const std::uint16_t port = FreePort();
+  Start(port, 3);
+  std::vector<net::Socket> idle;
+  for (int index = 0; index < 3; ++index) idle.push_back(Connect(port));
+  // A Hello on each, so that all three are served before the fourth comes.
+  for (net::Socket& client : idle) ASSERT_EQ(Exchange(client, test::HelloChunk(test::DefaultHello()), 1).size(), 1u);
+  net::Socket fourth = Connect(port);
+  ASSERT_EQ(Exchange(fourth, test::HelloChunk(test::DefaultHello()), 1).at(0).header.type,
+            tcp::MessageType::Acknowledge);
+  bool closed = false;
+  Exchange(idle[0], {}, 1, &closed);
+  EXPECT_TRUE(closed) << "the oldest connection is dropped";
+  closed = false;
+  const auto open = Exchange(idle[1], test::OpenChunk(0, 1, 1, SecurityTokenRequestType::Issue), 1, &closed);
+  EXPECT_FALSE(closed);
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0].header.type, tcp::MessageType::Open);
 }
 
 TEST_F(UaServerTest, StopEndsWithinItsBoundWhileClientsHangOn) {
