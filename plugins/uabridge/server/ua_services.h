@@ -276,6 +276,10 @@ class UaServices final : public ServiceDispatcher {
   Session* SessionOf(const NodeId& sessionId);
   bool ReadWaitsFor(const TagItem* item) const;
 
+  // A request that did not decode: one of too many operations is answered with a ServiceFault
+  // (its header came first) and the connection stays; anything else is not answered and its
+  // status closes the connection.
+  UaStatus Undecoded(Decoder& body, Encoder& response, const RequestHeader& header) const;
   // Answers with a ServiceFault; returns Good (the request was answered).
   UaStatus Fault(Encoder& response, const RequestHeader& request, UaStatus result) const;
 

@@ -145,7 +145,7 @@ void UaServices::Revise(Subscription& subscription, double interval, std::uint32
 
 UaStatus UaServices::CreateSubscription(std::uint32_t channelId, Decoder& body, Encoder& response) {
   CreateSubscriptionRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
   Session* session = Find(request.requestHeader, channelId, true, error);
   if (session == nullptr) return Fault(response, request.requestHeader, error);
@@ -165,7 +165,7 @@ UaStatus UaServices::CreateSubscription(std::uint32_t channelId, Decoder& body, 
 
 UaStatus UaServices::ModifySubscription(std::uint32_t channelId, Decoder& body, Encoder& response) {
   ModifySubscriptionRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
   Subscription* subscription = SubscriptionFor(request.requestHeader, channelId, request.subscriptionId, error);
   if (subscription == nullptr) return Fault(response, request.requestHeader, error);
@@ -203,7 +203,6 @@ UaStatus UaServices::ForMonitoredItems(std::uint32_t channelId, const RequestHea
   Subscription* subscription = SubscriptionFor(header, channelId, subscriptionId, error);
   if (subscription == nullptr) return Fault(response, header, error);
   if (itemIds.empty()) return Fault(response, header, status::kBadNothingToDo);
-  if (itemIds.size() > kMaxMonitoredItemsPerCall) return Fault(response, header, status::kBadTooManyOperations);
   StatusResultsResponse answer{Header(header), {}, {}};
   for (const std::uint32_t id : itemIds) {
     const auto found = ItemWithId(*subscription, id);
@@ -218,14 +217,14 @@ UaStatus UaServices::ForMonitoredItems(std::uint32_t channelId, const RequestHea
 
 UaStatus UaServices::SetPublishingMode(std::uint32_t channelId, Decoder& body, Encoder& response) {
   SetPublishingModeRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   return ForSubscriptions(channelId, request.requestHeader, request.subscriptionIds, ids::kSetPublishingModeResponse,
                           response, [&request](Subscription& s) { s.enabled = request.publishingEnabled; });
 }
 
 UaStatus UaServices::DeleteSubscriptions(std::uint32_t channelId, Decoder& body, Encoder& response) {
   DeleteSubscriptionsRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   return ForSubscriptions(channelId, request.requestHeader, request.subscriptionIds, ids::kDeleteSubscriptionsResponse,
                           response, [this](Subscription& subscription) {
                             const auto found =
@@ -237,7 +236,7 @@ UaStatus UaServices::DeleteSubscriptions(std::uint32_t channelId, Decoder& body,
 
 UaStatus UaServices::TransferSubscriptions(std::uint32_t channelId, Decoder& body, Encoder& response) {
   TransferSubscriptionsRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
   if (Find(request.requestHeader, channelId, true, error) == nullptr)
     return Fault(response, request.requestHeader, error);
@@ -295,7 +294,7 @@ void UaServices::Enqueue(MonitoredItem& monitored, DataValue value) {
 
 UaStatus UaServices::CreateMonitoredItems(std::uint32_t channelId, Decoder& body, Encoder& response) {
   CreateMonitoredItemsRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
   Subscription* subscription = SubscriptionFor(request.requestHeader, channelId, request.subscriptionId, error);
   if (subscription == nullptr) return Fault(response, request.requestHeader, error);
@@ -303,8 +302,6 @@ UaStatus UaServices::CreateMonitoredItems(std::uint32_t channelId, Decoder& body
   if (!ValidTimestamps(timestamps))
     return Fault(response, request.requestHeader, status::kBadTimestampsToReturnInvalid);
   if (request.itemsToCreate.empty()) return Fault(response, request.requestHeader, status::kBadNothingToDo);
-  if (request.itemsToCreate.size() > kMaxMonitoredItemsPerCall)
-    return Fault(response, request.requestHeader, status::kBadTooManyOperations);
   const ServerObject server{m_config, m_startTime, m_clock.Now()};
   CreateMonitoredItemsResponse answer;
   answer.responseHeader = Header(request.requestHeader);
@@ -353,7 +350,7 @@ UaStatus UaServices::CreateMonitoredItems(std::uint32_t channelId, Decoder& body
 
 UaStatus UaServices::ModifyMonitoredItems(std::uint32_t channelId, Decoder& body, Encoder& response) {
   ModifyMonitoredItemsRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
   Subscription* subscription = SubscriptionFor(request.requestHeader, channelId, request.subscriptionId, error);
   if (subscription == nullptr) return Fault(response, request.requestHeader, error);
@@ -361,8 +358,6 @@ UaStatus UaServices::ModifyMonitoredItems(std::uint32_t channelId, Decoder& body
   if (!ValidTimestamps(timestamps))
     return Fault(response, request.requestHeader, status::kBadTimestampsToReturnInvalid);
   if (request.itemsToModify.empty()) return Fault(response, request.requestHeader, status::kBadNothingToDo);
-  if (request.itemsToModify.size() > kMaxMonitoredItemsPerCall)
-    return Fault(response, request.requestHeader, status::kBadTooManyOperations);
   ModifyMonitoredItemsResponse answer;
   answer.responseHeader = Header(request.requestHeader);
   for (const MonitoredItemModifyRequest& modify : request.itemsToModify) {
@@ -388,7 +383,7 @@ UaStatus UaServices::ModifyMonitoredItems(std::uint32_t channelId, Decoder& body
 
 UaStatus UaServices::SetMonitoringMode(std::uint32_t channelId, Decoder& body, Encoder& response) {
   SetMonitoringModeRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   const MonitoringMode mode = request.monitoringMode;
   if (mode < MonitoringMode::Disabled || mode > MonitoringMode::Reporting)
     return Fault(response, request.requestHeader, status::kBadMonitoringModeInvalid);
@@ -410,7 +405,7 @@ UaStatus UaServices::SetMonitoringMode(std::uint32_t channelId, Decoder& body, E
 
 UaStatus UaServices::DeleteMonitoredItems(std::uint32_t channelId, Decoder& body, Encoder& response) {
   DeleteMonitoredItemsRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   return ForMonitoredItems(
       channelId, request.requestHeader, request.subscriptionId, request.monitoredItemIds,
       ids::kDeleteMonitoredItemsResponse, response,
@@ -460,7 +455,7 @@ void UaServices::DeleteSubscription(std::size_t index) {
 UaStatus UaServices::PublishService(std::uint32_t channelId, std::uint32_t requestId, Decoder& body,
                                     Encoder& response) {
   PublishRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
   Session* session = Find(request.requestHeader, channelId, true, error);
   if (session == nullptr) return Fault(response, request.requestHeader, error);
@@ -509,7 +504,7 @@ UaStatus UaServices::PublishService(std::uint32_t channelId, std::uint32_t reque
 
 UaStatus UaServices::RepublishService(std::uint32_t channelId, Decoder& body, Encoder& response) {
   RepublishRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
   Subscription* subscription = SubscriptionFor(request.requestHeader, channelId, request.subscriptionId, error);
   if (subscription == nullptr) return Fault(response, request.requestHeader, error);

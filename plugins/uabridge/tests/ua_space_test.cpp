@@ -227,8 +227,7 @@ TEST_F(UaSpaceTest, AttributesOfTagsFoldersAndStandardNodes) {
   ASSERT_TRUE(
       test::ResponseOf(Call(ids::kReadRequest, ReadOf({NodeId::Numeric(0, 11705)})), ids::kReadResponse, response));
   const std::uint32_t limit = std::get<std::uint32_t>(response.results[0].value->values[0]);
-  EXPECT_GT(limit, 1000u);
-  EXPECT_LE(limit, kMaxNodesPerRead);
+  EXPECT_EQ(limit, 10000u);
   const ReadRequest most =
       ReadOf(std::vector<NodeId>(limit, TagNodeId("Line.Pump.Name.Of.Thirty.Chars")), kAttributeDataType);
   ASSERT_TRUE(test::ResponseOf(Call(ids::kReadRequest, most), ids::kReadResponse, response));

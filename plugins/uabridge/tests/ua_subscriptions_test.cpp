@@ -282,8 +282,7 @@ TEST_F(UaSubscriptionTest, MonitoredItemCallsAreBoundedAsServerCapabilitiesAnnou
   };
   // As many items as announced decode within the decoding budget and are all monitored.
   const std::uint32_t bound = announced();
-  EXPECT_GE(bound, 1000u);
-  EXPECT_LT(bound, kMaxMonitoredItemsPerCall);
+  EXPECT_EQ(bound, 10000u);
   CreateMonitoredItemsResponse created;
   ASSERT_TRUE(test::ResponseOf(Call(ids::kCreateMonitoredItemsRequest, create(bound)),
                                ids::kCreateMonitoredItemsResponse, created));
@@ -291,11 +290,11 @@ TEST_F(UaSubscriptionTest, MonitoredItemCallsAreBoundedAsServerCapabilitiesAnnou
   EXPECT_TRUE(std::all_of(created.results.begin(), created.results.end(),
                           [](const MonitoredItemCreateResult& result) { return result.statusCode == status::kGood; }));
 
-  // A budget that decodes more: the call's own bound is announced, and a call of more items
-  // is refused whole, whichever monitored-item service it is.
-  config.connection.decode.maxAlloc = limits.maxAlloc = 64u << 20;
-  EXPECT_EQ(announced(), kMaxMonitoredItemsPerCall);
-  const std::size_t over = kMaxMonitoredItemsPerCall + 1;
+  // A smaller budget announces and takes fewer items, and a call of more items is refused
+  // whole, whichever monitored-item service it is.
+  config.connection.decode.maxAlloc = limits.maxAlloc = 200000;
+  EXPECT_EQ(announced(), 2000u);
+  const std::size_t over = 2001;
   EXPECT_EQ(test::FaultOf(Call(ids::kCreateMonitoredItemsRequest, create(over))), status::kBadTooManyOperations);
   ModifyMonitoredItemsRequest modify;
   modify.requestHeader.authenticationToken = token;
@@ -317,6 +316,7 @@ TEST_F(UaSubscriptionTest, MonitoredItemCallsAreBoundedAsServerCapabilitiesAnnou
   EXPECT_EQ(test::FaultOf(Call(ids::kDeleteMonitoredItemsRequest, remove)), status::kBadTooManyOperations);
 
   // The refused calls changed nothing: the items are there and go with one call.
+  config.connection.decode.maxAlloc = limits.maxAlloc = DecodeLimits{}.maxAlloc;
   remove.monitoredItemIds.clear();
   for (const MonitoredItemCreateResult& result : created.results)
     remove.monitoredItemIds.push_back(result.monitoredItemId);

@@ -1,6 +1,6 @@
 // The OPC UA server interface against unfriendly or careless clients, with node-opcua's
 // client as the good one: 2,000 idle TCP connections, 1,000 sessions created and never
-// activated, and calls of more operations than the server takes. Each time the good client
+// activated, and a call of more operations than the server takes. Each time the good client
 // is still served in time, and the server stays calm meanwhile.
 //   node uabridge_limits_test.mjs PROGRAM_FOLDER
 // Exits 77 (skipped) when node-opcua-client is missing (run npm ci in this folder).
@@ -161,6 +161,25 @@ try {
         assert.ok(refused.includes("BadSessionIdInvalid"), `the session is gone: ${refused}`);
       }
       await within(10000, "the good client afterwards", goodClientReads(url));
+    } finally {
+      await within(5000, "disconnect", client.disconnect());
+    }
+  });
+
+  await counts.check("a Read of 20,000 nodes gets Bad_TooManyOperations and the connection stays", async () => {
+    const client = OPCUAClient.create({ endpointMustExist: false, connectionStrategy: { maxRetry: 0 } });
+    await within(5000, "connect", client.connect(url));
+    try {
+      const session = await within(5000, "create session", client.createSession());
+      const nodes = Array.from({ length: 20000 }, () => ({ nodeId: "i=2259", attributeId: AttributeIds.Value }));
+      const refused = await within(10000, "read 20,000 nodes", session.read(nodes)).then(
+        () => "read",
+        (error) => String(error?.message ?? error),
+      );
+      assert.ok(refused.includes("BadTooManyOperations"), `the read is refused: ${refused}`);
+      const state = await within(5000, "read after", session.read({ nodeId: "i=2259", attributeId: AttributeIds.Value }));
+      assert.equal(state.value.value, 0, "the session and its connection serve on");
+      await within(5000, "close session", session.close());
     } finally {
       await within(5000, "disconnect", client.disconnect());
     }
