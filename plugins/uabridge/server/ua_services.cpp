@@ -433,15 +433,15 @@ UaStatus UaServices::ReadService(std::uint32_t channelId, std::uint32_t requestI
   ReadRequest request;
   if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
-  if (Find(request.requestHeader, channelId, true, error) == nullptr)
-    return Fault(response, request.requestHeader, error);
+  const Session* session = Find(request.requestHeader, channelId, true, error);
+  if (session == nullptr) return Fault(response, request.requestHeader, error);
   if (request.nodesToRead.empty()) return Fault(response, request.requestHeader, status::kBadNothingToDo);
   if (request.maxAge < 0 || std::isnan(request.maxAge))
     return Fault(response, request.requestHeader, status::kBadMaxAgeInvalid);
   const auto timestamps = request.timestampsToReturn;
   if (timestamps < TimestampsToReturn::Source || timestamps > TimestampsToReturn::Neither)
     return Fault(response, request.requestHeader, status::kBadTimestampsToReturnInvalid);
-  const ServerObject server{m_config, m_startTime, m_clock.Now()};
+  const ServerObject server{m_config, m_startTime, m_clock.Now(), session->mayWrite};
   const std::uint64_t now = m_clock.SteadyMs();
   PendingRead pending;
   pending.results.resize(request.nodesToRead.size());

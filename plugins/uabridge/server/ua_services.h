@@ -264,8 +264,10 @@ class UaServices final : public ServiceDispatcher {
   // Revises the requested interval and counts to the settings' bounds.
   void Revise(Subscription& subscription, double interval, std::uint32_t lifetime, std::uint32_t keepAlive,
               std::uint32_t maxNotifications) const;
-  // Applies requested parameters; the status of the filter.
-  UaStatus Parameterise(MonitoredItem& monitored, const MonitoringParameters& parameters) const;
+  // Applies requested parameters (a negative sampling interval is the subscription's
+  // publishing interval); the status of the filter.
+  UaStatus Parameterise(MonitoredItem& monitored, const MonitoringParameters& parameters,
+                        double publishingIntervalMs) const;
   void Enqueue(MonitoredItem& monitored, DataValue value);
   void DeleteSubscription(std::size_t index);
   void DeleteMonitored(Subscription& subscription, std::size_t index);

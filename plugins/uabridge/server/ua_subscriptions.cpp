@@ -249,7 +249,8 @@ UaStatus UaServices::TransferSubscriptions(std::uint32_t channelId, Decoder& bod
   return status::kGood;
 }
 
-UaStatus UaServices::Parameterise(MonitoredItem& monitored, const MonitoringParameters& parameters) const {
+UaStatus UaServices::Parameterise(MonitoredItem& monitored, const MonitoringParameters& parameters,
+                                  double publishingIntervalMs) const {
   DataChangeFilter filter;
   const ExtensionObject& object = parameters.filter;
   if (object.body != ExtensionObject::Body::None || !object.typeId.IsNull()) {
@@ -268,9 +269,9 @@ UaStatus UaServices::Parameterise(MonitoredItem& monitored, const MonitoringPara
   monitored.filter = filter;
   monitored.clientHandle = parameters.clientHandle;
   // The device scans at the tag's own rate: a sample comes with each of its notifications.
-  double interval = parameters.samplingInterval;
-  if (!std::isfinite(interval) || interval < 0) interval = -1;
-  monitored.samplingIntervalMs = interval < 0 ? 0 : interval;
+  // A negative interval asks for the subscription's publishing interval.
+  const double interval = parameters.samplingInterval;
+  monitored.samplingIntervalMs = std::isfinite(interval) && interval >= 0 ? interval : publishingIntervalMs;
   monitored.queueSize = std::clamp<std::uint32_t>(parameters.queueSize, 1, kLargestQueue);
   monitored.discardOldest = parameters.discardOldest;
   while (monitored.queue.size() > monitored.queueSize) monitored.queue.pop_front();
@@ -302,7 +303,8 @@ UaStatus UaServices::CreateMonitoredItems(std::uint32_t channelId, Decoder& body
   if (!ValidTimestamps(timestamps))
     return Fault(response, request.requestHeader, status::kBadTimestampsToReturnInvalid);
   if (request.itemsToCreate.empty()) return Fault(response, request.requestHeader, status::kBadNothingToDo);
-  const ServerObject server{m_config, m_startTime, m_clock.Now()};
+  const Session* owner = SessionOf(subscription->sessionId);
+  const ServerObject server{m_config, m_startTime, m_clock.Now(), owner == nullptr || owner->mayWrite};
   CreateMonitoredItemsResponse answer;
   answer.responseHeader = Header(request.requestHeader);
   for (const MonitoredItemCreateRequest& create : request.itemsToCreate) {
@@ -321,7 +323,8 @@ UaStatus UaServices::CreateMonitoredItems(std::uint32_t channelId, Decoder& body
       initial = m_space.Read(create.itemToMonitor, server);
       if (initial.status && IsBad(*initial.status) && !initial.value) result.statusCode = *initial.status;
     }
-    if (!IsBad(result.statusCode)) result.statusCode = Parameterise(*monitored, create.requestedParameters);
+    if (!IsBad(result.statusCode))
+      result.statusCode = Parameterise(*monitored, create.requestedParameters, subscription->intervalMs);
     if (IsBad(result.statusCode)) {
       // An item added for this request alone goes again when nothing else uses it.
       answer.results.push_back(result);
@@ -367,7 +370,7 @@ UaStatus UaServices::ModifyMonitoredItems(std::uint32_t channelId, Decoder& body
       result.statusCode = status::kBadMonitoredItemIdInvalid;
     } else {
       MonitoredItem changed = **found;
-      result.statusCode = Parameterise(changed, modify.requestedParameters);
+      result.statusCode = Parameterise(changed, modify.requestedParameters, subscription->intervalMs);
       if (!IsBad(result.statusCode)) {
         changed.timestamps = timestamps;
         **found = std::move(changed);

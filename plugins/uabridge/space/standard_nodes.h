@@ -18,6 +18,8 @@ struct ServerObject {
   const ServerConfig& config;
   DateTime startTime = 0;
   DateTime now = 0;
+  // Whether the user of the reading session may write (a tag's UserAccessLevel).
+  bool userMayWrite = true;
 };
 
 // Attribute ids of Read and Write.

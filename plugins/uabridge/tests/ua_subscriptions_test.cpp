@@ -117,6 +117,26 @@ TEST_F(UaSubscriptionTest, TheRequestIsRevisedToTheSettingsBounds) {
   }
 }
 
+TEST_F(UaSubscriptionTest, ANegativeSamplingIntervalIsThePublishingInterval) {
+  const std::uint32_t id = Subscribe(250).subscriptionId;
+  CreateMonitoredItemsRequest request;
+  request.requestHeader.authenticationToken = token;
+  request.subscriptionId = id;
+  for (const double sampling : {-1.0, -5.0, 0.0, 500.0}) {
+    MonitoredItemCreateRequest item;
+    item.itemToMonitor = {TagNodeId("Line.Pump.Speed"), kAttributeValue, {}, {}};
+    item.requestedParameters = {1, sampling, {}, 1, true};
+    request.itemsToCreate.push_back(item);
+  }
+  CreateMonitoredItemsResponse response;
+  ASSERT_TRUE(
+      test::ResponseOf(Call(ids::kCreateMonitoredItemsRequest, request), ids::kCreateMonitoredItemsResponse, response));
+  ASSERT_EQ(response.results.size(), 4u);
+  const double revised[] = {250, 250, 0, 500};
+  for (std::size_t index = 0; index < 4; ++index)
+    EXPECT_EQ(response.results[index].revisedSamplingInterval, revised[index]) << index;
+}
+
 TEST_F(UaSubscriptionTest, ChangesArePublishedInOrderAtTheIntervalAndAcknowledged) {
   const std::uint32_t id = Subscribe(100).subscriptionId;
   const MonitoredItemCreateResult item = Monitor(id, "Line.Pump.Speed");
