@@ -25,13 +25,20 @@ std::uint32_t ChunkLimitFor(std::uint32_t maxMessageSize, std::uint32_t bufferSi
 
 UaConnection::UaConnection(std::uint32_t channelId, const ConnectionLimits& limits, ServiceDispatcher& services,
                            UaClock& clock, const SecurityContext* security)
-    : m_channelId(channelId), m_limits(limits), m_services(services), m_clock(clock), m_security(security) {
+    : m_channelId(channelId),
+      m_limits(limits),
+      m_services(services),
+      m_clock(clock),
+      m_security(security),
+      m_acceptedMs(clock.SteadyMs()),
+      m_lastInputMs(m_acceptedMs) {
   m_limits.receiveBufferSize = std::max(m_limits.receiveBufferSize, tcp::kMinBufferSize);
   m_limits.sendBufferSize = std::max(m_limits.sendBufferSize, tcp::kMinBufferSize);
 }
 
 void UaConnection::Receive(std::span<const std::uint8_t> bytes) {
   if (m_closed) return;
+  m_lastInputMs = m_clock.SteadyMs();
   m_in.insert(m_in.end(), bytes.begin(), bytes.end());
   std::size_t used = 0;
   while (!m_closed && m_in.size() - used >= tcp::kHeaderSize) {
@@ -61,9 +68,16 @@ void UaConnection::Receive(std::span<const std::uint8_t> bytes) {
 }
 
 void UaConnection::Tick() {
-  if (m_closed || !m_channelOpen) return;
-  const std::uint64_t grace = static_cast<std::uint64_t>(m_tokenLifetimeMs) * 5 / 4;
-  if (m_clock.SteadyMs() - m_tokenCreatedMs > grace) Close(status::kBadSecureChannelClosed);
+  if (m_closed) return;
+  const std::uint64_t now = m_clock.SteadyMs();
+  if (m_channelOpen) {
+    const std::uint64_t grace = static_cast<std::uint64_t>(m_tokenLifetimeMs) * 5 / 4;
+    if (now - m_tokenCreatedMs > grace) Close(status::kBadSecureChannelClosed);
+  } else if (!m_helloDone && now - m_acceptedMs > m_limits.helloTimeoutMs) {
+    Fail(status::kBadTimeout, "no Hello in time");
+  } else if (now - m_lastInputMs > m_limits.idleTimeoutMs) {
+    Fail(status::kBadTimeout, "no secure channel opened in time");
+  }
 }
 
 void UaConnection::ProcessChunk(const tcp::Header& header, std::span<const std::uint8_t> chunk) {

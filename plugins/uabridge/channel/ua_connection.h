@@ -35,6 +35,10 @@ struct ConnectionLimits {
   std::uint32_t maxChunkCount = 0;
   std::uint32_t minTokenLifetimeMs = 10000;
   std::uint32_t maxTokenLifetimeMs = 3600000;
+  // How long a new connection may take to send its Hello, and how long a connection without
+  // an open secure channel may go without sending anything, before it is closed.
+  std::uint32_t helloTimeoutMs = 5000;
+  std::uint32_t idleTimeoutMs = 10000;
   DecodeLimits decode;
 };
 
@@ -89,7 +93,8 @@ class UaConnection {
   void SetPeer(std::string peer) { m_info.peer = std::move(peer); }
 
   void Receive(std::span<const std::uint8_t> bytes);
-  // Closes a channel whose token has passed its lifetime (with a quarter's grace) unrenewed.
+  // Closes a channel whose token has passed its lifetime (with a quarter's grace) unrenewed,
+  // and a connection without a channel past its Hello or idle time-out.
   void Tick();
   // The answer to a request that the dispatcher completed later; nothing once closed.
   void SendResponse(std::uint32_t requestId, const std::vector<std::uint8_t>& body);
@@ -146,6 +151,8 @@ class UaConnection {
 
   std::vector<std::uint8_t> m_in;
   std::vector<std::uint8_t> m_out;
+  const std::uint64_t m_acceptedMs;
+  std::uint64_t m_lastInputMs;
   bool m_helloDone = false;
   bool m_closed = false;
   UaStatus m_closeReason = status::kGood;

@@ -142,6 +142,19 @@ bool Decoder::ArrayLength(std::int32_t& length, std::size_t minBytes, std::size_
   return Charge(count * elementSize);
 }
 
+bool Decoder::OperationCount(std::int32_t& length, std::size_t minBytes, std::uint32_t bound) {
+  if (!Int32(length)) return false;
+  if (length < 0) {
+    length = 0;
+    return true;
+  }
+  if (static_cast<std::uint32_t>(length) > OperationLimit(bound, m_limits.maxAlloc))
+    return Fail(status::kBadTooManyOperations);
+  if (static_cast<std::size_t>(length) > Remaining() / std::max<std::size_t>(minBytes, 1))
+    return Fail(status::kBadDecodingError);
+  return true;
+}
+
 bool Decoder::GuidValue(Guid& v) {
   if (!UInt32(v.data1) || !UInt16(v.data2) || !UInt16(v.data3)) return false;
   for (std::uint8_t& byte : v.data4) {

@@ -7,6 +7,7 @@
 // (Bad_DecodingError for malformed or short input, Bad_EncodingLimitsExceeded for a limit).
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,15 @@ struct DecodeLimits {
   std::uint32_t maxArrayLength = 65535;
   std::uint32_t maxDepth = 32;
 };
+
+// The budget each operation of a service call may take for its texts: a smaller budget than
+// the default takes (and the server announces) fewer operations per call.
+inline constexpr std::uint32_t kBudgetPerOperation = 100;
+
+// The most operations of a call with that bound under that budget (MaxAlloc; 0: none).
+constexpr std::uint32_t OperationLimit(std::uint32_t bound, std::uint32_t maxAlloc) {
+  return maxAlloc == 0 ? bound : std::max<std::uint32_t>(1, std::min(bound, maxAlloc / kBudgetPerOperation));
+}
 
 class Decoder {
  public:
@@ -72,7 +82,25 @@ class Decoder {
   template <typename T, typename Each>
   bool Array(std::vector<T>& out, Each each, std::size_t minBytes = 1) {
     std::int32_t length = 0;
-    if (!ArrayLength(length, minBytes, sizeof(T))) return false;
+    return ArrayLength(length, minBytes, sizeof(T)) && Elements(out, length, each);
+  }
+
+  // An operation array of a service request: as Array, but its length is checked against
+  // OperationLimit(bound, MaxAlloc) (beyond it: Bad_TooManyOperations) instead of charging the
+  // elements' storage to the budget.
+  template <typename T, typename Each>
+  bool OperationArray(std::vector<T>& out, Each each, std::size_t minBytes, std::uint32_t bound) {
+    std::int32_t length = 0;
+    return OperationCount(length, minBytes, bound) && Elements(out, length, each);
+  }
+
+  // Reads an array length as above, for callers that place the elements themselves.
+  bool ArrayLength(std::int32_t& length, std::size_t minBytes, std::size_t elementSize);
+  bool OperationCount(std::int32_t& length, std::size_t minBytes, std::uint32_t bound);
+
+ private:
+  template <typename T, typename Each>
+  bool Elements(std::vector<T>& out, std::int32_t length, Each each) {
     out.clear();
     out.resize(static_cast<std::size_t>(length));
     for (T& element : out) {
@@ -81,10 +109,6 @@ class Decoder {
     return true;
   }
 
-  // Reads an array length as above, for callers that place the elements themselves.
-  bool ArrayLength(std::int32_t& length, std::size_t minBytes, std::size_t elementSize);
-
- private:
   template <typename T>
   bool Fixed(T& value) {
     if (!Ok()) return false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plugins/uabridge/encoding/ua_codec.h"
+#include "plugins/uabridge/encoding/ua_operations.h"
 
 namespace nx::ua {
 
@@ -245,7 +246,7 @@ struct ReadRequest {
   RequestHeader requestHeader;
   double maxAge = 0;
   TimestampsToReturn timestampsToReturn = TimestampsToReturn::Source;
-  std::vector<ReadValueId> nodesToRead;
+  Operations<ReadValueId, kMaxNodesPerRead> nodesToRead;
   UA_FIELDS(requestHeader, maxAge, timestampsToReturn, nodesToRead)
 };
 
@@ -295,7 +296,7 @@ struct BrowseRequest {
   RequestHeader requestHeader;
   ViewDescription view;
   std::uint32_t requestedMaxReferencesPerNode = 0;
-  std::vector<BrowseDescription> nodesToBrowse;
+  Operations<BrowseDescription, kMaxNodesPerBrowse> nodesToBrowse;
   UA_FIELDS(requestHeader, view, requestedMaxReferencesPerNode, nodesToBrowse)
 };
 
@@ -309,7 +310,7 @@ struct BrowseResponse {
 struct BrowseNextRequest {
   RequestHeader requestHeader;
   bool releaseContinuationPoints = false;
-  std::vector<UaByteString> continuationPoints;
+  Operations<UaByteString, kMaxNodesPerBrowse> continuationPoints;
   UA_FIELDS(requestHeader, releaseContinuationPoints, continuationPoints)
 };
 
@@ -353,7 +354,7 @@ struct BrowsePathResult {
 
 struct TranslateBrowsePathsRequest {
   RequestHeader requestHeader;
-  std::vector<BrowsePath> browsePaths;
+  Operations<BrowsePath, kMaxNodesPerTranslate> browsePaths;
   UA_FIELDS(requestHeader, browsePaths)
 };
 
@@ -374,7 +375,7 @@ struct WriteValue {
 
 struct WriteRequest {
   RequestHeader requestHeader;
-  std::vector<WriteValue> nodesToWrite;
+  Operations<WriteValue, kMaxNodesPerWrite> nodesToWrite;
   UA_FIELDS(requestHeader, nodesToWrite)
 };
 

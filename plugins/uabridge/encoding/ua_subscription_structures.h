@@ -174,7 +174,7 @@ struct CreateMonitoredItemsRequest {
   RequestHeader requestHeader;
   std::uint32_t subscriptionId = 0;
   TimestampsToReturn timestampsToReturn = TimestampsToReturn::Both;
-  std::vector<MonitoredItemCreateRequest> itemsToCreate;
+  Operations<MonitoredItemCreateRequest, kMaxMonitoredItemsPerCall> itemsToCreate;
   UA_FIELDS(requestHeader, subscriptionId, timestampsToReturn, itemsToCreate)
 };
 
@@ -203,7 +203,7 @@ struct ModifyMonitoredItemsRequest {
   RequestHeader requestHeader;
   std::uint32_t subscriptionId = 0;
   TimestampsToReturn timestampsToReturn = TimestampsToReturn::Both;
-  std::vector<MonitoredItemModifyRequest> itemsToModify;
+  Operations<MonitoredItemModifyRequest, kMaxMonitoredItemsPerCall> itemsToModify;
   UA_FIELDS(requestHeader, subscriptionId, timestampsToReturn, itemsToModify)
 };
 
@@ -218,14 +218,14 @@ struct SetMonitoringModeRequest {
   RequestHeader requestHeader;
   std::uint32_t subscriptionId = 0;
   MonitoringMode monitoringMode = MonitoringMode::Reporting;
-  std::vector<std::uint32_t> monitoredItemIds;
+  Operations<std::uint32_t, kMaxMonitoredItemsPerCall> monitoredItemIds;
   UA_FIELDS(requestHeader, subscriptionId, monitoringMode, monitoredItemIds)
 };
 
 struct DeleteMonitoredItemsRequest {
   RequestHeader requestHeader;
   std::uint32_t subscriptionId = 0;
-  std::vector<std::uint32_t> monitoredItemIds;
+  Operations<std::uint32_t, kMaxMonitoredItemsPerCall> monitoredItemIds;
   UA_FIELDS(requestHeader, subscriptionId, monitoredItemIds)
 };
 

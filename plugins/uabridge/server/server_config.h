@@ -26,9 +26,13 @@ struct EndpointConfig {
 
 struct ServerConfig {
   ConnectionLimits connection;
-  std::uint32_t maxSessionCount = 0;  // 0: no limit
+  // The most connections served at once: one more drops the oldest connection without an
+  // activated session (or, when every one has one, the new connection). The program's
+  // descriptor limit (LimitNOFILE of its unit) leaves room for these and the rest of it.
+  std::uint32_t maxConnections = 1000;
+  std::uint32_t maxSessionCount = 0;  // activated sessions; 0: no limit
   std::uint32_t minSessionTimeoutMs = 5000;
-  std::uint32_t maxSessionTimeoutMs = 0;  // 0: no limit
+  std::uint32_t maxSessionTimeoutMs = 0;  // 0: an hour
   // The bounds that subscriptions' requested intervals, counts and sizes are revised to
   // (0 where a maximum is "no limit").
   std::uint32_t minPublishingIntervalMs = 50;

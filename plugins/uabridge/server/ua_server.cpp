@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::size_t kReadBlock = 65536;
 constexpr int kBacklog = 64;
+// Connections taken from a listener on one turn of the loop, so that a flood of them does not
+// hold up the connections already served.
+constexpr int kAcceptsPerTurn = 32;
 constexpr std::size_t kMaxPending = 4 * kReadBlock;
 // How long a connection that is closing may take to send its last message.
 constexpr std::uint64_t kClosingGraceMs = 1000;
@@ -183,12 +186,13 @@ void UaServer::Run() {
   std::vector<net::PollEntry> entries;
   while (!m_stopping) {
     entries.clear();
-    for (const net::Socket& listener : m_listeners) entries.push_back({listener.Fd(), true, false, false, false});
+    const bool accepting = m_clock.SteadyMs() >= m_acceptPausedUntilMs;
+    for (const net::Socket& listener : m_listeners) entries.push_back({listener.Fd(), accepting, false, false, false});
     for (const auto& connection : m_connections) {
       // A client that sends requests without reading the answers is not read from until
       // they have gone out.
       const bool wantRead =
-          !connection->protocol->IsClosed() && !connection->peerClosed && connection->pending.size() < kMaxPending;
+          !connection->protocol->IsClosed() && !connection->socketDone && connection->pending.size() < kMaxPending;
       entries.push_back({connection->socket.Fd(), wantRead, !connection->pending.empty(), false, false});
     }
     int error = 0;
@@ -219,8 +223,8 @@ void UaServer::Run() {
       if (connection->protocol->IsClosed() && connection->closingSinceMs == 0) connection->closingSinceMs = now;
     }
     std::erase_if(m_connections, [this, now](const std::unique_ptr<Connection>& c) {
-      const bool closing = c->protocol->IsClosed() || c->peerClosed;
-      const bool gone = closing && (c->pending.empty() || c->peerClosed || now - c->closingSinceMs > kClosingGraceMs);
+      const bool closing = c->protocol->IsClosed() || c->socketDone;
+      const bool gone = closing && (c->pending.empty() || c->socketDone || now - c->closingSinceMs > kClosingGraceMs);
       if (gone) m_services->ChannelClosed(c->protocol->ChannelId());
       return gone;
     });
@@ -245,17 +249,44 @@ void UaServer::SendDeferredReplies() {
 }
 
 void UaServer::Accept(std::size_t listener) {
-  net::Socket socket;
-  net::Endpoint peer;
-  if (m_listeners[listener].Accept(socket, &peer, net::Timeout{0}, nullptr) != 0) return;
-  if (socket.SetNonBlocking(true) != 0) return;
-  socket.SetOption(net::SocketOption::NoDelay, 1);
-  auto connection = std::make_unique<Connection>();
-  connection->socket = std::move(socket);
-  connection->protocol = std::make_unique<UaConnection>(m_nextChannelId++, m_config.connection, *m_services, m_clock,
-                                                        m_contexts[listener].get());
-  connection->protocol->SetPeer(Dotted(peer.address) + ":" + std::to_string(peer.port));
-  m_connections.push_back(std::move(connection));
+  for (int taken = 0; taken < kAcceptsPerTurn; ++taken) {
+    net::Socket socket;
+    net::Endpoint peer;
+    const int error = m_listeners[listener].Accept(socket, &peer, net::Timeout{0}, nullptr);
+    if (error == WSAEMFILE || error == WSAENOBUFS) {
+      // The waiting connection stays readable on the listener: polling it again at once
+      // would spin until a descriptor is free.
+      m_acceptPausedUntilMs = m_clock.SteadyMs() + kAcceptPauseMs;
+      if (!m_outOfDescriptors)
+        m_log(true, "OPC UA connections wait to be accepted: the program has no descriptor free");
+      m_outOfDescriptors = true;
+      return;
+    }
+    if (error != 0) return;
+    m_outOfDescriptors = false;
+    if (socket.SetNonBlocking(true) != 0) continue;
+    socket.SetOption(net::SocketOption::NoDelay, 1);
+    auto connection = std::make_unique<Connection>();
+    connection->socket = std::move(socket);
+    connection->protocol = std::make_unique<UaConnection>(m_nextChannelId++, m_config.connection, *m_services, m_clock,
+                                                          m_contexts[listener].get());
+    connection->protocol->SetPeer(Dotted(peer.address) + ":" + std::to_string(peer.port));
+    m_connections.push_back(std::move(connection));
+    DropOverLimit();
+  }
+}
+
+void UaServer::DropOverLimit() {
+  const auto live = [](const std::unique_ptr<Connection>& c) { return !c->socketDone && !c->protocol->IsClosed(); };
+  if (m_config.maxConnections == 0 || static_cast<std::size_t>(std::count_if(m_connections.begin(), m_connections.end(),
+                                                                             live)) <= m_config.maxConnections)
+    return;
+  // In the order accepted: the first without a logged-in client is the oldest; the new one
+  // (last) is dropped when every other client has logged in.
+  const auto oldest = std::find_if(m_connections.begin(), m_connections.end(), [&](const auto& c) {
+    return live(c) && !m_services->HasActivatedSession(c->protocol->ChannelId());
+  });
+  if (oldest != m_connections.end()) (*oldest)->socketDone = true;
 }
 
 void UaServer::ReadFrom(Connection& connection) {
@@ -263,7 +294,7 @@ void UaServer::ReadFrom(Connection& connection) {
   std::size_t received = 0;
   const int error = connection.socket.Receive(buffer.data(), buffer.size(), received, net::ReceiveMode::NoWait);
   if (error != 0 || received == 0) {
-    if (error == 0 || error != WSAEWOULDBLOCK) connection.peerClosed = true;
+    if (error == 0 || error != WSAEWOULDBLOCK) connection.socketDone = true;
     return;
   }
   connection.protocol->Receive(std::span<const std::uint8_t>(buffer.data(), received));
@@ -273,12 +304,12 @@ void UaServer::ReadFrom(Connection& connection) {
 }
 
 void UaServer::WriteTo(Connection& connection) {
-  if (connection.pending.empty() || connection.peerClosed) return;
+  if (connection.pending.empty() || connection.socketDone) return;
   std::size_t sent = 0;
   const int error =
       connection.socket.Send(connection.pending.data(), connection.pending.size(), sent, net::SendMode::NoWait);
   if (error != 0 && error != WSAEWOULDBLOCK) {
-    connection.peerClosed = true;
+    connection.socketDone = true;
     return;
   }
   connection.pending.erase(connection.pending.begin(), connection.pending.begin() + static_cast<std::ptrdiff_t>(sent));

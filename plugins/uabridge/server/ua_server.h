@@ -62,13 +62,15 @@ class UaServer {
   std::vector<std::uint16_t> ListeningPorts() const;
 
   static constexpr net::Timeout kLoopWait{50};
+  static constexpr std::uint64_t kAcceptPauseMs = 250;
 
  private:
   struct Connection {
     net::Socket socket;
     std::unique_ptr<UaConnection> protocol;
     std::vector<std::uint8_t> pending;  // bytes still to send
-    bool peerClosed = false;
+    // Nothing more is read or sent: the peer closed, the socket failed or the server dropped it.
+    bool socketDone = false;
     std::uint64_t closingSinceMs = 0;
   };
 
@@ -79,7 +81,11 @@ class UaServer {
   // Listens on the addresses for the endpoint with that context; false when none could be.
   bool Listen(const std::vector<std::uint32_t>& addresses, std::uint16_t port, const std::string& url,
               SecurityContext context);
+  // Takes the connections waiting on the listener; when the program is out of descriptors,
+  // stops accepting for kAcceptPauseMs instead of trying again at once.
   void Accept(std::size_t listener);
+  // Over the connection limit: drops the oldest connection whose client has not logged in.
+  void DropOverLimit();
   void ReadFrom(Connection& connection);
   void WriteTo(Connection& connection);
   void SendDeferredReplies();
@@ -98,6 +104,8 @@ class UaServer {
   std::vector<net::Socket> m_listeners;
   std::vector<std::unique_ptr<Connection>> m_connections;
   std::uint32_t m_nextChannelId = 1;
+  std::uint64_t m_acceptPausedUntilMs = 0;
+  bool m_outOfDescriptors = false;  // logged once until a connection is accepted again
   // Set to stop the loop, and by notifications that a waiting read may need.
   net::WakeEvent m_wake;
   std::atomic<bool> m_stopping{false};

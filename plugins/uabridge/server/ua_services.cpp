@@ -14,8 +14,8 @@ constexpr std::string_view kPasswordPolicyName = "Basic256Sha256";
 // The longest password this server takes, in bytes.
 constexpr std::size_t kMaxPasswordBytes = 256;
 constexpr std::size_t kNonceSize = 32;
-// The limit of a session time-out where the settings set none.
-constexpr double kLongestTimeoutMs = 4294967295.0;
+// The limit of a session time-out where the settings set none: an hour.
+constexpr double kDefaultMaxSessionTimeoutMs = 3600000.0;
 
 template <typename T>
 void Respond(Encoder& response, std::uint32_t encodingId, const T& message) {
@@ -144,6 +144,11 @@ ResponseHeader UaServices::Header(const RequestHeader& request, UaStatus result)
   return header;
 }
 
+UaStatus UaServices::Undecoded(Decoder& body, Encoder& response, const RequestHeader& header) const {
+  if (body.Status() == status::kBadTooManyOperations) return Fault(response, header, status::kBadTooManyOperations);
+  return body.Status();
+}
+
 UaStatus UaServices::Fault(Encoder& response, const RequestHeader& request, UaStatus result) const {
   Respond(response, ids::kServiceFault, ServiceFault{Header(request, result)});
   return status::kGood;
@@ -197,7 +202,7 @@ std::vector<EndpointDescription> UaServices::Endpoints(bool loopback) const {
 
 UaStatus UaServices::GetEndpoints(std::uint32_t channelId, Decoder& body, Encoder& response) {
   GetEndpointsRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   GetEndpointsResponse answer{Header(request.requestHeader), {}};
   const bool tcpWanted =
       request.profileUris.empty() || std::any_of(request.profileUris.begin(), request.profileUris.end(),
@@ -209,7 +214,7 @@ UaStatus UaServices::GetEndpoints(std::uint32_t channelId, Decoder& body, Encode
 
 UaStatus UaServices::FindServers(Decoder& body, Encoder& response) {
   FindServersRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   FindServersResponse answer{Header(request.requestHeader), {}};
   const bool wanted = request.serverUris.empty() ||
                       std::any_of(request.serverUris.begin(), request.serverUris.end(),
@@ -232,10 +237,8 @@ NodeId UaServices::RandomNodeId() {
 
 UaStatus UaServices::CreateSession(std::uint32_t channelId, Decoder& body, Encoder& response) {
   CreateSessionRequest request;
-  if (!Read(body, request)) return body.Status();
-  if (m_config.maxSessionCount != 0 && m_sessions.size() >= m_config.maxSessionCount)
-    return Fault(response, request.requestHeader, status::kBadTooManySessions);
-  const double longest = m_config.maxSessionTimeoutMs != 0 ? m_config.maxSessionTimeoutMs : kLongestTimeoutMs;
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
+  const double longest = m_config.maxSessionTimeoutMs != 0 ? m_config.maxSessionTimeoutMs : kDefaultMaxSessionTimeoutMs;
   const double shortest = std::min<double>(m_config.minSessionTimeoutMs, longest);
   double timeout = request.requestedSessionTimeout;
   if (!std::isfinite(timeout)) timeout = longest;
@@ -271,6 +274,12 @@ UaStatus UaServices::CreateSession(std::uint32_t channelId, Decoder& body, Encod
                   {},
                   crypto::Random(kNonceSize),
                   channel.clientCertificate};
+  session.createdMs = session.lastUsedMs;
+  // Sessions that wait for their activation are bounded apart from the limit of sessions, so
+  // that they never lock a client out: the oldest of them makes room.
+  const auto waiting = [](const Session& s) { return !s.activated; };
+  if (static_cast<std::size_t>(std::count_if(m_sessions.begin(), m_sessions.end(), waiting)) >= kMaxUnactivatedSessions)
+    Remove(static_cast<std::size_t>(std::find_if(m_sessions.begin(), m_sessions.end(), waiting) - m_sessions.begin()));
   m_sessions.push_back(session);
   if (m_hooks.added) m_hooks.added();
 
@@ -360,7 +369,7 @@ UaStatus UaServices::CheckIdentity(const ExtensionObject& identity, const Channe
 
 UaStatus UaServices::ActivateSession(std::uint32_t channelId, Decoder& body, Encoder& response) {
   ActivateSessionRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
   Session* session = Find(request.requestHeader, channelId, false, error);
   if (session == nullptr) return Fault(response, request.requestHeader, error);
@@ -392,6 +401,10 @@ UaStatus UaServices::ActivateSession(std::uint32_t channelId, Decoder& body, Enc
     LogRefused(channel, who.empty() ? "an identity token that this server does not take" : who);
     return Fault(response, request.requestHeader, checked);
   }
+  if (!session->activated && m_config.maxSessionCount != 0 &&
+      static_cast<std::size_t>(std::count_if(m_sessions.begin(), m_sessions.end(),
+                                             [](const Session& s) { return s.activated; })) >= m_config.maxSessionCount)
+    return Fault(response, request.requestHeader, status::kBadTooManySessions);
   session->activated = true;
   session->channelId = channelId;
   session->mayWrite = mayWrite;
@@ -405,7 +418,7 @@ UaStatus UaServices::ActivateSession(std::uint32_t channelId, Decoder& body, Enc
 
 UaStatus UaServices::CloseSession(std::uint32_t channelId, Decoder& body, Encoder& response) {
   CloseSessionRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
   Session* session = Find(request.requestHeader, channelId, false, error);
   if (session == nullptr) return Fault(response, request.requestHeader, error);
@@ -418,19 +431,17 @@ UaStatus UaServices::CloseSession(std::uint32_t channelId, Decoder& body, Encode
 
 UaStatus UaServices::ReadService(std::uint32_t channelId, std::uint32_t requestId, Decoder& body, Encoder& response) {
   ReadRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
-  if (Find(request.requestHeader, channelId, true, error) == nullptr)
-    return Fault(response, request.requestHeader, error);
+  const Session* session = Find(request.requestHeader, channelId, true, error);
+  if (session == nullptr) return Fault(response, request.requestHeader, error);
   if (request.nodesToRead.empty()) return Fault(response, request.requestHeader, status::kBadNothingToDo);
-  if (request.nodesToRead.size() > kMaxNodesPerRead)
-    return Fault(response, request.requestHeader, status::kBadTooManyOperations);
   if (request.maxAge < 0 || std::isnan(request.maxAge))
     return Fault(response, request.requestHeader, status::kBadMaxAgeInvalid);
   const auto timestamps = request.timestampsToReturn;
   if (timestamps < TimestampsToReturn::Source || timestamps > TimestampsToReturn::Neither)
     return Fault(response, request.requestHeader, status::kBadTimestampsToReturnInvalid);
-  const ServerObject server{m_config, m_startTime, m_clock.Now()};
+  const ServerObject server{m_config, m_startTime, m_clock.Now(), session->mayWrite};
   const std::uint64_t now = m_clock.SteadyMs();
   PendingRead pending;
   pending.results.resize(request.nodesToRead.size());
@@ -532,13 +543,11 @@ std::vector<DeferredReply> UaServices::TakeReplies() { return std::exchange(m_re
 
 UaStatus UaServices::WriteService(std::uint32_t channelId, Decoder& body, Encoder& response) {
   WriteRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
   const Session* session = Find(request.requestHeader, channelId, true, error);
   if (session == nullptr) return Fault(response, request.requestHeader, error);
   if (request.nodesToWrite.empty()) return Fault(response, request.requestHeader, status::kBadNothingToDo);
-  if (request.nodesToWrite.size() > kMaxNodesPerWrite)
-    return Fault(response, request.requestHeader, status::kBadTooManyOperations);
   WriteResponse answer;
   answer.responseHeader = Header(request.requestHeader);
   // A user without the right to change the project writes nothing.
@@ -571,13 +580,11 @@ void UaServices::Page(Session& session, std::vector<ReferenceDescription> refere
 
 UaStatus UaServices::BrowseService(std::uint32_t channelId, Decoder& body, Encoder& response) {
   BrowseRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
   Session* session = Find(request.requestHeader, channelId, true, error);
   if (session == nullptr) return Fault(response, request.requestHeader, error);
   if (request.nodesToBrowse.empty()) return Fault(response, request.requestHeader, status::kBadNothingToDo);
-  if (request.nodesToBrowse.size() > kMaxNodesPerBrowse)
-    return Fault(response, request.requestHeader, status::kBadTooManyOperations);
   if (!request.view.viewId.IsNull()) return Fault(response, request.requestHeader, status::kBadViewIdUnknown);
   BrowseResponse answer;
   answer.responseHeader = Header(request.requestHeader);
@@ -594,13 +601,11 @@ UaStatus UaServices::BrowseService(std::uint32_t channelId, Decoder& body, Encod
 
 UaStatus UaServices::BrowseNextService(std::uint32_t channelId, Decoder& body, Encoder& response) {
   BrowseNextRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
   Session* session = Find(request.requestHeader, channelId, true, error);
   if (session == nullptr) return Fault(response, request.requestHeader, error);
   if (request.continuationPoints.empty()) return Fault(response, request.requestHeader, status::kBadNothingToDo);
-  if (request.continuationPoints.size() > kMaxNodesPerBrowse)
-    return Fault(response, request.requestHeader, status::kBadTooManyOperations);
   BrowseNextResponse answer;
   answer.responseHeader = Header(request.requestHeader);
   std::vector<ContinuationPoint>& points = session->continuationPoints;
@@ -623,13 +628,11 @@ UaStatus UaServices::BrowseNextService(std::uint32_t channelId, Decoder& body, E
 
 UaStatus UaServices::TranslateService(std::uint32_t channelId, Decoder& body, Encoder& response) {
   TranslateBrowsePathsRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
   if (Find(request.requestHeader, channelId, true, error) == nullptr)
     return Fault(response, request.requestHeader, error);
   if (request.browsePaths.empty()) return Fault(response, request.requestHeader, status::kBadNothingToDo);
-  if (request.browsePaths.size() > kMaxNodesPerTranslate)
-    return Fault(response, request.requestHeader, status::kBadTooManyOperations);
   TranslateBrowsePathsResponse answer;
   answer.responseHeader = Header(request.requestHeader);
   for (const BrowsePath& path : request.browsePaths) answer.results.push_back(m_space.Translate(path));
@@ -653,8 +656,14 @@ void UaServices::ExpireSessions() {
   for (std::size_t index = m_sessions.size(); index-- > 0;) {
     Session& session = m_sessions[index];
     if (!session.publishes.empty()) session.lastUsedMs = now;
-    if (static_cast<double>(now - session.lastUsedMs) > session.timeoutMs) Remove(index);
+    const bool unactivated = !session.activated && now - session.createdMs > kActivationTimeoutMs;
+    if (unactivated || static_cast<double>(now - session.lastUsedMs) > session.timeoutMs) Remove(index);
   }
+}
+
+bool UaServices::HasActivatedSession(std::uint32_t channelId) const {
+  return std::any_of(m_sessions.begin(), m_sessions.end(),
+                     [channelId](const Session& s) { return s.activated && s.channelId == channelId; });
 }
 
 void UaServices::CloseAllSessions() {

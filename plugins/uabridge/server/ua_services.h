@@ -101,15 +101,22 @@ class UaServices final : public ServiceDispatcher {
   // The channel's connection is gone: the Publish requests that came on it wait no more,
   // and its security is forgotten.
   void ChannelClosed(std::uint32_t channelId);
-  // Removes the sessions whose time-out has passed since their last request. A session with a
-  // Publish request waiting on an open channel is in use: a keep-alive interval may be longer
-  // than its time-out.
+  // Removes the sessions whose time-out has passed since their last request (a session whose
+  // channel has closed included), and those not activated within kActivationTimeoutMs of
+  // their creation. A session with a Publish request waiting on an open channel is in use: a
+  // keep-alive interval may be longer than its time-out.
   void ExpireSessions();
   // Removes every session (the server stops).
   void CloseAllSessions();
   std::size_t SessionCount() const { return m_sessions.size(); }
+  // Whether a session activated on that channel uses it (its client has logged in).
+  bool HasActivatedSession(std::uint32_t channelId) const;
   std::size_t SubscriptionCount() const { return m_subscriptions.size(); }
   std::size_t PendingPublishes() const;
+  // How long a created session may wait for its activation, and how many may wait at once
+  // (one more removes the oldest). The limit of sessions counts activated sessions.
+  static constexpr std::uint64_t kActivationTimeoutMs = 10000;
+  static constexpr std::size_t kMaxUnactivatedSessions = 2000;
   // The most Publish requests a session may have waiting.
   static constexpr std::size_t kMaxPublishesPerSession = 100;
   // The endpoints as GetEndpoints and CreateSession describe them to a client on loopback, or
@@ -146,6 +153,7 @@ class UaServices final : public ServiceDispatcher {
     // The client's certificate on a channel with security (its signature is checked).
     std::optional<crypto::Certificate> clientCertificate;
     bool mayWrite = true;
+    std::uint64_t createdMs = 0;
   };
 
   struct MonitoredItem {
@@ -256,8 +264,10 @@ class UaServices final : public ServiceDispatcher {
   // Revises the requested interval and counts to the settings' bounds.
   void Revise(Subscription& subscription, double interval, std::uint32_t lifetime, std::uint32_t keepAlive,
               std::uint32_t maxNotifications) const;
-  // Applies requested parameters; the status of the filter.
-  UaStatus Parameterise(MonitoredItem& monitored, const MonitoringParameters& parameters) const;
+  // Applies requested parameters (a negative sampling interval is the subscription's
+  // publishing interval); the status of the filter.
+  UaStatus Parameterise(MonitoredItem& monitored, const MonitoringParameters& parameters,
+                        double publishingIntervalMs) const;
   void Enqueue(MonitoredItem& monitored, DataValue value);
   void DeleteSubscription(std::size_t index);
   void DeleteMonitored(Subscription& subscription, std::size_t index);
@@ -268,6 +278,10 @@ class UaServices final : public ServiceDispatcher {
   Session* SessionOf(const NodeId& sessionId);
   bool ReadWaitsFor(const TagItem* item) const;
 
+  // A request that did not decode: one of too many operations is answered with a ServiceFault
+  // (its header came first) and the connection stays; anything else is not answered and its
+  // status closes the connection.
+  UaStatus Undecoded(Decoder& body, Encoder& response, const RequestHeader& header) const;
   // Answers with a ServiceFault; returns Good (the request was answered).
   UaStatus Fault(Encoder& response, const RequestHeader& request, UaStatus result) const;
 

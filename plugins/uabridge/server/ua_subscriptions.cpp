@@ -145,7 +145,7 @@ void UaServices::Revise(Subscription& subscription, double interval, std::uint32
 
 UaStatus UaServices::CreateSubscription(std::uint32_t channelId, Decoder& body, Encoder& response) {
   CreateSubscriptionRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
   Session* session = Find(request.requestHeader, channelId, true, error);
   if (session == nullptr) return Fault(response, request.requestHeader, error);
@@ -165,7 +165,7 @@ UaStatus UaServices::CreateSubscription(std::uint32_t channelId, Decoder& body, 
 
 UaStatus UaServices::ModifySubscription(std::uint32_t channelId, Decoder& body, Encoder& response) {
   ModifySubscriptionRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
   Subscription* subscription = SubscriptionFor(request.requestHeader, channelId, request.subscriptionId, error);
   if (subscription == nullptr) return Fault(response, request.requestHeader, error);
@@ -203,7 +203,6 @@ UaStatus UaServices::ForMonitoredItems(std::uint32_t channelId, const RequestHea
   Subscription* subscription = SubscriptionFor(header, channelId, subscriptionId, error);
   if (subscription == nullptr) return Fault(response, header, error);
   if (itemIds.empty()) return Fault(response, header, status::kBadNothingToDo);
-  if (itemIds.size() > kMaxMonitoredItemsPerCall) return Fault(response, header, status::kBadTooManyOperations);
   StatusResultsResponse answer{Header(header), {}, {}};
   for (const std::uint32_t id : itemIds) {
     const auto found = ItemWithId(*subscription, id);
@@ -218,14 +217,14 @@ UaStatus UaServices::ForMonitoredItems(std::uint32_t channelId, const RequestHea
 
 UaStatus UaServices::SetPublishingMode(std::uint32_t channelId, Decoder& body, Encoder& response) {
   SetPublishingModeRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   return ForSubscriptions(channelId, request.requestHeader, request.subscriptionIds, ids::kSetPublishingModeResponse,
                           response, [&request](Subscription& s) { s.enabled = request.publishingEnabled; });
 }
 
 UaStatus UaServices::DeleteSubscriptions(std::uint32_t channelId, Decoder& body, Encoder& response) {
   DeleteSubscriptionsRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   return ForSubscriptions(channelId, request.requestHeader, request.subscriptionIds, ids::kDeleteSubscriptionsResponse,
                           response, [this](Subscription& subscription) {
                             const auto found =
@@ -237,7 +236,7 @@ UaStatus UaServices::DeleteSubscriptions(std::uint32_t channelId, Decoder& body,
 
 UaStatus UaServices::TransferSubscriptions(std::uint32_t channelId, Decoder& body, Encoder& response) {
   TransferSubscriptionsRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
   if (Find(request.requestHeader, channelId, true, error) == nullptr)
     return Fault(response, request.requestHeader, error);
@@ -250,7 +249,8 @@ UaStatus UaServices::TransferSubscriptions(std::uint32_t channelId, Decoder& bod
   return status::kGood;
 }
 
-UaStatus UaServices::Parameterise(MonitoredItem& monitored, const MonitoringParameters& parameters) const {
+UaStatus UaServices::Parameterise(MonitoredItem& monitored, const MonitoringParameters& parameters,
+                                  double publishingIntervalMs) const {
   DataChangeFilter filter;
   const ExtensionObject& object = parameters.filter;
   if (object.body != ExtensionObject::Body::None || !object.typeId.IsNull()) {
@@ -269,9 +269,9 @@ UaStatus UaServices::Parameterise(MonitoredItem& monitored, const MonitoringPara
   monitored.filter = filter;
   monitored.clientHandle = parameters.clientHandle;
   // The device scans at the tag's own rate: a sample comes with each of its notifications.
-  double interval = parameters.samplingInterval;
-  if (!std::isfinite(interval) || interval < 0) interval = -1;
-  monitored.samplingIntervalMs = interval < 0 ? 0 : interval;
+  // A negative interval asks for the subscription's publishing interval.
+  const double interval = parameters.samplingInterval;
+  monitored.samplingIntervalMs = std::isfinite(interval) && interval >= 0 ? interval : publishingIntervalMs;
   monitored.queueSize = std::clamp<std::uint32_t>(parameters.queueSize, 1, kLargestQueue);
   monitored.discardOldest = parameters.discardOldest;
   while (monitored.queue.size() > monitored.queueSize) monitored.queue.pop_front();
@@ -295,7 +295,7 @@ void UaServices::Enqueue(MonitoredItem& monitored, DataValue value) {
 
 UaStatus UaServices::CreateMonitoredItems(std::uint32_t channelId, Decoder& body, Encoder& response) {
   CreateMonitoredItemsRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
   Subscription* subscription = SubscriptionFor(request.requestHeader, channelId, request.subscriptionId, error);
   if (subscription == nullptr) return Fault(response, request.requestHeader, error);
@@ -303,9 +303,8 @@ UaStatus UaServices::CreateMonitoredItems(std::uint32_t channelId, Decoder& body
   if (!ValidTimestamps(timestamps))
     return Fault(response, request.requestHeader, status::kBadTimestampsToReturnInvalid);
   if (request.itemsToCreate.empty()) return Fault(response, request.requestHeader, status::kBadNothingToDo);
-  if (request.itemsToCreate.size() > kMaxMonitoredItemsPerCall)
-    return Fault(response, request.requestHeader, status::kBadTooManyOperations);
-  const ServerObject server{m_config, m_startTime, m_clock.Now()};
+  const Session* owner = SessionOf(subscription->sessionId);
+  const ServerObject server{m_config, m_startTime, m_clock.Now(), owner == nullptr || owner->mayWrite};
   CreateMonitoredItemsResponse answer;
   answer.responseHeader = Header(request.requestHeader);
   for (const MonitoredItemCreateRequest& create : request.itemsToCreate) {
@@ -324,7 +323,8 @@ UaStatus UaServices::CreateMonitoredItems(std::uint32_t channelId, Decoder& body
       initial = m_space.Read(create.itemToMonitor, server);
       if (initial.status && IsBad(*initial.status) && !initial.value) result.statusCode = *initial.status;
     }
-    if (!IsBad(result.statusCode)) result.statusCode = Parameterise(*monitored, create.requestedParameters);
+    if (!IsBad(result.statusCode))
+      result.statusCode = Parameterise(*monitored, create.requestedParameters, subscription->intervalMs);
     if (IsBad(result.statusCode)) {
       // An item added for this request alone goes again when nothing else uses it.
       answer.results.push_back(result);
@@ -353,7 +353,7 @@ UaStatus UaServices::CreateMonitoredItems(std::uint32_t channelId, Decoder& body
 
 UaStatus UaServices::ModifyMonitoredItems(std::uint32_t channelId, Decoder& body, Encoder& response) {
   ModifyMonitoredItemsRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
   Subscription* subscription = SubscriptionFor(request.requestHeader, channelId, request.subscriptionId, error);
   if (subscription == nullptr) return Fault(response, request.requestHeader, error);
@@ -361,8 +361,6 @@ UaStatus UaServices::ModifyMonitoredItems(std::uint32_t channelId, Decoder& body
   if (!ValidTimestamps(timestamps))
     return Fault(response, request.requestHeader, status::kBadTimestampsToReturnInvalid);
   if (request.itemsToModify.empty()) return Fault(response, request.requestHeader, status::kBadNothingToDo);
-  if (request.itemsToModify.size() > kMaxMonitoredItemsPerCall)
-    return Fault(response, request.requestHeader, status::kBadTooManyOperations);
   ModifyMonitoredItemsResponse answer;
   answer.responseHeader = Header(request.requestHeader);
   for (const MonitoredItemModifyRequest& modify : request.itemsToModify) {
@@ -372,7 +370,7 @@ UaStatus UaServices::ModifyMonitoredItems(std::uint32_t channelId, Decoder& body
       result.statusCode = status::kBadMonitoredItemIdInvalid;
     } else {
       MonitoredItem changed = **found;
-      result.statusCode = Parameterise(changed, modify.requestedParameters);
+      result.statusCode = Parameterise(changed, modify.requestedParameters, subscription->intervalMs);
       if (!IsBad(result.statusCode)) {
         changed.timestamps = timestamps;
         **found = std::move(changed);
@@ -388,7 +386,7 @@ UaStatus UaServices::ModifyMonitoredItems(std::uint32_t channelId, Decoder& body
 
 UaStatus UaServices::SetMonitoringMode(std::uint32_t channelId, Decoder& body, Encoder& response) {
   SetMonitoringModeRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   const MonitoringMode mode = request.monitoringMode;
   if (mode < MonitoringMode::Disabled || mode > MonitoringMode::Reporting)
     return Fault(response, request.requestHeader, status::kBadMonitoringModeInvalid);
@@ -410,7 +408,7 @@ UaStatus UaServices::SetMonitoringMode(std::uint32_t channelId, Decoder& body, E
 
 UaStatus UaServices::DeleteMonitoredItems(std::uint32_t channelId, Decoder& body, Encoder& response) {
   DeleteMonitoredItemsRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   return ForMonitoredItems(
       channelId, request.requestHeader, request.subscriptionId, request.monitoredItemIds,
       ids::kDeleteMonitoredItemsResponse, response,
@@ -460,7 +458,7 @@ void UaServices::DeleteSubscription(std::size_t index) {
 UaStatus UaServices::PublishService(std::uint32_t channelId, std::uint32_t requestId, Decoder& body,
                                     Encoder& response) {
   PublishRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
   Session* session = Find(request.requestHeader, channelId, true, error);
   if (session == nullptr) return Fault(response, request.requestHeader, error);
@@ -509,7 +507,7 @@ UaStatus UaServices::PublishService(std::uint32_t channelId, std::uint32_t reque
 
 UaStatus UaServices::RepublishService(std::uint32_t channelId, Decoder& body, Encoder& response) {
   RepublishRequest request;
-  if (!Read(body, request)) return body.Status();
+  if (!Read(body, request)) return Undecoded(body, response, request.requestHeader);
   UaStatus error = status::kGood;
   Subscription* subscription = SubscriptionFor(request.requestHeader, channelId, request.subscriptionId, error);
   if (subscription == nullptr) return Fault(response, request.requestHeader, error);

@@ -318,10 +318,10 @@ DataValue AddressSpace::Read(const ReadValueId& item, const ServerObject& server
   }
   const std::string* path = TagPath(item.nodeId);
   if (path == nullptr) return Bad(status::kBadNodeIdUnknown);
-  return ReadTagNode(*path, item);
+  return ReadTagNode(*path, item, server.userMayWrite);
 }
 
-DataValue AddressSpace::ReadTagNode(const std::string& path, const ReadValueId& item) {
+DataValue AddressSpace::ReadTagNode(const std::string& path, const ReadValueId& item, bool userMayWrite) {
   // The attributes every node has, then a variable's; a folder answers the first alone.
   TagItem* tag = Item(path);
   const bool folder = tag == nullptr && Classify(path) == Kind::Folder;
@@ -373,10 +373,12 @@ DataValue AddressSpace::ReadTagNode(const std::string& path, const ReadValueId& 
       result.value = type && type->isArray ? Variant{BuiltIn::UInt32, true, {std::uint32_t{0}}, {}} : Variant{};
       return result;
     case kAttributeAccessLevel:
-    case kAttributeUserAccessLevel:
-      result.value = Variant::Of(
-          BuiltIn::Byte, static_cast<std::uint8_t>(kAccessCurrentRead | (tag->writable ? kAccessCurrentWrite : 0)));
+    case kAttributeUserAccessLevel: {
+      const bool writable = tag->writable && (item.attributeId == kAttributeAccessLevel || userMayWrite);
+      result.value = Variant::Of(BuiltIn::Byte,
+                                 static_cast<std::uint8_t>(kAccessCurrentRead | (writable ? kAccessCurrentWrite : 0)));
       return result;
+    }
     case kAttributeMinimumSamplingInterval:
       // Indeterminate: the tag's scan rate belongs to its device.
       result.value = Variant::Of(BuiltIn::Double, -1.0);

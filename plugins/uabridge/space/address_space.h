@@ -88,7 +88,8 @@ class AddressSpace {
   Kind Classify(const std::string& path);
   bool References(const NodeId& node, std::vector<ReferenceDescription>& out);
   void TagChildren(const std::string& path, std::vector<ReferenceDescription>& out);
-  DataValue ReadTagNode(const std::string& path, const ReadValueId& item);
+  // A tag's or folder's attribute; `userMayWrite` tells the session user's UserAccessLevel.
+  DataValue ReadTagNode(const std::string& path, const ReadValueId& item, bool userMayWrite);
 
   IUaHostCallback* m_host;
   UaClock& m_clock;

@@ -123,15 +123,9 @@ StandardNode DataType(std::uint32_t id, const char* name, std::vector<std::uint3
   return Type(id, NodeClass::DataType, name, isAbstract, std::move(subtypes));
 }
 
-// A bound of one call as the decoding budget (MaxAlloc) lets a request of it decode: the
-// operations of one call take at least an element of T each, with room left for their texts.
-template <typename T>
+// The bound of one call as the decoding budget (MaxAlloc) takes it (ua_operations.h).
 std::function<Variant(const ServerObject&)> CallLimit(std::uint32_t bound) {
-  return [bound](const ServerObject& s) {
-    const std::uint32_t budget = s.config.connection.decode.maxAlloc;
-    const std::uint32_t fits = budget == 0 ? bound : static_cast<std::uint32_t>(budget / (2 * sizeof(T)));
-    return Count(std::max<std::uint32_t>(1, std::min(bound, fits)));
-  };
+  return [bound](const ServerObject& s) { return Count(OperationLimit(bound, s.config.connection.decode.maxAlloc)); };
 }
 
 std::vector<StandardNode> MakeNodes() {
@@ -233,15 +227,15 @@ std::vector<StandardNode> MakeNodes() {
               {kHasProperty, kMaxNodesPerTranslateNode},
               {kHasProperty, kMaxMonitoredItemsPerCallNode}}),
       Property(kMaxNodesPerReadNode, "MaxNodesPerRead", BuiltInId(BuiltIn::UInt32), kScalar,
-               CallLimit<ReadValueId>(kMaxNodesPerRead)),
+               CallLimit(kMaxNodesPerRead)),
       Property(kMaxNodesPerWriteNode, "MaxNodesPerWrite", BuiltInId(BuiltIn::UInt32), kScalar,
-               CallLimit<WriteValue>(kMaxNodesPerWrite)),
+               CallLimit(kMaxNodesPerWrite)),
       Property(kMaxNodesPerBrowseNode, "MaxNodesPerBrowse", BuiltInId(BuiltIn::UInt32), kScalar,
-               CallLimit<BrowseDescription>(kMaxNodesPerBrowse)),
+               CallLimit(kMaxNodesPerBrowse)),
       Property(kMaxNodesPerTranslateNode, "MaxNodesPerTranslateBrowsePathsToNodeIds", BuiltInId(BuiltIn::UInt32),
-               kScalar, CallLimit<BrowsePath>(kMaxNodesPerTranslate)),
+               kScalar, CallLimit(kMaxNodesPerTranslate)),
       Property(kMaxMonitoredItemsPerCallNode, "MaxMonitoredItemsPerCall", BuiltInId(BuiltIn::UInt32), kScalar,
-               CallLimit<MonitoredItemCreateRequest>(kMaxMonitoredItemsPerCall)),
+               CallLimit(kMaxMonitoredItemsPerCall)),
 
       Type(kBaseObjectType, NodeClass::ObjectType, "BaseObjectType", false,
            {kFolderType, kServerType, kServerCapabilitiesType, kOperationLimitsType}),

@@ -18,6 +18,8 @@ struct ServerObject {
   const ServerConfig& config;
   DateTime startTime = 0;
   DateTime now = 0;
+  // Whether the user of the reading session may write (a tag's UserAccessLevel).
+  bool userMayWrite = true;
 };
 
 // Attribute ids of Read and Write.
@@ -67,12 +69,6 @@ inline constexpr std::uint32_t kViews = 87;
 inline constexpr std::uint32_t kServer = 2253;
 }  // namespace nodes
 
-// The bounds of one service call that ServerCapabilities announces.
-inline constexpr std::uint32_t kMaxNodesPerRead = 20000;
-inline constexpr std::uint32_t kMaxNodesPerWrite = 10000;
-inline constexpr std::uint32_t kMaxNodesPerBrowse = 5000;
-inline constexpr std::uint32_t kMaxNodesPerTranslate = 5000;
-inline constexpr std::uint32_t kMaxMonitoredItemsPerCall = 10000;
 // Continuation points one session may hold at once.
 inline constexpr std::uint16_t kMaxBrowseContinuationPoints = 10;
 

@@ -286,6 +286,39 @@ TEST_F(UaConnectionTest, ARenewedTokenReplacesTheOldOneAndAnUnrenewedOneCloses) 
   EXPECT_TRUE(connection->IsClosed());
 }
 
+TEST_F(UaConnectionTest, AConnectionWithoutAChannelClosesAtItsHelloOrIdleTimeOut) {
+  // No Hello at all, or only a part of one: closed with Bad_Timeout at the Hello time-out.
+  for (const std::size_t partial : {std::size_t{0}, std::size_t{10}}) {
+    Make();
+    std::vector<std::uint8_t> part = test::HelloChunk(test::DefaultHello());
+    part.resize(partial);
+    Feed(part);
+    clock.ms += limits.helloTimeoutMs;
+    connection->Tick();
+    EXPECT_FALSE(connection->IsClosed());
+    clock.ms += 1;
+    connection->Tick();
+    const auto chunks = test::SplitChunks(connection->Output());
+    ASSERT_EQ(chunks.size(), 1u);
+    EXPECT_EQ(RefusedWith(chunks), status::kBadTimeout);
+  }
+  // A Hello and then silence: closed at the idle time-out after the last bytes.
+  Make();
+  clock.ms += 100;
+  Feed(test::HelloChunk(test::DefaultHello()));
+  clock.ms += limits.idleTimeoutMs;
+  connection->Tick();
+  EXPECT_FALSE(connection->IsClosed());
+  clock.ms += 1;
+  connection->Tick();
+  EXPECT_EQ(RefusedWith(test::SplitChunks(connection->Output())), status::kBadTimeout);
+  // An open channel is not idle, however long it waits within its token's lifetime.
+  Open();
+  clock.ms += limits.idleTimeoutMs * 2;
+  connection->Tick();
+  EXPECT_FALSE(connection->IsClosed());
+}
+
 TEST_F(UaConnectionTest, CloseSecureChannelClosesWithoutAnAnswer) {
   Open();
   const auto answer =

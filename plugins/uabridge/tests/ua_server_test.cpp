@@ -24,8 +24,9 @@ std::uint16_t FreePort() {
 
 class UaServerTest : public ::testing::Test {
  public:
-  void Start(std::uint16_t port) {
+  void Start(std::uint16_t port, std::uint32_t maxConnections = ServerConfig{}.maxConnections) {
     ServerConfig config;
+    config.maxConnections = maxConnections;
     config.endpoints.push_back({"opc.tcp://127.0.0.1:" + std::to_string(port),
                                 {{std::string(kSecurityPolicyNoneUri), MessageSecurityMode::None}}});
     server = std::make_unique<UaServer>(config, SessionHooks{},
@@ -145,7 +146,7 @@ TEST_F(UaServerTest, AHelloWithAbsurdSizesIsRefusedAndTheConnectionClosed) {
   EXPECT_TRUE(closed);
 }
 
-TEST_F(UaServerTest, AnArrayBeyondMaxArrayLengthIsRefusedAndTheConnectionClosed) {
+TEST_F(UaServerTest, AReadOfTooManyNodesGetsBadTooManyOperationsAndTheConnectionStays) {
   const std::uint16_t port = FreePort();
   Start(port);
   net::Socket client = Connect(port);
@@ -154,19 +155,52 @@ TEST_F(UaServerTest, AnArrayBeyondMaxArrayLengthIsRefusedAndTheConnectionClosed)
   bytes.insert(bytes.end(), open.begin(), open.end());
   auto chunks = Exchange(client, bytes, 2);
   ASSERT_EQ(chunks.size(), 2u);
-  // A Read of 70,000 nodes (the limit is 65,535) whose count is all there is of it.
-  std::vector<std::uint8_t> body = test::RequestBody(ids::kReadRequest, ReadRequest{});
-  body.resize(body.size() - 4);
-  Encoder e(body);
-  e.Int32(70000);
-  bool closed = false;
-  chunks = Exchange(
-      client,
-      test::SymmetricChunk(tcp::MessageType::Message, tcp::ChunkType::Final, chunks[1].channelId, 1, 2, 2, body), 2,
-      &closed);
+  const std::uint32_t channel = chunks[1].channelId;
+  std::uint32_t sequence = 2;
+  // Reads of one more node than announced, of 20,000 and of 70,000 (beyond MaxArrayLength):
+  // the count is all there is of the nodes, and it alone is refused.
+  for (const std::int32_t count : {10001, 20000, 70000}) {
+    std::vector<std::uint8_t> body = test::RequestBody(ids::kReadRequest, ReadRequest{});
+    body.resize(body.size() - 4);
+    Encoder e(body);
+    e.Int32(count);
+    bool closed = false;
+    chunks = Exchange(
+        client,
+        test::SymmetricChunk(tcp::MessageType::Message, tcp::ChunkType::Final, channel, 1, sequence, sequence, body), 1,
+        &closed);
+    ++sequence;
+    ASSERT_EQ(chunks.size(), 1u) << count;
+    EXPECT_EQ(test::FaultOf(chunks[0].body), status::kBadTooManyOperations) << count;
+    EXPECT_FALSE(closed);
+  }
+  chunks = Exchange(client,
+                    test::SymmetricChunk(tcp::MessageType::Message, tcp::ChunkType::Final, channel, 1, sequence,
+                                         sequence, test::RequestBody(ids::kGetEndpointsRequest, GetEndpointsRequest{})),
+                    1);
+  GetEndpointsResponse endpoints;
   ASSERT_EQ(chunks.size(), 1u);
-  EXPECT_EQ(test::ErrorOf(chunks[0]), status::kBadEncodingLimitsExceeded);
-  EXPECT_TRUE(closed);
+  EXPECT_TRUE(test::ResponseOf(chunks[0].body, ids::kGetEndpointsResponse, endpoints));
+}
+
+TEST_F(UaServerTest, OneConnectionOverTheLimitDropsTheOldestIdleOne) {
+  const std::uint16_t port = FreePort();
+  Start(port, 3);
+  std::vector<net::Socket> idle;
+  for (int index = 0; index < 3; ++index) idle.push_back(Connect(port));
+  // A Hello on each, so that all three are served before the fourth comes.
+  for (net::Socket& client : idle) ASSERT_EQ(Exchange(client, test::HelloChunk(test::DefaultHello()), 1).size(), 1u);
+  net::Socket fourth = Connect(port);
+  ASSERT_EQ(Exchange(fourth, test::HelloChunk(test::DefaultHello()), 1).at(0).header.type,
+            tcp::MessageType::Acknowledge);
+  bool closed = false;
+  Exchange(idle[0], {}, 1, &closed);
+  EXPECT_TRUE(closed) << "the oldest connection is dropped";
+  closed = false;
+  const auto open = Exchange(idle[1], test::OpenChunk(0, 1, 1, SecurityTokenRequestType::Issue), 1, &closed);
+  EXPECT_FALSE(closed);
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0].header.type, tcp::MessageType::Open);
 }
 
 TEST_F(UaServerTest, StopEndsWithinItsBoundWhileClientsHangOn) {

@@ -144,7 +144,6 @@ TEST_F(UaServicesTest, SessionsAreCountedLimitedAndTimedOut) {
   const CreateSessionResponse first = Create(120000);
   EXPECT_EQ(first.revisedSessionTimeout, 60000.0);  // cut to the maximum
   const CreateSessionResponse second = Create(8000);
-  EXPECT_EQ(test::FaultOf(Call(ids::kCreateSessionRequest, CreateSessionRequest{})), status::kBadTooManySessions);
   EXPECT_EQ(clients, 2);
   Activate(first.authenticationToken, ExtensionObject{});
   clock.ms += 8000;
@@ -162,6 +161,46 @@ TEST_F(UaServicesTest, SessionsAreCountedLimitedAndTimedOut) {
   EXPECT_EQ(clients, 1);
   services->CloseAllSessions();
   EXPECT_EQ(clients, 0);
+}
+
+TEST_F(UaServicesTest, TheLimitCountsActivatedSessionsAndUnactivatedOnesGoSoon) {
+  // Sessions never activated lock nobody out: they are not counted, and they go at the
+  // activation time-out whatever their own time-out.
+  std::vector<CreateSessionResponse> idle;
+  for (int index = 0; index < 5; ++index) idle.push_back(Create(60000));
+  const CreateSessionResponse first = Create(60000);
+  const CreateSessionResponse second = Create(60000);
+  const CreateSessionResponse third = Create(60000);
+  ActivateSessionResponse activated;
+  EXPECT_TRUE(test::ResponseOf(Activate(first.authenticationToken, ExtensionObject{}), ids::kActivateSessionResponse,
+                               activated));
+  EXPECT_TRUE(test::ResponseOf(Activate(second.authenticationToken, ExtensionObject{}), ids::kActivateSessionResponse,
+                               activated));
+  EXPECT_EQ(test::FaultOf(Activate(third.authenticationToken, ExtensionObject{})), status::kBadTooManySessions);
+  // A session already activated activates again (on a new channel, say) at the limit.
+  EXPECT_TRUE(test::ResponseOf(Activate(second.authenticationToken, ExtensionObject{}), ids::kActivateSessionResponse,
+                               activated));
+  clock.ms += UaServices::kActivationTimeoutMs;
+  services->ExpireSessions();
+  EXPECT_EQ(services->SessionCount(), 8u);
+  clock.ms += 1;
+  services->ExpireSessions();
+  EXPECT_EQ(services->SessionCount(), 2u);
+  EXPECT_EQ(test::FaultOf(ReadStatus(idle[0].authenticationToken)), status::kBadSessionIdInvalid);
+}
+
+TEST_F(UaServicesTest, ASessionTimeOutIsAnHourAtMostByDefaultAlsoWithoutItsChannel) {
+  config.maxSessionTimeoutMs = 0;
+  const CreateSessionResponse created = Create(4294967295.0);
+  EXPECT_EQ(created.revisedSessionTimeout, 3600000.0);
+  Activate(created.authenticationToken, ExtensionObject{});
+  services->ChannelClosed(1);
+  clock.ms += 3600000;
+  services->ExpireSessions();
+  EXPECT_EQ(services->SessionCount(), 1u);
+  clock.ms += 1;
+  services->ExpireSessions();
+  EXPECT_EQ(services->SessionCount(), 0u);
 }
 
 TEST_F(UaServicesTest, MalformedRequestsAreNotAnsweredAndUnknownOnesGetAServiceFault) {

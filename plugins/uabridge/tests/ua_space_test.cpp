@@ -211,6 +211,22 @@ TEST_F(UaSpaceTest, AttributesOfTagsFoldersAndStandardNodes) {
       ids::kReadResponse, response));
   EXPECT_EQ(std::get<std::uint8_t>(response.results[0].value->values[0]), 3);
   EXPECT_EQ(std::get<std::uint8_t>(response.results[1].value->values[0]), 1);
+  // UserAccessLevel is the session user's: one who may not write reads CurrentRead alone.
+  struct ReadOnlyUsers final : UserDirectory {
+    bool Check(const std::string&, const std::string&, bool&) override { return false; }
+    bool AnonymousMayWrite() override { return false; }
+  } readOnly;
+  for (const bool mayWrite : {true, false}) {
+    if (!mayWrite) services->SetSecurity(nullptr, &readOnly, {});
+    const NodeId user = Session();
+    ReadRequest levels = ReadOf({TagNodeId("Line.Pump.Speed"), TagNodeId("Line.Pump.Speed")}, kAttributeAccessLevel);
+    levels.requestHeader.authenticationToken = user;
+    levels.nodesToRead[1].attributeId = kAttributeUserAccessLevel;
+    ASSERT_TRUE(test::ResponseOf(Call(ids::kReadRequest, levels), ids::kReadResponse, response));
+    EXPECT_EQ(std::get<std::uint8_t>(response.results[0].value->values[0]), 3);
+    EXPECT_EQ(std::get<std::uint8_t>(response.results[1].value->values[0]), mayWrite ? 3 : 1);
+  }
+  services->SetSecurity(nullptr, nullptr, {});
 
   ASSERT_TRUE(test::ResponseOf(
       Call(ids::kReadRequest, ReadOf({TagNodeId("Line"), NodeId::Numeric(0, nodes::kObjects),
@@ -227,8 +243,7 @@ TEST_F(UaSpaceTest, AttributesOfTagsFoldersAndStandardNodes) {
   ASSERT_TRUE(
       test::ResponseOf(Call(ids::kReadRequest, ReadOf({NodeId::Numeric(0, 11705)})), ids::kReadResponse, response));
   const std::uint32_t limit = std::get<std::uint32_t>(response.results[0].value->values[0]);
-  EXPECT_GT(limit, 1000u);
-  EXPECT_LE(limit, kMaxNodesPerRead);
+  EXPECT_EQ(limit, 10000u);
   const ReadRequest most =
       ReadOf(std::vector<NodeId>(limit, TagNodeId("Line.Pump.Name.Of.Thirty.Chars")), kAttributeDataType);
   ASSERT_TRUE(test::ResponseOf(Call(ids::kReadRequest, most), ids::kReadResponse, response));

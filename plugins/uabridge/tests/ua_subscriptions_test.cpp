@@ -117,6 +117,26 @@ TEST_F(UaSubscriptionTest, TheRequestIsRevisedToTheSettingsBounds) {
   }
 }
 
+TEST_F(UaSubscriptionTest, ANegativeSamplingIntervalIsThePublishingInterval) {
+  const std::uint32_t id = Subscribe(250).subscriptionId;
+  CreateMonitoredItemsRequest request;
+  request.requestHeader.authenticationToken = token;
+  request.subscriptionId = id;
+  for (const double sampling : {-1.0, -5.0, 0.0, 500.0}) {
+    MonitoredItemCreateRequest item;
+    item.itemToMonitor = {TagNodeId("Line.Pump.Speed"), kAttributeValue, {}, {}};
+    item.requestedParameters = {1, sampling, {}, 1, true};
+    request.itemsToCreate.push_back(item);
+  }
+  CreateMonitoredItemsResponse response;
+  ASSERT_TRUE(
+      test::ResponseOf(Call(ids::kCreateMonitoredItemsRequest, request), ids::kCreateMonitoredItemsResponse, response));
+  ASSERT_EQ(response.results.size(), 4u);
+  const double revised[] = {250, 250, 0, 500};
+  for (std::size_t index = 0; index < 4; ++index)
+    EXPECT_EQ(response.results[index].revisedSamplingInterval, revised[index]) << index;
+}
+
 TEST_F(UaSubscriptionTest, ChangesArePublishedInOrderAtTheIntervalAndAcknowledged) {
   const std::uint32_t id = Subscribe(100).subscriptionId;
   const MonitoredItemCreateResult item = Monitor(id, "Line.Pump.Speed");
@@ -282,8 +302,7 @@ TEST_F(UaSubscriptionTest, MonitoredItemCallsAreBoundedAsServerCapabilitiesAnnou
   };
   // As many items as announced decode within the decoding budget and are all monitored.
   const std::uint32_t bound = announced();
-  EXPECT_GE(bound, 1000u);
-  EXPECT_LT(bound, kMaxMonitoredItemsPerCall);
+  EXPECT_EQ(bound, 10000u);
   CreateMonitoredItemsResponse created;
   ASSERT_TRUE(test::ResponseOf(Call(ids::kCreateMonitoredItemsRequest, create(bound)),
                                ids::kCreateMonitoredItemsResponse, created));
@@ -291,11 +310,11 @@ TEST_F(UaSubscriptionTest, MonitoredItemCallsAreBoundedAsServerCapabilitiesAnnou
   EXPECT_TRUE(std::all_of(created.results.begin(), created.results.end(),
                           [](const MonitoredItemCreateResult& result) { return result.statusCode == status::kGood; }));
 
-  // A budget that decodes more: the call's own bound is announced, and a call of more items
-  // is refused whole, whichever monitored-item service it is.
-  config.connection.decode.maxAlloc = limits.maxAlloc = 64u << 20;
-  EXPECT_EQ(announced(), kMaxMonitoredItemsPerCall);
-  const std::size_t over = kMaxMonitoredItemsPerCall + 1;
+  // A smaller budget announces and takes fewer items, and a call of more items is refused
+  // whole, whichever monitored-item service it is.
+  config.connection.decode.maxAlloc = limits.maxAlloc = 200000;
+  EXPECT_EQ(announced(), 2000u);
+  const std::size_t over = 2001;
   EXPECT_EQ(test::FaultOf(Call(ids::kCreateMonitoredItemsRequest, create(over))), status::kBadTooManyOperations);
   ModifyMonitoredItemsRequest modify;
   modify.requestHeader.authenticationToken = token;
@@ -317,6 +336,7 @@ TEST_F(UaSubscriptionTest, MonitoredItemCallsAreBoundedAsServerCapabilitiesAnnou
   EXPECT_EQ(test::FaultOf(Call(ids::kDeleteMonitoredItemsRequest, remove)), status::kBadTooManyOperations);
 
   // The refused calls changed nothing: the items are there and go with one call.
+  config.connection.decode.maxAlloc = limits.maxAlloc = DecodeLimits{}.maxAlloc;
   remove.monitoredItemIds.clear();
   for (const MonitoredItemCreateResult& result : created.results)
     remove.monitoredItemIds.push_back(result.monitoredItemId);

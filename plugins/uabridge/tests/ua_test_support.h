@@ -59,7 +59,8 @@ UaStatus ErrorOf(const Received& chunk);
 // Decodes a response body: its type id must be `encodingId`.
 template <typename T>
 bool ResponseOf(const std::vector<std::uint8_t>& body, std::uint32_t encodingId, T& response) {
-  Decoder d(body, DecodeLimits{});
+  // The test is the client: it takes whatever the server answers, as large as it is.
+  Decoder d(body, DecodeLimits{0, 0, 0, 0, 32});
   NodeId type;
   return Read(d, type) && type == NodeId::Numeric(0, encodingId) && Read(d, response);
 }

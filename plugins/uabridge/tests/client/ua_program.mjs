@@ -1,9 +1,20 @@
 // What the OPC UA interface's node tests share: bounded waits, a free loopback port, and
 // nexhost in a program folder of its own with an "OPC UA" endpoint on that port.
 import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, symlinkSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+
+// node-opcua-client as installed in this folder; exits 77 (skipped) when it is missing.
+export function nodeOpcuaClient() {
+  try {
+    return createRequire(new URL("package.json", import.meta.url))("node-opcua-client");
+  } catch {
+    console.log("SKIPPED: no node-opcua-client (run npm ci in plugins/uabridge/tests/client)");
+    process.exit(77);
+  }
+}
 
 export function within(ms, what, promise) {
   let timer;

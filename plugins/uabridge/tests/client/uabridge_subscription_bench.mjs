@@ -1,10 +1,10 @@
-// 10,000 monitored items at 100 ms delivered to one client: nexhost serving 10,000 simulator
-// ramps (on ten channels) that step at every 100 ms scan, against node-opcua's own server holding 10,000
-// variables that a timer steps every 100 ms; the same client subscribes to both in the same
+// 10,000 monitored items at 100 ms (or INTERVAL_MS) delivered to one client: nexhost serving
+// 10,000 simulator ramps (on ten channels) that step at every scan, against node-opcua's own
+// server holding 10,000 variables that a timer steps as often; the same client subscribes to both in the same
 // run. Prints, for each server, the notifications per second of wall-clock time and the
 // server process's CPU per notification, and the ratios of nexhost's to node-opcua's; and how
 // busy the client was, which bounds what either server can deliver to it.
-//   node uabridge_subscription_bench.mjs PROGRAM_FOLDER [SECONDS]
+//   node uabridge_subscription_bench.mjs PROGRAM_FOLDER [SECONDS] [INTERVAL_MS]
 // Exits 77 (skipped) when node-opcua-client or node-opcua-server is missing (npm ci in this
 // folder; the server is looked up here and in NODE_PATH).
 import { resolve } from "node:path";
@@ -12,7 +12,7 @@ import { benchPackages, benchProject, cpuMs, runAgainstPeer, tagName } from "./u
 import { within } from "./ua_program.mjs";
 
 const kItems = 10000;
-const kIntervalMs = 100;
+const kIntervalMs = Number(process.argv[4] ?? 100);
 const kItemsPerCall = 1000;
 const { client: opcua, server: serverModule } = benchPackages();
 const { OPCUAClient, ClientSubscription, ClientMonitoredItemGroup, TimestampsToReturn, AttributeIds } = opcua;
