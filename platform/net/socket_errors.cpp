@@ -3,6 +3,7 @@
 #include <netdb.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace nx::net {
 
@@ -131,6 +132,19 @@ int WsaErrorFromAddrInfo(int result, int systemError) {
     default:
       return WSANO_RECOVERY;
   }
+}
+
+std::string SocketErrorText(int wsaError) {
+  // The highest errno value that maps to the code names it (EACCES before EPERM, EMFILE
+  // before ENFILE: the ones a socket call gives); strerrordesc_np is thread-safe
+  // and not localised. Every errno value without a counterpart gives WSASYSCALLFAILURE, so
+  // none of them names that one.
+  constexpr int kLastErrno = 133;
+  for (int error = kLastErrno; wsaError != WSASYSCALLFAILURE && error > 0; --error) {
+    const char* description = strerrordesc_np(error);
+    if (description != nullptr && WsaErrorFromErrno(error) == wsaError) return description;
+  }
+  return "error " + std::to_string(wsaError);
 }
 
 }  // namespace nx::net

@@ -2,6 +2,8 @@
 // translation of the system's errno and getaddrinfo results into them.
 #pragma once
 
+#include <string>
+
 inline constexpr int WSA_NOT_ENOUGH_MEMORY = 8;
 inline constexpr int WSAEINTR = 10004;
 inline constexpr int WSAEBADF = 10009;
@@ -67,5 +69,9 @@ int WsaErrorFromErrno(int error);
 // The Winsock code for a getaddrinfo result; EAI_SYSTEM translates systemError (the errno
 // value after the call).
 int WsaErrorFromAddrInfo(int result, int systemError);
+
+// The reason a Winsock code stands for, in words ("Address already in use"), for messages
+// a user reads; a code without a system counterpart is given as its number.
+std::string SocketErrorText(int wsaError);
 
 }  // namespace nx::net

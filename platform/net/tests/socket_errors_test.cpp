@@ -92,5 +92,17 @@ TEST(WsaErrorFromAddrInfo, MapsResolverResults) {
   for (const auto& c : cases) EXPECT_EQ(WsaErrorFromAddrInfo(c.result, c.systemError), c.want) << "result " << c.result;
 }
 
+TEST(SocketErrorText, GivesTheReasonInWords) {
+  const struct {
+    int code;
+    const char* want;
+  } cases[] = {
+      {WSAEADDRINUSE, "Address already in use"}, {WSAEACCES, "Permission denied"},
+      {WSAECONNREFUSED, "Connection refused"},   {WSASYSCALLFAILURE, "error 10107"},
+      {WSAHOST_NOT_FOUND, "error 11001"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SocketErrorText(c.code), c.want) << "code " << c.code;
+}
+
 }  // namespace
 }  // namespace nx::net

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "common/contract/plugin_host_callbacks.h"
 #include "platform/paths/paths.h"
@@ -26,6 +28,12 @@ std::unique_ptr<nx::ua::UaServer>& Server() {
 std::unique_ptr<nx::ua::HostUsers>& Users() {
   static std::unique_ptr<nx::ua::HostUsers> users;
   return users;
+}
+
+// The endpoints already printed on the terminal by this process.
+std::set<std::string>& Announced() {
+  static std::set<std::string> announced;
+  return announced;
 }
 
 void Log(IUaHostCallback* host, bool error, const std::string& text) {
@@ -52,7 +60,9 @@ extern "C" __attribute__((visibility("default"))) int UAInitialize(IUaHostCallba
     }
     for (const nx::ua::EndpointConfig& endpoint : server->OfferedEndpoints()) {
       Log(host, false, "serving " + endpoint.url);
-      std::printf("nexhost: the OPC UA endpoint is at %s\n", endpoint.url.c_str());
+      // The server restarts at every project load; the terminal hears of an endpoint once.
+      if (Announced().insert(endpoint.url).second)
+        std::printf("nexhost: the OPC UA endpoint is at %s\n", endpoint.url.c_str());
     }
     std::fflush(stdout);
     Server() = std::move(server);

@@ -99,8 +99,8 @@ bool UaServer::Listen(const std::vector<std::uint32_t>& addresses, std::uint16_t
     if (error == 0) error = socket.Listen(kBacklog);
     if (error == 0) error = socket.SetNonBlocking(true);
     if (error != 0) {
-      m_log(true, "cannot listen on " + Dotted(ip) + ":" + std::to_string(port) + " for " + url + " (error " +
-                      std::to_string(error) + ")");
+      m_log(true, "cannot listen on " + Dotted(ip) + ":" + std::to_string(port) + " for " + url + ": " +
+                      net::SocketErrorText(error));
       continue;
     }
     m_listeners.push_back(std::move(socket));
