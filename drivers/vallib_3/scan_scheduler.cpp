@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <new>
 
 #include "common/contract/device.h"
@@ -43,8 +44,8 @@ void CScanScheduler::Schedule(CScanTag* record) {
   }
   record->schedulerNode = &*node;
   record->flags.scheduled = true;
-  if (node->rate > kSlowRate && node->untilDue > CScanRateNode::kFirstCountdown) {
-    node->untilDue = CScanRateNode::kFirstCountdown;
+  if (node->rate > kSlowRate && node->countdown > CScanRateNode::kFirstCountdown) {
+    node->countdown = CScanRateNode::kFirstCountdown;
   }
   if (record->flags.immediateRead) NoteImmediateRequest(record);
 }
@@ -64,35 +65,34 @@ void CScanScheduler::NoteImmediateRequest(CScanTag* record) {
   if (record->flags.scheduled) ++record->schedulerNode->immediateCount;
 }
 
-// A node is due at an update that comes at most half a timer pass before its period begins: the
-// timer's next pass brings an update within a pass while the driver is idle, so that a node a
-// little early is read now rather than a whole pass late, whenever the update before came. The
-// next period begins one rate after this one, so that a late or early find does not move the
-// periods and the average period is the rate. The update that ends a round starts the next one
-// only once its period has begun, so that a node is never read twice for one pass of a timer
-// slower than its rate. A node found more than a period late skips the periods it missed: it is
-// read once, for the latest period that has begun, and keeps its grid from there, so that a
-// stall is not made up with a burst of reads.
+// A node is due at the update nearest the end of its period: when the period ends within half
+// a pass (the time since the previous update, at most the timer's pass, which brings the next
+// update while the driver is idle), it is due now rather than a whole pass late. The next
+// period counts from where this one nominally ended, so that early and late finds even out
+// and the average period is the rate. A late find is carried at most half a pass, so that a
+// stall is not made up with reads faster than the rate, and at most half of what the rate
+// exceeds the timer's pass: a node near the pass keeps in step with the passes instead of
+// having its periods end between two of them.
 void CScanScheduler::UpdateCountdowns() {
   const DWORD now = GetTickCount();
   const DWORD elapsed = nx::win::TickElapsed(now, m_lastCountdownUpdate);
   m_lastCountdownUpdate = now;
-  // A second update within the same millisecond sees no node early: what it would read, the
-  // update before it found not due.
-  const std::int64_t early = elapsed > 0 ? CTimerThread::kPassIntervalMs / 2 : 0;
+  const std::int64_t tolerance = std::min(elapsed, CTimerThread::kPassIntervalMs) / 2;
   for (CScanRateNode& node : m_nodes) {
-    node.untilDue -= elapsed;
-    const bool roundEnds = node.inRound;
-    if (roundEnds) {
+    std::int64_t left = node.countdown;
+    if (node.countdown == 0) {
       node.queue.RewindCursor();
-      node.inRound = false;
-      node.untilDue += node.rate;
+      left = static_cast<std::int64_t>(node.rate) - node.dueOffset;
     }
-    if (node.untilDue > (roundEnds ? 0 : early)) continue;
-    node.inRound = true;
-    const std::int64_t rate = std::max<DWORD>(node.rate, 1);
-    const std::int64_t late = -node.untilDue;
-    if (late >= rate) node.untilDue += late / rate * rate;
+    left -= elapsed;
+    if (left > tolerance) {
+      node.countdown = static_cast<DWORD>(std::min<std::int64_t>(left, std::numeric_limits<DWORD>::max()));
+      continue;
+    }
+    node.countdown = 0;
+    const std::int64_t beyondPass = static_cast<std::int64_t>(node.rate) - CTimerThread::kPassIntervalMs;
+    const std::int64_t carried = std::clamp<std::int64_t>(beyondPass / 2, 0, tolerance);
+    node.dueOffset = static_cast<int>(std::min(-left, carried));
   }
 }
 
@@ -102,7 +102,7 @@ void CScanScheduler::UpdateCountdowns() {
 // does not wait for one, so that device reads one after another each read at once.
 CScanTag* CScanScheduler::TakeFromNode(CScanRateNode& node, bool& holdCursor) {
   if (node.immediateCount > 0 && !node.lastWasImmediate) return TakeImmediate(node, holdCursor);
-  CScanTag* due = node.inRound
+  CScanTag* due = node.countdown == 0
                       ? node.queue.TakeNext([](const CScanTag& r) { return r.flags.active && !r.flags.deactivated; })
                       : nullptr;
   if (due == nullptr && node.immediateCount > 0) return TakeImmediate(node, holdCursor);
@@ -122,10 +122,7 @@ CScanTag* CScanScheduler::TakeImmediate(CScanRateNode& node, bool& holdCursor) {
     node.immediateCount = 0;
     return nullptr;
   }
-  if (m_prioritizeSyncIo && record->flags.blockRecord) {
-    node.untilDue = node.rate;
-    node.inRound = false;
-  }
+  if (m_prioritizeSyncIo && record->flags.blockRecord) node.countdown = node.rate;
   return record;
 }
 
