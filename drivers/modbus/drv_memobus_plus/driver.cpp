@@ -60,7 +60,7 @@ static_assert(kDriverFlags == 0x40198);
 
 nx::memobus_plus::AddressContext ContextOf(CDevice* device) {
   return nx::mbplus::DeviceContext<nx::memobus_plus::AddressContext>(device, nx::memobus_plus::SettingsOf,
-                                                             nx::memobus_plus::ModelIndex);
+                                                                     nx::memobus_plus::ModelIndex);
 }
 
 }  // namespace
@@ -101,8 +101,8 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 // The framework hands its own text to the check; a valid address is given back in its normal
 // form through it.
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  return nx::mbplus::CheckAddressText(ContextOf(device), address, dataType, access, nx::memobus_plus::MemobusAnalyzeAddress,
-                                  nx::memobus_plus::NormalForm);
+  return nx::mbplus::CheckAddressText(ContextOf(device), address, dataType, access,
+                                      nx::memobus_plus::MemobusAnalyzeAddress, nx::memobus_plus::NormalForm);
 }
 
 void drv_Start() {
@@ -137,7 +137,7 @@ int drv_ParseTagAddress(CScanTag* record) {
 
 void drv_DecodeTagValue(int slot, CScanTag* record) {
   nx::mbplus::DecodeTagValue(slot, record, [record](std::span<const BYTE> data, CVariantValue& value) {
-    return nx::memobus_plus::DecodeTagData(TagFields<nx::memobus_plus::MemobusTagFields>(*record), record->dataType, data,
-                                       value);
+    return nx::memobus_plus::DecodeTagData(TagFields<nx::memobus_plus::MemobusTagFields>(*record), record->dataType,
+                                           data, value);
   });
 }

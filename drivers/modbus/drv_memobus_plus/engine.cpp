@@ -22,6 +22,8 @@
 namespace nx::memobus_plus {
 namespace {
 
+using nx::kit::ElementType;
+using nx::kit::WordOrder;
 using nx::mbplus::AddressOf;
 using nx::mbplus::ArrayElements;
 using nx::mbplus::CMbpChannel;
@@ -31,8 +33,6 @@ using nx::mbplus::DeviceNameText;
 using nx::mbplus::IsString;
 using nx::mbplus::MbpTransaction;
 using nx::mbplus::ReplyStep;
-using nx::kit::ElementType;
-using nx::kit::WordOrder;
 using nx::modbus::Request;
 namespace memobus = nx::modbus::memobus;
 
@@ -43,7 +43,7 @@ bool IsRelay(const MemobusTagFields& f) { return f.subArea != 0; }
 nx::mbplus::ReadRange RangeOf(CScanTag& record) {
   const MemobusTagFields& f = FieldsOf(record);
   return nx::mbplus::ReadRangeOf(record, f.startAddress, IsBitArea(f.addressType),
-                             static_cast<std::uint32_t>(record.dataSize));
+                                 static_cast<std::uint32_t>(record.dataSize));
 }
 
 std::size_t ExpectedByteCount(CScanTag& record) {
@@ -209,7 +209,7 @@ bool SlaveTag(CScanTag& record, nx::mbplus::MbpAdapterImage& image, bool write) 
   const nx::mbplus::ImagePlace place = nx::mbplus::SlaveImagePlace(record, *table, f.startAddress);
   if (!write) {
     return nx::mbplus::ReadSlaveImage(image, place, true,
-                                  [&](std::span<const std::uint8_t> wire) { return DecodeInto(record, wire); });
+                                      [&](std::span<const std::uint8_t> wire) { return DecodeInto(record, wire); });
   }
   return nx::mbplus::WriteSlaveImage(image, place, true, [&](std::vector<std::uint8_t>& wire) {
     return !record.flags.isArray && !IsString(record) && EncodeTagData(f, ElementType(record), record.writeValue, wire);
@@ -223,11 +223,12 @@ int CMemobusRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransacti
   const bool write = record.flags.writeRequest;
   if (f.dataSlave != 0) {
     nx::mbplus::ServeSlaveRequest(m_layer, channel, record, write,
-                              [&](nx::mbplus::MbpAdapterImage& image) { return SlaveTag(record, image, write); });
+                                  [&](nx::mbplus::MbpAdapterImage& image) { return SlaveTag(record, image, write); });
     return 1;
   }
   if (f.addressType == area::kGlobalData) {
-    const nx::mbplus::GlobalDataTag tag{.word = f.startAddress, .order = GlobalDataOrder(f), .statusBits = &f.statusBits};
+    const nx::mbplus::GlobalDataTag tag{
+        .word = f.startAddress, .order = GlobalDataOrder(f), .statusBits = &f.statusBits};
     return m_globalData.Serve(channel, record, tag);
   }
   if (write) {
@@ -327,7 +328,7 @@ ReplyStep CMemobusRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {
     return ReplyStep::Done;
   }
   nx::mbplus::CompleteGoodRead(record, f.statusBits, verdict.data,
-                           [&](std::span<const std::uint8_t> data) { return DecodeInto(record, data); });
+                               [&](std::span<const std::uint8_t> data) { return DecodeInto(record, data); });
   return ReplyStep::Done;
 }
 

@@ -70,7 +70,9 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
   return NewCustomProp<CModbusAsciiDeviceProp>(device, source);
 }
 
-int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return nx::modbus_ascii::pages::AssignDevicePage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) {
+  return nx::modbus_ascii::pages::AssignDevicePage(pageEntry);
+}
 
 int drv_ParseTagAddress(CScanTag* record) {
   CDevice* device = record->device;

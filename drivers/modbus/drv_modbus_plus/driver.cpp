@@ -52,8 +52,8 @@ bool AutoOutput() {
 }
 
 nx::modbus_plus::AddressContext ContextOf(CDevice* device) {
-  auto context =
-      nx::mbplus::DeviceContext<nx::modbus_plus::AddressContext>(device, nx::modbus_plus::SettingsOf, nx::modbus_plus::ModelIndex);
+  auto context = nx::mbplus::DeviceContext<nx::modbus_plus::AddressContext>(device, nx::modbus_plus::SettingsOf,
+                                                                            nx::modbus_plus::ModelIndex);
   context.hilscher = g_layer.Kind() == nx::mbplus::AdapterKind::Hilscher;
   context.moore = g_layer.Options().moore;
   context.autoOutput = AutoOutput();
@@ -90,8 +90,8 @@ constexpr DriverDescription kDriverDescription{
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CString*) {
   const bool tio = modelName != nullptr && nx::modbus_plus::ModelIndex(modelName) == 1;
-  const auto path =
-      nx::modbus_plus::ParseRoutingPath(nx::mbplus::TextOf(deviceId), g_layer.Kind() == nx::mbplus::AdapterKind::Hilscher, tio);
+  const auto path = nx::modbus_plus::ParseRoutingPath(nx::mbplus::TextOf(deviceId),
+                                                      g_layer.Kind() == nx::mbplus::AdapterKind::Hilscher, tio);
   if (!path) return 0;
   deviceId = CString(nx::modbus_plus::FormatRoutingPath(*path).c_str());
   return 1;
@@ -101,14 +101,14 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CS
 // form through it.
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   return nx::mbplus::CheckAddressText(ContextOf(device), address, dataType, access, nx::modbus_plus::MbpAnalyzeAddress,
-                                  nx::modbus_plus::NormalForm);
+                                      nx::modbus_plus::NormalForm);
 }
 
 void drv_Start() {
   const std::u16string module = nx::resources::ModuleFileName(FwGetResourceHandle());
   const auto options = nx::mbplus::LayerOptions::FromStored(FwReadRegistryDword(u"Moore", 0),
-                                                        FwReadRegistryDword(u"PacketDelay", static_cast<DWORD>(-1)),
-                                                        FwReadRegistryDword(u"RetryWrites", 0));
+                                                            FwReadRegistryDword(u"PacketDelay", static_cast<DWORD>(-1)),
+                                                            FwReadRegistryDword(u"RetryWrites", 0));
   g_requests.Reset();
   g_layer.SetRequestHandler(&g_requests);
   g_layer.Start(nx::paths::Folder(module), options);
@@ -138,13 +138,14 @@ int drv_ParseTagAddress(CScanTag* record) {
   if (nx::modbus_plus::IsUnsolicitedPathId(context.deviceId)) g_layer.StopImageWrites();
   nx::modbus_plus::MbpAddress address;
   if (!nx::mbplus::AnalyzeTagAddress(*record, [&](const WCHAR* text, int& dataType, int& access) {
-        return nx::modbus_plus::MbpAnalyzeAddress(context, text, dataType, access, address) == nx::modbus_plus::check::kValid;
+        return nx::modbus_plus::MbpAnalyzeAddress(context, text, dataType, access, address) ==
+               nx::modbus_plus::check::kValid;
       })) {
     return 0;
   }
   const int driverNumber = device != nullptr ? device->GetDriverNum() : 0;
   nx::modbus_plus::ApplyToRecord(nx::modbus_plus::LayOutTag(address, record->dataType, context.settings, driverNumber),
-                             *record);
+                                 *record);
   auto& fields = TagFields<nx::modbus_plus::MbpTagFields>(*record);
   if (nx::modbus_plus::IsUnsolicitedPathId(context.deviceId)) {
     fields.unsolicited = 1;
@@ -157,6 +158,7 @@ int drv_ParseTagAddress(CScanTag* record) {
 
 void drv_DecodeTagValue(int slot, CScanTag* record) {
   nx::mbplus::DecodeTagValue(slot, record, [record](std::span<const BYTE> data, CVariantValue& value) {
-    return nx::modbus_plus::DecodeTagData(TagFields<nx::modbus_plus::MbpTagFields>(*record), record->dataType, data, value);
+    return nx::modbus_plus::DecodeTagData(TagFields<nx::modbus_plus::MbpTagFields>(*record), record->dataType, data,
+                                          value);
   });
 }

@@ -21,6 +21,8 @@
 namespace nx::modbus_plus {
 namespace {
 
+using nx::kit::ElementType;
+using nx::kit::WordOrder;
 using nx::mbplus::AddressOf;
 using nx::mbplus::ArrayElements;
 using nx::mbplus::CMbpChannel;
@@ -31,8 +33,6 @@ using nx::mbplus::IsString;
 using nx::mbplus::MbpTransaction;
 using nx::mbplus::ReplyStep;
 using nx::mbplus::address::SwapBytes;
-using nx::kit::ElementType;
-using nx::kit::WordOrder;
 
 // Write-only tags' reads one Dispatch answers before it returns.
 constexpr int kWriteOnlyReadsBeforeReturn = 50;
@@ -328,7 +328,7 @@ nx::mbplus::ImagePlace ImagePlaceOf(CScanTag& record) {
 // A data slave tag's value from the adapter's images, as far as they go.
 bool ReadSlaveTag(CScanTag& record, nx::mbplus::MbpAdapterImage& image) {
   return nx::mbplus::ReadSlaveImage(image, ImagePlaceOf(record), false,
-                                [&](std::span<const std::uint8_t> wire) { return DecodeInto(record, wire); });
+                                    [&](std::span<const std::uint8_t> wire) { return DecodeInto(record, wire); });
 }
 
 // A data slave tag's write value into the adapter's images (inputs and input registers too).
@@ -435,9 +435,9 @@ int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& 
   }
   if (f.addressType == area::kGlobalData) {
     const nx::mbplus::GlobalDataTag tag{.word = f.startAddress,
-                                    .order = GlobalDataOrder(f),
-                                    .statusBits = &f.statusBits,
-                                    .writeOnly = (f.options & option::kWriteOnly) != 0};
+                                        .order = GlobalDataOrder(f),
+                                        .statusBits = &f.statusBits,
+                                        .writeOnly = (f.options & option::kWriteOnly) != 0};
     return m_globalData.Serve(channel, record, tag);
   }
   if (write) {
@@ -557,7 +557,7 @@ ReplyStep CMbpRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {
         return ReplyStep::Done;
       }
       nx::mbplus::CompleteGoodRead(record, f.statusBits, verdict.data,
-                               [&](std::span<const std::uint8_t> data) { return DecodeInto(record, data); });
+                                   [&](std::span<const std::uint8_t> data) { return DecodeInto(record, data); });
       return ReplyStep::Done;
     }
     if (function != tx.request[1]) {

@@ -83,7 +83,9 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
   return NewCustomProp<CModbusDeviceProp>(device, source);
 }
 
-int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return nx::modbus_rtu::pages::AssignDevicePage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) {
+  return nx::modbus_rtu::pages::AssignDevicePage(pageEntry);
+}
 
 void drv_Start() {
   nx::modbus_rtu::SetIgnoreAddressErrors(std::min<DWORD>(FwReadRegistryDword(u"IgnoreADRErr", 0), 1) != 0);

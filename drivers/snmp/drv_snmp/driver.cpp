@@ -105,14 +105,15 @@ NX_DRIVER_EXPORT int fn_OnDeviceIDWizard(CWnd* parent, CChannel* channel, CDevic
 }
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  return nx::snmp::IsDeviceIdValid(std::u16string_view(deviceId, static_cast<std::size_t>(deviceId.GetLength()))) ? 1 : 0;
+  return nx::snmp::IsDeviceIdValid(std::u16string_view(deviceId, static_cast<std::size_t>(deviceId.GetLength()))) ? 1
+                                                                                                                  : 0;
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   nx::snmp::CSnmpParsedAddress record;
-  const int code = nx::snmp::ParseSnmpAddress(nx::snmp::AddressDeviceOf(device),
-                                          std::u16string_view(address, static_cast<std::size_t>(address.GetLength())),
-                                          dataType, access, record);
+  const int code = nx::snmp::ParseSnmpAddress(
+      nx::snmp::AddressDeviceOf(device), std::u16string_view(address, static_cast<std::size_t>(address.GetLength())),
+      dataType, access, record);
   if (code == kAddressValid) address = nx::snmp::CanonicalText(record).c_str();
   return code;
 }

@@ -17,7 +17,9 @@ const WCHAR* TextOrEmpty(const WCHAR* text) { return text != nullptr ? text : u"
 
 }  // namespace
 
-void CDriverPortLog::PortMissing(LONG port) { FwLogMessage(nx::framework_strings::kPortMissing, ShortName(port).c_str()); }
+void CDriverPortLog::PortMissing(LONG port) {
+  FwLogMessage(nx::framework_strings::kPortMissing, ShortName(port).c_str());
+}
 
 void CDriverPortLog::PortInUse(LONG port) { FwLogMessage(nx::framework_strings::kPortInUse, ShortName(port).c_str()); }
 
@@ -37,9 +39,13 @@ void CDriverPortLog::IoThreadFailed() { FwLogMessage(nx::framework_strings::kIoT
 
 void CDriverPortLog::WinsockMissing() { FwLogMessage(nx::framework_strings::kWinsockMissing); }
 
-void CDriverPortLog::WinsockStartupFailed(int error) { FwLogMessage(nx::framework_strings::kWinsockStartupFailed, error); }
+void CDriverPortLog::WinsockStartupFailed(int error) {
+  FwLogMessage(nx::framework_strings::kWinsockStartupFailed, error);
+}
 
-void CDriverPortLog::WinsockCleanupFailed(int error) { FwLogMessage(nx::framework_strings::kWinsockCleanupFailed, error); }
+void CDriverPortLog::WinsockCleanupFailed(int error) {
+  FwLogMessage(nx::framework_strings::kWinsockCleanupFailed, error);
+}
 
 void CDriverPortLog::AdapterBindFailed(const WCHAR* adapter) {
   FwLogMessage(nx::framework_strings::kAdapterBindFailed, TextOrEmpty(adapter));

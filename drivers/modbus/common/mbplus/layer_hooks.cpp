@@ -26,7 +26,9 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
   return nx::mbplus::TheDriverParts().newDeviceSettings(device, source);
 }
 
-void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { nx::mbplus::TheDriverParts().assignChannelPage(pageEntry); }
+void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) {
+  nx::mbplus::TheDriverParts().assignChannelPage(pageEntry);
+}
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) {
   return nx::mbplus::TheDriverParts().assignDevicePage(pageEntry);
 }
@@ -47,4 +49,6 @@ void drv_DeleteChannel(int slot) { nx::mbplus::DriverLayer().DeleteChannel(slot)
 void drv_Tick(int slot, DWORD elapsedMs) { nx::mbplus::DriverLayer().Tick(slot, elapsedMs); }
 void drv_ReceiveByte(int, BYTE, DWORD) {}
 
-void drv_ReleaseTag(CScanTag* record) { nx::mbplus::ReleaseTag(nx::mbplus::DriverLayer(), record, nx::mbplus::area::kGlobalData); }
+void drv_ReleaseTag(CScanTag* record) {
+  nx::mbplus::ReleaseTag(nx::mbplus::DriverLayer(), record, nx::mbplus::area::kGlobalData);
+}

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int dataType = static_cast<int>(choice >> 2) - 1;
   int access = static_cast<int>(settingsChoice >> 6) % 3 - 1;
   nx::memobus_plus::MemobusAddress record;
-  if (nx::memobus_plus::MemobusAnalyzeAddress(context, text, dataType, access, record) != nx::memobus_plus::check::kValid) {
+  if (nx::memobus_plus::MemobusAnalyzeAddress(context, text, dataType, access, record) !=
+      nx::memobus_plus::check::kValid) {
     return 0;
   }
   nx::memobus_plus::LayOutTag(record, dataType, 2047);
@@ -33,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int again = dataType;
   int againAccess = access;
   nx::memobus_plus::MemobusAddress reread;
-  if (nx::memobus_plus::MemobusAnalyzeAddress(context, normal, again, againAccess, reread) != nx::memobus_plus::check::kValid ||
+  if (nx::memobus_plus::MemobusAnalyzeAddress(context, normal, again, againAccess, reread) !=
+          nx::memobus_plus::check::kValid ||
       reread.offset != record.offset || reread.area != record.area || again != dataType ||
       reread.bitMask != record.bitMask || reread.writeFunction != record.writeFunction) {
     __builtin_trap();

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int dataType = static_cast<int>(choice >> 3) - 1;
   int access = static_cast<int>(settingsChoice >> 6) % 3 - 1;
   nx::modbus_plus::MbpAddress record;
-  if (nx::modbus_plus::MbpAnalyzeAddress(context, text, dataType, access, record) != nx::modbus_plus::check::kValid) return 0;
+  if (nx::modbus_plus::MbpAnalyzeAddress(context, text, dataType, access, record) != nx::modbus_plus::check::kValid)
+    return 0;
   nx::modbus_plus::LayOutTag(record, dataType, context.settings, 8191);
   const std::u16string normal = nx::modbus_plus::NormalForm(record, dataType);
   context.autoOutput = false;
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   nx::modbus_plus::MbpAddress reread;
   // A string without a length reads back as a plain register.
   if (record.stringOrder != 0 && record.bit == -1) return 0;
-  if (nx::modbus_plus::MbpAnalyzeAddress(context, normal, again, againAccess, reread) != nx::modbus_plus::check::kValid ||
+  if (nx::modbus_plus::MbpAnalyzeAddress(context, normal, again, againAccess, reread) !=
+          nx::modbus_plus::check::kValid ||
       reread.offset != record.offset || reread.area != record.area || again != dataType) {
     __builtin_trap();
   }
