@@ -299,10 +299,6 @@ void CMbpNetChannel::OnAttemptsSpent() {
   m_cycle.Finish();
 }
 
-}  // namespace nx::mbplus
-
-namespace nx::mbplus {
-
 CMbpThreadChannel::AttemptEnd CMbpHilChannel::Attempt() {
   for (;;) {
     if (!m_sent && !Put()) return AttemptEnd::Abandoned();
