@@ -52,6 +52,28 @@ function(nx_add_test name)
   endif()
 endfunction()
 
+# nx_set_test_case_properties(<program> <case> <property> <value> ...)
+# CTest properties of one discovered case of a program made by nx_add_test, set after the
+# discovery (which names the cases) in a file CTest reads then; a case the build leaves out
+# is passed over.
+function(nx_set_test_case_properties program testCase)
+  if(NOT TARGET ${program})
+    return()
+  endif()
+  set(properties "")
+  foreach(item IN LISTS ARGN)
+    string(APPEND properties " \"${item}\"")
+  endforeach()
+  string(MAKE_C_IDENTIFIER "${testCase}" scriptName)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${program}_${scriptName}.cmake)
+  file(WRITE ${script}
+    "list(FIND ${program}_TESTS \"${testCase}\" found)\n"
+    "if(found GREATER -1)\n"
+    "  set_tests_properties(\"${testCase}\" PROPERTIES${properties})\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
 # nx_add_concurrency_tests_target(): the target nx_concurrency_tests, which builds every test
 # program labelled "concurrency" (after every nx_add_test).
 function(nx_add_concurrency_tests_target)
