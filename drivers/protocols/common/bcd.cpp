@@ -19,6 +19,12 @@ std::optional<std::uint64_t> FromBcd(std::uint64_t bcd, unsigned digits) {
   return value;
 }
 
+std::uint64_t WeighBcdDigits(std::uint64_t bcd, unsigned digits) {
+  std::uint64_t value = 0;
+  for (unsigned i = digits < kMaxDigits ? digits : kMaxDigits; i-- > 0;) value = value * 10 + ((bcd >> (4 * i)) & 0xF);
+  return value;
+}
+
 std::optional<std::uint64_t> ToBcd(std::uint64_t value, unsigned digits) {
   if (digits == 0 || digits > kMaxDigits) return std::nullopt;
   std::uint64_t bcd = 0;

@@ -43,6 +43,19 @@ struct PcccAddress {
   bool IsIoFile() const { return fileLetter1 == u'O' || fileLetter1 == u'I'; }
 };
 
+// The codes of the framework's address check.
+enum class AddressCode : int {
+  Valid = 0,
+  Syntax = 1,
+  DataType = 2,
+  ReadOnly = 3,
+  Model = 4,
+  Range = 5,
+  NotSupported = 6,
+  ArraySize = 7,
+  NoArrays = 8,
+};
+
 // The syntax rules in which the drivers' address languages differ.
 struct PcccSyntax {
   int maxFileLetters = 3;              // 2: no third letter

@@ -14,19 +14,6 @@
 
 namespace nx::pccc {
 
-// The codes of the framework's address check.
-enum class AddressCode : int {
-  Valid = 0,
-  Syntax = 1,
-  DataType = 2,
-  ReadOnly = 3,
-  Model = 4,
-  Range = 5,
-  NotSupported = 6,
-  ArraySize = 7,
-  NoArrays = 8,
-};
-
 // Which data types a file takes.
 enum class FileKind : std::uint8_t {
   Io,          // O, I: Boolean, Short, Word, BCD; SLC slot addresses on slot models

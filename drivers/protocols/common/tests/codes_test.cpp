@@ -108,6 +108,9 @@ TEST(Bcd, ConvertsWithinItsDigitsAndRefusesTheRest) {
   EXPECT_FALSE(ToBcd(10000, 4));
   EXPECT_FALSE(ToBcd(1, 0));
   EXPECT_FALSE(FromBcd(1, 17));
+  // A controller's own conversion weighs nibbles above 9 too.
+  EXPECT_EQ(WeighBcdDigits(0x00FF, 4), 165u);
+  EXPECT_EQ(WeighBcdDigits(0x12345678, 8), 12345678u);
 }
 
 TEST(Bits, PackedBitsAndBitsOfWords) {

@@ -1,4 +1,4 @@
-// The address syntax machine and the table check on any text. The first bytes choose the
+// The address syntax machine, the table check and the data-table rules on any text. The first bytes choose the
 // syntax rules, the model, the data type, the writable flag and the request size; the rest is
 // the text, read as 16-bit characters.
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "drivers/protocols/pccc/address.h"
+#include "drivers/protocols/pccc/address_rules.h"
 #include "drivers/protocols/pccc/file_table.h"
 
 using namespace nx::pccc;
@@ -57,9 +58,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   device.table = kTable;
   device.slots = slots;
   device.requestSize = requestSizes[data[4] % 8];
+  const int asked = dataType;
+  const int askedAccess = writable;
   PcccTableAddress out;
   if (ValidateTableAddress(text, device, dataType, writable, out) == AddressCode::Valid) {
     if (out.blockSize <= 0 || out.address.blockOffset >= out.blockSize) std::abort();
+  }
+
+  // The largest read block is 32 elements of 6 bytes; the longest value 236 characters.
+  const PcccRulesDevice rulesDevice{model, (data[4] & 8) != 0 ? RequestSize::Large : RequestSize::Small, slots};
+  int rulesType = asked;
+  int rulesAccess = askedAccess;
+  PcccAddress checked;
+  if (ValidatePcccAddress(text, rulesDevice, rulesType, rulesAccess, checked) == AddressCode::Valid) {
+    if (checked.readSize == 0 || checked.readSize > 236 || checked.blockOffset >= 192 || checked.bitMask == 0 ||
+        rulesAccess < 0 || rulesType < 0) {
+      std::abort();
+    }
   }
   return 0;
 }

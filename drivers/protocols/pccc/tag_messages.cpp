@@ -1,0 +1,412 @@
+#include "drivers/protocols/pccc/tag_messages.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "common/values/datatype.h"
+#include "drivers/protocols/common/bcd.h"
+#include "platform/bytes/byte_reader.h"
+
+namespace nx::pccc {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+namespace code {
+constexpr std::uint8_t kTimer = 0x86;
+constexpr std::uint8_t kCounter = 0x87;
+constexpr std::uint8_t kControl = 0x88;
+constexpr std::uint8_t kInteger = 0x89;
+constexpr std::uint8_t kFloat = 0x8A;
+constexpr std::uint8_t kString = 0x8D;
+constexpr std::uint8_t kAscii = 0x8E;
+constexpr std::uint8_t kLong = 0x91;
+constexpr std::uint8_t kSlcMessage = 0x92;
+constexpr std::uint8_t kSlcPid = 0x93;
+constexpr std::uint8_t kBlockTransfer = 0xD1;
+constexpr std::uint8_t kPlc5Pid = 0xD2;
+constexpr std::uint8_t kPlc5Message = 0xD3;
+constexpr std::uint8_t kHighSpeedCounter = 0xE0;
+constexpr std::uint8_t kRealTimeClock = 0xE4;
+constexpr std::uint8_t kCommsStatus = 0x48;
+constexpr std::uint8_t kIoStatus = 0x6A;
+}  // namespace code
+
+constexpr std::uint8_t kFunctionFileItem = 0x56;
+
+// The byte the frames carry; some drivers keep flags above it.
+std::uint8_t FileCode(const PcccAddress& a) { return static_cast<std::uint8_t>(a.fileTypeCode & 0xFF); }
+
+bool IsTimerCounterControl(std::uint8_t c) { return c == code::kTimer || c == code::kCounter || c == code::kControl; }
+
+bool IsOneOf(int type, std::initializer_list<int> types) {
+  return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+bool IsArrayType(int type) { return type >= kArrayDataTypeOffset; }
+
+// Bytes an element of a read block takes.
+unsigned BlockElementBytes(std::uint8_t c) {
+  if (IsTimerCounterControl(c)) return 6;
+  if (c == code::kFloat || c == code::kLong) return 4;
+  return 2;
+}
+
+std::size_t ScalarBytes(int scalar) {
+  switch (scalar) {
+    case DATATYPE_CHAR:
+    case DATATYPE_BYTE:
+      return 1;
+    case DATATYPE_SHORT:
+    case DATATYPE_WORD:
+    case DATATYPE_BCD:
+      return 2;
+    case DATATYPE_LONG:
+    case DATATYPE_DWORD:
+    case DATATYPE_LBCD:
+    case DATATYPE_FLOAT:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+void PutU16(Bytes& out, std::uint32_t value) {
+  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+  out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+
+void PutU32(Bytes& out, std::uint32_t value) {
+  PutU16(out, value & 0xFFFF);
+  PutU16(out, value >> 16);
+}
+
+std::uint32_t Bcd(std::int64_t value, unsigned digits) {
+  return static_cast<std::uint32_t>(protocols::ToBcd(static_cast<std::uint64_t>(value), digits).value_or(0));
+}
+
+// A float file's halves are as sent; an N file's come high word first; the PLC-5 follows its setting.
+bool SwapFloatHalves(const PcccAddress& a, const PcccDialect& d) {
+  return d.plc5 ? d.swapPlc5Floats : FileCode(a) == code::kInteger;
+}
+
+// An A-file string: at most the tag's length, a 0 after a shorter text, whole words, the two
+// characters of every word exchanged.
+Bytes AsciiStringData(const PcccAddress& a, const std::string& text) {
+  const std::size_t length = a.readSize;
+  Bytes out(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(text.size(), length)));
+  if (out.size() < length) out.push_back(0);
+  if (out.size() % 2 != 0) out.push_back(0);
+  SwapBytesInWords(out);
+  return out;
+}
+
+// The elements of an array write; empty when their count is not the tag's.
+Bytes ArrayData(const PcccAddress& a, int scalar, const PcccValue& v, const PcccDialect& d) {
+  const std::size_t size = ScalarBytes(scalar);
+  if (size == 0 || v.elements.size() != size * static_cast<std::size_t>(a.elementCount)) return {};
+  Bytes out = v.elements;
+  switch (scalar) {
+    case DATATYPE_CHAR:
+    case DATATYPE_BYTE:
+      if (out.size() % 2 != 0) out.push_back(0);
+      SwapBytesInWords(out);
+      break;
+    case DATATYPE_FLOAT:
+      if (d.plc5 && d.swapPlc5Floats) {
+        for (std::size_t i = 0; i < out.size(); i += 4) {
+          std::swap(out[i], out[i + 2]);
+          std::swap(out[i + 1], out[i + 3]);
+        }
+      }
+      break;
+    case DATATYPE_BCD:
+    case DATATYPE_LBCD:
+      for (std::size_t i = 0; i < out.size(); i += size) {
+        std::uint32_t n = 0;
+        for (std::size_t b = 0; b < size; ++b) n |= static_cast<std::uint32_t>(out[i + b]) << (8 * b);
+        n = Bcd(n, static_cast<unsigned>(2 * size));
+        for (std::size_t b = 0; b < size; ++b) out[i + b] = static_cast<std::uint8_t>(n >> (8 * b));
+      }
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
+// The data of a typed or word range write by data type; empty for a type that writes nothing.
+Bytes WriteData(const PcccAddress& a, int type, const PcccValue& v, const PcccDialect& d) {
+  Bytes out;
+  switch (type) {
+    case DATATYPE_BOOLEAN:
+      PutU16(out, v.integer != 0 ? a.bitMask : 0);
+      return out;
+    case DATATYPE_CHAR:
+    case DATATYPE_BYTE: {
+      const auto byte = static_cast<std::uint8_t>(v.integer);
+      return {byte, byte};
+    }
+    case DATATYPE_SHORT:
+    case DATATYPE_WORD:
+      PutU16(out, static_cast<std::uint32_t>(v.integer));
+      return out;
+    case DATATYPE_LONG:
+    case DATATYPE_DWORD:
+      PutU32(out, static_cast<std::uint32_t>(v.integer));
+      return out;
+    case DATATYPE_FLOAT: {
+      const auto bytes = EncodeFloat(v.real, SwapFloatHalves(a, d));
+      return Bytes(bytes.begin(), bytes.end());
+    }
+    case DATATYPE_BCD:
+      PutU16(out, Bcd(v.integer, 4));
+      return out;
+    case DATATYPE_LBCD:
+      PutU32(out, Bcd(v.integer, 8));
+      return out;
+    case DATATYPE_STRING:
+      return FileCode(a) == code::kAscii ? AsciiStringData(a, v.text) : EncodeStString(v.text);
+    default:
+      return IsArrayType(type) ? ArrayData(a, type - kArrayDataTypeOffset, v, d) : Bytes{};
+  }
+}
+
+std::vector<std::uint8_t> SlcWrite(const MessageHeader& header, const PcccAddress& a, int type, const PcccValue& v,
+                                   const PcccDialect& d) {
+  const Bytes data = WriteData(a, type, v, d);
+  if (data.empty()) return {};
+  const std::uint8_t c = FileCode(a);
+  MaskedWrite w;
+  w.fileType = c;
+  w.element = a.frameElement;
+  w.mask = a.bitMask;
+  w.data = data;
+  if (a.isFunctionFile != 0) {
+    w.functionFile = true;
+    w.fileNumber = a.functionFileInstance;
+    if (c == code::kHighSpeedCounter || c == code::kRealTimeClock)
+      w.subElement = static_cast<std::uint8_t>(a.subElementOffset / 2);
+  } else {
+    w.fileNumber = a.frameFileNumber;
+    if (IsTimerCounterControl(c) || c == code::kSlcMessage || c == code::kSlcPid) {
+      w.subElement = static_cast<std::uint8_t>(a.subElementOffset / 2);
+    }
+  }
+  return BuildTypedMaskedWrite(header, w);
+}
+
+std::vector<std::uint8_t> Plc5Write(const MessageHeader& header, const PcccAddress& a, int type, const PcccValue& v,
+                                    const PcccDialect& d) {
+  const std::uint8_t c = FileCode(a);
+  const bool structure = IsTimerCounterControl(c) || c == code::kBlockTransfer || c == code::kPlc5Message;
+  const std::uint8_t level = structure || c == code::kPlc5Pid ? kLevelFileElementSub : kLevelFileElement;
+  const auto sub = static_cast<std::uint8_t>(a.subElementOffset / 2);
+  const bool character = c == code::kAscii && IsOneOf(type, {DATATYPE_CHAR, DATATYPE_BYTE});
+  const bool memberWord = structure && IsOneOf(type, {DATATYPE_SHORT, DATATYPE_WORD, DATATYPE_BCD});
+  if (type == DATATYPE_BOOLEAN || character || memberWord) {
+    ReadModifyWrite w{level, a.frameFileNumber, a.frameElement, sub, 0, 0};
+    const auto byte = static_cast<std::uint16_t>(v.integer & 0xFF);
+    if (type == DATATYPE_BOOLEAN) {
+      w.andMask = static_cast<std::uint16_t>(~a.bitMask);
+      w.orMask = v.integer != 0 ? a.bitMask : 0;
+    } else if (character) {
+      w.andMask = a.bitMask;
+      w.orMask = a.bitMask == 0x00FF ? static_cast<std::uint16_t>(byte << 8) : byte;
+    } else {
+      w.orMask = static_cast<std::uint16_t>(type == DATATYPE_BCD ? Bcd(v.integer, 4) : v.integer);
+    }
+    return BuildReadModifyWrite(header, w);
+  }
+  const Bytes data = WriteData(a, type, v, d);
+  if (data.empty() || data.size() / 2 > 0xFF) return {};
+  WordRangeWrite w;
+  w.totalTransaction = static_cast<std::uint8_t>(data.size() / 2);
+  w.levelMask = level;
+  w.fileNumber = a.frameFileNumber;
+  w.element = a.frameElement;
+  w.subElement = sub;
+  w.data = data;
+  return BuildWordRangeWrite(header, w);
+}
+
+// The bytes of an array read whose elements need converting.
+std::optional<Bytes> ArrayElements(const PcccAddress& a, int scalar, std::span<const std::uint8_t> data,
+                                   const PcccDialect& d) {
+  const std::size_t size = ScalarBytes(scalar);
+  const std::size_t bytes = size * static_cast<std::size_t>(a.elementCount);
+  if (size == 0) return std::nullopt;
+  if (scalar == DATATYPE_CHAR || scalar == DATATYPE_BYTE) {
+    // The read began at the word of the first character.
+    Bytes words(data.begin(), data.end());
+    SwapBytesInWords(words);
+    if (words.size() < a.subElementOffset + bytes) return std::nullopt;
+    return Bytes(words.begin() + a.subElementOffset,
+                 words.begin() + static_cast<std::ptrdiff_t>(a.subElementOffset + bytes));
+  }
+  if (data.size() < bytes) return std::nullopt;
+  Bytes out(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(bytes));
+  for (std::size_t i = 0; i < bytes; i += size) {
+    const std::span<std::uint8_t> element(out.data() + i, size);
+    if (scalar == DATATYPE_FLOAT) {
+      const float value = DecodeFloat(std::span<const std::uint8_t, 4>(element.data(), 4), d.plc5 && d.swapPlc5Floats);
+      const auto straight = EncodeFloat(value, false);
+      std::copy(straight.begin(), straight.end(), element.begin());
+    } else if (scalar == DATATYPE_BCD || scalar == DATATYPE_LBCD) {
+      std::uint32_t n = 0;
+      for (std::size_t b = 0; b < size; ++b) n |= static_cast<std::uint32_t>(element[b]) << (8 * b);
+      n = static_cast<std::uint32_t>(protocols::WeighBcdDigits(n, static_cast<unsigned>(2 * size)));
+      for (std::size_t b = 0; b < size; ++b) element[b] = static_cast<std::uint8_t>(n >> (8 * b));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+ReadSpan OwnReadSpan(const PcccAddress& a) {
+  std::size_t count = a.readSize;
+  if (FileCode(a) == code::kAscii) {
+    count += (a.subElementOffset % 2) + a.oddLength;
+    count += count % 2;
+  }
+  return {a.frameElement, count};
+}
+
+ReadSpan BlockReadSpan(const PcccAddress& a, std::size_t offset, std::size_t bytes) {
+  return {static_cast<unsigned>(a.blockStart + offset / BlockElementBytes(FileCode(a))), bytes};
+}
+
+std::vector<FunctionFileItem> FunctionFileItems(const PcccAddress& a, const ReadSpan& span) {
+  const std::uint8_t c = FileCode(a);
+  const auto instance = static_cast<std::uint8_t>(a.functionFileInstance);
+  std::vector<FunctionFileItem> items;
+  if (c == code::kCommsStatus || c == code::kIoStatus) {
+    for (std::size_t i = 0; i < span.byteCount / 2; ++i) {
+      items.push_back({instance, c, static_cast<std::uint8_t>(span.element + i), 0});
+    }
+    return items;
+  }
+  const std::size_t elementBytes = c == code::kHighSpeedCounter ? 36 : 16;
+  if (span.byteCount == elementBytes) {
+    // One element: every word of it.
+    for (std::size_t sub = 0; sub < elementBytes / 2; ++sub) {
+      items.push_back({instance, c, static_cast<std::uint8_t>(span.element), static_cast<std::uint8_t>(sub)});
+    }
+    return items;
+  }
+  for (std::size_t i = 0; i < span.byteCount / elementBytes; ++i) {
+    items.push_back({instance, c, static_cast<std::uint8_t>(span.element + i), 0});
+  }
+  return items;
+}
+
+std::vector<std::uint8_t> BuildAddressRead(const MessageHeader& header, const PcccAddress& a, const ReadSpan& span,
+                                           const PcccDialect& d) {
+  if (span.byteCount == 0 || span.byteCount > 0xFF) return {};
+  const auto count = static_cast<std::uint8_t>(span.byteCount);
+  if (a.isFunctionFile != 0) return BuildFunctionFileRead(header, FunctionFileItems(a, span));
+  if (d.plc5) return BuildWordRangeRead(header, a.frameFileNumber, span.element, count);
+  return BuildTypedRead(header, a.frameFileNumber, FileCode(a), span.element, count);
+}
+
+std::vector<std::uint8_t> BuildAddressWrite(const MessageHeader& header, const PcccAddress& a, int dataType,
+                                            const PcccValue& value, const PcccDialect& d) {
+  return d.plc5 ? Plc5Write(header, a, dataType, value, d) : SlcWrite(header, a, dataType, value, d);
+}
+
+std::vector<std::uint8_t> BuildRtcWrite(const MessageHeader& header, const PcccAddress& a,
+                                        std::span<const std::uint8_t> pending, std::span<const std::uint8_t> marks,
+                                        std::span<const std::uint8_t> lastRead) {
+  if (pending.size() < kRtcBlockBytes || marks.size() < kRtcBlockBytes || lastRead.size() < kRtcBlockBytes) return {};
+  std::array<std::uint8_t, kRtcBlockBytes> data{};
+  for (std::size_t i = 0; i < kRtcBlockBytes; ++i) data[i] = marks[i] == 0xFF ? pending[i] : lastRead[i];
+  return BuildRtcBlockWrite(header, static_cast<std::uint8_t>(a.functionFileInstance), data);
+}
+
+std::optional<PcccValue> DecodeTagValue(const PcccAddress& a, int dataType, std::span<const std::uint8_t> atPlace,
+                                        const PcccDialect& d) {
+  bytes::ByteReader r(atPlace);
+  if (!r.skip(a.subElementOffset)) return std::nullopt;
+  PcccValue v;
+  switch (dataType) {
+    case DATATYPE_BOOLEAN: {
+      std::uint16_t word = 0;
+      if (!r.u16le(word)) return std::nullopt;
+      v.integer = (word & a.bitMask) != 0 ? 1 : 0;
+      return v;
+    }
+    case DATATYPE_CHAR: {
+      std::int8_t c = 0;
+      if (!r.i8(c)) return std::nullopt;
+      v.integer = c;
+      return v;
+    }
+    case DATATYPE_BYTE: {
+      std::uint8_t b = 0;
+      if (!r.u8(b)) return std::nullopt;
+      v.integer = b;
+      return v;
+    }
+    case DATATYPE_SHORT: {
+      std::int16_t s = 0;
+      if (!r.i16le(s)) return std::nullopt;
+      v.integer = s;
+      return v;
+    }
+    case DATATYPE_WORD:
+    case DATATYPE_BCD: {
+      std::uint16_t w = 0;
+      if (!r.u16le(w)) return std::nullopt;
+      v.integer = dataType == DATATYPE_BCD ? static_cast<std::int64_t>(protocols::WeighBcdDigits(w, 4)) : w;
+      return v;
+    }
+    case DATATYPE_LONG: {
+      std::int32_t l = 0;
+      if (!r.i32le(l)) return std::nullopt;
+      v.integer = l;
+      return v;
+    }
+    case DATATYPE_DWORD:
+    case DATATYPE_LBCD: {
+      std::uint32_t dw = 0;
+      if (!r.u32le(dw)) return std::nullopt;
+      v.integer = dataType == DATATYPE_LBCD ? static_cast<std::int64_t>(protocols::WeighBcdDigits(dw, 8)) : dw;
+      return v;
+    }
+    case DATATYPE_FLOAT: {
+      std::array<std::uint8_t, 4> bytes{};
+      if (!r.bytes(4, bytes.data())) return std::nullopt;
+      v.real = DecodeFloat(bytes, SwapFloatHalves(a, d));
+      return v;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<PcccValue> DecodeOwnRead(const PcccAddress& a, int dataType, std::span<const std::uint8_t> data,
+                                       const PcccDialect& d) {
+  PcccValue v;
+  if (dataType == DATATYPE_STRING) {
+    if (FileCode(a) == code::kString) {
+      std::optional<std::string> text = DecodeStString(data);
+      if (!text) return std::nullopt;
+      v.text = std::move(*text);
+      return v;
+    }
+    if (data.size() < a.readSize) return std::nullopt;
+    Bytes chars(data.begin(), data.end());
+    SwapBytesInWords(chars);
+    chars.resize(a.readSize);
+    v.text.assign(chars.begin(), std::find(chars.begin(), chars.end(), std::uint8_t{0}));
+    return v;
+  }
+  if (!IsArrayType(dataType)) return std::nullopt;
+  std::optional<Bytes> elements = ArrayElements(a, dataType - kArrayDataTypeOffset, data, d);
+  if (!elements) return std::nullopt;
+  v.elements = std::move(*elements);
+  return v;
+}
+
+}  // namespace nx::pccc
