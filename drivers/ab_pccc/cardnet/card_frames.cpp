@@ -30,152 +30,56 @@ unsigned StartElement(const CScanTag& tag) {
 }
 
 unsigned ByteCount(const CScanTag& tag) {
-  const TagFields& f = CardFields(tag);
-  auto count = static_cast<unsigned>(tag.dataSize);
-  if (f.fileTypeCode == kAFile && OwnRead(tag)) {
-    if (f.subElementOffset % 2 != 0) ++count;
-    if (count % 2 != 0) ++count;
-  }
-  return count;
+  if (OwnRead(tag)) return static_cast<unsigned>(pccc::OwnReadSpan(CardAddress(tag)).byteCount);
+  return static_cast<unsigned>(tag.dataSize);
 }
 
-void PutU16(Bytes& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-  out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-}
-void PutU32(Bytes& out, std::uint32_t value) {
-  PutU16(out, value & 0xFFFF);
-  PutU16(out, value >> 16);
-}
-
-// The bytes of a String tag's write: ST with its length word, A the bytes alone.
-Bytes EncodeString(const CScanTag& tag) {
-  CString text;
-  CVariantValue value = tag.writeValue;
-  CVariantValue::ValueToText(*reinterpret_cast<const VARIANT*>(&value), text);
-  std::string chars;
-  for (int i = 0; i < text.GetLength(); ++i) {
-    const WCHAR c = static_cast<const WCHAR*>(text)[i];
-    chars.push_back(c < 0x100 ? static_cast<char>(c) : '?');
-  }
-  const TagFields& f = CardFields(tag);
-  if (f.fileTypeCode != kAFile) return pccc::EncodeStString(chars);
-  const auto limit = static_cast<std::size_t>(tag.dataSize);
-  Bytes out(chars.begin(), chars.begin() + static_cast<std::ptrdiff_t>(std::min(chars.size(), limit)));
-  if (out.size() < limit) out.push_back(0);
-  if (out.size() % 2 != 0) out.push_back(0);
-  pccc::SwapBytesInWords(out);
-  return out;
-}
-
-void SwapFloatHalves(std::span<std::uint8_t> bytes) {
-  for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
-    std::swap(bytes[i], bytes[i + 2]);
-    std::swap(bytes[i + 1], bytes[i + 3]);
-  }
-}
-
-// The data of a write (0x00 or 0xAB) by the tag's data type.
-Bytes WriteData(const CScanTag& tag, bool typedWrite) {
-  const TagFields& f = CardFields(tag);
+// The written value in the form the PCCC library writes it.
+pccc::PcccValue WrittenValue(const CScanTag& tag) {
   const CVariantValue& v = tag.writeValue;
-  const bool plc5Float = !typedWrite;
-  Bytes out;
+  pccc::PcccValue out;
   switch (tag.dataType) {
     case DATATYPE_BOOLEAN:
-      PutU16(out, v.GetBool() ? f.bitMask : 0);
-      return out;
+      out.integer = v.GetBool() ? 1 : 0;
+      break;
     case DATATYPE_CHAR:
-    case DATATYPE_BYTE: {
-      const auto b = static_cast<std::uint8_t>(tag.dataType == DATATYPE_CHAR ? static_cast<std::uint8_t>(v.GetChar())
-                                                                             : v.GetByte());
-      return {b, b};
-    }
+      out.integer = static_cast<std::uint8_t>(v.GetChar());
+      break;
+    case DATATYPE_BYTE:
+      out.integer = v.GetByte();
+      break;
     case DATATYPE_SHORT:
     case DATATYPE_WORD:
-      PutU16(out, v.GetWord());
-      return out;
+    case DATATYPE_BCD:
+      out.integer = v.GetWord();
+      break;
     case DATATYPE_LONG:
     case DATATYPE_DWORD:
-      PutU32(out, v.GetDWord());
-      return out;
-    case DATATYPE_FLOAT: {
-      const auto bytes = pccc::EncodeFloat(v.GetFloat(), plc5Float);
-      return Bytes(bytes.begin(), bytes.end());
-    }
-    case DATATYPE_BCD:
-      PutU16(out, FwWordToBcd(v.GetWord(), nullptr));
-      return out;
     case DATATYPE_LBCD:
-      PutU32(out, FwDwordToBcd(v.GetDWord(), nullptr));
-      return out;
-    case DATATYPE_STRING:
-      return EncodeString(tag);
-    default:
-      break;
-  }
-  if (!IsArrayType(tag.dataType)) return out;
-  CVariantValue copy = v;
-  const auto* data = static_cast<const std::uint8_t*>(copy.GetDataPtr());
-  const std::size_t size = data != nullptr ? copy.GetDataSize() : 0;
-  out.assign(data, data + size);
-  switch (nx::kit::ScalarType(tag.dataType)) {
-    case DATATYPE_CHAR:
-    case DATATYPE_BYTE:
-      if (out.size() % 2 != 0) out.push_back(0);
-      pccc::SwapBytesInWords(out);
+      out.integer = v.GetDWord();
       break;
     case DATATYPE_FLOAT:
-      if (!typedWrite) SwapFloatHalves(out);
+      out.real = v.GetFloat();
       break;
-    case DATATYPE_BCD:
-      for (std::size_t i = 0; i + 2 <= out.size(); i += 2) {
-        WORD w = static_cast<WORD>(out[i] | (out[i + 1] << 8));
-        w = FwWordToBcd(w, nullptr);
-        out[i] = static_cast<std::uint8_t>(w & 0xFF);
-        out[i + 1] = static_cast<std::uint8_t>(w >> 8);
+    case DATATYPE_STRING: {
+      CString text;
+      CVariantValue value = v;
+      CVariantValue::ValueToText(*reinterpret_cast<const VARIANT*>(&value), text);
+      for (int i = 0; i < text.GetLength(); ++i) {
+        const WCHAR c = static_cast<const WCHAR*>(text)[i];
+        out.text.push_back(c < 0x100 ? static_cast<char>(c) : '?');
       }
       break;
-    case DATATYPE_LBCD:
-      for (std::size_t i = 0; i + 4 <= out.size(); i += 4) {
-        DWORD d = 0;
-        std::memcpy(&d, out.data() + i, 4);
-        d = FwDwordToBcd(d, nullptr);
-        std::memcpy(out.data() + i, &d, 4);
-      }
-      break;
+    }
     default:
+      if (IsArrayType(tag.dataType)) {
+        CVariantValue copy = v;
+        const auto* data = static_cast<const std::uint8_t*>(copy.GetDataPtr());
+        if (data != nullptr) out.elements.assign(data, data + copy.GetDataSize());
+      }
       break;
   }
   return out;
-}
-
-// The AND and OR masks of a read-modify-write.
-pccc::ReadModifyWrite RmwMasks(const CScanTag& tag, pccc::ReadModifyWrite w) {
-  const TagFields& f = CardFields(tag);
-  const CVariantValue& v = tag.writeValue;
-  switch (tag.dataType) {
-    case DATATYPE_BOOLEAN:
-      w.andMask = static_cast<std::uint16_t>(~f.bitMask);
-      w.orMask = v.GetBool() ? f.bitMask : 0;
-      break;
-    case DATATYPE_CHAR:
-    case DATATYPE_BYTE: {
-      const std::uint16_t b = tag.dataType == DATATYPE_CHAR ? static_cast<std::uint8_t>(v.GetChar()) : v.GetByte();
-      w.andMask = f.bitMask;
-      w.orMask = f.bitMask == 0x00FF ? static_cast<std::uint16_t>(b << 8) : b;
-      break;
-    }
-    case DATATYPE_BCD:
-      w.andMask = 0;
-      w.orMask = FwWordToBcd(v.GetWord(), nullptr);
-      break;
-    default:
-      w.andMask = 0;
-      w.orMask = v.GetWord();
-      break;
-  }
-  return w;
 }
 
 // The message with the card's link header: DST, 0x05, SRC, 0 in front of CMD.
@@ -192,6 +96,28 @@ const TagFields& CardFields(const CScanTag& tag) { return ::TagFields<TagFields>
 bool IsArrayType(int type) { return type >= DATATYPE_STRING_ARRAY; }
 bool OwnRead(const CScanTag& tag) { return tag.dataType == DATATYPE_STRING || IsArrayType(tag.dataType); }
 
+pccc::PcccAddress CardAddress(const CScanTag& tag) {
+  const TagFields& f = CardFields(tag);
+  pccc::PcccAddress a;
+  a.model = f.model;
+  a.fileTypeCode = f.fileTypeCode;
+  a.frameFileNumber = f.fileNumber;
+  a.frameElement = f.element;
+  a.bitMask = f.bitMask;
+  a.readSize = f.readSize;
+  a.subElementOffset = f.subElementOffset;
+  a.oddLength = f.oddLength;
+  if (IsArrayType(tag.dataType)) {
+    a.arrayRows = std::max<WORD>(tag.arrayRows, 1);
+    a.arrayColumns = std::max<WORD>(tag.arrayColumns, 1);
+    a.elementCount = a.arrayRows * a.arrayColumns;
+  }
+  return a;
+}
+
+// The card driver's PLC-5 floats always come with their halves exchanged.
+pccc::PcccDialect CardDialect(const TagFields& fields) { return {fields.model == kModelPlc5, true}; }
+
 std::size_t ExpectedReplyBytes(const CScanTag& tag) { return tag.flags.writeRequest ? 0 : ByteCount(tag); }
 
 std::vector<std::uint8_t> BuildCardFrame(const CScanTag& tag, std::uint8_t destination, std::uint8_t station,
@@ -206,35 +132,8 @@ std::vector<std::uint8_t> BuildCardFrame(const CScanTag& tag, std::uint8_t desti
     return WithLinkHeader(
         pccc::BuildTypedRead(header, f.fileNumber, static_cast<std::uint8_t>(f.fileTypeCode & 0xFF), element, count));
   }
-  const auto sub = static_cast<std::uint8_t>(f.subElementOffset / 2);
-  if (plc5) {
-    if (tag.dataType == DATATYPE_BOOLEAN || f.readModifyWrite) {
-      pccc::ReadModifyWrite w;
-      w.levelMask = f.levelMask != 0 ? f.levelMask : pccc::kLevelFileElement;
-      w.fileNumber = f.fileNumber;
-      w.element = f.element;
-      w.subElement = sub;
-      return WithLinkHeader(pccc::BuildReadModifyWrite(header, RmwMasks(tag, w)));
-    }
-    const Bytes data = WriteData(tag, false);
-    pccc::WordRangeWrite w;
-    w.totalTransaction = static_cast<std::uint8_t>(data.size() / 2);
-    w.levelMask = f.levelMask != 0 ? f.levelMask : pccc::kLevelFileElement;
-    w.fileNumber = f.fileNumber;
-    w.element = f.element;
-    w.subElement = sub;
-    w.data = data;
-    return WithLinkHeader(pccc::BuildWordRangeWrite(header, w));
-  }
-  const Bytes data = WriteData(tag, true);
-  pccc::MaskedWrite w;
-  w.fileNumber = f.fileNumber;
-  w.fileType = static_cast<std::uint8_t>(f.fileTypeCode & 0xFF);
-  w.element = f.element;
-  w.subElement = sub;
-  w.mask = f.bitMask;
-  w.data = data;
-  return WithLinkHeader(pccc::BuildTypedMaskedWrite(header, w));
+  return WithLinkHeader(
+      pccc::BuildAddressWrite(header, CardAddress(tag), tag.dataType, WrittenValue(tag), CardDialect(f)));
 }
 
 CardAddressParts CardAddressOf(const CScanTag& tag) {
@@ -297,54 +196,19 @@ CardReplyCheck CheckCardReply(const CScanTag& tag, std::span<const std::uint8_t>
     return check;
   }
   Bytes data(reply.begin() + kReplyHeader, reply.end());
-  const TagFields& f = CardFields(tag);
   const int type = tag.dataType;
-  if (!tag.flags.writeRequest) {
-    if (type == DATATYPE_STRING && f.fileTypeCode != kAFile) {
-      const auto text = pccc::DecodeStString(data);
-      if (!text) {
-        error = {kErrorFrame, 0, 0};
-        return check;
-      }
-      data.assign(text->begin(), text->end());
+  if (!tag.flags.writeRequest && OwnRead(tag)) {
+    std::optional<pccc::PcccValue> value =
+        pccc::DecodeOwnRead(CardAddress(tag), type, data, CardDialect(CardFields(tag)));
+    if (!value) {
+      error = {kErrorFrame, 0, 0};
+      return check;
+    }
+    if (type == DATATYPE_STRING) {
+      data.assign(value->text.begin(), value->text.end());
       data.push_back(0);
-    } else if (type == DATATYPE_STRING) {
-      pccc::SwapBytesInWords(data);
-      if (tag.dataSize % 2 != 0 && !data.empty()) data.back() = 0;
-      data.erase(data.begin(), data.begin() + std::min<std::ptrdiff_t>(f.subElementOffset, data.size()));
-    } else if (IsArrayType(type)) {
-      switch (nx::kit::ScalarType(type)) {
-        case DATATYPE_CHAR:
-        case DATATYPE_BYTE:
-          pccc::SwapBytesInWords(data);
-          data.resize(data.size() - std::min<std::size_t>(f.oddLength, data.size()));
-          data.erase(data.begin(), data.begin() + std::min<std::ptrdiff_t>(f.subElementOffset, data.size()));
-          break;
-        case DATATYPE_FLOAT:
-          for (std::size_t i = 0; i + 4 <= data.size(); i += 4) {
-            const float value =
-                pccc::DecodeFloat(std::span<const std::uint8_t, 4>(data.data() + i, 4), f.model == kModelPlc5);
-            std::memcpy(data.data() + i, &value, 4);
-          }
-          break;
-        case DATATYPE_BCD:
-          for (std::size_t i = 0; i + 2 <= data.size(); i += 2) {
-            const WORD w = FwBcdToWord(static_cast<WORD>(data[i] | (data[i + 1] << 8)));
-            data[i] = static_cast<std::uint8_t>(w & 0xFF);
-            data[i + 1] = static_cast<std::uint8_t>(w >> 8);
-          }
-          break;
-        case DATATYPE_LBCD:
-          for (std::size_t i = 0; i + 4 <= data.size(); i += 4) {
-            DWORD d = 0;
-            std::memcpy(&d, data.data() + i, 4);
-            d = FwBcdToDword(d);
-            std::memcpy(data.data() + i, &d, 4);
-          }
-          break;
-        default:
-          break;
-      }
+    } else {
+      data = std::move(value->elements);
     }
   }
   check.data = std::move(data);

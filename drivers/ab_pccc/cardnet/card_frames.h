@@ -11,6 +11,7 @@
 
 #include "drivers/ab_pccc/cardnet/models.h"
 #include "drivers/ab_pccc/cardnet/tag_fields.h"
+#include "drivers/protocols/pccc/tag_messages.h"
 
 class CScanTag;
 
@@ -25,6 +26,9 @@ inline constexpr int kErrorStatus = 2;
 const TagFields& CardFields(const CScanTag& tag);
 bool IsArrayType(int type);
 bool OwnRead(const CScanTag& tag);
+// The tag's fields as the PCCC library's messages take them, and the card driver's dialect.
+pccc::PcccAddress CardAddress(const CScanTag& tag);
+pccc::PcccDialect CardDialect(const TagFields& fields);
 
 // The channel's last failure: none or no reply (0), a frame error (1) or a status (2).
 struct CardLastError {

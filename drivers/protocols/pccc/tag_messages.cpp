@@ -267,7 +267,9 @@ std::optional<Bytes> ArrayElements(const PcccAddress& a, int scalar, std::span<c
 ReadSpan OwnReadSpan(const PcccAddress& a) {
   std::size_t count = a.readSize;
   if (FileCode(a) == code::kAscii) {
-    count += (a.subElementOffset % 2) + a.oddLength;
+    // From the word of the first character to the word of the last: an odd length that starts
+    // on a word's second character already ends on a word's end.
+    count += a.subElementOffset % 2;
     count += count % 2;
   }
   return {a.frameElement, count};

@@ -17,7 +17,7 @@ constexpr pccc::MessageHeader kHeader{1, 0, 0x0021};
 TEST(PcccResponder, ServesTheReadsAndWritesOfEveryModel) {
   PcccResponder plc;
   plc.AddFile(7, 20);
-  plc.AddFile(4, 9);
+  plc.AddFile(4, 9, 3);
   const std::uint8_t word1234[] = {0xD2, 0x04};
   const std::uint8_t bit5[] = {0x20, 0x00};
   const std::uint8_t twoWords[] = {0x11, 0x00, 0x22, 0x00};

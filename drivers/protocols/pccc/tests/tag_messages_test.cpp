@@ -136,12 +136,16 @@ TEST(PcccTagMessages, ReadsAskForTheirSpanInTheirModelsCommand) {
   const PcccAddress t4 = Checked(u"T4:9.ACC", kModelPlc5, type);
   EXPECT_EQ(BuildAddressRead(kHeader, t4, BlockReadSpan(t4, 6, 6), kPlc5),
             Frame({0x01, 0x00, 0x00, 0x03, 0x00, 0x06, 0x04, 0x09, 0x06}));
-  // An odd-started character array asks for whole words from the word before.
+  // An odd-started character array asks for whole words from the word before, and no word
+  // after its last character.
   type = DATATYPE_CHAR;
   const PcccAddress chars = Checked(u"A9:3 [5]", kModelSlc504, type);
-  const ReadSpan own = OwnReadSpan(chars);
-  EXPECT_EQ(own.element, 1u);
-  EXPECT_EQ(own.byteCount, 8u);
+  EXPECT_EQ(OwnReadSpan(chars).element, 1u);
+  EXPECT_EQ(OwnReadSpan(chars).byteCount, 6u);
+  type = DATATYPE_CHAR;
+  EXPECT_EQ(OwnReadSpan(Checked(u"A9:3 [4]", kModelSlc504, type)).byteCount, 6u);
+  type = DATATYPE_CHAR;
+  EXPECT_EQ(OwnReadSpan(Checked(u"A9:2 [5]", kModelSlc504, type)).byteCount, 6u);
   // The MicroLogix function files read by items: every word of one HSC element.
   type = DATATYPE_DEFAULT;
   const PcccAddress hsc = Checked(u"HSC:1.PFN", kModelMicroLogix, type);
@@ -219,7 +223,7 @@ TEST(PcccTagMessages, OwnReadsConvertStringsAndArrays) {
 
   type = DATATYPE_CHAR;
   const PcccAddress chars = Checked(u"A9:3 [5]", kModelSlc504, type);
-  EXPECT_EQ(DecodeOwnRead(chars, type, Bytes{'b', 'a', 'd', 'c', 'f', 'e', 'h', 'g'}, kSlc)->elements,
+  EXPECT_EQ(DecodeOwnRead(chars, type, Bytes{'b', 'a', 'd', 'c', 'f', 'e'}, kSlc)->elements,
             (Bytes{'b', 'c', 'd', 'e', 'f'}));
   EXPECT_FALSE(DecodeOwnRead(chars, type, Bytes{'b', 'a'}, kSlc));
 
