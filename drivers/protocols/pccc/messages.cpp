@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "drivers/protocols/common/word_order.h"
+#include "platform/bytes/byte_reader.h"
 
 namespace nx::pccc {
 namespace {
@@ -133,15 +134,15 @@ std::string_view ReplyCauseName(ReplyCause cause) {
 
 ReplyVerdict CheckReply(std::span<const std::uint8_t> reply, std::uint16_t tns, std::optional<std::size_t> readBytes) {
   ReplyVerdict verdict;
-  if (reply.size() < kHeaderLength) return verdict;
-  verdict.status = reply[3];
+  bytes::ByteReader r(reply);
+  std::uint8_t dst = 0, src = 0, cmd = 0;
+  std::uint16_t replyTns = 0;
+  if (!r.u8(dst) || !r.u8(src) || !r.u8(cmd) || !r.u8(verdict.status) || !r.u16le(replyTns)) return verdict;
   if (verdict.status != 0) {
     verdict.cause = ReplyCause::Status;
-    if (verdict.status == kExtendedStatus && reply.size() > kHeaderLength)
-      verdict.extendedStatus = reply[kHeaderLength];
+    if (verdict.status == kExtendedStatus) r.u8(verdict.extendedStatus);
     return verdict;
   }
-  const auto replyTns = static_cast<std::uint16_t>(reply[4] | (reply[5] << 8));
   if (replyTns != tns) {
     verdict.cause = ReplyCause::TnsMismatch;
     return verdict;
@@ -158,10 +159,13 @@ ReplyVerdict CheckReply(std::span<const std::uint8_t> reply, std::uint16_t tns, 
 
 std::size_t UnpackFunctionFileReply(std::span<const std::uint8_t> data, std::size_t items,
                                     std::span<std::uint8_t> out) {
-  if (data.size() < items * 3 || out.size() < items * 2) return 0;
+  // Three bytes an item, no more and no fewer: anything else is not the answer to these items.
+  if (data.size() != items * 3 || out.size() < items * 2) return 0;
+  bytes::ByteReader r(data);
   for (std::size_t i = 0; i < items; ++i) {
-    out[i * 2] = data[i * 3 + 1];
-    out[i * 2 + 1] = data[i * 3 + 2];
+    std::uint8_t status = 0;
+    r.u8(status);
+    r.bytes(2, out.data() + i * 2);
   }
   return items * 2;
 }

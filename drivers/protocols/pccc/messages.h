@@ -148,7 +148,8 @@ struct ReplyVerdict {
 ReplyVerdict CheckReply(std::span<const std::uint8_t> reply, std::uint16_t tns, std::optional<std::size_t> readBytes);
 
 // Copies the item words of a 0xA3 reply's data (three bytes per item, the word in the last two)
-// into `out`, contiguous, and returns their byte count; 0 when the data or `out` is too short.
+// into `out`, contiguous, and returns their byte count; 0 when the data is not three bytes for
+// each item or `out` is too short.
 std::size_t UnpackFunctionFileReply(std::span<const std::uint8_t> data, std::size_t items, std::span<std::uint8_t> out);
 
 // Exchanges the two bytes of every whole word (A-file characters, char and byte arrays).

@@ -115,6 +115,7 @@ TEST(PcccMessages, FunctionFileReplyKeepsTheItemWords) {
   EXPECT_EQ(UnpackFunctionFileReply(data, 2, out), 4u);
   EXPECT_EQ(out, (std::array<std::uint8_t, 4>{0x34, 0x12, 0x78, 0x56}));
   EXPECT_EQ(UnpackFunctionFileReply(data, 3, std::span(out).first(4)), 0u);  // data short of 3 items
+  EXPECT_EQ(UnpackFunctionFileReply(data, 1, out), 0u);                      // data past its items
   EXPECT_EQ(UnpackFunctionFileReply(data, 2, std::span(out).first(3)), 0u);  // out short of 2 words
 }
 
