@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "drivers/protocols/pccc/messages.h"
 #include "tests/sim/message_seam.h"
 #include "tests/sim/simulator.h"
@@ -55,6 +57,49 @@ TEST(PcccResponder, ServesTheReadsAndWritesOfEveryModel) {
     EXPECT_EQ(reply[0][0], 0);  // to the requester
     EXPECT_EQ(reply[0][2], 0x4F);
   }
+}
+
+TEST(PcccResponder, ServesTheMicroLogixFunctionFilesAndEachFilesElementSize) {
+  PcccResponder plc;
+  plc.AddFunctionFile(0xE4, 0, 8);
+  plc.AddFunctionFile(0x48, 1, 4);
+  plc.AddFile(8, 8, 2);
+  const std::array<std::uint8_t, pccc::kRtcBlockBytes> clock{0xE8, 0x07, 12, 0, 28, 0, 9, 0, 30, 0, 0, 0, 1, 0};
+  ASSERT_EQ(CheckReply(plc.Answer(pccc::BuildRtcBlockWrite(kHeader, 0, clock)).at(0), kHeader.tns, 0).cause,
+            ReplyCause::Ok);
+  EXPECT_EQ(plc.FunctionWord(0xE4, 0, 0), 2024);
+  EXPECT_EQ(plc.FunctionWord(0xE4, 0, 3), 9);
+  const std::uint8_t word77[] = {77, 0};
+  ASSERT_EQ(CheckReply(plc.Answer(pccc::BuildTypedMaskedWrite(kHeader, {1, 0x48, 2, 0, 0xFFFF, word77, true})).at(0),
+                       kHeader.tns, 0)
+                .cause,
+            ReplyCause::Ok);
+  const pccc::FunctionFileItem items[] = {{0, 0xE4, 0, 3}, {1, 0x48, 2, 0}};
+  const Frames itemReply = plc.Answer(pccc::BuildFunctionFileRead(kHeader, items));
+  const auto verdict = CheckReply(itemReply.at(0), kHeader.tns, 6);
+  ASSERT_EQ(verdict.cause, ReplyCause::Ok);
+  EXPECT_EQ(Bytes(verdict.data.begin(), verdict.data.end()), (Bytes{0, 9, 0, 0, 77, 0}));
+  // A PLC-5 word range read counts the file's elements by their words.
+  plc.SetWord(8, 2, 0x1234);
+  const Frames floatReply = plc.Answer(pccc::BuildWordRangeRead(kHeader, 8, 1, 2));
+  const auto floats = CheckReply(floatReply.at(0), kHeader.tns, 2);
+  EXPECT_EQ(Bytes(floats.data.begin(), floats.data.end()), (Bytes{0x34, 0x12}));
+  const pccc::FunctionFileItem missing[] = {{0, 0x6A, 0, 0}};
+  EXPECT_EQ(CheckReply(plc.Answer(pccc::BuildFunctionFileRead(kHeader, missing)).at(0), kHeader.tns, 3).cause,
+            ReplyCause::Status);
+}
+
+TEST(PcccResponder, ShortAndLongDataComeFromItsOwnFaults) {
+  PcccResponder plc;
+  plc.AddFile(7, 4);
+  const Bytes read = pccc::BuildTypedRead(kHeader, 7, 0x89, 0, 4);
+  const auto shortReply = plc.AnswerInstead(PcccResponder::kShortDataFault, 1, read);
+  const auto longReply = plc.AnswerInstead(PcccResponder::kLongDataFault, 3, read);
+  ASSERT_TRUE(shortReply && longReply);
+  EXPECT_EQ(shortReply->at(0).size(), pccc::kHeaderLength + 3);
+  EXPECT_EQ(longReply->at(0).size(), pccc::kHeaderLength + 7);
+  EXPECT_EQ(CheckReply(shortReply->at(0), kHeader.tns, 4).cause, ReplyCause::LengthMismatch);
+  EXPECT_EQ(CheckReply(longReply->at(0), kHeader.tns, 4).cause, ReplyCause::LengthMismatch);
 }
 
 TEST(PcccResponder, RefusesWhatIsNotThere) {
