@@ -54,8 +54,14 @@ constexpr auto kRecordFields = std::to_array<kit::Field<S>>({
     kit::Member(&S::tagHierarchy).InRecord(RecordKind::Dword, 14, 10).WhileInUse(),
 });
 
-void FixUpOldRecord(S& s, WORD version) {
+// A default type that is no data type reads as the usual default.
+bool IsScalarType(std::int32_t type) { return type >= DATATYPE_DEFAULT && type <= DATATYPE_DATE; }
+
+// What a loaded record of any version holds that no request or page can use, and what older
+// versions lacked.
+void FixUpRecord(S& s, WORD version) {
   s.arrayBlockSize = UsableArrayBlockSize(s.arrayBlockSize);
+  if (!IsScalarType(s.defaultType)) s.defaultType = DATATYPE_FLOAT;
   // Before version 2 the option word was the array limit alone; descriptions were always shown.
   if (version < 2) s.options = (s.options != 0 ? kArrayLimitImposed : 0) | kDisplayDescriptions;
   // Servers before version 4 limited generated names to 31 characters.
@@ -63,7 +69,7 @@ void FixUpOldRecord(S& s, WORD version) {
   if (version <= 5 && s.requestSize == kOldRequestSize) s.requestSize = kDefaultRequestSize;
 }
 
-constexpr DeviceSchema kRecord{kRecordFields, CLogixDeviceProp::kVersion, nullptr, FixUpOldRecord};
+constexpr DeviceSchema kRecord{kRecordFields, CLogixDeviceProp::kVersion, nullptr, FixUpRecord};
 
 constexpr kit::Spelling kTypeSpellings[] = {
     {DATATYPE_DEFAULT, {u"Default"}}, {DATATYPE_STRING, {u"String"}}, {DATATYPE_BOOLEAN, {u"Boolean"}},

@@ -8,6 +8,8 @@
 #include "drivers/ab_pccc/cipnet/driver_services.h"
 #include "drivers/ab_pccc/cipnet/logix_channel.h"
 #include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/pages/channel_page.h"
+#include "drivers/ab_pccc/cipnet/pages/device_pages.h"
 #include "drivers/ab_pccc/cipnet/statistics.h"
 #include "drivers/ab_pccc/cipnet/strings.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -111,6 +113,9 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CLogixDeviceProp>(device, source, kServices);
 }
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) { return g_channels.Create(context, channel); }
 void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
