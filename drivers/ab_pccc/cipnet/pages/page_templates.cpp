@@ -1,5 +1,6 @@
 // The dialog templates of the driver's pages: each device page in its wizard form (with the
-// wizard's caption) and its property form, the two database dialogs, the generic module's
+// wizard's caption) and its property form (the transport list, which offers TCP/IP alone, is
+// kept hidden), the two database dialogs, the generic module's
 // dialog and the new-channel wizard's page of suggestions.
 #include "drivers/ab_pccc/cipnet/pages/page_ids.h"
 #include "drivers/kit/pages/page_controls.h"
@@ -19,8 +20,8 @@ constexpr DWORD kList = CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL;
 constexpr DWORD kHiddenList = CBS_DROPDOWNLIST | WS_DISABLED;
 
 constexpr ControlTemplate kLogixCommControls[] = {
-    {WC_STATIC, 0xFFFF, u"Protocol:", 0, {10, 12, 150, 30}},
-    {WC_COMBOBOX, kTransport, u"", kHiddenList, {160, 10, 260, 80}},
+    {WC_STATIC, 0xFFFF, u"Protocol:", 0, {10, 12, 150, 30}, true},
+    {WC_COMBOBOX, kTransport, u"", kHiddenList, {160, 10, 260, 80}, true},
     {WC_STATIC, 0xFFFF, u"&Port Number:", 0, {10, 42, 150, 60}},
     {WC_EDIT, kPort, u"", kNumberEdit, {160, 40, 230, 62}},
     {WC_STATIC, 0xFFFF, u"&Inactivity Watchdog", 0, {10, 72, 150, 90}},
@@ -60,8 +61,8 @@ constexpr ControlTemplate kLogixDatabaseControls[] = {
 };
 
 constexpr ControlTemplate kGatewayCommControls[] = {
-    {WC_STATIC, 0xFFFF, u"Protocol:", 0, {10, 12, 150, 30}},
-    {WC_COMBOBOX, kTransport, u"", kHiddenList, {160, 10, 260, 80}},
+    {WC_STATIC, 0xFFFF, u"Protocol:", 0, {10, 12, 150, 30}, true},
+    {WC_COMBOBOX, kTransport, u"", kHiddenList, {160, 10, 260, 80}, true},
     {WC_STATIC, 0xFFFF, u"CL ENET &Port Number:", 0, {10, 42, 150, 60}},
     {WC_EDIT, kPort, u"", kNumberEdit, {160, 40, 230, 62}},
     {WC_STATIC, 0xFFFF, u"&Request Size:", 0, {10, 72, 150, 90}},
