@@ -1,7 +1,10 @@
 // The driver's object for one server channel, held in the driver's channel table. So far it
 // exists from the channel's creation to its deletion and its tick finds nothing to do; a tag
 // database request is recorded for the ticks that follow (the last request before a tick is
-// the one that counts).
+// the one that counts). A thread of the channel's own (a connection's socket thread) completes
+// reads and writes only inside the table's With(slot, ...), so that the locks nest as
+// channel_table.h says; the table destroys a deleted channel after letting its lock go, so that
+// the channel may wait for such a thread.
 #pragma once
 
 #include "platform/win/types.h"
