@@ -1,0 +1,130 @@
+// The ControlLogix Ethernet driver: its hooks, information block and channel table. Wiring
+// only: the device IDs, models, settings and statistics live in the files beside it.
+#include "common/contract/model_info.h"
+#include "drivers/ab_pccc/cipnet/address_hints.h"
+#include "drivers/ab_pccc/cipnet/channel_prop.h"
+#include "drivers/ab_pccc/cipnet/device_id.h"
+#include "drivers/ab_pccc/cipnet/device_prop.h"
+#include "drivers/ab_pccc/cipnet/driver_services.h"
+#include "drivers/ab_pccc/cipnet/logix_channel.h"
+#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/pages/channel_page.h"
+#include "drivers/ab_pccc/cipnet/pages/device_pages.h"
+#include "drivers/ab_pccc/cipnet/statistics.h"
+#include "drivers/ab_pccc/cipnet/strings.h"
+#include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/entry_points.h"
+#include "drivers/vallib_3/services.h"
+
+namespace {
+
+using namespace nx::cipnet;
+
+constexpr int kChannelSlots = 256;
+CDriverChannelTable<CLogixChannel, kChannelSlots> g_channels;
+
+const DriverServices kServices{FwReadRegistryDword, FwWriteRegistryDword, FwLogText};
+
+// Device and channel pages, a connect time-out, timing and inter-request delay, automatic tag
+// generation and device settings in XML.
+constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagChannelProperties | kDriverFlagConnectTimeout |
+                               kDriverFlagTiming | kDriverFlagAutoTagGeneration | kDriverFlagInterRequestDelay |
+                               kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == (0xA0198 | 0x400));
+
+constexpr DWORD kChannelPage = 20331;
+constexpr DWORD kDeviceWizardEntry = 22000;
+constexpr DWORD kDevicePropertyEntry = 21000;
+constexpr DWORD kDeviceWizardExit = 22006;
+constexpr DWORD kDevicePropertyExit = 21006;
+
+bool FillModel(int index, CModelInfo& info) {
+  const std::u16string name(ModelName(index));
+  info.SetName(name.c_str());
+  info.SetIDType(CModelInfo::IDTYPE_STRING);
+  info.SetMaxDevices(kMaxDevicesPerModel);
+  info.SetMinInterRequestDelayMS(0);
+  info.SetMaxInterRequestDelayMS(kMaxInterRequestDelayMs);
+  info.SetDefInterRequestDelayMS(0);
+  info.SetDefStringID(kDefaultDeviceId);
+  for (const AddressHint& hint : ModelHints(index)) info.AddHint(hint.text.c_str(), hint.type, hint.readWrite);
+  if (IsLogixModel(index) && FwReadRegistryDword(kRegistryCreateStatisticsTags, 0) != 0) {
+    AddStatisticsModelTags(info);
+  }
+  return true;
+}
+
+void LogDriverStatistics() {
+  PerformanceStatistics& statistics = DriverStatistics();
+  if (!statistics.Started()) return;
+  for (const std::u16string& line :
+       statistics.Report(PerformanceStatistics::Level::Driver, u"DRIVER STATISTICS (ALL CHANNELS)")) {
+    FwLogText(line.c_str(), 0);
+  }
+}
+
+}  // namespace
+
+// One channel page in the new-channel wizard; seven device pages from the wizard's entry page
+// to its exit page. The block buffer holds the longest reply a block read takes.
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"cipnet", u"ControlLogix Ethernet Driver", u"cipnet"),
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3254, .familyId = 1},
+    .port = {.interfaceType = kInterfaceEthernet, .maxChannels = kChannelSlots, .blockBufferSize = 234},
+    .pages = {.channel = {kChannelPage, kChannelPage, kDeviceWizardEntry, kDevicePropertyEntry},
+              .deviceWizardPages = 7,
+              .channelWizardPages = 1,
+              .device = {kChannelPage, kChannelPage, kDeviceWizardExit, kDevicePropertyExit}},
+    .flags = kDriverFlags,
+    .models = {.count = kModelCount, .index = [](const WCHAR* name) { return ModelIndex(name); }, .fill = FillModel},
+    .channels = &g_channels};
+
+// The name an older project gave model 0.
+NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {
+  if (model == nullptr) return model;
+  const std::u16string_view renamed = NewModelName(model);
+  return renamed.data() == model ? model : renamed.data();
+}
+
+void drv_Start() { DriverStatistics().Clear(); }
+
+void drv_Stop() {
+  LogDriverStatistics();
+  DriverStatistics().Clear();
+}
+
+int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CString*) {
+  const int model = modelName != nullptr ? ModelIndex(modelName) : -1;
+  const bool eniLogixPort = FwReadRegistryDword(kRegistryEniLogixPort, 0) != 0;
+  const std::u16string_view text(static_cast<const WCHAR*>(deviceId), static_cast<std::size_t>(deviceId.GetLength()));
+  const std::optional<std::u16string> normal = CheckDeviceId(text, model, eniLogixPort);
+  if (!normal) return 0;
+  deviceId = normal->c_str();
+  return 1;
+}
+
+CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
+  return NewCustomProp<CLogixChannelProp>(channel, source, kServices);
+}
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return NewCustomProp<CLogixDeviceProp>(device, source, kServices);
+}
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
+
+int drv_CreateChannel(CChannelContext* context, CChannel* channel) { return g_channels.Create(context, channel); }
+void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
+void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
+void drv_ReceiveByte(int, BYTE, DWORD) {}
+void drv_DecodeTagValue(int slot, CScanTag* record) {
+  try {
+    g_channels.DecodeTagValue(slot, record);
+  } catch (...) {  // a failed decode leaves the tag as it was; the next tag goes on
+  }
+}
+void drv_AutoGenerateTagDatabase(int slot, CDevice* device) { g_channels.AutoGenerateTagDatabase(slot, device); }

@@ -1,0 +1,65 @@
+// IDs of the ControlLogix Ethernet driver's own texts (strings.cpp); the framework's texts are
+// named in drivers/vallib_3/framework_strings.h.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace nx::cipnet::strings {
+
+// Log messages.
+inline constexpr UINT kDebugMessage = 2533;  // function, synopsis
+
+// The information block.
+inline constexpr UINT kDriverName = 4601;
+inline constexpr UINT kFamilyName = 4602;
+
+// The device settings summary: a line end, the rule under a heading, labels and values.
+inline constexpr UINT kSlotSummary = 4500;
+inline constexpr UINT kLineEnd = 4518;
+inline constexpr UINT kRule = 4522;
+inline constexpr UINT kSummaryPort = 4530;
+inline constexpr UINT kSummaryWatchdog = 4531;
+inline constexpr UINT kSummaryBlockSize = 4532;
+inline constexpr UINT kSummaryDefaultType = 4533;
+inline constexpr UINT kSummaryStatistics = 4534;
+inline constexpr UINT kSummaryAddressing = 4535;
+inline constexpr UINT kSummaryDatabase = 4536;
+inline constexpr UINT kSummaryImportType = 4537;
+inline constexpr UINT kSummaryOffline = 4538;
+inline constexpr UINT kSummaryFileName = 4539;
+inline constexpr UINT kSummaryDescriptions = 4540;
+inline constexpr UINT kSummaryOptions = 4541;
+inline constexpr UINT kSummaryNameLimit = 4542;
+inline constexpr UINT kSummaryHierarchy = 4543;
+inline constexpr UINT kSummaryFiltering = 4544;
+inline constexpr UINT kSummaryArrayLimit = 4545;
+inline constexpr UINT kSummaryElementLimit = 4546;
+inline constexpr UINT kSummaryRequestSize = 4547;
+inline constexpr UINT kSummaryBlockWrites = 4548;
+inline constexpr UINT kYes = 4549;
+inline constexpr UINT kNo = 4550;
+inline constexpr UINT kImportOnline = 4551;
+inline constexpr UINT kImportOffline = 4552;
+inline constexpr UINT kHierarchyCondensed = 4553;
+inline constexpr UINT kHierarchyExpanded = 4554;
+inline constexpr UINT kProtocolSymbolic = 4555;
+inline constexpr UINT kProtocolPhysicalNonBlocking = 4556;
+inline constexpr UINT kProtocolPhysicalBlocking = 4557;
+inline constexpr UINT kTrue = 4558;
+inline constexpr UINT kFalse = 4559;
+
+// The pages.
+inline constexpr UINT kSlotColumn = 4511;
+inline constexpr UINT kModuleColumn = 4512;
+inline constexpr UINT kBlockSizeInUse = 4526;
+inline constexpr UINT kWatchdogInUse = 4527;
+inline constexpr UINT kImportFileFilter = 6000;
+inline constexpr UINT kImportFileTitle = 6003;
+
+// The SLC slot list.
+inline constexpr UINT kNoModule = 10255;
+inline constexpr UINT kGenericModule = 10256;
+// SLC module names worded this driver's way: 5500 + the catalogue index.
+inline constexpr UINT kModuleNames = 5500;
+
+}  // namespace nx::cipnet::strings

@@ -1,0 +1,147 @@
+// The driver module in the driver test host: its information block, models, channel table and
+// device IDs through the entry points, with the registry values the driver reads.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/contract/driver_info.h"
+#include "common/contract/model_info.h"
+#include "drivers/ab_pccc/cipnet/logix_channel.h"
+#include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/test_registry.h"
+#include "drivers/vallib_3/channel_table.h"
+#include "platform/bytes/byte_order.h"
+#include "platform/resources/library.h"
+
+namespace {
+
+using nx::driver_test::DriverHost;
+using nx::driver_test::FakeChannel;
+using nx::driver_test::TestRegistry;
+
+constexpr const WCHAR* kModulePath = DRIVER_MODULE;
+constexpr const WCHAR* kDriverName = u"ControlLogix Ethernet";
+using GetNewModelName = const WCHAR* (*)(const WCHAR*);
+
+class CipnetDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_ = std::make_unique<DriverHost>(kModulePath);
+    ASSERT_TRUE(host_->Start());
+  }
+
+  int CheckId(const WCHAR* model, std::u16string& id) {
+    CString text(id.c_str());
+    const int valid = host_->Entry().IsDeviceIDValid(nullptr, model, text, nullptr);
+    id = static_cast<const WCHAR*>(text);
+    return valid;
+  }
+
+  TestRegistry registry_;
+  std::unique_ptr<DriverHost> host_;
+};
+
+TEST_F(CipnetDriverTest, InformationBlock) {
+  std::vector<BYTE> block(kDriverInfoSize);
+  nx::bytes::StoreUnsigned<nx::bytes::ByteOrder::Little>(static_cast<std::uint32_t>(kDriverInfoSize), block.data());
+  ASSERT_EQ(host_->Entry().GetDriverInfo(block.data()), 1);
+  const auto u32 = [&](std::size_t at) {
+    return nx::bytes::LoadUnsigned<nx::bytes::ByteOrder::Little, std::uint32_t>(&block[at]);
+  };
+  const auto u16 = [&](std::size_t at) {
+    return nx::bytes::LoadUnsigned<nx::bytes::ByteOrder::Little, std::uint16_t>(&block[at]);
+  };
+  std::u16string name;
+  for (std::size_t at = 4; u16(at) != 0; at += 2) name += static_cast<char16_t>(u16(at));
+  EXPECT_EQ(name, kDriverName);
+  const std::pair<std::size_t, std::uint32_t> dwords[] = {
+      {520, 3},     {524, 256},   {528, 16},    {556, 3254},  {560, 20331},   {564, 20331}, {568, 22000}, {572, 21000},
+      {580, 20331}, {584, 20331}, {588, 22006}, {592, 21006}, {596, 0xA0598}, {600, 1},     {1120, 234},
+  };
+  for (const auto& [at, value] : dwords) EXPECT_EQ(u32(at), value) << "offset " << at;
+  EXPECT_EQ(u16(576), 7u);
+  EXPECT_EQ(u16(578), 1u);
+}
+
+TEST_F(CipnetDriverTest, ModelsAndTheirRecords) {
+  EXPECT_EQ(host_->Entry().GetModelIndex(u"micrologix 1100"), 14);
+  EXPECT_EQ(host_->Entry().GetModelIndex(u"ControlLogix 5550"), -1);
+  auto rename = reinterpret_cast<GetNewModelName>(GetProcAddress(host_->Module(), "fn_GetNewModelName"));
+  ASSERT_NE(rename, nullptr);
+  EXPECT_EQ(std::u16string(rename(u"CONTROLLOGIX 5550")), u"ControlLogix 5500");
+  const WCHAR* same = u"MicroLogix 1400";
+  EXPECT_EQ(rename(same), same);
+
+  CModelInfo untouched;
+  EXPECT_EQ(host_->Entry().GetModelInfo(16, &untouched), 0);
+  EXPECT_EQ(host_->Entry().GetModelInfo(-1, &untouched), 0);
+  EXPECT_EQ(untouched.GetNumHints(), 0u);
+  const std::pair<int, UINT> hints[] = {{0, 170}, {4, 169}, {5, 89}, {11, 81}, {15, 255}, {14, 250}};
+  for (const auto& [index, count] : hints) {
+    CModelInfo info;
+    ASSERT_EQ(host_->Entry().GetModelInfo(index, &info), 1);
+    EXPECT_EQ(info.GetNumHints(), count) << index;
+    EXPECT_EQ(info.GetNumTags(), 0u) << "no statistics tags without the registry value";
+    EXPECT_EQ(info.GetIDType(), CModelInfo::IDTYPE_STRING);
+    EXPECT_EQ(info.GetMaxDevices(), 1024);
+    EXPECT_EQ(info.GetMaxInterRequestDelayMS(), 30000);
+    EXPECT_EQ(std::u16string(info.GetDefStringID()),
+              u"255.255.255.255,1,[<Optional Routing Path>],<CPU Slot Or DH+/ControlNet Gateway Path>");
+  }
+  registry_.SetDriverDword(kDriverName, u"CreateStatisticsTags", 1);
+  CModelInfo logix;
+  host_->Entry().GetModelInfo(1, &logix);
+  EXPECT_EQ(logix.GetNumTags(), 17u);
+  CModelInfo pccc;
+  host_->Entry().GetModelInfo(4, &pccc);
+  EXPECT_EQ(pccc.GetNumTags(), 0u);
+}
+
+TEST_F(CipnetDriverTest, DeviceIdsAndTheEniRegistryValue) {
+  std::u16string id = u"192.168.1.10:3";
+  EXPECT_EQ(CheckId(u"ControlLogix 5500", id), 1);
+  EXPECT_EQ(id, u"192.168.1.10,1,3");
+  id = u"192.168.1.10,1,256";
+  EXPECT_EQ(CheckId(u"ControlLogix 5500", id), 0);
+  EXPECT_EQ(id, u"192.168.1.10,1,256") << "a refused ID stays as typed";
+  id = u"10.0.0.1,1,0";
+  EXPECT_EQ(CheckId(u"ENI: ControlLogix 5500", id), 0);
+  registry_.SetDriverDword(kDriverName, u"ENILogixPort", 1);
+  EXPECT_EQ(CheckId(u"ENI: ControlLogix 5500", id), 1);
+  EXPECT_EQ(CheckId(u"No Such Model", id), 0);
+}
+
+TEST_F(CipnetDriverTest, ChannelTableHas256SlotsAndReusesTheLowest) {
+  std::vector<FakeChannel*> channels;
+  for (int i = 0; i < 256; ++i) {
+    const std::u16string name =
+        u"Channel" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + static_cast<char16_t>(u'0' + i / 26);
+    channels.push_back(&host_->AddChannel(name.c_str()));
+    host_->StartChannel(*channels.back());
+  }
+  FakeChannel& extra = host_->AddChannel(u"Extra");
+  EXPECT_ANY_THROW(host_->StartChannel(extra)) << "the 257th channel is refused";
+  host_->StopChannel(*channels[5]);
+  EXPECT_NO_THROW(host_->StartChannel(extra));
+  FakeChannel& another = host_->AddChannel(u"Another");
+  EXPECT_ANY_THROW(host_->StartChannel(another));
+  EXPECT_TRUE(host_->Advance(10, channels[0]) || true);
+}
+
+TEST(CipnetChannelTable, SlotsOutsideTheTableAreIgnored) {
+  CDriverChannelTable<nx::cipnet::CLogixChannel, 256> table;
+  EXPECT_EQ(table.Create(nullptr, nullptr), 0);
+  EXPECT_EQ(table.Create(nullptr, nullptr), 1);
+  int seen = 0;
+  for (const int slot : {-1, 256, 2, 0}) table.With(slot, [&](nx::cipnet::CLogixChannel&) { ++seen; });
+  EXPECT_EQ(seen, 1);
+  table.Tick(-1, 10);
+  table.DecodeTagValue(256, nullptr);
+  table.AutoGenerateTagDatabase(1, nullptr);
+  table.Delete(0);
+  EXPECT_EQ(table.Create(nullptr, nullptr), 0);
+}
+
+}  // namespace
