@@ -63,6 +63,10 @@ export function startProgram(path, args = [], env = process.env) {
         check();
       });
     },
+    // What it printed (stdout and stderr) since it started or since forget.
+    printed() {
+      return out;
+    },
     // Forgets the output so far: later waits see only what comes after.
     forget() {
       out = "";
