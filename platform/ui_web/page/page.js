@@ -794,10 +794,23 @@ function showMenuStates(bar, menu) {
   }
 }
 
+// The tab is titled as the main window (the first top-level window with a menu bar); while
+// that window's caption carries the modified mark ("Server - [project *]") the browser asks
+// before the tab is closed or reloaded, which would leave the changes unsaved.
+let mainWindow = 0;
+function followMainWindow(state) {
+  if (!windows.has(mainWindow) && state.menu) mainWindow = state.id;
+  if (state.id === mainWindow && document.title !== state.text) document.title = state.text;
+}
+window.addEventListener("beforeunload", (event) => {
+  if (/ \*\]$/.test(windows.get(mainWindow)?.text ?? "")) event.preventDefault();
+});
+
 // Brings the element up to the window's state.
 function update(element, state) {
   const [x, y, width, height] = state.rect;
   if (!state.parent) {
+    followMainWindow(state);
     element.style.left = x + "px";
     element.style.top = y + "px";
     element.querySelector(".client").style.width = width + "px";
