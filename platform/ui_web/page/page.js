@@ -720,6 +720,7 @@ function menuList(items, id) {
     } else {
       choose.disabled = item.grey;
       choose.dataset.command = item.command;
+      if (item.tip) choose.title = item.tip;
       if (item.checked) choose.setAttribute("aria-checked", "true");
       choose.addEventListener("click", () => {
         closeMenus();
