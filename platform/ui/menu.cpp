@@ -22,6 +22,7 @@ struct MenuItem {
   UINT_PTR id;
   std::u16string text;
   HMENU popup;
+  std::u16string tip;
 };
 
 // A menu belongs to the user-interface thread; only the table is shared.
@@ -72,7 +73,7 @@ MenuItem MakeItem(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCWSTR text) {
   const bool popup = (flags & MF_POPUP) != 0;
   const HMENU held = popup ? reinterpret_cast<HMENU>(idOrPopup) : nullptr;
   if (std::shared_ptr<MenuRecord> record = Find(held)) record->parent = menu;
-  return MenuItem{flags & (kStateBits | MF_POPUP | MF_SEPARATOR), popup ? 0 : idOrPopup, text ? text : u"", held};
+  return MenuItem{flags & (kStateBits | MF_POPUP | MF_SEPARATOR), popup ? 0 : idOrPopup, text ? text : u"", held, {}};
 }
 
 // A change of a menu is a change of the window whose menu bar holds it.
@@ -111,10 +112,20 @@ std::vector<ShownMenuItem> MenuItems(HMENU menu) {
   std::vector<ShownMenuItem> shown;
   if (std::shared_ptr<MenuRecord> record = Find(menu)) {
     for (const MenuItem& item : record->items) {
-      shown.push_back({static_cast<UINT>(item.popup ? 0 : item.id), item.text, item.flags & ~MF_POPUP});
+      shown.push_back({static_cast<UINT>(item.popup ? 0 : item.id), item.text, item.flags & ~MF_POPUP, item.tip});
     }
   }
   return shown;
+}
+
+bool SetMenuItemTip(HMENU menu, UINT item, UINT flags, std::u16string tip) {
+  auto found = Locate(menu, item, flags);
+  if (!found) return false;
+  if (found->Item().tip != tip) {
+    found->Item().tip = std::move(tip);
+    MarkChanged(menu);
+  }
+  return true;
 }
 
 PopupMenuAnswerer SetPopupMenuAnswerer(PopupMenuAnswerer answerer) { return Answerer().Exchange(std::move(answerer)); }

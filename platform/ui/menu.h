@@ -90,7 +90,12 @@ struct ShownMenuItem {
   UINT id;  // 0 for separators and popups
   std::u16string text;
   UINT state;  // MF_GRAYED, MF_DISABLED, MF_CHECKED, ...
+  std::u16string tip;
 };
+
+// Gives the item (found as EnableMenuItem finds it) a tip that a display shows beside it, such
+// as why a grey item is grey; empty: none. False when there is no such item.
+bool SetMenuItemTip(HMENU menu, UINT item, UINT flags, std::u16string tip);
 
 // Answers a shown popup with the command a user picks, 0 for none.
 using PopupMenuAnswerer = std::function<UINT(HMENU menu, HWND owner)>;

@@ -22,6 +22,7 @@ boost::json::array DescribeMenu(HMENU menu, int depth) {
       shown["command"] = item.id;
       shown["grey"] = (item.state & (MF_GRAYED | MF_DISABLED)) != 0;
       shown["checked"] = (item.state & MF_CHECKED) != 0;
+      if (!item.tip.empty()) shown["tip"] = nx::text::Utf16ToUtf8(item.tip);
     }
     items.emplace_back(std::move(shown));
   }

@@ -1,6 +1,7 @@
 #include "platform/ui_web/web_settings.h"
 
 #include <boost/asio/ip/address.hpp>
+#include <string>
 
 #include "platform/registry/profile.h"
 #include "platform/text/utf.h"
@@ -24,6 +25,16 @@ WebSettings ReadWebSettings(const std::u16string& iniPath) {
   GetPrivateProfileString(u"Web", u"Key File", u"", buffer, 260, iniPath.c_str());
   settings.keyFile = nx::text::Utf16ToUtf8(buffer);
   return settings;
+}
+
+void WriteWebSettings(const std::u16string& iniPath, const WebSettings& settings) {
+  const auto write = [&iniPath](const WCHAR* key, const std::string& value) {
+    WritePrivateProfileString(u"Web", key, nx::text::Utf8ToUtf16(value).c_str(), iniPath.c_str());
+  };
+  write(u"Address", settings.address);
+  write(u"Port", std::to_string(settings.port));
+  write(u"Certificate File", settings.certificateFile.string());
+  write(u"Key File", settings.keyFile.string());
 }
 
 std::string CheckWebSettings(const WebSettings& settings) {

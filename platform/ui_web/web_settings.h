@@ -32,6 +32,8 @@ inline bool NeedsLogin(const WebSettings& settings) { return !IsLoopbackAddress(
 // The settings of the "Web" section of an ini file ("Address", "Port", "Certificate File",
 // "Key File"); what the section leaves out keeps its default.
 WebSettings ReadWebSettings(const std::u16string& iniPath);
+// Writes the four keys that ReadWebSettings reads.
+void WriteWebSettings(const std::u16string& iniPath, const WebSettings& settings);
 
 // Empty when the settings can be served; else why not.
 std::string CheckWebSettings(const WebSettings& settings);

@@ -1,8 +1,8 @@
 // The texts and resources of the main window: its status bar's panes, the notification-area
-// icon's tip and menu, the tool bar's prompts and tips, the log-out item, the single help
-// command of the edition that has one, the tab view's template, pictures and titles, the
-// device tree's delete questions and paste refusal, the CSV transfer's file dialogs, and the
-// tag view's column titles and placeholder.
+// icon's tip and menu, the tool bar's prompts and tips, the log-out item, the grey settings
+// item's tip, the single help command of the edition that has one, the tab view's template,
+// pictures and titles, the device tree's delete questions and paste refusal, the CSV
+// transfer's file dialogs, and the tag view's column titles and placeholder.
 #include "platform/resources/string_table.h"
 #include "platform/ui/bitmap_table.h"
 #include "platform/ui/dialog_template.h"
@@ -33,6 +33,9 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {5215, u"Log &Out"},
     {5219, u"Log &Out %s"},
     {5220, u"User: %s"},
+    {5222,
+     u"%s does not have the right \"Control the runtime\" that the settings need: add a user with it in Users > "
+     u"User Manager, then log in as that user with Users > Log In."},
     {5224, u"Read only"},
     {5229, u"Scaling"},
     {5292, u"%s\nClients: %d\nActive tags: %d of %d"},

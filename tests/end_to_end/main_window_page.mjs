@@ -70,7 +70,9 @@ export async function withServerPage(puppeteer, where, run) {
   }
 }
 
-export const control = (id) => `[data-control-id="${id}"]`;
+// The control of that ID; a combo box's own edit (control ID 1001 in every combo box) is the
+// combo box's part, not a control of the dialog.
+export const control = (id) => `[data-control-id="${id}"]:not(.combobox > *)`;
 export const treeItem = (text) => `xpath/.//div[@role='treeitem'][./span[text()='${text}']]`;
 export const tagRow = (first) =>
   `xpath/.//div[contains(@class,'listview')]//div[@role='row'][./div[1][starts-with(text(),'${first}')]]`;

@@ -1,7 +1,8 @@
-// Unsaved edits in a real browser: the main window's title has no modified mark on a fresh
-// page and gets one after an edit; the event pane follows the events that come later, more
-// than it has rows (OPC diagnostics captures started and stopped); stopping the server then
-// logs that the unsaved changes are lost.
+// Unsaved edits in a real browser: the main window's title, which the tab's title follows, has
+// no modified mark on a fresh page (which reloads without a question) and gets one after an
+// edit, when the browser asks before the page is reloaded or closed; the event pane follows
+// the events that come later, more than it has rows (OPC diagnostics captures started and
+// stopped); stopping the server then logs that the unsaved changes are lost.
 //   node nexhost_edits_page_test.mjs PROGRAM_FOLDER
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
@@ -73,12 +74,33 @@ async function waitForEventPane(page, test, what) {
 try {
   await withServerPage(puppeteer, where, async (page) => {
     assert.match(await title(page), /- \[.*[^*]\]$/, "a fresh project has no modified mark");
+    assert.equal(await page.title(), await title(page), "the tab is titled as the main window");
+    // Without unsaved changes the page reloads without a question.
+    const asked = [];
+    page.on("dialog", (dialog) => asked.push(dialog));
+    await page.reload();
+    await page.waitForSelector("xpath/.//div[@role='treeitem']", { timeout: 20000 });
+    assert.equal(asked.length, 0, "no question before reloading a page without unsaved changes");
 
     await showSimulatorTags(page);
     await chooseCommand(page, "Edit", "New Tag Group");
     await (await page.waitForSelector(`.window ${control(IDOK)}`, { visible: true, timeout: 30000 })).click();
     await page.waitForFunction((selector) => document.querySelector(selector).textContent.endsWith(" *]"),
       { timeout: 30000 }, `${main} > .caption`);
+    // The tab's title carries the mark, and the browser asks before the page is reloaded or
+    // closed; the user stays, and the page goes on as it was.
+    await page.waitForFunction(() => document.title.endsWith(" *]"), { timeout: 5000 });
+    await page.evaluate(() => { window.stayed = true; });
+    for (const leave of [() => page.evaluate(() => location.reload()), () => page.close({ runBeforeUnload: true })]) {
+      leave().catch(() => {});
+      for (const until = Date.now() + 10000; !asked.length; await pause(50)) {
+        assert.ok(Date.now() < until, "the browser asks before leaving unsaved changes");
+      }
+      const question = asked.pop();
+      assert.equal(question.type(), "beforeunload");
+      await question.dismiss();
+    }
+    assert.equal(await page.evaluate(() => window.stayed), true, "the page stays as it was");
 
     // Later events, more than the pane has rows (captures started and stopped): the pane
     // follows them.

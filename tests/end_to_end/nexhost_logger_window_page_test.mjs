@@ -98,12 +98,16 @@ try {
     await clickOn(page, `${logger} ${tab("Data Map")}`);
     const tableName = `${logger} ${control(TABLE_NAME)}`;
     await page.waitForSelector(tableName, { visible: true });
-    for (let attempt = 0; !(await page.$(`${tableName} option::-p-text(${TABLE})`)); ++attempt) {
+    // The list opens by its button; the page shows what the server filled it with.
+    const offered = `${tableName} [role=option]::-p-text(${TABLE})`;
+    for (let attempt = 0; !(await page.$(offered)); ++attempt) {
       assert.ok(attempt < 20, "the table name's list offers the data source's tables");
-      await press(page, tableName);
+      if (await page.$(`${tableName} [role=listbox][hidden]`)) await press(page, `${tableName} .combo-open`);
       await pause(500);
     }
-    await page.select(tableName, TABLE);
+    await press(page, offered);
+    await page.waitForFunction((selector, table) => document.querySelector(selector).value === table,
+      { timeout: 10000 }, `${tableName} > input`, TABLE);
     await press(page, `${logger} ${control(WIDE)} input`);
     await answer(page, IDYES);
 

@@ -15,6 +15,20 @@ ui::main_window::CAppMainFrame& MainWindow(CServerApp& app) {
   return dynamic_cast<ui::main_window::CAppMainFrame&>(*app.m_pMainWnd);
 }
 
+// The popup of the menu bar that holds the command, updated as before it opens; null when
+// none holds it.
+CMenu* UpdatedPopupOf(CServerApp& app, UINT command) {
+  ui::main_window::CAppMainFrame& frame = MainWindow(app);
+  CMenu* bar = CMenu::FromHandle(::GetMenu(frame.m_hWnd));
+  for (int i = 0; i < bar->GetMenuItemCount(); ++i) {
+    CMenu* popup = bar->GetSubMenu(i);
+    if (popup == nullptr || popup->GetMenuState(command, MF_BYCOMMAND) == kNoSuchItem) continue;
+    ui::UpdateMenuCommandUI(*popup, frame, true);
+    return popup;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::u16string StatusPaneText(CServerApp& app, UINT indicator) {
@@ -24,15 +38,17 @@ std::u16string StatusPaneText(CServerApp& app, UINT indicator) {
 }
 
 UINT MenuCommandState(CServerApp& app, UINT command) {
-  ui::main_window::CAppMainFrame& frame = MainWindow(app);
-  CMenu* bar = CMenu::FromHandle(::GetMenu(frame.m_hWnd));
-  for (int i = 0; i < bar->GetMenuItemCount(); ++i) {
-    CMenu* popup = bar->GetSubMenu(i);
-    if (popup == nullptr || popup->GetMenuState(command, MF_BYCOMMAND) == kNoSuchItem) continue;
-    ui::UpdateMenuCommandUI(*popup, frame, true);
-    return popup->GetMenuState(command, MF_BYCOMMAND);
+  CMenu* popup = UpdatedPopupOf(app, command);
+  return popup != nullptr ? popup->GetMenuState(command, MF_BYCOMMAND) : kNoSuchItem;
+}
+
+std::u16string MenuCommandTip(CServerApp& app, UINT command) {
+  if (CMenu* popup = UpdatedPopupOf(app, command)) {
+    for (const ui::ShownMenuItem& item : ui::MenuItems(*popup)) {
+      if (item.id == command) return item.tip;
+    }
   }
-  return kNoSuchItem;
+  return {};
 }
 
 std::vector<std::u16string> DeviceTreeRoots(CServerApp& app) {

@@ -27,6 +27,7 @@
 #include "platform/paths/paths.h"
 #include "platform/text/utf.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/modal.h"
@@ -560,6 +561,12 @@ TEST(NexhostTest, UsersLogInThroughTheDialogAndOut) {
   auto shown = [&] { return StatusPaneText(server.app, ui::main_window::NexhostStatusBar::kUserPane); };
   ASSERT_EQ(current(), u"Default User");
   EXPECT_EQ(shown(), u"") << "the status bar names no default user";
+  // The grey settings item names the user in effect and the right that is missing.
+  constexpr UINT kSettings = 40039;
+  const auto settingsTip = [&] { return MenuCommandTip(server.app, kSettings); };
+  EXPECT_EQ(MenuCommandState(server.app, kSettings) & MF_GRAYED, MF_GRAYED);
+  EXPECT_TRUE(settingsTip().starts_with(u"Default User does not have the right \"Control the runtime\""))
+      << text::Utf16ToUtf8(settingsTip());
   auto logIn = [](const std::u16string& name, const std::u16string& password, int button) {
     return [=](CWnd& dialog) {
       ASSERT_TRUE(ui::user::ReplaceText(dialog, configui::kLoginNameEdit, name));
@@ -578,6 +585,7 @@ TEST(NexhostTest, UsersLogInThroughTheDialogAndOut) {
   }
   EXPECT_EQ(current(), u"Operator");
   EXPECT_EQ(shown(), u"User: Operator");
+  EXPECT_TRUE(settingsTip().starts_with(u"Operator does not have")) << text::Utf16ToUtf8(settingsTip());
   {
     // The user manager does not delete the user logged in.
     ui::ScriptedMessageBoxes boxes({IDYES});

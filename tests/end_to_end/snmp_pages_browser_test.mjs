@@ -1,11 +1,14 @@
 // The SNMP driver's device wizard, property sheet and agent discovery in a real browser, run by
 // snmp_pages_end_to_end_test (which serves the page on a project with the SNMP channel "Net"
 // and runs snmpd at AGENT_ADDRESS:AGENT_PORT): chromium (driven by puppeteer-core)
-// - adds the device "Switch" at 127.0.0.253 through the new-device wizard, on port 1161 and
-//   with a scan rate floor of 250 ms, seeing the driver's pages in their order;
+// - adds the device "Switch" at 127.0.0.253 through the new-device wizard, on port 1161, with
+//   a scan rate floor of 250 ms and the community "nx4com" typed into the community's editable
+//   list (whose list the keyboard opens, works and closes), seeing the driver's pages in their
+//   order;
 // - opens the device's property sheet and its SNMP pages;
 // - opens the discovery dialog with the device ID's wizard button, scans 127.0.0.253 to
-//   127.0.0.254 on the agent's port, picks the agent found and applies the sheet.
+//   127.0.0.254 on the agent's port with the agent's community, picks the agent found and
+//   applies the sheet.
 // Screenshots of the pages and the dialog go to the artifacts folder.
 //   node snmp_pages_browser_test.mjs PAGE_ADDRESS ARTIFACTS_FOLDER AGENT_ADDRESS AGENT_PORT
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
@@ -33,6 +36,9 @@ const PORT = 1001, PROTOCOL = 1002, COMMUNITY = 1003, VERSION = 1004, FLOOR = 10
 const TRAP_ENABLED = 1011, ANALYST_ENABLED = 1038;
 // The discovery dialog.
 const SCAN_PORT = 1027, START_SCAN = 1028, START_ADDRESS = 1031, END_ADDRESS = 1032, AGENTS = 1033;
+const SCAN_COMMUNITY = 1021;
+// The community the agent answers.
+const COMMUNITY_TEXT = "nx4com";
 
 const wizard = `#desktop > .window:has(${control(ID_WIZNEXT)})`;
 const sheet = `#desktop > .window:not(:has(> .menubar)):has([role=tab]):has(${control(IDCANCEL)})`;
@@ -69,6 +75,8 @@ async function typeInto(page, where, id, text) {
   await page.keyboard.press("Tab");
 }
 const value = async (page, where, id) => (await shown(page, where, id)).evaluate((edit) => edit.value);
+// The text of an editable combo box, as its edit shows it.
+const comboText = async (page, where, id) => (await shown(page, where, id)).$eval("input", (edit) => edit.value);
 const caption = (page, where) => page.$eval(`${where} > .caption`, (element) => element.textContent);
 const enabled = async (page, where, id) =>
   (await shown(page, where, id)).evaluate((element) => !(element.querySelector("input") ?? element).disabled);
@@ -165,6 +173,33 @@ await withBrowser(puppeteer, server, async (browser) => {
       await typeInto(page, wizard, PORT, "1161");
       await keepPicture(await page.$(wizard), "snmp_wizard_port_page");
     }],
+    [communications, COMMUNITY, async (box) => {
+      // The community's list opens from the keyboard; Enter takes the item marked and Escape
+      // closes the list, neither reaching the wizard's buttons. Then a community of the
+      // user's own is typed.
+      const edit = await box.$("input[role=combobox]");
+      assert.ok(edit, "the community is an edit with its list");
+      const options = () => box.$$eval("[role=listbox]:not([hidden]) > [role=option]", (all) => all.map((o) => o.textContent));
+      await edit.click();
+      await page.keyboard.press("ArrowDown");
+      assert.deepEqual(await settled(options, ["public", "private"]), ["public", "private"], "the list opened by Down");
+      await keepPicture(await page.$(wizard), "snmp_wizard_community_list");
+      await page.keyboard.press("ArrowDown");
+      await page.keyboard.press("Enter");
+      assert.equal(await settled(() => comboText(page, wizard, COMMUNITY), "private"), "private", "Enter took the item");
+      assert.deepEqual(await options(), [], "the list closed");
+      await page.keyboard.down("Alt");
+      await page.keyboard.press("ArrowDown");
+      await page.keyboard.up("Alt");
+      assert.deepEqual(await settled(options, ["public", "private"]), ["public", "private"], "the list opened by Alt+Down");
+      await page.keyboard.press("Escape");
+      assert.deepEqual(await options(), [], "Escape closed the list");
+      assert.equal(await caption(page, wizard), communications, "the wizard stays on its page");
+      await edit.click({ count: 3 });
+      await page.keyboard.type(COMMUNITY_TEXT);
+      await page.keyboard.press("Tab");
+      await keepPicture(await page.$(wizard), "snmp_wizard_community_typed");
+    }],
     [communications, FLOOR, async () => {
       await typeInto(page, wizard, FLOOR, "0");
       assert.equal(await settled(() => enabled(page, wizard, LOCK), false), false, "no lock for a floor of 0");
@@ -187,7 +222,7 @@ await withBrowser(puppeteer, server, async (browser) => {
   assert.equal(await value(page, sheet, PORT), "1161", "the wizard's port");
   assert.equal(await value(page, sheet, FLOOR), "250", "the wizard's floor");
   await shown(page, sheet, PROTOCOL);
-  await shown(page, sheet, COMMUNITY);
+  assert.equal(await comboText(page, sheet, COMMUNITY), COMMUNITY_TEXT, "the community typed in the wizard");
   await keepPicture(await page.$(sheet), "snmp_communications_page");
   await showTab(page, "SNMP Trap", TRAP_ENABLED);
   await keepPicture(await page.$(sheet), "snmp_trap_page");
@@ -209,6 +244,7 @@ await withBrowser(puppeteer, server, async (browser) => {
   assert.equal(await value(page, discovery, START_ADDRESS), "127.0.0.253", "the scan starts at the device's ID");
   await typeInto(page, discovery, END_ADDRESS, agentAddress);
   await typeInto(page, discovery, SCAN_PORT, agentPort);
+  await typeInto(page, discovery, SCAN_COMMUNITY, COMMUNITY_TEXT);
   await (await shown(page, discovery, START_SCAN)).click();
   const row = `${discovery} ${control(AGENTS)} [role=row]`;
   try {

@@ -26,11 +26,12 @@ SnmpdAgent::SnmpdAgent(const SnmpdOptions& options) : options_(options), address
   {
     std::ofstream conf(folder_ + "/snmpd.conf");
     conf << "agentAddress udp:" << endpoint << (options.tcpToo ? ",tcp:" + endpoint : std::string()) << "\n"
-         << (options.v1Only ? "com2sec nxv1 127.0.0.0/8 public\n"
-                              "group nxv1group v1 nxv1\n"
-                              "view nxall included .1\n"
-                              "access nxv1group \"\" v1 noauth exact nxall none none\n"
-                            : "rocommunity public 127.0.0.0/8\n")
+         << (options.v1Only ? "com2sec nxv1 127.0.0.0/8 " + options.readCommunity +
+                                  "\n"
+                                  "group nxv1group v1 nxv1\n"
+                                  "view nxall included .1\n"
+                                  "access nxv1group \"\" v1 noauth exact nxall none none\n"
+                            : "rocommunity " + options.readCommunity + " 127.0.0.0/8\n")
          << "rwcommunity private 127.0.0.0/8\n"
          << "createUser " << options.v3User << " SHA \"" << options.v3AuthPassphrase << "\" AES \""
          << options.v3PrivPassphrase << "\"\n"
@@ -56,7 +57,7 @@ SnmpdAgent::SnmpdAgent(const SnmpdOptions& options) : options_(options), address
   }
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!ready_ && std::chrono::steady_clock::now() < until) {
-    ready_ = AnswersGet(options_.address, port_);
+    ready_ = AnswersGet(options_.address, port_, options_.readCommunity);
     if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }

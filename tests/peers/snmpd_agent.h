@@ -1,8 +1,8 @@
 // Debian's net-snmp agent (snmpd) as a child process for the life of the object, on a
 // loopback address and UDP port of the test's own, with a private configuration and a fresh
 // persistent folder (nothing under /etc/snmp or /var/lib/snmp is read or written):
-//   - communities "public" (read-only, or SNMPv1 only) and "private" (read/write) from
-//     127.0.0.0/8;
+//   - communities "public" (read-only, or SNMPv1 only; another name may be given) and
+//     "private" (read/write) from 127.0.0.0/8;
 //   - an SNMPv3 user with SHA authentication and AES privacy, read/write;
 //   - sysLocation fixed by the configuration (read-only), sysContact settable;
 //   - optionally the same agent on TCP at the same port.
@@ -30,6 +30,8 @@ struct SnmpdOptions {
   // The community "public" answers SNMPv1 only (a v1 access group): SNMPv2c requests with it
   // go unanswered.
   bool v1Only = false;
+  // The read-only community (with v1Only, the SNMPv1 one).
+  std::string readCommunity = "public";
 };
 
 class SnmpdAgent {

@@ -9,6 +9,7 @@
 const BS_TYPEMASK = 0xf, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3, BS_RADIOBUTTON = 4, BS_3STATE = 5,
   BS_AUTO3STATE = 6, BS_GROUPBOX = 7, BS_AUTORADIOBUTTON = 9, ES_PASSWORD = 0x20, WS_TABSTOP = 0x10000,
   SS_ICON = 0x3, SS_BITMAP = 0xe, SS_TYPEMASK = 0x1f, SS_NOPREFIX = 0x80, WS_SYSMENU = 0x80000, WS_CAPTION = 0xc00000;
+const CBS_TYPEMASK = 0x3, CBS_DROPDOWNLIST = 0x3;
 const LIST_ROW_HEIGHT = 20;  // as the server counts a list view's rows (control_state.h)
 const LIST_DIVIDER_REACH = 3;  // pixels either side of a column divider that grab it
 const LIST_TIP_MARGIN = 20;  // a cell's text this close to its width gets a tip
@@ -18,6 +19,7 @@ const windows = new Map();   // id -> state
 const elements = new Map();  // id -> element
 const toolTips = new Map();  // window id -> its tooltip's text
 const hoveredCells = new Map();  // list window id -> the cell the pointer last entered
+const waitingChildren = new Map();  // window id not drawn yet -> the elements of its children
 let socket = null;
 let serverFocus = 0;          // the window the server last gave the focus
 const sentFocus = [];         // the focus moves the page told the server, not yet seen back
@@ -159,6 +161,7 @@ function create(state) {
     }
     case "ListBox":
     case "ComboBox": {
+      if (state.class === "ComboBox" && (state.style & CBS_TYPEMASK) !== CBS_DROPDOWNLIST) return createEditableCombo(id);
       const select = document.createElement("select");
       if (state.class === "ListBox") select.size = 2;
       select.addEventListener("change", () => send({ type: "choose", window: id, index: select.selectedIndex }));
@@ -450,6 +453,132 @@ function updateTreeView(element, state) {
   }));
 }
 
+// A combo box with an edit (drop-down or simple) drawn as a combobox: the server's edit child
+// (placed in the box as the combobox's text field) and a button that opens the list of its
+// items below it. From the edit, Down (or Alt+Down) opens the list and the arrows move
+// through it, Enter chooses and Escape closes; a click on an item chooses it.
+function createEditableCombo(id) {
+  const box = document.createElement("div");
+  box.className = "combobox";
+  const open = document.createElement("button");
+  open.type = "button";
+  open.tabIndex = -1;
+  open.className = "combo-open";
+  open.textContent = "\u25be";
+  open.ariaLabel = "Open the list";
+  const list = document.createElement("ul");
+  list.className = "combo-list";
+  list.id = `combo-list-${id}`;
+  list.setAttribute("role", "listbox");
+  list.hidden = true;
+  box.append(open, list);
+  open.addEventListener("click", () => {
+    if (list.hidden) openComboList(box, id);
+    else list.hidden = true;
+    showComboOpen(box);
+    comboEdit(box)?.focus();
+  });
+  // A press on an item keeps the focus in the edit.
+  list.addEventListener("mousedown", (event) => event.preventDefault());
+  list.addEventListener("click", (event) => {
+    const item = event.target.closest("[role=option]");
+    if (item) chooseComboItem(box, id, Number(item.dataset.index));
+  });
+  box.addEventListener("keydown", (event) => {
+    if (event.target !== comboEdit(box)) return;
+    const step = { ArrowDown: 1, ArrowUp: -1 }[event.key];
+    if (step && list.hidden) {
+      openComboList(box, id);
+    } else if (step) {
+      const at = markedComboItem(list);
+      markComboItem(box, Math.max(0, Math.min(list.children.length - 1, at < 0 ? 0 : at + step)));
+    } else if (event.key === "Enter" && !list.hidden) {
+      if (markedComboItem(list) >= 0) chooseComboItem(box, id, markedComboItem(list));
+      else list.hidden = true;
+    } else if (event.key === "Escape" && !list.hidden) {
+      list.hidden = true;
+    } else {
+      return;
+    }
+    // The key was the list's: not the dialog's default or cancel button, nor an accelerator.
+    event.preventDefault();
+    event.stopPropagation();
+    showComboOpen(box);
+  });
+  box.addEventListener("focusout", (event) => {
+    if (!box.contains(event.relatedTarget)) list.hidden = true;
+    showComboOpen(box);
+  });
+  return box;
+}
+
+function comboEdit(box) {
+  return box.querySelector(":scope > input");
+}
+
+// The place of the item the keyboard marked in the list, or -1.
+function markedComboItem(list) {
+  return [...list.children].findIndex((item) => item.getAttribute("aria-selected") === "true");
+}
+
+// The list opens on the server's items (its owner may fill them as it opens), the current one
+// marked.
+function openComboList(box, id) {
+  send({ type: "dropdown", window: id });
+  const list = box.querySelector(":scope > .combo-list");
+  list.hidden = false;
+  markComboItem(box, windows.get(id)?.selection ?? -1);
+  showComboOpen(box);
+}
+
+function markComboItem(box, index) {
+  const items = [...box.querySelector(":scope > .combo-list").children];
+  items.forEach((item, at) => item.setAttribute("aria-selected", at === index));
+  const edit = comboEdit(box);
+  if (items[index]) {
+    items[index].scrollIntoView({ block: "nearest" });
+    edit?.setAttribute("aria-activedescendant", items[index].id);
+  } else {
+    edit?.removeAttribute("aria-activedescendant");
+  }
+}
+
+// The item chosen: the server puts its text into the edit, which the page shows at once.
+function chooseComboItem(box, id, index) {
+  const list = box.querySelector(":scope > .combo-list");
+  const edit = comboEdit(box);
+  if (edit && list.children[index]) edit.value = list.children[index].textContent;
+  list.hidden = true;
+  showComboOpen(box);
+  send({ type: "choose", window: id, index });
+}
+
+// The edit is the combobox field of the list: its role and whether the list is open.
+function showComboOpen(box) {
+  const edit = comboEdit(box);
+  const list = box.querySelector(":scope > .combo-list");
+  if (!edit) return;
+  edit.setAttribute("role", "combobox");
+  edit.setAttribute("aria-controls", list.id);
+  edit.setAttribute("aria-expanded", !list.hidden);
+  if (list.hidden) edit.removeAttribute("aria-activedescendant");
+}
+
+function updateEditableCombo(element, state) {
+  showComboOpen(element);
+  const list = element.querySelector(":scope > .combo-list");
+  if (alreadyShown(list, [state.items, state.selection])) return;
+  list.replaceChildren(...(state.items || []).map((text, index) => {
+    const item = document.createElement("li");
+    item.setAttribute("role", "option");
+    item.id = `${list.id}-${index}`;
+    item.dataset.index = index;
+    item.textContent = text;
+    return item;
+  }));
+  if (!list.hidden) markComboItem(element, state.selection);
+}
+
 function updateTabs(element, state) {
   if (alreadyShown(element, [state.items, state.selection])) return;
   const hadFocus = element.contains(document.activeElement);
@@ -720,6 +849,7 @@ function menuList(items, id) {
     } else {
       choose.disabled = item.grey;
       choose.dataset.command = item.command;
+      if (item.tip) choose.title = item.tip;
       if (item.checked) choose.setAttribute("aria-checked", "true");
       choose.addEventListener("click", () => {
         closeMenus();
@@ -794,10 +924,23 @@ function showMenuStates(bar, menu) {
   }
 }
 
+// The tab is titled as the main window (the first top-level window with a menu bar); while
+// that window's caption carries the modified mark ("Server - [project *]") the browser asks
+// before the tab is closed or reloaded, which would leave the changes unsaved.
+let mainWindow = 0;
+function followMainWindow(state) {
+  if (!windows.has(mainWindow) && state.menu) mainWindow = state.id;
+  if (state.id === mainWindow && document.title !== state.text) document.title = state.text;
+}
+window.addEventListener("beforeunload", (event) => {
+  if (/ \*\]$/.test(windows.get(mainWindow)?.text ?? "")) event.preventDefault();
+});
+
 // Brings the element up to the window's state.
 function update(element, state) {
   const [x, y, width, height] = state.rect;
   if (!state.parent) {
+    followMainWindow(state);
     element.style.left = x + "px";
     element.style.top = y + "px";
     element.querySelector(".client").style.width = width + "px";
@@ -844,7 +987,10 @@ function update(element, state) {
       input.checked = state.check === 1;
       input.indeterminate = state.check === 2;
       break;
-    case "INPUT": if (document.activeElement !== element) element.value = state.text; break;
+    case "INPUT":
+      if (document.activeElement !== element) element.value = state.text;
+      if (element.parentElement?.classList.contains("combobox")) showComboOpen(element.parentElement);
+      break;
     case "SELECT":
       element.replaceChildren(...(state.items || []).map((text) => new Option(text)));
       element.selectedIndex = state.selection;
@@ -852,6 +998,7 @@ function update(element, state) {
     default:
       switch (state.class) {
         case "SysTabControl32": updateTabs(element, state); break;
+        case "ComboBox": updateEditableCombo(element, state); break;
         case "SysListView32": updateListView(element, state); break;
         case "SysTreeView32": updateTreeView(element, state); break;
         case "msctls_statusbar32": updateStatusBar(element, state); break;
@@ -943,6 +1090,14 @@ function apply(changes) {
     const parent = change.parent ? elements.get(change.parent)?.querySelector(":scope > .client") ??
       elements.get(change.parent) : document.getElementById("desktop");
     if (parent && element.parentNode !== parent) parent.append(element);
+    // A child whose state came before its parent's (a combo box's edit) waits for the parent.
+    if (!parent) waitingChildren.set(change.parent, [...(waitingChildren.get(change.parent) ?? []), element]);
+    for (const child of waitingChildren.get(change.id) ?? []) {
+      if (!child.parentNode && elements.get(Number(child.dataset.window)) === child) {
+        (element.querySelector(":scope > .client") ?? element).append(child);
+      }
+    }
+    waitingChildren.delete(change.id);
     update(element, change);
     if (toolTips.has(change.id)) element.setAttribute("title", toolTips.get(change.id));
   }

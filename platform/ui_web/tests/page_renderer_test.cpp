@@ -328,6 +328,7 @@ TEST_F(PageRendererTest, ATopLevelWindowSendsItsMenuBarAndItsCommandsComeBack) {
   AppendMenuW(file, MF_STRING | MF_CHECKED, 0xE103, u"&Save\tCtrl+S");
   AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(file, MF_STRING | MF_GRAYED, 0xE104, u"&Print");
+  ASSERT_TRUE(nx::ui::SetMenuItemTip(file, 0xE104, MF_BYCOMMAND, u"No printer here"));
   HMENU bar = CreateMenu();
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), u"&File");
   ::SetMenu(frame, bar);
@@ -338,7 +339,14 @@ TEST_F(PageRendererTest, ATopLevelWindowSendsItsMenuBarAndItsCommandsComeBack) {
   EXPECT_EQ(state->at("menu"), json::parse(R"([{"text":"&File","items":[
       {"text":"&Save\tCtrl+S","command":57603,"grey":false,"checked":true},
       {"separator":true},
-      {"text":"&Print","command":57604,"grey":true,"checked":false}]}])"));
+      {"text":"&Print","command":57604,"grey":true,"checked":false,"tip":"No printer here"}]}])"));
+  // A tip taken away reaches the page as a change of the window.
+  EXPECT_TRUE(nx::ui::SetMenuItemTip(bar, 0xE104, MF_BYCOMMAND, u""));
+  EXPECT_FALSE(nx::ui::SetMenuItemTip(bar, 0xE105, MF_BYCOMMAND, u"none such"));
+  const auto later = Take();
+  const json::object* changed = Latest(later, ids_.IdOf(frame));
+  ASSERT_NE(changed, nullptr);
+  EXPECT_FALSE(changed->at("menu").at(0).at("items").at(2).as_object().contains("tip"));
 
   EXPECT_TRUE(ApplyPageInput(frame, {PageInput::Kind::kCommand, 1, 0xE103, u""}));
   EXPECT_FALSE(ApplyPageInput(frame, {PageInput::Kind::kCommand, 1, 0xE104, u""}));

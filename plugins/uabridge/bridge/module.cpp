@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/contract/plugin_host_callbacks.h"
 #include "platform/paths/paths.h"
@@ -30,10 +31,21 @@ std::unique_ptr<nx::ua::HostUsers>& Users() {
   return users;
 }
 
-// The endpoints already printed on the terminal by this process.
-std::set<std::string>& Announced() {
+// Prints the line on the terminal the first time this process has it: the server starts
+// again at every project load, and the terminal hears of an endpoint and its problems once.
+void Announce(std::FILE* terminal, const std::string& line) {
   static std::set<std::string> announced;
-  return announced;
+  if (!announced.insert(line).second) return;
+  std::fprintf(terminal, "nexhost: %s\n", line.c_str());
+  std::fflush(terminal);
+}
+
+// The terminal's line of an endpoint, with where it is listened on: "the OPC UA endpoint is at
+// opc.tcp://box:4840 (listening on 127.0.0.1:4840)".
+std::string EndpointLine(const std::string& url, const std::vector<std::string>& addresses) {
+  std::string line = "the OPC UA endpoint is at " + url + " (listening on ";
+  for (std::size_t index = 0; index < addresses.size(); ++index) line += (index ? ", " : "") + addresses[index];
+  return line + ")";
 }
 
 void Log(IUaHostCallback* host, bool error, const std::string& text) {
@@ -54,17 +66,17 @@ extern "C" __attribute__((visibility("default"))) int UAInitialize(IUaHostCallba
     auto server = std::make_unique<nx::ua::UaServer>(
         std::move(config), std::move(hooks), [host](bool error, const std::string& text) { Log(host, error, text); },
         host, users.get());
-    if (!server->Start()) {
+    const bool started = server->Start();
+    for (const std::string& problem : server->StartProblems()) Announce(stderr, "OPC UA: " + problem);
+    if (!started) {
       Log(host, true, "no endpoint could be served");
+      Announce(stderr, "OPC UA: no endpoint could be served");
       return 0;
     }
     for (const nx::ua::EndpointConfig& endpoint : server->OfferedEndpoints()) {
       Log(host, false, "serving " + endpoint.url);
-      // The server restarts at every project load; the terminal hears of an endpoint once.
-      if (Announced().insert(endpoint.url).second)
-        std::printf("nexhost: the OPC UA endpoint is at %s\n", endpoint.url.c_str());
+      Announce(stdout, EndpointLine(endpoint.url, server->ListenedOn(endpoint.url)));
     }
-    std::fflush(stdout);
     Server() = std::move(server);
     Users() = std::move(users);
     return 1;

@@ -82,16 +82,22 @@ void UaServer::PrepareSecurity() {
     m_trust = std::make_unique<TrustList>(m_config.pkiFolder, [this](const std::string& text) { m_log(true, text); });
     return;
   }
-  m_log(true, "no endpoint security other than None is offered: " + error);
+  StartProblem("no endpoint security other than None is offered: " + error);
   for (EndpointConfig& endpoint : m_config.endpoints)
     std::erase_if(endpoint.security,
                   [](const EndpointSecurity& pair) { return pair.mode != MessageSecurityMode::None; });
+}
+
+void UaServer::StartProblem(const std::string& text) {
+  m_log(true, text);
+  m_startProblems.push_back(text);
 }
 
 bool UaServer::Listen(const std::vector<std::uint32_t>& addresses, std::uint16_t port, const std::string& url,
                       SecurityContext context) {
   bool listening = false;
   for (std::uint32_t ip : addresses) {
+    const std::string address = Dotted(ip) + ":" + std::to_string(port);
     net::Socket socket;
     int error = net::Socket::Create(net::Protocol::Tcp, socket);
     if (error == 0) error = socket.SetOption(net::SocketOption::ReuseAddress, 1);
@@ -99,11 +105,11 @@ bool UaServer::Listen(const std::vector<std::uint32_t>& addresses, std::uint16_t
     if (error == 0) error = socket.Listen(kBacklog);
     if (error == 0) error = socket.SetNonBlocking(true);
     if (error != 0) {
-      m_log(true, "cannot listen on " + Dotted(ip) + ":" + std::to_string(port) + " for " + url + ": " +
-                      net::SocketErrorText(error));
+      StartProblem("cannot listen on " + address + " for " + url + ": " + net::SocketErrorText(error));
       continue;
     }
     m_listeners.push_back(std::move(socket));
+    m_listenerAddresses.emplace_back(url, address);
     m_contexts.push_back(std::make_unique<SecurityContext>(context));
     listening = true;
   }
@@ -121,11 +127,11 @@ bool UaServer::Start() {
   for (EndpointConfig& endpoint : m_config.endpoints) {
     EndpointAddress address;
     if (!ParseEndpointUrl(endpoint.url, address)) {
-      m_log(true, "the endpoint URL " + endpoint.url + " is not an opc.tcp URL with a port");
+      StartProblem("the endpoint URL " + endpoint.url + " is not an opc.tcp URL with a port");
       continue;
     }
     if (endpoint.security.empty()) {
-      m_log(true, "the endpoint " + endpoint.url + " has no security policy that this server offers");
+      StartProblem("the endpoint " + endpoint.url + " has no security policy that this server offers");
       continue;
     }
     std::vector<std::uint32_t> resolved;
@@ -145,7 +151,7 @@ bool UaServer::Start() {
     remote.loopback = false;
     if (!remote.offered.empty()) listening = Listen(external, address.port, endpoint.url, remote) || listening;
     if (!listening && loopback.empty() && remote.offered.empty()) {
-      m_log(true, "the endpoint " + endpoint.url + " is not offered: without security only loopback is served");
+      StartProblem("the endpoint " + endpoint.url + " is not offered: without security only loopback is served");
       continue;
     }
     if (listening) offered.push_back(std::move(endpoint));
@@ -168,9 +174,18 @@ void UaServer::Stop() {
   }
   m_connections.clear();
   m_listeners.clear();
+  m_listenerAddresses.clear();
   m_contexts.clear();
   if (m_services) m_services->CloseAllSessions();
   m_services.reset();
+}
+
+std::vector<std::string> UaServer::ListenedOn(const std::string& url) const {
+  std::vector<std::string> addresses;
+  for (const auto& [endpoint, address] : m_listenerAddresses) {
+    if (endpoint == url) addresses.push_back(address);
+  }
+  return addresses;
 }
 
 std::vector<std::uint16_t> UaServer::ListeningPorts() const {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/net/io_wait.h"
@@ -56,6 +57,10 @@ class UaServer {
   void Stop();
   // The endpoints offered, as listened on (after Start).
   const std::vector<EndpointConfig>& OfferedEndpoints() const { return m_config.endpoints; }
+  // The addresses an offered endpoint is listened on ("127.0.0.1:4840"), in the order opened.
+  std::vector<std::string> ListenedOn(const std::string& url) const;
+  // Why Start left an endpoint or a security pair out (each also logged), in the order found.
+  const std::vector<std::string>& StartProblems() const { return m_startProblems; }
   // The application instance certificate (after Start; null when only None is served).
   const ServerIdentity* Identity() const { return m_identity ? &*m_identity : nullptr; }
   // The local ports of the listeners, in the order opened.
@@ -78,6 +83,8 @@ class UaServer {
   // Loads or makes the certificate when a pair with security is configured; without it the
   // pairs with security are dropped.
   void PrepareSecurity();
+  // Logs what Start cannot serve, and keeps it for StartProblems.
+  void StartProblem(const std::string& text);
   // Listens on the addresses for the endpoint with that context; false when none could be.
   bool Listen(const std::vector<std::uint32_t>& addresses, std::uint16_t port, const std::string& url,
               SecurityContext context);
@@ -102,6 +109,9 @@ class UaServer {
   std::vector<std::unique_ptr<SecurityContext>> m_contexts;
   std::unique_ptr<UaServices> m_services;
   std::vector<net::Socket> m_listeners;
+  // The endpoint URL of each listener and the address it listens on, in the order of m_listeners.
+  std::vector<std::pair<std::string, std::string>> m_listenerAddresses;
+  std::vector<std::string> m_startProblems;
   std::vector<std::unique_ptr<Connection>> m_connections;
   std::uint32_t m_nextChannelId = 1;
   std::uint64_t m_acceptPausedUntilMs = 0;

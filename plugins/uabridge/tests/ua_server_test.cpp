@@ -111,6 +111,31 @@ TEST_F(UaServerTest, AnEndpointOfAnotherMachineIsNotOffered) {
   EXPECT_EQ(log.size(), 2u);
 }
 
+TEST_F(UaServerTest, SaysWhereEachEndpointListensAndWhyAPortTakenIsNot) {
+  const std::uint16_t free = FreePort();
+  net::Socket taken;
+  ASSERT_EQ(net::Socket::Create(net::Protocol::Tcp, taken), 0);
+  ASSERT_EQ(taken.Bind({net::kLoopbackAddress, 0}), 0);
+  ASSERT_EQ(taken.Listen(1), 0);
+  net::Endpoint busy;
+  ASSERT_EQ(taken.LocalEndpoint(busy), 0);
+  const std::vector<EndpointSecurity> none{{std::string(kSecurityPolicyNoneUri), MessageSecurityMode::None}};
+  const std::string served = "opc.tcp://localhost:" + std::to_string(free);
+  const std::string refused = "opc.tcp://localhost:" + std::to_string(busy.port);
+  ServerConfig config;
+  config.endpoints = {{served, none}, {refused, none}};
+  UaServer server(config, SessionHooks{}, [this](bool, const std::string& text) { log.push_back(text); });
+  ASSERT_TRUE(server.Start());
+
+  EXPECT_EQ(server.ListenedOn(served), std::vector<std::string>{"127.0.0.1:" + std::to_string(free)});
+  EXPECT_TRUE(server.ListenedOn(refused).empty());
+  ASSERT_EQ(server.OfferedEndpoints().size(), 1u);
+  const std::string problem =
+      "cannot listen on 127.0.0.1:" + std::to_string(busy.port) + " for " + refused + ": Address already in use";
+  EXPECT_EQ(server.StartProblems(), std::vector<std::string>{problem});
+  EXPECT_EQ(log, std::vector<std::string>{problem});
+}
+
 TEST_F(UaServerTest, AClientOpensAChannelAndGetsTheEndpoints) {
   const std::uint16_t port = FreePort();
   Start(port);

@@ -19,6 +19,7 @@
 #include "platform/ui/resource_module.h"
 #include "platform/ui/ui_thread.h"
 #include "platform/ui/window_functions.h"
+#include "platform/ui_web/web_settings.h"
 #include "server/dde/dde_settings.h"
 #include "server/model/dialogs/phone_book_dialog.h"
 #include "server/project/files/project_control.h"
@@ -30,6 +31,7 @@
 #include "server/runtime/app/app_texts.h"
 #include "server/runtime/app/driver_info.h"
 #include "server/runtime/dialogs/about_dialog.h"
+#include "server/runtime/settings/settings_category.h"
 #include "server/runtime/users/user.h"
 #include "server/ui/controls/local_time.h"
 #include "server/ui/main_window/main_window_ids.h"
@@ -174,6 +176,7 @@ BOOL CServerApp::InitInstance() {
   if (!m_parts->drivers.EnumerateDrivers(m_driversFolder.c_str())) LogEventById(kError, kEvtNoDrivers);
   OpenStartupProject();
   ApplyProcessSettings();
+  if (m_firstStart) WriteDefaultSettings();
   SetReady();
   // A stop asked for before the main thread could take it ends the loop at once.
   if (m_serviceStopping.load()) PostQuitMessage(0);
@@ -215,6 +218,8 @@ void CServerApp::DerivePaths() {
   const std::u16string_view name = paths::FileName(m_programPath);
   const std::size_t dot = name.rfind(u'.');
   m_iniPath = m_programFolder + std::u16string(dot == name.npos ? name : name.substr(0, dot)) + u".ini";
+  std::error_code error;
+  m_firstStart = !std::filesystem::exists(paths::ToOs(m_iniPath), error) && !error;
   m_driversFolder = m_programFolder + u"drivers/";
   m_pluginsFolder = m_programFolder + u"plugins/";
   m_projectsFolder = m_programFolder + u"projects/";
@@ -418,6 +423,12 @@ void CServerApp::ApplyProcessSettings() {
   // Either may be refused (no right to raise the priority): the server runs as before then.
   if (m_parts->general->processHighPriority) service::RaiseProcessPriority();
   if (const DWORD mask = m_parts->general->processAffinityMask; mask != 0) service::SetProcessAffinity(mask);
+}
+
+void CServerApp::WriteDefaultSettings() {
+  // Every category has registered by now: the plug-in hosts' with the start-up project.
+  for (UINT index = 0; index < m_parts->categories.GetCount(); ++index) m_parts->categories.GetAt(index)->Save();
+  ui::web::WriteWebSettings(m_iniPath, ui::web::WebSettings{});
 }
 
 void CServerApp::SetReady() {

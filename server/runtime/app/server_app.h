@@ -171,6 +171,9 @@ class CServerApp final : public CWinApp {
   void OpenStartupProject();
   void StartEmptyProject();
   void ApplyProcessSettings();
+  // The first start (no ini file beside the program) writes every setting with its
+  // default, so that the file can be edited by hand.
+  void WriteDefaultSettings();
   void SetReady();
   // The modules that serve the project, in their order.
   void StartServingModules();
@@ -209,6 +212,7 @@ class CServerApp final : public CWinApp {
   std::atomic<bool> m_serviceStopping{false};
   bool m_closeCancelled = false;
   bool m_anotherInstance = false;
+  bool m_firstStart = false;  // the ini file did not exist at start
   DWORD m_mainThreadId = 0;
   // The main frame's window while it exists, for the notices of other threads.
   std::atomic<HWND> m_mainFrameWindow{nullptr};

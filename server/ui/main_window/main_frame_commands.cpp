@@ -32,6 +32,7 @@ namespace {
 
 constexpr UINT kTextLogOut = 5215;
 constexpr UINT kTextLogOutUser = 5219;
+constexpr UINT kTextSettingsNeedRight = 5222;
 
 }  // namespace
 
@@ -180,6 +181,15 @@ void CAppMainFrame::OnUpdateCommand(CCmdUI* ui) {
       text.Format(nx::model::host::ServerText(kTextLogOutUser), static_cast<const WCHAR*>(m_host.GetCurrentUserName()));
       ui->SetText(text);
     }
+  }
+  // The settings item says why it is grey: the user in effect, and how to get the right.
+  if (ui->m_nID == kCommandSettings && ui->m_pMenu != nullptr) {
+    CString tip;
+    if (!state.enabled) {
+      tip.Format(nx::model::host::ServerText(kTextSettingsNeedRight),
+                 static_cast<const WCHAR*>(m_host.GetCurrentUserName()));
+    }
+    nx::ui::SetMenuItemTip(*ui->m_pMenu, ui->m_nID, MF_BYCOMMAND, static_cast<const WCHAR*>(tip));
   }
 }
 

@@ -1,7 +1,7 @@
 // What the browser tests share: skipping (exit 77) where chromium or puppeteer-core is
-// missing, a test program that prints "page: <address>" and further lines, and a headless
+// missing, a network namespace of the test's own, a test program that prints "page: <address>" and further lines, and a headless
 // chromium with a profile of its own.
-import { spawn } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { basename, join } from "node:path";
@@ -20,6 +20,22 @@ export async function loadPuppeteer() {
   } catch {
     return skip("no puppeteer-core (run npm ci in this folder)");
   }
+}
+
+// Runs this script again in a network namespace of its own, whose loopback is up and which
+// `setUp` (shell commands, run there first) may give further addresses, and exits as it
+// does; in the namespace, returns. Exits 77 (skipped) where no namespace can be made
+// (unshare and ip, as root).
+export function inPrivateNetwork(setUp = "") {
+  const inside = "NX_PRIVATE_NETWORK";
+  if (process.env[inside] === "1") return;
+  const commands = `ip link set lo up${setUp ? ` && ${setUp}` : ""}`;
+  if (spawnSync("unshare", ["--net", "sh", "-c", commands], { stdio: "ignore" }).status !== 0) {
+    skip("no network namespace of its own (unshare --net and ip, as root)");
+  }
+  const inner = spawnSync("unshare", ["--net", "sh", "-c", `${commands} && exec "$0" "$@"`, process.execPath,
+    ...process.argv.slice(1)], { stdio: "inherit", env: { ...process.env, [inside]: "1" } });
+  process.exit(inner.status ?? 1);
 }
 
 // The test program, running; `line(pattern)` waits for a line of its output (stdout or
@@ -62,6 +78,10 @@ export function startProgram(path, args = [], env = process.env) {
         waiting.push({ pattern, resolve: settle(resolve), reject: settle(reject) });
         check();
       });
+    },
+    // What it printed (stdout and stderr) since it started or since forget.
+    printed() {
+      return out;
     },
     // Forgets the output so far: later waits see only what comes after.
     forget() {

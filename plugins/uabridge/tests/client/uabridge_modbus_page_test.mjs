@@ -17,22 +17,14 @@ import { createRequire } from "node:module";
 import { connect, createServer } from "node:net";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { loadPuppeteer, startProgram, withBrowser } from "../../../../platform/ui_web/tests/browser/harness.mjs";
+import {
+  inPrivateNetwork, loadPuppeteer, startProgram, withBrowser,
+} from "../../../../platform/ui_web/tests/browser/harness.mjs";
 import { chooseCommand, clickOn, control, expand, pause, treeItem } from "../../../../tests/end_to_end/main_window_page.mjs";
 import { freePort, uaProgramFolder, within } from "./ua_program.mjs";
 
 const kPeerAddress = "10.77.0.2";
-const kInNamespace = "NX_UABRIDGE_PRIVATE_NETWORK";
-if (process.env[kInNamespace] !== "1") {
-  const setUp = `ip link set lo up && ip addr add ${kPeerAddress}/32 dev lo`;
-  if (spawnSync("unshare", ["--net", "sh", "-c", setUp], { stdio: "ignore" }).status !== 0) {
-    console.log("SKIPPED: no network namespace of its own (unshare --net and ip, as root)");
-    process.exit(77);
-  }
-  const inner = spawnSync("unshare", ["--net", "sh", "-c", `${setUp} && exec "$0" "$@"`, process.execPath, ...process.argv.slice(1)],
-                          { stdio: "inherit", env: { ...process.env, [kInNamespace]: "1" } });
-  process.exit(inner.status ?? 1);
-}
+inPrivateNetwork(`ip addr add ${kPeerAddress}/32 dev lo`);
 
 const here = dirname(fileURLToPath(import.meta.url));
 const require = createRequire(join(here, "package.json"));
