@@ -49,8 +49,10 @@ struct Decoded {
 std::optional<Decoded> Decode(DATATYPE type) {
   const std::int32_t code = type;
   if (code >= kFirstScalar && code <= kLastScalar) return Decoded{code, false};
-  const std::int32_t scalar = code - kArrayDataTypeOffset;
-  if (scalar >= DATATYPE_STRING && scalar <= kLastScalar) return Decoded{scalar, true};
+  // Compared before subtracting: a code near the lowest integer would overflow.
+  if (code >= DATATYPE_STRING + kArrayDataTypeOffset && code <= kLastScalar + kArrayDataTypeOffset) {
+    return Decoded{code - kArrayDataTypeOffset, true};
+  }
   return std::nullopt;
 }
 

@@ -48,6 +48,7 @@ const TypeRow kTypes[] = {
     {19, u"Default", u"Default", 0, VT_EMPTY, 0, 0},
     {33, u"Default", u"Default", 0, VT_EMPTY, 0, 0},
     {40, u"Default", u"Default", 0, VT_EMPTY, 0, 0},
+    {INT32_MIN, u"Default", u"Default", 0, VT_EMPTY, 0, 0},  // no overflow on the way to its array form
 };
 
 TEST(DataType, TableOfEveryCode) {
