@@ -13,13 +13,27 @@
 namespace nx::modbus {
 namespace {
 
-std::uint16_t GetWord(const std::uint8_t* from) { return static_cast<std::uint16_t>(from[0] << 8 | from[1]); }
-
-// One register through function 6 (the value alone) or 16 (count 1, byte count 2, value).
-std::optional<Request> OneRegister(const ModbusTcpFields& fields, std::uint16_t value) {
-  if (fields.writeFunction == fc::kWriteSingleRegister) return WriteSingleRegister(fields.address, value);
-  const std::uint8_t wire[] = {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+// One register's wire bytes through function 6 (the value alone) or 16 (count 1, byte count 2,
+// value).
+std::optional<Request> OneRegisterOnWire(const ModbusTcpFields& fields, std::span<const std::uint8_t, 2> wire) {
+  if (fields.writeFunction == fc::kWriteSingleRegister) {
+    return WriteSingleRegister(fields.address, static_cast<std::uint16_t>(wire[0] << 8 | wire[1]));
+  }
   return WriteRegisters(fields.writeFunction, fields.address, wire);
+}
+
+// One register holding `value`, in the record's byte order.
+std::optional<Request> OneRegister(const ModbusTcpFields& fields, std::uint16_t value) {
+  std::uint8_t wire[2];
+  PutU16(value, TcpWordOrder(fields), wire);
+  return OneRegisterOnWire(fields, wire);
+}
+
+// A register value as the wire carries it, high byte first, for the fields of function 22.
+std::uint16_t OnWire(std::uint16_t value, const ModbusTcpFields& fields) {
+  std::uint8_t wire[2];
+  PutU16(value, TcpWordOrder(fields), wire);
+  return static_cast<std::uint16_t>(wire[0] << 8 | wire[1]);
 }
 
 std::optional<Request> BooleanWrite(CScanTag& record, ModbusTcpFields& fields, std::uint16_t currentRegister) {
@@ -31,7 +45,8 @@ std::optional<Request> BooleanWrite(CScanTag& record, ModbusTcpFields& fields, s
     return WriteRegisters(fields.writeFunction, fields.address, wire);
   }
   if (fields.writeFunction == fc::kMaskWriteRegister) {
-    return MaskWriteRegister(fields.address, static_cast<std::uint16_t>(~fields.bitMask), on ? fields.bitMask : 0);
+    return MaskWriteRegister(fields.address, OnWire(static_cast<std::uint16_t>(~fields.bitMask), fields),
+                             OnWire(on ? fields.bitMask : 0, fields));
   }
   fields.registerValue =
       static_cast<std::uint16_t>(on ? currentRegister | fields.bitMask : currentRegister & ~fields.bitMask);
@@ -65,7 +80,7 @@ std::optional<Request> ValueWrite(CScanTag& record, const ModbusTcpFields& field
   if (!kit::EncodeRegisterValue(type, record.writeValue, order, std::span(wire).first(valueBytes))) {
     return std::nullopt;
   }
-  if (valueBytes == 2) return OneRegister(fields, GetWord(wire));
+  if (valueBytes == 2) return OneRegisterOnWire(fields, std::span(wire).first<2>());
   return WriteRegisters(fields.writeFunction, fields.address, std::span(wire).first(valueBytes));
 }
 
