@@ -62,29 +62,32 @@ std::optional<Request> ByteWrite(CScanTag& record, ModbusTcpFields& fields, std:
 }
 
 std::optional<Request> ValueWrite(CScanTag& record, const ModbusTcpFields& fields) {
-  const DATATYPE type = nx::kit::ElementType(record);
-  const std::size_t valueBytes = kit::RegisterValueBytes(type);
-  if (valueBytes == 0 || valueBytes > 4) return std::nullopt;
-  const WordOrder order = TcpWordOrder(fields);
   std::uint8_t wire[kMaxWriteDataBytes];
-  if (record.flags.isArray) {
-    const std::size_t count = std::size_t{record.arrayRows} * record.arrayColumns;
-    const auto* elements = static_cast<const BYTE*>(record.writeValue.GetDataPtr());
-    if (elements == nullptr || count * valueBytes > sizeof wire ||
-        !kit::EncodeRegisterArray(type, {elements, record.writeValue.GetDataSize()}, count, order,
-                                  std::span(wire).first(count * valueBytes))) {
-      return std::nullopt;
-    }
-    return WriteRegisters(fields.writeFunction, fields.address, std::span(wire).first(count * valueBytes));
-  }
-  if (!kit::EncodeRegisterValue(type, record.writeValue, order, std::span(wire).first(valueBytes))) {
-    return std::nullopt;
-  }
-  if (valueBytes == 2) return OneRegisterOnWire(fields, std::span(wire).first<2>());
-  return WriteRegisters(fields.writeFunction, fields.address, std::span(wire).first(valueBytes));
+  const std::optional<std::size_t> bytes = EncodeTcpValue(record, wire);
+  if (!bytes) return std::nullopt;
+  if (!record.flags.isArray && *bytes == 2) return OneRegisterOnWire(fields, std::span(wire).first<2>());
+  return WriteRegisters(fields.writeFunction, fields.address, std::span(wire).first(*bytes));
 }
 
 }  // namespace
+
+std::optional<std::size_t> EncodeTcpValue(CScanTag& record, std::span<std::uint8_t> wire) {
+  const DATATYPE type = nx::kit::ElementType(record);
+  const std::size_t count = record.flags.isArray ? std::size_t{record.arrayRows} * record.arrayColumns : 1;
+  const std::size_t bytes = kit::RegisterValueBytes(type) * count;
+  if (bytes == 0 || bytes > wire.size()) return std::nullopt;
+  const WordOrder order = TcpWordOrder(TcpFieldsOf(record));
+  if (record.flags.isArray) {
+    const auto* elements = static_cast<const BYTE*>(record.writeValue.GetDataPtr());
+    if (elements == nullptr ||
+        !kit::EncodeRegisterArray(type, {elements, record.writeValue.GetDataSize()}, count, order, wire.first(bytes))) {
+      return std::nullopt;
+    }
+  } else if (!kit::EncodeRegisterValue(type, record.writeValue, order, wire.first(bytes))) {
+    return std::nullopt;
+  }
+  return bytes;
+}
 
 std::uint16_t PrepareTcpRead(CScanTag& record) {
   ModbusTcpFields& fields = TcpFieldsOf(record);

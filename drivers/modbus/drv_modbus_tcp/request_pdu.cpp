@@ -4,9 +4,6 @@
 #include <vector>
 
 #include "drivers/kit/modbus_tcp/modbus_tcp_request.h"
-#include "drivers/kit/values/element_type.h"
-#include "drivers/kit/values/register_values.h"
-#include "drivers/modbus/drv_modbus_tcp/decode.h"
 #include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
 #include "drivers/protocols/common/register_text.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -76,20 +73,10 @@ modbus::Request WriteSingleFloat(const TagFields& fields, std::span<const std::u
 }
 
 std::optional<modbus::Request> WriteRegisterValues(CScanTag& record, const TagFields& fields) {
-  const DATATYPE type = nx::kit::ElementType(record);
-  const modbus::WordOrder order = OrderOf(record);
-  std::vector<std::uint8_t> wire(kit::RegisterValueBytes(type) * ElementCount(record));
-  if (wire.empty()) return std::nullopt;
-  if (record.flags.isArray) {
-    CVariantValue& value = record.writeValue;
-    const auto* elements = static_cast<const BYTE*>(value.GetDataPtr());
-    if (elements == nullptr ||
-        !kit::EncodeRegisterArray(type, {elements, value.GetDataSize()}, ElementCount(record), order, wire)) {
-      return std::nullopt;
-    }
-  } else if (!kit::EncodeRegisterValue(type, record.writeValue, order, wire)) {
-    return std::nullopt;
-  }
+  std::uint8_t buffer[modbus::kMaxWriteDataBytes];
+  const std::optional<std::size_t> bytes = modbus::EncodeTcpValue(record, buffer);
+  if (!bytes) return std::nullopt;
+  const std::span<const std::uint8_t> wire = std::span(buffer).first(*bytes);
   if (fields.tcp.writeFunction == kWriteSingleRegister && wire.size() == 2) {
     // Function 6 carries the two bytes as they are: its value field goes high byte first.
     return modbus::WriteSingleRegister(fields.tcp.address, static_cast<std::uint16_t>(wire[0] << 8 | wire[1]));
