@@ -28,7 +28,8 @@ CString DeviceName(const CScanTag& record) {
   return name;
 }
 
-// A Boolean or a byte written through its whole register.
+// A byte, or a bit of a register, written through its whole register: what the register holds
+// after the write is known.
 bool WritesWholeRegister(const CScanTag& record) {
   const ModbusTcpFields& fields = TcpFieldsOf(record);
   if (fields.byteTag) return true;
@@ -226,6 +227,8 @@ void CModbusTcpChannel::HandleReadReply(std::span<const std::uint8_t> pdu) {
   if (!SendCurrentRequest()) FailCurrent(true);
 }
 
+// A read the reply refused, logged and ended as the dialect says; a write whose read of its
+// register was refused fails.
 void CModbusTcpChannel::Refuse(std::span<const std::uint8_t> pdu, const Verdict& verdict) {
   CScanTag& record = *m_current;
   const ReadRefusal refusal = m_dialect.RefusalOf(record, verdict, pdu);

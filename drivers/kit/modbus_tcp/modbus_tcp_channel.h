@@ -59,6 +59,7 @@ class CModbusTcpChannel final : public MbapCycleClient {
   // The device's tags are generated while the channel object is idle; false while another
   // device's generation is under way here.
   bool SetPendingGeneration(CDevice* device);
+  // A generation asked for here whose tags have not been handed over yet.
   bool Generating();
 
   bool OnTick() override { return m_usable; }
