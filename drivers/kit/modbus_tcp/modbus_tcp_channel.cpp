@@ -320,7 +320,8 @@ void CModbusTcpChannel::CompleteRequest(std::span<const std::uint8_t> data) {
   if (stored) {
     FwReadSucceeded(&record, true);
   } else {
-    FwReadFailed(&record, true, true);
+    // The device answered: the data it sent hold no value of the tag's type.
+    FwReadFailed(&record, false, true);
   }
   Finish();
 }
