@@ -50,7 +50,7 @@ class RegisterDialect final : public nx::modbus::ModbusTcpDialect {
  public:
   std::uint16_t PeerPort(CDevice*) const override { return g_peerPort; }
   bool TakeGenerationRequest(CDevice*) const override { return false; }
-  void GenerateTags(CTagDatabaseContainer&) const override {}
+  bool GenerateTags(CTagDatabaseContainer&) const override { return true; }
   bool DecodeValue(CScanTag& record, std::span<const std::uint8_t> data, unsigned) const override {
     return nx::kit::DecodeRegisterValue(DATATYPE_WORD, data, nx::modbus::TcpWordOrder(nx::modbus::TcpFieldsOf(record)),
                                         record.value);

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <mutex>
 #include <new>
-#include <system_error>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
-#include "drivers/kit/modbus_tcp/ipv4_device_id.h"
+#include "common/contract/tag.h"
 #include "drivers/kit/modbus_tcp/modbus_tcp_fields.h"
+#include "drivers/kit/modbus_tcp/modbus_tcp_read_data.h"
 #include "drivers/kit/modbus_tcp/modbus_tcp_request.h"
 #include "drivers/kit/values/element_type.h"
-#include "drivers/kit/values/register_values.h"
-#include "drivers/protocols/common/bits.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/protocols/modbus/reply_check.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -30,50 +28,51 @@ CString DeviceName(const CScanTag& record) {
   return name;
 }
 
-// Addresses in block messages count areas as the user types them.
-int AreaBase(TcpArea area) {
-  switch (area) {
-    case TcpArea::OutputCoils:
-      return 0;
-    case TcpArea::InputCoils:
-      return 100000;
-    case TcpArea::InputRegisters:
-      return 300000;
-    case TcpArea::HoldingRegisters:
-      break;
-  }
-  return 400000;
-}
-
-// A Boolean or a byte written through its whole register.
+// A byte, or a bit of a register, written through its whole register: what the register holds
+// after the write is known.
 bool WritesWholeRegister(const CScanTag& record) {
   const ModbusTcpFields& fields = TcpFieldsOf(record);
   if (fields.byteTag) return true;
-  return kit::ElementType(record) == DATATYPE_BOOLEAN && !record.flags.isArray && !fields.booleanAsFloat &&
-         fields.writeFunction != fc::kWriteSingleCoil && fields.writeFunction != fc::kMaskWriteRegister;
+  return kit::ElementType(record) == DATATYPE_BOOLEAN && !record.flags.isArray && !IsCoilArea(fields.area) &&
+         fields.bitMask != 0 && !fields.booleanAsFloat && fields.writeFunction != fc::kWriteSingleCoil &&
+         fields.writeFunction != fc::kMaskWriteRegister;
+}
+
+std::uint16_t RegisterAt(std::span<const std::uint8_t> data, const ModbusTcpFields& fields) {
+  return GetU16(data.first<2>(), TcpWordOrder(fields));
 }
 
 }  // namespace
 
 CModbusTcpChannel::CModbusTcpChannel(CChannelContext* context, CChannel* channel, const ModbusTcpDialect& dialect)
+    : CModbusTcpChannel(context, channel, dialect, std::make_unique<kit::EventLoop>(), nullptr) {}
+
+CModbusTcpChannel::CModbusTcpChannel(CChannelContext* context, CChannel* channel, const ModbusTcpDialect& dialect,
+                                     kit::EventLoop& loop)
+    : CModbusTcpChannel(context, channel, dialect, nullptr, &loop) {}
+
+CModbusTcpChannel::CModbusTcpChannel(CChannelContext* context, CChannel* channel, const ModbusTcpDialect& dialect,
+                                     std::unique_ptr<kit::EventLoop> ownLoop, kit::EventLoop* channelLoop)
     : m_context(context),
       m_channel(channel),
       m_dialect(dialect),
-      m_cycle(*this, channel, m_loop, tcp_message::kBindFailed),
+      m_messages(dialect.Messages()),
+      m_ownLoop(std::move(ownLoop)),
+      m_cycle(*this, channel, channelLoop != nullptr ? *channelLoop : *m_ownLoop, m_messages.bindFailed),
       m_generation(kit::HandToServer(context),
-                   CString(dialect.Text(tcp_message::kLowResources).substr(0, kMaxFailureText).c_str())) {
+                   CString(dialect.Text(m_messages.generationFailed).substr(0, kMaxFailureText).c_str())) {
   try {
     m_cycle.ReserveSockets();
     m_usable = true;
   } catch (const std::bad_alloc&) {
-    FwLogMessage(tcp_message::kNoClientTable);
+    FwLogMessage(m_messages.noClientTable);
   }
 }
 
 CModbusTcpChannel::~CModbusTcpChannel() {
   // The sockets stop first: the loop completes replies under the cycle's lock.
   m_cycle.StopSockets();
-  m_loop.Stop();
+  if (m_ownLoop) m_ownLoop->Stop();
   std::lock_guard lock(m_cycle.Lock());
   if (m_current != nullptr) FwReleaseRequest(m_current);
   m_current = nullptr;
@@ -92,10 +91,7 @@ void CModbusTcpChannel::OnIdle() {
     NextRequest();
     return;
   }
-  const kit::GenerationWork work = [this](CTagDatabaseContainer& tags) {
-    m_dialect.GenerateTags(tags);
-    return true;
-  };
+  const kit::GenerationWork work = [this](CTagDatabaseContainer& tags) { return m_dialect.GenerateTags(tags); };
   if (m_dialect.GeneratesOnTick()) {
     // Between requests on the timer thread, and handed over in the same tick.
     m_generation.Run(m_pendingGeneration, work);
@@ -105,9 +101,16 @@ void CModbusTcpChannel::OnIdle() {
   m_generation.Start(m_pendingGeneration, work);
 }
 
-void CModbusTcpChannel::SetPendingGeneration(CDevice* device) {
+bool CModbusTcpChannel::SetPendingGeneration(CDevice* device) {
   std::lock_guard lock(m_cycle.Lock());
-  if (m_pendingGeneration == nullptr) m_pendingGeneration = device;
+  if (m_pendingGeneration != nullptr) return false;
+  m_pendingGeneration = device;
+  return true;
+}
+
+bool CModbusTcpChannel::Generating() {
+  std::lock_guard lock(m_cycle.Lock());
+  return m_pendingGeneration != nullptr;
 }
 
 void CModbusTcpChannel::CheckNextDevice() {
@@ -121,7 +124,7 @@ void CModbusTcpChannel::CheckNextDevice() {
 }
 
 void CModbusTcpChannel::NextRequest() {
-  while (CScanTag* record = FwGetNextRequest(m_context, 0)) {
+  while (CScanTag* record = m_dialect.NextRequest(m_context)) {
     if (!Serve(record)) return;
   }
 }
@@ -141,47 +144,51 @@ bool CModbusTcpChannel::Serve(CScanTag* record) {
   }
   m_current = record;
   CDevice* device = record->device;
-  MbapClient* socket =
-      device != nullptr
-          ? m_cycle.SocketFor(device->GetDriverNum(),
-                              {.connectTimeoutS = static_cast<std::uint32_t>(std::max(0, device->GetConnectTimeout()))})
-          : nullptr;
-  if (socket == nullptr) {
-    FwLogMessage(tcp_message::kNoSocket, static_cast<const WCHAR*>(DeviceName(*record)));
-    FailCurrent();
+  const std::optional<TcpTarget> target = device != nullptr ? m_dialect.TargetOf(*record) : std::nullopt;
+  if (device != nullptr && !target) {
+    FailCurrent(false);
     return false;
   }
-  const WCHAR* id = device->GetStringId();
+  MbapClient* socket = target ? m_cycle.SocketFor(target->slot, {.connectTimeoutS = static_cast<std::uint32_t>(
+                                                                     std::max(0, device->GetConnectTimeout())),
+                                                                 .udp = target->udp,
+                                                                 .interRequestDelayMs = target->interRequestDelayMs})
+                              : nullptr;
+  if (socket == nullptr) {
+    FwLogMessage(m_messages.noSocket, static_cast<const WCHAR*>(DeviceName(*record)));
+    FailCurrent(true);
+    return false;
+  }
   m_cycle.Begin(*socket,
-                {// An ID that is no address reaches no device: the socket refuses all bits set.
-                 .address = ParseIpv4DeviceId(id != nullptr ? id : u"").value_or(0xFFFFFFFFu),
-                 .port = m_dialect.PeerPort(device),
-                 .unit = TcpFieldsOf(*record).unitId,
+                {.address = target->address,
+                 .port = target->port,
+                 .unit = target->unit,
                  .replyTimeoutMs = static_cast<std::uint32_t>(std::max(1, device->GetRequestTimeout()))},
                 *device);
   m_readRegister.reset();
   m_readPhase = record->flags.writeRequest && NeedsReadBeforeWrite(*record);
   if (SendCurrentRequest()) return false;
-  FailCurrent();
+  FailCurrent(true);
   return true;
 }
 
 std::uint16_t CModbusTcpChannel::CurrentRegister() {
   if (m_readRegister) return *m_readRegister;
   const auto* data = static_cast<const BYTE*>(FwGetTagData(m_current));
-  return data != nullptr ? static_cast<std::uint16_t>(data[0] << 8 | data[1]) : 0;
+  return data != nullptr ? RegisterAt({data, 2}, TcpFieldsOf(*m_current)) : 0;
 }
 
 bool CModbusTcpChannel::SendCurrentRequest() {
   CScanTag& record = *m_current;
   if (record.flags.writeRequest && !m_readPhase) {
-    m_request = BuildTcpWrite(record, CurrentRegister());
+    m_request = m_dialect.BuildWrite(record, CurrentRegister());
   } else {
-    const std::uint16_t start = PrepareTcpRead(record);
-    m_request = BuildTcpRead(record, m_dialect.ReadStart(TcpFieldsOf(record), start));
+    m_request = m_dialect.BuildRead(record);
   }
-  // A request the tag's type builds none of, or a post that fails, fails the request.
-  return m_request && m_cycle.Send(m_request->Pdu());
+  if (!m_request) return false;
+  // One that cannot go out counts as an attempt without a reply: the next tick retries it.
+  m_cycle.Send(m_request->Pdu());
+  return true;
 }
 
 void CModbusTcpChannel::OnReply(std::span<const std::uint8_t> pdu) {
@@ -203,59 +210,91 @@ void CModbusTcpChannel::OnFinishedByReply() {
 }
 
 void CModbusTcpChannel::HandleReadReply(std::span<const std::uint8_t> pdu) {
-  CScanTag& record = *m_current;
-  ModbusTcpFields& fields = TcpFieldsOf(record);
-  if (pdu[0] == fields.readFunction) {
-    const Verdict verdict = CheckPdu(*m_request, pdu);
-    if (verdict.cause != Cause::Ok) {
-      ReportBlockError(tcp_message::kBadLength, 0);
-      FailCurrent();
-      return;
-    }
-    const auto data = verdict.data;
-    if (!m_readPhase) {
-      CompleteRequest(data);
-      return;
-    }
-    // The register of a bit write is known now: the write follows.
-    fields.exceptionReported = false;
-    m_readRegister = static_cast<std::uint16_t>(data[0] << 8 | data[1]);
-    m_readPhase = false;
-    SendCurrentRequest();
+  const Verdict verdict = CheckPdu(*m_request, pdu);
+  if (verdict.cause != Cause::Ok) {
+    Refuse(pdu, verdict);
     return;
   }
-  const int code = pdu.size() > 1 ? pdu[1] : 0;
-  if (code == exception::kIllegalDataAddress) {
-    ReportBlockError(tcp_message::kBadAddress, code);
-    if (record.flags.writeRequest) {
-      FwCompleteWrite(&record, false, true, kOwnWriteHandles, true);
-    } else {
-      CDevice* device = record.device;
-      FwIllegalAddress(&record);
-      FwUpdateDeviceErrorState(device, true, false);
-    }
+  if (!m_readPhase) {
+    CompleteRequest(verdict.data);
+    return;
+  }
+  // The register of a bit write is known now: the write follows.
+  ModbusTcpFields& fields = TcpFieldsOf(*m_current);
+  fields.exceptionReported = false;
+  m_readRegister = RegisterAt(verdict.data, fields);
+  m_readPhase = false;
+  if (!SendCurrentRequest()) FailCurrent(true);
+}
+
+// A read the reply refused, logged and ended as the dialect says; a write whose read of its
+// register was refused fails.
+void CModbusTcpChannel::Refuse(std::span<const std::uint8_t> pdu, const Verdict& verdict) {
+  CScanTag& record = *m_current;
+  const ReadRefusal refusal = m_dialect.RefusalOf(record, verdict, pdu);
+  LogRefusal(refusal, pdu);
+  if (record.flags.writeRequest) {
+    FwCompleteWrite(&record, false, true, kOwnWriteHandles, true);
     Finish();
     return;
   }
-  if (!fields.exceptionReported) {
-    ReportBlockError(tcp_message::kException, code);
-    fields.exceptionReported = true;
-  }
-  if (record.flags.writeRequest) {
-    FwCompleteWrite(&record, false, true, kOwnWriteHandles, true);
-  } else {
-    FwReadFailed(&record, false, true);
+  CDevice* device = record.device;
+  switch (refusal.end) {
+    case RefusalEnd::Failed:
+    case RefusalEnd::NotResponding:
+      FwReadFailed(&record, refusal.end == RefusalEnd::NotResponding, true);
+      break;
+    case RefusalEnd::IllegalAddress:
+      FwIllegalAddress(&record);
+      break;
+    case RefusalEnd::IllegalAddressDeviceError:
+      FwIllegalAddress(&record);
+      FwUpdateDeviceErrorState(device, true, false);
+      break;
   }
   Finish();
 }
 
+void CModbusTcpChannel::LogRefusal(const ReadRefusal& refusal, std::span<const std::uint8_t> pdu) {
+  ModbusTcpFields& fields = TcpFieldsOf(*m_current);
+  if (refusal.once) {
+    if (fields.exceptionReported) return;
+    fields.exceptionReported = true;
+  }
+  const int first = static_cast<int>(AreaDigit(fields.area)) * 100000 + fields.start + (fields.addressBaseOne ? 1 : 0);
+  const int last = first + std::max(1, static_cast<int>(fields.count)) - 1;
+  const CString device = DeviceName(*m_current);
+  const auto* name = static_cast<const WCHAR*>(device);
+  const int function = pdu[0];
+  const int code = pdu.size() > 1 ? pdu[1] : 0;
+  switch (refusal.text) {
+    case RefusalText::RangeDevice:
+      FwLogMessage(refusal.message, first, last, name);
+      break;
+    case RefusalText::DeviceRangeCode:
+      FwLogMessage(refusal.message, name, first, last, code);
+      break;
+    case RefusalText::DeviceRangeFunctionCode:
+      FwLogMessage(refusal.message, name, first, last, function, code);
+      break;
+  }
+}
+
 void CModbusTcpChannel::HandleWriteReply(std::span<const std::uint8_t> pdu) {
-  if (CheckPdu(*m_request, pdu).cause == Cause::Ok) {
+  const Verdict verdict = CheckPdu(*m_request, pdu);
+  if (verdict.cause == Cause::Ok) {
     CompleteRequest({});
     return;
   }
   // A write the device refused or answered wrongly is not sent again.
-  FwCompleteWrite(m_current, false, true, kOwnWriteHandles, true);
+  CScanTag& record = *m_current;
+  const WriteRefusal refusal = m_dialect.WriteRefusalOf(record, verdict);
+  if (refusal.message != 0) {
+    const CString device = DeviceName(record);
+    FwLogMessage(refusal.message, record.tag->GetAddress(), static_cast<const WCHAR*>(device),
+                 static_cast<int>(verdict.exceptionCode));
+  }
+  FwCompleteWrite(&record, false, refusal.notResponding, kOwnWriteHandles, true);
   Finish();
   m_cycle.Abandon();
 }
@@ -267,64 +306,35 @@ void CModbusTcpChannel::CompleteRequest(std::span<const std::uint8_t> data) {
   if (record.flags.writeRequest) {
     if (WritesWholeRegister(record)) {
       if (auto* held = static_cast<BYTE*>(FwGetTagData(&record))) {
-        held[0] = static_cast<BYTE>(fields.registerValue >> 8);
-        held[1] = static_cast<BYTE>(fields.registerValue);
+        PutU16(fields.registerValue, TcpWordOrder(fields), std::span<std::uint8_t, 2>(held, 2));
       }
     }
+    m_dialect.Written(record);
     FwCompleteWrite(&record, true, false, kOwnWriteHandles, true);
     Finish();
     return;
   }
-  bool stored = false;
-  if (record.flags.isArray) {
-    auto* elements = static_cast<BYTE*>(record.value.GetDataPtr());
-    const std::size_t count = std::size_t{record.arrayRows} * record.arrayColumns;
-    stored = elements != nullptr && kit::DecodeArray(kit::ElementType(record), data, TcpWordOrder(fields), count,
-                                                     {elements, record.value.GetDataSize()});
-  } else if (!record.flags.blockRecord) {
-    stored = m_dialect.DecodeValue(record, data, 0);
-  } else if (auto* buffer = static_cast<BYTE*>(FwGetTagData(&record))) {
-    if (IsCoilArea(fields.area)) {
-      const std::size_t firstBit = static_cast<std::size_t>(record.offset % 8);
-      protocols::CopyPackedBits(data, fields.count, {buffer, protocols::PackedBitBytes(firstBit + fields.count)},
-                                firstBit);
-    } else {
-      std::copy_n(data.begin(), std::min<std::size_t>(data.size(), static_cast<std::size_t>(record.dataSize)), buffer);
-    }
-    stored = true;
-  }
+  const bool stored = record.flags.isArray || record.flags.blockRecord
+                          ? StoreArrayOrBlock(record, data, static_cast<BYTE*>(FwGetTagData(&record)))
+                          : m_dialect.DecodeValue(record, data, 0);
   if (stored) {
     FwReadSucceeded(&record, true);
   } else {
-    FwReadFailed(&record, true, true);
+    // The device answered: the data it sent hold no value of the tag's type.
+    FwReadFailed(&record, false, true);
   }
   Finish();
 }
 
-void CModbusTcpChannel::ReportBlockError(UINT message, int code) {
-  const CScanTag& record = *m_current;
-  const ModbusTcpFields& fields = TcpFieldsOf(record);
-  const int one = fields.addressBaseOne ? 1 : 0;
-  const int first = AreaBase(fields.area) + fields.start + one;
-  const int last = first + std::max(1, static_cast<int>(fields.count)) - 1;
-  const CString device = DeviceName(record);
-  const auto* name = static_cast<const WCHAR*>(device);
-  switch (message) {
-    case tcp_message::kException:
-      FwLogMessage(message, name, first, last, code);
-      break;
-    default:
-      FwLogMessage(message, first, last, name);
-      break;
-  }
-}
-
-void CModbusTcpChannel::FailCurrent() {
+void CModbusTcpChannel::FailCurrent(bool notResponding) {
   CScanTag* record = m_current;
   if (record->flags.writeRequest) {
     FwCompleteWrite(record, false, true, kOwnWriteHandles, true);
+  } else if (record->flags.blockRecord || record->flags.isArray || notResponding) {
+    FwReadFailed(record, notResponding, true);
   } else {
-    FwReadFailed(record, true, true);
+    // A tag on its own whose device cannot be reached now shows no value.
+    FwTagInvalidate(record, nullptr, nullptr);
   }
   Finish();
 }
@@ -336,12 +346,17 @@ void CModbusTcpChannel::Finish() {
   m_cycle.Finish();
 }
 
-void DecodeBlockMember(CScanTag& record, const ModbusTcpDialect& dialect) {
+std::optional<BlockMemberData> BlockMemberDataOf(CScanTag& record) {
   const auto* data = static_cast<const BYTE*>(FwGetTagData(&record));
-  if (data == nullptr) return;
-  const bool coils = IsCoilArea(TcpFieldsOf(record).area);
-  const std::size_t bytes = coils ? 1 : static_cast<std::size_t>(record.dataSize);
-  dialect.DecodeValue(record, {data, bytes}, coils ? static_cast<unsigned>(record.offset % 8) : 0);
+  if (data == nullptr) return std::nullopt;
+  if (IsCoilArea(TcpFieldsOf(record).area)) return BlockMemberData{{data, 1}, static_cast<unsigned>(record.offset % 8)};
+  return BlockMemberData{{data, static_cast<std::size_t>(record.dataSize)}};
+}
+
+void DecodeBlockMember(CScanTag& record, const ModbusTcpDialect& dialect) {
+  if (const std::optional<BlockMemberData> member = BlockMemberDataOf(record)) {
+    dialect.DecodeValue(record, member->data, member->coilBit);
+  }
 }
 
 }  // namespace nx::modbus

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "drivers/protocols/modbus/words.h"
 
@@ -16,6 +17,12 @@ enum class TcpArea : std::uint8_t { OutputCoils = 0, InputCoils = 1, HoldingRegi
 
 inline bool IsCoilArea(TcpArea area) { return area == TcpArea::OutputCoils || area == TcpArea::InputCoils; }
 
+// The digit that leads an area's addresses as users write them (0, 1, 3 and 4), which also
+// numbers the areas in block keys and in the ranges that messages show; nothing for a digit that
+// names no area.
+std::optional<TcpArea> AreaOfDigit(unsigned digit);
+unsigned AreaDigit(TcpArea area);
+
 // Zero bytes are the fields of a record never parsed.
 struct ModbusTcpFields {
   TcpArea area = TcpArea::OutputCoils;
@@ -24,7 +31,9 @@ struct ModbusTcpFields {
   std::uint8_t unitId = 0;
   std::uint16_t address = 0;        // the tag's first register or coil, from 0
   std::uint16_t bitMask = 0;        // a bit of a register, in the register's value; 0: the whole register
+  bool lowByteFirst = false;        // registers hold their low byte first
   bool firstWordLow = false;        // 32-bit values keep their low word in the first register
+  bool firstDwordLow = false;       // 64-bit values keep their low double word first
   bool addressBaseOne = false;      // addresses in messages are shown one higher
   bool readBeforeBitWrite = false;  // a bit write reads its register first
   bool exceptionReported = false;   // an exception was logged; cleared by the next good reply
@@ -42,9 +51,11 @@ struct ModbusTcpFields {
 ModbusTcpFields& TcpFieldsOf(CScanTag& record);
 const ModbusTcpFields& TcpFieldsOf(const CScanTag& record);
 
-// The word order of the record's 32-bit values (registers always high byte first).
+// The byte and word order of the record's values.
 inline WordOrder TcpWordOrder(const ModbusTcpFields& fields) {
-  return {.highByteFirst = true, .lowWordFirst = fields.firstWordLow, .lowDwordFirst = fields.firstWordLow};
+  return {.highByteFirst = !fields.lowByteFirst,
+          .lowWordFirst = fields.firstWordLow,
+          .lowDwordFirst = fields.firstDwordLow};
 }
 
 }  // namespace nx::modbus

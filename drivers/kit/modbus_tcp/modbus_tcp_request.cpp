@@ -13,13 +13,27 @@
 namespace nx::modbus {
 namespace {
 
-std::uint16_t GetWord(const std::uint8_t* from) { return static_cast<std::uint16_t>(from[0] << 8 | from[1]); }
-
-// One register through function 6 (the value alone) or 16 (count 1, byte count 2, value).
-std::optional<Request> OneRegister(const ModbusTcpFields& fields, std::uint16_t value) {
-  if (fields.writeFunction == fc::kWriteSingleRegister) return WriteSingleRegister(fields.address, value);
-  const std::uint8_t wire[] = {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+// One register's wire bytes through function 6 (the value alone) or 16 (count 1, byte count 2,
+// value).
+std::optional<Request> OneRegisterOnWire(const ModbusTcpFields& fields, std::span<const std::uint8_t, 2> wire) {
+  if (fields.writeFunction == fc::kWriteSingleRegister) {
+    return WriteSingleRegister(fields.address, static_cast<std::uint16_t>(wire[0] << 8 | wire[1]));
+  }
   return WriteRegisters(fields.writeFunction, fields.address, wire);
+}
+
+// One register holding `value`, in the record's byte order.
+std::optional<Request> OneRegister(const ModbusTcpFields& fields, std::uint16_t value) {
+  std::uint8_t wire[2];
+  PutU16(value, TcpWordOrder(fields), wire);
+  return OneRegisterOnWire(fields, wire);
+}
+
+// A register value as the wire carries it, high byte first, for the fields of function 22.
+std::uint16_t OnWire(std::uint16_t value, const ModbusTcpFields& fields) {
+  std::uint8_t wire[2];
+  PutU16(value, TcpWordOrder(fields), wire);
+  return static_cast<std::uint16_t>(wire[0] << 8 | wire[1]);
 }
 
 std::optional<Request> BooleanWrite(CScanTag& record, ModbusTcpFields& fields, std::uint16_t currentRegister) {
@@ -31,7 +45,8 @@ std::optional<Request> BooleanWrite(CScanTag& record, ModbusTcpFields& fields, s
     return WriteRegisters(fields.writeFunction, fields.address, wire);
   }
   if (fields.writeFunction == fc::kMaskWriteRegister) {
-    return MaskWriteRegister(fields.address, static_cast<std::uint16_t>(~fields.bitMask), on ? fields.bitMask : 0);
+    return MaskWriteRegister(fields.address, OnWire(static_cast<std::uint16_t>(~fields.bitMask), fields),
+                             OnWire(on ? fields.bitMask : 0, fields));
   }
   fields.registerValue =
       static_cast<std::uint16_t>(on ? currentRegister | fields.bitMask : currentRegister & ~fields.bitMask);
@@ -47,29 +62,32 @@ std::optional<Request> ByteWrite(CScanTag& record, ModbusTcpFields& fields, std:
 }
 
 std::optional<Request> ValueWrite(CScanTag& record, const ModbusTcpFields& fields) {
-  const DATATYPE type = nx::kit::ElementType(record);
-  const std::size_t valueBytes = kit::RegisterValueBytes(type);
-  if (valueBytes == 0 || valueBytes > 4) return std::nullopt;
-  const WordOrder order = TcpWordOrder(fields);
   std::uint8_t wire[kMaxWriteDataBytes];
-  if (record.flags.isArray) {
-    const std::size_t count = std::size_t{record.arrayRows} * record.arrayColumns;
-    const auto* elements = static_cast<const BYTE*>(record.writeValue.GetDataPtr());
-    if (elements == nullptr || count * valueBytes > sizeof wire ||
-        !kit::EncodeRegisterArray(type, {elements, record.writeValue.GetDataSize()}, count, order,
-                                  std::span(wire).first(count * valueBytes))) {
-      return std::nullopt;
-    }
-    return WriteRegisters(fields.writeFunction, fields.address, std::span(wire).first(count * valueBytes));
-  }
-  if (!kit::EncodeRegisterValue(type, record.writeValue, order, std::span(wire).first(valueBytes))) {
-    return std::nullopt;
-  }
-  if (valueBytes == 2) return OneRegister(fields, GetWord(wire));
-  return WriteRegisters(fields.writeFunction, fields.address, std::span(wire).first(valueBytes));
+  const std::optional<std::size_t> bytes = EncodeTcpValue(record, wire);
+  if (!bytes) return std::nullopt;
+  if (!record.flags.isArray && *bytes == 2) return OneRegisterOnWire(fields, std::span(wire).first<2>());
+  return WriteRegisters(fields.writeFunction, fields.address, std::span(wire).first(*bytes));
 }
 
 }  // namespace
+
+std::optional<std::size_t> EncodeTcpValue(CScanTag& record, std::span<std::uint8_t> wire) {
+  const DATATYPE type = nx::kit::ElementType(record);
+  const std::size_t count = record.flags.isArray ? std::size_t{record.arrayRows} * record.arrayColumns : 1;
+  const std::size_t bytes = kit::RegisterValueBytes(type) * count;
+  if (bytes == 0 || bytes > wire.size()) return std::nullopt;
+  const WordOrder order = TcpWordOrder(TcpFieldsOf(record));
+  if (record.flags.isArray) {
+    const auto* elements = static_cast<const BYTE*>(record.writeValue.GetDataPtr());
+    if (elements == nullptr ||
+        !kit::EncodeRegisterArray(type, {elements, record.writeValue.GetDataSize()}, count, order, wire.first(bytes))) {
+      return std::nullopt;
+    }
+  } else if (!kit::EncodeRegisterValue(type, record.writeValue, order, wire.first(bytes))) {
+    return std::nullopt;
+  }
+  return bytes;
+}
 
 std::uint16_t PrepareTcpRead(CScanTag& record) {
   ModbusTcpFields& fields = TcpFieldsOf(record);

@@ -4,8 +4,10 @@
 // the write of a tag.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "drivers/protocols/modbus/pdu.h"
 
@@ -25,6 +27,11 @@ std::optional<Request> BuildTcpRead(const CScanTag& record, std::uint16_t start)
 // Whether a bit write must read its register first (a Boolean in a register written by neither
 // function 5 nor 22). Clears the record's read-before-bit-write flag when it need not.
 bool NeedsReadBeforeWrite(CScanTag& record);
+
+// The record's write value (or its array's elements) as registers carry it, in the record's
+// byte and word order, from the start of `wire`: the bytes it takes, or nothing when its type
+// has no register form, the value does not encode or it does not fit.
+std::optional<std::size_t> EncodeTcpValue(CScanTag& record, std::span<std::uint8_t> wire);
 
 // The write of the record's write value; nothing when the tag's type builds no write.
 // `currentRegister` is what the register holds now, for a bit or byte written through the whole

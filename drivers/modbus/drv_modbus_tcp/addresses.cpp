@@ -14,6 +14,7 @@
 namespace nx::modbus_tcp {
 namespace {
 
+using modbus::TcpArea;
 using modbus_address::AddressText;
 using modbus_address::Suffix;
 
@@ -31,15 +32,15 @@ struct Rules {
   std::uint8_t keyArea = 0;      // the area code of the block key
 };
 
-std::uint32_t BlockSizeOf(Area area, const DeviceSettings& settings) {
+std::uint32_t BlockSizeOf(TcpArea area, const DeviceSettings& settings) {
   switch (area) {
-    case Area::OutputCoils:
+    case TcpArea::OutputCoils:
       return settings.outputCoilBlock;
-    case Area::InputCoils:
+    case TcpArea::InputCoils:
       return settings.inputCoilBlock;
-    case Area::InputRegisters:
+    case TcpArea::InputRegisters:
       return settings.internalBlock;
-    case Area::HoldingRegisters:
+    case TcpArea::HoldingRegisters:
       return settings.holdingBlock;
   }
   return 1;
@@ -48,8 +49,8 @@ std::uint32_t BlockSizeOf(Area area, const DeviceSettings& settings) {
 bool IsRegisterType(int type) { return kit::RegisterValueBytes(static_cast<DATATYPE>(type)) != 0; }
 
 // Coils: Boolean, or a Boolean array within the block size.
-int CheckCoils(const AddressText& text, std::uint32_t start, const DeviceSettings& settings, Area area, int& dataType,
-               AddressCheck& check) {
+int CheckCoils(const AddressText& text, std::uint32_t start, const DeviceSettings& settings, TcpArea area,
+               int& dataType, AddressCheck& check) {
   if (text.suffix != Suffix::None && text.suffix != Suffix::Array) return kAddressSyntaxError;
   if (dataType == DATATYPE_DEFAULT) dataType = DATATYPE_BOOLEAN;
   if (dataType != DATATYPE_BOOLEAN) return kAddressBadDataType;
@@ -61,7 +62,7 @@ int CheckCoils(const AddressText& text, std::uint32_t start, const DeviceSetting
 }
 
 // Registers without a bit: the register types, singly or as arrays within the block size.
-int CheckRegisterValues(const AddressText& text, std::uint32_t start, const DeviceContext& device, Area area,
+int CheckRegisterValues(const AddressText& text, std::uint32_t start, const DeviceContext& device, TcpArea area,
                         int& dataType, AddressCheck& check) {
   if (text.suffix != Suffix::None && text.suffix != Suffix::Array) return kAddressSyntaxError;
   if (dataType == DATATYPE_DEFAULT) dataType = DATATYPE_WORD;
@@ -85,7 +86,7 @@ int CheckRegisterBit(const AddressText& text, const DeviceSettings& settings, in
   }
   if (bit >= kRegisterBits) return kAddressOutOfRange;
   if (settings.modiconBits) bit = kRegisterBits - 1 - bit;
-  check.fields.bitMask = static_cast<std::uint16_t>(1u << bit);
+  check.fields.tcp.bitMask = static_cast<std::uint16_t>(1u << bit);
   return kAddressValid;
 }
 
@@ -96,7 +97,7 @@ int CheckCoilGroup(const AddressText& text, std::uint32_t start, int& dataType, 
   if (dataType == DATATYPE_DEFAULT) dataType = DATATYPE_WORD;
   if (dataType != DATATYPE_WORD) return kAddressBadDataType;
   check.fields.groupBits = static_cast<std::uint8_t>(text.groupBits);
-  check.fields.writeFunction = modbus::fc::kWriteMultipleCoils;
+  check.fields.tcp.writeFunction = modbus::fc::kWriteMultipleCoils;
   return kAddressValid;
 }
 
@@ -112,7 +113,7 @@ int CheckString(const AddressText& text, std::uint32_t start, const DeviceContex
   if (dataType != DATATYPE_STRING) return kAddressBadDataType;
   check.fields.stringBytes = static_cast<std::uint8_t>(bytes);
   check.fields.stringLowFirst = text.stringOrder == u'L';
-  check.fields.writeFunction = modbus::fc::kWriteMultipleRegisters;
+  check.fields.tcp.writeFunction = modbus::fc::kWriteMultipleRegisters;
   return kAddressValid;
 }
 
@@ -131,36 +132,40 @@ int CheckArea(const AddressText& text, std::uint32_t start, const DeviceContext&
   const bool localSlave = device.kind == DeviceKind::LocalSlave;
   const DeviceSettings& settings = device.settings;
   TagFields& fields = check.fields;
-  switch (fields.area) {
-    case Area::OutputCoils:
+  switch (fields.tcp.area) {
+    case TcpArea::OutputCoils:
       rules.writable = true;
-      fields.readFunction = modbus::fc::kReadCoils;
+      fields.tcp.readFunction = modbus::fc::kReadCoils;
       if (text.suffix == Suffix::CoilGroup) return CheckCoilGroup(text, start, dataType, check);
-      fields.writeFunction =
+      fields.tcp.writeFunction =
           settings.function05 && !check.isArray ? modbus::fc::kWriteSingleCoil : modbus::fc::kWriteMultipleCoils;
-      return CheckCoils(text, start, settings, fields.area, dataType, check);
-    case Area::InputCoils:
+      return CheckCoils(text, start, settings, fields.tcp.area, dataType, check);
+    case TcpArea::InputCoils:
       if (text.writeOnly) return kAddressSyntaxError;
       rules.writable = localSlave;
-      fields.readFunction = modbus::fc::kReadDiscreteInputs;
+      fields.tcp.readFunction = modbus::fc::kReadDiscreteInputs;
       if (text.suffix == Suffix::CoilGroup) return CheckCoilGroup(text, start, dataType, check);
-      return CheckCoils(text, start, settings, fields.area, dataType, check);
-    case Area::InputRegisters:
+      return CheckCoils(text, start, settings, fields.tcp.area, dataType, check);
+    case TcpArea::InputRegisters:
       if (text.writeOnly) return kAddressSyntaxError;
       rules.writable = localSlave;
-      fields.readFunction = modbus::fc::kReadInputRegisters;
+      fields.tcp.readFunction = modbus::fc::kReadInputRegisters;
       break;
-    case Area::HoldingRegisters:
+    case TcpArea::HoldingRegisters:
       rules.writable = device.model != Model::Mailbox || settings.privileges != ClientPrivileges::ReadOnly;
-      fields.readFunction = modbus::fc::kReadHoldingRegisters;
+      fields.tcp.readFunction = modbus::fc::kReadHoldingRegisters;
       if (text.suffix == Suffix::String) return CheckString(text, start, device, dataType, check);
       break;
   }
   if (text.suffix == Suffix::CoilGroup || text.suffix == Suffix::String) return kAddressSyntaxError;
-  const int code = text.suffix == Suffix::Bit ? CheckRegisterBit(text, settings, dataType, check)
-                                              : CheckRegisterValues(text, start, device, fields.area, dataType, check);
-  if (code == kAddressValid && fields.area == Area::HoldingRegisters) {
-    fields.writeFunction = HoldingWriteFunction(text, dataType, check, settings);
+  const int code = text.suffix == Suffix::Bit
+                       ? CheckRegisterBit(text, settings, dataType, check)
+                       : CheckRegisterValues(text, start, device, fields.tcp.area, dataType, check);
+  if (code == kAddressValid && fields.tcp.area == TcpArea::HoldingRegisters) {
+    fields.tcp.writeFunction = HoldingWriteFunction(text, dataType, check, settings);
+    // A bit of the register written as the whole register: its other bits are read first.
+    fields.tcp.readBeforeBitWrite =
+        fields.tcp.bitMask != 0 && fields.tcp.writeFunction != modbus::fc::kMaskWriteRegister;
   }
   return code;
 }
@@ -168,19 +173,20 @@ int CheckArea(const AddressText& text, std::uint32_t start, const DeviceContext&
 // Models with a fixed map: holding registers only, one whole value per address.
 int CheckMapArea(const AddressText& text, std::uint32_t start, const DeviceContext& device, int& dataType,
                  AddressCheck& check, Rules& rules) {
-  if (check.fields.area != Area::HoldingRegisters) return kAddressNotSupportedByModel;
+  if (check.fields.tcp.area != TcpArea::HoldingRegisters) return kAddressNotSupportedByModel;
   if (text.suffix == Suffix::Bit) return kAddressOutOfRange;
   if (text.suffix == Suffix::String || text.suffix == Suffix::CoilGroup) return kAddressSyntaxError;
   const MapValue value = CheckMapAddress(device.model, start, check.isArray, device.settings.function06, dataType);
   if (value.code != kAddressValid) return value.code;
   TagFields& fields = check.fields;
   fields.valueBytes = value.valueBytes;
-  fields.readFunction = value.readFunction;
-  fields.writeFunction = value.writeFunction;
+  fields.tcp.readFunction = value.readFunction;
+  fields.tcp.writeFunction = value.writeFunction;
   if (value.valueBytes == 8) {
     // Doubles of the map go most significant byte first, whatever the options.
-    fields.options = static_cast<std::uint16_t>((fields.options | option::kHighByteFirst) &
-                                                ~(option::kFirstWordLow | option::kFirstDwordLow));
+    fields.tcp.lowByteFirst = false;
+    fields.tcp.firstWordLow = false;
+    fields.tcp.firstDwordLow = false;
   }
   rules.writable = value.writable;
   rules.quietlyReadOnly = device.model == Model::Instromet;
@@ -199,7 +205,6 @@ AddressCheck CheckPortTag(int& dataType, int& access) {
   }
   if (access == kAccessDriverChooses) access = kAccessReadWrite;
   check.fields.portTag = true;
-  check.fields.options = option::kHighByteFirst;
   check.normalForm = CString(std::u16string(kPortTag).c_str());
   return check;
 }
@@ -252,7 +257,9 @@ AddressCheck CheckAddress(const CString& text, const DeviceContext& device, int&
     check.code = kAddressSyntaxError;
     return check;
   }
-  if (device.model == Model::Mailbox && address.area != static_cast<std::uint8_t>(Area::HoldingRegisters)) {
+  // The address grammar admits area digits only.
+  const TcpArea area = modbus::AreaOfDigit(address.area).value_or(TcpArea::HoldingRegisters);
+  if (device.model == Model::Mailbox && area != TcpArea::HoldingRegisters) {
     check.code = kAddressNotSupportedByModel;
     return check;
   }
@@ -284,14 +291,15 @@ AddressCheck CheckAddress(const CString& text, const DeviceContext& device, int&
   }
   TagFields& fields = check.fields;
   fields.model = static_cast<std::uint8_t>(device.model);
-  fields.area = static_cast<Area>(address.area);
+  fields.tcp.area = area;
   fields.kind = device.kind;
-  fields.start = static_cast<std::uint16_t>(start);
+  fields.tcp.address = static_cast<std::uint16_t>(start);
   const DeviceSettings& settings = device.settings;
-  fields.options = static_cast<std::uint16_t>(
-      (address.writeOnly ? option::kWriteOnly : 0) | (settings.modbusByteOrder ? option::kHighByteFirst : 0) |
-      (settings.firstWordLow ? option::kFirstWordLow : 0) | (settings.firstDwordLow ? option::kFirstDwordLow : 0) |
-      (settings.zeroBased ? option::kZeroBased : 0) | option::kReportErrors);
+  fields.writeOnly = address.writeOnly;
+  fields.tcp.lowByteFirst = !settings.modbusByteOrder;
+  fields.tcp.firstWordLow = settings.firstWordLow;
+  fields.tcp.firstDwordLow = settings.firstDwordLow;
+  fields.tcp.addressBaseOne = settings.zeroBased;
   fields.deviceWrites = device.kind == DeviceKind::Mailbox && settings.privileges == ClientPrivileges::DeviceWrites;
   Rules rules;
   rules.keyArea = address.area;
@@ -318,7 +326,7 @@ void PlaceInBlocks(const AddressCheck& check, DATATYPE dataType, const DeviceSet
   record.flags.isArray = check.isArray;
   record.arrayRows = check.rows;
   record.arrayColumns = check.columns;
-  record.bitMask = fields.bitMask;
+  record.bitMask = fields.tcp.bitMask;
   if (fields.portTag) {
     // Served from the device's settings: never read in a block.
     kit::SetOwnRead(record, static_cast<int>(kit::RegisterValueBytes(dataType)));
@@ -326,11 +334,11 @@ void PlaceInBlocks(const AddressCheck& check, DATATYPE dataType, const DeviceSet
   }
   const bool mapModel = IsRegisterMapModel(static_cast<Model>(fields.model));
   const kit::BlockArea area{.keyArea = check.keyArea,
-                            .blockSize = BlockSizeOf(fields.area, settings),
+                            .blockSize = BlockSizeOf(fields.tcp.area, settings),
                             .unitBytes = mapModel ? fields.valueBytes : 2u,
-                            .bitAddressed = IsCoilArea(fields.area) && fields.groupBits == 0};
-  kit::BlockSpot spot = kit::PlaceInArea(deviceNumber, area, fields.start);
-  const bool writeOnly = (fields.options & option::kWriteOnly) != 0;
+                            .bitAddressed = IsCoilArea(fields.tcp.area) && fields.groupBits == 0};
+  kit::BlockSpot spot = kit::PlaceInArea(deviceNumber, area, fields.tcp.address);
+  const bool writeOnly = fields.writeOnly;
   bool blockable = !check.isArray && !writeOnly;
   int dataSize = 0;
   if (fields.groupBits != 0) {
@@ -348,7 +356,7 @@ void PlaceInBlocks(const AddressCheck& check, DATATYPE dataType, const DeviceSet
     dataSize = fields.stringBytes;
     blockable = blockable && settings.blockStrings;
   } else {
-    const std::size_t bytes = fields.bitMask != 0 ? 2 : kit::RegisterValueBytes(dataType);
+    const std::size_t bytes = fields.tcp.bitMask != 0 ? 2 : kit::RegisterValueBytes(dataType);
     dataSize = static_cast<int>(check.isArray ? bytes * check.rows * check.columns : bytes);
   }
   // A value that would cross its block's end is read on its own.

@@ -1,6 +1,5 @@
 // Tag values from Modbus read data: a read reply's data into the record it answers (a block's
-// buffer, an array's elements or a single tag's value), and a block member's value from its
-// block's buffer.
+// buffer, an array's elements or a single tag's value), and a tag's value from its data.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +19,8 @@ modbus::WordOrder OrderOf(const CScanTag& record);
 // elements); null for a single tag.
 bool StoreReadData(CScanTag& record, std::span<const std::uint8_t> data, BYTE* storage);
 
-// Decodes a block member's value out of its block's buffer (`blockData`, the member's data as
-// the framework hands it out) into its value.
-void DecodeTagValue(CScanTag& record, const BYTE* blockData);
+// A tag's value from its data: `data` starts at the tag's register, or at the byte holding its
+// coil as bit `coilBit`. False when the data does not hold a value of the tag's type.
+bool DecodeValue(CScanTag& record, std::span<const std::uint8_t> data, unsigned coilBit);
 
 }  // namespace nx::modbus_tcp

@@ -6,6 +6,7 @@
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
 #include "common/xml/xml_file.h"
+#include "drivers/kit/modbus_tcp/modbus_tcp_channel.h"
 #include "drivers/modbus/drv_modbus_tcp/addresses.h"
 #include "drivers/modbus/drv_modbus_tcp/channel_prop.h"
 #include "drivers/modbus/drv_modbus_tcp/decode.h"
@@ -196,7 +197,8 @@ void drv_ReceiveByte(int, BYTE, DWORD) {}
 // Runs on the thread that completes a block read, which may hold a worker's lock: it needs
 // nothing but the record, so it takes no lock of the driver's.
 void drv_DecodeTagValue(int, CScanTag* record) {
-  if (record != nullptr) DecodeTagValue(*record, static_cast<const BYTE*>(FwGetTagData(record)));
+  if (record == nullptr) return;
+  if (const auto member = nx::modbus::BlockMemberDataOf(*record)) DecodeValue(*record, member->data, member->coilBit);
 }
 
 void drv_AutoGenerateTagDatabase(int slot, CDevice* device) {

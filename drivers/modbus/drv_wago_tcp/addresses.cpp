@@ -21,16 +21,7 @@ constexpr std::uint32_t kRegisterCount = 65536;
 kit::NumberRules NumberRules(bool hex) { return {.base = hex ? 16u : 10u, .cap = kTooLarge, .lowerCaseHex = true}; }
 
 TcpArea AreaOf(char16_t digit) {
-  switch (digit) {
-    case u'0':
-      return TcpArea::OutputCoils;
-    case u'1':
-      return TcpArea::InputCoils;
-    case u'3':
-      return TcpArea::InputRegisters;
-    default:
-      return TcpArea::HoldingRegisters;
-  }
+  return modbus::AreaOfDigit(static_cast<unsigned>(digit - u'0')).value_or(TcpArea::HoldingRegisters);
 }
 
 bool IsRefusedType(int type) { return type == DATATYPE_STRING || type == DATATYPE_CHAR || type == DATATYPE_DOUBLE; }
@@ -232,6 +223,7 @@ WagoAddressCheck CheckWagoAddress(std::u16string_view text, const WagoDevice& de
   fields.address = static_cast<std::uint16_t>(a.number - lowest);
   fields.unitId = device.unit;
   fields.firstWordLow = settings.firstWordLow;
+  fields.firstDwordLow = settings.firstWordLow;
   fields.addressBaseOne = settings.oneBased;
   const bool coils = modbus::IsCoilArea(fields.area);
   check.code = coils ? CheckCoils(a, settings, check) : CheckRegisters(a, settings, check);

@@ -74,13 +74,14 @@ class WagoDialect final : public nx::modbus::ModbusTcpDialect {
     CWagoDeviceProp* prop = PropOf(device);
     return prop != nullptr && prop->TakeGenerateRequest();
   }
-  void GenerateTags(CTagDatabaseContainer& container) const override {
+  bool GenerateTags(CTagDatabaseContainer& container) const override {
     const TagWords words{
         OwnString(strings::kSlot),        OwnString(strings::kDigitalInput), OwnString(strings::kDigitalOutput),
         OwnString(strings::kAnalogInput), OwnString(strings::kAnalogOutput), OwnString(strings::kByteIn),
         OwnString(strings::kByteOut),     OwnString(strings::kControlBits),  OwnString(strings::kStatusBits),
         OwnString(strings::kBit),         OwnString(strings::kCircuit),      OwnString(strings::kOver)};
     GenerateModuleTags(SettingsOf(container.GetDevice()).slots, words, container);
+    return true;
   }
   bool DecodeValue(CScanTag& record, std::span<const std::uint8_t> data, unsigned coilBit) const override {
     return DecodeWagoValue(record, data, coilBit);

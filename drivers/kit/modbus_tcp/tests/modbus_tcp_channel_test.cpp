@@ -28,10 +28,11 @@ class ThreadDialect final : public ModbusTcpDialect {
  public:
   std::uint16_t PeerPort(CDevice*) const override { return 502; }
   bool TakeGenerationRequest(CDevice*) const override { return asked.exchange(false); }
-  void GenerateTags(CTagDatabaseContainer& container) const override {
+  bool GenerateTags(CTagDatabaseContainer& container) const override {
     generatedOn = std::this_thread::get_id();
     device = container.GetDevice();
     ++generated;
+    return true;
   }
   bool DecodeValue(CScanTag&, std::span<const std::uint8_t>, unsigned) const override { return false; }
   std::u16string Text(UINT) const override { return u""; }

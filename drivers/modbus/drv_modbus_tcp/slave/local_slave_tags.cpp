@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "drivers/kit/modbus_tcp/modbus_tcp_request.h"
 #include "drivers/modbus/drv_modbus_tcp/decode.h"
 #include "drivers/modbus/drv_modbus_tcp/device_context.h"
 #include "drivers/modbus/drv_modbus_tcp/request_pdu.h"
@@ -24,8 +25,8 @@ using modbus_slave::UnitMaps;
 // holding registers.
 modbus_slave::WriteTargets TargetsOf(const TagFields& fields) {
   modbus_slave::WriteTargets targets;
-  if (fields.area == Area::InputCoils) targets.bits = Table::DiscreteInputs;
-  if (fields.area == Area::InputRegisters) targets.registers = Table::InputRegisters;
+  if (fields.tcp.area == modbus::TcpArea::InputCoils) targets.bits = Table::DiscreteInputs;
+  if (fields.tcp.area == modbus::TcpArea::InputRegisters) targets.registers = Table::InputRegisters;
   return targets;
 }
 
@@ -80,7 +81,7 @@ void Write(UnitMaps& maps, UnitMap& map, CScanTag& record) {
   const modbus_slave::WriteTargets targets = TargetsOf(FieldsOf(record));
   modbus::ReplyPdu reply{};
   std::optional<std::uint16_t> current;
-  if (NeedsReadModifyWrite(record)) {
+  if (modbus::NeedsReadBeforeWrite(record)) {
     const std::optional<modbus::Request> read = BuildReadRequest(record);
     const std::optional<modbus::Verdict> verdict =
         read ? std::optional(Exchange(maps, map, *read, targets, reply)) : std::nullopt;
@@ -95,7 +96,7 @@ void Write(UnitMaps& maps, UnitMap& map, CScanTag& record) {
     FailLocalRequest(record);
     return;
   }
-  if ((FieldsOf(record).options & option::kWriteOnly) != 0) record.value = record.writeValue;
+  if (FieldsOf(record).writeOnly) record.value = record.writeValue;
   FwCompleteWrite(&record, true, false, kOwnWriteHandles, true);
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "drivers/kit/modbus_tcp/modbus_tcp_request.h"
 #include "drivers/modbus/drv_modbus_tcp/decode.h"
 #include "drivers/modbus/drv_modbus_tcp/request_pdu.h"
 #include "drivers/modbus/drv_modbus_tcp/slave/local_slave_tags.h"
@@ -76,7 +77,7 @@ void Read(modbus_slave::MailboxTable& table, int entry, CScanTag& record) {
 // written without a mask write takes the register's value first.
 bool WriteInto(std::uint32_t start, std::span<std::uint8_t> wire, CScanTag& record) {
   std::optional<std::uint16_t> current;
-  if (NeedsReadModifyWrite(record)) {
+  if (modbus::NeedsReadBeforeWrite(record)) {
     current = modbus::GetU16(std::span<const std::uint8_t, 2>(wire.first(2)), OrderOf(record));
   }
   const std::optional<modbus::Request> write = BuildWriteRequest(record, current);
@@ -90,14 +91,14 @@ bool WriteInto(std::uint32_t start, std::span<std::uint8_t> wire, CScanTag& reco
 void Write(modbus_slave::MailboxTable& table, int entry, CScanTag& record) {
   const TagFields& fields = FieldsOf(record);
   const auto registers = static_cast<std::uint32_t>(std::max(1, (record.dataSize + 1) / 2));
-  const bool written = table.UpdateImage(entry, fields.start, registers, [&](std::span<std::uint8_t> wire) {
-    return WriteInto(fields.start, wire, record);
+  const bool written = table.UpdateImage(entry, fields.tcp.address, registers, [&](std::span<std::uint8_t> wire) {
+    return WriteInto(fields.tcp.address, wire, record);
   });
   if (!written) {
     FailLocalRequest(record);
     return;
   }
-  if ((fields.options & option::kWriteOnly) != 0) record.value = record.writeValue;
+  if (fields.writeOnly) record.value = record.writeValue;
   FwCompleteWrite(&record, true, false, kOwnWriteHandles, true);
 }
 

@@ -62,20 +62,20 @@ TEST(TcpAddresses, WriteFunctionsFollowTheSettings) {
   DeviceContext device = Remote();
   int type = DATATYPE_WORD;
   int access = -1;
-  EXPECT_EQ(CheckAddress(u"400001", device, type, access).fields.writeFunction, 6);
+  EXPECT_EQ(CheckAddress(u"400001", device, type, access).fields.tcp.writeFunction, 6);
   type = DATATYPE_LONG;
-  EXPECT_EQ(CheckAddress(u"400001", device, type, access).fields.writeFunction, 16);
+  EXPECT_EQ(CheckAddress(u"400001", device, type, access).fields.tcp.writeFunction, 16);
   type = DATATYPE_BOOLEAN;
-  EXPECT_EQ(CheckAddress(u"400001.2", device, type, access).fields.writeFunction, 22);
-  EXPECT_EQ(CheckAddress(u"000001", device, type, access).fields.writeFunction, 5);
+  EXPECT_EQ(CheckAddress(u"400001.2", device, type, access).fields.tcp.writeFunction, 22);
+  EXPECT_EQ(CheckAddress(u"000001", device, type, access).fields.tcp.writeFunction, 5);
   device.settings.function06 = false;
   device.settings.maskWrites = false;
   device.settings.function05 = false;
   type = DATATYPE_WORD;
-  EXPECT_EQ(CheckAddress(u"400001", device, type, access).fields.writeFunction, 16);
+  EXPECT_EQ(CheckAddress(u"400001", device, type, access).fields.tcp.writeFunction, 16);
   type = DATATYPE_BOOLEAN;
-  EXPECT_EQ(CheckAddress(u"400001.2", device, type, access).fields.writeFunction, 16);
-  EXPECT_EQ(CheckAddress(u"000001", device, type, access).fields.writeFunction, 15);
+  EXPECT_EQ(CheckAddress(u"400001.2", device, type, access).fields.tcp.writeFunction, 16);
+  EXPECT_EQ(CheckAddress(u"000001", device, type, access).fields.tcp.writeFunction, 15);
 }
 
 TEST(TcpAddresses, KindsAndModelsNarrowWhatIsAllowed) {
@@ -106,7 +106,7 @@ TEST(TcpAddresses, OneBasedDevicesTakeAddressZero) {
   int access = -1;
   const AddressCheck check = CheckAddress(u"400000", device, type, access);
   ASSERT_EQ(check.code, kAddressValid);
-  EXPECT_EQ(check.fields.start, 0);
+  EXPECT_EQ(check.fields.tcp.address, 0);
 }
 
 }  // namespace
@@ -175,10 +175,10 @@ TEST(TcpAddresses, RegisterMapModels) {
       EXPECT_EQ(check.fields.valueBytes, c.valueBytes) << label;
     }
     if (c.readFunction != 0) {
-      EXPECT_EQ(check.fields.readFunction, c.readFunction) << label;
+      EXPECT_EQ(check.fields.tcp.readFunction, c.readFunction) << label;
     }
     if (c.writeFunction != 0) {
-      EXPECT_EQ(check.fields.writeFunction, c.writeFunction) << label;
+      EXPECT_EQ(check.fields.tcp.writeFunction, c.writeFunction) << label;
     }
   }
 }
@@ -228,12 +228,12 @@ TEST(TcpAddresses, PortStringsCoilGroupsAndShortCoilNumbers) {
   AddressCheck check = CheckAddress(u"7", autoOutput, type, access);
   EXPECT_EQ(check.code, kAddressValid);
   EXPECT_EQ(check.normalForm, CString(u"000007"));
-  EXPECT_EQ(check.fields.area, Area::OutputCoils);
+  EXPECT_EQ(check.fields.tcp.area, modbus::TcpArea::OutputCoils);
   type = -1;
   access = -1;
   check = CheckAddress(u"12345", autoOutput, type, access);
   EXPECT_EQ(check.code, kAddressValid);
-  EXPECT_EQ(check.fields.area, Area::InputCoils) << "five digits keep their area digit";
+  EXPECT_EQ(check.fields.tcp.area, modbus::TcpArea::InputCoils) << "five digits keep their area digit";
 
   DeviceContext mailbox = Remote();
   mailbox.model = Model::Mailbox;

@@ -1,5 +1,6 @@
 // The driver in the test host against libmodbus's TCP server: reads and writes of every data
-// type, several sockets per device sharing the channel's requests, block members after their
+// type, a bit written through its register, several sockets per device sharing the channel's
+// requests, block members after their
 // block failed, a refused connect, and a device that falls silent beside one that answers.
 #include <cstring>
 #include <memory>
@@ -89,6 +90,28 @@ TEST_F(TcpEngineTest, EveryDataTypeWrittenReadsBack) {
   VariantClear(&hello);
   EXPECT_EQ(server.Map()->tab_registers[40], 'H' << 8 | 'E');
   EXPECT_EQ(server.Map()->tab_registers[42], 'O' << 8);
+}
+
+// Without mask writes a bit is written through its whole register, which is read first: the
+// other bits stay, and a device that refuses the read fails the write at once.
+TEST_F(TcpEngineTest, ABitWrittenThroughItsRegisterReadsItFirst) {
+  LoadSettings(device_->CustomProp(),
+               u"<Communications><Port>15020</Port></Communications>"
+               u"<Settings><HoldingRegisterBitMaskWrites>false</HoldingRegisterBitMaskWrites>"
+               u"</Settings>");
+  device_->requestTimeoutMs = 5000;
+  modbus::test::LibmodbusTcpServer server(kPeerAddressText, kPeerPort, FillMap);
+  ASSERT_TRUE(server.Listening());
+  FakeTag& bit = Scan(u"400011.4", DATATYPE_BOOLEAN);
+  EXPECT_TRUE(Write(bit, Number(1)));
+  EXPECT_EQ(server.Map()->tab_registers[10], 110 | 0x10) << "the register's other bits";
+
+  FakeTag& beyond = device_->AddTag(u"400200.2", u"400200.2", DATATYPE_BOOLEAN, 50);
+  ASSERT_TRUE(host_->AddTag(beyond));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(Write(beyond, Number(1)));
+  EXPECT_EQ(beyond.writes.Count(), 1u) << "the write got its outcome";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST_F(TcpEngineTest, SeveralSocketsPerDeviceShareTheChannelsRequests) {
