@@ -24,6 +24,7 @@ struct CrcModel {
 inline constexpr CrcModel kCrc16Modbus{16, 0x8005, 0xFFFF, true, true, 0};             // 0x4B37
 inline constexpr CrcModel kCrc16CcittFalse{16, 0x1021, 0xFFFF, false, false, 0};       // 0x29B1
 inline constexpr CrcModel kCrc16Kermit{16, 0x1021, 0x0000, true, true, 0};             // 0x2189
+inline constexpr CrcModel kCrc16Arc{16, 0x8005, 0x0000, true, true, 0};                // 0xBB3D
 inline constexpr CrcModel kCrc16Xmodem{16, 0x1021, 0x0000, false, false, 0};           // 0x31C3
 inline constexpr CrcModel kCrc32{32, 0x04C11DB7, 0xFFFFFFFF, true, true, 0xFFFFFFFF};  // 0xCBF43926
 

@@ -27,7 +27,7 @@ TEST(Crc, GivesTheStandardCheckValueOfEachModel) {
       {"CRC-16/XMODEM", nx::bytes::kCrc16Xmodem, 0x31C3},
       {"CRC-32", nx::bytes::kCrc32, 0xCBF43926},
       {"CRC-32/BZIP2", {32, 0x04C11DB7, 0xFFFFFFFF, false, false, 0xFFFFFFFF}, 0xFC891918},
-      {"CRC-16/ARC", {16, 0x8005, 0x0000, true, true, 0}, 0xBB3D},
+      {"CRC-16/ARC", nx::bytes::kCrc16Arc, 0xBB3D},
       {"CRC-16/GENIBUS", {16, 0x1021, 0xFFFF, false, false, 0xFFFF}, 0xD64E},
       {"CRC-8/SMBUS", {8, 0x07, 0x00, false, false, 0}, 0xF4},
       {"CRC-8/MAXIM", {8, 0x31, 0x00, true, true, 0}, 0xA1},

@@ -15,6 +15,7 @@
 #include "tests/sim/fake_port.h"
 #include "tests/sim/pty.h"
 #include "tests/sim/sockets.h"
+#include "tests/sim/tests/pty_end.h"
 #include "tests/sim/tests/toy_codec.h"
 #include "tests/support/hex.h"
 #include "tests/support/wait_until.h"
@@ -37,31 +38,6 @@ Bytes ReceiveBytes(net::Socket& socket, std::size_t count, net::Timeout limit = 
     have += received;
   }
   got.resize(have);
-  return got;
-}
-
-// One end of a pseudo-terminal pair, raw; -1 when it does not open.
-int OpenRaw(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
-  if (fd < 0) return fd;
-  termios settings{};
-  tcgetattr(fd, &settings);
-  cfmakeraw(&settings);
-  tcsetattr(fd, TCSANOW, &settings);
-  return fd;
-}
-
-// Reads until `count` bytes came or 2 s passed; what came.
-Bytes ReadBytes(int fd, std::size_t count) {
-  Bytes got;
-  const auto end = std::chrono::steady_clock::now() + 2s;
-  while (got.size() < count && std::chrono::steady_clock::now() < end) {
-    int error = 0;
-    if (net::WaitReady(fd, net::Direction::Read, 100ms, nullptr, error) != net::PollResult::Ready) continue;
-    std::uint8_t byte[8];
-    const ssize_t n = read(fd, byte, sizeof byte);
-    if (n > 0) got.insert(got.end(), byte, byte + n);
-  }
   return got;
 }
 
