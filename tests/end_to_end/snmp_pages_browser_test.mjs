@@ -14,10 +14,11 @@
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
-import { dirname, join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { expectLikeReference, loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
-import { answerWindow, chooseCommand, chooseTreeItem, clickOn, control, expand, pause, treeItem } from "./main_window_page.mjs";
+import { join } from "node:path";
+import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
+import {
+  answerWindow, chooseCommand, chooseTreeItem, clickOn, control, expand, expectLikeReferences, pause, treeItem,
+} from "./main_window_page.mjs";
 
 const [address, artifacts, agentAddress, agentPort] = process.argv.slice(2);
 const puppeteer = await loadPuppeteer();
@@ -52,18 +53,6 @@ async function keepPicture(handle, name) {
   const file = join(artifacts, `${name}.png`);
   writeFileSync(file, await handle.screenshot());
   console.log(`screenshot: ${file}`);
-}
-
-// The window the selector finds compared with its reference images at 1280x800 and 1920x1080
-// (reference/NAME_WIDTH.png); the page is left at 1280x800.
-const references = join(dirname(fileURLToPath(import.meta.url)), "reference");
-async function expectLikeReferences(page, selector, name) {
-  for (const [width, height] of [[1920, 1080], [1280, 800]]) {
-    await page.setViewport({ width, height });
-    await pause(300);
-    const window = await page.waitForSelector(selector, { visible: true, timeout: 30000 });
-    await expectLikeReference(page.browser(), await window.screenshot(), join(references, `${name}_${width}.png`));
-  }
 }
 
 // The shown control of that ID in the window, or null after `limit` ms: pages share control
