@@ -1,13 +1,18 @@
 // A derived tag made through the advanced tag view in a real browser, run by
 // nexhost_advanced_tag_page_test (which serves the page and answers the open dialog with the
 // project's file): on the Advanced Tags tab the root group's context menu offers the new
-// derived tag, its sheet takes the name and an expression over two of the project's tags, the
-// tag view lists the new tag; the project is saved, opened again, and the tag is listed again.
+// derived tag, its sheet shows the expression's syntax by an example beside the field, refuses
+// an expression that does not parse with a message that names the field, takes the name and
+// an expression over two of the project's tags, the tag view lists the new tag; the project
+// is saved, opened again, and the tag is listed again. The sheet is kept as reference images
+// at 1280x800 and 1920x1080.
 //   node nexhost_advanced_tag_page_test.mjs PAGE_ADDRESS
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
 import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
-import { chooseCommand, clickOn, control, pause, tagRow, treeItem, chooseTreeItem } from "./main_window_page.mjs";
+import {
+  answerWindow, chooseCommand, clickOn, control, expectLikeReferences, pause, tagRow, treeItem, chooseTreeItem,
+} from "./main_window_page.mjs";
 
 const NEW_DERIVED_TAG = 40078;
 const IDOK = 1;
@@ -57,6 +62,14 @@ await withBrowser(puppeteer, server, async (browser) => {
   await clickOn(page, `${popupMenu} ${control(NEW_DERIVED_TAG)}`);
   await page.waitForSelector(`${sheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 30000 });
   await typeInto(page, `${sheet} ${control(TAG_NAME_EDIT)}`, TAG);
+  const example = await page.$$eval(`${sheet} .static`, (all) => all.map((label) => label.textContent));
+  assert.ok(example.includes("Example: (TAG(Channel1.Device1.Tag1) + 5) * 2"), `the syntax by example: ${example}`);
+  await expectLikeReferences(page, sheet, "derived_tag_sheet");
+  await typeInto(page, `${sheet} ${control(EXPRESSION_EDIT)}`, "TAG(Simulator.Registers.Constant) +");
+  await page.click(`${sheet} ${control(IDOK)}`);
+  const refusal = "xpath/.//div[contains(@class,'window')][.//text()[starts-with(.,'Expression: Error: ')]]";
+  await answerWindow(page, refusal, IDOK);
+  assert.ok(await page.$(sheet), "the sheet stays open");
   await typeInto(page, `${sheet} ${control(EXPRESSION_EDIT)}`, EXPRESSION);
   await page.click(`${sheet} ${control(IDOK)}`);
   await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 30000 }, sheet);
