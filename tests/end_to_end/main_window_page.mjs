@@ -245,3 +245,34 @@ export async function walkWizard(page, actions) {
   }
   assert.fail("the wizard never offered Finish");
 }
+
+const advancedTab = "xpath/.//button[@role='tab'][.='Advanced Tags']";
+const NEW_DERIVED_TAG = 40078;
+const TAG_NAME_EDIT = 1249;
+const EXPRESSION_EDIT = 1299;
+// The derived tag's sheet (the one with an expression field).
+export const derivedTagSheet = `.window:has(${control(EXPRESSION_EDIT)})`;
+
+// The advanced tab with its root group chosen: the tag view lists the root's tags.
+export async function showAdvancedRoot(page) {
+  // A click on the tab while the page draws the strip anew is lost with the old tab: again,
+  // until the advanced tree shows.
+  for (let attempt = 0; ; ++attempt) {
+    await clickOn(page, advancedTab);
+    try {
+      await page.waitForSelector(treeItem("AdvancedTags"), { visible: true, timeout: 5000 });
+      break;
+    } catch (error) {
+      if (attempt >= 5) throw error;
+    }
+  }
+  await chooseTreeItem(page, "AdvancedTags");
+}
+
+// The sheet of a new derived tag, opened from the advanced root's context menu.
+export async function openNewDerivedTag(page) {
+  await showAdvancedRoot(page);
+  await clickOn(page, treeItem("AdvancedTags"), { button: "right" });
+  await clickOn(page, `.window.popup-menu ${control(NEW_DERIVED_TAG)}`);
+  await page.waitForSelector(`${derivedTagSheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 30000 });
+}

@@ -11,18 +11,16 @@
 import assert from "node:assert/strict";
 import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
 import {
-  answerWindow, chooseCommand, clickOn, control, expectLikeReferences, pause, tagRow, treeItem, chooseTreeItem,
+  answerWindow, chooseCommand, control, derivedTagSheet, expectLikeReferences, openNewDerivedTag, pause, showAdvancedRoot,
+  tagRow, treeItem,
 } from "./main_window_page.mjs";
 
-const NEW_DERIVED_TAG = 40078;
 const IDOK = 1;
 const TAG_NAME_EDIT = 1249;
 const EXPRESSION_EDIT = 1299;
 const TAG = "Sum";
 const EXPRESSION = "TAG(Simulator.Registers.Constant) + TAG(Memory.Setpoints.Setpoint)";
-const sheet = `.window:has(${control(EXPRESSION_EDIT)})`;
-const popupMenu = ".window.popup-menu";
-const advancedTab = "xpath/.//button[@role='tab'][.='Advanced Tags']";
+const sheet = derivedTagSheet;
 
 const [address] = process.argv.slice(2);
 const puppeteer = await loadPuppeteer();
@@ -35,32 +33,12 @@ async function typeInto(page, selector, text) {
   await page.keyboard.press("Tab");
 }
 
-// The advanced tab with its root group chosen: the tag view lists the root's tags.
-async function showAdvancedRoot(page) {
-  // A click on the tab while the page draws the strip anew is lost with the old tab: again,
-  // until the advanced tree shows.
-  for (let attempt = 0; ; ++attempt) {
-    await clickOn(page, advancedTab);
-    try {
-      await page.waitForSelector(treeItem("AdvancedTags"), { visible: true, timeout: 5000 });
-      break;
-    } catch (error) {
-      if (attempt >= 5) throw error;
-    }
-  }
-  await chooseTreeItem(page, "AdvancedTags");
-}
-
 await withBrowser(puppeteer, server, async (browser) => {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 800 });
   await page.goto(address);
   await page.waitForSelector("xpath/.//div[@role='treeitem']", { timeout: 20000 });
-  await showAdvancedRoot(page);
-
-  await clickOn(page, treeItem("AdvancedTags"), { button: "right" });
-  await clickOn(page, `${popupMenu} ${control(NEW_DERIVED_TAG)}`);
-  await page.waitForSelector(`${sheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 30000 });
+  await openNewDerivedTag(page);
   await typeInto(page, `${sheet} ${control(TAG_NAME_EDIT)}`, TAG);
   const example = await page.$$eval(`${sheet} .static`, (all) => all.map((label) => label.textContent));
   assert.ok(example.includes("Example: (TAG(Channel1.Device1.Tag1) + 5) * 2"), `the syntax by example: ${example}`);
