@@ -3,7 +3,10 @@
 // puppeteer-core) opens Tools > Data Logger, adds a log group, chooses the data source's table
 // from the table name's list, switches to the wide format, picks three simulator tags in the
 // OPC item browser, links their values to the table's columns in the field map, and applies.
-// The running logger then writes rows with the three tags' values into the table.
+// The running logger then writes rows with the three tags' values into the table. The window
+// fits the viewport with its group's pages above the event pane, its tool bar's buttons show
+// their pictures, the Data Map page's radio labels lie apart, and the window, idle, sends the
+// page nothing; it is kept as reference images at 1280x800 and 1920x1080.
 //   node nexhost_logger_window_page_test.mjs PROGRAM_FOLDER
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
@@ -12,7 +15,8 @@ import { rmSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
 import {
-  answerWindow, chooseCommand, clickOn, control, pause, programFolder, withServerPage,
+  answerWindow, chooseCommand, clickOn, control, expectLikeReferences, hideChangingTexts, pause, programFolder,
+  withServerPage,
 } from "./main_window_page.mjs";
 
 const APPLY = 1036;
@@ -53,13 +57,43 @@ const tab = (text) => `[role='tab']::-p-text(${text})`;
 // A query that waits while the logger holds the database's lock.
 const query = (sql) => execFileSync("sqlite3", ["-cmd", ".timeout 10000", database, sql], { encoding: "utf8" }).trim();
 
-// The lower part of the Data Map page lies under the event pane at the window's default
-// size: its controls get the page's events directly, as a click on them would give them.
+// A click on the control: a mouse press on the list of a combo box (the logger fills the
+// table names' list as it opens), else a click where the user would click it.
 const press = (page, selector) =>
   page.$eval(selector, (element) => {
     element.dispatchEvent(new MouseEvent("mousedown", { bubbles: true }));
     element.click();
   });
+
+// Whether the control is what the user sees at its middle (no other window or pane over it).
+const uncovered = (page, selector) =>
+  page.$eval(selector, (element) => {
+    const box = element.getBoundingClientRect();
+    return element.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
+  });
+
+// The boxes of the texts of the window's shown radio buttons, each with its label.
+const radioTexts = (page) =>
+  page.$eval(logger, (window) => [...window.querySelectorAll("label.control")]
+    .filter((label) => label.checkVisibility() && label.querySelector("input[type=radio]"))
+    .map((label) => {
+      const range = document.createRange();
+      range.selectNodeContents(label.lastChild);
+      const box = range.getBoundingClientRect();
+      return { text: label.textContent, top: box.top, bottom: box.bottom, left: box.left, right: box.right };
+    }));
+
+// The messages the server sends the page's socket (page.js's `socket`) while `ms` pass.
+const messagesDuring = (page, ms) =>
+  page.evaluate((wait) => new Promise((resolve) => {
+    let messages = 0;
+    const count = () => ++messages;
+    socket.addEventListener("message", count);
+    setTimeout(() => {
+      socket.removeEventListener("message", count);
+      resolve(messages);
+    }, wait);
+  }), ms);
 
 // Chooses a command of the logger window's menu bar, once the window's tick has enabled it
 // (the server's window has a menu bar too, so chooseCommand would find the wrong one).
@@ -87,6 +121,11 @@ try {
   await withServerPage(puppeteer, where, async (page) => {
     await chooseCommand(page, "Tools", "Data Logger");
     await page.waitForSelector(logger, { timeout: 30000 });
+    const box = await page.$eval(logger, (window) => JSON.parse(JSON.stringify(window.getBoundingClientRect())));
+    assert.ok(box.left >= 0 && box.top >= 0 && box.right <= 1280 && box.bottom <= 800,
+      `the window fits the 1280x800 viewport: ${JSON.stringify(box)}`);
+    const pictured = await page.$$eval(`${logger} .toolbar button`, (buttons) => buttons.map((button) => button.childElementCount > 0));
+    assert.deepEqual(pictured, [true, true, true, true], "every tool bar button shows its picture");
     await chooseLoggerCommand(page, "Edit", "Add Log Group");
     // The new group is chosen, its name marked as modified.
     await page.waitForSelector(
@@ -104,7 +143,20 @@ try {
       await pause(500);
     }
     await page.select(tableName, TABLE);
-    await press(page, `${logger} ${control(WIDE)} input`);
+    for (const id of [WIDE, MAP_FIELDS]) assert.ok(await uncovered(page, `${logger} ${control(id)}`), `control ${id} is not covered`);
+    const radios = await radioTexts(page);
+    assert.equal(radios.length, 5, "the page's radio buttons");
+    for (const [index, radio] of radios.entries()) {
+      for (const other of radios.slice(index + 1)) {
+        const apart = radio.bottom <= other.top || other.bottom <= radio.top || radio.right <= other.left || other.right <= radio.left;
+        assert.ok(apart, `"${radio.text}" overlaps "${other.text}"`);
+      }
+    }
+    // Idle, with a modified session, the window sends nothing.
+    await pause(1500);
+    assert.equal(await messagesDuring(page, 3000), 0, "an idle window sends the page nothing");
+    await expectLikeReferences(page, logger, "logger_window_data_map", hideChangingTexts);
+    await clickOn(page, `${logger} ${control(WIDE)} input`);
     await answer(page, IDYES);
 
     // Three simulator tags picked in the item browser, each by a double click.
@@ -135,7 +187,7 @@ try {
     }
 
     // The field map: each tag's value to its column.
-    await press(page, `${logger} ${control(MAP_FIELDS)}`);
+    await clickOn(page, `${logger} ${control(MAP_FIELDS)}`);
     const map = `.window:has(${control(LINK)})`;
     await page.waitForSelector(`${map} ${control(COLUMN_LIST)} [role='row']`, { timeout: 30000 });
     await page.select(`${map} ${control(FILTER)}`, "VALUE");

@@ -164,9 +164,10 @@ TempFolder* MainWindowTest::odbc = nullptr;
 TEST_F(MainWindowTest, OpensWithTheDefaultGeometryAndStoresItOnlyWhenClosedInTheNormalState) {
   CMainWnd& window = Open({"Line"});
   EXPECT_FALSE(::IsWindowEnabled(host.m_hWnd)) << "the host stays disabled while the window is open";
-  EXPECT_EQ(Rect(window), CRect(10, 10, 1290, 829));
-  EXPECT_EQ(ColumnWidth(window.GetInnerSplitter()), 320);
-  EXPECT_EQ(RowHeight(window.GetOuterSplitter()), 273);
+  // Within the 1280x1024 screen at its margin of 10; the pages above, a quarter for the events.
+  EXPECT_EQ(Rect(window), CRect(10, 10, 1270, 1014));
+  EXPECT_EQ(ColumnWidth(window.GetInnerSplitter()), 315);
+  EXPECT_EQ(RowHeight(window.GetOuterSplitter()), 753);
   EXPECT_TRUE(window.GetToolBar().IsWindowVisible());
   EXPECT_EQ(window.GetActiveView(), window.GetLogGroupView());
 
@@ -176,10 +177,10 @@ TEST_F(MainWindowTest, OpensWithTheDefaultGeometryAndStoresItOnlyWhenClosedInThe
   EXPECT_EQ(applet.GetMainWindow(), nullptr);
   EXPECT_TRUE(::IsWindowEnabled(host.m_hWnd));
   EXPECT_EQ(Stored(u"x"), 10);
-  EXPECT_EQ(Stored(u"cx"), 1280);
-  EXPECT_EQ(Stored(u"cy"), 819);
-  EXPECT_EQ(Stored(u"Data Logger Log Group View Width"), 320);
-  EXPECT_EQ(Stored(u"Data Logger Main View Height"), 273);
+  EXPECT_EQ(Stored(u"cx"), 1260);
+  EXPECT_EQ(Stored(u"cy"), 1004);
+  EXPECT_EQ(Stored(u"Data Logger Log Group View Width"), 315);
+  EXPECT_EQ(Stored(u"Data Logger Main View Height"), 753);
   EXPECT_EQ(Stored(u"Data Logger Toolbar"), 0);
 
   // Opened again: the stored toolbar state holds; a position off the screen comes back at
@@ -190,7 +191,7 @@ TEST_F(MainWindowTest, OpensWithTheDefaultGeometryAndStoresItOnlyWhenClosedInThe
   ASSERT_EQ(applet.OpenWindow(&hostWindow, u"Test.Server", nullptr), 1);
   CMainWnd& again = *applet.GetMainWindow();
   EXPECT_FALSE(again.GetToolBar().IsWindowVisible());
-  EXPECT_EQ(Rect(again), CRect(10, 10, 710, 829));
+  EXPECT_EQ(Rect(again), CRect(10, 10, 710, 1014));
   again.ShowWindow(SW_SHOWMAXIMIZED);
   again.SendMessage(WM_CLOSE);
   EXPECT_EQ(Stored(u"x"), 5000);
@@ -494,7 +495,7 @@ TEST_F(MainWindowTest, StopOnAnotherThreadClosesTheWindowOnItsOwnThread) {
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(applet.GetMainWindow(), nullptr);
   EXPECT_TRUE(::IsWindowEnabled(owner.load()));
-  EXPECT_EQ(Stored(u"cx"), 1280) << "the placement was kept as on closing";
+  EXPECT_EQ(Stored(u"cx"), 1260) << "the placement was kept as on closing";
   EXPECT_TRUE(applet.IsModified()) << "the session's changes stay for the host to save";
 
   stopped = true;
@@ -535,7 +536,7 @@ TEST_F(MainWindowTest, StopGivesUpOnAWindowThreadThatServesNothingAndTheWindowCl
   busy = false;
   ui.join();
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_EQ(Stored(u"cx"), 1280) << "it closed as on Exit";
+  EXPECT_EQ(Stored(u"cx"), 1260) << "it closed as on Exit";
 }
 
 // The session stops while the window asks its closing question: the box's loop serves the
