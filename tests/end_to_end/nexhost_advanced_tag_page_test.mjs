@@ -12,7 +12,7 @@ import assert from "node:assert/strict";
 import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
 import {
   answerWindow, chooseCommand, control, derivedTagSheet, expectLikeReferences, openNewDerivedTag, pause, showAdvancedRoot,
-  tagRow, treeItem,
+  tagRow, treeItem, typeInto,
 } from "./main_window_page.mjs";
 
 const IDOK = 1;
@@ -26,12 +26,6 @@ const [address] = process.argv.slice(2);
 const puppeteer = await loadPuppeteer();
 // The server runs in the calling test's process: it ends that itself.
 const server = { stop() {} };
-
-async function typeInto(page, selector, text) {
-  await page.click(selector, { clickCount: 3 });
-  await page.keyboard.type(text);
-  await page.keyboard.press("Tab");
-}
 
 await withBrowser(puppeteer, server, async (browser) => {
   const page = await browser.newPage();

@@ -1,6 +1,8 @@
 // The data logger's configuration window in a real browser: nexhost starts on a copy of the
-// default project with a SQLite data source of the test's own; chromium (driven by
-// puppeteer-core) opens Tools > Data Logger, adds a log group, chooses the data source's table
+// default project with the SQLite ODBC driver installed and a SQLite database of the test's
+// own, but no data source; chromium (driven by puppeteer-core) opens Tools > Data Logger, adds
+// a log group, makes its data source through the General page's "Configure DSN" (the user's
+// data source file then holds it with its password sealed), chooses the data source's table
 // from the table name's list, switches to the wide format, picks three simulator tags in the
 // OPC item browser, links their values to the table's columns in the field map, and applies.
 // The running logger then writes rows with the three tags' values into the table. The window
@@ -11,12 +13,12 @@
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { rmSync, writeFileSync } from "node:fs";
+import { readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
 import {
   answerWindow, chooseCommand, clickOn, control, expectLikeReferences, hideChangingTexts, pause, programFolder,
-  withServerPage,
+  typeInto, withServerPage,
 } from "./main_window_page.mjs";
 
 const APPLY = 1036;
@@ -33,18 +35,26 @@ const BROWSE = 53026;
 const BROWSER_CANCEL = 1027;
 const TABLE = "simwide";
 const TAGS = ["Counter", "Ramp", "Sine"];
+const DATA_SOURCE = 53007;
+const CONFIGURE_DSN = 53010;
+const DSN_NAME = 53200;
+const DSN_DRIVER = 53201;
+const DSN_DATABASE = 53202;
+const DSN_PASSWORD = 53205;
+const PASSWORD = "s3cret-pw";
 
 const built = resolve(process.argv[2]);
 const puppeteer = await loadPuppeteer();
 const where = programFolder(built, "nx-logger-window-");
 const database = join(where.root, "log.sqlite");
 writeFileSync(join(where.root, "odbcinst.ini"), "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n");
-writeFileSync(join(where.root, "odbc.ini"), `[lite]\nDriver=SQLite3\nDatabase=${database}\n`);
-writeFileSync(join(where.root, "user.ini"), "");
+writeFileSync(join(where.root, "odbc.ini"), "");
+const userSources = join(where.root, "user.ini");
+writeFileSync(userSources, "");
 // The table the group logs to (the logger makes no tables on SQLite).
 execFileSync("sqlite3", [database, `CREATE TABLE ${TABLE} (id INTEGER PRIMARY KEY, counter INTEGER, ramp REAL, sine REAL)`]);
 where.env.ODBCSYSINI = where.root;
-where.env.ODBCINI = join(where.root, "user.ini");
+where.env.ODBCINI = userSources;
 // unixODBC unloads the SQLite driver when its last connection closes, and what the driver
 // keeps for the process then counts as leaked at the server's exit: the server's own leaks
 // are checked by the tests that use no ODBC driver.
@@ -131,6 +141,25 @@ try {
     await page.waitForSelector(
       "xpath/.//div[@role='treeitem'][contains(concat(' ', @class, ' '), ' selected ')][./span[starts-with(text(),'Untitled')]]",
       { timeout: 30000 });
+
+    // The data source, made in the General page's dialog and chosen there.
+    await clickOn(page, `${logger} ${control(CONFIGURE_DSN)}`);
+    const dsn = `.window:has(${control(DSN_DATABASE)})`;
+    await page.waitForSelector(`${dsn} ${control(DSN_NAME)}`, { visible: true, timeout: 30000 });
+    await expectLikeReferences(page, dsn, "logger_configure_dsn");
+    await typeInto(page, `${dsn} ${control(DSN_NAME)}`, "lite");
+    await page.select(`${dsn} ${control(DSN_DRIVER)}`, "SQLite3");
+    await typeInto(page, `${dsn} ${control(DSN_DATABASE)}`, database);
+    await typeInto(page, `${dsn} ${control(DSN_PASSWORD)}`, PASSWORD);
+    await answerWindow(page, dsn, IDOK);
+    const written = readFileSync(userSources, "utf8");
+    assert.match(written, /\[lite\]/, written);
+    assert.match(written, /Driver\s*=\s*SQLite3/, written);
+    assert.ok(written.includes(database), written);
+    assert.match(written, /Password\s*=\s*nxpw1:/, "the password is sealed");
+    assert.ok(!written.includes(PASSWORD), "no password in the clear");
+    await page.waitForFunction((selector) => document.querySelector(selector)?.selectedOptions[0]?.textContent === "lite",
+      { timeout: 30000 }, `${logger} ${control(DATA_SOURCE)}`);
 
     // The Data Map page: the data source's table, which its list offers once it is opened, in
     // the wide format.

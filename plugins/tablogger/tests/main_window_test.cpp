@@ -7,11 +7,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/odbc/connection.h"
+#include "common/odbc/password_protection.h"
+#include "common/odbc/user_data_sources.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry_store.h"
 #include "platform/sync/current_thread.h"
@@ -27,11 +30,13 @@
 #include "platform/ui/user_input.h"
 #include "platform/ui/window_functions.h"
 #include "platform/ui/window_messages.h"
+#include "plugins/tablogger/config/cfg_archive.h"
 #include "plugins/tablogger/config/log_group_obj.h"
 #include "plugins/tablogger/tests/fake_address_space.h"
 #include "plugins/tablogger/ui/browse_node.h"
 #include "plugins/tablogger/ui/clipboard_format.h"
 #include "plugins/tablogger/ui/column_def_dialog.h"
+#include "plugins/tablogger/ui/data_source_dialog.h"
 #include "plugins/tablogger/ui/event_view.h"
 #include "plugins/tablogger/ui/field_map_page.h"
 #include "plugins/tablogger/ui/general_tab_page.h"
@@ -332,6 +337,49 @@ TEST_F(MainWindowTest, CancellingTheClosingQuestionKeepsTheWindowAndTheChanges) 
   EXPECT_EQ(boxes.Boxes()[1].helpContext, 2u);
   EXPECT_EQ(applet.LogGroups().GetCount(), 1) << "No discards the session's changes";
   EXPECT_TRUE(::IsWindowEnabled(host.m_hWnd));
+}
+
+// "Configure DSN" adds a user data source whose password is sealed under the logger's key,
+// chooses it, and opened again on it shows its fields and keeps the password left empty.
+TEST_F(MainWindowTest, ConfigureDsnAddsAUserDataSourceWithItsPasswordSealedAndChoosesIt) {
+  CMainWnd& window = Open({"Line"});
+  auto& page = ShowPage<CGeneralTabPage>(window, 0);
+  const std::u16string database = odbc->Wide("made.db");
+  const auto configure = [&](const std::function<void(CWnd&)>& fill) {
+    nx::ui::ScriptedDialogs script{[&](CWnd& dialog) {
+      fill(dialog);
+      EXPECT_TRUE(nx::ui::user::Click(dialog, IDOK));
+    }};
+    EXPECT_TRUE(nx::ui::user::Click(page, CGeneralTabPage::kConfigureDataSource));
+  };
+  configure([&](CWnd& dialog) {
+    EXPECT_TRUE(nx::ui::user::ReplaceText(dialog, CDataSourceDlg::kName, u"made"));
+    auto* drivers = static_cast<CComboBox*>(dialog.GetDlgItem(static_cast<int>(CDataSourceDlg::kDriver)));
+    EXPECT_TRUE(nx::ui::user::ChooseItem(dialog, CDataSourceDlg::kDriver, drivers->FindStringExact(-1, u"SQLite3")));
+    EXPECT_TRUE(nx::ui::user::ReplaceText(dialog, CDataSourceDlg::kDatabase, database));
+    EXPECT_TRUE(nx::ui::user::ReplaceText(dialog, CDataSourceDlg::kPassword, u"pw1"));
+  });
+  CString chosen;
+  page.GetDlgItem(static_cast<int>(CGeneralTabPage::kDataSource))->GetWindowText(chosen);
+  EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(chosen)), u"made");
+  nx::odbc::UserDataSource stored;
+  ASSERT_TRUE(nx::odbc::ReadUserDataSource(u"made", stored));
+  EXPECT_EQ(stored.driver, u"SQLite3");
+  EXPECT_EQ(stored.database, database);
+  EXPECT_EQ(stored.password.rfind(u"nxpw1:", 0), 0u) << "sealed";
+  nx::odbc::PasswordProtection key(PasswordKeyBeside(applet.ConfigPath()));
+  EXPECT_EQ(key.Unprotect(stored.password.c_str()), CString(u"pw1"));
+
+  std::u16string shownDatabase;
+  configure([&](CWnd& dialog) {
+    CString text;
+    dialog.GetDlgItemText(static_cast<int>(CDataSourceDlg::kDatabase), text);
+    shownDatabase = static_cast<const WCHAR*>(text);
+  });
+  EXPECT_EQ(shownDatabase, database);
+  nx::odbc::UserDataSource again;
+  ASSERT_TRUE(nx::odbc::ReadUserDataSource(u"made", again));
+  EXPECT_EQ(again.password, stored.password) << "a password left empty stays";
 }
 
 TEST_F(MainWindowTest, GeneralPageAcceptsValuesWithinTheirLimitsAndAsksToRevertOthers) {

@@ -10,7 +10,7 @@ import { rmSync } from "node:fs";
 import { resolve } from "node:path";
 import { loadPuppeteer } from "../../../../platform/ui_web/tests/browser/harness.mjs";
 import {
-  control, derivedTagSheet, openNewDerivedTag, tagRow, withServerPage,
+  control, derivedTagSheet, openNewDerivedTag, tagRow, typeInto, withServerPage,
 } from "../../../../tests/end_to_end/main_window_page.mjs";
 import { freePort, nodeOpcuaClient, uaProgramFolder, within } from "./ua_program.mjs";
 
@@ -23,12 +23,6 @@ const { OPCUAClient, AttributeIds, BrowseDirection, NodeClass } = nodeOpcuaClien
 const puppeteer = await loadPuppeteer();
 const url = `opc.tcp://127.0.0.1:${await freePort()}`;
 const where = uaProgramFolder(resolve(process.argv[2]), "nx-uabridge-advanced-", url);
-
-async function typeInto(page, selector, text) {
-  await page.click(selector, { clickCount: 3 });
-  await page.keyboard.type(text);
-  await page.keyboard.press("Tab");
-}
 
 try {
   await withServerPage(puppeteer, where, async (page, program) => {
