@@ -98,6 +98,8 @@ constexpr ControlTemplate kDerivedControls[] = {
     {WC_COMBOBOX, kDataTypeList, u"", kCombo, {105, 90, 250, 300}},
     {WC_STATIC, 0xFFFF, u"&Expression:", 0, {10, 118, 100, 134}},
     {WC_EDIT, kExpression, u"", WS_TABSTOP | ES_MULTILINE | WS_BORDER | WS_VSCROLL, {10, 136, 400, 206}},
+    // The syntax by example, beside the field's label (after the field, which the label precedes).
+    {WC_STATIC, 0xFFFF, u"Example: (TAG(Channel1.Device1.Tag1) + 5) * 2", SS_NOPREFIX, {105, 118, 400, 134}},
     {WC_BUTTON, kInsertTag, u"&Insert Tag...", kPush, {10, 212, 110, 234}},
     {WC_BUTTON, kVerify, u"&Verify", kPush, {115, 212, 185, 234}},
     {WC_STATIC, kExpressionStatus, u"", 0, {190, 214, 400, 232}},

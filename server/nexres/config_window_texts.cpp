@@ -10,8 +10,9 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {2960, u"Log-in refused for user '%s' (failed attempt %d)."},
     {2961, u"The log-in dialog closed after %d failed attempts."},
     {5000,
-     u"Technical support: see the documentation shipped with the server, or contact your distributor with the "
-     u"server's version and the event log."},
+     u"No technical support file (technicalsupport.rtf in the program folder) is installed with this server. See "
+     u"the documentation shipped with the server, or contact your distributor with the server's version and the "
+     u"event log."},
     {5134, u"Version"},
     {5277, u"A shortcut to the project '%s' was created."},
     {5278, u"The shortcut to the project '%s' could not be created."},

@@ -1,8 +1,9 @@
 // The texts and resources of the main window: its status bar's panes, the notification-area
 // icon's tip and menu, the tool bar's prompts and tips, the log-out item, the grey settings
-// item's tip, the single help command of the edition that has one, the tab view's template,
-// pictures and titles, the device tree's delete questions and paste refusal, the CSV
-// transfer's file dialogs, and the tag view's column titles and placeholder.
+// item's tip, the answer of DCOM Configuration, the single help command of the edition that has
+// one, the tab view's template, pictures and titles, the device tree's delete questions and
+// paste refusal, the CSV transfer's file dialogs, and the tag view's column titles and
+// placeholder.
 #include "platform/resources/string_table.h"
 #include "platform/ui/bitmap_table.h"
 #include "platform/ui/dialog_template.h"
@@ -16,6 +17,9 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {2834,
      u"The device on the clipboard belongs to the driver '%s'; it can only be pasted into a channel of that driver."},
     {1891, u"Ready"},
+    {1892,
+     u"DCOM configuration is not available here: this server runs without DCOM. OPC clients of other machines "
+     u"reach it through its OPC UA endpoint (Tools > Settings, \"OPC UA\")."},
     {5130, u"Delete the channel '%s' with its devices and tags?"},
     {5131, u"Delete the device '%s' with its tags?"},
     {5132, u"Delete the tag group '%s' with its tags?"},

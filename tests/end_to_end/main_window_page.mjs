@@ -2,8 +2,9 @@
 import assert from "node:assert/strict";
 import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { startProgram, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { expectLikeReference, startProgram, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
 
 // Opens the menu bar's popup and chooses the command whose text starts with `command`. A click
 // on a popup that the page draws anew at that moment is lost with the old one: the menu is
@@ -77,6 +78,41 @@ export const treeItem = (text) => `xpath/.//div[@role='treeitem'][./span[text()=
 export const tagRow = (first) =>
   `xpath/.//div[contains(@class,'listview')]//div[@role='row'][./div[1][starts-with(text(),'${first}')]]`;
 export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Hides what differs from one run to the next in the main window: the project's path in the
+// caption and the event pane's rows.
+export function hideChangingTexts(page) {
+  return page.evaluate(() => {
+    for (const caption of document.querySelectorAll(".window > .caption")) {
+      if (caption.textContent.includes("/")) caption.style.color = "transparent";
+    }
+    for (const list of document.querySelectorAll(".listview")) {
+      if (list.querySelector(".header > div")?.textContent === "Date") list.querySelector(".rows").style.visibility = "hidden";
+    }
+  });
+}
+
+// The window the selector finds compared with its reference images at 1920x1080 and 1280x800
+// (reference/NAME_WIDTH.png), `prepare(page)` run before each screenshot; the page is left at
+// 1280x800.
+const references = join(dirname(fileURLToPath(import.meta.url)), "reference");
+export async function expectLikeReferences(page, selector, name, prepare = async () => {}) {
+  for (const [width, height] of [[1920, 1080], [1280, 800]]) {
+    await page.setViewport({ width, height });
+    // The server answers the new viewport by placing its windows anew: the window is taken
+    // once its place has stayed the same for a while.
+    let place = "";
+    for (let wait = 0; wait < 50; ++wait) {
+      await pause(200);
+      const now = await page.$eval(selector, (element) => JSON.stringify(element.getBoundingClientRect()));
+      if (now === place) break;
+      place = now;
+    }
+    const shown = await page.waitForSelector(selector, { visible: true, timeout: 30000 });
+    await prepare(page);
+    await expectLikeReference(page.browser(), await shown.screenshot(), join(references, `${name}_${width}.png`));
+  }
+}
 
 // Runs `act(element)` on what the selector finds, finding it again when the page redrew it
 // in the meantime (the server's states replace a tree's items and a list's rows).
@@ -210,4 +246,35 @@ export async function walkWizard(page, actions) {
     for (let wait = 0; wait < 100 && (await shownControls(page, wizard)) === before; ++wait) await pause(100);
   }
   assert.fail("the wizard never offered Finish");
+}
+
+const advancedTab = "xpath/.//button[@role='tab'][.='Advanced Tags']";
+const NEW_DERIVED_TAG = 40078;
+const TAG_NAME_EDIT = 1249;
+const EXPRESSION_EDIT = 1299;
+// The derived tag's sheet (the one with an expression field).
+export const derivedTagSheet = `.window:has(${control(EXPRESSION_EDIT)})`;
+
+// The advanced tab with its root group chosen: the tag view lists the root's tags.
+export async function showAdvancedRoot(page) {
+  // A click on the tab while the page draws the strip anew is lost with the old tab: again,
+  // until the advanced tree shows.
+  for (let attempt = 0; ; ++attempt) {
+    await clickOn(page, advancedTab);
+    try {
+      await page.waitForSelector(treeItem("AdvancedTags"), { visible: true, timeout: 5000 });
+      break;
+    } catch (error) {
+      if (attempt >= 5) throw error;
+    }
+  }
+  await chooseTreeItem(page, "AdvancedTags");
+}
+
+// The sheet of a new derived tag, opened from the advanced root's context menu.
+export async function openNewDerivedTag(page) {
+  await showAdvancedRoot(page);
+  await clickOn(page, treeItem("AdvancedTags"), { button: "right" });
+  await clickOn(page, `.window.popup-menu ${control(NEW_DERIVED_TAG)}`);
+  await page.waitForSelector(`${derivedTagSheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 30000 });
 }

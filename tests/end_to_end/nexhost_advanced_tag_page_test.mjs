@@ -1,62 +1,47 @@
 // A derived tag made through the advanced tag view in a real browser, run by
 // nexhost_advanced_tag_page_test (which serves the page and answers the open dialog with the
 // project's file): on the Advanced Tags tab the root group's context menu offers the new
-// derived tag, its sheet takes the name and an expression over two of the project's tags, the
-// tag view lists the new tag; the project is saved, opened again, and the tag is listed again.
+// derived tag, its sheet shows the expression's syntax by an example beside the field, refuses
+// an expression that does not parse with a message that names the field, takes the name and
+// an expression over two of the project's tags, the tag view lists the new tag; the project
+// is saved, opened again, and the tag is listed again. The sheet is kept as reference images
+// at 1280x800 and 1920x1080.
 //   node nexhost_advanced_tag_page_test.mjs PAGE_ADDRESS
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
 import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
-import { chooseCommand, clickOn, control, pause, tagRow, treeItem, chooseTreeItem } from "./main_window_page.mjs";
+import {
+  answerWindow, chooseCommand, control, derivedTagSheet, expectLikeReferences, openNewDerivedTag, pause, showAdvancedRoot,
+  tagRow, treeItem, typeInto,
+} from "./main_window_page.mjs";
 
-const NEW_DERIVED_TAG = 40078;
 const IDOK = 1;
 const TAG_NAME_EDIT = 1249;
 const EXPRESSION_EDIT = 1299;
 const TAG = "Sum";
 const EXPRESSION = "TAG(Simulator.Registers.Constant) + TAG(Memory.Setpoints.Setpoint)";
-const sheet = `.window:has(${control(EXPRESSION_EDIT)})`;
-const popupMenu = ".window.popup-menu";
-const advancedTab = "xpath/.//button[@role='tab'][.='Advanced Tags']";
+const sheet = derivedTagSheet;
 
 const [address] = process.argv.slice(2);
 const puppeteer = await loadPuppeteer();
 // The server runs in the calling test's process: it ends that itself.
 const server = { stop() {} };
 
-async function typeInto(page, selector, text) {
-  await page.click(selector, { clickCount: 3 });
-  await page.keyboard.type(text);
-  await page.keyboard.press("Tab");
-}
-
-// The advanced tab with its root group chosen: the tag view lists the root's tags.
-async function showAdvancedRoot(page) {
-  // A click on the tab while the page draws the strip anew is lost with the old tab: again,
-  // until the advanced tree shows.
-  for (let attempt = 0; ; ++attempt) {
-    await clickOn(page, advancedTab);
-    try {
-      await page.waitForSelector(treeItem("AdvancedTags"), { visible: true, timeout: 5000 });
-      break;
-    } catch (error) {
-      if (attempt >= 5) throw error;
-    }
-  }
-  await chooseTreeItem(page, "AdvancedTags");
-}
-
 await withBrowser(puppeteer, server, async (browser) => {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 800 });
   await page.goto(address);
   await page.waitForSelector("xpath/.//div[@role='treeitem']", { timeout: 20000 });
-  await showAdvancedRoot(page);
-
-  await clickOn(page, treeItem("AdvancedTags"), { button: "right" });
-  await clickOn(page, `${popupMenu} ${control(NEW_DERIVED_TAG)}`);
-  await page.waitForSelector(`${sheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 30000 });
+  await openNewDerivedTag(page);
   await typeInto(page, `${sheet} ${control(TAG_NAME_EDIT)}`, TAG);
+  const example = await page.$$eval(`${sheet} .static`, (all) => all.map((label) => label.textContent));
+  assert.ok(example.includes("Example: (TAG(Channel1.Device1.Tag1) + 5) * 2"), `the syntax by example: ${example}`);
+  await expectLikeReferences(page, sheet, "derived_tag_sheet");
+  await typeInto(page, `${sheet} ${control(EXPRESSION_EDIT)}`, "TAG(Simulator.Registers.Constant) +");
+  await page.click(`${sheet} ${control(IDOK)}`);
+  const refusal = "xpath/.//div[contains(@class,'window')][.//text()[starts-with(.,'Expression: Error: ')]]";
+  await answerWindow(page, refusal, IDOK);
+  assert.ok(await page.$(sheet), "the sheet stays open");
   await typeInto(page, `${sheet} ${control(EXPRESSION_EDIT)}`, EXPRESSION);
   await page.click(`${sheet} ${control(IDOK)}`);
   await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 30000 }, sheet);

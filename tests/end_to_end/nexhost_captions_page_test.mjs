@@ -16,7 +16,10 @@ import { rmSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { expectLikeReference, loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
-import { chooseCommand, clickOn, control, pause, programFolder, showSimulatorTags, treeItem, withServerPage, chooseTreeItem } from "./main_window_page.mjs";
+import {
+  chooseCommand, clickOn, control, hideChangingTexts, pause, programFolder, showSimulatorTags, treeItem, withServerPage,
+  chooseTreeItem,
+} from "./main_window_page.mjs";
 
 const IDCANCEL = 2;
 const TAG_NAME_EDIT = 1249;
@@ -106,14 +109,7 @@ try {
     });
     assert.ok(items.tree.length > 0 && items.tree.every(Boolean), `every tree item shows its image: ${items.tree}`);
     assert.ok(items.tags.length > 0 && items.tags.every(Boolean), `every tag row shows its image: ${items.tags}`);
-    await page.evaluate(() => {
-      for (const caption of document.querySelectorAll(".window > .caption")) {
-        if (caption.textContent.includes("/")) caption.style.color = "transparent";
-      }
-      for (const list of document.querySelectorAll(".listview")) {
-        if (list.querySelector(".header > div")?.textContent === "Date") list.querySelector(".rows").style.visibility = "hidden";
-      }
-    });
+    await hideChangingTexts(page);
     await expectLikeReference(page.browser(), await page.screenshot(), join(references, "main_window.png"));
 
     await chooseCommand(page, "Edit", "New Tag.");

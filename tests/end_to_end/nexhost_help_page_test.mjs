@@ -1,19 +1,26 @@
 // The Help menu in a real browser: Help Contents, whose help file the page cannot show, is
 // answered with a box that says so instead of nothing; About opens the About dialog (and its
-// versions dialog); Technical Support and Drivers open theirs. The Help button of a driver's
-// page, whose help file cannot be opened either, is answered with a box that says so too.
+// versions dialog); Technical Support opens its box, which says that no support file is
+// installed, and Drivers opens its dialog.
+// The Help button of a driver's page, whose help file cannot be opened either, is answered
+// with a box that says so too, and so is Tools > DCOM Configuration, which has nothing to
+// configure on this system.
 //   node nexhost_help_page_test.mjs PROGRAM_FOLDER
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
 import { rmSync } from "node:fs";
 import { resolve } from "node:path";
 import { loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
-import { answerWindow, chooseCommand, clickOn, control, programFolder, treeItem, withServerPage, chooseTreeItem } from "./main_window_page.mjs";
+import {
+  answerWindow, chooseCommand, clickOn, control, expectLikeReferences, programFolder, treeItem, withServerPage,
+  chooseTreeItem,
+} from "./main_window_page.mjs";
 
 const IDOK = 1;
 const IDCANCEL = 2;
 const IDHELP = 9;
 const VERSIONS_BUTTON = 1239;
+const SUPPORT_TEXT = 1701;
 const window = (caption) => `xpath/.//div[contains(@class,'window')][./div[@class='caption'][starts-with(text(),'${caption}')]]`;
 const boxSaying = (text) => `xpath/.//div[contains(@class,'window')][.//text()[contains(.,'${text}')]]`;
 
@@ -32,7 +39,17 @@ try {
     await answerWindow(page, window("About"), IDOK);
 
     await chooseCommand(page, "Help", "Technical Support");
+    const support = await page.waitForSelector(window("Technical Support"), { visible: true, timeout: 30000 });
+    const supportText = await support.$eval(control(SUPPORT_TEXT), (edit) => (edit.querySelector("textarea,input") ?? edit).value ?? edit.textContent);
+    assert.match(supportText, /^No technical support file \(technicalsupport\.rtf/, "the box says what is missing");
+    await expectLikeReferences(page, window("Technical Support"), "technical_support");
     await answerWindow(page, window("Technical Support"), IDOK);
+
+    await chooseCommand(page, "Tools", "DCOM Configuration");
+    const noDcom = boxSaying("DCOM configuration is not available");
+    await page.waitForSelector(noDcom, { visible: true, timeout: 30000 });
+    await expectLikeReferences(page, noDcom, "dcom_configuration");
+    await answerWindow(page, noDcom, IDOK);
 
     await chooseCommand(page, "Help", "Drivers");
     await answerWindow(page, window("Driver Help"), IDCANCEL);

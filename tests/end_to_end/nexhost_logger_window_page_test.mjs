@@ -1,18 +1,24 @@
 // The data logger's configuration window in a real browser: nexhost starts on a copy of the
-// default project with a SQLite data source of the test's own; chromium (driven by
-// puppeteer-core) opens Tools > Data Logger, adds a log group, chooses the data source's table
+// default project with the SQLite ODBC driver installed and a SQLite database of the test's
+// own, but no data source; chromium (driven by puppeteer-core) opens Tools > Data Logger, adds
+// a log group, makes its data source through the General page's "Configure DSN" (the user's
+// data source file then holds it with its password sealed), chooses the data source's table
 // from the table name's list, switches to the wide format, picks three simulator tags in the
 // OPC item browser, links their values to the table's columns in the field map, and applies.
-// The running logger then writes rows with the three tags' values into the table.
+// The running logger then writes rows with the three tags' values into the table. The window
+// fits the viewport with its group's pages above the event pane, its tool bar's buttons show
+// their pictures, the Data Map page's radio labels lie apart, and the window, idle, sends the
+// page nothing; it is kept as reference images at 1280x800 and 1920x1080.
 //   node nexhost_logger_window_page_test.mjs PROGRAM_FOLDER
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { rmSync, writeFileSync } from "node:fs";
+import { readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
 import {
-  answerWindow, chooseCommand, clickOn, control, pause, programFolder, withServerPage,
+  answerWindow, chooseCommand, clickOn, control, expectLikeReferences, hideChangingTexts, pause, programFolder,
+  typeInto, withServerPage,
 } from "./main_window_page.mjs";
 
 const APPLY = 1036;
@@ -29,18 +35,26 @@ const BROWSE = 53026;
 const BROWSER_CANCEL = 1027;
 const TABLE = "simwide";
 const TAGS = ["Counter", "Ramp", "Sine"];
+const DATA_SOURCE = 53007;
+const CONFIGURE_DSN = 53010;
+const DSN_NAME = 53200;
+const DSN_DRIVER = 53201;
+const DSN_DATABASE = 53202;
+const DSN_PASSWORD = 53205;
+const PASSWORD = "s3cret-pw";
 
 const built = resolve(process.argv[2]);
 const puppeteer = await loadPuppeteer();
 const where = programFolder(built, "nx-logger-window-");
 const database = join(where.root, "log.sqlite");
 writeFileSync(join(where.root, "odbcinst.ini"), "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n");
-writeFileSync(join(where.root, "odbc.ini"), `[lite]\nDriver=SQLite3\nDatabase=${database}\n`);
-writeFileSync(join(where.root, "user.ini"), "");
+writeFileSync(join(where.root, "odbc.ini"), "");
+const userSources = join(where.root, "user.ini");
+writeFileSync(userSources, "");
 // The table the group logs to (the logger makes no tables on SQLite).
 execFileSync("sqlite3", [database, `CREATE TABLE ${TABLE} (id INTEGER PRIMARY KEY, counter INTEGER, ramp REAL, sine REAL)`]);
 where.env.ODBCSYSINI = where.root;
-where.env.ODBCINI = join(where.root, "user.ini");
+where.env.ODBCINI = userSources;
 // unixODBC unloads the SQLite driver when its last connection closes, and what the driver
 // keeps for the process then counts as leaked at the server's exit: the server's own leaks
 // are checked by the tests that use no ODBC driver.
@@ -53,13 +67,43 @@ const tab = (text) => `[role='tab']::-p-text(${text})`;
 // A query that waits while the logger holds the database's lock.
 const query = (sql) => execFileSync("sqlite3", ["-cmd", ".timeout 10000", database, sql], { encoding: "utf8" }).trim();
 
-// The lower part of the Data Map page lies under the event pane at the window's default
-// size: its controls get the page's events directly, as a click on them would give them.
+// A click on the control: a mouse press on the list of a combo box (the logger fills the
+// table names' list as it opens), else a click where the user would click it.
 const press = (page, selector) =>
   page.$eval(selector, (element) => {
     element.dispatchEvent(new MouseEvent("mousedown", { bubbles: true }));
     element.click();
   });
+
+// Whether the control is what the user sees at its middle (no other window or pane over it).
+const uncovered = (page, selector) =>
+  page.$eval(selector, (element) => {
+    const box = element.getBoundingClientRect();
+    return element.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
+  });
+
+// The boxes of the texts of the window's shown radio buttons, each with its label.
+const radioTexts = (page) =>
+  page.$eval(logger, (window) => [...window.querySelectorAll("label.control")]
+    .filter((label) => label.checkVisibility() && label.querySelector("input[type=radio]"))
+    .map((label) => {
+      const range = document.createRange();
+      range.selectNodeContents(label.lastChild);
+      const box = range.getBoundingClientRect();
+      return { text: label.textContent, top: box.top, bottom: box.bottom, left: box.left, right: box.right };
+    }));
+
+// The messages the server sends the page's socket (page.js's `socket`) while `ms` pass.
+const messagesDuring = (page, ms) =>
+  page.evaluate((wait) => new Promise((resolve) => {
+    let messages = 0;
+    const count = () => ++messages;
+    socket.addEventListener("message", count);
+    setTimeout(() => {
+      socket.removeEventListener("message", count);
+      resolve(messages);
+    }, wait);
+  }), ms);
 
 // Chooses a command of the logger window's menu bar, once the window's tick has enabled it
 // (the server's window has a menu bar too, so chooseCommand would find the wrong one).
@@ -87,11 +131,35 @@ try {
   await withServerPage(puppeteer, where, async (page) => {
     await chooseCommand(page, "Tools", "Data Logger");
     await page.waitForSelector(logger, { timeout: 30000 });
+    const box = await page.$eval(logger, (window) => JSON.parse(JSON.stringify(window.getBoundingClientRect())));
+    assert.ok(box.left >= 0 && box.top >= 0 && box.right <= 1280 && box.bottom <= 800,
+      `the window fits the 1280x800 viewport: ${JSON.stringify(box)}`);
+    const pictured = await page.$$eval(`${logger} .toolbar button`, (buttons) => buttons.map((button) => button.childElementCount > 0));
+    assert.deepEqual(pictured, [true, true, true, true], "every tool bar button shows its picture");
     await chooseLoggerCommand(page, "Edit", "Add Log Group");
     // The new group is chosen, its name marked as modified.
     await page.waitForSelector(
       "xpath/.//div[@role='treeitem'][contains(concat(' ', @class, ' '), ' selected ')][./span[starts-with(text(),'Untitled')]]",
       { timeout: 30000 });
+
+    // The data source, made in the General page's dialog and chosen there.
+    await clickOn(page, `${logger} ${control(CONFIGURE_DSN)}`);
+    const dsn = `.window:has(${control(DSN_DATABASE)})`;
+    await page.waitForSelector(`${dsn} ${control(DSN_NAME)}`, { visible: true, timeout: 30000 });
+    await expectLikeReferences(page, dsn, "logger_configure_dsn");
+    await typeInto(page, `${dsn} ${control(DSN_NAME)}`, "lite");
+    await page.select(`${dsn} ${control(DSN_DRIVER)}`, "SQLite3");
+    await typeInto(page, `${dsn} ${control(DSN_DATABASE)}`, database);
+    await typeInto(page, `${dsn} ${control(DSN_PASSWORD)}`, PASSWORD);
+    await answerWindow(page, dsn, IDOK);
+    const written = readFileSync(userSources, "utf8");
+    assert.match(written, /\[lite\]/, written);
+    assert.match(written, /Driver\s*=\s*SQLite3/, written);
+    assert.ok(written.includes(database), written);
+    assert.match(written, /Password\s*=\s*nxpw1:/, "the password is sealed");
+    assert.ok(!written.includes(PASSWORD), "no password in the clear");
+    await page.waitForFunction((selector) => document.querySelector(selector)?.selectedOptions[0]?.textContent === "lite",
+      { timeout: 30000 }, `${logger} ${control(DATA_SOURCE)}`);
 
     // The Data Map page: the data source's table, which its list offers once it is opened, in
     // the wide format.
@@ -108,6 +176,19 @@ try {
     await press(page, offered);
     await page.waitForFunction((selector, table) => document.querySelector(selector).value === table,
       { timeout: 10000 }, `${tableName} > input`, TABLE);
+    for (const id of [WIDE, MAP_FIELDS]) assert.ok(await uncovered(page, `${logger} ${control(id)}`), `control ${id} is not covered`);
+    const radios = await radioTexts(page);
+    assert.equal(radios.length, 5, "the page's radio buttons");
+    for (const [index, radio] of radios.entries()) {
+      for (const other of radios.slice(index + 1)) {
+        const apart = radio.bottom <= other.top || other.bottom <= radio.top || radio.right <= other.left || other.right <= radio.left;
+        assert.ok(apart, `"${radio.text}" overlaps "${other.text}"`);
+      }
+    }
+    // Idle, with a modified session, the window sends nothing.
+    await pause(1500);
+    assert.equal(await messagesDuring(page, 3000), 0, "an idle window sends the page nothing");
+    await expectLikeReferences(page, logger, "logger_window_data_map", hideChangingTexts);
     await press(page, `${logger} ${control(WIDE)} input`);
     await answer(page, IDYES);
 
@@ -139,7 +220,7 @@ try {
     }
 
     // The field map: each tag's value to its column.
-    await press(page, `${logger} ${control(MAP_FIELDS)}`);
+    await clickOn(page, `${logger} ${control(MAP_FIELDS)}`);
     const map = `.window:has(${control(LINK)})`;
     await page.waitForSelector(`${map} ${control(COLUMN_LIST)} [role='row']`, { timeout: 30000 });
     await page.select(`${map} ${control(FILTER)}`, "VALUE");

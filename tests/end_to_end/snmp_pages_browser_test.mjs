@@ -1,14 +1,15 @@
 // The SNMP driver's device wizard, property sheet and agent discovery in a real browser, run by
 // snmp_pages_end_to_end_test (which serves the page on a project with the SNMP channel "Net"
 // and runs snmpd at AGENT_ADDRESS:AGENT_PORT): chromium (driven by puppeteer-core)
-// - adds the device "Switch" at 127.0.0.253 through the new-device wizard, on port 1161, with
-//   a scan rate floor of 250 ms and the community "nx4com" typed into the community's editable
-//   list (whose list the keyboard opens, works and closes), seeing the driver's pages in their
-//   order;
+// - adds the device "Switch" through the new-device wizard from its valid default ID: an ID
+//   refused says what is valid, the ID page's discovery finds the agent with the community
+//   "nx4com" it answers, which the community page then shows in its editable list (whose list
+//   the keyboard opens, works and closes, and into which the community is typed again); on
+//   port 1161 and with a scan rate floor of 250 ms, seeing the driver's pages in their order
+//   and, of the MIB modules the repository lacks, one message naming them all, and no error box;
 // - opens the device's property sheet and its SNMP pages;
-// - opens the discovery dialog with the device ID's wizard button, scans 127.0.0.253 to
-//   127.0.0.254 on the agent's port with the agent's community, picks the agent found and
-//   applies the sheet.
+// - opens the discovery dialog with the device ID's wizard button, scans the device's ID on
+//   the agent's port with the agent's community, picks the agent found and applies the sheet.
 // Screenshots of the pages and the dialog go to the artifacts folder.
 //   node snmp_pages_browser_test.mjs PAGE_ADDRESS ARTIFACTS_FOLDER AGENT_ADDRESS AGENT_PORT
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
@@ -16,7 +17,9 @@ import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
-import { chooseCommand, chooseTreeItem, clickOn, control, expand, pause, treeItem } from "./main_window_page.mjs";
+import {
+  answerWindow, chooseCommand, chooseTreeItem, clickOn, control, expand, expectLikeReferences, pause, treeItem,
+} from "./main_window_page.mjs";
 
 const [address, artifacts, agentAddress, agentPort] = process.argv.slice(2);
 const puppeteer = await loadPuppeteer();
@@ -35,9 +38,12 @@ const ID_WIZARD = 1280;
 const PORT = 1001, PROTOCOL = 1002, COMMUNITY = 1003, VERSION = 1004, FLOOR = 1036, LOCK = 1037;
 const TRAP_ENABLED = 1011, ANALYST_ENABLED = 1038;
 // The discovery dialog.
-const SCAN_PORT = 1027, START_SCAN = 1028, START_ADDRESS = 1031, END_ADDRESS = 1032, AGENTS = 1033;
-const SCAN_COMMUNITY = 1021;
-// The community the agent answers.
+const SCAN_COMMUNITY = 1021, SCAN_PORT = 1027, START_SCAN = 1028, START_ADDRESS = 1031, END_ADDRESS = 1032,
+  AGENTS = 1033;
+// A message box: its text and OK alone.
+const MESSAGE_TEXT = 0xFFFF;
+const messageBox = `#desktop > .window:has(${control(MESSAGE_TEXT)}):has(${control(IDOK)}):not(:has(${control(IDCANCEL)}))`;
+// The community the agent answers, which is not in the page's list.
 const COMMUNITY_TEXT = "nx4com";
 
 const wizard = `#desktop > .window:has(${control(ID_WIZNEXT)})`;
@@ -74,9 +80,9 @@ async function typeInto(page, where, id, text) {
   await page.keyboard.type(text);
   await page.keyboard.press("Tab");
 }
-const value = async (page, where, id) => (await shown(page, where, id)).evaluate((edit) => edit.value);
-// The text of an editable combo box, as its edit shows it.
-const comboText = async (page, where, id) => (await shown(page, where, id)).$eval("input", (edit) => edit.value);
+// What an edit holds, or the entry a list shows.
+const value = async (page, where, id) => (await shown(page, where, id)).evaluate((element) =>
+  element.tagName === "SELECT" ? element.selectedOptions[0]?.textContent ?? "" : (element.querySelector("input") ?? element).value);
 const caption = (page, where) => page.$eval(`${where} > .caption`, (element) => element.textContent);
 const enabled = async (page, where, id) =>
   (await shown(page, where, id)).evaluate((element) => !(element.querySelector("input") ?? element).disabled);
@@ -98,12 +104,24 @@ async function showTab(page, name, id) {
   await shown(page, sheet, id);
 }
 
+// The texts of the message boxes shown, each answered with OK.
+async function answerMessageBoxes(page, texts) {
+  for (let box = await page.$(messageBox); box; box = await page.$(messageBox)) {
+    const text = await box.$eval(control(MESSAGE_TEXT), (element) => element.textContent).catch(() => null);
+    if (text === null) continue;
+    texts.push(text);
+    // It names the program folder, a temporary one: kept as a picture, not as a reference.
+    if (text.startsWith("These MIB modules")) await keepPicture(box, "snmp_wizard_modules_left_out");
+    await answerWindow(page, messageBox, IDOK);
+  }
+}
+
 // Next through the wizard until Finish, acting once on each page whose caption and control
-// an action names; the captions of the driver's pages in the order shown.
-const missingModule =
-  `xpath/.//div[contains(@class,'window')][.//*[contains(text(),"has errors")]]//*[@data-control-id='${IDOK}']`;
+// an action names; the captions of the driver's pages in the order shown, and the texts of
+// the message boxes that Next brought.
 async function walkDeviceWizard(page, actions) {
   const captions = [];
+  const messages = [];
   const done = new Set();
   for (let step = 0; step < 40; ++step) {
     const title = await caption(page, wizard);
@@ -120,26 +138,63 @@ async function walkDeviceWizard(page, actions) {
       assert.equal(done.size, actions.length, "every action's page was shown");
       await finish.click();
       await page.waitForSelector(wizard, { hidden: true, timeout: 30000 });
-      return captions;
+      return { captions, messages };
     }
     const before = `${title}|${await page.$eval(wizard, (window) => window.innerText)}`;
     await (await shown(page, wizard, ID_WIZNEXT)).click();
     for (let wait = 0; wait < 100; ++wait) {
-      // The program folder's MIB repository holds none of the standard modules, so the MIB
-      // pages report the default profile's module missing as they store the list: the user
-      // takes note and goes on.
-      const missing = await page.$(missingModule);
-      if (missing) {
-        await missing.click();
-        await pause(200);
-        continue;
-      }
+      await answerMessageBoxes(page, messages);
       const now = `${await caption(page, wizard)}|${await page.$eval(wizard, (window) => window.innerText)}`;
       if (now !== before) break;
       await pause(100);
     }
+    await answerMessageBoxes(page, messages);
   }
   assert.fail("the wizard never offered Finish");
+}
+
+// On the wizard's ID page: the default ID is a valid one; an ID refused says what is valid;
+// the discovery of the ID's wizard button finds the agent with the community it answers.
+async function chooseAgentOnIdPage(page, edit) {
+  assert.equal(await edit.evaluate((element) => element.value), "127.0.0.1", "a valid default ID");
+  await edit.click({ count: 3 });
+  await page.keyboard.type("127.0.0.255");
+  await page.keyboard.press("Tab");
+  await (await shown(page, wizard, ID_WIZNEXT)).click();
+  const box = await page.waitForSelector(messageBox, { visible: true, timeout: 30000 });
+  await keepPicture(box, "snmp_wizard_id_refused");
+  await expectLikeReferences(page, messageBox, "snmp_wizard_id_refused");
+  assert.equal(await box.$eval(control(MESSAGE_TEXT), (element) => element.textContent),
+    "'127.0.0.255' is not a valid SNMP device ID. Type the agent's IPv4 address, such as 192.168.1.20 " +
+    "(its last number neither 0 nor 255), or its host name.", "the refusal says what is valid");
+  await answerWindow(page, messageBox, IDOK);
+  await (await shown(page, wizard, ID_WIZARD)).click();
+  await shown(page, discovery, START_SCAN);
+  assert.equal(await value(page, discovery, START_ADDRESS), "127.0.0.1", "the scan starts at the device's ID");
+  await typeInto(page, discovery, START_ADDRESS, agentAddress);
+  await typeInto(page, discovery, SCAN_PORT, agentPort);
+  await typeInto(page, discovery, SCAN_COMMUNITY, COMMUNITY_TEXT);
+  await pickScannedAgent(page);
+  assert.equal(await settled(() => value(page, wizard, ID_EDIT), agentAddress), agentAddress, "the agent's address is the ID");
+}
+
+// Starts the discovery's scan, waits for the agent's row and picks it with OK.
+async function pickScannedAgent(page) {
+  await (await shown(page, discovery, START_SCAN)).click();
+  const row = `${discovery} ${control(AGENTS)} [role=row]`;
+  try {
+    await page.waitForFunction((selector, text) => [...document.querySelectorAll(selector)].some(
+      (found) => found.textContent.includes(text)), { timeout: 60000 }, row, agentAddress);
+    assert.equal(await settled(() => enabled(page, discovery, START_SCAN), true), true, "the scan ends");
+  } finally {
+    await keepPicture(await page.$(discovery), "snmp_discovery_dialog");
+  }
+  const found = await page.$$eval(row, (rows) => rows.map((each) => each.innerText.replace(/\s+/g, " ").trim()));
+  assert.deepEqual(found, [`${agentAddress} V2c`], "the agent is found once, answering SNMPv2c");
+  await clickOn(page, row);
+  await page.waitForSelector(`${row}.selected`, { timeout: 30000 });
+  await (await shown(page, discovery, IDOK)).click();
+  await page.waitForSelector(discovery, { hidden: true, timeout: 30000 });
 }
 
 await withBrowser(puppeteer, server, async (browser) => {
@@ -158,25 +213,14 @@ await withBrowser(puppeteer, server, async (browser) => {
   }
   await typeInto(page, wizard, NAME_EDIT, "Switch");
   const communications = "New Device - SNMP Communications";
-  const captions = await walkDeviceWizard(page, [
-    [null, ID_EDIT, async (edit) => {
-      await edit.click({ count: 3 });
-      await page.keyboard.type("127.0.0.253");
-      await page.keyboard.press("Tab");
-    }],
-    [communications, VERSION, async (list) => {
-      assert.deepEqual(await list.evaluate((select) => [...select.options].map((option) => option.textContent)),
-        ["Version 1", "Version 2c"], "the version list");
-      await keepPicture(await page.$(wizard), "snmp_wizard_version_page");
-    }],
-    [communications, PORT, async () => {
-      await typeInto(page, wizard, PORT, "1161");
-      await keepPicture(await page.$(wizard), "snmp_wizard_port_page");
-    }],
-    [communications, COMMUNITY, async (box) => {
+  const { captions, messages } = await walkDeviceWizard(page, [
+    [null, ID_EDIT, (edit) => chooseAgentOnIdPage(page, edit)],
+    [communications, COMMUNITY, async () => {
+      assert.equal(await value(page, wizard, COMMUNITY), COMMUNITY_TEXT, "the discovery's community");
+      await expectLikeReferences(page, wizard, "snmp_wizard_discovered_community");
       // The community's list opens from the keyboard; Enter takes the item marked and Escape
-      // closes the list, neither reaching the wizard's buttons. Then a community of the
-      // user's own is typed.
+      // closes the list, neither reaching the wizard's buttons. Then the community is typed.
+      const box = await shown(page, wizard, COMMUNITY);
       const edit = await box.$("input[role=combobox]");
       assert.ok(edit, "the community is an edit with its list");
       const options = () => box.$$eval("[role=listbox]:not([hidden]) > [role=option]", (all) => all.map((o) => o.textContent));
@@ -186,7 +230,7 @@ await withBrowser(puppeteer, server, async (browser) => {
       await keepPicture(await page.$(wizard), "snmp_wizard_community_list");
       await page.keyboard.press("ArrowDown");
       await page.keyboard.press("Enter");
-      assert.equal(await settled(() => comboText(page, wizard, COMMUNITY), "private"), "private", "Enter took the item");
+      assert.equal(await settled(() => value(page, wizard, COMMUNITY), "private"), "private", "Enter took the item");
       assert.deepEqual(await options(), [], "the list closed");
       await page.keyboard.down("Alt");
       await page.keyboard.press("ArrowDown");
@@ -199,6 +243,15 @@ await withBrowser(puppeteer, server, async (browser) => {
       await page.keyboard.type(COMMUNITY_TEXT);
       await page.keyboard.press("Tab");
       await keepPicture(await page.$(wizard), "snmp_wizard_community_typed");
+    }],
+    [communications, VERSION, async (list) => {
+      assert.deepEqual(await list.evaluate((select) => [...select.options].map((option) => option.textContent)),
+        ["Version 1", "Version 2c"], "the version list");
+      await keepPicture(await page.$(wizard), "snmp_wizard_version_page");
+    }],
+    [communications, PORT, async () => {
+      await typeInto(page, wizard, PORT, "1161");
+      await keepPicture(await page.$(wizard), "snmp_wizard_port_page");
     }],
     [communications, FLOOR, async () => {
       await typeInto(page, wizard, FLOOR, "0");
@@ -213,6 +266,9 @@ await withBrowser(puppeteer, server, async (browser) => {
   ]);
   assert.deepEqual(captions, [communications, communications, communications, "New Device - SNMP Trap",
     "New Device - Network Analyst"], "the driver's wizard pages of a Version 2c device");
+  // The program folder's MIB repository holds none of the template's modules.
+  assert.equal(messages.length, 1, `one message of the MIB pages: ${JSON.stringify(messages)}`);
+  assert.match(messages[0], /^These MIB modules are not installed in the MIB repository \(.*\) and are left out: (RFC1213-MIB, MAU-MIB, P-BRIDGE-MIB, BRIDGE-MIB, RMON-MIB)\./);
 
   // The device's property sheet.
   await chooseTreeItem(page, "Switch");
@@ -222,7 +278,7 @@ await withBrowser(puppeteer, server, async (browser) => {
   assert.equal(await value(page, sheet, PORT), "1161", "the wizard's port");
   assert.equal(await value(page, sheet, FLOOR), "250", "the wizard's floor");
   await shown(page, sheet, PROTOCOL);
-  assert.equal(await comboText(page, sheet, COMMUNITY), COMMUNITY_TEXT, "the community typed in the wizard");
+  assert.equal(await value(page, sheet, COMMUNITY), COMMUNITY_TEXT, "the community typed in the wizard");
   await keepPicture(await page.$(sheet), "snmp_communications_page");
   await showTab(page, "SNMP Trap", TRAP_ENABLED);
   await keepPicture(await page.$(sheet), "snmp_trap_page");
@@ -241,25 +297,11 @@ await withBrowser(puppeteer, server, async (browser) => {
   assert.ok(button, "a tab of the sheet has the device ID's wizard button");
   await button.click();
   await shown(page, discovery, START_SCAN);
-  assert.equal(await value(page, discovery, START_ADDRESS), "127.0.0.253", "the scan starts at the device's ID");
+  assert.equal(await value(page, discovery, START_ADDRESS), agentAddress, "the scan starts at the device's ID");
   await typeInto(page, discovery, END_ADDRESS, agentAddress);
   await typeInto(page, discovery, SCAN_PORT, agentPort);
   await typeInto(page, discovery, SCAN_COMMUNITY, COMMUNITY_TEXT);
-  await (await shown(page, discovery, START_SCAN)).click();
-  const row = `${discovery} ${control(AGENTS)} [role=row]`;
-  try {
-    await page.waitForFunction((selector, text) => [...document.querySelectorAll(selector)].some(
-      (found) => found.textContent.includes(text)), { timeout: 60000 }, row, agentAddress);
-    assert.equal(await settled(() => enabled(page, discovery, START_SCAN), true), true, "the scan ends");
-  } finally {
-    await keepPicture(await page.$(discovery), "snmp_discovery_dialog");
-  }
-  const found = await page.$$eval(row, (rows) => rows.map((each) => each.innerText.replace(/\s+/g, " ").trim()));
-  assert.deepEqual(found, [`${agentAddress} V2c`], "the agent is found once, answering SNMPv2c");
-  await clickOn(page, row);
-  await page.waitForSelector(`${row}.selected`, { timeout: 30000 });
-  await (await shown(page, discovery, IDOK)).click();
-  await page.waitForSelector(discovery, { hidden: true, timeout: 30000 });
+  await pickScannedAgent(page);
   assert.equal(await settled(() => value(page, sheet, ID_EDIT), agentAddress), agentAddress, "the agent's address is the ID");
   await keepPicture(await page.$(sheet), "snmp_device_id_chosen");
   await (await shown(page, sheet, IDOK)).click();

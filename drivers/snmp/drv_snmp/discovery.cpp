@@ -225,11 +225,12 @@ void CSnmpDiscovery::ProbeAddress(std::uint32_t address, int retries) {
 
 void CSnmpDiscovery::AgentFound(const FoundAgent&) {}
 
-void ApplyChosenAgent(DWORD itemData, int chosenPort, CSnmpDeviceProp& settings) {
+void ApplyChosenAgent(DWORD itemData, int chosenPort, const CString& community, CSnmpDeviceProp& settings) {
   SnmpDeviceSettings s = settings.Get();
   s.snmpProtocol = static_cast<std::int32_t>(itemData & 0xFFFF) == kDiscoveryTcp ? kProtocolTcp : kProtocolUdp;
   s.snmpVersion = (itemData >> 16) != 0 ? kSnmpVersion2c : kSnmpVersion1;
   s.snmpPort = chosenPort;
+  s.snmpCommunity = community;
   settings.Set(s);
 }
 

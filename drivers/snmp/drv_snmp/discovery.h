@@ -17,6 +17,7 @@
 #include "drivers/kit/transport/event_loop.h"
 #include "drivers/kit/transport/framing.h"
 #include "drivers/kit/transport/link.h"
+#include "platform/mfc/cstring.h"
 #include "platform/sync/owned_thread.h"
 #include "platform/win/types.h"
 
@@ -128,8 +129,9 @@ class CSnmpDiscovery : public CNetworkDiscovery {
   std::unique_ptr<nx::kit::EventLoop> m_loop;
 };
 
-// The agent of a row chosen: its protocol, version and the dialog's port become the device's
-// settings (the record marked modified only when they differ); the community stays.
-void ApplyChosenAgent(DWORD itemData, int port, CSnmpDeviceProp& settings);
+// The agent of a row chosen: its protocol, version and the dialog's port and community (the
+// one the agent answered) become the device's settings (the record marked modified only when
+// they differ).
+void ApplyChosenAgent(DWORD itemData, int port, const CString& community, CSnmpDeviceProp& settings);
 
 }  // namespace nx::snmp

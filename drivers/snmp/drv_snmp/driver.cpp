@@ -27,6 +27,8 @@
 #include "drivers/vallib_3/services.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
+#include "platform/resources/string_table.h"
+#include "platform/text/format.h"
 
 namespace {
 
@@ -69,7 +71,8 @@ int ModelIndex(const WCHAR* modelName) { return nx::snmp::ModelIndex(modelName);
 bool FillModel(int, CModelInfo& info) {
   info.SetName(nx::snmp::kModelName);
   info.SetIDType(CModelInfo::IDTYPE_STRING);
-  info.SetDefStringID(u"255.255.255.255");
+  // The local host's agent: a valid ID that a new device starts from.
+  info.SetDefStringID(u"127.0.0.1");
   info.SetMaxDevices(100);
   info.SetMinRequestTimeout(50);
   info.SetMaxRequestTimeout(9999);
@@ -104,9 +107,16 @@ NX_DRIVER_EXPORT int fn_OnDeviceIDWizard(CWnd* parent, CChannel* channel, CDevic
   return nx::snmp::pages::RunAgentDiscovery(parent, channel, device, deviceId) ? 1 : 0;
 }
 
-int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  return nx::snmp::IsDeviceIdValid(std::u16string_view(deviceId, static_cast<std::size_t>(deviceId.GetLength()))) ? 1
-                                                                                                                  : 0;
+// A refused ID is explained by what a valid one looks like.
+int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString* errorText) {
+  if (nx::snmp::IsDeviceIdValid(std::u16string_view(deviceId, static_cast<std::size_t>(deviceId.GetLength()))))
+    return 1;
+  if (errorText != nullptr) {
+    const std::u16string format =
+        nx::resources::LoadStringOrPlaceholder(FwGetResourceHandle(), nx::snmp::strings::kDeviceIdInvalid);
+    *errorText = nx::text::Format(format.c_str(), static_cast<const WCHAR*>(deviceId)).c_str();
+  }
+  return 0;
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {

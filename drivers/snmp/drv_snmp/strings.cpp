@@ -114,6 +114,12 @@ constexpr nx::resources::StringEntry kStrings[] = {
      u"module?"},
     {strings::kImportFailed, u"MIB import failed: %s"},
     {strings::kPortsOutOfRange, u"Number of ports must be 0 - 99"},
+    {strings::kDeviceIdInvalid,
+     u"'%s' is not a valid SNMP device ID. Type the agent's IPv4 address, such as 192.168.1.20 (its last number "
+     u"neither 0 nor 255), or its host name."},
+    {strings::kModulesNotInstalled,
+     u"These MIB modules are not installed in the MIB repository (%s) and are left out: %s.\r\nAdd a module's "
+     u"file with Add to use it."},
 };
 
 const nx::resources::StringTableRegistrar kStringTable{kStrings};

@@ -23,6 +23,8 @@ inline constexpr UINT kSessionNotValid = 7007;
 inline constexpr UINT kModulePresent = 7005;
 inline constexpr UINT kImportFailed = 7006;
 inline constexpr UINT kPortsOutOfRange = 7022;
+inline constexpr UINT kDeviceIdInvalid = 7024;
+inline constexpr UINT kModulesNotInstalled = 7025;
 
 // The information block.
 inline constexpr UINT kDriverName = 4601;

@@ -6,6 +6,7 @@
 // the server also sends {"type":"clipboard","text"} for the browser's clipboard.
 "use strict";
 
+const ES_MULTILINE = 0x4, ES_READONLY = 0x800;
 const BS_TYPEMASK = 0xf, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3, BS_RADIOBUTTON = 4, BS_3STATE = 5,
   BS_AUTO3STATE = 6, BS_GROUPBOX = 7, BS_AUTORADIOBUTTON = 9, ES_PASSWORD = 0x20, WS_TABSTOP = 0x10000,
   SS_ICON = 0x3, SS_BITMAP = 0xe, SS_TYPEMASK = 0x1f, SS_NOPREFIX = 0x80, WS_SYSMENU = 0x80000, WS_CAPTION = 0xc00000;
@@ -146,16 +147,18 @@ function create(state) {
     case "Edit":
     case "SysIPAddress32": {
       // An IPv4 address control shows its dotted text; what is typed goes to the server, which
-      // takes it field by field within their ranges.
-      const edit = document.createElement("input");
-      edit.type = state.class === "Edit" && state.style & ES_PASSWORD ? "password" : "text";
+      // takes it field by field within their ranges. A multi-line edit shows its lines.
+      const multiline = state.class === "Edit" && (state.style & ES_MULTILINE) !== 0;
+      const edit = document.createElement(multiline ? "textarea" : "input");
+      if (multiline) edit.readOnly = (state.style & ES_READONLY) !== 0;
+      else edit.type = state.class === "Edit" && state.style & ES_PASSWORD ? "password" : "text";
       if (state.class === "SysIPAddress32") {
         edit.className = "ipaddress";
         edit.inputMode = "decimal";
       }
       edit.addEventListener("change", () => send({ type: "text", window: id, text: edit.value }));
       edit.addEventListener("keydown", (event) => {
-        if (event.key === "Enter") send({ type: "text", window: id, text: edit.value });
+        if (event.key === "Enter" && !multiline) send({ type: "text", window: id, text: edit.value });
       });
       return edit;
     }
@@ -987,6 +990,7 @@ function update(element, state) {
       input.checked = state.check === 1;
       input.indeterminate = state.check === 2;
       break;
+    case "TEXTAREA":
     case "INPUT":
       if (document.activeElement !== element) element.value = state.text;
       if (element.parentElement?.classList.contains("combobox")) showComboOpen(element.parentElement);
@@ -1240,7 +1244,7 @@ document.addEventListener("keydown", (event) => {
   if (!target || event.keyCode < 1 || event.keyCode > 254) return;
   // The clipboard keys of the page's own text fields stay the browser's; a paste elsewhere
   // comes as the paste event's text (below).
-  if (event.ctrlKey && ["c", "v", "x", "a"].includes(event.key.toLowerCase()) && event.target.matches("input,select"))
+  if (event.ctrlKey && ["c", "v", "x", "a"].includes(event.key.toLowerCase()) && event.target.matches("input,select,textarea"))
     return;
   if (event.ctrlKey && event.key.toLowerCase() === "v") return;
   if (accelerator || functionKey) event.preventDefault();

@@ -19,6 +19,9 @@ inline constexpr const WCHAR* kElementPrefix = u"tablogger";
 inline constexpr const WCHAR* kSchemaNamespaceBase = u"http://nexhost.local/schemas/";
 inline constexpr const WCHAR* kPasswordKeyFileName = u"tablogger.key";
 
+// The password key file beside a configuration file.
+std::u16string PasswordKeyBeside(const WCHAR* configPath);
+
 class CCfgArchive {
  public:
   // `keyPath`: the password key file; empty derives it from the configuration file's folder

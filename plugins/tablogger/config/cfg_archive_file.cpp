@@ -83,9 +83,13 @@ bool CCfgArchive::GetSchemaNamespace(const WCHAR* schemaPath, CString& name) {
   return true;
 }
 
+std::u16string PasswordKeyBeside(const WCHAR* configPath) {
+  return paths::Join(paths::Folder(configPath), kPasswordKeyFileName);
+}
+
 void CCfgArchive::UseKeyBeside(const WCHAR* configPath) {
   if (!m_passwords.KeyPath().empty()) return;
-  m_passwords = nx::odbc::PasswordProtection(paths::Join(paths::Folder(configPath), kPasswordKeyFileName));
+  m_passwords = nx::odbc::PasswordProtection(PasswordKeyBeside(configPath));
 }
 
 HRESULT CCfgArchive::LoadFile(CConfigDocument* document, const WCHAR* configPath, const WCHAR* schemaPath,

@@ -7,11 +7,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/odbc/connection.h"
+#include "common/odbc/password_protection.h"
+#include "common/odbc/user_data_sources.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry_store.h"
 #include "platform/sync/current_thread.h"
@@ -27,11 +30,13 @@
 #include "platform/ui/user_input.h"
 #include "platform/ui/window_functions.h"
 #include "platform/ui/window_messages.h"
+#include "plugins/tablogger/config/cfg_archive.h"
 #include "plugins/tablogger/config/log_group_obj.h"
 #include "plugins/tablogger/tests/fake_address_space.h"
 #include "plugins/tablogger/ui/browse_node.h"
 #include "plugins/tablogger/ui/clipboard_format.h"
 #include "plugins/tablogger/ui/column_def_dialog.h"
+#include "plugins/tablogger/ui/data_source_dialog.h"
 #include "plugins/tablogger/ui/event_view.h"
 #include "plugins/tablogger/ui/field_map_page.h"
 #include "plugins/tablogger/ui/general_tab_page.h"
@@ -164,9 +169,10 @@ TempFolder* MainWindowTest::odbc = nullptr;
 TEST_F(MainWindowTest, OpensWithTheDefaultGeometryAndStoresItOnlyWhenClosedInTheNormalState) {
   CMainWnd& window = Open({"Line"});
   EXPECT_FALSE(::IsWindowEnabled(host.m_hWnd)) << "the host stays disabled while the window is open";
-  EXPECT_EQ(Rect(window), CRect(10, 10, 1290, 829));
-  EXPECT_EQ(ColumnWidth(window.GetInnerSplitter()), 320);
-  EXPECT_EQ(RowHeight(window.GetOuterSplitter()), 273);
+  // Within the 1280x1024 screen at its margin of 10; the pages above, a quarter for the events.
+  EXPECT_EQ(Rect(window), CRect(10, 10, 1270, 1014));
+  EXPECT_EQ(ColumnWidth(window.GetInnerSplitter()), 315);
+  EXPECT_EQ(RowHeight(window.GetOuterSplitter()), 753);
   EXPECT_TRUE(window.GetToolBar().IsWindowVisible());
   EXPECT_EQ(window.GetActiveView(), window.GetLogGroupView());
 
@@ -176,10 +182,10 @@ TEST_F(MainWindowTest, OpensWithTheDefaultGeometryAndStoresItOnlyWhenClosedInThe
   EXPECT_EQ(applet.GetMainWindow(), nullptr);
   EXPECT_TRUE(::IsWindowEnabled(host.m_hWnd));
   EXPECT_EQ(Stored(u"x"), 10);
-  EXPECT_EQ(Stored(u"cx"), 1280);
-  EXPECT_EQ(Stored(u"cy"), 819);
-  EXPECT_EQ(Stored(u"Data Logger Log Group View Width"), 320);
-  EXPECT_EQ(Stored(u"Data Logger Main View Height"), 273);
+  EXPECT_EQ(Stored(u"cx"), 1260);
+  EXPECT_EQ(Stored(u"cy"), 1004);
+  EXPECT_EQ(Stored(u"Data Logger Log Group View Width"), 315);
+  EXPECT_EQ(Stored(u"Data Logger Main View Height"), 753);
   EXPECT_EQ(Stored(u"Data Logger Toolbar"), 0);
 
   // Opened again: the stored toolbar state holds; a position off the screen comes back at
@@ -190,7 +196,7 @@ TEST_F(MainWindowTest, OpensWithTheDefaultGeometryAndStoresItOnlyWhenClosedInThe
   ASSERT_EQ(applet.OpenWindow(&hostWindow, u"Test.Server", nullptr), 1);
   CMainWnd& again = *applet.GetMainWindow();
   EXPECT_FALSE(again.GetToolBar().IsWindowVisible());
-  EXPECT_EQ(Rect(again), CRect(10, 10, 710, 829));
+  EXPECT_EQ(Rect(again), CRect(10, 10, 710, 1014));
   again.ShowWindow(SW_SHOWMAXIMIZED);
   again.SendMessage(WM_CLOSE);
   EXPECT_EQ(Stored(u"x"), 5000);
@@ -331,6 +337,49 @@ TEST_F(MainWindowTest, CancellingTheClosingQuestionKeepsTheWindowAndTheChanges) 
   EXPECT_EQ(boxes.Boxes()[1].helpContext, 2u);
   EXPECT_EQ(applet.LogGroups().GetCount(), 1) << "No discards the session's changes";
   EXPECT_TRUE(::IsWindowEnabled(host.m_hWnd));
+}
+
+// "Configure DSN" adds a user data source whose password is sealed under the logger's key,
+// chooses it, and opened again on it shows its fields and keeps the password left empty.
+TEST_F(MainWindowTest, ConfigureDsnAddsAUserDataSourceWithItsPasswordSealedAndChoosesIt) {
+  CMainWnd& window = Open({"Line"});
+  auto& page = ShowPage<CGeneralTabPage>(window, 0);
+  const std::u16string database = odbc->Wide("made.db");
+  const auto configure = [&](const std::function<void(CWnd&)>& fill) {
+    nx::ui::ScriptedDialogs script{[&](CWnd& dialog) {
+      fill(dialog);
+      EXPECT_TRUE(nx::ui::user::Click(dialog, IDOK));
+    }};
+    EXPECT_TRUE(nx::ui::user::Click(page, CGeneralTabPage::kConfigureDataSource));
+  };
+  configure([&](CWnd& dialog) {
+    EXPECT_TRUE(nx::ui::user::ReplaceText(dialog, CDataSourceDlg::kName, u"made"));
+    auto* drivers = static_cast<CComboBox*>(dialog.GetDlgItem(static_cast<int>(CDataSourceDlg::kDriver)));
+    EXPECT_TRUE(nx::ui::user::ChooseItem(dialog, CDataSourceDlg::kDriver, drivers->FindStringExact(-1, u"SQLite3")));
+    EXPECT_TRUE(nx::ui::user::ReplaceText(dialog, CDataSourceDlg::kDatabase, database));
+    EXPECT_TRUE(nx::ui::user::ReplaceText(dialog, CDataSourceDlg::kPassword, u"pw1"));
+  });
+  CString chosen;
+  page.GetDlgItem(static_cast<int>(CGeneralTabPage::kDataSource))->GetWindowText(chosen);
+  EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(chosen)), u"made");
+  nx::odbc::UserDataSource stored;
+  ASSERT_TRUE(nx::odbc::ReadUserDataSource(u"made", stored));
+  EXPECT_EQ(stored.driver, u"SQLite3");
+  EXPECT_EQ(stored.database, database);
+  EXPECT_EQ(stored.password.rfind(u"nxpw1:", 0), 0u) << "sealed";
+  nx::odbc::PasswordProtection key(PasswordKeyBeside(applet.ConfigPath()));
+  EXPECT_EQ(key.Unprotect(stored.password.c_str()), CString(u"pw1"));
+
+  std::u16string shownDatabase;
+  configure([&](CWnd& dialog) {
+    CString text;
+    dialog.GetDlgItemText(static_cast<int>(CDataSourceDlg::kDatabase), text);
+    shownDatabase = static_cast<const WCHAR*>(text);
+  });
+  EXPECT_EQ(shownDatabase, database);
+  nx::odbc::UserDataSource again;
+  ASSERT_TRUE(nx::odbc::ReadUserDataSource(u"made", again));
+  EXPECT_EQ(again.password, stored.password) << "a password left empty stays";
 }
 
 TEST_F(MainWindowTest, GeneralPageAcceptsValuesWithinTheirLimitsAndAsksToRevertOthers) {
@@ -494,7 +543,7 @@ TEST_F(MainWindowTest, StopOnAnotherThreadClosesTheWindowOnItsOwnThread) {
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(applet.GetMainWindow(), nullptr);
   EXPECT_TRUE(::IsWindowEnabled(owner.load()));
-  EXPECT_EQ(Stored(u"cx"), 1280) << "the placement was kept as on closing";
+  EXPECT_EQ(Stored(u"cx"), 1260) << "the placement was kept as on closing";
   EXPECT_TRUE(applet.IsModified()) << "the session's changes stay for the host to save";
 
   stopped = true;
@@ -535,7 +584,7 @@ TEST_F(MainWindowTest, StopGivesUpOnAWindowThreadThatServesNothingAndTheWindowCl
   busy = false;
   ui.join();
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_EQ(Stored(u"cx"), 1280) << "it closed as on Exit";
+  EXPECT_EQ(Stored(u"cx"), 1260) << "it closed as on Exit";
 }
 
 // The session stops while the window asks its closing question: the box's loop serves the

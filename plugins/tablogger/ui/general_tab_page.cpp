@@ -9,9 +9,12 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
+#include "plugins/tablogger/config/cfg_archive.h"
 #include "plugins/tablogger/config/data_source_kinds.h"
 #include "plugins/tablogger/config/log_group_obj.h"
 #include "plugins/tablogger/runtime/messages.h"
+#include "plugins/tablogger/ui/data_source_dialog.h"
+#include "plugins/tablogger/ui/plug_in_resources.h"
 #include "plugins/tablogger/ui/tablogger_applet.h"
 
 namespace nx::tablogger {
@@ -128,6 +131,19 @@ CGeneralTabPage::CGeneralTabPage(CTabloggerApplet& applet) : CTabPage(kTemplate,
     m_group->Assign(value);
   });
   HandleNotification(BN_CLICKED, kLocalTimestamps, [this] { MarkModified(); });
+  HandleNotification(BN_CLICKED, kConfigureDataSource, [this] { ConfigureDataSource(); });
+}
+
+void CGeneralTabPage::ConfigureDataSource() {
+  CString shown;
+  if (CWnd* combo = GetDlgItem(static_cast<int>(kDataSource))) combo->GetWindowText(shown);
+  CDataSourceDlg dialog = WithPlugInResources(
+      [&] { return CDataSourceDlg(static_cast<const WCHAR*>(shown), PasswordKeyBeside(m_applet.ConfigPath()), this); });
+  if (dialog.DoModal() != IDOK) return;
+  // The list offers the data source, chosen.
+  m_dataSource = dialog.Name().c_str();
+  FillDataSources();
+  MarkModified();
 }
 
 void CGeneralTabPage::MarkModified() {

@@ -45,6 +45,8 @@ class CGeneralTabPage final : public CTabPage {
 
  private:
   void FillDataSources();
+  // "Configure DSN": the data source shown added or changed in its dialog, then chosen.
+  void ConfigureDataSource();
   void MarkModified();
   // The checks of the saving direction, in order; a refusal fails the exchange.
   void SaveName(CDataExchange* dx);

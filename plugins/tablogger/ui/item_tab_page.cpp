@@ -77,7 +77,8 @@ constexpr nx::ui::ControlTemplate kControls[] = {
     {WC_BUTTON, CItemTabPage::kBrowse, u"&Browse...", WS_TABSTOP, {176, 140, 246, 162}},
     {WC_BUTTON, CItemTabPage::kModify, u"&Modify...", WS_TABSTOP, {258, 140, 328, 162}},
     {WC_BUTTON, CItemTabPage::kDelete, u"&Delete", WS_TABSTOP, {340, 140, 410, 162}},
-    {WC_BUTTON, 53119, u"Table Selection", BS_GROUPBOX, {6, 176, 420, 290}},
+    // The long radio labels take two lines each.
+    {WC_BUTTON, 53119, u"Table Selection", BS_GROUPBOX, {6, 176, 420, 314}},
     {WC_BUTTON,
      CItemTabPage::kExistingTable,
      u"&Log to an existing table",
@@ -87,33 +88,33 @@ constexpr nx::ui::ControlTemplate kControls[] = {
      CItemTabPage::kNewTableEachStart,
      u"Create a new table &every time the log group is started (click 'Map Fields' to customize column/item map)",
      BS_AUTORADIOBUTTON,
-     {14, 210, 410, 226}},
+     {14, 210, 410, 238}},
     {WC_BUTTON,
      CItemTabPage::kNewTableOnce,
      u"Create a new table &once and always attempt to append to this table (click 'Map Fields' to customize "
      u"column/item map)",
      BS_AUTORADIOBUTTON,
-     {14, 228, 410, 244}},
-    {WC_STATIC, kLabel, u"&Table Name (drop down queries tables)", 0, {14, 250, 250, 264}},
+     {14, 240, 410, 268}},
+    {WC_STATIC, kLabel, u"&Table Name (drop down queries tables)", 0, {14, 272, 250, 286}},
     {WC_COMBOBOX,
      CItemTabPage::kTableName,
      u"",
      CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
-     {14, 264, 300, 380}},
-    {WC_BUTTON, 53123, u"Table Format", BS_GROUPBOX, {6, 294, 420, 370}},
+     {14, 286, 300, 400}},
+    {WC_BUTTON, 53123, u"Table Format", BS_GROUPBOX, {6, 318, 420, 424}},
     {WC_BUTTON,
      CItemTabPage::kNarrow,
      u"&Narrow: Each insert is one item's data (i.e. 'Name, Value, Quality, Timestamp')",
      BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
-     {14, 310, 410, 326}},
+     {14, 334, 410, 362}},
     {WC_BUTTON,
      CItemTabPage::kWide,
      u"&Wide: All items every row (i.e. 't1_value, t1_timestamp, t2_value, t2_timestamp', etc.)",
      BS_AUTORADIOBUTTON,
-     {14, 328, 410, 344}},
-    {WC_BUTTON, CItemTabPage::kMapFields, u"Map &Fields...", WS_TABSTOP | WS_GROUP, {330, 346, 410, 366}},
+     {14, 364, 410, 392}},
+    {WC_BUTTON, CItemTabPage::kMapFields, u"Map &Fields...", WS_TABSTOP | WS_GROUP, {330, 396, 410, 416}},
 };
-constexpr nx::ui::DialogTemplate kTemplates[] = {{CItemTabPage::kTemplate, u"Data Map", {430, 380}, kControls}};
+constexpr nx::ui::DialogTemplate kTemplates[] = {{CItemTabPage::kTemplate, u"Data Map", {430, 430}, kControls}};
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
 }  // namespace

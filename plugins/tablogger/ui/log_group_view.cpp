@@ -98,6 +98,17 @@ CString CLogGroupView::ItemText(HTREEITEM item) {
   return text;
 }
 
+void CLogGroupView::RefreshShownGroups() {
+  std::vector<std::pair<CString, int>> shown;
+  const CTreeCtrl& tree = GetTreeCtrl();
+  for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextSiblingItem(item)) {
+    shown.emplace_back(ItemText(item), ItemImage(item));
+  }
+  if (shown == m_shownGroups) return;
+  m_shownGroups = std::move(shown);
+  Invalidate();
+}
+
 int CLogGroupView::ItemImage(HTREEITEM item) {
   CLogGroupObj* group = GroupOf(GetTreeCtrl(), item);
   if (group == nullptr || m_closing) return 0;

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/frame/ctrl_views.h"
 #include "platform/ui/image_list.h"
@@ -38,6 +40,10 @@ class CLogGroupView final : public CTreeView {
   CString ItemText(HTREEITEM item);
   int ItemImage(HTREEITEM item);
 
+  // Draws the tree again when what its items show (a group's modified mark, its picture) has
+  // changed since the last call; an unchanged tree is not drawn again.
+  void RefreshShownGroups();
+
   // From now on the view shows no texts or images and follows no selection change.
   void BeginClosing() { m_closing = true; }
 
@@ -67,6 +73,8 @@ class CLogGroupView final : public CTreeView {
   std::map<const CLogGroupObj*, short> m_imageCache;
   bool m_closing = false;
   bool m_changingSelection = false;
+  // What the items showed at the last refresh, each as its text and image.
+  std::vector<std::pair<CString, int>> m_shownGroups;
 };
 
 }  // namespace nx::tablogger

@@ -17,14 +17,17 @@
 #include "plugins/tablogger/ui/event_view.h"
 #include "plugins/tablogger/ui/info_prompt.h"
 #include "plugins/tablogger/ui/log_group_view.h"
+#include "plugins/tablogger/ui/plug_in_resources.h"
 #include "plugins/tablogger/ui/tab_view.h"
 #include "plugins/tablogger/ui/tablogger_applet.h"
+#include "plugins/tablogger/ui/tool_bar_pictures.h"
 
 namespace nx::tablogger {
 namespace {
 
 constexpr int kLeastPane = 10;
 constexpr int kOffDesktopPosition = 10;
+constexpr int kMargin = 10;
 constexpr char16_t kQuestionSection[] = u"Question Dialog";
 
 constexpr nx::resources::StringEntry kStrings[] = {
@@ -105,7 +108,8 @@ CMainWnd::~CMainWnd() {
 }
 
 bool CMainWnd::CreateClient() {
-  if (!m_toolBar.Create(this, WS_CHILD) || !m_toolBar.SetButtons(kToolBarButtons, std::size(kToolBarButtons))) {
+  if (!m_toolBar.Create(this, WS_CHILD) || !m_toolBar.SetButtons(kToolBarButtons, std::size(kToolBarButtons)) ||
+      !WithPlugInResources([&] { return m_toolBar.LoadBitmap(kToolBarBitmap, kToolBarImageWidth); })) {
     return false;
   }
   if (!m_outer.CreateStatic(this, 2, 1)) return false;
@@ -128,12 +132,14 @@ bool CMainWnd::CreateClient() {
 
 void CMainWnd::RestorePlacement() {
   const CSize screen = nx::ui::ScreenArea().Size();
-  const int x = Read(u"x", 10);
-  const int y = Read(u"y", 10);
-  const int cx = Read(u"cx", screen.cx);
-  const int cy = Read(u"cy", screen.cy * 4 / 5);
+  // By default within the screen at its margin, the group's pages above a quarter left to the
+  // event pane.
+  const int x = Read(u"x", kMargin);
+  const int y = Read(u"y", kMargin);
+  const int cx = Read(u"cx", screen.cx - 2 * kMargin);
+  const int cy = Read(u"cy", screen.cy - 2 * kMargin);
   m_inner.SetColumnInfo(0, Read(u"Data Logger Log Group View Width", cx / 4), kLeastPane);
-  m_outer.SetRowInfo(0, Read(u"Data Logger Main View Height", cy / 3), kLeastPane);
+  m_outer.SetRowInfo(0, Read(u"Data Logger Main View Height", cy * 3 / 4), kLeastPane);
   if (Read(u"Data Logger Toolbar", 1) != 0) m_toolBar.ShowWindow(SW_SHOW);
   MoveWindow(x, y, cx, cy);
   CRect window;
@@ -315,15 +321,19 @@ void CMainWnd::OnResetPrompts() {
   RegCloseKey(key);
 }
 
+// The title says whether the session is modified, the tree which groups are; what has not
+// changed is left as it is, so that an idle window is not drawn again.
 void CMainWnd::UpdateTitle() {
   CString title;
   if (m_applet.IsModified()) {
     title.Format(u"%s [session is modified]", m_applet.GetTitle());
-    m_logGroupView->Invalidate();
   } else {
     title = m_applet.GetTitle();
   }
-  SetWindowText(title);
+  m_logGroupView->RefreshShownGroups();
+  CString shown;
+  GetWindowText(shown);
+  if (shown != title) SetWindowText(title);
 }
 
 void CMainWnd::OnTimer(UINT_PTR id) {

@@ -54,11 +54,38 @@ void Enable(CWnd& window, int id, bool on) {
   if (CWnd* control = window.GetDlgItem(id)) control->EnableWindow(on ? TRUE : FALSE);
 }
 
-void Focus(CWnd& window, int id) {
-  if (CWnd* control = window.GetDlgItem(id)) control->SetFocus();
+// A field's label: the control just before it in its window (the template puts each label
+// there), without its mnemonic mark and colon.
+CString FieldLabel(const CWnd& window, int control) {
+  const CWnd* field = window.GetDlgItem(control);
+  const CWnd* label = field != nullptr ? field->GetWindow(GW_HWNDPREV) : nullptr;
+  if (label == nullptr) return CString();
+  CString text;
+  label->GetWindowText(text);
+  text.Remove(u'&');
+  text.TrimRight(u": ");
+  return text;
 }
 
-void ShowFault(const SourceFault& fault) { MessageBoxById(fault.messageId, static_cast<const WCHAR*>(fault.name)); }
+// A text about a field, led by the field's label ("Run tag: There is no tag ..."), with the
+// icon of the event type; the focus goes to the field.
+void ShowFieldText(CWnd& window, int control, const CString& text, int eventType) {
+  const CString label = FieldLabel(window, control);
+  MessageBoxByType(label.IsEmpty() ? text : label + u": " + text, eventType);
+  if (CWnd* field = window.GetDlgItem(control)) field->SetFocus();
+}
+
+// The message of the ID about a field, formatted with the arguments.
+template <typename... Arguments>
+void ShowFieldMessage(CWnd& window, int control, UINT messageId, Arguments... arguments) {
+  CString text;
+  text.Format(static_cast<const WCHAR*>(nx::model::host::ServerText(messageId)), arguments...);
+  ShowFieldText(window, control, text, nx::model::host::EventTypeOfMessage(messageId));
+}
+
+void ShowFault(CWnd& window, int control, const SourceFault& fault) {
+  ShowFieldMessage(window, control, fault.messageId, static_cast<const WCHAR*>(fault.name));
+}
 
 DWORD Number(const CString& text) {
   return nx::text::ParseULong(std::u16string_view(static_cast<const WCHAR*>(text))).value;
@@ -146,14 +173,12 @@ bool TriggerControls::Validate() {
   const TriggerSettings settings = Read();
   if (settings.byRate) {
     if (CRate::ToMilliseconds(settings.rate, settings.unit) >= kLeastRateMilliseconds) return true;
-    MessageBoxById(kMsgRateTooShort);
-    Focus(m_window, kRateValue);
+    ShowFieldMessage(m_window, kRateValue, kMsgRateTooShort);
     return false;
   }
   for (const auto& [text, control] : {std::pair{settings.trigger, kTriggerTag}, {settings.complete, kCompleteTag}}) {
     if (const auto fault = CheckSource(text)) {
-      ShowFault(*fault);
-      Focus(m_window, control);
+      ShowFault(m_window, control, *fault);
       return false;
     }
   }
@@ -211,13 +236,13 @@ void CAdvancedTagPage::WatchBrowse(int button, int edit) {
 CString CAdvancedTagPage::Text(int id) const { return ControlText(*this, id); }
 
 bool CAdvancedTagPage::Refuse(const SourceFault& fault, int control) {
-  ShowFault(fault);
+  ShowFault(*this, control, fault);
   GotoDlgCtrl(GetDlgItem(control));
   return false;
 }
 
 bool CAdvancedTagPage::Refuse(UINT messageId, int control) {
-  MessageBoxById(messageId);
+  ShowFieldMessage(*this, control, messageId);
   GotoDlgCtrl(GetDlgItem(control));
   return false;
 }
@@ -359,8 +384,14 @@ bool CDerivedTagPage::CheckExpression() {
 }
 
 bool CDerivedTagPage::ValidateKind() {
+  // An empty expression asks for one; one that does not parse is refused with its error, the
+  // status line's text.
+  if (Trimmed(Text(kExpression)).IsEmpty()) {
+    ShowFieldMessage(*this, kExpression, kMsgExpressionEmpty);
+    return false;
+  }
   if (!CheckExpression()) {
-    MessageBoxById(kMsgExpressionEmpty);
+    ShowFieldText(*this, kExpression, Text(kExpressionStatus), nx::model::host::kEventWarning);
     return false;
   }
   return m_trigger.Validate();
@@ -402,7 +433,7 @@ bool COracleCumulativeTagPage::ValidateKind() {
   const DATATYPE type = SelectedType();
   const DWORD limit = type == DATATYPE_BYTE ? 255 : type == DATATYPE_WORD ? 65535 : 0;
   if (limit != 0 && maximum.value > limit) {
-    MessageBoxById(kMsgMaximumOutOfRange, 0, static_cast<int>(limit));
+    ShowFieldMessage(*this, kMaximumValue, kMsgMaximumOutOfRange, 0, static_cast<int>(limit));
     GotoDlgCtrl(GetDlgItem(kMaximumValue));
     return false;
   }
@@ -571,7 +602,7 @@ BOOL CComplexElementDlg::OnInitDialog() {
 void CComplexElementDlg::OnOK() {
   const CString item = Trimmed(ControlText(*this, kSourceTag));
   if (const auto fault = CheckSource(item)) {
-    ShowFault(*fault);
+    ShowFault(*this, kSourceTag, *fault);
     GotoDlgCtrl(GetDlgItem(kSourceTag));
     return;
   }

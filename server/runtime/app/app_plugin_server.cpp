@@ -40,9 +40,7 @@ void AppPlugInServer::GetBranches(const WCHAR* path, CStringArray& names) {
   m_app.m_parts->project.GetBranches(path, names);
 }
 
-CTagTable* AppPlugInServer::GetLeaves(const WCHAR* path) {
-  return dynamic_cast<CTagTable*>(m_app.m_parts->project.GetLeaves(path));
-}
+CTable* AppPlugInServer::GetLeaves(const WCHAR* path) { return m_app.m_parts->project.GetLeaves(path); }
 
 bool AppPlugInServer::IsAliasDefined(const WCHAR* name) { return m_app.m_parts->project.IsAliasDefined(name); }
 

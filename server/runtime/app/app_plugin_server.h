@@ -23,7 +23,7 @@ class AppPlugInServer final : public plugins::PlugInServer {
   bool FindComputedTag(const WCHAR*, plugins::ComputedTagInfo&) override { return false; }
   BOOL IsValidBranch(const WCHAR* path) override;
   void GetBranches(const WCHAR* path, CStringArray& names) override;
-  CTagTable* GetLeaves(const WCHAR* path) override;
+  CTable* GetLeaves(const WCHAR* path) override;
   bool IsAliasDefined(const WCHAR* name) override;
   bool FindAlias(const WCHAR* name, CString& path, DWORD& scanRate) override;
   CString GetProjectPath() override;

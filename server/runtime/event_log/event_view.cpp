@@ -33,7 +33,9 @@ constexpr const char16_t* kExportFolder = u"Event Logs";
 
 constexpr UINT kColumnTitles[CEventView::kColumnCount] = {kTextDateTitle, kTextTimeTitle, kTextUserTitle,
                                                           kTextSourceTitle, kTextMessageTitle};
-constexpr int kDefaultWidths[CEventView::kColumnCount] = {100, 100, 100, 100, 400};
+// The message column takes what a maximised window 1280 pixels wide leaves: most messages
+// name a channel, a device and an address.
+constexpr int kDefaultWidths[CEventView::kColumnCount] = {100, 100, 100, 100, 840};
 // The image of each event type.
 constexpr int kTypeImages[] = {2, 1, 0, 3};
 constexpr int kImageWidth = 16;

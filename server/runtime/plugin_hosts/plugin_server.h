@@ -15,7 +15,7 @@
 
 class CItem;
 class CTag;
-class CTagTable;
+class CTable;
 
 namespace nx::plugins {
 
@@ -72,7 +72,8 @@ class PlugInServer {
   virtual bool FindComputedTag(const WCHAR* path, ComputedTagInfo& info) = 0;
   virtual BOOL IsValidBranch(const WCHAR* path) = 0;
   virtual void GetBranches(const WCHAR* path, CStringArray& names) = 0;
-  virtual CTagTable* GetLeaves(const WCHAR* path) = 0;
+  // The tags of a branch: a device's or tag group's tags, or an advanced tag group's.
+  virtual CTable* GetLeaves(const WCHAR* path) = 0;
 
   // ---- aliases and the project file ----
   // Logs event 1870 with the name when the alias is unknown.

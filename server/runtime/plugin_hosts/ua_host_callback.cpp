@@ -1,8 +1,8 @@
 #include "server/runtime/plugin_hosts/ua_host_callback.h"
 
+#include "common/tables/table.h"
 #include "common/tables/table_obj.h"
 #include "server/model/driver_host/server_messages.h"
-#include "server/model/tags/tag_table.h"
 #include "server/runtime/plugin_hosts/plugin_client_counts.h"
 #include "server/runtime/plugin_hosts/plugin_server.h"
 
@@ -25,7 +25,7 @@ BOOL CUaHostCallback::GetBranches(const WCHAR* path, CStringArray* names) {
 BOOL CUaHostCallback::GetLeaves(const WCHAR* path, CStringArray* names) {
   if (names == nullptr) return FALSE;
   names->RemoveAll();
-  CTagTable* table = m_server.GetLeaves(path != nullptr ? path : u"");
+  CTable* table = m_server.GetLeaves(path != nullptr ? path : u"");
   if (table == nullptr) return FALSE;
   table->Lock();
   for (int index = 0; index < table->GetCount(); ++index) names->Add(table->GetAt(index)->GetName());

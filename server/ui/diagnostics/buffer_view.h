@@ -1,6 +1,7 @@
 // CBufferView: the terminal of a channel's diagnostics window (its top pane). It keeps the
-// channel's newest frames in a frame buffer and draws them as hexadecimal bytes on two
-// interleaved tracks, transmitted above received; it copies or saves them as text, follows
+// channel's newest frames in a frame buffer and draws them as hexadecimal bytes, each frame
+// on lines of its own, transmitted on a line's upper track and received on its lower one; it
+// copies or saves them as text, follows
 // the newest frames (auto scroll), pauses, and edits its display settings, which it keeps in
 // the section "Diagnostics" of the server's ini file.
 //
@@ -102,6 +103,9 @@ class CBufferView : public CScrollView {
   void OnToggleAutoScroll();
   // The content is taller than the window: the scroll extent's units, else 0.
   int ContentUnits() const;
+  // The bytes of a drawn line, and a line's height in pixels (five digit heights).
+  DWORD BytesPerLine() const;
+  LONG LinePitch() const;
 
   // Commands (buffer_view_commands.cpp).
   void OnContextMenu(POINT point);

@@ -73,11 +73,19 @@ void CBufferView::OnSize(int width, int height) {
   UpdateScrollSizes();
 }
 
+DWORD CBufferView::BytesPerLine() const {
+  return CFrameBuffer::BytesPerLine(m_cellsPerLine * m_cellWidth, m_cellWidth / 2);
+}
+
+LONG CBufferView::LinePitch() const { return m_lineHeight * 5 / 2; }
+
 int CBufferView::ContentUnits() const {
-  const DWORD bytes = m_buffer.GetTotalBytes();
-  const auto cells = static_cast<unsigned long long>(m_cellsPerLine);
-  if (cells == 0 || static_cast<unsigned long long>(m_visibleUnits) * cells >= 3ull * bytes) return 0;
-  return static_cast<int>((3ull * bytes + cells - 1) / cells);
+  if (m_cellsPerLine < 3 || m_lineHeight <= 0) return 0;
+  // The frames' lines, each five digit heights, in units of a line height (two).
+  const unsigned long long height = static_cast<unsigned long long>(m_buffer.LineCount(BytesPerLine())) *
+                                    static_cast<unsigned long long>(LinePitch());
+  const unsigned long long units = (height + static_cast<unsigned long long>(m_lineHeight) - 1) / m_lineHeight;
+  return units <= static_cast<unsigned long long>(m_visibleUnits) ? 0 : static_cast<int>(units);
 }
 
 bool CBufferView::UpdateScrollSizes() {
@@ -121,7 +129,8 @@ void CBufferView::EraseOutsideText(CDC& dc, const CRect& clip) {
 void CBufferView::DrawText(CDC& dc) {
   if (m_cellsPerLine < 3 || m_visibleUnits == 0) return;
   const CPoint origin = GetScrollPosition();
-  const auto first = static_cast<DWORD>((static_cast<long long>(origin.y / m_lineHeight) * m_cellsPerLine) / 3);
+  // The first whole line at or below the position, so that at the end the newest line fits.
+  const auto first = static_cast<DWORD>((origin.y + LinePitch() - 1) / LinePitch());
   CRect client;
   GetClientRect(&client);
   const CRect text(0, client.top + origin.y, m_cellsPerLine * m_cellWidth, origin.y + m_visibleUnits * m_lineHeight);

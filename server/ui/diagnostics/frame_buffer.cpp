@@ -43,36 +43,35 @@ std::u16string FormatCaptureTime(const SYSTEMTIME& time) {
   return static_cast<const WCHAR*>(text);
 }
 
-// The cursor of a drawing: where the next byte goes, and on which track.
-struct Cursor {
-  LONG x;
-  LONG y;
-  bool lowerTrack;
-};
+// A line pitch of five digit heights: two for each track and one of space.
+constexpr int kLinePitchDigits = 5;
 
-// Draws the bytes of one record from `start`; false when the rectangle's bottom ended it.
-bool DrawRecord(CDC& dc, const CFrameRecord& record, DWORD start, const CRect& rect, CSize digit, CFont* large,
-                Cursor& cursor) {
+// Draws the bytes of one record from `start`, `perLine` to a line from `top` on its track
+// (`trackOffset` below the line's top), in lines from `firstLine` of the record on; false
+// when the rectangle's bottom ended it. `top` moves to the line after the record's last.
+bool DrawRecord(CDC& dc, const CFrameRecord& record, DWORD start, DWORD perLine, const CRect& rect, CSize digit,
+                CFont* large, LONG trackOffset, LONG& top) {
   for (DWORD index = start; index < record.length; ++index) {
-    if (cursor.x + 2 * digit.cx >= rect.right) {
-      // A line pitch of five digit heights: two for each track and one of space.
-      cursor.x = rect.left;
-      cursor.y += 5 * digit.cy;
-      if (cursor.y + digit.cy >= rect.bottom) return false;
-    }
+    const LONG y = top + trackOffset;
+    if (y + digit.cy >= rect.bottom) return false;
+    const LONG x = rect.left + static_cast<LONG>((index - start) % perLine) * 2 * digit.cx;
     const BYTE value = record.bytes[index];
     if (large != nullptr && Printable(value)) {
       CFont* normal = dc.SelectObject(large);
-      dc.TextOut(cursor.x, cursor.y, CString(std::u16string(1, static_cast<char16_t>(value)).c_str()));
+      dc.TextOut(x, y, CString(std::u16string(1, static_cast<char16_t>(value)).c_str()));
       dc.SelectObject(normal);
     } else {
-      dc.TextOut(cursor.x, cursor.y, CString(std::u16string(1, kHexDigits[value >> 4]).c_str()));
-      dc.TextOut(cursor.x + digit.cx, cursor.y + digit.cy, CString(std::u16string(1, kHexDigits[value & 0xF]).c_str()));
+      dc.TextOut(x, y, CString(std::u16string(1, kHexDigits[value >> 4]).c_str()));
+      dc.TextOut(x + digit.cx, y + digit.cy, CString(std::u16string(1, kHexDigits[value & 0xF]).c_str()));
     }
-    cursor.x += 2 * digit.cx;
+    if ((index - start + 1) % perLine == 0 || index + 1 == record.length) {
+      top += kLinePitchDigits * digit.cy;
+    }
   }
   return true;
 }
+
+DWORD LinesOf(DWORD length, DWORD perLine) { return (length + perLine - 1) / perLine; }
 
 }  // namespace
 
@@ -155,39 +154,34 @@ std::u16string CFrameBuffer::WriteText() const {
   return text;
 }
 
-void CFrameBuffer::Draw(CDC& dc, const CRect& rect, DWORD first, CFont* large) const {
+DWORD CFrameBuffer::BytesPerLine(LONG width, LONG digitWidth) {
+  // A byte is two digits wide, and one more must not reach the right edge.
+  return digitWidth > 0 && width > 2 * digitWidth ? static_cast<DWORD>((width - 1) / (2 * digitWidth)) : 1;
+}
+
+DWORD CFrameBuffer::LineCount(DWORD perLine) const {
+  DWORD lines = 0;
+  for (const auto& record : m_records) lines += LinesOf(record->length, std::max<DWORD>(perLine, 1));
+  return lines;
+}
+
+void CFrameBuffer::Draw(CDC& dc, const CRect& rect, DWORD firstLine, CFont* large) const {
   const CSize digit = dc.GetTextExtent(u"0", 1);
-  Cursor cursor{rect.left, rect.top, false};
-  DWORD skip = first;
-  bool drawnOne = false;
-  int previous = kDirectionNone;
+  const DWORD perLine = BytesPerLine(rect.Width(), digit.cx);
+  LONG top = rect.top;
+  DWORD skip = firstLine;
   for (const auto& record : m_records) {
-    if (skip > 0 && skip >= record->length) {
-      skip -= record->length;
+    const DWORD lines = LinesOf(record->length, perLine);
+    if (skip >= lines) {
+      skip -= lines;
       continue;
     }
-    const DWORD start = std::min(skip, record->length);
+    const DWORD start = skip * perLine;
     skip = 0;
-    if (!drawnOne) {
-      if (record->direction == kDirectionRx) {
-        cursor.y += 2 * digit.cy;
-        cursor.lowerTrack = true;
-      }
-    } else {
-      if (cursor.y + digit.cy >= rect.bottom) {
-        if (cursor.lowerTrack) return;
-        continue;
-      }
-      if (record->direction != previous) {
-        // A reply continues to the right of its request, on the other track.
-        cursor.y += cursor.lowerTrack ? -2 * digit.cy : 2 * digit.cy;
-        cursor.lowerTrack = !cursor.lowerTrack;
-      }
-    }
-    drawnOne = true;
-    previous = record->direction;
+    // Each frame on lines of its own: a request on the upper track, a reply on the lower.
     dc.SetTextColor(record->direction == kDirectionTx ? m_txColour : m_rxColour);
-    if (!DrawRecord(dc, *record, start, rect, digit, large, cursor)) return;
+    const LONG track = record->direction == kDirectionRx ? 2 * digit.cy : 0;
+    if (!DrawRecord(dc, *record, start, perLine, rect, digit, large, track, top)) return;
   }
 }
 

@@ -68,10 +68,15 @@ class CFrameBuffer {
   // without direction), each byte as two upper-case hexadecimal digits and a space, then CR LF.
   std::u16string WriteText() const;
 
-  // Draws the bytes from byte `first` on into `rect` in the DC's font (the normal font) as
-  // two interleaved tracks, TX above RX, each byte as two staggered digits; with `large`,
-  // printable bytes (0x20 to 0x7F) as one character in that font instead.
-  void Draw(CDC& dc, const CRect& rect, DWORD first, CFont* large) const;
+  // How many bytes a line of that width holds, for digits of that width (at least one).
+  static DWORD BytesPerLine(LONG width, LONG digitWidth);
+  // The lines the frames take, `perLine` bytes to a line, each frame on lines of its own.
+  DWORD LineCount(DWORD perLine) const;
+  // Draws the frames from line `firstLine` on into `rect` in the DC's font (the normal font),
+  // each frame on lines of its own, TX frames on the upper track of a line, RX frames on the
+  // lower one, each byte as two staggered digits; with `large`, printable bytes (0x20 to
+  // 0x7F) as one character in that font instead. A line is five digit heights high.
+  void Draw(CDC& dc, const CRect& rect, DWORD firstLine, CFont* large) const;
 
  private:
   void Add(int direction, const BYTE* bytes, DWORD length);

@@ -8,6 +8,7 @@
 #include "platform/ui/cmd_ui.h"
 #include "platform/ui/help.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/message_box.h"
 #include "server/computed/ui/advanced_view.h"
 #include "server/model/devices/device_table.h"
 #include "server/model/driver_host/driver_table.h"
@@ -74,6 +75,8 @@ void CAppMainFrame::HandleCommands() {
   HandleCommand(kCommandAbout, [this] { m_host.ShowAbout(this); });
   HandleCommand(kCommandDriverHelp, [this] { m_host.ShowDriverHelp(this); });
   HandleCommand(kCommandSupport, [this] { m_host.ShowTechSupport(this); });
+  HandleCommand(kCommandDcomConfig,
+                [] { AfxMessageBox(nx::model::host::ServerText(kTextNoDcom), MB_OK | MB_ICONINFORMATION); });
   HandleCommand(kCommandExchangeClient, [this] {
     if (CExchangeClient* client = m_host.GetExchangeClient()) client->Open();
   });

@@ -1,6 +1,7 @@
 // Where the main window stands, kept in the profile section "Main Window": its rectangle and
 // show state, the width of the tree column, the height of the upper row and which bars are
-// shown. A rectangle saved on a screen that is gone comes back at 10, 10.
+// shown. A rectangle saved on a screen that is gone comes back at 10, 10; with nothing saved
+// the window starts maximised.
 #include "platform/ui/app_profile.h"
 #include "platform/ui/display_metrics.h"
 #include "server/ui/main_window/main_frame.h"
@@ -25,7 +26,8 @@ void CAppMainFrame::RestorePlacement() {
   const int y = Read(u"y", 10);
   const int cx = Read(u"cx", screen.cx * 7 / 8);
   const int cy = Read(u"cy", screen.cy * 3 / 4);
-  const int state = Read(u"State", kStateNormal);
+  // A first start fills the screen (the browser's viewport); afterwards the saved state.
+  const int state = Read(u"State", kStateMaximized);
   const bool trayOnly = m_host.GetEditionCode() == kEditionTrayOnly;
   if (trayOnly) {
     m_outer.SetRowInfo(0, 0, 0);

@@ -114,6 +114,7 @@ inline constexpr UINT kTimerStatusMs = 250;
 // ---- strings ----
 inline constexpr UINT kTextBusy = 1890;
 inline constexpr UINT kTextIdle = 1891;
+inline constexpr UINT kTextNoDcom = 1892;
 inline constexpr UINT kTextUntitled = 5172;
 inline constexpr UINT kTextSingleHelp = 5360;
 

@@ -17,11 +17,11 @@ struct TagColumn {
 
 inline constexpr TagColumn kTagColumns[] = {
     {5183, 80},   // name
-    {5175, 80},   // address
+    {5175, 340},  // address: wide enough for a simulator function with its four arguments
     {5187, 80},   // data type
     {5176, 80},   // scan rate
     {5229, 80},   // scaling
-    {5185, 400},  // description
+    {5185, 320},  // description: the columns fit the tag view of a maximised window 1280 pixels wide
 };
 inline constexpr int kTagColumnCount = static_cast<int>(std::size(kTagColumns));
 

@@ -53,7 +53,8 @@ constexpr auto kSettingsControls =
 
 constexpr std::array<ControlTemplate, 1> kStringReadsBox = {
     {modbus_pages::CheckBoxRow(kBlockStringReads, u"Perform &block reads on strings", 132)}};
-constexpr auto kBlockControls = modbus_pages::Join(modbus_pages::BlockSizeControls(kBlockSizeIds), kStringReadsBox);
+constexpr auto kBlockControls =
+    modbus_pages::Join(modbus_pages::kBlockSizeLabels, modbus_pages::BlockSizeControls(kBlockSizeIds), kStringReadsBox);
 
 constexpr ControlTemplate kImportControls[] = {
     {WC_EDIT, kImportFile, u"", ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER, {10, 34, 290, 56}},

@@ -35,7 +35,8 @@ constexpr ControlTemplate kTcpIpWizardControls[] = {
     {WC_EDIT, kPort, u"", kNumberEdit, {160, 70, 240, 92}},
 };
 
-constexpr auto kBlockControls = modbus_pages::BlockSizeControls(kBlockSizeIds);
+constexpr auto kBlockControls =
+    modbus_pages::Join(modbus_pages::kBlockSizeLabels, modbus_pages::BlockSizeControls(kBlockSizeIds));
 
 constexpr ControlTemplate kSlotControls[] = {
     {WC_LISTVIEW, kSlotList, u"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_TABSTOP | WS_BORDER, {10, 10, 200, 230}},

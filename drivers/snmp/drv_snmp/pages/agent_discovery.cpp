@@ -326,7 +326,7 @@ class CSnmpDiscoveryDlg final : public CNetworkDiscoveryDlg {
     m_scan.StopAndJoin();
     m_deviceId = list->GetItemText(row, 0);
     if (auto* settings = m_device != nullptr ? dynamic_cast<CSnmpDeviceProp*>(m_device->GetCustomProp()) : nullptr) {
-      ApplyChosenAgent(static_cast<DWORD>(list->GetItemData(row)), m_port, *settings);
+      ApplyChosenAgent(static_cast<DWORD>(list->GetItemData(row)), m_port, m_scannedCommunity, *settings);
     }
     EndDialog(IDOK);
   }
@@ -336,10 +336,15 @@ class CSnmpDiscoveryDlg final : public CNetworkDiscoveryDlg {
     CNetworkDiscoveryDlg::DoDataExchange(dx);
     DDX_Text(dx, kCommunity, m_community);
   }
-  void PrepareScan() override { m_scan.community = static_cast<const WCHAR*>(m_community); }
+  void PrepareScan() override {
+    m_scannedCommunity = m_community;
+    m_scan.community = static_cast<const WCHAR*>(m_community);
+  }
 
  private:
   CString m_community;
+  // The community of the last scan, which its agents answered.
+  CString m_scannedCommunity;
 };
 
 bool RunAgentDiscovery(CWnd* parent, CChannel* channel, CDevice* device, CString& deviceId) {

@@ -55,6 +55,9 @@ class CSnmpPage : public CDriverPropertyPage {
   BOOL OnSetActive() override {
     if (IsWizardPage()) {
       if (CPropertySheet* sheet = Sheet()) sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+      // A wizard page stored all it showed when it was left; the record may have changed
+      // since (the agent discovery of the device ID page sets the community, port and version).
+      shown_ = taken_ = prop_.Get();
     }
     Activated();
     UpdateData(FALSE);

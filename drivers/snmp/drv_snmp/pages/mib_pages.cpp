@@ -385,7 +385,9 @@ BOOL CMibModulesPage::OnSetActive() {
   } else if (m_applied) {
     BuildList(true);
   }
-  return CMibPage::OnSetActive();
+  const BOOL shown = CMibPage::OnSetActive();
+  ShowModulesLeftOut();
+  return shown;
 }
 
 void CMibModulesPage::BuildList(bool applied) {
@@ -394,20 +396,44 @@ void CMibModulesPage::BuildList(bool applied) {
   if (CListBox* list = Modules()) list->ResetContent();
   const bool groups = IsOtherOrNone(stored.snmpTemplate);
   if (!applied && !groups) {
-    for (const std::u16string& module : TemplateModules(stored.snmpTemplate)) List(module);
+    for (const std::u16string& module : TemplateModules(stored.snmpTemplate)) ListIfInstalled(module);
     return;
   }
   const std::u16string moduleList = Wide(stored.projectModuleList);
   if (groups) {
     for (int bit = 1; bit <= kMibGroupCount; ++bit) {
-      if (GroupOn(moduleList, bit)) List(MibGroupOf(bit)->displayName);
+      if (GroupOn(moduleList, bit)) ListIfInstalled(MibGroupOf(bit)->displayName);
     }
   }
   for (const std::u16string& field : FurtherFields(moduleList)) {
     Read(*m_parser, field);
     const bool hidden = OneOf(field, std::span(kGroupModules).subspan(groups ? 0 : 1));
-    if (!hidden) List(field);
+    if (!hidden) ListIfInstalled(field);
   }
+}
+
+bool CMibModulesPage::Installed(const std::u16string& entry) const {
+  return m_parser->ModuleFiles().contains(nx::text::Utf16ToUtf8(ModuleOfListEntry(entry)));
+}
+
+void CMibModulesPage::ListIfInstalled(const std::u16string& entry) {
+  const std::u16string module = ModuleOfListEntry(entry);
+  if (!Installed(entry)) {
+    if (std::find(m_leftOut.begin(), m_leftOut.end(), module) == m_leftOut.end()) m_leftOut.push_back(module);
+    return;
+  }
+  List(entry);
+}
+
+void CMibModulesPage::ShowModulesLeftOut() {
+  if (m_leftOut.empty()) return;
+  std::u16string names;
+  for (const std::u16string& module : m_leftOut) names += (names.empty() ? u"" : u", ") + module;
+  m_leftOut.clear();
+  std::u16string folder = RepositoryFolder();
+  folder.pop_back();
+  const std::u16string format = Text(strings::kModulesNotInstalled);
+  AfxMessageBox(nx::text::Format(format.c_str(), folder.c_str(), names.c_str()).c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 void CMibModulesPage::OnAdd() {

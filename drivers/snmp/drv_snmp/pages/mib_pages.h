@@ -110,9 +110,17 @@ class CMibModulesPage : public CMibPage {
   // The list for the record's template and module list; `applied` lists the stored modules
   // as the OK action wrote them.
   void BuildList(bool applied);
+  // Whether the entry's module has a file in the repository.
+  bool Installed(const std::u16string& entry) const;
+  // Lists the entry when its module is installed; else keeps the module for the message of
+  // the modules left out.
+  void ListIfInstalled(const std::u16string& entry);
+  // One message naming every module left out of the list since the last one.
+  void ShowModulesLeftOut();
   void OnAdd();
   void OnOkAction();
 
+  std::vector<std::u16string> m_leftOut;
   int m_shownTemplate = -1;
   bool m_applied = false;
 };

@@ -30,6 +30,7 @@ using nx::driver_test::DevicePagesFixture;
 
 constexpr int kProtocol = 1002;
 constexpr int kRetries = 1017;
+constexpr int kCommunity = 1021;
 constexpr int kPort = 1027;
 constexpr int kStartScan = 1028;
 constexpr int kStopScan = 1030;
@@ -106,21 +107,24 @@ TEST_F(SnmpDiscoveryDialogTest, TheDefaultsAndTheDeviceIdItOpensWith) {
   }
 }
 
-// The agent is chosen with OK or by a double click on its row.
+// The agent is chosen with OK or by a double click on its row; the device takes the community
+// the scan used.
 TEST_F(SnmpDiscoveryDialogTest, AScanFindsTheAgentAndChoosingItSetsTheDevice) {
   for (const bool byDoubleClick : {false, true}) {
     SCOPED_TRACE(byDoubleClick);
     nx::sim::UdpPeer agent(std::make_unique<nx::sim::SnmpAgentCodec>(), nx::sim::FaultPlan{}, 0x7F000309u);
     ASSERT_TRUE(agent.Transport().Listening());
-    const SnmpDeviceSettings before = Settings().Get();
     ScriptedMessageBoxes boxes;
     ScriptedDialogs dialogs({[&](CWnd& dialog) {
       user::Click(dialog, IDOK);
       ASSERT_TRUE(user::ReplaceText(dialog, kStartAddress, u"127.0.3.9"));
       EXPECT_EQ(AddressOf(dialog, kEndAddress), MAKEIPADDRESS(127, 0, 3, 9)) << "the end follows the start";
       ASSERT_TRUE(user::ReplaceText(dialog, kPort, nx::text::Utf8ToUtf16(std::to_string(agent.Port()))));
+      ASSERT_TRUE(user::ReplaceText(dialog, kCommunity, u"private"));
       ASSERT_TRUE(user::Click(dialog, kStartScan));
       ASSERT_TRUE(PumpUntil([&] { return Text(dialog, kStatus) == u"Search completed"; }));
+      // The agent answered the community scanned with, not one typed after the scan.
+      ASSERT_TRUE(user::ReplaceText(dialog, kCommunity, u"typed-later"));
       HWND list = dialog.GetDlgItem(kAgents)->GetSafeHwnd();
       ASSERT_EQ(static_cast<CListCtrl*>(dialog.GetDlgItem(kAgents))->GetItemCount(), 1);
       EXPECT_EQ(static_cast<CListCtrl*>(dialog.GetDlgItem(kAgents))->GetItemText(0, 1), CString(u"V2c"));
@@ -140,7 +144,7 @@ TEST_F(SnmpDiscoveryDialogTest, AScanFindsTheAgentAndChoosingItSetsTheDevice) {
     EXPECT_EQ(chosen.snmpProtocol, kProtocolUdp);
     EXPECT_EQ(chosen.snmpVersion, kSnmpVersion2c);
     EXPECT_EQ(chosen.snmpPort, agent.Port());
-    EXPECT_EQ(chosen.snmpCommunity, before.snmpCommunity);
+    EXPECT_EQ(chosen.snmpCommunity, CString(u"private"));
   }
 }
 

@@ -209,24 +209,24 @@ TEST_P(SnmpDiscoveryFakeAgentTest, ClosingMidScanStopsTheProbeAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Protocols, SnmpDiscoveryFakeAgentTest, ::testing::Values(kDiscoveryUdp, kDiscoveryTcp),
                          [](const auto& info) { return std::string(info.param == kDiscoveryTcp ? "Tcp" : "Udp"); });
 
-TEST(SnmpDiscoveryChoice, TheRowSetsProtocolVersionAndPortAndKeepsTheCommunity) {
+TEST(SnmpDiscoveryChoice, TheRowSetsProtocolVersionPortAndTheScannedCommunity) {
   CSnmpDeviceProp settings(nullptr, nullptr, u"");
   SnmpDeviceSettings s = settings.Get();
   s.snmpCommunity = u"mine";
   settings.Set(s);
   settings.SetModified(false);
-  ApplyChosenAgent(kDiscoveryTcp, 1161, settings);
+  ApplyChosenAgent(kDiscoveryTcp, 1161, u"private", settings);
   EXPECT_TRUE(settings.IsModified());
   const SnmpDeviceSettings chosen = settings.Get();
   EXPECT_EQ(chosen.snmpProtocol, kProtocolTcp);
   EXPECT_EQ(chosen.snmpVersion, kSnmpVersion1);
   EXPECT_EQ(chosen.snmpPort, 1161);
-  EXPECT_EQ(chosen.snmpCommunity, CString(u"mine"));
+  EXPECT_EQ(chosen.snmpCommunity, CString(u"private"));
 
   settings.SetModified(false);
-  ApplyChosenAgent(kDiscoveryTcp, 1161, settings);
+  ApplyChosenAgent(kDiscoveryTcp, 1161, u"private", settings);
   EXPECT_FALSE(settings.IsModified()) << "nothing differs";
-  ApplyChosenAgent(kDiscoveryUdp + 0x10000, 161, settings);
+  ApplyChosenAgent(kDiscoveryUdp + 0x10000, 161, u"private", settings);
   EXPECT_EQ(settings.Get().snmpVersion, kSnmpVersion2c);
   EXPECT_EQ(settings.Get().snmpProtocol, kProtocolUdp);
 }

@@ -143,6 +143,19 @@ TEST_F(SnmpDriverTest, AddressAndDeviceIdChecks) {
     EXPECT_EQ(host_->Entry().IsDeviceIDValid(channel_, u"Managed Device", id, nullptr) != 0, c.valid)
         << nx::text::Utf16ToUtf8(c.id);
   }
+
+  // A refusal says what a valid ID is; a new device's default ID is one.
+  CString refused(u"192.168.1.255");
+  CString why;
+  EXPECT_EQ(host_->Entry().IsDeviceIDValid(channel_, u"Managed Device", refused, &why), 0);
+  EXPECT_EQ(std::u16string(why),
+            u"'192.168.1.255' is not a valid SNMP device ID. Type the agent's IPv4 address, such as 192.168.1.20 "
+            u"(its last number neither 0 nor 255), or its host name.");
+  CModelInfo model;
+  ASSERT_NE(host_->Entry().GetModelInfo(0, &model), 0);
+  CString byDefault(model.GetDefStringID());
+  EXPECT_EQ(host_->Entry().IsDeviceIDValid(channel_, u"Managed Device", byDefault, &why), 1)
+      << nx::text::Utf16ToUtf8(std::u16string(byDefault));
 }
 
 TEST_F(SnmpDriverTest, ChannelsUpToTheLimitAndAFreedSlotTakenAgain) {

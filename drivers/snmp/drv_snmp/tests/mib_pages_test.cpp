@@ -461,6 +461,32 @@ TEST_F(MibPagesTest, TheWizardGoesFromTheTemplateToTheModulesAndStoresWhatTheTem
   }
 }
 
+TEST_F(MibPagesTest, TheWizardOffersOnlyInstalledModulesAndNamesTheOthersInOneMessage) {
+  fs::remove(Repository() / "MAU-MIB.txt");
+  fs::remove(Repository() / "RMON-MIB.txt");
+  ScriptedMessageBoxes boxes;
+  std::vector<std::u16string> listed;
+  RunWizard([&](CPropertySheet& wizard, CPropertyPage& settings, CPropertyPage& modules) {
+    wizard.PressButton(PSBTN_NEXT);
+    EXPECT_TRUE(user::ChooseItem(settings, kTemplate, 0));
+    wizard.PressButton(PSBTN_NEXT);
+    ASSERT_EQ(wizard.GetActivePage(), &modules);
+    listed = Entries(modules);
+    wizard.PressButton(PSBTN_NEXT);
+    wizard.PressButton(PSBTN_BACK);
+    EXPECT_EQ(wizard.GetActivePage(), &modules);
+    wizard.PressButton(PSBTN_NEXT);
+  });
+  EXPECT_EQ(listed, (std::vector<std::u16string>{u"BRIDGE-MIB", u"P-BRIDGE-MIB", u"RFC1213-MIB"}));
+  ASSERT_EQ(boxes.Boxes().size(), 1u) << "one message, and no error of a module";
+  EXPECT_EQ(boxes.Boxes()[0].text, u"These MIB modules are not installed in the MIB repository (" +
+                                       nx::paths::FromOs(Repository().string()) +
+                                       u") and are left out: MAU-MIB, RMON-MIB.\r\nAdd a module's file with Add to "
+                                       u"use it.");
+  EXPECT_EQ(boxes.Boxes()[0].style & MB_ICONMASK, MB_ICONINFORMATION);
+  EXPECT_EQ(Wide(Stored().projectModuleList), u"1000000;BRIDGE-MIB;P-BRIDGE-MIB;RFC1213-MIB;");
+}
+
 TEST_F(MibPagesTest, AnEmptyListOfTemplateNoneStoresTheProfileAloneAndAsksForNoTags) {
   Store([](SnmpDeviceSettings& s) { s.snmpTemplate = 4; });
   prop_.TakeTagsNeedRegeneration();

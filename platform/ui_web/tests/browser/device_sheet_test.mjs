@@ -2,8 +2,9 @@
 // puppeteer-core, opens the page of the test program (ui_web_device_sheet) at 1280x800,
 // compares the sheet as first drawn with its reference image, reaches every
 // control of the first page by the keyboard alone, every tab by the mouse through the tab
-// strip's scroll arrows, changes the holding-register block size on
-// the Block Sizes page, presses Apply, and the device's stored settings must change.
+// strip's scroll arrows, finds each of the Block Sizes page's four fields labelled on its left
+// (the page kept as reference images at 1280x800 and 1920x1080), changes the holding-register
+// block size there, presses Apply, and the device's stored settings must change.
 //   node device_sheet_test.mjs PATH_TO_ui_web_device_sheet PATH_TO_DRIVER_MODULE
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
@@ -11,6 +12,7 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { expectLikeReference, loadPuppeteer, startProgram, withBrowser } from "./harness.mjs";
 
+const BLOCK_SIZE_EDITS = [1004, 1007, 1009, 1010];
 const HOLDING_REGISTERS_EDIT = 1010;
 const ID_APPLY_NOW = 0x3021;
 
@@ -82,6 +84,23 @@ await withBrowser(puppeteer, program, async (browser) => {
   assert.ok(blocks >= 0, `no Block Sizes tab among ${tabs}`);
   await page.click(`[role=tab]:nth-child(${blocks + 1})`);
   await page.waitForFunction((s) => document.querySelector(s)?.checkVisibility(), {}, control(HOLDING_REGISTERS_EDIT));
+  // Each field's label: the shown static text on its row, left of it.
+  const labels = await page.evaluate((ids) => ids.map((id) => {
+    const field = document.querySelector(`[data-control-id="${id}"]`).getBoundingClientRect();
+    const label = [...document.querySelectorAll(".static")].find((element) => {
+      const box = element.getBoundingClientRect();
+      return element.checkVisibility() && box.right <= field.left && box.bottom > field.top && box.top < field.bottom;
+    });
+    return label?.textContent ?? null;
+  }), BLOCK_SIZE_EDITS);
+  assert.deepEqual(labels, ["Output coils:", "Input coils:", "Internal registers:", "Holding registers:"],
+    "the four block sizes are labelled");
+  for (const [width, height] of [[1920, 1080], [1280, 800]]) {
+    await page.setViewport({ width, height });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    await expectLikeReference(browser, await (await page.$(sheet)).screenshot(),
+      join(dirname(fileURLToPath(import.meta.url)), "reference", `modbus_block_sizes_${width}.png`));
+  }
   const wanted = before === "100" ? "80" : "100";
   await page.click(control(HOLDING_REGISTERS_EDIT), { clickCount: 3 });
   await page.keyboard.type(wanted);

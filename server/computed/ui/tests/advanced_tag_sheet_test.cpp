@@ -84,9 +84,9 @@ TEST_F(AdvancedTagSheetTest, TheGeneralPartChecksTheName) {
     const char16_t* message;
   };
   const Case cases[] = {
-      {u"", u"Please enter a name."},
-      {u"_x", u"Names may not begin with an underscore ('_')."},
-      {u"MEAN", u"Another tag here already has this name. Please enter a different name."},
+      {u"", u"Name: Please enter a name."},
+      {u"_x", u"Name: Names may not begin with an underscore ('_')."},
+      {u"MEAN", u"Name: Another tag here already has this name. Please enter a different name."},
   };
   for (const Case& c : cases) {
     boxes.Boxes();
@@ -119,9 +119,9 @@ TEST_F(AdvancedTagSheetTest, SourcesMustBeScalarDeviceTagsOrAdvancedTagsThatAreN
     const char16_t* message;
   };
   const Case cases[] = {
-      {u"C.D.Block", u"'C.D.Block' is an array tag; arrays cannot be used here."},
+      {u"C.D.Block", u"Value tag: 'C.D.Block' is an array tag; arrays cannot be used here."},
       {u"_AdvancedTags.Record", nullptr},
-      {u"C.D.Nothing", u"There is no tag or advanced tag 'C.D.Nothing'."},
+      {u"C.D.Nothing", u"Value tag: There is no tag or advanced tag 'C.D.Nothing'."},
   };
   for (const Case& c : cases) {
     const std::size_t before = boxes.Boxes().size();
@@ -139,6 +139,15 @@ TEST_F(AdvancedTagSheetTest, SourcesMustBeScalarDeviceTagsOrAdvancedTagsThatAreN
     EXPECT_EQ(boxes.Boxes().back().text.find(u"Record") != std::u16string::npos, c.message == nullptr);
   }
   EXPECT_EQ(Tag(u"Top"), nullptr);
+  // The message names the field it is about.
+  Run(CAdvancedTag::kMaximum, {[](CWnd& sheet) {
+        CWnd& page = ActivePage(sheet);
+        ASSERT_TRUE(user::ReplaceText(page, kTagName, u"Top"));
+        ASSERT_TRUE(user::ReplaceText(page, kSourceTag, u"C.D.Level"));
+        ASSERT_TRUE(user::ReplaceText(page, kRunTag, u"C.D.None"));
+        ASSERT_TRUE(user::Click(sheet, IDOK));
+      }});
+  EXPECT_EQ(Messages().back(), u"Run tag: There is no tag or advanced tag 'C.D.None'.");
 }
 
 TEST_F(AdvancedTagSheetTest, ANewTagIsAddedInOneUndoRecordAndCancelLeavesNoTag) {
@@ -210,7 +219,21 @@ TEST_F(AdvancedTagSheetTest, TheDerivedPageChecksItsExpressionAndRate) {
         }});
     EXPECT_EQ(Tag(name) != nullptr, c.accepted) << c.unit;
   }
-  EXPECT_EQ(Messages(), std::vector<std::u16string>(3, u"The rate must be at least 10 milliseconds."));
+  EXPECT_EQ(Messages(), std::vector<std::u16string>(3, u"By rate: The rate must be at least 10 milliseconds."));
+
+  // OK on an empty expression asks for one; on one that does not parse it gives the error.
+  for (const char16_t* expression : {u" ", u"1 + )"}) {
+    Run(CAdvancedTag::kDerived, {[&](CWnd& sheet) {
+          CWnd& page = ActivePage(sheet);
+          ASSERT_TRUE(user::ReplaceText(page, kTagName, u"Broken"));
+          ASSERT_TRUE(user::ReplaceText(page, kExpression, expression));
+          ASSERT_TRUE(user::Click(sheet, IDOK));
+        }});
+  }
+  ASSERT_EQ(Messages().size(), 5u);
+  EXPECT_EQ(Messages()[3], u"Expression: Please enter an expression.");
+  EXPECT_EQ(Messages()[4].substr(0, 19), u"Expression: Error: ");
+  EXPECT_EQ(Tag(u"Broken"), nullptr);
 
   Run(CAdvancedTag::kDerived, {[](CWnd& sheet) {
         CWnd& page = ActivePage(sheet);
@@ -254,8 +277,9 @@ TEST_F(AdvancedTagSheetTest, TheCumulativeMaximumMustFitTheDataType) {
         }});
     EXPECT_EQ(Tag(name) != nullptr, c.accepted) << c.type;
   }
-  EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"The maximum value must lie between 0 and 255.",
-                                                     u"The maximum value must lie between 0 and 65535."}));
+  EXPECT_EQ(Messages(),
+            (std::vector<std::u16string>{u"Maximum value: The maximum value must lie between 0 and 255.",
+                                         u"Maximum value: The maximum value must lie between 0 and 65535."}));
   EXPECT_EQ(static_cast<CAdvancedOracleCumulativeTag*>(Tag(u"Count3"))->GetMaximumValue(), 4294967295u);
   // Only device tags count.
   Run(CAdvancedTag::kCumulative, {[](CWnd& sheet) {
@@ -264,7 +288,7 @@ TEST_F(AdvancedTagSheetTest, TheCumulativeMaximumMustFitTheDataType) {
         ASSERT_TRUE(user::ReplaceText(page, kSourceTag, u"_AdvancedTags.Record"));
         ASSERT_TRUE(user::Click(sheet, IDOK));
       }});
-  EXPECT_EQ(Messages().back(), u"There is no device tag '_AdvancedTags.Record'.");
+  EXPECT_EQ(Messages().back(), u"Cumulative tag: There is no device tag '_AdvancedTags.Record'.");
 }
 
 TEST_F(AdvancedTagSheetTest, TheComplexPageRefusesASecondElementOfTheSameItem) {

@@ -137,7 +137,7 @@ void FakeServer::GetBranches(const WCHAR* path, CStringArray& names) {
   if (std::u16string(path).empty()) names.Add(u"Line1");
 }
 
-CTagTable* FakeServer::GetLeaves(const WCHAR*) { return nullptr; }
+CTable* FakeServer::GetLeaves(const WCHAR*) { return nullptr; }
 
 bool FakeServer::IsAliasDefined(const WCHAR* name) { return aliases.count(name) != 0; }
 

@@ -97,7 +97,7 @@ class FakeServer final : public PlugInServer {
   bool FindComputedTag(const WCHAR* path, ComputedTagInfo& info) override;
   BOOL IsValidBranch(const WCHAR* path) override;
   void GetBranches(const WCHAR* path, CStringArray& names) override;
-  CTagTable* GetLeaves(const WCHAR* path) override;
+  CTable* GetLeaves(const WCHAR* path) override;
   bool IsAliasDefined(const WCHAR* name) override;
   bool FindAlias(const WCHAR* name, CString& path, DWORD& scanRate) override;
   CString GetProjectPath() override { return projectPath; }

@@ -151,19 +151,24 @@ class FrameBufferDrawing : public ::testing::Test {
   const LONG cy = 12;
 };
 
-TEST_F(FrameBufferDrawing, EachByteIsTwoStaggeredDigitsAndTheReplyContinuesOnTheLowerTrack) {
+TEST_F(FrameBufferDrawing, EachByteIsTwoStaggeredDigitsAndEachFrameHasALineOfItsOwn) {
   ASSERT_EQ(dc.GetTextExtent(u"0", 1), CSize(cx, cy));
   const BYTE request[] = {0x01, 0x0A};
   const BYTE reply[] = {0x14};
   buffer.AddTx(request, sizeof request);
   buffer.AddRx(reply, sizeof reply);
+  buffer.AddTx(request, 1);
   buffer.Draw(dc, CRect(0, 0, 400, 300), 0, nullptr);
   const std::vector<Drawn> want = {
-      {u"0", 0, 0, kTx},           {u"1", cx, cy, kTx},          // 01
-      {u"0", 2 * cx, 0, kTx},      {u"A", 3 * cx, cy, kTx},      // 0A
-      {u"1", 4 * cx, 2 * cy, kRx}, {u"4", 5 * cx, 3 * cy, kRx},  // 14: right of the request, 2 cy lower
+      {u"0", 0, 0, kTx},       {u"1", cx, cy, kTx},       // 01
+      {u"0", 2 * cx, 0, kTx},  {u"A", 3 * cx, cy, kTx},   // 0A
+      {u"1", 0, 7 * cy, kRx},  {u"4", cx, 8 * cy, kRx},   // 14: the next line, on its lower track
+      {u"0", 0, 10 * cy, kTx}, {u"1", cx, 11 * cy, kTx},  // 01: the line after, on its upper track
   };
   EXPECT_EQ(Texts(), want);
+  EXPECT_EQ(buffer.LineCount(39), 3u);
+  EXPECT_EQ(buffer.LineCount(1), 4u) << "a frame longer than a line takes lines of its own";
+  EXPECT_EQ(CFrameBuffer::BytesPerLine(400, cx), 39u);
 }
 
 TEST_F(FrameBufferDrawing, ALineWrapsFiveDigitHeightsLowerAndTheBottomEndsTheDrawing) {
@@ -177,14 +182,15 @@ TEST_F(FrameBufferDrawing, ALineWrapsFiveDigitHeightsLowerAndTheBottomEndsTheDra
   EXPECT_EQ(texts[8], (Drawn{u"1", 0, 7 * cy, kRx})) << "the fifth byte starts the next line";
 }
 
-TEST_F(FrameBufferDrawing, DrawingStartsAtTheFirstByteShown) {
+TEST_F(FrameBufferDrawing, DrawingStartsAtTheFirstLineShown) {
   const BYTE request[] = {0x01, 0x02, 0x03};
   const BYTE reply[] = {0x04};
   buffer.AddTx(request, sizeof request);
   buffer.AddRx(reply, sizeof reply);
-  buffer.Draw(dc, CRect(0, 0, 400, 300), 2, nullptr);
+  // Two bytes a line: the request takes two lines.
+  buffer.Draw(dc, CRect(0, 0, 5 * cx, 300), 1, nullptr);
   const std::vector<Drawn> want = {
-      {u"0", 0, 0, kTx}, {u"3", cx, cy, kTx}, {u"0", 2 * cx, 2 * cy, kRx}, {u"4", 3 * cx, 3 * cy, kRx}};
+      {u"0", 0, 0, kTx}, {u"3", cx, cy, kTx}, {u"0", 0, 7 * cy, kRx}, {u"4", cx, 8 * cy, kRx}};
   EXPECT_EQ(Texts(), want);
 }
 

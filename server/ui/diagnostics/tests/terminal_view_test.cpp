@@ -82,14 +82,14 @@ TEST_F(TerminalViewTest, CellsAndLinesFollowTheFontAndTheWindowsSize) {
   EXPECT_EQ(view->GetVisibleUnits(), 4);
 }
 
-TEST_F(TerminalViewTest, APaintDrawsTheRequestAndTheReplyOnTheirTracks) {
+TEST_F(TerminalViewTest, APaintDrawsTheRequestAndTheReplyOnLinesOfTheirOwn) {
   SendRequestAndReply();
   const auto texts = PaintedTexts();
-  // Digits are 5 by 12: the reply starts right of the request's last byte, 24 pixels lower.
+  // Digits are 5 by 12: the reply starts the next line, 60 pixels lower, on its lower track.
   const std::vector<std::pair<std::u16string, CPoint>> want = {
-      {u"0", {0, 0}},   {u"1", {5, 12}},  {u"0", {10, 0}},  {u"3", {15, 12}}, {u"0", {20, 0}},  {u"0", {25, 12}},
-      {u"0", {30, 0}},  {u"0", {35, 12}}, {u"0", {40, 0}},  {u"0", {45, 12}}, {u"0", {50, 0}},  {u"A", {55, 12}},
-      {u"0", {60, 24}}, {u"1", {65, 36}}, {u"0", {70, 24}}, {u"3", {75, 36}}, {u"1", {80, 24}}, {u"4", {85, 36}},
+      {u"0", {0, 0}},  {u"1", {5, 12}},  {u"0", {10, 0}},  {u"3", {15, 12}}, {u"0", {20, 0}},  {u"0", {25, 12}},
+      {u"0", {30, 0}}, {u"0", {35, 12}}, {u"0", {40, 0}},  {u"0", {45, 12}}, {u"0", {50, 0}},  {u"A", {55, 12}},
+      {u"0", {0, 84}}, {u"1", {5, 96}},  {u"0", {10, 84}}, {u"3", {15, 96}}, {u"1", {20, 84}}, {u"4", {25, 96}},
   };
   EXPECT_EQ(texts, want);
 }
@@ -176,6 +176,17 @@ TEST_F(TerminalViewTest, ScrollingTurnsAutoScrollOffAndTheCommandTurnsItBackOn) 
   frame->SendMessage(WM_COMMAND, kCommandAutoScroll);
   EXPECT_TRUE(view->IsAutoScroll());
   EXPECT_GT(view->GetScrollPosition().y, 0) << "back to the end at once";
+}
+
+// Many short frames, each on a line of its own, scroll as far as the newest one.
+TEST_F(TerminalViewTest, AutoScrollShowsTheNewestOfManyShortFrames) {
+  for (int pair = 0; pair < 40; ++pair) SendRequestAndReply();
+  const BYTE last[] = {0x7E};
+  channel.OnRxFrame(last, sizeof last);
+  const auto texts = PaintedTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_GT(view->GetScrollPosition().y, 0);
+  EXPECT_EQ(texts.back().first, u"E") << "the newest frame's byte is drawn";
 }
 
 class DisplaySettingsTest : public TerminalViewTest {

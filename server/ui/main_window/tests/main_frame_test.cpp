@@ -85,6 +85,13 @@ TEST_F(MainFrameTest, PlacementIsRestoredAndAWindowOffTheDesktopComesBackAt10x10
   }
 }
 
+TEST_F(MainFrameTest, WithNothingSavedTheWindowStartsMaximisedOnTheScreen) {
+  host.interactive = true;
+  CAppMainFrame& main = Open();
+  EXPECT_EQ(main.GetShowState(), kStateMaximized);
+  EXPECT_TRUE(main.IsZoomed());
+}
+
 TEST_F(MainFrameTest, TheShowStateFollowsTheEditionTheStartModeAndTheSavedState) {
   struct Case {
     const char* name;
@@ -121,7 +128,8 @@ TEST_F(MainFrameTest, TheShowStateFollowsTheEditionTheStartModeAndTheSavedState)
 }
 
 TEST_F(MainFrameTest, SizesAreSavedUntilAHidingCloseFreezesThePlacement) {
-  host.interactive = false;  // started by a client: the close button only hides
+  host.interactive = false;                              // started by a client: the close button only hides
+  WriteAppProfileInt(kSection, u"State", kStateNormal);  // a size is kept for the normal state
   CAppMainFrame& main = Open();
   main.MoveWindow(30, 40, 800, 600);
   EXPECT_EQ(GetAppProfileInt(kSection, u"cx", 0), 800);

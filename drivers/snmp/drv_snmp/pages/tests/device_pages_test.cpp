@@ -400,6 +400,35 @@ TEST_F(SnmpPagesTest, TrapCountsChangedOnTheSheetAskForNewTags) {
 
 // The device ID's wizard (the agent discovery) changes the record while the sheet is open: the
 // sheet's pages store what the user changed on them and keep the rest as the record has it.
+// The agent discovery of the server's ID page, before the driver's pages, stores the agent's
+// version, port and community: the wizard's pages then show them, each time they are shown.
+TEST_F(SnmpPagesTest, TheWizardsPagesShowWhatTheDiscoveryStoredBeforeThem) {
+  RunWizard([&](CPropertySheet& wizard, const Pages& pages) {
+    struct Found {
+      int port;
+      const char16_t* portText;
+      const char16_t* community;
+    };
+    for (const Found found : {Found{1161, u"1161", u"private"}, Found{2161, u"2161", u"nx4com"}}) {
+      Change([&](SnmpDeviceSettings& s) {
+        s.snmpVersion = kSnmpVersion1;
+        s.snmpPort = found.port;
+        s.snmpCommunity = found.community;
+      });
+      Press(wizard, PSBTN_NEXT);
+      EXPECT_EQ(PageOf(pages, kVersionWizard)->GetDlgItem(kVersion)->SendMessage(CB_GETCURSEL), 0) << "Version 1";
+      Press(wizard, PSBTN_NEXT);
+      EXPECT_EQ(ControlText(*PageOf(pages, kPortWizard), kPort), found.portText);
+      Press(wizard, PSBTN_NEXT);
+      ASSERT_EQ(Active(wizard), kCommunityWizard);
+      EXPECT_EQ(ControlText(*PageOf(pages, kCommunityWizard), kCommunity), found.community);
+      for (int back = 0; back < 3; ++back) Press(wizard, PSBTN_BACK);
+    }
+  });
+  EXPECT_EQ(Prop().Get().snmpCommunity, CString(u"nx4com"));
+  EXPECT_EQ(Prop().Get().snmpPort, 2161);
+}
+
 TEST_F(SnmpPagesTest, TheSheetKeepsWhatAnotherDialogStoredMeanwhile) {
   RunSheet([&](CPropertySheet& sheet, const Pages& pages) {
     CPropertyPage& communications = Show(sheet, pages[0]);
