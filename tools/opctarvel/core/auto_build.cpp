@@ -1,9 +1,8 @@
 #include "tools/opctarvel/core/auto_build.h"
 
+#include <string_view>
 #include <unordered_map>
 #include <utility>
-
-#include "platform/opc/opc_errors.h"
 
 namespace nx::opctarvel {
 namespace {
@@ -12,6 +11,14 @@ namespace {
 // item property "Server Scan Rate" is the server's fastest rate), so the groups ask for the
 // rate a tag of a device is most often scanned at.
 constexpr DWORD kAutoBuildRate = 100;
+
+// The branch the server lists its address hints in (examples of addresses for the user, no
+// item IDs; their names may hold dots), below every device.
+constexpr std::u16string_view kHintsBranch = u"_Hints.";
+
+bool IsHint(const std::u16string& itemId) {
+  return itemId.starts_with(kHintsBranch) || itemId.find(u"." + std::u16string(kHintsBranch)) != std::u16string::npos;
+}
 
 // The branch an item ID lies in: everything before its last dot (empty at the root).
 std::u16string BranchOf(const std::u16string& itemId) {
@@ -30,6 +37,10 @@ class Builder {
     std::vector<std::pair<std::u16string, std::vector<std::u16string>>> branches;
     std::unordered_map<std::u16string, std::size_t> places;
     for (std::u16string& itemId : itemIds) {
+      if (IsHint(itemId)) {
+        ++m_report.skipped;
+        continue;
+      }
       std::u16string branch = BranchOf(itemId);
       const auto [place, added] = places.try_emplace(branch, branches.size());
       if (added) branches.push_back({std::move(branch), {}});
@@ -50,8 +61,7 @@ class Builder {
     return false;
   }
 
-  // One group for the branch's leaves. A leaf the server does not take as an item ID (an
-  // address hint) is left out; a branch of nothing else leaves no group.
+  // One group for the branch's leaves; a branch whose every leaf is refused leaves no group.
   bool AddGroup(const std::u16string& branch, const std::vector<std::u16string>& itemIds) {
     GroupSettings settings;
     settings.name = branch.empty() ? std::u16string(u"Root") : branch;
@@ -69,8 +79,6 @@ class Builder {
     for (std::size_t i = 0; i < items.size(); ++i) {
       if (SUCCEEDED(added[i].error)) {
         ++taken;
-      } else if (added[i].error == OPC_E_UNKNOWNITEMID || added[i].error == OPC_E_INVALIDITEMID) {
-        ++m_report.skipped;
       } else {
         m_report.refused.push_back({items[i].itemId, added[i].error});
       }

@@ -1,7 +1,7 @@
 // The auto-build of a server's groups: the server's address space listed flat through its
 // browse interface, and for every branch that holds tags (a device, a tag group, the system
 // and internal tags of the server, a channel or a device) one group, each tag an active item
-// of it.
+// of it. The server's address hints are left out.
 #pragma once
 
 #include <string>
@@ -21,7 +21,7 @@ struct AutoBuildReport {
   std::u16string failedAt;  // the group it failed at (empty: the browse)
   int groups = 0;
   int items = 0;
-  int skipped = 0;  // leaves the server takes for no item ID (address hints)
+  int skipped = 0;  // the server's address hints, which are no items
   std::vector<RefusedItem> refused;
 };
 

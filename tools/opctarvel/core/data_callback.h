@@ -1,6 +1,6 @@
 // The client's OPC DA 2.0 data callback: data changes and asynchronous read results go into
-// the group's item table; the items a delivery failed for become messages of the table for
-// the client's event pane.
+// the group's item table (an item whose delivery failed reads Bad); the items an asynchronous
+// read failed for become messages of the table for the client's event pane.
 #pragma once
 
 #include <memory>
@@ -27,7 +27,9 @@ class DataCallback final : public com::ComObject<IOPCDataCallback> {
   HRESULT OnCancelComplete(DWORD transactionId, OPCHANDLE group) override;
 
  private:
-  HRESULT DeliverValues(const char16_t* what, DWORD count, const OPCHANDLE* clientItems, const VARIANT* values,
+  // Delivers every item's value; `failure` (null: none) names what failed in the message of
+  // each failed item.
+  HRESULT DeliverValues(const char16_t* failure, DWORD count, const OPCHANDLE* clientItems, const VARIANT* values,
                         const WORD* qualities, const FILETIME* timestamps, const HRESULT* errors);
   void AddFailure(const char16_t* what, OPCHANDLE clientItem, HRESULT error);
 
