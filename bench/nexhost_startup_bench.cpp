@@ -7,7 +7,6 @@
 // of the process's resident memory per tag.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_program_folder.h"
 #include "platform/paths/paths.h"
 #include "server/project/project.h"
 #include "server/runtime/app/server_app.h"
@@ -70,35 +70,10 @@ void WriteProject(const fs::path& file, int channels) {
 }
 
 // A program folder with the release build's parts and the project.
-class BenchFolder {
+class BenchFolder : public BenchProgramFolder {
  public:
-  explicit BenchFolder(int channels) {
-    std::string pattern = (fs::temp_directory_path() / "nx-startup-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return;
-    m_root = pattern;
-    fs::create_directories(m_root / "bin/projects");
-    fs::create_directories(m_root / "run");
-    for (const fs::directory_entry& entry : fs::directory_iterator(NX_PROGRAM_DIR)) {
-      const std::string name = entry.path().filename().string();
-      if (name.ends_with(".so") || name.ends_with(".dll") || name == "drivers" || name == "plugins" ||
-          name == "schemas" || name == "web") {
-        fs::create_symlink(entry.path(), m_root / "bin" / name);
-      }
-    }
-    const std::string ini = fs::read_symlink("/proc/self/exe").stem().string() + ".ini";
-    std::ofstream(m_root / "bin" / ini) << "[Web]\nPort=0\n";
-    WriteProject(Project(), channels);
-    ::setenv("XDG_RUNTIME_DIR", (m_root / "run").c_str(), 1);
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    fs::remove_all(m_root, ignored);
-  }
-  fs::path Program() const { return m_root / "bin"; }
-  fs::path Project() const { return m_root / "bin/projects/bench_tags.xml"; }
-
- private:
-  fs::path m_root;
+  explicit BenchFolder(int channels) : BenchProgramFolder("nx-startup-") { WriteProject(Project(), channels); }
+  fs::path Project() const { return Program() / "projects/bench_tags.xml"; }
 };
 
 void BM_StartToReadyAndStop(benchmark::State& state) {

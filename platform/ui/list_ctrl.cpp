@@ -1,5 +1,6 @@
 #include "platform/ui/list_ctrl.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/ui/image_list.h"
@@ -129,3 +130,14 @@ HIMAGELIST CListCtrl::SetImageList(CImageList* images, int which) {
   return reinterpret_cast<HIMAGELIST>(
       SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(handle)));
 }
+
+namespace nx::ui {
+
+void SetDispInfoText(LVITEMW& item, const CString& text) {
+  if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) return;
+  const int length = std::min(text.GetLength(), item.cchTextMax - 1);
+  std::copy_n(static_cast<const WCHAR*>(text), length, item.pszText);
+  item.pszText[length] = 0;
+}
+
+}  // namespace nx::ui

@@ -84,3 +84,11 @@ class CListCtrl : public CWnd {
     return reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, static_cast<WPARAM>(which)));
   }
 };
+
+namespace nx::ui {
+
+// Answers a list view's request for a cell's text (LVN_GETDISPINFOW): copies `text` into the
+// item's buffer, cut to its size, when the request asks for text.
+void SetDispInfoText(LVITEMW& item, const CString& text);
+
+}  // namespace nx::ui

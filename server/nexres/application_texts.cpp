@@ -8,6 +8,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {1802, u"The server did not stop within %s seconds. It ends without releasing what still runs."},
     {1804, u"The project could not be saved and stays open with its changes; the server goes on running."},
     {1834, u"Unable to load the user table 'userinfo.dat'."},
+    {1868, u"Unable to start the OPC test client '%s' (error %u)."},
     {1888, u"Unable to start the data exchange client '%s' (error %u)."},
     {2871, u"Unable to start the server as a service."},
     {2881, u"The server stopped with unsaved changes to the project '%s'. The changes are lost."},

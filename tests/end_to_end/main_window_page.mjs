@@ -10,11 +10,12 @@ import { expectLikeReference, startProgram, withBrowser } from "../../platform/u
 // on a popup that the page draws anew at that moment is lost with the old one: the menu is
 // opened again until the chosen command has closed it, and, given the selector of what the
 // command shows (its dialog), until that shows too (a popup the page redrew closed may have
-// taken the click with it).
-export async function chooseCommand(page, menu, command, shows = null) {
+// taken the click with it). The menu bar is the first in the page (the main window's), or the
+// first below the XPath `within` (another window's).
+export async function chooseCommand(page, menu, command, shows = null, within = ".") {
   const item = `xpath/.//button[@role='menuitem'][starts-with(.,'${command}')]`;
   for (let attempt = 0; ; ++attempt) {
-    await clickOn(page, `xpath/.//div[contains(@class,'menubar')]//button[.='${menu}']`);
+    await clickOn(page, `xpath/${within}//div[contains(@class,'menubar')]//button[.='${menu}']`);
     try {
       await clickOn(page, item);
       await page.waitForSelector(item, { hidden: true, timeout: 5000 });

@@ -12,8 +12,11 @@
 namespace nx::app {
 namespace {
 
-// The event of a data exchange client that could not start: its module and the error code.
+// The events of a data exchange client and an OPC test client that could not start: its
+// module and the error code.
 constexpr UINT kTextExchangeClientFailed = 1888;
+constexpr UINT kTextTestClientFailed = 1868;
+constexpr UINT kTextProgId = 20014;
 
 }  // namespace
 
@@ -21,13 +24,23 @@ AppMainFrameHost::AppMainFrameHost(CServerApp& app, AppServices& services, AppPa
     : m_app(app),
       m_services(services),
       m_parts(parts),
-      m_exchangeClient(std::make_unique<ui::main_window::CExchangeClient>(
-          app.GetProgramFolder(), [this](const CString& commandLine, DWORD error) {
-            CString text;
-            text.Format(static_cast<const WCHAR*>(m_app.LoadText(kTextExchangeClientFailed)),
-                        static_cast<const WCHAR*>(commandLine), static_cast<unsigned>(error));
-            m_app.LogEvent(CServerApp::kError, text);
-          })) {}
+      m_exchangeClient(std::make_unique<ui::main_window::CClientModule>(
+          app.GetProgramFolder(), ui::main_window::kExchangeClientNames, FailureLog(kTextExchangeClientFailed))),
+      m_testClient(std::make_unique<ui::main_window::CClientModule>(
+          app.GetProgramFolder(), ui::main_window::kTestClientNames, FailureLog(kTextTestClientFailed))) {}
+
+ui::main_window::CClientModule::FailureLog AppMainFrameHost::FailureLog(UINT textId) {
+  return [this, textId](const CString& commandLine, DWORD error) {
+    CString text;
+    text.Format(static_cast<const WCHAR*>(m_app.LoadText(textId)), static_cast<const WCHAR*>(commandLine),
+                static_cast<unsigned>(error));
+    m_app.LogEvent(CServerApp::kError, text);
+  };
+}
+
+std::u16string AppMainFrameHost::GetProgId() {
+  return std::u16string(std::u16string_view(m_app.LoadText(kTextProgId)));
+}
 
 AppMainFrameHost::~AppMainFrameHost() = default;
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "server/ui/main_window/exchange_client.h"
+#include "server/ui/main_window/client_module.h"
 #include "server/ui/main_window/main_frame_host.h"
 
 namespace nx::app {
@@ -49,13 +49,19 @@ class AppMainFrameHost final : public ui::main_window::MainFrameHost {
   void ShowAbout(CWnd* parent) override;
   void ShowDriverHelp(CWnd* parent) override;
   void ShowTechSupport(CWnd* parent) override;
-  ui::main_window::CExchangeClient* GetExchangeClient() override { return m_exchangeClient.get(); }
+  ui::main_window::CClientModule* GetExchangeClient() override { return m_exchangeClient.get(); }
+  ui::main_window::CClientModule* GetTestClient() override { return m_testClient.get(); }
+  std::u16string GetProgId() override;
 
  private:
+  // Logs a client's failed start as the event of the text.
+  ui::main_window::CClientModule::FailureLog FailureLog(UINT textId);
+
   CServerApp& m_app;
   AppServices& m_services;
   AppParts& m_parts;
-  std::unique_ptr<ui::main_window::CExchangeClient> m_exchangeClient;
+  std::unique_ptr<ui::main_window::CClientModule> m_exchangeClient;
+  std::unique_ptr<ui::main_window::CClientModule> m_testClient;
 };
 
 }  // namespace nx::app

@@ -18,9 +18,9 @@
 #include "server/project/project.h"
 #include "server/runtime/event_log/event_log.h"
 #include "server/runtime/event_log/event_view.h"
+#include "server/ui/main_window/client_module.h"
 #include "server/ui/main_window/command_table.h"
 #include "server/ui/main_window/device_view.h"
-#include "server/ui/main_window/exchange_client.h"
 #include "server/ui/main_window/main_frame.h"
 #include "server/ui/main_window/main_frame_host.h"
 #include "server/ui/main_window/main_window_ids.h"
@@ -78,7 +78,10 @@ void CAppMainFrame::HandleCommands() {
   HandleCommand(kCommandDcomConfig,
                 [] { AfxMessageBox(nx::model::host::ServerText(kTextNoDcom), MB_OK | MB_ICONINFORMATION); });
   HandleCommand(kCommandExchangeClient, [this] {
-    if (CExchangeClient* client = m_host.GetExchangeClient()) client->Open();
+    if (CClientModule* client = m_host.GetExchangeClient()) client->Open();
+  });
+  HandleCommand(kCommandOpcTestClient, [this] {
+    if (CClientModule* client = m_host.GetTestClient()) client->Open({u"-autobuild=\"" + m_host.GetProgId() + u"\""});
   });
   HandleCommand(kCommandDataLogger, [this] { m_host.ConfigureDataLogger(m_hWnd); });
   HandleCommand(kCommandOracleConnector, [this] { m_host.ConfigureOracleConnector(m_hWnd); });
@@ -160,8 +163,10 @@ CommandContext CAppMainFrame::CurrentCommandContext() {
   context.opcCapturing = m_host.IsOpcCapturing();
   context.dataLoggerReady = m_host.IsDataLoggerReady();
   context.oracleHostPresent = m_host.HasOracleHost();
-  const CExchangeClient* exchangeClient = m_host.GetExchangeClient();
+  const CClientModule* exchangeClient = m_host.GetExchangeClient();
   context.exchangeClientPresent = exchangeClient != nullptr && exchangeClient->IsPresent();
+  const CClientModule* testClient = m_host.GetTestClient();
+  context.testClientPresent = testClient != nullptr && testClient->IsPresent();
   context.toolBarVisible = m_toolBar.IsWindowVisible() != FALSE;
   context.statusBarVisible = m_statusBar.IsWindowVisible() != FALSE;
   context.formatAvailable = [](UINT format) { return IsClipboardFormatAvailable(format) != FALSE; };

@@ -4,6 +4,8 @@
 // Every call comes from the user-interface thread.
 #pragma once
 
+#include <string>
+
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
@@ -15,7 +17,7 @@ class CEventLog;
 
 namespace nx::ui::main_window {
 
-class CExchangeClient;
+class CClientModule;
 
 class MainFrameHost {
  public:
@@ -76,8 +78,13 @@ class MainFrameHost {
   virtual void ShowAbout(CWnd*) {}
   virtual void ShowDriverHelp(CWnd*) {}
   virtual void ShowTechSupport(CWnd*) {}
-  // The data exchange client the main window opens in this process; null: none.
-  virtual CExchangeClient* GetExchangeClient() { return nullptr; }
+  // The data exchange client and the OPC test client the main window opens in this process;
+  // null: none.
+  virtual CClientModule* GetExchangeClient() { return nullptr; }
+  virtual CClientModule* GetTestClient() { return nullptr; }
+  // The server's OPC ProgID (text 20014 of the resource file), which the test client builds
+  // its groups of.
+  virtual std::u16string GetProgId() { return {}; }
 };
 
 }  // namespace nx::ui::main_window

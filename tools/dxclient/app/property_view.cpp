@@ -167,12 +167,7 @@ BOOL CPropertyView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LR
   auto* header = reinterpret_cast<NMHDR*>(lParam);
   if (header->code == LVN_GETDISPINFOW) {
     LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(header)->item;
-    if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
-      const CString text = CellText(item.iItem, item.iSubItem);
-      const int length = std::min(text.GetLength(), item.cchTextMax - 1);
-      std::copy_n(static_cast<const WCHAR*>(text), length, item.pszText);
-      item.pszText[length] = 0;
-    }
+    nx::ui::SetDispInfoText(item, CellText(item.iItem, item.iSubItem));
     return TRUE;
   }
   if (header->code == NM_DBLCLK) {

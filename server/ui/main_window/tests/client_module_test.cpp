@@ -1,6 +1,7 @@
-// Command 40072's data exchange client: opened in this process from its module in the
-// program folder, brought forward when open, and a start that fails is logged.
-#include "server/ui/main_window/exchange_client.h"
+// Commands 40072 and 40058: the data exchange client and the OPC test client opened in this
+// process from their modules in the program folder, brought forward when open, and a start
+// that fails is logged.
+#include "server/ui/main_window/client_module.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "common/contract/dxclient_entry.h"
+#include "common/contract/opctarvel_entry.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry_store.h"
 #include "platform/resources/library.h"
@@ -24,7 +26,7 @@ struct Failure {
   DWORD error;
 };
 
-class ExchangeClientTest : public ::testing::Test {
+class ClientModuleTest : public ::testing::Test {
  protected:
   TempFolder folder_;
   std::vector<Failure> failures_;
@@ -36,8 +38,8 @@ class ExchangeClientTest : public ::testing::Test {
   }
   void TearDown() override { nx::ui::UnregisterUiThread(); }
 
-  CExchangeClient Client(const std::u16string& programFolder) {
-    return CExchangeClient(programFolder, [this](const CString& commandLine, DWORD error) {
+  CClientModule Client(const std::u16string& programFolder, const ClientModuleNames& names = kExchangeClientNames) {
+    return CClientModule(programFolder, names, [this](const CString& commandLine, DWORD error) {
       failures_.push_back({std::u16string(std::u16string_view(commandLine)), error});
     });
   }
@@ -49,18 +51,18 @@ class ExchangeClientTest : public ::testing::Test {
     if (withTexts) std::filesystem::create_symlink(built / "dxclient_text.dll", folder_.Os("dxclient_text.dll"));
   }
 
-  static void CloseClient(const std::u16string& modulePath) {
+  static void CloseClient(const std::u16string& modulePath, const char* closeName = kDxClientCloseName) {
     HMODULE module = LoadLibrary(modulePath.c_str());
     ASSERT_NE(module, nullptr);
-    reinterpret_cast<DxClientCloseFunction>(GetProcAddress(module, kDxClientCloseName))();
+    reinterpret_cast<DxClientCloseFunction>(GetProcAddress(module, closeName))();
     FreeLibrary(module);
   }
 };
 
-TEST_F(ExchangeClientTest, TheClientOpensInThisProcessAndComesForwardWhenOpenAgain) {
+TEST_F(ClientModuleTest, TheClientOpensInThisProcessAndComesForwardWhenOpenAgain) {
   InstallClient(true);
   nx::paths::ScopedProgramFolder programFolder(folder_.Wide(""));
-  CExchangeClient client = Client(folder_.Wide(""));
+  CClientModule client = Client(folder_.Wide(""));
   EXPECT_TRUE(client.IsPresent());
   EXPECT_EQ(client.ProgramPath(), folder_.Wide("dxclient"));
   EXPECT_TRUE(client.Open());
@@ -70,7 +72,22 @@ TEST_F(ExchangeClientTest, TheClientOpensInThisProcessAndComesForwardWhenOpenAga
   EXPECT_TRUE(std::filesystem::exists(folder_.Os("dxclient.ini"))) << "its ini file is named after its program path";
 }
 
-TEST_F(ExchangeClientTest, AStartThatFailsIsLogged) {
+TEST_F(ClientModuleTest, TheTestClientOpensWithItsAutoBuildParameterAndTellsAServerThatIsNotThere) {
+  const std::filesystem::path built(NX_PROGRAM_DIR);
+  std::filesystem::create_symlink(built / "opctarvel.dll", folder_.Os("opctarvel.dll"));
+  std::filesystem::create_symlink(built / "tarvelres.dll", folder_.Os("tarvelres.dll"));
+  nx::paths::ScopedProgramFolder programFolder(folder_.Wide(""));
+  CClientModule client = Client(folder_.Wide(""), kTestClientNames);
+  EXPECT_TRUE(client.IsPresent());
+  EXPECT_EQ(client.ProgramPath(), folder_.Wide("opctarvel"));
+  // No OPC server is registered here: the client opens and tells it in its event pane.
+  EXPECT_TRUE(client.Open({u"-autobuild=\"Nx.Nowhere.1\""}));
+  EXPECT_TRUE(client.Open()) << "the open client is brought forward";
+  EXPECT_TRUE(failures_.empty());
+  CloseClient(client.ModulePath(), kOpcTarvelCloseName);
+}
+
+TEST_F(ClientModuleTest, AStartThatFailsIsLogged) {
   struct Case {
     const char* name;
     bool module;
@@ -84,7 +101,7 @@ TEST_F(ExchangeClientTest, AStartThatFailsIsLogged) {
                                       program.Os("dxclient.dll"));
     nx::paths::ScopedProgramFolder programFolder(program.Wide(""));
     failures_.clear();
-    CExchangeClient client = Client(program.Wide(""));
+    CClientModule client = Client(program.Wide(""));
     EXPECT_EQ(client.IsPresent(), c.present) << c.name;
     EXPECT_FALSE(client.Open()) << c.name;
     ASSERT_EQ(failures_.size(), 1u) << c.name;

@@ -1,0 +1,22 @@
+// The program around a client's module (the data exchange client's, the OPC test client's):
+// it opens the client's window through the module's entry (the start record of
+// common/contract/dxclient_entry.h), serves it on a page of its own (the "Web" section of
+// its ini file, loopback by default) and prints the page's address. Started while a client
+// runs, it brings that client's window forward and ends. SIGTERM and SIGINT close the window.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace nx::tools {
+
+struct ClientModule {
+  const WCHAR* fileName;  // loaded by name from the program folder
+  const char* openName;
+  const char* closeName;
+  const char* programName;  // begins every line the program prints
+};
+
+// Runs the program to its end; its exit code.
+int RunClientProgram(const ClientModule& module, int argc, char** argv);
+
+}  // namespace nx::tools
