@@ -4,12 +4,31 @@
 
 namespace nx::opc {
 
-COpcHandleObject::COpcHandleObject() : m_handle(GetOpcModule()->RegisterObject(this)) {}
+// An object made or kept after the module is gone (a client that outlived it) has no handle
+// and finds none.
+namespace {
 
-COpcHandleObject::~COpcHandleObject() { GetOpcModule()->UnregisterObject(m_handle); }
+OPCHANDLE Register(COpcHandleObject* object) {
+  COpcServerModule* module = GetOpcModule();
+  return module != nullptr ? module->RegisterObject(object) : 0;
+}
 
-bool COpcHandleObject::IsValidHandle(OPCHANDLE handle) { return GetOpcModule()->IsRegisteredObject(handle); }
+}  // namespace
 
-COpcHandleObject* COpcHandleObject::Find(OPCHANDLE handle) { return GetOpcModule()->FindObject(handle); }
+COpcHandleObject::COpcHandleObject() : m_handle(Register(this)) {}
+
+COpcHandleObject::~COpcHandleObject() {
+  if (COpcServerModule* module = GetOpcModule(); module != nullptr) module->UnregisterObject(m_handle);
+}
+
+bool COpcHandleObject::IsValidHandle(OPCHANDLE handle) {
+  COpcServerModule* module = GetOpcModule();
+  return module != nullptr && module->IsRegisteredObject(handle);
+}
+
+COpcHandleObject* COpcHandleObject::Find(OPCHANDLE handle) {
+  COpcServerModule* module = GetOpcModule();
+  return module != nullptr ? module->FindObject(handle) : nullptr;
+}
 
 }  // namespace nx::opc

@@ -26,12 +26,39 @@ constexpr DWORD kServerContexts = CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER | C
 // How long the module waits at its end for groups and items to unregister.
 constexpr auto kUnregisterWait = std::chrono::seconds(1);
 
+// What a client reaches that holds the server's objects after the module is gone: every call
+// fails and nothing is kept, instead of the objects calling a module that no longer exists.
+class COpcServerGone final : public COpcServerServices {
+ public:
+  HRESULT AddItem(CItem*, const std::u16string&, VARTYPE&, DWORD&, DWORD) override { return E_FAIL; }
+  HRESULT ValidateItem(const std::u16string&, VARTYPE&, DWORD&, DWORD) override { return E_FAIL; }
+  HRESULT RemoveItem(CItem*) override { return E_FAIL; }
+  HRESULT ReadItem(CItem*) override { return E_FAIL; }
+  HRESULT WriteItem(CItem*, const VARIANT&, DWORD, DWORD) override { return E_FAIL; }
+  HRESULT ActivateItem(CItem*, bool) override { return E_FAIL; }
+  DWORD ReviseUpdateRate(DWORD milliseconds) override { return milliseconds; }
+  int RegisterSettingsCategory(OpcSettingsCategory&) override { return -1; }
+};
+
 }  // namespace
 
 COpcServerModule* GetOpcModule() { return g_module; }
-COpcServerServices* GetServerServices() { return g_module.load()->Services(); }
-COpcDaSettings& GetOpcDaSettings() { return g_module.load()->DaSettings(); }
-COpcComplianceSettings& GetOpcComplianceSettings() { return g_module.load()->ComplianceSettings(); }
+COpcServerServices* GetServerServices() {
+  static COpcServerGone gone;
+  COpcServerModule* module = g_module;
+  return module != nullptr ? module->Services() : &gone;
+}
+// Without the module its objects' last calls see the default settings.
+COpcDaSettings& GetOpcDaSettings() {
+  static COpcDaSettings defaults(CLSID{});
+  COpcServerModule* module = g_module;
+  return module != nullptr ? module->DaSettings() : defaults;
+}
+COpcComplianceSettings& GetOpcComplianceSettings() {
+  static COpcComplianceSettings defaults;
+  COpcServerModule* module = g_module;
+  return module != nullptr ? module->ComplianceSettings() : defaults;
+}
 bool IsClassObjectRegistered() { return g_classObjectRegistered; }
 void SetClientCounterForTest(DWORD value) { g_clientCounter = value; }
 

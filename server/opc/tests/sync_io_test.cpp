@@ -80,6 +80,19 @@ TEST_F(SyncIoTest, CacheReadOfAnInactiveGroupIsOutOfServiceWithTheCachedValue) {
   EXPECT_EQ(r.errors[1], OPC_E_INVALIDHANDLE);
 }
 
+TEST_F(SyncIoTest, AClientThatOutlivesTheServerModuleGetsFailuresAndReleasesItsGroup) {
+  Build(2);
+  tags.PublishLong(u"Tag0", 5);
+  server.Reset();
+  module.reset();
+  // The group's calls reach no module now: they fail, and the last release frees the group.
+  const Result r = Read(OPC_DS_DEVICE, handles);
+  EXPECT_TRUE(FAILED(r.call) || r.call == S_FALSE) << std::hex << r.call;
+  for (HRESULT error : r.errors) EXPECT_TRUE(FAILED(error));
+  io.Reset();
+  group.Reset();
+}
+
 TEST_F(SyncIoTest, TraceOfAReadShowsItemsAndArrayValues) {
   Build(1);
   VARIANT array{};
