@@ -82,8 +82,7 @@ CUaSettings::CUaSettings(CSettingsCategoryList& list) : CSettingsCategory(u"OPC 
 
 void CUaSettings::Register() { m_list.Register(this); }
 
-void CUaSettings::Load() {
-  std::lock_guard lock(Lock());
+void CUaSettings::LoadKeys() {
   for (int index = 0; index < kLimitCount; ++index) {
     const UaLimit& limit = kLimits[index];
     const auto value = static_cast<DWORD>(ReadInt(limit.key, static_cast<int>(limit.defaultValue)));
@@ -130,8 +129,7 @@ void CUaSettings::BuildLookups() {
   }
 }
 
-void CUaSettings::Save() {
-  std::lock_guard lock(Lock());
+void CUaSettings::SaveKeys() {
   for (int index = 0; index < kLimitCount; ++index) WriteInt(kLimits[index].key, static_cast<int>(m_limits[index]));
   CString key;
   int endpoint = 0;
