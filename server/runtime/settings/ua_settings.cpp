@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <mutex>
+#include <string_view>
 
 #include "platform/win/computer_name.h"
 #include "platform/win/last_error.h"
@@ -151,8 +152,9 @@ void CUaSettings::SaveKeys() {
 CPropertyPage* CUaSettings::CreatePropertyPage() { return new CUaSettingsPage(*this); }
 
 DWORD CUaSettings::GetLimit(const WCHAR* key) {
+  if (key == nullptr) return 0;
   for (int index = 0; index < kLimitCount; ++index) {
-    if (CString(kLimits[index].key) == CString(key)) return m_limits[index];
+    if (std::u16string_view(kLimits[index].key) == key) return m_limits[index];
   }
   return 0;
 }
