@@ -4,7 +4,10 @@
 // records' names with it, and so do the drivers' tag builders over the names they generate.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "platform/mfc/cstring.h"
 
@@ -13,5 +16,16 @@ namespace nx::tables {
 // Numbers `name` until `taken` says no; a free name stays as it is. False, with the name
 // unchanged, when no free name fits 256 characters after the last period.
 bool MakeUniqueName(CString& name, const std::function<bool(const CString&)>& taken);
+
+// The same numbering over a set of names that only grows (a name once taken stays taken): the
+// names it gives are MakeUniqueName's, but it remembers the number it last gave each stem and
+// goes on from there, so that many equal names do not each count up from the start.
+class UniqueNamer {
+ public:
+  bool Make(CString& name, const std::function<bool(const CString&)>& taken);
+
+ private:
+  std::map<std::u16string, std::uint32_t> m_lastGiven;  // by prefix, stem and first number
+};
 
 }  // namespace nx::tables

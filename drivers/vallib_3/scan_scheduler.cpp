@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <new>
 
 #include "common/contract/device.h"
@@ -24,6 +23,7 @@ CScanScheduler::NodeIterator CScanScheduler::FindOrCreateNode(DWORD rate) {
   if (place != m_nodes.end() && place->rate == rate) return place;
   const bool cursorAtPassStart = m_cursor == m_nodes.end() || m_cursor == m_nodes.begin();
   auto node = m_nodes.emplace(place, rate);
+  node->untilDue = FirstWait();
   // A new first node starts the passes; a cursor waiting at the old start moves with it.
   if (cursorAtPassStart) m_cursor = m_nodes.begin();
   return node;
@@ -44,9 +44,7 @@ void CScanScheduler::Schedule(CScanTag* record) {
   }
   record->schedulerNode = &*node;
   record->flags.scheduled = true;
-  if (node->rate > kSlowRate && node->countdown > CScanRateNode::kFirstCountdown) {
-    node->countdown = CScanRateNode::kFirstCountdown;
-  }
+  if (node->rate > kSlowRate && node->untilDue > FirstWait()) node->untilDue = FirstWait();
   if (record->flags.immediateRead) NoteImmediateRequest(record);
 }
 
@@ -59,52 +57,65 @@ void CScanScheduler::Unschedule(CScanTag* record) {
   record->schedulerNode = nullptr;
 }
 
+// A node's countdown counts from the last update, which may lie long before a node is made
+// (no update comes while the ring is empty): the first wait counts from now.
+std::int64_t CScanScheduler::FirstWait() const {
+  return CScanRateNode::kFirstCountdown + nx::win::TickElapsed(GetTickCount(), m_lastCountdownUpdate);
+}
+
 void CScanScheduler::NoteImmediateRequest(CScanTag* record) {
   m_lastImmediateRequest = GetTickCount();
   m_immediateRequestNoted = true;
   if (record->flags.scheduled) ++record->schedulerNode->immediateCount;
 }
 
-// A node is due at the update nearest the end of its period: when the period ends within half
-// a pass (the time since the previous update, at most the timer's pass, which brings the next
-// update while the driver is idle), it is due now rather than a whole pass late. The next
-// period counts from where this one nominally ended, so that early and late finds even out
-// and the average period is the rate. A late find is carried at most half a pass, so that a
-// stall is not made up with reads faster than the rate, and at most half of what the rate
-// exceeds the timer's pass: a node near the pass keeps in step with the passes instead of
-// having its periods end between two of them.
+// A node is due at an update that comes at most half a timer pass before its period begins: the
+// timer's next pass brings an update within a pass while the driver is idle, so that a node a
+// little early is read now rather than a whole pass late, whenever the update before came. The
+// next period begins one rate after this one, so that a late or early find does not move the
+// periods and the average period is the rate. The update that ends a round starts the next one
+// only once its period has begun, so that a node is never read twice for one pass of a timer
+// slower than its rate. A node found more than a period late skips the periods it missed: it is
+// read once, for the latest period that has begun, and keeps its grid from there, so that a
+// stall is not made up with a burst of reads.
 void CScanScheduler::UpdateCountdowns() {
   const DWORD now = GetTickCount();
   const DWORD elapsed = nx::win::TickElapsed(now, m_lastCountdownUpdate);
   m_lastCountdownUpdate = now;
-  const std::int64_t tolerance = std::min(elapsed, CTimerThread::kPassIntervalMs) / 2;
+  // A second update within the same millisecond sees no node early: what it would read, the
+  // update before it found not due.
+  const std::int64_t early = elapsed > 0 ? CTimerThread::kPassIntervalMs / 2 : 0;
   for (CScanRateNode& node : m_nodes) {
-    std::int64_t left = node.countdown;
-    if (node.countdown == 0) {
+    node.untilDue -= elapsed;
+    const bool roundEnds = node.inRound;
+    if (roundEnds) {
       node.queue.RewindCursor();
-      left = static_cast<std::int64_t>(node.rate) - node.dueOffset;
+      node.inRound = false;
+      node.untilDue += node.rate;
     }
-    left -= elapsed;
-    if (left > tolerance) {
-      node.countdown = static_cast<DWORD>(std::min<std::int64_t>(left, std::numeric_limits<DWORD>::max()));
-      continue;
-    }
-    node.countdown = 0;
-    const std::int64_t beyondPass = static_cast<std::int64_t>(node.rate) - CTimerThread::kPassIntervalMs;
-    const std::int64_t carried = std::clamp<std::int64_t>(beyondPass / 2, 0, tolerance);
-    node.dueOffset = static_cast<int>(std::min(-left, carried));
+    if (node.untilDue > (roundEnds ? 0 : early)) continue;
+    node.inRound = true;
+    const std::int64_t rate = std::max<DWORD>(node.rate, 1);
+    const std::int64_t late = -node.untilDue;
+    if (late >= rate) node.untilDue += late / rate * rate;
   }
 }
 
 // The record the node hands out now, or null. `holdCursor` is set when the whole search
 // must stop here (immediate requests held back by PrioritizeSyncIO). Immediate requests take
 // turns with the node's periodic reads; when no periodic read is due, an immediate request
-// does not wait for one, so that device reads one after another each read at once.
+// does not wait for one, so that device reads one after another each read at once. A record
+// read on request less than half a rate ago is passed over in the round: its periodic read
+// would fetch the same value again (a tag just activated is read at once, and its node's first
+// period begins a few milliseconds later).
 CScanTag* CScanScheduler::TakeFromNode(CScanRateNode& node, bool& holdCursor) {
   if (node.immediateCount > 0 && !node.lastWasImmediate) return TakeImmediate(node, holdCursor);
-  CScanTag* due = node.countdown == 0
-                      ? node.queue.TakeNext([](const CScanTag& r) { return r.flags.active && !r.flags.deactivated; })
-                      : nullptr;
+  const DWORD now = GetTickCount();
+  const auto periodic = [&](const CScanTag& r) {
+    return r.flags.active && !r.flags.deactivated &&
+           !(r.flags.readOnRequest && nx::win::TickElapsed(now, r.immediateReadAt) < node.rate / 2);
+  };
+  CScanTag* due = node.inRound ? node.queue.TakeNext(periodic) : nullptr;
   if (due == nullptr && node.immediateCount > 0) return TakeImmediate(node, holdCursor);
   return due;
 }
@@ -122,7 +133,10 @@ CScanTag* CScanScheduler::TakeImmediate(CScanRateNode& node, bool& holdCursor) {
     node.immediateCount = 0;
     return nullptr;
   }
-  if (m_prioritizeSyncIo && record->flags.blockRecord) node.countdown = node.rate;
+  if (m_prioritizeSyncIo && record->flags.blockRecord) {
+    node.untilDue = node.rate;
+    node.inRound = false;
+  }
   return record;
 }
 
@@ -140,6 +154,8 @@ CScanTag* CScanScheduler::GetNext() {
         record->flags.immediateRead = false;
         if (node.immediateCount > 0) --node.immediateCount;
         record->flags.immediateServed = true;
+        record->flags.readOnRequest = true;
+        record->immediateReadAt = GetTickCount();
         node.lastWasImmediate = true;
       } else {
         node.lastWasImmediate = false;

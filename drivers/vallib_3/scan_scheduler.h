@@ -6,6 +6,7 @@
 // Not locked itself: the owning scan tag table's lock guards every call.
 #pragma once
 
+#include <cstdint>
 #include <list>
 
 #include "drivers/vallib_3/scan_queue.h"
@@ -21,14 +22,13 @@ class CScanRateNode {
   explicit CScanRateNode(DWORD rate) : rate(rate) {}
 
   DWORD rate;
-  // Milliseconds left of the current period as of the last countdown update; 0 = due, the
-  // node hands out its queue until the next update starts a new period.
-  DWORD countdown = kFirstCountdown;
-  // While due: how many milliseconds after the period's end the update that found it due came
-  // (negative: before the end), as far as it is carried. The next period is shortened
-  // (lengthened) by as much, so that a node found due a little late or early keeps its
-  // periods on average.
-  int dueOffset = 0;
+  // Milliseconds from the last countdown update to the start of the node's next period;
+  // 0 or less = the period has begun. The periods lie on a grid of the rate: each starts one
+  // rate after the one before, however late the update that found it due came.
+  std::int64_t untilDue = kFirstCountdown;
+  // The node hands out its queue, for the period that last began, until the next countdown
+  // update, which starts the next period.
+  bool inRound = false;
   int immediateCount = 0;         // records of the queue with an immediate request
   bool lastWasImmediate = false;  // the last record handed out served an immediate request
   CScanQueue queue;
@@ -71,6 +71,8 @@ class CScanScheduler {
   CScanTag* TakeFromNode(CScanRateNode& node, bool& holdCursor);
   CScanTag* TakeImmediate(CScanRateNode& node, bool& holdCursor);
   void UpdateCountdowns();
+  // The countdown of a node made now, or of a slow node cut short for a new record.
+  std::int64_t FirstWait() const;
   NodeIterator Next(NodeIterator node);
 
   std::list<CScanRateNode> m_nodes;  // ascending rates; the ring's first node starts a pass

@@ -47,6 +47,7 @@ struct ScanTagFlags {
   bool waitsForBlock = false;      // member: deliver its value when its block read completes
   bool immediateRead = false;      // an immediate read was asked for
   bool immediateServed = false;    // the current read serves an immediate request
+  bool readOnRequest = false;      // an immediate read was handed out at immediateReadAt
   bool mergeWrites = false;        // newer writes replace a waiting write of this tag
 };
 
@@ -83,6 +84,7 @@ class CScanTag {
   int blockIndex = -1;  // the block of a member or of a block record; -1: none
   CScanTagChunk* chunk = nullptr;
   CScanRateNode* schedulerNode = nullptr;
+  DWORD immediateReadAt = 0;  // tick of the last immediate read handed out
 
   CVariantValue value;       // typed from the data type; arrays sized rows x columns
   CVariantValue writeValue;  // the value of the write being handed out

@@ -37,15 +37,6 @@ std::optional<nx::registry::IniDocument> ReadDocument(const std::string& osPath)
   return nx::registry::IniDocument::Parse(*content);
 }
 
-std::optional<std::u16string> Lookup(const WCHAR* section, const WCHAR* key, const WCHAR* fileName) {
-  if (fileName == nullptr) return std::nullopt;
-  const std::string osPath = nx::paths::ToOs(fileName);
-  std::lock_guard lock(ProfileLock());
-  const std::optional<std::string> content = nx::registry::ReadWholeFile(osPath);
-  if (!content) return std::nullopt;
-  return nx::registry::IniDocument::Parse(*content).Find(section, key);
-}
-
 bool Holds(std::u16string_view text, std::u16string_view forbidden) {
   return text.find_first_of(forbidden) != std::u16string_view::npos;
 }
@@ -55,41 +46,10 @@ bool ChangesStructure(const WCHAR* section, const WCHAR* key, const WCHAR* value
          (value != nullptr && Holds(value, u"\r\n"));
 }
 
-}  // namespace
-
-DWORD GetPrivateProfileString(const WCHAR* section, const WCHAR* key, const WCHAR* defaultValue, WCHAR* buffer,
-                              DWORD size, const WCHAR* fileName) {
-  if (buffer == nullptr || size == 0) return 0;
-  buffer[0] = 0;
-  if (section == nullptr || key == nullptr) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  std::u16string text;
-  if (std::optional<std::u16string> value = Lookup(section, key, fileName)) {
-    text = std::move(*value);
-  } else if (defaultValue != nullptr) {
-    text = defaultValue;
-    while (!text.empty() && nx::text::IsSpace(text.back())) text.pop_back();
-  }
-  const DWORD copied = static_cast<DWORD>(std::min<std::size_t>(text.size(), size - 1));
-  text.copy(buffer, copied);
-  buffer[copied] = 0;
-  return copied;
-}
-
-UINT GetPrivateProfileInt(const WCHAR* section, const WCHAR* key, INT defaultValue, const WCHAR* fileName) {
-  if (section == nullptr || key == nullptr) return static_cast<UINT>(defaultValue);
-  const std::optional<std::u16string> value = Lookup(section, key, fileName);
-  if (!value || value->empty()) return static_cast<UINT>(defaultValue);
-  return static_cast<UINT>(nx::text::ParseLong(*value).value);
-}
-
-BOOL WritePrivateProfileString(const WCHAR* section, const WCHAR* key, const WCHAR* value, const WCHAR* fileName) {
-  if (section == nullptr || fileName == nullptr || ChangesStructure(section, key, value)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
+// Reads the file, applies the edit and replaces the file with the result, all under the
+// process's profile lock.
+template <typename Edit>
+BOOL Rewrite(const WCHAR* fileName, Edit edit) {
   const std::string osPath = nx::paths::ToOs(fileName);
   std::lock_guard lock(ProfileLock());
   std::optional<nx::registry::IniDocument> document = ReadDocument(osPath);
@@ -97,13 +57,7 @@ BOOL WritePrivateProfileString(const WCHAR* section, const WCHAR* key, const WCH
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  if (key == nullptr) {
-    document->EraseSection(section);
-  } else if (value == nullptr) {
-    document->EraseKey(section, key);
-  } else {
-    document->Set(section, key, value);
-  }
+  edit(*document);
   if (!nx::registry::ReplaceFile(osPath, document->Text())) {
     SetLastError(ERROR_WRITE_FAULT);
     return FALSE;
@@ -111,11 +65,100 @@ BOOL WritePrivateProfileString(const WCHAR* section, const WCHAR* key, const WCH
   return TRUE;
 }
 
+}  // namespace
+
+DWORD GetPrivateProfileString(const WCHAR* section, const WCHAR* key, const WCHAR* defaultValue, WCHAR* buffer,
+                              DWORD size, const WCHAR* fileName) {
+  return nx::registry::ProfileSnapshot(fileName).GetString(section, key, defaultValue, buffer, size);
+}
+
+UINT GetPrivateProfileInt(const WCHAR* section, const WCHAR* key, INT defaultValue, const WCHAR* fileName) {
+  return nx::registry::ProfileSnapshot(fileName).GetInt(section, key, defaultValue);
+}
+
+BOOL WritePrivateProfileString(const WCHAR* section, const WCHAR* key, const WCHAR* value, const WCHAR* fileName) {
+  if (section == nullptr || fileName == nullptr || ChangesStructure(section, key, value)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return Rewrite(fileName, [&](nx::registry::IniDocument& document) {
+    if (key == nullptr) {
+      document.EraseSection(section);
+    } else if (value == nullptr) {
+      document.EraseKey(section, key);
+    } else {
+      document.Set(section, key, value);
+    }
+  });
+}
+
 namespace nx::registry {
+
+ProfileSnapshot::ProfileSnapshot(const WCHAR* fileName) {
+  if (fileName == nullptr) return;
+  const std::string osPath = paths::ToOs(fileName);
+  std::lock_guard lock(ProfileLock());
+  if (const std::optional<std::string> content = ReadWholeFile(osPath)) m_document = IniDocument::Parse(*content);
+}
+
+std::optional<std::u16string> ProfileSnapshot::Find(const WCHAR* section, const WCHAR* key) const {
+  return m_document ? m_document->Find(section, key) : std::nullopt;
+}
+
+DWORD ProfileSnapshot::GetString(const WCHAR* section, const WCHAR* key, const WCHAR* defaultValue, WCHAR* buffer,
+                                 DWORD size) const {
+  if (buffer == nullptr || size == 0) return 0;
+  buffer[0] = 0;
+  if (section == nullptr || key == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::u16string text;
+  if (std::optional<std::u16string> value = Find(section, key)) {
+    text = std::move(*value);
+  } else if (defaultValue != nullptr) {
+    text = defaultValue;
+    while (!text.empty() && text::IsSpace(text.back())) text.pop_back();
+  }
+  const DWORD copied = static_cast<DWORD>(std::min<std::size_t>(text.size(), size - 1));
+  text.copy(buffer, copied);
+  buffer[copied] = 0;
+  return copied;
+}
+
+UINT ProfileSnapshot::GetInt(const WCHAR* section, const WCHAR* key, INT defaultValue) const {
+  if (section == nullptr || key == nullptr) return static_cast<UINT>(defaultValue);
+  const std::optional<std::u16string> value = Find(section, key);
+  if (!value || value->empty()) return static_cast<UINT>(defaultValue);
+  return static_cast<UINT>(text::ParseLong(*value).value);
+}
 
 BOOL WriteProfileInt(const WCHAR* section, const WCHAR* key, int value, const WCHAR* fileName) {
   const std::u16string text = text::Format(u"%d", value);
   return WritePrivateProfileString(section, key, text.c_str(), fileName);
+}
+
+BOOL WriteProfileKeys(const WCHAR* section, const std::vector<ProfileKey>& keys, const WCHAR* fileName) {
+  if (section == nullptr || fileName == nullptr || ChangesStructure(section, nullptr, nullptr)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  bool refused = false;
+  const BOOL written = Rewrite(fileName, [&](IniDocument& document) {
+    for (const ProfileKey& key : keys) {
+      if (ChangesStructure(section, key.key.c_str(), key.value.c_str())) {
+        refused = true;
+      } else {
+        document.Set(section, key.key, key.value);
+      }
+    }
+  });
+  if (!written) return FALSE;
+  if (refused) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return TRUE;
 }
 
 }  // namespace nx::registry

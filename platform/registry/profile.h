@@ -6,6 +6,11 @@
 // the file atomically; calls within the process are serialised.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/registry/ini_document.h"
 #include "platform/win/types.h"
 
 // Copies the key's value (or the default: null reads as empty, trailing blanks dropped)
@@ -30,5 +35,32 @@ namespace nx::registry {
 
 // Writes the value as a decimal integer ("%d").
 BOOL WriteProfileInt(const WCHAR* section, const WCHAR* key, int value, const WCHAR* fileName);
+
+// The file as read once: its lookups answer as GetPrivateProfileString and
+// GetPrivateProfileInt would have when it was read, so that a caller reading many keys reads
+// and parses the file once (a file that cannot be read answers with the defaults).
+class ProfileSnapshot {
+ public:
+  explicit ProfileSnapshot(const WCHAR* fileName);
+
+  DWORD GetString(const WCHAR* section, const WCHAR* key, const WCHAR* defaultValue, WCHAR* buffer, DWORD size) const;
+  UINT GetInt(const WCHAR* section, const WCHAR* key, INT defaultValue) const;
+
+ private:
+  std::optional<std::u16string> Find(const WCHAR* section, const WCHAR* key) const;
+
+  std::optional<IniDocument> m_document;
+};
+
+struct ProfileKey {
+  std::u16string key;
+  std::u16string value;
+};
+
+// Sets each key of the section to its value, in order, as WritePrivateProfileString would one
+// after the other, but reading and replacing the file once. A key whose name or value would
+// change the file's structure is left out (the others are written) and the result is FALSE
+// with ERROR_INVALID_PARAMETER; FALSE too when the file cannot be read or written.
+BOOL WriteProfileKeys(const WCHAR* section, const std::vector<ProfileKey>& keys, const WCHAR* fileName);
 
 }  // namespace nx::registry

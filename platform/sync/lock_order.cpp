@@ -150,6 +150,8 @@ const char* LockLevelName(LockLevel level) {
       return "Oracle layer leaf";
     case LockLevel::kOralinkQueue:
       return "Oracle connector deletion queue";
+    case LockLevel::kOralinkHeldValue:
+      return "Oracle connector held value";
     case LockLevel::kDriverTagRegistry:
       return "driver tag registry";
     case LockLevel::kDriverLeaf:

@@ -170,6 +170,9 @@ enum class LockLevel : int {
   kOracleLeaf = 730,
   // The Oracle connector's deletion queues: one entry added or taken, nothing under it.
   kOralinkQueue = 732,
+  // The Oracle connector's hub item's last sent time and held-back value: taken on a value
+  // update and by the pass that sends held values; nothing under it.
+  kOralinkHeldValue = 734,
   // The OPC DX plug-in's inner lock: a DX connection's or source server's own values, also
   // reached from write handlers and write completions; the plug-in calls the host without it.
   kDxRecord = 740,

@@ -27,8 +27,7 @@ bool CDdeSettings::IsAcceptableServiceName(const CString& name) const {
   return reservedServiceName.IsEmpty() || name.CompareNoCase(reservedServiceName) != 0;
 }
 
-void CDdeSettings::Load() {
-  std::lock_guard lock(Lock());
+void CDdeSettings::LoadKeys() {
   const CString name = ReadString(kServiceName, m_defaultServiceName);
   serviceName = IsAcceptableServiceName(name) ? name : m_defaultServiceName;
   enabled = ReadInt(kEnabled, 1) != 0;
@@ -41,8 +40,7 @@ void CDdeSettings::Load() {
       ReadIntInRange(kRequestTimeout, kMinRequestTimeoutMs, kMaxRequestTimeoutMs, kDefaultRequestTimeoutMs);
 }
 
-void CDdeSettings::Save() {
-  std::lock_guard lock(Lock());
+void CDdeSettings::SaveKeys() {
   WriteString(kServiceName, serviceName);
   WriteInt(kEnabled, enabled ? 1 : 0);
   WriteInt(kUseNetDde, useNetDde ? 1 : 0);

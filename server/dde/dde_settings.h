@@ -19,8 +19,6 @@ class CDdeSettings final : public nx::settings::CSettingsCategory {
 
   explicit CDdeSettings(const CString& defaultServiceName);
 
-  void Load() override;
-  void Save() override;
   CPropertyPage* CreatePropertyPage() override;
 
   // Every field but the default service name.
@@ -43,6 +41,8 @@ class CDdeSettings final : public nx::settings::CSettingsCategory {
   DWORD requestTimeoutMs = kDefaultRequestTimeoutMs;
 
  private:
+  void LoadKeys() override;
+  void SaveKeys() override;
   CString m_defaultServiceName;
 };
 

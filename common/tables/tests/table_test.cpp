@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/tables/tests/test_records.h"
+#include "common/tables/unique_name.h"
 #include "platform/text/compare.h"
 
 namespace {
@@ -268,6 +270,33 @@ TEST(TableTest, MakeUniqueNameSkipsTakenNumbersAndLeavesAFreeNameAlone) {
   CString free(u"Sine");
   EXPECT_TRUE(table.MakeUniqueName(free));
   EXPECT_EQ(free, u"Sine");
+}
+
+// Over a set that only grows, the namer gives the names MakeUniqueName gives, stem by stem, while
+// it goes on from the number it last gave (names of other stems and a number taken meanwhile
+// between them).
+TEST(TableTest, AUniqueNamerGivesMakeUniqueNamesNamesOverAGrowingSet) {
+  std::set<std::u16string> names;
+  const auto taken = [&](const CString& name) { return names.count(std::u16string(name)) != 0; };
+  nx::tables::UniqueNamer namer;
+  const std::u16string longStem(300, u'x');
+  const std::u16string requests[] = {u"Ramp",   u"Ramp",   u"Ramp5", u"Ramp",  u"Area.Ramp", u"Ramp",
+                                     u"Ramp09", u"Ramp09", longStem, longStem, u"Ramp",      u"Ramp",
+                                     u"Ramp",   u"Ramp",   u"Ramp",  u"Ramp",  u"Sine"};
+  for (const std::u16string& request : requests) {
+    if (request == u"Ramp5") {
+      names.insert(request);  // another writer takes a number ahead
+      continue;
+    }
+    CString expected(request.c_str());
+    ASSERT_TRUE(nx::tables::MakeUniqueName(expected, taken));
+    CString name(request.c_str());
+    ASSERT_TRUE(namer.Make(name, taken));
+    EXPECT_EQ(name, expected) << std::string(request.begin(), request.end());
+    names.insert(std::u16string(name));
+  }
+  EXPECT_EQ(names.count(u"Ramp6"), 1u) << "past the number taken meanwhile";
+  EXPECT_EQ(names.count(u"Ramp11"), 1u) << "past the other stem's Ramp10";
 }
 
 TEST(TableTest, CopyReplacesTheRecordsWithUnmodifiedCopies) {

@@ -5,7 +5,6 @@
 #include <sstream>
 #include <vector>
 
-#include "common/tables/unique_name.h"
 #include "drivers/clients/itclient/settings.h"
 #include "drivers/clients/itclient/strings.h"
 #include "drivers/kit/text/csv_fields.h"
@@ -225,7 +224,7 @@ void ImportTarget::Add(std::u16string_view imported, std::u16string_view descrip
   if (!made) return;
   CString name(made->c_str());
   if (Taken(name)) {
-    if (!nx::tables::MakeUniqueName(name, [this](const CString& candidate) { return Taken(candidate); })) {
+    if (!m_namer.Make(name, [this](const CString& candidate) { return Taken(candidate); })) {
       FwLogMessage(strings::kNameConflict, W(importedName));
       return;
     }

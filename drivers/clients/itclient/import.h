@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "common/contract/tag_database_container.h"
+#include "common/tables/unique_name.h"
 
 namespace nx::itclient {
 
@@ -55,6 +56,7 @@ class ImportTarget {
   const ImportOptions m_options;
   CTagDatabaseContainer& m_container;
   std::unordered_set<std::u16string> m_names;  // lower case
+  nx::tables::UniqueNamer m_namer;             // over m_names
 };
 
 // Imports the tags of a CSV export's text (8-bit, lines ended by "\n" or "\r\n").

@@ -106,6 +106,8 @@ TEST_F(ModuleEntryTest, TimerStopsPromptlyAndEveryThreadIsJoined) {
   FakeTag& tag = device_->AddTag(u"Tag", u"R1", DATATYPE_WORD, 100);
   ASSERT_TRUE(host_->AddTag(tag));
   host_->StartScan(tag);
+  // The scan starts on the first pass; its new rate's first period begins 50 ms later.
+  ASSERT_TRUE(host_->Advance(100));
   ASSERT_TRUE(host_->Advance(100));
   ASSERT_TRUE(tag.reports.WaitForCount(1));
   host_->Stop();  // the module's threads from an earlier test are gone by now

@@ -133,11 +133,12 @@ TEST_F(SchedulingCycleTest, SlowTagIsReadOnTimeAndTheFastestTagNeverStarves) {
   Tag(u"Slow", u"S2", 10000);
   Run(25000, kLongPassMs);
 
-  // Read at once on its first scan, then every 10 s.
+  // Read at once on its first scan (its node's first period, which begins right after, does not
+  // read it again), then every 10 s.
   const std::vector<DWORD>& slow = sendTimes[2];
-  ASSERT_GE(slow.size(), 4u);
+  ASSERT_GE(slow.size(), 3u);
   EXPECT_LE(slow[0] - start, kLongPassMs);
-  for (std::size_t i = 2; i < slow.size(); ++i) EXPECT_NEAR(slow[i] - slow[i - 1], 10000.0, kLongPassMs);
+  for (std::size_t i = 1; i < slow.size(); ++i) EXPECT_NEAR(slow[i] - slow[i - 1], 10000.0, kLongPassMs);
 
   // The 10 ms tag is read on every pass the slow one does not take.
   const std::vector<DWORD>& fast = sendTimes[1];

@@ -258,49 +258,90 @@ TEST_F(ScanSchedulerTest, PeriodsKeepTheirRateWhenPassesAreShortOrLong) {
   }
 }
 
-// A timer that waits 10 ms after each pass (passes of 10 and 11 ms), and a driver that asks
-// again as each read completes, a millisecond after it began: the node's six records take six
-// milliseconds of each period. The timer is slower than the rate; the node keeps in step with
-// its passes rather than starting a round early at the end of the previous one and waiting a
-// whole pass after.
-TEST_F(ScanSchedulerTest, ANodeAtThePassKeepsInStepWithASlowerTimer) {
-  std::vector<CScanTag*> records;
-  for (int i = 0; i < 6; ++i) records.push_back(AddRecord(10));
-  std::mt19937 random(20261219);
-  std::bernoulli_distribution late(0.3);
+// A driver busy with a node at the timer's pass: eight 10 ms records take a millisecond each
+// and the driver asks again as each read completes; a 100 ms and a 1,000 ms record beside them.
+// The timer's passes keep their schedule, each seen up to 3 ms late. Every read of the slower
+// records lies on the grid of its rate, which starts where the new node's first wait ends (a late
+// read does not move the ones after), and the 10 ms records keep their rate with hardly a period skipped.
+TEST_F(ScanSchedulerTest, ReadsOfABusyDriverStayOnTheGridOfTheirRate) {
+  std::vector<CScanTag*> fast;
+  for (int i = 0; i < 8; ++i) fast.push_back(AddRecord(10));
+  CScanTag* medium = AddRecord(100);
+  CScanTag* slow = AddRecord(1000);
+  std::mt19937 random(20261228);
+  std::uniform_int_distribution<DWORD> lateness(0, 3);
   std::map<CScanTag*, std::vector<DWORD>> reads;
-  DWORD nextPass = tick_.Now() + kTickMs;
+  const DWORD start = tick_.Now();
+  DWORD nextPass = start + kTickMs + lateness(random);
+  DWORD schedule = start + kTickMs;
   bool busy = false;
-  for (int ms = 0; ms < 30000; ++ms) {
+  for (DWORD ms = 0; ms < 120000; ++ms) {
     tick_.Advance(1);
     const bool pass = tick_.Now() == nextPass;
-    if (pass) nextPass += kTickMs + (late(random) ? 1 : 0);
+    if (pass) {
+      schedule += kTickMs;
+      nextPass = schedule + lateness(random);
+    }
     if (!busy && !pass) continue;
     CScanTag* record = scheduler_.GetNext();
     busy = record != nullptr;
     if (busy) reads[record].push_back(tick_.Now());
   }
-  for (CScanTag* record : records) {
-    const std::vector<DWORD> intervals = Intervals(reads[record]);
-    EXPECT_LE(*std::max_element(intervals.begin() + 1, intervals.end()), 15u);
-    EXPECT_GE(*std::min_element(intervals.begin(), intervals.end()), 10u);
+  for (auto [record, rate] : {std::pair{medium, 100u}, std::pair{slow, 1000u}}) {
+    SCOPED_TRACE(testing::Message() << "rate " << rate);
+    const std::vector<DWORD>& times = reads.at(record);
+    ASSERT_EQ(times.size(), 120000 / rate);
+    for (std::size_t k = 0; k < times.size(); ++k) {
+      const DWORD due = start + CScanRateNode::kFirstCountdown + static_cast<DWORD>(k) * rate;
+      const auto offGrid = static_cast<int>(times[k] - due);
+      EXPECT_GE(offGrid, -5) << "read " << k;
+      EXPECT_LE(offGrid, 15) << "read " << k;
+    }
+  }
+  for (CScanTag* record : fast) {
+    const std::vector<DWORD> intervals = Intervals(reads.at(record));
+    EXPECT_NEAR(MeanInterval(reads.at(record)), 10.0, 0.05);
+    const auto skipped = std::count_if(intervals.begin(), intervals.end(), [](DWORD i) { return i > 15; });
+    EXPECT_LT(static_cast<double>(skipped), 0.01 * static_cast<double>(intervals.size()));
   }
 }
 
-// After the driver was away, a node is read once when it is back and then about at its rate
-// (its first period after may be a pass short), not in a burst that makes up the missed
-// periods.
-TEST_F(ScanSchedulerTest, AStallIsNotMadeUpWithFasterReads) {
+// After the driver was away for three and a half periods of the slow node, each node is read
+// once when it is back, not in a burst that makes up the missed periods, and then keeps the
+// grid of its rate from before the stall.
+TEST_F(ScanSchedulerTest, AStallSkipsTheMissedPeriodsAndKeepsTheGrid) {
   CScanTag* fast = AddRecord(10);
   CScanTag* slow = AddRecord(100);
-  Run(1000, 10);
+  const auto before = Run(1000, 10);
   std::vector<DWORD> passes(100, kTickMs);
   passes.insert(passes.begin(), 350);
   const auto reads = RunPasses(passes, 10);
-  for (auto [record, shortest] : {std::pair{fast, kTickMs}, std::pair{slow, 100 - kTickMs}}) {
-    const std::vector<DWORD> intervals = Intervals(reads.at(record));
-    EXPECT_GE(*std::min_element(intervals.begin(), intervals.end()), shortest) << "rate " << record->scanRate;
+  const DWORD back = tick_.Now() - 100 * kTickMs;
+  for (auto [record, rate] : {std::pair{fast, 10u}, std::pair{slow, 100u}}) {
+    SCOPED_TRACE(testing::Message() << "rate " << rate);
+    const std::vector<DWORD>& times = reads.at(record);
+    EXPECT_EQ(times.front(), back);
+    EXPECT_EQ(std::count(times.begin(), times.end(), back), 1);
+    const DWORD grid = before.at(record).back();
+    for (std::size_t k = 1; k < times.size(); ++k) EXPECT_EQ((times[k] - grid) % rate, 0u) << "read " << k;
+    EXPECT_EQ(times.size(), 1 + (tick_.Now() - back) / rate);
   }
+}
+
+// A tag activated on a channel whose ring stood empty for seconds: its immediate request reads
+// it at once; its new node's first period begins 50 ms after the node was made, not at once
+// (the seconds before it existed are not its countdown), and passes over the tag it has just
+// read, so that the next read comes a whole period later and the reads after keep that grid.
+TEST_F(ScanSchedulerTest, ATagActivatedOnAnIdleRingIsReadAtOnceAndThenOnTheGridOfItsNewNode) {
+  Run(5370, 10);
+  const DWORD activated = tick_.Now();
+  CScanTag* tag = AddRecord(1000);
+  tag->flags.immediateRead = true;
+  scheduler_.NoteImmediateRequest(tag);
+  const auto reads = Run(4100, 10);
+  const DWORD grid = activated + CScanRateNode::kFirstCountdown;
+  EXPECT_EQ(reads.at(tag),
+            (std::vector<DWORD>{activated + kTickMs, grid + 1000, grid + 2000, grid + 3000, grid + 4000}));
 }
 
 TEST(ScanQueueTest, RemovingKeepsTheCursorOnTheFollowingRecord) {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/win/last_error.h"
 #include "tests/support/temp_folder.h"
@@ -169,6 +170,35 @@ TEST_F(ProfileTest, AnotherWritersChangeIsSeenAtOnce) {
   EXPECT_EQ(folder_.ReadAll("nexhost.ini"), "[General]\nKey=3\nLater=y\n");
   std::filesystem::remove(folder_.Os("nexhost.ini"));
   EXPECT_EQ(Read(u"General", u"Key"), u"<none>");
+}
+
+// A section's keys in one write: set in order over the file as another writer left it, the rest
+// of the file kept, and a key that would change the structure left out while the others go in.
+TEST_F(ProfileTest, ASectionsKeysAreWrittenTogetherOverWhatOthersWrote) {
+  folder_.WriteAll("nexhost.ini", "[General]\nMRU Count=4\nHand Set=1\n[View]\nToolbar=1\n");
+  const std::vector<nx::registry::ProfileKey> keys = {
+      {u"mru count", u"8"}, {u"Default Project", u"plant.opf"}, {u"Bad=Key", u"x"}, {u"CSV Delimiter", u";"}};
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_FALSE(nx::registry::WriteProfileKeys(u"General", keys, ini_.c_str()));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(folder_.ReadAll("nexhost.ini"),
+            "[General]\nMRU Count=8\nHand Set=1\nDefault Project=plant.opf\nCSV Delimiter=;\n[View]\nToolbar=1\n");
+  EXPECT_TRUE(nx::registry::WriteProfileKeys(u"Event Log", {{u"Log Errors", u"1"}}, ini_.c_str()));
+  EXPECT_EQ(ReadInt(u"Event Log", u"Log Errors", 0), 1);
+}
+
+// A snapshot answers as the file was when it was read, as the single reads would have then.
+TEST_F(ProfileTest, ASnapshotAnswersAsTheFileWasWhenItWasRead) {
+  folder_.WriteAll("nexhost.ini", "[General]\nPath = \"  a b  \"\nCount=12ab\n");
+  const nx::registry::ProfileSnapshot snapshot(ini_.c_str());
+  folder_.WriteAll("nexhost.ini", "[General]\nPath=changed\nCount=3\n");
+  std::u16string buffer(16, u'#');
+  EXPECT_EQ(snapshot.GetString(u"General", u"Path", u"", buffer.data(), 16), 7u);
+  EXPECT_EQ(buffer.substr(0, 7), u"  a b  ");
+  EXPECT_EQ(snapshot.GetString(u"General", u"Missing", u"fallback  ", buffer.data(), 16), 8u);
+  EXPECT_EQ(snapshot.GetInt(u"General", u"Count", 0), 12u);
+  EXPECT_EQ(snapshot.GetInt(u"General", u"Missing", 7), 7u);
+  EXPECT_EQ(Read(u"General", u"Path"), u"changed");
 }
 
 TEST_F(ProfileTest, UnwritableFileFails) {

@@ -16,10 +16,12 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "common/contract/item.h"
 #include "common/tables/table.h"
 #include "common/tables/table_obj.h"
+#include "platform/com/owned_variant.h"
 #include "platform/mfc/cstring.h"
 #include "platform/sync/ordered_mutex.h"
 
@@ -115,6 +117,8 @@ class COracleItem : public CTableObj {
 
   virtual void OnUpdate(const VARIANT& value, const WORD* quality, const FILETIME* timestamp) = 0;
   virtual void OnInvalidate(WORD quality, const FILETIME* timestamp) = 0;
+  // Sends a value that was held back, once its item may send again.
+  virtual void SendHeldValue() {}
 
  protected:
   virtual bool Register(const CString& connection, uint32_t handle) = 0;
@@ -154,20 +158,41 @@ class CHubItem final : public COracleItem {
   void OnUpdate(const VARIANT& value, const WORD* quality, const FILETIME* timestamp) override;
   void OnInvalidate(WORD quality, const FILETIME* timestamp) override;
   size_t ElementCount() const { return m_elements.size(); }
+  void SendHeldValue() override;
 
  protected:
   bool Register(const CString& connection, uint32_t handle) override;
   void Deregister(const CString& connection, uint32_t handle) override;
 
  private:
+  // A value that came within the spacing of the last one sent, kept until the spacing ends.
+  struct HeldValue {
+    // The same reading: equal value, quality and time stamp.
+    bool SameAs(const HeldValue& other) const;
+
+    nx::com::OwnedVariant value;
+    WORD quality = 0;
+    FILETIME timestamp{};
+  };
+
   void OnComplexUpdate(const VARIANT& value);
-  void Send(const VARIANT& value, WORD quality, const FILETIME& timestamp);
+  // True when the value went to the layer (false: filtered by quality, no connection or a
+  // failure, which is reported).
+  bool Send(const VARIANT& value, WORD quality, const FILETIME& timestamp);
+  // Sends the value that takes the slot `sentAt`: noted as the last one sent when it went to
+  // the layer, else the slot is given back.
+  void SendInSlot(const HeldValue& value, ULONGLONG sentAt, ULONGLONG before);
   void ReportUpdateError(const char* message);
 
   // Element name (case-sensitive) to its handle; written by the runtime thread only while
   // the client item is detached.
   std::map<std::u16string, uint32_t> m_elements;
-  std::atomic<ULONGLONG> m_lastAccepted{0};
+  nx::sync::OrderedMutex m_valueLock{nx::sync::LockLevel::kOralinkHeldValue};
+  // Wall-clock time of the last value sent; 0 = none since the item registered.
+  ULONGLONG m_lastSent = 0;
+  std::optional<HeldValue> m_held;
+  // The last value sent since the item registered or was last invalidated.
+  std::optional<HeldValue> m_lastSentValue;
 };
 
 class CMesItem final : public COracleItem {
@@ -201,6 +226,7 @@ class COracleItemTable final : public CTable {
   int LoadRecord(CXmlFile* xml, void* element, const WCHAR* prefix, int& index) override;
   int SaveRecord(CXmlFile* xml, void* element, const WCHAR* prefix, int index) override;
   void Tick(const CString& connection, uint32_t handle, bool stop);
+  void SendHeldValues();
   // Held by every change of the table and by its tick.
   nx::sync::OrderedRecursiveMutex& Guard() { return m_guard; }
 
@@ -243,6 +269,8 @@ class COracleConnection : public CTableObj {
   bool IsConnected() const { return m_connected.load(); }
   bool GoodUpdatesOnly() const { return m_kind == kKindMoc && GoodOnly(); }
   void Tick(bool stop);
+  // Sends the values its items held back whose spacing has ended, while connected.
+  void SendHeldValues();
 
  protected:
   void SetText(CString& field, const CString& text);
@@ -339,6 +367,9 @@ class COracleConnectionTable final : public CTable {
   // One pass of the runtime over the queue and the table, holding the table's lock; false,
   // nothing done, when the lock was not had within `waitMs`.
   bool Tick(bool stop, unsigned waitMs = ~0u);
+  // Sends the held-back values of every connection whose spacing has ended; nothing when a
+  // tick holds the table (the next pass sends them).
+  void SendHeldValues();
   // Held while a connection is changed and during a tick.
   BasicOrderedMutexTimed& Guard() { return m_guard; }
 

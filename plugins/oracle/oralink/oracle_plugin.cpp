@@ -196,7 +196,13 @@ int COraclePlugin::Start(int emptyConfiguration) {
         ++m_ticks;
       }))
     return 0;
+  auto heldValues = std::make_unique<nx::sync::PacedThread>(kHeldValuesMs, m_stopBoundMs);
+  if (!heldValues->Start([this] { m_connections.SendHeldValues(); })) {
+    runtime->Stop();
+    return 0;
+  }
   m_runtime = std::move(runtime);
+  m_heldValues = std::move(heldValues);
   return 1;
 }
 
@@ -205,6 +211,8 @@ int COraclePlugin::Start(int emptyConfiguration) {
 // within its time-outs) is left to end on its own, and so is the final tick.
 void COraclePlugin::Stop() {
   if (m_runtime == nullptr) return;
+  if (m_heldValues != nullptr && !m_heldValues->Stop()) m_abandoned.push_back(std::move(m_heldValues));
+  m_heldValues.reset();
   const bool ended = m_runtime->Stop();
   if (!ended) {
     LogError(u"The Oracle connector's runtime did not end its tick in time; its connections stay registered.");

@@ -24,6 +24,8 @@ namespace nx::oralink {
 class COraclePlugin final : public ConnectorServices {
  public:
   static constexpr DWORD kTickMs = 5000;
+  // How often values held back by the items' spacing are looked at.
+  static constexpr DWORD kHeldValuesMs = 100;
   // How long a stop waits for a tick under way, and then for the final tick's lock.
   static constexpr DWORD kStopBoundMs = 20000;
 
@@ -93,7 +95,9 @@ class COraclePlugin final : public ConnectorServices {
   nx::sync::OrderedMutex m_passwordLock{nx::sync::LockLevel::kOralinkQueue};
   COracleConnectionTable m_connections;
   std::unique_ptr<nx::sync::PacedThread> m_runtime;
-  // Runtimes whose tick did not end within the stop's bound; their threads use this object
+  // Sends the values the items held back once their spacing ends; runs beside the runtime.
+  std::unique_ptr<nx::sync::PacedThread> m_heldValues;
+  // Runtimes (and senders of held values) whose step did not end within the stop's bound; their threads use this object
   // until they end, and the destructor waits for them once more.
   std::vector<std::unique_ptr<nx::sync::PacedThread>> m_abandoned;
   std::atomic<unsigned> m_ticks{0};

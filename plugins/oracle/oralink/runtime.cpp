@@ -4,12 +4,14 @@
 // values the server delivers to them.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/contract/plugin_host_callbacks.h"
 #include "platform/com/bstr.h"
 #include "platform/com/owned_variant.h"
 #include "platform/com/safearray.h"
+#include "platform/com/variant_compare.h"
 #include "platform/files/file.h"
 #include "platform/registry/registry.h"
 #include "platform/text/ansi.h"
@@ -126,6 +128,14 @@ void COracleItemTable::Tick(const CString& connection, uint32_t handle, bool sto
   for (int i = 0; i < GetCount(); ++i) static_cast<COracleItem*>(GetAt(i))->Tick(connection, handle, stop);
 }
 
+void COracleItemTable::SendHeldValues() {
+  std::lock_guard lock(m_guard);
+  for (int i = 0; i < GetCount(); ++i) {
+    auto* item = static_cast<COracleItem*>(GetAt(i));
+    if (item->IsRegistered()) item->SendHeldValue();
+  }
+}
+
 bool CHubItem::Register(const CString& connection, uint32_t) {
   const CString reference = GetReference();
   Attachment attachment;
@@ -161,7 +171,12 @@ bool CHubItem::Register(const CString& connection, uint32_t) {
     return false;
   }
   m_registrationError.store(false);
-  m_lastAccepted.store(0);
+  {
+    std::lock_guard lock(m_valueLock);
+    m_lastSent = 0;
+    m_held.reset();
+    m_lastSentValue.reset();
+  }
   host->ActivateItem(&ClientItem(), TRUE);
   return true;
 }
@@ -216,44 +231,96 @@ void CHubItem::OnComplexUpdate(const VARIANT& value) {
   }
 }
 
-void CHubItem::Send(const VARIANT& value, WORD quality, const FILETIME& timestamp) {
+bool CHubItem::Send(const VARIANT& value, WORD quality, const FILETIME& timestamp) {
   COracleConnection* connection = GetConnection();
-  if (connection == nullptr) return;
-  Guarded(
+  if (connection == nullptr || (connection->GoodUpdatesOnly() && !IsGood(quality))) return false;
+  return Guarded(
       [&] {
-        if (!connection->GoodUpdatesOnly() || IsGood(quality))
-          SendOne(connection->GetDatabaseHandle(), m_handle, value, quality, timestamp);
+        SendOne(connection->GetDatabaseHandle(), m_handle, value, quality, timestamp);
         m_updateError.store(false);
       },
       [&](const char* message) { ReportUpdateError(message); });
 }
 
+bool CHubItem::HeldValue::SameAs(const HeldValue& other) const {
+  return quality == other.quality && timestamp.dwLowDateTime == other.timestamp.dwLowDateTime &&
+         timestamp.dwHighDateTime == other.timestamp.dwHighDateTime &&
+         !nx::com::VariantsDiffer(value.Get(), other.value.Get());
+}
+
+void CHubItem::SendInSlot(const HeldValue& value, ULONGLONG sentAt, ULONGLONG before) {
+  const bool sent = Send(value.value.Get(), value.quality, value.timestamp);
+  std::lock_guard lock(m_valueLock);
+  if (sent) {
+    m_lastSentValue = value;
+  } else if (m_lastSent == sentAt) {
+    m_lastSent = before;
+  }
+}
+
+// Values are sent at most one per spacing. A value within the spacing of the last one sent is
+// held back, in place of one held before, and sent when the spacing ends (SendHeldValue), so
+// that the database ends with the tag's last value; not when it is the very reading sent last
+// (value, quality and time stamp), which the database holds already. The slot is taken before the layer is
+// called, outside the lock, and given back when the value was not sent.
 void CHubItem::OnUpdate(const VARIANT& value, const WORD* quality, const FILETIME* timestamp) {
   if (value.vt == VT_UNKNOWN) {
     OnComplexUpdate(value);
     return;
   }
-  const ULONGLONG now = nx::win::WallClockNow();
-  const ULONGLONG last = m_lastAccepted.load();
-  if (now < last || now - last < kMinValueSpacing) return;
-  m_lastAccepted.store(now);
   COracleConnection* connection = GetConnection();
   if (connection == nullptr) return;
   if ((value.vt & VT_ARRAY) != 0 && value.parray != nullptr && SafeArrayGetDim(value.parray) > 1) {
     ReportOnce(m_updateError, MessageText(kMsgMultidimensionalArray, GetReference(), connection->GetName()));
     return;
   }
+  const WORD valueQuality = quality != nullptr ? *quality : kGoodQuality;
+  // A value that would not be sent neither takes the slot nor replaces a held one.
+  if (connection->GoodUpdatesOnly() && !IsGood(valueQuality)) return;
   try {
-    const nx::com::OwnedVariant copy(value);
-    Send(copy.Get(), quality != nullptr ? *quality : kGoodQuality, timestamp != nullptr ? *timestamp : Now());
+    HeldValue update{nx::com::OwnedVariant(value), valueQuality, timestamp != nullptr ? *timestamp : Now()};
+    const ULONGLONG now = nx::win::WallClockNow();
+    ULONGLONG before = 0;
+    {
+      std::lock_guard lock(m_valueLock);
+      if (m_lastSent != 0 && now >= m_lastSent && now - m_lastSent < kMinValueSpacing) {
+        m_held = std::move(update);
+        return;
+      }
+      m_held.reset();
+      before = std::exchange(m_lastSent, now);
+    }
+    SendInSlot(update, now, before);
   } catch (...) {
     ReportUpdateError(kUnexpectedException);
   }
 }
 
+void CHubItem::SendHeldValue() {
+  const ULONGLONG now = nx::win::WallClockNow();
+  std::optional<HeldValue> held;
+  ULONGLONG before = 0;
+  {
+    std::lock_guard lock(m_valueLock);
+    if (!m_held || (now >= m_lastSent && now - m_lastSent < kMinValueSpacing)) return;
+    held = std::move(m_held);
+    m_held.reset();
+    if (m_lastSentValue && held->SameAs(*m_lastSentValue)) return;
+    before = std::exchange(m_lastSent, now);
+  }
+  SendInSlot(*held, now, before);
+}
+
+// An invalidation is sent at once; a value held back from before it is dropped, so that it
+// does not follow the invalidation into the database.
 void CHubItem::OnInvalidate(WORD quality, const FILETIME* timestamp) {
   COracleConnection* connection = GetConnection();
   if (connection == nullptr || connection->GoodUpdatesOnly()) return;
+  {
+    std::lock_guard lock(m_valueLock);
+    m_held.reset();
+    m_lastSentValue.reset();
+  }
   Send(ZeroReal(), quality, timestamp != nullptr ? *timestamp : Now());
 }
 
@@ -386,6 +453,17 @@ void COracleConnection::Tick(bool stop) {
     m_connected.store(true);
     m_items.Tick(name, m_handle.load(), false);
   }
+}
+
+void COracleConnection::SendHeldValues() {
+  std::lock_guard lock(m_lock);
+  if (m_connected.load()) m_items.SendHeldValues();
+}
+
+void COracleConnectionTable::SendHeldValues() {
+  std::unique_lock lock(m_guard, std::try_to_lock);
+  if (!lock.owns_lock()) return;
+  for (int i = 0; i < GetCount(); ++i) static_cast<COracleConnection*>(GetAt(i))->SendHeldValues();
 }
 
 bool COracleConnectionTable::Tick(bool stop, unsigned waitMs) {

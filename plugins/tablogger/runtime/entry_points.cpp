@@ -27,11 +27,15 @@ HINSTANCE ResourceModule() { return g_resourceModule.load(); }
 
 }  // namespace nx::tablogger
 
+// Each connect attaches the half's object, also for the callback connected last: a host made
+// after another has gone may get its callback where the old one lay while the library stays
+// loaded, and would otherwise be taken for the old host and get no object.
 extern "C" __attribute__((visibility("default"))) int fn_ConnectRuntime(ILoggerHostCallback* callback) {
   using namespace nx::tablogger;
   if (callback == nullptr) return 0;
   try {
-    if (g_runtimeCallback.exchange(callback) != callback) callback->Attach(static_cast<ITabloggerObject*>(&g_runtime));
+    g_runtimeCallback.store(callback);
+    callback->Attach(static_cast<ITabloggerObject*>(&g_runtime));
   } catch (...) {
     return 0;
   }
@@ -41,7 +45,7 @@ extern "C" __attribute__((visibility("default"))) int fn_ConnectRuntime(ILoggerH
 extern "C" __attribute__((visibility("default"))) int fn_ConnectApplet(ILoggerHostCallback* callback) {
   using namespace nx::tablogger;
   if (callback == nullptr) return 0;
-  if (g_appletCallback.exchange(callback) == callback) return 1;
+  g_appletCallback.store(callback);
   callback->Attach(static_cast<ITabloggerObject*>(&g_applet));
   return 1;
 }

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "common/contract/plugin_host_callbacks.h"
-#include "plugins/tablogger/runtime/variant_compare.h"
+#include "platform/com/variant_compare.h"
 
 namespace nx::tablogger {
 namespace {
@@ -60,7 +60,7 @@ void CLogItem::OnUpdate(const VARIANT& value, const WORD* quality, const FILETIM
     m_state.quality = newQuality;
     changed = true;
   }
-  if (VariantsDiffer(value, m_state.value.Get())) {
+  if (nx::com::VariantsDiffer(value, m_state.value.Get())) {
     m_state.value.Assign(value);
     changed = true;
   }

@@ -108,11 +108,6 @@ TEST_F(TabloggerModuleTest, TheHostRunsThePlugInAndSeesItsCounters) {
 // loads the project before it starts the data logger: the project's group logs all the
 // same. Twenty first starts, each from an empty program folder.
 TEST_F(TabloggerModuleTest, AFirstStartFromAnEmptyProgramFolderLogsEveryTime) {
-#if defined(__SANITIZE_THREAD__)
-  // Under ThreadSanitizer the plug-in's second connect in one process does not come up within
-  // the host's bounded start; the twenty starts run in the other builds.
-  GTEST_SKIP() << "twenty starts in one process are run without ThreadSanitizer";
-#endif
   const ::TempFolder odbc;
   // A user data source, whose driver is named by its file: the process keeps the system ini
   // folder that it read first.

@@ -59,13 +59,15 @@ CTableObj* CDeviceTable::CopyRecord(int index) const {
   }
 }
 
+// One look at the records under one hold of the table's lock: a list of devices loaded one by
+// one asks once per device.
 int CDeviceTable::FreeDeviceNumber() const {
   const int count = GetCount();
   if (count == 0) return 0;
   try {
     std::vector<bool> used(static_cast<std::size_t>(count), false);
-    for (int i = 0; i < count; ++i) {
-      const int number = GetDevice(i)->GetDriverNum();
+    for (CTableObj* record : GetRecords()) {
+      const int number = static_cast<CDevice*>(record)->GetDriverNum();
       if (number >= 0 && number < count) used[static_cast<std::size_t>(number)] = true;
     }
     for (int number = 0; number < count; ++number)

@@ -2,14 +2,12 @@
 
 namespace nx::app {
 
-void CServiceSettings::Load() {
-  std::lock_guard lock(Lock());
+void CServiceSettings::LoadKeys() {
   startAsService = ReadInt(u"Start As NT Service", 0) != 0;
   defaultProject = ReadString(u"Default Project", m_programFolder + u"projects/simdemo.opf");
 }
 
-void CServiceSettings::Save() {
-  std::lock_guard lock(Lock());
+void CServiceSettings::SaveKeys() {
   WriteInt(u"Start As NT Service", startAsService ? 1 : 0);
   WriteString(u"Default Project", defaultProject);
 }

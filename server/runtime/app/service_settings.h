@@ -11,8 +11,6 @@ class CServiceSettings final : public settings::CSettingsCategory {
  public:
   CServiceSettings() : CSettingsCategory(u"Service") {}
 
-  void Load() override;
-  void Save() override;
   CPropertyPage* CreatePropertyPage() override { return nullptr; }
 
   // The program folder, before the category is registered: the default project lies in it.
@@ -22,6 +20,8 @@ class CServiceSettings final : public settings::CSettingsCategory {
   CString defaultProject;
 
  private:
+  void LoadKeys() override;
+  void SaveKeys() override;
   CString m_programFolder;
 };
 

@@ -61,8 +61,7 @@ CString CEventLogSettings::DefaultLogPath() {
   return CString(path.c_str());
 }
 
-void CEventLogSettings::Load() {
-  std::lock_guard lock(Lock());
+void CEventLogSettings::LoadKeys() {
   const bool small = m_editionCode == kSmallEdition;
   createLogFile = ReadInt(kCreateLogFile, small ? 0 : 1) != 0;
   logInformation = ReadInt(kLogInformation, 1) != 0;
@@ -77,8 +76,7 @@ void CEventLogSettings::Load() {
   if (logFilePath.IsEmpty() || (!Exists(logFilePath) && !CanCreate(logFilePath))) logFilePath = defaultPath;
 }
 
-void CEventLogSettings::Save() {
-  std::lock_guard lock(Lock());
+void CEventLogSettings::SaveKeys() {
   WriteInt(kCreateLogFile, createLogFile ? 1 : 0);
   WriteInt(kLogInformation, logInformation ? 1 : 0);
   WriteInt(kLogWarnings, logWarnings ? 1 : 0);

@@ -26,8 +26,6 @@ class CEventLogSettings final : public nx::settings::CSettingsCategory {
   // `editionCode`: what the resource file's edition query answered.
   explicit CEventLogSettings(int editionCode = 0);
 
-  void Load() override;
-  void Save() override;
   CPropertyPage* CreatePropertyPage() override;
 
   // The program folder, the program's name and ".log".
@@ -58,6 +56,8 @@ class CEventLogSettings final : public nx::settings::CSettingsCategory {
   bool filterChanged = false;
 
  private:
+  void LoadKeys() override;
+  void SaveKeys() override;
   int m_editionCode;
   std::function<DWORD()> m_shownEventCount;
   std::function<void()> m_apply;

@@ -30,8 +30,7 @@ WCHAR DelimiterOf(const CString& text) {
 
 CGeneralSettings::CGeneralSettings(int editionCode) : CSettingsCategory(u"General"), m_editionCode(editionCode) {}
 
-void CGeneralSettings::Load() {
-  std::lock_guard lock(Lock());
+void CGeneralSettings::LoadKeys() {
   confirmDelete = ReadInt(kConfirmDelete, 1) != 0;
   confirmDisconnect = ReadInt(kConfirmDisconnect, 1) != 0;
   promptSaveChanges = ReadInt(kPromptSaveChanges, 1) != 0;
@@ -47,8 +46,7 @@ void CGeneralSettings::Load() {
   resolverCacheSeconds = static_cast<DWORD>(ReadInt(kResolverCache, kDefaultResolverCacheSeconds));
 }
 
-void CGeneralSettings::Save() {
-  std::lock_guard lock(Lock());
+void CGeneralSettings::SaveKeys() {
   WriteInt(kConfirmDelete, confirmDelete ? 1 : 0);
   WriteInt(kConfirmDisconnect, confirmDisconnect ? 1 : 0);
   WriteInt(kPromptSaveChanges, promptSaveChanges ? 1 : 0);

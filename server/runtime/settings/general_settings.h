@@ -34,8 +34,6 @@ class CGeneralSettings final : public CSettingsCategory,
   // `editionCode`: what the resource file's edition query answered.
   explicit CGeneralSettings(int editionCode = 0);
 
-  void Load() override;
-  void Save() override;
   CPropertyPage* CreatePropertyPage() override;
 
   // Sets "MRU Count"; a change tells the listener, which resizes the list of recently used
@@ -63,6 +61,8 @@ class CGeneralSettings final : public CSettingsCategory,
   DWORD resolverCacheSeconds = kDefaultResolverCacheSeconds;
 
  private:
+  void LoadKeys() override;
+  void SaveKeys() override;
   int m_editionCode;
   std::function<void(DWORD)> m_mruCountListener;
 };

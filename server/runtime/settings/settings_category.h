@@ -1,11 +1,15 @@
 // A settings category: one section of the server's ini file, loaded when the category is
-// registered with the category list and saved when its owner asks. Load and Save of every
-// category run under the category's lock; pages and owners read the members directly.
+// registered with the category list and saved when its owner asks, all of its keys in one
+// write of the file. Load and Save of every category run under the category's lock; pages
+// and owners read the members directly.
 #pragma once
 
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "platform/mfc/cstring.h"
+#include "platform/registry/profile.h"
 #include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
@@ -20,10 +24,11 @@ class CSettingsCategory {
   CSettingsCategory(const CSettingsCategory&) = delete;
   CSettingsCategory& operator=(const CSettingsCategory&) = delete;
 
-  // Reads every key of the section, applying the category's defaults and ranges.
-  virtual void Load() = 0;
-  // Writes the category's keys to the section.
-  virtual void Save() = 0;
+  // Reads every key of the section, applying the category's defaults and ranges, from one
+  // reading of the ini file.
+  void Load();
+  // Writes the category's keys to the section, replacing the ini file once.
+  void Save();
   // A new page bound to this category for the settings dialog, or null when it has none.
   virtual CPropertyPage* CreatePropertyPage() = 0;
 
@@ -32,6 +37,9 @@ class CSettingsCategory {
   void SetIniPath(const CString* iniPath) { m_iniPath = iniPath; }
 
  protected:
+  // Reads the category's keys through ReadString, ReadInt and ReadIntInRange, which serve it
+  // alone; called by Load under the category's lock.
+  virtual void LoadKeys() = 0;
   // The key's value, cut to 254 characters; `defaultValue` for a missing key or file.
   CString ReadString(const WCHAR* key, const WCHAR* defaultValue) const;
   // The key's decimal value (the platform's integer reading), or `defaultValue`.
@@ -39,10 +47,13 @@ class CSettingsCategory {
   // The key's value read unsigned when it lies in [low, high]; else (and for a missing key)
   // `defaultValue`.
   DWORD ReadIntInRange(const WCHAR* key, DWORD low, DWORD high, DWORD defaultValue) const;
-  // Nonzero on success; callers ignore it, as write failures are not reported.
-  BOOL WriteString(const WCHAR* key, const WCHAR* value) const;
+  // Names the category's keys and their values through WriteString and WriteInt; called by
+  // Save under the category's lock.
+  virtual void SaveKeys() = 0;
+  // The key's value (not null) for the save under way; write failures are not reported.
+  void WriteString(const WCHAR* key, const WCHAR* value);
   // Written unsigned ("%u"): -1 and 4294967295 give the same text.
-  BOOL WriteInt(const WCHAR* key, int value) const;
+  void WriteInt(const WCHAR* key, int value);
 
   nx::sync::OrderedMutex& Lock() { return m_lock; }
 
@@ -51,6 +62,8 @@ class CSettingsCategory {
 
   CString m_section;
   const CString* m_iniPath = nullptr;
+  std::optional<nx::registry::ProfileSnapshot> m_loading;  // the file as the load under way read it
+  std::vector<nx::registry::ProfileKey> m_saved;           // the keys of the save under way
   nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kSettingsCategory};
 };
 

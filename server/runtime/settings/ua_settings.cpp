@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <mutex>
+#include <string_view>
 
 #include "platform/win/computer_name.h"
 #include "platform/win/last_error.h"
@@ -82,8 +83,7 @@ CUaSettings::CUaSettings(CSettingsCategoryList& list) : CSettingsCategory(u"OPC 
 
 void CUaSettings::Register() { m_list.Register(this); }
 
-void CUaSettings::Load() {
-  std::lock_guard lock(Lock());
+void CUaSettings::LoadKeys() {
   for (int index = 0; index < kLimitCount; ++index) {
     const UaLimit& limit = kLimits[index];
     const auto value = static_cast<DWORD>(ReadInt(limit.key, static_cast<int>(limit.defaultValue)));
@@ -130,8 +130,7 @@ void CUaSettings::BuildLookups() {
   }
 }
 
-void CUaSettings::Save() {
-  std::lock_guard lock(Lock());
+void CUaSettings::SaveKeys() {
   for (int index = 0; index < kLimitCount; ++index) WriteInt(kLimits[index].key, static_cast<int>(m_limits[index]));
   CString key;
   int endpoint = 0;
@@ -153,8 +152,9 @@ void CUaSettings::Save() {
 CPropertyPage* CUaSettings::CreatePropertyPage() { return new CUaSettingsPage(*this); }
 
 DWORD CUaSettings::GetLimit(const WCHAR* key) {
+  if (key == nullptr) return 0;
   for (int index = 0; index < kLimitCount; ++index) {
-    if (CString(kLimits[index].key) == CString(key)) return m_limits[index];
+    if (std::u16string_view(kLimits[index].key) == key) return m_limits[index];
   }
   return 0;
 }

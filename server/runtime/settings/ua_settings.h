@@ -41,8 +41,6 @@ class CUaSettings final : public CSettingsCategory, public nx::plugins::UaSettin
 
   explicit CUaSettings(CSettingsCategoryList& list);
 
-  void Load() override;
-  void Save() override;
   CPropertyPage* CreatePropertyPage() override;
 
   // nx::plugins::UaSettings
@@ -63,6 +61,8 @@ class CUaSettings final : public CSettingsCategory, public nx::plugins::UaSettin
   static const UaLimit (&Limits())[kLimitCount];
 
  private:
+  void LoadKeys() override;
+  void SaveKeys() override;
   void ReadEndpoints();
   void BuildLookups();
 

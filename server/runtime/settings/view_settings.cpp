@@ -12,14 +12,12 @@ constexpr const WCHAR* kHideOnMinimize = u"Hide main window on minimize";
 
 }  // namespace
 
-void CViewSettings::Load() {
-  std::lock_guard lock(Lock());
+void CViewSettings::LoadKeys() {
   hideOnClientStart = ReadInt(kHideOnClientStart, 0) != 0;
   hideOnMinimize = ReadInt(kHideOnMinimize, hideOnMinimize ? 1 : 0) != 0;
 }
 
-void CViewSettings::Save() {
-  std::lock_guard lock(Lock());
+void CViewSettings::SaveKeys() {
   WriteInt(kHideOnClientStart, hideOnClientStart ? 1 : 0);
   WriteInt(kHideOnMinimize, hideOnMinimize ? 1 : 0);
 }

@@ -10,8 +10,6 @@ class CViewSettings final : public CSettingsCategory {
  public:
   CViewSettings() : CSettingsCategory(u"View") {}
 
-  void Load() override;
-  void Save() override;
   CPropertyPage* CreatePropertyPage() override;
 
   // Hide the main window when the server was started for a client; off when the key is
@@ -19,6 +17,10 @@ class CViewSettings final : public CSettingsCategory {
   bool hideOnClientStart = false;
   // Hide the main window, leaving the notification-area icon, when it is minimized.
   bool hideOnMinimize = false;
+
+ private:
+  void LoadKeys() override;
+  void SaveKeys() override;
 };
 
 }  // namespace nx::settings

@@ -323,8 +323,10 @@ TEST_F(FocasDriverTest, ALostSocketRenewsTheHandleAndCostsATry) {
     FakeDevice& device = OneDevice();
     device.attempts = c.attempts;
     Tag(device, u"R100", DATATYPE_BYTE);
-    // The first request alone: the tick moves one scan on and stands still, so no second read
-    // falls due.
+    // The first request alone: the scan starts on a timer pass (passes run in real time while
+    // the tick stands still) and its first period begins 50 ms later; the tick then moves one
+    // scan on and stands still, so no second read falls due.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     host_->Tick().Advance(100);
     const std::u16string failed =
         u"Read error occurred for address starting at 'R100' on device 'Channel1.Cnc'.  FWLIB error: -16.";

@@ -1,7 +1,8 @@
 // The connector inside the server's Oracle host against a private PostgreSQL 15 through
 // psqlODBC: a memory tag's values become rows of MTH_TAG_READINGS_RAW under the item prefix,
 // a killed server's values wait in the store-and-forward file and arrive in order once it is
-// back, and the stop leaves nothing attached.
+// back, a burst of values ends in the database with its last one, and the stop leaves nothing
+// attached.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -149,6 +150,27 @@ TEST_F(OralinkOnPostgres, AMemoryTagsValuesBecomeRowsAndWaitOutADeadServer) {
 
   host.Stop(true);
   EXPECT_EQ(server.activations.back().second, FALSE) << "deactivated before it was released";
+  for (const auto& event : log.Events()) ADD_FAILURE() << std::string(event.text.begin(), event.text.end());
+}
+
+// Values closer than half a second: the first is sent, the burst's last one when the half second
+// ends, and nothing in between or after, so that the database ends with the tag's value.
+TEST_F(OralinkOnPostgres, ABurstOfValuesEndsInTheDatabaseWithItsLastValue) {
+  ASSERT_TRUE(database.Started());
+  ASSERT_EQ(schemaOutput, "");
+  CInternalTag* tag = server.AddTag(u"Line1.Oven.Pressure", DATATYPE_DOUBLE, true);
+  COracleHost host(server, kProgId);
+  ASSERT_TRUE(Load(host, Project("Line1.Oven.Pressure")));
+  host.Start(0);
+  ASSERT_TRUE(nx::test::WaitUntil([&] { return !server.activations.empty(); }, 15s)) << "registered at the first tick";
+  std::this_thread::sleep_for(600ms);
+  for (double value : {1.5, 2.5, 3.5, 4.5}) Set(tag, value);
+  ASSERT_TRUE(RowCountReaches(2, 15s));
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(database.Query("SELECT string_agg(TAG_DATA, ',' ORDER BY GROUP_ID) FROM MTH_TAG_READINGS_RAW"),
+            "1.5,4.5\n");
+
+  host.Stop(true);
   for (const auto& event : log.Events()) ADD_FAILURE() << std::string(event.text.begin(), event.text.end());
 }
 

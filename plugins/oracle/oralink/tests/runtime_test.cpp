@@ -78,21 +78,89 @@ TEST_F(RuntimeTest, AMocConnectionTakesItsZoneFromTheZoneTableAndGoesWithoutOneT
   EXPECT_TRUE(host.Events().empty());
 }
 
-TEST_F(RuntimeTest, AValueWithinHalfASecondOfTheLastSentIsDroppedForGood) {
+// At most one value per half second is sent: one within the spacing of the last sent is held
+// back, in place of one held before, and sent when the spacing ends, taking the slot then.
+TEST_F(RuntimeTest, AValueWithinHalfASecondOfTheLastSentIsSentWhenTheSpacingEnds) {
   CItem* item = RegisteredHubItem();
   ASSERT_NE(item, nullptr);
+  const auto sent = [&](std::size_t count) {
+    return nx::test::WaitUntil([&] { return Updates().size() >= count; }, std::chrono::seconds(10));
+  };
   Deliver(item, Real(1), 0xC0);
   wall.AdvanceMs(300);
   Deliver(item, Real(2), 0xC0);
-  wall.AdvanceMs(300);
+  wall.AdvanceMs(100);
   Deliver(item, Real(3), 0xC0);
+  AdvanceTick(COraclePlugin::kHeldValuesMs);
+  EXPECT_EQ(Updates().size(), 1u) << "the spacing has not ended";
+  wall.AdvanceMs(100);
+  AdvanceTick(COraclePlugin::kHeldValuesMs);
+  ASSERT_TRUE(sent(2));
+  wall.AdvanceMs(200);
+  Deliver(item, Real(4), 0xC0);
+  AdvanceTick(COraclePlugin::kHeldValuesMs);
+  EXPECT_EQ(Updates().size(), 2u) << "within the spacing of the held value sent";
+  wall.AdvanceMs(300);
+  AdvanceTick(COraclePlugin::kHeldValuesMs);
+  ASSERT_TRUE(sent(3));
   const auto updates = Updates();
-  ASSERT_EQ(updates.size(), 2u);
+  ASSERT_EQ(updates.size(), 3u);
   EXPECT_EQ(updates[0].values[0].value.dblVal, 1);
   EXPECT_EQ(updates[1].values[0].value.dblVal, 3);
+  EXPECT_EQ(updates[2].values[0].value.dblVal, 4);
   EXPECT_EQ(updates[0].connection, layer.Calls("connection")[0].connection);
   EXPECT_EQ(updates[0].values[0].itemHandle, layer.Calls("item")[0].connection);
-  EXPECT_EQ(updates[0].values[0].timestamp.dwHighDateTime, 2u);
+  EXPECT_EQ(updates[1].values[0].timestamp.dwHighDateTime, 2u) << "the held value keeps its time stamp";
+}
+
+// A value that is not sent (bad, with good updates only) takes no slot and drops no held value.
+TEST_F(RuntimeTest, OnlyAValueThatIsSentTakesTheSlot) {
+  CItem* item = RegisteredHubItem();
+  ASSERT_NE(item, nullptr);
+  Deliver(item, Real(1), 0x1C);
+  Deliver(item, Real(2), 0xC0);
+  ASSERT_EQ(Updates().size(), 1u);
+  EXPECT_EQ(Updates()[0].values[0].value.dblVal, 2);
+  wall.AdvanceMs(100);
+  Deliver(item, Real(3), 0xC0);
+  Deliver(item, Real(4), 0x1C);
+  wall.AdvanceMs(400);
+  AdvanceTick(COraclePlugin::kHeldValuesMs);
+  ASSERT_TRUE(nx::test::WaitUntil([&] { return Updates().size() == 2; }, std::chrono::seconds(10)));
+  EXPECT_EQ(Updates()[1].values[0].value.dblVal, 3);
+}
+
+TEST_F(RuntimeTest, AnInvalidationDropsTheValueHeldBeforeIt) {
+  CItem* item = RegisteredHubItem(false);
+  ASSERT_NE(item, nullptr);
+  Deliver(item, Real(5), 0xC0);
+  Deliver(item, Real(6), 0xC0);
+  item->OnInvalidate(0x18, nullptr);
+  wall.AdvanceMs(500);
+  AdvanceTick(COraclePlugin::kHeldValuesMs);
+  AdvanceTick(COraclePlugin::kHeldValuesMs);
+  const auto updates = Updates();
+  ASSERT_EQ(updates.size(), 2u);
+  EXPECT_EQ(updates[0].values[0].value.dblVal, 5);
+  EXPECT_EQ(updates[1].values[0].value.vt, VT_R4) << "the invalidation, not the value held before it";
+}
+
+// The server may deliver the reading sent last once more (same value, quality and time stamp):
+// held back, it is not sent again when the spacing ends, and takes no slot.
+TEST_F(RuntimeTest, AHeldValueThatIsTheReadingSentLastIsNotSentAgain) {
+  CItem* item = RegisteredHubItem();
+  ASSERT_NE(item, nullptr);
+  Deliver(item, Real(7), 0xC0);
+  wall.AdvanceMs(100);
+  Deliver(item, Real(7), 0xC0);
+  wall.AdvanceMs(400);
+  AdvanceTick(COraclePlugin::kHeldValuesMs);
+  AdvanceTick(COraclePlugin::kHeldValuesMs);
+  Deliver(item, Real(8), 0xC0);
+  const auto updates = Updates();
+  ASSERT_EQ(updates.size(), 2u);
+  EXPECT_EQ(updates[0].values[0].value.dblVal, 7);
+  EXPECT_EQ(updates[1].values[0].value.dblVal, 8) << "sent at once: the slot was free";
 }
 
 TEST_F(RuntimeTest, GoodUpdatesOnlyFiltersByQualityAndInvalidations) {

@@ -3,6 +3,8 @@
 // here with the channel's keys (so that the decrypted text, its padding and its lengths are
 // what the rest of the input says); the same for an OpenSecureChannel chunk encrypted for the
 // server's key; or the byte stream of a connection that offers every policy.
+#include <openssl/err.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -98,5 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     nx::ua::UaConnection connection(1, config.connection, services, clock, &context);
     connection.Receive({data, size});
   }
+  // What a refused input left in the thread's OpenSSL error queue goes with the input: the queue
+  // keeps it until a later error takes its place, which the fuzzer takes for a leak to look for
+  // after every such input.
+  ERR_clear_error();
   return 0;
 }

@@ -96,8 +96,8 @@ TEST_F(SettingsTest, IntegersAreWrittenUnsigned) {
   class Numbers final : public CSettingsCategory {
    public:
     Numbers() : CSettingsCategory(u"Numbers") {}
-    void Load() override {}
-    void Save() override {
+    void LoadKeys() override {}
+    void SaveKeys() override {
       WriteInt(u"Minus One", -1);
       WriteInt(u"Largest", static_cast<int>(4294967295u));
     }

@@ -1,4 +1,4 @@
-#include "plugins/tablogger/runtime/variant_compare.h"
+#include "platform/com/variant_compare.h"
 
 #include <cstring>
 
@@ -6,7 +6,7 @@
 #include "platform/com/safearray.h"
 #include "platform/com/vartype_info.h"
 
-namespace nx::tablogger {
+namespace nx::com {
 namespace {
 
 bool StringsDiffer(BSTR a, BSTR b) {
@@ -57,4 +57,4 @@ bool VariantsDiffer(const VARIANT& a, const VARIANT& b) {
   }
 }
 
-}  // namespace nx::tablogger
+}  // namespace nx::com
