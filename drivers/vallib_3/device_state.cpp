@@ -2,10 +2,9 @@
 #include "common/contract/device.h"
 #include "drivers/vallib_3/channel_port.h"
 #include "drivers/vallib_3/completion_internal.h"
+#include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/services.h"
-
-namespace {}  // namespace
 
 void FwUpdateDeviceErrorState(CDevice* device, bool error, bool report) {
   if (device == nullptr) return;
@@ -14,7 +13,16 @@ void FwUpdateDeviceErrorState(CDevice* device, bool error, bool report) {
   if (!changed || !error || !report) return;
   CString name;
   device->GetQualifiedName(name);
-  FwLogMessage(nx::framework_strings::kDeviceNotResponding, static_cast<const WCHAR*>(name));
+  // Where the driver can say in words where the requests went, the event says it too.
+  const WCHAR* model = device->GetModel();
+  const WCHAR* id = device->GetStringId();
+  const DeviceIdWords words = drv_DescribeDeviceId(model != nullptr ? model : u"", id != nullptr ? id : u"");
+  if (words.target.IsEmpty()) {
+    FwLogMessage(nx::framework_strings::kDeviceNotResponding, static_cast<const WCHAR*>(name));
+  } else {
+    FwLogMessage(nx::framework_strings::kDeviceNotRespondingAt, static_cast<const WCHAR*>(name),
+                 static_cast<const WCHAR*>(words.target));
+  }
 }
 
 void FwSetDeviceError(CScanTag* record, bool error, bool report) {

@@ -45,6 +45,15 @@ inline constexpr int kAccessDriverChooses = -1;
 // Non-zero when the ID is valid; otherwise `errorText` (when not null) may explain why.
 // Default: every ID is valid.
 int drv_IsDeviceIDValid(CChannel* channel, const WCHAR* modelName, CString& deviceId, CString* errorText);
+// A device ID of the model in words, for the ID pages, the new-device summary and the
+// device's "not responding" event: where the driver's requests go (`target`, e.g. "unit 0 at
+// 10.78.0.2"; empty when the text is no ID the driver takes) and how to type another ID
+// (`howToType`). Default: both empty, the ID speaks for itself.
+struct DeviceIdWords {
+  CString target;
+  CString howToType;
+};
+DeviceIdWords drv_DescribeDeviceId(const WCHAR* modelName, const WCHAR* deviceId);
 // The address comes trimmed and not empty; array types come reduced to their base type.
 // The hook may change the data type and the access, and on success writes the address's
 // normal form back into `address`. Returns one of the codes above. Default: a syntax error.

@@ -105,6 +105,18 @@ NX_DRIVER_EXPORT int fn_IsDeviceIDValid(CChannel* channel, const WCHAR* modelNam
   return Guarded(0, [&] { return drv_IsDeviceIDValid(channel, modelName, deviceId, errorText); });
 }
 
+NX_DRIVER_EXPORT int fn_DescribeDeviceId(const WCHAR* modelName, const WCHAR* deviceId, CString& target,
+                                         CString& howToType) {
+  if (modelName == nullptr || deviceId == nullptr) return 0;
+  return Guarded(0, [&] {
+    DeviceIdWords words = drv_DescribeDeviceId(modelName, deviceId);
+    if (words.target.IsEmpty() && words.howToType.IsEmpty()) return 0;
+    target = words.target;
+    howToType = words.howToType;
+    return 1;
+  });
+}
+
 NX_DRIVER_EXPORT CCustomProp* fn_CreateCustomProp(CTableObj* record, CCustomProp* source) {
   if (record == nullptr) return nullptr;
   return Guarded(static_cast<CCustomProp*>(nullptr), [&] {

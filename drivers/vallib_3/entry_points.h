@@ -36,6 +36,9 @@ NX_DRIVER_EXPORT int fn_GetModelInfo(int index, CModelInfo* info);
 NX_DRIVER_EXPORT int fn_GetModelIndex(const WCHAR* modelName);
 NX_DRIVER_EXPORT int fn_IsDeviceIDValid(CChannel* channel, const WCHAR* modelName, CString& deviceId,
                                         CString* errorText);
+// The ID in words (drv_DescribeDeviceId, driver_hooks.h): 1 when the driver says anything.
+NX_DRIVER_EXPORT int fn_DescribeDeviceId(const WCHAR* modelName, const WCHAR* deviceId, CString& target,
+                                         CString& howToType);
 // Trims the address (the caller's string changes) and checks it: 0 when valid, else a
 // check code (driver_hooks.h) whose message fn_GetLastAddressError returns afterwards.
 // `dataType` and `access` are in and out. With `showHelp` the message is shown with an

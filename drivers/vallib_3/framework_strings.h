@@ -36,6 +36,7 @@ inline constexpr UINT kArraySizeOutOfRange = 2013;
 inline constexpr UINT kNoArrays = 2014;
 inline constexpr UINT kReceivedLengthMismatch = 2015;
 inline constexpr UINT kTagGenerationFailed = 2016;
+inline constexpr UINT kDeviceNotRespondingAt = 2017;  // device, where its requests go
 inline constexpr UINT kOfferAddressHelp = 3001;
 
 }  // namespace nx::framework_strings

@@ -34,6 +34,7 @@ constexpr nx::resources::StringEntry kFrameworkStrings[] = {
      u"Unable to bind to adapter '%s' on port '%d' on channel '%s'. Please make sure each channel has a "
      u"unique NIC/Port pair configured."},
     {nx::framework_strings::kDeviceNotResponding, u"Device '%s' is not responding."},
+    {nx::framework_strings::kDeviceNotRespondingAt, u"Device '%s' is not responding (requests go to %s)."},
     {nx::framework_strings::kCommunicationsError, u"Communications error on COM%d [%s]"},
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {nx::framework_strings::kAddressSyntaxError, u"Device address '%s' contains a syntax error."},

@@ -29,8 +29,8 @@ constexpr nx::ui::ControlTemplate kIdentityControls[] = {
     {WC_STATIC, dv::kChannelName, u"", 0, {110, 72, 340, 90}},
     {WC_STATIC, 0xFFFF, u"Driver:", 0, {10, 97, 100, 115}},
     {WC_STATIC, dv::kDriverName, u"", 0, {110, 97, 340, 115}},
-    {WC_BUTTON, dv::kEnabled, u"Enable data collection", kCheck, {10, 160, 340, 180}},
-    {WC_BUTTON, dv::kSimulated, u"Simulated", kCheck, {10, 185, 340, 205}},
+    {WC_BUTTON, dv::kEnabled, u"Enable data collection", kCheck, {10, 190, 340, 210}},
+    {WC_BUTTON, dv::kSimulated, u"Simulated", kCheck, {10, 213, 340, 233}},
     {WC_STATIC, 0xFFFF, u"ID:", 0, {10, 127, 100, 145}},
 };
 constexpr nx::ui::ControlTemplate kNumericIdentityTail[] = {
@@ -45,6 +45,7 @@ constexpr nx::ui::ControlTemplate kStringIdentityTail[] = {
      u"Device ID wizard\nFinds the device's ID",
      BS_BITMAP | WS_TABSTOP,
      {314, 125, 340, 147}},
+    {WC_STATIC, dv::kIdHint, u"", 0, {110, 150, 340, 186}},
 };
 
 template <std::size_t N, std::size_t M>
@@ -81,6 +82,7 @@ constexpr nx::ui::ControlTemplate kStringIdControls[] = {
      u"Device ID wizard\nFinds the device's ID",
      BS_BITMAP | WS_TABSTOP,
      {314, 10, 340, 32}},
+    {WC_STATIC, dv::kIdHint, u"", 0, {110, 38, 340, 90}},
 };
 constexpr nx::ui::ControlTemplate kSummaryControls[] = {
     {WC_STATIC, dv::kSummaryText, u"", 0, {10, 10, 340, 230}},
@@ -180,6 +182,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {dv::kTextSummaryDemotionDiscard, u"Auto-demotion after %d failures for %d ms, writes discarded while demoted\r\n"},
     {dv::kTextSummaryDemotion, u"Auto-demotion after %d failures for %d ms\r\n"},
     {dv::kTextSummaryNoDemotion, u"No auto-demotion\r\n"},
+    {dv::kTextIdTarget, u"Requests go to %s. %s"},
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
 

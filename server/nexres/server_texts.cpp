@@ -53,7 +53,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {2837, u"Enter a DDE service name."},
     {20015, u"nexdde"},
     // The choices of the "Exit Options" list of the "General" page.
-    {5900, u"Ask whether to save, answering No after the time-out"},
+    {5900, u"Ask, then No after the time-out"},
     {5901, u"Ask whether to save"},
     {5902, u"Save without asking"},
     {5903, u"Discard without asking"},

@@ -3,16 +3,18 @@
 // test's own) writes the ini file with every default. Tools > Settings is grey for the
 // default user, and its tip names that user and the right needed; following it, chromium
 // (driven by puppeteer-core) adds a user with that right in the user manager, logs in as that
-// user, and opens the settings with their "OPC UA" page.
+// user, and opens the settings with their "OPC UA" page, drawn as the reference images at
+// 1280x800 and 1920x1080 show it.
 //   node nexhost_settings_page_test.mjs PROGRAM_FOLDER
 // Exits 77 (skipped) when chromium or puppeteer-core is missing or no network namespace can
 // be made.
 import assert from "node:assert/strict";
 import { readFileSync, rmSync, unlinkSync } from "node:fs";
-import { join, resolve } from "node:path";
-import { inPrivateNetwork, loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { expectLikeReference, inPrivateNetwork, loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
 import {
-  answerWindow, chooseCommand, clickOn, programFolder, typeInto, withServerPage,
+  answerWindow, chooseCommand, clickOn, pause, programFolder, typeInto, withServerPage,
 } from "./main_window_page.mjs";
 
 inPrivateNetwork();
@@ -28,6 +30,7 @@ const LOGIN_NAME = 1007, LOGIN_PASSWORD = 9982;
 const windowCalled = (caption) =>
   `xpath/.//div[contains(@class,'window')][./div[@class='caption'][text()='${caption}']]`;
 const within = (caption, id) => `${windowCalled(caption)}//*[@data-control-id='${id}']`;
+const references = join(dirname(fileURLToPath(import.meta.url)), "reference");
 const settingsItem = `.menubar button[role=menuitem][data-command="${SETTINGS}"]`;
 
 // The ini file as a section -> key -> value map.
@@ -81,6 +84,26 @@ try {
     await chooseCommand(page, "Tools", "Settings", windowCalled("Settings"));
     await page.waitForSelector(`${windowCalled("Settings")}//*[@role='tab'][.='OPC UA']`, { timeout: 20000 });
     assert.equal(await page.$eval(settingsItem, (item) => item.title), "", "an item the user may choose has no tip");
+    // Its first page and its "OPC UA" page, at the two usual screen sizes.
+    const opcUaTab = `${windowCalled("Settings")}//*[@role='tab'][.='OPC UA']`;
+    for (const [tab, name] of [[null, "settings"], [opcUaTab, "settings_opc_ua"]]) {
+      if (tab) {
+        await clickOn(page, tab);
+        // The endpoint's address names this computer: its row is left out of the picture.
+        await page.waitForFunction(() => {
+          const list = [...document.querySelectorAll(".listview")].find((view) =>
+            view.checkVisibility() && view.querySelector(".header").textContent.includes("Endpoint URL"));
+          if (list) list.querySelector(".rows").style.visibility = "hidden";
+          return Boolean(list);
+        }, { timeout: 10000 });
+      }
+      for (const [width, height] of [[1280, 800], [1920, 1080]]) {
+        await page.setViewport({ width, height });
+        await pause(500);
+        const shot = await (await page.$(windowCalled("Settings"))).screenshot();
+        await expectLikeReference(page.browser(), shot, join(references, `${name}_${width}x${height}.png`));
+      }
+    }
     await answerWindow(page, windowCalled("Settings"), IDCANCEL);
     console.log("nexhost_settings_page_test: passed");
   });

@@ -10,13 +10,15 @@
 // - opens the device's property sheet and its SNMP pages;
 // - opens the discovery dialog with the device ID's wizard button, scans the device's ID on
 //   the agent's port with the agent's community, picks the agent found and applies the sheet.
-// Screenshots of the pages and the dialog go to the artifacts folder.
+// Screenshots of the pages and the dialog go to the artifacts folder; the community page with its
+// list open is compared with kept reference images at 1280x800 and 1920x1080.
 //   node snmp_pages_browser_test.mjs PAGE_ADDRESS ARTIFACTS_FOLDER AGENT_ADDRESS AGENT_PORT
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
-import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { expectLikeReference, loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
 import {
   answerWindow, chooseCommand, chooseTreeItem, clickOn, control, expand, expectLikeReferences, pause, treeItem,
 } from "./main_window_page.mjs";
@@ -50,6 +52,8 @@ const wizard = `#desktop > .window:has(${control(ID_WIZNEXT)})`;
 const sheet = `#desktop > .window:not(:has(> .menubar)):has([role=tab]):has(${control(IDCANCEL)})`;
 const discovery = `#desktop > .window:has(${control(START_SCAN)})`;
 const addItem = (what) => `xpath/.//div[@role='treeitem'][./span[starts-with(text(),'Click to add a ${what}')]]`;
+
+const references = join(dirname(fileURLToPath(import.meta.url)), "reference");
 
 mkdirSync(artifacts, { recursive: true });
 async function keepPicture(handle, name) {
@@ -228,6 +232,31 @@ await withBrowser(puppeteer, server, async (browser) => {
       await page.keyboard.press("ArrowDown");
       assert.deepEqual(await settled(options, ["public", "private"]), ["public", "private"], "the list opened by Down");
       await keepPicture(await page.$(wizard), "snmp_wizard_community_list");
+      // The comparison's own tab takes the focus, and the list closes with it: the list is
+      // opened again as it was.
+      const reopen = async () => {
+        await page.bringToFront();
+        if ((await options()).length !== 0) return;
+        await edit.click();
+        await page.keyboard.press("ArrowDown");
+        assert.deepEqual(await settled(options, ["public", "private"]), ["public", "private"], "the list open again");
+      };
+      // The wizard with the open list, which may reach past the wizard's frame.
+      for (const [width, height] of [[1280, 800], [1920, 1080]]) {
+        await page.setViewport({ width, height });
+        await reopen();
+        const clip = await page.evaluate((where) => {
+          const boxes = [document.querySelector(where), document.querySelector(`${where} [role=listbox]:not([hidden])`)]
+            .map((element) => element.getBoundingClientRect());
+          const [left, top] = [Math.min(...boxes.map((b) => b.left)), Math.min(...boxes.map((b) => b.top))];
+          return { x: left, y: top, width: Math.max(...boxes.map((b) => b.right)) - left,
+            height: Math.max(...boxes.map((b) => b.bottom)) - top };
+        }, wizard);
+        await expectLikeReference(browser, await page.screenshot({ clip }),
+          join(references, `snmp_wizard_community_list_${width}x${height}.png`));
+      }
+      await page.setViewport({ width: 1280, height: 800 });
+      await reopen();
       await page.keyboard.press("ArrowDown");
       await page.keyboard.press("Enter");
       assert.equal(await settled(() => value(page, wizard, COMMUNITY), "private"), "private", "Enter took the item");

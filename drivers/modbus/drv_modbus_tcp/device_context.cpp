@@ -38,10 +38,12 @@ ChannelSettings ChannelSettingsOf(CChannel* channel) {
   return settings;
 }
 
-Model ModelOf(CDevice* device) {
-  const int index = device != nullptr && device->GetModel() != nullptr ? ModelIndex(device->GetModel()) : -1;
+Model ModelNamed(const WCHAR* name) {
+  const int index = name != nullptr ? ModelIndex(name) : -1;
   return index < 0 ? Model::Modbus : static_cast<Model>(index);
 }
+
+Model ModelOf(CDevice* device) { return ModelNamed(device != nullptr ? device->GetModel() : nullptr); }
 
 DeviceSettings DeviceSettingsOf(CDevice* device) {
   if (device != nullptr) {

@@ -13,6 +13,8 @@ namespace nx::modbus_tcp {
 ChannelSettings ChannelSettingsOf(CChannel* channel);
 // With the model's rules applied.
 DeviceSettings DeviceSettingsOf(CDevice* device);
+// The model of that name; "Modbus" for a name of none.
+Model ModelNamed(const WCHAR* name);
 Model ModelOf(CDevice* device);
 // The port and protocol of a request to the device, for the model its tag was added with.
 DeviceLink DeviceLinkOf(CDevice* device, Model model);

@@ -12,6 +12,7 @@
 #include "drivers/modbus/drv_modbus_tcp/decode.h"
 #include "drivers/modbus/drv_modbus_tcp/device_context.h"
 #include "drivers/modbus/drv_modbus_tcp/device_id_change.h"
+#include "drivers/modbus/drv_modbus_tcp/device_id_words.h"
 #include "drivers/modbus/drv_modbus_tcp/device_prop.h"
 #include "drivers/modbus/drv_modbus_tcp/engine.h"
 #include "drivers/modbus/drv_modbus_tcp/global_settings.h"
@@ -127,6 +128,11 @@ NX_DRIVER_EXPORT int fn_IsDeviceIDValidEx(CChannel*, CDevice* device, const WCHA
 
 int drv_IsDeviceIDValid(CChannel* channel, const WCHAR* model, CString& deviceId, CString* errorText) {
   return fn_IsDeviceIDValidEx(channel, nullptr, model, deviceId, errorText);
+}
+
+DeviceIdWords drv_DescribeDeviceId(const WCHAR* modelName, const WCHAR* deviceId) {
+  const IdInWords words = DescribeDeviceId(ModelNamed(modelName), deviceId, ThisComputer());
+  return {.target = CString(words.target.c_str()), .howToType = CString(words.howToType.c_str())};
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {

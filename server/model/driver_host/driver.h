@@ -92,6 +92,8 @@ class CDriver : public CDynamicLibrary {
   void AssignDevicePropSheet(CDriverPageEntry* pageEntry);
   void OnDeviceEnableStateChanged(CChannel* channel, CDevice* device, bool enabled);
   int OnDeviceIDWizard(CWnd* page, CChannel* channel, CDevice* device, CString& deviceId);
+  // True when the driver describes the ID in words (DriverEntryPoints::DescribeDeviceId).
+  bool DescribeDeviceId(const WCHAR* model, const WCHAR* deviceId, CString& target, CString& howToType);
   int LoadSaveGlobalData(int load, CFile* file);
   int LoadSaveGlobalDataXml(int load, CXmlFile* xml, void* parent, const WCHAR* prefix);
   // Opens the driver's help file; always 1.

@@ -53,6 +53,7 @@ void CDriver::BindEntryPoints() {
   bind.Optional("fn_IsDeviceIDValidEx", e.IsDeviceIDValidEx);
   bind.Optional("fn_OnDeviceEnableStateChanged", e.OnDeviceEnableStateChanged);
   bind.Optional("fn_OnDeviceIDWizard", e.OnDeviceIDWizard);
+  bind.Optional("fn_DescribeDeviceId", e.DescribeDeviceId);
   bind.Optional("fn_LoadSaveGlobalData", e.LoadSaveGlobalData);
   bind.Optional("fn_LoadSaveGlobalDataXml", e.LoadSaveGlobalDataXml);
 

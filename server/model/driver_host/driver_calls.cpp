@@ -127,6 +127,15 @@ int CDriver::OnDeviceIDWizard(CWnd* page, CChannel* channel, CDevice* device, CS
   }
 }
 
+bool CDriver::DescribeDeviceId(const WCHAR* model, const WCHAR* deviceId, CString& target, CString& howToType) {
+  if (!EnsureLoaded() || m_entry.DescribeDeviceId == nullptr || model == nullptr || deviceId == nullptr) return false;
+  try {
+    return m_entry.DescribeDeviceId(model, deviceId, target, howToType) != 0;
+  } catch (...) {
+    return false;
+  }
+}
+
 int CDriver::LoadSaveGlobalData(int load, CFile* file) {
   if (!EnsureLoaded() || m_entry.LoadSaveGlobalData == nullptr) return 0;
   return m_entry.LoadSaveGlobalData(load, file);

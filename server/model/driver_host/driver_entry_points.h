@@ -64,6 +64,9 @@ struct DriverEntryPoints {
   void (*CreateContext)(CChannel* channel) = nullptr;
   void (*DeleteContext)(CChannel* channel) = nullptr;
   void (*OnDeviceEnableStateChanged)(CChannel* channel, CDevice* device, bool enabled) = nullptr;
+  // Non-zero when the driver says in words where requests to a device of that model and ID
+  // go (`target`, empty for an ID it does not take) and how to type another ID.
+  int (*DescribeDeviceId)(const WCHAR* model, const WCHAR* deviceId, CString& target, CString& howToType) = nullptr;
   // Non-zero when the driver's wizard put a device ID into `deviceId`.
   int (*OnDeviceIDWizard)(CWnd* page, CChannel* channel, CDevice* device, CString& deviceId) = nullptr;
   // Non-zero on success; `load` non-zero loads, else saves.

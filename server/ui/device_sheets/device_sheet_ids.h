@@ -60,6 +60,7 @@ enum : UINT {
   kInterRequestDelaySpin = 1277,
   kInterRequestDelay = 1278,
   kIdWizardButton = 1280,
+  kIdHint = 1283,  // under a string ID: the driver's words for it
   kModelList = 2104,
   kSummaryText = 4601,
 };
@@ -119,6 +120,7 @@ enum : UINT {
   kTextSummaryDemotionDiscard = 5368,  // failures, period
   kTextSummaryDemotion = 5369,         // failures, period
   kTextSummaryNoDemotion = 5370,
+  kTextIdTarget = 5380,  // where requests go, how to type another ID
 };
 
 // Driver flag bits that only the device sheets read: devices of the driver have no ID.

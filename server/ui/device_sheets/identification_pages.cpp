@@ -1,5 +1,7 @@
 #include "server/ui/device_sheets/identification_pages.h"
 
+#include <utility>
+
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/contract/driver_info.h"
@@ -98,8 +100,25 @@ BOOL CDeviceGeneralPage::OnInitDialog() {
   }
   m_wizardButton.Attach(*this, Driver() != nullptr && Driver()->Entry().OnDeviceIDWizard != nullptr);
   HandleCommand(kIdWizardButton, [this] { OnIdWizard(); });
-  TrackChanges(CBN_SELCHANGE, {kModelList});
-  return CDevicePageBase::OnInitDialog();
+  const BOOL shown = CDevicePageBase::OnInitDialog();
+  // After the base's handlers, which these replace: a change also says the ID anew.
+  for (const auto& [code, id] : {std::pair<int, UINT>{EN_CHANGE, kIdEdit}, {CBN_SELCHANGE, kModelList}}) {
+    HandleNotification(code, id, [this] {
+      MarkModified();
+      ShowHint();
+    });
+  }
+  ShowHint();
+  return shown;
+}
+
+void CDeviceGeneralPage::ShowHint() {
+  if (!m_hasId) return;
+  CString model = m_model;
+  if (auto* list = GetDlgItemAs<CComboBox>(kModelList); list != nullptr && list->GetCurSel() >= 0) {
+    list->GetLBText(list->GetCurSel(), model);
+  }
+  ShowIdHint(*this, Driver(), model);
 }
 
 void CDeviceGeneralPage::DoDataExchange(CDataExchange* dx) {

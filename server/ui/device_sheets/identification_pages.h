@@ -54,6 +54,8 @@ class CDeviceGeneralPage : public CDevicePageBase {
 
  private:
   void OnIdWizard();
+  // The hint under the ID for the ID and model the page shows now.
+  void ShowHint();
 
   CString m_id;
   bool m_hasId = true;  // false while the page shows the no-ID text

@@ -57,6 +57,21 @@ void FillFormatList(CWnd& page) {
   }
 }
 
+CString DeviceIdHint(CDriver* driver, const WCHAR* model, const WCHAR* id) {
+  CString target;
+  CString howToType;
+  if (driver == nullptr || !driver->DescribeDeviceId(model, id, target, howToType)) return CString();
+  return target.IsEmpty() ? howToType
+                          : channels::FormatText(kTextIdTarget, static_cast<const WCHAR*>(target),
+                                                 static_cast<const WCHAR*>(howToType));
+}
+
+void ShowIdHint(CWnd& page, CDriver* driver, const WCHAR* model) {
+  CString id;
+  page.GetDlgItemText(kIdEdit, id);
+  page.SetDlgItemText(kIdHint, DeviceIdHint(driver, model, id));
+}
+
 void CIdWizardButton::Attach(CWnd& page, bool driverHasWizard) {
   CWnd* button = page.GetDlgItem(kIdWizardButton);
   if (button == nullptr) return;

@@ -1,5 +1,6 @@
 // What the identification pages of the property sheet and the wizard share: the name
-// checks, the numeric ID's display formats and the driver's device-ID wizard button.
+// checks, the numeric ID's display formats, the driver's words for a string ID and the
+// driver's device-ID wizard button.
 #pragma once
 
 #include "platform/mfc/cstring.h"
@@ -9,6 +10,7 @@
 class CDataExchange;
 class CDevice;
 class CDeviceTable;
+class CDriver;
 
 namespace nx::ui::devices {
 
@@ -24,6 +26,13 @@ int EditModeOfFormat(int format);
 void FillFormatList(CWnd& page);
 // The name of an ID format, as the format list and the summary show it.
 CString FormatName(int format);
+
+// A string ID of the model in the driver's words: where requests go and how to type another
+// ID (for an ID the driver does not take, only how to type one); empty when the driver says
+// nothing.
+CString DeviceIdHint(CDriver* driver, const WCHAR* model, const WCHAR* id);
+// The hint line under the page's ID field, for the ID the field shows now.
+void ShowIdHint(CWnd& page, CDriver* driver, const WCHAR* model);
 
 // The button that runs the driver's device-ID wizard: bitmaps, its tooltip (its caption up
 // to the first line break), hidden when the driver has none.

@@ -77,7 +77,11 @@ CString IdSummary(CDriverPropertySheet& sheet) {
   if (model == nullptr || model->GetMaxDevices() < 1 || sheet.HasDriverFlag(kDriverFlagNoDeviceId)) {
     return LoadText(kTextNoDeviceId);
   }
-  if (model->GetIDType() != CModelInfo::IDTYPE_NUMERIC) return device.GetStringId();
+  if (model->GetIDType() != CModelInfo::IDTYPE_NUMERIC) {
+    const CString id = device.GetStringId();
+    const CString hint = DeviceIdHint(sheet.GetDriver(), device.GetModel(), id);
+    return hint.IsEmpty() ? id : id + u"\r\n" + hint;
+  }
   const int format = device.GetIdFormat();
   const WCHAR* pattern = format == CModelInfo::IDFORMAT_OCTAL ? u"%o (%s)"
                          : format == CModelInfo::IDFORMAT_HEX ? u"%X (%s)"

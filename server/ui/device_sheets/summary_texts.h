@@ -15,8 +15,8 @@ inline constexpr UINT kActionTexts[] = {kTextActionDeleteOnCreate, kTextActionOv
                                         kTextActionNoOverwriteLog};
 
 // The device's ID as the summary shows it: a numeric ID in its format with the format's
-// name ("10 (Octal)" for 8 in octal), a string ID as it is, the no-ID text for models and
-// drivers without IDs.
+// name ("10 (Octal)" for 8 in octal), a string ID as it is with the driver's words for it on
+// a line of its own, the no-ID text for models and drivers without IDs.
 CString IdSummary(CDriverPropertySheet& sheet);
 // Everything the wizard made of the device, with its channel and driver.
 CString DeviceSummary(CDriverPropertySheet& sheet);

@@ -147,6 +147,7 @@ BOOL CNewDeviceStringIdPage::OnInitDialog() {
   m_id = GetDevice()->GetStringId();
   m_wizardButton.Attach(*this, Driver() != nullptr && Driver()->Entry().OnDeviceIDWizard != nullptr);
   HandleCommand(kIdWizardButton, [this] { OnIdWizard(); });
+  HandleNotification(EN_CHANGE, kIdEdit, [this] { ShowIdHint(*this, Driver(), Sheet().GetModelName()); });
   return CDevicePropertyPage::OnInitDialog();
 }
 
@@ -157,7 +158,9 @@ BOOL CNewDeviceStringIdPage::OnSetActive() {
     if (const CModelInfo* model = Sheet().GetModel()) m_id = model->GetDefStringID();
   }
   ShowBackAndNext();
-  return CDevicePropertyPage::OnSetActive();
+  const BOOL shown = CDevicePropertyPage::OnSetActive();
+  ShowIdHint(*this, Driver(), Sheet().GetModelName());
+  return shown;
 }
 
 void CNewDeviceStringIdPage::DoDataExchange(CDataExchange* dx) {

@@ -1,7 +1,8 @@
 // The driver in the test host against libmodbus's TCP server: reads and writes of every data
 // type, a bit written through its register, several sockets per device sharing the channel's
 // requests, block members after their
-// block failed, a refused connect, and a device that falls silent beside one that answers.
+// block failed, a refused connect, and a device that falls silent beside one that answers (its
+// event naming where its requests went).
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -209,6 +210,12 @@ TEST_F(TcpEngineTest, ASilentDeviceTimesOutWhileTheOtherIsReadOnTheSameWorker) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(RunUntilDeviceError(quiet));
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300)) << "waited for a reply";
+  // The event says where the unanswered requests went.
+  EXPECT_TRUE(host_->Log().WaitFor(
+      [](const driver_test::LogLine& line) {
+        return line.text == u"Device 'Channel1.Device2' is not responding (requests go to unit 1 at 10.77.0.2).";
+      },
+      std::chrono::seconds(2)));
   // Reads go on: the answering device's block keeps coming back good, between the silent
   // device's attempts (each holds the channel's one worker for its time-out).
   const auto good = [](bool success) { return success; };

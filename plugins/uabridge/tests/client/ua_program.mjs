@@ -2,7 +2,7 @@
 // nexhost in a program folder of its own with an "OPC UA" endpoint on that port.
 import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, symlinkSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { createServer } from "node:net";
+import { connect, createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
@@ -74,4 +74,43 @@ export function checks() {
     }
   };
   return counts;
+}
+
+// The value of the node as node-opcua's client reads it in a session of its own (`opcua` is
+// node-opcua-client).
+export async function readNodeValue(opcua, url, nodeId) {
+  const client = opcua.OPCUAClient.create({ endpointMustExist: false, connectionStrategy: { maxRetry: 0 } });
+  await within(10000, "connect", client.connect(url));
+  try {
+    const session = await within(10000, "create session", client.createSession());
+    const value = await within(10000, "read", session.read({ nodeId, attributeId: opcua.AttributeIds.Value }));
+    await within(5000, "close session", session.close());
+    return value;
+  } finally {
+    await within(5000, "disconnect", client.disconnect());
+  }
+}
+
+// Stops the server (startProgram's) with SIGTERM; true when it stopped in order, else said.
+export async function stoppedInOrder(program) {
+  program.stop();
+  const code = await program.exited();
+  if (code !== 0) console.log(`FAILED: the server stops in order on SIGTERM (${code})`);
+  return code === 0;
+}
+
+// Waits until something accepts connections on the port of the host, for 10 s at the most.
+export async function listening(port, host = "127.0.0.1") {
+  for (let attempt = 0; attempt < 100; ++attempt) {
+    const up = await new Promise((resolve) => {
+      const socket = connect(port, host, () => {
+        socket.destroy();
+        resolve(true);
+      });
+      socket.on("error", () => resolve(false));
+    });
+    if (up) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`nothing listens on ${host}:${port}`);
 }

@@ -21,7 +21,7 @@ import {
   inPrivateNetwork, loadPuppeteer, startProgram, withBrowser,
 } from "../../../../platform/ui_web/tests/browser/harness.mjs";
 import { chooseCommand, clickOn, control, expand, pause, treeItem } from "../../../../tests/end_to_end/main_window_page.mjs";
-import { freePort, uaProgramFolder, within } from "./ua_program.mjs";
+import { freePort, listening, readNodeValue, stoppedInOrder, uaProgramFolder } from "./ua_program.mjs";
 
 const kPeerAddress = "10.77.0.2";
 inPrivateNetwork(`ip addr add ${kPeerAddress}/32 dev lo`);
@@ -40,7 +40,6 @@ if (spawnSync(python, ["-c", "import pymodbus"]).status !== 0) {
   console.log("SKIPPED: no pymodbus for /usr/bin/python3");
   process.exit(77);
 }
-const { OPCUAClient, AttributeIds } = opcua;
 
 const ID_WIZNEXT = 0x3024;
 const ID_WIZFINISH = 0x3025;
@@ -136,21 +135,6 @@ function relay(port, slavePort) {
   return new Promise((resolve) => state.server.listen(port, kPeerAddress, () => resolve(state)));
 }
 
-async function listening(port) {
-  for (let attempt = 0; attempt < 100; ++attempt) {
-    const up = await new Promise((resolve) => {
-      const socket = connect(port, "127.0.0.1", () => {
-        socket.destroy();
-        resolve(true);
-      });
-      socket.on("error", () => resolve(false));
-    });
-    if (up) return;
-    await pause(100);
-  }
-  assert.fail(`nothing listens on ${port}`);
-}
-
 const [uaPort, slavePort, relayPort] = [await freePort(), await freePort(), await freePort()];
 const url = `opc.tcp://127.0.0.1:${uaPort}`;
 const slave = spawn(python, [join(here, "../../../../tests/peers/mb_server.py"), "tcp", "127.0.0.1", String(slavePort)],
@@ -188,28 +172,15 @@ try {
     // No client has the tag yet: the device is left alone.
     await pause(1500);
     assert.equal(gate.toDevice, 0, "nothing was sent to the device before a client read its tag");
-    const client = OPCUAClient.create({ endpointMustExist: false, connectionStrategy: { maxRetry: 0 } });
-    await within(10000, "connect", client.connect(url));
-    try {
-      const session = await within(10000, "create session", client.createSession());
-      const value = await within(10000, "read", session.read({ nodeId: `ns=1;s=Line.PLC.${REGISTER}`, attributeId: AttributeIds.Value }));
-      assert.equal(value.statusCode.name, "Good");
-      assert.equal(value.value.value, HELD);
-      assert.ok(gate.toDevice > 0, "the device was polled");
-      await within(5000, "close session", session.close());
-    } finally {
-      await within(5000, "disconnect", client.disconnect());
-    }
+    const value = await readNodeValue(opcua, url, `ns=1;s=Line.PLC.${REGISTER}`);
+    assert.equal(value.statusCode.name, "Good");
+    assert.equal(value.value.value, HELD);
+    assert.ok(gate.toDevice > 0, "the device was polled");
   });
   passed = true;
   console.log("uabridge_modbus_page_test: passed");
 } finally {
-  program.stop();
-  const code = await program.exited();
-  if (code !== 0) {
-    passed = false;
-    console.log(`FAILED: the server stops in order on SIGTERM (${code})`);
-  }
+  passed = (await stoppedInOrder(program)) && passed;
   gate?.server.close();
   slave.kill("SIGTERM");
   rmSync(root, { recursive: true, force: true });

@@ -256,6 +256,52 @@ TEST_F(DeviceSheetTest, TheSummaryShowsTheIdInItsFormat) {
   EXPECT_EQ(channel->GetDeviceTable()->GetCount(), 4);
 }
 
+// The driver's words under the ID field follow what is typed, and the summary repeats them; the
+// general page says them of the device's ID and of none for a model whose devices the driver
+// does not ask.
+TEST_F(DeviceSheetTest, TheIdHintSaysWhichUnitAndHowToTypeAnother) {
+  const std::u16string unitZero =
+      u"Requests go to unit 0 at 10.78.0.2. For another unit, type it after the address: 10.78.0.2.1 is unit 1.";
+  const std::u16string unitOne =
+      u"Requests go to unit 1 at 10.78.0.2. For another unit, type it after the address: 10.78.0.2.2 is unit 2.";
+  CChannel* channel = ChannelWithDevice(kTcpDriver);
+  std::vector<std::u16string> hints;
+  std::u16string summary;
+  RunWizard(channel, [&](CNewDeviceWizard& w) {
+    ASSERT_EQ(PressUntil(w, ID_WIZNEXT, kStringIdWizard).back(), static_cast<UINT>(kStringIdWizard));
+    hints.push_back(TextOf(*w.GetActivePage(), kIdHint));
+    for (std::u16string_view typed : {u"10.78.0.2", u"10.78.0.2.1"}) {
+      ASSERT_TRUE(user::ReplaceText(*w.GetActivePage(), kIdEdit, typed));
+      hints.push_back(TextOf(*w.GetActivePage(), kIdHint));
+    }
+    ASSERT_EQ(PressUntil(w, ID_WIZNEXT, kSummaryWizard).back(), static_cast<UINT>(kSummaryWizard));
+    summary = TextOf(*w.GetActivePage(), kSummaryText);
+    ASSERT_TRUE(user::Click(w, IDCANCEL));
+  });
+  ASSERT_EQ(hints.size(), 3u);
+  EXPECT_TRUE(hints[0].starts_with(u"Type the device's IP address or <host name>, then a dot and its unit"));
+  EXPECT_EQ(hints[1], unitZero);
+  EXPECT_EQ(hints[2], unitOne);
+  EXPECT_NE(summary.find(u"ID: <10.78.0.2>.1\r\n" + unitOne + u"\r\n"), std::u16string::npos)
+      << std::string(summary.begin(), summary.end());
+
+  CDevice* device = channel->GetDeviceTable()->GetDevice(0);
+  device->SetId(u"<10.78.0.2>.0");
+  CDevicePropertySheet sheet(channel->GetDeviceTable(), device, false, nullptr, &editor);
+  std::u16string shown;
+  std::u16string ofMailbox;
+  ScriptedDialogs dialogs{[&](CWnd&) {
+    CPropertyPage& page = *sheet.GetActivePage();
+    shown = TextOf(page, kIdHint);
+    ASSERT_TRUE(user::ChooseItem(page, kModelList, 1));  // Mailbox
+    ofMailbox = TextOf(page, kIdHint);
+    ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+  }};
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  EXPECT_EQ(shown, unitZero);
+  EXPECT_EQ(ofMailbox, u"");
+}
+
 TEST_F(DeviceSheetTest, NamePageRefusesBadNames) {
   CChannel* channel = ChannelWithDevice(files::test::kSimulator);
   struct Case {
