@@ -1,7 +1,10 @@
-// Writes of the data logger's log groups into SQLite and a private PostgreSQL: rows per
-// second and the latency of one committed write (its inserts and its commit), for narrow
-// and wide groups of 10 and 300 items. Each write is a snapshot of every item in one
-// transaction: a narrow group inserts a row per item, a wide group one row.
+// Writes of the data logger's log groups into SQLite and a private PostgreSQL (which flushes
+// its commits to disk): rows per second for narrow and wide groups of 10, 100 and 300 items.
+// Each write is a snapshot of every item (a narrow group inserts a row per item, a wide group
+// one row), offered as fast as the group takes them, the fastest any trigger asks; the
+// iteration ends when the group has written them all. Beside the wide groups on PostgreSQL,
+// a plain loop of the same prepared insert through the same driver into the same table, one
+// row per statement in automatic commit, and the group's ratio to it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,6 +41,39 @@ void MakeSqliteTable(CConfigLogGroup& group) {
   Query(u"lite", statements.createTable);
 }
 
+// Writes offered at once per iteration; the iteration waits until all are written.
+constexpr int kWritesPerIteration = 200;
+
+std::u16string TableName(const CConfigLogGroup& group) { return static_cast<const WCHAR*>(group.TableName); }
+
+// Rows per second of a plain loop of the prepared insert of a wide group's columns, with the
+// group's values, into its table.
+double PlainInsertRowsPerSecond(const CConfigLogGroup& group, const std::u16string& dataSource, int rows) {
+  nx::odbc::Connection connection;
+  if (!connection.Open({dataSource, u"postgres", u"", 5})) return 0;
+  std::u16string names;
+  std::u16string markers;
+  std::vector<nx::odbc::Parameter> values;
+  for (const auto& [key, alias] : group.TableAliases) {
+    for (const CConfigColumnAlias* column : {&alias.Value, &alias.Quality, &alias.Timestamp}) {
+      if (column->ColumnHeader.IsEmpty()) continue;
+      names +=
+          (names.empty() ? u"\"" : u", \"") + std::u16string(static_cast<const WCHAR*>(column->ColumnHeader)) + u"\"";
+      markers += markers.empty() ? u"?" : u", ?";
+      values.push_back(column == &alias.Timestamp ? nx::odbc::Parameter::OfTimestamp({2026, 6, 1, 12, 0, 0, 0})
+                                                  : nx::odbc::Parameter::OfInteger(192));
+    }
+  }
+  nx::odbc::Statement insert(connection);
+  if (!insert.Prepare(u"INSERT INTO \"" + TableName(group) + u"\" (" + names + u") VALUES (" + markers + u")"))
+    return 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < rows; ++i) {
+    if (!insert.Execute(values)) return 0;
+  }
+  return rows / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_LogGroupWrite(benchmark::State& state, const char16_t* dataSource, bool narrow) {
   Sources();
   if (std::u16string(dataSource) == u"pg" && !DataSources::Postgres().Started()) {
@@ -64,25 +100,46 @@ void BM_LogGroupWrite(benchmark::State& state, const char16_t* dataSource, bool 
     return;
   }
   const int64_t rowsPerWrite = narrow ? items : 1;
+  uint64_t written = group->GetInsertionCount();
   double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    if (group->LogData(true) != 1) {
-      state.SkipWithError("a write failed");
-      break;
+    for (int i = 0; i < kWritesPerIteration; ++i) {
+      if (group->LogData(true) != 1) {
+        state.SkipWithError("a write was refused");
+        return;
+      }
+    }
+    written += kWritesPerIteration;
+    if (!WaitFor([&] { return group->GetInsertionCount() >= written; }, std::chrono::milliseconds(60000))) {
+      state.SkipWithError("the writes did not end");
+      return;
     }
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  const auto writes = static_cast<double>(state.iterations());
-  state.counters["rows_per_s"] =
-      benchmark::Counter(writes * static_cast<double>(rowsPerWrite), benchmark::Counter::kIsRate);
-  state.counters["commit_latency_ms"] = writes > 0 ? seconds * 1000 / writes : 0;
+  const double rows = static_cast<double>(state.iterations()) * kWritesPerIteration * static_cast<double>(rowsPerWrite);
+  state.counters["rows_per_s"] = seconds > 0 ? rows / seconds : 0;
+  if (!narrow && dataSource[0] == u'p') {
+    const double plain = PlainInsertRowsPerSecond(configuration, dataSource, 1000);
+    state.counters["plain_rows_per_s"] = plain;
+    state.counters["ratio"] = plain > 0 && seconds > 0 ? rows / seconds / plain : 0;
+  }
 }
 
-BENCHMARK_CAPTURE(BM_LogGroupWrite, sqlite_narrow, u"lite", true)->Arg(10)->Arg(300)->UseRealTime();
-BENCHMARK_CAPTURE(BM_LogGroupWrite, sqlite_wide, u"lite", false)->Arg(10)->Arg(300)->UseRealTime();
-BENCHMARK_CAPTURE(BM_LogGroupWrite, postgres_narrow, u"pg", true)->Arg(10)->Arg(300)->UseRealTime();
-BENCHMARK_CAPTURE(BM_LogGroupWrite, postgres_wide, u"pg", false)->Arg(10)->Arg(300)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LogGroupWrite, sqlite_narrow, u"lite", true)->Arg(10)->Arg(300)->UseRealTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_LogGroupWrite, sqlite_wide, u"lite", false)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(300)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_LogGroupWrite, postgres_narrow, u"pg", true)->Arg(10)->Arg(300)->UseRealTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_LogGroupWrite, postgres_wide, u"pg", false)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(300)
+    ->UseRealTime()
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace nx::tablogger::test

@@ -106,10 +106,14 @@ bool Connection::BeginTransaction() {
 
 bool Connection::EndTransaction(bool commit) {
   if (!m_open) return false;
-  const bool ended = Ok(SQLEndTran(SQL_HANDLE_DBC, NativeHandle(), commit ? SQL_COMMIT : SQL_ROLLBACK));
-  if (!ended) Fail();
+  const bool ended = FinishTransaction(commit);
   SQLSetConnectAttr(NativeHandle(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
   return ended;
+}
+
+bool Connection::FinishTransaction(bool commit) {
+  if (!m_open) return false;
+  return Ok(SQLEndTran(SQL_HANDLE_DBC, NativeHandle(), commit ? SQL_COMMIT : SQL_ROLLBACK)) || Fail();
 }
 
 bool Connection::SupportsTransactions() {

@@ -46,6 +46,9 @@ class Connection {
   // automatic commit. EndTransaction is true only when the commit or rollback succeeded.
   bool BeginTransaction();
   bool EndTransaction(bool commit);
+  // Commits or rolls back and stays in manual commit: the next statement begins the next
+  // transaction. True only when the commit or rollback succeeded.
+  bool FinishTransaction(bool commit);
   bool SupportsTransactions();
 
   // The driver's answers to SQLGetInfo; empty when it gives none.

@@ -1,5 +1,6 @@
 #include "common/odbc/statement.h"
 
+#include "common/odbc/bound_parameters.h"
 #include "common/odbc/diagnostics.h"
 #include "common/odbc/handles.h"
 
@@ -10,54 +11,8 @@ using detail::Ok;
 struct Statement::Handles {
   explicit Handles(SQLHDBC connection) : statement(SQL_HANDLE_STMT, connection) {}
   detail::Handle statement;
+  detail::BoundParameters parameters;
 };
-
-namespace {
-
-// The buffers of one bound parameter; they must stay in place until the statement has run.
-struct BoundParameter {
-  SQLLEN indicator = 0;
-  SQL_TIMESTAMP_STRUCT stamp{};
-  SQLCHAR bit = 0;
-  std::vector<SQLWCHAR> text;
-};
-
-SQLRETURN Bind(SQLHSTMT statement, SQLUSMALLINT number, Parameter& value, BoundParameter& bound) {
-  switch (value.kind) {
-    case Parameter::Kind::Integer:
-      return SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &value.integer, 0,
-                              &bound.indicator);
-    case Parameter::Kind::Double:
-      return SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &value.real, 0,
-                              &bound.indicator);
-    case Parameter::Kind::Bit:
-      bound.bit = value.integer != 0 ? 1 : 0;
-      return SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, &bound.bit, 0,
-                              &bound.indicator);
-    case Parameter::Kind::Text: {
-      bound.text.assign(value.text.begin(), value.text.end());
-      bound.text.push_back(0);
-      bound.indicator = static_cast<SQLLEN>(value.text.size() * sizeof(SQLWCHAR));
-      const bool typed = value.sqlType != 0;
-      const SQLULEN size = typed ? value.columnSize : std::max<SQLULEN>(value.text.size(), 1);
-      return SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_WCHAR, typed ? value.sqlType : SQL_WVARCHAR,
-                              size, typed ? value.decimalDigits : 0, bound.text.data(), bound.indicator,
-                              &bound.indicator);
-    }
-    case Parameter::Kind::Timestamp:
-      bound.stamp = {value.stamp.year,   value.stamp.month,  value.stamp.day,     value.stamp.hour,
-                     value.stamp.minute, value.stamp.second, value.stamp.fraction};
-      return SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3,
-                              &bound.stamp, 0, &bound.indicator);
-    case Parameter::Kind::Null:
-      break;
-  }
-  bound.indicator = SQL_NULL_DATA;
-  return SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0,
-                          &bound.indicator);
-}
-
-}  // namespace
 
 Statement::Statement(Connection& connection) : m_handles(std::make_unique<Handles>(connection.NativeHandle())) {
   if (!m_handles->statement) {
@@ -94,21 +49,16 @@ bool Statement::Prepare(const std::u16string& sql) {
 bool Statement::Execute(const std::vector<Parameter>& parameters) {
   if (!m_handles->statement) return false;
   SQLHSTMT statement = m_handles->statement.get();
-  SQLFreeStmt(statement, SQL_RESET_PARAMS);
-  std::vector<Parameter> values = parameters;
-  std::vector<BoundParameter> bound(values.size());
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (!Ok(Bind(statement, static_cast<SQLUSMALLINT>(i + 1), values[i], bound[i]))) return Fail();
-  }
+  if (!Ok(m_handles->parameters.Set(statement, parameters))) return Fail();
   const SQLRETURN result = SQLExecute(statement);
-  // The diagnostics first: resetting the parameters clears them.
-  const bool executed = Ok(result) || result == SQL_NO_DATA || Fail();
-  SQLFreeStmt(statement, SQL_RESET_PARAMS);
-  return executed;
+  return Ok(result) || result == SQL_NO_DATA || Fail();
 }
 
 bool Statement::ExecuteDirect(const std::u16string& sql) {
   if (!m_handles->statement) return false;
+  // A statement of its own: none of the markers of the prepared one.
+  SQLFreeStmt(m_handles->statement.get(), SQL_RESET_PARAMS);
+  m_handles->parameters.Forget();
   detail::WideArgument text(sql);
   const SQLRETURN result = SQLExecDirectW(m_handles->statement.get(), text.data(), text.longLength());
   return Ok(result) || result == SQL_NO_DATA || Fail();

@@ -1,7 +1,8 @@
 // A statement on a connection: prepared once and run with parameters as often as needed,
 // or run directly; its result read row by row as text. The connection's query time-out
 // bounds every run. Parameters are bound by kind and left to the driver to convert to the
-// column's type.
+// column's type; the binding stays in place from one run to the next while the parameters
+// fit it.
 #pragma once
 
 #include <cstdint>

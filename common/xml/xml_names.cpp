@@ -13,9 +13,32 @@ std::string Utf8(const WCHAR* text) {
 
 bool IsNcName(const std::string& name) { return !name.empty() && xmlValidateNCName(Chars(name), 0) == 0; }
 
+// A name of ASCII letters, digits, '_', '-' and '.', not starting with a digit, '-' or '.',
+// is an NCName: the names a program looks elements up by are such, and need neither a
+// conversion character by character nor the parser's check. Empty or null is not one.
+bool IsAsciiNcName(const WCHAR* text) {
+  if (text == nullptr || *text == 0) return false;
+  const auto letter = [](WCHAR c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; };
+  if (!letter(*text)) return false;
+  for (const WCHAR* c = text + 1; *c != 0; ++c) {
+    if (!letter(*c) && !(*c >= u'0' && *c <= u'9') && *c != u'-' && *c != u'.') return false;
+  }
+  return true;
+}
+
+std::string AsciiText(const WCHAR* text) {
+  std::string ascii;
+  if (text == nullptr) return ascii;
+  for (const WCHAR* c = text; *c != 0; ++c) ascii += static_cast<char>(*c);
+  return ascii;
+}
+
 }  // namespace
 
 std::optional<ElementName> ValidElementName(const WCHAR* prefix, const WCHAR* name) {
+  const bool noPrefix = prefix == nullptr || *prefix == 0;
+  if (IsAsciiNcName(name) && (noPrefix || IsAsciiNcName(prefix)))
+    return ElementName{AsciiText(prefix), AsciiText(name)};
   ElementName element{Utf8(prefix), Utf8(name)};
   if (!IsNcName(element.localName) || !(element.prefix.empty() || IsNcName(element.prefix))) return std::nullopt;
   return element;

@@ -130,6 +130,8 @@ const char* LockLevelName(LockLevel level) {
       return "OPC UA item value";
     case LockLevel::kLoggerItem:
       return "logger item";
+    case LockLevel::kLoggerWaitingRows:
+      return "logger waiting rows";
     case LockLevel::kLoggerTime:
       return "logger time";
     case LockLevel::kLoggerEventStore:

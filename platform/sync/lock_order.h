@@ -150,10 +150,12 @@ enum class LockLevel : int {
   // tag's record lock, read by the OPC UA server's loop; nothing is taken under it.
   kUaItemValue = 700,
   // The table logger's inner locks: an item's or a trigger's value (taken on a value
-  // update), then its group's change count, then the configuration side's event store (its
-  // two log files are taken under it), then its leaf states (the executive's events, the
+  // update), then a group's rows waiting to be written (one write added or a batch taken),
+  // then its group's change count, then the configuration side's event store (its two log
+  // files are taken under it), then its leaf states (the executive's events, the
   // configuration's path, the connection watchdog, an event log file).
   kLoggerItem = 712,
+  kLoggerWaitingRows = 714,
   kLoggerTime = 716,
   kLoggerEventStore = 717,
   kLoggerState = 718,

@@ -23,10 +23,7 @@ std::size_t Index(ComplianceOption option) { return static_cast<std::size_t>(opt
 
 }  // namespace
 
-bool COpcComplianceSettings::IsCompliant() const {
-  std::lock_guard guard(m_lock);
-  return m_compliant;
-}
+bool COpcComplianceSettings::IsCompliant() const { return m_compliant.load(std::memory_order_relaxed); }
 
 void COpcComplianceSettings::SetCompliant(bool on) {
   std::lock_guard guard(m_lock);
@@ -34,8 +31,7 @@ void COpcComplianceSettings::SetCompliant(bool on) {
 }
 
 bool COpcComplianceSettings::Get(ComplianceOption option) const {
-  std::lock_guard guard(m_lock);
-  return m_options[Index(option)];
+  return m_options[Index(option)].load(std::memory_order_relaxed);
 }
 
 void COpcComplianceSettings::Set(ComplianceOption option, bool on) {
@@ -44,17 +40,18 @@ void COpcComplianceSettings::Set(ComplianceOption option, bool on) {
 }
 
 ComplianceOptions COpcComplianceSettings::Options() const {
-  std::lock_guard guard(m_lock);
-  return m_options;
+  ComplianceOptions options{};
+  for (std::size_t i = 0; i < options.size(); ++i) options[i] = m_options[i].load(std::memory_order_relaxed);
+  return options;
 }
 
 void COpcComplianceSettings::LoadFrom(const IniSection& ini) {
   std::lock_guard guard(m_lock);
-  const bool compliantSection = ini.ReadInt(kCompliant, m_compliant) != 0;
+  const bool compliantSection = ini.ReadInt(kCompliant, m_compliant.load()) != 0;
   m_compliant = compliantSection;
   for (int i = 0; i < kComplianceOptionCount; ++i) {
     if (!compliantSection) {
-      m_options[i] = ini.ReadInt(kOptionKeys[i], m_options[i]) != 0;
+      m_options[i] = ini.ReadInt(kOptionKeys[i], m_options[i].load()) != 0;
     } else if (kFixedWhenCompliant[i]) {
       m_options[i] = kFixedValue[i];
     } else {
@@ -67,8 +64,8 @@ void COpcComplianceSettings::LoadFrom(const IniSection& ini) {
 
 void COpcComplianceSettings::SaveTo(const IniSection& ini) const {
   std::lock_guard guard(m_lock);
-  ini.WriteInt(kCompliant, m_compliant);
-  for (int i = 0; i < kComplianceOptionCount; ++i) ini.WriteInt(kOptionKeys[i], m_options[i]);
+  ini.WriteInt(kCompliant, m_compliant.load());
+  for (int i = 0; i < kComplianceOptionCount; ++i) ini.WriteInt(kOptionKeys[i], m_options[i].load());
 }
 
 }  // namespace nx::opc

@@ -1,9 +1,11 @@
-// The OPC compliance options (ini section "OPC Compliance"): eight flags, each read and written
-// under the category's lock. "Compliant" names the set of options that OPC compliance tests
-// expect; loading a compliant section fixes the options those tests need.
+// The OPC compliance options (ini section "OPC Compliance"): eight flags, read without a lock
+// (the groups read them for every item they deliver) and written under the category's lock,
+// which keeps a load, a save and the setters apart. "Compliant" names the set of options that
+// OPC compliance tests expect; loading a compliant section fixes the options those tests need.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <mutex>
 
 #include "platform/sync/ordered_mutex.h"
@@ -45,8 +47,8 @@ class COpcComplianceSettings final : public OpcSettingsCategory {
 
  private:
   mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kServerState};
-  bool m_compliant = false;
-  ComplianceOptions m_options{};
+  std::atomic<bool> m_compliant{false};
+  std::array<std::atomic<bool>, kComplianceOptionCount> m_options{};
 };
 
 }  // namespace nx::opc

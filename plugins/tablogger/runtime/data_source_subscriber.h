@@ -16,6 +16,8 @@ class CDataSourceSubscriber {
   virtual std::u16string GetName() const = 0;
   // One tick of work on the data source's service thread: triggers and writes.
   virtual void Service() = 0;
+  // Whether rows wait to be written: the service thread then goes on at once.
+  virtual bool HasWaitingRows() const = 0;
   virtual void OnSubscribeComplete() = 0;
   virtual void OnUnsubscribeComplete() = 0;
 };

@@ -65,18 +65,22 @@ void CLogDatabase::Watch(const ConnectionWatchdog::Sockets& before) {
 }
 
 void CLogDatabase::Close() {
+  m_manualCommit.reset();
   m_watchdog.Forget();
   m_connection.Close();
 }
 
 bool CLogDatabase::BeginTrans() {
-  if (!m_connection.IsOpen() || m_kind == DBMS_SQLSERVER || !m_connection.SupportsTransactions()) return false;
-  return m_connection.BeginTransaction();
+  if (!m_manualCommit.has_value()) {
+    m_manualCommit = m_connection.IsOpen() && m_kind != DBMS_SQLSERVER && m_connection.SupportsTransactions() &&
+                     m_connection.BeginTransaction();
+  }
+  return *m_manualCommit;
 }
 
 bool CLogDatabase::EndTrans(bool commit) {
   if (m_kind == DBMS_SQLSERVER) return true;
-  return m_connection.EndTransaction(commit);
+  return m_connection.FinishTransaction(commit);
 }
 
 }  // namespace nx::tablogger

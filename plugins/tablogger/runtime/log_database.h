@@ -1,10 +1,12 @@
 // A log group's connection to its data source: connects with the group's login and a
 // bounded wait, reports a failing data source once per streak of failures, and wraps each
-// write in a transaction where the product takes one.
+// write in a transaction where the product takes one (the connection leaves automatic commit
+// at its first write and stays in manual commit until it closes).
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/odbc/connection.h"
@@ -42,7 +44,8 @@ class CLogDatabase {
   // A transaction for one write; false (and none begun) when closed, on SQL Server, or when
   // the driver has none.
   bool BeginTrans();
-  // Commits or rolls back; true when that succeeded, and always on SQL Server.
+  // Commits or rolls back; true when that succeeded, and always on SQL Server. The next
+  // statement begins the next transaction.
   bool EndTrans(bool commit);
   // The kind of database behind the data source name, read at the first connection.
   E_DBMSKIND GetKind() const { return m_kind; }
@@ -58,6 +61,8 @@ class CLogDatabase {
   DataSourceLogin m_login;
   bool m_failureReported = false;
   bool m_kindKnown = false;
+  // Whether the connection is in manual commit, once its first write asked.
+  std::optional<bool> m_manualCommit;
   E_DBMSKIND m_kind = DBMS_UNKNOWN;
   std::u16string m_quote;
   nx::odbc::Connection m_connection;

@@ -23,6 +23,12 @@ constexpr UINT kMsgEmptyDataMap = 50255;
 constexpr UINT kMsgItemRefused = 50261;
 constexpr UINT kMsgNoItems = 50264;
 
+// The rows a batch holds at most (whole writes: a write of more rows is a batch of its own).
+constexpr size_t kRowsPerBatch = 500;
+
+// PostgreSQL and MySQL take the rows of a batch several at a time in one insert.
+size_t RowsPerInsert(E_DBMSKIND kind) { return kind == DBMS_POSTGRESQL || kind == DBMS_MYSQL ? kRowsPerBatch : 1; }
+
 const WCHAR* Chars(const CString& text) { return static_cast<const WCHAR*>(text); }
 bool IsDataMapEmpty(const CConfigLogGroup& group) {
   for (const auto& [key, alias] : group.TableAliases) {
@@ -217,6 +223,11 @@ void CLogGroup::Service() {
   if (open) EvaluateTriggers();
 }
 
+bool CLogGroup::HasWaitingRows() const {
+  std::lock_guard lock(m_waitingLock);
+  return !m_waiting.empty();
+}
+
 bool CLogGroup::Open() {
   std::lock_guard lock(m_databaseLock);
   const DWORD start = GetTickCount();
@@ -245,8 +256,9 @@ bool CLogGroup::Open() {
     return false;
   }
   m_reportFlags &= ~kReportedValidationFailure;
-  auto recordset = std::make_unique<CLogRecordset>(m_database.GetConnection(), ToU16(m_configuration.TableName),
-                                                   std::move(columns), m_database.GetIdentifierQuote());
+  auto recordset =
+      std::make_unique<CLogRecordset>(m_database.GetConnection(), ToU16(m_configuration.TableName), std::move(columns),
+                                      m_database.GetIdentifierQuote(), RowsPerInsert(m_database.GetKind()));
   if (!recordset->Open()) {
     if ((m_reportFlags & kReportedOpenFailure) == 0)
       LogMsg(kMsgOpenFailed, Chars(m_configuration.Name), recordset->LastError().c_str());
@@ -254,13 +266,31 @@ bool CLogGroup::Open() {
     return false;
   }
   m_reportFlags &= ~kReportedOpenFailure;
+  auto layout = std::make_shared<RowLayout>();
+  for (const auto& [key, alias] : m_configuration.TableAliases) layout->aliases.emplace(ToU16(key), alias);
+  layout->localTimestamps = m_configuration.LocalTimestamps;
+  layout->columns = recordset->ColumnCount();
+  const bool appendable = recordset->CanAppend();
   m_recordset = std::move(recordset);
+  {
+    std::lock_guard waiting(m_waitingLock);
+    m_layout = std::move(layout);
+    m_appendable = appendable;
+  }
   m_tags.SetTimeToOpen(nx::win::TickElapsed(GetTickCount(), start));
   return true;
 }
 
 void CLogGroup::Close() {
   std::lock_guard lock(m_databaseLock);
+  std::deque<WaitingWrite> dropped;
+  {
+    std::lock_guard waiting(m_waitingLock);
+    m_layout.reset();
+    dropped.swap(m_waiting);
+  }
+  // Writes that wait for a table that closes are not written: their changes stay to be logged.
+  for (auto write = dropped.rbegin(); write != dropped.rend(); ++write) GiveBack(*write);
   m_recordset.reset();
   m_database.Close();
 }
@@ -274,21 +304,20 @@ void CLogGroup::EvaluateTriggers() {
     if (snapshot) LogData(true);
     m_tags.SetTriggered(active);
   }
+  WriteWaiting();
 }
 
 void CLogGroup::LogOnChange() {
-  std::lock_guard lock(m_databaseLock);
-  uint64_t reported = 0;
+  std::pair<uint64_t, uint64_t> mark;
   {
     std::lock_guard times(m_timeLock);
-    reported = m_reportedChanges;
-    if (reported == m_loggedChanges) return;
+    if (m_reportedChanges == m_loggedChanges) return;
+    mark = {m_reportedChanges, m_loggedChanges};
+    m_loggedChanges = m_reportedChanges;
   }
-  // Changes that came while the last write ran may already be in it.
-  // A write that fails leaves the changes to be logged by the next one.
-  if (HasUnloggedChanges() && LogData(false) == 0) return;
-  std::lock_guard times(m_timeLock);
-  m_loggedChanges = reported;
+  // Changes that came while the last write ran may already be in it. A write that fails
+  // gives the count back, so that the next one logs its changes.
+  if (HasUnloggedChanges()) TakeWrite(false, mark);
 }
 
 bool CLogGroup::HasUnloggedChanges() {
@@ -297,41 +326,122 @@ bool CLogGroup::HasUnloggedChanges() {
                      [](const std::unique_ptr<CLogItem>& item) { return IsUnlogged(*item, item->Read()); });
 }
 
-int CLogGroup::LogData(bool force) {
-  std::lock_guard lock(m_databaseLock);
-  if (m_recordset == nullptr || !m_recordset->IsOpen()) return 0;
-  if (!m_recordset->CanAppend()) {
+int CLogGroup::LogData(bool force) { return TakeWrite(force, std::nullopt) ? 1 : 0; }
+
+bool CLogGroup::TakeWrite(bool force, std::optional<std::pair<uint64_t, uint64_t>> groupMark) {
+  WaitingWrite write;
+  write.groupMark = groupMark;
+  std::lock_guard items(m_itemLock);
+  std::shared_ptr<const RowLayout> layout;
+  bool appendable = false;
+  {
+    std::lock_guard waiting(m_waitingLock);
+    layout = m_layout;
+    appendable = m_appendable;
+  }
+  bool taken = false;
+  if (layout != nullptr && !appendable) {
     if (FirstWriteFailure()) LogMsg(kMsgNotAppendable);
-    return 0;
+  } else if (layout != nullptr && TakeRows(force, *layout, write.rows)) {
+    std::lock_guard waiting(m_waitingLock);
+    // The table may have closed meanwhile: the write then waits for nothing.
+    taken = m_layout == layout;
+    if (taken) m_waiting.push_back(std::move(write));
   }
-  const auto bound = m_database.Bound(kCallSectionBound);
-  m_inTransaction = true;
-  m_database.BeginTrans();
-  m_writeFailed = false;
-  m_writtenChanges.clear();
-  WriteRows(force);
-  if (!m_writeFailed && m_database.EndTrans(true)) {
-    m_inTransaction = false;
-    for (const auto& [item, changes] : m_writtenChanges) item->SetLoggedChanges(changes);
-    m_writtenChanges.clear();
-    ++m_insertionCount;
-    m_tags.SetInsertionCount(m_insertionCount);
-    return 1;
-  }
-  if (!m_writeFailed) ReportWriteFailure(m_database.GetConnection().LastError());
-  if (m_inTransaction) m_database.EndTrans(false);
-  m_inTransaction = false;
-  m_writtenChanges.clear();
-  Close();
-  return 0;
+  if (!taken) GiveBack(write);
+  return taken;
 }
 
-bool CLogGroup::FirstWriteFailure() {
-  m_writeFailed = true;
-  const bool first = (m_reportFlags & kReportedWriteFailure) == 0;
-  m_reportFlags |= kReportedWriteFailure;
-  return first;
+void CLogGroup::WriteWaiting() {
+  std::lock_guard lock(m_databaseLock);
+  std::vector<WaitingWrite> batch;
+  {
+    // Whole writes, in order, until the batch holds enough rows.
+    std::lock_guard waiting(m_waitingLock);
+    for (size_t rows = 0; !m_waiting.empty() && rows < kRowsPerBatch; m_waiting.pop_front()) {
+      rows += m_waiting.front().rows.size();
+      batch.push_back(std::move(m_waiting.front()));
+    }
+  }
+  if (batch.empty()) return;
+  const auto bound = m_database.Bound(kCallSectionBound);
+  std::vector<const LogRow*> rows;
+  for (const WaitingWrite& write : batch) {
+    for (const WaitingRow& row : write.rows) rows.push_back(&row.row);
+  }
+  std::u16string error;
+  if (WriteTogether(rows, error)) {
+    Written(batch.size());
+    return;
+  }
+  // Row by row: a row the database refuses loses only itself.
+  size_t writesDone = 0;
+  size_t rowsDone = 0;
+  for (const WaitingWrite& write : batch) {
+    size_t done = 0;
+    for (const WaitingRow& row : write.rows) {
+      const LogRow* const one = &row.row;
+      if (WriteTogether({&one, 1}, error)) {
+        ++done;
+        continue;
+      }
+      ReportWriteFailure(error);
+      GiveBack(row.marks);
+    }
+    if (done < write.rows.size()) GiveBack(WaitingWrite{{}, write.groupMark});
+    if (done > 0 || write.rows.empty()) ++writesDone;
+    rowsDone += done;
+  }
+  Written(writesDone);
+  // Nothing got through: the table is closed and opened again after the reopen interval.
+  if (rowsDone == 0) Close();
 }
+
+bool CLogGroup::WriteTogether(std::span<const LogRow* const> rows, std::u16string& error) {
+  if (m_recordset == nullptr || !m_recordset->IsOpen()) {
+    error = u"The recordset is not open";
+    return false;
+  }
+  m_database.BeginTrans();
+  if (!m_recordset->Insert(rows)) {
+    error = m_recordset->LastError();
+  } else if (m_database.EndTrans(true)) {
+    return true;
+  } else {
+    error = m_database.GetConnection().LastError();
+  }
+  m_database.EndTrans(false);
+  return false;
+}
+
+void CLogGroup::Written(size_t writes) {
+  if (writes == 0) return;
+  m_insertionCount += writes;
+  m_tags.SetInsertionCount(m_insertionCount);
+}
+
+CLogGroup::ChangeMark CLogGroup::TakeChange(CLogItem& item, const CLogItem::State& state) {
+  const ChangeMark mark{&item, state.changes, item.LoggedChanges()};
+  item.SetLoggedChanges(state.changes);
+  return mark;
+}
+
+void CLogGroup::GiveBack(const std::vector<ChangeMark>& marks) {
+  std::lock_guard lock(m_itemLock);
+  // A later write that took the same item again keeps its own mark.
+  for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) {
+    if (mark->item->LoggedChanges() == mark->taken) mark->item->SetLoggedChanges(mark->before);
+  }
+}
+
+void CLogGroup::GiveBack(const WaitingWrite& write) {
+  for (auto row = write.rows.rbegin(); row != write.rows.rend(); ++row) GiveBack(row->marks);
+  if (!write.groupMark.has_value()) return;
+  std::lock_guard times(m_timeLock);
+  if (m_loggedChanges == write.groupMark->first) m_loggedChanges = write.groupMark->second;
+}
+
+bool CLogGroup::FirstWriteFailure() { return !m_writeFailureReported.exchange(true); }
 
 void CLogGroup::ReportConversionFailure() {
   if (FirstWriteFailure()) LogMsg(kMsgWriteNotDone, Chars(m_configuration.TableName), Chars(m_configuration.Name));
@@ -341,11 +451,10 @@ void CLogGroup::ReportWriteFailure(const std::u16string& reason) {
   if (FirstWriteFailure()) LogMsg(kMsgWriteFailed, Chars(m_configuration.Name), reason.c_str());
 }
 
-bool CLogGroup::SetRowFields(const CConfigTableAlias& alias, const CLogItem& item, const CLogItem::State& state,
-                             bool force) {
-  std::lock_guard lock(m_databaseLock);
+bool CLogGroup::SetRowFields(LogRowBuilder& row, const RowLayout& layout, const CConfigTableAlias& alias,
+                             const CLogItem& item, const CLogItem::State& state, bool force) {
   FILETIME time = force ? state.lastUpdate : state.lastChange;
-  if (m_configuration.LocalTimestamps) {
+  if (layout.localTimestamps) {
     FILETIME local{};
     if (FileTimeToLocalFileTime(&time, &local)) time = local;
   }
@@ -353,9 +462,9 @@ bool CLogGroup::SetRowFields(const CConfigTableAlias& alias, const CLogItem& ite
   bool notConverted = false;
   const auto set = [&](const CConfigColumnAlias& column, const VARIANT& value) {
     if (column.ColumnHeader.IsEmpty()) return;
-    const auto result = m_recordset->SetValue(column.Ordinal, value, column.SqlDataType);
-    noColumn = noColumn || result == CLogRecordset::SetResult::kNoColumn;
-    notConverted = notConverted || result == CLogRecordset::SetResult::kNotConverted;
+    const auto result = row.SetValue(column.Ordinal, value, column.SqlDataType);
+    noColumn = noColumn || result == LogRowBuilder::SetResult::kNoColumn;
+    notConverted = notConverted || result == LogRowBuilder::SetResult::kNotConverted;
   };
   VARIANT name;
   VariantInit(&name);
@@ -369,41 +478,51 @@ bool CLogGroup::SetRowFields(const CConfigTableAlias& alias, const CLogItem& ite
   quality.vt = VT_I2;
   quality.iVal = static_cast<SHORT>(state.quality);
   set(alias.Quality, quality);
-  if (!alias.Timestamp.ColumnHeader.IsEmpty())
-    noColumn = !m_recordset->SetTimestamp(alias.Timestamp.Ordinal, time) || noColumn;
-  // A value that does not convert to its column's type abandons the write: it is neither
+  if (!alias.Timestamp.ColumnHeader.IsEmpty()) noColumn = !row.SetTimestamp(alias.Timestamp.Ordinal, time) || noColumn;
+  // A value that does not convert to its column's type abandons its row: it is neither
   // written as NULL nor taken for a successful write.
   if (notConverted) ReportConversionFailure();
   if (noColumn) ReportWriteFailure(u"The table has no column of the data map");
   return !noColumn && !notConverted;
 }
 
-void CNarrowLogGroup::WriteRows(bool force) {
-  std::lock_guard lock(m_itemLock);
-  const CConfigTableAlias& alias = m_configuration.TableAliases.begin()->second;
+bool CNarrowLogGroup::TakeRows(bool force, const RowLayout& layout, std::vector<WaitingRow>& rows) {
+  const CConfigTableAlias& alias = layout.aliases.begin()->second;
+  LogRowBuilder builder(layout.columns);
+  bool abandoned = false;
   for (const auto& item : m_items) {
-    m_recordset->AddNew();
     const CLogItem::State state = item->Read();
-    if (force || IsUnlogged(*item, state)) {
-      if (!force) m_writtenChanges.emplace_back(item.get(), state.changes);
-      if (!SetRowFields(alias, *item, state, force)) continue;
+    if (!force && !IsUnlogged(*item, state)) continue;
+    WaitingRow row;
+    if (!force) row.marks.push_back(TakeChange(*item, state));
+    const bool set = SetRowFields(builder, layout, alias, *item, state, force);
+    row.row = builder.Take();
+    // A row that cannot be written loses only itself; its change stays to be logged.
+    if (set) {
+      rows.push_back(std::move(row));
+    } else {
+      GiveBack(row.marks);
+      abandoned = true;
     }
-    if (!m_recordset->Update()) ReportWriteFailure(m_recordset->LastError());
   }
+  return !rows.empty() || !abandoned;
 }
 
-void CWideLogGroup::WriteRows(bool force) {
-  std::lock_guard lock(m_itemLock);
-  m_recordset->AddNew();
+bool CWideLogGroup::TakeRows(bool force, const RowLayout& layout, std::vector<WaitingRow>& rows) {
+  LogRowBuilder builder(layout.columns);
+  WaitingRow row;
+  bool set = true;
   for (const auto& item : m_items) {
     // The row holds every item: a change write takes in the changes of all of them.
     const CLogItem::State state = item->Read();
-    if (!force) m_writtenChanges.emplace_back(item.get(), state.changes);
-    const auto alias = m_configuration.TableAliases.find(CString(item->GetItemId().c_str()));
-    if (alias == m_configuration.TableAliases.end()) continue;
-    SetRowFields(alias->second, *item, state, force);
+    if (!force) row.marks.push_back(TakeChange(*item, state));
+    const auto alias = layout.aliases.find(item->GetItemId());
+    if (alias == layout.aliases.end()) continue;
+    set = SetRowFields(builder, layout, alias->second, *item, state, force) && set;
   }
-  if (!m_recordset->Update()) ReportWriteFailure(m_recordset->LastError());
+  row.row = builder.Take();
+  rows.push_back(std::move(row));
+  return set;
 }
 
 std::shared_ptr<CLogGroup> MakeLogGroup(const CConfigLogGroup& configuration, RuntimeExecutive& runtime) {

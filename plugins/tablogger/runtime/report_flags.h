@@ -7,7 +7,6 @@
 namespace nx::tablogger {
 
 enum ReportFlag : uint32_t {
-  kReportedWriteFailure = 0x01,  // never cleared in the group's life
   kReportedOpenFailure = 0x02,
   kReportedCreateFailure = 0x08,
   kReportedEmptyDataMap = 0x10,

@@ -70,8 +70,10 @@ void CSubscriptionManager::Shutdown() {
 }
 
 void CSubscriptionManager::ServiceThreadProc(const std::shared_ptr<State>& state) {
+  bool rowsWait = false;
   for (;;) {
-    const auto woken = state->events.Wait(state->tick);
+    const auto woken = state->events.Wait(rowsWait ? std::chrono::milliseconds(0) : state->tick);
+    rowsWait = false;
     if (woken == kQuitEvent) return;
     if (state->stopping.load()) continue;
     std::lock_guard lock(state->lock);
@@ -84,7 +86,10 @@ void CSubscriptionManager::ServiceThreadProc(const std::shared_ptr<State>& state
     } else {
       std::vector<std::shared_ptr<CDataSourceSubscriber>> serviced;
       for (const auto& entry : state->subscribers) serviced.push_back(entry.second);
-      for (const auto& subscriber : serviced) subscriber->Service();
+      for (const auto& subscriber : serviced) {
+        subscriber->Service();
+        rowsWait = rowsWait || subscriber->HasWaitingRows();
+      }
     }
   }
 }

@@ -1,8 +1,8 @@
 // One data source's subscription manager: the log groups that log to the data source, and
 // the one service thread that, once per tick, calls Service of every subscribed group in
-// name order. All work of the groups of one data source is thereby serialised on that
-// thread. Subscriptions are taken over by the service thread, which confirms each with
-// OnSubscribeComplete; unsubscriptions complete on the caller's thread.
+// name order (at once again, without waiting for the tick, while a group has rows waiting). All work of the groups of
+// one data source is thereby serialised on that thread. Subscriptions are taken over by the service thread, which
+// confirms each with OnSubscribeComplete; unsubscriptions complete on the caller's thread.
 #pragma once
 
 #include <atomic>

@@ -140,6 +140,28 @@ TEST_P(BothDatabases, ValueThatDoesNotConvertIsReportedAndNotWritten) {
   for (VARIANT* value : {&text, &array, &huge}) VariantClear(value);
 }
 
+// A snapshot whose rows go to the database together, one of which the table refuses: only
+// that row is lost, the others are written, and the failure is reported.
+TEST_P(BothDatabases, RowTheDatabaseRefusesLosesOnlyItself) {
+  Query(DataSource(), u"DROP TABLE IF EXISTS refused");
+  Query(DataSource(),
+        u"CREATE TABLE refused (id INTEGER PRIMARY KEY, _NAME VARCHAR(64), _VALUE VARCHAR(64) "
+        u"CHECK (_VALUE <> '13'), _QUALITY INTEGER, _TIMESTAMP TIMESTAMP)");
+  NumberRows(u"refused");
+  const auto group = rig.Run(
+      MakeGroup(u"refused", DataSource(), u"refused", true, {u"D.A", u"D.B", u"D.C"}, AlwaysTrigger(false, true)));
+  rig.host.PushLong(u"D.A", 1);
+  rig.host.PushLong(u"D.B", 13);
+  rig.host.PushLong(u"D.C", 3);
+  rig.PassReopenInterval();
+  ASSERT_TRUE(WaitFor([&] { return Count(u"refused") == 2; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(Query(DataSource(), u"SELECT _NAME, _VALUE FROM refused ORDER BY id"),
+            (Rows{{u"D.A", u"1"}, {u"D.C", u"3"}}));
+  EXPECT_TRUE(rig.HasMessage(50006, u"refused"));
+  EXPECT_EQ(rig.host.Value(u"_Tablogger.refused._SessionInsertionCountLo"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, BothDatabases, ::testing::Values(u"lite", u"pg"), [](const auto& info) {
   return std::string(info.param == std::u16string(u"pg") ? "pg" : "lite");
 });

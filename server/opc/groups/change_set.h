@@ -43,6 +43,11 @@ class ChangeSet {
   }
 
   ChangeEntry& Add() { return m_entries.emplace_back(); }
+  // Takes back the entry added last.
+  void RemoveLast() {
+    VariantClear(&m_entries.back().value);
+    m_entries.pop_back();
+  }
   // A copy of `entry` with a value of its own.
   void AddCopy(const ChangeEntry& entry) {
     ChangeEntry& copy = Add();

@@ -231,9 +231,7 @@ bool COpcItem::TakeSampleOverflow() {
   return m_samples && m_samples->TakeOverflow();
 }
 
-bool COpcItem::TakeChanged() {
-  const DWORD updateRate = m_group != nullptr ? m_group->GetRevisedUpdateRate() : 0;
-  std::lock_guard lock(m_lock);
+bool COpcItem::TakeChangedLocked(DWORD updateRate) {
   if (!m_changed) return false;
   if (m_samplingRate > updateRate && !m_samples) {
     const DWORD now = GetTickCount();
@@ -246,10 +244,31 @@ bool COpcItem::TakeChanged() {
   return true;
 }
 
+COpcItem::PassRead COpcItem::TakeForPass(bool all, ChangeEntry& entry) {
+  // An unchanged item waits for the next pass without its lock being taken: a change that is
+  // being made meanwhile goes out then.
+  if (!m_active || (!all && !m_changed)) return PassRead::kNothing;
+  const ConversionRules rules = ReadConversionRules();
+  const DWORD updateRate = m_group != nullptr ? m_group->GetRevisedUpdateRate() : 0;
+  std::lock_guard lock(m_lock);
+  if (m_quality == kQualityNotConnected || (!TakeChangedLocked(updateRate) && !all)) return PassRead::kNothing;
+  if (m_samples && m_samples->Count() > 0) return PassRead::kSamples;
+  entry.clientHandle = m_clientHandle;
+  entry.serverHandle = ServerHandle();
+  entry.updateTime = m_lastUpdate;
+  entry.changeTime = m_lastChange;
+  // As GetValue: an item without a value reports quality bad from now on.
+  if (m_value.vt == VT_EMPTY) m_quality = kQualityBad;
+  const bool produced = m_value.vt == VT_EMPTY || SUCCEEDED(CopyForClient(entry.value, m_value, rules));
+  entry.quality = produced ? m_quality : kQualityBad;
+  return PassRead::kCurrent;
+}
+
 bool COpcItem::TakeInitialUpdate() {
+  if (m_initialDelivered) return false;
   std::lock_guard lock(m_lock);
   if (m_initialDelivered || !m_initialPending) return false;
-  const bool changed = m_changed;
+  const bool changed = m_changed.load();
   m_initialDelivered = true;
   m_changed = false;
   return changed;

@@ -4,7 +4,8 @@
 // change flags the group's update thread takes, and its active state in the tag database.
 //
 // The tag calls OnUpdate and OnInvalidate on driver threads; everything they touch is guarded
-// by the item's lock. The group takes its own item lock before an item's lock, never after.
+// by the item's lock. The group takes its own item lock before an item's lock, never after;
+// its update thread takes an item's lock once per pass (TakeForPass).
 #pragma once
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include "common/contract/item.h"
 #include "platform/com/variant.h"
 #include "platform/sync/ordered_mutex.h"
+#include "server/opc/groups/change_set.h"
 #include "server/opc/groups/sample_buffer.h"
 #include "server/opc/handle_object.h"
 
@@ -79,12 +81,18 @@ class COpcItem final : public COpcHandleObject, public CItem {
   // Whether the full buffer dropped samples since the last call (false without a buffer).
   bool TakeSampleOverflow();
 
-  // Returns and clears the changed flag; a taken change marks the first value delivered. An
-  // item sampled more slowly than its group updates, without a buffer, lets a change out at
-  // most once per sampling period; a change held back stays pending.
-  bool TakeChanged();
   // True once, for the first value of an item: it arrived, was not delivered yet and changed.
   bool TakeInitialUpdate();
+
+  // What a periodic pass of the group's update thread has to send of the item.
+  enum class PassRead { kNothing, kCurrent, kSamples };
+  // One pass's look at an active item that is connected, under one lock: returns and clears
+  // the changed flag (with `all` the item is sent whether it changed or not) and, unless its
+  // sample buffer holds samples (read then on their own), reads into `entry` what GetValue
+  // and GetQuality would give, with its handles. A taken change marks the first value
+  // delivered. An item sampled more slowly than its group updates, without a buffer, lets a
+  // change out at most once per sampling period; a change held back stays pending.
+  PassRead TakeForPass(bool all, ChangeEntry& entry);
 
   // The value to send (the stored value, or with `filtered` false the latest one under a
   // deadband), in the requested type when the item converts, with the times of the last update
@@ -117,6 +125,8 @@ class COpcItem final : public COpcHandleObject, public CItem {
 
  private:
   bool GroupActive() const;
+  // Under the lock: takes the changed flag (see TakeForPass) at the group's update rate.
+  bool TakeChangedLocked(DWORD updateRate);
   void Invalidate(WORD quality, const FILETIME& time);
   // How values convert to the requested type; read before the item's lock is taken.
   struct ConversionRules {
@@ -131,11 +141,13 @@ class COpcItem final : public COpcHandleObject, public CItem {
 
   COpcGroup* const m_group;
   mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kOpcItem};
-  bool m_initialDelivered = false;
+  // Set under the lock; read without it by an initial pass that finds the item delivered.
+  std::atomic<bool> m_initialDelivered{false};
   bool m_initialPending = false;
   bool m_deviceRead = false;
   std::atomic<bool> m_active{false};
-  bool m_changed = false;
+  // Set and cleared under the lock; read without it by a pass that finds the item unchanged.
+  std::atomic<bool> m_changed{false};
   bool m_added = false;
   bool m_converts = false;
   std::u16string m_itemId;

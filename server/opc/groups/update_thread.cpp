@@ -100,8 +100,17 @@ void COpcGroup::CollectPeriodic(ChangeSet& changes) {
   const bool sendAll = afterDataAdvise || afterCallbackAdvise;
   std::size_t visited = 0;
   for (COpcItem* item : m_items) {
-    if (item->IsActive() && item->GetQuality() != kQualityNotConnected && (item->TakeChanged() || sendAll))
-      Read(*item, changes, SampleBuffer::kMaxSamples);
+    switch (item->TakeForPass(sendAll, changes.Add())) {
+      case COpcItem::PassRead::kNothing:
+        changes.RemoveLast();
+        break;
+      case COpcItem::PassRead::kSamples:
+        changes.RemoveLast();
+        Read(*item, changes, SampleBuffer::kMaxSamples);
+        break;
+      case COpcItem::PassRead::kCurrent:
+        break;
+    }
     if (++visited % kItemsPerRun == 0) std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMilliseconds));
   }
 }

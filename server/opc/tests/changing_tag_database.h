@@ -34,6 +34,7 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     double low = 0;
     double high = 1000;
     std::vector<CItem*> items;
+    std::vector<CItem*> activeItems;  // those of `items` that are active, in activation order
   };
 
   // Adds tags "prefix0" .. "prefix{count-1}".
@@ -58,9 +59,7 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     std::lock_guard lock(m_lock);
     const auto found = m_tags.find(id);
     if (found == m_tags.end()) return;
-    for (CItem* item : found->second.items) {
-      if (m_active.count(item) != 0) item->OnUpdate(value, quality, time);
-    }
+    for (CItem* item : found->second.activeItems) item->OnUpdate(value, quality, time);
   }
   void PublishLong(const std::u16string& id, LONG number, const WORD* quality = nullptr,
                    const FILETIME* time = nullptr) {
@@ -94,6 +93,7 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     r.access = found->second.readWrite ? 1 : 0;
     item->SetEngineeringRange(found->second.low, found->second.high);
     found->second.items.push_back(item);
+    if (m_active.count(item) != 0) found->second.activeItems.push_back(item);
     m_tagOf[item] = &found->second;
     return true;
   }
@@ -113,6 +113,7 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     const auto found = m_tagOf.find(item);
     if (found == m_tagOf.end()) return 0;
     std::erase(found->second->items, item);
+    std::erase(found->second->activeItems, item);
     m_tagOf.erase(found);
     return 1;
   }
@@ -172,11 +173,9 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     RunNextCallHook();
     if (active && refuseActivation) return 0;
     std::lock_guard lock(m_lock);
-    if (active) {
-      m_active.insert(item);
-    } else {
-      m_active.erase(item);
-    }
+    const auto tag = m_tagOf.find(item);
+    if (active && m_active.insert(item).second && tag != m_tagOf.end()) tag->second->activeItems.push_back(item);
+    if (!active && m_active.erase(item) != 0 && tag != m_tagOf.end()) std::erase(tag->second->activeItems, item);
     return 1;
   }
   bool ValidateItemType(CItem*, VARTYPE) override { return false; }
