@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (address.path.empty() || address.path[0] != 0x91 || address.path.size() > 2 * kMaxAddressLength + 4) {
       __builtin_trap();
     }
-    if (address.lastElementOffset >= static_cast<std::int32_t>(address.path.size())) __builtin_trap();
+    // Word 0 of a BOOL array has no element segment: its place is the end of the path.
+    if (address.lastElementOffset > static_cast<std::int32_t>(address.path.size())) __builtin_trap();
     if (address.bitMask == 0 || address.programName.size() > 40) __builtin_trap();
     if (address.elementCount != address.rows * address.columns || address.elementCount > 65536) __builtin_trap();
     if (type == DATATYPE_BOOLEAN_ARRAY && address.bitNumber % 32 != 0) __builtin_trap();
