@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -84,7 +83,14 @@ class LogixDataType {
   void ClearMembers() { m_members.clear(); }
   std::size_t MemberCount() const { return m_members.size(); }
   // Newest first.
-  auto MembersFromHead() const { return m_members | std::views::reverse; }
+  struct MemberWalk {
+    using Iterator = std::vector<std::unique_ptr<LogixTypeMember>>::const_reverse_iterator;
+    Iterator first;
+    Iterator last;
+    Iterator begin() const { return first; }
+    Iterator end() const { return last; }
+  };
+  MemberWalk MembersFromHead() const { return {m_members.rbegin(), m_members.rend()}; }
 
  private:
   bool m_builtIn = false;
