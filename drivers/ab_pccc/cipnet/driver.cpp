@@ -1,11 +1,13 @@
 // The ControlLogix Ethernet driver: its hooks, information block and channel table. Wiring
 // only: the device IDs, models, settings and statistics live in the files beside it.
+#include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "drivers/ab_pccc/cipnet/address_hints.h"
 #include "drivers/ab_pccc/cipnet/channel_prop.h"
 #include "drivers/ab_pccc/cipnet/device_id.h"
 #include "drivers/ab_pccc/cipnet/device_prop.h"
 #include "drivers/ab_pccc/cipnet/driver_services.h"
+#include "drivers/ab_pccc/cipnet/logix_address.h"
 #include "drivers/ab_pccc/cipnet/logix_channel.h"
 #include "drivers/ab_pccc/cipnet/models.h"
 #include "drivers/ab_pccc/cipnet/pages/channel_page.h"
@@ -104,6 +106,21 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CS
   if (!normal) return 0;
   deviceId = normal->c_str();
   return 1;
+}
+
+// Logix models check and normalise their tag addresses here; the data-table addresses of the
+// other models are not taken yet.
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int&) {
+  const int model = device != nullptr && device->GetModel() != nullptr ? ModelIndex(device->GetModel()) : -1;
+  if (model < 0) return kAddressModelNotServed;
+  if (!IsLogixModel(model)) return kAddressSyntaxError;
+  auto* prop = static_cast<CLogixDeviceProp*>(device->GetCustomProp());
+  const int defaultType = prop != nullptr ? prop->GetDefaultDataType() : LogixDeviceSettings{}.defaultType;
+  const std::u16string_view text(static_cast<const WCHAR*>(address), static_cast<std::size_t>(address.GetLength()));
+  LogixTagAddress parsed;
+  const int code = ParseLogixTagAddress(text, dataType, defaultType, parsed);
+  if (code == kAddressValid) address = parsed.text.c_str();
+  return code;
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {

@@ -8,6 +8,7 @@
 
 #include "common/contract/driver_info.h"
 #include "common/contract/model_info.h"
+#include "common/values/datatype.h"
 #include "drivers/ab_pccc/cipnet/logix_channel.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
@@ -19,6 +20,7 @@ namespace {
 
 using nx::driver_test::DriverHost;
 using nx::driver_test::FakeChannel;
+using nx::driver_test::FakeDevice;
 using nx::driver_test::TestRegistry;
 
 constexpr const WCHAR* kModulePath = DRIVER_MODULE;
@@ -111,6 +113,32 @@ TEST_F(CipnetDriverTest, DeviceIdsAndTheEniRegistryValue) {
   registry_.SetDriverDword(kDriverName, u"ENILogixPort", 1);
   EXPECT_EQ(CheckId(u"ENI: ControlLogix 5500", id), 1);
   EXPECT_EQ(CheckId(u"No Such Model", id), 0);
+}
+
+TEST_F(CipnetDriverTest, LogixAddressesAreCheckedAndNormalised) {
+  FakeDevice& device = host_->AddChannel(u"Channel1").AddDevice(u"Device1", u"ControlLogix 5500", 1);
+  const struct {
+    const WCHAR* typed;
+    int type;
+    int code;
+    const WCHAR* stored;
+    int storedType;
+  } cases[] = {
+      {u"My Tag [ 1 ]", DATATYPE_LONG, 0, u"MYTAG[1]", DATATYPE_LONG},
+      {u"Program:Main.Dint.5", DATATYPE_DEFAULT, 0, u"PROGRAM:MAIN.DINT.5", DATATYPE_BOOLEAN},
+      {u"Arr[2]", DATATYPE_DEFAULT, 0, u"ARR[2]", DATATYPE_FLOAT},
+      {u"_psTagsRead", DATATYPE_DEFAULT, 0, u"_PSTAGSREAD", DATATYPE_DOUBLE},
+      {u"Arr[65536]", DATATYPE_LONG, 5, u"Arr[65536]", DATATYPE_LONG},
+      {u"__Tag", DATATYPE_LONG, 1, u"__Tag", DATATYPE_LONG},
+  };
+  for (const auto& c : cases) {
+    CString address(c.typed);
+    int type = c.type;
+    int access = -1;
+    EXPECT_EQ(host_->Entry().IsAddressValid(&device, address, type, access, false, false), c.code);
+    EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(address)), c.stored);
+    EXPECT_EQ(type, c.storedType);
+  }
 }
 
 TEST_F(CipnetDriverTest, ChannelTableHas256SlotsAndReusesTheLowest) {

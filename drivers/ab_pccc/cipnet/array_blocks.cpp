@@ -1,0 +1,102 @@
+#include "drivers/ab_pccc/cipnet/array_blocks.h"
+
+#include "drivers/protocols/enip/cip_types.h"
+#include "drivers/protocols/enip/segments.h"
+
+namespace nx::cipnet {
+namespace {
+
+constexpr std::uint32_t kSlotBytes = 8;
+constexpr std::uint32_t kBoolWordBits = 32;
+constexpr std::uint32_t kBoolWordBytes = 4;
+constexpr std::size_t kElementSegmentHead = 2;  // 0x29 0x00 before the 16-bit index
+
+// The path up to the last element segment as text (a zero byte as "***"), ")" and "_" with the
+// block number.
+std::string BlockName(std::span<const std::uint8_t> arrayPath, std::uint32_t blockNumber) {
+  std::string name;
+  for (const std::uint8_t byte : arrayPath) {
+    if (byte == 0) {
+      name += "***";
+    } else {
+      name += static_cast<char>(byte);
+    }
+  }
+  return name + ")_" + std::to_string(blockNumber);
+}
+
+}  // namespace
+
+LogixArrayBlockTable::Placement LogixArrayBlockTable::Join(std::span<const std::uint8_t> path,
+                                                           std::uint16_t lastElementIndex,
+                                                           std::int32_t lastElementOffset, std::uint32_t blockSize) {
+  std::lock_guard lock(m_lock);
+  m_blockSize = blockSize;
+  const std::uint32_t blockNumber = lastElementIndex / blockSize;
+  const std::span<const std::uint8_t> arrayPath = path.first(static_cast<std::size_t>(lastElementOffset));
+  const std::string name = BlockName(arrayPath, blockNumber);
+  const Placement placement{{}, kSlotBytes * (lastElementIndex % blockSize)};
+  if (const auto found = m_byName.find(name); found != m_byName.end()) {
+    Slot& slot = m_slots[found->second];
+    ++slot.references;
+    return {{found->second, slot.generation}, placement.slotOffset};
+  }
+  std::uint32_t index = 0;
+  while (index < m_slots.size() && m_slots[index].block) ++index;
+  if (index == m_slots.size()) m_slots.emplace_back();
+  Slot& slot = m_slots[index];
+  ArrayBlock block{
+      name, {arrayPath.begin(), arrayPath.end()}, blockNumber, static_cast<std::uint32_t>(m_byName.size())};
+  block.path.insert(block.path.end(), {enip::kElement16Segment, 0});
+  slot.block = std::move(block);
+  slot.references = 1;
+  m_byName.emplace(name, index);
+  return {{index, slot.generation}, placement.slotOffset};
+}
+
+void LogixArrayBlockTable::Leave(ArrayBlockHandle handle) {
+  std::lock_guard lock(m_lock);
+  if (Find(handle) == nullptr) return;
+  Slot& slot = m_slots[handle.slot];
+  if (--slot.references > 0) return;
+  m_byName.erase(slot.block->name);
+  slot.block.reset();
+  ++slot.generation;  // every handle of the old block now finds nothing
+}
+
+std::size_t LogixArrayBlockTable::Count() const {
+  std::lock_guard lock(m_lock);
+  return m_byName.size();
+}
+
+ArrayBlock* LogixArrayBlockTable::Find(ArrayBlockHandle handle) {
+  if (handle.generation == 0 || handle.slot >= m_slots.size()) return nullptr;
+  Slot& slot = m_slots[handle.slot];
+  return slot.generation == handle.generation && slot.block ? &*slot.block : nullptr;
+}
+
+std::uint32_t BlockFirstElement(const ArrayBlock& block, std::uint32_t slotOffset, std::uint32_t blockSize) {
+  return slotOffset / kSlotBytes + blockSize * block.blockNumber;
+}
+
+std::vector<std::uint8_t> BlockRequestPath(const ArrayBlock& block, std::uint32_t firstElement, bool boolArray) {
+  std::vector<std::uint8_t> path = block.path;
+  if (boolArray && firstElement == 0) {
+    path.resize(path.size() - kElementSegmentHead);
+    return path;
+  }
+  path.push_back(static_cast<std::uint8_t>(firstElement));
+  path.push_back(static_cast<std::uint8_t>(firstElement >> 8));
+  return path;
+}
+
+std::optional<std::uint32_t> BlockValueOffset(const ArrayBlock& block, std::uint32_t index) {
+  if (block.cipType == static_cast<std::uint8_t>(enip::CipType::Dword)) {
+    return block.valueBase + kBoolWordBytes * (index / kBoolWordBits);
+  }
+  const std::size_t width = enip::CipTypeWidth(block.cipType);
+  if (width == 0) return std::nullopt;
+  return block.valueBase + index * static_cast<std::uint32_t>(width);
+}
+
+}  // namespace nx::cipnet
