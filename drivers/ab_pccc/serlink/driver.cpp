@@ -6,6 +6,7 @@
 #include "common/contract/tag.h"
 #include "drivers/ab_pccc/serlink/channel_prop.h"
 #include "drivers/ab_pccc/serlink/device_id.h"
+#include "drivers/ab_pccc/serlink/device_prop.h"
 #include "drivers/ab_pccc/serlink/engine.h"
 #include "drivers/ab_pccc/serlink/models.h"
 #include "drivers/ab_pccc/serlink/strings.h"
@@ -45,8 +46,9 @@ int ModelOfDevice(CDevice* device) {
 
 nx::pccc::AddressCode ValidateAddress(CDevice* device, std::u16string_view text, int& dataType, int& writable,
                                       nx::pccc::PcccAddress& out) {
+  const Df1DeviceSettings settings = DeviceSettingsOf(device != nullptr ? device->GetCustomProp() : nullptr);
   const nx::pccc::PcccRulesDevice rules{
-      .model = ModelOfDevice(device), .requestSize = nx::pccc::RequestSize::Large, .slots = {}};
+      .model = ModelOfDevice(device), .requestSize = RequestSizeOf(settings), .slots = settings.slots};
   return nx::pccc::ValidatePcccAddress(text, rules, dataType, writable, out);
 }
 
@@ -110,6 +112,10 @@ int drv_ParseTagAddress(CScanTag* record) {
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
   return NewCustomProp<CDf1ChannelProp>(channel, source);
+}
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return NewCustomProp<CDf1DeviceProp>(device, source);
 }
 
 NX_FORWARD_SLOT_HOOKS(g_channels)

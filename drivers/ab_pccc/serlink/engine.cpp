@@ -5,6 +5,7 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "drivers/ab_pccc/serlink/device_prop.h"
 #include "drivers/ab_pccc/serlink/models.h"
 #include "drivers/ab_pccc/serlink/tag_fields.h"
 #include "drivers/ab_pccc/serlink/tag_values.h"
@@ -72,8 +73,9 @@ bool CDf1Channel::ServeFromBlock(CScanTag* record) {
 void CDf1Channel::LoadRequestSettings(CScanTag* record) {
   m_settings = ChannelSettingsOf(m_channel->GetCustomProp());
   m_device = static_cast<std::uint8_t>(record->device->GetIntId());
-  m_check = pccc::Df1Check::Crc;
-  m_dialect = {.plc5 = IsPlc5(FieldsOf(*record).model), .swapPlc5Floats = true};
+  const Df1DeviceSettings device = DeviceSettingsOf(record->device->GetCustomProp());
+  m_check = CheckOf(device);
+  m_dialect = {.plc5 = IsPlc5(FieldsOf(*record).model), .swapPlc5Floats = SwapsPlc5Floats(device)};
   m_attempts = kit::RequestAttempts::Of(*record->device).Allowed();
 }
 
