@@ -232,6 +232,7 @@ void CDf1Channel::CompleteRead(std::span<const std::uint8_t> data) {
       return;
     }
     SetTagValue(*record, *value);
+    ClearLastFailure(*record);
     if (record->dataType == DATATYPE_STRING) {
       FwTagUpdate(record, true, nullptr, nullptr);
     } else {
@@ -239,6 +240,7 @@ void CDf1Channel::CompleteRead(std::span<const std::uint8_t> data) {
     }
   } else if (auto* target = static_cast<std::uint8_t*>(FwGetTagData(record))) {
     std::memcpy(target, data.data(), std::min(data.size(), static_cast<std::size_t>(record->dataSize)));
+    ClearLastFailure(*record);
     FwReadSucceeded(record, true);
   } else {
     FwReadFailed(record, false, false);
@@ -251,15 +253,20 @@ void CDf1Channel::CompleteWrite() {
   EndTransaction();
 }
 
-void CDf1Channel::Fail(Df1Failure failure, std::uint8_t, std::uint8_t) {
+void CDf1Channel::Fail(Df1Failure failure, std::uint8_t status, std::uint8_t extendedStatus) {
   CScanTag* const record = m_record;
+  const FailureDetail detail{failure, status, extendedStatus};
   const bool timeout = failure == Df1Failure::Timeout;
   if (m_isWrite) {
-    FwCompleteWrite(record, false, timeout, kOwnWriteHandles, timeout);
-  } else if (record->dataType == DATATYPE_STRING) {
-    FwTagInvalidate(record, nullptr, nullptr);
+    LogWriteFailure(*record, detail);
+    FwCompleteWrite(record, false, false, kOwnWriteHandles, timeout);
   } else {
-    FwReadFailed(record, timeout, timeout);
+    LogReadFailureOnce(*record, detail);
+    if (record->dataType == DATATYPE_STRING) {
+      FwTagInvalidate(record, nullptr, nullptr);
+    } else {
+      FwReadFailed(record, timeout, timeout);
+    }
   }
   EndTransaction();
 }

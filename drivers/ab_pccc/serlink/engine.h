@@ -15,6 +15,7 @@
 #include <span>
 
 #include "drivers/ab_pccc/serlink/channel_prop.h"
+#include "drivers/ab_pccc/serlink/failure_messages.h"
 #include "drivers/ab_pccc/serlink/link_receiver.h"
 #include "drivers/kit/transport/channel_serial_port.h"
 #include "drivers/kit/transport/serial_master.h"
@@ -28,9 +29,6 @@ class CChannelContext;
 class CScanTag;
 
 namespace nx::serlink {
-
-// Why a request failed, for its messages.
-enum class Df1Failure : std::uint8_t { Timeout, Status, Framing, Checksum, SinkFull, SourceEmpty };
 
 class CDf1Channel final : private kit::SerialClient, private kit::SerialReceiver {
  public:

@@ -25,7 +25,13 @@ struct Df1TagFields {
   std::uint16_t oddLength = 0;
   std::uint16_t functionFileInstance = 0;
   std::uint16_t elementCount = 0;
+  // The last read failure logged (a Df1Failure, or kNoFailure) and its status bytes.
+  std::uint8_t lastFailure = 0xFF;
+  std::uint8_t lastStatus = 0;
+  std::uint8_t lastExtendedStatus = 0;
 };
+
+inline constexpr std::uint8_t kNoFailure = 0xFF;
 
 // The largest read a tag or block makes: a 236-character A-file string and its odd start and
 // length bytes. Every read block fits it.

@@ -177,5 +177,23 @@ TEST_F(Df1FullDuplexTest, ANakFailsTheRequestAtOnce) {
   ExpectSendsBeforeFailure({.kind = nx::sim::FaultKind::OwnFault, .custom = nx::sim::Df1Slave::kNakFault}, 1);
 }
 
+// A controller that answers every read with the same status: the failure is logged once, and
+// the tag reads as bad.
+TEST_F(Df1FullDuplexTest, ARepeatedStatusIsLoggedOnce) {
+  simulator_.SetPlan(nx::sim::FaultPlan().From(
+      1, {.kind = nx::sim::FaultKind::OwnFault, .value = 0x10, .custom = nx::sim::PcccResponder::kStatusFault}));
+  StartLine();
+  StartDriver(200, 3);
+  FakeTag& integer = Tag(u"N7:2", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return RequestFrames(simulator_).size() >= 4; })) << simulator_.Record().Dump();
+  EXPECT_TRUE(HasBad(integer));
+  EXPECT_FALSE(HasGood(integer));
+  const std::size_t logged = host_->Log().CountIf([](const nx::driver_test::LogLine& line) {
+    return line.text ==
+           u"Unable to read data starting at N7:2 on device 'Channel1.Device1' [Status=0x10, Ext. Status=0x00]";
+  });
+  EXPECT_EQ(logged, 1u);
+}
+
 }  // namespace
 }  // namespace nx::serlink
