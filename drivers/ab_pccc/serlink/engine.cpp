@@ -154,11 +154,13 @@ void CDf1Channel::OnSentWithoutReply(kit::SerialMaster&) { EndTransaction(); }
 void CDf1Channel::Listen() { m_receiver.Reset(m_check, false); }
 void CDf1Channel::ListenAgain() { m_receiver.Reset(m_check, false); }
 
+// A radio modem sends no link sequences: only messages count.
 kit::SerialReceiver::Result CDf1Channel::Feed(std::uint8_t byte, std::size_t) {
   m_heard = m_receiver.Feed(byte);
   switch (m_heard) {
     case Heard::Nak:
     case Heard::Enquiry:
+      return RadioModem() ? Result::Pending : Result::Frame;
     case Heard::Message:
       return Result::Frame;
     default:
@@ -179,24 +181,38 @@ kit::SerialClient::Verdict CDf1Channel::OnFrame(kit::SerialMaster& master, std::
     default:
       break;
   }
+  // A radio modem answers nothing back: a bad reply is waited past for the next.
+  const bool acknowledge = !RadioModem();
   if (!m_receiver.CheckOk()) {
     if (--m_checkAttemptsLeft > 0) {
       // The device sends its reply again after a NAK.
-      master.SendLinkBytes(pccc::kDleNak);
+      if (acknowledge) master.SendLinkBytes(pccc::kDleNak);
       return Verdict::Awaiting;
     }
     Fail(Df1Failure::Checksum);
-    master.SendLinkBytes(pccc::kDleAck);
+    if (acknowledge) master.SendLinkBytes(pccc::kDleAck);
     return Verdict::Done;
   }
   const Verdict verdict = OnMessage();
-  master.SendLinkBytes(pccc::kDleAck);
+  if (acknowledge) master.SendLinkBytes(pccc::kDleAck);
   return verdict;
 }
 
 kit::SerialClient::Verdict CDf1Channel::OnMessage() {
   const std::span<const std::uint8_t> message = m_receiver.Message();
-  if (m_settings.onlyAcceptOwnStation && !message.empty() && message[0] != (m_settings.stationNumber & 0xFF)) {
+  const bool ownStation = !message.empty() && message[0] == (m_settings.stationNumber & 0xFF);
+  if (RadioModem() && !ownStation) {
+    // Another station's reply on the shared channel costs an attempt.
+    if (--m_checkAttemptsLeft > 0) return Verdict::Foreign;
+    if (m_isWrite) {
+      FwCompleteWrite(m_record, false, true, kOwnWriteHandles, false);
+      EndTransaction();
+    } else {
+      Fail(Df1Failure::Framing);
+    }
+    return Verdict::Done;
+  }
+  if (ProtocolOf(m_settings) == Df1Protocol::FullDuplex && m_settings.onlyAcceptOwnStation && !ownStation) {
     return Verdict::Foreign;
   }
   const pccc::ReplyVerdict verdict = pccc::CheckReply(message, m_requestTns, m_readBytes);

@@ -60,6 +60,7 @@ class CDf1Channel final : private kit::SerialClient, private kit::SerialReceiver
   bool StartRead(CScanTag* record, const pccc::MessageHeader& header);
   bool SendMessage(std::span<const std::uint8_t> message);
   void EndTransaction();
+  bool RadioModem() const { return ProtocolOf(m_settings) == Df1Protocol::RadioModem; }
 
   // Replies.
   Verdict OnMessage();

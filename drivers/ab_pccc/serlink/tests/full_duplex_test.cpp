@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "drivers/ab_pccc/serlink/channel_prop.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/serial/port_names.h"
@@ -26,8 +27,10 @@ using ms = std::chrono::milliseconds;
 
 constexpr LONG kPort = 14;
 
-class Df1FullDuplexTest : public ::testing::Test {
+class Df1LineTest : public ::testing::Test {
  protected:
+  explicit Df1LineTest(nx::sim::Df1Mode mode) : slave_(plc_, 1, mode, nx::pccc::Df1Check::Crc) {}
+
   void SetUp() override {
     plc_.AddFile(3, 16);     // B3
     plc_.AddFile(4, 30, 3);  // T4: three words an element
@@ -103,12 +106,22 @@ class Df1FullDuplexTest : public ::testing::Test {
 
   nx::driver_test::TestRegistry registry_;
   nx::sim::PcccResponder plc_;
-  nx::sim::Df1Slave slave_{plc_, 1, nx::sim::Df1Mode::FullDuplex, nx::pccc::Df1Check::Crc};
+  nx::sim::Df1Slave slave_;
   nx::sim::Simulator simulator_{slave_};
   nx::sim::PtyServer line_{simulator_};
   std::unique_ptr<nx::driver_test::DriverHost> host_;
   nx::driver_test::FakeChannel* channel_ = nullptr;
   nx::driver_test::FakeDevice* device_ = nullptr;
+};
+
+class Df1FullDuplexTest : public Df1LineTest {
+ protected:
+  Df1FullDuplexTest() : Df1LineTest(nx::sim::Df1Mode::FullDuplex) {}
+};
+
+class Df1RadioModemTest : public Df1LineTest {
+ protected:
+  Df1RadioModemTest() : Df1LineTest(nx::sim::Df1Mode::RadioModem) {}
 };
 
 TEST_F(Df1FullDuplexTest, ReadsTheDataFilesOfAController) {
@@ -159,7 +172,7 @@ std::vector<std::vector<nx::sim::Bytes>> RequestFrames(const nx::sim::Simulator&
 
 // A device read once, then faulted: its next read fails after `sends` sends of one frame, and
 // a new request follows.
-void Df1FullDuplexTest::ExpectSendsBeforeFailure(const nx::sim::Fault& fault, std::size_t sends) {
+void Df1LineTest::ExpectSendsBeforeFailure(const nx::sim::Fault& fault, std::size_t sends) {
   simulator_.SetPlan(nx::sim::FaultPlan().For(2, 4, fault));
   StartLine();
   StartDriver(200, 3);
@@ -193,6 +206,25 @@ TEST_F(Df1FullDuplexTest, ARepeatedStatusIsLoggedOnce) {
            u"Unable to read data starting at N7:2 on device 'Channel1.Device1' [Status=0x10, Ext. Status=0x00]";
   });
   EXPECT_EQ(logged, 1u);
+}
+
+// On a radio modem another station's reply before this one's is passed over, and nothing is
+// sent back to either.
+TEST_F(Df1RadioModemTest, AnotherStationsReplyIsPassedOver) {
+  simulator_.SetPlan(nx::sim::FaultPlan().On(1, {.kind = nx::sim::FaultKind::OtherStation, .thenOwn = true}));
+  plc_.SetWord(7, 4, 4444);
+  StartLine();
+  StartDriver(500, 3);
+  auto* settings = static_cast<CDf1ChannelProp*>(channel_->CustomProp());
+  ASSERT_NE(settings, nullptr);
+  settings->Set({.protocol = static_cast<std::int32_t>(Df1Protocol::RadioModem)});
+  FakeTag& integer = Tag(u"N7:4", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return HasGood(integer); })) << simulator_.Record().Dump();
+  EXPECT_EQ(LastGood(integer).number, 4444);
+  EXPECT_EQ(RequestFrames(simulator_).front().size(), 1u) << simulator_.Record().Dump();
+  for (const nx::sim::Bytes& frame : simulator_.Record().BytesOf(nx::sim::Direction::ToDevice)) {
+    EXPECT_GT(frame.size(), 2u) << simulator_.Record().Dump();
+  }
 }
 
 }  // namespace
