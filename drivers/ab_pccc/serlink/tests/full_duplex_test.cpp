@@ -4,14 +4,18 @@
 // gets its frame three times before the read fails; a NAK fails it at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "drivers/ab_pccc/serlink/channel_prop.h"
+#include "drivers/ab_pccc/serlink/device_prop.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/serial/port_names.h"
@@ -206,6 +210,45 @@ TEST_F(Df1FullDuplexTest, ARepeatedStatusIsLoggedOnce) {
            u"Unable to read data starting at N7:2 on device 'Channel1.Device1' [Status=0x10, Ext. Status=0x00]";
   });
   EXPECT_EQ(logged, 1u);
+}
+
+// Forty integers read as one block of 80 bytes with Large requests, as blocks of 32 and 8
+// elements with Small ones.
+TEST_F(Df1FullDuplexTest, RequestSizeShapesTheReadBlocks) {
+  StartLine();
+  StartDriver(500, 3);
+  for (const bool small : {false, true}) {
+    SCOPED_TRACE(small ? "Small" : "Large");
+    // A device of its own for each size, so that the two sets of blocks stay apart.
+    nx::driver_test::FakeDevice& device = channel_->AddDevice(small ? u"Small" : u"Large", u"SLC 5/05", 1);
+    auto* settings = static_cast<CDf1DeviceProp*>(device.CustomProp());
+    ASSERT_NE(settings, nullptr);
+    settings->Set({.requestSizeSmall = small ? 1 : 0});
+    std::vector<FakeTag*> tags;
+    for (int i = 0; i < 40; ++i) {
+      const std::string digits = std::to_string(i);
+      const std::u16string address = u"N7:" + std::u16string(digits.begin(), digits.end());
+      FakeTag& tag = device.AddTag(address.c_str(), address.c_str(), DATATYPE_WORD, 100);
+      ASSERT_TRUE(host_->AddTag(tag));
+      tags.push_back(&tag);
+    }
+    simulator_.Record().Clear();
+    for (FakeTag* tag : tags) host_->StartScan(*tag);
+    ASSERT_TRUE(RunUntil([&] {
+      return std::all_of(tags.begin(), tags.end(), [](const FakeTag* t) { return HasGood(*t); });
+    })) << simulator_.Record().Dump();
+    std::set<std::pair<int, int>> reads;  // element, byte count of each 0xA2 read
+    std::array<std::uint8_t, nx::pccc::kMaxDf1Message> scratch{};
+    for (const std::vector<nx::sim::Bytes>& request : RequestFrames(simulator_)) {
+      const nx::pccc::Df1Unit unit = nx::pccc::ScanDf1(request.front(), nx::pccc::Df1Check::Crc, false, scratch);
+      const std::span<const std::uint8_t> m = unit.message;
+      if (m.size() > 10 && m[6] == 0xA2) reads.insert({m[10], m[7]});
+    }
+    const std::set<std::pair<int, int>> expected =
+        small ? std::set<std::pair<int, int>>{{0, 64}, {32, 16}} : std::set<std::pair<int, int>>{{0, 80}};
+    EXPECT_EQ(reads, expected) << simulator_.Record().Dump();
+    for (FakeTag* tag : tags) host_->StopScan(*tag);
+  }
 }
 
 // On a radio modem another station's reply before this one's is passed over, and nothing is
