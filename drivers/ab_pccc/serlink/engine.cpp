@@ -1,0 +1,290 @@
+#include "drivers/ab_pccc/serlink/engine.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "drivers/ab_pccc/serlink/device_prop.h"
+#include "drivers/ab_pccc/serlink/models.h"
+#include "drivers/ab_pccc/serlink/tag_fields.h"
+#include "drivers/ab_pccc/serlink/tag_values.h"
+#include "drivers/kit/transport/request_attempts.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+
+namespace nx::serlink {
+namespace {
+
+// The cycle of a DF1 master: the frame goes again at the next tick after a time-out (the
+// transaction numbers tell a late reply from the one awaited), `attempts` counts the sends, and
+// the next request waits for the next tick.
+constexpr kit::SerialMasterRules kRules{
+    .attempts = kit::AttemptsMeaning::Sends,
+    .quietTimeouts = 0,
+    .lateReplyTimeouts = 0,
+};
+
+using Heard = Df1LinkReceiver::Heard;
+
+}  // namespace
+
+CDf1Channel::CDf1Channel(CChannelContext* context, CChannel* channel)
+    : m_context(context), m_channel(channel), m_port(context), m_master(m_port, *this, *this, kRules) {}
+
+void CDf1Channel::DecodeTagValue(CScanTag* record) {
+  const auto* place = static_cast<const std::uint8_t*>(FwGetTagData(record));
+  if (place == nullptr) return;
+  const std::optional<pccc::PcccValue> value =
+      pccc::DecodeTagValue(AddressOf(*record), record->dataType,
+                           std::span<const std::uint8_t>(place, static_cast<std::size_t>(record->dataSize)), m_dialect);
+  if (value) SetTagValue(*record, *value);
+}
+
+// ---- the request cycle ----
+
+kit::SerialClient::Taken CDf1Channel::TakeNextRequest(kit::SerialMaster&) {
+  CScanTag* record = FwGetNextRequest(m_context, 0);
+  if (record == nullptr) return Taken::Nothing;
+  LoadRequestSettings(record);
+  if (ServeFromBlock(record)) return Taken::ServedLocally;
+  return StartRequest(record) ? Taken::Started : Taken::ServedLocally;
+}
+
+// A block member handed out alone takes its value from its block's last read.
+bool CDf1Channel::ServeFromBlock(CScanTag* record) {
+  if (record->flags.writeRequest || record->flags.blockRecord || ReadsOnItsOwn(*record)) return false;
+  const auto* place = static_cast<const std::uint8_t*>(FwGetTagData(record));
+  const std::optional<pccc::PcccValue> value =
+      record->flags.lastReadGood && place != nullptr
+          ? pccc::DecodeTagValue(AddressOf(*record), record->dataType,
+                                 std::span<const std::uint8_t>(place, static_cast<std::size_t>(record->dataSize)),
+                                 m_dialect)
+          : std::nullopt;
+  if (value) {
+    SetTagValue(*record, *value);
+    FwTagUpdate(record, false, nullptr, nullptr);
+  } else {
+    FwTagInvalidate(record, nullptr, nullptr);
+  }
+  return true;
+}
+
+void CDf1Channel::LoadRequestSettings(CScanTag* record) {
+  m_settings = ChannelSettingsOf(m_channel->GetCustomProp());
+  m_device = static_cast<std::uint8_t>(record->device->GetIntId());
+  const Df1DeviceSettings device = DeviceSettingsOf(record->device->GetCustomProp());
+  m_check = CheckOf(device);
+  m_dialect = {.plc5 = IsPlc5(FieldsOf(*record).model), .swapPlc5Floats = SwapsPlc5Floats(device)};
+  m_attempts = kit::RequestAttempts::Of(*record->device).Allowed();
+}
+
+void CDf1Channel::BeginTransaction(CScanTag* record) {
+  CDevice* device = record->device;
+  _tagCOMPARAMS params;
+  m_channel->GetCommParams(params);
+  m_master.Begin({
+      .device = device,
+      .attempts = m_attempts,
+      .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout())),
+      .rtsManual = params.dwFlowControl == kFlowRtsManual,
+      .rtsRaiseMs = static_cast<std::uint32_t>(m_channel->GetRTSRaise()),
+      .rtsDropMs = static_cast<std::uint32_t>(m_channel->GetRTSDrop()),
+      .rtsWaitMs = static_cast<std::uint32_t>(m_channel->GetRTSWait()),
+  });
+}
+
+bool CDf1Channel::StartRequest(CScanTag* record) {
+  BeginTransaction(record);
+  m_record = record;
+  m_isWrite = record->flags.writeRequest;
+  m_checkAttemptsLeft = m_attempts;
+  m_requestTns = m_tns.Next();
+  const pccc::MessageHeader header{
+      .dst = m_device, .src = static_cast<std::uint8_t>(m_settings.stationNumber & 0xFF), .tns = m_requestTns};
+  return m_isWrite ? StartWrite(record, header) : StartRead(record, header);
+}
+
+bool CDf1Channel::StartWrite(CScanTag* record, const pccc::MessageHeader& header) {
+  m_readBytes.reset();
+  const std::vector<std::uint8_t> message =
+      pccc::BuildAddressWrite(header, AddressOf(*record), record->dataType, WrittenValue(*record), m_dialect);
+  if (SendMessage(message)) return true;
+  // The framework reports a write it was told failed with its own message.
+  FwCompleteWrite(record, false, true, kOwnWriteHandles, false);
+  EndTransaction();
+  return false;
+}
+
+bool CDf1Channel::StartRead(CScanTag* record, const pccc::MessageHeader& header) {
+  const pccc::PcccAddress address = AddressOf(*record);
+  const pccc::ReadSpan span = ReadsOnItsOwn(*record)
+                                  ? pccc::OwnReadSpan(address)
+                                  : pccc::BlockReadSpan(address, static_cast<std::size_t>(record->offset),
+                                                        static_cast<std::size_t>(record->dataSize));
+  m_readBytes = span.byteCount;
+  if (SendMessage(pccc::BuildAddressRead(header, address, span, m_dialect))) return true;
+  if (record->dataType == DATATYPE_STRING) {
+    FwTagInvalidate(record, nullptr, nullptr);
+  } else {
+    FwReadFailed(record, true, true);
+  }
+  EndTransaction();
+  return false;
+}
+
+bool CDf1Channel::SendMessage(std::span<const std::uint8_t> message) {
+  if (message.empty()) return false;
+  const std::size_t length = pccc::FrameFullDuplex(message, m_check, m_frame);
+  return length > 0 && m_master.SetFrame(std::span<const std::uint8_t>(m_frame.data(), length));
+}
+
+void CDf1Channel::EndTransaction() {
+  m_record = nullptr;
+  m_master.End();
+}
+
+void CDf1Channel::OnTimedOut(kit::SerialMaster&) { Fail(Df1Failure::Timeout); }
+
+// Every DF1 request is answered.
+void CDf1Channel::OnSentWithoutReply(kit::SerialMaster&) { EndTransaction(); }
+
+// ---- the receive path ----
+
+void CDf1Channel::Listen() { m_receiver.Reset(m_check, false); }
+void CDf1Channel::ListenAgain() { m_receiver.Reset(m_check, false); }
+
+// A radio modem sends no link sequences: only messages count.
+kit::SerialReceiver::Result CDf1Channel::Feed(std::uint8_t byte, std::size_t) {
+  m_heard = m_receiver.Feed(byte);
+  switch (m_heard) {
+    case Heard::Nak:
+    case Heard::Enquiry:
+      return RadioModem() ? Result::Pending : Result::Frame;
+    case Heard::Message:
+      return Result::Frame;
+    default:
+      return Result::Pending;
+  }
+}
+
+kit::SerialClient::Verdict CDf1Channel::OnFrame(kit::SerialMaster& master, std::size_t) {
+  switch (m_heard) {
+    case Heard::Nak:
+      // The device refused the frame: the request fails at once.
+      Fail(Df1Failure::Timeout);
+      return Verdict::Done;
+    case Heard::Enquiry:
+      // The device asks for our answer to its last reply again.
+      master.SendLinkBytes(pccc::kDleAck);
+      return Verdict::Awaiting;
+    default:
+      break;
+  }
+  // A radio modem answers nothing back: a bad reply is waited past for the next.
+  const bool acknowledge = !RadioModem();
+  if (!m_receiver.CheckOk()) {
+    if (--m_checkAttemptsLeft > 0) {
+      // The device sends its reply again after a NAK.
+      if (acknowledge) master.SendLinkBytes(pccc::kDleNak);
+      return Verdict::Awaiting;
+    }
+    Fail(Df1Failure::Checksum);
+    if (acknowledge) master.SendLinkBytes(pccc::kDleAck);
+    return Verdict::Done;
+  }
+  const Verdict verdict = OnMessage();
+  if (acknowledge) master.SendLinkBytes(pccc::kDleAck);
+  return verdict;
+}
+
+kit::SerialClient::Verdict CDf1Channel::OnMessage() {
+  const std::span<const std::uint8_t> message = m_receiver.Message();
+  const bool ownStation = !message.empty() && message[0] == (m_settings.stationNumber & 0xFF);
+  if (RadioModem() && !ownStation) {
+    // Another station's reply on the shared channel costs an attempt.
+    if (--m_checkAttemptsLeft > 0) return Verdict::Foreign;
+    if (m_isWrite) {
+      FwCompleteWrite(m_record, false, true, kOwnWriteHandles, false);
+      EndTransaction();
+    } else {
+      Fail(Df1Failure::Framing);
+    }
+    return Verdict::Done;
+  }
+  if (ProtocolOf(m_settings) == Df1Protocol::FullDuplex && m_settings.onlyAcceptOwnStation && !ownStation) {
+    return Verdict::Foreign;
+  }
+  const pccc::ReplyVerdict verdict = pccc::CheckReply(message, m_requestTns, m_readBytes);
+  switch (verdict.cause) {
+    case pccc::ReplyCause::Ok:
+      if (m_isWrite) {
+        CompleteWrite();
+      } else {
+        CompleteRead(verdict.data);
+      }
+      return Verdict::Done;
+    case pccc::ReplyCause::TnsMismatch:
+      // An answer to an earlier request: the awaited one may still come.
+      return Verdict::Foreign;
+    case pccc::ReplyCause::Status:
+      Fail(Df1Failure::Status, verdict.status, verdict.extendedStatus);
+      return Verdict::Done;
+    case pccc::ReplyCause::Short:
+    case pccc::ReplyCause::LengthMismatch:
+      Fail(Df1Failure::Framing);
+      return Verdict::Done;
+  }
+  return Verdict::Done;
+}
+
+void CDf1Channel::CompleteRead(std::span<const std::uint8_t> data) {
+  CScanTag* const record = m_record;
+  if (ReadsOnItsOwn(*record)) {
+    const std::optional<pccc::PcccValue> value =
+        pccc::DecodeOwnRead(AddressOf(*record), record->dataType, data, m_dialect);
+    if (!value) {
+      Fail(Df1Failure::Framing);
+      return;
+    }
+    SetTagValue(*record, *value);
+    ClearLastFailure(*record);
+    if (record->dataType == DATATYPE_STRING) {
+      FwTagUpdate(record, true, nullptr, nullptr);
+    } else {
+      FwReadSucceeded(record, true);
+    }
+  } else if (auto* target = static_cast<std::uint8_t*>(FwGetTagData(record))) {
+    std::memcpy(target, data.data(), std::min(data.size(), static_cast<std::size_t>(record->dataSize)));
+    ClearLastFailure(*record);
+    FwReadSucceeded(record, true);
+  } else {
+    FwReadFailed(record, false, false);
+  }
+  EndTransaction();
+}
+
+void CDf1Channel::CompleteWrite() {
+  FwCompleteWrite(m_record, true, false, kOwnWriteHandles, true);
+  EndTransaction();
+}
+
+void CDf1Channel::Fail(Df1Failure failure, std::uint8_t status, std::uint8_t extendedStatus) {
+  CScanTag* const record = m_record;
+  const FailureDetail detail{failure, status, extendedStatus};
+  const bool timeout = failure == Df1Failure::Timeout;
+  if (m_isWrite) {
+    LogWriteFailure(*record, detail);
+    FwCompleteWrite(record, false, false, kOwnWriteHandles, timeout);
+  } else {
+    LogReadFailureOnce(*record, detail);
+    if (record->dataType == DATATYPE_STRING) {
+      FwTagInvalidate(record, nullptr, nullptr);
+    } else {
+      FwReadFailed(record, timeout, timeout);
+    }
+  }
+  EndTransaction();
+}
+
+}  // namespace nx::serlink

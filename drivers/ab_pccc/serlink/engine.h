@@ -1,0 +1,95 @@
+// The serial driver's object for one channel: the client of the kit's serial master, which
+// runs the request cycle (send, time-out counted in ticks, attempts, manual RTS). The object
+// takes the requests, builds their PCCC messages with the protocol library and frames them for
+// the channel's DF1 link, answers the link (ACK, NAK) from the receive path, checks the
+// replies and completes the tags and writes.
+//
+// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
+// so the object needs no lock of its own. Nothing is allocated on the link's paths: the frame,
+// the received bytes and the message live in the object.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "drivers/ab_pccc/serlink/channel_prop.h"
+#include "drivers/ab_pccc/serlink/failure_messages.h"
+#include "drivers/ab_pccc/serlink/link_receiver.h"
+#include "drivers/kit/transport/channel_serial_port.h"
+#include "drivers/kit/transport/serial_master.h"
+#include "drivers/protocols/pccc/df1_frames.h"
+#include "drivers/protocols/pccc/messages.h"
+#include "drivers/protocols/pccc/tag_messages.h"
+#include "platform/win/types.h"
+
+class CChannel;
+class CChannelContext;
+class CScanTag;
+
+namespace nx::serlink {
+
+class CDf1Channel final : private kit::SerialClient, private kit::SerialReceiver {
+ public:
+  CDf1Channel(CChannelContext* context, CChannel* channel);
+  CDf1Channel(const CDf1Channel&) = delete;
+  CDf1Channel& operator=(const CDf1Channel&) = delete;
+
+  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
+  void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
+  void DecodeTagValue(CScanTag* record);
+  void AutoGenerateTagDatabase(CDevice*) {}
+
+ private:
+  // The serial master's hooks.
+  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
+  void OnTimedOut(kit::SerialMaster& master) override;
+  void OnSentWithoutReply(kit::SerialMaster& master) override;
+  void Listen() override;
+  void ListenAgain() override;
+  Result Feed(std::uint8_t byte, std::size_t pending) override;
+
+  // The request cycle.
+  bool ServeFromBlock(CScanTag* record);
+  void LoadRequestSettings(CScanTag* record);
+  void BeginTransaction(CScanTag* record);
+  bool StartRequest(CScanTag* record);
+  bool StartWrite(CScanTag* record, const pccc::MessageHeader& header);
+  bool StartRead(CScanTag* record, const pccc::MessageHeader& header);
+  bool SendMessage(std::span<const std::uint8_t> message);
+  void EndTransaction();
+  bool RadioModem() const { return ProtocolOf(m_settings) == Df1Protocol::RadioModem; }
+
+  // Replies.
+  Verdict OnMessage();
+  void CompleteRead(std::span<const std::uint8_t> data);
+  void CompleteWrite();
+  void Fail(Df1Failure failure, std::uint8_t status = 0, std::uint8_t extendedStatus = 0);
+
+  CChannelContext* const m_context;
+  CChannel* const m_channel;
+  kit::ChannelSerialPort m_port;
+  kit::SerialMaster m_master;
+
+  // The request's settings, read afresh for each request.
+  Df1ChannelSettings m_settings{};
+  pccc::Df1Check m_check = pccc::Df1Check::Crc;
+  std::uint8_t m_device = 0;
+  int m_attempts = 1;
+  int m_checkAttemptsLeft = 0;
+
+  // The request.
+  CScanTag* m_record = nullptr;
+  bool m_isWrite = false;
+  pccc::TnsCounter m_tns;
+  std::uint16_t m_requestTns = 0;
+  std::optional<std::size_t> m_readBytes;
+  pccc::PcccDialect m_dialect{};
+  Df1LinkReceiver::Heard m_heard = Df1LinkReceiver::Heard::Nothing;
+  std::array<std::uint8_t, pccc::kMaxDf1Frame> m_frame{};
+  Df1LinkReceiver m_receiver;
+};
+
+}  // namespace nx::serlink

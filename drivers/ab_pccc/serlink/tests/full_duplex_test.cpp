@@ -1,0 +1,274 @@
+// The driver module as it ships, on full duplex: the framework's serial port on a
+// pseudo-terminal pair whose other end a simulated SLC 5/05 answers with DF1 framing. Reads
+// and writes of integer, bit, float, timer and string files; a device that never acknowledges
+// gets its frame three times before the read fails; a NAK fails it at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "drivers/ab_pccc/serlink/channel_prop.h"
+#include "drivers/ab_pccc/serlink/device_prop.h"
+#include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/test_registry.h"
+#include "platform/serial/port_names.h"
+#include "tests/sim/pccc/df1_slave.h"
+#include "tests/sim/pty.h"
+
+namespace nx::serlink {
+namespace {
+
+using nx::driver_test::FakeTag;
+using nx::driver_test::TagReport;
+using ms = std::chrono::milliseconds;
+
+constexpr LONG kPort = 14;
+
+class Df1LineTest : public ::testing::Test {
+ protected:
+  explicit Df1LineTest(nx::sim::Df1Mode mode) : slave_(plc_, 1, mode, nx::pccc::Df1Check::Crc) {}
+
+  void SetUp() override {
+    plc_.AddFile(3, 16);     // B3
+    plc_.AddFile(4, 30, 3);  // T4: three words an element
+    plc_.AddFile(7, 64);     // N7
+    plc_.AddFile(8, 32);     // F8: two words a float
+    plc_.AddFile(9, 42);     // ST9: 42 words an element
+  }
+  void TearDown() override {
+    host_.reset();
+    nx::serial::SetPortPath(kPort, "");
+  }
+
+  void StartLine() {
+    std::string why;
+    if (!line_.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
+    nx::serial::SetPortPath(kPort, line_.DevicePath());
+  }
+
+  void StartDriver(DWORD timeoutMs, int attempts) {
+    host_ = std::make_unique<nx::driver_test::DriverHost>(SERLINK_MODULE);
+    ASSERT_TRUE(host_->Start());
+    channel_ = &host_->AddChannel(u"Channel1");
+    _tagCOMPARAMS params;
+    params.nPort = kPort;
+    params.dwBaudRate = 19200;
+    params.nDataBits = 8;
+    params.cParity = 'N';
+    channel_->SetCommParams(params);
+    device_ = &channel_->AddDevice(u"Device1", u"SLC 5/05", 1);
+    device_->requestTimeoutMs = timeoutMs;
+    device_->attempts = attempts;
+    host_->StartChannel(*channel_);
+  }
+
+  FakeTag& Tag(const WCHAR* address, DATATYPE type) {
+    FakeTag& tag = device_->AddTag(address, address, type, 100);
+    tag.readWrite = 1;
+    EXPECT_TRUE(host_->AddTag(tag));
+    host_->StartScan(tag);
+    return tag;
+  }
+
+  // The tick follows the real clock (steps longer than 90 ms would count as a stalled timer).
+  bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    auto last = std::chrono::steady_clock::now();
+    while (!done()) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now > deadline) return false;
+      const auto step = std::min(std::chrono::duration_cast<ms>(now - last), ms(90));
+      last = now;
+      if (!host_->Advance(static_cast<DWORD>(step.count()))) return false;
+      std::this_thread::sleep_for(ms(1));
+    }
+    return true;
+  }
+
+  void ExpectSendsBeforeFailure(const nx::sim::Fault& fault, std::size_t sends);
+
+  static bool HasGood(const FakeTag& tag) {
+    return tag.reports.CountIf([](const TagReport& r) { return r.good; }) > 0;
+  }
+  static bool HasBad(const FakeTag& tag) {
+    return tag.reports.CountIf([](const TagReport& r) { return !r.good; }) > 0;
+  }
+  static TagReport LastGood(const FakeTag& tag) {
+    TagReport last;
+    for (const TagReport& r : tag.reports.Events()) {
+      if (r.good) last = r;
+    }
+    return last;
+  }
+
+  nx::driver_test::TestRegistry registry_;
+  nx::sim::PcccResponder plc_;
+  nx::sim::Df1Slave slave_;
+  nx::sim::Simulator simulator_{slave_};
+  nx::sim::PtyServer line_{simulator_};
+  std::unique_ptr<nx::driver_test::DriverHost> host_;
+  nx::driver_test::FakeChannel* channel_ = nullptr;
+  nx::driver_test::FakeDevice* device_ = nullptr;
+};
+
+class Df1FullDuplexTest : public Df1LineTest {
+ protected:
+  Df1FullDuplexTest() : Df1LineTest(nx::sim::Df1Mode::FullDuplex) {}
+};
+
+class Df1RadioModemTest : public Df1LineTest {
+ protected:
+  Df1RadioModemTest() : Df1LineTest(nx::sim::Df1Mode::RadioModem) {}
+};
+
+TEST_F(Df1FullDuplexTest, ReadsTheDataFilesOfAController) {
+  StartLine();
+  plc_.SetWord(7, 3, 1234);
+  plc_.SetWord(3, 1, 0x0020);
+  plc_.SetWord(4, 2 * 3 + 2, 77);  // T4:2.ACC
+  plc_.SetWord(8, 2, 0x0000);      // F8:1 = 2.5: 0x40200000, low word first
+  plc_.SetWord(8, 3, 0x4020);
+  plc_.SetWord(9, 0, 2);  // ST9:0 = "AB": the length, then the bytes of each word exchanged
+  plc_.SetWord(9, 1, 0x4142);
+  StartDriver(500, 3);
+  FakeTag& integer = Tag(u"N7:3", DATATYPE_WORD);
+  FakeTag& bit = Tag(u"B3:1/5", DATATYPE_BOOLEAN);
+  FakeTag& accumulator = Tag(u"T4:2.ACC", DATATYPE_SHORT);
+  FakeTag& real = Tag(u"F8:1", DATATYPE_FLOAT);
+  FakeTag& text = Tag(u"ST9:0", DATATYPE_STRING);
+  ASSERT_TRUE(RunUntil([&] {
+    return HasGood(integer) && HasGood(bit) && HasGood(accumulator) && HasGood(real) && HasGood(text);
+  })) << simulator_.Record().Dump();
+  EXPECT_EQ(LastGood(integer).number, 1234);
+  EXPECT_NE(LastGood(bit).number, 0);
+  EXPECT_EQ(LastGood(accumulator).number, 77);
+  EXPECT_EQ(LastGood(real).number, 2.5);
+  EXPECT_EQ(LastGood(text).text, u"AB");
+}
+
+TEST_F(Df1FullDuplexTest, WritesReachTheController) {
+  StartLine();
+  StartDriver(500, 3);
+  FakeTag& integer = Tag(u"N7:5", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return HasGood(integer); })) << simulator_.Record().Dump();
+  ASSERT_TRUE(host_->WriteWord(integer, 4321, 1));
+  ASSERT_TRUE(RunUntil([&] { return plc_.Word(7, 5) == 4321 && integer.writes.Count() > 0; }))
+      << simulator_.Record().Dump();
+}
+
+// The frames of the requests sent, each request's sends together (the link bytes left out).
+std::vector<std::vector<nx::sim::Bytes>> RequestFrames(const nx::sim::Simulator& simulator) {
+  std::vector<std::vector<nx::sim::Bytes>> requests;
+  for (const nx::sim::Bytes& frame : simulator.Record().BytesOf(nx::sim::Direction::ToDevice)) {
+    if (frame.size() <= 2) continue;
+    if (requests.empty() || requests.back().front() != frame) requests.emplace_back();
+    requests.back().push_back(frame);
+  }
+  return requests;
+}
+
+// A device read once, then faulted: its next read fails after `sends` sends of one frame, and
+// a new request follows.
+void Df1LineTest::ExpectSendsBeforeFailure(const nx::sim::Fault& fault, std::size_t sends) {
+  simulator_.SetPlan(nx::sim::FaultPlan().For(2, 4, fault));
+  StartLine();
+  StartDriver(200, 3);
+  FakeTag& integer = Tag(u"N7:0", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return HasGood(integer) && HasBad(integer); })) << simulator_.Record().Dump();
+  ASSERT_TRUE(RunUntil([&] { return RequestFrames(simulator_).size() >= 3; })) << simulator_.Record().Dump();
+  EXPECT_EQ(RequestFrames(simulator_)[1].size(), sends) << simulator_.Record().Dump();
+}
+
+TEST_F(Df1FullDuplexTest, AFrameNeverAcknowledgedGoesThreeTimes) {
+  ExpectSendsBeforeFailure({.kind = nx::sim::FaultKind::Silent}, 3);
+}
+
+TEST_F(Df1FullDuplexTest, ANakFailsTheRequestAtOnce) {
+  ExpectSendsBeforeFailure({.kind = nx::sim::FaultKind::OwnFault, .custom = nx::sim::Df1Slave::kNakFault}, 1);
+}
+
+// A controller that answers every read with the same status: the failure is logged once, and
+// the tag reads as bad.
+TEST_F(Df1FullDuplexTest, ARepeatedStatusIsLoggedOnce) {
+  simulator_.SetPlan(nx::sim::FaultPlan().From(
+      1, {.kind = nx::sim::FaultKind::OwnFault, .value = 0x10, .custom = nx::sim::PcccResponder::kStatusFault}));
+  StartLine();
+  StartDriver(200, 3);
+  FakeTag& integer = Tag(u"N7:2", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return RequestFrames(simulator_).size() >= 4; })) << simulator_.Record().Dump();
+  EXPECT_TRUE(HasBad(integer));
+  EXPECT_FALSE(HasGood(integer));
+  const std::size_t logged = host_->Log().CountIf([](const nx::driver_test::LogLine& line) {
+    return line.text ==
+           u"Unable to read data starting at N7:2 on device 'Channel1.Device1' [Status=0x10, Ext. Status=0x00]";
+  });
+  EXPECT_EQ(logged, 1u);
+}
+
+// Forty integers read as one block of 80 bytes with Large requests, as blocks of 32 and 8
+// elements with Small ones.
+TEST_F(Df1FullDuplexTest, RequestSizeShapesTheReadBlocks) {
+  StartLine();
+  StartDriver(500, 3);
+  for (const bool small : {false, true}) {
+    SCOPED_TRACE(small ? "Small" : "Large");
+    // A device of its own for each size, so that the two sets of blocks stay apart.
+    nx::driver_test::FakeDevice& device = channel_->AddDevice(small ? u"Small" : u"Large", u"SLC 5/05", 1);
+    auto* settings = static_cast<CDf1DeviceProp*>(device.CustomProp());
+    ASSERT_NE(settings, nullptr);
+    settings->Set({.requestSizeSmall = small ? 1 : 0});
+    std::vector<FakeTag*> tags;
+    for (int i = 0; i < 40; ++i) {
+      const std::string digits = std::to_string(i);
+      const std::u16string address = u"N7:" + std::u16string(digits.begin(), digits.end());
+      FakeTag& tag = device.AddTag(address.c_str(), address.c_str(), DATATYPE_WORD, 100);
+      ASSERT_TRUE(host_->AddTag(tag));
+      tags.push_back(&tag);
+    }
+    simulator_.Record().Clear();
+    for (FakeTag* tag : tags) host_->StartScan(*tag);
+    ASSERT_TRUE(RunUntil([&] {
+      return std::all_of(tags.begin(), tags.end(), [](const FakeTag* t) { return HasGood(*t); });
+    })) << simulator_.Record().Dump();
+    std::set<std::pair<int, int>> reads;  // element, byte count of each 0xA2 read
+    std::array<std::uint8_t, nx::pccc::kMaxDf1Message> scratch{};
+    for (const std::vector<nx::sim::Bytes>& request : RequestFrames(simulator_)) {
+      const nx::pccc::Df1Unit unit = nx::pccc::ScanDf1(request.front(), nx::pccc::Df1Check::Crc, false, scratch);
+      const std::span<const std::uint8_t> m = unit.message;
+      if (m.size() > 10 && m[6] == 0xA2) reads.insert({m[10], m[7]});
+    }
+    const std::set<std::pair<int, int>> expected =
+        small ? std::set<std::pair<int, int>>{{0, 64}, {32, 16}} : std::set<std::pair<int, int>>{{0, 80}};
+    EXPECT_EQ(reads, expected) << simulator_.Record().Dump();
+    for (FakeTag* tag : tags) host_->StopScan(*tag);
+  }
+}
+
+// On a radio modem another station's reply before this one's is passed over, and nothing is
+// sent back to either.
+TEST_F(Df1RadioModemTest, AnotherStationsReplyIsPassedOver) {
+  simulator_.SetPlan(nx::sim::FaultPlan().On(1, {.kind = nx::sim::FaultKind::OtherStation, .thenOwn = true}));
+  plc_.SetWord(7, 4, 4444);
+  StartLine();
+  StartDriver(500, 3);
+  auto* settings = static_cast<CDf1ChannelProp*>(channel_->CustomProp());
+  ASSERT_NE(settings, nullptr);
+  settings->Set({.protocol = static_cast<std::int32_t>(Df1Protocol::RadioModem)});
+  FakeTag& integer = Tag(u"N7:4", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return HasGood(integer); })) << simulator_.Record().Dump();
+  EXPECT_EQ(LastGood(integer).number, 4444);
+  EXPECT_EQ(RequestFrames(simulator_).front().size(), 1u) << simulator_.Record().Dump();
+  for (const nx::sim::Bytes& frame : simulator_.Record().BytesOf(nx::sim::Direction::ToDevice)) {
+    EXPECT_GT(frame.size(), 2u) << simulator_.Record().Dump();
+  }
+}
+
+}  // namespace
+}  // namespace nx::serlink
