@@ -89,7 +89,12 @@ UaServices::Session* UaServices::Find(const RequestHeader& request, std::uint32_
 }
 
 ServerObject UaServices::ServerNow(const Session& session) const {
-  return ServerObject{m_config, m_startTime, m_clock.Now(), session.mayWrite};
+  return ServerObject{m_config,
+                      m_startTime,
+                      m_clock.Now(),
+                      session.mayWrite,
+                      static_cast<std::uint32_t>(m_sessions.size()),
+                      static_cast<std::uint32_t>(m_subscriptions.size())};
 }
 
 void UaServices::Poll() {

@@ -280,6 +280,8 @@ class UaServices final : public ServiceDispatcher {
   UaStatus BrowseNextService(const ServiceCall& call, BrowseNextRequest& request, BrowseNextResponse& answer);
   UaStatus TranslateService(const ServiceCall& call, TranslateBrowsePathsRequest& request,
                             TranslateBrowsePathsResponse& answer);
+  UaStatus RegisterNodes(const ServiceCall& call, RegisterNodesRequest& request, RegisterNodesResponse& answer);
+  UaStatus UnregisterNodes(const ServiceCall& call, UnregisterNodesRequest& request, UnregisterNodesResponse& answer);
   // Gives a browse result the first `maxReferences` of `references` (0: all), and the rest
   // to a new continuation point of the session.
   void Page(Session& session, std::vector<ReferenceDescription> references, std::uint32_t maxReferences,
@@ -318,6 +320,13 @@ class UaServices final : public ServiceDispatcher {
   // Answers the session's oldest waiting Publish from the subscription; false when none waits.
   bool SendPublish(Subscription& subscription, Session& session, bool keepAlive);
   Session* SessionOf(const NodeId& sessionId);
+
+  // Methods.
+  UaStatus CallService(const ServiceCall& call, CallRequest& request, CallResponse& answer);
+  CallMethodResult CallMethod(const Session& session, const CallMethodRequest& method);
+  // The Server object's GetMonitoredItems: the server's and the client's handles of the
+  // items of one of the session's subscriptions.
+  CallMethodResult GetMonitoredItems(const Session& session, const std::vector<Variant>& arguments);
 
   // Monitored items.
   UaStatus CreateMonitoredItems(const ServiceCall& call, CreateMonitoredItemsRequest& request,

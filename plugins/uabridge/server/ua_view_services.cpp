@@ -1,5 +1,6 @@
-// The view services: Browse, BrowseNext with continuation points held per session, and
-// TranslateBrowsePathsToNodeIds.
+// The view services: Browse, BrowseNext with continuation points held per session,
+// TranslateBrowsePathsToNodeIds, and RegisterNodes and UnregisterNodes (the server has nothing
+// to prepare for a node used often: a registered node's id is the node's own).
 #include <algorithm>
 #include <iterator>
 
@@ -68,6 +69,18 @@ UaStatus UaServices::TranslateService(const ServiceCall& /*call*/, TranslateBrow
   if (request.browsePaths.empty()) return status::kBadNothingToDo;
   for (const BrowsePath& path : request.browsePaths) answer.results.push_back(m_space.Translate(path));
   return status::kGood;
+}
+
+UaStatus UaServices::RegisterNodes(const ServiceCall& /*call*/, RegisterNodesRequest& request,
+                                   RegisterNodesResponse& answer) {
+  if (request.nodesToRegister.empty()) return status::kBadNothingToDo;
+  answer.registeredNodeIds = std::move(request.nodesToRegister);
+  return status::kGood;
+}
+
+UaStatus UaServices::UnregisterNodes(const ServiceCall& /*call*/, UnregisterNodesRequest& request,
+                                     UnregisterNodesResponse& /*answer*/) {
+  return request.nodesToUnregister.empty() ? status::kBadNothingToDo : status::kGood;
 }
 
 }  // namespace nx::ua
