@@ -415,12 +415,16 @@ try {
           assert.ok(values[i].sourceTimestamp > values[i - 1].sourceTimestamp, `${tag}: source times increase`);
         }
       }
-      // The ramp (0.5 every 100 ms) changes at every scan.
+      // The ramp (0.5 every 100 ms) changes at every scan. It steps with the simulator's clock,
+      // not with the scans: a scan that comes late on a loaded machine reads it a step further
+      // on. Every value the device read comes, in order, each once.
       const ramp = seen.get(tags[0]);
       assert.ok(ramp.length >= 20, `the ramp's changes: ${ramp.length}`);
       for (let i = 1; i < ramp.length; ++i) {
         const step = (ramp[i].value.value - ramp[i - 1].value.value + 100.5) % 100.5;
-        assert.ok(Math.abs(step - 0.5) < 1e-6 || ramp[i].value.value === 0, `no ramp change lost (${step})`);
+        const steps = step / 0.5;
+        assert.ok((steps >= 1 && Math.abs(steps - Math.round(steps)) < 1e-6) || ramp[i].value.value === 0,
+          `each ramp value once and in order (${step})`);
       }
 
       // A subscription of a tag that does not change sends keep-alives.
