@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 #include "platform/net/host_names.h"
 #include "platform/net/socket_errors.h"
@@ -110,7 +111,11 @@ bool UaServer::Listen(const std::vector<std::uint32_t>& addresses, std::uint16_t
   return listening;
 }
 
-UaServer::~UaServer() { Stop(); }
+UaServer::~UaServer() {
+  // Nothing is freed under a loop that still runs.
+  m_loop.Stop(INFINITE);
+  Stop();
+}
 
 bool UaServer::Start() {
   if (!m_wake.IsValid()) return false;
@@ -170,7 +175,7 @@ bool UaServer::Start() {
 }
 
 void UaServer::Stop() {
-  m_loop.Stop();
+  if (!m_loop.Stop()) throw std::runtime_error("the OPC UA server's loop did not end within its bound");
   // The loop no longer runs: what it watched is let go here.
   m_turn.Cancel();
   for (const auto& connection : m_connections) m_loop.Unwatch(connection->socket.Fd(), *connection);

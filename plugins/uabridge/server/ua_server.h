@@ -55,6 +55,8 @@ class UaServer {
   // Opens the listeners and starts the loop; false (nothing left running) when no endpoint
   // could be listened on. The endpoints that are listened on are what the server offers.
   bool Start();
+  // Throws when the loop did not end within its bound (a handler held up): nothing is freed
+  // then, and the server is left as it is.
   void Stop();
   // The endpoints offered, as listened on (after Start).
   const std::vector<EndpointConfig>& OfferedEndpoints() const { return m_config.endpoints; }
