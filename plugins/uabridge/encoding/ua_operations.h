@@ -19,6 +19,8 @@ inline constexpr std::uint32_t kMaxNodesPerWrite = 10000;
 inline constexpr std::uint32_t kMaxNodesPerBrowse = 10000;
 inline constexpr std::uint32_t kMaxNodesPerTranslate = 5000;
 inline constexpr std::uint32_t kMaxMonitoredItemsPerCall = 10000;
+inline constexpr std::uint32_t kMaxNodesPerRegisterNodes = 10000;
+inline constexpr std::uint32_t kMaxNodesPerMethodCall = 1000;
 
 // An operation array of at most OperationLimit(Bound, budget) elements.
 template <typename T, std::uint32_t Bound>

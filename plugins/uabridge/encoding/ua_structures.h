@@ -1,6 +1,7 @@
 // The structures of the services this server answers: the message headers, the secure
-// channel, discovery, session, view (Browse, BrowseNext, TranslateBrowsePathsToNodeIds),
-// Read and Write services, and the Server object's status.
+// channel, discovery, session, view (Browse, BrowseNext, TranslateBrowsePathsToNodeIds,
+// RegisterNodes, UnregisterNodes), Read, Write and Call services, and the Server object's
+// status and diagnostics.
 #pragma once
 
 #include <cstdint>
@@ -365,6 +366,29 @@ struct TranslateBrowsePathsResponse {
   UA_FIELDS(responseHeader, results, diagnosticInfos)
 };
 
+struct RegisterNodesRequest {
+  RequestHeader requestHeader;
+  Operations<NodeId, kMaxNodesPerRegisterNodes> nodesToRegister;
+  UA_FIELDS(requestHeader, nodesToRegister)
+};
+
+struct RegisterNodesResponse {
+  ResponseHeader responseHeader;
+  std::vector<NodeId> registeredNodeIds;
+  UA_FIELDS(responseHeader, registeredNodeIds)
+};
+
+struct UnregisterNodesRequest {
+  RequestHeader requestHeader;
+  Operations<NodeId, kMaxNodesPerRegisterNodes> nodesToUnregister;
+  UA_FIELDS(requestHeader, nodesToUnregister)
+};
+
+struct UnregisterNodesResponse {
+  ResponseHeader responseHeader;
+  UA_FIELDS(responseHeader)
+};
+
 struct WriteValue {
   NodeId nodeId;
   std::uint32_t attributeId = 0;
@@ -384,6 +408,62 @@ struct WriteResponse {
   std::vector<UaStatus> results;
   std::vector<DiagnosticInfo> diagnosticInfos;
   UA_FIELDS(responseHeader, results, diagnosticInfos)
+};
+
+struct CallMethodRequest {
+  NodeId objectId;
+  NodeId methodId;
+  std::vector<Variant> inputArguments;
+  UA_FIELDS(objectId, methodId, inputArguments)
+};
+
+struct CallMethodResult {
+  UaStatus statusCode = status::kGood;
+  std::vector<UaStatus> inputArgumentResults;
+  std::vector<DiagnosticInfo> inputArgumentDiagnosticInfos;
+  std::vector<Variant> outputArguments;
+  UA_FIELDS(statusCode, inputArgumentResults, inputArgumentDiagnosticInfos, outputArguments)
+};
+
+struct CallRequest {
+  RequestHeader requestHeader;
+  Operations<CallMethodRequest, kMaxNodesPerMethodCall> methodsToCall;
+  UA_FIELDS(requestHeader, methodsToCall)
+};
+
+struct CallResponse {
+  ResponseHeader responseHeader;
+  std::vector<CallMethodResult> results;
+  std::vector<DiagnosticInfo> diagnosticInfos;
+  UA_FIELDS(responseHeader, results, diagnosticInfos)
+};
+
+// The description of a method's argument (its InputArguments and OutputArguments).
+struct Argument {
+  UaString name;
+  NodeId dataType;
+  std::int32_t valueRank = -1;
+  std::vector<std::uint32_t> arrayDimensions;
+  LocalizedText description;
+  UA_FIELDS(name, dataType, valueRank, arrayDimensions, description)
+};
+
+struct ServerDiagnosticsSummaryDataType {
+  std::uint32_t serverViewCount = 0;
+  std::uint32_t currentSessionCount = 0;
+  std::uint32_t cumulatedSessionCount = 0;
+  std::uint32_t securityRejectedSessionCount = 0;
+  std::uint32_t rejectedSessionCount = 0;
+  std::uint32_t sessionTimeoutCount = 0;
+  std::uint32_t sessionAbortCount = 0;
+  std::uint32_t currentSubscriptionCount = 0;
+  std::uint32_t cumulatedSubscriptionCount = 0;
+  std::uint32_t publishingIntervalCount = 0;
+  std::uint32_t securityRejectedRequestsCount = 0;
+  std::uint32_t rejectedRequestsCount = 0;
+  UA_FIELDS(serverViewCount, currentSessionCount, cumulatedSessionCount, securityRejectedSessionCount,
+            rejectedSessionCount, sessionTimeoutCount, sessionAbortCount, currentSubscriptionCount,
+            cumulatedSubscriptionCount, publishingIntervalCount, securityRejectedRequestsCount, rejectedRequestsCount)
 };
 
 struct BuildInfo {

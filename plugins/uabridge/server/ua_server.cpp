@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 #include "platform/net/host_names.h"
 #include "platform/net/socket_errors.h"
@@ -116,7 +117,11 @@ bool UaServer::Listen(const std::vector<std::uint32_t>& addresses, std::uint16_t
   return listening;
 }
 
-UaServer::~UaServer() { Stop(); }
+UaServer::~UaServer() {
+  // Nothing is freed under a loop that still runs.
+  m_loop.Stop(INFINITE);
+  Stop();
+}
 
 bool UaServer::Start() {
   if (!m_wake.IsValid()) return false;
@@ -163,16 +168,27 @@ bool UaServer::Start() {
   });
   m_services->SetSecurity(m_identity ? &*m_identity : nullptr, m_users,
                           [this](const std::string& text) { m_log(true, text); });
-  return m_thread.Start([this] { Run(); });
+  for (std::size_t index = 0; index < m_listeners.size(); ++index)
+    m_listenerHandlers.push_back(std::make_unique<Watched>([this, index](bool readable, bool) {
+      if (readable) Accept(index);
+      m_turn.Arm(0);
+    }));
+  WatchListeners(true);
+  m_turn.Arm(kTurnMs);
+  if (m_loop.Watch(m_wake.Fd(), m_wakeHandler, true, false) == 0 && m_loop.Start()) return true;
+  Stop();
+  return false;
 }
 
 void UaServer::Stop() {
-  if (m_thread.Owned()) {
-    m_stopping = true;
-    m_wake.Set();
-    m_thread.Join(INFINITE);
-  }
+  if (!m_loop.Stop()) throw std::runtime_error("the OPC UA server's loop did not end within its bound");
+  // The loop no longer runs: what it watched is let go here.
+  m_turn.Cancel();
+  for (const auto& connection : m_connections) m_loop.Unwatch(connection->socket.Fd(), *connection);
   m_connections.clear();
+  WatchListeners(false);
+  m_loop.Unwatch(m_wake.Fd(), m_wakeHandler);
+  m_listenerHandlers.clear();
   m_listeners.clear();
   m_listenerAddresses.clear();
   m_contexts.clear();
@@ -188,6 +204,18 @@ std::vector<std::string> UaServer::ListenedOn(const std::string& url) const {
   return addresses;
 }
 
+void UaServer::WatchListeners(bool accepting) {
+  if (accepting == m_listenersWatched) return;
+  m_listenersWatched = accepting;
+  for (std::size_t index = 0; index < m_listeners.size(); ++index) {
+    if (accepting) {
+      m_loop.Watch(m_listeners[index].Fd(), *m_listenerHandlers[index], true, false);
+    } else {
+      m_loop.Unwatch(m_listeners[index].Fd(), *m_listenerHandlers[index]);
+    }
+  }
+}
+
 std::vector<std::uint16_t> UaServer::ListeningPorts() const {
   std::vector<std::uint16_t> ports;
   for (const net::Socket& listener : m_listeners) {
@@ -197,54 +225,46 @@ std::vector<std::uint16_t> UaServer::ListeningPorts() const {
   return ports;
 }
 
-void UaServer::Run() {
-  std::vector<net::PollEntry> entries;
-  while (!m_stopping) {
-    entries.clear();
-    const bool accepting = m_clock.SteadyMs() >= m_acceptPausedUntilMs;
-    for (const net::Socket& listener : m_listeners) entries.push_back({listener.Fd(), accepting, false, false, false});
-    for (const auto& connection : m_connections) {
-      // A client that sends requests without reading the answers is not read from until
-      // they have gone out.
-      const bool wantRead =
-          !connection->protocol->IsClosed() && !connection->socketDone && connection->pending.size() < kMaxPending;
-      entries.push_back({connection->socket.Fd(), wantRead, !connection->pending.empty(), false, false});
-    }
-    int error = 0;
-    const net::PollResult result = net::Poll(entries, kLoopWait, &m_wake, error);
-    if (m_stopping) break;
-    if (result == net::PollResult::Woken) {
-      // A notification: what came since is seen by the next poll.
-      m_wake.Reset();
-      m_woken = false;
-    }
-    if (result == net::PollResult::Ready) {
-      for (std::size_t index = 0; index < m_listeners.size(); ++index) {
-        if (entries[index].readable) Accept(index);
-      }
-      // Connections accepted just now are past the end of `entries`: they are polled next time.
-      for (std::size_t index = 0; index + m_listeners.size() < entries.size(); ++index) {
-        const net::PollEntry& entry = entries[index + m_listeners.size()];
-        Connection& connection = *m_connections[index];
-        if (entry.readable) ReadFrom(connection);
-        if (entry.writable || !connection.pending.empty()) WriteTo(connection);
-      }
-    }
-    m_services->Poll();
-    SendDeferredReplies();
-    const std::uint64_t now = m_clock.SteadyMs();
-    for (auto& connection : m_connections) {
-      connection->protocol->Tick();
-      if (connection->protocol->IsClosed() && connection->closingSinceMs == 0) connection->closingSinceMs = now;
-    }
-    std::erase_if(m_connections, [this, now](const std::unique_ptr<Connection>& c) {
-      const bool closing = c->protocol->IsClosed() || c->socketDone;
-      const bool gone = closing && (c->pending.empty() || c->socketDone || now - c->closingSinceMs > kClosingGraceMs);
-      if (gone) m_services->ChannelClosed(c->protocol->ChannelId());
-      return gone;
-    });
-    m_services->ExpireSessions();
+void UaServer::OnConnectionReady(Connection& connection, bool readable, bool writable) {
+  if (readable) ReadFrom(connection);
+  if (writable || !connection.pending.empty()) WriteTo(connection);
+  m_turn.Arm(0);
+}
+
+void UaServer::WatchFor(Connection& connection) {
+  // A client that sends requests without reading the answers is not read from until they
+  // have gone out.
+  const bool wantRead =
+      !connection.protocol->IsClosed() && !connection.socketDone && connection.pending.size() < kMaxPending;
+  const bool wantWrite = !connection.pending.empty() && !connection.socketDone;
+  if (wantRead == connection.watchRead && wantWrite == connection.watchWrite) return;
+  connection.watchRead = wantRead;
+  connection.watchWrite = wantWrite;
+  m_loop.Change(connection.socket.Fd(), connection, wantRead, wantWrite);
+}
+
+void UaServer::Turn() {
+  m_services->Poll();
+  SendDeferredReplies();
+  const std::uint64_t now = m_clock.SteadyMs();
+  WatchListeners(now >= m_acceptPausedUntilMs);
+  for (auto& connection : m_connections) {
+    connection->protocol->Tick();
+    if (connection->protocol->IsClosed() && connection->closingSinceMs == 0) connection->closingSinceMs = now;
   }
+  const auto gone = [now](const std::unique_ptr<Connection>& c) {
+    const bool closing = c->protocol->IsClosed() || c->socketDone;
+    return closing && (c->pending.empty() || c->socketDone || now - c->closingSinceMs > kClosingGraceMs);
+  };
+  for (const auto& connection : m_connections) {
+    if (!gone(connection)) continue;
+    m_loop.Unwatch(connection->socket.Fd(), *connection);
+    m_services->ChannelClosed(connection->protocol->ChannelId());
+  }
+  std::erase_if(m_connections, gone);
+  m_services->ExpireSessions();
+  for (auto& connection : m_connections) WatchFor(*connection);
+  m_turn.Arm(kTurnMs);
 }
 
 void UaServer::SendDeferredReplies() {
@@ -281,11 +301,12 @@ void UaServer::Accept(std::size_t listener) {
     m_outOfDescriptors = false;
     if (socket.SetNonBlocking(true) != 0) continue;
     socket.SetOption(net::SocketOption::NoDelay, 1);
-    auto connection = std::make_unique<Connection>();
+    auto connection = std::make_unique<Connection>(*this);
     connection->socket = std::move(socket);
     connection->protocol = std::make_unique<UaConnection>(m_nextChannelId++, m_config.connection, *m_services, m_clock,
                                                           m_contexts[listener].get());
     connection->protocol->SetPeer(Dotted(peer.address) + ":" + std::to_string(peer.port));
+    if (m_loop.Watch(connection->socket.Fd(), *connection, true, false) != 0) continue;
     m_connections.push_back(std::move(connection));
     DropOverLimit();
   }

@@ -1,8 +1,10 @@
 // The OPC UA server's network side: it listens on the endpoints' addresses and serves every
-// connection from one event loop thread, which also runs the services and the time-outs and
-// sends the answers completed later: the items' notifications wake it while a read waits.
-// The thread is started by Start and joined by Stop; every wait in it is bounded (the poll
-// waits at most kLoopWait and wakes at once on Stop), so Stop returns within that bound.
+// connection from one thread, the kit's event loop, which also runs the services and the
+// time-outs and sends the answers completed later: the items' notifications wake it while a
+// read waits. After any socket was ready, and at least every kTurnMs, the loop takes a turn:
+// the services' reads, notifications and subscriptions, the connections' time-outs, the
+// connections gone and the sessions expired. The loop is started by Start and ended by Stop
+// within the loop's stop bound.
 #pragma once
 
 #include <atomic>
@@ -14,9 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "drivers/kit/transport/event_loop.h"
 #include "platform/net/io_wait.h"
 #include "platform/net/socket.h"
-#include "platform/sync/owned_thread.h"
 #include "plugins/uabridge/channel/ua_clock.h"
 #include "plugins/uabridge/server/server_config.h"
 #include "plugins/uabridge/server/ua_services.h"
@@ -54,6 +56,8 @@ class UaServer {
   // Opens the listeners and starts the loop; false (nothing left running) when no endpoint
   // could be listened on. The endpoints that are listened on are what the server offers.
   bool Start();
+  // Throws when the loop did not end within its bound (a handler held up): nothing is freed
+  // then, and the server is left as it is.
   void Stop();
   // The endpoints offered, as listened on (after Start).
   const std::vector<EndpointConfig>& OfferedEndpoints() const { return m_config.endpoints; }
@@ -66,20 +70,43 @@ class UaServer {
   // The local ports of the listeners, in the order opened.
   std::vector<std::uint16_t> ListeningPorts() const;
 
-  static constexpr net::Timeout kLoopWait{50};
+  static constexpr DWORD kTurnMs = 50;
   static constexpr std::uint64_t kAcceptPauseMs = 250;
 
  private:
-  struct Connection {
+  // A descriptor of the loop and what its readiness calls.
+  class Watched final : public kit::IoHandler {
+   public:
+    explicit Watched(std::function<void(bool readable, bool writable)> onReady) : m_onReady(std::move(onReady)) {}
+    void OnReady(bool readable, bool writable) override { m_onReady(readable, writable); }
+
+   private:
+    std::function<void(bool, bool)> m_onReady;
+  };
+
+  struct Connection final : kit::IoHandler {
+    explicit Connection(UaServer& server) : server(server) {}
+    void OnReady(bool readable, bool writable) override { server.OnConnectionReady(*this, readable, writable); }
+
+    UaServer& server;
     net::Socket socket;
     std::unique_ptr<UaConnection> protocol;
     std::vector<std::uint8_t> pending;  // bytes still to send
     // Nothing more is read or sent: the peer closed, the socket failed or the server dropped it.
     bool socketDone = false;
     std::uint64_t closingSinceMs = 0;
+    // What the loop watches the socket for.
+    bool watchRead = true;
+    bool watchWrite = false;
   };
 
-  void Run();
+  // A socket was ready: its work now, and a turn of the loop at the end of this round.
+  void OnConnectionReady(Connection& connection, bool readable, bool writable);
+  void Turn();
+  // Has the loop watch the connection's socket for what it waits for now.
+  void WatchFor(Connection& connection);
+  // Whether the listeners are watched (not while accepting is paused).
+  void WatchListeners(bool accepting);
   // Loads or makes the certificate when a pair with security is configured; without it the
   // pairs with security are dropped.
   void PrepareSecurity();
@@ -116,11 +143,18 @@ class UaServer {
   std::uint32_t m_nextChannelId = 1;
   std::uint64_t m_acceptPausedUntilMs = 0;
   bool m_outOfDescriptors = false;  // logged once until a connection is accepted again
-  // Set to stop the loop, and by notifications that a waiting read may need.
+  // Set by notifications that a waiting read may need.
   net::WakeEvent m_wake;
-  std::atomic<bool> m_stopping{false};
   std::atomic<bool> m_woken{false};
-  nx::sync::OwnedThread m_thread;
+  kit::EventLoop m_loop;
+  kit::LoopTimer m_turn{m_loop, [this] { Turn(); }};
+  std::vector<std::unique_ptr<Watched>> m_listenerHandlers;
+  Watched m_wakeHandler{[this](bool, bool) {
+    m_wake.Reset();
+    m_woken = false;
+    m_turn.Arm(0);
+  }};
+  bool m_listenersWatched = false;
 };
 
 }  // namespace nx::ua

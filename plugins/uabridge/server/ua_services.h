@@ -20,6 +20,11 @@
 // A subscription that finds no Publish request for its lifetime count of intervals is
 // deleted, releasing its items.
 //
+// Every service is one row of a table (ua_service_table.cpp): its request and response
+// types, the session it needs and its handler. The table decodes the request, checks its
+// session and writes the answer or the fault, so that a handler holds the service's own work
+// alone; the handlers lie in a file per service set (ua_<set>_services.cpp).
+//
 // Single-threaded: the event loop calls every operation.
 #pragma once
 
@@ -206,6 +211,45 @@ class UaServices final : public ServiceDispatcher {
     std::uint64_t deadlineMs = 0;
   };
 
+  // The identity token policies the endpoints offer, and the policy a password is encrypted
+  // with on a channel without security.
+  static constexpr const char* kAnonymousPolicyId = "anonymous";
+  static constexpr const char* kUserNamePolicyId = "username";
+  static constexpr std::string_view kPasswordPolicyName = "Basic256Sha256";
+
+  // What a service's handler is given besides its request: the request's channel and id,
+  // and its session where the service needs one.
+  struct ServiceCall {
+    std::uint32_t channelId = 0;
+    std::uint32_t requestId = 0;
+    Session* session = nullptr;
+  };
+  // Which session a service needs: none, one created (activated or not) or one activated on
+  // the request's channel.
+  enum class SessionNeed : std::uint8_t { None, Created, Activated };
+  // One service of the table: the encodings of its request and response, what session it
+  // needs, whether a channel for discovery alone serves it, and its handler. `serve` decodes
+  // the request, finds its session and calls the handler; the handler fills the response
+  // (whose header is made already) and returns Good to have it sent, a bad status to have a
+  // ServiceFault of it sent instead, or GoodCompletesAsynchronously when the answer comes
+  // later (TakeReplies).
+  struct ServiceRow {
+    std::uint32_t requestType = 0;
+    std::uint32_t responseType = 0;
+    SessionNeed session = SessionNeed::Activated;
+    bool discovery = false;
+    UaStatus (UaServices::*serve)(const ServiceRow& row, ServiceCall& call, Decoder& body, Encoder& response) = nullptr;
+  };
+  // The row of a numeric request encoding; null for a service this server does not offer.
+  static const ServiceRow* FindService(std::uint32_t requestType);
+  template <auto Handler>
+  UaStatus Serve(const ServiceRow& row, ServiceCall& call, Decoder& body, Encoder& response);
+  template <typename T>
+  static void Respond(Encoder& response, std::uint32_t encodingId, const T& message) {
+    Write(response, NodeId::Numeric(0, encodingId));
+    Write(response, message);
+  }
+
   ApplicationDescription Description() const;
   ResponseHeader Header(const RequestHeader& request, UaStatus result = status::kGood) const;
   // The session of a request's token, checked for this channel and activation; null with
@@ -214,69 +258,101 @@ class UaServices final : public ServiceDispatcher {
   void Remove(std::size_t index);
   NodeId RandomNodeId();
   UaByteString RandomBytes(std::size_t count);
+  const ChannelInfo& ChannelOf(std::uint32_t channelId) const;
+  // What the Server object's values are made of now, for the session reading them.
+  ServerObject ServerNow(const Session& session) const;
 
-  UaStatus GetEndpoints(std::uint32_t channelId, Decoder& body, Encoder& response);
-  UaStatus FindServers(Decoder& body, Encoder& response);
-  UaStatus CreateSession(std::uint32_t channelId, Decoder& body, Encoder& response);
-  UaStatus ActivateSession(std::uint32_t channelId, Decoder& body, Encoder& response);
+  // Discovery.
+  UaStatus GetEndpoints(const ServiceCall& call, GetEndpointsRequest& request, GetEndpointsResponse& answer);
+  UaStatus FindServers(const ServiceCall& call, FindServersRequest& request, FindServersResponse& answer);
+
+  // Sessions.
+  UaStatus CreateSession(const ServiceCall& call, CreateSessionRequest& request, CreateSessionResponse& answer);
+  UaStatus ActivateSession(const ServiceCall& call, ActivateSessionRequest& request, ActivateSessionResponse& answer);
+  UaStatus CloseSession(const ServiceCall& call, CloseSessionRequest& request, CloseSessionResponse& answer);
   // Checks the identity of an activation: Good with `mayWrite` set, or why it is refused.
   UaStatus CheckIdentity(const ExtensionObject& identity, const ChannelInfo& channel, const Session& session,
                          bool& mayWrite, std::string& who);
-  const ChannelInfo& ChannelOf(std::uint32_t channelId) const;
   void LogRefused(const ChannelInfo& channel, const std::string& what);
-  UaStatus CloseSession(std::uint32_t channelId, Decoder& body, Encoder& response);
-  UaStatus ReadService(std::uint32_t channelId, std::uint32_t requestId, Decoder& body, Encoder& response);
-  UaStatus WriteService(std::uint32_t channelId, Decoder& body, Encoder& response);
-  UaStatus BrowseService(std::uint32_t channelId, Decoder& body, Encoder& response);
-  UaStatus BrowseNextService(std::uint32_t channelId, Decoder& body, Encoder& response);
-  UaStatus TranslateService(std::uint32_t channelId, Decoder& body, Encoder& response);
+
+  // View.
+  UaStatus BrowseService(const ServiceCall& call, BrowseRequest& request, BrowseResponse& answer);
+  UaStatus BrowseNextService(const ServiceCall& call, BrowseNextRequest& request, BrowseNextResponse& answer);
+  UaStatus TranslateService(const ServiceCall& call, TranslateBrowsePathsRequest& request,
+                            TranslateBrowsePathsResponse& answer);
+  UaStatus RegisterNodes(const ServiceCall& call, RegisterNodesRequest& request, RegisterNodesResponse& answer);
+  UaStatus UnregisterNodes(const ServiceCall& call, UnregisterNodesRequest& request, UnregisterNodesResponse& answer);
   // Gives a browse result the first `maxReferences` of `references` (0: all), and the rest
   // to a new continuation point of the session.
   void Page(Session& session, std::vector<ReferenceDescription> references, std::uint32_t maxReferences,
             BrowseResult& result);
-  void RespondToRead(Encoder& response, const RequestHeader& header, TimestampsToReturn timestamps,
-                     std::vector<DataValue> results) const;
-  UaStatus CreateSubscription(std::uint32_t channelId, Decoder& body, Encoder& response);
-  UaStatus ModifySubscription(std::uint32_t channelId, Decoder& body, Encoder& response);
-  UaStatus SetPublishingMode(std::uint32_t channelId, Decoder& body, Encoder& response);
-  UaStatus DeleteSubscriptions(std::uint32_t channelId, Decoder& body, Encoder& response);
-  UaStatus TransferSubscriptions(std::uint32_t channelId, Decoder& body, Encoder& response);
-  UaStatus CreateMonitoredItems(std::uint32_t channelId, Decoder& body, Encoder& response);
-  UaStatus ModifyMonitoredItems(std::uint32_t channelId, Decoder& body, Encoder& response);
-  UaStatus SetMonitoringMode(std::uint32_t channelId, Decoder& body, Encoder& response);
-  UaStatus DeleteMonitoredItems(std::uint32_t channelId, Decoder& body, Encoder& response);
-  UaStatus PublishService(std::uint32_t channelId, std::uint32_t requestId, Decoder& body, Encoder& response);
-  UaStatus RepublishService(std::uint32_t channelId, Decoder& body, Encoder& response);
+
+  // Attributes.
+  UaStatus ReadService(const ServiceCall& call, ReadRequest& request, ReadResponse& answer);
+  UaStatus WriteService(const ServiceCall& call, WriteRequest& request, WriteResponse& answer);
+  // Completes the waiting reads whose items have answered or whose wait is up.
+  void CompleteReads(std::uint64_t now);
+  bool ReadWaitsFor(const TagItem* item) const;
+
+  // Subscriptions.
+  UaStatus CreateSubscription(const ServiceCall& call, CreateSubscriptionRequest& request,
+                              CreateSubscriptionResponse& answer);
+  UaStatus ModifySubscription(const ServiceCall& call, ModifySubscriptionRequest& request,
+                              ModifySubscriptionResponse& answer);
+  UaStatus SetPublishingMode(const ServiceCall& call, SetPublishingModeRequest& request, StatusResultsResponse& answer);
+  UaStatus DeleteSubscriptions(const ServiceCall& call, DeleteSubscriptionsRequest& request,
+                               StatusResultsResponse& answer);
+  UaStatus TransferSubscriptions(const ServiceCall& call, TransferSubscriptionsRequest& request,
+                                 TransferSubscriptionsResponse& answer);
+  UaStatus PublishService(const ServiceCall& call, PublishRequest& request, PublishResponse& answer);
+  UaStatus RepublishService(const ServiceCall& call, RepublishRequest& request, RepublishResponse& answer);
   // The subscription of that id in the session; null when there is none.
   Subscription* SubscriptionOf(const Session& session, std::uint32_t id);
-  // Answers a request naming subscriptions (or monitored items of one) with a status for
-  // each: `apply` is called for each one the session has.
-  UaStatus ForSubscriptions(std::uint32_t channelId, const RequestHeader& header,
-                            const std::vector<std::uint32_t>& subscriptionIds, std::uint32_t responseId,
-                            Encoder& response, const std::function<void(Subscription&)>& apply);
-  UaStatus ForMonitoredItems(std::uint32_t channelId, const RequestHeader& header, std::uint32_t subscriptionId,
-                             const std::vector<std::uint32_t>& itemIds, std::uint32_t responseId, Encoder& response,
-                             const std::function<void(Subscription&, std::size_t)>& apply);
-  // The subscription of a request: null with `error` set for a bad session or id.
-  Subscription* SubscriptionFor(const RequestHeader& header, std::uint32_t channelId, std::uint32_t id,
-                                UaStatus& error);
-  static std::vector<std::unique_ptr<MonitoredItem>>::iterator ItemWithId(Subscription& subscription, std::uint32_t id);
+  // Answers a request naming subscriptions with a status for each: `apply` is called for
+  // each one the session has.
+  UaStatus ForSubscriptions(const Session& session, const std::vector<std::uint32_t>& subscriptionIds,
+                            std::vector<UaStatus>& results, const std::function<void(Subscription&)>& apply);
   // Revises the requested interval and counts to the settings' bounds.
   void Revise(Subscription& subscription, double interval, std::uint32_t lifetime, std::uint32_t keepAlive,
               std::uint32_t maxNotifications) const;
+  void DeleteSubscription(std::size_t index);
+  void TickSubscriptions(std::uint64_t now);
+  // Answers the session's oldest waiting Publish from the subscription; false when none waits.
+  bool SendPublish(Subscription& subscription, Session& session, bool keepAlive);
+  Session* SessionOf(const NodeId& sessionId);
+
+  // Methods.
+  UaStatus CallService(const ServiceCall& call, CallRequest& request, CallResponse& answer);
+  CallMethodResult CallMethod(const Session& session, const CallMethodRequest& method);
+  // The Server object's GetMonitoredItems: the server's and the client's handles of the
+  // items of one of the session's subscriptions.
+  CallMethodResult GetMonitoredItems(const Session& session, const std::vector<Variant>& arguments);
+
+  // Monitored items.
+  UaStatus CreateMonitoredItems(const ServiceCall& call, CreateMonitoredItemsRequest& request,
+                                CreateMonitoredItemsResponse& answer);
+  UaStatus ModifyMonitoredItems(const ServiceCall& call, ModifyMonitoredItemsRequest& request,
+                                ModifyMonitoredItemsResponse& answer);
+  UaStatus SetMonitoringMode(const ServiceCall& call, SetMonitoringModeRequest& request, StatusResultsResponse& answer);
+  UaStatus DeleteMonitoredItems(const ServiceCall& call, DeleteMonitoredItemsRequest& request,
+                                StatusResultsResponse& answer);
+  // Answers a request naming monitored items of one subscription with a status for each:
+  // `apply` is called for each one the subscription has.
+  UaStatus ForMonitoredItems(const Session& session, std::uint32_t subscriptionId,
+                             const std::vector<std::uint32_t>& itemIds, std::vector<UaStatus>& results,
+                             const std::function<void(Subscription&, std::size_t)>& apply);
+  // The subscription a monitored-item request names, or null with `error` set: a bad
+  // subscription id, or no items named.
+  Subscription* ItemsSubscription(const Session& session, std::uint32_t subscriptionId, std::size_t itemCount,
+                                  UaStatus& error);
+  static std::vector<std::unique_ptr<MonitoredItem>>::iterator ItemWithId(Subscription& subscription, std::uint32_t id);
   // Applies requested parameters (a negative sampling interval is the subscription's
   // publishing interval); the status of the filter.
   UaStatus Parameterise(MonitoredItem& monitored, const MonitoringParameters& parameters,
                         double publishingIntervalMs) const;
   void Enqueue(MonitoredItem& monitored, DataValue value);
-  void DeleteSubscription(std::size_t index);
   void DeleteMonitored(Subscription& subscription, std::size_t index);
   void DeliverChanges();
-  void TickSubscriptions(std::uint64_t now);
-  // Answers the session's oldest waiting Publish from the subscription; false when none waits.
-  bool SendPublish(Subscription& subscription, Session& session, bool keepAlive);
-  Session* SessionOf(const NodeId& sessionId);
-  bool ReadWaitsFor(const TagItem* item) const;
 
   // A request that did not decode: one of too many operations is answered with a ServiceFault
   // (its header came first) and the connection stays; anything else is not answered and its

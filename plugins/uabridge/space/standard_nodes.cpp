@@ -21,6 +21,8 @@ constexpr std::uint32_t kTypeUtcTime = 294;
 constexpr std::uint32_t kTypeBuildInfo = 338;
 constexpr std::uint32_t kTypeServerState = 852;
 constexpr std::uint32_t kTypeServerStatus = 862;
+constexpr std::uint32_t kTypeArgument = 296;
+constexpr std::uint32_t kTypeServerDiagnosticsSummary = 859;
 // Reference types that no node here uses.
 constexpr std::uint32_t kHasEventSource = 36;
 constexpr std::uint32_t kHasModellingRule = 37;
@@ -38,6 +40,8 @@ constexpr std::uint32_t kServerCapabilitiesType = 2013;
 constexpr std::uint32_t kServerStatusType = 2138;
 constexpr std::uint32_t kBuildInfoType = 3051;
 constexpr std::uint32_t kOperationLimitsType = 11564;
+constexpr std::uint32_t kServerDiagnosticsType = 2020;
+constexpr std::uint32_t kServerDiagnosticsSummaryType = 2150;
 // Nodes of ServerCapabilities.
 constexpr std::uint32_t kServerCapabilities = 2268;
 constexpr std::uint32_t kMaxBrowseContinuationPointsNode = 2735;
@@ -47,12 +51,20 @@ constexpr std::uint32_t kMaxByteStringLengthNode = 12911;
 constexpr std::uint32_t kOperationLimits = 11704;
 constexpr std::uint32_t kMaxNodesPerReadNode = 11705;
 constexpr std::uint32_t kMaxNodesPerWriteNode = 11707;
+constexpr std::uint32_t kMaxNodesPerMethodCallNode = 11709;
 constexpr std::uint32_t kMaxNodesPerBrowseNode = 11710;
+constexpr std::uint32_t kMaxNodesPerRegisterNodesNode = 11711;
 constexpr std::uint32_t kMaxNodesPerTranslateNode = 11712;
 constexpr std::uint32_t kMaxMonitoredItemsPerCallNode = 11714;
 
 constexpr std::int32_t kScalar = -1;
 constexpr std::int32_t kOneDimension = 1;
+
+// The profile this server claims: sessions, browse, read, write and data-change subscriptions
+// over UA TCP with UA Binary.
+constexpr const char* kServerProfile = "http://opcfoundation.org/UA-Profile/Server/MicroEmbeddedDevice2017";
+// A server that serves: no redundancy, no maintenance (ServiceLevel).
+constexpr std::uint8_t kServiceLevelHealthy = 255;
 
 BuildInfo MakeBuildInfo(const ServerObject& server) {
   return BuildInfo{Str(server.config.productUri.c_str()),      Str(""),
@@ -97,6 +109,32 @@ StandardNode Variable(std::uint32_t id, const char* name, std::uint32_t type, st
 StandardNode Property(std::uint32_t id, const char* name, std::uint32_t dataType, std::int32_t rank,
                       std::function<Variant(const ServerObject&)> value) {
   return Variable(id, name, kPropertyType, dataType, rank, std::move(value));
+}
+
+StandardNode Method(std::uint32_t id, const char* name, std::vector<StandardReference> references) {
+  StandardNode node;
+  node.id = id;
+  node.nodeClass = NodeClass::Method;
+  node.name = name;
+  node.references = std::move(references);
+  return node;
+}
+
+// A method's InputArguments or OutputArguments: arguments of UInt32 (scalars or arrays).
+StandardNode Arguments(std::uint32_t id, const char* name,
+                       std::vector<std::pair<const char*, std::int32_t>> namesAndRanks) {
+  return Property(id, name, kTypeArgument, kOneDimension, [namesAndRanks](const ServerObject&) {
+    Variant arguments{BuiltIn::ExtensionObject, true, {}, {}};
+    for (const auto& [argument, rank] : namesAndRanks) {
+      const Argument description{Str(argument),
+                                 NodeId::Numeric(0, BuiltInId(BuiltIn::UInt32)),
+                                 rank,
+                                 rank == kScalar ? std::vector<std::uint32_t>{} : std::vector<std::uint32_t>{0},
+                                 {}};
+      arguments.values.emplace_back(Wrap(ids::kArgument, description));
+    }
+    return arguments;
+  });
 }
 
 StandardNode Type(std::uint32_t id, NodeClass nodeClass, const char* name, bool isAbstract,
@@ -148,7 +186,10 @@ std::vector<StandardNode> MakeNodes() {
              {{kHasProperty, ids::kServerServerArray},
               {kHasProperty, ids::kServerNamespaceArray},
               {kHasComponent, ids::kServerStatus},
-              {kHasComponent, kServerCapabilities}}),
+              {kHasProperty, ids::kServerServiceLevel},
+              {kHasComponent, kServerCapabilities},
+              {kHasComponent, ids::kServerDiagnostics},
+              {kHasComponent, ids::kServerGetMonitoredItems}}),
       Property(ids::kServerServerArray, "ServerArray", BuiltInId(BuiltIn::String), kOneDimension,
                [](const ServerObject& s) {
                  return Variant{BuiltIn::String, true, {UaString(s.config.applicationUri)}, {}};
@@ -206,12 +247,42 @@ std::vector<StandardNode> MakeNodes() {
                BuiltInId(BuiltIn::LocalizedText), kScalar,
                [](const ServerObject&) { return Variant::Of(BuiltIn::LocalizedText, LocalizedText{}); }),
 
+      Property(ids::kServerServiceLevel, "ServiceLevel", BuiltInId(BuiltIn::Byte), kScalar,
+               [](const ServerObject&) { return Variant::Of(BuiltIn::Byte, kServiceLevelHealthy); }),
+      Object(ids::kServerDiagnostics, "ServerDiagnostics", kServerDiagnosticsType,
+             {{kHasComponent, ids::kServerDiagnosticsSummary}, {kHasProperty, ids::kServerDiagnosticsEnabledFlag}}),
+      Variable(ids::kServerDiagnosticsSummary, "ServerDiagnosticsSummary", kServerDiagnosticsSummaryType,
+               kTypeServerDiagnosticsSummary, kScalar,
+               [](const ServerObject& s) {
+                 ServerDiagnosticsSummaryDataType summary;
+                 summary.currentSessionCount = s.sessionCount;
+                 summary.currentSubscriptionCount = s.subscriptionCount;
+                 return Variant::Of(BuiltIn::ExtensionObject, Wrap(ids::kServerDiagnosticsSummaryDataType, summary));
+               },
+               {{kHasComponent, ids::kCurrentSessionCount}}),
+      Variable(ids::kCurrentSessionCount, "CurrentSessionCount", kBaseDataVariableType, BuiltInId(BuiltIn::UInt32),
+               kScalar, [](const ServerObject& s) { return Count(s.sessionCount); }),
+      // The server counts no more than what it holds now (the summary's current counts).
+      Property(ids::kServerDiagnosticsEnabledFlag, "EnabledFlag", BuiltInId(BuiltIn::Boolean), kScalar,
+               [](const ServerObject&) { return Variant::Of(BuiltIn::Boolean, false); }),
+      Method(ids::kServerGetMonitoredItems, "GetMonitoredItems",
+             {{kHasProperty, ids::kGetMonitoredItemsInputArguments},
+              {kHasProperty, ids::kGetMonitoredItemsOutputArguments}}),
+      Arguments(ids::kGetMonitoredItemsInputArguments, "InputArguments", {{"SubscriptionId", kScalar}}),
+      Arguments(ids::kGetMonitoredItemsOutputArguments, "OutputArguments",
+                {{"ServerHandles", kOneDimension}, {"ClientHandles", kOneDimension}}),
+
       Object(kServerCapabilities, "ServerCapabilities", kServerCapabilitiesType,
-             {{kHasProperty, kMaxBrowseContinuationPointsNode},
+             {{kHasProperty, ids::kServerProfileArray},
+              {kHasProperty, kMaxBrowseContinuationPointsNode},
               {kHasProperty, kMaxArrayLengthNode},
               {kHasProperty, kMaxStringLengthNode},
               {kHasProperty, kMaxByteStringLengthNode},
               {kHasComponent, kOperationLimits}}),
+      Property(ids::kServerProfileArray, "ServerProfileArray", BuiltInId(BuiltIn::String), kOneDimension,
+               [](const ServerObject&) {
+                 return Variant{BuiltIn::String, true, {Str(kServerProfile)}, {}};
+               }),
       Property(kMaxBrowseContinuationPointsNode, "MaxBrowseContinuationPoints", BuiltInId(BuiltIn::UInt16), kScalar,
                [](const ServerObject&) { return Variant::Of(BuiltIn::UInt16, kMaxBrowseContinuationPoints); }),
       Property(kMaxArrayLengthNode, "MaxArrayLength", BuiltInId(BuiltIn::UInt32), kScalar,
@@ -223,33 +294,41 @@ std::vector<StandardNode> MakeNodes() {
       Object(kOperationLimits, "OperationLimits", kOperationLimitsType,
              {{kHasProperty, kMaxNodesPerReadNode},
               {kHasProperty, kMaxNodesPerWriteNode},
+              {kHasProperty, kMaxNodesPerMethodCallNode},
               {kHasProperty, kMaxNodesPerBrowseNode},
+              {kHasProperty, kMaxNodesPerRegisterNodesNode},
               {kHasProperty, kMaxNodesPerTranslateNode},
               {kHasProperty, kMaxMonitoredItemsPerCallNode}}),
       Property(kMaxNodesPerReadNode, "MaxNodesPerRead", BuiltInId(BuiltIn::UInt32), kScalar,
                CallLimit(kMaxNodesPerRead)),
       Property(kMaxNodesPerWriteNode, "MaxNodesPerWrite", BuiltInId(BuiltIn::UInt32), kScalar,
                CallLimit(kMaxNodesPerWrite)),
+      Property(kMaxNodesPerMethodCallNode, "MaxNodesPerMethodCall", BuiltInId(BuiltIn::UInt32), kScalar,
+               CallLimit(kMaxNodesPerMethodCall)),
       Property(kMaxNodesPerBrowseNode, "MaxNodesPerBrowse", BuiltInId(BuiltIn::UInt32), kScalar,
                CallLimit(kMaxNodesPerBrowse)),
+      Property(kMaxNodesPerRegisterNodesNode, "MaxNodesPerRegisterNodes", BuiltInId(BuiltIn::UInt32), kScalar,
+               CallLimit(kMaxNodesPerRegisterNodes)),
       Property(kMaxNodesPerTranslateNode, "MaxNodesPerTranslateBrowsePathsToNodeIds", BuiltInId(BuiltIn::UInt32),
                kScalar, CallLimit(kMaxNodesPerTranslate)),
       Property(kMaxMonitoredItemsPerCallNode, "MaxMonitoredItemsPerCall", BuiltInId(BuiltIn::UInt32), kScalar,
                CallLimit(kMaxMonitoredItemsPerCall)),
 
       Type(kBaseObjectType, NodeClass::ObjectType, "BaseObjectType", false,
-           {kFolderType, kServerType, kServerCapabilitiesType, kOperationLimitsType}),
+           {kFolderType, kServerType, kServerCapabilitiesType, kOperationLimitsType, kServerDiagnosticsType}),
       Type(kFolderType, NodeClass::ObjectType, "FolderType", false, {}),
       Type(kServerType, NodeClass::ObjectType, "ServerType", false, {}),
       Type(kServerCapabilitiesType, NodeClass::ObjectType, "ServerCapabilitiesType", false, {}),
       Type(kOperationLimitsType, NodeClass::ObjectType, "OperationLimitsType", false, {}),
+      Type(kServerDiagnosticsType, NodeClass::ObjectType, "ServerDiagnosticsType", false, {}),
       Type(kBaseVariableType, NodeClass::VariableType, "BaseVariableType", true,
            {kBaseDataVariableType, kPropertyType}),
       Type(kBaseDataVariableType, NodeClass::VariableType, "BaseDataVariableType", false,
-           {kServerStatusType, kBuildInfoType}),
+           {kServerStatusType, kBuildInfoType, kServerDiagnosticsSummaryType}),
       Type(kPropertyType, NodeClass::VariableType, "PropertyType", false, {}),
       Type(kServerStatusType, NodeClass::VariableType, "ServerStatusType", false, {}),
       Type(kBuildInfoType, NodeClass::VariableType, "BuildInfoType", false, {}),
+      Type(kServerDiagnosticsSummaryType, NodeClass::VariableType, "ServerDiagnosticsSummaryType", false, {}),
 
       ReferenceType(kReferences, "References", true, nullptr, {kHierarchicalReferences, kNonHierarchicalReferences}),
       ReferenceType(kHierarchicalReferences, "HierarchicalReferences", true, "InverseHierarchicalReferences",
@@ -305,9 +384,12 @@ std::vector<StandardNode> MakeNodes() {
       DataType(BuiltInId(BuiltIn::StatusCode), "StatusCode"),
       DataType(BuiltInId(BuiltIn::QualifiedName), "QualifiedName"),
       DataType(BuiltInId(BuiltIn::LocalizedText), "LocalizedText"),
-      DataType(kTypeStructure, "Structure", {kTypeBuildInfo, kTypeServerStatus}, true),
+      DataType(kTypeStructure, "Structure",
+               {kTypeBuildInfo, kTypeServerStatus, kTypeArgument, kTypeServerDiagnosticsSummary}, true),
       DataType(kTypeBuildInfo, "BuildInfo"),
       DataType(kTypeServerStatus, "ServerStatusDataType"),
+      DataType(kTypeArgument, "Argument"),
+      DataType(kTypeServerDiagnosticsSummary, "ServerDiagnosticsSummaryDataType"),
       DataType(kTypeEnumeration, "Enumeration", {kTypeServerState}, true),
       DataType(kTypeServerState, "ServerState"),
   };
@@ -370,7 +452,7 @@ bool IsReferenceSubtype(std::uint32_t type, std::uint32_t base) {
 
 DataValue ReadStandardNode(const StandardNode& node, const ServerObject& server, const ReadValueId& item) {
   const bool variable = node.nodeClass == NodeClass::Variable;
-  const bool type = node.typeDefinition == 0;
+  const bool type = node.typeDefinition == 0 && node.nodeClass != NodeClass::Method;
   DataValue result;
   switch (item.attributeId) {
     case kAttributeNodeId:
@@ -442,6 +524,11 @@ DataValue ReadStandardNode(const StandardNode& node, const ServerObject& server,
     case kAttributeHistorizing:
       if (!variable) return Bad(status::kBadAttributeIdInvalid);
       result.value = Variant::Of(BuiltIn::Boolean, false);
+      break;
+    case kAttributeExecutable:
+    case kAttributeUserExecutable:
+      if (node.nodeClass != NodeClass::Method) return Bad(status::kBadAttributeIdInvalid);
+      result.value = Variant::Of(BuiltIn::Boolean, true);
       break;
     default:
       return Bad(status::kBadAttributeIdInvalid);

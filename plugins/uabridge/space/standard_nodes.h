@@ -1,7 +1,9 @@
 // The nodes of namespace 0 that this server holds: Root with Objects, Types and Views; the
-// Server object (ServerArray, NamespaceArray, ServerStatus and its children, ServerCapabilities
-// with the operation limits); and the type nodes the services name (the reference types,
-// the data types of the values served, the object and variable types of the nodes).
+// Server object (ServerArray, NamespaceArray, ServerStatus and its children, ServiceLevel,
+// ServerCapabilities with the profiles and the operation limits, ServerDiagnostics with its
+// summary, and the GetMonitoredItems method with its arguments); and the type nodes the
+// services name (the reference types, the data types of the values served, the object and
+// variable types of the nodes).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,9 @@ struct ServerObject {
   DateTime now = 0;
   // Whether the user of the reading session may write (a tag's UserAccessLevel).
   bool userMayWrite = true;
+  // The sessions and subscriptions the server holds now (ServerDiagnosticsSummary).
+  std::uint32_t sessionCount = 0;
+  std::uint32_t subscriptionCount = 0;
 };
 
 // Attribute ids of Read and Write.
@@ -43,6 +48,8 @@ inline constexpr std::uint32_t kAttributeAccessLevel = 17;
 inline constexpr std::uint32_t kAttributeUserAccessLevel = 18;
 inline constexpr std::uint32_t kAttributeMinimumSamplingInterval = 19;
 inline constexpr std::uint32_t kAttributeHistorizing = 20;
+inline constexpr std::uint32_t kAttributeExecutable = 21;
+inline constexpr std::uint32_t kAttributeUserExecutable = 22;
 
 // Numeric NodeIds of namespace 0 that the address space links.
 namespace nodes {

@@ -132,9 +132,9 @@ TEST_F(UaSpaceTest, TheTreeHangsUnderObjectsAsFoldersAndVariables) {
   // A reference type the nodes do not use: none, and no fault.
   EXPECT_EQ(inverse.results[5].statusCode, status::kGood);
   EXPECT_TRUE(inverse.results[5].references.empty());
-  // Only the variables of Server: ServerArray, NamespaceArray, ServerStatus.
+  // Only the variables of Server: ServerArray, NamespaceArray, ServerStatus, ServiceLevel.
   EXPECT_EQ(Names(inverse.results[6].references),
-            (std::vector<std::string>{"ServerArray", "NamespaceArray", "ServerStatus"}));
+            (std::vector<std::string>{"ServerArray", "NamespaceArray", "ServerStatus", "ServiceLevel"}));
 }
 
 TEST_F(UaSpaceTest, ContinuationPointsPageABrowseAndAreBoundedPerSession) {

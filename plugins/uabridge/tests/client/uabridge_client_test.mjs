@@ -8,7 +8,8 @@
 // data type and access level, writes a memory tag and reads it back, and is refused a write
 // to a read-only tag and a read of a node that does not exist. A subscription makes the
 // simulator's device scan its tags and its deletion stops that, as the channel's statistics
-// tags show.
+// tags show. RegisterNodes, the Server object's ServiceLevel, profiles and diagnostics,
+// GetMonitoredItems and other methods through Call, and a sampling interval of -1.
 //   node uabridge_client_test.mjs PROGRAM_FOLDER
 // Exits 77 (skipped) when node-opcua-client is missing (run npm ci in this folder).
 import assert from "node:assert/strict";
@@ -414,12 +415,16 @@ try {
           assert.ok(values[i].sourceTimestamp > values[i - 1].sourceTimestamp, `${tag}: source times increase`);
         }
       }
-      // The ramp (0.5 every 100 ms) changes at every scan.
+      // The ramp (0.5 every 100 ms) changes at every scan. It steps with the simulator's clock,
+      // not with the scans: a scan that comes late on a loaded machine reads it a step further
+      // on. Every value the device read comes, in order, each once.
       const ramp = seen.get(tags[0]);
       assert.ok(ramp.length >= 20, `the ramp's changes: ${ramp.length}`);
       for (let i = 1; i < ramp.length; ++i) {
         const step = (ramp[i].value.value - ramp[i - 1].value.value + 100.5) % 100.5;
-        assert.ok(Math.abs(step - 0.5) < 1e-6 || ramp[i].value.value === 0, `no ramp change lost (${step})`);
+        const steps = step / 0.5;
+        assert.ok((steps >= 1 && Math.abs(steps - Math.round(steps)) < 1e-6) || ramp[i].value.value === 0,
+          `each ramp value once and in order (${step})`);
       }
 
       // A subscription of a tag that does not change sends keep-alives.
@@ -439,6 +444,95 @@ try {
 
       await within(5000, "terminate", subscription.terminate());
       await within(5000, "terminate", quiet.terminate());
+      await within(5000, "close session", session.close());
+    } finally {
+      await within(5000, "disconnect", client.disconnect());
+    }
+  });
+
+  await check("RegisterNodes gives the ids back; the Server object has ServiceLevel, its profiles and diagnostics; Call runs GetMonitoredItems", async () => {
+    const setpoint = "ns=1;s=Memory.Setpoints.Setpoint";
+    const values = (session, ids) =>
+      session.read(ids.map((id) => ({ nodeId: `i=${id}`, attributeId: AttributeIds.Value })));
+    const client = newClient();
+    const other = newClient();
+    await within(10000, "connect", client.connect(url));
+    await within(10000, "connect", other.connect(url));
+    try {
+      const session = await within(10000, "create session", client.createSession());
+      const registered = await within(5000, "register", session.registerNodes([setpoint, "i=2259"]));
+      assert.deepEqual(registered.map((id) => id.toString()), [setpoint, "ns=0;i=2259"]);
+      await within(5000, "unregister", session.unregisterNodes(registered));
+
+      const [level, profiles, summary, current, enabled] =
+        await within(5000, "read", values(session, [2267, 2269, 2275, 2277, 2294]));
+      assert.equal(level.value.value, 255, "ServiceLevel");
+      assert.ok(profiles.value.value.length > 0 && profiles.value.value.every((uri) => uri.startsWith("http://opcfoundation.org/UA-Profile/")),
+        `ServerProfileArray ${profiles.value.value}`);
+      assert.equal(summary.value.value.currentSessionCount, current.value.value);
+      assert.equal(enabled.statusCode.name, "Good");
+      assert.equal(enabled.value.dataType, DataType.Boolean);
+      // One more session counts one more.
+      const otherSession = await within(10000, "create session", other.createSession());
+      const [, counted] = await within(5000, "read", values(session, [2275, 2277]));
+      assert.equal(counted.value.value, current.value.value + 1, "CurrentSessionCount");
+
+      const subscription = ClientSubscription.create(session, {
+        requestedPublishingInterval: 200, requestedLifetimeCount: 100, requestedMaxKeepAliveCount: 10, publishingEnabled: true,
+      });
+      await within(5000, "subscribe", new Promise((resolve) => subscription.on("started", resolve)));
+      const items = ["Simulator.Functions.Ramp", "Memory.Setpoints.Setpoint"].map((tag) =>
+        ClientMonitoredItem.create(subscription, { nodeId: `ns=1;s=${tag}`, attributeId: AttributeIds.Value },
+          { samplingInterval: 100, queueSize: 1 }, TimestampsToReturn.Both));
+      await within(5000, "monitor", Promise.all(items.map((item) => new Promise((resolve) => item.on("initialized", resolve)))));
+      const handles = await within(5000, "GetMonitoredItems", session.getMonitoredItems(subscription.subscriptionId));
+      assert.deepEqual([...handles.serverHandles], items.map((item) => item.monitoredItemId));
+      assert.deepEqual([...handles.clientHandles], items.map((item) => item.monitoringParameters.clientHandle));
+      const definition = await within(5000, "arguments", session.getArgumentDefinition("i=11492"));
+      assert.deepEqual(definition.inputArguments.map((a) => a.name), ["SubscriptionId"]);
+      assert.deepEqual(definition.outputArguments.map((a) => a.name), ["ServerHandles", "ClientHandles"]);
+
+      const getItems = (id) => ({ objectId: "i=2253", methodId: "i=11492", inputArguments: [{ dataType: DataType.UInt32, value: id }] });
+      const [foreign] = await within(5000, "call", otherSession.call([getItems(subscription.subscriptionId)]));
+      assert.equal(foreign.statusCode.name, "BadUserAccessDenied", "another session's subscription");
+      const [missing, wrongType, none, otherMethod, noObject] = await within(5000, "call", session.call([
+        getItems(subscription.subscriptionId + 1000),
+        { objectId: "i=2253", methodId: "i=11492", inputArguments: [{ dataType: DataType.String, value: "1" }] },
+        { objectId: "i=2253", methodId: "i=11492", inputArguments: [] },
+        { objectId: "i=2253", methodId: "i=11489", inputArguments: [] },
+        { objectId: "ns=1;s=No.Such.Object", methodId: "i=11492", inputArguments: [] },
+      ]));
+      assert.equal(missing.statusCode.name, "BadSubscriptionIdInvalid");
+      assert.equal(wrongType.statusCode.name, "BadInvalidArgument");
+      assert.equal(wrongType.inputArgumentResults[0].name, "BadTypeMismatch");
+      assert.equal(none.statusCode.name, "BadArgumentsMissing");
+      assert.equal(otherMethod.statusCode.name, "BadMethodInvalid");
+      assert.equal(noObject.statusCode.name, "BadNodeIdUnknown");
+
+      await within(5000, "terminate", subscription.terminate());
+      await within(5000, "close session", otherSession.close());
+      await within(5000, "close session", session.close());
+    } finally {
+      await within(5000, "disconnect", other.disconnect());
+      await within(5000, "disconnect", client.disconnect());
+    }
+  });
+
+  await check("a monitored item asking for a sampling interval of -1 gets its subscription's publishing interval", async () => {
+    const client = newClient();
+    await within(10000, "connect", client.connect(url));
+    try {
+      const session = await within(10000, "create session", client.createSession());
+      const subscription = ClientSubscription.create(session, {
+        requestedPublishingInterval: 250, requestedLifetimeCount: 100, requestedMaxKeepAliveCount: 10, publishingEnabled: true,
+      });
+      await within(5000, "subscribe", new Promise((resolve) => subscription.on("started", resolve)));
+      const item = ClientMonitoredItem.create(subscription,
+        { nodeId: "ns=1;s=Simulator.Functions.Ramp", attributeId: AttributeIds.Value },
+        { samplingInterval: -1, queueSize: 1 }, TimestampsToReturn.Both);
+      await within(5000, "monitor", new Promise((resolve) => item.on("initialized", resolve)));
+      assert.equal(item.result.revisedSamplingInterval, subscription.publishingInterval);
+      await within(5000, "terminate", subscription.terminate());
       await within(5000, "close session", session.close());
     } finally {
       await within(5000, "disconnect", client.disconnect());

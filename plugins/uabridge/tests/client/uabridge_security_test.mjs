@@ -199,6 +199,24 @@ try {
     }
   });
 
+  await check("a tag's UserAccessLevel follows the user's right: one who may not write reads CurrentRead only", async () => {
+    const client = newClient(trusted, pki, MessageSecurityMode.SignAndEncrypt, SecurityPolicy.Basic256Sha256);
+    await within(15000, "connect", client.connect(url));
+    try {
+      const levels = [AttributeIds.AccessLevel, AttributeIds.UserAccessLevel].map((attributeId) =>
+        ({ nodeId: "ns=1;s=Memory.Setpoints.Setpoint", attributeId }));
+      for (const [user, userLevel] of [[operator, 3], [viewer, 1]]) {
+        const session = await within(15000, "create session", client.createSession(user));
+        const [access, userAccess] = await within(5000, "read", session.read(levels));
+        assert.equal(access.value.value, 3, `${user.userName}: the tag is read and write`);
+        assert.equal(userAccess.value.value, userLevel, `${user.userName}'s UserAccessLevel`);
+        await within(5000, "close session", session.close());
+      }
+    } finally {
+      await within(5000, "disconnect", client.disconnect());
+    }
+  });
+
   await check("a user without the right to change the project is refused a write", async () => {
     const client = newClient(trusted, pki, MessageSecurityMode.Sign, SecurityPolicy.Aes256_Sha256_RsaPss);
     await within(15000, "connect", client.connect(url));
