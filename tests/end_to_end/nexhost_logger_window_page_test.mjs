@@ -158,8 +158,12 @@ try {
     assert.ok(written.includes(database), written);
     assert.match(written, /Password\s*=\s*nxpw1:/, "the password is sealed");
     assert.ok(!written.includes(PASSWORD), "no password in the clear");
-    await page.waitForFunction((selector) => document.querySelector(selector)?.selectedOptions[0]?.textContent === "lite",
-      { timeout: 30000 }, `${logger} ${control(DATA_SOURCE)}`);
+    // The data source's list is an editable one: its edit shows the choice.
+    await page.waitForFunction((selector) => {
+      const list = document.querySelector(selector);
+      const shown = list?.tagName === "SELECT" ? list.selectedOptions[0]?.textContent : list?.querySelector("input")?.value;
+      return shown === "lite";
+    }, { timeout: 30000 }, `${logger} ${control(DATA_SOURCE)}`);
 
     // The Data Map page: the data source's table, which its list offers once it is opened, in
     // the wide format.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "drivers/ab_pccc/common/tag_values.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/protocols/pccc/messages.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -32,54 +33,6 @@ unsigned StartElement(const CScanTag& tag) {
 unsigned ByteCount(const CScanTag& tag) {
   if (OwnRead(tag)) return static_cast<unsigned>(pccc::OwnReadSpan(CardAddress(tag)).byteCount);
   return static_cast<unsigned>(tag.dataSize);
-}
-
-// The written value in the form the PCCC library writes it.
-pccc::PcccValue WrittenValue(const CScanTag& tag) {
-  const CVariantValue& v = tag.writeValue;
-  pccc::PcccValue out;
-  switch (tag.dataType) {
-    case DATATYPE_BOOLEAN:
-      out.integer = v.GetBool() ? 1 : 0;
-      break;
-    case DATATYPE_CHAR:
-      out.integer = static_cast<std::uint8_t>(v.GetChar());
-      break;
-    case DATATYPE_BYTE:
-      out.integer = v.GetByte();
-      break;
-    case DATATYPE_SHORT:
-    case DATATYPE_WORD:
-    case DATATYPE_BCD:
-      out.integer = v.GetWord();
-      break;
-    case DATATYPE_LONG:
-    case DATATYPE_DWORD:
-    case DATATYPE_LBCD:
-      out.integer = v.GetDWord();
-      break;
-    case DATATYPE_FLOAT:
-      out.real = v.GetFloat();
-      break;
-    case DATATYPE_STRING: {
-      CString text;
-      CVariantValue value = v;
-      CVariantValue::ValueToText(*reinterpret_cast<const VARIANT*>(&value), text);
-      for (int i = 0; i < text.GetLength(); ++i) {
-        const WCHAR c = static_cast<const WCHAR*>(text)[i];
-        out.text.push_back(c < 0x100 ? static_cast<char>(c) : '?');
-      }
-      break;
-    }
-    default:
-      if (IsArrayType(tag.dataType)) {
-        CVariantValue copy = v;
-        const auto* data = static_cast<const std::uint8_t*>(copy.GetDataPtr());
-        if (data != nullptr) out.elements.assign(data, data + copy.GetDataSize());
-      }
-      break;
-  }
-  return out;
 }
 
 // The message with the card's link header: DST, 0x05, SRC, 0 in front of CMD.
@@ -133,7 +86,7 @@ std::vector<std::uint8_t> BuildCardFrame(const CScanTag& tag, std::uint8_t desti
         pccc::BuildTypedRead(header, f.fileNumber, static_cast<std::uint8_t>(f.fileTypeCode & 0xFF), element, count));
   }
   return WithLinkHeader(
-      pccc::BuildAddressWrite(header, CardAddress(tag), tag.dataType, WrittenValue(tag), CardDialect(f)));
+      pccc::BuildAddressWrite(header, CardAddress(tag), tag.dataType, pccc::WrittenValue(tag), CardDialect(f)));
 }
 
 CardAddressParts CardAddressOf(const CScanTag& tag) {

@@ -7,8 +7,10 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "common/values/datatype.h"
 #include "drivers/ab_pccc/cardnet/card_connection.h"
 #include "drivers/ab_pccc/cardnet/card_messages.h"
+#include "drivers/ab_pccc/common/tag_values.h"
 #include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/protocols/pccc/messages.h"
@@ -162,47 +164,13 @@ void CDhpChannel::Dispatch() {
 
 void CDhpChannel::DecodeTagValue(CScanTag* record) {
   const TagFields& f = CardFields(*record);
-  auto* base = static_cast<std::uint8_t*>(FwGetTagData(record));
+  const auto* base = static_cast<const std::uint8_t*>(FwGetTagData(record));
   if (base == nullptr) return;
-  const std::uint8_t* p = base + f.subElementOffset;
-  const auto u16 = [p] { return static_cast<WORD>(p[0] | (p[1] << 8)); };
-  const auto u32 = [p] {
-    return static_cast<DWORD>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24));
-  };
-  CVariantValue& v = record->value;
-  switch (record->dataType) {
-    case DATATYPE_BOOLEAN:
-      v.SetBool((u16() & f.bitMask) != 0);
-      break;
-    case DATATYPE_CHAR:
-      v.SetChar(static_cast<std::int8_t>(p[0]));
-      break;
-    case DATATYPE_BYTE:
-      v.SetByte(p[0]);
-      break;
-    case DATATYPE_SHORT:
-      v.SetShort(static_cast<SHORT>(u16()));
-      break;
-    case DATATYPE_WORD:
-      v.SetWord(u16());
-      break;
-    case DATATYPE_LONG:
-      v.SetLong(static_cast<LONG>(u32()));
-      break;
-    case DATATYPE_DWORD:
-      v.SetDWord(u32());
-      break;
-    case DATATYPE_FLOAT:
-      v.SetFloat(pccc::DecodeFloat(std::span<const std::uint8_t, 4>(p, 4), f.model == kModelPlc5));
-      break;
-    case DATATYPE_BCD:
-      v.SetWord(FwBcdToWord(u16()));
-      break;
-    case DATATYPE_LBCD:
-      v.SetDWord(FwBcdToDword(u32()));
-      break;
-    default:
-      break;
+  // The tag's bytes: its member offset and one value of its type.
+  const std::span<const std::uint8_t> place(
+      base, f.subElementOffset + GetDataTypeSize(static_cast<DATATYPE>(record->dataType)));
+  if (const auto value = pccc::DecodeTagValue(CardAddress(*record), record->dataType, place, CardDialect(f))) {
+    pccc::SetTagValue(*record, *value);
   }
 }
 

@@ -5,10 +5,10 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "drivers/ab_pccc/common/tag_values.h"
 #include "drivers/ab_pccc/serlink/device_prop.h"
 #include "drivers/ab_pccc/serlink/models.h"
 #include "drivers/ab_pccc/serlink/tag_fields.h"
-#include "drivers/ab_pccc/serlink/tag_values.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -38,7 +38,7 @@ void CDf1Channel::DecodeTagValue(CScanTag* record) {
   const std::optional<pccc::PcccValue> value =
       pccc::DecodeTagValue(AddressOf(*record), record->dataType,
                            std::span<const std::uint8_t>(place, static_cast<std::size_t>(record->dataSize)), m_dialect);
-  if (value) SetTagValue(*record, *value);
+  if (value) pccc::SetTagValue(*record, *value);
 }
 
 // ---- the request cycle ----
@@ -62,7 +62,7 @@ bool CDf1Channel::ServeFromBlock(CScanTag* record) {
                                  m_dialect)
           : std::nullopt;
   if (value) {
-    SetTagValue(*record, *value);
+    pccc::SetTagValue(*record, *value);
     FwTagUpdate(record, false, nullptr, nullptr);
   } else {
     FwTagInvalidate(record, nullptr, nullptr);
@@ -108,7 +108,7 @@ bool CDf1Channel::StartRequest(CScanTag* record) {
 bool CDf1Channel::StartWrite(CScanTag* record, const pccc::MessageHeader& header) {
   m_readBytes.reset();
   const std::vector<std::uint8_t> message =
-      pccc::BuildAddressWrite(header, AddressOf(*record), record->dataType, WrittenValue(*record), m_dialect);
+      pccc::BuildAddressWrite(header, AddressOf(*record), record->dataType, pccc::WrittenValue(*record), m_dialect);
   if (SendMessage(message)) return true;
   // The framework reports a write it was told failed with its own message.
   FwCompleteWrite(record, false, true, kOwnWriteHandles, false);
@@ -247,7 +247,7 @@ void CDf1Channel::CompleteRead(std::span<const std::uint8_t> data) {
       Fail(Df1Failure::Framing);
       return;
     }
-    SetTagValue(*record, *value);
+    pccc::SetTagValue(*record, *value);
     ClearLastFailure(*record);
     if (record->dataType == DATATYPE_STRING) {
       FwTagUpdate(record, true, nullptr, nullptr);

@@ -1,15 +1,15 @@
-#include "drivers/ab_pccc/serlink/tag_values.h"
+#include "drivers/ab_pccc/common/tag_values.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "drivers/vallib_3/scan_tag.h"
 
-namespace nx::serlink {
+namespace nx::pccc {
 
-pccc::PcccValue WrittenValue(const CScanTag& record) {
+PcccValue WrittenValue(const CScanTag& record) {
   const CVariantValue& v = record.writeValue;
-  pccc::PcccValue out;
+  PcccValue out;
   switch (record.dataType) {
     case DATATYPE_BOOLEAN:
       out.integer = v.GetBool() ? 1 : 0;
@@ -57,7 +57,7 @@ pccc::PcccValue WrittenValue(const CScanTag& record) {
   return out;
 }
 
-void SetTagValue(CScanTag& record, const pccc::PcccValue& value) {
+void SetTagValue(CScanTag& record, const PcccValue& value) {
   CVariantValue& v = record.value;
   switch (record.dataType) {
     case DATATYPE_BOOLEAN:
@@ -100,4 +100,4 @@ void SetTagValue(CScanTag& record, const pccc::PcccValue& value) {
   }
 }
 
-}  // namespace nx::serlink
+}  // namespace nx::pccc
