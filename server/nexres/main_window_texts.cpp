@@ -1,9 +1,9 @@
 // The texts and resources of the main window: its status bar's panes, the notification-area
-// icon's tip and menu, the tool bar's prompts and tips, the log-out item, the grey settings
-// item's tip, the answer of DCOM Configuration, the single help command of the edition that has
-// one, the tab view's template, pictures and titles, the device tree's delete questions and
-// paste refusal, the CSV transfer's file dialogs, and the tag view's column titles and
-// placeholder.
+// icon's tip and menu, the tool bar's prompts and tips, the log-out item, the tips of the grey
+// settings and channel diagnostics items, the answer of DCOM Configuration, the single help
+// command of the edition that has one, the tab view's template, pictures and titles, the device
+// tree's delete questions and paste refusal, the CSV transfer's file dialogs, and the tag view's
+// column titles and placeholder.
 #include "platform/resources/string_table.h"
 #include "platform/ui/bitmap_table.h"
 #include "platform/ui/dialog_template.h"
@@ -41,6 +41,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
      u"%s does not have the right \"Control the runtime\" that the settings need: add a user with it in Users > "
      u"User Manager, then log in as that user with Users > Log In."},
     {5224, u"Read only"},
+    {5225, u"Channel Diagnostics needs a device on the channel: add one with Edit > New Device."},
     {5229, u"Scaling"},
     {5292, u"%s\nClients: %d\nActive tags: %d of %d"},
     {5293, u"&Show"},

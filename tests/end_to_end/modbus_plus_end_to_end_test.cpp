@@ -29,10 +29,7 @@
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
 #include "platform/text/utf.h"
-#include "server/model/channels/channel_table.h"
-#include "server/model/persistence/channel_persistence_drivers.h"
 #include "server/model/tags/tag_table.h"
-#include "server/project/project.h"
 #include "tests/end_to_end/item_values.h"
 #include "tests/end_to_end/nexhost_fixture.h"
 #include "tests/end_to_end/opc_group_client.h"
@@ -164,13 +161,9 @@ TEST_F(ModbusPlusEndToEndTest, AUsersProjectImportsItsConceptFileAndReadsAndWrit
   ASSERT_NE(controls_.route, nullptr) << "the program folder's mailbox adapter stand-in";
   InProcessServer server({project_.string()});
   ASSERT_TRUE(server.started);
-  CDriver* driver = model::FindInstalledDriver(u"Modbus Plus");
-  ASSERT_NE(driver, nullptr);
-  auto* channel = new CChannel();
-  channel->SetName(u"Plant");
-  channel->SetDriver(driver);
-  ASSERT_EQ(server.app.GetProject().GetChannelTable().AddChannel(channel, false, nullptr, driver, nullptr), 1);
-  auto* device = new CDevice(driver);
+  CChannel* channel = AddChannelOf(server.app, u"Modbus Plus", u"Plant");
+  ASSERT_NE(channel, nullptr);
+  auto* device = new CDevice(channel->GetDriver());
   device->SetName(u"Pump");
   device->SetModel(u"Modbus");
   device->SetId(u"DM.1.0.0.0.0");

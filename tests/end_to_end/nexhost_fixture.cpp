@@ -18,11 +18,15 @@
 #include <thread>
 #include <utility>
 
+#include "common/contract/channel.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry_store.h"
 #include "platform/resources/version.h"
 #include "platform/sync/message_queue.h"
 #include "platform/sync/owned_thread.h"
+#include "server/model/channels/channel_table.h"
+#include "server/model/persistence/channel_persistence_drivers.h"
+#include "server/project/project.h"
 
 extern char** environ;
 
@@ -146,6 +150,16 @@ InProcessServer::~InProcessServer() {
   }
   app.SignalServiceStop();
   EXPECT_EQ(app.Run(), 0);
+}
+
+CChannel* AddChannelOf(CServerApp& app, const WCHAR* driverName, const WCHAR* channelName) {
+  CDriver* driver = model::FindInstalledDriver(driverName);
+  if (driver == nullptr) return nullptr;
+  auto* channel = new CChannel();
+  channel->SetName(channelName);
+  channel->SetDriver(driver);
+  return app.GetProject().GetChannelTable().AddChannel(channel, false, nullptr, driver, nullptr) == 1 ? channel
+                                                                                                      : nullptr;
 }
 
 ServerProcess::ServerProcess(const ProgramFolder& folder, std::vector<std::string> arguments)

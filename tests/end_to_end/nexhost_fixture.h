@@ -16,6 +16,8 @@
 #include "server/runtime/app/server_app.h"
 #include "tests/support/temp_folder.h"
 
+class CChannel;
+
 namespace nx::app::test {
 
 class ProgramFolder {
@@ -43,6 +45,10 @@ class InProcessServer {
   CServerApp app;
   bool started = false;
 };
+
+// A channel of the installed driver added to the project of the server in the test's process,
+// without devices; null when the driver is not installed or the project refused the channel.
+CChannel* AddChannelOf(CServerApp& app, const WCHAR* driverName, const WCHAR* channelName);
 
 // A started nexhost process (or another program) with its standard output read line by line.
 class ServerProcess {

@@ -60,4 +60,6 @@ std::vector<std::u16string> DeviceTreeRoots(CServerApp& app) {
   return texts;
 }
 
+void SelectInDeviceTree(CServerApp& app, CTableObj* object) { MainWindow(app).GetDeviceView()->SelectObject(object); }
+
 }  // namespace nx::app::test

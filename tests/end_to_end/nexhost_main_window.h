@@ -1,6 +1,6 @@
 // What a user reads off the main window of the application in the test's process: the text of
 // a status bar pane, the state and tip of a command in the menu bar and the device tree's top
-// items.
+// items; and the object a user selects in that tree.
 #pragma once
 
 #include <string>
@@ -8,6 +8,8 @@
 
 #include "platform/win/types.h"
 #include "server/runtime/app/server_app.h"
+
+class CTableObj;
 
 namespace nx::app::test {
 
@@ -23,5 +25,7 @@ std::u16string MenuCommandTip(CServerApp& app, UINT command);
 
 // The texts of the device tree's top items, as the tree draws them.
 std::vector<std::u16string> DeviceTreeRoots(CServerApp& app);
+// Selects a channel, device or tag group in the device tree, as a click on it does.
+void SelectInDeviceTree(CServerApp& app, CTableObj* object);
 
 }  // namespace nx::app::test

@@ -1,6 +1,6 @@
 // The main window of the running server shows the application's own state: the tags that
-// clients scan and refer to, whether the OPC capture is on, and whether the data logger and
-// the Oracle connector can be configured.
+// clients scan and refer to, whether the OPC capture is on, whether the data logger and the
+// Oracle connector can be configured, and why channel diagnostics are grey.
 #include "tests/end_to_end/nexhost_main_window.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry.h"
 #include "platform/resources/host_registry_key.h"
@@ -77,6 +79,37 @@ TEST(NexhostMainWindowTest, TheToolsCommandsFollowTheCaptureAndThePlugIns) {
     server.app.m_pMainWnd->SendMessage(WM_COMMAND, ui::main_window::kCommandOpcDiagnostics);
     server.app.m_pMainWnd->SendMessage(WM_COMMAND, ui::main_window::kCommandOpcDiagnostics);
   }
+}
+
+// Channel Diagnostics, grey for a channel without a device, says it needs one; once the
+// channel has a device the item is enabled and says nothing, and grey for diagnostics that are
+// off it does not ask for a device.
+TEST(NexhostMainWindowTest, ChannelDiagnosticsSayTheyNeedADeviceOnTheChannel) {
+  constexpr UINT kDiagnostics = ui::main_window::kCommandDiagnostics;
+  ProgramFolder folder;
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  InProcessServer server;
+  ASSERT_TRUE(server.started);
+  CChannel* channel = AddChannelOf(server.app, u"Simulator", u"Line");
+  ASSERT_NE(channel, nullptr);
+  channel->EnableDiagnostics(true);
+  SelectInDeviceTree(server.app, channel);
+  EXPECT_EQ(MenuCommandState(server.app, kDiagnostics) & MF_GRAYED, MF_GRAYED);
+  EXPECT_EQ(MenuCommandTip(server.app, kDiagnostics),
+            u"Channel Diagnostics needs a device on the channel: add one with Edit > New Device.");
+
+  auto* device = new CDevice(channel->GetDriver());
+  device->SetName(u"Meter");
+  device->SetModel(u"16 Bit Device");
+  device->SetId(u"1");
+  ASSERT_EQ(channel->AddDevice(device, false, nullptr, nullptr), 1);
+  SelectInDeviceTree(server.app, channel);  // the tree shows the device added
+  EXPECT_EQ(MenuCommandState(server.app, kDiagnostics) & MF_GRAYED, 0u);
+  EXPECT_EQ(MenuCommandTip(server.app, kDiagnostics), u"");
+
+  channel->EnableDiagnostics(false);
+  EXPECT_EQ(MenuCommandState(server.app, kDiagnostics) & MF_GRAYED, MF_GRAYED);
+  EXPECT_EQ(MenuCommandTip(server.app, kDiagnostics), u"");
 }
 
 }  // namespace

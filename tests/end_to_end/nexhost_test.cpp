@@ -42,7 +42,6 @@
 #include "server/model/driver_host/host_resolver.h"
 #include "server/model/driver_host/runtime_services.h"
 #include "server/model/modem/phone_book.h"
-#include "server/model/persistence/channel_persistence_drivers.h"
 #include "server/project/external/external_configuration.h"
 #include "server/project/project.h"
 #include "server/runtime/app/app_commands.h"
@@ -490,12 +489,9 @@ TEST(NexhostTest, AProjectOfChannelsWithSettingsRecordsSavesAndOpensAgain) {
     paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
     InProcessServer server;
     ASSERT_TRUE(server.started);
-    CDriver* driver = model::FindInstalledDriver(driverName);
-    ASSERT_NE(driver, nullptr);
-    auto* channel = new CChannel();
-    channel->SetName(u"Plant");
-    channel->SetDriver(driver);
-    ASSERT_EQ(server.app.GetProject().GetChannelTable().AddChannel(channel, false, nullptr, driver, nullptr), 1);
+    CChannel* channel = AddChannelOf(server.app, driverName, u"Plant");
+    ASSERT_NE(channel, nullptr);
+    CDriver* driver = channel->GetDriver();
     auto* device = new CDevice(driver);
     device->SetName(u"Pump");
     device->SetModel(driver->GetModel(0)->GetName());

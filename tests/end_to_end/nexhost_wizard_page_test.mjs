@@ -1,7 +1,8 @@
 // The channel and new-device wizards and the tag property sheet in a real browser: nexhost
 // starts on a copy of the default project in a program folder of its own; chromium (driven by
 // puppeteer-core) deletes the project's two channels, so that the device tree offers to add
-// one, makes a channel of the simulator driver through the channel wizard and a device on it
+// one, makes a channel of the simulator driver through the channel wizard (its View > Channel
+// Diagnostics grey with a tip that asks for a device, until it has one) and a device on it
 // through the new-device wizard, both from the tree's "Click to add" items, adds a tag to the
 // device through the tag property sheet opened from the tag view's "Click to add" row, and
 // saves the project. The server, started again on the saved project, shows the channel, its
@@ -30,6 +31,7 @@ const TAG = "Flow7";
 const TAG_ADDRESS = "r12";
 const TAG_SAVED_ADDRESS = "R0012";
 const TAG_TYPE = "Float";
+const DIAGNOSTICS_COMMAND = 40052;
 
 const built = resolve(process.argv[2]);
 const puppeteer = await loadPuppeteer();
@@ -41,6 +43,7 @@ const wizard = `.window:has(${control(ID_WIZNEXT)})`;
 const tagSheet = `.window:has(${control(TAG_ADDRESS_EDIT)})`;
 const treeItem = (text) => `xpath/.//div[@role='treeitem'][./span[text()='${text}']]`;
 const addItem = (what) => `xpath/.//div[@role='treeitem'][./span[starts-with(text(),'Click to add a ${what}')]]`;
+const diagnosticsItem = `#desktop > .window .menubar button[data-command="${DIAGNOSTICS_COMMAND}"]`;
 const tagRow = (first) => `xpath/.//div[contains(@class,'listview')]//div[@role='row'][./div[1][starts-with(text(),'${first}')]]`;
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -113,11 +116,24 @@ try {
     await page.select(`${wizard} ${control(DRIVER_LIST)}`, "Simulator");
     await finishWizard(page);
 
+    // The channel without a device: Channel Diagnostics is grey and says what it needs.
+    await chooseTreeItem(page, CHANNEL);
+    await page.waitForFunction(
+      (selector) => {
+        const item = document.querySelector(selector);
+        return item?.disabled && item.title.includes("needs a device on the channel");
+      },
+      { timeout: 30000 }, diagnosticsItem);
+
     await expand(page, treeItem(CHANNEL));
     await clickOn(page, addItem("device"));
     await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
     await typeInto(page, `${wizard} ${control(NAME_EDIT)}`, DEVICE);
     await finishWizard(page);
+    // With its device the channel no longer asks for one.
+    await chooseTreeItem(page, CHANNEL);
+    await page.waitForFunction((selector) => document.querySelector(selector)?.title === "", { timeout: 30000 },
+      diagnosticsItem);
     await chooseTreeItem(page, DEVICE);
 
     await clickOn(page, tagRow("Click to add a tag"));

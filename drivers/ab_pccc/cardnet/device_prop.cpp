@@ -5,14 +5,12 @@
 #include "common/xml/xml_file.h"
 #include "drivers/ab_pccc/cardnet/models.h"
 #include "drivers/ab_pccc/cardnet/strings.h"
-#include "drivers/kit/text/text_cursor.h"
+#include "drivers/ab_pccc/common/slc_module_list.h"
 
 namespace nx::cardnet {
 namespace {
 
 using S = CardDeviceSettings;
-using pccc::kGenericModule;
-using pccc::kNoModule;
 using pccc::SlcSlot;
 
 ModuleTable ToBytes(const pccc::SlcSlotTable& slots) {
@@ -57,41 +55,13 @@ CDevice* DeviceOf(CTableObj* owner) {
   return owner != nullptr && owner->GetType() == kRecordDevice ? static_cast<CDevice*>(owner) : nullptr;
 }
 
-std::u16string Text(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
-}
-
 CString Loaded(UINT id) {
   CString text;
   text.LoadString(id);
   return text;
 }
 
-// The catalogue index whose name (this driver's wording) equals `description` in any case.
-int ModuleOfDescription(std::u16string_view description) {
-  const std::u16string wanted = kit::UpperAscii(description);
-  for (int i = 0; i < pccc::kSlcModuleCount; ++i) {
-    if (kit::UpperAscii(ModuleName(i)) == wanted) return i;
-  }
-  return -1;
-}
-
 }  // namespace
-
-std::u16string ModuleName(int index) {
-  CString own;
-  if (index >= 0 && index < pccc::kSlcModuleCount && own.LoadString(strings::kModuleNames + static_cast<UINT>(index))) {
-    return Text(own);
-  }
-  const std::string_view name = pccc::SlcModuleAt(index).name;
-  return {name.begin(), name.end()};
-}
-
-std::u16string GenericModuleText(int inputWords, int outputWords) {
-  CString text;
-  text.Format(static_cast<const WCHAR*>(Loaded(strings::kGenericModule)), inputWords, outputWords);
-  return Text(text);
-}
 
 CCardDeviceProp::CCardDeviceProp(CTableObj* owner, CCardDeviceProp* source)
     : SchemaProp(owner, kSchema, kRules, S{}), m_device(DeviceOf(owner)) {
@@ -109,9 +79,11 @@ void CCardDeviceProp::SetRequestSize(int size) {
 
 ModuleTable CCardDeviceProp::GetModuleTable() { return ToBytes(Slots()); }
 
-void CCardDeviceProp::SetModuleTable(const ModuleTable& table) {
+void CCardDeviceProp::SetModuleTable(const ModuleTable& table) { SetSlots(FromBytes(table)); }
+
+void CCardDeviceProp::SetSlots(const pccc::SlcSlotTable& slots) {
   if (IsInUse()) return;
-  ChangeMember(&S::slots, FromBytes(table));
+  ChangeMember(&S::slots, slots);
 }
 
 pccc::SlcSlotTable CCardDeviceProp::Slots() {
@@ -127,41 +99,7 @@ bool CCardDeviceProp::Modular() const {
 }
 
 bool CCardDeviceProp::LoadXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix, S& s) {
-  if (Modular()) {
-    s.slots.fill(SlcSlot{});
-    if (void* list = xml->GetElement(element, prefix, u"SLCModuleList", false)) {
-      bool ok = true;
-      for (void* module = xml->GetElement(list, prefix, u"SLCModule", false); module != nullptr && ok;) {
-        XmlFirstInt32 slot = 0;
-        XmlFirstInt32 input = 0;
-        XmlFirstInt32 output = 0;
-        CString description;
-        const bool hasSlot = xml->ReadElement(module, prefix, u"Slot", true, slot) != nullptr;
-        xml->ReadElement(module, prefix, u"InputWords", true, input);
-        xml->ReadElement(module, prefix, u"OutputWords", true, output);
-        const bool described = xml->ReadElement(module, prefix, u"Description", true, description) != nullptr;
-        if (!hasSlot || slot < 1 || slot > pccc::kSlcSlots) {
-          ok = false;
-        } else {
-          const int index = described ? ModuleOfDescription(Text(description)) : -1;
-          SlcSlot& target = s.slots[static_cast<std::size_t>(slot - 1)];
-          target = {kGenericModule, static_cast<std::uint8_t>(input), static_cast<std::uint8_t>(output)};
-          if (index >= 0) {
-            target.module = static_cast<std::uint8_t>(index);
-            if (index != kGenericModule) {
-              target.inputWords = pccc::SlcModuleAt(index).inputWords;
-              target.outputWords = pccc::SlcModuleAt(index).outputWords;
-            }
-          }
-        }
-        void* next = ok ? xml->GetNextElement(module, false) : nullptr;
-        xml->ReleaseElement(module);
-        module = next;
-      }
-      xml->ReleaseElement(list);
-      if (!ok) return false;
-    }
-  }
+  if (Modular() && !ab_pccc::ReadSlcModuleList(xml, element, prefix, strings::kSlcTexts, s.slots)) return false;
   XmlFirstInt32 size = kDefaultRequestSize;
   xml->ReadElement(element, prefix, u"RequestSize", true, size);
   s.requestSize = static_cast<std::uint16_t>(size);
@@ -169,26 +107,7 @@ bool CCardDeviceProp::LoadXmlPart(CXmlFile* xml, void* element, const WCHAR* pre
 }
 
 bool CCardDeviceProp::SaveXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix, const S& s) {
-  if (Modular()) {
-    void* list = xml->WriteElement(element, prefix, u"SLCModuleList", false, u"");
-    if (list == nullptr) return false;
-    bool ok = true;
-    for (int i = 0; i < pccc::kSlcSlots && ok; ++i) {
-      const SlcSlot& slot = s.slots[static_cast<std::size_t>(i)];
-      if (slot.Empty()) continue;
-      void* module = xml->WriteElement(list, prefix, u"SLCModule", false, u"");
-      const std::u16string description = slot.module == kGenericModule
-                                             ? GenericModuleText(slot.inputWords, slot.outputWords)
-                                             : ModuleName(slot.module);
-      ok = module != nullptr && xml->WriteElement(module, prefix, u"Slot", true, XmlFirstInt32{i + 1}) != nullptr &&
-           xml->WriteElement(module, prefix, u"InputWords", true, XmlFirstInt32{slot.inputWords}) != nullptr &&
-           xml->WriteElement(module, prefix, u"OutputWords", true, XmlFirstInt32{slot.outputWords}) != nullptr &&
-           xml->WriteElement(module, prefix, u"Description", true, description.c_str()) != nullptr;
-      if (module != nullptr) xml->ReleaseElement(module);
-    }
-    xml->ReleaseElement(list);
-    if (!ok) return false;
-  }
+  if (Modular() && !ab_pccc::WriteSlcModuleList(xml, element, prefix, strings::kSlcTexts, s.slots)) return false;
   return xml->WriteElement(element, prefix, u"RequestSize", true, XmlFirstInt32{s.requestSize}) != nullptr;
 }
 

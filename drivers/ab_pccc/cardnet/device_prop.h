@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "drivers/kit/settings/schema_prop.h"
 #include "drivers/protocols/pccc/slc_modules.h"
@@ -24,11 +23,6 @@ struct CardDeviceSettings {
   pccc::SlcSlotTable slots{};  // every byte 255: no slot configured
 };
 
-// The name of catalogue module `index` in this driver's wording.
-std::u16string ModuleName(int index);
-// The generic module's text with its two word counts.
-std::u16string GenericModuleText(int inputWords, int outputWords);
-
 class CCardDeviceProp final : public kit::SchemaProp<CardDeviceSettings> {
  public:
   static constexpr WORD kVersion = 0;
@@ -41,6 +35,8 @@ class CCardDeviceProp final : public kit::SchemaProp<CardDeviceSettings> {
   ModuleTable GetModuleTable();
   void SetModuleTable(const ModuleTable& table);
   pccc::SlcSlotTable Slots();
+  // Stores new slots unless the device is in use.
+  void SetSlots(const pccc::SlcSlotTable& slots);
   // The slot of a word of the input (or output) image and the word within it, or -1 and -1.
   pccc::SlotWord FindSlotForWord(int wordOffset, bool input);
 

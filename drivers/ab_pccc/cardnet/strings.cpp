@@ -68,8 +68,6 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {card::kWriteStatus, u"Unable to write to address %s%d:%s on device '%s'.  [Status=0x%02X]."},
     {strings::kSlotSummary,
      u"\r\nNumber of slots configured: %d\r\nTotal input words: %d\r\nTotal output words: %d\r\n"},
-    {strings::kSlotColumn, u"Slot"},
-    {strings::kModuleColumn, u"Module"},
     {strings::kRequestSizeSummary, u"\r\nRequest size in bytes: %d\r\n"},
     {strings::kRequestSizeInUse, u"Block request size may not be changed while the driver is processing tags."},
     {strings::kDriverName, u"cardnet"},
@@ -88,17 +86,6 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kSummaryInterrupt, u"Interrupt: %s"},
     {strings::kSummaryPciSlot, u"PCI Slot number:"},
     {strings::kSummaryPktxChannel, u"PKTX Channel : "},
-    {strings::kModuleNames + 71, u"1746-INI4I 4 Ch. Analog Isol. Current Input"},
-    {strings::kModuleNames + 72, u"1746-INI4VI 4 Ch. Analog Isol. Volt./Current Input"},
-    {strings::kModuleNames + 73, u"1746-INO4I 4 Ch. Analog Isol. Current Output"},
-    {strings::kModuleNames + 74, u"1746-INO4VI 4 Ch. Analog Isol. Volt./Current Output"},
-    {strings::kModuleNames + 75, u"1746-INT4 4 Ch. Analog Isol. Thermocouple Input"},
-    {strings::kModuleNames + 76, u"1746-NT8 8 Ch. Analog Thermocouple Input"},
-    {strings::kModuleNames + 79, u"1747-MNET MNET Network Comm. Module"},
-    {strings::kModuleNames + 81, u"1747-QV Open Loop Velocity Control Module"},
-    {strings::kModuleNames + 84, u"1747-SDN DeviceNet Scanner"},
-    {strings::kModuleNames + 86, u"1203-SM1 SCANport Comm. Module - Basic"},
-    {strings::kModuleNames + 87, u"1203-SM1 SCANport Comm. Module - Enhanced"},
     {strings::kMatchingChannels,
      u"The following channels have been detected with some significant properties that are same as your current "
      u"channel. \nWould you like to re-initialize all the properties of all these channels to match yours?\n\n%s"},
@@ -117,10 +104,11 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kFieldPciInstance, u"PCI Card Instance:"},
     {strings::kFieldPktxChannel, u"PKTX Channel:"},
     {strings::kFieldIoPort, u"I/O Port Address:"},
-    {strings::kNoModule, u"<No Module>"},
-    {strings::kGenericModule, u"Generic (Input words: %d, Output words: %d)"},
 };
 
 const nx::resources::StringTableRegistrar kRegistrar{kStrings};
+
+constexpr auto kSlcStrings = strings::kSlcTexts.StringEntries();
+const nx::resources::StringTableRegistrar kSlcRegistrar{kSlcStrings};
 
 }  // namespace

@@ -2,6 +2,7 @@
 // drivers/vallib_3/framework_strings.h.
 #pragma once
 
+#include "drivers/ab_pccc/common/slc_texts.h"
 #include "platform/win/types.h"
 
 namespace nx::cardnet::strings {
@@ -16,14 +17,10 @@ inline constexpr UINT kDriverName = 4601;
 inline constexpr UINT kFamilyName = 4602;
 inline constexpr UINT kDeviceIdConflict = 4631;
 
-// Device settings: summary, slot list, request size page.
+// Device settings: summary, request size page.
 inline constexpr UINT kSlotSummary = 4500;
-inline constexpr UINT kSlotColumn = 4501;
-inline constexpr UINT kModuleColumn = 4502;
 inline constexpr UINT kRequestSizeSummary = 4505;
 inline constexpr UINT kRequestSizeInUse = 4506;
-inline constexpr UINT kNoModule = 10255;
-inline constexpr UINT kGenericModule = 10256;
 
 // Channel summary lines.
 inline constexpr UINT kLineEnd = 4636;
@@ -54,7 +51,8 @@ inline constexpr UINT kFieldPciInstance = 6006;
 inline constexpr UINT kFieldPktxChannel = 6007;
 inline constexpr UINT kFieldIoPort = 6008;
 
-// SLC module names worded this driver's way: 5500 + the catalogue index.
-inline constexpr UINT kModuleNames = 5500;
+// The SLC slot list: module names at 5500 + the catalogue index.
+inline constexpr ab_pccc::SlcTexts kSlcTexts{
+    .moduleNames = 5500, .noModule = 10255, .genericModule = 10256, .slotColumn = 4501, .moduleColumn = 4502};
 
 }  // namespace nx::cardnet::strings

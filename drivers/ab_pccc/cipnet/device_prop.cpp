@@ -8,7 +8,8 @@
 #include "drivers/ab_pccc/cipnet/device_record.h"
 #include "drivers/ab_pccc/cipnet/device_summary.h"
 #include "drivers/ab_pccc/cipnet/models.h"
-#include "drivers/ab_pccc/cipnet/slc_slots.h"
+#include "drivers/ab_pccc/cipnet/strings.h"
+#include "drivers/ab_pccc/common/slc_module_list.h"
 #include "platform/win/clock.h"
 
 namespace nx::cipnet {
@@ -126,7 +127,8 @@ bool CLogixDeviceProp::LoadXmlPart(CXmlFile* xml, void* element, const WCHAR* pr
   void* gateway = xml->GetElement(element, prefix, u"Gateway", false);
   if (gateway == nullptr) return false;
   kit::ReadXml(xml, gateway, prefix, GatewayXmlSchema(), defaults, s);
-  const bool ok = !IsSlcModularModel(model) || ReadSlcModuleList(xml, gateway, prefix, s.slots);
+  const bool ok =
+      !IsSlcModularModel(model) || ab_pccc::ReadSlcModuleList(xml, gateway, prefix, strings::kSlcTexts, s.slots);
   xml->ReleaseElement(gateway);
   return ok;
 }
@@ -142,8 +144,9 @@ bool CLogixDeviceProp::SaveXmlPart(CXmlFile* xml, void* element, const WCHAR* pr
     return ok;
   }
   void* gateway = xml->WriteElement(element, prefix, u"Gateway", false, u"");
-  const bool ok = gateway != nullptr && kit::WriteXml(xml, gateway, prefix, GatewayXmlSchema(), s, model) &&
-                  (!IsSlcModularModel(model) || WriteSlcModuleList(xml, gateway, prefix, s.slots));
+  const bool ok =
+      gateway != nullptr && kit::WriteXml(xml, gateway, prefix, GatewayXmlSchema(), s, model) &&
+      (!IsSlcModularModel(model) || ab_pccc::WriteSlcModuleList(xml, gateway, prefix, strings::kSlcTexts, s.slots));
   if (gateway != nullptr) xml->ReleaseElement(gateway);
   return ok;
 }

@@ -2,6 +2,7 @@
 // named in drivers/vallib_3/framework_strings.h.
 #pragma once
 
+#include "drivers/ab_pccc/common/slc_texts.h"
 #include "platform/win/types.h"
 
 namespace nx::cipnet::strings {
@@ -49,17 +50,13 @@ inline constexpr UINT kTrue = 4558;
 inline constexpr UINT kFalse = 4559;
 
 // The pages.
-inline constexpr UINT kSlotColumn = 4511;
-inline constexpr UINT kModuleColumn = 4512;
 inline constexpr UINT kBlockSizeInUse = 4526;
 inline constexpr UINT kWatchdogInUse = 4527;
 inline constexpr UINT kImportFileFilter = 6000;
 inline constexpr UINT kImportFileTitle = 6003;
 
-// The SLC slot list.
-inline constexpr UINT kNoModule = 10255;
-inline constexpr UINT kGenericModule = 10256;
-// SLC module names worded this driver's way: 5500 + the catalogue index.
-inline constexpr UINT kModuleNames = 5500;
+// The SLC slot list: module names at 5500 + the catalogue index.
+inline constexpr ab_pccc::SlcTexts kSlcTexts{
+    .moduleNames = 5500, .noModule = 10255, .genericModule = 10256, .slotColumn = 4511, .moduleColumn = 4512};
 
 }  // namespace nx::cipnet::strings

@@ -4,6 +4,7 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "server/model/devices/device_table.h"
 #include "server/model/driver_host/clipboard_formats.h"
 #include "server/ui/main_window/main_window_ids.h"
 #include "server/ui/main_window/object_owner.h"
@@ -175,6 +176,11 @@ CommandState EvaluateCommand(UINT id, const CommandContext& context) {
     default:
       return kUnruled;
   }
+}
+
+bool DiagnosticsLackADevice(const CommandContext& context) {
+  if (context.edition == kEditionTrayOnly || TypeOf(context.selected) != kTypeChannel) return false;
+  return static_cast<CChannel*>(context.selected)->GetDeviceTable()->GetCount() == 0;
 }
 
 }  // namespace nx::ui::main_window

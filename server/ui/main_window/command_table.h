@@ -78,4 +78,8 @@ struct CommandState {
 
 CommandState EvaluateCommand(UINT id, const CommandContext& context);
 
+// Whether the selected channel lacks the device that Channel Diagnostics needs: a channel
+// starts, and so has frames to show, only once it has a device.
+bool DiagnosticsLackADevice(const CommandContext& context);
+
 }  // namespace nx::ui::main_window

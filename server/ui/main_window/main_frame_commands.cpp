@@ -34,6 +34,19 @@ namespace {
 constexpr UINT kTextLogOut = 5215;
 constexpr UINT kTextLogOutUser = 5219;
 constexpr UINT kTextSettingsNeedRight = 5222;
+constexpr UINT kTextDiagnosticsNeedDevice = 5225;
+
+// Why a grey item is grey, for the items that say it: the settings name the user in effect and
+// how to get the right; channel diagnostics ask for a device on the selected channel.
+CString GreyItemTip(UINT id, const CommandContext& context, const CString& userName) {
+  CString tip;
+  if (id == kCommandSettings) {
+    tip.Format(nx::model::host::ServerText(kTextSettingsNeedRight), static_cast<const WCHAR*>(userName));
+  } else if (id == kCommandDiagnostics && DiagnosticsLackADevice(context)) {
+    tip = nx::model::host::ServerText(kTextDiagnosticsNeedDevice);
+  }
+  return tip;
+}
 
 }  // namespace
 
@@ -174,7 +187,8 @@ CommandContext CAppMainFrame::CurrentCommandContext() {
 }
 
 void CAppMainFrame::OnUpdateCommand(CCmdUI* ui) {
-  const CommandState state = EvaluateCommand(ui->m_nID, CurrentCommandContext());
+  const CommandContext context = CurrentCommandContext();
+  const CommandState state = EvaluateCommand(ui->m_nID, context);
   if (!state.ruled) {
     ui->ContinueRouting();
     return;
@@ -190,13 +204,9 @@ void CAppMainFrame::OnUpdateCommand(CCmdUI* ui) {
       ui->SetText(text);
     }
   }
-  // The settings item says why it is grey: the user in effect, and how to get the right.
-  if (ui->m_nID == kCommandSettings && ui->m_pMenu != nullptr) {
-    CString tip;
-    if (!state.enabled) {
-      tip.Format(nx::model::host::ServerText(kTextSettingsNeedRight),
-                 static_cast<const WCHAR*>(m_host.GetCurrentUserName()));
-    }
+  // The items that say why they are grey; the tip goes once the item is enabled.
+  if ((ui->m_nID == kCommandSettings || ui->m_nID == kCommandDiagnostics) && ui->m_pMenu != nullptr) {
+    const CString tip = state.enabled ? CString() : GreyItemTip(ui->m_nID, context, m_host.GetCurrentUserName());
     nx::ui::SetMenuItemTip(*ui->m_pMenu, ui->m_nID, MF_BYCOMMAND, static_cast<const WCHAR*>(tip));
   }
 }

@@ -1,7 +1,5 @@
 #include "drivers/ab_pccc/cardnet/pages/device_pages.h"
 
-#include <string>
-
 #include "common/contract/device.h"
 #include "common/contract/driver_page_entry.h"
 #include "drivers/ab_pccc/cardnet/models.h"
@@ -13,48 +11,13 @@
 #include "drivers/vallib_3/services.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
-#include "platform/ui/dialog.h"
-#include "platform/ui/list_ctrl.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/property_sheet.h"
-#include "platform/ui/resource_module.h"
 
 namespace nx::cardnet::pages {
 namespace {
 
-using pccc::kGenericModule;
-using pccc::kNoModule;
-
 constexpr const WCHAR* kRequestSizes[] = {u"32", u"64", u"128", u"230"};
-
-CString Loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
-// The generic module's word counts, 0-255 each.
-class CGenericModuleDialog final : public CDialog {
- public:
-  CGenericModuleDialog(CWnd* parent, UINT input, UINT output)
-      : CDialog(kGenericModuleDialog, parent), inputWords(input), outputWords(output) {}
-  UINT inputWords;
-  UINT outputWords;
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override {
-    DDX_Text(dx, kGenericInputWords, inputWords);
-    DDV_MinMaxUInt(dx, inputWords, 0, 255);
-    DDX_Text(dx, kGenericOutputWords, outputWords);
-    DDV_MinMaxUInt(dx, outputWords, 0, 255);
-  }
-};
-
-std::u16string SlotText(const pccc::SlcSlot& slot) {
-  if (slot.Empty()) return std::u16string(static_cast<const WCHAR*>(Loaded(strings::kNoModule)));
-  if (slot.module == kGenericModule) return GenericModuleText(slot.inputWords, slot.outputWords);
-  return ModuleName(slot.module);
-}
 
 }  // namespace
 
@@ -142,7 +105,8 @@ LRESULT CRequestSizePage::OnWizardNext() {
 // ---- slot configuration ----
 
 CSlotConfigPage::CSlotConfigPage(CDriverPageEntry* entry)
-    : CDevicePage(entry, kSlotConfigWizard, kSlotConfigProperty, kSlotConfigHelp), m_slots(Prop().Slots()) {
+    : CDevicePage(entry, kSlotConfigWizard, kSlotConfigProperty, kSlotConfigHelp),
+      m_editor(kSlotConfigIds, strings::kSlcTexts, Prop().Slots()) {
   HandleCommand(kAddModule, [this] { OnAdd(); });
   HandleCommand(kRemoveModule, [this] { OnRemove(); });
   HandleNotification(LBN_DBLCLK, kModuleList, [this] { OnAdd(); });
@@ -150,65 +114,16 @@ CSlotConfigPage::CSlotConfigPage(CDriverPageEntry* entry)
 
 BOOL CSlotConfigPage::OnInitDialog() {
   const BOOL result = CDevicePage::OnInitDialog();
-  if (auto* modules = GetDlgItemAs<CListBox>(kModuleList)) {
-    for (int i = 0; i < pccc::kSlcModuleCount; ++i) {
-      const int at = modules->AddString(ModuleName(i).c_str());
-      modules->SetItemData(at, static_cast<DWORD_PTR>(i));
-    }
-    modules->SetCurSel(0);
-  }
-  if (auto* list = GetDlgItemAs<CListCtrl>(kSlotList)) {
-    list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    list->InsertColumn(0, Loaded(strings::kSlotColumn), LVCFMT_CENTER, 30);
-    list->InsertColumn(1, Loaded(strings::kModuleColumn), LVCFMT_LEFT, 240);
-    for (int row = 0; row < pccc::kSlcSlots; ++row) {
-      CString number;
-      number.Format(u"%d", row + 1);
-      list->InsertItem(row, number);
-      ShowSlot(row);
-    }
-    list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  }
+  m_editor.Fill(*this);
   return result;
 }
 
-void CSlotConfigPage::ShowSlot(int row) {
-  if (auto* list = GetDlgItemAs<CListCtrl>(kSlotList)) {
-    list->SetItemText(row, 1, SlotText(m_slots[static_cast<std::size_t>(row)]).c_str());
-  }
-}
-
 void CSlotConfigPage::OnAdd() {
-  auto* modules = GetDlgItemAs<CListBox>(kModuleList);
-  auto* list = GetDlgItemAs<CListCtrl>(kSlotList);
-  if (modules == nullptr || list == nullptr) return;
-  const int selected = modules->GetCurSel();
-  const int row = list->GetNextItem(-1, LVNI_SELECTED);
-  if (selected < 0 || row < 0 || row >= pccc::kSlcSlots) return;
-  const auto module = static_cast<int>(modules->GetItemData(selected));
-  pccc::SlcSlot& slot = m_slots[static_cast<std::size_t>(row)];
-  if (module == kGenericModule) {
-    // The dialog takes its template from the driver module.
-    const nx::ui::ScopedResourceModule driverResources{FwGetResourceHandle()};
-    CGenericModuleDialog dialog(this, 0, 0);
-    if (dialog.DoModal() != IDOK) return;
-    slot = {kGenericModule, static_cast<std::uint8_t>(dialog.inputWords),
-            static_cast<std::uint8_t>(dialog.outputWords)};
-  } else {
-    const pccc::SlcModule& entry = pccc::SlcModuleAt(module);
-    slot = {static_cast<std::uint8_t>(module), entry.inputWords, entry.outputWords};
-  }
-  ShowSlot(row);
-  OnControlChanged();
+  if (m_editor.AddChosen(*this)) OnControlChanged();
 }
 
 void CSlotConfigPage::OnRemove() {
-  auto* list = GetDlgItemAs<CListCtrl>(kSlotList);
-  const int row = list != nullptr ? list->GetNextItem(-1, LVNI_SELECTED) : -1;
-  if (row < 0 || row >= pccc::kSlcSlots) return;
-  m_slots[static_cast<std::size_t>(row)] = {kNoModule, 0, 0};
-  ShowSlot(row);
-  OnControlChanged();
+  if (m_editor.RemoveSelected(*this)) OnControlChanged();
 }
 
 BOOL CSlotConfigPage::OnSetActive() {
@@ -217,7 +132,7 @@ BOOL CSlotConfigPage::OnSetActive() {
   } else {
     if (!Modular()) return FALSE;
     const bool inUse = InUse();
-    for (UINT id : {kModuleList, kSlotList, kAddModule, kRemoveModule}) {
+    for (const UINT id : m_editor.EditControls()) {
       if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->EnableWindow(inUse ? FALSE : TRUE);
     }
     if (inUse) SetModifiedFlag(FALSE);
@@ -225,15 +140,7 @@ BOOL CSlotConfigPage::OnSetActive() {
   return CDevicePage::OnSetActive();
 }
 
-void CSlotConfigPage::Store() {
-  ModuleTable table{};
-  for (std::size_t i = 0; i < m_slots.size(); ++i) {
-    table[3 * i] = m_slots[i].module;
-    table[3 * i + 1] = m_slots[i].inputWords;
-    table[3 * i + 2] = m_slots[i].outputWords;
-  }
-  Prop().SetModuleTable(table);
-}
+void CSlotConfigPage::Store() { Prop().SetSlots(m_editor.Slots()); }
 
 BOOL CSlotConfigPage::OnKillActive() {
   if (!IsWizardPage() && InUse() && IsModified()) {

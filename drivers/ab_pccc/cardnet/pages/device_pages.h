@@ -4,6 +4,7 @@
 #pragma once
 
 #include "drivers/ab_pccc/cardnet/device_prop.h"
+#include "drivers/ab_pccc/common/pages/slc_slot_editor.h"
 #include "drivers/vallib_3/pages/driver_property_page.h"
 
 namespace nx::cardnet::pages {
@@ -54,10 +55,9 @@ class CSlotConfigPage final : public CDevicePage {
  private:
   void OnAdd();
   void OnRemove();
-  void ShowSlot(int row);
   void Store();
 
-  pccc::SlcSlotTable m_slots;
+  ab_pccc::pages::SlcSlotEditor m_editor;
 };
 
 class CDeviceWizardEndPage final : public CDevicePage {

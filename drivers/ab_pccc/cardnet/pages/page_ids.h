@@ -1,6 +1,7 @@
 // Dialog, control and help IDs of the card driver's pages.
 #pragma once
 
+#include "drivers/ab_pccc/common/pages/slc_slot_controls.h"
 #include "platform/win/types.h"
 
 namespace nx::cardnet::pages {
@@ -25,6 +26,16 @@ inline constexpr UINT kRemoveModule = 1004;
 inline constexpr UINT kGenericInputWords = 1005;
 inline constexpr UINT kGenericOutputWords = 1006;
 inline constexpr UINT kRequestSize = 1009;
+
+// The slot configuration page's controls and the generic module's dialog.
+inline constexpr ab_pccc::pages::SlcSlotPageIds kSlotConfigIds{.moduleLabel = 0xFFFF,
+                                                               .moduleList = kModuleList,
+                                                               .addModule = kAddModule,
+                                                               .removeModule = kRemoveModule,
+                                                               .slotList = kSlotList,
+                                                               .genericDialog = kGenericModuleDialog,
+                                                               .genericInputWords = kGenericInputWords,
+                                                               .genericOutputWords = kGenericOutputWords};
 
 // The channel's Interface Card page.
 inline constexpr UINT kInterfaceCardProperty = 30346;

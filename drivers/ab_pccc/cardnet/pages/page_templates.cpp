@@ -1,13 +1,10 @@
 // The dialog templates of the driver's pages.
 #include "drivers/ab_pccc/cardnet/pages/page_ids.h"
 #include "drivers/kit/pages/page_controls.h"
-#include "platform/ui/list_view_messages.h"
-#include "platform/ui/message_box.h"
 
 namespace nx::cardnet::pages {
 namespace {
 
-using nx::kit::pages::kNumberEdit;
 using nx::kit::pages::kPageSize;
 using nx::ui::ControlTemplate;
 using nx::ui::DialogTemplate;
@@ -17,26 +14,9 @@ constexpr ControlTemplate kRequestSizeControls[] = {
     {WC_COMBOBOX, kRequestSize, u"", CBS_DROPDOWN | WS_TABSTOP | WS_VSCROLL, {130, 10, 220, 110}},
 };
 
-constexpr ControlTemplate kSlotConfigControls[] = {
-    {WC_STATIC, 0xFFFF, u"Available Modules", 0, {10, 6, 170, 22}},
-    {WC_LISTBOX, kModuleList, u"", LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | WS_BORDER, {10, 24, 170, 200}},
-    {WC_BUTTON, kAddModule, u"&Add", BS_PUSHBUTTON | WS_TABSTOP, {10, 206, 85, 230}},
-    {WC_BUTTON, kRemoveModule, u"&Remove", BS_PUSHBUTTON | WS_TABSTOP, {95, 206, 170, 230}},
-    {WC_LISTVIEW,
-     kSlotList,
-     u"",
-     LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP | WS_BORDER,
-     {180, 6, 330, 230}},
-};
-
-constexpr ControlTemplate kGenericModuleControls[] = {
-    {WC_STATIC, 0xFFFF, u"&Input words:", 0, {10, 12, 110, 30}},
-    {WC_EDIT, kGenericInputWords, u"0", kNumberEdit, {120, 10, 180, 32}},
-    {WC_STATIC, 0xFFFF, u"&Output words:", 0, {10, 42, 110, 60}},
-    {WC_EDIT, kGenericOutputWords, u"0", kNumberEdit, {120, 40, 180, 62}},
-    {WC_BUTTON, IDOK, u"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {30, 76, 100, 98}},
-    {WC_BUTTON, IDCANCEL, u"Cancel", BS_PUSHBUTTON | WS_TABSTOP, {110, 76, 180, 98}},
-};
+constexpr auto kSlotConfigControls =
+    ab_pccc::pages::SlcSlotControls(kSlotConfigIds, ab_pccc::pages::ModuleOrder::kCatalogue);
+constexpr auto kGenericModuleControls = ab_pccc::pages::GenericModuleControls(kSlotConfigIds);
 
 constexpr DWORD kList = CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL;
 
@@ -106,7 +86,7 @@ constexpr DialogTemplate kTemplates[] = {
     {kSlotConfigWizard, u"New Device - Slot Configuration", kPageSize, kSlotConfigControls},
     {kSlotConfigProperty, u"Slot Configuration", kPageSize, kSlotConfigControls},
     {kDeviceWizardEnd, u"", kPageSize, {}},
-    {kGenericModuleDialog, u"Generic Module", {190, 108}, kGenericModuleControls},
+    {kGenericModuleDialog, u"Generic Module", ab_pccc::pages::kGenericModuleSize, kGenericModuleControls},
 };
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 

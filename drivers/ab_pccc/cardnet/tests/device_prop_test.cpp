@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "drivers/ab_pccc/cardnet/strings.h"
 #include "drivers/ab_pccc/cardnet/tests/prop_test_support.h"
 #include "drivers/kit/settings/tests/model_device.h"
 
@@ -195,10 +196,10 @@ TEST(CardDeviceProp, SummaryCountsTheConfiguredSlots) {
 }
 
 TEST(CardDeviceProp, ModuleNamesUseTheDriversWording) {
-  EXPECT_EQ(ModuleName(0), u"1746-I*8 Any 8 pt Discrete Input Module");
-  EXPECT_EQ(ModuleName(84), u"1747-SDN DeviceNet Scanner");
-  EXPECT_EQ(ModuleName(85), u"1394-SJT GMC Turbo System");
-  EXPECT_EQ(GenericModuleText(4, 2), u"Generic (Input words: 4, Output words: 2)");
+  EXPECT_EQ(strings::kSlcTexts.ModuleName(0), u"1746-I*8 Any 8 pt Discrete Input Module");
+  EXPECT_EQ(strings::kSlcTexts.ModuleName(84), u"1747-SDN DeviceNet Scanner");
+  EXPECT_EQ(strings::kSlcTexts.ModuleName(85), u"1394-SJT GMC Turbo System");
+  EXPECT_EQ(strings::kSlcTexts.GenericModule(4, 2), u"Generic (Input words: 4, Output words: 2)");
 }
 
 }  // namespace

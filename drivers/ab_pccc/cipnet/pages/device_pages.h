@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "drivers/ab_pccc/cipnet/device_prop.h"
+#include "drivers/ab_pccc/common/pages/slc_slot_editor.h"
 #include "drivers/vallib_3/pages/driver_property_page.h"
 #include "drivers/vallib_3/pages/file_field.h"
 #include "platform/ui/filter_edit.h"
@@ -166,9 +167,8 @@ class CSlcSlotPage final : public CLogixDevicePage {
   UINT LockedChange() const override;
   void OnAdd();
   void OnRemove();
-  void ShowSlot(int row);
 
-  pccc::SlcSlotTable m_slots;
+  ab_pccc::pages::SlcSlotEditor m_editor;
 };
 
 // The wizard's entry (index 0) and exit (index 6) pages: each passes straight on to the first

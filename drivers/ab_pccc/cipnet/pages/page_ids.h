@@ -1,6 +1,7 @@
 // Dialog, control and help IDs of the driver's pages.
 #pragma once
 
+#include "drivers/ab_pccc/common/pages/slc_slot_controls.h"
 #include "platform/win/types.h"
 
 namespace nx::cipnet::pages {
@@ -60,6 +61,16 @@ inline constexpr UINT kDatabaseFiltering = 1045;
 inline constexpr UINT kLimitNames = 1047;
 inline constexpr UINT kStatistics = 1058;
 inline constexpr UINT kHierarchy = 1061;
+
+// The SLC slot page's controls and the generic module's dialog.
+inline constexpr ab_pccc::pages::SlcSlotPageIds kSlcSlotIds{.moduleLabel = kLabel,
+                                                            .moduleList = kModuleList,
+                                                            .addModule = kAddModule,
+                                                            .removeModule = kRemoveModule,
+                                                            .slotList = kSlotList,
+                                                            .genericDialog = kGenericModuleDialog,
+                                                            .genericInputWords = kGenericInputWords,
+                                                            .genericOutputWords = kGenericOutputWords};
 
 // The new-channel wizard's page of suggestions and its help link.
 inline constexpr UINT kChannelWizard = 20331;

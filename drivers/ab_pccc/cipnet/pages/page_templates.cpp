@@ -4,7 +4,6 @@
 // dialog and the new-channel wizard's page of suggestions.
 #include "drivers/ab_pccc/cipnet/pages/page_ids.h"
 #include "drivers/kit/pages/page_controls.h"
-#include "platform/ui/list_view_messages.h"
 #include "platform/ui/message_box.h"
 
 namespace nx::cipnet::pages {
@@ -75,17 +74,7 @@ constexpr ControlTemplate kGatewayCommControls[] = {
      {10, 104, 330, 140}},
 };
 
-constexpr ControlTemplate kSlcSlotControls[] = {
-    {WC_STATIC, kLabel, u"Available Modules", 0, {10, 6, 170, 22}},
-    {WC_LISTBOX, kModuleList, u"", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP | WS_BORDER, {10, 24, 170, 200}},
-    {WC_BUTTON, kAddModule, u"&Add", BS_PUSHBUTTON | WS_TABSTOP, {10, 206, 85, 230}},
-    {WC_BUTTON, kRemoveModule, u"&Remove", BS_PUSHBUTTON | WS_TABSTOP, {95, 206, 170, 230}},
-    {WC_LISTVIEW,
-     kSlotList,
-     u"",
-     LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP | WS_BORDER,
-     {180, 6, 334, 230}},
-};
+constexpr auto kSlcSlotControls = ab_pccc::pages::SlcSlotControls(kSlcSlotIds, ab_pccc::pages::ModuleOrder::kByName);
 
 constexpr ControlTemplate kDatabaseOptionsControls[] = {
     {WC_STATIC,
@@ -121,14 +110,7 @@ constexpr ControlTemplate kDatabaseFilteringControls[] = {
     {WC_BUTTON, IDCANCEL, u"Cancel", BS_PUSHBUTTON | WS_TABSTOP, {240, 130, 320, 152}},
 };
 
-constexpr ControlTemplate kGenericModuleControls[] = {
-    {WC_STATIC, 0xFFFF, u"&Input words:", 0, {10, 12, 110, 30}},
-    {WC_EDIT, kGenericInputWords, u"0", kNumberEdit, {120, 10, 180, 32}},
-    {WC_STATIC, 0xFFFF, u"&Output words:", 0, {10, 42, 110, 60}},
-    {WC_EDIT, kGenericOutputWords, u"0", kNumberEdit, {120, 40, 180, 62}},
-    {WC_BUTTON, IDOK, u"O&K", BS_DEFPUSHBUTTON | WS_TABSTOP, {30, 76, 100, 98}},
-    {WC_BUTTON, IDCANCEL, u"&Cancel", BS_PUSHBUTTON | WS_TABSTOP, {110, 76, 180, 98}},
-};
+constexpr auto kGenericModuleControls = ab_pccc::pages::GenericModuleControls(kSlcSlotIds);
 
 constexpr ControlTemplate kChannelWizardControls[] = {
     {WC_STATIC,
@@ -165,7 +147,7 @@ constexpr DialogTemplate kTemplates[] = {
     {kExitProperty, u"", kPageSize, {}},
     {kDatabaseOptionsDialog, u"Logix Database Options", {340, 206}, kDatabaseOptionsControls},
     {kDatabaseFilteringDialog, u"Logix Database Filtering", {340, 160}, kDatabaseFilteringControls},
-    {kGenericModuleDialog, u"Generic Module", {190, 108}, kGenericModuleControls},
+    {kGenericModuleDialog, u"Generic Module", ab_pccc::pages::kGenericModuleSize, kGenericModuleControls},
     {kChannelWizard, u"New Channel - Optimization Suggestions", kPageSize, kChannelWizardControls},
 };
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};

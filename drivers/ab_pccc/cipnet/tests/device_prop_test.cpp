@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "drivers/ab_pccc/cipnet/models.h"
-#include "drivers/ab_pccc/cipnet/slc_slots.h"
+#include "drivers/ab_pccc/cipnet/strings.h"
 #include "drivers/ab_pccc/cipnet/tests/test_registry_values.h"
 #include "drivers/kit/settings/tests/settings_files.h"
 #include "platform/files/memory_file.h"
@@ -221,7 +221,7 @@ TEST(CipnetDeviceProp, SlcModuleListCases) {
     const bool loaded = prop->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr);
     return std::make_pair(loaded, prop->GetSlotTable());
   };
-  const std::u16string generic = GenericModuleText(2, 3);
+  const std::u16string generic = strings::kSlcTexts.GenericModule(2, 3);
   const auto [ok, slots] = load((u"<SLCModule><Slot>1</Slot><InputWords>9</InputWords><OutputWords>9</OutputWords>"
                                  u"<Description>1746-ni4 4 ch analog input</Description></SLCModule>"
                                  u"<SLCModule><Slot>3</Slot><InputWords>2</InputWords><OutputWords>3</OutputWords>"
@@ -235,7 +235,7 @@ TEST(CipnetDeviceProp, SlcModuleListCases) {
   EXPECT_EQ(slots[0], (pccc::SlcSlot{39, 4, 0})) << "a catalogue name beats the stored counts";
   EXPECT_EQ(slots[1], pccc::SlcSlot{});
   EXPECT_EQ(slots[2], (pccc::SlcSlot{pccc::kGenericModule, 6, 7})) << "the later module of a slot stays";
-  EXPECT_EQ(FindSlcModuleByName(generic), pccc::kGenericModule);
+  EXPECT_EQ(strings::kSlcTexts.FindModule(generic), pccc::kGenericModule);
   EXPECT_FALSE(load(u"<SLCModule><Slot>31</Slot></SLCModule>").first);
   EXPECT_FALSE(load(u"<SLCModule><InputWords>1</InputWords></SLCModule>").first);
 }

@@ -227,6 +227,25 @@ TEST_F(CommandTableTest, DiagnosticsFollowTheSelectedChannelOrInTheTrayEditionAn
   channel->EnableDiagnostics(false);
 }
 
+// Only a selected channel without devices lacks one; the tray edition selects nothing.
+TEST_F(CommandTableTest, DiagnosticsLackADeviceOnASelectedChannelWithout) {
+  CChannel empty;
+  struct Case {
+    const char* name;
+    CTableObj* selected;
+    int edition;
+    bool lacking;
+  };
+  for (const Case& c :
+       {Case{"a channel without devices", &empty, 0, true}, Case{"a channel with a device", channel, 0, false},
+        Case{"a device", device, 0, false}, Case{"tray edition", &empty, kEditionTrayOnly, false}}) {
+    CommandContext context = Base();
+    context.selected = c.selected;
+    context.edition = c.edition;
+    EXPECT_EQ(DiagnosticsLackADevice(context), c.lacking) << c.name;
+  }
+}
+
 // A diagnostics window that only counts its closing.
 class CountedWindow final : public model::ChannelDiagnosticsWindow {
  public:

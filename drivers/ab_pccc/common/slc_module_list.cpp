@@ -1,28 +1,16 @@
-#include "drivers/ab_pccc/cipnet/slc_slots.h"
+#include "drivers/ab_pccc/common/slc_module_list.h"
 
 #include "common/xml/xml_file.h"
-#include "drivers/ab_pccc/cipnet/strings.h"
-#include "drivers/kit/text/text_cursor.h"
 #include "platform/mfc/cstring.h"
 
-namespace nx::cipnet {
+namespace nx::ab_pccc {
 namespace {
 
 using pccc::kGenericModule;
 using pccc::SlcSlot;
 
-std::u16string Text(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
-}
-
-std::u16string Loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return Text(text);
-}
-
 // One "SLCModule": false when its slot is missing or out of range.
-bool ReadModule(CXmlFile* xml, void* module, const WCHAR* prefix, pccc::SlcSlotTable& slots) {
+bool ReadModule(CXmlFile* xml, void* module, const WCHAR* prefix, const SlcTexts& texts, pccc::SlcSlotTable& slots) {
   XmlFirstInt32 slot = 0;
   unsigned char input = 0;
   unsigned char output = 0;
@@ -35,7 +23,8 @@ bool ReadModule(CXmlFile* xml, void* module, const WCHAR* prefix, pccc::SlcSlotT
   SlcSlot& target = slots[static_cast<std::size_t>(slot - 1)];
   target = {kGenericModule, input, output};
   if (xml->ReadElement(module, prefix, u"Description", true, description) != nullptr) {
-    const int index = FindSlcModuleByName(Text(description));
+    const int index =
+        texts.FindModule({static_cast<const WCHAR*>(description), static_cast<std::size_t>(description.GetLength())});
     if (index != kGenericModule) {
       const pccc::SlcModule& catalogue = pccc::SlcModuleAt(index);
       target = {static_cast<std::uint8_t>(index), catalogue.inputWords, catalogue.outputWords};
@@ -46,35 +35,14 @@ bool ReadModule(CXmlFile* xml, void* module, const WCHAR* prefix, pccc::SlcSlotT
 
 }  // namespace
 
-std::u16string ModuleName(int index) { return Loaded(strings::kModuleNames + static_cast<UINT>(index)); }
-
-std::u16string GenericModuleText(int inputWords, int outputWords) {
-  CString text;
-  text.Format(Loaded(strings::kGenericModule).c_str(), inputWords, outputWords);
-  return Text(text);
-}
-
-std::u16string SlotText(const SlcSlot& slot) {
-  if (slot.Empty()) return Loaded(strings::kNoModule);
-  if (slot.module == kGenericModule) return GenericModuleText(slot.inputWords, slot.outputWords);
-  return ModuleName(slot.module);
-}
-
-int FindSlcModuleByName(std::u16string_view name) {
-  const std::u16string wanted = kit::UpperAscii(name);
-  for (int i = 0; i < pccc::kSlcModuleCount; ++i) {
-    if (kit::UpperAscii(ModuleName(i)) == wanted) return i;
-  }
-  return kGenericModule;
-}
-
-bool ReadSlcModuleList(CXmlFile* xml, void* element, const WCHAR* prefix, pccc::SlcSlotTable& slots) {
+bool ReadSlcModuleList(CXmlFile* xml, void* element, const WCHAR* prefix, const SlcTexts& texts,
+                       pccc::SlcSlotTable& slots) {
   slots.fill(SlcSlot{});
   void* list = xml->GetElement(element, prefix, u"SLCModuleList", false);
   if (list == nullptr) return true;
   bool ok = true;
   for (void* module = xml->GetElement(list, prefix, u"SLCModule", false); module != nullptr && ok;) {
-    ok = ReadModule(xml, module, prefix, slots);
+    ok = ReadModule(xml, module, prefix, texts, slots);
     void* next = ok ? xml->GetNextElement(module, false) : nullptr;
     xml->ReleaseElement(module);
     module = next;
@@ -83,7 +51,8 @@ bool ReadSlcModuleList(CXmlFile* xml, void* element, const WCHAR* prefix, pccc::
   return ok;
 }
 
-bool WriteSlcModuleList(CXmlFile* xml, void* element, const WCHAR* prefix, const pccc::SlcSlotTable& slots) {
+bool WriteSlcModuleList(CXmlFile* xml, void* element, const WCHAR* prefix, const SlcTexts& texts,
+                        const pccc::SlcSlotTable& slots) {
   void* list = xml->WriteElement(element, prefix, u"SLCModuleList", false, u"");
   if (list == nullptr) return false;
   bool ok = true;
@@ -91,12 +60,10 @@ bool WriteSlcModuleList(CXmlFile* xml, void* element, const WCHAR* prefix, const
     const SlcSlot& slot = slots[static_cast<std::size_t>(i)];
     if (slot.Empty()) continue;
     void* module = xml->WriteElement(list, prefix, u"SLCModule", false, u"");
-    const std::u16string description = SlotText(slot);
+    const std::u16string description = texts.SlotText(slot);
     ok = module != nullptr && xml->WriteElement(module, prefix, u"Slot", true, XmlFirstInt32{i + 1}) != nullptr &&
-         xml->WriteElement(module, prefix, u"InputWords", true, static_cast<unsigned char>(slot.inputWords)) !=
-             nullptr &&
-         xml->WriteElement(module, prefix, u"OutputWords", true, static_cast<unsigned char>(slot.outputWords)) !=
-             nullptr &&
+         xml->WriteElement(module, prefix, u"InputWords", true, slot.inputWords) != nullptr &&
+         xml->WriteElement(module, prefix, u"OutputWords", true, slot.outputWords) != nullptr &&
          xml->WriteElement(module, prefix, u"Description", true, description.c_str()) != nullptr;
     if (module != nullptr) xml->ReleaseElement(module);
   }
@@ -104,4 +71,4 @@ bool WriteSlcModuleList(CXmlFile* xml, void* element, const WCHAR* prefix, const
   return ok;
 }
 
-}  // namespace nx::cipnet
+}  // namespace nx::ab_pccc
