@@ -78,8 +78,12 @@ try {
       [DEVICE_ID_EDIT]: async (selector) => {
         const hint = `${wizard} ${control(DEVICE_ID_HINT)}`;
         await typeInto(page, selector, kSlaveAddress);
+        // The hint follows what is typed once the server has seen it.
+        const unitZero = `unit 0 at ${kSlaveAddress}`;
+        await page.waitForFunction((where, text) => document.querySelector(where)?.textContent.includes(text),
+          { timeout: 10000 }, hint, unitZero).catch(() => {});
         const said = await textOf(page, hint);
-        assert.match(said, new RegExp(`unit 0 at ${kSlaveAddress.replaceAll(".", "\\.")}`), "the hint names the unit");
+        assert.ok(said.includes(unitZero), `the hint names the unit: ${said}`);
         const [, unitOne] = said.match(/(\S+) is unit 1\b/) ?? assert.fail(`no ID of unit 1 in the hint: ${said}`);
         await typeInto(page, selector, unitOne);
         await page.waitForFunction((where) => document.querySelector(where)?.textContent.includes("unit 1 at"), {}, hint);

@@ -94,7 +94,7 @@ TEST_F(SmallDialogsTest, TheSupportDialogShowsTheFileOrTheFallbackText) {
   folder.WriteAll("technicalsupport.rtf", "{\\rtf1 Call us.}");
   CTechSupportDlg().DoModal();
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0].substr(0, 18), u"Technical support:");
+  EXPECT_TRUE(shown[0].starts_with(u"No technical support file")) << std::string(shown[0].begin(), shown[0].end());
   EXPECT_EQ(shown[1], u"Call us.");
 }
 
