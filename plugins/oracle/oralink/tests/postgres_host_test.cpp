@@ -162,7 +162,7 @@ TEST_F(OralinkOnPostgres, ABurstOfValuesEndsInTheDatabaseWithItsLastValue) {
   COracleHost host(server, kProgId);
   ASSERT_TRUE(Load(host, Project("Line1.Oven.Pressure")));
   host.Start(0);
-  ASSERT_TRUE(nx::test::WaitUntil([&] { return !server.activations.empty(); }, 15s)) << "registered at the first tick";
+  ASSERT_TRUE(nx::test::WaitUntil([&] { return server.activationCount > 0; }, 15s)) << "registered at the first tick";
   std::this_thread::sleep_for(600ms);
   for (double value : {1.5, 2.5, 3.5, 4.5}) Set(tag, value);
   ASSERT_TRUE(RowCountReaches(2, 15s));

@@ -102,6 +102,7 @@ BOOL FakeServer::ReleaseItem(CItem* item) {
 
 BOOL FakeServer::ActivateItem(CItem* item, BOOL active) {
   activations.emplace_back(item, active);
+  ++activationCount;
   return TRUE;
 }
 

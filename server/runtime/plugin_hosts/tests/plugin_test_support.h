@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -127,7 +128,9 @@ class FakeServer final : public PlugInServer {
     bool trusted;
   };
   std::vector<Write> writes;
+  // Read while the plug-in runs only through the count; the list once it has stopped.
   std::vector<std::pair<CItem*, BOOL>> activations;
+  std::atomic<std::size_t> activationCount{0};
   RecordingEventLog* log = nullptr;
 
  private:

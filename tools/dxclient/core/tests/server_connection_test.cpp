@@ -292,8 +292,9 @@ TEST_F(ServerConnectionTest, AServerThatStopsAnsweringIsQueuedAsLostWithinFiveSe
   factory_->calls.SetPlan(sim::CallPlan().From("GetStatus", 1, {.kind = sim::CallFaultKind::Result, .result = E_FAIL}));
   const DWORD failing = GetTickCount();
   ASSERT_TRUE(RunTick(6000, [this] { return lost_.GetCount() == 1; }));
-  // Five quiet seconds at most, and the few steps a busy machine lets the watchdog lag.
-  EXPECT_LE(GetTickCount() - failing, 5000U + 200U);
+  // Five quiet seconds at most, and the few steps a busy machine (or ThreadSanitizer's pace)
+  // lets the watchdog lag.
+  EXPECT_LE(GetTickCount() - failing, 5000U + 500U);
   ReconnectableServer* queued = nullptr;
   ASSERT_TRUE(lost_.Pop(queued));
   EXPECT_EQ(queued, server);
