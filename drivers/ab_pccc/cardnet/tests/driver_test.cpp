@@ -11,6 +11,7 @@
 #include "drivers/ab_pccc/cardnet/model_hints.h"
 #include "drivers/ab_pccc/cardnet/tests/xml_settings.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/driver_info_block.h"
 #include "platform/bytes/byte_order.h"
 
 namespace {
@@ -44,27 +45,19 @@ class CardDriverTest : public ::testing::Test {
 };
 
 TEST_F(CardDriverTest, InformationBlockHoldsTheDriversValues) {
-  std::vector<BYTE> block(kDriverInfoSize);
-  nx::bytes::StoreUnsigned<nx::bytes::ByteOrder::Little>(static_cast<std::uint32_t>(kDriverInfoSize), block.data());
-  ASSERT_EQ(host_->Entry().GetDriverInfo(block.data()), 1);
-  const auto u32 = [&](std::size_t at) {
-    return nx::bytes::LoadUnsigned<nx::bytes::ByteOrder::Little, std::uint32_t>(&block[at]);
-  };
-  const auto u16 = [&](std::size_t at) {
-    return nx::bytes::LoadUnsigned<nx::bytes::ByteOrder::Little, std::uint16_t>(&block[at]);
-  };
-  std::u16string name;
-  for (std::size_t at = 4; u16(at) != 0; at += 2) name += static_cast<char16_t>(u16(at));
+  const nx::driver_test::DriverInfoBlock info(host_->Entry());
+  ASSERT_TRUE(info.Filled());
+  const std::u16string name = info.Text(4);
   EXPECT_EQ(name, u"cardnet");
   const std::pair<std::size_t, std::uint32_t> dwords[] = {
       {520, 4},    {524, 100},   {528, 3}, {556, 3254}, {560, 20346}, {564, 0}, {568, 5105},
       {572, 5205}, {580, 20355}, {584, 0}, {588, 5107}, {592, 5207},  {600, 1}, {1120, 230},
   };
-  for (const auto& [at, value] : dwords) EXPECT_EQ(u32(at), value) << "offset " << at;
-  EXPECT_EQ(u16(576), 3u);
-  EXPECT_EQ(u16(578), 10u);
+  for (const auto& [at, value] : dwords) EXPECT_EQ(info.U32(at), value) << "offset " << at;
+  EXPECT_EQ(info.U16(576), 3u);
+  EXPECT_EQ(info.U16(578), 10u);
   // Bits 0 and 7 cleared from the framework's default, then bits 0, 3, 4, 8 and 19 set.
-  const std::uint32_t flags = u32(596);
+  const std::uint32_t flags = info.U32(596);
   EXPECT_EQ(flags & 0x80119u, 0x80119u);
   EXPECT_EQ(flags & 0x80u, 0u);
 }

@@ -11,6 +11,7 @@
 #include "common/values/datatype.h"
 #include "drivers/ab_pccc/cipnet/logix_channel.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/driver_info_block.h"
 #include "drivers/test_host/test_registry.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "platform/bytes/byte_order.h"
@@ -46,25 +47,17 @@ class CipnetDriverTest : public ::testing::Test {
 };
 
 TEST_F(CipnetDriverTest, InformationBlock) {
-  std::vector<BYTE> block(kDriverInfoSize);
-  nx::bytes::StoreUnsigned<nx::bytes::ByteOrder::Little>(static_cast<std::uint32_t>(kDriverInfoSize), block.data());
-  ASSERT_EQ(host_->Entry().GetDriverInfo(block.data()), 1);
-  const auto u32 = [&](std::size_t at) {
-    return nx::bytes::LoadUnsigned<nx::bytes::ByteOrder::Little, std::uint32_t>(&block[at]);
-  };
-  const auto u16 = [&](std::size_t at) {
-    return nx::bytes::LoadUnsigned<nx::bytes::ByteOrder::Little, std::uint16_t>(&block[at]);
-  };
-  std::u16string name;
-  for (std::size_t at = 4; u16(at) != 0; at += 2) name += static_cast<char16_t>(u16(at));
+  const nx::driver_test::DriverInfoBlock info(host_->Entry());
+  ASSERT_TRUE(info.Filled());
+  const std::u16string name = info.Text(4);
   EXPECT_EQ(name, kDriverName);
   const std::pair<std::size_t, std::uint32_t> dwords[] = {
       {520, 3},     {524, 256},   {528, 16},    {556, 3254},  {560, 20331},   {564, 20331}, {568, 22000}, {572, 21000},
       {580, 20331}, {584, 20331}, {588, 22006}, {592, 21006}, {596, 0xA0598}, {600, 1},     {1120, 234},
   };
-  for (const auto& [at, value] : dwords) EXPECT_EQ(u32(at), value) << "offset " << at;
-  EXPECT_EQ(u16(576), 7u);
-  EXPECT_EQ(u16(578), 1u);
+  for (const auto& [at, value] : dwords) EXPECT_EQ(info.U32(at), value) << "offset " << at;
+  EXPECT_EQ(info.U16(576), 7u);
+  EXPECT_EQ(info.U16(578), 1u);
 }
 
 TEST_F(CipnetDriverTest, ModelsAndTheirRecords) {

@@ -17,6 +17,7 @@
 #include "common/values/datatype.h"
 #include "drivers/dbsim/sim_common/channel_prop.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/driver_info_block.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/bytes/byte_order.h"
 #include "platform/com/bstr.h"
@@ -120,28 +121,20 @@ class SimDriverTest : public ::testing::Test {
 };
 
 TEST_F(SimDriverTest, InformationBlock) {
-  std::vector<BYTE> block(kDriverInfoSize);
-  nx::bytes::StoreUnsigned<nx::bytes::ByteOrder::Little>(static_cast<std::uint32_t>(kDriverInfoSize), block.data());
-  ASSERT_EQ(host_->Entry().GetDriverInfo(block.data()), 1);
-  const auto u32 = [&](std::size_t at) {
-    return nx::bytes::LoadUnsigned<nx::bytes::ByteOrder::Little, std::uint32_t>(&block[at]);
-  };
-  const auto u16 = [&](std::size_t at) {
-    return nx::bytes::LoadUnsigned<nx::bytes::ByteOrder::Little, std::uint16_t>(&block[at]);
-  };
-  std::u16string name;
-  for (std::size_t at = 4; u16(at) != 0; at += 2) name += static_cast<char16_t>(u16(at));
+  const nx::driver_test::DriverInfoBlock info(host_->Entry());
+  ASSERT_TRUE(info.Filled());
+  const std::u16string name = info.Text(4);
   EXPECT_EQ(name, u"Simulator");
-  EXPECT_EQ(u32(520), 1u);
-  EXPECT_EQ(u32(524), 100u);
-  EXPECT_EQ(u32(528), 2u);
-  EXPECT_EQ(u32(556), 0u);
-  EXPECT_EQ(u32(560), 20006u);
-  EXPECT_EQ(u32(564), 30006u);
-  EXPECT_EQ(u16(578), 1u);
-  EXPECT_EQ(u32(580), 20006u);
-  EXPECT_EQ(u32(584), 30006u);
-  EXPECT_EQ(u32(596), (1u << 4) | (1u << 19));
+  EXPECT_EQ(info.U32(520), 1u);
+  EXPECT_EQ(info.U32(524), 100u);
+  EXPECT_EQ(info.U32(528), 2u);
+  EXPECT_EQ(info.U32(556), 0u);
+  EXPECT_EQ(info.U32(560), 20006u);
+  EXPECT_EQ(info.U32(564), 30006u);
+  EXPECT_EQ(info.U16(578), 1u);
+  EXPECT_EQ(info.U32(580), 20006u);
+  EXPECT_EQ(info.U32(584), 30006u);
+  EXPECT_EQ(info.U32(596), (1u << 4) | (1u << 19));
 }
 
 TEST_F(SimDriverTest, ModelsAndDeviceIds) {

@@ -11,6 +11,7 @@
 #include "common/contract/driver_info.h"
 #include "common/values/datatype.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/driver_info_block.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/bytes/byte_order.h"
 #include "platform/files/memory_file.h"
@@ -66,34 +67,21 @@ class MemDriverTest : public ::testing::Test {
 };
 
 TEST_F(MemDriverTest, InformationBlock) {
-  std::vector<BYTE> block(kDriverInfoSize);
-  nx::bytes::StoreUnsigned<nx::bytes::ByteOrder::Little>(static_cast<std::uint32_t>(kDriverInfoSize), block.data());
-  ASSERT_EQ(host_->Entry().GetDriverInfo(block.data()), 1);
-  const auto u32 = [&](std::size_t at) {
-    return nx::bytes::LoadUnsigned<nx::bytes::ByteOrder::Little, std::uint32_t>(&block[at]);
-  };
-  const auto u16 = [&](std::size_t at) {
-    return nx::bytes::LoadUnsigned<nx::bytes::ByteOrder::Little, std::uint16_t>(&block[at]);
-  };
-  const auto text = [&](std::size_t at) {
-    std::u16string result;
-    for (; block[at] != 0 || block[at + 1] != 0; at += 2)
-      result += static_cast<char16_t>(block[at] | (block[at + 1] << 8));
-    return result;
-  };
-  EXPECT_EQ(text(4), u"Memory Based");
-  EXPECT_EQ(u32(520), 1u);
-  EXPECT_EQ(u32(524), 100u);
-  EXPECT_EQ(u32(528), 1u);
-  EXPECT_EQ(u32(556), 3289u);
-  EXPECT_EQ(u32(560), 20766u);
-  EXPECT_EQ(u32(564), 30766u);
-  EXPECT_EQ(u16(578), 1u);
-  EXPECT_EQ(u32(580), 20766u);
-  EXPECT_EQ(u32(584), 30766u);
-  EXPECT_EQ(u32(596), (1u << 4) | (1u << 19));
-  EXPECT_EQ(u32(600), 24u);
-  EXPECT_EQ(text(604), u"Simulation");
+  const nx::driver_test::DriverInfoBlock info(host_->Entry());
+  ASSERT_TRUE(info.Filled());
+  EXPECT_EQ(info.Text(4), u"Memory Based");
+  EXPECT_EQ(info.U32(520), 1u);
+  EXPECT_EQ(info.U32(524), 100u);
+  EXPECT_EQ(info.U32(528), 1u);
+  EXPECT_EQ(info.U32(556), 3289u);
+  EXPECT_EQ(info.U32(560), 20766u);
+  EXPECT_EQ(info.U32(564), 30766u);
+  EXPECT_EQ(info.U16(578), 1u);
+  EXPECT_EQ(info.U32(580), 20766u);
+  EXPECT_EQ(info.U32(584), 30766u);
+  EXPECT_EQ(info.U32(596), (1u << 4) | (1u << 19));
+  EXPECT_EQ(info.U32(600), 24u);
+  EXPECT_EQ(info.Text(604), u"Simulation");
 }
 
 TEST_F(MemDriverTest, AddressCodes) {
