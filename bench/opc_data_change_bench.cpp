@@ -95,6 +95,7 @@ struct Server {
     CoCreateInstance(kServer, nullptr, CLSCTX_SERVER, IID_IOPCServer, server.ReceiveVoid());
     tags.AddTags(u"T", itemsPerGroup);
     for (int i = 0; i < itemsPerGroup; ++i) ids.push_back(nx::opc::testing::ChangingTagDatabase::Name(u"T", i));
+    for (const auto& id : ids) published.push_back(tags.Find(id));
     std::vector<OPCITEMDEF> definitions;
     for (int i = 0; i < itemsPerGroup; ++i)
       definitions.push_back(
@@ -127,10 +128,11 @@ struct Server {
     std::filesystem::remove(file);
   }
 
-  // Every tag gets a new value; returns when every group has delivered every item.
+  // Every tag gets a new value, published as a driver does, through the tag it holds; returns
+  // when every group has delivered every item.
   void ChangeAll(LONG value) {
     const std::uint64_t target = callback.Received() + ids.size() * clientGroups.size();
-    for (const auto& id : ids) tags.PublishLong(id, value);
+    for (const auto* tag : published) tags.PublishLong(*tag, value);
     callback.WaitFor(target);
   }
 
@@ -142,6 +144,7 @@ struct Server {
   ComPtr<IOPCServer> server;
   CountingCallback callback;
   std::vector<std::u16string> ids;
+  std::vector<const nx::opc::testing::ChangingTagDatabase::Tag*> published;
   std::vector<ComPtr<IOPCItemMgt>> clientGroups;
 };
 

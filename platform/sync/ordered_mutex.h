@@ -1,14 +1,16 @@
 // A standard mutex with its level in the one lock order (lock_order.h), for the places that
 // lock a standard mutex; it meets the standard's Lockable requirements (std::lock_guard,
 // std::unique_lock, std::condition_variable_any). OrderedMutex is a std::mutex,
-// OrderedRecursiveMutex a std::recursive_mutex that its holder may take again; a timed
-// standard mutex is BasicOrderedMutex<std::timed_mutex> and the like.
+// OrderedRecursiveMutex a std::recursive_mutex that its holder may take again,
+// OrderedCompactMutex the four-byte CompactMutex (compact_mutex.h) of objects that exist in
+// great numbers; a timed standard mutex is BasicOrderedMutex<std::timed_mutex> and the like.
 #pragma once
 
 #include <chrono>
 #include <mutex>
 #include <shared_mutex>
 
+#include "platform/sync/compact_mutex.h"
 #include "platform/sync/lock_order.h"
 
 namespace nx::sync {
@@ -65,5 +67,6 @@ class BasicOrderedMutex {
 using OrderedMutex = BasicOrderedMutex<std::mutex>;
 using OrderedRecursiveMutex = BasicOrderedMutex<std::recursive_mutex>;
 using OrderedSharedMutex = BasicOrderedMutex<std::shared_mutex>;
+using OrderedCompactMutex = BasicOrderedMutex<CompactMutex>;
 
 }  // namespace nx::sync

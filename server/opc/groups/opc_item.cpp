@@ -32,9 +32,9 @@ FILETIME JustBeforeNow() {
 
 COpcItem::COpcItem(COpcGroup* group)
     : m_group(group),
+      m_deadband(group != nullptr ? group->GetDeadband() : 0),
       m_lastUpdate(JustBeforeNow()),
-      m_lastChange(m_lastUpdate),
-      m_deadband(group != nullptr ? group->GetDeadband() : 0) {}
+      m_lastChange(m_lastUpdate) {}
 
 COpcItem::COpcItem(COpcGroup* group, const COpcItem& source) : COpcItem(group) {
   std::lock_guard lock(source.m_lock);

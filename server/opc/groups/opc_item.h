@@ -139,8 +139,10 @@ class COpcItem final : public COpcHandleObject, public CItem {
   // Under the lock: `source` in the requested type when the item converts.
   HRESULT CopyForClient(VARIANT& value, const VARIANT& source, const ConversionRules& rules) const;
 
+  // What every update and every pass touches comes first, together, so that a change costs as
+  // few cache lines as it can; the item's identity, read when it is added or browsed, last.
   COpcGroup* const m_group;
-  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kOpcItem};
+  mutable nx::sync::OrderedCompactMutex m_lock{nx::sync::LockLevel::kOpcItem};
   // Set under the lock; read without it by an initial pass that finds the item delivered.
   std::atomic<bool> m_initialDelivered{false};
   bool m_initialPending = false;
@@ -148,25 +150,25 @@ class COpcItem final : public COpcHandleObject, public CItem {
   std::atomic<bool> m_active{false};
   // Set and cleared under the lock; read without it by a pass that finds the item unchanged.
   std::atomic<bool> m_changed{false};
-  bool m_added = false;
   bool m_converts = false;
-  std::u16string m_itemId;
-  std::u16string m_accessPath;
-  VARTYPE m_requestedType = VT_EMPTY;
-  VARTYPE m_canonicalType = VT_EMPTY;
-  DWORD m_accessRights = 1;
-  VARIANT m_value{};
-  VARIANT m_latest{};
+  bool m_firstSample = false;
+  bool m_ownDeadband = false;
   WORD m_quality = kQualityNotConnected;
+  VARTYPE m_requestedType = VT_EMPTY;
   OPCHANDLE m_clientHandle = 0;
+  DWORD m_samplingRate = 0;
+  DWORD m_lastSampleTick = 0;
+  double m_deadband = 0;
   FILETIME m_lastUpdate{};
   FILETIME m_lastChange{};
-  double m_deadband = 0;
-  bool m_ownDeadband = false;
-  DWORD m_samplingRate = 0;
-  bool m_firstSample = false;
-  DWORD m_lastSampleTick = 0;
+  VARIANT m_value{};
+  VARIANT m_latest{};
   std::unique_ptr<SampleBuffer> m_samples;
+  bool m_added = false;
+  VARTYPE m_canonicalType = VT_EMPTY;
+  DWORD m_accessRights = 1;
+  std::u16string m_itemId;
+  std::u16string m_accessPath;
 };
 
 }  // namespace nx::opc

@@ -58,12 +58,22 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     // Under the lock, as a tag delivers under its own: an item released meanwhile is not called.
     std::lock_guard lock(m_lock);
     const auto found = m_tags.find(id);
-    if (found == m_tags.end()) return;
-    for (CItem* item : found->second.activeItems) item->OnUpdate(value, quality, time);
+    if (found != m_tags.end()) Deliver(found->second, value, quality, time);
   }
   void PublishLong(const std::u16string& id, LONG number, const WORD* quality = nullptr,
                    const FILETIME* time = nullptr) {
     Publish(id, LongValue(number), quality, time);
+  }
+  // The tag a driver would hold to publish without a lookup by name; null for an unknown ID.
+  // Tags live as long as the database.
+  const Tag* Find(const std::u16string& id) const {
+    std::lock_guard lock(m_lock);
+    const auto found = m_tags.find(id);
+    return found != m_tags.end() ? &found->second : nullptr;
+  }
+  void PublishLong(const Tag& tag, LONG number) {
+    std::lock_guard lock(m_lock);
+    Deliver(tag, LongValue(number), nullptr, nullptr);
   }
 
   std::size_t AttachedCount() const {
@@ -195,6 +205,11 @@ class ChangingTagDatabase final : public OpcTagDatabase {
   }
 
  private:
+  // As a tag does: every active item is told, under the database's lock.
+  static void Deliver(const Tag& tag, const VARIANT& value, const WORD* quality, const FILETIME* time) {
+    for (CItem* item : tag.activeItems) item->OnUpdate(value, quality, time);
+  }
+
   void RunNextCallHook() {
     std::function<void()> hook;
     {
