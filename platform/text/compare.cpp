@@ -59,7 +59,11 @@ bool IsLowerIn(const CaseRange& r, char16_t c) {
 }
 
 // Lower-case folding for comparisons: letters that share an upper-case form fold together.
-char16_t Fold(char16_t c) { return ToLower(ToUpper(c)); }
+// ASCII, the text of almost every name compared, folds without the tables.
+char16_t Fold(char16_t c) {
+  if (c < 0x80) return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+  return ToLower(ToUpper(c));
+}
 
 }  // namespace
 
@@ -89,6 +93,7 @@ void MakeLower(std::u16string& text) { std::transform(text.begin(), text.end(), 
 int CompareNoCase(std::u16string_view a, std::u16string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] == b[i]) continue;
     const char16_t fa = Fold(a[i]);
     const char16_t fb = Fold(b[i]);
     if (fa != fb) return fa < fb ? -1 : 1;
