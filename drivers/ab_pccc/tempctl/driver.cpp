@@ -9,6 +9,8 @@
 #include "drivers/ab_pccc/tempctl/device_prop.h"
 #include "drivers/ab_pccc/tempctl/engine.h"
 #include "drivers/ab_pccc/tempctl/models.h"
+#include "drivers/ab_pccc/tempctl/pages/driver_setup_page.h"
+#include "drivers/ab_pccc/tempctl/pages/value_scaling_page.h"
 #include "drivers/ab_pccc/tempctl/strings.h"
 #include "drivers/ab_pccc/tempctl/tag_fields.h"
 #include "drivers/kit/text/device_id.h"
@@ -33,9 +35,6 @@ constexpr DWORD kDriverFlags = kDriverFlagModemLines | kDriverFlagDeviceProperti
                                kDriverFlagReserved9 | kDriverFlagAutoTagGeneration | kDriverFlagEncapsulation |
                                kDriverFlagDevicePropertiesXml;
 static_assert(kDriverFlags == 0x82709);
-
-constexpr DWORD kValueScalingWizardPage = 5105;
-constexpr DWORD kValueScalingSheetPage = 5205;
 
 int ModelOfDevice(CDevice* device) {
   return device != nullptr && device->GetModel() != nullptr ? ModelIndex(device->GetModel()) : -1;
@@ -64,8 +63,7 @@ constexpr DriverDescription kDriverDescription{
                                   .dwReportErrors = 1},
              .blockBufferSize = kBlockBufferBytes},
     .pages = {.deviceWizardPages = 1,
-              .device = {kValueScalingWizardPage, kValueScalingWizardPage, kValueScalingSheetPage,
-                         kValueScalingSheetPage}},
+              .device = {pages::kWizardPage, pages::kWizardPage, pages::kSheetPage, pages::kSheetPage}},
     .flags = kDriverFlags,
     .models = {.count = kModelCount,
                .index = [](const WCHAR* name) { return name != nullptr ? ModelIndex(name) : -1; },
@@ -112,5 +110,9 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CBulletin900DeviceProp>(device, source);
 }
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry) ? 1 : 0; }
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { pages::AssignChannelPage(entry); }
 
 NX_FORWARD_SLOT_HOOKS(g_channels)

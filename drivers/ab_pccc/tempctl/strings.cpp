@@ -10,7 +10,7 @@ namespace strings = nx::tempctl::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
-    {strings::kInUse, u"Items on this page may not be changed while the driver is processing tags."},
+    {nx::framework_strings::kPageInUse, u"Items on this page may not be changed while the driver is processing tags."},
     {strings::kDeviceError, u"Device '%s' responded with error.(Tag '%s') - Details: '%s'."},
     {strings::kDeviceRecovered, u"Device '%s' Recovered from error. (Tag '%s')."},
     {strings::kScalingFactorSummary, u"Process Value Scaling Factor: %#4.2f\r\n"},

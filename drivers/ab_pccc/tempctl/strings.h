@@ -24,7 +24,4 @@ inline constexpr UINT kFamilyName = 4606;
 // The generated tags' groups, in the order of the parameter table's groups.
 inline constexpr UINT kFirstGroup = 6010;
 
-// The Value Scaling page.
-inline constexpr UINT kInUse = 2011;
-
 }  // namespace nx::tempctl::strings
