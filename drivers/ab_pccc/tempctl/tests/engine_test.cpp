@@ -13,6 +13,7 @@
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/com/variant.h"
+#include "platform/resources/library.h"
 #include "tests/sim/bulletin900/controller_sim.h"
 #include "tests/sim/fake_port.h"
 #include "tests/sim/fault_cases.h"
@@ -251,6 +252,16 @@ TEST_F(TempctlEngineTest, TheAttributesOfAnEnhancedModelAndTwoNodesOnOneLine) {
   ASSERT_TRUE(RunUntil([&] { return LastGood(value).has_value() && attributes.reports.Count() > 0; }));
   EXPECT_EQ(attributes.reports.Events().back().text, u"E5AK-A2R  ");
   EXPECT_EQ(LastGood(value), 77.0);
+}
+
+TEST_F(TempctlEngineTest, OlderModelNamesAreRenamedThroughTheExport) {
+  using GetNewModelName = const WCHAR* (*)(const WCHAR*);
+  auto rename = reinterpret_cast<GetNewModelName>(GetProcAddress(host_->Module(), "fn_GetNewModelName"));
+  ASSERT_NE(rename, nullptr);
+  EXPECT_EQ(std::u16string(rename(u"A-B Bulletin 900-TC8")), u"900-TC8");
+  EXPECT_EQ(std::u16string(rename(u"A-B Bulletin 900-TC16")), u"900-TC16");
+  EXPECT_EQ(std::u16string(rename(u"A-B Bulletin 900-TC32")), u"900-TC32");
+  EXPECT_EQ(std::u16string(rename(u"900-TC16 Enhanced")), u"900-TC16 Enhanced");
 }
 
 TEST_F(TempctlEngineTest, TagGenerationRunsOnAnIdleTick) {
