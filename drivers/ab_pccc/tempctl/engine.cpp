@@ -22,14 +22,14 @@ namespace nx::tempctl {
 namespace {
 
 // The cycle of the controllers' line: a tick above 99 ms counts 10 ms, `attempts` counts the
-// sends, a frame goes again on the tick after its time-out (a reply names its node, so a late
-// one is told apart), and the next request waits for the next tick.
+// sends and a frame goes again on the tick after its time-out. A reply names only its node and
+// command, not the request, so after a time-out no other frame goes until the late reply has
+// come or three time-outs have passed: a late answer is never taken for another request's.
 constexpr kit::SerialMasterRules kRules{
     .stalledTickMs = 99,
     .stalledTickCountsMs = 10,
     .attempts = kit::AttemptsMeaning::Sends,
     .quietTimeouts = 0,
-    .lateReplyTimeouts = 0,
 };
 
 // A write to the operation mode that the controller does not answer while it changes modes.

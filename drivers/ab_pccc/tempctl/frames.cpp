@@ -155,7 +155,7 @@ ReplyCheck CheckReply(std::span<const std::uint8_t> body, std::string_view comma
 
 bool ReadValues(std::string_view data, std::span<std::uint32_t> values) {
   constexpr std::size_t kDigits = 8;
-  if (data.size() < values.size() * kDigits) return false;
+  if (data.size() != values.size() * kDigits) return false;
   for (std::size_t i = 0; i < values.size(); ++i) {
     std::uint32_t value = 0;
     for (std::size_t k = 0; k < kDigits; ++k) {

@@ -69,8 +69,8 @@ struct ReplyCheck {
 // The reply to a command whose text starts with `command` (its MRC and SRC).
 ReplyCheck CheckReply(std::span<const std::uint8_t> body, std::string_view command);
 
-// The 32-bit numbers of a read reply's data, 8 hexadecimal digits each; nothing when the
-// data holds fewer values or other characters.
+// The 32-bit numbers of a read reply's data, 8 hexadecimal digits each; false when the data
+// holds another number of values (the answer to another read) or other characters.
 bool ReadValues(std::string_view data, std::span<std::uint32_t> values);
 
 }  // namespace nx::tempctl

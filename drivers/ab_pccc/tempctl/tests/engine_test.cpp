@@ -206,6 +206,26 @@ TEST_F(TempctlEngineTest, ARequestThatUsedUpItsAttemptsRunsTheSequenceAgain) {
   EXPECT_EQ(std::count(commands.begin(), commands.end(), "30050001"), 2) << sim_.Record().Dump();
 }
 
+// Replies name no request: an answer that comes after its request used up its attempts must not
+// be taken for the next request's.
+TEST_F(TempctlEngineTest, AnAnswerTooLateForItsRequestIsNotTakenForTheNext) {
+  controller_.Set("C1", 0x0000, 1111);
+  controller_.Set("C3", 0x0000, 2222);
+  FakeTag& first = Tag(u"C1:0000", DATATYPE_DWORD);
+  FakeTag& second = Tag(u"C3:0000", DATATYPE_DWORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(first) && LastGood(second); }));
+  sim_.SetPlan(FaultPlan().For(sim_.Requests() + 1, 2, {.kind = FaultKind::Late, .ms = 450}));
+  Run(4000);
+  for (const TagReport& report : first.reports.Events()) {
+    if (report.good) EXPECT_EQ(report.number, 1111.0) << sim_.Record().Dump();
+  }
+  for (const TagReport& report : second.reports.Events()) {
+    if (report.good) EXPECT_EQ(report.number, 2222.0) << sim_.Record().Dump();
+  }
+  EXPECT_EQ(LastGood(first), 1111.0);
+  EXPECT_EQ(LastGood(second), 2222.0);
+}
+
 TEST_F(TempctlEngineTest, ResponseCode1001IsLoggedOnceAndFailsAfterTheAttempts) {
   FakeTag& tag = Tag(u"C1:0003", DATATYPE_FLOAT, false);
   sim_.SetPlan(FaultPlan().From(
@@ -282,6 +302,8 @@ TEST_F(TempctlEngineTest, NoFaultOfThePlanDeliversAWrongValue) {
       {"silent", {{.kind = FaultKind::Silent}}, 3},
       {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
       {"late past the time-out", {{.kind = FaultKind::Late, .ms = 450}}},
+      {"late past the retry", {{.kind = FaultKind::Late, .ms = 700}}},
+      {"answer twice", {{.kind = FaultKind::RepeatedReply}}},
       {"split", {{.kind = FaultKind::Split, .ms = 30}}},
       {"byte by byte", {{.kind = FaultKind::ByteByByte, .ms = 10}}},
       {"data garbled", {{.kind = FaultKind::Garble, .at = -4, .value = 0x01}}},

@@ -124,6 +124,7 @@ TEST(TempctlFrames, ReplyCheckDetails) {
   EXPECT_EQ(values[0], 1000u);
   EXPECT_EQ(values[1], 0xFFFFFFFEu);
   EXPECT_FALSE(ReadValues("000003E8", values)) << "one value short";
+  EXPECT_FALSE(ReadValues("000003E8FFFFFFFE00000001", values)) << "one value more";
   EXPECT_FALSE(ReadValues("000003X8FFFFFFFE", values));
 }
 
