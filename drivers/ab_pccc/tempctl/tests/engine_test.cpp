@@ -206,6 +206,19 @@ TEST_F(TempctlEngineTest, ARequestThatUsedUpItsAttemptsRunsTheSequenceAgain) {
   EXPECT_EQ(std::count(commands.begin(), commands.end(), "30050001"), 2) << sim_.Record().Dump();
 }
 
+// A stalled timer's long tick counts 10 ms towards the time-out; ticks below 100 ms count whole.
+TEST_F(TempctlEngineTest, AStalledTickCountsTenMilliseconds) {
+  FakeTag& tag = Tag(u"C1:0003", DATATYPE_FLOAT);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(tag).has_value(); }));
+  sim_.SetPlan(FaultPlan().From(sim_.Requests() + 1, {.kind = FaultKind::Silent}));
+  const std::size_t sent = host_->Ports().sent.Count();
+  ASSERT_TRUE(RunUntil([&] { return host_->Ports().sent.Count() == sent + 1; }));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(host_->Advance(500));
+  EXPECT_EQ(host_->Ports().sent.Count(), sent + 1) << "five stalled ticks count 50 ms of the 300";
+  Run(300);
+  EXPECT_EQ(host_->Ports().sent.Count(), sent + 2) << "sent again after the time-out";
+}
+
 // Replies name no request: an answer that comes after its request used up its attempts must not
 // be taken for the next request's.
 TEST_F(TempctlEngineTest, AnAnswerTooLateForItsRequestIsNotTakenForTheNext) {
