@@ -229,12 +229,11 @@ TEST_F(TempctlEngineTest, AnAnswerTooLateForItsRequestIsNotTakenForTheNext) {
   ASSERT_TRUE(RunUntil([&] { return LastGood(first) && LastGood(second); }));
   sim_.SetPlan(FaultPlan().For(sim_.Requests() + 1, 2, {.kind = FaultKind::Late, .ms = 450}));
   Run(4000);
-  for (const TagReport& report : first.reports.Events()) {
-    if (report.good) EXPECT_EQ(report.number, 1111.0) << sim_.Record().Dump();
-  }
-  for (const TagReport& report : second.reports.Events()) {
-    if (report.good) EXPECT_EQ(report.number, 2222.0) << sim_.Record().Dump();
-  }
+  const auto goodOtherThan = [](const FakeTag& tag, double value) {
+    return tag.reports.CountIf([value](const TagReport& r) { return r.good && r.number != value; });
+  };
+  EXPECT_EQ(goodOtherThan(first, 1111.0), 0u) << sim_.Record().Dump();
+  EXPECT_EQ(goodOtherThan(second, 2222.0), 0u) << sim_.Record().Dump();
   EXPECT_EQ(LastGood(first), 1111.0);
   EXPECT_EQ(LastGood(second), 2222.0);
 }
