@@ -66,6 +66,7 @@ void SerialMaster::Begin(const SerialTransaction& transaction) {
 // BeforeSend, is set without one).
 bool SerialMaster::SetFrame(std::span<const std::uint8_t> frame, const SerialStep& step) {
   m_step = step;
+  if (step.attempts > 0) m_attempts = RequestAttempts(SendsOf(step.attempts, m_rules.attempts));
   m_delayLeft = SaturatingAdd(m_delayLeft, step.delayMs);
   if (frame.size() > m_frame.size()) {
     m_frameLength = 0;

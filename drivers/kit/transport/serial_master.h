@@ -6,7 +6,8 @@
 //
 // A request may take several exchanges (an enquiry, a header, the data, a link byte), each a
 // step with its own frame and settings (`SerialStep`: its time-out, a delay and a line break
-// before it, one character at a time, its echo); link bytes the protocol owes the device (an
+// before it, one character at a time, its echo, attempts of its own for set-up steps that go
+// before the request, such as an enable sequence); link bytes the protocol owes the device (an
 // ACK, a NAK) go out from the receive path at once (`SendLinkBytes`).
 //
 // What is protocol stays with the driver, behind two hooks: the `SerialClient` takes requests,
@@ -171,6 +172,10 @@ struct SerialStep {
   // 0: the frame goes at once; else one character a tick, at least this long apart.
   std::uint32_t characterDelayMs = 0;
   Echo echo = Echo::None;
+  // A set-up step before the request's own frame (an enable sequence), and the request after
+  // it, have attempts of their own: this many start afresh when the frame is set (counted as
+  // the rules' `attempts` says); 0: the transaction's attempts go on.
+  int attempts = 0;
 };
 
 class SerialMaster {

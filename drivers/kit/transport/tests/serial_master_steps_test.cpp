@@ -1,8 +1,8 @@
 // The serial master's steps and per-protocol settings on a recording port: each step's own
 // time-out, delay, line break, character pacing and echo; link bytes from the receive path; a
 // refused frame sent again; the resend delay; the port reopened for a device in error; the
-// inter-byte gap; the meaning of attempts and the stalled-tick clamp. Frames are
-// length-prefixed: the first byte is the frame's whole length.
+// inter-byte gap; set-up steps with attempts of their own; the meaning of attempts and the
+// stalled-tick clamp. Frames are length-prefixed: the first byte is the frame's whole length.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -319,6 +319,34 @@ TEST_F(SerialMasterStepsTest, AGapInsideAReplyDropsWhatCameUnlessTheProtocolEnds
   RunUntil(port_.now + 30);
   ASSERT_EQ(client_.frames.size(), 2u);
   EXPECT_EQ(client_.frames[1], (Bytes{4, 9})) << "ended by the gap";
+}
+
+// An enable sequence of two set-up steps before the request: each step has the attempts
+// afresh, so a step that needed retries leaves the next its full count, and the step whose
+// attempts run out fails the request.
+TEST_F(SerialMasterStepsTest, SetUpStepsBeforeTheRequestHaveAttemptsOfTheirOwn) {
+  client_.transaction.attempts = 2;
+  const SerialStep ownAttempts{.attempts = 2};
+  client_.requests = {{{.frame = {2, 1}, .step = ownAttempts},
+                       {.frame = {2, 2}, .step = ownAttempts},
+                       {.frame = {2, 3}, .step = ownAttempts}}};
+  const auto runUntilSent = [&](std::size_t frames) {
+    while (port_.sent.size() < frames && port_.now < 10000) Pass();
+  };
+  runUntilSent(2);  // the first set-up step timed out once and goes again
+  Deliver({2, 0});
+  runUntilSent(3);  // after the late window of the first send
+  EXPECT_EQ(port_.sent[2].bytes, (Bytes{2, 2}));
+  runUntilSent(4);  // the second one times out once: a second send is still due
+  EXPECT_EQ(port_.sent[3].bytes, (Bytes{2, 2}));
+  EXPECT_EQ(client_.timedOut, 0);
+  Deliver({2, 0});
+  runUntilSent(5);
+  EXPECT_EQ(port_.sent[4].bytes, (Bytes{2, 3}));
+  RunUntil(port_.now + 2000);
+  EXPECT_EQ(port_.sent.size(), 6u) << "the request's own frame goes twice";
+  EXPECT_EQ(client_.timedOut, 1);
+  EXPECT_EQ(client_.completed, 0);
 }
 
 struct AttemptsCase {

@@ -1,0 +1,136 @@
+// The driver module as it ships: the framework's serial port on a pseudo-terminal pair whose
+// other end two simulated controllers share (nodes 5 and 7, 9600 baud, 7 data bits, even
+// parity, 2 stop bits). Each node gets the enable sequence before its first request; reads and
+// writes of both go through, and a node that falls silent fails its reads while the other
+// reads on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/test_registry.h"
+#include "platform/com/variant.h"
+#include "platform/serial/port_names.h"
+#include "tests/sim/bulletin900/controller_sim.h"
+#include "tests/sim/pty.h"
+#include "tests/sim/simulator.h"
+
+namespace nx::tempctl {
+namespace {
+
+using driver_test::FakeTag;
+using driver_test::TagReport;
+using ms = std::chrono::milliseconds;
+
+constexpr LONG kPort = 15;
+
+class TempctlSerialLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!line_.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
+    serial::SetPortPath(kPort, line_.DevicePath());
+    host_ = std::make_unique<driver_test::DriverHost>(TEMPCTL_MODULE);
+    ASSERT_TRUE(host_->Start());
+    channel_ = &host_->AddChannel(u"Channel1");
+    _tagCOMPARAMS params;
+    params.nPort = kPort;
+    params.dwBaudRate = 9600;
+    params.nDataBits = 7;
+    params.cParity = 'E';
+    params.nStopBits = 2;
+    channel_->SetCommParams(params);
+    first_ = &channel_->AddDevice(u"Device1", u"900-TC8", 5);
+    second_ = &channel_->AddDevice(u"Device2", u"900-TC16", 7);
+    second_->driverNum = 1;
+    for (auto* device : {first_, second_}) {
+      device->requestTimeoutMs = 300;
+      device->attempts = 2;
+    }
+    host_->StartChannel(*channel_);
+  }
+  void TearDown() override {
+    host_.reset();
+    serial::SetPortPath(kPort, "");
+  }
+
+  // A read-only tag, scanned.
+  FakeTag& Tag(driver_test::FakeDevice& device, const WCHAR* address, DATATYPE type) {
+    FakeTag& tag = device.AddTag(address, address, type, 100);
+    tag.readWrite = 0;
+    EXPECT_TRUE(host_->AddTag(tag));
+    host_->StartScan(tag);
+    return tag;
+  }
+
+  // The tick follows the real clock (steps longer than 90 ms would count as a stalled timer).
+  bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    auto last = std::chrono::steady_clock::now();
+    while (!done()) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now > deadline) return false;
+      const auto step = std::min(std::chrono::duration_cast<ms>(now - last), ms(90));
+      last = now;
+      if (!host_->Advance(static_cast<DWORD>(step.count()))) return false;
+      std::this_thread::sleep_for(ms(1));
+    }
+    return true;
+  }
+
+  static std::optional<double> LastGood(const FakeTag& tag) {
+    std::optional<double> value;
+    for (const TagReport& r : tag.reports.Events()) {
+      if (r.good) value = r.number;
+    }
+    return value;
+  }
+
+  driver_test::TestRegistry registry_;
+  sim::Bulletin900Controller node5_{5, "E5AK-A2R"};
+  sim::Bulletin900Controller node7_{7, "E5CK-AA1"};
+  sim::Simulator sim5_{node5_};
+  sim::Simulator sim7_{node7_};
+  sim::PtyServer line_{{&sim5_, &sim7_}};
+  std::unique_ptr<driver_test::DriverHost> host_;
+  driver_test::FakeChannel* channel_ = nullptr;
+  driver_test::FakeDevice* first_ = nullptr;
+  driver_test::FakeDevice* second_ = nullptr;
+};
+
+TEST_F(TempctlSerialLineTest, TwoNodesReadAndWriteAndASilentOneFailsAlone) {
+  node5_.Set("C0", 0x0000, 253);
+  node7_.Set("C0", 0x0000, 1200);
+  FakeTag& pv5 = Tag(*first_, u"C0:0000", DATATYPE_FLOAT);
+  FakeTag& pv7 = Tag(*second_, u"C0:0000", DATATYPE_FLOAT);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(pv5) && LastGood(pv7); })) << sim5_.Record().Dump();
+  EXPECT_EQ(LastGood(pv5), 253.0);
+  EXPECT_EQ(LastGood(pv7), 1200.0);
+  EXPECT_TRUE(node5_.WritingOn());
+  EXPECT_TRUE(node7_.WritingOn());
+
+  FakeTag& setPoint = second_->AddTag(u"SP", u"C1:0003", DATATYPE_FLOAT, 100);
+  ASSERT_TRUE(host_->AddTag(setPoint));
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_R4;
+  value.fltVal = 42.0F;
+  ASSERT_NE(host_->Entry().WriteTag(&setPoint, &value, 1), 0);
+  ASSERT_TRUE(RunUntil([&] { return setPoint.writes.Count() == 1; }));
+  EXPECT_NE(setPoint.writes.Events().front().result, 0);
+  EXPECT_EQ(node7_.Get("C1", 0x0003), 42);
+
+  sim5_.SetPlan(sim::FaultPlan().From(sim5_.Requests() + 1, {.kind = sim::FaultKind::Silent}));
+  const std::size_t seen7 = pv7.reports.Count();
+  ASSERT_TRUE(RunUntil([&] {
+    return pv5.reports.CountIf([](const TagReport& r) { return !r.good; }) > 0 && pv7.reports.Count() > seen7 + 2;
+  })) << sim5_.Record().Dump();
+  EXPECT_TRUE(pv7.reports.Events().back().good) << "node 7 reads on";
+}
+
+}  // namespace
+}  // namespace nx::tempctl
