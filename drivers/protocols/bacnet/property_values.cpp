@@ -237,8 +237,11 @@ Status ArrayOf(ByteReader& in, std::int32_t index, Decoder element, Value& out) 
   if (index == kNoIndex) {
     out = Value(Kind::List);
     while (!in.empty()) {
+      const std::size_t before = in.remaining();
       Value item;
       NX_BACNET_TRY(element(in, item));
+      // An element whose choice is left unset reads nothing; another read would do the same.
+      if (in.remaining() == before) return Status::Malformed;
       out.items.push_back(std::move(item));
     }
     return Status::Ok;

@@ -149,6 +149,12 @@ TEST(BacnetServices, DecodesReadPropertyAcks) {
   const ReadPropertyRequest generic = ReadAck("0C 00 00 00 01 19 10 3E 21 05 3F");
   EXPECT_EQ(generic.value, Value::Unsigned(5)) << "not a DateTime: read generically";
 
+  // A date-list entry of an unknown choice reads nothing: the list ends there and the value is
+  // read generically, rather than the same empty entry being read again and again.
+  const ReadPropertyRequest unknownEntry = ReadAck("0C 00 00 00 01 19 17 3E 39 01 3F");
+  ASSERT_TRUE(unknownEntry.value);
+  EXPECT_EQ(unknownEntry.value->kind, Kind::OctetString);
+
   // A reply that does not parse is answered with the services class, code other.
   EXPECT_EQ(ReadAck("0C 00 00 00 01 19 55 3E 44 41 AC").error, kUndecodableReply);
   EXPECT_EQ(ReadAck("").error, kUndecodableReply);
