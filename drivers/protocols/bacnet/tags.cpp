@@ -296,7 +296,7 @@ std::optional<std::size_t> TagHeaderLength(ByteReader at) {
 }
 
 Status DecodeValue(ByteReader& in, Kind kind, int contextTag, Value& out) {
-  out = Cleared(kind);
+  out.Reset(kind);
   const std::optional<std::uint8_t> tag = PeekTag(in);
   if (!tag) return Status::Malformed;
   if ((*tag & 0x07) >= 6) return Status::Malformed;
@@ -312,7 +312,7 @@ Status DecodeValue(ByteReader& in, Kind kind, int contextTag, Value& out) {
   element.skip(head);
   const Status status = ReadContent(kind, *tag, head, element.take(*length - head), out);
   if (status != Status::Ok) {
-    out = Cleared(kind);
+    out.Reset(kind);
     return status;
   }
   in.skip(*length);
@@ -330,7 +330,7 @@ Status DecodeAnyValue(ByteReader& in, Value& out) {
 Status DecodeValueSequence(ByteReader content, Value& out) {
   const std::optional<std::size_t> first = ElementLength(content);
   if (first && *first == content.remaining()) return DecodeAnyValue(content, out);
-  out = Cleared(Kind::List);
+  out.Reset(Kind::List);
   while (!content.empty()) {
     Value item;
     const Status status = DecodeAnyValue(content, item);

@@ -4,6 +4,24 @@
 
 namespace nx::bacnet {
 
+void Value::Reset(Kind k) {
+  kind = k;
+  boolean = false;
+  number = 0;
+  integer = 0;
+  real = 0;
+  dbl = 0;
+  octets.clear();
+  text.reset();
+  bits.clear();
+  date = {};
+  time = {};
+  object = {};
+  items.clear();
+  choice = -1;
+  device = {};
+}
+
 Value Value::Boolean(bool v) {
   Value value(Kind::Boolean);
   value.boolean = v;

@@ -98,6 +98,9 @@ struct Value {
   static Value DateOf(DateTimeBytes v);
   static Value TimeOf(DateTimeBytes v);
 
+  // Back to the cleared state of `k`, keeping the storage already allocated.
+  void Reset(Kind k);
+
   bool IsPrimitive() const { return static_cast<std::uint8_t>(kind) <= 12; }
   bool operator==(const Value&) const = default;
 };

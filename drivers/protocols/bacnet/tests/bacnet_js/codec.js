@@ -1,6 +1,7 @@
 // The @bacnet-js/client library as an independent encoder and decoder of service parameters.
 //   node codec.js build             one line "name hex" for each frame the library builds
 //   node codec.js decode KIND HEX   one JSON line: the library's decoding of the bytes
+//   node codec.js bench HEX COUNT   the ReadPropertyMultiple-ACK decoded COUNT times: replies a second
 'use strict';
 const services = require('@bacnet-js/client/dist/lib/services');
 
@@ -66,6 +67,16 @@ if (mode === 'build') {
   for (const [name, encode] of Object.entries(frames)) console.log(`${name} ${built(encode)}`);
 } else if (mode === 'decode') {
   console.log(JSON.stringify(plain(decoders[kind](Buffer.from(hex, 'hex')))));
+} else if (mode === 'bench') {
+  const buf = Buffer.from(kind, 'hex');
+  const count = Number(hex);
+  let values = 0;
+  const start = process.hrtime.bigint();
+  for (let i = 0; i < count; ++i) {
+    values += services.ReadPropertyMultiple.decodeAcknowledge(buf, 0, buf.length).values.length;
+  }
+  const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+  console.log(`${count / seconds} ${values}`);
 } else {
   process.exit(2);
 }
