@@ -8,7 +8,9 @@
 #include "common/contract/device.h"
 #include "drivers/bacnet/drv_bacnet_ip/channel_prop.h"
 #include "drivers/bacnet/drv_bacnet_ip/device_prop.h"
+#include "drivers/kit/settings/tests/settings_files.h"
 #include "platform/files/memory_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::bacnet {
 namespace {
@@ -249,6 +251,36 @@ TEST(BacnetDeviceProp, SummaryFollowsTheSettings) {
   ASSERT_TRUE(prop.Set(s));
   const CString none = Summary(prop);
   EXPECT_NE(std::u16string_view(none).find(u"Import objects:\r\nGenerate tags"), std::u16string_view::npos);
+}
+
+// An XML project keeps no BACnet settings: the element saved is empty, and a record loaded from
+// one keeps what it had.
+TEST(BacnetSettings, XmlProjectsKeepNone) {
+  TestChannel channel;
+  TestDevice device;
+  CBacnetChannelProp channelProp(&channel, nullptr);
+  CBacnetDeviceProp deviceProp(&device, nullptr);
+  BacnetChannelSettings port;
+  port.udpPort = 47900;
+  ASSERT_TRUE(channelProp.Set(port));
+  BacnetDeviceSettings priority;
+  priority.commandPriority = 3;
+  ASSERT_TRUE(deviceProp.Set(priority));
+  TempFolder folder;
+  for (CCustomProp* prop : {static_cast<CCustomProp*>(&channelProp), static_cast<CCustomProp*>(&deviceProp)}) {
+    const std::string xml = kit::test::SaveAll(*prop, folder).xml;
+    EXPECT_EQ(xml.find("<Device>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<Device/>"), std::string::npos) << xml;
+  }
+
+  CBacnetChannelProp freshChannel(&channel, nullptr);
+  kit::test::LoadDeviceXml(freshChannel, u"<UdpPort>1</UdpPort><NetworkNumber>9</NetworkNumber>");
+  EXPECT_EQ(freshChannel.Get().udpPort, BacnetChannelSettings::kDefaultPort);
+  kit::test::LoadDeviceXml(channelProp, u"");
+  EXPECT_EQ(channelProp.Get().udpPort, 47900);
+  CBacnetDeviceProp freshDevice(&device, nullptr);
+  kit::test::LoadDeviceXml(freshDevice, u"<CommandPriority>2</CommandPriority>");
+  EXPECT_EQ(freshDevice.Get(), BacnetDeviceSettings{});
 }
 
 TEST(BacnetDeviceProp, ApduLengths) {
