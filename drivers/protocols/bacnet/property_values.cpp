@@ -160,12 +160,14 @@ Status TimeValue(ByteReader& in, Value& out) {
   return Status::Ok;
 }
 
-// TimeValues up to the closing tag `tag`, which is read too.
-Status TimeValues(ByteReader& in, int tag, Value& into) {
+// Elements read by `element` up to the closing tag `tag`, which is read too, as one List part.
+Status ListUntilClosing(ByteReader& in, int tag, Decoder element, Value& into) {
   Value list(Kind::List);
   while (!NextByteIs(in, ClosingTag(tag))) {
+    const std::size_t before = in.remaining();
     Value item;
-    NX_BACNET_TRY(TimeValue(in, item));
+    NX_BACNET_TRY(element(in, item));
+    if (in.remaining() == before) return Status::Malformed;
     list.items.push_back(std::move(item));
   }
   into.items.push_back(std::move(list));
@@ -175,7 +177,7 @@ Status TimeValues(ByteReader& in, int tag, Value& into) {
 Status DailySchedule(ByteReader& in, Value& out) {
   out = Value(Kind::DailySchedule);
   NX_BACNET_TRY(ExpectOpeningTag(in, 0));
-  return TimeValues(in, 0, out);
+  return ListUntilClosing(in, 0, TimeValue, out);
 }
 
 Status SpecialEvent(ByteReader& in, Value& out) {
@@ -194,7 +196,7 @@ Status SpecialEvent(ByteReader& in, Value& out) {
     return Status::Malformed;
   }
   NX_BACNET_TRY(ExpectOpeningTag(in, 2));
-  NX_BACNET_TRY(TimeValues(in, 2, out));
+  NX_BACNET_TRY(ListUntilClosing(in, 2, TimeValue, out));
   return ReadPart(in, Kind::Unsigned, 3, out);
 }
 
@@ -229,6 +231,124 @@ Status ActionList(ByteReader& in, Value& out) {
     out.items.push_back(std::move(command));
   }
   return ExpectClosingTag(in, 0);
+}
+
+// A PropertyStates value: one context-tagged primitive whose tag names the alternative.
+Status PropertyStates(ByteReader& in, Value& out) {
+  const std::optional<std::uint8_t> tag = PeekTag(in);
+  if (!tag || !IsContextTag(*tag) || TagNumber(*tag) > 13) return Status::Malformed;
+  const int choice = TagNumber(*tag);
+  const Kind kind = choice == 0 ? Kind::Boolean : choice == 11 ? Kind::Unsigned : Kind::Enumerated;
+  out = Value(Kind::PropertyStates);
+  out.choice = choice;
+  return ReadPart(in, kind, choice, out);
+}
+
+Status BitStringElement(ByteReader& in, Value& out) { return DecodeValue(in, Kind::BitString, kApplicationTag, out); }
+
+// A DeviceObjectPropertyReference inside opening and closing tag 1, as one part.
+Status EnclosedReference(ByteReader& in, Value& into) {
+  NX_BACNET_TRY(ExpectOpeningTag(in, 1));
+  Value reference;
+  NX_BACNET_TRY(DeviceObjectPropertyReference(in, reference));
+  into.items.push_back(std::move(reference));
+  return ExpectClosingTag(in, 1);
+}
+
+Status EventParameter(ByteReader& in, Value& out) {
+  out = Value(Kind::EventParameter);
+  const std::optional<std::uint8_t> tag = PeekTag(in);
+  if (!tag || !IsOpeningTag(*tag)) return Status::Ok;
+  const int choice = TagNumber(*tag);
+  if (choice == 6 || choice == 8) return Status::Unsupported;
+  if (choice > 7) return Status::Ok;
+  out.choice = choice;
+  in.skip(1);
+  switch (choice) {
+    case 0:  // change of bitstring
+      NX_BACNET_TRY(ReadPart(in, Kind::Unsigned, 0, out));
+      NX_BACNET_TRY(ReadPart(in, Kind::BitString, 1, out));
+      NX_BACNET_TRY(ExpectOpeningTag(in, 2));
+      NX_BACNET_TRY(ListUntilClosing(in, 2, BitStringElement, out));
+      break;
+    case 1:  // change of state
+      NX_BACNET_TRY(ReadPart(in, Kind::Unsigned, 0, out));
+      NX_BACNET_TRY(ExpectOpeningTag(in, 1));
+      NX_BACNET_TRY(ListUntilClosing(in, 1, PropertyStates, out));
+      break;
+    case 2:  // change of value: a bitmask or a referenced property increment
+      NX_BACNET_TRY(ReadPart(in, Kind::Unsigned, 0, out));
+      NX_BACNET_TRY(ExpectOpeningTag(in, 1));
+      NX_BACNET_TRY(NextTagIs(in, 0) ? ReadPart(in, Kind::BitString, 0, out) : ReadPart(in, Kind::Real, 1, out));
+      NX_BACNET_TRY(ExpectClosingTag(in, 1));
+      break;
+    case 3:  // command failure
+      NX_BACNET_TRY(ReadPart(in, Kind::Unsigned, 0, out));
+      NX_BACNET_TRY(EnclosedReference(in, out));
+      break;
+    case 4:  // floating limit
+      NX_BACNET_TRY(ReadPart(in, Kind::Unsigned, 0, out));
+      NX_BACNET_TRY(EnclosedReference(in, out));
+      for (const int limit : {2, 3, 4}) NX_BACNET_TRY(ReadPart(in, Kind::Real, limit, out));
+      break;
+    case 5:  // out of range
+      NX_BACNET_TRY(ReadPart(in, Kind::Unsigned, 0, out));
+      for (const int limit : {1, 2, 3}) NX_BACNET_TRY(ReadPart(in, Kind::Real, limit, out));
+      break;
+    default:  // 7, buffer ready
+      NX_BACNET_TRY(ReadPart(in, Kind::Unsigned, 0, out));
+      NX_BACNET_TRY(ReadPart(in, Kind::Unsigned, 1, out));
+      break;
+  }
+  return ExpectClosingTag(in, choice);
+}
+
+// The datum of a log record: choice 8 is an error, 10 any value read generically, the others a
+// primitive with their context tag, or an application-tagged one inside their opening tag.
+Status LogDatum(ByteReader& in, int choice, Value& into) {
+  constexpr Kind kKinds[] = {Kind::BitString, Kind::Boolean,   Kind::Real, Kind::Enumerated, Kind::Unsigned,
+                             Kind::Signed,    Kind::BitString, Kind::Null, Kind::Null,       Kind::Real};
+  if (choice == 8 || choice == 10) {
+    NX_BACNET_TRY(ExpectOpeningTag(in, choice));
+    Value datum(Kind::List);
+    if (choice == 8) {
+      NX_BACNET_TRY(ReadPart(in, Kind::Enumerated, kApplicationTag, datum));
+      NX_BACNET_TRY(ReadPart(in, Kind::Enumerated, kApplicationTag, datum));
+    } else {
+      ByteReader content = in;
+      while (!in.empty() && !NextByteIs(in, ClosingTag(10))) {
+        const std::optional<std::size_t> length = ElementLength(in);
+        if (!length) return Status::Malformed;
+        in.skip(*length);
+      }
+      NX_BACNET_TRY(DecodeValueSequence(content.take(content.remaining() - in.remaining()), datum));
+    }
+    into.items.push_back(std::move(datum));
+    return ExpectClosingTag(in, choice);
+  }
+  if (choice > 10) return Status::Malformed;
+  const Kind kind = kKinds[choice];
+  if (!NextByteIs(in, OpeningTag(choice))) return ReadPart(in, kind, choice, into);
+  in.skip(1);
+  NX_BACNET_TRY(ReadPart(in, kind, kApplicationTag, into));
+  return ExpectClosingTag(in, choice);
+}
+
+Status LogRecord(ByteReader& in, Value& out) {
+  out = Value(Kind::LogRecord);
+  NX_BACNET_TRY(ExpectOpeningTag(in, 0));
+  Value stamp;
+  NX_BACNET_TRY(DateTime(in, stamp));
+  out.items.push_back(std::move(stamp));
+  NX_BACNET_TRY(ExpectClosingTag(in, 0));
+  NX_BACNET_TRY(ExpectOpeningTag(in, 1));
+  const std::optional<std::uint8_t> tag = PeekTag(in);
+  if (!tag) return Status::Malformed;
+  out.choice = TagNumber(*tag);
+  NX_BACNET_TRY(LogDatum(in, out.choice, out));
+  NX_BACNET_TRY(ExpectClosingTag(in, 1));
+  if (NextTagIs(in, 2)) NX_BACNET_TRY(ReadPart(in, Kind::BitString, 2, out));
+  return Status::Ok;
 }
 
 // Elements of an array or list. The whole property (kNoIndex) is a List of the elements up to
@@ -270,6 +390,7 @@ constexpr Datatype kDatatypes[] = {
     {71, DateTime, false},                        // modification-date
     {76, ObjectElement, true},                    // object-list
     {78, DeviceObjectPropertyReference, false},   // object-property-reference
+    {83, EventParameter, false},                  // event-parameters
     {86, UnsignedElement, true},                  // priority
     {87, AnyElement, true},                       // priority-array
     {101, Recipient, false},                      // recipient
@@ -282,6 +403,7 @@ constexpr Datatype kDatatypes[] = {
     {127, ClientCov, false},                      // client-cov-increment
     {129, DateTime, false},                       // current-notify-time
     {130, TimeStamp, true},                       // event-time-stamps
+    {131, LogRecord, true},                       // log-buffer
     {132, DeviceObjectPropertyReference, false},  // log-device-object-property
     {138, DateTime, false},                       // previous-notify-time
     {142, DateTime, false},                       // start-time

@@ -41,12 +41,14 @@ enum class Kind : std::uint8_t {
   CalendarEntry = 34,                  // choice 0: Date; 1: DateRange; 2: WeekNDay
   ActionList = 35,                     // ActionCommands
   ActionCommand = 36,                  // device, object, property, index, value, priority...
+  LogRecord = 37,                      // DateTime, the logged datum (choice 0-10), [BitString flags]
   Destination = 38,                    // BitString days, Time from, Time to, Recipient,
                                        // Unsigned process, Boolean confirmed, BitString transitions
   SpecialEvent = 39,                   // CalendarEntry or ObjectIdentifier (choice 0 / 1), List of
                                        // TimeValue, Unsigned priority
   TimeValue = 40,                      // Time, any primitive
   DailySchedule = 41,                  // TimeValues
+  EventParameter = 42,                 // choice 0-5, 7: the alternative's fields in order
   PropertyStates = 43,                 // choice 0-13: Boolean, Unsigned or Enumerated
 };
 

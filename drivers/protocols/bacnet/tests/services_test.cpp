@@ -142,6 +142,42 @@ TEST(BacnetServices, DecodesReadPropertyAcks) {
   // Last-restore-time as a plain date and time.
   EXPECT_EQ(ReadAck("0C 02 00 04 D2 19 9D 3E A4 7E 0C 1C 01 B4 0D 05 07 09 3F").value->kind, Kind::DateTime);
 
+  // A log buffer of three records: a context-tagged Real with status flags, an application Real
+  // inside its choice's tags, and a failure.
+  const ReadPropertyRequest log = ReadAck(
+      "0C 05 00 00 01 19 83 3E "
+      "0E A4 7E 0C 1C 01 B4 0D 05 07 09 0F 1E 2C 41 AC 00 00 1F 2A 04 40 "
+      "0E A4 7E 0C 1C 01 B4 0D 05 08 00 0F 1E 2E 44 41 B0 00 00 2F 1F "
+      "0E A4 7E 0C 1C 01 B4 0D 05 09 00 0F 1E 8E 91 02 91 20 8F 1F 3F");
+  ASSERT_TRUE(log.value);
+  ASSERT_EQ(log.value->items.size(), 3u);
+  EXPECT_EQ(log.value->items[0].kind, Kind::LogRecord);
+  EXPECT_EQ(log.value->items[0].choice, 2);
+  EXPECT_EQ(log.value->items[0].items[1], Value::Real(21.5f));
+  EXPECT_EQ(log.value->items[0].items[2], Value::Bits({false, true, false, false}));
+  EXPECT_EQ(log.value->items[1].items[1], Value::Real(22.0f));
+  EXPECT_EQ(log.value->items[2].choice, 8);
+  EXPECT_EQ(log.value->items[2].items[1].items, (std::vector<Value>{Value::Enumerated(2), Value::Enumerated(32)}));
+
+  // Event parameters: out of range, and change of state with its property states.
+  const ReadPropertyRequest range =
+      ReadAck("0C 02 40 00 01 19 53 3E 5E 09 1E 1C 00 00 00 00 2C 42 C8 00 00 3C 3F 80 00 00 5F 3F");
+  ASSERT_TRUE(range.value);
+  EXPECT_EQ(range.value->kind, Kind::EventParameter);
+  EXPECT_EQ(range.value->choice, 5);
+  EXPECT_EQ(range.value->items,
+            (std::vector<Value>{Value::Unsigned(30), Value::Real(0.0f), Value::Real(100.0f), Value::Real(1.0f)}));
+  const ReadPropertyRequest states = ReadAck("0C 02 40 00 01 19 53 3E 1E 09 05 1E 09 01 19 02 1F 1F 3F");
+  ASSERT_TRUE(states.value);
+  EXPECT_EQ(states.value->choice, 1);
+  ASSERT_EQ(states.value->items.size(), 2u);
+  ASSERT_EQ(states.value->items[1].items.size(), 2u);
+  EXPECT_EQ(states.value->items[1].items[0].choice, 0);
+  EXPECT_TRUE(states.value->items[1].items[0].items[0].boolean);
+  EXPECT_EQ(states.value->items[1].items[1].items[0], Value::Enumerated(2));
+  // The alternatives without a decoder leave the value to the generic reader.
+  EXPECT_FALSE(ReadAck("0C 02 40 00 01 19 53 3E 6E 09 05 6F 3F").value);
+
   // A malformed value inside tag 3 still completes: the generic reader gives what it can.
   const ReadPropertyRequest malformed = ReadAck("0C 00 00 00 01 19 10 3E 43 3F 80 00 3F");
   EXPECT_FALSE(malformed.error.Present());
