@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "drivers/protocols/bacnet/datagrams.h"
 #include "drivers/protocols/bacnet/services.h"
 #include "tests/sim/frame_recorder.h"
 #include "tests/support/command_run.h"
@@ -21,21 +22,32 @@ namespace {
 using nx::sim::Direction;
 using nx::test::Hex;
 
-// A BACnet/IP unicast datagram around an APDU header and the service parameters.
-Bytes Datagram(const Bytes& apduHeader, const Bytes& parameters, bool expectingReply) {
-  Bytes npdu{0x01, static_cast<std::uint8_t>(expectingReply ? 0x04 : 0x00)};
-  const std::size_t length = 4 + npdu.size() + apduHeader.size() + parameters.size();
-  Bytes frame{0x81, 0x0A, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
-  frame.insert(frame.end(), npdu.begin(), npdu.end());
+// A BACnet/IP unicast datagram: the NPDU, the APDU header bytes, the service parameters.
+Bytes Datagram(const Bytes& apduHeader, const Bytes& parameters, bool expectingReply,
+               const std::optional<NetworkAddress>& destination = std::nullopt) {
+  Bytes frame;
+  BeginBvll(frame, BvllFunction::OriginalUnicastNpdu);
+  WriteNpdu(frame, destination, expectingReply);
   frame.insert(frame.end(), apduHeader.begin(), apduHeader.end());
   frame.insert(frame.end(), parameters.begin(), parameters.end());
+  FinishBvll(frame);
   return frame;
+}
+
+Bytes Header(const Apdu& apdu) {
+  Bytes out;
+  WriteApduHeader(out, apdu);
+  return out;
 }
 
 Bytes Request(std::uint8_t invokeId, const ConfirmedRequest& request) {
   Bytes parameters;
   EXPECT_EQ(EncodeServiceParameters(parameters, request), Status::Ok);
-  return Datagram({0x00, 0x05, invokeId, static_cast<std::uint8_t>(ServiceOf(request))}, parameters, true);
+  Apdu apdu;
+  apdu.segmentedResponseAccepted = true;
+  apdu.invokeId = invokeId;
+  apdu.serviceChoice = static_cast<std::int32_t>(ServiceOf(request));
+  return Datagram(Header(apdu), parameters, true);
 }
 
 TEST(BacnetTshark, FramesDissectCleanly) {
@@ -45,7 +57,7 @@ TEST(BacnetTshark, FramesDissectCleanly) {
   struct Frame {
     Direction direction;
     Bytes bytes;
-    const char* service;  // the dissected confirmed or unconfirmed service choice
+    const char* service;  // the dissected confirmed or unconfirmed service choice; empty for none
   };
   std::vector<Frame> frames;
   const auto toDevice = [&](Bytes b, const char* service) { frames.push_back({Direction::ToDevice, b, service}); };
@@ -105,6 +117,28 @@ TEST(BacnetTshark, FramesDissectCleanly) {
                       false),
              "2");
   fromDevice(Datagram({0x50, 0x01, 0x0C}, Hex("91 01 91 1F"), false), "12");
+
+  // The client's own PDUs: a request routed to a device on network 5, a negative Segment-ACK, an
+  // Abort, and a foreign device's registration (no service).
+  Bytes routed;
+  EXPECT_EQ(EncodeServiceParameters(routed, read), Status::Ok);
+  Apdu routedHeader;
+  routedHeader.invokeId = 10;
+  routedHeader.serviceChoice = 12;
+  toDevice(Datagram(Header(routedHeader), routed, true, NetworkAddress{5, Hex("C0 A8 02 14 BA C0")}), "12");
+  Apdu segmentAck;
+  segmentAck.type = PduType::SegmentAck;
+  segmentAck.negative = true;
+  segmentAck.invokeId = 5;
+  segmentAck.sequenceNumber = 3;
+  segmentAck.window = 4;
+  toDevice(Datagram(Header(segmentAck), {}, false), "");
+  Apdu abort;
+  abort.type = PduType::Abort;
+  abort.invokeId = 9;
+  abort.reason = 4;
+  toDevice(Datagram(Header(abort), {}, false), "");
+  toDevice(RegisterForeignDevice(60), "");
 
   nx::sim::FrameRecorder record;
   std::uint64_t ms = 0;
