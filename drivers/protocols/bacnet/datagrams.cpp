@@ -39,6 +39,26 @@ DatagramResult ReadNpdu(ByteReader& in, NpduHeader& npdu) {
   return DatagramResult::Ok;
 }
 
+// The invoke ID, the sequence number and window of a segment, and the service choice: the tail
+// of a Confirmed-Request's and a Complex-ACK's header.
+bool ReadSegmentFields(ByteReader& in, Apdu& apdu) {
+  std::uint8_t service = 0;
+  if (!in.u8(apdu.invokeId)) return false;
+  if (apdu.segmented && (!in.u8(apdu.sequenceNumber) || !in.u8(apdu.window))) return false;
+  if (!in.u8(service)) return false;
+  apdu.serviceChoice = service;
+  return true;
+}
+
+void WriteSegmentFields(Bytes& out, const Apdu& apdu) {
+  out.push_back(apdu.invokeId);
+  if (apdu.segmented) {
+    out.push_back(apdu.sequenceNumber);
+    out.push_back(apdu.window);
+  }
+  out.push_back(static_cast<std::uint8_t>(apdu.serviceChoice));
+}
+
 DatagramResult ReadApdu(ByteReader& in, Apdu& apdu) {
   std::uint8_t first = 0;
   if (!in.u8(first)) return DatagramResult::Short;
@@ -57,11 +77,9 @@ DatagramResult ReadApdu(ByteReader& in, Apdu& apdu) {
       apdu.moreFollows = (first & 0x04) != 0;
       apdu.segmentedResponseAccepted = (first & 0x02) != 0;
       std::uint8_t limits = 0;
-      ok = in.u8(limits) && in.u8(apdu.invokeId);
+      ok = in.u8(limits) && ReadSegmentFields(in, apdu);
       apdu.maxSegmentsCode = (limits >> 4) & 0x07;
       apdu.maxApduCode = limits & 0x0F;
-      if (ok && apdu.segmented) ok = in.u8(apdu.sequenceNumber) && in.u8(apdu.window);
-      ok = ok && readService();
       break;
     }
     case PduType::UnconfirmedRequest:
@@ -74,9 +92,7 @@ DatagramResult ReadApdu(ByteReader& in, Apdu& apdu) {
     case PduType::ComplexAck:
       apdu.segmented = (first & 0x08) != 0;
       apdu.moreFollows = (first & 0x04) != 0;
-      ok = in.u8(apdu.invokeId);
-      if (ok && apdu.segmented) ok = in.u8(apdu.sequenceNumber) && in.u8(apdu.window);
-      ok = ok && readService();
+      ok = ReadSegmentFields(in, apdu);
       break;
     case PduType::SegmentAck:
       apdu.negative = (first & 0x02) != 0;
@@ -183,12 +199,7 @@ void WriteApduHeader(Bytes& out, const Apdu& apdu) {
       out.push_back(static_cast<std::uint8_t>(type | (apdu.segmented ? 0x08 : 0) | (apdu.moreFollows ? 0x04 : 0) |
                                               (apdu.segmentedResponseAccepted ? 0x02 : 0)));
       out.push_back(static_cast<std::uint8_t>(((apdu.maxSegmentsCode & 0x07) << 4) | (apdu.maxApduCode & 0x0F)));
-      out.push_back(apdu.invokeId);
-      if (apdu.segmented) {
-        out.push_back(apdu.sequenceNumber);
-        out.push_back(apdu.window);
-      }
-      out.push_back(service);
+      WriteSegmentFields(out, apdu);
       break;
     case PduType::UnconfirmedRequest:
       out.push_back(type);
@@ -202,12 +213,7 @@ void WriteApduHeader(Bytes& out, const Apdu& apdu) {
       break;
     case PduType::ComplexAck:
       out.push_back(static_cast<std::uint8_t>(type | (apdu.segmented ? 0x08 : 0) | (apdu.moreFollows ? 0x04 : 0)));
-      out.push_back(apdu.invokeId);
-      if (apdu.segmented) {
-        out.push_back(apdu.sequenceNumber);
-        out.push_back(apdu.window);
-      }
-      out.push_back(service);
+      WriteSegmentFields(out, apdu);
       break;
     case PduType::SegmentAck:
       out.push_back(static_cast<std::uint8_t>(type | (apdu.negative ? 0x02 : 0) | (apdu.fromServer ? 0x01 : 0)));
