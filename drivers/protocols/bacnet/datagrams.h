@@ -15,7 +15,6 @@
 namespace nx::bacnet {
 
 inline constexpr std::uint8_t kBacnetIp = 0x81;
-inline constexpr std::size_t kMaxDatagram = 2048;
 
 enum class BvllFunction : std::uint8_t {
   Result = 0x00,

@@ -306,6 +306,7 @@ Status EventParameter(ByteReader& in, Value& out) {
 // The datum of a log record: choice 8 is an error, 10 any value read generically, the others a
 // primitive with their context tag, or an application-tagged one inside their opening tag.
 Status LogDatum(ByteReader& in, int choice, Value& into) {
+  // The primitive of choices 0 to 9 (choice 8, the failure, is read above).
   constexpr Kind kKinds[] = {Kind::BitString, Kind::Boolean,   Kind::Real, Kind::Enumerated, Kind::Unsigned,
                              Kind::Signed,    Kind::BitString, Kind::Null, Kind::Null,       Kind::Real};
   if (choice == 8 || choice == 10) {

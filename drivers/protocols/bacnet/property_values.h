@@ -15,12 +15,6 @@
 
 namespace nx::bacnet {
 
-// Well-known property identifiers.
-inline constexpr std::uint32_t kPropertyObjectList = 76;
-inline constexpr std::uint32_t kPropertyPresentValue = 85;
-inline constexpr std::uint32_t kPropertyPriorityArray = 87;
-inline constexpr std::uint32_t kPropertyStatusFlags = 111;
-
 // Reads opening tag `enclosingTag`, the value of `property` at `index` (kNoIndex: the whole
 // property), and the closing tag; the cursor then stands after the closing tag. Malformed when
 // the construct is not well formed or does not open with that tag.

@@ -1,6 +1,5 @@
 #include "drivers/protocols/bacnet/services.h"
 
-#include <type_traits>
 #include <utility>
 
 #include "drivers/protocols/bacnet/fields.h"

@@ -30,7 +30,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Opening tags deeper than this inside one element are refused.
 inline constexpr std::size_t kMaxNesting = 32;
-// No context tag number other than 0 to 14 is written.
+// The tag argument that asks for an application tag; context tags are numbered 0 to 14.
 inline constexpr int kApplicationTag = -1;
 
 // ---- writing ----

@@ -60,7 +60,6 @@ struct ObjectId {
 };
 
 inline constexpr std::uint32_t kMaxInstance = 0x3FFFFF;
-inline constexpr std::uint32_t kObjectTypeDevice = 8;
 // An array index that names no element: the whole property.
 inline constexpr std::int32_t kNoIndex = -1;
 
@@ -103,7 +102,6 @@ struct Value {
   // Back to the cleared state of `k`, keeping the storage already allocated.
   void Reset(Kind k);
 
-  bool IsPrimitive() const { return static_cast<std::uint8_t>(kind) <= 12; }
   bool operator==(const Value&) const = default;
 };
 
