@@ -1,0 +1,54 @@
+// IDs of the driver's own texts (strings.cpp); the framework's texts (2001 to 2016) are its own.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace nx::bacnet::strings {
+
+// Messages.
+inline constexpr UINT kDuplicateDeviceId = 2513;
+
+// The channel summary.
+inline constexpr UINT kSummaryPort = 4500;
+inline constexpr UINT kSummaryNetworkNumber = 4501;
+inline constexpr UINT kSummaryForeignYes = 4553;
+inline constexpr UINT kSummaryForeignNo = 4554;
+inline constexpr UINT kSummaryBbmdAddress = 4555;
+inline constexpr UINT kSummaryTimeToLive = 4556;
+
+// The device summary.
+inline constexpr UINT kSummaryMaxSegments = 4502;
+inline constexpr UINT kSummaryMaxWindow = 4503;
+inline constexpr UINT kSummaryMaxApdu = 4504;
+inline constexpr UINT kSummaryMaxItems = 4505;
+inline constexpr UINT kSummaryCommandPriority = 4506;
+inline constexpr UINT kSummaryCovMode = 4507;
+inline constexpr UINT kCovUnacknowledged = 4508;
+inline constexpr UINT kCovAcknowledged = 4509;
+inline constexpr UINT kCovNone = 4510;
+inline constexpr UINT kSummaryCancelCov = 4511;
+inline constexpr UINT kSummaryKeepCov = 4512;
+inline constexpr UINT kSummaryResubscription = 4513;
+inline constexpr UINT kSummaryImportObjects = 4514;
+// The object-type lines of the summary, 4515 to 4537 (see ImportObjectLines in settings_summary.cpp).
+inline constexpr UINT kSummaryFirstObjectType = 4515;
+inline constexpr UINT kSummaryRequiredOnly = 4538;
+inline constexpr UINT kSummaryAllProperties = 4539;
+inline constexpr UINT kSummaryReadWrite = 4540;
+inline constexpr UINT kSummaryDefaultAccess = 4541;
+inline constexpr UINT kSummaryObjectNames = 4542;
+inline constexpr UINT kSummaryGenericNames = 4543;
+inline constexpr UINT kSummaryDiscoverYes = 4544;
+inline constexpr UINT kSummaryDiscoverNo = 4545;
+inline constexpr UINT kSummaryDeviceAddress = 4546;
+inline constexpr UINT kSummaryScope = 4549;
+inline constexpr UINT kSummaryImportDevice = 4550;
+inline constexpr UINT kSummaryImportFile = 4551;
+inline constexpr UINT kSummaryImportFileName = 4552;
+
+// Max segments accepted, codes 0 to 7: 4120 to 4127.
+inline constexpr UINT kMaxSegmentsFirst = 4120;
+// Discovery scopes Local, Global, Remote: 4150 to 4152.
+inline constexpr UINT kScopeFirst = 4150;
+
+}  // namespace nx::bacnet::strings
