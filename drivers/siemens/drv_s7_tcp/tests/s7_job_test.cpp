@@ -1,0 +1,118 @@
+// Jobs of scan records against the simulated S7 controller over loopback: a block and a
+// string read together, the failing item of an unknown data block alone, writes of a bit and
+// an S7-300 counter, and the failure classes of refused, classed, malformed and missing replies.
+#include "drivers/siemens/drv_s7_tcp/s7_job.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "drivers/kit/transport/sync_link.h"
+#include "drivers/siemens/drv_s7_tcp/models.h"
+#include "drivers/siemens/drv_s7_tcp/s7_link.h"
+#include "tests/sim/s7/s7_device.h"
+#include "tests/sim/sockets.h"
+
+namespace nx::s7tcp {
+namespace {
+
+namespace s7 = nx::protocols::s7;
+using sim::Bytes;
+using sim::FaultKind;
+
+class S7JobTest : public ::testing::Test {
+ protected:
+  S7JobTest() : simulator_(device_) {
+    device_.SetArea(0x84, 5, {0x00, 0x01, 0x02, 0x03, 0x0A, 0x02, 'A', 'B', 0, 0, 0, 0});
+    device_.SetArea(0x83, 0, Bytes(16, 0));
+    device_.SetArea(0x1C, 0, Bytes(20, 0));
+    session_ = std::make_unique<S7Session>(PartnerOf(kS7300, 0, 0, 3, 0, 2), references_);
+    link_ = std::make_unique<kit::SyncStreamClient>(TpktFramer(), matcher_, S7LinkRules(2000, 30000));
+    link_->TheLink().SetSession(session_.get());
+  }
+
+  std::vector<EntryOutcome> Run(std::span<const JobEntry> entries, bool write) {
+    const std::uint16_t reference = references_.Next();
+    const kit::SyncOutcome outcome = link_->Request(peer_, BuildJob(reference, entries, write), 1000);
+    return JobOutcomes(outcome, reference, entries, write);
+  }
+
+  sim::S7DeviceCodec device_;
+  sim::Simulator simulator_;
+  sim::TcpServer server_{simulator_};
+  const kit::LinkPeer peer_{.remote = server_.Endpoint()};
+  PduReferences references_{false};
+  S7ReplyMatcher matcher_{false};
+  std::unique_ptr<S7Session> session_;
+  std::unique_ptr<kit::SyncStreamClient> link_;
+};
+
+JobEntry Read(const s7::ItemPlace& place, const s7::Coding& coding, DATATYPE type, std::uint32_t dataSize) {
+  return {.place = place, .coding = coding, .type = type, .dataSize = dataSize, .bit = -1, .value = {}};
+}
+
+const JobEntry kBlock = Read({s7::MemoryClass::DataBlock, 5, 0}, {}, DATATYPE_BYTE, 4);
+const JobEntry kString =
+    Read({s7::MemoryClass::DataBlock, 5, 4}, {.format = s7::ValueFormat::S7String}, DATATYPE_STRING, 4);
+const JobEntry kMissing = Read({s7::MemoryClass::DataBlock, 9, 0}, {}, DATATYPE_BYTE, 2);
+
+TEST_F(S7JobTest, ReadsDeliverEachItemAndAnUnknownBlockFailsAlone) {
+  const JobEntry entries[] = {kBlock, kMissing, kString};
+  const std::vector<EntryOutcome> outcomes = Run(entries, false);
+  ASSERT_EQ(outcomes.size(), 3u);
+  EXPECT_EQ(outcomes[0].failure, JobFailure::None);
+  EXPECT_EQ(outcomes[0].bytes, (Bytes{0x00, 0x01, 0x02, 0x03}));
+  EXPECT_EQ(outcomes[1].failure, JobFailure::DataAccess);
+  EXPECT_EQ(outcomes[1].code, 0x0A);
+  EXPECT_EQ(outcomes[2].failure, JobFailure::None);
+  EXPECT_EQ(outcomes[2].bytes, (Bytes{0x0A, 0x02, 'A', 'B', 0, 0})) << "the string and its two header bytes";
+}
+
+TEST_F(S7JobTest, WritesOfABitAndACounterAreStored) {
+  const JobEntry entries[] = {
+      {.place = {s7::MemoryClass::Flags, 0, 10},
+       .coding = {},
+       .type = DATATYPE_BOOLEAN,
+       .dataSize = 1,
+       .bit = 3,
+       .value = {0x01}},
+      {.place = {s7::MemoryClass::Counter, 0, 10},
+       .coding = {.memoryClass = s7::MemoryClass::Counter},
+       .type = DATATYPE_WORD,
+       .dataSize = 2,
+       .bit = -1,
+       .value = s7::EncodeInteger(DATATYPE_WORD, 123, {.memoryClass = s7::MemoryClass::Counter})},
+  };
+  const std::vector<EntryOutcome> outcomes = Run(entries, true);
+  EXPECT_EQ(outcomes[0].failure, JobFailure::None);
+  EXPECT_EQ(outcomes[1].failure, JobFailure::None);
+  EXPECT_EQ(device_.Area(0x83, 0)[10], 0x08);
+  EXPECT_EQ(device_.Area(0x1C, 0)[10], 0x01);
+  EXPECT_EQ(device_.Area(0x1C, 0)[11], 0x23);
+}
+
+TEST_F(S7JobTest, FailedRepliesFailEveryItemWithTheirClass) {
+  // Requests: 1 connect, 2 setup, then one read each.
+  simulator_.SetPlan(sim::FaultPlan()
+                         .On(3, {.kind = FaultKind::OwnFault, .value = 0x85, .custom = sim::S7DeviceCodec::ErrorClass})
+                         .On(4, {.kind = FaultKind::OwnFault, .value = 0x02, .custom = sim::S7DeviceCodec::ErrorTpdu})
+                         .On(5, {.kind = FaultKind::Garble, .at = 20, .value = 0x01, .fixCheck = true})
+                         .On(6, {.kind = FaultKind::Silent}));
+  const JobEntry entries[] = {kBlock, kString};
+  const std::vector<EntryOutcome> classed = Run(entries, false);
+  EXPECT_EQ(classed[0].failure, JobFailure::Protocol);
+  EXPECT_EQ(classed[1].errorClass, 0x85);
+  const std::vector<EntryOutcome> refused = Run(entries, false);
+  EXPECT_EQ(refused[1].failure, JobFailure::Transport);
+  EXPECT_EQ(refused[1].code, 0x02);
+  const std::vector<EntryOutcome> garbled = Run(entries, false);
+  EXPECT_EQ(garbled[0].failure, JobFailure::Frame) << "an item count of another job";
+  EXPECT_EQ(garbled[1].failure, JobFailure::Frame);
+  const std::vector<EntryOutcome> silent = Run(entries, false);
+  EXPECT_EQ(silent[0].failure, JobFailure::NoResponse);
+  EXPECT_EQ(silent[1].failure, JobFailure::NoResponse);
+}
+
+}  // namespace
+}  // namespace nx::s7tcp
