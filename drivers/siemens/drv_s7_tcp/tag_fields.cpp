@@ -9,6 +9,7 @@ namespace {
 
 // The key's area field holds the memory class in 6 bits.
 constexpr std::uint32_t kAreasPerDevice = 64;
+constexpr std::uint32_t kLastKeyedStart = 0xFFFF;
 
 }  // namespace
 
@@ -45,6 +46,11 @@ void PlaceTag(CScanTag& record, const S7Address& a, int deviceNumber) {
                             .unitBytes = 1,
                             .areasPerDevice = kAreasPerDevice};
   kit::BlockSpot spot = kit::PlaceInArea(deviceNumber, area, a.position);
+  // The key holds a block's start in 16 bits: a timer or counter block beyond them is read alone.
+  if (spot.blockStart > kLastKeyedStart) {
+    kit::SetOwnRead(record, static_cast<int>(a.dataSize));
+    return;
+  }
   // A right byte sits one byte after its data word's position.
   if (protocols::s7::IsRightByte(a.format)) ++spot.offset;
   kit::SetBlockFields(record, spot, area, static_cast<int>(a.dataSize), true);

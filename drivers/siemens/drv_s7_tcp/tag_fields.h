@@ -1,7 +1,8 @@
 // The driver's fields of a scan tag record, kept in its driver area, and the placing of a
 // checked address in the framework's read blocks: one block per device, memory class and
-// block of the registry's block size (the data block number the second key), a value that
-// would cross its block's end read on its own.
+// block of the registry's block size (the data block number the second key); a value that
+// would cross its block's end, or whose block starts beyond the key's 16 bits, is read on its
+// own.
 #pragma once
 
 #include <cstdint>
