@@ -18,6 +18,13 @@ std::vector<EntryOutcome> AllFailed(std::size_t count, JobFailure failure, std::
 
 }  // namespace
 
+EntryCost CostOf(const JobEntry& entry, bool write) {
+  // An S7 string carries its two header bytes besides its characters.
+  const std::size_t header = entry.coding.format == s7::ValueFormat::S7String ? 2 : 0;
+  if (write) return {.request = entry.dataSize + 17 + header, .reply = 1};
+  return {.request = 12, .reply = entry.dataSize + 5 + header};
+}
+
 s7::Frame BuildJob(std::uint16_t reference, std::span<const JobEntry> entries, bool write) {
   if (write) {
     std::vector<s7::WriteItem> items;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/values/datatype.h"
+#include "drivers/kit/blocks/request_packing.h"
 #include "drivers/kit/transport/sync_link.h"
 #include "drivers/protocols/s7/job_items.h"
 #include "drivers/protocols/s7/s7_messages.h"
@@ -41,6 +42,16 @@ struct EntryOutcome {
   std::uint8_t errorClass = 0;
   std::vector<std::uint8_t> bytes;  // a good read's value bytes, as the reply carried them
 };
+
+// One request fits one PDU of 240 bytes: at most 20 items, 226 bytes of request and of reply.
+inline constexpr kit::PackBudget kPduBudget{.maxItems = 20, .maxBytes = 226, .maxReplyBytes = 226};
+
+// What an entry takes of its request and of the reply (RequestPacker::Add).
+struct EntryCost {
+  std::size_t request = 0;
+  std::size_t reply = 0;
+};
+EntryCost CostOf(const JobEntry& entry, bool write);
 
 // The job of the entries (all reads or all writes), under `reference`.
 protocols::s7::Frame BuildJob(std::uint16_t reference, std::span<const JobEntry> entries, bool write);

@@ -114,5 +114,42 @@ TEST_F(S7JobTest, FailedRepliesFailEveryItemWithTheirClass) {
   EXPECT_EQ(silent[1].failure, JobFailure::NoResponse);
 }
 
+// The items of each request when the entries are packed in order.
+std::vector<std::size_t> Packed(const std::vector<JobEntry>& entries, bool write) {
+  std::vector<std::size_t> requests;
+  kit::RequestPacker packer(kPduBudget);
+  for (const JobEntry& entry : entries) {
+    const EntryCost cost = CostOf(entry, write);
+    if (!packer.Add(cost.request, cost.reply)) {
+      requests.push_back(packer.Items());
+      packer.Reset();
+      packer.Add(cost.request, cost.reply);
+    }
+  }
+  if (packer.Items() != 0) requests.push_back(packer.Items());
+  return requests;
+}
+
+TEST(S7JobPacking, RequestsFitOnePdu) {
+  const JobEntry small = Read({s7::MemoryClass::DataBlock, 1, 0}, {}, DATATYPE_BYTE, 4);
+  // Twelve request bytes a read item: 18 of them fill the request's 226 bytes.
+  EXPECT_EQ(Packed(std::vector<JobEntry>(21, small), false), (std::vector<std::size_t>{18, 3}));
+  JobEntry bit = small;
+  bit.type = DATATYPE_BOOLEAN;
+  bit.dataSize = 1;
+  bit.value = {1};
+  EXPECT_EQ(Packed(std::vector<JobEntry>(21, bit), true), (std::vector<std::size_t>{12, 9}))
+      << "18 request bytes a bit write";
+  const JobEntry full = Read({s7::MemoryClass::DataBlock, 1, 0}, {}, DATATYPE_BYTE, 222);
+  EXPECT_EQ(Packed({full, small, small}, false), (std::vector<std::size_t>{1, 2})) << "a 222-byte block alone";
+  const JobEntry string =
+      Read({s7::MemoryClass::DataBlock, 1, 0}, {.format = s7::ValueFormat::S7String}, DATATYPE_STRING, 110);
+  EXPECT_EQ(Packed({string, string}, false), (std::vector<std::size_t>{1, 1})) << "117 reply bytes each";
+  JobEntry write = small;
+  write.value = {1, 2, 3, 4};
+  EXPECT_EQ(CostOf(write, true).request, 21u);
+  EXPECT_EQ(Packed(std::vector<JobEntry>(11, write), true), (std::vector<std::size_t>{10, 1}));
+}
+
 }  // namespace
 }  // namespace nx::s7tcp
