@@ -1,9 +1,11 @@
 // One job of a request: the items of its scan records as S7 read or write items in one Read
-// Var or Write Var job, and a reply taken back apart into each item's outcome, classified as
-// the messages and completions of the records need it.
+// Var or Write Var job (NetLink gateways: one record a frame), packed to one PDU, and a reply
+// taken back apart into each item's outcome, classified as the messages and completions of the
+// records need it.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "drivers/kit/blocks/request_packing.h"
 #include "drivers/kit/transport/sync_link.h"
 #include "drivers/protocols/s7/job_items.h"
+#include "drivers/protocols/s7/netlink_frames.h"
 #include "drivers/protocols/s7/s7_messages.h"
 #include "drivers/protocols/s7/value_coding.h"
 
@@ -55,6 +58,13 @@ EntryCost CostOf(const JobEntry& entry, bool write);
 
 // The job of the entries (all reads or all writes), under `reference`.
 protocols::s7::Frame BuildJob(std::uint16_t reference, std::span<const JobEntry> entries, bool write);
+
+// The NetLink frame of one entry for the station at `mpiAddress`; nothing for a class the
+// gateway has no function for.
+std::optional<protocols::s7::Frame> BuildNetLinkJob(std::uint8_t reference, std::uint8_t mpiAddress,
+                                                    const JobEntry& entry, bool write);
+// The entry's outcome from the link's outcome of its NetLink frame.
+EntryOutcome NetLinkOutcome(const kit::SyncOutcome& outcome, std::uint8_t reference, const JobEntry& entry, bool write);
 
 // Each entry's outcome from the link's outcome of the job: a reply it accepted, a reply that
 // did not answer the job (a frame error), or none.

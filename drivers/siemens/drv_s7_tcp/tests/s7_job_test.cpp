@@ -11,6 +11,7 @@
 #include "drivers/kit/transport/sync_link.h"
 #include "drivers/siemens/drv_s7_tcp/models.h"
 #include "drivers/siemens/drv_s7_tcp/s7_link.h"
+#include "tests/sim/s7/netlink_gateway.h"
 #include "tests/sim/s7/s7_device.h"
 #include "tests/sim/sockets.h"
 
@@ -112,6 +113,36 @@ TEST_F(S7JobTest, FailedRepliesFailEveryItemWithTheirClass) {
   const std::vector<EntryOutcome> silent = Run(entries, false);
   EXPECT_EQ(silent[0].failure, JobFailure::NoResponse);
   EXPECT_EQ(silent[1].failure, JobFailure::NoResponse);
+}
+
+TEST(S7NetLinkJob, OneEntryAFrameThroughTheGateway) {
+  sim::NetLinkGatewayCodec gateway;
+  gateway.SetArea(2, '1', 10, {0x11, 0x22, 0x33, 0x44});
+  gateway.SetArea(2, '5', 0, Bytes(8, 0));
+  sim::Simulator simulator(gateway);
+  sim::TcpServer server(simulator);
+  const kit::LinkPeer peer{.remote = server.Endpoint()};
+  PduReferences references(true);
+  S7ReplyMatcher matcher(true);
+  kit::SyncStreamClient link(NetLinkFramer(), matcher, S7LinkRules(2000, 30000));
+  auto run = [&](const JobEntry& entry, bool write) {
+    const auto reference = static_cast<std::uint8_t>(references.Next());
+    const std::optional<s7::Frame> frame = BuildNetLinkJob(reference, 2, entry, write);
+    EXPECT_TRUE(frame.has_value());
+    return NetLinkOutcome(link.Request(peer, *frame, 1000), reference, entry, write);
+  };
+  const EntryOutcome word = run(Read({s7::MemoryClass::DataBlock, 10, 2}, {}, DATATYPE_WORD, 2), false);
+  EXPECT_EQ(word.failure, JobFailure::None);
+  EXPECT_EQ(word.bytes, (Bytes{0x33, 0x44}));
+  JobEntry counter =
+      Read({s7::MemoryClass::Counter, 0, 4}, {.memoryClass = s7::MemoryClass::Counter}, DATATYPE_WORD, 2);
+  counter.value = {0x01, 0x23};
+  EXPECT_EQ(run(counter, true).failure, JobFailure::None);
+  EXPECT_EQ(gateway.Area(2, '5', 0), (Bytes{0, 0, 0, 0, 0x01, 0x23, 0, 0})) << "counter 2, two bytes each";
+  const EntryOutcome missing = run(Read({s7::MemoryClass::DataBlock, 11, 0}, {}, DATATYPE_WORD, 2), false);
+  EXPECT_EQ(missing.failure, JobFailure::Protocol);
+  EXPECT_EQ(missing.code, 0x0A);
+  EXPECT_FALSE(BuildNetLinkJob(1, 2, Read({s7::MemoryClass::PeripheralInputs, 0, 0}, {}, DATATYPE_WORD, 2), false));
 }
 
 // The items of each request when the entries are packed in order.
