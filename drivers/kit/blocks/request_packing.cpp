@@ -2,10 +2,12 @@
 
 namespace nx::kit {
 
-bool RequestPacker::Add(std::size_t bytes) {
-  if (m_items != 0 && (m_items >= m_budget.maxItems || m_bytes + bytes > m_budget.maxBytes)) return false;
+bool RequestPacker::Add(std::size_t bytes, std::size_t replyBytes) {
+  const bool replyFull = m_budget.maxReplyBytes != 0 && m_replyBytes + replyBytes > m_budget.maxReplyBytes;
+  if (m_items != 0 && (m_items >= m_budget.maxItems || m_bytes + bytes > m_budget.maxBytes || replyFull)) return false;
   ++m_items;
   m_bytes += bytes;
+  m_replyBytes += replyBytes;
   return true;
 }
 

@@ -114,6 +114,16 @@ TEST(RequestPacking, KeepsEachRequestWithinItsBudget) {
   EXPECT_EQ(packer.Bytes(), 12u);
   packer.Reset();
   EXPECT_TRUE(packer.Add(20));
+
+  // Replies with a limit of their own: a small request whose reply is full goes to the next.
+  RequestPacker replies({.maxItems = 20, .maxBytes = 226, .maxReplyBytes = 226});
+  EXPECT_TRUE(replies.Add(12, 200));
+  EXPECT_FALSE(replies.Add(12, 30));
+  EXPECT_TRUE(replies.Add(12, 26));
+  EXPECT_EQ(replies.ReplyBytes(), 226u);
+  replies.Reset();
+  EXPECT_TRUE(replies.Add(12, 227)) << "an empty request takes any item";
+  EXPECT_FALSE(replies.Add(12, 1));
 }
 
 TEST(BitWrite, SetsOrClearsTheMaskedBits) {

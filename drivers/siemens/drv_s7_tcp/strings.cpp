@@ -1,0 +1,32 @@
+// The Ethernet S7 driver's string table.
+#include "drivers/siemens/drv_s7_tcp/strings.h"
+
+#include "drivers/vallib_3/framework_strings.h"
+#include "platform/resources/string_table.h"
+
+namespace {
+
+namespace strings = nx::s7tcp::strings;
+
+constexpr nx::resources::StringEntry kStrings[] = {
+    {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
+    {nx::framework_strings::kPageInUse, u"Items on this page may not be changed while the driver is processing tags."},
+    {strings::kDriverName, u"drv_s7_tcp"},
+    {strings::kFamilyName, u"Siemens"},
+    {strings::kLineBreak, u"\r\n"},
+    {strings::kSummaryPort, u"Port Number: %d"},
+    {strings::kSummaryLinkType, u"Link Type: %s"},
+    {strings::kSummaryRack, u"CPU Rack Number: %d"},
+    {strings::kSummarySlot, u"CPU Slot Number: %d"},
+    {strings::kSummaryMpiId, u"MPI ID: %d"},
+    {strings::kSummaryLocalTsap, u"Local TSAP: 0x%x"},
+    {strings::kSummaryRemoteTsap, u"Remote TSAP: 0x%x"},
+    {strings::kSummaryByteOrder, u"\r\nByte Order: %s Endian\r\n"},
+    {strings::kLittle, u"Little"},
+    {strings::kBig, u"Big"},
+    {strings::kBlockSizeInUse, u"Block request size may not be changed while the driver is processing tags."},
+};
+
+const nx::resources::StringTableRegistrar kRegistrar{kStrings};
+
+}  // namespace

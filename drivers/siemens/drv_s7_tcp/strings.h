@@ -1,0 +1,29 @@
+// IDs of the Ethernet S7 driver's own texts (strings.cpp); the framework's texts are named in
+// drivers/vallib_3/framework_strings.h.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace nx::s7tcp::strings {
+
+// The information block.
+inline constexpr UINT kDriverName = 4500;
+inline constexpr UINT kFamilyName = 4508;
+
+// The device settings summary: its line break and its lines.
+inline constexpr UINT kLineBreak = 4514;
+inline constexpr UINT kSummaryPort = 4520;
+inline constexpr UINT kSummaryLinkType = 4521;
+inline constexpr UINT kSummaryRack = 4522;
+inline constexpr UINT kSummarySlot = 4523;
+inline constexpr UINT kSummaryMpiId = 4524;
+inline constexpr UINT kSummaryLocalTsap = 4525;
+inline constexpr UINT kSummaryRemoteTsap = 4526;
+inline constexpr UINT kSummaryByteOrder = 4527;
+inline constexpr UINT kLittle = 4528;
+inline constexpr UINT kBig = 4529;
+
+// The pages.
+inline constexpr UINT kBlockSizeInUse = 4515;
+
+}  // namespace nx::s7tcp::strings
