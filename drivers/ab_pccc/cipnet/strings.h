@@ -8,7 +8,10 @@
 namespace nx::cipnet::strings {
 
 // Log messages.
-inline constexpr UINT kDebugMessage = 2533;  // function, synopsis
+inline constexpr UINT kDebugMessage = 2533;           // function, synopsis
+inline constexpr UINT kTagMemoryNotAllocated = 2535;  // address, device
+inline constexpr UINT kTagMemoryInvalid = 2554;       // address, device
+inline constexpr UINT kTagTypeIllegal = 2555;         // address, device, data type name
 
 // The information block.
 inline constexpr UINT kDriverName = 4601;
