@@ -12,6 +12,9 @@ inline constexpr UINT kDebugMessage = 2533;           // function, synopsis
 inline constexpr UINT kTagMemoryNotAllocated = 2535;  // address, device
 inline constexpr UINT kTagMemoryInvalid = 2554;       // address, device
 inline constexpr UINT kTagTypeIllegal = 2555;         // address, device, data type name
+inline constexpr UINT kTagRenamed = 6047;             // full name, limit, new name
+inline constexpr UINT kArrayTagsRenamed = 6048;       // full name, pattern, limit, new name, pattern
+inline constexpr UINT kProgramGroupRenamed = 6049;    // full name, limit, new name
 
 // The information block.
 inline constexpr UINT kDriverName = 4601;

@@ -44,8 +44,7 @@ CScanTag* TakeStringTag(CScanTag& companion) {
 
 bool IsFinishingString(CScanTag& companion) {
   bool finishing = false;
-  TagRegistry().With(AreaOf(companion).owned,
-                     [&](LogixTagOwned& owned) { finishing = owned.stringTag != nullptr; });
+  TagRegistry().With(AreaOf(companion).owned, [&](LogixTagOwned& owned) { finishing = owned.stringTag != nullptr; });
   return finishing;
 }
 
@@ -80,8 +79,8 @@ bool FinishWithoutLength(const TagReports& reports, CScanTag& tag) {
 }  // namespace
 
 const TagReports& FrameworkTagReports() {
-  static const TagReports reports{FwTagUpdate,     FwReadFailed,        FwReadSucceeded,       FwTagInvalidate,
-                                  FwDeactivateTag, FwIllegalAddress,    FwCompleteWrite,       FwSetDeviceError,
+  static const TagReports reports{FwTagUpdate,         FwReadFailed,     FwReadSucceeded, FwTagInvalidate,
+                                  FwDeactivateTag,     FwIllegalAddress, FwCompleteWrite, FwSetDeviceError,
                                   FwRescheduleRequest, FwReleaseRequest};
   return reports;
 }

@@ -79,7 +79,8 @@ bool StoreRawByCipType(const CScanTag& tag, BYTE* slots, std::span<const std::ui
   if (slots == nullptr) return false;
   const std::size_t width = enip::CipTypeWidth(cipType);
   if (width == 0) return true;
-  const std::size_t count = std::min(data.size() / width, static_cast<std::size_t>(std::max(tag.dataSize, 0)) / kSlotBytes);
+  const std::size_t count =
+      std::min(data.size() / width, static_cast<std::size_t>(std::max(tag.dataSize, 0)) / kSlotBytes);
   for (std::size_t i = 0; i < count; ++i) std::memcpy(slots + i * kSlotBytes, data.data() + i * width, width);
   return true;
 }

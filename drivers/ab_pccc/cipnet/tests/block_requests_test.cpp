@@ -104,13 +104,19 @@ TEST(ElementAddress, LastSubscriptBecomesTheIndex) {
     bool useIndex;
     const char16_t* want;
   } cases[] = {
-      {u"ARR[245]", 240, true, u"ARR[240]"},  {u"ARR[1,5]", 120, true, u"ARR[1,120]"},
-      {u"ARR[1,2,3]", 7, true, u"ARR[1,2,7]"}, {u"ARR[3].5", 0, true, u"ARR[0]"},
-      {u"ARR[3].[5]", 9, true, u"ARR[9]"},    {u"ARR[3][5]", 9, true, u"ARR[9]"},
-      {u"ARR[245]", 240, false, u"ARR[0]"},   {u"S.ARR[2]", 1, true, u"S.ARR[1]"},
-      {u"PLAIN", 3, true, u""},               {u"DINT.[5]", 3, true, u""},
+      {u"ARR[245]", 240, true, u"ARR[240]"},
+      {u"ARR[1,5]", 120, true, u"ARR[1,120]"},
+      {u"ARR[1,2,3]", 7, true, u"ARR[1,2,7]"},
+      {u"ARR[3].5", 0, true, u"ARR[0]"},
+      {u"ARR[3].[5]", 9, true, u"ARR[9]"},
+      {u"ARR[3][5]", 9, true, u"ARR[9]"},
+      {u"ARR[245]", 240, false, u"ARR[0]"},
+      {u"S.ARR[2]", 1, true, u"S.ARR[1]"},
+      {u"PLAIN", 3, true, u""},
+      {u"DINT.[5]", 3, true, u""},
   };
-  for (const auto& c : cases) EXPECT_EQ(ElementAddress(c.address, c.index, c.useIndex), c.want) << "case " << &c - cases;
+  for (const auto& c : cases)
+    EXPECT_EQ(ElementAddress(c.address, c.index, c.useIndex), c.want) << "case " << &c - cases;
 }
 
 }  // namespace

@@ -172,7 +172,8 @@ TEST_F(TagCompletionTest, AReleasedStringTagTakesItsCompanionAlong) {
   EXPECT_EQ(AreaOf(*companion).cipType, 0xC4);
   std::vector<std::uint8_t> path;
   TagRegistry().With(AreaOf(*companion).owned, [&](LogixTagOwned& owned) { path = owned.requestPath; });
-  EXPECT_EQ(path, (std::vector<std::uint8_t>{0x91, 8, 'M', 'y', 'S', 't', 'r', 'i', 'n', 'g', 0x91, 3, 'L', 'E', 'N', 0}));
+  EXPECT_EQ(path,
+            (std::vector<std::uint8_t>{0x91, 8, 'M', 'y', 'S', 't', 'r', 'i', 'n', 'g', 0x91, 3, 'L', 'E', 'N', 0}));
   ReleaseLogixTag(*tag);
   EXPECT_EQ(TagRegistry().Count(), before);
 }
