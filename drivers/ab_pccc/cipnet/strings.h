@@ -12,9 +12,20 @@ inline constexpr UINT kDebugMessage = 2533;           // function, synopsis
 inline constexpr UINT kTagMemoryNotAllocated = 2535;  // address, device
 inline constexpr UINT kTagMemoryInvalid = 2554;       // address, device
 inline constexpr UINT kTagTypeIllegal = 2555;         // address, device, data type name
-inline constexpr UINT kTagRenamed = 6047;             // full name, limit, new name
-inline constexpr UINT kArrayTagsRenamed = 6048;       // full name, pattern, limit, new name, pattern
-inline constexpr UINT kProgramGroupRenamed = 6049;    // full name, limit, new name
+inline constexpr UINT kImportFileNotFound = 6002;
+inline constexpr UINT kLowMemoryResources = 6036;
+inline constexpr UINT kImportFileInvalid = 6037;
+inline constexpr UINT kUnknownError = 6038;
+inline constexpr UINT kAliasTypeUnknown = 6039;    // target, alias, default type
+inline constexpr UINT kMemberTypeNotFound = 6040;  // member type, structure, default type
+inline constexpr UINT kImportingNonAliasTags = 6041;
+inline constexpr UINT kImportingAliasTags = 6042;
+inline constexpr UINT kBuildingProject = 6043;      // entries
+inline constexpr UINT kTagTypeNotFound = 6044;      // type, tag
+inline constexpr UINT kTooManyPrograms = 6046;      // program slots
+inline constexpr UINT kTagRenamed = 6047;           // full name, limit, new name
+inline constexpr UINT kArrayTagsRenamed = 6048;     // full name, pattern, limit, new name, pattern
+inline constexpr UINT kProgramGroupRenamed = 6049;  // full name, limit, new name
 
 // The information block.
 inline constexpr UINT kDriverName = 4601;

@@ -209,31 +209,34 @@ void TagGenerator::GenerateTag(std::u16string_view scopeGroup, std::u16string_vi
   const std::u16string base = ElementBase(full, digits, entered);
   const bool shortened = base != full;
   if (count > 0) {
-    Expand({type, address, full}, group, depth, Limited(dimensions), digits, base, shortened);
+    Expand({type, address, full}, group, depth, Limited(dimensions), digits, base, shortened, 0);
     return;
   }
   Register(address, type);
-  GenerateItem(type, group, depth, base, address, shortened ? full : std::u16string(description), false, true);
+  GenerateItem(type, group, depth, base, address, shortened ? full : std::u16string(description), false, true, 0);
 }
 
 void TagGenerator::Expand(const Item& item, const std::u16string& group, int depth, const Dimensions& limited,
-                          const std::array<int, 3>& digits, const std::u16string& base, bool shortened) {
+                          const std::array<int, 3>& digits, const std::u16string& base, bool shortened, int nesting) {
   const int count = digits[2] != -1 ? 3 : digits[1] != -1 ? 2 : 1;
   const std::array<int, 3> unpadded{0, 0, 0};
   ForEachElement(limited, count, [&](const Indexes& at) {
+    if (Exhausted()) return;
     const std::u16string name = m_settings.expanded ? base + JoinIndexes(at, count, digits, u"_", u"_")
                                                     : base + JoinIndexes(at, count, digits, u"[", u",") + u"]";
     const std::u16string address = item.address + JoinIndexes(at, count, unpadded, u"[", u",") + u"]";
     const std::u16string description =
         shortened ? item.fullName + JoinIndexes(at, count, digits, u"_", u"_") : std::u16string();
     Register(address, item.type);
-    GenerateItem(item.type, group, depth, name, address, description, false, false);
+    GenerateItem(item.type, group, depth, name, address, description, false, false, nesting);
   });
 }
 
 void TagGenerator::GenerateItem(const LogixDataType& type, const std::u16string& group, int depth,
                                 const std::u16string& name, const std::u16string& address,
-                                const std::u16string& description, bool isString, bool keepGroup) {
+                                const std::u16string& description, bool isString, bool keepGroup, int nesting) {
+  if (Exhausted()) return;
+  ++m_visited;
   if (IsAtomic(type)) {
     auto [path, leaf] = m_settings.expanded ? std::pair{group, name} : CondensedPlace(address, name);
     GeneratedTagEntry entry;
@@ -249,16 +252,22 @@ void TagGenerator::GenerateItem(const LogixDataType& type, const std::u16string&
     m_builder.Add(std::move(entry));
     return;
   }
+  if (nesting >= m_settings.maxNesting ||
+      std::find(m_expanding.begin(), m_expanding.end(), &type) != m_expanding.end()) {
+    return;
+  }
   std::u16string inner = group;
   if (!keepGroup) {
     if (depth <= kMaxGroupDepth) inner += u"\\" + name;
     ++depth;
   }
-  for (const auto& member : type.MembersFromHead()) GenerateMember(*member, inner, depth, address);
+  m_expanding.push_back(&type);
+  for (const auto& member : type.MembersFromHead()) GenerateMember(*member, inner, depth, address, nesting + 1);
+  m_expanding.pop_back();
 }
 
 void TagGenerator::GenerateMember(const LogixTypeMember& member, const std::u16string& group, int depth,
-                                  const std::u16string& parentAddress) {
+                                  const std::u16string& parentAddress, int nesting) {
   if (member.type == nullptr) throw std::invalid_argument("a structure member without a type");
   const LogixDataType& type = *member.type;
   const bool stringPart = member.owner != nullptr && member.owner->IsStringFamily();
@@ -285,13 +294,14 @@ void TagGenerator::GenerateMember(const LogixTypeMember& member, const std::u16s
   const std::u16string base = ElementBase(full, digits, entered);
   const bool shortened = base != full;
   if (count > 0) {
-    Expand({type, address, full}, inner, innerDepth, limited, digits, base, shortened);
+    Expand({type, address, full}, inner, innerDepth, limited, digits, base, shortened, nesting);
     return;
   }
   const bool isString = stringPart && type.ServerDataType() == DATATYPE_CHAR && limited[0] > 0;
   const std::u16string leafAddress = isString ? address + u"/" + Text(std::to_string(limited[0])) : address;
   Register(leafAddress, type);
-  GenerateItem(type, inner, innerDepth, base, leafAddress, shortened ? full : std::u16string(), isString, true);
+  GenerateItem(type, inner, innerDepth, base, leafAddress, shortened ? full : std::u16string(), isString, true,
+               nesting);
 }
 
 }  // namespace nx::cipnet

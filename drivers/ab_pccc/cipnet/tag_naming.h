@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "drivers/ab_pccc/cipnet/driver_services.h"
 #include "drivers/ab_pccc/cipnet/logix_types.h"
@@ -33,6 +34,12 @@ struct TagGenerationSettings {
   bool fromFile = false;                      // an L5K import: atomic types are known by name, and symbols registered
   DWORD scanRateMs = 100;
   DWORD access = 1;
+  // Bounds for projects no controller holds (structures that contain themselves, types whose
+  // members multiply at every level): a structure inside itself generates nothing, structures
+  // nest at most `maxNesting` deep, and a run visits at most `maxItems` tags, elements and
+  // members.
+  int maxNesting = 64;
+  std::size_t maxItems = 4000000;
 };
 
 using Dimensions = std::array<std::uint32_t, 3>;
@@ -61,11 +68,13 @@ class TagGenerator {
   std::u16string Shorten(const std::u16string& name, int reserve, std::uint32_t entered);
   std::u16string ElementBase(const std::u16string& name, const std::array<int, 3>& digits, std::uint32_t entered);
   void Expand(const Item& item, const std::u16string& group, int depth, const Dimensions& limited,
-              const std::array<int, 3>& digits, const std::u16string& base, bool shortened);
+              const std::array<int, 3>& digits, const std::u16string& base, bool shortened, int nesting);
+  bool Exhausted() const { return m_visited >= m_settings.maxItems; }
   void GenerateItem(const LogixDataType& type, const std::u16string& group, int depth, const std::u16string& name,
-                    const std::u16string& address, const std::u16string& description, bool isString, bool keepGroup);
+                    const std::u16string& address, const std::u16string& description, bool isString, bool keepGroup,
+                    int nesting);
   void GenerateMember(const LogixTypeMember& member, const std::u16string& group, int depth,
-                      const std::u16string& address);
+                      const std::u16string& address, int nesting);
   void Register(std::u16string_view address, const LogixDataType& type);
   bool IsAtomic(const LogixDataType& type) const { return type.IsAtomic(m_settings.fromFile); }
   Dimensions Limited(const Dimensions& dimensions) const;
@@ -76,6 +85,8 @@ class TagGenerator {
   const DriverServices& m_services;
   SymbolSink m_symbols;
   std::map<std::u16string, std::u16string> m_shortGroups;  // upper-case long program group -> short
+  std::size_t m_visited = 0;
+  std::vector<const LogixDataType*> m_expanding;  // the structures whose members are being generated
 };
 
 }  // namespace nx::cipnet

@@ -7,31 +7,23 @@
 
 #include "common/values/datatype.h"
 #include "drivers/ab_pccc/cipnet/logix_catalogue.h"
+#include "drivers/ab_pccc/cipnet/tests/generated_tags.h"
 
 namespace nx::cipnet {
 namespace {
 
-std::vector<std::u16string> g_log;
-int LogLine(const WCHAR* text, int) {
-  g_log.emplace_back(text);
-  return 1;
+using Leaf = GeneratedLeaf;
+
+std::vector<std::u16string> Logged() {
+  std::vector<std::u16string> lines;
+  for (const LoggedLine& line : RecordedLog::Lines()) lines.push_back(line.text);
+  return lines;
 }
-const DriverServices kServices{nullptr, nullptr, LogLine};
-
-struct Leaf {
-  std::u16string group;
-  std::u16string name;
-  std::u16string address;
-  DATATYPE type = DATATYPE_DEFAULT;
-  bool operator==(const Leaf&) const = default;
-};
-
-std::u16string Of(const CString& text) { return static_cast<const WCHAR*>(text); }
 
 class TagNaming : public ::testing::Test {
  protected:
   TagNaming() {
-    g_log.clear();
+    RecordedLog::Lines().clear();
     settings_.fromFile = true;
   }
 
@@ -40,14 +32,9 @@ class TagNaming : public ::testing::Test {
                              std::u16string_view program = u"") {
     CTagDatabaseContainer container(64);
     kit::TagBuilder builder(container);
-    TagGenerator generator(settings_, builder, sequence_, kServices);
+    TagGenerator generator(settings_, builder, sequence_, kRecordingServices);
     generator.GenerateTag(generator.ScopeGroup(program, sequence_), name, type, u"", dimensions, program);
-    std::vector<Leaf> leaves;
-    GeneratedTagEntry entry;
-    for (int i = 0; container.GetTag(i, entry); ++i) {
-      leaves.push_back({Of(entry.groupPath), Of(entry.name), Of(entry.address), entry.dataType});
-    }
-    return leaves;
+    return LeavesOf(container);
   }
 
   static const LogixDataType& Atomic(std::u16string_view name) { return *FindAtomicType(name); }
@@ -91,7 +78,7 @@ TEST_F(TagNaming, ArraysByHierarchyScopeAndLimit) {
   EXPECT_EQ(leaves.front(), (Leaf{u"Global\\Arr_x_y", u"Arr_000_000", u"Arr[0,0]", DATATYPE_LONG}));
   EXPECT_EQ(leaves.back().name, u"Arr_049_049");
   EXPECT_EQ(Generate(u"Cube", dint, {3, 3, 3}).size(), 27u) << "each dimension limited, not the product";
-  EXPECT_TRUE(g_log.empty());
+  EXPECT_TRUE(RecordedLog::Lines().empty());
 }
 
 TEST_F(TagNaming, LongNamesAreShortenedAndReported) {
@@ -102,23 +89,23 @@ TEST_F(TagNaming, LongNamesAreShortenedAndReported) {
   EXPECT_EQ(leaves[0].name, std::u16string(26, u'A') + u"00000");
   EXPECT_EQ(leaves[0].address, forty);
   EXPECT_EQ(sequence_, 1u);
-  EXPECT_EQ(g_log, std::vector<std::u16string>{u"Database Error: Tag '" + forty +
-                                               u"' exceeds 31 characters.  Tag renamed to '" +
-                                               std::u16string(26, u'A') + u"00000'."});
+  EXPECT_EQ(Logged(), std::vector<std::u16string>{u"Database Error: Tag '" + forty +
+                                                  u"' exceeds 31 characters.  Tag renamed to '" +
+                                                  std::u16string(26, u'A') + u"00000'."});
 
-  g_log.clear();
+  RecordedLog::Lines().clear();
   const std::u16string name29(29, u'B');
   leaves = Generate(name29, Atomic(u"DINT"), {10});
   EXPECT_EQ(leaves[0].group, u"Global\\" + name29 + u"_x") << "2 + 29 fits the group";
   EXPECT_EQ(leaves[0].name, std::u16string(23, u'B') + u"00001_00");
   EXPECT_EQ(sequence_, 2u);
-  ASSERT_EQ(g_log.size(), 1u);
-  EXPECT_NE(g_log[0].find(u"'" + name29 + u"_XX' exceed 31"), std::u16string::npos);
+  ASSERT_EQ(RecordedLog::Lines().size(), 1u);
+  EXPECT_NE(RecordedLog::Lines()[0].text.find(u"'" + name29 + u"_XX' exceed 31"), std::u16string::npos);
 
   settings_.expanded = false;
-  g_log.clear();
+  RecordedLog::Lines().clear();
   Generate(name29, Atomic(u"DINT"), {10});
-  EXPECT_NE(g_log[0].find(u"[XX]"), std::u16string::npos);
+  EXPECT_NE(RecordedLog::Lines()[0].text.find(u"[XX]"), std::u16string::npos);
 
   EXPECT_EQ(Generate(u"_Run", Atomic(u"BOOL"))[0].name, u"U_Run");
 }
@@ -127,13 +114,13 @@ TEST_F(TagNaming, ALongProgramGroupIsShortenedOncePerRun) {
   settings_.maxNameLength = 31;
   CTagDatabaseContainer container(8);
   kit::TagBuilder builder(container);
-  TagGenerator generator(settings_, builder, sequence_, kServices);
+  TagGenerator generator(settings_, builder, sequence_, kRecordingServices);
   const std::u16string program(30, u'P');
   const std::u16string group = generator.ScopeGroup(program, 7);
   EXPECT_EQ(group, u"Prgm_" + std::u16string(21, u'P') + u"00007");
   EXPECT_EQ(generator.ScopeGroup(program, 9), group);
   EXPECT_EQ(generator.ScopeGroup(u"Main", 9), u"Prgm_Main");
-  EXPECT_EQ(g_log.size(), 1u);
+  EXPECT_EQ(RecordedLog::Lines().size(), 1u);
   EXPECT_EQ(sequence_, 1u);
 }
 
