@@ -13,6 +13,7 @@
 
 #include "drivers/ab_pccc/cipnet/logix_catalogue.h"
 #include "drivers/ab_pccc/cipnet/strings.h"
+#include "drivers/ab_pccc/cipnet/subscript_text.h"
 #include "drivers/kit/text/import_lines.h"
 #include "drivers/kit/text/text_cursor.h"
 #include "platform/mfc/cstring.h"
@@ -71,31 +72,6 @@ std::string_view AfterKeyword(std::string_view line, std::size_t at, std::string
 }
 
 std::u16string Wide(std::string_view bytes) { return text::AnsiToUtf16(bytes); }
-
-// "[a, b, c]" with one to three numbers, read from the "[" on; the text is cut there.
-Dimensions TakeDimensions(std::string_view& text) {
-  Dimensions dimensions{};
-  const std::size_t open = text.find('[');
-  if (open == std::string_view::npos) return dimensions;
-  std::string_view rest = text.substr(open + 1);
-  text = text.substr(0, open);
-  constexpr std::uint32_t kTooLarge = 100000000;
-  for (std::size_t i = 0; i < dimensions.size(); ++i) {
-    rest = TrimLeft(rest);
-    std::uint32_t value = 0;
-    std::size_t digits = 0;
-    while (digits < rest.size() && std::isdigit(static_cast<unsigned char>(rest[digits])) != 0) {
-      if (value < kTooLarge) value = value * 10 + static_cast<std::uint32_t>(rest[digits] - '0');
-      ++digits;
-    }
-    if (digits == 0) break;
-    dimensions[i] = value;
-    rest = TrimLeft(rest.substr(digits));
-    if (rest.empty() || rest.front() != ',') break;
-    rest.remove_prefix(1);
-  }
-  return dimensions;
-}
 
 std::u16string Unescaped(std::u16string text) {
   const auto replace = [&text](std::u16string_view from, std::u16string_view to) {
@@ -370,7 +346,7 @@ class L5kReader {
       if (gap == std::string_view::npos) continue;
       std::string_view memberName = Word(SkipSpaces(line.substr(gap)), kNameWord);
       if (typeName == "BIT") typeName = "BOOL";
-      const Dimensions dimensions = TakeDimensions(memberName);
+      const Dimensions dimensions = TakeSubscripts(memberName);
       bool restart = false;
       const LogixDataType* memberType = MemberType(typeName, type, false, restart);
       if (restart) return;
@@ -422,7 +398,7 @@ class L5kReader {
       std::u16string unused;
       const std::optional<std::size_t> close = ReadDescription(line, 0, unused);
       EndStatement(line, close.value_or(0), pending);
-      const Dimensions dimensions = TakeDimensions(typeName);
+      const Dimensions dimensions = TakeSubscripts(typeName);
       bool restart = false;
       const LogixDataType* memberType = MemberType(typeName, type, true, restart);
       if (restart) return false;
@@ -492,7 +468,7 @@ class L5kReader {
         continue;
       }
       std::string_view cut = typeName;
-      const Dimensions dimensions = TakeDimensions(cut);
+      const Dimensions dimensions = TakeSubscripts(cut);
       GenerateTag(*scope, nameText, std::string(cut), description, dimensions, sectionSequence);
     }
   }

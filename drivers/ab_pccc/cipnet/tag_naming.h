@@ -42,7 +42,7 @@ struct TagGenerationSettings {
   std::size_t maxItems = 4000000;
 };
 
-using Dimensions = std::array<std::uint32_t, 3>;
+using Dimensions = std::array<std::uint32_t, 3>;  // 0: none
 
 class TagGenerator {
  public:
