@@ -124,7 +124,12 @@ SymbolPage ParseSymbolRecords(UploadState& state, std::span<const std::uint8_t> 
       dimensions = {dimensions[0] > 1 ? dimensions[0] * kBoolWordBits : kBoolWordBits, 0, 0};
     }
     ++state.symbolCount;
-    state.current->Add({Wide(name), typeWord, instance16, dimensions});
+    LogixSymbol symbol;
+    symbol.name = Wide(name);
+    symbol.typeWord = typeWord;
+    symbol.instance = instance16;
+    symbol.dimensions = dimensions;
+    state.current->Add(std::move(symbol));
   }
 }
 

@@ -26,7 +26,9 @@ struct LogixSymbol {
   std::u16string name;
   std::uint16_t typeWord = 0;  // low 12 bits: CIP type code or template instance; bit 15: structure
   std::uint16_t instance = 0;
-  Subscripts dimensions{};  // of a BOOL array: in bits
+  Subscripts dimensions{};                  // of a BOOL array: in bits
+  const LogixDataType* dataType = nullptr;  // once tags were generated from it
+  bool processed = false;                   // its tags were generated
   bool IsStructure() const { return (typeWord & 0x8000) != 0; }
 };
 
