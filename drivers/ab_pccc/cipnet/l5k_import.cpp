@@ -133,7 +133,7 @@ class L5kReader {
     Log(strings::kImportingAliasTags, kInformation);
     GenerateAliasTags();
     CString text;
-    text.Format(Loaded(strings::kBuildingProject), m_builder.Container().GetCount());
+    text.Format(strings::Loaded(strings::kBuildingProject), m_builder.Container().GetCount());
     m_services.Log(text);
   }
 
@@ -144,21 +144,12 @@ class L5kReader {
     return generation;
   }
 
-  static CString Loaded(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-  }
-
-  void LogText(const CString& text, int eventType) {
-    if (m_services.logText != nullptr) m_services.logText(text, eventType);
-  }
-  void Log(UINT id, int eventType) { LogText(Loaded(id), eventType); }
+  void Log(UINT id, int eventType) { m_services.Log(strings::Loaded(id), eventType); }
   template <typename... Args>
   void LogFormatted(UINT id, int eventType, const Args&... args) {
     CString text;
-    text.Format(Loaded(id), args...);
-    LogText(text, eventType);
+    text.Format(strings::Loaded(id), args...);
+    m_services.Log(text, eventType);
   }
 
   // ---- Lines ----

@@ -30,9 +30,9 @@ class ProjectGeneration {
       if (symbol.dataType == nullptr) {
         symbol.dataType = &m_default;
         CString text;
-        text.Format(Loaded(strings::kUnresolvedCipType), static_cast<int>(code), symbol.name.c_str(),
+        text.Format(strings::Loaded(strings::kUnresolvedCipType), static_cast<int>(code), symbol.name.c_str(),
                     m_default.Name().c_str());
-        Log(text, kError);
+        m_services.Log(text, kError);
       }
       if (!symbol.name.starts_with(u"__")) {
         m_generator.GenerateTag(m_generator.ScopeGroup(table.name, sequence), symbol.name, *symbol.dataType, u"",
@@ -40,15 +40,6 @@ class ProjectGeneration {
       }
       symbol.processed = true;
     }
-  }
-
-  static CString Loaded(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-  }
-  void Log(const CString& text, int eventType) {
-    if (m_services.logText != nullptr) m_services.logText(text, eventType);
   }
 
  private:
@@ -71,17 +62,17 @@ void GenerateProjectTags(UploadState& upload, const TagGenerationSettings& setti
                          kit::TagBuilder& builder, std::uint32_t& renameSequence, const DriverServices& services) {
   ProjectGeneration generation(upload, settings, defaultDataType, builder, renameSequence, services);
   CString counts;
-  counts.Format(ProjectGeneration::Loaded(strings::kProjectImported), static_cast<int>(upload.programCount),
+  counts.Format(strings::Loaded(strings::kProjectImported), static_cast<int>(upload.programCount),
                 static_cast<int>(upload.dataTypes.TypeCount()), static_cast<int>(upload.symbolCount));
-  generation.Log(counts, kInformation);
-  generation.Log(ProjectGeneration::Loaded(strings::kGeneratingTags), kInformation);
+  services.Log(counts, kInformation);
+  services.Log(strings::Loaded(strings::kGeneratingTags), kInformation);
   generation.Table(upload.controller);
   for (const auto& program : upload.programs) {
     if (program) generation.Table(*program);
   }
   CString building;
-  building.Format(ProjectGeneration::Loaded(strings::kBuildingProject), builder.Container().GetCount());
-  generation.Log(building, kInformation);
+  building.Format(strings::Loaded(strings::kBuildingProject), builder.Container().GetCount());
+  services.Log(building, kInformation);
 }
 
 }  // namespace nx::cipnet

@@ -3,9 +3,17 @@
 #pragma once
 
 #include "drivers/ab_pccc/common/slc_texts.h"
+#include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
 namespace nx::cipnet::strings {
+
+// The text of an ID of the driver's string table.
+inline CString Loaded(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
 
 // Log messages.
 inline constexpr UINT kDebugMessage = 2533;           // function, synopsis

@@ -57,12 +57,6 @@ void ForEachElement(const Dimensions& limited, int count, Each&& each) {
   }
 }
 
-CString Loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
 // "_XX_YYY" or "[XX,YYY]": where the indexes of a shortened array name go.
 std::u16string IndexPattern(const std::array<int, 3>& digits, bool underscore) {
   constexpr char16_t kLetters[] = {u'X', u'Y', u'Z'};
@@ -132,7 +126,7 @@ std::u16string TagGenerator::ScopeGroup(std::u16string_view program, std::uint32
   ++m_renameSequence;
   m_shortGroups.emplace(key, shortName);
   CString text;
-  text.Format(Loaded(strings::kProgramGroupRenamed), name.c_str(), static_cast<int>(m_settings.maxNameLength),
+  text.Format(strings::Loaded(strings::kProgramGroupRenamed), name.c_str(), static_cast<int>(m_settings.maxNameLength),
               shortName.c_str());
   m_services.Log(text);
   return shortName;
@@ -155,10 +149,10 @@ std::u16string TagGenerator::ElementBase(const std::u16string& name, const std::
   CString text;
   const int limit = static_cast<int>(m_settings.maxNameLength);
   if (digits[0] == -1) {
-    text.Format(Loaded(strings::kTagRenamed), name.c_str(), limit, base.c_str());
+    text.Format(strings::Loaded(strings::kTagRenamed), name.c_str(), limit, base.c_str());
   } else {
     const std::u16string pattern = IndexPattern(digits, m_settings.expanded);
-    text.Format(Loaded(strings::kArrayTagsRenamed), name.c_str(), pattern.c_str(), limit, base.c_str(),
+    text.Format(strings::Loaded(strings::kArrayTagsRenamed), name.c_str(), pattern.c_str(), limit, base.c_str(),
                 pattern.c_str());
   }
   m_services.Log(text);
