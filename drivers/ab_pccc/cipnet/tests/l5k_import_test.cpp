@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "drivers/ab_pccc/cipnet/strings.h"
 #include "drivers/ab_pccc/cipnet/tests/generated_tags.h"
 
 namespace nx::cipnet {
@@ -76,6 +79,29 @@ TEST_F(L5kImportTest, InvalidFilesKeepWhatWasRead) {
   EXPECT_EQ(Import(Controller({})), L5kResult::Done);
   EXPECT_EQ(Logs(u"Importing Non-Alias Tags"), 1u);
   EXPECT_EQ(Logs(u"Building '0' Tag Project"), 1u);
+}
+
+TEST_F(L5kImportTest, FilesAndTheMessagesOfTheirResults) {
+  CTagDatabaseContainer container(8);
+  kit::TagBuilder builder(container);
+  std::uint32_t sequence = 0;
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "cipnet_l5k_import_test.L5K";
+  std::ofstream(file, std::ios::binary) << Joined(Controller({"TAG", "A : DINT;", "END_TAG"}), true);
+  const std::string name = file.string();
+  EXPECT_EQ(ImportL5kFile(std::u16string(name.begin(), name.end()), settings_, builder, sequence, kRecordingServices),
+            L5kResult::Done);
+  EXPECT_EQ(container.GetCount(), 1);
+  std::filesystem::remove(file);
+  EXPECT_EQ(ImportL5kFile(std::u16string(name.begin(), name.end()), settings_, builder, sequence, kRecordingServices),
+            L5kResult::NotOpened);
+  const std::pair<L5kResult, const char16_t*> messages[] = {{L5kResult::NotOpened, u"Import file not found."},
+                                                            {L5kResult::Invalid, u"L5K File is invalid or corrupt."},
+                                                            {L5kResult::LowResources, u"Low memory resources."},
+                                                            {L5kResult::Unexpected, u"Unknown error occured."}};
+  for (const auto& [result, text] : messages) {
+    EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(strings::Loaded(L5kResultMessage(result)))), text);
+  }
+  EXPECT_EQ(L5kResultMessage(L5kResult::Done), 0u);
 }
 
 TEST_F(L5kImportTest, TagSectionsAndStatements) {
