@@ -35,44 +35,30 @@ LogixArrayBlockTable::Placement LogixArrayBlockTable::Join(std::span<const std::
   const std::uint32_t blockNumber = lastElementIndex / blockSize;
   const std::span<const std::uint8_t> arrayPath = path.first(static_cast<std::size_t>(lastElementOffset));
   const std::string name = BlockName(arrayPath, blockNumber);
-  const Placement placement{{}, kSlotBytes * (lastElementIndex % blockSize)};
+  const std::uint32_t slotOffset = kSlotBytes * (lastElementIndex % blockSize);
   if (const auto found = m_byName.find(name); found != m_byName.end()) {
-    Slot& slot = m_slots[found->second];
-    ++slot.references;
-    return {{found->second, slot.generation}, placement.slotOffset};
+    ++m_blocks.Find(found->second)->references;
+    return {found->second, slotOffset};
   }
-  std::uint32_t index = 0;
-  while (index < m_slots.size() && m_slots[index].block) ++index;
-  if (index == m_slots.size()) m_slots.emplace_back();
-  Slot& slot = m_slots[index];
   ArrayBlock block{
       name, {arrayPath.begin(), arrayPath.end()}, blockNumber, static_cast<std::uint32_t>(m_byName.size())};
   block.path.insert(block.path.end(), {enip::kElement16Segment, 0});
-  slot.block = std::move(block);
-  slot.references = 1;
-  m_byName.emplace(name, index);
-  return {{index, slot.generation}, placement.slotOffset};
+  const ArrayBlockHandle handle = m_blocks.Add({std::move(block), 1});
+  m_byName.emplace(name, handle);
+  return {handle, slotOffset};
 }
 
 void LogixArrayBlockTable::Leave(ArrayBlockHandle handle) {
   std::lock_guard lock(m_lock);
-  if (Find(handle) == nullptr) return;
-  Slot& slot = m_slots[handle.slot];
-  if (--slot.references > 0) return;
-  m_byName.erase(slot.block->name);
-  slot.block.reset();
-  ++slot.generation;  // every handle of the old block now finds nothing
+  Entry* entry = m_blocks.Find(handle);
+  if (entry == nullptr || --entry->references > 0) return;
+  m_byName.erase(entry->block.name);
+  m_blocks.Take(handle);  // every handle of the block now finds nothing
 }
 
 std::size_t LogixArrayBlockTable::Count() const {
   std::lock_guard lock(m_lock);
   return m_byName.size();
-}
-
-ArrayBlock* LogixArrayBlockTable::Find(ArrayBlockHandle handle) {
-  if (handle.generation == 0 || handle.slot >= m_slots.size()) return nullptr;
-  Slot& slot = m_slots[handle.slot];
-  return slot.generation == handle.generation && slot.block ? &*slot.block : nullptr;
 }
 
 std::uint32_t BlockFirstElement(const ArrayBlock& block, std::uint32_t slotOffset, std::uint32_t blockSize) {

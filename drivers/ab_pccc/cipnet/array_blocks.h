@@ -13,15 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "drivers/ab_pccc/cipnet/handle_slots.h"
 #include "platform/sync/ordered_mutex.h"
 
 namespace nx::cipnet {
 
-struct ArrayBlockHandle {
-  std::uint32_t slot = 0;
-  std::uint32_t generation = 0;  // 0: no block
-  bool operator==(const ArrayBlockHandle&) const = default;
-};
+using ArrayBlockHandle = SlotHandle;
 
 struct ArrayBlock {
   std::string name;
@@ -51,25 +48,23 @@ class LogixArrayBlockTable {
   template <typename Use>
   bool With(ArrayBlockHandle handle, Use&& use) {
     std::lock_guard lock(m_lock);
-    ArrayBlock* block = Find(handle);
-    if (block == nullptr) return false;
-    use(*block);
+    Entry* entry = m_blocks.Find(handle);
+    if (entry == nullptr) return false;
+    use(entry->block);
     return true;
   }
   std::uint32_t BlockSize() const { return m_blockSize; }
   std::size_t Count() const;
 
  private:
-  struct Slot {
-    std::uint32_t generation = 1;
+  struct Entry {
+    ArrayBlock block;
     std::uint32_t references = 0;
-    std::optional<ArrayBlock> block;
   };
-  ArrayBlock* Find(ArrayBlockHandle handle);
 
   mutable sync::OrderedMutex m_lock;
-  std::vector<Slot> m_slots;
-  std::map<std::string, std::uint32_t> m_byName;  // name -> slot
+  HandleSlots<Entry> m_blocks;
+  std::map<std::string, ArrayBlockHandle> m_byName;
   std::uint32_t m_blockSize = 0;
 };
 

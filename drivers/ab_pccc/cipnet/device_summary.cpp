@@ -8,31 +8,25 @@ namespace {
 
 using S = LogixDeviceSettings;
 
-CString Loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
 class Summary {
  public:
-  explicit Summary(CString& text) : m_text(text), m_lineEnd(Loaded(strings::kLineEnd)) {}
+  explicit Summary(CString& text) : m_text(text), m_lineEnd(strings::Loaded(strings::kLineEnd)) {}
 
   Summary& End(int count = 1) {
     for (int i = 0; i < count; ++i) m_text += m_lineEnd;
     return *this;
   }
   Summary& Text(UINT id) {
-    m_text += Loaded(id);
+    m_text += strings::Loaded(id);
     return *this;
   }
   template <class... Values>
   Summary& Line(UINT format, Values... values) {
-    m_text.AppendFormat(static_cast<const WCHAR*>(Loaded(format)), values...);
+    m_text.AppendFormat(static_cast<const WCHAR*>(strings::Loaded(format)), values...);
     return *this;
   }
   Summary& Choice(UINT format, UINT value) {
-    const CString word = Loaded(value);
+    const CString word = strings::Loaded(value);
     return Line(format, static_cast<const WCHAR*>(word));
   }
   Summary& YesNo(UINT format, bool yes) { return Choice(format, yes ? strings::kYes : strings::kNo); }

@@ -14,11 +14,13 @@
 #include "drivers/ab_pccc/cipnet/pages/device_pages.h"
 #include "drivers/ab_pccc/cipnet/statistics.h"
 #include "drivers/ab_pccc/cipnet/strings.h"
+#include "drivers/ab_pccc/cipnet/tag_attach.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
+#include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/services.h"
 
 namespace {
@@ -121,6 +123,11 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int&) {
   const int code = ParseLogixTagAddress(text, dataType, defaultType, parsed);
   if (code == kAddressValid) address = parsed.text.c_str();
   return code;
+}
+
+int drv_ParseTagAddress(CScanTag* record) { return record != nullptr && AttachLogixTag(*record) ? 1 : 0; }
+void drv_ReleaseTag(CScanTag* record) {
+  if (record != nullptr) ReleaseLogixTag(*record);
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {

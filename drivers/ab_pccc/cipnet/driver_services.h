@@ -20,8 +20,8 @@ struct DriverServices {
   void WriteDword(const WCHAR* name, DWORD value) const {
     if (writeRegistryDword != nullptr) writeRegistryDword(name, value);
   }
-  void Log(const WCHAR* text) const {
-    if (logText != nullptr) logText(text, 0);
+  void Log(const WCHAR* text, int eventType = 0) const {
+    if (logText != nullptr) logText(text, eventType);
   }
 };
 

@@ -3,12 +3,40 @@
 #pragma once
 
 #include "drivers/ab_pccc/common/slc_texts.h"
+#include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
 namespace nx::cipnet::strings {
 
+// The text of an ID of the driver's string table.
+inline CString Loaded(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
 // Log messages.
-inline constexpr UINT kDebugMessage = 2533;  // function, synopsis
+inline constexpr UINT kDebugMessage = 2533;           // function, synopsis
+inline constexpr UINT kTagMemoryNotAllocated = 2535;  // address, device
+inline constexpr UINT kTagMemoryInvalid = 2554;       // address, device
+inline constexpr UINT kTagTypeIllegal = 2555;         // address, device, data type name
+inline constexpr UINT kImportFileNotFound = 6002;
+inline constexpr UINT kLowMemoryResources = 6036;
+inline constexpr UINT kImportFileInvalid = 6037;
+inline constexpr UINT kUnknownError = 6038;
+inline constexpr UINT kAliasTypeUnknown = 6039;    // target, alias, default type
+inline constexpr UINT kMemberTypeNotFound = 6040;  // member type, structure, default type
+inline constexpr UINT kImportingNonAliasTags = 6041;
+inline constexpr UINT kImportingAliasTags = 6042;
+inline constexpr UINT kBuildingProject = 6043;    // entries
+inline constexpr UINT kTagTypeNotFound = 6044;    // type, tag
+inline constexpr UINT kTooManyPrograms = 6046;    // program slots
+inline constexpr UINT kUnresolvedCipType = 6063;  // type code, symbol, default type
+inline constexpr UINT kProjectImported = 6065;    // programs, data types, tags
+inline constexpr UINT kGeneratingTags = 6066;
+inline constexpr UINT kTagRenamed = 6047;           // full name, limit, new name
+inline constexpr UINT kArrayTagsRenamed = 6048;     // full name, pattern, limit, new name, pattern
+inline constexpr UINT kProgramGroupRenamed = 6049;  // full name, limit, new name
 
 // The information block.
 inline constexpr UINT kDriverName = 4601;

@@ -27,6 +27,12 @@ class ImportLineReader {
   // Nothing at the end of the file.
   std::optional<ImportLine> Next();
 
+  // Where the next line starts, to come back to with Seek (a reader that reads a part of the
+  // file again).
+  std::size_t Position() const { return m_at; }
+  void Seek(std::size_t position) { m_at = position; }
+  bool AtEnd() const { return m_at >= m_contents.size(); }
+
  private:
   std::string_view m_contents;
   std::size_t m_maxCharacters;

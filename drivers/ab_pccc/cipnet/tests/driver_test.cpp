@@ -14,6 +14,7 @@
 #include "drivers/test_host/driver_info_block.h"
 #include "drivers/test_host/test_registry.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/scan_tag.h"
 #include "platform/bytes/byte_order.h"
 #include "platform/resources/library.h"
 
@@ -22,6 +23,7 @@ namespace {
 using nx::driver_test::DriverHost;
 using nx::driver_test::FakeChannel;
 using nx::driver_test::FakeDevice;
+using nx::driver_test::FakeTag;
 using nx::driver_test::TestRegistry;
 
 constexpr const WCHAR* kModulePath = DRIVER_MODULE;
@@ -132,6 +134,40 @@ TEST_F(CipnetDriverTest, LogixAddressesAreCheckedAndNormalised) {
     EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(address)), c.stored);
     EXPECT_EQ(type, c.storedType);
   }
+}
+
+TEST_F(CipnetDriverTest, TagsJoinArrayBlocksAndBadAddressesAreRefused) {
+  FakeChannel& channel = host_->AddChannel(u"Channel1");
+  FakeDevice& device = channel.AddDevice(u"Device1", u"ControlLogix 5500", 1);
+  FakeDevice& pccc = channel.AddDevice(u"Device2", u"MicroLogix 1100", 2);
+  host_->StartChannel(channel);
+  auto record = [](FakeTag& tag) { return reinterpret_cast<const CScanTag*>(tag.GetDriverID()); };
+
+  FakeTag& first = device.AddTag(u"First", u"ARR[0]", DATATYPE_LONG, 100);
+  FakeTag& last = device.AddTag(u"Last", u"ARR[119]", DATATYPE_LONG, 100);
+  FakeTag& next = device.AddTag(u"Next", u"ARR[120]", DATATYPE_LONG, 100);
+  FakeTag& text = device.AddTag(u"Text", u"MYSTRING.DATA/82", DATATYPE_STRING, 100);
+  for (FakeTag* tag : {&first, &last, &next, &text}) ASSERT_TRUE(host_->AddTag(*tag));
+  EXPECT_TRUE(record(first)->flags.inBlock) << "the framework reads it with its block";
+  EXPECT_EQ(record(first)->blockIndex, record(last)->blockIndex);
+  EXPECT_NE(record(next)->blockIndex, record(first)->blockIndex);
+  EXPECT_EQ(record(last)->offset, 8 * 119);
+  EXPECT_FALSE(record(text)->flags.inBlock);
+  EXPECT_EQ(record(text)->dataSize, 83);
+
+  FakeTag& bad = device.AddTag(u"Bad", u"1TAG", DATATYPE_LONG, 100);
+  EXPECT_FALSE(host_->AddTag(bad));
+  EXPECT_FALSE(bad.IsAttached());
+  EXPECT_EQ(host_->Log().CountIf([](const nx::driver_test::LogLine& line) {
+    return line.text == u"Address '1TAG' is not valid on device 'Channel1.Device1'.";
+  }),
+            1u);
+  FakeTag& table = pccc.AddTag(u"Table", u"N7:0", DATATYPE_WORD, 100);
+  EXPECT_FALSE(host_->AddTag(table)) << "data-table addresses are not taken yet";
+
+  // The channel's end releases every tag, with its block and its companion.
+  host_->StopChannel(channel);
+  for (FakeTag* tag : {&first, &last, &next, &text}) EXPECT_FALSE(tag->IsAttached());
 }
 
 TEST_F(CipnetDriverTest, ChannelTableHas256SlotsAndReusesTheLowest) {

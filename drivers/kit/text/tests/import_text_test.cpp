@@ -43,6 +43,18 @@ TEST(ImportLines, EndsLinesAtLfOrCrLfAndCutsLongOnes) {
   for (const Case& c : cases) EXPECT_EQ(AllLines(c.contents, c.limit), c.lines) << c.contents;
 }
 
+TEST(ImportLines, AReaderGoesBackToWhereItWas) {
+  ImportLineReader reader("one\r\ntwo\nthree", 10);
+  reader.Next();
+  const std::size_t second = reader.Position();
+  EXPECT_EQ(reader.Next()->bytes, "two");
+  EXPECT_EQ(reader.Next()->bytes, "three");
+  EXPECT_TRUE(reader.AtEnd());
+  reader.Seek(second);
+  EXPECT_FALSE(reader.AtEnd());
+  EXPECT_EQ(reader.Next()->bytes, "two");
+}
+
 TEST(ImportLines, TextIsWindows1252) {
   ImportLineReader reader(
       "Gr\xFC\xDF"
