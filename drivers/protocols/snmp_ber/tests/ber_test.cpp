@@ -113,8 +113,13 @@ TEST(BerNumbers, ThirtyTwoBitValuesStopAtFourOctetsAndSignedReadsExtend) {
   const struct {
     Bytes content;
     std::int64_t value;
-  } kReads[] = {{{}, 0}, {{0xFF}, -1}, {{0x01, 0x2C}, 300}, {{0x80}, -128}, {{0x00, 0x80}, 128},
-                {{0xFF, 0x7F}, -129}, {{0x80, 0x00, 0x00, 0x00}, std::numeric_limits<std::int32_t>::min()}};
+  } kReads[] = {{{}, 0},
+                {{0xFF}, -1},
+                {{0x01, 0x2C}, 300},
+                {{0x80}, -128},
+                {{0x00, 0x80}, 128},
+                {{0xFF, 0x7F}, -129},
+                {{0x80, 0x00, 0x00, 0x00}, std::numeric_limits<std::int32_t>::min()}};
   for (const auto& c : kReads) EXPECT_EQ(AccumulateSigned(bytes::ByteReader(c.content)), c.value);
 }
 
