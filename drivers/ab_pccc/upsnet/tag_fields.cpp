@@ -17,7 +17,8 @@ namespace {
 constexpr int kRowBytes = 4;
 
 struct OidNames {
-  nx::sync::OrderedMutex lock{nx::sync::LockLevel::kDriverRegistry};
+  // A leaf: taken under the scan tag table (tags are placed and released there).
+  nx::sync::OrderedMutex lock{nx::sync::LockLevel::kTagValueHolder};
   std::map<std::u16string, std::uint32_t> numbers;
   std::deque<NamedOid> named;  // number - 1
 };

@@ -49,7 +49,8 @@ class TrapSlots {
     bool fresh = false;
   };
 
-  nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kDriverObject};
+  // A leaf: taken under the scan tag table when the framework releases a tag.
+  nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kTagValueHolder};
   std::array<Slot, kTrapSlots> m_slots{};
   std::size_t m_everUsed = 0;
 };
