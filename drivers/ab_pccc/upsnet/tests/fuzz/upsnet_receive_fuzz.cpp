@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   slots.Read(&owner, name);
 
   std::u16string text;
-  for (std::size_t i = 0; i + 1 < size && text.size() < kMaxAddressText; i += 2) {
+  for (std::size_t i = 1; i + 1 < size && text.size() < kMaxAddressText; i += 2) {
     text += static_cast<char16_t>(data[i] | data[i + 1] << 8);
   }
   DATATYPE type = size > 0 ? static_cast<DATATYPE>(static_cast<int>(data[0] % 34) - 1) : DATATYPE_DEFAULT;
