@@ -11,6 +11,7 @@ namespace nx::upsnet::testing {
 using namespace std::chrono_literals;
 
 void UpsHostTest::StartHost() {
+  host_.reset();
   host_ = std::make_unique<DriverHost>(NX_UPSNET_MODULE);
   ASSERT_TRUE(host_->Start());
   channel_ = &host_->AddChannel(u"Channel1");
