@@ -68,6 +68,7 @@ AddressCode ReadIndex(std::u16string_view rest, UpsAddress& out) {
 
 AddressCode ParseUpsAddress(std::u16string_view text, DATATYPE& dataType, UpsAddress& out) {
   out = UpsAddress{};
+  if (text.size() >= kMaxAddressText) return AddressCode::Range;
   std::u16string compact;
   for (const char16_t c : text) {
     if (c != u' ' && c != u'\t') compact += c;

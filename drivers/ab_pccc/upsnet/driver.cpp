@@ -101,7 +101,6 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int&) {
-  if (static_cast<std::size_t>(address.GetLength()) >= kMaxAddressText) return static_cast<int>(AddressCode::Range);
   DATATYPE type = static_cast<DATATYPE>(dataType);
   UpsAddress out;
   const AddressCode code = Validate(device, TextOf(address), type, out);
@@ -115,8 +114,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   const CString address(record->tag->GetAddress());
   DATATYPE type = record->dataType;
   UpsAddress out;
-  if (static_cast<std::size_t>(address.GetLength()) >= kMaxAddressText ||
-      Validate(record->device, TextOf(address), type, out) != AddressCode::Valid) {
+  if (Validate(record->device, TextOf(address), type, out) != AddressCode::Valid) {
     LogTagAddressNotValid(*record, address);
     return 0;
   }

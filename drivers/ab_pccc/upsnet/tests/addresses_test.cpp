@@ -53,6 +53,14 @@ TEST(UpsAddresses, FormsCodesAndStoredText) {
     UpsAddress out;
     EXPECT_EQ(ParseUpsAddress(u"1.3.6.1.2.1.1.1.0:0", type, out), AddressCode::DataType) << refused;
   }
+  const std::u16string sixtyThree = u"1.3.6.1.4.1.318.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1:0";
+  ASSERT_EQ(sixtyThree.size(), 63u);
+  for (const std::u16string& text : {sixtyThree, sixtyThree + u" "}) {
+    DATATYPE type = DATATYPE_DWORD;
+    UpsAddress out;
+    EXPECT_EQ(ParseUpsAddress(text, type, out), text.size() < 64 ? AddressCode::Valid : AddressCode::Range)
+        << "an address of 64 characters is out of range before it is read, blanks and all";
+  }
   DATATYPE type = DATATYPE_DWORD;
   UpsAddress out;
   ASSERT_EQ(ParseUpsAddress(u"1.3.6.1.4.1.318.1.1.1.2.2.1.0:3", type, out), AddressCode::Valid);
