@@ -8,6 +8,7 @@
 #include "drivers/ab_pccc/upsnet/device_prop.h"
 #include "drivers/ab_pccc/upsnet/engine.h"
 #include "drivers/ab_pccc/upsnet/models.h"
+#include "drivers/ab_pccc/upsnet/pages/device_pages.h"
 #include "drivers/ab_pccc/upsnet/strings.h"
 #include "drivers/ab_pccc/upsnet/tag_fields.h"
 #include "drivers/ab_pccc/upsnet/trap_listener.h"
@@ -127,6 +128,8 @@ void drv_ReleaseTag(CScanTag* record) {
   auto* prop = dynamic_cast<CUpsDeviceProp*>(record->device->GetCustomProp());
   if (prop != nullptr) prop->Traps()->Release(record);
 }
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::upsnet::pages::AssignDevicePage(entry); }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
   return NewCustomProp<CUpsChannelProp>(channel, source);
