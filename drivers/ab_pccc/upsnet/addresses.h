@@ -33,8 +33,9 @@ struct UpsAddress {
   bool trapValue = false;
 };
 
-// Reads `text` (of fewer than kMaxAddressText characters, else out of range); the default data type becomes String for ":TV" and DWord otherwise, an array
-// type its element type. ":TV" takes String, DWord, Long and Short; other addresses also Word.
+// Reads `text` (of fewer than kMaxAddressText characters, else out of range); the default data type becomes String for
+// ":TV" and DWord otherwise, an array type its element type. ":TV" takes String, DWord, Long and Short; other addresses
+// also Word.
 AddressCode ParseUpsAddress(std::u16string_view text, DATATYPE& dataType, UpsAddress& out);
 
 // The stored form: "<oid>:<index>" or "<oid>:TV".

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "common/contract/device.h"
+#include "common/tables/table_obj.h"
+#include "drivers/ab_pccc/upsnet/models.h"
 #include "drivers/ab_pccc/upsnet/strings.h"
 #include "platform/text/compare.h"
 
@@ -99,7 +102,46 @@ CUpsDeviceProp::CUpsDeviceProp(CTableObj* owner, CUpsDeviceProp* source) : Schem
   if (source != nullptr) {
     Copy(*source);
     m_traps = source->m_traps;
+    m_seenModel = source->m_seenModel;
+    m_seenId = source->m_seenId;
+    m_regenerate = source->m_regenerate;
   }
+}
+
+bool CUpsDeviceProp::Load(CXmlFile* xml, void* element, const WCHAR* prefix) {
+  const bool loaded = SchemaProp::Load(xml, element, prefix);
+  if (loaded) SeeOwner();
+  return loaded;
+}
+
+int CUpsDeviceProp::Load(CFile* file) {
+  const int loaded = SchemaProp::Load(file);
+  if (loaded != 0) SeeOwner();
+  return loaded;
+}
+
+void CUpsDeviceProp::SeeOwner() {
+  CTableObj* owner = GetOwner();
+  if (owner == nullptr || owner->GetType() != kRecordDevice) return;
+  auto* device = static_cast<CDevice*>(owner);
+  kit::PropLock lock(*this);
+  m_seenModel = device->GetModel() != nullptr ? ModelIndex(device->GetModel()) : -1;
+  m_seenId = device->GetIntId();
+}
+
+bool CUpsDeviceProp::NoteDevice(int model, int id, bool referred) {
+  kit::PropLock lock(*this);
+  if (model != m_seenModel) {
+    m_seenModel = model;
+    m_regenerate = true;
+  }
+  if (id != m_seenId && !referred) {
+    m_seenId = id;
+    m_regenerate = true;
+  }
+  if (!m_regenerate || referred) return false;
+  m_regenerate = false;
+  return true;
 }
 
 void CUpsDeviceProp::AppendSummaryPart(CString& text, const S& s) {

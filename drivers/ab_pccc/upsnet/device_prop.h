@@ -54,11 +54,25 @@ class CUpsDeviceProp final : public kit::SchemaProp<UpsDeviceSettings> {
 
   const std::shared_ptr<TrapSlots>& Traps() const { return m_traps; }
 
+  // Whether the device's tags are to be generated again: its model, or its ID while no client
+  // refers to it, differs from the one last seen (a new device has seen none; a loaded one has
+  // seen its own). Runtime state only; the channel's tick checks it.
+  bool NoteDevice(int model, int id, bool referred);
+
+  bool Load(CXmlFile* xml, void* element, const WCHAR* prefix) override;
+  int Load(CFile* file) override;
+
  private:
   UpsDeviceSettings Rules(UpsDeviceSettings settings) const override { return Agreed(std::move(settings)); }
   void AppendSummaryPart(CString& text, const UpsDeviceSettings& settings) override;
 
+  // The owner's model and ID as a load leaves them.
+  void SeeOwner();
+
   std::shared_ptr<TrapSlots> m_traps = std::make_shared<TrapSlots>();
+  int m_seenModel = -1;
+  int m_seenId = -1;
+  bool m_regenerate = false;
 };
 
 // The device's settings, the defaults when it has no settings object of this driver.

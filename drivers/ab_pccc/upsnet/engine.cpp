@@ -118,8 +118,22 @@ CUpsChannel::~CUpsChannel() {
   }
 }
 
+void CUpsChannel::CheckNextDevice() {
+  if (m_channel == nullptr || m_generateFor != nullptr) return;
+  CDevice* device = m_channel->GetDevice(m_checkIndex++);
+  if (device == nullptr) {
+    m_checkIndex = 0;
+    return;
+  }
+  auto* prop = dynamic_cast<CUpsDeviceProp*>(device->GetCustomProp());
+  if (prop == nullptr) return;
+  const int model = device->GetModel() != nullptr ? ModelIndex(device->GetModel()) : -1;
+  if (prop->NoteDevice(model, device->GetIntId(), device->GetRefCount() != 0)) m_generateFor = device;
+}
+
 void CUpsChannel::Tick(DWORD elapsedMs) {
   m_generation.Poll();
+  if (m_cycle.Idle()) CheckNextDevice();
   if (m_generateFor != nullptr && !m_generation.Busy()) {
     CDevice* device = std::exchange(m_generateFor, nullptr);
     const int model = device->GetModel() != nullptr ? ModelIndex(device->GetModel()) : -1;

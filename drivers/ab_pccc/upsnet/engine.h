@@ -112,6 +112,9 @@ class CUpsChannel final : private kit::RequestCycleClient<std::span<const std::u
   // The next step of a write once the object's syntax is known: its SetRequest.
   void ContinueWrite(Exchange& exchange);
 
+  // One device of the channel a tick, in turn: one whose model changed (or, unreferred, its ID)
+  // gets its tags generated.
+  void CheckNextDevice();
   DeviceLink& LinkOf(CDevice* device);
   void OnLinkReply(std::span<const std::uint8_t> frame) { m_cycle.Reply(frame); }
   void OnLinkFailure(kit::LinkFailure) { m_cycle.AttemptTimedOut(); }
@@ -132,6 +135,7 @@ class CUpsChannel final : private kit::RequestCycleClient<std::span<const std::u
   std::uint32_t m_requestId = 0;
 
   CDevice* m_generateFor = nullptr;
+  int m_checkIndex = 0;
   kit::TagGenerationJob m_generation;
 };
 

@@ -78,7 +78,9 @@ TEST_F(UpsSimTest, FaultsOfTheAgentCostAttemptsButNoWrongValue) {
     host_->Rescan(tag);
     ASSERT_TRUE(Until([&] { return Good(tag) >= 2; })) << simulator.Record().Dump();
     for (const TagReport& report : tag.reports.Events()) {
-      if (report.good) EXPECT_EQ(report.text, u"fake agent");
+      if (report.good) {
+        EXPECT_EQ(report.text, u"fake agent");
+      }
     }
     EXPECT_EQ(simulator.Record().Count(sim::Direction::ToDevice), c.requests) << simulator.Record().Dump();
     host_->Stop();
