@@ -133,6 +133,10 @@ TagValue ValueOf(const snmp::CSnmpVarBind& binding, DATATYPE type) {
   const std::size_t width = IsSixteenBits(type) ? 2 : 4;
   if (binding.type == ber::kInteger) {
     value.number = static_cast<std::uint32_t>(binding.integer);
+  } else if (binding.type == ber::kIpAddress) {
+    // The octets in wire order, the first one high.
+    const auto packed = static_cast<std::uint32_t>(binding.number);
+    value.number = (packed & 0xFF) << 24 | (packed >> 8 & 0xFF) << 16 | (packed >> 16 & 0xFF) << 8 | packed >> 24;
   } else if (!binding.octets.empty()) {
     value.number = Tail(binding.octets, width);
   } else {
