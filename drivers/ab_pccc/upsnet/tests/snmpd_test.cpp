@@ -137,6 +137,30 @@ TEST_F(UpsSnmpdTest, AnAgentThatStopsAnsweringGetsEveryAttemptThenTheDeviceFails
   ASSERT_TRUE(Until([&] { return !device->GetErrorState(); }, 15s)) << "the next request goes on a fresh socket";
 }
 
+TEST_F(UpsSnmpdTest, AnAgentsErrorStatusLogsItsMessageOncePerTag) {
+  const struct {
+    int status;
+    std::u16string message;
+  } kCases[] = {
+      {3, u"UPS did not recognize the requested message for address '1.3.6.1.2.1.1.6.0' in device 'Channel1.D3'."},
+      {5, u"The UPS returned 'General Error' for '1.3.6.1.2.1.1.6.0' in device 'Channel1.D5'"},
+      {17, u"UPS returned unknown error for '1.3.6.1.2.1.1.6.0' in device 'Channel1.D17'. Error Number = 17."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.status);
+    relay_->replyErrorStatus = c.status;
+    const std::u16string name = u"D" + nx::text::Utf8ToUtf16(std::to_string(c.status));
+    FakeDevice* device = RelayedDevice(name.c_str());
+    FakeTag& location = Scan(*device, u"1.3.6.1.2.1.1.6.0", DATATYPE_STRING, 60000);
+    ASSERT_TRUE(GotBad(location));
+    host_->Rescan(location);
+    ASSERT_TRUE(Until([&] { return location.reports.Count() >= 2; }));
+    EXPECT_EQ(LogCount(c.message), 1u) << LogText();
+    EXPECT_EQ(location.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+  }
+  relay_->replyErrorStatus = 0;
+}
+
 TEST_F(UpsSnmpdTest, OverTcpScalarsAndAColumnReadTheSameValues) {
   FakeDevice* device = AddDevice(u"Device1", kAgentId, Settings(agent_->Port(), u"TCP"));
   FakeTag& location = Scan(*device, u"1.3.6.1.2.1.1.6.0", DATATYPE_STRING);
