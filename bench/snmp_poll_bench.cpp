@@ -3,7 +3,8 @@
 // own synchronous client reading the same objects from the same agent in the same run (the
 // ratio of the two is the counter "ratio_to_netsnmp"); and the longest wait of the channel's
 // tick while 1,000 traps a second arrive, seen as the longest gap between the updates of an
-// internal tag scanned every 10 ms.
+// internal tag scanned every 10 ms. The UPS driver module reads the same objects beside the
+// same client, its own ratio in "ups_ratio_to_netsnmp".
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -157,6 +158,51 @@ void BM_DriverTagsPerSecond(benchmark::State& state) {
   state.counters["ratio_to_netsnmp"] = clientRate > 0 ? driverRate / clientRate : 0;
 }
 BENCHMARK(BM_DriverTagsPerSecond)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The UPS driver's Generic device polling the same objects (scalars by their instance, 25 to a
+// GetRequest) of its own agent, beside the same client.
+void BM_UpsDriverTagsPerSecond(benchmark::State& state) {
+  nx::snmp_peers::SnmpdAgent agent({.address = kAgentAddress + 10, .excludedModules = {}});
+  nx::driver_test::TestRegistry registry;
+  DriverHost host(NX_UPSNET_MODULE);
+  host.Start();
+  FakeChannel& channel = host.AddChannel(u"Channel1");
+  FakeDevice& device = channel.AddDevice(u"Device1", u"Generic", 1);
+  device.SetStringId(Wide(agent.AddressText()).c_str());
+  CXmlFile xml;
+  xml.OpenFragment((u"<Device><Communications><Port>" + Wide(std::to_string(agent.Port())) +
+                    u"</Port></Communications><Community>public</Community></Device>")
+                       .c_str());
+  device.CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr);
+  host.StartChannel(channel);
+  std::vector<FakeTag*> tags;
+  for (int i = 0; i < kTags; ++i) {
+    FakeTag& tag = device.AddTag(u"Tag", Wide(ObjectOf(i) + ":0").c_str(), DATATYPE_STRING, 10);
+    host.AddTag(tag);
+    tags.push_back(&tag);
+  }
+  double driverRate = 0;
+  double clientRate = 0;
+  for (auto _ : state) {
+    clientRate = NetSnmpTagsPerSecond(agent);
+    std::size_t before = 0;
+    for (FakeTag* tag : tags) before += tag->reports.Count();
+    const auto start = Clock::now();
+    {
+      RealTimeTick tick(host);
+      for (FakeTag* tag : tags) host.StartScan(*tag);
+      std::this_thread::sleep_for(kWindow);
+      for (FakeTag* tag : tags) host.StopScan(*tag);
+    }
+    std::size_t after = 0;
+    for (FakeTag* tag : tags) after += tag->reports.Count();
+    driverRate = static_cast<double>(after - before) / std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  state.counters["ups_tags_per_second"] = driverRate;
+  state.counters["netsnmp_tags_per_second"] = clientRate;
+  state.counters["ups_ratio_to_netsnmp"] = clientRate > 0 ? driverRate / clientRate : 0;
+}
+BENCHMARK(BM_UpsDriverTagsPerSecond)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // An SNMPv2c linkUp notification from the device's address.
 const std::uint8_t kTrap[] = {0x30, 0x40, 0x02, 0x01, 0x01, 0x04, 0x06, 'p',  'u',  'b',  'l',  'i',  'c',  0xA7,

@@ -83,12 +83,12 @@ void NumberMatcher::Expect(std::uint32_t number) {
 
 void NumberMatcher::OnRequest(std::span<const std::uint8_t> request) {
   std::uint32_t number = 0;
-  if (ReadNumber(request, m_field, number)) Expect(number);
+  if (m_read(request, number)) Expect(number);
 }
 
 Matcher::Verdict NumberMatcher::Judge(std::span<const std::uint8_t> frame) {
   std::uint32_t number = 0;
-  if (!m_haveExpected || !ReadNumber(frame, m_field, number)) return Verdict::FailTry;
+  if (!m_haveExpected || !m_read(frame, number)) return Verdict::FailTry;
   if (number == m_expected) return Verdict::Accept;
   if (std::find(m_stale.begin(), m_stale.end(), number) != m_stale.end()) return Verdict::Drop;
   return Verdict::FailTry;

@@ -9,7 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace nx::kit {
@@ -118,10 +120,20 @@ bool ReadNumber(std::span<const std::uint8_t> frame, const NumberField& field, s
 // dropped, any other fails the try. The request carries its number in the same field as its
 // reply (the driver gives every request, or every attempt where its protocol asks for that, a
 // number of its own); Expect sets it where it does not.
+// How a protocol whose number sits at no fixed place (behind fields of varying length) reads it
+// from a frame; false when the frame carries none.
+using NumberReader = std::function<bool(std::span<const std::uint8_t> frame, std::uint32_t& number)>;
+
 class NumberMatcher final : public Matcher {
  public:
   explicit NumberMatcher(const NumberField& field, std::size_t staleWindow = 1)
-      : m_field(field), m_stale(staleWindow == 0 ? 1 : staleWindow) {}
+      : m_read([field](std::span<const std::uint8_t> frame, std::uint32_t& number) {
+          return ReadNumber(frame, field, number);
+        }),
+        m_stale(staleWindow == 0 ? 1 : staleWindow) {}
+  // The number read by the protocol's own reader, from the request and its replies alike.
+  explicit NumberMatcher(NumberReader read, std::size_t staleWindow = 1)
+      : m_read(std::move(read)), m_stale(staleWindow == 0 ? 1 : staleWindow) {}
   // The number of the request about to go out; the one before becomes stale.
   void Expect(std::uint32_t number);
   std::uint32_t Expected() const { return m_expected; }
@@ -129,7 +141,7 @@ class NumberMatcher final : public Matcher {
   Verdict Judge(std::span<const std::uint8_t> frame) override;
 
  private:
-  NumberField m_field;
+  NumberReader m_read;
   std::vector<std::uint32_t> m_stale;  // a ring of the earlier numbers
   std::size_t m_next = 0;
   bool m_haveExpected = false;

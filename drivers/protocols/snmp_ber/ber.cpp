@@ -40,6 +40,15 @@ void AppendUnsigned(std::vector<std::uint8_t>& out, std::uint8_t tag, std::uint6
   while (count > 0) out.push_back(octets[--count]);
 }
 
+void AppendUnsigned32Bits(std::vector<std::uint8_t>& out, std::uint8_t tag, std::uint32_t value) {
+  if (value < 0x80000000u) {
+    AppendUnsigned(out, tag, value);
+    return;
+  }
+  out.insert(out.end(), {tag, 0x04, static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+                         static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)});
+}
+
 void AppendSigned(std::vector<std::uint8_t>& out, std::uint8_t tag, std::int64_t value) {
   std::uint8_t octets[8];
   const auto bits = static_cast<std::uint64_t>(value);
@@ -122,6 +131,16 @@ std::uint64_t AccumulateUnsigned(bytes::ByteReader content) {
   std::uint8_t octet = 0;
   while (content.u8(octet)) value = value << 8 | octet;
   return value;
+}
+
+std::int64_t AccumulateSigned(bytes::ByteReader content) {
+  std::uint8_t first = 0;
+  if (!content.u8(first)) return 0;
+  // The first octet's sign fills every bit above it; later octets shift in below.
+  auto value = static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int8_t>(first)));
+  std::uint8_t octet = 0;
+  while (content.u8(octet)) value = value << 8 | octet;
+  return static_cast<std::int64_t>(value);
 }
 
 bool ReadArcs(bytes::ByteReader content, std::size_t maxArcs, std::vector<std::uint32_t>& arcs) {

@@ -40,6 +40,10 @@ bool AppendElement(std::vector<std::uint8_t>& out, std::uint8_t tag, std::span<c
 void AppendUnsigned(std::vector<std::uint8_t>& out, std::uint8_t tag, std::uint64_t value);
 // A signed number in the fewest two's-complement octets: -1 is 0xFF, 128 is 0x00 0x80.
 void AppendSigned(std::vector<std::uint8_t>& out, std::uint8_t tag, std::int64_t value);
+// A 32-bit value in the fewest octets that keep the top bit clear, at most four: 40000 is
+// 0x00 0x9C 0x40, and from 0x80000000 on its four octets as they are (which an agent reads as
+// the Integer32 of the same bits).
+void AppendUnsigned32Bits(std::vector<std::uint8_t>& out, std::uint8_t tag, std::uint32_t value);
 // The content of an OBJECT IDENTIFIER: the first two arcs as 40 × first + second, every further
 // arc in base 128, most significant group first, each group but the last with the top bit set.
 // False (nothing written) for fewer than two arcs, a first arc above 2 or a second arc of 40 or
@@ -56,6 +60,9 @@ bool ReadElement(bytes::ByteReader& in, std::uint8_t& tag, bytes::ByteReader& co
 // The content octets accumulated big-endian (an empty content is 0); beyond 64 bits the
 // earlier octets fall out.
 std::uint64_t AccumulateUnsigned(bytes::ByteReader content);
+// The content octets as a two's-complement number, sign-extended from its first octet (an
+// empty content is 0): 0xFF is -1, 0x01 0x2C is 300; beyond 64 bits the earlier octets fall out.
+std::int64_t AccumulateSigned(bytes::ByteReader content);
 // Every octet of `content` as base-128 groups, one sub-identifier each (32 bits, the earlier
 // bits falling out of a longer one), appended to `arcs`; false when the last group is not
 // ended or `arcs` would hold more than `maxArcs`.

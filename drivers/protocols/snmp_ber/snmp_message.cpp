@@ -30,6 +30,10 @@ bool AppendBinding(std::vector<std::uint8_t>& out, const CSnmpVarBind& binding) 
   if (!ber::AppendObjectIdContent(name, binding.name) || !ber::AppendElement(content, ber::kObjectId, name)) {
     return false;
   }
+  if (binding.encoded) {
+    content.insert(content.end(), binding.octets.begin(), binding.octets.end());
+    return ber::AppendElement(out, ber::kSequence, content);
+  }
   switch (binding.type) {
     case ber::kNull:
       content.insert(content.end(), {ber::kNull, 0x00});
@@ -78,6 +82,9 @@ bool ReadValue(std::uint8_t tag, bytes::ByteReader content, CSnmpVarBind& bindin
     case ber::kNull:
       return content.empty();
     case ber::kInteger:
+      binding.integer = ber::AccumulateSigned(content);
+      binding.number = ber::AccumulateUnsigned(content) & 0xFFFFFFFFu;
+      return true;
     case ber::kCounter32:
     case ber::kGauge32:
     case ber::kTimeTicks:
@@ -108,13 +115,36 @@ bool ReadWholeHeader(bytes::ByteReader& in, std::uint8_t& tag) {
   return ber::ReadHeader(in, tag, length) && length == in.remaining();
 }
 
-bool ReadInteger(bytes::ByteReader& in, std::uint32_t& value) {
+// The binding list's bindings, up to the end of `in`.
+bool ReadBindings(bytes::ByteReader& in, std::vector<CSnmpVarBind>& bindings) {
+  std::uint8_t tag = 0;
+  while (!in.empty()) {
+    // The binding's own length is not compared: its name and value are read from the list.
+    std::size_t ignored = 0;
+    if (!ber::ReadHeader(in, tag, ignored) || tag != ber::kSequence) return false;
+    bytes::ByteReader name;
+    std::uint8_t first = 0;
+    if (!ber::ReadElement(in, tag, name) || tag != ber::kObjectId || !name.u8(first) || first != 0x2B) return false;
+    CSnmpVarBind binding;
+    binding.name = {1, 3};
+    if (!ber::ReadArcs(name, kMaxNameArcs, binding.name)) return false;
+    bytes::ByteReader value;
+    if (!ber::ReadElement(in, tag, value) || !ReadValue(tag, value, binding)) return false;
+    bindings.push_back(std::move(binding));
+  }
+  return true;
+}
+
+// A typed element whose content is a number accumulated into 32 bits.
+bool ReadNumberOf(bytes::ByteReader& in, std::uint8_t type, std::uint32_t& value) {
   std::uint8_t tag = 0;
   bytes::ByteReader content;
-  if (!ber::ReadElement(in, tag, content) || tag != ber::kInteger) return false;
+  if (!ber::ReadElement(in, tag, content) || tag != type) return false;
   value = static_cast<std::uint32_t>(ber::AccumulateUnsigned(content));
   return true;
 }
+
+bool ReadInteger(bytes::ByteReader& in, std::uint32_t& value) { return ReadNumberOf(in, ber::kInteger, value); }
 
 }  // namespace
 
@@ -131,8 +161,11 @@ void SetRequestIdCounter(std::uint32_t value) { g_requestIdCounter = value; }
 
 CSnmpMessage::CSnmpMessage(std::uint8_t pduType) : m_pduType(pduType) {}
 
-CSnmpMessage::CSnmpMessage(const std::uint8_t* octets, std::size_t count) {
-  if (octets != nullptr && count <= kMessageCapacity) m_buffer.assign(octets, octets + count);
+CSnmpMessage::CSnmpMessage(const std::uint8_t* octets, std::size_t count)
+    : CSnmpMessage(octets, count, kMessageCapacity) {}
+
+CSnmpMessage::CSnmpMessage(const std::uint8_t* octets, std::size_t count, std::size_t capacity) : m_capacity(capacity) {
+  if (octets != nullptr && count <= capacity) m_buffer.assign(octets, octets + count);
 }
 
 void CSnmpMessage::SetCommunity(std::u16string_view text) {
@@ -198,8 +231,21 @@ bool CSnmpMessage::AddCounter64(std::span<const std::uint32_t> name, std::uint64
   return Add(name, Value(ber::kCounter64, value));
 }
 
-std::span<const std::uint8_t> CSnmpMessage::Encode() {
-  m_requestId = NextRequestId();
+bool CSnmpMessage::AddElement(std::span<const std::uint32_t> name, std::span<const std::uint8_t> element) {
+  bytes::ByteReader in(element);
+  std::uint8_t tag = 0;
+  bytes::ByteReader content;
+  if (!ber::ReadElement(in, tag, content) || !in.empty()) return false;
+  CSnmpVarBind binding = Value(tag);
+  binding.octets.assign(element.begin(), element.end());
+  binding.encoded = true;
+  return Add(name, std::move(binding));
+}
+
+std::span<const std::uint8_t> CSnmpMessage::Encode() { return Encode(NextRequestId()); }
+
+std::span<const std::uint8_t> CSnmpMessage::Encode(std::uint32_t requestId) {
+  m_requestId = requestId;
   m_errorStatus = 0;
   m_errorIndex = 0;
   m_buffer.clear();
@@ -215,7 +261,7 @@ std::span<const std::uint8_t> CSnmpMessage::Encode() {
   ber::AppendUnsigned(message, ber::kInteger, static_cast<std::uint32_t>(m_version));
   if (!ber::AppendElement(pdu, ber::kSequence, list) || !ber::AppendElement(message, ber::kOctetString, m_community) ||
       !ber::AppendElement(message, m_pduType, pdu) || !ber::AppendElement(m_buffer, ber::kSequence, message) ||
-      m_buffer.size() > kMessageCapacity) {
+      m_buffer.size() > m_capacity) {
     m_buffer.clear();
     return {};
   }
@@ -245,20 +291,7 @@ bool CSnmpMessage::Decode() {
   }
 
   std::vector<CSnmpVarBind> bindings;
-  while (!in.empty()) {
-    // The binding's own length is not compared: its name and value are read from the list.
-    std::size_t ignored = 0;
-    if (!ber::ReadHeader(in, tag, ignored) || tag != ber::kSequence) return false;
-    bytes::ByteReader name;
-    std::uint8_t first = 0;
-    if (!ber::ReadElement(in, tag, name) || tag != ber::kObjectId || !name.u8(first) || first != 0x2B) return false;
-    CSnmpVarBind binding;
-    binding.name = {1, 3};
-    if (!ber::ReadArcs(name, kMaxNameArcs, binding.name)) return false;
-    bytes::ByteReader value;
-    if (!ber::ReadElement(in, tag, value) || !ReadValue(tag, value, binding)) return false;
-    bindings.push_back(std::move(binding));
-  }
+  if (!ReadBindings(in, bindings)) return false;
 
   m_version = versionOctet;
   m_community.resize(community.remaining());
@@ -269,6 +302,38 @@ bool CSnmpMessage::Decode() {
   m_errorIndex = errorIndex;
   m_bindings.insert(m_bindings.end(), std::make_move_iterator(bindings.begin()),
                     std::make_move_iterator(bindings.end()));
+  return true;
+}
+
+bool CSnmpMessage::DecodeTrap(CSnmpTrapHead& head) {
+  bytes::ByteReader in(m_buffer);
+  std::uint8_t tag = 0;
+  if (!ReadWholeHeader(in, tag) || tag != ber::kSequence) return false;
+  std::uint32_t version = 0;
+  bytes::ByteReader community;
+  if (!ReadInteger(in, version) || !ber::ReadElement(in, tag, community) || tag != ber::kOctetString) return false;
+  std::uint8_t pduType = 0;
+  if (!ReadWholeHeader(in, pduType) || pduType != kTrapV1) return false;
+
+  CSnmpTrapHead read;
+  bytes::ByteReader enterprise;
+  bytes::ByteReader agent;
+  if (!ber::ReadElement(in, tag, enterprise) || tag != ber::kObjectId ||
+      !ber::ReadArcs(enterprise, kMaxNameArcs, read.enterprise) || !ber::ReadElement(in, tag, agent) ||
+      tag != ber::kIpAddress || agent.remaining() != 4 || !agent.bytes(4, read.agentAddress) ||
+      !ReadInteger(in, read.genericTrap) || !ReadInteger(in, read.specificTrap) ||
+      !ReadNumberOf(in, ber::kTimeTicks, read.timeStamp) || !ReadWholeHeader(in, tag) || tag != ber::kSequence) {
+    return false;
+  }
+  std::vector<CSnmpVarBind> bindings;
+  if (!ReadBindings(in, bindings)) return false;
+
+  m_version = static_cast<int>(version);
+  m_community.resize(community.remaining());
+  community.bytes(m_community.size(), m_community.data());
+  m_pduType = pduType;
+  m_bindings = std::move(bindings);
+  head = std::move(read);
   return true;
 }
 

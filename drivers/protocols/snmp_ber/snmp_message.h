@@ -16,7 +16,11 @@ namespace nx::snmp {
 
 inline constexpr std::size_t kMessageCapacity = 2048;
 inline constexpr std::size_t kMaxNameArcs = 128;
+inline constexpr std::uint8_t kGetRequest = 0xA0;
 inline constexpr std::uint8_t kGetNextRequest = 0xA1;
+inline constexpr std::uint8_t kGetResponse = 0xA2;
+inline constexpr std::uint8_t kSetRequest = 0xA3;
+inline constexpr std::uint8_t kTrapV1 = 0xA4;
 
 // One variable binding: its name and a value of the BER type `type` (nx::ber's tags).
 struct CSnmpVarBind {
@@ -30,6 +34,19 @@ struct CSnmpVarBind {
   std::vector<std::uint8_t> octets;
   // OBJECT IDENTIFIER.
   std::vector<std::uint32_t> objectId;
+  // INTEGER, its content sign-extended: 0xFF is -1.
+  std::int64_t integer = 0;
+  // Set by AddElement: `octets` hold the whole value element (tag, length and content).
+  bool encoded = false;
+};
+
+// The fields of an SNMPv1 Trap PDU ahead of its bindings.
+struct CSnmpTrapHead {
+  std::vector<std::uint32_t> enterprise;  // as sub-identifiers, the first of them 40 × arc 1 + arc 2
+  std::uint8_t agentAddress[4] = {};      // wire order
+  std::uint32_t genericTrap = 0;
+  std::uint32_t specificTrap = 0;
+  std::uint32_t timeStamp = 0;  // TimeTicks
 };
 
 class CSnmpMessage {
@@ -39,6 +56,8 @@ class CSnmpMessage {
   // A received reply, for Decode; more than kMessageCapacity octets hold nothing (it does not
   // decode).
   CSnmpMessage(const std::uint8_t* octets, std::size_t count);
+  // The same for messages of up to `capacity` octets (also the most Encode writes).
+  CSnmpMessage(const std::uint8_t* octets, std::size_t count, std::size_t capacity);
   virtual ~CSnmpMessage() = default;
 
   // One octet per character, as the code page writes it ('?' for a character it cannot).
@@ -61,13 +80,23 @@ class CSnmpMessage {
   bool AddGauge32(std::span<const std::uint32_t> name, std::uint32_t value);
   bool AddTimeTicks(std::span<const std::uint32_t> name, std::uint32_t value);
   bool AddCounter64(std::span<const std::uint32_t> name, std::uint64_t value);
+  // A value already encoded as a whole element (tag, length, content), written as it is: for
+  // values whose octets the caller's protocol fixes. False also for an element that does not
+  // read as one.
+  bool AddElement(std::span<const std::uint32_t> name, std::span<const std::uint8_t> element);
 
   // Draws a new request ID and writes the request; the octets stay valid until the next call.
   // Empty when the message would not fit kMessageCapacity octets.
   std::span<const std::uint8_t> Encode();
+  // The same with the caller's request ID, for protocols that count their own.
+  std::span<const std::uint8_t> Encode(std::uint32_t requestId);
   // Reads the held reply: true when it is a message by the rules above, its fields and
   // bindings then filled in.
   bool Decode();
+  // Reads the held message as an SNMPv1 Trap: the outer SEQUENCE, version and community as for
+  // Decode, then the Trap PDU (enterprise, agent address, generic and specific trap, a TimeTicks
+  // time-stamp) and its bindings; true when all are in place, `head` and the bindings then filled.
+  bool DecodeTrap(CSnmpTrapHead& head);
 
   int Version() const { return m_version; }
   const std::vector<std::uint8_t>& Community() const { return m_community; }
@@ -83,6 +112,7 @@ class CSnmpMessage {
   std::vector<CSnmpVarBind> m_bindings;
   std::vector<std::uint8_t> m_buffer;
   std::vector<std::uint8_t> m_community;
+  std::size_t m_capacity = kMessageCapacity;
   int m_version = 0;
   std::uint8_t m_pduType = 0;
   std::uint32_t m_requestId = 0;

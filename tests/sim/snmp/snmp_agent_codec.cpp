@@ -1,29 +1,34 @@
 #include "tests/sim/snmp/snmp_agent_codec.h"
 
+#include <algorithm>
+
 #include "drivers/protocols/snmp_ber/ber.h"
 #include "drivers/protocols/snmp_ber/snmp_message.h"
 #include "platform/bytes/byte_reader.h"
 
 namespace nx::sim {
-namespace {
-
 // The GetResponse, built with the BER primitives (the message codec's Encode would draw from
 // the process's request-ID counter, which the discovery under test counts on).
-Bytes Response(const Bytes& version, const Bytes& community, std::uint32_t requestId) {
+Bytes SnmpAgentCodec::Response(const Bytes& version, const Bytes& community, std::uint32_t requestId) const {
   const std::uint32_t sysDescr[] = {1, 3, 6, 1, 2, 1, 1, 1, 0};
-  const std::uint8_t text[] = {'f', 'a', 'k', 'e', ' ', 'a', 'g', 'e', 'n', 't'};
+  const std::size_t octets = valueOctets.load();
+  const Bytes text = octets == 0 ? Bytes{'f', 'a', 'k', 'e', ' ', 'a', 'g', 'e', 'n', 't'} : Bytes(octets, 'x');
   Bytes name;
   ber::AppendObjectIdContent(name, sysDescr);
   Bytes binding;
   ber::AppendElement(binding, ber::kObjectId, name);
   ber::AppendElement(binding, ber::kOctetString, text);
   Bytes list;
-  ber::AppendElement(list, ber::kSequence, binding);
+  for (std::size_t i = 0; i < std::max<std::size_t>(bindingCopies.load(), 1); ++i) {
+    ber::AppendElement(list, ber::kSequence, binding);
+  }
   Bytes pdu;
   ber::AppendUnsigned(pdu, ber::kInteger, requestId);
   ber::AppendUnsigned(pdu, ber::kInteger, 0);
   ber::AppendUnsigned(pdu, ber::kInteger, 0);
-  ber::AppendElement(pdu, ber::kSequence, list);
+  Bytes bindings;
+  ber::AppendElement(bindings, ber::kSequence, list);
+  pdu.insert(pdu.end(), bindings.begin(), bindings.end());
   Bytes message;
   ber::AppendElement(message, ber::kInteger, version);
   ber::AppendElement(message, ber::kOctetString, community);
@@ -32,8 +37,6 @@ Bytes Response(const Bytes& version, const Bytes& community, std::uint32_t reque
   ber::AppendElement(whole, ber::kSequence, message);
   return whole;
 }
-
-}  // namespace
 
 SnmpRequestSeen ReadSnmpRequest(std::span<const std::uint8_t> request) {
   nx::snmp::CSnmpMessage message(request.data(), request.size());
@@ -64,6 +67,14 @@ Frames SnmpAgentCodec::Answer(std::span<const std::uint8_t> request) {
   Bytes answer = Response(version, seen.community, how == Reply::WrongId ? seen.requestId + 1 : seen.requestId);
   if (how == Reply::NotASequence) answer[0] = 0x31;
   return {answer};
+}
+
+bool SnmpAgentCodec::ShiftSequence(Bytes& frame, int delta) const {
+  const SnmpRequestSeen seen = ReadSnmpRequest(frame);
+  if (!seen.decoded) return false;
+  frame = Response({static_cast<std::uint8_t>(seen.version)}, seen.community,
+                   seen.requestId + static_cast<std::uint32_t>(delta));
+  return true;
 }
 
 }  // namespace nx::sim

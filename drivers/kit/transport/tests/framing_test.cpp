@@ -91,5 +91,21 @@ TEST(NumberMatcher, AcceptsTheCurrentNumberDropsStaleOnesAndFailsOthers) {
   EXPECT_EQ(matcher.Judge(Bytes{2}), Matcher::Verdict::FailTry) << "too short for its number";
 }
 
+TEST(NumberMatcher, AReaderFindsANumberBehindFieldsOfVaryingLength) {
+  // A length byte, that many bytes, then the number in one byte: a number at no fixed place.
+  NumberMatcher matcher([](std::span<const std::uint8_t> frame, std::uint32_t& number) {
+    if (frame.empty() || frame.size() < std::size_t{frame[0]} + 2) return false;
+    number = frame[frame[0] + 1u];
+    return true;
+  });
+  matcher.OnRequest(Bytes{3, 'a', 'b', 'c', 9});
+  EXPECT_EQ(matcher.Expected(), 9u) << "read from the request";
+  EXPECT_EQ(matcher.Judge(Bytes{1, 'x', 9}), Matcher::Verdict::Accept);
+  EXPECT_EQ(matcher.Judge(Bytes{0, 8}), Matcher::Verdict::FailTry);
+  matcher.OnRequest(Bytes{0, 10});
+  EXPECT_EQ(matcher.Judge(Bytes{2, 'x', 'y', 9}), Matcher::Verdict::Drop) << "the one before is stale";
+  EXPECT_EQ(matcher.Judge(Bytes{5, 'x'}), Matcher::Verdict::FailTry) << "no number where the reader looks";
+}
+
 }  // namespace
 }  // namespace nx::kit

@@ -93,6 +93,36 @@ TEST(BerNumbers, FewestOctetsWithTheSignKept) {
   }
 }
 
+TEST(BerNumbers, ThirtyTwoBitValuesStopAtFourOctetsAndSignedReadsExtend) {
+  const struct {
+    std::uint32_t value;
+    Bytes octets;
+  } kCases[] = {
+      {100, {0x02, 0x01, 0x64}},
+      {40000, {0x02, 0x03, 0x00, 0x9C, 0x40}},
+      {0x7FFF, {0x02, 0x02, 0x7F, 0xFF}},
+      {0x12345678, {0x02, 0x04, 0x12, 0x34, 0x56, 0x78}},
+      {0x80000000, {0x02, 0x04, 0x80, 0x00, 0x00, 0x00}},
+      {0xFFFFFFFF, {0x02, 0x04, 0xFF, 0xFF, 0xFF, 0xFF}},
+  };
+  for (const auto& c : kCases) {
+    Bytes out;
+    AppendUnsigned32Bits(out, kInteger, c.value);
+    EXPECT_EQ(out, c.octets) << c.value;
+  }
+  const struct {
+    Bytes content;
+    std::int64_t value;
+  } kReads[] = {{{}, 0},
+                {{0xFF}, -1},
+                {{0x01, 0x2C}, 300},
+                {{0x80}, -128},
+                {{0x00, 0x80}, 128},
+                {{0xFF, 0x7F}, -129},
+                {{0x80, 0x00, 0x00, 0x00}, std::numeric_limits<std::int32_t>::min()}};
+  for (const auto& c : kReads) EXPECT_EQ(AccumulateSigned(bytes::ByteReader(c.content)), c.value);
+}
+
 TEST(BerObjectId, SubIdentifiersInBase128) {
   const std::uint32_t name[] = {1, 3, 6, 1, 4, 1, 318, 127, 128, 0xFFFFFFFF};
   Bytes out;
@@ -101,6 +131,14 @@ TEST(BerObjectId, SubIdentifiersInBase128) {
   std::vector<std::uint32_t> arcs;
   ASSERT_TRUE(ReadArcs(bytes::ByteReader(std::span<const std::uint8_t>(out).subspan(1)), 128, arcs));
   EXPECT_EQ(arcs, (std::vector<std::uint32_t>{6, 1, 4, 1, 318, 127, 128, 0xFFFFFFFF}));
+
+  const std::uint32_t wide[] = {1, 3, 16383, 16384, 2097152};
+  Bytes wideOut;
+  ASSERT_TRUE(AppendObjectIdContent(wideOut, wide));
+  EXPECT_EQ(wideOut, (Bytes{0x2B, 0xFF, 0x7F, 0x81, 0x80, 0x00, 0x81, 0x80, 0x80, 0x00}));
+  std::vector<std::uint32_t> wideArcs;
+  ASSERT_TRUE(ReadArcs(bytes::ByteReader(std::span<const std::uint8_t>(wideOut).subspan(1)), 128, wideArcs));
+  EXPECT_EQ(wideArcs, (std::vector<std::uint32_t>{16383, 16384, 2097152})) << "arcs of 16384 and up round-trip";
 
   for (const std::vector<std::uint32_t>& refused : {std::vector<std::uint32_t>{1}, {3, 1}, {1, 40}, {0, 40}}) {
     Bytes none;

@@ -122,6 +122,92 @@ TEST(SnmpMessage, EveryValueTypeRoundTrips) {
   EXPECT_EQ(b[9].number, 0x100000000u);
 }
 
+TEST(SnmpMessage, OwnRequestIdsPreEncodedValuesAndSignedIntegers) {
+  const std::uint32_t name[] = {1, 3, 6, 1, 2, 1, 1, 4, 0};
+  const struct {
+    std::uint32_t id;
+    Bytes idElement;
+  } kIds[] = {{0, {0x02, 0x01, 0x00}}, {127, {0x02, 0x01, 0x7F}}, {128, {0x02, 0x02, 0x00, 0x80}}};
+  for (const auto& c : kIds) {
+    CSnmpMessage request(kSetRequest);
+    request.SetCommunity(u"fifteen-charact");
+    const Bytes value = {0x02, 0x03, 0x00, 0x9C, 0x40};
+    ASSERT_TRUE(request.AddElement(name, value));
+    const auto octets = request.Encode(c.id);
+    ASSERT_FALSE(octets.empty());
+    const Bytes message(octets.begin(), octets.end());
+    EXPECT_EQ(Bytes(message.begin() + 5, message.begin() + 7), (Bytes{0x04, 0x0F})) << "a 17-octet community";
+    EXPECT_EQ(Bytes(message.begin() + 24, message.begin() + 24 + static_cast<long>(c.idElement.size())), c.idElement);
+    EXPECT_EQ(Bytes(message.end() - 5, message.end()), value) << "written as given";
+    CSnmpMessage back(message.data(), message.size());
+    ASSERT_TRUE(back.Decode());
+    EXPECT_EQ(back.RequestId(), c.id);
+    EXPECT_EQ(back.Bindings().at(0).integer, 40000);
+  }
+  CSnmpMessage refused(kSetRequest);
+  EXPECT_FALSE(refused.AddElement(name, Bytes{0x02, 0x05, 0x01})) << "an element cut short";
+  EXPECT_FALSE(refused.AddElement(name, Bytes{0x02, 0x01, 0x01, 0x00})) << "octets behind the element";
+
+  CSnmpMessage negative(kSetRequest);
+  ASSERT_TRUE(negative.AddInteger(name, -1));
+  const auto octets = negative.Encode(1);
+  CSnmpMessage read(octets.data(), octets.size());
+  ASSERT_TRUE(read.Decode());
+  EXPECT_EQ(read.Bindings().at(0).integer, -1);
+  EXPECT_EQ(read.Bindings().at(0).number, 0xFFu) << "the unsigned reading stays as it was";
+}
+
+TEST(SnmpMessage, ALargerCapacityHoldsALongReply) {
+  CSnmpMessage big(kGetResponse);
+  const std::uint32_t name[] = {1, 3, 6, 1, 2, 1, 1, 1, 0};
+  const Bytes text(3000, 'x');
+  ASSERT_TRUE(big.AddOctetString(name, text));
+  EXPECT_TRUE(big.Encode(5).empty()) << "past the discovery's capacity";
+  std::vector<std::uint8_t> message;
+  {
+    CSnmpMessage encoder(nullptr, 0, 4096);
+    ASSERT_TRUE(encoder.AddOctetString(name, text));
+    const auto octets = encoder.Encode(5);
+    message.assign(octets.begin(), octets.end());
+  }
+  ASSERT_GT(message.size(), 3000u);
+  CSnmpMessage narrow(message.data(), message.size());
+  EXPECT_FALSE(narrow.Decode());
+  CSnmpMessage reply(message.data(), message.size(), 4096);
+  ASSERT_TRUE(reply.Decode());
+  EXPECT_EQ(reply.Bindings().at(0).octets, text);
+}
+
+TEST(SnmpMessage, AVersionOneTrapIsReadWithItsHead) {
+  // enterprise 1.3.6.1.4.1.318, agent 10.0.0.5, generic 6, specific 3, time-stamp 0x1234, one
+  // binding 1.3.6.1.4.1.318.2.3.3.0 = "hot".
+  const Bytes trap = {0x30, 0x3C, 0x02, 0x01, 0x00, 0x04, 0x06, 'p',  'u',  'b',  'l',  'i',  'c',  0xA4, 0x2F, 0x06,
+                      0x07, 0x2B, 0x06, 0x01, 0x04, 0x01, 0x82, 0x3E, 0x40, 0x04, 0x0A, 0x00, 0x00, 0x05, 0x02, 0x01,
+                      0x06, 0x02, 0x01, 0x03, 0x43, 0x02, 0x12, 0x34, 0x30, 0x14, 0x30, 0x12, 0x06, 0x0B, 0x2B, 0x06,
+                      0x01, 0x04, 0x01, 0x82, 0x3E, 0x02, 0x03, 0x03, 0x00, 0x04, 0x03, 'h',  'o',  't'};
+  ASSERT_EQ(trap.size(), 0x3Eu);
+  CSnmpMessage message(trap.data(), trap.size());
+  CSnmpTrapHead head;
+  ASSERT_TRUE(message.DecodeTrap(head));
+  EXPECT_EQ(head.enterprise, (std::vector<std::uint32_t>{43, 6, 1, 4, 1, 318}));
+  EXPECT_EQ(head.agentAddress[0], 10);
+  EXPECT_EQ(head.agentAddress[3], 5);
+  EXPECT_EQ(head.genericTrap, 6u);
+  EXPECT_EQ(head.specificTrap, 3u);
+  EXPECT_EQ(head.timeStamp, 0x1234u);
+  ASSERT_EQ(message.Bindings().size(), 1u);
+  EXPECT_EQ(message.Bindings()[0].octets, (Bytes{'h', 'o', 't'}));
+  EXPECT_FALSE(message.Decode()) << "a trap is no reply";
+
+  Bytes noTicks = trap;
+  noTicks[36] = 0x02;
+  CSnmpMessage wrong(noTicks.data(), noTicks.size());
+  EXPECT_FALSE(wrong.DecodeTrap(head)) << "the time-stamp must be TimeTicks";
+  const Bytes reply = Reply(7);
+  CSnmpMessage response(reply.data(), reply.size());
+  EXPECT_FALSE(response.DecodeTrap(head));
+}
+
 TEST(SnmpMessage, RefusedBindings) {
   CSnmpMessage request(kGetNextRequest);
   const std::uint32_t other[] = {1, 2, 3};

@@ -1,0 +1,58 @@
+// The link of one UPS device on its channel's event loop: a UDP or a TCP client by the device's
+// Protocol, replies cut by their BER length (at most 4096 octets; a longer one is dropped
+// whole) and matched by their request ID (the answer to the request before is dropped, any
+// other fails the try). Outcomes go to the channel's handlers on the loop's thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+
+#include "drivers/kit/transport/datagram_client.h"
+#include "drivers/kit/transport/framing.h"
+#include "drivers/kit/transport/length_framers.h"
+#include "drivers/kit/transport/stream_client.h"
+
+class CChannel;
+
+namespace nx::upsnet {
+
+struct LinkHandlers {
+  std::function<void(std::span<const std::uint8_t> frame)> reply;
+  std::function<void(kit::LinkFailure why)> failure;
+};
+
+class DeviceLink final : private kit::LinkOwner {
+ public:
+  DeviceLink(kit::EventLoop& loop, CChannel* channel, LinkHandlers handlers);
+  ~DeviceLink();
+  DeviceLink(const DeviceLink&) = delete;
+  DeviceLink& operator=(const DeviceLink&) = delete;
+
+  // The client of the protocol, with the device's connect time-out; the other one is closed.
+  kit::Link& For(bool udp, DWORD connectTimeoutMs);
+  // Closes both clients without waiting.
+  void CloseSoon();
+  // Closes both clients, waiting for the loop: never under a lock the handlers take.
+  void Close();
+
+ private:
+  kit::LinkOwner& Owner() { return *this; }
+  void OnReply(std::span<const std::uint8_t> frame) override { m_handlers.reply(frame); }
+  void OnNoReply(kit::LinkFailure why) override { m_handlers.failure(why); }
+  void OnTxFrame(std::span<const std::uint8_t> frame) override;
+  void OnRxFrame(std::span<const std::uint8_t> frame) override;
+  void OnBindFailed() override;
+
+  kit::EventLoop& m_loop;
+  CChannel* const m_channel;
+  const LinkHandlers m_handlers;
+  const kit::LengthCallbackFramer m_framer;
+  kit::NumberMatcher m_matcher;
+  kit::LinkRules m_rules;
+  std::unique_ptr<kit::DatagramClient> m_udp;
+  std::unique_ptr<kit::StreamClient> m_tcp;
+};
+
+}  // namespace nx::upsnet

@@ -1,0 +1,38 @@
+// The driver's one receiver of SNMPv1 traps: a UDP socket on port 162 of every address, whose
+// datagrams go to the trap slots of the device that sent them (by its address). It starts when
+// the first device wants traps; a port that cannot be bound is logged once and not tried again.
+// Traps come over UDP whatever protocol a device's requests use.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "drivers/ab_pccc/upsnet/trap_slots.h"
+#include "drivers/kit/transport/datagram_server.h"
+#include "platform/sync/ordered_mutex.h"
+
+namespace nx::upsnet {
+
+inline constexpr std::uint16_t kTrapPort = 162;
+
+class TrapListener {
+ public:
+  // `port` 0: any free one (tests).
+  explicit TrapListener(std::uint16_t port = kTrapPort) : m_port(port) {}
+  ~TrapListener() { Stop(); }
+  TrapListener(const TrapListener&) = delete;
+  TrapListener& operator=(const TrapListener&) = delete;
+
+  // Traps from `address` (host order) go to `slots` from now on, in place of any before.
+  void Watch(std::uint32_t address, std::shared_ptr<TrapSlots> slots);
+  void Forget(std::uint32_t address);
+  void Stop();
+
+ private:
+  const std::uint16_t m_port;
+  nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kDriverRegistry};  // guards the start
+  bool m_tried = false;
+  kit::DatagramServer m_server;
+};
+
+}  // namespace nx::upsnet
