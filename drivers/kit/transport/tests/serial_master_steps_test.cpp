@@ -188,8 +188,8 @@ TEST_F(SerialMasterStepsTest, LinkBytesGoFromTheReceivePathAndTheStepWaitsOnAfte
 // is longer than the time-out).
 TEST_F(SerialMasterStepsTest, UnderManualRtsLinkBytesGoOnTheTicksWithTheirOwnRaiseAndDrop) {
   constexpr std::uint8_t kAck = 0x06;
-  client_.transaction = {.attempts = 1, .timeoutMs = 100, .rtsManual = true, .rtsRaiseMs = 150, .rtsDropMs = 10,
-                         .rtsWaitMs = 10};
+  client_.transaction = {
+      .attempts = 1, .timeoutMs = 100, .rtsManual = true, .rtsRaiseMs = 150, .rtsDropMs = 10, .rtsWaitMs = 10};
   client_.requests = {{{.frame = {2, 1}}}};
   client_.onFrame = [&](SerialMaster& master, const Bytes& frame) {
     if (frame.size() == 3) {
