@@ -77,6 +77,15 @@ void CDf1Channel::LoadRequestSettings(CScanTag* record) {
   m_check = CheckOf(device);
   m_dialect = {.plc5 = IsPlc5(FieldsOf(*record).model), .swapPlc5Floats = SwapsPlc5Floats(device)};
   m_attempts = kit::RequestAttempts::Of(*record->device).Allowed();
+  // The KF2/KF3 module answers the line for the controllers behind it, which DST names.
+  m_lineStation = ProtocolOf(m_settings) == Df1Protocol::Kf2Kf3HalfDuplex
+                      ? static_cast<std::uint8_t>(m_settings.stationNumber & 0xFF)
+                      : m_device;
+}
+
+bool CDf1Channel::HalfDuplex() const {
+  const Df1Protocol protocol = ProtocolOf(m_settings);
+  return protocol == Df1Protocol::HalfDuplex || protocol == Df1Protocol::Kf2Kf3HalfDuplex;
 }
 
 void CDf1Channel::BeginTransaction(CScanTag* record) {
@@ -96,9 +105,16 @@ void CDf1Channel::BeginTransaction(CScanTag* record) {
 
 bool CDf1Channel::StartRequest(CScanTag* record) {
   BeginTransaction(record);
+  return BuildRequest(record);
+}
+
+// The request's message with a transaction number of its own (a half-duplex request rebuilt
+// takes a new one), framed for the link.
+bool CDf1Channel::BuildRequest(CScanTag* record) {
   m_record = record;
   m_isWrite = record->flags.writeRequest;
-  m_checkAttemptsLeft = m_attempts;
+  m_polling = false;
+  m_ackReceived = false;
   m_requestTns = m_tns.Next();
   const pccc::MessageHeader header{
       .dst = m_device, .src = static_cast<std::uint8_t>(m_settings.stationNumber & 0xFF), .tns = m_requestTns};
@@ -135,7 +151,8 @@ bool CDf1Channel::StartRead(CScanTag* record, const pccc::MessageHeader& header)
 
 bool CDf1Channel::SendMessage(std::span<const std::uint8_t> message) {
   if (message.empty()) return false;
-  const std::size_t length = pccc::FrameFullDuplex(message, m_check, m_frame);
+  const std::size_t length = HalfDuplex() ? pccc::FrameHalfDuplex(m_lineStation, message, m_check, m_frame)
+                                          : pccc::FrameFullDuplex(message, m_check, m_frame);
   return length > 0 && m_master.SetFrame(std::span<const std::uint8_t>(m_frame.data(), length));
 }
 
@@ -144,7 +161,13 @@ void CDf1Channel::EndTransaction() {
   m_master.End();
 }
 
-void CDf1Channel::OnTimedOut(kit::SerialMaster&) { Fail(Df1Failure::Timeout); }
+void CDf1Channel::OnTimedOut(kit::SerialMaster&) {
+  if (HalfDuplex() && !m_polling) {
+    PollForReply();
+    return;
+  }
+  Fail(Df1Failure::Timeout);
+}
 
 // Every DF1 request is answered.
 void CDf1Channel::OnSentWithoutReply(kit::SerialMaster&) { EndTransaction(); }
@@ -157,6 +180,7 @@ void CDf1Channel::ListenAgain() { m_receiver.Reset(m_check, false); }
 // A radio modem sends no link sequences: only messages count.
 kit::SerialReceiver::Result CDf1Channel::Feed(std::uint8_t byte, std::size_t) {
   m_heard = m_receiver.Feed(byte);
+  if (HalfDuplex()) return FeedHalfDuplex();
   switch (m_heard) {
     case Heard::Nak:
     case Heard::Enquiry:
@@ -169,6 +193,7 @@ kit::SerialReceiver::Result CDf1Channel::Feed(std::uint8_t byte, std::size_t) {
 }
 
 kit::SerialClient::Verdict CDf1Channel::OnFrame(kit::SerialMaster& master, std::size_t) {
+  if (HalfDuplex()) return OnHalfDuplexUnit();
   switch (m_heard) {
     case Heard::Nak:
       // The device refused the frame: the request fails at once.
@@ -184,7 +209,7 @@ kit::SerialClient::Verdict CDf1Channel::OnFrame(kit::SerialMaster& master, std::
   // A radio modem answers nothing back: a bad reply is waited past for the next.
   const bool acknowledge = !RadioModem();
   if (!m_receiver.CheckOk()) {
-    if (--m_checkAttemptsLeft > 0) {
+    if (master.SpendAttempt()) {
       // The device sends its reply again after a NAK.
       if (acknowledge) master.SendLinkBytes(pccc::kDleNak);
       return Verdict::Awaiting;
@@ -203,7 +228,7 @@ kit::SerialClient::Verdict CDf1Channel::OnMessage() {
   const bool ownStation = !message.empty() && message[0] == (m_settings.stationNumber & 0xFF);
   if (RadioModem() && !ownStation) {
     // Another station's reply on the shared channel costs an attempt.
-    if (--m_checkAttemptsLeft > 0) return Verdict::Foreign;
+    if (m_master.SpendAttempt()) return Verdict::Foreign;
     if (m_isWrite) {
       FwCompleteWrite(m_record, false, true, kOwnWriteHandles, false);
       EndTransaction();
@@ -225,8 +250,7 @@ kit::SerialClient::Verdict CDf1Channel::OnMessage() {
       }
       return Verdict::Done;
     case pccc::ReplyCause::TnsMismatch:
-      // An answer to an earlier request: the awaited one may still come.
-      return Verdict::Foreign;
+      return OnOtherTransaction();
     case pccc::ReplyCause::Status:
       Fail(Df1Failure::Status, verdict.status, verdict.extendedStatus);
       return Verdict::Done;
@@ -234,6 +258,19 @@ kit::SerialClient::Verdict CDf1Channel::OnMessage() {
     case pccc::ReplyCause::LengthMismatch:
       Fail(Df1Failure::Framing);
       return Verdict::Done;
+  }
+  return Verdict::Done;
+}
+
+// An answer to an earlier request. On full duplex the awaited one may still come; a
+// half-duplex slave that has taken the message is polled again for it.
+kit::SerialClient::Verdict CDf1Channel::OnOtherTransaction() {
+  if (!HalfDuplex()) return Verdict::Foreign;
+  if (m_ackReceived) {
+    m_pollAttemptsLeft = m_attempts;
+    Poll(0);
+  } else {
+    Fail(Df1Failure::SinkFull);
   }
   return Verdict::Done;
 }

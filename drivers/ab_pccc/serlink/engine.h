@@ -2,7 +2,8 @@
 // runs the request cycle (send, time-out counted in ticks, attempts, manual RTS). The object
 // takes the requests, builds their PCCC messages with the protocol library and frames them for
 // the channel's DF1 link, answers the link (ACK, NAK) from the receive path, checks the
-// replies and completes the tags and writes.
+// replies and completes the tags and writes. On the half-duplex links the master polls the
+// slave for its reply once the slave has taken the message (`half_duplex.cpp`).
 //
 // The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
 // so the object needs no lock of its own. Nothing is allocated on the link's paths: the frame,
@@ -56,14 +57,25 @@ class CDf1Channel final : private kit::SerialClient, private kit::SerialReceiver
   void LoadRequestSettings(CScanTag* record);
   void BeginTransaction(CScanTag* record);
   bool StartRequest(CScanTag* record);
+  bool BuildRequest(CScanTag* record);
   bool StartWrite(CScanTag* record, const pccc::MessageHeader& header);
   bool StartRead(CScanTag* record, const pccc::MessageHeader& header);
   bool SendMessage(std::span<const std::uint8_t> message);
   void EndTransaction();
   bool RadioModem() const { return ProtocolOf(m_settings) == Df1Protocol::RadioModem; }
+  bool HalfDuplex() const;
+
+  // The half-duplex turns: the message until the slave takes it, then the polls for its reply.
+  Result FeedHalfDuplex() const;
+  Verdict OnHalfDuplexUnit();
+  Verdict OnEndOfTransmission();
+  void PollForReply();
+  void Poll(std::uint32_t delayMs);
+  void FailUnanswered();
 
   // Replies.
   Verdict OnMessage();
+  Verdict OnOtherTransaction();
   void CompleteRead(std::span<const std::uint8_t> data);
   void CompleteWrite();
   void Fail(Df1Failure failure, std::uint8_t status = 0, std::uint8_t extendedStatus = 0);
@@ -78,7 +90,7 @@ class CDf1Channel final : private kit::SerialClient, private kit::SerialReceiver
   pccc::Df1Check m_check = pccc::Df1Check::Crc;
   std::uint8_t m_device = 0;
   int m_attempts = 1;
-  int m_checkAttemptsLeft = 0;
+  std::uint8_t m_lineStation = 0;  // half duplex: the STN of the messages and polls
 
   // The request.
   CScanTag* m_record = nullptr;
@@ -89,6 +101,13 @@ class CDf1Channel final : private kit::SerialClient, private kit::SerialReceiver
   pccc::PcccDialect m_dialect{};
   Df1LinkReceiver::Heard m_heard = Df1LinkReceiver::Heard::Nothing;
   std::array<std::uint8_t, pccc::kMaxDf1Frame> m_frame{};
+
+  // Half duplex.
+  bool m_polling = false;  // the message is taken (or never was): polls go for the reply
+  bool m_ackReceived = false;
+  bool m_checkErrorSeen = false;
+  int m_pollAttemptsLeft = 0;
+  std::array<std::uint8_t, 8> m_poll{};
   Df1LinkReceiver m_receiver;
 };
 

@@ -81,7 +81,9 @@ Frames Df1Slave::AnswerUnit(const Scanned& s, int fault, std::optional<Frames> r
       const std::optional<Bytes> reply = ours ? Reply(s.message, responderFault) : std::nullopt;
       if (m_mode == Df1Mode::RadioModem) return reply ? Frames{*reply} : Frames{};
       if (m_mode == Df1Mode::HalfDuplex) {
-        if (reply) m_queued.push_back(*reply);
+        // A message sent again because its acknowledgement was lost is taken once.
+        if (reply && s.message != m_lastTaken) m_queued.push_back(*reply);
+        m_lastTaken = s.message;
         return fault == kNoAckFault ? Frames{} : Frames{ack};
       }
       m_lastAcknowledge = ack;
