@@ -439,7 +439,11 @@ void SerialMaster::LateFrame(std::uint8_t byte, std::size_t pending) {
 }
 
 void SerialMaster::AfterFrame(SerialClient::Verdict verdict, std::size_t pending) {
-  if (m_transaction.rtsManual) m_port.SetRts(false);
+  // A reply before the drop time is over ends it; RTS already down stays so.
+  if (m_rtsDropDue) {
+    m_rtsDropDue = false;
+    m_port.SetRts(false);
+  }
   if (verdict == SerialClient::Verdict::TimeOutNow && m_busy) {
     m_elapsed = TimeoutMs();
     m_retryDue = true;
