@@ -49,7 +49,8 @@ class Df1Slave final : public Codec {
   void FixCheck(Bytes& frame) const override;
   bool BreakCheck(Bytes& frame) const override;
   bool ShiftSequence(Bytes& frame, int delta) const override;
-  // Another station's reply: DST and SRC moved on by one.
+  // Another station's reply: DST and SRC moved on by one. Both these and a moved TNS carry
+  // 0xEE in every data byte.
   bool ToOtherStation(Bytes& frame) const override;
   std::optional<Frames> AnswerInstead(int kind, int argument, std::span<const std::uint8_t> request) override;
 

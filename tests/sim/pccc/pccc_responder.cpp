@@ -136,6 +136,11 @@ std::size_t PcccResponder::ElementWordsOf(unsigned fileNumber) const {
   return it == m_files.end() ? 1 : it->second.elementWords;
 }
 
+void PcccResponder::CountRequestsIn(unsigned fileNumber, std::size_t word) {
+  std::lock_guard lock(m_mutex);
+  m_counter = std::make_pair(fileNumber, word);
+}
+
 Frames PcccResponder::Answer(std::span<const std::uint8_t> request) {
   if (request.size() < kHeader) return {};
   return {Serve(request)};
@@ -144,6 +149,12 @@ Frames PcccResponder::Answer(std::span<const std::uint8_t> request) {
 Bytes PcccResponder::Serve(std::span<const std::uint8_t> request) {
   if (request[2] != 0x0F || request.size() <= kHeader) return Reply(request, kIllegalCommand);
   std::lock_guard lock(m_mutex);
+  if (m_counter) {
+    auto file = m_files.find(m_counter->first);
+    if (file != m_files.end() && m_counter->second < file->second.words.size()) {
+      file->second.words[m_counter->second] = ++m_served;
+    }
+  }
   const Bytes noAddress = Reply(request, kExtended, kNoSuchAddress);
   Fields in(request.subspan(kHeader + 1));
   switch (request[kHeader]) {
