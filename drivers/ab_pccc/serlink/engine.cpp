@@ -47,7 +47,7 @@ kit::SerialClient::Taken CDf1Channel::TakeNextRequest(kit::SerialMaster&) {
   CScanTag* record = FwGetNextRequest(m_context, 0);
   if (record == nullptr) return Taken::Nothing;
   LoadRequestSettings(record);
-  if (ServeFromBlock(record)) return Taken::ServedLocally;
+  if (ServeFromBlock(record) || ServeKeptString(record)) return Taken::ServedLocally;
   return StartRequest(record) ? Taken::Started : Taken::ServedLocally;
 }
 
@@ -67,6 +67,13 @@ bool CDf1Channel::ServeFromBlock(CScanTag* record) {
   } else {
     FwTagInvalidate(record, nullptr, nullptr);
   }
+  return true;
+}
+
+// An ST tag addressed with W is read once; afterwards it shows what was last read or written.
+bool CDf1Channel::ServeKeptString(CScanTag* record) {
+  if (record->flags.writeRequest || (FieldsOf(*record).keepWrittenString & kStringKept) != kStringKept) return false;
+  FwTagUpdate(record, false, nullptr, nullptr);
   return true;
 }
 
@@ -287,6 +294,8 @@ void CDf1Channel::CompleteRead(std::span<const std::uint8_t> data) {
     pccc::SetTagValue(*record, *value);
     ClearLastFailure(*record);
     if (record->dataType == DATATYPE_STRING) {
+      Df1TagFields& fields = MutableFieldsOf(*record);
+      if ((fields.keepWrittenString & kStringWritten) != 0) fields.keepWrittenString |= kStringRead;
       FwTagUpdate(record, true, nullptr, nullptr);
     } else {
       FwReadSucceeded(record, true);
@@ -301,8 +310,22 @@ void CDf1Channel::CompleteRead(std::span<const std::uint8_t> data) {
   EndTransaction();
 }
 
+// The written value shows at once: in the block's data for a block member (the read the
+// framework asks for after a write is served from there), as the value of an ST tag kept as
+// written.
 void CDf1Channel::CompleteWrite() {
-  FwCompleteWrite(m_record, true, false, kOwnWriteHandles, true);
+  CScanTag* const record = m_record;
+  if (!ReadsOnItsOwn(*record)) {
+    if (auto* place = static_cast<std::uint8_t*>(FwGetTagData(record))) {
+      pccc::StoreTagValue(AddressOf(*record), record->dataType, pccc::WrittenValue(*record),
+                          std::span<std::uint8_t>(place, static_cast<std::size_t>(record->dataSize)), m_dialect);
+    }
+  } else if (record->dataType == DATATYPE_STRING && (FieldsOf(*record).keepWrittenString & kStringWritten) != 0) {
+    pccc::PcccValue written = pccc::WrittenValue(*record);
+    if (written.text.size() > pccc::kMaxStLength) written.text.resize(pccc::kMaxStLength);
+    pccc::SetTagValue(*record, written);
+  }
+  FwCompleteWrite(record, true, false, kOwnWriteHandles, true);
   EndTransaction();
 }
 

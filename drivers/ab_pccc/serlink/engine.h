@@ -54,6 +54,7 @@ class CDf1Channel final : private kit::SerialClient, private kit::SerialReceiver
 
   // The request cycle.
   bool ServeFromBlock(CScanTag* record);
+  bool ServeKeptString(CScanTag* record);
   void LoadRequestSettings(CScanTag* record);
   void BeginTransaction(CScanTag* record);
   bool StartRequest(CScanTag* record);

@@ -33,6 +33,11 @@ struct Df1TagFields {
 
 inline constexpr std::uint8_t kNoFailure = 0xFF;
 
+// The bits of keepWrittenString.
+inline constexpr std::uint8_t kStringWritten = 0x01;  // the ST address carried W
+inline constexpr std::uint8_t kStringRead = 0x02;     // and the string has been read once
+inline constexpr std::uint8_t kStringKept = kStringWritten | kStringRead;
+
 // The largest read a tag or block makes: a 236-character A-file string and its odd start and
 // length bytes. Every read block fits it.
 inline constexpr int kBlockBufferBytes = 238;

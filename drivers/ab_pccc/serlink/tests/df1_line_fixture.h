@@ -70,8 +70,8 @@ class Df1LineTest : public ::testing::Test {
     host_->StartChannel(*channel_);
   }
 
-  FakeTag& Tag(const WCHAR* address, DATATYPE type) {
-    FakeTag& tag = device_->AddTag(address, address, type, 100);
+  FakeTag& Tag(const WCHAR* address, DATATYPE type, DWORD rateMs = 100) {
+    FakeTag& tag = device_->AddTag(address, address, type, rateMs);
     tag.readWrite = 1;
     EXPECT_TRUE(host_->AddTag(tag));
     host_->StartScan(tag);

@@ -53,6 +53,45 @@ TEST_F(Df1FullDuplexTest, ReadsTheDataFilesOfAController) {
   EXPECT_EQ(LastGood(text).text, u"AB");
 }
 
+// The typed reads (0xA2) of a data file sent so far.
+std::size_t ReadsOfFile(const nx::sim::Simulator& simulator, std::uint8_t file) {
+  std::size_t reads = 0;
+  std::array<std::uint8_t, nx::pccc::kMaxDf1Message> scratch{};
+  for (const std::vector<nx::sim::Bytes>& request : RequestFrames(simulator)) {
+    const nx::pccc::Df1Unit unit = nx::pccc::ScanDf1(request.front(), nx::pccc::Df1Check::Crc, false, scratch);
+    const std::span<const std::uint8_t> m = unit.message;
+    if (m.size() > 8 && m[6] == 0xA2 && m[8] == file) ++reads;
+  }
+  return reads;
+}
+
+// An ST address with W is read once: afterwards it shows what was last read or written.
+TEST_F(Df1FullDuplexTest, AStringKeptAsWrittenIsReadOnce) {
+  StartLine();
+  plc_.SetWord(9, 0, 2);  // "AB"
+  plc_.SetWord(9, 1, 0x4142);
+  StartDriver(500, 3);
+  FakeTag& text = Tag(u"ST9:0W", DATATYPE_STRING);
+  ASSERT_TRUE(RunUntil([&] { return HasGood(text); })) << simulator_.Record().Dump();
+  EXPECT_EQ(LastGood(text).text, u"AB");
+  plc_.SetWord(9, 1, 0x4344);  // "CD" in the controller
+  const std::size_t reports = text.reports.Count();
+  ASSERT_TRUE(RunUntil([&] { return text.reports.Count() >= reports + 3; })) << simulator_.Record().Dump();
+  EXPECT_EQ(LastGood(text).text, u"AB");
+  EXPECT_EQ(ReadsOfFile(simulator_, 9), 1u) << simulator_.Record().Dump();
+
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_BSTR;
+  value.bstrVal = SysAllocString(u"XY");
+  ASSERT_TRUE(host_->WriteValue(text, value, 1));
+  VariantClear(&value);
+  ASSERT_TRUE(RunUntil([&] { return text.writes.Count() > 0 && LastGood(text).text == u"XY"; }))
+      << simulator_.Record().Dump();
+  EXPECT_EQ(plc_.Word(9, 1), 0x5859);
+  EXPECT_EQ(ReadsOfFile(simulator_, 9), 1u) << simulator_.Record().Dump();
+}
+
 TEST_F(Df1FullDuplexTest, WritesReachTheController) {
   StartLine();
   StartDriver(500, 3);
