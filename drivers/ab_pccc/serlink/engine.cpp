@@ -145,7 +145,14 @@ bool CDf1Channel::StartRead(CScanTag* record, const pccc::MessageHeader& header)
                                   ? pccc::OwnReadSpan(address)
                                   : pccc::BlockReadSpan(address, static_cast<std::size_t>(record->offset),
                                                         static_cast<std::size_t>(record->dataSize));
+  m_functionItems = 0;
   m_readBytes = span.byteCount;
+  if (address.isFunctionFile != 0) {
+    // Each item's word comes back behind a byte of its own.
+    m_functionItems = pccc::FunctionFileItems(address, span).size();
+    m_functionBytes = span.byteCount;
+    m_readBytes = m_functionItems * 3;
+  }
   if (SendMessage(pccc::BuildAddressRead(header, address, span, m_dialect))) return true;
   if (record->dataType == DATATYPE_STRING) {
     FwTagInvalidate(record, nullptr, nullptr);
@@ -284,6 +291,14 @@ kit::SerialClient::Verdict CDf1Channel::OnOtherTransaction() {
 
 void CDf1Channel::CompleteRead(std::span<const std::uint8_t> data) {
   CScanTag* const record = m_record;
+  if (m_functionItems > 0) {
+    const std::size_t unpacked = pccc::UnpackFunctionFileReply(data, m_functionItems, m_unpacked);
+    if (unpacked != m_functionBytes) {
+      Fail(Df1Failure::Framing);
+      return;
+    }
+    data = std::span<const std::uint8_t>(m_unpacked.data(), unpacked);
+  }
   if (ReadsOnItsOwn(*record)) {
     const std::optional<pccc::PcccValue> value =
         pccc::DecodeOwnRead(AddressOf(*record), record->dataType, data, m_dialect);

@@ -99,6 +99,10 @@ class CDf1Channel final : private kit::SerialClient, private kit::SerialReceiver
   pccc::TnsCounter m_tns;
   std::uint16_t m_requestTns = 0;
   std::optional<std::size_t> m_readBytes;
+  // A function-file read: its items, and the bytes their words make.
+  std::size_t m_functionItems = 0;
+  std::size_t m_functionBytes = 0;
+  std::array<std::uint8_t, 256> m_unpacked{};
   pccc::PcccDialect m_dialect{};
   Df1LinkReceiver::Heard m_heard = Df1LinkReceiver::Heard::Nothing;
   std::array<std::uint8_t, pccc::kMaxDf1Frame> m_frame{};

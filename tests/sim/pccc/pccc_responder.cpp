@@ -110,6 +110,13 @@ std::uint16_t PcccResponder::FunctionWord(std::uint8_t fileType, std::uint8_t in
   return it != m_functionFiles.end() && word < it->second.size() ? it->second[word] : std::uint16_t{0};
 }
 
+void PcccResponder::SetFunctionWord(std::uint8_t fileType, std::uint8_t instance, std::size_t word,
+                                    std::uint16_t value) {
+  std::lock_guard lock(m_mutex);
+  const auto it = m_functionFiles.find(FunctionFileKey(fileType, instance));
+  if (it != m_functionFiles.end() && word < it->second.size()) it->second[word] = value;
+}
+
 Bytes PcccResponder::Reply(std::span<const std::uint8_t> request, std::uint8_t status, std::uint8_t extended) const {
   Bytes reply{request[1], request[0], static_cast<std::uint8_t>(request[2] | kReplyFlag),
               status,     request[4], request[5]};

@@ -47,6 +47,7 @@ class PcccResponder final : public Codec {
   // words, all 0.
   void AddFunctionFile(std::uint8_t fileType, std::uint8_t instance, std::size_t words);
   std::uint16_t FunctionWord(std::uint8_t fileType, std::uint8_t instance, std::size_t word) const;
+  void SetFunctionWord(std::uint8_t fileType, std::uint8_t instance, std::size_t word, std::uint16_t value);
 
   Frames Answer(std::span<const std::uint8_t> request) override;
   bool ShiftSequence(Bytes& frame, int delta) const override;

@@ -54,7 +54,7 @@ class Df1LineTest : public ::testing::Test {
     nx::serial::SetPortPath(kPort, line_.DevicePath());
   }
 
-  void StartDriver(DWORD timeoutMs, int attempts) {
+  void StartDriver(DWORD timeoutMs, int attempts, const WCHAR* model = u"SLC 5/05") {
     host_ = std::make_unique<nx::driver_test::DriverHost>(SERLINK_MODULE);
     ASSERT_TRUE(host_->Start());
     channel_ = &host_->AddChannel(u"Channel1");
@@ -64,7 +64,7 @@ class Df1LineTest : public ::testing::Test {
     params.nDataBits = 8;
     params.cParity = 'N';
     channel_->SetCommParams(params);
-    device_ = &channel_->AddDevice(u"Device1", u"SLC 5/05", 1);
+    device_ = &channel_->AddDevice(u"Device1", model, 1);
     device_->requestTimeoutMs = timeoutMs;
     device_->attempts = attempts;
     host_->StartChannel(*channel_);

@@ -92,6 +92,21 @@ TEST_F(Df1FullDuplexTest, AStringKeptAsWrittenIsReadOnce) {
   EXPECT_EQ(ReadsOfFile(simulator_, 9), 1u) << simulator_.Record().Dump();
 }
 
+// A MicroLogix's function files are read by items (0xA3), a word behind each item's byte.
+TEST_F(Df1FullDuplexTest, AMicroLogixReadsItsFunctionFiles) {
+  StartLine();
+  plc_.AddFunctionFile(0xE4, 0, 8);  // RTC:0
+  plc_.SetFunctionWord(0xE4, 0, 3, 13);
+  plc_.SetFunctionWord(0xE4, 0, 4, 45);
+  StartDriver(500, 3, u"MicroLogix");
+  FakeTag& hour = Tag(u"RTC:0.HR", DATATYPE_WORD);
+  FakeTag& minute = Tag(u"RTC:0.MIN", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return HasGood(hour) && HasGood(minute); })) << simulator_.Record().Dump();
+  EXPECT_EQ(LastGood(hour).number, 13);
+  EXPECT_EQ(LastGood(minute).number, 45);
+  EXPECT_FALSE(HasBad(hour)) << simulator_.Record().Dump();
+}
+
 TEST_F(Df1FullDuplexTest, WritesReachTheController) {
   StartLine();
   StartDriver(500, 3);
