@@ -33,12 +33,17 @@ CDf1Channel::CDf1Channel(CChannelContext* context, CChannel* channel)
     : m_context(context), m_channel(channel), m_port(context), m_master(m_port, *this, *this, kRules) {}
 
 void CDf1Channel::DecodeTagValue(CScanTag* record) {
+  if (const std::optional<pccc::PcccValue> value = BlockValueOf(record)) pccc::SetTagValue(*record, *value);
+}
+
+// A block member's value from its block's data (a clock member's from its pending bytes where
+// they are marked).
+std::optional<pccc::PcccValue> CDf1Channel::BlockValueOf(CScanTag* record) {
   const auto* place = static_cast<const std::uint8_t*>(FwGetTagData(record));
-  if (place == nullptr) return;
-  const std::optional<pccc::PcccValue> value =
-      pccc::DecodeTagValue(AddressOf(*record), record->dataType,
-                           std::span<const std::uint8_t>(place, static_cast<std::size_t>(record->dataSize)), m_dialect);
-  if (value) pccc::SetTagValue(*record, *value);
+  if (place == nullptr) return std::nullopt;
+  const std::span<const std::uint8_t> data(place, static_cast<std::size_t>(record->dataSize));
+  if (IsRtcBlockMember(*record)) return RtcValueOf(*record, data);
+  return pccc::DecodeTagValue(AddressOf(*record), record->dataType, data, m_dialect);
 }
 
 // ---- the request cycle ----
@@ -54,13 +59,7 @@ kit::SerialClient::Taken CDf1Channel::TakeNextRequest(kit::SerialMaster&) {
 // A block member handed out alone takes its value from its block's last read.
 bool CDf1Channel::ServeFromBlock(CScanTag* record) {
   if (record->flags.writeRequest || record->flags.blockRecord || ReadsOnItsOwn(*record)) return false;
-  const auto* place = static_cast<const std::uint8_t*>(FwGetTagData(record));
-  const std::optional<pccc::PcccValue> value =
-      record->flags.lastReadGood && place != nullptr
-          ? pccc::DecodeTagValue(AddressOf(*record), record->dataType,
-                                 std::span<const std::uint8_t>(place, static_cast<std::size_t>(record->dataSize)),
-                                 m_dialect)
-          : std::nullopt;
+  const std::optional<pccc::PcccValue> value = record->flags.lastReadGood ? BlockValueOf(record) : std::nullopt;
   if (value) {
     pccc::SetTagValue(*record, *value);
     FwTagUpdate(record, false, nullptr, nullptr);
@@ -83,6 +82,7 @@ void CDf1Channel::LoadRequestSettings(CScanTag* record) {
   const Df1DeviceSettings device = DeviceSettingsOf(record->device->GetCustomProp());
   m_check = CheckOf(device);
   m_dialect = {.plc5 = IsPlc5(FieldsOf(*record).model), .swapPlc5Floats = SwapsPlc5Floats(device)};
+  m_functionFileWrites = device.functionFileWrites;
   m_attempts = kit::RequestAttempts::Of(*record->device).Allowed();
   // The KF2/KF3 module answers the line for the controllers behind it, which DST names.
   m_lineStation = ProtocolOf(m_settings) == Df1Protocol::Kf2Kf3HalfDuplex
@@ -122,20 +122,25 @@ bool CDf1Channel::BuildRequest(CScanTag* record) {
   m_isWrite = record->flags.writeRequest;
   m_polling = false;
   m_ackReceived = false;
-  m_requestTns = m_tns.Next();
-  const pccc::MessageHeader header{
-      .dst = m_device, .src = static_cast<std::uint8_t>(m_settings.stationNumber & 0xFF), .tns = m_requestTns};
+  m_readBeforeWrite = false;
+  const pccc::MessageHeader header = NextHeader();
   return m_isWrite ? StartWrite(record, header) : StartRead(record, header);
+}
+
+// Each message takes the next transaction number.
+pccc::MessageHeader CDf1Channel::NextHeader() {
+  m_requestTns = m_tns.Next();
+  return {.dst = m_device, .src = static_cast<std::uint8_t>(m_settings.stationNumber & 0xFF), .tns = m_requestTns};
 }
 
 bool CDf1Channel::StartWrite(CScanTag* record, const pccc::MessageHeader& header) {
   m_readBytes.reset();
+  m_functionItems = 0;
+  if (IsRtcBlockMember(*record)) return StartRtcWrite(record, header);
   const std::vector<std::uint8_t> message =
       pccc::BuildAddressWrite(header, AddressOf(*record), record->dataType, pccc::WrittenValue(*record), m_dialect);
   if (SendMessage(message)) return true;
-  // The framework reports a write it was told failed with its own message.
-  FwCompleteWrite(record, false, true, kOwnWriteHandles, false);
-  EndTransaction();
+  FailWriteByFramework();
   return false;
 }
 
@@ -146,14 +151,7 @@ bool CDf1Channel::StartRead(CScanTag* record, const pccc::MessageHeader& header)
                                   : pccc::BlockReadSpan(address, static_cast<std::size_t>(record->offset),
                                                         static_cast<std::size_t>(record->dataSize));
   m_functionItems = 0;
-  m_readBytes = span.byteCount;
-  if (address.isFunctionFile != 0) {
-    // Each item's word comes back behind a byte of its own.
-    m_functionItems = pccc::FunctionFileItems(address, span).size();
-    m_functionBytes = span.byteCount;
-    m_readBytes = m_functionItems * 3;
-  }
-  if (SendMessage(pccc::BuildAddressRead(header, address, span, m_dialect))) return true;
+  if (SendRead(address, span, header)) return true;
   if (record->dataType == DATATYPE_STRING) {
     FwTagInvalidate(record, nullptr, nullptr);
   } else {
@@ -161,6 +159,19 @@ bool CDf1Channel::StartRead(CScanTag* record, const pccc::MessageHeader& header)
   }
   EndTransaction();
   return false;
+}
+
+bool CDf1Channel::SendRead(const pccc::PcccAddress& address, const pccc::ReadSpan& span,
+                           const pccc::MessageHeader& header) {
+  m_functionItems = 0;
+  m_readBytes = span.byteCount;
+  if (address.isFunctionFile != 0) {
+    // Each item's word comes back behind a byte of its own.
+    m_functionItems = pccc::FunctionFileItems(address, span).size();
+    m_functionBytes = span.byteCount;
+    m_readBytes = m_functionItems * 3;
+  }
+  return SendMessage(pccc::BuildAddressRead(header, address, span, m_dialect));
 }
 
 bool CDf1Channel::SendMessage(std::span<const std::uint8_t> message) {
@@ -244,8 +255,7 @@ kit::SerialClient::Verdict CDf1Channel::OnMessage() {
     // Another station's reply on the shared channel costs an attempt.
     if (m_master.SpendAttempt()) return Verdict::Foreign;
     if (m_isWrite) {
-      FwCompleteWrite(m_record, false, true, kOwnWriteHandles, false);
-      EndTransaction();
+      FailWriteByFramework();
     } else {
       Fail(Df1Failure::Framing);
     }
@@ -256,13 +266,25 @@ kit::SerialClient::Verdict CDf1Channel::OnMessage() {
   }
   const pccc::ReplyVerdict verdict = pccc::CheckReply(message, m_requestTns, m_readBytes);
   switch (verdict.cause) {
-    case pccc::ReplyCause::Ok:
-      if (m_isWrite) {
+    case pccc::ReplyCause::Ok: {
+      std::span<const std::uint8_t> data = verdict.data;
+      if (m_functionItems > 0) {
+        const std::size_t unpacked = pccc::UnpackFunctionFileReply(data, m_functionItems, m_unpacked);
+        if (unpacked != m_functionBytes) {
+          Fail(Df1Failure::Framing);
+          return Verdict::Done;
+        }
+        data = std::span<const std::uint8_t>(m_unpacked.data(), unpacked);
+      }
+      if (m_readBeforeWrite) {
+        ContinueAfterRead(data);
+      } else if (m_isWrite) {
         CompleteWrite();
       } else {
-        CompleteRead(verdict.data);
+        CompleteRead(data);
       }
       return Verdict::Done;
+    }
     case pccc::ReplyCause::TnsMismatch:
       return OnOtherTransaction();
     case pccc::ReplyCause::Status:
@@ -291,14 +313,6 @@ kit::SerialClient::Verdict CDf1Channel::OnOtherTransaction() {
 
 void CDf1Channel::CompleteRead(std::span<const std::uint8_t> data) {
   CScanTag* const record = m_record;
-  if (m_functionItems > 0) {
-    const std::size_t unpacked = pccc::UnpackFunctionFileReply(data, m_functionItems, m_unpacked);
-    if (unpacked != m_functionBytes) {
-      Fail(Df1Failure::Framing);
-      return;
-    }
-    data = std::span<const std::uint8_t>(m_unpacked.data(), unpacked);
-  }
   if (ReadsOnItsOwn(*record)) {
     const std::optional<pccc::PcccValue> value =
         pccc::DecodeOwnRead(AddressOf(*record), record->dataType, data, m_dialect);
@@ -330,7 +344,9 @@ void CDf1Channel::CompleteRead(std::span<const std::uint8_t> data) {
 // written.
 void CDf1Channel::CompleteWrite() {
   CScanTag* const record = m_record;
-  if (!ReadsOnItsOwn(*record)) {
+  if (IsRtcBlockMember(*record)) {
+    CompleteRtcWrite();
+  } else if (!ReadsOnItsOwn(*record)) {
     if (auto* place = static_cast<std::uint8_t*>(FwGetTagData(record))) {
       pccc::StoreTagValue(AddressOf(*record), record->dataType, pccc::WrittenValue(*record),
                           std::span<std::uint8_t>(place, static_cast<std::size_t>(record->dataSize)), m_dialect);
@@ -359,6 +375,12 @@ void CDf1Channel::Fail(Df1Failure failure, std::uint8_t status, std::uint8_t ext
       FwReadFailed(record, timeout, timeout);
     }
   }
+  EndTransaction();
+}
+
+// The framework reports a write it was told failed with its own message.
+void CDf1Channel::FailWriteByFramework() {
+  FwCompleteWrite(m_record, false, true, kOwnWriteHandles, false);
   EndTransaction();
 }
 

@@ -89,8 +89,10 @@ void CDf1Channel::Poll(std::uint32_t delayMs) {
 void CDf1Channel::FailUnanswered() {
   CScanTag* const record = m_record;
   if (m_isWrite) {
-    FwCompleteWrite(record, false, true, kOwnWriteHandles, false);
-  } else if (record->dataType == DATATYPE_STRING) {
+    FailWriteByFramework();
+    return;
+  }
+  if (record->dataType == DATATYPE_STRING) {
     FwTagInvalidate(record, nullptr, nullptr);
   } else {
     FwReadFailed(record, false, false);

@@ -25,6 +25,7 @@ struct Df1TagFields {
   std::uint16_t oddLength = 0;
   std::uint16_t functionFileInstance = 0;
   std::uint16_t elementCount = 0;
+  std::uint32_t subElementName = 0;  // the member's letters (RTC:0._SET)
   // The last read failure logged (a Df1Failure, or kNoFailure) and its status bytes.
   std::uint8_t lastFailure = 0xFF;
   std::uint8_t lastStatus = 0;

@@ -70,12 +70,23 @@ class Df1LineTest : public ::testing::Test {
     host_->StartChannel(*channel_);
   }
 
-  FakeTag& Tag(const WCHAR* address, DATATYPE type, DWORD rateMs = 100) {
+  FakeTag& Tag(const WCHAR* address, DATATYPE type, DWORD rateMs = 100, bool scanned = true) {
     FakeTag& tag = device_->AddTag(address, address, type, rateMs);
     tag.readWrite = 1;
     EXPECT_TRUE(host_->AddTag(tag));
-    host_->StartScan(tag);
+    if (scanned) host_->StartScan(tag);
     return tag;
+  }
+  bool WriteNumber(FakeTag& tag, VARTYPE type, double value) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = type;
+    if (type == VT_BOOL) {
+      v.boolVal = value != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+    } else {
+      v.uiVal = static_cast<USHORT>(value);
+    }
+    return host_->WriteValue(tag, v, 1);
   }
 
   // The tick follows the real clock (steps longer than 90 ms would count as a stalled timer).

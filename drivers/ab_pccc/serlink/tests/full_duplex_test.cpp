@@ -107,6 +107,64 @@ TEST_F(Df1FullDuplexTest, AMicroLogixReadsItsFunctionFiles) {
   EXPECT_FALSE(HasBad(hour)) << simulator_.Record().Dump();
 }
 
+// The messages sent with a command byte of `command` (0xA3 function-file reads, 0xAA and 0xAB
+// writes), each once.
+std::vector<std::vector<std::uint8_t>> MessagesOf(const nx::sim::Simulator& simulator, std::uint8_t command) {
+  std::vector<std::vector<std::uint8_t>> found;
+  std::array<std::uint8_t, nx::pccc::kMaxDf1Message> scratch{};
+  for (const std::vector<nx::sim::Bytes>& request : RequestFrames(simulator)) {
+    const nx::pccc::Df1Unit unit = nx::pccc::ScanDf1(request.front(), nx::pccc::Df1Check::Crc, false, scratch);
+    if (unit.message.size() > 6 && unit.message[6] == command)
+      found.emplace_back(unit.message.begin(), unit.message.end());
+  }
+  return found;
+}
+
+// With block writes on, the first write to the clock reads it first and completes without a
+// write; later member writes complete without traffic; _SET true sends the clock in one 0xAA
+// write of 14 bytes, the written members from the pending bytes and the rest as read; _SET
+// false sends nothing.
+TEST_F(Df1FullDuplexTest, TheMicroLogixClockIsWrittenAsOneBlock) {
+  StartLine();
+  plc_.AddFunctionFile(0xE4, 0, 8);
+  const std::uint16_t clock[] = {2026, 12, 28, 9, 30, 15, 1};
+  for (std::size_t i = 0; i < std::size(clock); ++i) plc_.SetFunctionWord(0xE4, 0, i, clock[i]);
+  StartDriver(500, 3, u"MicroLogix");
+  auto* settings = static_cast<CDf1DeviceProp*>(device_->CustomProp());
+  ASSERT_NE(settings, nullptr);
+  settings->Set({.functionFileWrites = true});
+  FakeTag& hour = Tag(u"RTC:0.HR", DATATYPE_WORD, 60000, false);
+  FakeTag& minute = Tag(u"RTC:0.MIN", DATATYPE_WORD, 60000, false);
+  FakeTag& set = Tag(u"RTC:0._SET", DATATYPE_BOOLEAN, 60000, false);
+
+  ASSERT_TRUE(host_->WriteWord(hour, 13, 1));
+  ASSERT_TRUE(RunUntil([&] { return hour.writes.Count() == 1; })) << simulator_.Record().Dump();
+  EXPECT_NE(hour.writes.Events().back().result, 0);
+  EXPECT_EQ(MessagesOf(simulator_, 0xA3).size(), 1u) << "the clock read first\n" << simulator_.Record().Dump();
+  EXPECT_EQ(plc_.FunctionWord(0xE4, 0, 3), 9) << "not written yet";
+
+  const std::size_t sent = RequestFrames(simulator_).size();
+  ASSERT_TRUE(host_->WriteWord(minute, 45, 1));
+  ASSERT_TRUE(RunUntil([&] { return minute.writes.Count() == 1; })) << simulator_.Record().Dump();
+  EXPECT_EQ(RequestFrames(simulator_).size(), sent) << "no traffic";
+
+  ASSERT_TRUE(WriteNumber(set, VT_BOOL, 0));
+  ASSERT_TRUE(RunUntil([&] { return set.writes.Count() == 1; })) << simulator_.Record().Dump();
+  EXPECT_EQ(RequestFrames(simulator_).size(), sent) << "_SET false sends nothing";
+
+  ASSERT_TRUE(WriteNumber(set, VT_BOOL, 1));
+  ASSERT_TRUE(RunUntil([&] { return set.writes.Count() == 2; })) << simulator_.Record().Dump();
+  EXPECT_NE(set.writes.Events().back().result, 0);
+  const std::vector<std::vector<std::uint8_t>> blockWrites = MessagesOf(simulator_, 0xAA);
+  ASSERT_EQ(blockWrites.size(), 1u) << simulator_.Record().Dump();
+  EXPECT_EQ(blockWrites[0][7], 14) << "a byte count of 14";
+  EXPECT_TRUE(MessagesOf(simulator_, 0xAB).empty());
+  const std::uint16_t expected[] = {2026, 12, 28, 13, 45, 15, 1};
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(plc_.FunctionWord(0xE4, 0, i), expected[i]) << "word " << i << "\n" << simulator_.Record().Dump();
+  }
+}
+
 TEST_F(Df1FullDuplexTest, WritesReachTheController) {
   StartLine();
   StartDriver(500, 3);
