@@ -120,6 +120,45 @@ std::vector<std::vector<std::uint8_t>> MessagesOf(const nx::sim::Simulator& simu
   return found;
 }
 
+// Block keys keep files and devices apart: a PLC-5's N44:0 and N300:0 go by separate word range
+// reads (0x01), and N7:0 of two SLC devices by separate typed reads: the one whose station
+// never answers fails alone.
+TEST_F(Df1FullDuplexTest, FilesAndDevicesAreReadApart) {
+  StartLine();
+  plc_.AddFile(44, 8);
+  plc_.AddFile(300, 8);
+  plc_.SetWord(44, 0, 44);
+  plc_.SetWord(300, 0, 300);
+  plc_.SetWord(7, 0, 7);
+  StartDriver(200, 1, u"PLC-5");
+  FakeTag& low = Tag(u"N44:0", DATATYPE_WORD);
+  FakeTag& high = Tag(u"N300:0", DATATYPE_WORD);
+  nx::driver_test::FakeDevice* const plc5 = device_;
+  // The server numbers its devices; the block keys carry the number.
+  device_ = &channel_->AddDevice(u"Answers", u"SLC 5/05", 1);
+  device_->driverNum = 1;
+  FakeTag& answered = Tag(u"N7:0", DATATYPE_WORD);
+  device_ = &channel_->AddDevice(u"Silent", u"SLC 5/05", 2);
+  device_->driverNum = 2;
+  device_->requestTimeoutMs = 200;
+  device_->attempts = 1;
+  FakeTag& unanswered = Tag(u"N7:0", DATATYPE_WORD);
+  device_ = plc5;
+  ASSERT_TRUE(RunUntil([&] { return HasGood(low) && HasGood(high) && HasGood(answered) && HasBad(unanswered); }))
+      << simulator_.Record().Dump();
+  EXPECT_EQ(LastGood(low).number, 44);
+  EXPECT_EQ(LastGood(high).number, 300);
+  EXPECT_EQ(LastGood(answered).number, 7);
+  EXPECT_FALSE(HasGood(unanswered));
+  std::set<unsigned> files;
+  for (const std::vector<std::uint8_t>& read : MessagesOf(simulator_, 0x01)) {
+    // After the function, its offset and total: the address's level byte, then the file
+    // number (44, or 0xFF and 300 in two bytes).
+    if (read.size() > 14) files.insert(read[12] == 0xFF ? read[13] | (read[14] << 8) : read[12]);
+  }
+  EXPECT_EQ(files.count(44) + files.count(300), 2u) << simulator_.Record().Dump();
+}
+
 // With block writes on, the first write to the clock reads it first and completes without a
 // write; later member writes complete without traffic; _SET true sends the clock in one 0xAA
 // write of 14 bytes, the written members from the pending bytes and the rest as read; _SET
