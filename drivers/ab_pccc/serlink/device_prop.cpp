@@ -62,6 +62,20 @@ constexpr auto kFields = std::to_array<Field<S>>({
 constexpr kit::Schema<S> kSchema{kFields, CDf1DeviceProp::kVersion};
 constexpr kit::PropRules kRules{};
 
+// A slot of an old project's module code: empty (-1, 255), two retired analog modules that
+// become a generic module of 4 input words, retired modules that become a generic module
+// without words; any other code is the catalogue index in its low byte (empty past the
+// catalogue).
+pccc::SlcSlot LegacySlot(std::uint16_t code) {
+  if (code == 0xFFFF || code == 255) return {pccc::kNoModule, 0, 0};
+  if (code == 44 || code == 45) return {pccc::kGenericModule, 4, 0};
+  if (code == 46 || code == 47 || (code >= 49 && code <= 59)) return {pccc::kGenericModule, 0, 0};
+  const int index = code & 0xFF;
+  if (index >= pccc::kSlcModuleCount) return {pccc::kNoModule, 0, 0};
+  const pccc::SlcModule& module = pccc::SlcModuleAt(index);
+  return {static_cast<std::uint8_t>(index), module.inputWords, module.outputWords};
+}
+
 CDevice* DeviceOf(CTableObj* owner) {
   return owner != nullptr && owner->GetType() == kRecordDevice ? static_cast<CDevice*>(owner) : nullptr;
 }
@@ -79,6 +93,17 @@ pccc::RequestSize RequestSizeOf(const Df1DeviceSettings& settings) {
 CDf1DeviceProp::CDf1DeviceProp(CTableObj* owner, CDf1DeviceProp* source)
     : SchemaProp(owner, kSchema, kRules, S{}), m_device(DeviceOf(owner)) {
   if (source != nullptr) Copy(*source);
+}
+
+void CDf1DeviceProp::ApplySettingsRecord(nx::bytes::ByteReader record) {
+  pccc::SlcSlotTable slots{};
+  for (pccc::SlcSlot& slot : slots) {
+    std::uint16_t code = 0;
+    if (!record.u16le(code)) return;
+    slot = LegacySlot(code);
+  }
+  Modify([&](S& s) { s.slots = slots; });
+  SetModified(true);
 }
 
 int CDf1DeviceProp::Model() const {

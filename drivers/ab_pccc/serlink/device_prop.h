@@ -37,6 +37,9 @@ class CDf1DeviceProp final : public kit::SchemaProp<Df1DeviceSettings> {
   // The defaults; with `source`, a copy of all its fields and slots.
   CDf1DeviceProp(CTableObj* owner, CDf1DeviceProp* source);
 
+  // An old project's device block: the 30 slots as 16-bit module codes.
+  void ApplySettingsRecord(nx::bytes::ByteReader record) override;
+
  private:
   // The modular SLCs' SLCModuleList.
   bool LoadXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix, Df1DeviceSettings& settings) override;

@@ -175,5 +175,23 @@ TEST(Df1DeviceProp, TheSummaryShowsWhatTheModelUses) {
   }
 }
 
+// An old project's block of 30 module codes: empty codes, the retired modules turned generic,
+// the others by their catalogue index with the catalogue's word counts.
+TEST(Df1DeviceProp, AnOldProjectsModuleCodesBecomeSlots) {
+  const std::uint16_t codes[pccc::kSlcSlots] = {0xFFFF, 255, 44, 46, 59, 10, 39, 0x010A, 200};
+  std::vector<std::uint8_t> block(CCustomProp::kSettingsRecordSize);
+  for (int i = 0; i < pccc::kSlcSlots; ++i) {
+    block[2 * i] = static_cast<std::uint8_t>(codes[i] & 0xFF);
+    block[2 * i + 1] = static_cast<std::uint8_t>(codes[i] >> 8);
+  }
+  CDf1DeviceProp prop(nullptr, nullptr);
+  prop.ApplySettingsRecord(nx::bytes::ByteReader(block.data(), block.size()));
+  const pccc::SlcSlotTable slots = prop.Get().slots;
+  const pccc::SlcSlot expected[] = {{255, 0, 0}, {255, 0, 0}, {62, 4, 0}, {62, 0, 0}, {62, 0, 0},
+                                    {10, 1, 0},  {39, 4, 0},  {10, 1, 0}, {255, 0, 0}};
+  for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(slots[i], expected[i]) << "slot " << i + 1;
+  EXPECT_EQ(slots[20], pccc::SlcSlot({0, 1, 0})) << "code 0: the first catalogue module";
+}
+
 }  // namespace
 }  // namespace nx::serlink
