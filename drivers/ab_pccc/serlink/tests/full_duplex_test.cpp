@@ -107,6 +107,33 @@ TEST_F(Df1FullDuplexTest, AMicroLogixReadsItsFunctionFiles) {
   EXPECT_FALSE(HasBad(hour)) << simulator_.Record().Dump();
 }
 
+// A write whose message cannot be built (an array of the wrong size) fails with the framework's
+// own message and sends nothing.
+TEST_F(Df1FullDuplexTest, AWriteThatCannotBeBuiltFailsWithTheFrameworksMessage) {
+  StartLine();
+  StartDriver(500, 3);
+  FakeTag& array = Tag(u"N7:0 [4]", DATATYPE_WORD_ARRAY);
+  ASSERT_TRUE(RunUntil([&] { return HasGood(array); })) << simulator_.Record().Dump();
+  const std::size_t sent = RequestFrames(simulator_).size();
+  SAFEARRAYBOUND bound{2, 0};
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_ARRAY | VT_UI2;
+  value.parray = SafeArrayCreate(VT_UI2, 1, &bound);
+  ASSERT_TRUE(host_->WriteValue(array, value, 1));
+  VariantClear(&value);
+  ASSERT_TRUE(RunUntil([&] { return array.writes.Count() == 1; })) << simulator_.Record().Dump();
+  EXPECT_EQ(array.writes.Events().back().result, 0);
+  EXPECT_EQ(host_->Log().CountIf([](const nx::driver_test::LogLine& line) {
+    return line.text == u"Unable to write to address 'N7:0 [4]' on device 'Channel1.Device1.'";
+  }),
+            1u);
+  const std::vector<std::vector<nx::sim::Bytes>> after = RequestFrames(simulator_);
+  EXPECT_TRUE(std::none_of(after.begin() + static_cast<std::ptrdiff_t>(sent), after.end(),
+                           [](const std::vector<nx::sim::Bytes>& r) { return r.front()[8] == 0xAB; }))
+      << "no write went";
+}
+
 // The messages sent with a command byte of `command` (0xA3 function-file reads, 0xAA and 0xAB
 // writes), each once.
 std::vector<std::vector<std::uint8_t>> MessagesOf(const nx::sim::Simulator& simulator, std::uint8_t command) {
