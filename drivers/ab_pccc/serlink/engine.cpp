@@ -150,7 +150,6 @@ bool CDf1Channel::StartRead(CScanTag* record, const pccc::MessageHeader& header)
                                   ? pccc::OwnReadSpan(address)
                                   : pccc::BlockReadSpan(address, static_cast<std::size_t>(record->offset),
                                                         static_cast<std::size_t>(record->dataSize));
-  m_functionItems = 0;
   if (SendRead(address, span, header)) return true;
   if (record->dataType == DATATYPE_STRING) {
     FwTagInvalidate(record, nullptr, nullptr);
@@ -339,8 +338,8 @@ void CDf1Channel::CompleteRead(std::span<const std::uint8_t> data) {
   EndTransaction();
 }
 
-// The written value shows at once: in the block's data for a block member (the read the
-// framework asks for after a write is served from there), as the value of an ST tag kept as
+// The written value shows at once: in the block's data for a block member (a member served
+// from that data before the block's next read shows it), as the value of an ST tag kept as
 // written.
 void CDf1Channel::CompleteWrite() {
   CScanTag* const record = m_record;
