@@ -29,7 +29,17 @@ class CDf1ChannelProp final : public kit::SchemaProp<Df1ChannelSettings> {
 
   // The defaults; with `source`, a copy of all its fields.
   CDf1ChannelProp(CTableObj* owner, CDf1ChannelProp* source);
+
+ private:
+  // LinkSettings: StationNumber, and under Protocol the element of the protocol in use with
+  // its own setting (FullDuplex its station filter, the half-duplex masters their poll delay).
+  bool LoadXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix, Df1ChannelSettings& settings) override;
+  bool SaveXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix, const Df1ChannelSettings& settings) override;
+  void AppendSummaryPart(CString& text, const Df1ChannelSettings& settings) override;
 };
+
+// The protocol's name as summaries show it.
+const WCHAR* ProtocolName(Df1Protocol protocol);
 
 // The channel's settings, the defaults when it has no settings object of this driver.
 Df1ChannelSettings ChannelSettingsOf(CCustomProp* prop);

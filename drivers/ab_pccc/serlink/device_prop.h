@@ -14,6 +14,8 @@
 #include "drivers/protocols/pccc/df1_frames.h"
 #include "drivers/protocols/pccc/slc_modules.h"
 
+class CDevice;
+
 namespace nx::serlink {
 
 struct Df1DeviceSettings {
@@ -34,6 +36,19 @@ class CDf1DeviceProp final : public kit::SchemaProp<Df1DeviceSettings> {
 
   // The defaults; with `source`, a copy of all its fields and slots.
   CDf1DeviceProp(CTableObj* owner, CDf1DeviceProp* source);
+
+  // An old project's device block: the 30 slots as 16-bit module codes.
+  void ApplySettingsRecord(nx::bytes::ByteReader record) override;
+
+ private:
+  // The modular SLCs' SLCModuleList.
+  bool LoadXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix, Df1DeviceSettings& settings) override;
+  bool SaveXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix, const Df1DeviceSettings& settings) override;
+  void AppendSummaryPart(CString& text, const Df1DeviceSettings& settings) override;
+  // The owner's model index; -1 for an owner that is no device.
+  int Model() const;
+
+  CDevice* const m_device;  // the owner as a device; null for other owners
 };
 
 // The device's settings, the defaults when it has no settings object of this driver.

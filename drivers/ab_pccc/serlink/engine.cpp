@@ -33,12 +33,17 @@ CDf1Channel::CDf1Channel(CChannelContext* context, CChannel* channel)
     : m_context(context), m_channel(channel), m_port(context), m_master(m_port, *this, *this, kRules) {}
 
 void CDf1Channel::DecodeTagValue(CScanTag* record) {
+  if (const std::optional<pccc::PcccValue> value = BlockValueOf(record)) pccc::SetTagValue(*record, *value);
+}
+
+// A block member's value from its block's data (a clock member's from its pending bytes where
+// they are marked).
+std::optional<pccc::PcccValue> CDf1Channel::BlockValueOf(CScanTag* record) {
   const auto* place = static_cast<const std::uint8_t*>(FwGetTagData(record));
-  if (place == nullptr) return;
-  const std::optional<pccc::PcccValue> value =
-      pccc::DecodeTagValue(AddressOf(*record), record->dataType,
-                           std::span<const std::uint8_t>(place, static_cast<std::size_t>(record->dataSize)), m_dialect);
-  if (value) pccc::SetTagValue(*record, *value);
+  if (place == nullptr) return std::nullopt;
+  const std::span<const std::uint8_t> data(place, static_cast<std::size_t>(record->dataSize));
+  if (IsRtcBlockMember(*record)) return RtcValueOf(*record, data);
+  return pccc::DecodeTagValue(AddressOf(*record), record->dataType, data, m_dialect);
 }
 
 // ---- the request cycle ----
@@ -47,20 +52,14 @@ kit::SerialClient::Taken CDf1Channel::TakeNextRequest(kit::SerialMaster&) {
   CScanTag* record = FwGetNextRequest(m_context, 0);
   if (record == nullptr) return Taken::Nothing;
   LoadRequestSettings(record);
-  if (ServeFromBlock(record)) return Taken::ServedLocally;
+  if (ServeFromBlock(record) || ServeKeptString(record)) return Taken::ServedLocally;
   return StartRequest(record) ? Taken::Started : Taken::ServedLocally;
 }
 
 // A block member handed out alone takes its value from its block's last read.
 bool CDf1Channel::ServeFromBlock(CScanTag* record) {
   if (record->flags.writeRequest || record->flags.blockRecord || ReadsOnItsOwn(*record)) return false;
-  const auto* place = static_cast<const std::uint8_t*>(FwGetTagData(record));
-  const std::optional<pccc::PcccValue> value =
-      record->flags.lastReadGood && place != nullptr
-          ? pccc::DecodeTagValue(AddressOf(*record), record->dataType,
-                                 std::span<const std::uint8_t>(place, static_cast<std::size_t>(record->dataSize)),
-                                 m_dialect)
-          : std::nullopt;
+  const std::optional<pccc::PcccValue> value = record->flags.lastReadGood ? BlockValueOf(record) : std::nullopt;
   if (value) {
     pccc::SetTagValue(*record, *value);
     FwTagUpdate(record, false, nullptr, nullptr);
@@ -70,13 +69,30 @@ bool CDf1Channel::ServeFromBlock(CScanTag* record) {
   return true;
 }
 
+// An ST tag addressed with W is read once; afterwards it shows what was last read or written.
+bool CDf1Channel::ServeKeptString(CScanTag* record) {
+  if (record->flags.writeRequest || (FieldsOf(*record).keepWrittenString & kStringKept) != kStringKept) return false;
+  FwTagUpdate(record, false, nullptr, nullptr);
+  return true;
+}
+
 void CDf1Channel::LoadRequestSettings(CScanTag* record) {
   m_settings = ChannelSettingsOf(m_channel->GetCustomProp());
   m_device = static_cast<std::uint8_t>(record->device->GetIntId());
   const Df1DeviceSettings device = DeviceSettingsOf(record->device->GetCustomProp());
   m_check = CheckOf(device);
   m_dialect = {.plc5 = IsPlc5(FieldsOf(*record).model), .swapPlc5Floats = SwapsPlc5Floats(device)};
+  m_functionFileWrites = device.functionFileWrites;
   m_attempts = kit::RequestAttempts::Of(*record->device).Allowed();
+  // The KF2/KF3 module answers the line for the controllers behind it, which DST names.
+  m_lineStation = ProtocolOf(m_settings) == Df1Protocol::Kf2Kf3HalfDuplex
+                      ? static_cast<std::uint8_t>(m_settings.stationNumber & 0xFF)
+                      : m_device;
+}
+
+bool CDf1Channel::HalfDuplex() const {
+  const Df1Protocol protocol = ProtocolOf(m_settings);
+  return protocol == Df1Protocol::HalfDuplex || protocol == Df1Protocol::Kf2Kf3HalfDuplex;
 }
 
 void CDf1Channel::BeginTransaction(CScanTag* record) {
@@ -96,23 +112,35 @@ void CDf1Channel::BeginTransaction(CScanTag* record) {
 
 bool CDf1Channel::StartRequest(CScanTag* record) {
   BeginTransaction(record);
+  return BuildRequest(record);
+}
+
+// The request's message with a transaction number of its own (a half-duplex request rebuilt
+// takes a new one), framed for the link.
+bool CDf1Channel::BuildRequest(CScanTag* record) {
   m_record = record;
   m_isWrite = record->flags.writeRequest;
-  m_checkAttemptsLeft = m_attempts;
-  m_requestTns = m_tns.Next();
-  const pccc::MessageHeader header{
-      .dst = m_device, .src = static_cast<std::uint8_t>(m_settings.stationNumber & 0xFF), .tns = m_requestTns};
+  m_polling = false;
+  m_ackReceived = false;
+  m_readBeforeWrite = false;
+  const pccc::MessageHeader header = NextHeader();
   return m_isWrite ? StartWrite(record, header) : StartRead(record, header);
+}
+
+// Each message takes the next transaction number.
+pccc::MessageHeader CDf1Channel::NextHeader() {
+  m_requestTns = m_tns.Next();
+  return {.dst = m_device, .src = static_cast<std::uint8_t>(m_settings.stationNumber & 0xFF), .tns = m_requestTns};
 }
 
 bool CDf1Channel::StartWrite(CScanTag* record, const pccc::MessageHeader& header) {
   m_readBytes.reset();
+  m_functionItems = 0;
+  if (IsRtcBlockMember(*record)) return StartRtcWrite(record, header);
   const std::vector<std::uint8_t> message =
       pccc::BuildAddressWrite(header, AddressOf(*record), record->dataType, pccc::WrittenValue(*record), m_dialect);
   if (SendMessage(message)) return true;
-  // The framework reports a write it was told failed with its own message.
-  FwCompleteWrite(record, false, true, kOwnWriteHandles, false);
-  EndTransaction();
+  FailWriteByFramework();
   return false;
 }
 
@@ -122,8 +150,7 @@ bool CDf1Channel::StartRead(CScanTag* record, const pccc::MessageHeader& header)
                                   ? pccc::OwnReadSpan(address)
                                   : pccc::BlockReadSpan(address, static_cast<std::size_t>(record->offset),
                                                         static_cast<std::size_t>(record->dataSize));
-  m_readBytes = span.byteCount;
-  if (SendMessage(pccc::BuildAddressRead(header, address, span, m_dialect))) return true;
+  if (SendRead(address, span, header)) return true;
   if (record->dataType == DATATYPE_STRING) {
     FwTagInvalidate(record, nullptr, nullptr);
   } else {
@@ -133,9 +160,23 @@ bool CDf1Channel::StartRead(CScanTag* record, const pccc::MessageHeader& header)
   return false;
 }
 
+bool CDf1Channel::SendRead(const pccc::PcccAddress& address, const pccc::ReadSpan& span,
+                           const pccc::MessageHeader& header) {
+  m_functionItems = 0;
+  m_readBytes = span.byteCount;
+  if (address.isFunctionFile != 0) {
+    // Each item's word comes back behind a byte of its own.
+    m_functionItems = pccc::FunctionFileItems(address, span).size();
+    m_functionBytes = span.byteCount;
+    m_readBytes = m_functionItems * 3;
+  }
+  return SendMessage(pccc::BuildAddressRead(header, address, span, m_dialect));
+}
+
 bool CDf1Channel::SendMessage(std::span<const std::uint8_t> message) {
   if (message.empty()) return false;
-  const std::size_t length = pccc::FrameFullDuplex(message, m_check, m_frame);
+  const std::size_t length = HalfDuplex() ? pccc::FrameHalfDuplex(m_lineStation, message, m_check, m_frame)
+                                          : pccc::FrameFullDuplex(message, m_check, m_frame);
   return length > 0 && m_master.SetFrame(std::span<const std::uint8_t>(m_frame.data(), length));
 }
 
@@ -144,7 +185,13 @@ void CDf1Channel::EndTransaction() {
   m_master.End();
 }
 
-void CDf1Channel::OnTimedOut(kit::SerialMaster&) { Fail(Df1Failure::Timeout); }
+void CDf1Channel::OnTimedOut(kit::SerialMaster&) {
+  if (HalfDuplex() && !m_polling) {
+    PollForReply();
+    return;
+  }
+  Fail(Df1Failure::Timeout);
+}
 
 // Every DF1 request is answered.
 void CDf1Channel::OnSentWithoutReply(kit::SerialMaster&) { EndTransaction(); }
@@ -157,6 +204,7 @@ void CDf1Channel::ListenAgain() { m_receiver.Reset(m_check, false); }
 // A radio modem sends no link sequences: only messages count.
 kit::SerialReceiver::Result CDf1Channel::Feed(std::uint8_t byte, std::size_t) {
   m_heard = m_receiver.Feed(byte);
+  if (HalfDuplex()) return FeedHalfDuplex();
   switch (m_heard) {
     case Heard::Nak:
     case Heard::Enquiry:
@@ -169,6 +217,7 @@ kit::SerialReceiver::Result CDf1Channel::Feed(std::uint8_t byte, std::size_t) {
 }
 
 kit::SerialClient::Verdict CDf1Channel::OnFrame(kit::SerialMaster& master, std::size_t) {
+  if (HalfDuplex()) return OnHalfDuplexUnit();
   switch (m_heard) {
     case Heard::Nak:
       // The device refused the frame: the request fails at once.
@@ -184,7 +233,7 @@ kit::SerialClient::Verdict CDf1Channel::OnFrame(kit::SerialMaster& master, std::
   // A radio modem answers nothing back: a bad reply is waited past for the next.
   const bool acknowledge = !RadioModem();
   if (!m_receiver.CheckOk()) {
-    if (--m_checkAttemptsLeft > 0) {
+    if (master.SpendAttempt()) {
       // The device sends its reply again after a NAK.
       if (acknowledge) master.SendLinkBytes(pccc::kDleNak);
       return Verdict::Awaiting;
@@ -203,10 +252,9 @@ kit::SerialClient::Verdict CDf1Channel::OnMessage() {
   const bool ownStation = !message.empty() && message[0] == (m_settings.stationNumber & 0xFF);
   if (RadioModem() && !ownStation) {
     // Another station's reply on the shared channel costs an attempt.
-    if (--m_checkAttemptsLeft > 0) return Verdict::Foreign;
+    if (m_master.SpendAttempt()) return Verdict::Foreign;
     if (m_isWrite) {
-      FwCompleteWrite(m_record, false, true, kOwnWriteHandles, false);
-      EndTransaction();
+      FailWriteByFramework();
     } else {
       Fail(Df1Failure::Framing);
     }
@@ -217,16 +265,27 @@ kit::SerialClient::Verdict CDf1Channel::OnMessage() {
   }
   const pccc::ReplyVerdict verdict = pccc::CheckReply(message, m_requestTns, m_readBytes);
   switch (verdict.cause) {
-    case pccc::ReplyCause::Ok:
-      if (m_isWrite) {
+    case pccc::ReplyCause::Ok: {
+      std::span<const std::uint8_t> data = verdict.data;
+      if (m_functionItems > 0) {
+        const std::size_t unpacked = pccc::UnpackFunctionFileReply(data, m_functionItems, m_unpacked);
+        if (unpacked != m_functionBytes) {
+          Fail(Df1Failure::Framing);
+          return Verdict::Done;
+        }
+        data = std::span<const std::uint8_t>(m_unpacked.data(), unpacked);
+      }
+      if (m_readBeforeWrite) {
+        ContinueAfterRead(data);
+      } else if (m_isWrite) {
         CompleteWrite();
       } else {
-        CompleteRead(verdict.data);
+        CompleteRead(data);
       }
       return Verdict::Done;
+    }
     case pccc::ReplyCause::TnsMismatch:
-      // An answer to an earlier request: the awaited one may still come.
-      return Verdict::Foreign;
+      return OnOtherTransaction();
     case pccc::ReplyCause::Status:
       Fail(Df1Failure::Status, verdict.status, verdict.extendedStatus);
       return Verdict::Done;
@@ -234,6 +293,19 @@ kit::SerialClient::Verdict CDf1Channel::OnMessage() {
     case pccc::ReplyCause::LengthMismatch:
       Fail(Df1Failure::Framing);
       return Verdict::Done;
+  }
+  return Verdict::Done;
+}
+
+// An answer to an earlier request. On full duplex the awaited one may still come; a
+// half-duplex slave that has taken the message is polled again for it.
+kit::SerialClient::Verdict CDf1Channel::OnOtherTransaction() {
+  if (!HalfDuplex()) return Verdict::Foreign;
+  if (m_ackReceived) {
+    m_pollAttemptsLeft = m_attempts;
+    Poll(0);
+  } else {
+    Fail(Df1Failure::SinkFull);
   }
   return Verdict::Done;
 }
@@ -250,6 +322,8 @@ void CDf1Channel::CompleteRead(std::span<const std::uint8_t> data) {
     pccc::SetTagValue(*record, *value);
     ClearLastFailure(*record);
     if (record->dataType == DATATYPE_STRING) {
+      Df1TagFields& fields = MutableFieldsOf(*record);
+      if ((fields.keepWrittenString & kStringWritten) != 0) fields.keepWrittenString |= kStringRead;
       FwTagUpdate(record, true, nullptr, nullptr);
     } else {
       FwReadSucceeded(record, true);
@@ -264,8 +338,24 @@ void CDf1Channel::CompleteRead(std::span<const std::uint8_t> data) {
   EndTransaction();
 }
 
+// The written value shows at once: in the block's data for a block member (a member served
+// from that data before the block's next read shows it), as the value of an ST tag kept as
+// written.
 void CDf1Channel::CompleteWrite() {
-  FwCompleteWrite(m_record, true, false, kOwnWriteHandles, true);
+  CScanTag* const record = m_record;
+  if (IsRtcBlockMember(*record)) {
+    CompleteRtcWrite();
+  } else if (!ReadsOnItsOwn(*record)) {
+    if (auto* place = static_cast<std::uint8_t*>(FwGetTagData(record))) {
+      pccc::StoreTagValue(AddressOf(*record), record->dataType, pccc::WrittenValue(*record),
+                          std::span<std::uint8_t>(place, static_cast<std::size_t>(record->dataSize)), m_dialect);
+    }
+  } else if (record->dataType == DATATYPE_STRING && (FieldsOf(*record).keepWrittenString & kStringWritten) != 0) {
+    pccc::PcccValue written = pccc::WrittenValue(*record);
+    if (written.text.size() > pccc::kMaxStLength) written.text.resize(pccc::kMaxStLength);
+    pccc::SetTagValue(*record, written);
+  }
+  FwCompleteWrite(record, true, false, kOwnWriteHandles, true);
   EndTransaction();
 }
 
@@ -284,6 +374,12 @@ void CDf1Channel::Fail(Df1Failure failure, std::uint8_t status, std::uint8_t ext
       FwReadFailed(record, timeout, timeout);
     }
   }
+  EndTransaction();
+}
+
+// The framework reports a write it was told failed with its own message.
+void CDf1Channel::FailWriteByFramework() {
+  FwCompleteWrite(m_record, false, true, kOwnWriteHandles, false);
   EndTransaction();
 }
 

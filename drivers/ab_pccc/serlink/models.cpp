@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/contract/model_info.h"
+#include "drivers/ab_pccc/serlink/model_hints.h"
 #include "drivers/kit/text/text_cursor.h"
 
 namespace nx::serlink {
@@ -25,6 +26,7 @@ bool FillModelInfo(int index, CModelInfo& info) {
   info.SetMaxID(kMaxDeviceId);
   info.SetDefID(0);
   info.SetMaxDevices(kMaxDevicesPerModel);
+  for (const AddressHint& hint : ModelHints(index)) info.AddHint(hint.text.c_str(), hint.type, hint.readWrite);
   return true;
 }
 

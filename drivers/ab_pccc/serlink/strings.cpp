@@ -36,6 +36,20 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kDriverName, u"serlink"},
     {strings::kFamilyName, u"Allen-Bradley"},
     {strings::kDeviceIdConflict, u"Device Id '%d' conflicts with the Local Network Id assigned to Channel  '%s'."},
+    {strings::kErrorCheckingSummary, u"\r\nError Checking: %s\r\n"},
+    {strings::kSlotSummary,
+     u"\r\nNumber of slots configured: %d\r\nTotal input words: %d\r\nTotal output words: %d\r\n"},
+    {strings::kFunctionFilesSummary, u"\r\nBlock Write Applicable Function Files: %s\r\n"},
+    {strings::kProtocolSummary, u"\r\nProtocol: %s\r\n"},
+    {strings::kPollDelaySummary, u"Slave Re-Poll Delay: %d milliseconds\r\n"},
+    {strings::kSwapSummary, u"Swap PLC-5 Float Words: %s\r\n"},
+    {strings::kRequestSizeSummary, u"Request Size: %s\r\n"},
+    {strings::kStationSummary, u"Local Device Id: %d\r\n"},
+    {strings::kOnlyAcceptSummary, u"Only accept responses for Station Num: %s\r\n"},
+    {strings::kSlcTexts.noModule, u"<No Module>"},
+    {strings::kSlcTexts.genericModule, u"Generic (Input words: %d, Output words: %d)"},
+    {strings::kSlcTexts.slotColumn, u"Slot"},
+    {strings::kSlcTexts.moduleColumn, u"Module"},
 };
 
 const nx::resources::StringTableRegistrar kRegistrar{kStrings};

@@ -2,6 +2,8 @@
 // drivers/vallib_3/framework_strings.h.
 #pragma once
 
+#include "drivers/ab_pccc/common/slc_texts.h"
+#include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
 namespace nx::serlink::strings {
@@ -32,5 +34,28 @@ inline constexpr UINT kWriteTimeout = 2520;
 inline constexpr UINT kDriverName = 4502;
 inline constexpr UINT kFamilyName = 4506;
 inline constexpr UINT kDeviceIdConflict = 4517;
+
+// The settings' summaries.
+inline constexpr UINT kErrorCheckingSummary = 4500;
+inline constexpr UINT kSlotSummary = 4501;
+inline constexpr UINT kFunctionFilesSummary = 4505;
+inline constexpr UINT kProtocolSummary = 4507;
+inline constexpr UINT kPollDelaySummary = 4508;
+inline constexpr UINT kSwapSummary = 4513;
+inline constexpr UINT kRequestSizeSummary = 4514;
+inline constexpr UINT kStationSummary = 4515;
+inline constexpr UINT kOnlyAcceptSummary = 4518;
+
+// The SLC slot list: the catalogue's names as they are, the empty and generic slots, the
+// list's columns.
+inline constexpr ab_pccc::SlcTexts kSlcTexts{
+    .moduleNames = 5500, .noModule = 10255, .genericModule = 10256, .slotColumn = 4503, .moduleColumn = 4504};
+
+// The text of one of the driver's IDs.
+inline CString Loaded(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
 
 }  // namespace nx::serlink::strings

@@ -22,6 +22,7 @@ Df1TagFields FieldsOfAddress(const pccc::PcccAddress& a) {
   f.oddLength = a.oddLength;
   f.functionFileInstance = a.functionFileInstance;
   f.elementCount = static_cast<std::uint16_t>(a.elementCount);
+  f.subElementName = a.subElementName;
   return f;
 }
 
@@ -72,6 +73,7 @@ pccc::PcccAddress AddressOf(const CScanTag& record) {
   a.oddLength = f.oddLength;
   a.functionFileInstance = f.functionFileInstance;
   a.elementCount = f.elementCount;
+  a.subElementName = f.subElementName;
   if (record.flags.isArray) {
     a.arrayRows = record.arrayRows;
     a.arrayColumns = record.arrayColumns;

@@ -25,6 +25,7 @@ struct Df1TagFields {
   std::uint16_t oddLength = 0;
   std::uint16_t functionFileInstance = 0;
   std::uint16_t elementCount = 0;
+  std::uint32_t subElementName = 0;  // the member's letters (RTC:0._SET)
   // The last read failure logged (a Df1Failure, or kNoFailure) and its status bytes.
   std::uint8_t lastFailure = 0xFF;
   std::uint8_t lastStatus = 0;
@@ -32,6 +33,11 @@ struct Df1TagFields {
 };
 
 inline constexpr std::uint8_t kNoFailure = 0xFF;
+
+// The bits of keepWrittenString.
+inline constexpr std::uint8_t kStringWritten = 0x01;  // the ST address carried W
+inline constexpr std::uint8_t kStringRead = 0x02;     // and the string has been read once
+inline constexpr std::uint8_t kStringKept = kStringWritten | kStringRead;
 
 // The largest read a tag or block makes: a 236-character A-file string and its odd start and
 // length bytes. Every read block fits it.

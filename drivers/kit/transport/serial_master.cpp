@@ -57,8 +57,13 @@ void SerialMaster::Begin(const SerialTransaction& transaction) {
   m_delayLeft = transaction.delayMs;
   m_elapsed = 0;
   m_retryDue = false;
-  m_rtsRaiseLeft = static_cast<long>(transaction.rtsRaiseMs);
-  m_rtsWaitLeft = static_cast<long>(transaction.rtsWaitMs);
+  ReloadRts();
+}
+
+// Each frame under manual RTS waits and raises RTS afresh.
+void SerialMaster::ReloadRts() {
+  m_rtsRaiseLeft = static_cast<long>(m_transaction.rtsRaiseMs);
+  m_rtsWaitLeft = static_cast<long>(m_transaction.rtsWaitMs);
   m_rtsRaised = false;
 }
 
@@ -80,6 +85,23 @@ bool SerialMaster::SetFrame(std::span<const std::uint8_t> frame, const SerialSte
 // On a line that hears itself their echo is skipped or checked as the step's frame's is.
 void SerialMaster::SendLinkBytes(std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return;
+  if (m_transaction.rtsManual) {
+    // Queued behind any owed already; they go on the next ticks.
+    const std::size_t queued = std::min(bytes.size(), m_linkQueued.size() - m_linkQueuedLength);
+    std::copy_n(bytes.begin(), queued, m_linkQueued.begin() + static_cast<std::ptrdiff_t>(m_linkQueuedLength));
+    m_linkQueuedLength += queued;
+    if (m_linkRts == LinkRts::Idle) {
+      m_linkRts = LinkRts::Raising;
+      m_linkWaitLeft = static_cast<long>(m_transaction.rtsWaitMs);
+      m_linkRaiseLeft = static_cast<long>(m_transaction.rtsRaiseMs);
+      m_linkRaised = false;
+    }
+    return;
+  }
+  PutLinkBytes(bytes);
+}
+
+void SerialMaster::PutLinkBytes(std::span<const std::uint8_t> bytes) {
   if (m_step.echo != Echo::None) {
     const std::size_t echoed = std::min(bytes.size(), m_linkBytes.size());
     std::copy_n(bytes.begin(), echoed, m_linkBytes.begin());
@@ -101,6 +123,7 @@ void SerialMaster::Tick(std::uint32_t elapsedMs) {
   const std::uint32_t counted = Counted(elapsedMs);
   m_sinceSendMs = SaturatingAdd(m_sinceSendMs, counted);
   m_silentMs = SaturatingAdd(m_silentMs, counted);
+  if (m_linkRts != LinkRts::Idle && !SendQueuedLinkBytes(elapsedMs)) return;
   if (m_state == State::Quiet && !WaitForQuietLine(counted)) return;
   if (m_state == State::Draining) {
     // Bytes announced as pending that never come end the drain after the request time-out.
@@ -130,7 +153,7 @@ void SerialMaster::Tick(std::uint32_t elapsedMs) {
   }
   m_client.BeforeSend(*this);
   if (!m_busy || m_delayLeft > 0 || !WaitForLateReply()) return;
-  if (m_transaction.rtsManual && !RaiseRts(elapsedMs)) return;
+  if (m_transaction.rtsManual && !RaiseRts(m_rtsRaiseLeft, m_rtsRaised, elapsedMs)) return;
   if (m_transaction.reopenPort && !m_portClosed) {
     m_port.Close();
     m_portClosed = true;
@@ -171,22 +194,47 @@ bool SerialMaster::WaitForLateReply() {
   return !m_gapDue || m_silentMs >= GapMs();
 }
 
-// Manual RTS: raised before the frame, which goes once the raise time is over.
-bool SerialMaster::RaiseRts(std::uint32_t elapsedMs) {
+// Manual RTS: raised before the frame (or link bytes), which goes once the raise time is over.
+bool SerialMaster::RaiseRts(long& raiseLeft, bool& raised, std::uint32_t elapsedMs) {
   const auto raise = static_cast<long>(m_transaction.rtsRaiseMs);
   if (m_rules.sendAfterRaiseTime) {
-    if (m_rtsRaiseLeft <= 0) return true;
-    if (m_rtsRaiseLeft == raise) m_port.SetRts(true);
-    m_rtsRaiseLeft -= static_cast<long>(elapsedMs);
+    if (raiseLeft <= 0) return true;
+    if (raiseLeft == raise) m_port.SetRts(true);
+    raiseLeft -= static_cast<long>(elapsedMs);
     return false;
   }
-  if (!m_rtsRaised) {
+  if (!raised) {
     m_port.SetRts(true);
-    m_rtsRaised = true;
-    m_rtsRaiseLeft = raise;
+    raised = true;
+    raiseLeft = raise;
   }
-  m_rtsRaiseLeft -= static_cast<long>(elapsedMs);
-  return m_rtsRaiseLeft <= 0;
+  raiseLeft -= static_cast<long>(elapsedMs);
+  return raiseLeft <= 0;
+}
+
+// Link bytes owed under manual RTS: the wait, the raise, the send, the drop; the reply's
+// time-out does not run while RTS is up. True once they are gone and RTS is down again.
+bool SerialMaster::SendQueuedLinkBytes(std::uint32_t elapsedMs) {
+  m_elapsed = 0;
+  if (m_linkRts == LinkRts::Raising) {
+    if (m_linkWaitLeft > 0) {
+      m_linkWaitLeft -= static_cast<long>(elapsedMs);
+      return false;
+    }
+    if (!RaiseRts(m_linkRaiseLeft, m_linkRaised, elapsedMs)) return false;
+    PutLinkBytes(std::span<const std::uint8_t>(m_linkQueued.data(), m_linkQueuedLength));
+    m_linkQueuedLength = 0;
+    m_linkRts = LinkRts::Dropping;
+    m_linkDropLeft = static_cast<long>(m_transaction.rtsDropMs);
+    return false;
+  }
+  if (m_linkDropLeft > 0) {
+    m_linkDropLeft -= static_cast<long>(elapsedMs);
+    return false;
+  }
+  m_port.SetRts(false);
+  m_linkRts = LinkRts::Idle;
+  return true;
 }
 
 void SerialMaster::Send() {
@@ -301,9 +349,7 @@ void SerialMaster::Timeout() {
   m_gapDue = false;
   m_state = State::Quiet;
   m_receiver.ListenAgain();
-  m_rtsRaiseLeft = static_cast<long>(m_transaction.rtsRaiseMs);
-  m_rtsWaitLeft = static_cast<long>(m_transaction.rtsWaitMs);
-  m_rtsRaised = false;
+  ReloadRts();
   if (m_attempts.Spend()) {
     m_delayLeft = m_transaction.resendDelayMs;  // the same frame goes again once the line is quiet
     return;
@@ -394,7 +440,11 @@ void SerialMaster::LateFrame(std::uint8_t byte, std::size_t pending) {
 }
 
 void SerialMaster::AfterFrame(SerialClient::Verdict verdict, std::size_t pending) {
-  if (m_transaction.rtsManual) m_port.SetRts(false);
+  // A reply before the drop time is over ends it; RTS already down stays so.
+  if (m_rtsDropDue) {
+    m_rtsDropDue = false;
+    m_port.SetRts(false);
+  }
   if (verdict == SerialClient::Verdict::TimeOutNow && m_busy) {
     m_elapsed = TimeoutMs();
     m_retryDue = true;
@@ -417,9 +467,7 @@ void SerialMaster::ResendLastFrame() {
   std::copy_n(m_lastSent.begin(), m_lastSentLength, m_frame.begin());
   m_frameLength = m_lastSentLength;
   m_delayLeft = m_transaction.resendDelayMs;
-  m_rtsRaiseLeft = static_cast<long>(m_transaction.rtsRaiseMs);
-  m_rtsWaitLeft = static_cast<long>(m_transaction.rtsWaitMs);
-  m_rtsRaised = false;
+  ReloadRts();
 }
 
 // After a reply (and the bytes behind it): the next request, the retry that a bad reply has
@@ -436,7 +484,9 @@ void SerialMaster::AfterReply() {
     m_receiver.ListenAgain();
     return;
   }
+  // The transaction's next frame.
   m_state = State::Ready;
+  ReloadRts();
   if (m_unanswered > 0) m_receiver.ListenAgain();
 }
 

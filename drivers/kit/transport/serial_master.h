@@ -8,7 +8,8 @@
 // step with its own frame and settings (`SerialStep`: its time-out, a delay and a line break
 // before it, one character at a time, its echo, attempts of its own for set-up steps that go
 // before the request, such as an enable sequence); link bytes the protocol owes the device (an
-// ACK, a NAK) go out from the receive path at once (`SendLinkBytes`).
+// ACK, a NAK) go out from the receive path at once (`SendLinkBytes`), or under manual RTS on
+// the ticks, with their own wait, raise and drop.
 //
 // What is protocol stays with the driver, behind two hooks: the `SerialClient` takes requests,
 // builds their frames and judges the replies; the `SerialReceiver` assembles the received
@@ -195,7 +196,14 @@ class SerialMaster {
   bool SetFrame(std::span<const std::uint8_t> frame, const SerialStep& step = {});
   // Bytes the protocol owes the device now (an ACK or NAK from the receive path, an ENQ):
   // they go at once and start no wait; the step's echo rule holds for them (the first 16).
+  // Under manual RTS they go on the ticks as a frame does (the wait, RTS raised for the raise
+  // time, dropped after the drop time), before any frame; the reply's time-out stands still
+  // meanwhile.
   void SendLinkBytes(std::span<const std::uint8_t> bytes);
+  // A reply that was of no use costs an attempt while the reply is still awaited (a bad check
+  // answered with a NAK, another station's reply): true while another attempt remains; at none
+  // the client fails the request.
+  bool SpendAttempt() { return m_attempts.Spend(); }
   // The transaction is over (completed or failed); the channel takes the next request.
   void End();
 
@@ -218,7 +226,10 @@ class SerialMaster {
   void ResendLastFrame();
   void TakeRequests();
   bool WaitForLateReply();
-  bool RaiseRts(std::uint32_t elapsedMs);
+  bool RaiseRts(long& raiseLeft, bool& raised, std::uint32_t elapsedMs);
+  void ReloadRts();
+  void PutLinkBytes(std::span<const std::uint8_t> bytes);
+  bool SendQueuedLinkBytes(std::uint32_t elapsedMs);
   void Send();
   void WaitForReply(std::uint32_t elapsedMs);
   void Timeout();
@@ -260,6 +271,14 @@ class SerialMaster {
   long m_rtsRaiseLeft = 0, m_rtsDropLeft = 0, m_rtsWaitLeft = 0;
   bool m_rtsRaised = false;
   bool m_rtsDropDue = false;
+
+  // Link bytes owed under manual RTS, and their own countdowns.
+  enum class LinkRts : std::uint8_t { Idle, Raising, Dropping };
+  LinkRts m_linkRts = LinkRts::Idle;
+  std::array<std::uint8_t, 16> m_linkQueued{};
+  std::size_t m_linkQueuedLength = 0;
+  long m_linkRaiseLeft = 0, m_linkDropLeft = 0, m_linkWaitLeft = 0;
+  bool m_linkRaised = false;
 
   // The line after a time-out, and replies that may still come.
   std::uint32_t m_quietPeriod = 0;

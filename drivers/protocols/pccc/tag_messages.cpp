@@ -387,6 +387,25 @@ std::optional<PcccValue> DecodeTagValue(const PcccAddress& a, int dataType, std:
   }
 }
 
+bool StoreTagValue(const PcccAddress& a, int dataType, const PcccValue& v, std::span<std::uint8_t> atPlace,
+                   const PcccDialect& d) {
+  if (dataType == DATATYPE_STRING || IsArrayType(dataType)) return false;
+  const Bytes data = WriteData(a, dataType, v, d);
+  // A Char or Byte write carries its byte twice; the place holds it once.
+  const std::size_t width = dataType == DATATYPE_CHAR || dataType == DATATYPE_BYTE ? 1 : data.size();
+  if (data.empty() || a.subElementOffset + width > atPlace.size()) return false;
+  std::uint8_t* place = atPlace.data() + a.subElementOffset;
+  if (dataType == DATATYPE_BOOLEAN) {
+    const auto word = static_cast<std::uint16_t>(place[0] | (place[1] << 8));
+    const auto stored = static_cast<std::uint16_t>(v.integer != 0 ? word | a.bitMask : word & ~a.bitMask);
+    place[0] = static_cast<std::uint8_t>(stored & 0xFF);
+    place[1] = static_cast<std::uint8_t>(stored >> 8);
+    return true;
+  }
+  std::copy_n(data.begin(), width, place);
+  return true;
+}
+
 std::optional<PcccValue> DecodeOwnRead(const PcccAddress& a, int dataType, std::span<const std::uint8_t> data,
                                        const PcccDialect& d) {
   PcccValue v;

@@ -63,6 +63,13 @@ std::vector<std::uint8_t> BuildRtcWrite(const MessageHeader& header, const PcccA
 std::optional<PcccValue> DecodeTagValue(const PcccAddress& address, int dataType, std::span<const std::uint8_t> atPlace,
                                         const PcccDialect& dialect);
 
+// A written value into the tag's bytes at its place in the block data (before its member
+// offset), so that the block's data shows it until the next read: a Boolean sets or clears its
+// bit alone. False, and nothing stored, when the bytes are too few or the data type is read
+// whole (strings, arrays).
+bool StoreTagValue(const PcccAddress& address, int dataType, const PcccValue& value, std::span<std::uint8_t> atPlace,
+                   const PcccDialect& dialect);
+
 // The value of a tag read on its own from its reply data. Nothing when the data is not what
 // the tag asked for (too short, an ST length past 82).
 std::optional<PcccValue> DecodeOwnRead(const PcccAddress& address, int dataType, std::span<const std::uint8_t> data,

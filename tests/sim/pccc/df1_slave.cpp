@@ -1,5 +1,6 @@
 #include "tests/sim/pccc/df1_slave.h"
 
+#include <algorithm>
 #include <array>
 
 namespace nx::sim {
@@ -10,6 +11,13 @@ using pccc::Df1UnitKind;
 Bytes Control(const std::array<std::uint8_t, 2>& sequence) { return Bytes(sequence.begin(), sequence.end()); }
 
 constexpr std::size_t kTnsAt = 4;  // DST, SRC, CMD, STS, then the TNS
+constexpr std::size_t kDataAt = 6;
+
+// A reply that belongs to another request or station carries 0xEE in every data byte, so that
+// a driver that took it for its own shows a value no case sets.
+void Poison(Bytes& message) {
+  if (message.size() > kDataAt) std::fill(message.begin() + kDataAt, message.end(), 0xEE);
+}
 
 }  // namespace
 
@@ -81,7 +89,9 @@ Frames Df1Slave::AnswerUnit(const Scanned& s, int fault, std::optional<Frames> r
       const std::optional<Bytes> reply = ours ? Reply(s.message, responderFault) : std::nullopt;
       if (m_mode == Df1Mode::RadioModem) return reply ? Frames{*reply} : Frames{};
       if (m_mode == Df1Mode::HalfDuplex) {
-        if (reply) m_queued.push_back(*reply);
+        // A message sent again because its acknowledgement was lost is taken once.
+        if (reply && s.message != m_lastTaken) m_queued.push_back(*reply);
+        m_lastTaken = s.message;
         return fault == kNoAckFault ? Frames{} : Frames{ack};
       }
       m_lastAcknowledge = ack;
@@ -146,6 +156,7 @@ bool Df1Slave::ShiftSequence(Bytes& frame, int delta) const {
   const auto tns = static_cast<std::uint16_t>((s.message[kTnsAt] | (s.message[kTnsAt + 1] << 8)) + delta);
   s.message[kTnsAt] = static_cast<std::uint8_t>(tns & 0xFF);
   s.message[kTnsAt + 1] = static_cast<std::uint8_t>(tns >> 8);
+  Poison(s.message);
   frame = Frame(s.message);
   return true;
 }
@@ -155,6 +166,7 @@ bool Df1Slave::ToOtherStation(Bytes& frame) const {
   if (s.unit.kind != Df1UnitKind::Message || s.message.size() < 2) return false;
   ++s.message[0];
   ++s.message[1];
+  Poison(s.message);
   frame = Frame(s.message);
   return true;
 }

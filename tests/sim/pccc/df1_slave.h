@@ -1,9 +1,10 @@
 // A DF1 slave on tests/sim: the PCCC responder behind DF1 framing on a serial line, as a
 // full-duplex station (DLE ACK, then its reply; DLE NAK for a bad check; the reply again on the
 // master's NAK, the last acknowledgement again on its ENQ), a half-duplex slave answering polls
-// of its line station (its reply, or DLE EOT when it has none; with the KF2/KF3 rules the line
-// station is the KF module's node, and the message's DST names the PLC behind it), or a radio
-// modem (its reply, nothing else). Several stations share one line: PtyServer({&a, &b}).
+// of its line station (its reply, or DLE EOT when it has none; a message sent again after a
+// lost acknowledgement is taken once; with the KF2/KF3 rules the line station is the KF
+// module's node, and the message's DST names the PLC behind it), or a radio modem (its reply,
+// nothing else). Several stations share one line: PtyServer({&a, &b}).
 //
 //   sim::PcccResponder plc;  plc.AddFile(7, 64);
 //   sim::Df1Slave slave(plc, 1, sim::Df1Mode::FullDuplex, pccc::Df1Check::Crc);
@@ -48,7 +49,8 @@ class Df1Slave final : public Codec {
   void FixCheck(Bytes& frame) const override;
   bool BreakCheck(Bytes& frame) const override;
   bool ShiftSequence(Bytes& frame, int delta) const override;
-  // Another station's reply: DST and SRC moved on by one.
+  // Another station's reply: DST and SRC moved on by one. Both these and a moved TNS carry
+  // 0xEE in every data byte.
   bool ToOtherStation(Bytes& frame) const override;
   std::optional<Frames> AnswerInstead(int kind, int argument, std::span<const std::uint8_t> request) override;
 
@@ -72,6 +74,7 @@ class Df1Slave final : public Codec {
   Bytes m_lastReply;           // full duplex: sent again on the master's NAK
   Bytes m_lastAcknowledge;     // full duplex: sent again on the master's ENQ
   std::deque<Bytes> m_queued;  // half duplex: replies waiting for a poll
+  Bytes m_lastTaken;           // half duplex: the last message taken, to know it sent again
   bool m_awaitingAck = false;  // half duplex: a reply went out to a poll
 };
 

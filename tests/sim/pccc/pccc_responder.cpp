@@ -110,6 +110,13 @@ std::uint16_t PcccResponder::FunctionWord(std::uint8_t fileType, std::uint8_t in
   return it != m_functionFiles.end() && word < it->second.size() ? it->second[word] : std::uint16_t{0};
 }
 
+void PcccResponder::SetFunctionWord(std::uint8_t fileType, std::uint8_t instance, std::size_t word,
+                                    std::uint16_t value) {
+  std::lock_guard lock(m_mutex);
+  const auto it = m_functionFiles.find(FunctionFileKey(fileType, instance));
+  if (it != m_functionFiles.end() && word < it->second.size()) it->second[word] = value;
+}
+
 Bytes PcccResponder::Reply(std::span<const std::uint8_t> request, std::uint8_t status, std::uint8_t extended) const {
   Bytes reply{request[1], request[0], static_cast<std::uint8_t>(request[2] | kReplyFlag),
               status,     request[4], request[5]};
@@ -136,6 +143,11 @@ std::size_t PcccResponder::ElementWordsOf(unsigned fileNumber) const {
   return it == m_files.end() ? 1 : it->second.elementWords;
 }
 
+void PcccResponder::CountRequestsIn(unsigned fileNumber, std::size_t word) {
+  std::lock_guard lock(m_mutex);
+  m_counter = std::make_pair(fileNumber, word);
+}
+
 Frames PcccResponder::Answer(std::span<const std::uint8_t> request) {
   if (request.size() < kHeader) return {};
   return {Serve(request)};
@@ -144,6 +156,12 @@ Frames PcccResponder::Answer(std::span<const std::uint8_t> request) {
 Bytes PcccResponder::Serve(std::span<const std::uint8_t> request) {
   if (request[2] != 0x0F || request.size() <= kHeader) return Reply(request, kIllegalCommand);
   std::lock_guard lock(m_mutex);
+  if (m_counter) {
+    auto file = m_files.find(m_counter->first);
+    if (file != m_files.end() && m_counter->second < file->second.words.size()) {
+      file->second.words[m_counter->second] = ++m_served;
+    }
+  }
   const Bytes noAddress = Reply(request, kExtended, kNoSuchAddress);
   Fields in(request.subspan(kHeader + 1));
   switch (request[kHeader]) {

@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "tests/sim/codec.h"
@@ -37,11 +39,15 @@ class PcccResponder final : public Codec {
   void AddFile(unsigned fileNumber, std::size_t words, std::size_t elementWords = 1);
   std::uint16_t Word(unsigned fileNumber, std::size_t word) const;
   void SetWord(unsigned fileNumber, std::size_t word, std::uint16_t value);
+  // From now on each message answered first counts itself in that word (for the fault
+  // cases' counter: an older reply reads lower).
+  void CountRequestsIn(unsigned fileNumber, std::size_t word);
 
   // A MicroLogix function file (HSC 0xE0, RTC 0xE4, CS 0x48, IOS 0x6A) instance of `words`
   // words, all 0.
   void AddFunctionFile(std::uint8_t fileType, std::uint8_t instance, std::size_t words);
   std::uint16_t FunctionWord(std::uint8_t fileType, std::uint8_t instance, std::size_t word) const;
+  void SetFunctionWord(std::uint8_t fileType, std::uint8_t instance, std::size_t word, std::uint16_t value);
 
   Frames Answer(std::span<const std::uint8_t> request) override;
   bool ShiftSequence(Bytes& frame, int delta) const override;
@@ -67,6 +73,8 @@ class PcccResponder final : public Codec {
   mutable std::mutex m_mutex;
   std::map<unsigned, DataFile> m_files;
   std::map<unsigned, std::vector<std::uint16_t>> m_functionFiles;  // type << 8 | instance
+  std::optional<std::pair<unsigned, std::size_t>> m_counter;       // file, word
+  std::uint16_t m_served = 0;
 };
 
 }  // namespace nx::sim

@@ -7,6 +7,7 @@
 
 #include "common/tables/file_string.h"
 #include "common/tables/record_fields.h"
+#include "drivers/kit/settings/tests/settings_files.h"
 #include "platform/files/memory_file.h"
 
 namespace nx::serlink {
@@ -76,6 +77,68 @@ TEST(Df1ChannelProp, AnyUnknownProtocolNumberIsTheRadioModem) {
   EXPECT_EQ(ProtocolOf({.protocol = 3}), Df1Protocol::Kf2Kf3HalfDuplex);
   EXPECT_EQ(ProtocolOf({.protocol = 2}), Df1Protocol::RadioModem);
   EXPECT_EQ(ProtocolOf({.protocol = 4}), Df1Protocol::RadioModem);
+}
+
+// Each protocol saves its own element under Protocol with its own setting, and loads back;
+// the summary names the protocol and its setting.
+TEST(Df1ChannelProp, XmlAndSummaryFollowTheProtocol) {
+  struct Case {
+    S settings;
+    const char* xml;
+    const char16_t* summary;
+  } cases[] = {
+      {{7, 0, 500, true},
+       "<LinkSettings><StationNumber>7</StationNumber><Protocol><FullDuplex><OnlyAcceptResponsesForStationNum>true"
+       "</OnlyAcceptResponsesForStationNum></FullDuplex></Protocol></LinkSettings>",
+       u"Local Device Id: 7\r\n\r\nProtocol: Full Duplex\r\nOnly accept responses for Station Num: true\r\n"},
+      {{1, 1, 1200, false},
+       "<LinkSettings><StationNumber>1</StationNumber><Protocol><HalfDuplexMaster><SlavePollDelay>1200"
+       "</SlavePollDelay></HalfDuplexMaster></Protocol></LinkSettings>",
+       u"Local Device Id: 1\r\n\r\nProtocol: Half Duplex Master\r\nSlave Re-Poll Delay: 1200 milliseconds\r\n"},
+      {{5, 3, 80, false},
+       "<LinkSettings><StationNumber>5</StationNumber><Protocol><KF2KF3HalfDuplexMaster><SlavePollDelay>80"
+       "</SlavePollDelay></KF2KF3HalfDuplexMaster></Protocol></LinkSettings>",
+       u"Local Device Id: 5\r\n\r\nProtocol: KF2/KF3 Half Duplex Master\r\nSlave Re-Poll Delay: 80 "
+       u"milliseconds\r\n"},
+      {{0, 4, 500, false},
+       "<LinkSettings><StationNumber>0</StationNumber><Protocol><RadioModem/></Protocol></LinkSettings>",
+       u"Local Device Id: 0\r\n\r\nProtocol: Radio Modem\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    CDf1ChannelProp prop(nullptr, nullptr);
+    prop.Set(c.settings);
+    TempFolder dir;
+    const kit::test::SavedSettings saved = kit::test::SaveAll(prop, dir);
+    EXPECT_NE(saved.xml.find(c.xml), std::string::npos) << saved.xml;
+    EXPECT_EQ(saved.text, nx::text::Utf16ToUtf8(c.summary));
+    CXmlFile xml;
+    ASSERT_TRUE(xml.Open(dir.Wide("saved.xml").c_str(), IXmlFile::modeRead, nullptr));
+    CDf1ChannelProp loaded(nullptr, nullptr);
+    ASSERT_TRUE(loaded.Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+    EXPECT_TRUE(Same(loaded.Get(), c.settings));
+  }
+}
+
+// What the XML lacks takes the defaults: Full Duplex, 500 ms, no filter, station 0.
+TEST(Df1ChannelProp, MissingXmlTakesTheDefaults) {
+  const struct {
+    const char16_t* body;
+    S expected;
+  } cases[] = {
+      {u"", S{}},
+      {u"<LinkSettings/>", S{}},
+      {u"<LinkSettings><StationNumber>9</StationNumber><Protocol><Unknown/></Protocol></LinkSettings>",
+       {9, 0, 500, false}},
+      {u"<LinkSettings><Protocol><HalfDuplexMaster/></Protocol></LinkSettings>", {0, 1, 500, false}},
+      {u"<LinkSettings><Protocol><FullDuplex/></Protocol></LinkSettings>", S{}},
+  };
+  for (const auto& c : cases) {
+    CDf1ChannelProp prop(nullptr, nullptr);
+    prop.Set({3, 4, 900, true});
+    kit::test::LoadDeviceXml(prop, c.body);
+    EXPECT_TRUE(Same(prop.Get(), c.expected)) << nx::text::Utf16ToUtf8(c.body);
+  }
 }
 
 }  // namespace

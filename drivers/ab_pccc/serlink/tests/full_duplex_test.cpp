@@ -4,123 +4,23 @@
 // gets its frame three times before the read fails; a NAK fails it at once.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
-#include <chrono>
-#include <functional>
-#include <memory>
 #include <set>
-#include <string>
-#include <thread>
-#include <vector>
 
-#include "drivers/ab_pccc/serlink/channel_prop.h"
-#include "drivers/ab_pccc/serlink/device_prop.h"
-#include "drivers/test_host/driver_host.h"
-#include "drivers/test_host/test_registry.h"
-#include "platform/serial/port_names.h"
-#include "tests/sim/pccc/df1_slave.h"
-#include "tests/sim/pty.h"
+#include "drivers/ab_pccc/serlink/tests/df1_line_fixture.h"
 
 namespace nx::serlink {
 namespace {
 
 using nx::driver_test::FakeTag;
-using nx::driver_test::TagReport;
-using ms = std::chrono::milliseconds;
-
-constexpr LONG kPort = 14;
-
-class Df1LineTest : public ::testing::Test {
- protected:
-  explicit Df1LineTest(nx::sim::Df1Mode mode) : slave_(plc_, 1, mode, nx::pccc::Df1Check::Crc) {}
-
-  void SetUp() override {
-    plc_.AddFile(3, 16);     // B3
-    plc_.AddFile(4, 30, 3);  // T4: three words an element
-    plc_.AddFile(7, 64);     // N7
-    plc_.AddFile(8, 32);     // F8: two words a float
-    plc_.AddFile(9, 42);     // ST9: 42 words an element
-  }
-  void TearDown() override {
-    host_.reset();
-    nx::serial::SetPortPath(kPort, "");
-  }
-
-  void StartLine() {
-    std::string why;
-    if (!line_.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
-    nx::serial::SetPortPath(kPort, line_.DevicePath());
-  }
-
-  void StartDriver(DWORD timeoutMs, int attempts) {
-    host_ = std::make_unique<nx::driver_test::DriverHost>(SERLINK_MODULE);
-    ASSERT_TRUE(host_->Start());
-    channel_ = &host_->AddChannel(u"Channel1");
-    _tagCOMPARAMS params;
-    params.nPort = kPort;
-    params.dwBaudRate = 19200;
-    params.nDataBits = 8;
-    params.cParity = 'N';
-    channel_->SetCommParams(params);
-    device_ = &channel_->AddDevice(u"Device1", u"SLC 5/05", 1);
-    device_->requestTimeoutMs = timeoutMs;
-    device_->attempts = attempts;
-    host_->StartChannel(*channel_);
-  }
-
-  FakeTag& Tag(const WCHAR* address, DATATYPE type) {
-    FakeTag& tag = device_->AddTag(address, address, type, 100);
-    tag.readWrite = 1;
-    EXPECT_TRUE(host_->AddTag(tag));
-    host_->StartScan(tag);
-    return tag;
-  }
-
-  // The tick follows the real clock (steps longer than 90 ms would count as a stalled timer).
-  bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    auto last = std::chrono::steady_clock::now();
-    while (!done()) {
-      const auto now = std::chrono::steady_clock::now();
-      if (now > deadline) return false;
-      const auto step = std::min(std::chrono::duration_cast<ms>(now - last), ms(90));
-      last = now;
-      if (!host_->Advance(static_cast<DWORD>(step.count()))) return false;
-      std::this_thread::sleep_for(ms(1));
-    }
-    return true;
-  }
-
-  void ExpectSendsBeforeFailure(const nx::sim::Fault& fault, std::size_t sends);
-
-  static bool HasGood(const FakeTag& tag) {
-    return tag.reports.CountIf([](const TagReport& r) { return r.good; }) > 0;
-  }
-  static bool HasBad(const FakeTag& tag) {
-    return tag.reports.CountIf([](const TagReport& r) { return !r.good; }) > 0;
-  }
-  static TagReport LastGood(const FakeTag& tag) {
-    TagReport last;
-    for (const TagReport& r : tag.reports.Events()) {
-      if (r.good) last = r;
-    }
-    return last;
-  }
-
-  nx::driver_test::TestRegistry registry_;
-  nx::sim::PcccResponder plc_;
-  nx::sim::Df1Slave slave_;
-  nx::sim::Simulator simulator_{slave_};
-  nx::sim::PtyServer line_{simulator_};
-  std::unique_ptr<nx::driver_test::DriverHost> host_;
-  nx::driver_test::FakeChannel* channel_ = nullptr;
-  nx::driver_test::FakeDevice* device_ = nullptr;
-};
+using test::Df1LineTest;
+using test::RequestFrames;
 
 class Df1FullDuplexTest : public Df1LineTest {
  protected:
   Df1FullDuplexTest() : Df1LineTest(nx::sim::Df1Mode::FullDuplex) {}
+
+  void ExpectSendsBeforeFailure(const nx::sim::Fault& fault, std::size_t sends);
 };
 
 class Df1RadioModemTest : public Df1LineTest {
@@ -153,6 +53,184 @@ TEST_F(Df1FullDuplexTest, ReadsTheDataFilesOfAController) {
   EXPECT_EQ(LastGood(text).text, u"AB");
 }
 
+// The typed reads (0xA2) of a data file sent so far.
+std::size_t ReadsOfFile(const nx::sim::Simulator& simulator, std::uint8_t file) {
+  std::size_t reads = 0;
+  std::array<std::uint8_t, nx::pccc::kMaxDf1Message> scratch{};
+  for (const std::vector<nx::sim::Bytes>& request : RequestFrames(simulator)) {
+    const nx::pccc::Df1Unit unit = nx::pccc::ScanDf1(request.front(), nx::pccc::Df1Check::Crc, false, scratch);
+    const std::span<const std::uint8_t> m = unit.message;
+    if (m.size() > 8 && m[6] == 0xA2 && m[8] == file) ++reads;
+  }
+  return reads;
+}
+
+// An ST address with W is read once: afterwards it shows what was last read or written.
+TEST_F(Df1FullDuplexTest, AStringKeptAsWrittenIsReadOnce) {
+  StartLine();
+  plc_.SetWord(9, 0, 2);  // "AB"
+  plc_.SetWord(9, 1, 0x4142);
+  StartDriver(500, 3);
+  FakeTag& text = Tag(u"ST9:0W", DATATYPE_STRING);
+  ASSERT_TRUE(RunUntil([&] { return HasGood(text); })) << simulator_.Record().Dump();
+  EXPECT_EQ(LastGood(text).text, u"AB");
+  plc_.SetWord(9, 1, 0x4344);  // "CD" in the controller
+  const std::size_t reports = text.reports.Count();
+  ASSERT_TRUE(RunUntil([&] { return text.reports.Count() >= reports + 3; })) << simulator_.Record().Dump();
+  EXPECT_EQ(LastGood(text).text, u"AB");
+  EXPECT_EQ(ReadsOfFile(simulator_, 9), 1u) << simulator_.Record().Dump();
+
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_BSTR;
+  value.bstrVal = SysAllocString(u"XY");
+  ASSERT_TRUE(host_->WriteValue(text, value, 1));
+  VariantClear(&value);
+  ASSERT_TRUE(RunUntil([&] { return text.writes.Count() > 0 && LastGood(text).text == u"XY"; }))
+      << simulator_.Record().Dump();
+  EXPECT_EQ(plc_.Word(9, 1), 0x5859);
+  EXPECT_EQ(ReadsOfFile(simulator_, 9), 1u) << simulator_.Record().Dump();
+}
+
+// A MicroLogix's function files are read by items (0xA3), a word behind each item's byte.
+TEST_F(Df1FullDuplexTest, AMicroLogixReadsItsFunctionFiles) {
+  StartLine();
+  plc_.AddFunctionFile(0xE4, 0, 8);  // RTC:0
+  plc_.SetFunctionWord(0xE4, 0, 3, 13);
+  plc_.SetFunctionWord(0xE4, 0, 4, 45);
+  StartDriver(500, 3, u"MicroLogix");
+  FakeTag& hour = Tag(u"RTC:0.HR", DATATYPE_WORD);
+  FakeTag& minute = Tag(u"RTC:0.MIN", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return HasGood(hour) && HasGood(minute); })) << simulator_.Record().Dump();
+  EXPECT_EQ(LastGood(hour).number, 13);
+  EXPECT_EQ(LastGood(minute).number, 45);
+  EXPECT_FALSE(HasBad(hour)) << simulator_.Record().Dump();
+}
+
+// A write whose message cannot be built (an array of the wrong size) fails with the framework's
+// own message and sends nothing.
+TEST_F(Df1FullDuplexTest, AWriteThatCannotBeBuiltFailsWithTheFrameworksMessage) {
+  StartLine();
+  StartDriver(500, 3);
+  FakeTag& array = Tag(u"N7:0 [4]", DATATYPE_WORD_ARRAY);
+  ASSERT_TRUE(RunUntil([&] { return HasGood(array); })) << simulator_.Record().Dump();
+  const std::size_t sent = RequestFrames(simulator_).size();
+  SAFEARRAYBOUND bound{2, 0};
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_ARRAY | VT_UI2;
+  value.parray = SafeArrayCreate(VT_UI2, 1, &bound);
+  ASSERT_TRUE(host_->WriteValue(array, value, 1));
+  VariantClear(&value);
+  ASSERT_TRUE(RunUntil([&] { return array.writes.Count() == 1; })) << simulator_.Record().Dump();
+  EXPECT_EQ(array.writes.Events().back().result, 0);
+  EXPECT_EQ(host_->Log().CountIf([](const nx::driver_test::LogLine& line) {
+    return line.text == u"Unable to write to address 'N7:0 [4]' on device 'Channel1.Device1.'";
+  }),
+            1u);
+  const std::vector<std::vector<nx::sim::Bytes>> after = RequestFrames(simulator_);
+  EXPECT_TRUE(std::none_of(after.begin() + static_cast<std::ptrdiff_t>(sent), after.end(),
+                           [](const std::vector<nx::sim::Bytes>& r) { return r.front()[8] == 0xAB; }))
+      << "no write went";
+}
+
+// The messages sent with a command byte of `command` (0xA3 function-file reads, 0xAA and 0xAB
+// writes), each once.
+std::vector<std::vector<std::uint8_t>> MessagesOf(const nx::sim::Simulator& simulator, std::uint8_t command) {
+  std::vector<std::vector<std::uint8_t>> found;
+  std::array<std::uint8_t, nx::pccc::kMaxDf1Message> scratch{};
+  for (const std::vector<nx::sim::Bytes>& request : RequestFrames(simulator)) {
+    const nx::pccc::Df1Unit unit = nx::pccc::ScanDf1(request.front(), nx::pccc::Df1Check::Crc, false, scratch);
+    if (unit.message.size() > 6 && unit.message[6] == command)
+      found.emplace_back(unit.message.begin(), unit.message.end());
+  }
+  return found;
+}
+
+// Block keys keep files and devices apart: a PLC-5's N44:0 and N300:0 go by separate word range
+// reads (0x01), and N7:0 of two SLC devices by separate typed reads: the one whose station
+// never answers fails alone.
+TEST_F(Df1FullDuplexTest, FilesAndDevicesAreReadApart) {
+  StartLine();
+  plc_.AddFile(44, 8);
+  plc_.AddFile(300, 8);
+  plc_.SetWord(44, 0, 44);
+  plc_.SetWord(300, 0, 300);
+  plc_.SetWord(7, 0, 7);
+  StartDriver(200, 1, u"PLC-5");
+  FakeTag& low = Tag(u"N44:0", DATATYPE_WORD);
+  FakeTag& high = Tag(u"N300:0", DATATYPE_WORD);
+  nx::driver_test::FakeDevice* const plc5 = device_;
+  // The server numbers its devices; the block keys carry the number.
+  device_ = &channel_->AddDevice(u"Answers", u"SLC 5/05", 1);
+  device_->driverNum = 1;
+  FakeTag& answered = Tag(u"N7:0", DATATYPE_WORD);
+  device_ = &channel_->AddDevice(u"Silent", u"SLC 5/05", 2);
+  device_->driverNum = 2;
+  device_->requestTimeoutMs = 200;
+  device_->attempts = 1;
+  FakeTag& unanswered = Tag(u"N7:0", DATATYPE_WORD);
+  device_ = plc5;
+  ASSERT_TRUE(RunUntil([&] { return HasGood(low) && HasGood(high) && HasGood(answered) && HasBad(unanswered); }))
+      << simulator_.Record().Dump();
+  EXPECT_EQ(LastGood(low).number, 44);
+  EXPECT_EQ(LastGood(high).number, 300);
+  EXPECT_EQ(LastGood(answered).number, 7);
+  EXPECT_FALSE(HasGood(unanswered));
+  std::set<unsigned> files;
+  for (const std::vector<std::uint8_t>& read : MessagesOf(simulator_, 0x01)) {
+    // After the function, its offset and total: the address's level byte, then the file
+    // number (44, or 0xFF and 300 in two bytes).
+    if (read.size() > 14) files.insert(read[12] == 0xFF ? read[13] | (read[14] << 8) : read[12]);
+  }
+  EXPECT_EQ(files.count(44) + files.count(300), 2u) << simulator_.Record().Dump();
+}
+
+// With block writes on, the first write to the clock reads it first and completes without a
+// write; later member writes complete without traffic; _SET true sends the clock in one 0xAA
+// write of 14 bytes, the written members from the pending bytes and the rest as read; _SET
+// false sends nothing.
+TEST_F(Df1FullDuplexTest, TheMicroLogixClockIsWrittenAsOneBlock) {
+  StartLine();
+  plc_.AddFunctionFile(0xE4, 0, 8);
+  const std::uint16_t clock[] = {2026, 12, 28, 9, 30, 15, 1};
+  for (std::size_t i = 0; i < std::size(clock); ++i) plc_.SetFunctionWord(0xE4, 0, i, clock[i]);
+  StartDriver(500, 3, u"MicroLogix");
+  auto* settings = static_cast<CDf1DeviceProp*>(device_->CustomProp());
+  ASSERT_NE(settings, nullptr);
+  settings->Set({.functionFileWrites = true});
+  FakeTag& hour = Tag(u"RTC:0.HR", DATATYPE_WORD, 60000, false);
+  FakeTag& minute = Tag(u"RTC:0.MIN", DATATYPE_WORD, 60000, false);
+  FakeTag& set = Tag(u"RTC:0._SET", DATATYPE_BOOLEAN, 60000, false);
+
+  ASSERT_TRUE(host_->WriteWord(hour, 13, 1));
+  ASSERT_TRUE(RunUntil([&] { return hour.writes.Count() == 1; })) << simulator_.Record().Dump();
+  EXPECT_NE(hour.writes.Events().back().result, 0);
+  EXPECT_EQ(MessagesOf(simulator_, 0xA3).size(), 1u) << "the clock read first\n" << simulator_.Record().Dump();
+  EXPECT_EQ(plc_.FunctionWord(0xE4, 0, 3), 9) << "not written yet";
+
+  const std::size_t sent = RequestFrames(simulator_).size();
+  ASSERT_TRUE(host_->WriteWord(minute, 45, 1));
+  ASSERT_TRUE(RunUntil([&] { return minute.writes.Count() == 1; })) << simulator_.Record().Dump();
+  EXPECT_EQ(RequestFrames(simulator_).size(), sent) << "no traffic";
+
+  ASSERT_TRUE(WriteNumber(set, VT_BOOL, 0));
+  ASSERT_TRUE(RunUntil([&] { return set.writes.Count() == 1; })) << simulator_.Record().Dump();
+  EXPECT_EQ(RequestFrames(simulator_).size(), sent) << "_SET false sends nothing";
+
+  ASSERT_TRUE(WriteNumber(set, VT_BOOL, 1));
+  ASSERT_TRUE(RunUntil([&] { return set.writes.Count() == 2; })) << simulator_.Record().Dump();
+  EXPECT_NE(set.writes.Events().back().result, 0);
+  const std::vector<std::vector<std::uint8_t>> blockWrites = MessagesOf(simulator_, 0xAA);
+  ASSERT_EQ(blockWrites.size(), 1u) << simulator_.Record().Dump();
+  EXPECT_EQ(blockWrites[0][7], 14) << "a byte count of 14";
+  EXPECT_TRUE(MessagesOf(simulator_, 0xAB).empty());
+  const std::uint16_t expected[] = {2026, 12, 28, 13, 45, 15, 1};
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(plc_.FunctionWord(0xE4, 0, i), expected[i]) << "word " << i << "\n" << simulator_.Record().Dump();
+  }
+}
+
 TEST_F(Df1FullDuplexTest, WritesReachTheController) {
   StartLine();
   StartDriver(500, 3);
@@ -163,20 +241,9 @@ TEST_F(Df1FullDuplexTest, WritesReachTheController) {
       << simulator_.Record().Dump();
 }
 
-// The frames of the requests sent, each request's sends together (the link bytes left out).
-std::vector<std::vector<nx::sim::Bytes>> RequestFrames(const nx::sim::Simulator& simulator) {
-  std::vector<std::vector<nx::sim::Bytes>> requests;
-  for (const nx::sim::Bytes& frame : simulator.Record().BytesOf(nx::sim::Direction::ToDevice)) {
-    if (frame.size() <= 2) continue;
-    if (requests.empty() || requests.back().front() != frame) requests.emplace_back();
-    requests.back().push_back(frame);
-  }
-  return requests;
-}
-
 // A device read once, then faulted: its next read fails after `sends` sends of one frame, and
 // a new request follows.
-void Df1LineTest::ExpectSendsBeforeFailure(const nx::sim::Fault& fault, std::size_t sends) {
+void Df1FullDuplexTest::ExpectSendsBeforeFailure(const nx::sim::Fault& fault, std::size_t sends) {
   simulator_.SetPlan(nx::sim::FaultPlan().For(2, 4, fault));
   StartLine();
   StartDriver(200, 3);

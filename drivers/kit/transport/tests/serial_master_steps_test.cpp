@@ -27,7 +27,7 @@ class StepPort final : public SerialPort {
   void Send(std::span<const std::uint8_t> frame, bool, CDevice*) override {
     sent.push_back({now, Bytes(frame.begin(), frame.end())});
   }
-  void SetRts(bool) override {}
+  void SetRts(bool raised) override { rts.push_back({now, Bytes{std::uint8_t(raised ? 1 : 0)}}); }
   double CharacterTimeMs() override { return 1.0; }
   void RequestBreak(std::uint32_t characters) override { breaks.push_back({now, Bytes{std::uint8_t(characters)}}); }
   void Close() override { closes.push_back(now); }
@@ -35,6 +35,7 @@ class StepPort final : public SerialPort {
   std::uint32_t now = 0;
   std::vector<Sent> sent;
   std::vector<Sent> breaks;
+  std::vector<Sent> rts;
   std::vector<std::uint32_t> closes;
 };
 
@@ -180,6 +181,58 @@ TEST_F(SerialMasterStepsTest, LinkBytesGoFromTheReceivePathAndTheStepWaitsOnAfte
   Deliver({1});
   EXPECT_EQ(client_.completed, 1);
   EXPECT_EQ(port_.sent.size(), 2u);
+}
+
+// Under manual RTS the link byte waits, raises RTS for the raise time and drops it after the
+// drop time, as a frame does; the reply's time-out stands still meanwhile (the raise time here
+// is longer than the time-out).
+TEST_F(SerialMasterStepsTest, UnderManualRtsLinkBytesGoOnTheTicksWithTheirOwnRaiseAndDrop) {
+  constexpr std::uint8_t kAck = 0x06;
+  client_.transaction = {
+      .attempts = 1, .timeoutMs = 100, .rtsManual = true, .rtsRaiseMs = 150, .rtsDropMs = 10, .rtsWaitMs = 10};
+  client_.requests = {{{.frame = {2, 1}}}};
+  client_.onFrame = [&](SerialMaster& master, const Bytes& frame) {
+    if (frame.size() == 3) {
+      const std::uint8_t ack[] = {kAck};
+      master.SendLinkBytes(ack);
+      return SerialClient::Verdict::Awaiting;
+    }
+    return client_.Finish(master);
+  };
+  RunUntil(250);
+  ASSERT_EQ(port_.sent.size(), 1u);
+  ASSERT_EQ(port_.rts.size(), 2u) << "raised for the frame and dropped after it";
+  Deliver({3, 0x10, 0x20});
+  EXPECT_EQ(port_.sent.size(), 1u) << "the link byte waits for the ticks";
+  const std::uint32_t heard = port_.now;
+  RunUntil(heard + 180);
+  ASSERT_EQ(port_.sent.size(), 2u);
+  EXPECT_EQ(client_.timedOut, 0) << "no time-out while RTS was up";
+  RunUntil(heard + 400);
+  EXPECT_EQ(port_.sent[1].bytes, Bytes{kAck});
+  ASSERT_EQ(port_.rts.size(), 4u);
+  EXPECT_EQ(port_.rts[2].bytes, Bytes{1});
+  EXPECT_EQ(port_.rts[2].at, heard + 20) << "after the wait";
+  EXPECT_EQ(SentAt(1), port_.rts[2].at + 150) << "after the raise time";
+  EXPECT_EQ(port_.rts[3].bytes, Bytes{0});
+  EXPECT_EQ(port_.rts[3].at, SentAt(1) + 20) << "the drop time, then the tick that finds it over";
+  EXPECT_EQ(client_.timedOut, 1) << "the time-out runs once RTS is down";
+}
+
+// A bad reply the client spends an attempt on, while the reply is still awaited.
+TEST_F(SerialMasterStepsTest, ABadReplyCanSpendAnAttemptWhileTheWaitGoesOn) {
+  client_.transaction = {.attempts = 2, .timeoutMs = 100};
+  client_.requests = {{{.frame = {2, 1}}}};
+  std::vector<bool> spent;
+  client_.onFrame = [&](SerialMaster& master, const Bytes&) {
+    spent.push_back(master.SpendAttempt());
+    return SerialClient::Verdict::Awaiting;
+  };
+  Pass();
+  Deliver({1});
+  Deliver({1});
+  EXPECT_EQ(spent, (std::vector<bool>{true, false}));
+  EXPECT_EQ(port_.sent.size(), 1u);
 }
 
 TEST_F(SerialMasterStepsTest, DelaysComeBeforeAStepAndBeforeEachResend) {

@@ -207,6 +207,51 @@ TEST(PcccTagMessages, ValuesDecodeByDataTypeAndFile) {
   EXPECT_FALSE(DecodeTagValue(t4, type, Bytes{0, 0, 0, 0, 1}, kSlc));
 }
 
+// A written value lands in its place of the block data as a read would have brought it, and
+// reads back; a Boolean leaves the other bits of its word.
+TEST(PcccTagMessages, WrittenValuesAreStoredAtTheirPlace) {
+  struct Case {
+    const char16_t* address;
+    int model;
+    int type;
+    PcccValue value;
+    Bytes before;
+    Bytes after;
+    PcccDialect dialect = kSlc;
+  };
+  const Case cases[] = {
+      {u"N7:0/5", kModelSlc504, DATATYPE_DEFAULT, Integer(1), {0x01, 0x80}, {0x21, 0x80}},
+      {u"N7:0/5", kModelSlc504, DATATYPE_DEFAULT, Integer(0), {0x21, 0x80}, {0x01, 0x80}},
+      {u"T4:0.ACC", kModelSlc504, DATATYPE_SHORT, Integer(12345), Bytes(6), {0, 0, 0, 0, 0x39, 0x30}},
+      {u"N7:0", kModelSlc504, DATATYPE_BCD, Integer(165), Bytes(2), {0x65, 0x01}},
+      {u"A9:2", kModelSlc504, DATATYPE_DEFAULT, Integer('z'), {'a', 'b'}, {'a', 'z'}},
+      {u"F8:0", kModelSlc504, DATATYPE_DEFAULT, Real(1.0f), Bytes(4), {0x00, 0x00, 0x80, 0x3F}},
+      {u"F8:0", kModelPlc5, DATATYPE_DEFAULT, Real(1.0f), Bytes(4), {0x80, 0x3F, 0x00, 0x00}, {true, true}},
+      {u"L9:0", kModelMicroLogix, DATATYPE_LONG, Integer(-2), Bytes(4), {0xFE, 0xFF, 0xFF, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.address, c.address + std::char_traits<char16_t>::length(c.address)));
+    int type = c.type;
+    const PcccAddress a = Checked(c.address, c.model, type);
+    Bytes place = c.before;
+    ASSERT_TRUE(StoreTagValue(a, type, c.value, place, c.dialect));
+    EXPECT_EQ(place, c.after);
+    const auto back = DecodeTagValue(a, type, place, c.dialect);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->integer, c.value.integer);
+    EXPECT_EQ(back->real, c.value.real);
+  }
+  int type = DATATYPE_SHORT;
+  const PcccAddress t4 = Checked(u"T4:0.ACC", kModelSlc504, type);
+  Bytes shortPlace(5, 0x11);
+  EXPECT_FALSE(StoreTagValue(t4, type, Integer(1), shortPlace, kSlc));
+  EXPECT_EQ(shortPlace, Bytes(5, 0x11)) << "nothing stored";
+  int stringType = DATATYPE_STRING;
+  const PcccAddress st = Checked(u"ST9:0", kModelSlc504, stringType);
+  Bytes stringPlace(84);
+  EXPECT_FALSE(StoreTagValue(st, stringType, Text("AB"), stringPlace, kSlc));
+}
+
 TEST(PcccTagMessages, OwnReadsConvertStringsAndArrays) {
   int type = DATATYPE_DEFAULT;
   const PcccAddress st = Checked(u"ST9:0", kModelSlc504, type);
