@@ -23,7 +23,7 @@ struct CipReply {
   std::uint8_t service = 0;
   std::uint8_t generalStatus = 0;
   std::uint8_t extraWords = 0;
-  std::uint16_t extendedStatus = 0;  // the first additional status word; 0 when there is none
+  std::uint16_t extendedStatus = 0;    // the first additional status word; 0 when there is none
   std::span<const std::uint8_t> data;  // behind the additional status; points into the reply
 };
 

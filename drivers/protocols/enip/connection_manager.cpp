@@ -25,15 +25,12 @@ void AppendTriple(bytes::ByteWriter& writer, const ConnectionTriple& triple) {
 }
 
 bool ReadTriple(bytes::ByteReader& reader, ConnectionTriple& triple) {
-  return reader.u16le(triple.serial) && reader.u16le(triple.vendorId) &&
-         reader.u32le(triple.originatorSerial);
+  return reader.u16le(triple.serial) && reader.u16le(triple.vendorId) && reader.u32le(triple.originatorSerial);
 }
 
 }  // namespace
 
-std::uint32_t OriginatorToTargetId(std::uint16_t connectionNumber) {
-  return 0x80000000u | connectionNumber;
-}
+std::uint32_t OriginatorToTargetId(std::uint16_t connectionNumber) { return 0x80000000u | connectionNumber; }
 
 std::uint32_t TargetToOriginatorId(std::uint16_t connectionNumber) {
   return 0x80FE0000u | static_cast<std::uint16_t>(connectionNumber - 1);
@@ -81,18 +78,6 @@ std::vector<std::uint8_t> ConnectionPath(std::span<const std::uint8_t> route, st
   return path;
 }
 
-std::uint8_t TimeoutMultiplierCode(std::uint32_t watchdogSeconds, std::uint32_t rpiUs) {
-  const std::uint32_t rpiMs = rpiUs / 1000;
-  if (rpiMs == 0) return 0;
-  const std::uint64_t watchdogMs = std::uint64_t{watchdogSeconds} * 1000;
-  if (watchdogMs % rpiMs != 0) return 0;
-  const std::uint64_t ratio = watchdogMs / rpiMs;
-  for (std::uint8_t code = 0; code < 8; ++code) {
-    if (ratio == (std::uint64_t{4} << code)) return code;
-  }
-  return 0;
-}
-
 std::vector<std::uint8_t> BuildUnconnectedSend(std::span<const std::uint8_t> embedded,
                                                std::span<const std::uint8_t> route) {
   std::vector<std::uint8_t> out;
@@ -132,14 +117,12 @@ bool DecodeConnectionRequest(std::span<const std::uint8_t> request, ConnectionRe
   bytes::ByteReader reader(request);
   ConnectionRequest decoded;
   std::uint8_t pathWords = 0;
-  if (!reader.u8(decoded.service) || !reader.u8(pathWords) || !reader.skip(2u * pathWords) ||
-      !reader.skip(2)) {
+  if (!reader.u8(decoded.service) || !reader.u8(pathWords) || !reader.skip(2u * pathWords) || !reader.skip(2)) {
     return false;
   }
   if (decoded.service == kServiceForwardOpen) {
-    if (!reader.u32le(decoded.originatorToTargetId) ||
-        !reader.u32le(decoded.targetToOriginatorId) || !ReadTriple(reader, decoded.triple) ||
-        !reader.skip(4 + 2 * 6 + 1)) {
+    if (!reader.u32le(decoded.originatorToTargetId) || !reader.u32le(decoded.targetToOriginatorId) ||
+        !ReadTriple(reader, decoded.triple) || !reader.skip(4 + 2 * 6 + 1)) {
       return false;
     }
   } else if (decoded.service == kServiceForwardClose) {

@@ -32,7 +32,7 @@ struct ForwardOpenRequest {
   std::uint8_t priorityTick = 0x05;
   std::uint8_t timeoutTicks = 0xF7;
   std::uint8_t timeoutMultiplier = 0;
-  std::uint32_t rpiUs = 2'000'000;             // both directions
+  std::uint32_t rpiUs = 2'000'000;              // both directions
   std::uint16_t connectionParameters = 0x43F4;  // both directions
   std::uint8_t transportTrigger = 0xA3;
   // Route, class, instance and connection point segments; an odd byte is not counted.
@@ -52,10 +52,6 @@ std::vector<std::uint8_t> BuildForwardClose(const ForwardCloseRequest& request);
 // point 1 when asked.
 std::vector<std::uint8_t> ConnectionPath(std::span<const std::uint8_t> route, std::uint8_t classId,
                                          std::uint8_t instance, bool connectionPoint);
-
-// The time-out multiplier code m (0-7) for which watchdog / RPI equals 4 x 2^m; 0 when none
-// fits.
-std::uint8_t TimeoutMultiplierCode(std::uint32_t watchdogSeconds, std::uint32_t rpiUs);
 
 // Unconnected Send of `embedded` (padded to an even size) along `route` (an even number of
 // bytes), priority 0x07 and 233 time-out ticks.

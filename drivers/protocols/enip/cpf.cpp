@@ -8,8 +8,8 @@ namespace {
 constexpr std::uint16_t Code(CpfItemType type) { return static_cast<std::uint16_t>(type); }
 
 // An empty frame when the body is too long for the 16-bit length (so is every item in it).
-std::vector<std::uint8_t> Frame(EncapCommand command, std::uint32_t session,
-                                std::uint64_t context, std::span<const std::uint8_t> body) {
+std::vector<std::uint8_t> Frame(EncapCommand command, std::uint32_t session, std::uint64_t context,
+                                std::span<const std::uint8_t> body) {
   EncapHeader header;
   header.command = static_cast<std::uint16_t>(command);
   header.session = session;
@@ -47,8 +47,7 @@ std::string_view CpfErrorName(CpfError error) {
   return "unknown packet error";
 }
 
-void AppendCpf(std::vector<std::uint8_t>& out, std::uint16_t timeout,
-               std::span<const CpfItem> items) {
+void AppendCpf(std::vector<std::uint8_t>& out, std::uint16_t timeout, std::span<const CpfItem> items) {
   bytes::ByteWriter writer(out);
   writer.u32le(0);
   writer.u16le(timeout);
@@ -64,8 +63,7 @@ CpfError DecodeCpf(std::span<const std::uint8_t> body, CpfPacket& out) {
   bytes::ByteReader reader(body);
   CpfPacket packet;
   std::uint16_t count = 0;
-  if (!reader.u32le(packet.interfaceHandle) || !reader.u16le(packet.timeout) ||
-      !reader.u16le(count)) {
+  if (!reader.u32le(packet.interfaceHandle) || !reader.u16le(packet.timeout) || !reader.u16le(count)) {
     return CpfError::Short;
   }
   if (count > kCpfMaxItems) return CpfError::TooManyItems;
@@ -85,21 +83,19 @@ CpfError DecodeCpf(std::span<const std::uint8_t> body, CpfPacket& out) {
 }
 
 void AppendUnconnectedCpf(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> cip) {
-  const CpfItem items[] = {{Code(CpfItemType::NullAddress), {}},
-                           {Code(CpfItemType::UnconnectedData), cip}};
+  const CpfItem items[] = {{Code(CpfItemType::NullAddress), {}}, {Code(CpfItemType::UnconnectedData), cip}};
   AppendCpf(out, 0, items);
 }
 
-void AppendConnectedCpf(std::vector<std::uint8_t>& out, std::uint32_t connectionId,
-                        std::uint16_t sequence, std::span<const std::uint8_t> cip) {
+void AppendConnectedCpf(std::vector<std::uint8_t>& out, std::uint32_t connectionId, std::uint16_t sequence,
+                        std::span<const std::uint8_t> cip) {
   std::vector<std::uint8_t> address;
   bytes::ByteWriter(address).u32le(connectionId);
   std::vector<std::uint8_t> data;
   data.reserve(2 + cip.size());
   bytes::ByteWriter(data).u16le(sequence);
   data.insert(data.end(), cip.begin(), cip.end());
-  const CpfItem items[] = {{Code(CpfItemType::ConnectedAddress), address},
-                           {Code(CpfItemType::ConnectedData), data}};
+  const CpfItem items[] = {{Code(CpfItemType::ConnectedAddress), address}, {Code(CpfItemType::ConnectedData), data}};
   AppendCpf(out, 0, items);
 }
 
@@ -117,8 +113,7 @@ CpfError ConnectedMessageOf(const CpfPacket& packet, ConnectedMessage& out) {
   bytes::ByteReader addressReader(address->data);
   bytes::ByteReader dataReader(data->data);
   ConnectedMessage message;
-  if (address->data.size() != 4 || !addressReader.u32le(message.connectionId) ||
-      !dataReader.u16le(message.sequence)) {
+  if (address->data.size() != 4 || !addressReader.u32le(message.connectionId) || !dataReader.u16le(message.sequence)) {
     return CpfError::BadItemLength;
   }
   message.cip = data->data.subspan(2);
@@ -133,8 +128,7 @@ std::vector<std::uint8_t> BuildSendRRData(std::uint32_t session, std::uint64_t c
   return Frame(EncapCommand::SendRRData, session, context, body);
 }
 
-std::vector<std::uint8_t> BuildSendUnitData(std::uint32_t session, std::uint32_t connectionId,
-                                            std::uint16_t sequence,
+std::vector<std::uint8_t> BuildSendUnitData(std::uint32_t session, std::uint32_t connectionId, std::uint16_t sequence,
                                             std::span<const std::uint8_t> cip) {
   std::vector<std::uint8_t> body;
   AppendConnectedCpf(body, connectionId, sequence, cip);

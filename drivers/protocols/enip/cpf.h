@@ -57,8 +57,7 @@ enum class CpfError {
 std::string_view CpfErrorName(CpfError error);
 
 // Appends a packet whose items are given as (type, data).
-void AppendCpf(std::vector<std::uint8_t>& out, std::uint16_t timeout,
-               std::span<const CpfItem> items);
+void AppendCpf(std::vector<std::uint8_t>& out, std::uint16_t timeout, std::span<const CpfItem> items);
 
 // Decodes a whole body: the prefix and exactly `item count` items, nothing after them.
 CpfError DecodeCpf(std::span<const std::uint8_t> body, CpfPacket& out);
@@ -67,8 +66,8 @@ CpfError DecodeCpf(std::span<const std::uint8_t> body, CpfPacket& out);
 void AppendUnconnectedCpf(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> cip);
 // Connected container: connected address with the connection ID, then connected data holding
 // the 16-bit sequence count and the CIP message.
-void AppendConnectedCpf(std::vector<std::uint8_t>& out, std::uint32_t connectionId,
-                        std::uint16_t sequence, std::span<const std::uint8_t> cip);
+void AppendConnectedCpf(std::vector<std::uint8_t>& out, std::uint32_t connectionId, std::uint16_t sequence,
+                        std::span<const std::uint8_t> cip);
 
 // The CIP message of a decoded unconnected container.
 CpfError UnconnectedMessage(const CpfPacket& packet, std::span<const std::uint8_t>& cip);
@@ -86,8 +85,7 @@ CpfError ConnectedMessageOf(const CpfPacket& packet, ConnectedMessage& out);
 // (empty result) a message too long for the 16-bit lengths.
 std::vector<std::uint8_t> BuildSendRRData(std::uint32_t session, std::uint64_t context,
                                           std::span<const std::uint8_t> cip);
-std::vector<std::uint8_t> BuildSendUnitData(std::uint32_t session, std::uint32_t connectionId,
-                                            std::uint16_t sequence,
+std::vector<std::uint8_t> BuildSendUnitData(std::uint32_t session, std::uint32_t connectionId, std::uint16_t sequence,
                                             std::span<const std::uint8_t> cip);
 
 }  // namespace nx::enip

@@ -28,8 +28,7 @@ void AppendEncapHeader(std::vector<std::uint8_t>& out, const EncapHeader& header
   writer.u32le(header.options);
 }
 
-EncapError EncodeEncapFrame(std::vector<std::uint8_t>& out, EncapHeader header,
-                            std::span<const std::uint8_t> body) {
+EncapError EncodeEncapFrame(std::vector<std::uint8_t>& out, EncapHeader header, std::span<const std::uint8_t> body) {
   if (body.size() > kEncapMaxBody) return EncapError::BodyTooLong;
   header.length = static_cast<std::uint16_t>(body.size());
   AppendEncapHeader(out, header);
@@ -40,9 +39,8 @@ EncapError EncodeEncapFrame(std::vector<std::uint8_t>& out, EncapHeader header,
 bool ReadEncapHeader(bytes::ByteReader& reader, EncapHeader& header) {
   if (reader.remaining() < kEncapHeaderSize) return false;
   EncapHeader read;
-  const bool ok = reader.u16le(read.command) && reader.u16le(read.length) &&
-                  reader.u32le(read.session) && reader.u32le(read.status) &&
-                  reader.u64le(read.context) && reader.u32le(read.options);
+  const bool ok = reader.u16le(read.command) && reader.u16le(read.length) && reader.u32le(read.session) &&
+                  reader.u32le(read.status) && reader.u64le(read.context) && reader.u32le(read.options);
   if (ok) header = read;
   return ok;
 }

@@ -67,8 +67,7 @@ void AppendEncapHeader(std::vector<std::uint8_t>& out, const EncapHeader& header
 
 // A whole frame: the header with its length set to body.size(), then the body. A body longer
 // than kEncapMaxBody is refused (BodyTooLong) and `out` is left untouched.
-EncapError EncodeEncapFrame(std::vector<std::uint8_t>& out, EncapHeader header,
-                            std::span<const std::uint8_t> body);
+EncapError EncodeEncapFrame(std::vector<std::uint8_t>& out, EncapHeader header, std::span<const std::uint8_t> body);
 
 // Reads 24 header bytes; false (nothing consumed) when fewer remain.
 bool ReadEncapHeader(bytes::ByteReader& reader, EncapHeader& header);

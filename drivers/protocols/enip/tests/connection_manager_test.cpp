@@ -16,7 +16,7 @@ const Bytes kRoute = Hex("01 00 12 34");
 TEST(ForwardOpen, LogixRequestOverAFourByteRoute) {
   ForwardOpenRequest request;
   request.triple = {2, 0x1234, 7};
-  request.timeoutMultiplier = TimeoutMultiplierCode(32, request.rpiUs);
+  request.timeoutMultiplier = 2;
   request.connectionPath = ConnectionPath(kRoute, 0x02, 0x01, true);
   const Bytes cip = BuildForwardOpen(request);
   ASSERT_EQ(cip.size(), 52u);
@@ -28,8 +28,7 @@ TEST(ForwardOpen, LogixRequestOverAFourByteRoute) {
   EXPECT_EQ(decoded.originatorToTargetId, 0x80000002u);
   EXPECT_EQ(decoded.targetToOriginatorId, 0x80FE0001u);
   EXPECT_EQ(decoded.triple, request.triple);
-  EXPECT_EQ(Bytes(decoded.connectionPath.begin(), decoded.connectionPath.end()),
-            request.connectionPath);
+  EXPECT_EQ(Bytes(decoded.connectionPath.begin(), decoded.connectionPath.end()), request.connectionPath);
 }
 
 TEST(ForwardClose, LogixRequestLeavesTheConnectionPointOut) {
@@ -52,20 +51,6 @@ TEST(ForwardOpen, ConnectionIdsFollowTheConnectionNumber) {
   EXPECT_EQ(OriginatorToTargetId(1023), 0x800003FFu);
   EXPECT_EQ(TargetToOriginatorId(1023), 0x80FE03FEu);
   EXPECT_EQ(TargetToOriginatorId(0), 0x80FEFFFFu);
-}
-
-TEST(ForwardOpen, TimeoutMultiplierFitsWatchdogOverRpi) {
-  const struct {
-    std::uint32_t watchdog;
-    std::uint32_t rpiUs;
-    std::uint8_t code;
-  } cases[] = {
-      {32, 2'000'000, 2}, {64, 2'000'000, 3}, {32, 8'000'000, 0}, {8, 2'000'000, 0},
-      {10, 2'000'000, 0}, {1024, 2'000'000, 7}, {2048, 2'000'000, 0}, {32, 0, 0},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(TimeoutMultiplierCode(c.watchdog, c.rpiUs), c.code) << c.watchdog << "/" << c.rpiUs;
-  }
 }
 
 TEST(UnconnectedSend, WrapsTheRequestAndItsRoute) {

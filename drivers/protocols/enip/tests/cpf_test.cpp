@@ -46,8 +46,7 @@ TEST(CpfContainers, SendUnitDataHoldsSequenceAndMessageBehindTheConnectionId) {
 
 TEST(CpfContainers, RefuseAMessageTooLongForTheFrame) {
   EXPECT_TRUE(BuildSendRRData(1, 0, Bytes(kEncapMaxBody - 16 + 1)).empty());
-  EXPECT_EQ(BuildSendRRData(1, 0, Bytes(kEncapMaxBody - 16)).size(),
-            kEncapHeaderSize + kEncapMaxBody);
+  EXPECT_EQ(BuildSendRRData(1, 0, Bytes(kEncapMaxBody - 16)).size(), kEncapHeaderSize + kEncapMaxBody);
   EXPECT_TRUE(BuildSendUnitData(1, 2, 3, Bytes(kEncapMaxBody - 22 + 1)).empty());
 }
 
@@ -79,14 +78,12 @@ TEST(CpfDecode, ContainersNeedTheirItemsOfTheRightSize) {
     CpfError unconnected;
     CpfError connected;
   } cases[] = {
-      {"unconnected only", "00000000 0000 0200 0000 0000 B200 0100 CC", CpfError::Ok,
-       CpfError::MissingItem},
-      {"address of 3 bytes", "00000000 0000 0200 A100 0300 010203 B100 0200 0100",
-       CpfError::MissingItem, CpfError::BadItemLength},
-      {"data without sequence", "00000000 0000 0200 A100 0400 01020304 B100 0100 01",
-       CpfError::MissingItem, CpfError::BadItemLength},
-      {"sequence only", "00000000 0000 0200 A100 0400 01020304 B100 0200 0100",
-       CpfError::MissingItem, CpfError::Ok},
+      {"unconnected only", "00000000 0000 0200 0000 0000 B200 0100 CC", CpfError::Ok, CpfError::MissingItem},
+      {"address of 3 bytes", "00000000 0000 0200 A100 0300 010203 B100 0200 0100", CpfError::MissingItem,
+       CpfError::BadItemLength},
+      {"data without sequence", "00000000 0000 0200 A100 0400 01020304 B100 0100 01", CpfError::MissingItem,
+       CpfError::BadItemLength},
+      {"sequence only", "00000000 0000 0200 A100 0400 01020304 B100 0200 0100", CpfError::MissingItem, CpfError::Ok},
   };
   for (const auto& c : cases) {
     const Bytes body = Hex(c.hex);

@@ -11,10 +11,8 @@ using test::Bytes;
 using test::Hex;
 
 TEST(EncapHeader, SessionFramesCarryTheirFixedFields) {
-  EXPECT_EQ(BuildRegisterSession(),
-            Hex("65 00 04 00 00000000 00000000 0000000000000000 00000000 0100 0000"));
-  EXPECT_EQ(BuildUnRegisterSession(0x11223344),
-            Hex("66 00 00 00 44332211 00000000 0000000000000000 00000000"));
+  EXPECT_EQ(BuildRegisterSession(), Hex("65 00 04 00 00000000 00000000 0000000000000000 00000000 0100 0000"));
+  EXPECT_EQ(BuildUnRegisterSession(0x11223344), Hex("66 00 00 00 44332211 00000000 0000000000000000 00000000"));
 }
 
 TEST(EncapHeader, RoundTripsEveryFieldLittleEndian) {

@@ -1,0 +1,83 @@
+// A Logix controller on EtherNet/IP, as a codec for the device simulators: sessions (Register
+// and UnRegister Session), class 3 connections (Forward Open and Close), unconnected requests
+// in SendRRData (directly or inside an Unconnected Send) and connected ones in SendUnitData,
+// the Identity object's Get_Attributes_All, and Read and Write Tag of DINT tags (arrays too)
+// by symbolic path. The own faults of the fault plan (Fault::custom, argument Fault::value):
+//
+//   kEncapStatus       the header alone, with status `value`
+//   kCipStatus         the right envelope, with CIP general status `value` and no data
+//   kConnectionInUse   general status 1, extended status 0x0100 (a Forward Open's "in use")
+//   kOversizedHeader   a header that states 1001 body bytes, and those bytes
+//   kStaleBurst        `value` copies of the answer one sequence number behind, then the answer
+//
+// Sequence faults move the sender context of SendRRData replies and the sequence count of
+// SendUnitData replies. Listen on port 44818 (enip::kEnipTcpPort) for the npm clients.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "drivers/protocols/enip/connection_manager.h"
+#include "tests/sim/codec.h"
+
+namespace nx::sim {
+
+enum LogixFault : int {
+  kEncapStatus = 1,
+  kCipStatus = 2,
+  kConnectionInUse = 3,
+  kOversizedHeader = 4,
+  kStaleBurst = 5,
+};
+
+class LogixSimulator final : public Codec {
+ public:
+  LogixSimulator();
+
+  void SetDints(const std::string& name, std::vector<std::int32_t> values);
+  // The values of a DINT tag; empty when there is none.
+  std::vector<std::int32_t> Dints(const std::string& name) const;
+  // The connections open now, by their triple.
+  std::vector<enip::ConnectionTriple> Connections() const;
+  std::uint32_t SessionHandle() const;
+
+  std::size_t RequestLength(std::span<const std::uint8_t> input) const override;
+  Frames Answer(std::span<const std::uint8_t> request) override;
+  bool ShiftSequence(Bytes& frame, int delta) const override;
+  std::optional<Frames> AnswerInstead(int kind, int argument, std::span<const std::uint8_t> request) override;
+
+ private:
+  struct Connection {
+    enip::ConnectionTriple triple;
+    std::uint32_t originatorToTarget = 0;  // the ID the originator sends with (ours)
+    std::uint32_t targetToOriginator = 0;  // the ID we answer with (the originator's)
+  };
+  struct Status {
+    std::uint8_t general = 0;
+    std::uint16_t extended = 0;
+    bool extendedGiven = false;
+  };
+
+  // The whole answer; with `status`, every CIP reply in it carries that status and no data.
+  Frames Respond(std::span<const std::uint8_t> request, const std::optional<Status>& status);
+  Bytes Unconnected(std::span<const std::uint8_t> cip, const std::optional<Status>& status);
+  Bytes Execute(std::span<const std::uint8_t> cip, const std::optional<Status>& status);
+  Bytes ForwardOpen(std::span<const std::uint8_t> cip);
+  Bytes ForwardClose(std::span<const std::uint8_t> cip);
+  Bytes ReadTag(std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest);
+  Bytes WriteTag(std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest);
+
+  mutable std::mutex m_mutex;
+  std::map<std::string, std::vector<std::int32_t>> m_dints;
+  std::vector<Connection> m_connections;
+  std::uint32_t m_session = 0;
+  std::uint32_t m_sessionsGiven = 0;
+  std::uint32_t m_connectionsGiven = 0;
+};
+
+}  // namespace nx::sim
