@@ -28,8 +28,11 @@ TEST(ConnectionOptions, EachFamilyReadsItsOwnValueWithItsDefault) {
   EXPECT_FALSE(ReadConnectionOptions(kMicroLogix1100, services).hardClose);
   EXPECT_FALSE(ReadConnectionOptions(kControlNetPlc5C, services).controlNetConnectionPoint);
 
-  g_registry = {{kRegistryLogixHardClose, 1}, {kRegistryGatewayHardClose, 0}, {kRegistryEniHardClose, 1},
-                {kRegistryEipDf1HardClose, 1}, {kRegistryControlNetConnectionPoint, 1}};
+  g_registry = {{kRegistryLogixHardClose, 1},
+                {kRegistryGatewayHardClose, 0},
+                {kRegistryEniHardClose, 1},
+                {kRegistryEipDf1HardClose, 1},
+                {kRegistryControlNetConnectionPoint, 1}};
   EXPECT_TRUE(ReadConnectionOptions(kSoftLogix, services).hardClose);
   EXPECT_FALSE(ReadConnectionOptions(kDhPlusSlc504, services).hardClose);
   EXPECT_TRUE(ReadConnectionOptions(kEniSlcFixed, services).hardClose);

@@ -111,8 +111,8 @@ TEST_F(LogixPeersTest, TsharkDecodesAWholeExchange) {
   if (HaveClient(NX_ETHERNET_IP_DIR, "ethernet-ip")) {
     EXPECT_NE(services.output.find("0x52"), std::string::npos) << services.output;
   }
-  const test::CommandRun faults =
-      Tshark(capture, "-Y '_ws.malformed || _ws.expert.severity >= warning' -T fields -e frame.number -e _ws.expert.message");
+  const test::CommandRun faults = Tshark(
+      capture, "-Y '_ws.malformed || _ws.expert.severity >= warning' -T fields -e frame.number -e _ws.expert.message");
   ASSERT_EQ(faults.status, 0) << "the filter";
   EXPECT_EQ(faults.output, "") << folder.ReadAll("frames.txt");
 }

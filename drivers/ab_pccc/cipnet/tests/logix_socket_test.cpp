@@ -183,7 +183,9 @@ TEST_F(LogixSocketTest, StaleReplyFailsTheTryOnLogixAndIsSkippedOnEni) {
     CVALSock socket(host, Settings());
     const auto read = Read(socket, 2);
     EXPECT_TRUE(read->succeeded);
-    EXPECT_EQ(Count(0x70), 2u) << "the read went again";
+    // The retry may take the first try's own reply, which came behind the stale one, before
+    // the simulator has recorded the retry.
+    EXPECT_TRUE(test::WaitUntil([&] { return Count(0x70) == 2; }, 2s)) << "the read went again";
   }
   // The second read's reply comes behind the first one's again.
   simulator.SetPlan(FaultPlan().On(simulator.Requests() + 4, {.kind = FaultKind::StaleReply}));
@@ -205,6 +207,42 @@ TEST_F(LogixSocketTest, EniClosesAfterTenSkippedRepliesPerAttempt) {
   simulator.SetPlan(
       FaultPlan().On(simulator.Requests() + 3, {.kind = FaultKind::OwnFault, .value = 10, .custom = sim::kStaleBurst}));
   EXPECT_TRUE(Read(socket, 1)->succeeded) << "ten are skipped";
+}
+
+// A read (request 3) answered late, garbled, out of sequence or not at all fails its first try
+// and succeeds on the second; with one attempt a garbled reply fails it as a framing error,
+// logged once, and silence as a time-out.
+TEST_F(LogixSocketTest, MisbehavingRepliesFailTheTryAndTheRetryReads) {
+  const struct {
+    const char* name;
+    Fault fault;
+    FailureClass failure;
+  } cases[] = {
+      {"late", {.kind = FaultKind::Late, .ms = 500}, FailureClass::TimedOut},
+      {"garbled service", {.kind = FaultKind::Garble, .at = 46, .value = 0x01}, FailureClass::Framing},
+      {"sequence ahead", {.kind = FaultKind::WrongSequence, .at = 1}, FailureClass::Framing},
+      {"silent", {.kind = FaultKind::Silent}, FailureClass::TimedOut},
+  };
+  for (const auto& c : cases) {
+    for (const int attempts : {2, 1}) {
+      RecordingHost faults;
+      SocketSettings settings = Settings();
+      CVALSock socket(faults, settings);
+      ASSERT_TRUE(Read(socket)->succeeded) << c.name;
+      simulator.SetPlan(FaultPlan().On(simulator.Requests() + 1, c.fault));
+      auto read = std::make_shared<DintRead>("Counter");
+      ASSERT_TRUE(socket.ProcessRequest(read, 300, attempts)) << c.name;
+      ASSERT_TRUE(read->Wait()) << c.name;
+      EXPECT_EQ(read->succeeded, attempts == 2) << c.name;
+      if (attempts == 2) {
+        EXPECT_EQ(read->Value(), 42) << c.name;
+        continue;
+      }
+      EXPECT_EQ(read->failure, c.failure) << c.name;
+      const std::vector<LogEntry> framing{{kMessageFrameErrors, 0, 0}};
+      EXPECT_EQ(faults.Logs(), c.failure == FailureClass::Framing ? framing : std::vector<LogEntry>{}) << c.name;
+    }
+  }
 }
 
 TEST_F(LogixSocketTest, OversizedHeaderIsDrainedAndTheTryRepeated) {
