@@ -5,6 +5,8 @@
 #include "drivers/protocols/enip/cip_reply.h"
 #include "drivers/protocols/enip/cpf.h"
 #include "drivers/protocols/enip/encapsulation.h"
+#include "drivers/protocols/enip/multiple_service.h"
+#include "drivers/protocols/enip/tag_services.h"
 #include "platform/bytes/byte_reader.h"
 #include "platform/bytes/byte_writer.h"
 
@@ -14,8 +16,6 @@ namespace {
 using enip::EncapCommand;
 
 constexpr std::uint8_t kGetAttributesAll = 0x01;
-constexpr std::uint8_t kReadTag = 0x4C;
-constexpr std::uint8_t kWriteTag = 0x4D;
 constexpr std::uint8_t kDintType = 0xC4;
 constexpr std::uint8_t kPathSegmentError = 0x04;
 constexpr std::uint8_t kPathDestinationUnknown = 0x05;
@@ -25,6 +25,8 @@ constexpr std::uint16_t kTypeMismatch = 0x2107;
 constexpr std::uint16_t kConnectionNotFound = 0x0107;
 constexpr std::uint8_t kIdentityPath[] = {0x20, 0x01, 0x24, 0x01};
 constexpr std::uint8_t kConnectionManagerPath[] = {0x20, 0x06, 0x24, 0x01};
+constexpr std::uint8_t kRouterPath[] = {0x20, 0x02, 0x24, 0x01};
+constexpr std::uint8_t kProjectPath[] = {0x20, 0xAC, 0x24, 0x01};
 constexpr std::uint32_t kFirstSession = 0x00010020;
 constexpr std::uint32_t kFirstConnection = 0x4A000001;
 constexpr std::size_t kOversizedBody = 1001;
@@ -110,14 +112,28 @@ Bytes Identity() {
 LogixSimulator::LogixSimulator() = default;
 
 void LogixSimulator::SetDints(const std::string& name, std::vector<std::int32_t> values) {
-  std::lock_guard lock(m_mutex);
-  m_dints[name] = std::move(values);
+  Bytes bytes;
+  for (const std::int32_t value : values) bytes::ByteWriter(bytes).i32le(value);
+  SetTag(name, kDintType, 4, std::move(bytes));
 }
 
 std::vector<std::int32_t> LogixSimulator::Dints(const std::string& name) const {
+  const Bytes raw = TagBytes(name);
+  bytes::ByteReader reader(raw);
+  std::vector<std::int32_t> values(raw.size() / 4);
+  for (std::int32_t& value : values) reader.i32le(value);
+  return values;
+}
+
+void LogixSimulator::SetTag(const std::string& name, std::uint8_t type, std::size_t width, Bytes bytes) {
   std::lock_guard lock(m_mutex);
-  const auto found = m_dints.find(name);
-  return found == m_dints.end() ? std::vector<std::int32_t>{} : found->second;
+  m_tags[name] = Tag{type, width, std::move(bytes)};
+}
+
+Bytes LogixSimulator::TagBytes(const std::string& name) const {
+  std::lock_guard lock(m_mutex);
+  const auto found = m_tags.find(name);
+  return found == m_tags.end() ? Bytes{} : found->second.bytes;
 }
 
 std::vector<enip::ConnectionTriple> LogixSimulator::Connections() const {
@@ -292,8 +308,25 @@ Bytes LogixSimulator::Execute(std::span<const std::uint8_t> cip, const std::opti
     reply.insert(reply.end(), identity.begin(), identity.end());
     return reply;
   }
-  if (request.service == kReadTag) return ReadTag(request.path, request.rest);
-  if (request.service == kWriteTag) return WriteTag(request.path, request.rest);
+  if (request.service == enip::kServiceMultipleServicePacket && SamePath(request.path, kRouterPath)) {
+    return Multiple(request.rest);
+  }
+  if (request.service == enip::kServiceGetAttributeList && SamePath(request.path, kProjectPath)) {
+    Bytes reply = ReplyHead(request.service, 0, {});
+    bytes::ByteWriter writer(reply);
+    writer.u16le(1);  // one attribute
+    writer.u16le(1);  // attribute 1, status 0, the project's change count
+    writer.u16le(0);
+    writer.u32le(1);
+    return reply;
+  }
+  if (request.service == enip::kServiceReadTag || request.service == enip::kServiceReadTagFragmented) {
+    return ReadTag(request.service, request.path, request.rest);
+  }
+  if (request.service == enip::kServiceWriteTag || request.service == enip::kServiceWriteTagFragmented) {
+    return WriteTag(request.service, request.path, request.rest);
+  }
+  if (request.service == enip::kServiceReadModifyWrite) return ReadModifyWrite(request.path, request.rest);
   return ReplyHead(request.service, enip::kStatusServiceNotSupported, {});
 }
 
@@ -344,45 +377,102 @@ Bytes LogixSimulator::ForwardClose(std::span<const std::uint8_t> cip) {
   return reply;
 }
 
-Bytes LogixSimulator::ReadTag(std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest) {
+Bytes LogixSimulator::Multiple(std::span<const std::uint8_t> rest) {
+  std::vector<std::span<const std::uint8_t>> requests;
+  if (enip::SplitMultipleServiceRequest(rest, requests) != enip::MultipleServiceError::Ok) {
+    return ReplyHead(enip::kServiceMultipleServicePacket, kNotEnoughData, {});
+  }
+  std::vector<Bytes> replies;
+  bool failed = false;
+  for (const std::span<const std::uint8_t> embedded : requests) {
+    replies.push_back(Execute(embedded, std::nullopt));
+    failed = failed || replies.back().size() < 3 || replies.back()[2] != 0;
+  }
+  Bytes reply = ReplyHead(enip::kServiceMultipleServicePacket, failed ? enip::kStatusEmbeddedServiceError : 0, {});
+  // The same table a request has, behind the reply head.
+  const Bytes packet = enip::BuildMultipleServicePacket(replies);
+  reply.insert(reply.end(), packet.begin() + 6, packet.end());
+  return reply;
+}
+
+Bytes LogixSimulator::ReadTag(std::uint8_t service, std::span<const std::uint8_t> path,
+                              std::span<const std::uint8_t> rest) {
   std::string name;
   std::uint32_t index = 0;
   bytes::ByteReader reader(rest);
   std::uint16_t count = 0;
-  if (!ParseSymbol(path, name, index)) return ReplyHead(kReadTag, kPathSegmentError, std::uint16_t{0});
-  if (!reader.u16le(count)) return ReplyHead(kReadTag, kNotEnoughData, {});
+  std::uint32_t offset = 0;
+  const bool fragmented = service == enip::kServiceReadTagFragmented;
+  if (!ParseSymbol(path, name, index)) return ReplyHead(service, kPathSegmentError, std::uint16_t{0});
+  if (!reader.u16le(count) || (fragmented && !reader.u32le(offset))) return ReplyHead(service, kNotEnoughData, {});
   std::lock_guard lock(m_mutex);
-  const auto found = m_dints.find(name);
-  if (found == m_dints.end()) return ReplyHead(kReadTag, kPathSegmentError, std::uint16_t{0});
-  if (count == 0 || index + count > found->second.size()) {
-    return ReplyHead(kReadTag, kPathDestinationUnknown, std::uint16_t{0});
+  const auto found = m_tags.find(name);
+  if (found == m_tags.end()) return ReplyHead(service, kPathSegmentError, std::uint16_t{0});
+  const Tag& tag = found->second;
+  const std::size_t first = index * tag.width;
+  const std::size_t length = std::size_t{count} * tag.width;
+  if (count == 0 || first + length > tag.bytes.size() || offset > length) {
+    return ReplyHead(service, kPathDestinationUnknown, std::uint16_t{0});
   }
-  Bytes reply = ReplyHead(kReadTag, 0, {});
-  bytes::ByteWriter writer(reply);
-  writer.u16le(kDintType);
-  for (std::uint32_t i = 0; i < count; ++i) writer.i32le(found->second[index + i]);
+  const std::size_t left = length - offset;
+  const std::size_t taken = fragmented ? std::min(left, kFragmentBytes) : left;
+  Bytes reply = ReplyHead(service, taken < left ? enip::kStatusPartialTransfer : 0, {});
+  bytes::ByteWriter(reply).u16le(tag.type);
+  const auto from = tag.bytes.begin() + static_cast<std::ptrdiff_t>(first + offset);
+  reply.insert(reply.end(), from, from + static_cast<std::ptrdiff_t>(taken));
   return reply;
 }
 
-Bytes LogixSimulator::WriteTag(std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest) {
+Bytes LogixSimulator::WriteTag(std::uint8_t service, std::span<const std::uint8_t> path,
+                               std::span<const std::uint8_t> rest) {
   std::string name;
   std::uint32_t index = 0;
   bytes::ByteReader reader(rest);
   std::uint16_t type = 0;
   std::uint16_t count = 0;
-  if (!ParseSymbol(path, name, index)) return ReplyHead(kWriteTag, kPathSegmentError, std::uint16_t{0});
-  if (!reader.u16le(type) || !reader.u16le(count) || reader.remaining() != 4u * count) {
-    return ReplyHead(kWriteTag, kNotEnoughData, {});
+  std::uint32_t offset = 0;
+  const bool fragmented = service == enip::kServiceWriteTagFragmented;
+  if (!ParseSymbol(path, name, index)) return ReplyHead(service, kPathSegmentError, std::uint16_t{0});
+  if (!reader.u16le(type) || !reader.u16le(count) || (fragmented && !reader.u32le(offset))) {
+    return ReplyHead(service, kNotEnoughData, {});
   }
   std::lock_guard lock(m_mutex);
-  const auto found = m_dints.find(name);
-  if (found == m_dints.end()) return ReplyHead(kWriteTag, kPathSegmentError, std::uint16_t{0});
-  if (type != kDintType) return ReplyHead(kWriteTag, kGeneralError, kTypeMismatch);
-  if (count == 0 || index + count > found->second.size()) {
-    return ReplyHead(kWriteTag, kPathDestinationUnknown, std::uint16_t{0});
+  const auto found = m_tags.find(name);
+  if (found == m_tags.end()) return ReplyHead(service, kPathSegmentError, std::uint16_t{0});
+  Tag& tag = found->second;
+  if (type != tag.type) return ReplyHead(service, kGeneralError, kTypeMismatch);
+  const std::size_t first = index * tag.width;
+  const std::size_t length = std::size_t{count} * tag.width;
+  const std::size_t data = reader.remaining();
+  if (count == 0 || first + length > tag.bytes.size()) {
+    return ReplyHead(service, kPathDestinationUnknown, std::uint16_t{0});
   }
-  for (std::uint32_t i = 0; i < count; ++i) reader.i32le(found->second[index + i]);
-  return ReplyHead(kWriteTag, 0, {});
+  if (offset + data > length || (!fragmented && data != length)) return ReplyHead(service, kNotEnoughData, {});
+  reader.bytes(data, tag.bytes.data() + first + offset);
+  return ReplyHead(service, 0, {});
+}
+
+Bytes LogixSimulator::ReadModifyWrite(std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest) {
+  constexpr std::uint8_t kService = enip::kServiceReadModifyWrite;
+  std::string name;
+  std::uint32_t index = 0;
+  bytes::ByteReader reader(rest);
+  std::uint16_t size = 0;
+  if (!ParseSymbol(path, name, index)) return ReplyHead(kService, kPathSegmentError, std::uint16_t{0});
+  if (!reader.u16le(size) || reader.remaining() != 2u * size) return ReplyHead(kService, kNotEnoughData, {});
+  std::lock_guard lock(m_mutex);
+  const auto found = m_tags.find(name);
+  if (found == m_tags.end()) return ReplyHead(kService, kPathSegmentError, std::uint16_t{0});
+  Tag& tag = found->second;
+  if (size != tag.width || (index + 1) * tag.width > tag.bytes.size()) {
+    return ReplyHead(kService, kPathDestinationUnknown, std::uint16_t{0});
+  }
+  const std::span<const std::uint8_t> masks = rest.subspan(2);
+  for (std::size_t i = 0; i < size; ++i) {
+    std::uint8_t& byte = tag.bytes[index * tag.width + i];
+    byte = static_cast<std::uint8_t>((byte | masks[i]) & masks[size + i]);
+  }
+  return ReplyHead(kService, 0, {});
 }
 
 }  // namespace nx::sim

@@ -1,8 +1,10 @@
 // A Logix controller on EtherNet/IP, as a codec for the device simulators: sessions (Register
 // and UnRegister Session), class 3 connections (Forward Open and Close), unconnected requests
 // in SendRRData (directly or inside an Unconnected Send) and connected ones in SendUnitData,
-// the Identity object's Get_Attributes_All, and Read and Write Tag of DINT tags (arrays too)
-// by symbolic path. The own faults of the fault plan (Fault::custom, argument Fault::value):
+// the Identity object's Get_Attributes_All, the project check, and tags of elementary types
+// (arrays too) by symbolic path: Read and Write Tag, Read and Write Tag Fragmented (replies of
+// at most kFragmentBytes value bytes, status 6 while more follow), Read Modify Write, and any
+// of them in a Multiple Service Packet. The own faults of the fault plan (Fault::custom, argument Fault::value):
 //
 //   kEncapStatus       the header alone, with status `value`
 //   kCipStatus         the right envelope, with CIP general status `value` and no data
@@ -37,11 +39,16 @@ enum LogixFault : int {
 
 class LogixSimulator final : public Codec {
  public:
+  static constexpr std::size_t kFragmentBytes = 480;
+
   LogixSimulator();
 
   void SetDints(const std::string& name, std::vector<std::int32_t> values);
   // The values of a DINT tag; empty when there is none.
   std::vector<std::int32_t> Dints(const std::string& name) const;
+  // A tag of any elementary type (its CIP type code and element width) and its raw bytes.
+  void SetTag(const std::string& name, std::uint8_t type, std::size_t width, Bytes bytes);
+  Bytes TagBytes(const std::string& name) const;
   // The connections open now, by their triple.
   std::vector<enip::ConnectionTriple> Connections() const;
   std::uint32_t SessionHandle() const;
@@ -69,11 +76,19 @@ class LogixSimulator final : public Codec {
   Bytes Execute(std::span<const std::uint8_t> cip, const std::optional<Status>& status);
   Bytes ForwardOpen(std::span<const std::uint8_t> cip);
   Bytes ForwardClose(std::span<const std::uint8_t> cip);
-  Bytes ReadTag(std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest);
-  Bytes WriteTag(std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest);
+  Bytes Multiple(std::span<const std::uint8_t> rest);
+  Bytes ReadTag(std::uint8_t service, std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest);
+  Bytes WriteTag(std::uint8_t service, std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest);
+  Bytes ReadModifyWrite(std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest);
+
+  struct Tag {
+    std::uint8_t type = 0;
+    std::size_t width = 0;
+    Bytes bytes;
+  };
 
   mutable std::mutex m_mutex;
-  std::map<std::string, std::vector<std::int32_t>> m_dints;
+  std::map<std::string, Tag> m_tags;
   std::vector<Connection> m_connections;
   std::uint32_t m_session = 0;
   std::uint32_t m_sessionsGiven = 0;

@@ -101,4 +101,41 @@ class DintRead final : public DataRequest {
   bool m_done = false;
 };
 
+// A request whose CIP message is given; the reply it accepted is kept.
+class MessageRequest final : public DataRequest {
+ public:
+  explicit MessageRequest(std::vector<std::uint8_t> message) : m_message(std::move(message)) {}
+
+  std::vector<std::uint8_t> BuildMessage() override { return m_message; }
+  bool CheckReply(std::span<const std::uint8_t> reply) override {
+    std::lock_guard lock(m_mutex);
+    m_reply.assign(reply.begin(), reply.end());
+    return true;
+  }
+  void Complete() override { Finish(true); }
+  void Fail(FailureClass, bool) override { Finish(false); }
+
+  // The accepted reply; empty when none came within the limit or the request failed.
+  std::vector<std::uint8_t> WaitForReply(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    std::unique_lock lock(m_mutex);
+    if (!m_changed.wait_for(lock, limit, [this] { return m_done; }) || !m_succeeded) return {};
+    return m_reply;
+  }
+
+ private:
+  void Finish(bool succeeded) {
+    std::lock_guard lock(m_mutex);
+    m_succeeded = succeeded;
+    m_done = true;
+    m_changed.notify_all();
+  }
+
+  std::vector<std::uint8_t> m_message;
+  std::vector<std::uint8_t> m_reply;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_done = false;
+  bool m_succeeded = false;
+};
+
 }  // namespace nx::cipnet
