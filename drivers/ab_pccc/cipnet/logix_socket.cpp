@@ -66,12 +66,11 @@ CVALSock::CVALSock(SocketHost& host, SocketSettings settings)
 CVALSock::~CVALSock() {
   {
     std::unique_lock lock(m_lock);
-    if (m_ready && m_session != 0 && !m_settings.hardClose) {
+    const auto idle = [this] { return !m_busy.load(); };
+    const auto bound = std::chrono::milliseconds(kShutdownBoundMs);
+    if (m_ready && m_wake.wait_for(lock, bound, idle) && m_session != 0 && !m_settings.hardClose) {
       m_state = ConnState::Shutdown;
-      lock.unlock();
-      ProcessRequest(nullptr, kShutdownBoundMs, 1);
-      lock.lock();
-      m_wake.wait_for(lock, std::chrono::milliseconds(kShutdownBoundMs), [this] { return !m_busy.load(); });
+      if (ChooseLocked(nullptr, kShutdownBoundMs, 1)) m_wake.wait_for(lock, bound, idle);
     }
     m_stop = true;
   }
@@ -83,8 +82,14 @@ CVALSock::~CVALSock() {
 
 bool CVALSock::ProcessRequest(std::shared_ptr<DataRequest> request, DWORD timeoutMs, int attempts) {
   std::lock_guard lock(m_lock);
-  if (!m_ready || m_stop || m_pending) return false;
+  if (!m_ready || m_stop || m_busy) return false;
   return ChooseLocked(std::move(request), timeoutMs, attempts < 1 ? 1 : attempts);
+}
+
+bool CVALSock::StartNext(const Transaction& finished) {
+  std::lock_guard lock(m_lock);
+  if (m_stop || m_pending) return false;
+  return ChooseLocked(finished.request, finished.timeoutMs, finished.attempts);
 }
 
 ConnState CVALSock::State() const {
@@ -125,7 +130,7 @@ bool CVALSock::ChooseLocked(std::shared_ptr<DataRequest> request, DWORD timeoutM
       }
     }
     if (!IsEniPccc() && m_state == ConnState::Online &&
-        win::TickElapsed(GetTickCount(), m_lastActivity) > m_settings.watchdogSeconds * 1000) {
+        win::TickElapsed(GetTickCount(), m_lastActivity) > std::uint64_t{m_settings.watchdogSeconds} * 1000) {
       m_state = ConnState::RenewConnId;
     }
     if (m_session == 0 && m_state != ConnState::Shutdown && m_state != ConnState::Closing) CloseLocked();
@@ -383,7 +388,7 @@ void CVALSock::Succeeded(Transaction& transaction) {
 }
 
 void CVALSock::Continue(Transaction& transaction) {
-  if (ProcessRequest(transaction.request, transaction.timeoutMs, transaction.attempts)) return;
+  if (StartNext(transaction)) return;
   FailRequest(transaction, FailureClass::TimedOut, true);
 }
 
@@ -446,7 +451,7 @@ void CVALSock::StepFailed(Transaction& transaction, bool timedOut) {
         m_nextStep = XActStep::UnRegisterSession;
         m_state = ConnState::Closing;
       }
-      if (ProcessRequest(transaction.request, transaction.timeoutMs, transaction.attempts)) return;
+      if (StartNext(transaction)) return;
       CloseNow();
       FailRequest(transaction, FailureClass::TimedOut, false);
       return;

@@ -67,7 +67,7 @@ class CVALSock final : private kit::LinkOwner {
   bool Ready() const { return m_ready; }
   // Starts a transaction for `request` (null: only the connection's own steps), running the
   // connection's steps first where it is not online; false when the connection is not ready or
-  // a transaction is already waiting to go.
+  // busy (the connection's own steps go on from one to the next without it).
   bool ProcessRequest(std::shared_ptr<DataRequest> request, DWORD timeoutMs, int attempts);
   // A transaction is in flight or waiting; read by the channel's tick without the lock.
   bool Busy() const { return m_busy.load(); }
@@ -109,6 +109,9 @@ class CVALSock final : private kit::LinkOwner {
   // The state machine's choice of the next transaction, under the lock; false when refused.
   bool ChooseLocked(std::shared_ptr<DataRequest> request, DWORD timeoutMs, int attempts);
   void StartLocked(Transaction transaction);
+  // The transaction that carries on after `finished` (its request, time-out and attempts), from
+  // the socket thread; false when none starts.
+  bool StartNext(const Transaction& finished);
   void CloseLocked();
   bool IsEniPccc() const;
 

@@ -231,7 +231,7 @@ TEST_F(LogixSocketTest, MisbehavingRepliesFailTheTryAndTheRetryReads) {
       ASSERT_TRUE(Read(socket)->succeeded) << c.name;
       simulator.SetPlan(FaultPlan().On(simulator.Requests() + 1, c.fault));
       auto read = std::make_shared<DintRead>("Counter");
-      ASSERT_TRUE(socket.ProcessRequest(read, 300, attempts)) << c.name;
+      ASSERT_TRUE(test::WaitUntil([&] { return socket.ProcessRequest(read, 300, attempts); })) << c.name;
       ASSERT_TRUE(read->Wait()) << c.name;
       EXPECT_EQ(read->succeeded, attempts == 2) << c.name;
       if (attempts == 2) {
