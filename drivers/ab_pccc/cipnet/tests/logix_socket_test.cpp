@@ -11,6 +11,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "drivers/ab_pccc/cipnet/connection_options.h"
 #include "drivers/ab_pccc/cipnet/device_settings.h"
 #include "drivers/ab_pccc/cipnet/models.h"
 #include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
@@ -127,10 +128,12 @@ TEST_F(LogixSocketTest, RegistersOpensAndReadsThenShutsDownByProtocol) {
   EXPECT_EQ(controller.SessionHandle(), 0u);
 }
 
-TEST_F(LogixSocketTest, HardCloseDropsTheConnectionWithoutProtocol) {
+TEST_F(LogixSocketTest, GatewayWithoutRegistryValueDropsTheConnectionWithoutProtocol) {
   {
     SocketSettings settings = Settings(kControlNetPlc5C);
-    settings.hardClose = true;
+    const ConnectionOptions options = ReadConnectionOptions(kControlNetPlc5C, DriverServices{});
+    settings.hardClose = options.hardClose;
+    settings.frames.controlNetConnectionPoint = options.controlNetConnectionPoint;
     CVALSock socket(host, settings);
     Read(socket);
     ASSERT_EQ(socket.State(), ConnState::Online);
