@@ -130,6 +130,16 @@ void LogixSimulator::SetTag(const std::string& name, std::uint8_t type, std::siz
   m_tags[name] = Tag{type, width, std::move(bytes)};
 }
 
+void LogixSimulator::SetFragmentBytes(std::size_t bytes) {
+  std::lock_guard lock(m_mutex);
+  m_fragmentBytes = bytes;
+}
+
+std::size_t LogixSimulator::FragmentBytes() const {
+  std::lock_guard lock(m_mutex);
+  return m_fragmentBytes;
+}
+
 Bytes LogixSimulator::TagBytes(const std::string& name) const {
   std::lock_guard lock(m_mutex);
   const auto found = m_tags.find(name);
@@ -415,7 +425,7 @@ Bytes LogixSimulator::ReadTag(std::uint8_t service, std::span<const std::uint8_t
     return ReplyHead(service, kPathDestinationUnknown, std::uint16_t{0});
   }
   const std::size_t left = length - offset;
-  const std::size_t taken = fragmented ? std::min(left, kFragmentBytes) : left;
+  const std::size_t taken = fragmented ? std::min(left, m_fragmentBytes) : left;
   Bytes reply = ReplyHead(service, taken < left ? enip::kStatusPartialTransfer : 0, {});
   bytes::ByteWriter(reply).u16le(tag.type);
   const auto from = tag.bytes.begin() + static_cast<std::ptrdiff_t>(first + offset);

@@ -3,7 +3,7 @@
 // in SendRRData (directly or inside an Unconnected Send) and connected ones in SendUnitData,
 // the Identity object's Get_Attributes_All, the project check, and tags of elementary types
 // (arrays too) by symbolic path: Read and Write Tag, Read and Write Tag Fragmented (replies of
-// at most kFragmentBytes value bytes, status 6 while more follow), Read Modify Write, and any
+// at most FragmentBytes() value bytes, status 6 while more follow), Read Modify Write, and any
 // of them in a Multiple Service Packet. The own faults of the fault plan (Fault::custom, argument Fault::value):
 //
 //   kEncapStatus       the header alone, with status `value`
@@ -39,9 +39,11 @@ enum LogixFault : int {
 
 class LogixSimulator final : public Codec {
  public:
-  static constexpr std::size_t kFragmentBytes = 480;
-
   LogixSimulator();
+
+  // The most value bytes one Read Tag Fragmented reply carries (480 unless set).
+  void SetFragmentBytes(std::size_t bytes);
+  std::size_t FragmentBytes() const;
 
   void SetDints(const std::string& name, std::vector<std::int32_t> values);
   // The values of a DINT tag; empty when there is none.
@@ -89,6 +91,7 @@ class LogixSimulator final : public Codec {
 
   mutable std::mutex m_mutex;
   std::map<std::string, Tag> m_tags;
+  std::size_t m_fragmentBytes = 480;
   std::vector<Connection> m_connections;
   std::uint32_t m_session = 0;
   std::uint32_t m_sessionsGiven = 0;
