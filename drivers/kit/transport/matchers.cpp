@@ -9,8 +9,14 @@ std::uint32_t RangeMask(std::size_t width) { return width >= 4 ? 0xFFFFFFFFu : (
 
 }  // namespace
 
+Matcher::Verdict DropLimit::Count(Matcher::Verdict verdict) {
+  if (verdict != Matcher::Verdict::Drop) return verdict;
+  if (m_limit != 0 && ++m_dropped > m_limit) return Matcher::Verdict::FailClose;
+  return verdict;
+}
+
 SequenceMatcher::SequenceMatcher(const SequenceRules& rules, std::uint32_t first)
-    : m_rules(rules), m_mask(RangeMask(rules.field.width)), m_next(first & m_mask) {}
+    : m_rules(rules), m_mask(RangeMask(rules.field.width)), m_next(first & m_mask), m_drops(rules.skipLimit) {}
 
 std::uint32_t SequenceMatcher::NewNumber() {
   const std::uint32_t number = m_next;
@@ -20,7 +26,7 @@ std::uint32_t SequenceMatcher::NewNumber() {
 
 void SequenceMatcher::OnRequest(std::span<const std::uint8_t> request) {
   m_haveExpected = ReadNumber(request, m_rules.field, m_expected);
-  m_skipped = 0;
+  m_drops.Restart();
 }
 
 Matcher::Verdict SequenceMatcher::Judge(std::span<const std::uint8_t> frame) {
@@ -28,13 +34,7 @@ Matcher::Verdict SequenceMatcher::Judge(std::span<const std::uint8_t> frame) {
   if (!m_haveExpected || !ReadNumber(frame, m_rules.field, number)) return Verdict::FailTry;
   const std::uint32_t behind = (m_expected - number) & m_mask;
   if (behind == 0) return Verdict::Accept;
-  return Skipped(behind <= m_rules.staleWindow ? Verdict::Drop : m_rules.mismatch);
-}
-
-Matcher::Verdict SequenceMatcher::Skipped(Verdict verdict) {
-  if (verdict != Verdict::Drop) return verdict;
-  if (m_rules.skipLimit != 0 && ++m_skipped > m_rules.skipLimit) return Verdict::FailClose;
-  return Verdict::Drop;
+  return m_drops.Count(behind <= m_rules.staleWindow ? Verdict::Drop : m_rules.mismatch);
 }
 
 void AcknowledgedMatcher::OnRequest(std::span<const std::uint8_t> request) {

@@ -1,7 +1,8 @@
 // Matchers beyond the stock number matcher: sequence numbers compared modulo their field's
 // range, with a new number for each attempt, a window of stale numbers and a limit of frames
-// skipped (`SequenceMatcher`); and a request answered twice, an acknowledgement first and then
-// the response (`AcknowledgedMatcher`).
+// skipped (`SequenceMatcher`, on `DropLimit`, which a protocol's own matcher uses too); and a
+// request answered twice, an acknowledgement first and then the response
+// (`AcknowledgedMatcher`).
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,23 @@
 #include "drivers/kit/transport/framing.h"
 
 namespace nx::kit {
+
+// The frames one request drops: past `limit` a drop fails the request and closes the link (the
+// peer is out of step and a fresh connection puts it right). 0: no limit. Restart as each
+// request goes out.
+class DropLimit {
+ public:
+  explicit DropLimit(std::size_t limit = 0) : m_limit(limit) {}
+  void SetLimit(std::size_t limit) { m_limit = limit; }
+  void Restart() { m_dropped = 0; }
+  // `verdict` as it stands, except a drop past the limit, which becomes FailClose.
+  Matcher::Verdict Count(Matcher::Verdict verdict);
+  std::size_t Dropped() const { return m_dropped; }
+
+ private:
+  std::size_t m_limit;
+  std::size_t m_dropped = 0;
+};
 
 struct SequenceRules {
   NumberField field;
@@ -38,14 +56,12 @@ class SequenceMatcher final : public Matcher {
   Verdict Judge(std::span<const std::uint8_t> frame) override;
 
  private:
-  Verdict Skipped(Verdict verdict);
-
   SequenceRules m_rules;
   std::uint32_t m_mask;
   std::uint32_t m_next;  // the driver's
   bool m_haveExpected = false;
   std::uint32_t m_expected = 0;
-  std::size_t m_skipped = 0;
+  DropLimit m_drops;
 };
 
 // What a frame is to a request answered twice.

@@ -60,6 +60,18 @@ TEST(SequenceMatcher, MismatchVerdictAndSkipLimit) {
   EXPECT_EQ(matcher.Judge(Frame(11)), Verdict::Accept);
 }
 
+TEST(DropLimit, CountsOnlyDropsAndClosesPastTheLimit) {
+  DropLimit drops;
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(drops.Count(Verdict::Drop), Verdict::Drop) << "no limit";
+  drops.SetLimit(1);
+  drops.Restart();
+  EXPECT_EQ(drops.Count(Verdict::FailTry), Verdict::FailTry);
+  EXPECT_EQ(drops.Count(Verdict::Accept), Verdict::Accept);
+  EXPECT_EQ(drops.Count(Verdict::Drop), Verdict::Drop);
+  EXPECT_EQ(drops.Count(Verdict::Drop), Verdict::FailClose);
+  EXPECT_EQ(drops.Dropped(), 2u);
+}
+
 TEST(SequenceMatcher, OneByteNumbersWrapAt256) {
   SequenceMatcher matcher({.field = {.offset = 0, .width = 1}, .staleWindow = 3}, 0xFF);
   EXPECT_EQ(matcher.NewNumber(), 0xFFu);

@@ -1,0 +1,512 @@
+#include "drivers/ab_pccc/cipnet/logix_socket.h"
+
+#include <chrono>
+#include <mutex>
+
+#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/protocols/enip/cip_reply.h"
+#include "drivers/protocols/enip/cpf.h"
+#include "drivers/protocols/enip/encapsulation.h"
+#include "platform/win/clock.h"
+
+namespace nx::cipnet {
+namespace {
+
+constexpr std::uint16_t kFirstConnectionNumber = 2;
+constexpr std::uint16_t kConnectionNumberEnd = 1024;
+constexpr std::size_t kTransmitBytes = 1024;
+constexpr std::size_t kDropsPerAttempt = 10;
+
+// Each connection object's own originator serial number, the same in all its Forward Opens and
+// Forward Closes.
+std::uint32_t NextOriginatorSerial() {
+  static std::atomic<std::uint32_t> next{1};
+  return next.fetch_add(1);
+}
+
+kit::LengthField EncapsulationFrames() {
+  kit::LengthField field;
+  field.headerLength = enip::kEncapHeaderSize;
+  field.offset = enip::kEncapLengthOffset;
+  field.width = 2;
+  field.bigEndian = false;
+  field.minFrame = enip::kEncapHeaderSize;
+  field.maxFrame = enip::kEncapHeaderSize + CVALSock::kMaxBody;
+  return field;
+}
+
+kit::LinkRules RulesOf(const SocketSettings& settings) {
+  kit::LinkRules rules;
+  rules.connectTimeoutMs = settings.connectTimeoutMs;
+  rules.interRequestDelayMs = settings.interRequestDelayMs;
+  // A time-out leaves the session and its socket as they are: the same frame goes again.
+  rules.closeOnTimeOut = false;
+  rules.maxBadReplies = 0;
+  // What arrived between transactions is flushed before each send.
+  rules.drainBeforeSend = true;
+  rules.receiveCapacity = kTransmitBytes;
+  return rules;
+}
+
+bool IsEniModel(int model) { return IsEniLogixModel(model) || IsEniPcccModel(model); }
+
+}  // namespace
+
+CVALSock::CVALSock(SocketHost& host, SocketSettings settings)
+    : m_host(host),
+      m_settings(std::move(settings)),
+      m_framer(EncapsulationFrames()),
+      m_link(m_framer, m_matcher, RulesOf(m_settings), this) {
+  m_triple.vendorId = static_cast<std::uint16_t>(m_settings.vendorBase + m_settings.model);
+  m_triple.originatorSerial = NextOriginatorSerial();
+  m_lastActivity = GetTickCount();
+  m_ready = m_thread.Start([this] { Run(); });
+}
+
+CVALSock::~CVALSock() {
+  {
+    std::unique_lock lock(m_lock);
+    const auto idle = [this] { return !m_busy.load(); };
+    const auto bound = std::chrono::milliseconds(kShutdownBoundMs);
+    if (m_ready && m_wake.wait_for(lock, bound, idle) && m_session != 0 && !m_settings.hardClose) {
+      m_state = ConnState::Shutdown;
+      if (ChooseLocked(nullptr, kShutdownBoundMs, 1)) m_wake.wait_for(lock, bound, idle);
+    }
+    m_stop = true;
+  }
+  m_wake.notify_all();
+  m_link.Interrupt();
+  m_thread.Join(kJoinBoundMs);
+  m_link.Close();
+}
+
+bool CVALSock::ProcessRequest(std::shared_ptr<DataRequest> request, DWORD timeoutMs, int attempts) {
+  std::lock_guard lock(m_lock);
+  if (!m_ready || m_stop || m_busy) return false;
+  return ChooseLocked(std::move(request), timeoutMs, attempts < 1 ? 1 : attempts);
+}
+
+bool CVALSock::StartNext(const Transaction& finished) {
+  std::lock_guard lock(m_lock);
+  if (m_stop || m_pending) return false;
+  return ChooseLocked(finished.request, finished.timeoutMs, finished.attempts);
+}
+
+ConnState CVALSock::State() const {
+  std::lock_guard lock(m_lock);
+  return m_state;
+}
+
+std::uint32_t CVALSock::SessionHandle() const {
+  std::lock_guard lock(m_lock);
+  return m_session;
+}
+
+std::uint32_t CVALSock::ConnectionId() const {
+  std::lock_guard lock(m_lock);
+  return m_connectionId;
+}
+
+std::uint16_t CVALSock::ConnectionNumber() const {
+  std::lock_guard lock(m_lock);
+  return m_connectionNumber;
+}
+
+bool CVALSock::IsEniPccc() const { return IsEniPcccModel(m_settings.model); }
+
+bool CVALSock::ChooseLocked(std::shared_ptr<DataRequest> request, DWORD timeoutMs, int attempts) {
+  Transaction transaction;
+  transaction.request = std::move(request);
+  transaction.timeoutMs = timeoutMs;
+  transaction.attempts = attempts;
+  transaction.stepMode = true;
+  for (;;) {
+    if (m_hardClosePending) {
+      if (m_settings.hardClose) {
+        CloseLocked();
+      } else {
+        m_hardClosePending = false;
+        m_state = ConnState::Shutdown;
+      }
+    }
+    if (!IsEniPccc() && m_state == ConnState::Online &&
+        win::TickElapsed(GetTickCount(), m_lastActivity) > std::uint64_t{m_settings.watchdogSeconds} * 1000) {
+      m_state = ConnState::RenewConnId;
+    }
+    if (m_session == 0 && m_state != ConnState::Shutdown && m_state != ConnState::Closing) CloseLocked();
+    if (m_state == ConnState::Connected) m_state = ConnState::Online;
+    if (m_state == ConnState::Online) {
+      // Nothing waits: a connection that is up has nothing of its own to do.
+      if (transaction.request == nullptr) return false;
+      transaction.stepMode = false;
+      StartLocked(std::move(transaction));
+      return true;
+    }
+    switch (m_state) {
+      case ConnState::Shutdown:
+        if (m_session == 0) {
+          CloseLocked();
+          if (transaction.request == nullptr) return false;
+          continue;
+        }
+        m_nextStep = IsEniPccc() || m_connectionId == 0 ? XActStep::UnRegisterSession : XActStep::ForwardClose;
+        break;
+      case ConnState::Initialize:
+        // A closed connection is opened again only for a request that waits on it.
+        if (transaction.request == nullptr) return false;
+        m_connectionId = 0;
+        m_connectionNumber = kFirstConnectionNumber;
+        m_nextStep = XActStep::RegisterSession;
+        break;
+      case ConnState::RenewConnId:
+        m_connectionId = 0;
+        m_nextStep = XActStep::ForwardOpen;
+        break;
+      case ConnState::HardInitialize:
+        m_hardClosePending = true;
+        continue;
+      default:
+        break;
+    }
+    transaction.step = m_nextStep;
+    StartLocked(std::move(transaction));
+    return true;
+  }
+}
+
+void CVALSock::StartLocked(Transaction transaction) {
+  transaction.sequence = ++m_sequence;
+  m_pending = std::move(transaction);
+  m_busy = true;
+  m_wake.notify_all();
+}
+
+void CVALSock::CloseLocked() {
+  m_hardClosePending = false;
+  m_state = ConnState::Initialize;
+  m_session = 0;
+  m_lastActivity = GetTickCount();
+}
+
+void CVALSock::CloseNow() {
+  {
+    std::lock_guard lock(m_lock);
+    CloseLocked();
+  }
+  m_link.Close();
+}
+
+void CVALSock::Run() {
+  for (;;) {
+    Transaction transaction;
+    {
+      std::unique_lock lock(m_lock);
+      m_wake.wait(lock, [this] { return m_stop || m_pending.has_value(); });
+      if (m_stop) return;
+      transaction = std::move(*m_pending);
+      m_pending.reset();
+    }
+    Serve(transaction);
+    {
+      std::lock_guard lock(m_lock);
+      if (!m_pending) m_busy = false;
+    }
+    m_wake.notify_all();
+  }
+}
+
+std::vector<std::uint8_t> CVALSock::Build(const Transaction& transaction) {
+  std::uint32_t session = 0;
+  std::uint32_t connectionId = 0;
+  enip::ConnectionTriple triple = m_triple;
+  {
+    std::lock_guard lock(m_lock);
+    session = m_session;
+    connectionId = m_connectionId;
+    triple.serial = m_connectionNumber;
+  }
+  if (!transaction.stepMode) {
+    const std::vector<std::uint8_t> message = transaction.request->BuildMessage();
+    if (message.empty()) return {};
+    std::vector<std::uint8_t> frame = enip::BuildSendUnitData(session, connectionId, transaction.sequence, message);
+    return frame.size() <= kTransmitBytes ? frame : std::vector<std::uint8_t>{};
+  }
+  switch (transaction.step) {
+    case XActStep::RegisterSession:
+      return enip::BuildRegisterSession();
+    case XActStep::UnRegisterSession:
+      return enip::BuildUnRegisterSession(session);
+    case XActStep::ForwardOpen:
+    case XActStep::OtrForwardOpen:
+      return BuildForwardOpenFrame(session, transaction.sequence, triple, m_settings.frames);
+    case XActStep::ForwardClose:
+    case XActStep::OtrForwardClose:
+      return BuildForwardCloseFrame(session, transaction.sequence, triple, m_settings.frames);
+  }
+  return {};
+}
+
+void CVALSock::Serve(Transaction& transaction) {
+  const std::vector<std::uint8_t> frame = Build(transaction);
+  if (frame.empty()) {
+    m_host.Trace("Nothing to send: the request could not be built.");
+    Failed(transaction, false);
+    return;
+  }
+  m_check = CheckResult{};
+  const bool skipsStale = IsEniModel(m_settings.model) && !transaction.stepMode;
+  m_matcher.SetDropLimit(skipsStale ? kDropsPerAttempt * static_cast<std::size_t>(transaction.attempts) : 0);
+  m_inFlight = &transaction;
+  if (transaction.stepMode && transaction.step == XActStep::UnRegisterSession) {
+    // UnRegister Session is answered by nothing but the target's close: it is never repeated.
+    m_link.Send(m_settings.peer, frame);
+    m_inFlight = nullptr;
+    Succeeded(transaction);
+    return;
+  }
+  for (int attempt = 1;; ++attempt) {
+    const kit::SyncOutcome outcome = m_link.Request(m_settings.peer, frame, transaction.timeoutMs);
+    if (outcome.replied) {
+      m_inFlight = nullptr;
+      Succeeded(transaction);
+      return;
+    }
+    if (outcome.why == kit::LinkFailure::Stopped) {
+      m_inFlight = nullptr;
+      return;
+    }
+    const bool timedOut = outcome.why != kit::LinkFailure::BadReply && outcome.why != kit::LinkFailure::NoRetry;
+    // A hang-up, or a stream out of step that the link closed: the transaction fails at once,
+    // and the next request starts the connection afresh.
+    const bool closed = outcome.why == kit::LinkFailure::Closed || !m_link.TheLink().IsConnected();
+    if (closed && outcome.why != kit::LinkFailure::ConnectFailed && outcome.why != kit::LinkFailure::BindFailed) {
+      m_host.Trace("ReceiveBytes failed, socket closed, reinitialize.");
+      CloseNow();
+      m_inFlight = nullptr;
+      Failed(transaction, timedOut);
+      return;
+    }
+    if (attempt >= transaction.attempts) {
+      m_host.Trace(timedOut ? "Transaction timed out or error and no retries left"
+                            : "No retries left but occured via framing errors");
+      m_inFlight = nullptr;
+      Failed(transaction, timedOut);
+      return;
+    }
+    m_host.Trace("Attempt failed, retry.");
+  }
+}
+
+kit::Matcher::Verdict CVALSock::ReplyMatcher::Judge(std::span<const std::uint8_t> frame) {
+  bool skip = false;
+  if (m_socket.Check(frame, skip)) return Verdict::Accept;
+  return m_drops.Count(skip ? Verdict::Drop : Verdict::FailTry);
+}
+
+bool CVALSock::Check(std::span<const std::uint8_t> frame, bool& skip) {
+  const Transaction* transaction = m_inFlight;
+  if (transaction == nullptr) return false;
+  const bool skipsStale = IsEniModel(m_settings.model) && !transaction->stepMode;
+  if (transaction->stepMode) {
+    ControlExpectation expected;
+    expected.step = transaction->step;
+    expected.model = m_settings.model;
+    expected.sequence = transaction->sequence;
+    expected.triple = m_triple;
+    {
+      std::lock_guard lock(m_lock);
+      expected.triple.serial = m_connectionNumber;
+    }
+    const ControlCheck check = CheckControlResponse(frame, expected);
+    m_check = CheckResult{check.tnsMismatch,
+                          {check.encapStatus, check.generalStatus, check.extendedStatus},
+                          check.sessionHandle,
+                          check.connectionId};
+    if (!check.trace.empty()) m_host.Trace(check.trace);
+    skip = skipsStale && check.tnsMismatch;
+    return check.accepted;
+  }
+  const EnvelopeCheck envelope = CheckConnectedEnvelope(frame, m_settings.model, transaction->sequence);
+  m_check = CheckResult{envelope.tnsMismatch, {envelope.encapStatus, 0, 0}, 0, 0};
+  if (!envelope.accepted) {
+    m_host.Trace(envelope.trace);
+    skip = skipsStale && envelope.tnsMismatch;
+    return false;
+  }
+  enip::CipReply head;
+  if (enip::DecodeCipReply(envelope.reply, head)) {
+    m_check.status.general = head.generalStatus;
+    m_check.status.extended = head.extendedStatus;
+  }
+  return transaction->request->CheckReply(envelope.reply);
+}
+
+void CVALSock::Succeeded(Transaction& transaction) {
+  if (!transaction.stepMode) {
+    {
+      std::lock_guard lock(m_lock);
+      m_reported.ClearAfterSuccess();
+      m_lastActivity = GetTickCount();
+    }
+    transaction.request->Complete();
+    return;
+  }
+  switch (transaction.step) {
+    case XActStep::RegisterSession: {
+      std::lock_guard lock(m_lock);
+      m_session = m_check.sessionHandle;
+      if (IsEniPccc()) {
+        m_state = ConnState::Connected;
+      } else {
+        m_nextStep = XActStep::ForwardOpen;
+        m_state = ConnState::Connecting;
+      }
+      break;
+    }
+    case XActStep::UnRegisterSession:
+      CloseNow();
+      break;
+    case XActStep::ForwardOpen:
+    case XActStep::OtrForwardOpen: {
+      std::lock_guard lock(m_lock);
+      m_reported.framingReported = false;
+      m_connectionId = m_check.connectionId;
+      m_lastActivity = GetTickCount();
+      m_state = ConnState::Connected;
+      break;
+    }
+    case XActStep::ForwardClose:
+    case XActStep::OtrForwardClose: {
+      std::lock_guard lock(m_lock);
+      m_connectionId = 0;
+      m_nextStep = XActStep::UnRegisterSession;
+      m_state = ConnState::Closing;
+      break;
+    }
+  }
+  Continue(transaction);
+}
+
+void CVALSock::Continue(Transaction& transaction) {
+  if (StartNext(transaction)) return;
+  FailRequest(transaction, FailureClass::TimedOut, true);
+}
+
+void CVALSock::Failed(Transaction& transaction, bool timedOut) {
+  if (transaction.stepMode) {
+    StepFailed(transaction, timedOut);
+    return;
+  }
+  const ReplyStatus& status = m_check.status;
+  FailureClass failure = FailureClass::Framing;
+  if (timedOut) {
+    failure = FailureClass::TimedOut;
+  } else if (status.encap != 0) {
+    failure = FailureClass::Encapsulation;
+  } else if (status.general != 0 && status.general != enip::kStatusEmbeddedServiceError) {
+    failure = FailureClass::Device;
+  }
+  FailRequest(transaction, failure, timedOut);
+}
+
+void CVALSock::StepFailed(Transaction& transaction, bool timedOut) {
+  const XActStep step = transaction.step;
+  if (timedOut) {
+    if (step == XActStep::UnRegisterSession || IsForwardClose(step)) {
+      CloseNow();
+    } else {
+      m_host.Trace("Initialization: Socket Error or Timeout");
+      {
+        std::lock_guard lock(m_lock);
+        m_state = ConnState::HardInitialize;
+      }
+      m_host.SetDeviceError(true);
+    }
+    FailRequest(transaction, FailureClass::TimedOut, true);
+    return;
+  }
+  switch (step) {
+    case XActStep::RegisterSession: {
+      const bool encap = m_check.status.encap != 0;
+      m_host.Trace(encap ? "Register Session: Encapsulation Error" : "Register Session: Framing Error");
+      {
+        std::lock_guard lock(m_lock);
+        m_state = ConnState::HardInitialize;
+      }
+      FailRequest(transaction, encap ? FailureClass::Encapsulation : FailureClass::Framing, false);
+      return;
+    }
+    case XActStep::UnRegisterSession:
+      CloseNow();
+      FailRequest(transaction, FailureClass::TimedOut, false);
+      return;
+    case XActStep::ForwardOpen:
+    case XActStep::OtrForwardOpen:
+      ForwardOpenFailed(transaction);
+      return;
+    case XActStep::ForwardClose:
+    case XActStep::OtrForwardClose: {
+      {
+        std::lock_guard lock(m_lock);
+        m_nextStep = XActStep::UnRegisterSession;
+        m_state = ConnState::Closing;
+      }
+      if (StartNext(transaction)) return;
+      CloseNow();
+      FailRequest(transaction, FailureClass::TimedOut, false);
+      return;
+    }
+  }
+}
+
+void CVALSock::ForwardOpenFailed(Transaction& transaction) {
+  const ReplyStatus status = m_check.status;
+  const auto failWith = [&](ConnState state, FailureClass failure, const char* trace) {
+    m_host.Trace(trace);
+    {
+      std::lock_guard lock(m_lock);
+      m_state = state;
+    }
+    FailRequest(transaction, failure, false);
+  };
+  if (IsEniPccc()) return failWith(ConnState::HardInitialize, FailureClass::Plain, "Forward Open: UnConnected Model");
+  if (status.encap != 0) {
+    return failWith(ConnState::HardInitialize, FailureClass::Encapsulation, "Forward Open: Encapsulation Error");
+  }
+  if (status.general == 0) return failWith(ConnState::Connecting, FailureClass::Framing, "Forward Open: Framing Error");
+  if (status.general != enip::kStatusConnectionFailure || status.extended != enip::kExtendedConnectionInUse) {
+    return failWith(ConnState::Connecting, FailureClass::Device, "Forward Open: General Device Error");
+  }
+  bool exhausted = false;
+  {
+    std::lock_guard lock(m_lock);
+    if (++m_connectionNumber >= kConnectionNumberEnd) {
+      m_connectionNumber = kFirstConnectionNumber;
+      exhausted = true;
+    }
+    m_state = exhausted ? ConnState::HardInitialize : ConnState::Connecting;
+  }
+  m_host.Trace("Connection in use, trying another.");
+  if (!exhausted) {
+    Continue(transaction);
+    return;
+  }
+  m_host.SetDeviceError(true);
+  FailRequest(transaction, FailureClass::TimedOut, false);
+}
+
+void CVALSock::FailRequest(Transaction& transaction, FailureClass failure, bool timedOut) {
+  if (transaction.request == nullptr) return;
+  FailureReport report;
+  {
+    std::lock_guard lock(m_lock);
+    report = ReportFailure(failure, m_check.status, false, m_reported);
+    if (report.hardClose) m_hardClosePending = true;
+  }
+  if (!report.trace.empty()) m_host.Trace(report.trace);
+  if (report.message) m_host.Log(*report.message);
+  const std::shared_ptr<DataRequest> request = std::move(transaction.request);
+  request->Fail(failure, timedOut);
+}
+
+}  // namespace nx::cipnet

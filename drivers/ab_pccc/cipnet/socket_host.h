@@ -1,0 +1,49 @@
+// What a controller connection (logix_socket.h) asks of its channel: the event log, the
+// device's error state, the channel's diagnostics copies of its frames, and the reads and
+// writes that wait on it. Handed in, so that the connection runs against a simulator in tests
+// without a loaded driver.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "drivers/ab_pccc/cipnet/failure_report.h"
+
+namespace nx::cipnet {
+
+inline constexpr UINT kMessageBindFailed = 1503;  // adapter
+
+class SocketHost {
+ public:
+  // A message of the connection's device to the event log (the host adds the device's name).
+  virtual void Log(const LogEntry& entry) = 0;
+  // Sets or clears the device's error state (logging "not responding" when it changes).
+  virtual void SetDeviceError(bool error) = 0;
+  // A diagnostic line of the connection; it reaches no log.
+  virtual void Trace(std::string_view /*text*/) {}
+  // Copies of every frame sent and every piece received, for the channel's diagnostics.
+  virtual void OnTxFrame(std::span<const std::uint8_t> /*frame*/) {}
+  virtual void OnRxFrame(std::span<const std::uint8_t> /*frame*/) {}
+
+ protected:
+  ~SocketHost() = default;
+};
+
+// A read or write that waits on the connection: its CIP message goes connected once the
+// connection is online; the connection carries it through its own set-up steps first.
+class DataRequest {
+ public:
+  virtual ~DataRequest() = default;
+  // The CIP message (service onwards); empty when nothing can be built.
+  virtual std::vector<std::uint8_t> BuildMessage() = 0;
+  // The CIP reply behind the sequence count; false rejects it (a framing error).
+  virtual bool CheckReply(std::span<const std::uint8_t> reply) = 0;
+  // The reply was accepted.
+  virtual void Complete() = 0;
+  // The request failed: its class, and whether the last attempt timed out or the socket failed.
+  virtual void Fail(FailureClass failure, bool timedOut) = 0;
+};
+
+}  // namespace nx::cipnet

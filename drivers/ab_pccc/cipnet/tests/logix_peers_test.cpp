@@ -1,0 +1,121 @@
+// The Logix simulator against third-party peers: the npm st-ethernet-ip client (a connected
+// session through Forward Open) and the npm ethernet-ip client (Unconnected Send) read and
+// write a DINT on it; and the frames of a whole exchange of this driver's connection and of
+// ethernet-ip, exported through text2pcap, decode in Debian's tshark without a malformed
+// packet or an expert warning. Skipped where Node.js, the npm folders or tshark are missing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "drivers/ab_pccc/cipnet/logix_socket.h"
+#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
+#include "drivers/protocols/enip/encapsulation.h"
+#include "platform/net/socket.h"
+#include "tests/sim/logix/logix_sim.h"
+#include "tests/sim/sockets.h"
+#include "tests/support/command_run.h"
+#include "tests/support/temp_folder.h"
+
+namespace nx::cipnet {
+namespace {
+
+std::string AddressText(std::uint32_t address) {
+  return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
+         std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
+}
+
+bool HaveClient(const char* folder, const char* package) {
+  return !std::string(NX_NODE_PROGRAM).empty() &&
+         std::filesystem::exists(std::string(folder) + "/node_modules/" + package);
+}
+
+// tshark's output alone: its notes on the error stream stay out.
+test::CommandRun Tshark(const std::string& capture, const std::string& arguments) {
+  return test::RunCommand("(tshark -r '" + capture + "' " + arguments + " 2>/dev/null)");
+}
+
+test::CommandRun RunClient(const char* folder, const std::string& address, const std::string& value) {
+  return test::RunCommand(std::string(NX_NODE_PROGRAM) + " " + folder + "/read_write.js " + address + " Counter " +
+                          value);
+}
+
+class LogixPeersTest : public ::testing::Test {
+ protected:
+  LogixPeersTest() { controller.SetDints("Counter", {42}); }
+
+  sim::LogixSimulator controller;
+  sim::Simulator simulator{controller};
+  sim::TcpServer server{simulator, sim::TestLoopbackAddress(), enip::kEnipTcpPort};
+};
+
+TEST_F(LogixPeersTest, StEthernetIpReadsAndWritesConnected) {
+  if (!HaveClient(NX_ST_ETHERNET_IP_DIR, "st-ethernet-ip")) GTEST_SKIP() << "no Node.js or st-ethernet-ip";
+  ASSERT_TRUE(server.Listening());
+  const test::CommandRun run = RunClient(NX_ST_ETHERNET_IP_DIR, AddressText(server.Endpoint().address), "1234");
+  ASSERT_EQ(run.status, 0) << run.output << simulator.Record().Dump();
+  EXPECT_EQ(run.output, "42 1234\n");
+  EXPECT_EQ(controller.Dints("Counter"), std::vector<std::int32_t>{1234});
+}
+
+TEST_F(LogixPeersTest, EthernetIpReadsAndWritesUnconnected) {
+  if (!HaveClient(NX_ETHERNET_IP_DIR, "ethernet-ip")) GTEST_SKIP() << "no Node.js or ethernet-ip";
+  ASSERT_TRUE(server.Listening());
+  const test::CommandRun run = RunClient(NX_ETHERNET_IP_DIR, AddressText(server.Endpoint().address), "-7");
+  ASSERT_EQ(run.status, 0) << run.output << simulator.Record().Dump();
+  EXPECT_EQ(run.output, "42 -7\n");
+  EXPECT_EQ(controller.Dints("Counter"), std::vector<std::int32_t>{-7});
+}
+
+TEST_F(LogixPeersTest, TsharkDecodesAWholeExchange) {
+  if (std::system("command -v tshark >/dev/null 2>&1 && command -v text2pcap >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "tshark is not installed";
+  }
+  ASSERT_TRUE(server.Listening());
+  {
+    RecordingHost host;
+    SocketSettings settings;
+    settings.model = kControlLogix;
+    settings.peer.remote = server.Endpoint();
+    settings.frames.model = kControlLogix;
+    settings.frames.route = {0x01, 0x00};
+    settings.frames.timeoutMultiplier = 2;
+    CVALSock socket(host, settings);
+    auto read = std::make_shared<DintRead>("Counter");
+    ASSERT_TRUE(socket.ProcessRequest(read, 1000, 1));
+    ASSERT_TRUE(read->Wait());
+    ASSERT_TRUE(read->succeeded);
+  }
+  if (HaveClient(NX_ETHERNET_IP_DIR, "ethernet-ip")) {
+    const test::CommandRun run = RunClient(NX_ETHERNET_IP_DIR, AddressText(server.Endpoint().address), "5");
+    ASSERT_EQ(run.status, 0) << run.output;
+  }
+
+  TempFolder folder;
+  folder.WriteAll("frames.txt", simulator.Record().Text2pcapInput());
+  const std::string capture = folder.Os("frames.pcapng").string();
+  const test::CommandRun convert = test::RunCommand("text2pcap -q -D -t '%H:%M:%S.%f' -T 50000,44818 '" +
+                                                    folder.Os("frames.txt").string() + "' '" + capture + "'");
+  ASSERT_EQ(convert.status, 0) << convert.output;
+  const test::CommandRun commands = Tshark(capture, "-Y enip -T fields -e enip.command");
+  ASSERT_EQ(commands.status, 0) << commands.output;
+  for (const char* command : {"0x0065", "0x006f", "0x0070", "0x0066"}) {
+    EXPECT_NE(commands.output.find(command), std::string::npos) << command << "\n" << commands.output;
+  }
+  const test::CommandRun services = Tshark(capture, "-Y 'cip || cipcm' -T fields -e cip.service");
+  for (const char* service : {"0x54", "0xd4", "0x4e", "0xce", "0x4c", "0xcc"}) {
+    EXPECT_NE(services.output.find(service), std::string::npos) << service << "\n" << services.output;
+  }
+  if (HaveClient(NX_ETHERNET_IP_DIR, "ethernet-ip")) {
+    EXPECT_NE(services.output.find("0x52"), std::string::npos) << services.output;
+  }
+  const test::CommandRun faults = Tshark(
+      capture, "-Y '_ws.malformed || _ws.expert.severity >= warning' -T fields -e frame.number -e _ws.expert.message");
+  ASSERT_EQ(faults.status, 0) << "the filter";
+  EXPECT_EQ(faults.output, "") << folder.ReadAll("frames.txt");
+}
+
+}  // namespace
+}  // namespace nx::cipnet

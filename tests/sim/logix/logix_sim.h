@@ -1,0 +1,101 @@
+// A Logix controller on EtherNet/IP, as a codec for the device simulators: sessions (Register
+// and UnRegister Session), class 3 connections (Forward Open and Close), unconnected requests
+// in SendRRData (directly or inside an Unconnected Send) and connected ones in SendUnitData,
+// the Identity object's Get_Attributes_All, the project check, and tags of elementary types
+// (arrays too) by symbolic path: Read and Write Tag, Read and Write Tag Fragmented (replies of
+// at most FragmentBytes() value bytes, status 6 while more follow), Read Modify Write, and any
+// of them in a Multiple Service Packet. The own faults of the fault plan (Fault::custom, argument Fault::value):
+//
+//   kEncapStatus       the header alone, with status `value`
+//   kCipStatus         the right envelope, with CIP general status `value` and no data
+//   kConnectionInUse   general status 1, extended status 0x0100 (a Forward Open's "in use")
+//   kOversizedHeader   a header that states 1001 body bytes, and those bytes
+//   kStaleBurst        `value` copies of the answer one sequence number behind, then the answer
+//
+// Sequence faults move the sender context of SendRRData replies and the sequence count of
+// SendUnitData replies. Listen on port 44818 (enip::kEnipTcpPort) for the npm clients.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "drivers/protocols/enip/connection_manager.h"
+#include "tests/sim/codec.h"
+
+namespace nx::sim {
+
+enum LogixFault : int {
+  kEncapStatus = 1,
+  kCipStatus = 2,
+  kConnectionInUse = 3,
+  kOversizedHeader = 4,
+  kStaleBurst = 5,
+};
+
+class LogixSimulator final : public Codec {
+ public:
+  LogixSimulator();
+
+  // The most value bytes one Read Tag Fragmented reply carries (480 unless set).
+  void SetFragmentBytes(std::size_t bytes);
+  std::size_t FragmentBytes() const;
+
+  void SetDints(const std::string& name, std::vector<std::int32_t> values);
+  // The values of a DINT tag; empty when there is none.
+  std::vector<std::int32_t> Dints(const std::string& name) const;
+  // A tag of any elementary type (its CIP type code and element width) and its raw bytes.
+  void SetTag(const std::string& name, std::uint8_t type, std::size_t width, Bytes bytes);
+  Bytes TagBytes(const std::string& name) const;
+  // The connections open now, by their triple.
+  std::vector<enip::ConnectionTriple> Connections() const;
+  std::uint32_t SessionHandle() const;
+
+  std::size_t RequestLength(std::span<const std::uint8_t> input) const override;
+  Frames Answer(std::span<const std::uint8_t> request) override;
+  bool ShiftSequence(Bytes& frame, int delta) const override;
+  std::optional<Frames> AnswerInstead(int kind, int argument, std::span<const std::uint8_t> request) override;
+
+ private:
+  struct Connection {
+    enip::ConnectionTriple triple;
+    std::uint32_t originatorToTarget = 0;  // the ID the originator sends with (ours)
+    std::uint32_t targetToOriginator = 0;  // the ID we answer with (the originator's)
+  };
+  struct Status {
+    std::uint8_t general = 0;
+    std::uint16_t extended = 0;
+    bool extendedGiven = false;
+  };
+
+  // The whole answer; with `status`, every CIP reply in it carries that status and no data.
+  Frames Respond(std::span<const std::uint8_t> request, const std::optional<Status>& status);
+  Bytes Unconnected(std::span<const std::uint8_t> cip, const std::optional<Status>& status);
+  Bytes Execute(std::span<const std::uint8_t> cip, const std::optional<Status>& status);
+  Bytes ForwardOpen(std::span<const std::uint8_t> cip);
+  Bytes ForwardClose(std::span<const std::uint8_t> cip);
+  Bytes Multiple(std::span<const std::uint8_t> rest);
+  Bytes ReadTag(std::uint8_t service, std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest);
+  Bytes WriteTag(std::uint8_t service, std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest);
+  Bytes ReadModifyWrite(std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest);
+
+  struct Tag {
+    std::uint8_t type = 0;
+    std::size_t width = 0;
+    Bytes bytes;
+  };
+
+  mutable std::mutex m_mutex;
+  std::map<std::string, Tag> m_tags;
+  std::size_t m_fragmentBytes = 480;
+  std::vector<Connection> m_connections;
+  std::uint32_t m_session = 0;
+  std::uint32_t m_sessionsGiven = 0;
+  std::uint32_t m_connectionsGiven = 0;
+};
+
+}  // namespace nx::sim
