@@ -28,6 +28,7 @@ CVALSock::~CVALSock() {
     m_wake.notify_all();
   }
   m_stopEvent->Set();
+  if (m_connection != nullptr) m_connection->Interrupt();
   m_thread.Join(INFINITE);
   if (m_connection != nullptr) m_connection->Close();
 }

@@ -43,6 +43,8 @@ class PcccConnection {
   virtual int Send(std::span<const std::uint8_t> bytes) = 0;
   // Waits up to `timeoutMs` of the tick for the next reply; Reply puts it in `reply`.
   virtual Wait WaitForData(DWORD timeoutMs, std::vector<std::uint8_t>& reply) = 0;
+  // From another thread while the worker stops: a wait in progress ends at once.
+  virtual void Interrupt() {}
 };
 
 // One transaction record.
@@ -100,8 +102,7 @@ class CVALSock {
 
   // Starts the worker; StartedUp() says whether it and both records came up.
   CVALSock(std::unique_ptr<PcccConnection> connection, std::unique_ptr<PcccTransaction> first,
-           std::unique_ptr<PcccTransaction> second, ValSockSettings settings, Hooks hooks,
-           ValSockOptions options = {});
+           std::unique_ptr<PcccTransaction> second, ValSockSettings settings, Hooks hooks, ValSockOptions options = {});
   // Stops the worker, waiting for it, and closes the connection.
   ~CVALSock();
   CVALSock(const CVALSock&) = delete;

@@ -52,6 +52,8 @@ bool TypeAllowed(FileKind kind, int type, bool withLength) {
       return type == DATATYPE_BOOLEAN;
     case FileKind::WordMember:
       return type == DATATYPE_SHORT || type == DATATYPE_WORD;
+    case FileKind::NoType:
+      return false;
   }
   return false;
 }

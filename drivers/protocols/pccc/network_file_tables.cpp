@@ -76,6 +76,12 @@ constexpr PcccFileEntry Bit(const Structure& s, std::string_view name, std::uint
   return e;
 }
 
+// A member listed for the controller's layout that no tag may address.
+constexpr PcccFileEntry NoType(PcccFileEntry e) {
+  e.kind = FileKind::NoType;
+  return e;
+}
+
 // ---- SLC 500 ----
 
 constexpr Structure kSlcTimer{"T", 0x8086, {4, 9, 999, 1000}, 6, true, false, 0, false};
@@ -172,7 +178,7 @@ constexpr PcccFileEntry kPlc5Table[] = {
     Bit(kPlc5BlockTransfer, "ER", 0x1000),
     Bit(kPlc5BlockTransfer, "DN", 0x2000),
     Bit(kPlc5BlockTransfer, "ST", 0x4000),
-    Bit(kPlc5BlockTransfer, "EN", 0x8000),
+    NoType(Bit(kPlc5BlockTransfer, "EN", 0x8000)),
     Word(kPlc5Message, "DLEN", 6),
     Word(kPlc5Message, "RLEN", 4),
     Word(kPlc5Message, "ERR", 2),

@@ -1,0 +1,142 @@
+#include "drivers/ab_pccc/pcccnet/eth_frames.h"
+
+#include <algorithm>
+
+#include "drivers/ab_pccc/common/tag_values.h"
+#include "drivers/ab_pccc/pcccnet/models.h"
+#include "drivers/protocols/pccc/messages.h"
+#include "drivers/vallib_3/scan_tag.h"
+
+namespace nx::pcccnet {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using pccc::encap::ReplyKind;
+
+constexpr std::uint16_t kAFile = 0x8E;
+
+unsigned StartElement(const CScanTag& tag) {
+  const TagFields& f = FieldsOf(tag);
+  if (OwnRead(tag)) return f.element;
+  const unsigned blockNumber = tag.blockKey1 & 0xFFF;
+  const unsigned size = f.elementSize != 0 ? f.elementSize : 2;
+  unsigned element = (blockNumber * f.blockSize + static_cast<unsigned>(tag.offset)) / size;
+  // A-file elements are counted in bytes, the controller counts words.
+  if (f.fileTypeCode == kAFile && !tag.flags.writeRequest) element /= 2;
+  return element;
+}
+
+unsigned ReadByteCount(const CScanTag& tag) {
+  if (OwnRead(tag)) return static_cast<unsigned>(pccc::OwnReadSpan(EthAddress(tag)).byteCount);
+  return static_cast<unsigned>(tag.dataSize);
+}
+
+}  // namespace
+
+bool IsArrayType(int type) { return type >= DATATYPE_STRING_ARRAY; }
+bool OwnRead(const CScanTag& tag) { return tag.dataType == DATATYPE_STRING || IsArrayType(tag.dataType); }
+
+pccc::PcccAddress EthAddress(const CScanTag& tag) {
+  const TagFields& f = FieldsOf(tag);
+  pccc::PcccAddress a;
+  a.model = f.model;
+  a.fileTypeCode = f.fileTypeCode;
+  a.frameFileNumber = f.fileNumber;
+  a.frameElement = f.element;
+  a.bitMask = f.bitMask;
+  a.readSize = f.readSize;
+  a.subElementOffset = f.subElementOffset;
+  a.oddLength = f.oddLength;
+  if (IsArrayType(tag.dataType)) {
+    a.arrayRows = std::max<WORD>(tag.arrayRows, 1);
+    a.arrayColumns = std::max<WORD>(tag.arrayColumns, 1);
+    a.elementCount = a.arrayRows * a.arrayColumns;
+  }
+  return a;
+}
+
+// PLC-5 floats have their 16-bit halves exchanged; the SLC sends them as they are.
+pccc::PcccDialect EthDialect(const TagFields& fields) {
+  const bool plc5 = fields.model == kModelPlc5;
+  return {plc5, plc5};
+}
+
+std::size_t ExpectedReplyBytes(const CScanTag& tag) { return tag.flags.writeRequest ? 0 : ReadByteCount(tag); }
+
+std::vector<std::uint8_t> BuildTagMessage(const CScanTag& tag, std::uint8_t dst, std::uint16_t tns) {
+  const TagFields& f = FieldsOf(tag);
+  const pccc::MessageHeader header{dst, 0, tns};
+  if (tag.flags.writeRequest) {
+    return pccc::BuildAddressWrite(header, EthAddress(tag), tag.dataType, pccc::WrittenValue(tag), EthDialect(f));
+  }
+  const unsigned element = StartElement(tag);
+  const auto count = static_cast<std::uint8_t>(std::min(ReadByteCount(tag), 255u));
+  if (f.model == kModelPlc5) return pccc::BuildWordRangeRead(header, f.fileNumber, element, count);
+  return pccc::BuildTypedRead(header, f.fileNumber, static_cast<std::uint8_t>(f.fileTypeCode & 0xFF), element, count);
+}
+
+EthReplyCheck CheckTagReply(const CScanTag& tag, std::span<const std::uint8_t> reply, std::uint16_t tns,
+                            std::uint16_t counter) {
+  EthReplyCheck check;
+  const pccc::encap::CommandReply verdict =
+      pccc::encap::CheckCommandReply(reply, tns, counter, ExpectedReplyBytes(tag));
+  check.kind = verdict.kind;
+  switch (verdict.kind) {
+    case ReplyKind::Late:
+      return check;
+    case ReplyKind::Frame:
+      check.error = {kErrorFrame, 0, 0};
+      return check;
+    case ReplyKind::Status:
+      check.error = {kErrorStatus, verdict.sts, verdict.extSts};
+      return check;
+    case ReplyKind::Good:
+      break;
+  }
+  Bytes data(verdict.data.begin(), verdict.data.end());
+  if (!tag.flags.writeRequest && OwnRead(tag)) {
+    std::optional<pccc::PcccValue> value =
+        pccc::DecodeOwnRead(EthAddress(tag), tag.dataType, data, EthDialect(FieldsOf(tag)));
+    if (!value) {
+      check.kind = ReplyKind::Frame;
+      check.error = {kErrorFrame, 0, 0};
+      return check;
+    }
+    if (tag.dataType == DATATYPE_STRING) {
+      data.assign(value->text.begin(), value->text.end());
+      data.push_back(0);
+    } else {
+      data = std::move(value->elements);
+    }
+  }
+  check.data = std::move(data);
+  return check;
+}
+
+EthAddressParts AddressPartsOf(const CScanTag& tag) {
+  const TagFields& f = FieldsOf(tag);
+  struct Letters {
+    std::uint16_t code;
+    const char16_t* text;
+  };
+  static constexpr Letters kLetters[] = {
+      {0x82, u"O"},   {0x83, u"I"},    {0x84, u"S"},    {0x85, u"B"},    {0x89, u"N"},
+      {0x8A, u"F"},   {0x8E, u"A"},    {0xD0, u"D"},    {0x8086, u"T"},  {0x8087, u"C"},
+      {0x8088, u"R"}, {0x808D, u"ST"}, {0x80D1, u"BT"}, {0x80D2, u"PD"}, {0x80D3, u"MG"},
+  };
+  EthAddressParts parts;
+  for (const Letters& l : kLetters) {
+    if (l.code == f.fileTypeCode) parts.letters = l.text;
+  }
+  parts.fileNumber = f.fileNumber;
+  const bool io = f.fileTypeCode == 0x82 || f.fileTypeCode == 0x83;
+  unsigned value = OwnRead(tag) || tag.flags.writeRequest ? f.element : StartElement(tag);
+  const unsigned base = io && f.model == kModelPlc5 ? 8 : 10;
+  do {
+    parts.element.insert(parts.element.begin(), static_cast<char16_t>(u'0' + value % base));
+    value /= base;
+  } while (value != 0);
+  return parts;
+}
+
+}  // namespace nx::pcccnet
