@@ -8,9 +8,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
+
+#include "drivers/protocols/pccc/plc2_commands.h"
 
 namespace nx::pccc::encap {
 
@@ -63,5 +66,28 @@ struct CommandReply {
 // `expectedBytes` is the data a read asks for (0 for a write).
 CommandReply CheckCommandReply(std::span<const std::uint8_t> reply, std::uint16_t tns, std::uint16_t counter,
                                std::size_t expectedBytes);
+
+// ---- The server's side ----
+
+// The smallest command a server takes: the PCCC head and the 16-bit address.
+inline constexpr std::size_t kMinRequestBodyBytes = 10;
+
+struct ServerAnswer {
+  bool close = false;  // malformed: the connection is closed without a reply
+  std::vector<std::uint8_t> reply;
+};
+
+// The header's length field.
+std::size_t BodyLength(std::span<const std::uint8_t> header);
+
+// The answer to one whole request frame (28 bytes and the length field's body) of a
+// connection that a connect reply names `id`: a connect request is echoed as the reply with
+// the identifier, a command is answered by `answer` (CMD, STS, TNS, then the address and
+// parameters) over the request with DST and SRC exchanged. A body above 256 bytes or too
+// short for its command is malformed.
+using CommandAnswerer =
+    std::function<plc2::Answer(std::uint8_t cmd, std::uint16_t address, std::span<const std::uint8_t> parameters)>;
+ServerAnswer ServeRequest(std::span<const std::uint8_t> frame, const ConnectionId& id,
+                          const CommandAnswerer& answer);
 
 }  // namespace nx::pccc::encap
