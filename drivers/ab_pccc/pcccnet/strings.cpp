@@ -11,7 +11,7 @@ namespace strings = nx::pcccnet::strings;
 constexpr nx::resources::StringEntry kStrings[] = {
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {strings::kDriverName, u"pcccnet"},
-    {strings::kFamilyName, u"Allen-Bradley PCCC"},
+    {strings::kFamilyName, u"Allen-Bradley"},
     {strings::kSlotSummary,
      u"\r\nNumber of slots configured: %d\r\nTotal input words: %d\r\nTotal output words: %d\r\n"},
     {strings::kPortSummary, u"\r\nPort Number: %d"},

@@ -11,7 +11,7 @@ namespace strings = nx::pcccserve::strings;
 constexpr nx::resources::StringEntry kStrings[] = {
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {strings::kDriverName, u"pcccserve"},
-    {strings::kFamilyName, u"Allen-Bradley PCCC"},
+    {strings::kFamilyName, u"Allen-Bradley"},
     {strings::kPortSummary, u"\r\nPort Number: %d\r\n"},
     {strings::kStartFailed, u"Failure to start unsolicited communications"},
     {strings::kStarted, u"AB Ethernet Manager Started"},

@@ -85,8 +85,7 @@ std::size_t BodyLength(std::span<const std::uint8_t> header) {
   return header.size() < kLengthOffset + 2 ? 0 : ReadBigEndian(header, kLengthOffset);
 }
 
-ServerAnswer ServeRequest(std::span<const std::uint8_t> frame, const ConnectionId& id,
-                          const CommandAnswerer& answer) {
+ServerAnswer ServeRequest(std::span<const std::uint8_t> frame, const ConnectionId& id, const CommandAnswerer& answer) {
   ServerAnswer out;
   if (frame.size() < kHeaderBytes || frame.size() != kHeaderBytes + BodyLength(frame)) {
     out.close = true;
@@ -95,7 +94,10 @@ ServerAnswer ServeRequest(std::span<const std::uint8_t> frame, const ConnectionI
   out.reply.assign(frame.begin(), frame.begin() + kHeaderBytes);
   out.reply[0] = kReplyMode;
   if (frame[1] == kConnectSubmode) {
+    // The header alone, whatever body the request carried.
     std::copy(id.begin(), id.end(), out.reply.begin() + 4);
+    out.reply[kLengthOffset] = 0;
+    out.reply[kLengthOffset + 1] = 0;
     return out;
   }
   const std::size_t length = BodyLength(frame);
@@ -107,14 +109,8 @@ ServerAnswer ServeRequest(std::span<const std::uint8_t> frame, const ConnectionI
   const auto address = static_cast<std::uint16_t>(body[8] | (body[9] << 8));
   const plc2::Answer answered = answer(body[4], address, body.subspan(kMinRequestBodyBytes));
   // DST and SRC exchanged; CMD with the reply bit, STS, the TNS as it came.
-  const std::uint8_t head[] = {body[2],
-                               body[1],
-                               body[0],
-                               body[3],
-                               static_cast<std::uint8_t>(body[4] | 0x40),
-                               answered.sts,
-                               body[6],
-                               body[7]};
+  const std::uint8_t head[] = {body[2],      body[1], body[0], body[3], static_cast<std::uint8_t>(body[4] | 0x40),
+                               answered.sts, body[6], body[7]};
   out.reply.insert(out.reply.end(), std::begin(head), std::end(head));
   out.reply.insert(out.reply.end(), answered.data.begin(), answered.data.end());
   const std::size_t replyLength = out.reply.size() - kHeaderBytes;

@@ -302,5 +302,44 @@ TEST(EthEngineChannels, The257thChannelIsRefused) {
   host.Stop();
 }
 
+// Channels started and stopped while their device is silent or hangs up at once: each stop
+// ends its workers within a bound.
+TEST(EthEngineLifecycle, StartsAndStopsStayBoundedAgainstSilentAndHangingUpPeers) {
+  for (const bool hangUp : {false, true}) {
+    sim::EncapDevice codec;
+    sim::Simulator simulator(codec);
+    simulator.SetPlan(hangUp ? sim::FaultPlan().From(1, {.kind = sim::FaultKind::HangUp, .at = 0})
+                             : sim::FaultPlan().From(1, {.kind = sim::FaultKind::Silent}));
+    const std::uint32_t address = sim::TestLoopbackAddress();
+    sim::TcpServer server(simulator, address, 0, sim::Connections::Replace);
+    ASSERT_TRUE(server.Listening());
+    DriverHost host(DRIVER_MODULE);
+    ASSERT_TRUE(host.Start());
+    for (int i = 0; i < 100; ++i) {
+      FakeChannel& channel = host.AddChannel((u"Channel" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
+                                              std::u16string(1, static_cast<char16_t>(u'A' + i / 26)))
+                                                 .c_str());
+      FakeDevice& device = channel.AddDevice(u"Plc", kSlc, 1);
+      device.SetStringId(Dotted(address).c_str());
+      device.attempts = 3;
+      device.requestTimeoutMs = 2000;
+      auto* prop = static_cast<CAbEthDeviceProp*>(device.CustomProp());
+      EthDeviceSettings s = prop->Settings();
+      s.port = server.Port();
+      prop->Change(s);
+      host.StartChannel(channel);
+      FakeTag& tag = device.AddTag(u"N7:0", u"N7:0", DATATYPE_WORD, 10);
+      ASSERT_TRUE(host.AddTag(tag));
+      host.StartScan(tag);
+      for (int pass = 0; pass < 3; ++pass) host.Tick().Advance(10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      const auto start = std::chrono::steady_clock::now();
+      host.StopChannel(channel);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << i;
+    }
+    host.Stop();
+  }
+}
+
 }  // namespace
 }  // namespace nx::pcccnet

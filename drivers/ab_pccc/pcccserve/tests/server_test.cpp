@@ -6,7 +6,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -221,6 +224,50 @@ TEST_F(PcccServer, The257thConnectionTakesTheOldestSlot) {
   ASSERT_TRUE(newest.Exchange(sim::EncapRead(0, 2, 1)));
   EXPECT_TRUE(plcs.front()->ClosedByPeer());
   EXPECT_TRUE(plcs[1]->Exchange(sim::EncapRead(0, 2, 2)));
+}
+
+// The npm nodepccc client registers its session and sends typed reads, which the server
+// refuses with STS 0x10: the read fails at once rather than by nodepccc's own time-out.
+TEST_F(PcccServer, NodepcccRegistersAndItsTypedReadsAreRefused) {
+  if (std::string(NX_NODE_PROGRAM).empty() || !std::filesystem::exists(NX_NODEPCCC_DIR "/node_modules/nodepccc")) {
+    GTEST_SKIP() << "node or nodepccc is not installed (scripts/setup-deps)";
+  }
+  const std::string command =
+      std::string(NX_NODE_PROGRAM) + " " NX_NODEPCCC_DIR "/client.js 127.0.0.1 " + std::to_string(port_) + " read:N7:0";
+  const auto start = std::chrono::steady_clock::now();
+  FILE* out = popen(command.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  std::string json;
+  char chunk[512];
+  while (fgets(chunk, sizeof(chunk), out) != nullptr) json += chunk;
+  pclose(out);
+  EXPECT_NE(json.find("\"readOk\":false"), std::string::npos) << json;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << json;
+}
+
+// The driver started and stopped with controllers connected, silent or hanging up: each stop
+// ends the listener and every connection within a bound.
+TEST(PcccServerLifecycle, StartsAndStopsStayBounded) {
+  const std::uint16_t port = sim::FreePort(net::Protocol::Tcp, net::kAnyAddress);
+  for (int i = 0; i < 200; ++i) {
+    DriverHost host(DRIVER_MODULE);
+    ASSERT_TRUE(host.Start());
+    driver_test::FakeChannel& channel = host.AddChannel(u"Channel1");
+    driver_test::FakeDevice& device = channel.AddDevice(u"Device1", u"PLC-2", 1);
+    static_cast<CUnsolDeviceProp*>(device.CustomProp())->SetPort(port);
+    host.StartChannel(channel);
+    std::unique_ptr<PcccController> silent;
+    for (int pass = 0; pass < 200 && (silent == nullptr || !silent->Connected()); ++pass) {
+      host.Tick().Advance(10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (pass % 20 == 19) silent = std::make_unique<PcccController>(port);
+    }
+    { PcccController hangingUp(port); }
+    if (silent != nullptr) silent->Send(Bytes{1, 7, 0});  // a request that never ends
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(host.Stop());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << i;
+  }
 }
 
 }  // namespace
