@@ -13,12 +13,12 @@ namespace nx::pcccserve {
 
 struct Plc2Address {
   std::uint16_t word = 0;
-  int bit = -1;      // -1: none
-  int rows = 0;      // 0: no array; one bracket gives one row
+  int bit = -1;  // -1: none
+  int rows = 0;  // 0: no array; one bracket gives one row
   int columns = 0;
   bool oneDimensional = false;
   std::uint16_t bitMask = 0;
-  int words = 1;     // table words the tag takes
+  int words = 1;  // table words the tag takes
 };
 
 // Checks `text`; `dataType` comes as the tag's type (an array type counts as its scalar, -1

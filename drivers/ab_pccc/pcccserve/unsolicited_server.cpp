@@ -43,7 +43,8 @@ void UnsolicitedServer::Serve(kit::StreamConnection& connection) {
   std::array<std::uint8_t, kHead> head{};
   for (;;) {
     if (!connection.ReadExactly(head)) return;
-    const bool served = head[0] == encap::kRequestMode ? ServeEncapsulated(connection, head) : ServeEnip(connection, head);
+    const bool served =
+        head[0] == encap::kRequestMode ? ServeEncapsulated(connection, head) : ServeEnip(connection, head);
     if (!served) return;
   }
 }
@@ -79,9 +80,8 @@ bool UnsolicitedServer::ServeEnip(kit::StreamConnection& connection, std::span<c
     frame.resize(enip::kEncapHeaderSize + length);
     if (!connection.ReadExactly(std::span(frame).subspan(enip::kEncapHeaderSize))) return false;
   }
-  const enip::TargetAnswer answer =
-      enip::AnswerPcccTarget(frame, NewSession(), [this](std::uint8_t cmd, std::uint16_t address,
-                                                         std::span<const std::uint8_t> p) {
+  const enip::TargetAnswer answer = enip::AnswerPcccTarget(
+      frame, NewSession(), [this](std::uint8_t cmd, std::uint16_t address, std::span<const std::uint8_t> p) {
         const pccc::plc2::Answer a = pccc::plc2::AnswerCommand(cmd, address, p, m_table);
         return enip::PcccOutcome{a.sts, a.data};
       });

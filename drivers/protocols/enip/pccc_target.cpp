@@ -34,7 +34,8 @@ void Put32(Bytes& out, std::uint32_t v) {
 }
 
 // The request's header with the fields a reply changes.
-Bytes Reply(const EncapHeader& request, std::uint32_t session, std::uint32_t status, std::span<const std::uint8_t> body) {
+Bytes Reply(const EncapHeader& request, std::uint32_t session, std::uint32_t status,
+            std::span<const std::uint8_t> body) {
   EncapHeader header = request;
   header.session = session;
   header.status = status;
@@ -69,10 +70,9 @@ TargetAnswer RegisterSession(const EncapHeader& h, std::span<const std::uint8_t>
   Put16(reply, kEncapProtocolVersion);
   Put16(reply, 0);
   if (h.status == 0 && read && data.version == kEncapProtocolVersion) return {Reply(h, newSession, 0, reply), false};
-  const std::uint32_t status =
-      h.status != 0 ? h.status
-      : read        ? static_cast<std::uint32_t>(EncapStatus::UnsupportedProtocol)
-                    : kStatusIncorrectData;
+  const std::uint32_t status = h.status != 0 ? h.status
+                               : read        ? static_cast<std::uint32_t>(EncapStatus::UnsupportedProtocol)
+                                             : kStatusIncorrectData;
   return {Reply(h, 0, status, reply), true};
 }
 

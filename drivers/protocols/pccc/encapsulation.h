@@ -87,7 +87,6 @@ std::size_t BodyLength(std::span<const std::uint8_t> header);
 // short for its command is malformed.
 using CommandAnswerer =
     std::function<plc2::Answer(std::uint8_t cmd, std::uint16_t address, std::span<const std::uint8_t> parameters)>;
-ServerAnswer ServeRequest(std::span<const std::uint8_t> frame, const ConnectionId& id,
-                          const CommandAnswerer& answer);
+ServerAnswer ServeRequest(std::span<const std::uint8_t> frame, const ConnectionId& id, const CommandAnswerer& answer);
 
 }  // namespace nx::pccc::encap

@@ -1,10 +1,9 @@
 // The unsolicited server's octal word addresses: syntax, data types, the table's end, arrays
 // and the stored form.
-#include "drivers/ab_pccc/pcccserve/plc2_address.h"
-
 #include <gtest/gtest.h>
 
 #include "common/values/datatype.h"
+#include "drivers/ab_pccc/pcccserve/plc2_address.h"
 
 namespace nx::pcccserve {
 namespace {

@@ -25,7 +25,7 @@ Bytes Execute(const Bytes& pccc, Bytes path = {0x20, 0x67, 0x24, 0x01}, std::uin
   item.insert(item.end(), path.begin(), path.end());
   item.insert(item.end(), {7, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12});
   item.insert(item.end(), pccc.begin(), pccc.end());
-  Bytes body{static_cast<std::uint8_t>(handle), 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0xB2, 0,
+  Bytes body{static_cast<std::uint8_t>(handle),      0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0xB2, 0,
              static_cast<std::uint8_t>(item.size()), 0};
   body.insert(body.end(), item.begin(), item.end());
   return Frame(0x6F, body, 0, 0x11);
@@ -38,11 +38,11 @@ std::uint32_t Status(const Bytes& reply) {
 class PcccTargetTest : public ::testing::Test {
  protected:
   TargetAnswer Answer(const Bytes& frame) {
-    return AnswerPcccTarget(frame, 0xABCD, [this](std::uint8_t cmd, std::uint16_t address,
-                                                  std::span<const std::uint8_t> parameters) {
-      calls.push_back({cmd, static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(parameters.size())});
-      return PcccOutcome{0, {0xAA, 0xBB}};
-    });
+    return AnswerPcccTarget(
+        frame, 0xABCD, [this](std::uint8_t cmd, std::uint16_t address, std::span<const std::uint8_t> parameters) {
+          calls.push_back({cmd, static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(parameters.size())});
+          return PcccOutcome{0, {0xAA, 0xBB}};
+        });
   }
   std::vector<Bytes> calls;
 };

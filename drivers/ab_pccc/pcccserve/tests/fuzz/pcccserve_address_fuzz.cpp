@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int again = dataType;
   int accessAgain = -1;
   pcccserve::Plc2Address b;
-  if (pcccserve::CheckPlc2Address(pcccserve::FormatPlc2Address(a), again, accessAgain, b) !=
-          pccc::AddressCode::Valid ||
+  if (pcccserve::CheckPlc2Address(pcccserve::FormatPlc2Address(a), again, accessAgain, b) != pccc::AddressCode::Valid ||
       b.word != a.word || b.words != a.words || b.bit != a.bit || again != dataType) {
     std::abort();
   }

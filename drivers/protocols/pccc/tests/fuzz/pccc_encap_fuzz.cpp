@@ -40,9 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)encap::ConnectReplyId(frame);
 
   static Table table;
-  const encap::ServerAnswer answer =
-      encap::ServeRequest(frame, {1, 2, 3, 4}, [](std::uint8_t cmd, std::uint16_t address,
-                                                  std::span<const std::uint8_t> parameters) {
+  const encap::ServerAnswer answer = encap::ServeRequest(
+      frame, {1, 2, 3, 4}, [](std::uint8_t cmd, std::uint16_t address, std::span<const std::uint8_t> parameters) {
         return plc2::AnswerCommand(cmd, address, parameters, table);
       });
   if (!answer.close && (answer.reply.size() < encap::kHeaderBytes ||
