@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "drivers/ab_pccc/pcccserve/device_prop.h"
+#include "drivers/ab_pccc/pcccserve/unsolicited_server.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/com/variant.h"
 #include "platform/sync/owned_thread.h"
@@ -243,6 +244,29 @@ TEST_F(PcccServer, NodepcccRegistersAndItsTypedReadsAreRefused) {
   pclose(out);
   EXPECT_NE(json.find("\"readOk\":false"), std::string::npos) << json;
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << json;
+}
+
+// A connection silent for the idle time is closed; one that keeps talking stays; with no
+// idle time none is closed for silence.
+TEST(PcccServerIdle, SilentConnectionsAreClosedAfterTheIdleTime) {
+  DataTable table;
+  UnsolicitedServer server(table);
+  ASSERT_TRUE(server.Start(0, net::Timeout(400)));
+  PcccController silent(server.Port());
+  PcccController talking(server.Port());
+  ASSERT_TRUE(silent.Exchange(sim::EncapRead(0, 2, 1)));
+  for (int i = 0; i < 8; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(talking.Exchange(sim::EncapRead(0, 2, 2))) << i;
+  }
+  EXPECT_TRUE(silent.ClosedByPeer(0));
+  server.Stop();
+
+  ASSERT_TRUE(server.Start(0, net::kNoTimeLimit));
+  PcccController kept(server.Port());
+  ASSERT_TRUE(kept.Exchange(sim::EncapRead(0, 2, 1)));
+  EXPECT_FALSE(kept.ClosedByPeer(800));
+  EXPECT_TRUE(kept.Exchange(sim::EncapRead(0, 2, 2)));
 }
 
 // The driver started and stopped with controllers connected, silent or hanging up: each stop
