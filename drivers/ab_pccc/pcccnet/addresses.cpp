@@ -8,8 +8,8 @@
 namespace nx::pcccnet {
 namespace {
 
-// At most two file letters, octal I/O on the PLC-5, slot I/O on the SLC 5/05.
-constexpr pccc::PcccSyntax kEthSyntax{2, kModelPlc5, 1u << kModelSlc, false, false};
+// At most two file letters, octal I/O on the PLC-5, slot I/O on the SLC 5/05, arrays of bits.
+constexpr pccc::PcccSyntax kEthSyntax{2, kModelPlc5, 1u << kModelSlc, false, false, true};
 
 }  // namespace
 

@@ -94,10 +94,12 @@ std::u16string DeviceName(CScanTag* tag) {
 
 }  // namespace
 
-void EthTransaction::Setup(CScanTag* tag, bool connect, DWORD timeoutMs, kit::RequestAttempts attempts,
-                           std::uint8_t dst) {
+void EthTransaction::Setup(CScanTag* tag, bool connect, bool write, std::vector<std::uint8_t> words, DWORD timeoutMs,
+                           kit::RequestAttempts attempts, std::uint8_t dst) {
   m_tag = tag;
   m_connect = connect;
+  m_write = write;
+  m_words = std::move(words);
   m_timeoutMs = timeoutMs;
   m_attempts = attempts;
   m_dst = dst;
@@ -111,7 +113,8 @@ std::size_t EthTransaction::BuildFrame(std::uint16_t tns, std::span<std::uint8_t
   m_startTick = GetTickCount();
   m_late = false;
   const Bytes bytes = m_connect ? encap::BuildConnectRequest()
-                                : encap::BuildCommand(m_connection.Identifier(), BuildTagMessage(*m_tag, m_dst, tns));
+                                : encap::BuildCommand(m_connection.Identifier(),
+                                                      BuildTagMessage(*m_tag, {m_write, m_words}, m_dst, tns));
   const std::size_t length = std::min(bytes.size(), frame.size());
   std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length), frame.begin());
   return length;
@@ -127,7 +130,7 @@ bool EthTransaction::CheckReply(std::span<const std::uint8_t> reply, std::uint16
     m_connection.Register(*id);
     return true;
   }
-  EthReplyCheck check = CheckTagReply(*m_tag, reply, m_tns, counter);
+  EthReplyCheck check = CheckTagReply(*m_tag, m_write, reply, m_tns, counter);
   switch (check.kind) {
     case encap::ReplyKind::Good:
       m_data = std::move(check.data);
@@ -233,8 +236,9 @@ bool CAbEthChannel::Start(CScanTag* tag, bool afterConnect) {
   auto* prop = static_cast<CAbEthDeviceProp*>(device->GetCustomProp());
   const auto dst = static_cast<std::uint8_t>(prop != nullptr ? prop->Settings().dst & 0xFF : 0);
   const bool connect = !afterConnect && !link->connection->Registered();
+  const bool write = tag->flags.writeRequest && !m_bitArrayRead;
   return link->sock->StartTransaction([&](pccc::PcccTransaction& record) {
-    static_cast<EthTransaction&>(record).Setup(tag, connect, timeoutMs, attempts, dst);
+    static_cast<EthTransaction&>(record).Setup(tag, connect, write, m_bitWords, timeoutMs, attempts, dst);
   });
 }
 
@@ -256,12 +260,16 @@ void CAbEthChannel::Dispatch() {
       return;
     }
     if (tag->flags.blockRecord || OwnRead(*tag) || tag->flags.writeRequest) {
+      // A bit array's write reads its words first.
+      m_bitArrayRead = tag->flags.writeRequest && IsBitArray(*tag);
+      m_bitWords.clear();
       if (Start(tag, false)) {
         m_busy.store(true);
         return;
       }
       // Every request completes: one without a connection or a free record fails at once.
       m_busy.store(false);
+      m_bitArrayRead = false;
       Fail(tag);
       return;
     }
@@ -291,7 +299,11 @@ void CAbEthChannel::CompleteRequest(CScanTag* tag, bool connect, bool success, s
     if (connect && success) {
       // The command follows at once on the same socket.
       if (Start(tag, true)) return;
+      m_bitArrayRead = false;
       Fail(tag);
+    } else if (success && m_bitArrayRead) {
+      WriteBits(tag, data);
+      if (m_busy.load()) return;
     } else if (success) {
       if (tag->flags.writeRequest) {
         if (!OwnRead(*tag)) StoreWrittenValue(tag);
@@ -305,11 +317,12 @@ void CAbEthChannel::CompleteRequest(CScanTag* tag, bool connect, bool success, s
         tag->value.SetStringA(text.c_str());
         FwTagUpdate(tag, true, nullptr, nullptr);
       } else {
-        StoreReplyData(tag, data);
+        StoreReplyData(tag, IsBitArray(*tag) ? ExpandBits(*tag, data) : Bytes(data.begin(), data.end()));
         FwReadSucceeded(tag, true);
       }
       FieldsOf(*tag).failureLogged = false;
     } else if (tag->flags.writeRequest) {
+      m_bitArrayRead = false;
       ReportWriteFailure(tag);
     } else {
       ReportReadFailure(tag);
@@ -317,6 +330,17 @@ void CAbEthChannel::CompleteRequest(CScanTag* tag, bool connect, bool success, s
   }
   m_busy.store(false);
   Dispatch();
+}
+
+void CAbEthChannel::WriteBits(CScanTag* tag, std::span<const std::uint8_t> words) {
+  m_bitArrayRead = false;
+  m_bitWords = WithWrittenBits(*tag, words, pccc::WrittenValue(*tag).elements);
+  if (Start(tag, true)) {
+    m_busy.store(true);
+    return;
+  }
+  m_busy.store(false);
+  FwCompleteWrite(tag, false, true, kOwnWriteHandles, true);
 }
 
 void CAbEthChannel::ReportReadFailure(CScanTag* tag) {

@@ -50,8 +50,10 @@ class EthTransaction final : public pccc::PcccTransaction {
  public:
   EthTransaction(CAbEthChannel& channel, EthConnection& connection) : m_channel(channel), m_connection(connection) {}
 
-  // A connect request for the tag (`connect`) or its command.
-  void Setup(CScanTag* tag, bool connect, DWORD timeoutMs, kit::RequestAttempts attempts, std::uint8_t dst);
+  // A connect request for the tag (`connect`) or its command: a read, a write, or the write of
+  // a bit array's words.
+  void Setup(CScanTag* tag, bool connect, bool write, std::vector<std::uint8_t> words, DWORD timeoutMs,
+             kit::RequestAttempts attempts, std::uint8_t dst);
 
   bool IsFree() const override { return m_tag == nullptr; }
   std::size_t BuildFrame(std::uint16_t tns, std::span<std::uint8_t> frame) override;
@@ -69,6 +71,8 @@ class EthTransaction final : public pccc::PcccTransaction {
   EthConnection& m_connection;
   CScanTag* m_tag = nullptr;
   bool m_connect = false;
+  bool m_write = false;
+  std::vector<std::uint8_t> m_words;
   kit::RequestAttempts m_attempts;
   DWORD m_timeoutMs = 0;
   DWORD m_startTick = 0;
@@ -116,6 +120,8 @@ class CAbEthChannel {
   DeviceLink* PrepareLink(CScanTag* tag);
   // Starts the tag's connect request or command; false when it could not start.
   bool Start(CScanTag* tag, bool afterConnect);
+  // The read half of a bit array's write is done: the words go back with the bits changed.
+  void WriteBits(CScanTag* tag, std::span<const std::uint8_t> words);
   void Fail(CScanTag* tag);
   void ReportReadFailure(CScanTag* tag);
   void ReportWriteFailure(CScanTag* tag);
@@ -125,6 +131,9 @@ class CAbEthChannel {
   ChannelRoute m_route;
   EngineLog m_log;
   std::atomic<bool> m_busy{false};
+  // A bit array's write is reading its words; then m_bitWords holds them, bits changed.
+  bool m_bitArrayRead = false;
+  std::vector<std::uint8_t> m_bitWords;
   EthLastError m_lastError;
   sync::OrderedRecursiveMutex m_lock{sync::LockLevel::kDriverChannel};
   std::vector<DeviceLink> m_links = std::vector<DeviceLink>(kMaxDeviceNumbers);

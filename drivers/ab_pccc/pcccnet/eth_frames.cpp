@@ -61,12 +61,55 @@ pccc::PcccDialect EthDialect(const TagFields& fields) {
   return {plc5, plc5};
 }
 
-std::size_t ExpectedReplyBytes(const CScanTag& tag) { return tag.flags.writeRequest ? 0 : ReadByteCount(tag); }
+std::size_t ExpectedReplyBytes(const CScanTag& tag, bool write) { return write ? 0 : ReadByteCount(tag); }
 
-std::vector<std::uint8_t> BuildTagMessage(const CScanTag& tag, std::uint8_t dst, std::uint16_t tns) {
+std::vector<std::uint8_t> ExpandBits(const CScanTag& tag, std::span<const std::uint8_t> words) {
+  const int start = FieldsOf(tag).bitArrayStart;
+  const std::size_t count = static_cast<std::size_t>(tag.dataSize) / 2;
+  std::vector<std::uint8_t> elements;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t bit = static_cast<std::size_t>(start) + k;
+    const bool set = bit / 8 < words.size() && ((words[bit / 8] >> (bit % 8)) & 1) != 0;
+    elements.push_back(set ? 0xFF : 0);
+    elements.push_back(set ? 0xFF : 0);
+  }
+  return elements;
+}
+
+std::vector<std::uint8_t> WithWrittenBits(const CScanTag& tag, std::span<const std::uint8_t> words,
+                                          std::span<const std::uint8_t> elements) {
+  std::vector<std::uint8_t> out(words.begin(), words.end());
+  const int start = FieldsOf(tag).bitArrayStart;
+  for (std::size_t k = 0; 2 * k + 1 < elements.size(); ++k) {
+    const std::size_t bit = static_cast<std::size_t>(start) + k;
+    if (bit / 8 >= out.size()) break;
+    const auto mask = static_cast<std::uint8_t>(1u << (bit % 8));
+    const bool set = elements[2 * k] != 0 || elements[2 * k + 1] != 0;
+    out[bit / 8] = static_cast<std::uint8_t>(set ? (out[bit / 8] | mask) : (out[bit / 8] & ~mask));
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> BuildTagMessage(const CScanTag& tag, const TagRequest& request, std::uint8_t dst,
+                                          std::uint16_t tns) {
   const TagFields& f = FieldsOf(tag);
   const pccc::MessageHeader header{dst, 0, tns};
-  if (tag.flags.writeRequest) {
+  if (request.write && IsBitArray(tag)) {
+    // The whole words: a word range write on the PLC-5, a masked write of every bit on the SLC.
+    if (f.model == kModelPlc5) {
+      return pccc::BuildWordRangeWrite(header, {.totalTransaction = static_cast<std::uint8_t>(request.words.size() / 2),
+                                                .levelMask = pccc::kLevelFileElement,
+                                                .fileNumber = f.fileNumber,
+                                                .element = f.element,
+                                                .data = request.words});
+    }
+    return pccc::BuildTypedMaskedWrite(header, {.fileNumber = f.fileNumber,
+                                                .fileType = static_cast<std::uint8_t>(f.fileTypeCode & 0xFF),
+                                                .element = f.element,
+                                                .mask = 0xFFFF,
+                                                .data = request.words});
+  }
+  if (request.write) {
     return pccc::BuildAddressWrite(header, EthAddress(tag), tag.dataType, pccc::WrittenValue(tag), EthDialect(f));
   }
   const unsigned element = StartElement(tag);
@@ -75,11 +118,11 @@ std::vector<std::uint8_t> BuildTagMessage(const CScanTag& tag, std::uint8_t dst,
   return pccc::BuildTypedRead(header, f.fileNumber, static_cast<std::uint8_t>(f.fileTypeCode & 0xFF), element, count);
 }
 
-EthReplyCheck CheckTagReply(const CScanTag& tag, std::span<const std::uint8_t> reply, std::uint16_t tns,
+EthReplyCheck CheckTagReply(const CScanTag& tag, bool write, std::span<const std::uint8_t> reply, std::uint16_t tns,
                             std::uint16_t counter) {
   EthReplyCheck check;
   const pccc::encap::CommandReply verdict =
-      pccc::encap::CheckCommandReply(reply, tns, counter, ExpectedReplyBytes(tag));
+      pccc::encap::CheckCommandReply(reply, tns, counter, ExpectedReplyBytes(tag, write));
   check.kind = verdict.kind;
   switch (verdict.kind) {
     case ReplyKind::Late:
@@ -94,7 +137,7 @@ EthReplyCheck CheckTagReply(const CScanTag& tag, std::span<const std::uint8_t> r
       break;
   }
   Bytes data(verdict.data.begin(), verdict.data.end());
-  if (!tag.flags.writeRequest && OwnRead(tag)) {
+  if (!write && OwnRead(tag) && !IsBitArray(tag)) {
     std::optional<pccc::PcccValue> value =
         pccc::DecodeOwnRead(EthAddress(tag), tag.dataType, data, EthDialect(FieldsOf(tag)));
     if (!value) {

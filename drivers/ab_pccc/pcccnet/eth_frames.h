@@ -36,11 +36,25 @@ bool OwnRead(const CScanTag& tag);
 pccc::PcccAddress EthAddress(const CScanTag& tag);
 pccc::PcccDialect EthDialect(const TagFields& fields);
 
+// What a transaction does for its tag: reads it, or writes it. An array of bits is written in
+// two: its words are read, then written back with its bits changed (`words`).
+struct TagRequest {
+  bool write = false;
+  std::span<const std::uint8_t> words;  // a bit array's write: the words to send
+};
+
 // The PCCC message of the tag's request (DST, SRC 0, CMD, STS, TNS, FNC, ...), or empty.
-std::vector<std::uint8_t> BuildTagMessage(const CScanTag& tag, std::uint8_t dst, std::uint16_t tns);
+std::vector<std::uint8_t> BuildTagMessage(const CScanTag& tag, const TagRequest& request, std::uint8_t dst,
+                                          std::uint16_t tns);
 
 // The data bytes a reply to the tag's request carries (0 for a write).
-std::size_t ExpectedReplyBytes(const CScanTag& tag);
+std::size_t ExpectedReplyBytes(const CScanTag& tag, bool write);
+
+// An array of bits: each element from the words read, a 16-bit 0 or -1; and the words with
+// the bits of the elements to write (two bytes each, non-zero for true) changed.
+std::vector<std::uint8_t> ExpandBits(const CScanTag& tag, std::span<const std::uint8_t> words);
+std::vector<std::uint8_t> WithWrittenBits(const CScanTag& tag, std::span<const std::uint8_t> words,
+                                          std::span<const std::uint8_t> elements);
 
 struct EthReplyCheck {
   pccc::encap::ReplyKind kind = pccc::encap::ReplyKind::Frame;
@@ -48,8 +62,9 @@ struct EthReplyCheck {
   std::vector<std::uint8_t> data;  // Good: the data as the tag stores it
 };
 
-// The reply to the tag's request sent with `tns`, `counter` being the connection's newest TNS.
-EthReplyCheck CheckTagReply(const CScanTag& tag, std::span<const std::uint8_t> reply, std::uint16_t tns,
+// The reply to the tag's request sent with `tns`, `counter` being the connection's newest TNS;
+// an array of bits gets its words as they came.
+EthReplyCheck CheckTagReply(const CScanTag& tag, bool write, std::span<const std::uint8_t> reply, std::uint16_t tns,
                             std::uint16_t counter);
 
 // The address of a request as the failure messages give it: file letters, file number and

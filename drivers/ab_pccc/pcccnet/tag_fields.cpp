@@ -8,6 +8,7 @@
 namespace nx::pcccnet {
 
 const TagFields& FieldsOf(const CScanTag& record) { return ::TagFields<TagFields>(record); }
+bool IsBitArray(const CScanTag& record) { return FieldsOf(record).bitArrayStart >= 0; }
 TagFields& FieldsOf(CScanTag& record) { return ::TagFields<TagFields>(record); }
 
 void PlaceTag(CScanTag& record, const pccc::PcccTableAddress& a, int dataType, int driverNumber) {
@@ -24,6 +25,8 @@ void PlaceTag(CScanTag& record, const pccc::PcccTableAddress& a, int dataType, i
   f.oddLength = a.address.oddLength;
   f.elementSize = static_cast<std::uint16_t>(a.elementSize);
   f.blockSize = static_cast<std::uint16_t>(a.blockSize);
+  const bool bits = dataType == DATATYPE_BOOLEAN_ARRAY;
+  if (bits) f.bitArrayStart = static_cast<std::int8_t>(a.address.bit);
   SetTagFields(record, f);
   record.bitMask = a.address.bitMask;
   const bool array = dataType >= DATATYPE_STRING_ARRAY;
@@ -33,7 +36,8 @@ void PlaceTag(CScanTag& record, const pccc::PcccTableAddress& a, int dataType, i
     record.arrayColumns = static_cast<WORD>(a.address.arrayColumns);
   }
   if (array || dataType == DATATYPE_STRING) {
-    kit::SetOwnRead(record, a.address.readSize);
+    // Boolean elements take two bytes each in the tag's data.
+    kit::SetOwnRead(record, bits ? 2 * a.address.elementCount : a.address.readSize);
     return;
   }
   const kit::BlockSpot spot{BlockKey(driverNumber, a), a.address.blockStart, a.address.blockOffset,

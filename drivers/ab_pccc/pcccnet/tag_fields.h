@@ -24,7 +24,12 @@ struct TagFields {
   std::uint16_t oddLength = 0;
   std::uint16_t elementSize = 0;
   std::uint16_t blockSize = 0;
+  // An array of bits: the bit of its first element in the first word; -1 for other tags.
+  std::int8_t bitArrayStart = -1;
 };
+
+// Whether the record is an array of bits, read and written as the words that hold them.
+bool IsBitArray(const CScanTag& record);
 
 // The record's scan tag fields: the driver area, its block key and offset, or a read of its own
 // for arrays and strings.

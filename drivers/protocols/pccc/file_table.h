@@ -48,6 +48,7 @@ struct PcccFileEntry {
   bool fileNumberRequired = false;
   bool readModifyWrite = false;
   std::uint8_t levelMask = 0;
+  bool bitArrays = false;  // arrays of bits (B3:0/4[16]), read and written as whole words
 };
 
 // What a check needs of the device.

@@ -76,6 +76,12 @@ constexpr PcccFileEntry Bit(const Structure& s, std::string_view name, std::uint
   return e;
 }
 
+// A file whose bits may be addressed as arrays.
+constexpr PcccFileEntry WithBitArrays(PcccFileEntry e) {
+  e.bitArrays = true;
+  return e;
+}
+
 // A member listed for the controller's layout that no tag may address.
 constexpr PcccFileEntry NoType(PcccFileEntry e) {
   e.kind = FileKind::NoType;
@@ -89,11 +95,11 @@ constexpr Structure kSlcCounter{"C", 0x8087, {5, 9, 999, 1000}, 6, true, false, 
 constexpr Structure kSlcControl{"R", 0x8088, {6, 9, 999, 1000}, 6, true, false, 0, false};
 
 constexpr PcccFileEntry kSlcTable[] = {
-    File("O", 0x82, {0, -1, -1, 192}, DATATYPE_WORD, FileKind::Io, false, true, 0, false),
-    File("I", 0x83, {1, -1, -1, 192}, DATATYPE_WORD, FileKind::Io, false, true, 0, false),
-    File("S", 0x84, {2, -1, -1, 1000}, DATATYPE_WORD, FileKind::Word, true, true, 0, false),
-    File("B", 0x85, {3, 9, 999, 1000}, DATATYPE_WORD, FileKind::Word, true, true, 0),
-    File("N", 0x89, {7, 9, 999, 1000}, DATATYPE_WORD, FileKind::Word, true, true, 0),
+    WithBitArrays(File("O", 0x82, {0, -1, -1, 192}, DATATYPE_WORD, FileKind::Io, false, true, 0, false)),
+    WithBitArrays(File("I", 0x83, {1, -1, -1, 192}, DATATYPE_WORD, FileKind::Io, false, true, 0, false)),
+    WithBitArrays(File("S", 0x84, {2, -1, -1, 1000}, DATATYPE_WORD, FileKind::Word, true, true, 0, false)),
+    WithBitArrays(File("B", 0x85, {3, 9, 999, 1000}, DATATYPE_WORD, FileKind::Word, true, true, 0)),
+    WithBitArrays(File("N", 0x89, {7, 9, 999, 1000}, DATATYPE_WORD, FileKind::Word, true, true, 0)),
     Word(kSlcTimer, "", 4),
     Word(kSlcTimer, "ACC", 4),
     Word(kSlcTimer, "PRE", 2),
@@ -134,11 +140,11 @@ constexpr Structure kPlc5Message{"MG", 0x80D3, {9, 3, 999, 1000}, 8, true, true,
 constexpr Structure kPlc5Pid{"PD", 0x80D2, {9, 3, 999, 1000}, 164, false, false, kPlc5StructureLevel, true};
 
 constexpr PcccFileEntry kPlc5Table[] = {
-    File("O", 0x82, {0, -1, -1, 192}, DATATYPE_WORD, FileKind::Io, false, true, kPlc5Level, false),
-    File("I", 0x83, {1, -1, -1, 192}, DATATYPE_WORD, FileKind::Io, false, true, kPlc5Level, false),
-    File("S", 0x84, {2, -1, -1, 1000}, DATATYPE_WORD, FileKind::Word, true, true, kPlc5Level, false),
-    File("B", 0x85, {3, 3, 999, 2000}, DATATYPE_WORD, FileKind::Word, true, true, kPlc5Level),
-    File("N", 0x89, {7, 3, 999, 2000}, DATATYPE_WORD, FileKind::Word, true, true, kPlc5Level),
+    WithBitArrays(File("O", 0x82, {0, -1, -1, 192}, DATATYPE_WORD, FileKind::Io, false, true, kPlc5Level, false)),
+    WithBitArrays(File("I", 0x83, {1, -1, -1, 192}, DATATYPE_WORD, FileKind::Io, false, true, kPlc5Level, false)),
+    WithBitArrays(File("S", 0x84, {2, -1, -1, 1000}, DATATYPE_WORD, FileKind::Word, true, true, kPlc5Level, false)),
+    WithBitArrays(File("B", 0x85, {3, 3, 999, 2000}, DATATYPE_WORD, FileKind::Word, true, true, kPlc5Level)),
+    WithBitArrays(File("N", 0x89, {7, 3, 999, 2000}, DATATYPE_WORD, FileKind::Word, true, true, kPlc5Level)),
     Word(kPlc5Timer, "ACC", 4),
     Word(kPlc5Timer, "PRE", 2),
     Bit(kPlc5Timer, "DN", 0x2000),

@@ -249,6 +249,40 @@ TEST_P(EthEngine, SlcWritesAreMaskedTypedWrites) {
   EXPECT_EQ(device_.plc.Word(7, 10), 0x0102);
 }
 
+TEST_P(EthEngine, ABitArrayIsReadAsWordsAndWrittenInTwoTransactions) {
+  device_.plc.SetWord(3, 0, 0x00F0);  // bits 4 to 7 of B3:0
+  device_.plc.SetWord(3, 1, 0x8001);
+  FakeTag& bits = Scan(*plc_, u"B3:0/4[2][8]", DATATYPE_BOOLEAN_ARRAY, 60000);
+  ASSERT_TRUE(bits.reports.WaitFor([](const TagReport& r) { return r.good; }, std::chrono::seconds(20)));
+  const std::size_t before = Sent().size();
+  // The array's first element clear, the others as they are but the last set.
+  SAFEARRAY* values = SafeArrayCreateVector(VT_BOOL, 0, 16);
+  ASSERT_NE(values, nullptr);
+  for (LONG i = 0; i < 16; ++i) {
+    VARIANT_BOOL v = (i >= 1 && i <= 3) || i == 12 || i == 15 ? VARIANT_TRUE : VARIANT_FALSE;
+    SafeArrayPutElement(values, &i, &v);
+  }
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_ARRAY | VT_BOOL;
+  value.parray = values;
+  const std::size_t writes = bits.writes.Count();
+  ASSERT_TRUE(host_->WriteValue(bits, value, 77));
+  VariantClear(&value);
+  ASSERT_TRUE(bits.writes.WaitForCount(writes + 1, std::chrono::seconds(20)));
+  EXPECT_NE(bits.writes.Events()[writes].result, 0);
+  // The write's two transactions: the words read, then written, each with a TNS of its own.
+  const std::vector<Bytes> sent = Sent();
+  std::size_t write = before;
+  while (write < sent.size() && sent[write][36] != 0xAB) ++write;
+  ASSERT_LT(write, sent.size());
+  ASSERT_GT(write, before);
+  EXPECT_EQ(sent[write - 1][36], 0xA2) << "the words are read first";
+  EXPECT_EQ(Tns(sent[write]), static_cast<std::uint16_t>(Tns(sent[write - 1]) + 1));
+  EXPECT_EQ(device_.plc.Word(3, 0), 0x00E0);
+  EXPECT_EQ(device_.plc.Word(3, 1), 0x8009) << "bits past the array kept";
+}
+
 TEST_P(EthEngine, ADeviceNumberedPastTheTableFails) {
   FakeDevice& far = AddDevice(u"Far", kSlc, 1024);
   FakeTag& tag = Scan(far, u"N7:0", DATATYPE_WORD, 50);

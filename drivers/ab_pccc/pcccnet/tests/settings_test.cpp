@@ -71,6 +71,13 @@ TEST(PcccnetAddress, BothModelsFollowTheirTables) {
       {u"BT9:0.EN", kModelPlc5, -1, -1, C::DataType},
       {u"BT9:0.DN", kModelPlc5, DATATYPE_BOOLEAN, -1, C::Valid, DATATYPE_BOOLEAN, 0, 0x2000},
       {u"A9:3/10", kModelSlc, -1, -1, C::Valid, DATATYPE_STRING, 3, 0},
+      // Sixteen bits from bit 4 of B3:0: the two words that hold them.
+      {u"B3:0/4[2][8]", kModelSlc, -1, -1, C::Valid, DATATYPE_BOOLEAN_ARRAY, 0, 0x0010},
+      {u"B3:0/4 [16]", kModelPlc5, -1, -1, C::Valid, DATATYPE_BOOLEAN_ARRAY, 0, 0x0010},
+      {u"N7:1/15[2]", kModelSlc, -1, -1, C::Valid, DATATYPE_BOOLEAN_ARRAY, 1, 0x8000},
+      {u"F8:0/1[4]", kModelSlc, -1, -1, C::NoArrays},
+      {u"T4:0/1[4]", kModelSlc, -1, -1, C::NoArrays},
+      {u"B3:0/4[2][8]", kModelSlc, DATATYPE_WORD, -1, C::DataType},
       {u"A9:3/0", kModelSlc, -1, -1, C::ArraySize},
       {u"PD10:0.KP", kModelSlc, -1, -1, C::Syntax},
       {u"PD10:0.KP", kModelPlc5, -1, -1, C::Valid, DATATYPE_FLOAT, 0, 0xFFFF},
