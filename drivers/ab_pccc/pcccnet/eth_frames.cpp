@@ -55,10 +55,11 @@ pccc::PcccAddress EthAddress(const CScanTag& tag) {
   return a;
 }
 
-// PLC-5 floats have their 16-bit halves exchanged; the SLC sends them as they are.
+// PLC-5 floats have their 16-bit halves exchanged; the SLC sends them as they are, and the
+// byte count of its writes as 0xFF and 16 bits.
 pccc::PcccDialect EthDialect(const TagFields& fields) {
   const bool plc5 = fields.model == kModelPlc5;
-  return {plc5, plc5};
+  return {plc5, plc5, !plc5};
 }
 
 std::size_t ExpectedReplyBytes(const CScanTag& tag, bool write) { return write ? 0 : ReadByteCount(tag); }
@@ -107,7 +108,8 @@ std::vector<std::uint8_t> BuildTagMessage(const CScanTag& tag, const TagRequest&
                                                 .fileType = static_cast<std::uint8_t>(f.fileTypeCode & 0xFF),
                                                 .element = f.element,
                                                 .mask = 0xFFFF,
-                                                .data = request.words});
+                                                .data = request.words,
+                                                .extendedCount = true});
   }
   if (request.write) {
     return pccc::BuildAddressWrite(header, EthAddress(tag), tag.dataType, pccc::WrittenValue(tag), EthDialect(f));

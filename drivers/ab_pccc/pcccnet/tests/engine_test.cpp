@@ -243,9 +243,10 @@ TEST_P(EthEngine, SlcWritesAreMaskedTypedWrites) {
   FakeTag& real = Scan(*plc_, u"F8:0", DATATYPE_FLOAT, 60000);
   ASSERT_TRUE(Write(real, 1.0));
   const std::vector<Bytes> sent = Sent();
-  EXPECT_TRUE(SentBody(sent, {0xAB, 2, 7, 0x89, 10, 0, 0xFF, 0xFF, 0x02, 0x01}));
+  // The byte count as 0xFF and 16 bits, file 7, type 0x89, element 10, sub-element 0, mask.
+  EXPECT_TRUE(SentBody(sent, {0xAB, 0xFF, 2, 0, 7, 0x89, 10, 0, 0xFF, 0xFF, 0x02, 0x01}));
   // The SLC takes floats as they are.
-  EXPECT_TRUE(SentBody(sent, {0xAB, 4, 8, 0x8A, 0, 0, 0xFF, 0xFF, 0, 0, 0x80, 0x3F}));
+  EXPECT_TRUE(SentBody(sent, {0xAB, 0xFF, 4, 0, 8, 0x8A, 0, 0, 0xFF, 0xFF, 0, 0, 0x80, 0x3F}));
   EXPECT_EQ(device_.plc.Word(7, 10), 0x0102);
 }
 
