@@ -8,6 +8,7 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "common/values/datatype.h"
 #include "drivers/ab_pccc/pcccserve/channel.h"
 #include "drivers/ab_pccc/pcccserve/device_prop.h"
 #include "drivers/ab_pccc/pcccserve/plc2_address.h"
@@ -38,6 +39,21 @@ constexpr DWORD kMaxIdleMinutes = 60;
 constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagReserved9 | kDriverFlagDevicePropertiesXml;
 static_assert(kDriverFlags == 0x80208);
 
+// The range of every word of the table by data type, and the arrays of the word types.
+void AddHints(CModelInfo& info) {
+  const std::u16string boolean = u"0000/0 - 1747/17 " + std::u16string(DataTypeName(DATATYPE_BOOLEAN));
+  info.AddHint(boolean.c_str(), DATATYPE_BOOLEAN, 0);
+  for (DATATYPE type : {DATATYPE_WORD, DATATYPE_SHORT, DATATYPE_BCD, DATATYPE_DWORD, DATATYPE_LONG, DATATYPE_LBCD,
+                        DATATYPE_FLOAT}) {
+    const char16_t* last = GetDataTypeSize(type) == 4 ? u"1746" : u"1747";
+    const std::u16string name(DataTypeName(type));
+    const std::u16string single = u"0000 - " + std::u16string(last) + u" " + name;
+    const std::u16string array = u"0000 - " + std::u16string(last) + u" [r][c] " + name;
+    info.AddHint(single.c_str(), type, 0);
+    info.AddHint(array.c_str(), type, 0);
+  }
+}
+
 bool FillModel(int, CModelInfo& info) {
   info.SetName(kModelName);
   info.SetIDType(CModelInfo::IDTYPE_NUMERIC);
@@ -45,6 +61,7 @@ bool FillModel(int, CModelInfo& info) {
   info.SetMaxID(1);
   info.SetDefID(1);
   info.SetMaxDevices(1);
+  AddHints(info);
   return true;
 }
 
