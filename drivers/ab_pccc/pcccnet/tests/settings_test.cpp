@@ -127,5 +127,31 @@ TEST(PcccnetDeviceProp, XmlReadsProtocolTextsAndDefaults) {
   }
 }
 
+TEST(PcccnetDeviceProp, SlotsLoadByCatalogueAndSizeAndSlotsKeepWhileInUse) {
+  kit::test::ModelDevice device(u"SLC 5/05 Open");
+  CAbEthDeviceProp prop(&device, nullptr);
+  CXmlFile xml;
+  ASSERT_TRUE(xml.OpenFragment(u"<Root><SLCModuleList><SLCModule><Slot>2</Slot><InputWords>5</InputWords>"
+                               u"<Description>1746-IB16 16 Input (Sink) 24 VDC</Description></SLCModule>"
+                               u"</SLCModuleList></Root>"));
+  ASSERT_TRUE(prop.Load(&xml, xml.GetElement(nullptr, nullptr, u"Root", false), nullptr));
+  EthDeviceSettings s = prop.Settings();
+  EXPECT_TRUE(s.slots[0].Empty());
+  EXPECT_EQ(s.slots[1].inputWords, 1) << "the catalogue's count";
+
+  device.AddRef();
+  s.requestSize = 64;
+  s.slots[3] = {pccc::kGenericModule, 4, 2};
+  s.port = 44818;
+  prop.Change(s);
+  const EthDeviceSettings inUse = prop.Settings();
+  EXPECT_EQ(inUse.requestSize, kDefaultRequestSize);
+  EXPECT_TRUE(inUse.slots[3].Empty());
+  EXPECT_EQ(inUse.port, 44818) << "the port may change while the tags are in use";
+  device.Release();
+  prop.Change(s);
+  EXPECT_EQ(prop.Settings().requestSize, 64);
+}
+
 }  // namespace
 }  // namespace nx::pcccnet
