@@ -39,10 +39,11 @@ double CpuSeconds() {
 }
 
 void BM_PcccserveRequests(benchmark::State& state) {
-  nx::bench::RealTick tick;
-  nx::win::ScopedTickSource scope(tick);
   const std::uint16_t port = nx::sim::FreePort(nx::net::Protocol::Tcp, nx::net::kAnyAddress);
   DriverHost host(NX_PCCCSERVE_MODULE);
+  // The host's own tick stands still unless told; the driver runs on real time here.
+  nx::bench::RealTick tick;
+  nx::win::ScopedTickSource scope(tick);
   host.Start();
   FakeChannel& channel = host.AddChannel(u"Channel1");
   FakeDevice& device = channel.AddDevice(u"Device1", u"PLC-2", 1);
@@ -84,13 +85,13 @@ void BM_PcccserveRequests(benchmark::State& state) {
 BENCHMARK(BM_PcccserveRequests)->Arg(1)->Arg(16)->Arg(64)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PcccnetReads(benchmark::State& state) {
-  nx::bench::RealTick tick;
-  nx::win::ScopedTickSource scope(tick);
   nx::sim::EncapDevice codec;
   codec.plc.AddFile(7, 200);
   nx::sim::Simulator simulator(codec);
   nx::sim::TcpServer server(simulator, nx::net::kLoopbackAddress);
   DriverHost host(NX_PCCCNET_MODULE);
+  nx::bench::RealTick tick;
+  nx::win::ScopedTickSource scope(tick);
   host.Start();
   FakeChannel& channel = host.AddChannel(u"Channel1");
   FakeDevice& device = channel.AddDevice(u"Slc", u"SLC 5/05 Open", 1);
