@@ -4,7 +4,7 @@
 
 namespace nx::pcccserve {
 
-DataTable::DataTable() : m_ready(sync::SWMRGInitialize(&m_guard, nullptr) != FALSE) {}
+DataTable::DataTable() { sync::SWMRGInitialize(&m_guard, nullptr); }
 
 DataTable::~DataTable() { sync::SWMRGDelete(&m_guard); }
 

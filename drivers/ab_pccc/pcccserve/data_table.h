@@ -23,8 +23,6 @@ class DataTable final : public pccc::plc2::WordTable {
   DataTable(const DataTable&) = delete;
   DataTable& operator=(const DataTable&) = delete;
 
-  bool Ready() const { return m_ready; }
-
   // Ranges past the table are not served (the callers check first).
   void Read(std::size_t first, std::span<std::uint16_t> words) override;
   void Write(std::size_t first, std::span<const std::uint16_t> words) override;
@@ -34,7 +32,6 @@ class DataTable final : public pccc::plc2::WordTable {
 
  private:
   sync::SWMRG m_guard{};
-  bool m_ready = false;
   TableWords m_words{};
 };
 

@@ -190,6 +190,18 @@ TEST_F(PcccServer, TagsSeeWhatControllersWroteAndWriteTheTable) {
   EXPECT_EQ(sim::ReplyData(*reply), (Bytes{0x34, 0x12}));
 }
 
+TEST_F(PcccServer, APortChangeMovesTheListener) {
+  const std::uint16_t next = sim::FreePort(net::Protocol::Tcp, net::kAnyAddress);
+  static_cast<CUnsolDeviceProp*>(device_->CustomProp())->SetPort(next);
+  bool moved = false;
+  for (int i = 0; i < 500 && !moved; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    moved = PcccController(next).Connected();
+  }
+  EXPECT_TRUE(moved);
+  EXPECT_FALSE(PcccController(port_).Connected());
+}
+
 TEST_F(PcccServer, ConcurrentWritersNeverInterleave) {
   constexpr int kWriters = 8;
   constexpr int kRounds = 40;
