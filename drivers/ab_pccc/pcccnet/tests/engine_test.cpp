@@ -284,6 +284,62 @@ TEST_P(EthEngine, ABitArrayIsReadAsWordsAndWrittenInTwoTransactions) {
   EXPECT_EQ(device_.plc.Word(3, 1), 0x8009) << "bits past the array kept";
 }
 
+// A device that answers the read after its first with a reply of 5,000 bytes.
+class OversizeDevice final : public sim::Codec {
+ public:
+  std::size_t RequestLength(std::span<const std::uint8_t> input) const override { return inner.RequestLength(input); }
+  sim::Frames Answer(std::span<const std::uint8_t> request) override {
+    sim::Frames answer = inner.Answer(request);
+    if (request.size() > 28 && request[1] == 7 && ++commands == 2 && !answer.empty()) {
+      answer[0].resize(5000, 0x5A);
+      answer[0][2] = static_cast<std::uint8_t>((5000 - 28) >> 8);
+      answer[0][3] = static_cast<std::uint8_t>((5000 - 28) & 0xFF);
+    }
+    return answer;
+  }
+  sim::EncapDevice inner;
+  int commands = 0;
+};
+
+TEST(EthEngineFrames, AReplyPastTheBufferIsAFrameErrorThatClosesTheSocket) {
+  OversizeDevice codec;
+  codec.inner.plc.AddFile(7, 100);
+  sim::Simulator simulator(codec);
+  const std::uint32_t address = sim::TestLoopbackAddress();
+  sim::TcpServer server(simulator, address, 0, sim::Connections::Replace);
+  DriverHost host(DRIVER_MODULE);
+  ASSERT_TRUE(host.Start());
+  FakeChannel& channel = host.AddChannel(u"Channel1");
+  FakeDevice& device = channel.AddDevice(u"Plc", kSlc, 1);
+  device.SetStringId(Dotted(address).c_str());
+  device.attempts = 1;
+  device.requestTimeoutMs = 1000;
+  auto* prop = static_cast<CAbEthDeviceProp*>(device.CustomProp());
+  EthDeviceSettings s = prop->Settings();
+  s.port = server.Port();
+  prop->Change(s);
+  host.StartChannel(channel);
+  FakeTag& tag = device.AddTag(u"N7:0", u"N7:0", DATATYPE_WORD, 20);
+  ASSERT_TRUE(host.AddTag(tag));
+  host.StartScan(tag);
+  const auto logged = [&] {
+    return host.Log().CountIf([](const driver_test::LogLine& l) {
+      return l.text.find(u"Frame received contains errors") != std::u16string::npos;
+    });
+  };
+  bool done = false;
+  for (int i = 0; i < 2000 && !done; ++i) {
+    host.Tick().Advance(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    done = logged() == 1 && codec.inner.Connects() >= 2 &&
+           tag.reports.CountIf([](const TagReport& r) { return r.good; }) >= 2;
+  }
+  EXPECT_EQ(logged(), 1u);
+  EXPECT_GE(codec.inner.Connects(), 2u) << "the socket was closed and opened again";
+  EXPECT_FALSE(device.errorStates.WaitFor([](bool error) { return error; }, std::chrono::milliseconds(0)));
+  host.Stop();
+}
+
 TEST_P(EthEngine, ADeviceNumberedPastTheTableFails) {
   FakeDevice& far = AddDevice(u"Far", kSlc, 1024);
   FakeTag& tag = Scan(far, u"N7:0", DATATYPE_WORD, 50);
