@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "common/contract/device.h"
 #include "drivers/ab_pccc/common/tag_values.h"
+#include "drivers/ab_pccc/pcccnet/device_prop.h"
 #include "drivers/ab_pccc/pcccnet/models.h"
 #include "drivers/protocols/pccc/messages.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -24,6 +26,15 @@ unsigned StartElement(const CScanTag& tag) {
   // A-file elements are counted in bytes, the controller counts words.
   if (f.fileTypeCode == kAFile && !tag.flags.writeRequest) element /= 2;
   return element;
+}
+
+std::u16string Digits(unsigned value, unsigned base) {
+  std::u16string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % base));
+    value /= base;
+  } while (value != 0);
+  return digits;
 }
 
 unsigned ReadByteCount(const CScanTag& tag) {
@@ -175,12 +186,18 @@ EthAddressParts AddressPartsOf(const CScanTag& tag) {
   }
   parts.fileNumber = f.fileNumber;
   const bool io = f.fileTypeCode == 0x82 || f.fileTypeCode == 0x83;
-  unsigned value = OwnRead(tag) || tag.flags.writeRequest ? f.element : StartElement(tag);
-  const unsigned base = io && f.model == kModelPlc5 ? 8 : 10;
-  do {
-    parts.element.insert(parts.element.begin(), static_cast<char16_t>(u'0' + value % base));
-    value /= base;
-  } while (value != 0);
+  const unsigned value = OwnRead(tag) || tag.flags.writeRequest ? f.element : StartElement(tag);
+  if (io && f.model == kModelSlc) {
+    // The word of the image table as the slot that holds it and the word within the slot.
+    auto* prop = tag.device != nullptr ? static_cast<CAbEthDeviceProp*>(tag.device->GetCustomProp()) : nullptr;
+    const pccc::SlotWord at = pccc::FindSlotForWord(prop != nullptr ? prop->Settings().slots : pccc::SlcSlotTable{},
+                                                    f.fileTypeCode == 0x83, static_cast<int>(value));
+    if (at.slot >= 1) {
+      parts.element = Digits(static_cast<unsigned>(at.slot), 10) + u"." + Digits(static_cast<unsigned>(at.offset), 10);
+      return parts;
+    }
+  }
+  parts.element = Digits(value, io && f.model == kModelPlc5 ? 8 : 10);
   return parts;
 }
 

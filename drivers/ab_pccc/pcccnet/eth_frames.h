@@ -68,7 +68,7 @@ EthReplyCheck CheckTagReply(const CScanTag& tag, bool write, std::span<const std
                             std::uint16_t counter);
 
 // The address of a request as the failure messages give it: file letters, file number and
-// element text (octal for PLC-5 I/O).
+// element text (octal for PLC-5 I/O; slot.word for SLC I/O, by the device's slots).
 struct EthAddressParts {
   std::u16string letters;
   int fileNumber = 0;

@@ -192,6 +192,20 @@ TEST_P(EthEngine, AStatusIsRetriedThenLoggedOnceAndTheSocketKept) {
   EXPECT_FALSE(plc_->errorStates.WaitFor([](bool error) { return error; }, std::chrono::milliseconds(0)));
 }
 
+TEST_P(EthEngine, SlcIoFailuresNameTheSlotAndWord) {
+  device_.plc.AddFile(1, 10);
+  auto* prop = static_cast<CAbEthDeviceProp*>(plc_->CustomProp());
+  EthDeviceSettings s = prop->Settings();
+  s.slots[0] = {0, 1, 0};
+  s.slots[1] = {2, 2, 0};
+  prop->Change(s);
+  simulator_.SetPlan(sim::FaultPlan().From(
+      2, {.kind = sim::FaultKind::OwnFault, .value = 0x10, .custom = sim::PcccResponder::kStatusFault}));
+  Scan(*plc_, u"I:2.1", DATATYPE_WORD, 50);
+  for (int i = 0; i < 2000 && Logged(u"I1:2.1") == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(Logged(u"Unable to read data starting at I1:2.1 on device"), 1u);
+}
+
 TEST_P(EthEngine, ALateReplyIsWaitedPast) {
   // The command's reply comes after one with the TNS before it.
   simulator_.SetPlan(sim::FaultPlan().On(2, {.kind = sim::FaultKind::WrongSequence, .at = -1, .thenOwn = true}));
