@@ -4,6 +4,7 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/ab_pccc/common/network_model_hints.h"
 #include "drivers/ab_pccc/pcccnet/addresses.h"
 #include "drivers/ab_pccc/pcccnet/channel_engine.h"
 #include "drivers/ab_pccc/pcccnet/device_id.h"
@@ -46,6 +47,9 @@ bool FillModel(int index, CModelInfo& info) {
   info.SetIDType(CModelInfo::IDTYPE_STRING);
   info.SetMaxDevices(kMaxDevicesPerModel);
   info.SetDefStringID(kDefaultDeviceId);
+  for (const nx::ab_pccc::AddressHint& hint : nx::ab_pccc::NetworkModelHints(index == kModelPlc5)) {
+    info.AddHint(hint.text.c_str(), hint.type, hint.readWrite);
+  }
   return true;
 }
 
