@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "common/values/datatype.h"
+#include "common/xml/xml_file.h"
+#include "drivers/ab_pccc/pcccserve/device_prop.h"
 #include "drivers/ab_pccc/pcccserve/plc2_address.h"
+#include "drivers/kit/settings/tests/model_device.h"
 
 namespace nx::pcccserve {
 namespace {
@@ -61,6 +64,18 @@ TEST(PcccserveAddress, EdgesOfTheTable) {
   ASSERT_EQ(CheckPlc2Address(u"0010/17", type, access, bit), C::Valid);
   EXPECT_EQ(bit.word, 8);
   EXPECT_EQ(bit.bitMask, 0x8000);
+}
+
+TEST(PcccserveDeviceProp, PortFromXmlWithItsDefault) {
+  kit::test::ModelDevice device(u"PLC-2");
+  for (const auto& [body, port] :
+       {std::pair{u"", 2222}, std::pair{u"<Port>44818</Port>", 44818}, std::pair{u"<Port>70000</Port>", 65535}}) {
+    CUnsolDeviceProp prop(&device, nullptr);
+    CXmlFile xml;
+    ASSERT_TRUE(xml.OpenFragment((u"<Root>" + std::u16string(body) + u"</Root>").c_str()));
+    ASSERT_TRUE(prop.Load(&xml, xml.GetElement(nullptr, nullptr, u"Root", false), nullptr));
+    EXPECT_EQ(prop.Port(), port);
+  }
 }
 
 }  // namespace

@@ -202,6 +202,22 @@ TEST_F(PcccServer, APortChangeMovesTheListener) {
   EXPECT_FALSE(PcccController(port_).Connected());
 }
 
+TEST_F(PcccServer, TagsConvertFloatsAndBcdHighWordFirst) {
+  PcccController plc(port_);
+  // Words 20-21: 1.5 as a float, high half first; 22-23: an exponent of all ones; 24: BCD 1234;
+  // 25-26: LBCD 12345678.
+  const std::uint16_t words[] = {0x3FC0, 0x0000, 0x7F80, 0x0001, 0x1234, 0x1234, 0x5678};
+  ASSERT_TRUE(plc.Exchange(sim::EncapWrite(40, words, 1)));
+  FakeTag& real = Scan(u"0024", DATATYPE_FLOAT);
+  FakeTag& infinite = Scan(u"0026", DATATYPE_FLOAT);
+  FakeTag& bcd = Scan(u"0030", DATATYPE_BCD);
+  FakeTag& lbcd = Scan(u"0031", DATATYPE_LBCD);
+  EXPECT_TRUE(HasGood(real, 1.5));
+  EXPECT_TRUE(HasGood(infinite, 0));
+  EXPECT_TRUE(HasGood(bcd, 1234));
+  EXPECT_TRUE(HasGood(lbcd, 12345678));
+}
+
 TEST_F(PcccServer, ConcurrentWritersNeverInterleave) {
   constexpr int kWriters = 8;
   constexpr int kRounds = 40;
