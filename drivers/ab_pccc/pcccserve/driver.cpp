@@ -43,8 +43,8 @@ static_assert(kDriverFlags == 0x80208);
 void AddHints(CModelInfo& info) {
   const std::u16string boolean = u"0000/0 - 1747/17 " + std::u16string(DataTypeName(DATATYPE_BOOLEAN));
   info.AddHint(boolean.c_str(), DATATYPE_BOOLEAN, 0);
-  for (DATATYPE type : {DATATYPE_WORD, DATATYPE_SHORT, DATATYPE_BCD, DATATYPE_DWORD, DATATYPE_LONG, DATATYPE_LBCD,
-                        DATATYPE_FLOAT}) {
+  for (DATATYPE type :
+       {DATATYPE_WORD, DATATYPE_SHORT, DATATYPE_BCD, DATATYPE_DWORD, DATATYPE_LONG, DATATYPE_LBCD, DATATYPE_FLOAT}) {
     const char16_t* last = GetDataTypeSize(type) == 4 ? u"1746" : u"1747";
     const std::u16string name(DataTypeName(type));
     const std::u16string single = u"0000 - " + std::u16string(last) + u" " + name;

@@ -131,9 +131,10 @@ TEST(PcccnetDeviceProp, SlotsLoadByCatalogueAndSizeAndSlotsKeepWhileInUse) {
   kit::test::ModelDevice device(u"SLC 5/05 Open");
   CAbEthDeviceProp prop(&device, nullptr);
   CXmlFile xml;
-  ASSERT_TRUE(xml.OpenFragment(u"<Root><SLCModuleList><SLCModule><Slot>2</Slot><InputWords>5</InputWords>"
-                               u"<Description>1746-IB16 16 Input (Sink) 24 VDC</Description></SLCModule>"
-                               u"</SLCModuleList></Root>"));
+  ASSERT_TRUE(
+      xml.OpenFragment(u"<Root><SLCModuleList><SLCModule><Slot>2</Slot><InputWords>5</InputWords>"
+                       u"<Description>1746-IB16 16 Input (Sink) 24 VDC</Description></SLCModule>"
+                       u"</SLCModuleList></Root>"));
   ASSERT_TRUE(prop.Load(&xml, xml.GetElement(nullptr, nullptr, u"Root", false), nullptr));
   EthDeviceSettings s = prop.Settings();
   EXPECT_TRUE(s.slots[0].Empty());
