@@ -7,12 +7,16 @@
 
 namespace nx::pccc {
 
+DWORD PcccTransaction::ReplyTimeoutMs() const { return CVALSock::kReplyWaitMs; }
+
 CVALSock::CVALSock(std::unique_ptr<PcccConnection> connection, std::unique_ptr<PcccTransaction> first,
-                   std::unique_ptr<PcccTransaction> second, ValSockSettings settings, Hooks hooks)
+                   std::unique_ptr<PcccTransaction> second, ValSockSettings settings, Hooks hooks,
+                   ValSockOptions options)
     : m_connection(std::move(connection)),
       m_records{std::move(first), std::move(second)},
       m_hooks(std::move(hooks)),
-      m_settings(settings) {
+      m_settings(settings),
+      m_options(options) {
   if (m_connection == nullptr || m_records[0] == nullptr || m_records[1] == nullptr) return;
   m_startedUp = m_thread.Start([this] { Run(); });
 }
@@ -24,6 +28,7 @@ CVALSock::~CVALSock() {
     m_wake.notify_all();
   }
   m_stopEvent->Set();
+  if (m_connection != nullptr) m_connection->Interrupt();
   m_thread.Join(INFINITE);
   if (m_connection != nullptr) m_connection->Close();
 }
@@ -75,22 +80,38 @@ void CVALSock::CloseIfChanged() {
 void CVALSock::Serve(PcccTransaction& transaction) {
   using AttemptEnd = kit::BlockingRequest::AttemptEnd;
   using Outcome = kit::BlockingRequest::Outcome;
-  const Outcome outcome = m_request.Run(transaction.Attempts(), kReplyWaitMs, [&] {
+  if (m_options.sameTnsOnRetry) AdvanceCounter();
+  const Outcome outcome = m_request.Run(transaction.Attempts(), transaction.ReplyTimeoutMs(), [&] {
     CloseIfChanged();
     if (!SendTransaction(transaction)) return AttemptEnd::Abandoned();
-    if (ReceiveBytes(transaction)) return AttemptEnd::Finished();
+    Received received = ReceiveBytes(transaction);
     // A reply to an earlier request: wait again within the same try.
-    while (transaction.TakeLateMark()) {
-      if (ReceiveBytes(transaction)) return AttemptEnd::Finished();
+    while (received == Received::Bad && transaction.TakeLateMark()) received = ReceiveBytes(transaction);
+    switch (received) {
+      case Received::Good:
+        return AttemptEnd::Finished();
+      case Received::Refused:
+        return AttemptEnd::Abandoned();
+      case Received::Bad:
+        break;
     }
     return AttemptEnd::NoReply();
   });
+  if (outcome == Outcome::AttemptsSpent && !transaction.KeepsConnectionAfterFailure()) m_connection->Close();
   if (outcome != Outcome::Stopped) transaction.Complete(outcome == Outcome::Finished);
+}
+
+void CVALSock::AdvanceCounter() {
+  if (m_options.sameTnsOnRetry) {
+    m_counter = static_cast<std::uint16_t>(m_counter + 1);
+  } else {
+    m_counter = m_counter >= 255 ? 0 : static_cast<std::uint16_t>(m_counter + 1);
+  }
 }
 
 bool CVALSock::SendTransaction(PcccTransaction& transaction) {
   if (!m_connection->IsOpen() && !m_connection->Open()) return false;
-  m_counter = m_counter >= 255 ? 0 : static_cast<std::uint16_t>(m_counter + 1);
+  if (!m_options.sameTnsOnRetry) AdvanceCounter();
   const std::size_t length = std::min(transaction.BuildFrame(m_counter, m_frame), m_frame.size());
   const std::span<const std::uint8_t> frame(m_frame.data(), length);
   if (!frame.empty() && m_hooks.monitor) m_hooks.monitor(frame, true);
@@ -111,19 +132,21 @@ bool CVALSock::SendTransaction(PcccTransaction& transaction) {
   return true;
 }
 
-bool CVALSock::ReceiveBytes(PcccTransaction& transaction) {
+CVALSock::Received CVALSock::ReceiveBytes(PcccTransaction& transaction) {
   m_reply.clear();
-  switch (m_connection->WaitForData(kReplyWaitMs, m_reply)) {
+  switch (m_connection->WaitForData(transaction.ReplyTimeoutMs(), m_reply)) {
     case PcccConnection::Wait::TimedOut:
       transaction.NoReply();
-      return false;
+      return Received::Bad;
     case PcccConnection::Wait::Failed:
-      return false;
+      return Received::Bad;
+    case PcccConnection::Wait::Refused:
+      return Received::Refused;
     case PcccConnection::Wait::Reply:
       break;
   }
   if (!m_reply.empty() && m_hooks.monitor) m_hooks.monitor(m_reply, false);
-  return transaction.CheckReply(m_reply, m_counter);
+  return transaction.CheckReply(m_reply, m_counter) ? Received::Good : Received::Bad;
 }
 
 }  // namespace nx::pccc

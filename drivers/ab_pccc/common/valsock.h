@@ -29,7 +29,9 @@ namespace nx::pccc {
 // The channel's connection to its PLCs.
 class PcccConnection {
  public:
-  enum class Wait { Reply, TimedOut, Failed };
+  // Refused: the request never reached the device (no connection could be made); the
+  // transaction fails without another try.
+  enum class Wait { Reply, TimedOut, Failed, Refused };
 
   virtual ~PcccConnection() = default;
   // Connects (closing any connection first); false when it fails, closed again.
@@ -41,6 +43,8 @@ class PcccConnection {
   virtual int Send(std::span<const std::uint8_t> bytes) = 0;
   // Waits up to `timeoutMs` of the tick for the next reply; Reply puts it in `reply`.
   virtual Wait WaitForData(DWORD timeoutMs, std::vector<std::uint8_t>& reply) = 0;
+  // From another thread while the worker stops: a wait in progress ends at once.
+  virtual void Interrupt() {}
 };
 
 // One transaction record.
@@ -63,12 +67,24 @@ class PcccTransaction {
   virtual bool HasSendTimedOut() const = 0;
   // Hands the result to the channel and frees the record.
   virtual void Complete(bool success) = 0;
+  // How long each wait for a reply may take (CVALSock::kReplyWaitMs unless the record says).
+  virtual DWORD ReplyTimeoutMs() const;
+  // False: once the tries are spent the connection is closed, so that the next request starts
+  // on a fresh one.
+  virtual bool KeepsConnectionAfterFailure() const { return true; }
 };
 
 struct ValSockSettings {
   DWORD connectTimeoutMs = 0;
   std::int64_t address = 0;  // the connection's target: a card's memory address, a host
   bool operator==(const ValSockSettings&) const = default;
+};
+
+// How the transaction numbers run: by default each try takes the next number up to 255, then
+// 0; with `sameTnsOnRetry` each transaction takes the next 16-bit number (wrapping at 65535)
+// and every try of it carries that number again.
+struct ValSockOptions {
+  bool sameTnsOnRetry = false;
 };
 
 class CVALSock {
@@ -86,7 +102,7 @@ class CVALSock {
 
   // Starts the worker; StartedUp() says whether it and both records came up.
   CVALSock(std::unique_ptr<PcccConnection> connection, std::unique_ptr<PcccTransaction> first,
-           std::unique_ptr<PcccTransaction> second, ValSockSettings settings, Hooks hooks);
+           std::unique_ptr<PcccTransaction> second, ValSockSettings settings, Hooks hooks, ValSockOptions options = {});
   // Stops the worker, waiting for it, and closes the connection.
   ~CVALSock();
   CVALSock(const CVALSock&) = delete;
@@ -109,12 +125,15 @@ class CVALSock {
   // Before each try: a connection whose settings changed is closed (the try opens it again).
   void CloseIfChanged();
   bool SendTransaction(PcccTransaction& transaction);
-  bool ReceiveBytes(PcccTransaction& transaction);
+  enum class Received { Good, Bad, Refused };
+  Received ReceiveBytes(PcccTransaction& transaction);
+  void AdvanceCounter();
 
   std::unique_ptr<PcccConnection> m_connection;
   std::unique_ptr<PcccTransaction> m_records[2];
   Hooks m_hooks;
   ValSockSettings m_settings;
+  ValSockOptions m_options;
 
   sync::OrderedMutex m_lock{sync::LockLevel::kDriverLeaf};
   std::condition_variable_any m_wake;

@@ -169,6 +169,12 @@ class SyntaxMachine {
   }
 
   bool StepBit(char16_t c) {
+    if (m_state == 9 && m_syntax.arraysAfterBits && (c == u' ' || c == u'[')) {
+      m_state = c == u' ' ? 11 : 12;
+      m_number = 0;
+      m_digits = 0;
+      return true;
+    }
     if (!ElementDigit(c) || ++m_bitDigits > 5) return false;
     m_a.bit = m_state == 8 ? c - u'0' : m_a.bit * (Octal() ? 8 : 10) + (c - u'0');
     m_state = 9;

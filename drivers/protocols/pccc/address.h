@@ -63,6 +63,7 @@ struct PcccSyntax {
   std::uint32_t slotModels = 0x7Cu;    // bit n: model n addresses O and I by slot (I:1.2)
   bool writtenStringSuffix = true;     // "W" after the element of an ST address
   bool underscoreInSubElement = true;  // '_' is a sub-element letter (RTC:0._SET)
+  bool arraysAfterBits = false;        // an array of bits: B3:0/4[2][8]
 
   bool IsSlotModel(int model) const { return model >= 0 && model < 32 && ((slotModels >> model) & 1u) != 0; }
 };

@@ -52,6 +52,8 @@ bool TypeAllowed(FileKind kind, int type, bool withLength) {
       return type == DATATYPE_BOOLEAN;
     case FileKind::WordMember:
       return type == DATATYPE_SHORT || type == DATATYPE_WORD;
+    case FileKind::NoType:
+      return false;
   }
   return false;
 }
@@ -85,7 +87,8 @@ class TableCheck {
       m_a.element = m_a.elementAsTyped;
     }
     const bool array = m_a.HasArray();
-    if (array && !m_e->arrays) return AddressCode::NoArrays;
+    const bool bitArray = array && m_a.bit >= 0;
+    if (bitArray ? !m_e->bitArrays : (array && !m_e->arrays)) return AddressCode::NoArrays;
     if (m_a.bit >= 0 && !m_e->bits) return AddressCode::Syntax;
 
     int type = dataType >= kArrayDataTypeOffset ? dataType - kArrayDataTypeOffset : dataType;
@@ -104,7 +107,9 @@ class TableCheck {
 
     int outType = type;
     AddressCode code = AddressCode::Valid;
-    if (type == DATATYPE_BOOLEAN) {
+    if (bitArray) {
+      code = BitArray(type, outType);
+    } else if (type == DATATYPE_BOOLEAN) {
       code = Boolean(array);
     } else if (ascii) {
       code = Ascii(type, array, outType);
@@ -172,6 +177,21 @@ class TableCheck {
       m_a.subElementOffset = m_e->subElementOffset;
     }
     m_out.readModifyWrite = true;
+    return AddressCode::Valid;
+  }
+
+  // An array of bits from the addressed one on, read and written as the whole words that hold
+  // them.
+  AddressCode BitArray(int type, int& outType) {
+    if (type != DATATYPE_BOOLEAN) return AddressCode::DataType;
+    outType = type + kArrayDataTypeOffset;
+    const int bits = ArrayCount();
+    const long words = (static_cast<long>(m_a.bit) + bits - 1) / 16 + 1;
+    if (words * 2 > m_d.requestSize) return AddressCode::ArraySize;
+    m_count = static_cast<int>(words);
+    m_a.elementCount = bits;
+    m_a.readSize = static_cast<std::uint16_t>(words * 2);
+    m_a.bitMask = static_cast<std::uint16_t>(1u << m_a.bit);
     return AddressCode::Valid;
   }
 

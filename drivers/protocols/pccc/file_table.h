@@ -16,15 +16,16 @@ namespace nx::pccc {
 
 // Which data types a file takes.
 enum class FileKind : std::uint8_t {
-  Io,          // O, I: Boolean, Short, Word, BCD; SLC slot addresses on slot models
-  Word,        // S, B, N: Boolean, Short, Word, BCD, Long, DWord, LBCD
-  Float,       // F
-  Bcd,         // D: BCD, LBCD
-  Ascii,       // A: Char or Byte, String with a length after '/'
-  String,      // ST
-  BitMember,   // a bit of a structure (T4:0.DN): Boolean
-  WordMember,  // a word of a structure (T4:0.ACC): Short, Word
-  FloatMember  // a float of a structure (PD10:0.SP): Float
+  Io,           // O, I: Boolean, Short, Word, BCD; SLC slot addresses on slot models
+  Word,         // S, B, N: Boolean, Short, Word, BCD, Long, DWord, LBCD
+  Float,        // F
+  Bcd,          // D: BCD, LBCD
+  Ascii,        // A: Char or Byte, String with a length after '/'
+  String,       // ST
+  BitMember,    // a bit of a structure (T4:0.DN): Boolean
+  WordMember,   // a word of a structure (T4:0.ACC): Short, Word
+  FloatMember,  // a float of a structure (PD10:0.SP): Float
+  NoType        // a member the controller lists that no data type reads (BT9:0.EN)
 };
 
 struct PcccFileEntry {
@@ -47,6 +48,7 @@ struct PcccFileEntry {
   bool fileNumberRequired = false;
   bool readModifyWrite = false;
   std::uint8_t levelMask = 0;
+  bool bitArrays = false;  // arrays of bits (B3:0/4[16]), read and written as whole words
 };
 
 // What a check needs of the device.

@@ -49,9 +49,14 @@ std::vector<std::uint8_t> BuildTypedRead(const MessageHeader& header, unsigned f
 }
 
 std::vector<std::uint8_t> BuildTypedMaskedWrite(const MessageHeader& header, const MaskedWrite& write) {
-  if (write.data.size() > 0xFF) return {};
+  if (write.data.size() > (write.extendedCount ? 0xFFFFu : 0xFFu)) return {};
   auto out = StartMessage(header, fnc::kTypedMaskedWrite);
-  out.push_back(static_cast<std::uint8_t>(write.data.size()));
+  if (write.extendedCount) {
+    out.push_back(static_cast<std::uint8_t>(kExtendedNumber));
+    AppendU16(out, static_cast<std::uint16_t>(write.data.size()));
+  } else {
+    out.push_back(static_cast<std::uint8_t>(write.data.size()));
+  }
   if (write.functionFile) {
     out.push_back(static_cast<std::uint8_t>(write.fileNumber));
   } else {

@@ -78,10 +78,11 @@ struct MaskedWrite {
   std::uint16_t mask = 0xFFFF;
   std::span<const std::uint8_t> data = {};
   bool functionFile = false;
+  bool extendedCount = false;  // the byte count as 0xFF and 16 bits whatever its value
 };
 
 // 0xAB of a data file or a function file; the byte count is the data's length. Empty when the
-// data does not fit the one-byte count.
+// data does not fit the count (one byte unless extended).
 std::vector<std::uint8_t> BuildTypedMaskedWrite(const MessageHeader& header, const MaskedWrite& write);
 
 // 0xAA of the whole RTC function file.

@@ -178,6 +178,7 @@ std::vector<std::uint8_t> SlcWrite(const MessageHeader& header, const PcccAddres
   if (data.empty()) return {};
   const std::uint8_t c = FileCode(a);
   MaskedWrite w;
+  w.extendedCount = d.extendedWriteCount;
   w.fileType = c;
   w.element = a.frameElement;
   w.mask = a.bitMask;

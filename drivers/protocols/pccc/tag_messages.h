@@ -17,8 +17,9 @@
 namespace nx::pccc {
 
 struct PcccDialect {
-  bool plc5 = false;            // PLC-5 commands (0x01, 0x00, 0x26) and its order of characters
-  bool swapPlc5Floats = false;  // PLC-5 floats with their 16-bit halves exchanged
+  bool plc5 = false;                // PLC-5 commands (0x01, 0x00, 0x26) and its order of characters
+  bool swapPlc5Floats = false;      // PLC-5 floats with their 16-bit halves exchanged
+  bool extendedWriteCount = false;  // 0xAB's byte count always as 0xFF and 16 bits
 };
 
 // A value in the form a tag keeps it.

@@ -230,7 +230,7 @@ Bytes PcccResponder::Serve(std::span<const std::uint8_t> request) {
 // sub-element, [mask,] data.
 Bytes PcccResponder::TypedWrite(std::span<const std::uint8_t> request, bool masked) {
   Fields in(request.subspan(kHeader + 1));
-  const std::size_t bytes = in.Byte();
+  const std::size_t bytes = in.Extended();
   const unsigned file = in.Extended();
   const std::uint8_t type = in.Byte();
   const std::size_t element = in.Extended();

@@ -1,0 +1,40 @@
+// The Ethernet PCCC driver's string table.
+#include "drivers/ab_pccc/pcccnet/strings.h"
+
+#include "drivers/vallib_3/framework_strings.h"
+#include "platform/resources/string_table.h"
+
+namespace {
+
+namespace strings = nx::pcccnet::strings;
+
+constexpr nx::resources::StringEntry kStrings[] = {
+    {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
+    {strings::kDriverName, u"pcccnet"},
+    {strings::kFamilyName, u"Allen-Bradley"},
+    {strings::kSlotSummary,
+     u"\r\nNumber of slots configured: %d\r\nTotal input words: %d\r\nTotal output words: %d\r\n"},
+    {strings::kPortSummary, u"\r\nPort Number: %d"},
+    {strings::kProtocolSummary, u"\r\nProtocol: %s"},
+    {strings::kRequestSizeSummary, u"\r\nRequest size in bytes: %d\r\n"},
+    {strings::kDstSummary, u"\r\nDST: %d\r\n"},
+    {strings::kProtocolTcp, u"TCP/IP"},
+    {strings::kProtocolUdp, u"UDP"},
+    {strings::kReadFrameError,
+     u"Unable to read data starting at %s%d:%s on device '%s'.  Frame received contains errors."},
+    {strings::kWriteFrameError, u"Unable to write to address %s%d:%s on device '%s'.  Frame received contains errors."},
+    {strings::kReadExtendedStatus,
+     u"Unable to read data starting at %s%d:%s on device '%s'.  [Status=0x%02X, Ext. Status=0x%02X]."},
+    {strings::kWriteExtendedStatus,
+     u"Unable to write to address %s%d:%s on device '%s'.  [Status=0x%02X, Ext. Status=0x%02X]."},
+    {strings::kReadStatus, u"Unable to read data starting at %s%d:%s on device '%s'.  [Status=0x%02X]."},
+    {strings::kWriteStatus, u"Unable to write to address %s%d:%s on device '%s'.  [Status=0x%02X]."},
+    {strings::kBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
+};
+
+const nx::resources::StringTableRegistrar kRegistrar{kStrings};
+
+constexpr auto kSlcStrings = strings::kSlcTexts.StringEntries();
+const nx::resources::StringTableRegistrar kSlcRegistrar{kSlcStrings};
+
+}  // namespace
