@@ -134,8 +134,10 @@ void CChannelPropertySheet::AddWizardPages() {
   for (int i = 0; i < drivers->GetCount(); ++i) {
     CDriver* driver = drivers->GetAt(i);
     if (!HasChannelPages(driver)) continue;
+    // A driver that announces channel pages but cannot make their properties is offered
+    // without them; the other drivers' pages stay.
     CCustomProp* prop = driver->CreateCustomProp(m_channel, nullptr);
-    if (prop == nullptr) throw std::runtime_error("no custom properties");
+    if (prop == nullptr) continue;
     prop->SetOwner(nullptr);
     m_wizardProps.push_back(prop);
     AddDriverPages(driver, prop, true);

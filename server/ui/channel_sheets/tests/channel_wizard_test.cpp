@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -309,6 +310,30 @@ TEST_F(ChannelSheetTest, TwoDriversWithOnePageTemplateAreReported) {
   expected.Format(kDuplicateWizardPageEvent, static_cast<int>(twin->GetDriverInfo().dwChannelPageIDs[0]));
   const auto logged = TakeEvents();
   EXPECT_NE(std::find(logged.begin(), logged.end(), std::u16string(static_cast<const WCHAR*>(expected))), logged.end());
+}
+
+TEST_F(ChannelSheetTest, ADriverThatCannotMakeItsChannelPropertiesLeavesTheWizardToTheOthers) {
+  // A copy of the simulator whose module is gone once its information was read: it still
+  // announces a channel page, but can no longer make the page's properties.
+  const std::filesystem::path copy = std::filesystem::temp_directory_path() / "nx_wizard_gone_driver.so";
+  std::filesystem::copy_file(text::Utf16ToUtf8(Driver(files::test::kSimulator)->GetPath()), copy,
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::u16string copyPath = text::Utf8ToUtf16(copy.string());
+  auto* gone = new CDriver(copyPath.c_str());
+  gone->LoadDriver();
+  gone->UnloadDriver();
+  std::filesystem::remove(copy);
+  drivers.Add(gone);
+
+  const UINT simPage = Driver(files::test::kSimulator)->GetDriverInfo().dwChannelPageIDs[0];
+  std::vector<UINT> forward;
+  const INT_PTR result = RunWizard(Driver(files::test::kSimulator), [&](CChannelPropertySheet& w) {
+    forward = PressUntil(w, ID_WIZNEXT, kSummaryWizard);
+    ASSERT_TRUE(user::Click(w, IDCANCEL));
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(forward, (std::vector<UINT>{kWriteOptimizationWizard, simPage, kSummaryWizard}))
+      << "the other driver's page is still offered";
 }
 
 TEST_F(ChannelSheetTest, SerialPageEnablesByModemFlowAndEncapsulation) {
