@@ -56,10 +56,26 @@ bool ClientTransaction::BeginRegistration(std::uint16_t timeToLive, const Reques
 
 void ClientTransaction::Step(ReceiveQueue& queue) {
   Act();
-  for (std::size_t taken = 0; taken < kMessagesPerStep && m_state != TransactionState::Done; ++taken) {
+  for (std::size_t taken = 0; taken < kMessagesPerStep && !ActionPending(); ++taken) {
     std::optional<ReceivedMessage> message = queue.Pop();
     if (!message) break;
     Handle(*message);
+  }
+}
+
+// A frame to send or a result to hand on comes before the next message: a segment taken
+// while its acknowledgement is still to go must not skip that acknowledgement.
+bool ClientTransaction::ActionPending() const {
+  switch (m_state) {
+    case TransactionState::SendFirst:
+    case TransactionState::SendNext:
+    case TransactionState::SendUnconfirmed:
+    case TransactionState::AckSegment:
+    case TransactionState::AckLastSegment:
+    case TransactionState::Done:
+      return true;
+    default:
+      return false;
   }
 }
 

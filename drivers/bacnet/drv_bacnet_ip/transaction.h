@@ -72,7 +72,8 @@ class ClientTransaction {
   bool BeginWhoIs(const WhoIsRequest& request, BvllFunction function);
   bool BeginRegistration(std::uint16_t timeToLive, const RequestTiming& timing);
 
-  // Runs the current state's action, then takes up to five received messages.
+  // Runs the current state's action, then takes up to five received messages, stopping at one
+  // that leaves a frame to send or a result to hand on for the next step.
   void Step(ReceiveQueue& queue);
   // Ends the request under way, as the engine's completion sees it.
   void Complete(bool success, bool timedOut);
@@ -81,6 +82,7 @@ class ClientTransaction {
   TransactionState State() const { return m_state; }
 
  private:
+  bool ActionPending() const;
   void Act();
   void CheckTimeOut();
   void Restart();

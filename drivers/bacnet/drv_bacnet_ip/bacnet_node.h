@@ -1,0 +1,42 @@
+// A channel's BACnet/IP node: one UDP socket on the channel's adapter address and port, whose
+// receive thread routes every datagram through the device tables to the client it belongs to,
+// and through which the clients send their requests.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "drivers/bacnet/drv_bacnet_ip/device_registry.h"
+#include "drivers/kit/transport/datagram_server.h"
+
+namespace nx::bacnet {
+
+// BACnet/IP datagrams are at most this long both ways.
+inline constexpr std::size_t kMaxDatagram = 2048;
+
+class BacnetNode {
+ public:
+  // `onBindFailed` hears the error of a failed bind once until a bind succeeds.
+  explicit BacnetNode(std::function<void(int error)> onBindFailed = {});
+  ~BacnetNode();
+  BacnetNode(const BacnetNode&) = delete;
+  BacnetNode& operator=(const BacnetNode&) = delete;
+
+  // Binds to the endpoint's address and port (again only when they changed); true when bound.
+  bool Open(const NodeEndpoint& endpoint);
+  void Close();
+  // Sends one datagram from the node's port; false when it did not go or is too long.
+  bool SendTo(std::span<const std::uint8_t> frame, std::uint32_t ip, std::uint16_t port);
+
+  DeviceRegistry& Registry() { return m_registry; }
+  // The node's own B/IP address: its bound address and port.
+  BipAddress LocalAddress();
+
+ private:
+  DeviceRegistry m_registry{{}};
+  kit::DatagramServer m_server;
+  std::function<void(int error)> m_onBindFailed;
+  bool m_bound = false;
+};
+
+}  // namespace nx::bacnet
