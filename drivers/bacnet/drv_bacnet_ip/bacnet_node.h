@@ -3,6 +3,7 @@
 // and through which the clients send their requests.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 
@@ -29,6 +30,8 @@ class BacnetNode {
   bool SendTo(std::span<const std::uint8_t> frame, std::uint32_t ip, std::uint16_t port);
 
   DeviceRegistry& Registry() { return m_registry; }
+  // The channel's invoke IDs: each request takes the next, 255 wrapping to 0.
+  std::uint8_t NextInvokeId() { return m_nextInvokeId.fetch_add(1); }
   // The node's own B/IP address: its bound address and port.
   BipAddress LocalAddress();
 
@@ -37,6 +40,7 @@ class BacnetNode {
   kit::DatagramServer m_server;
   std::function<void(int error)> m_onBindFailed;
   bool m_bound = false;
+  std::atomic<std::uint8_t> m_nextInvokeId{0};
 };
 
 }  // namespace nx::bacnet

@@ -48,17 +48,38 @@ void BacnetDeviceCodec::SetProperty(std::uint32_t type, std::uint32_t instance, 
   m_properties[{type, instance, property}] = std::move(value);
 }
 
+Bytes BacnetDeviceCodec::IAm() const {
+  Bytes iAm;
+  PutObjectId(iAm, 0xC4, 8, m_instance);
+  iAm.insert(iAm.end(), {0x22, 0x05, 0xC4, 0x91, 0x00, 0x21, 0x0F});  // 1476 bytes, both, vendor 15
+  return Frame({.type = PduType::UnconfirmedRequest, .serviceChoice = 0}, iAm);
+}
+
 Frames BacnetDeviceCodec::Answer(std::span<const std::uint8_t> request) {
+  if (request.size() >= 4 && request[0] == nx::bacnet::kBacnetIp) {
+    if (request[1] == static_cast<std::uint8_t>(BvllFunction::RegisterForeignDevice)) {
+      const std::uint16_t code = registrationResult.load();
+      return {Bytes{0x81, 0x00, 0x00, 0x06, static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code)}};
+    }
+    if (request[1] == static_cast<std::uint8_t>(BvllFunction::DistributeBroadcastToNetwork)) {
+      // The I-Am of the device behind the BBMD, as the BBMD forwards it.
+      const Bytes iAm = IAm();
+      const std::uint64_t from = forwardedFrom.load();
+      Bytes forwarded;
+      nx::bacnet::BeginBvll(forwarded, BvllFunction::ForwardedNpdu);
+      const auto original =
+          nx::bacnet::MakeBipAddress(static_cast<std::uint32_t>(from >> 16), static_cast<std::uint16_t>(from));
+      forwarded.insert(forwarded.end(), original.begin(), original.end());
+      forwarded.insert(forwarded.end(), iAm.begin() + 4, iAm.end());
+      nx::bacnet::FinishBvll(forwarded);
+      return {forwarded};
+    }
+  }
   nx::bacnet::Datagram datagram;
   if (nx::bacnet::DecodeDatagram(request, datagram) != nx::bacnet::DatagramResult::Ok || !datagram.apdu) return {};
   const Apdu& apdu = *datagram.apdu;
   if (apdu.type == PduType::ConfirmedRequest && apdu.serviceChoice == 12) return AnswerRead(apdu.invokeId, apdu.data);
-  if (apdu.type == PduType::UnconfirmedRequest && apdu.serviceChoice == 8) {
-    Bytes iAm;
-    PutObjectId(iAm, 0xC4, 8, m_instance);
-    iAm.insert(iAm.end(), {0x22, 0x05, 0xC4, 0x91, 0x00, 0x21, 0x0F});  // 1476 bytes, both, vendor 15
-    return {Frame({.type = PduType::UnconfirmedRequest, .serviceChoice = 0}, iAm)};
-  }
+  if (apdu.type == PduType::UnconfirmedRequest && apdu.serviceChoice == 8) return {IAm()};
   return {};
 }
 

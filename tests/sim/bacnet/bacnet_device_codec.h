@@ -3,7 +3,9 @@
 // window when it is longer), Who-Is for its instance with an I-Am, and takes every Segment-ACK,
 // Simple-ACK and Abort silently. Its own faults answer in place of the device: a Reject or an
 // Abort with the fault's value as its reason. A property it lacks gets an Error (unknown
-// property).
+// property). It also plays the BBMD of a foreign device: Register-Foreign-Device gets a
+// BVLC-Result of `registrationResult`, and a Who-Is distributed through it is answered with the
+// I-Am forwarded from `forwardedFrom`.
 #pragma once
 
 #include <atomic>
@@ -26,6 +28,8 @@ class BacnetDeviceCodec final : public Codec {
   void SetProperty(std::uint32_t type, std::uint32_t instance, std::uint32_t property, Bytes value);
   std::atomic<std::size_t> segmentSize{1400};
   std::atomic<std::uint8_t> window{4};
+  std::atomic<std::uint16_t> registrationResult{0};
+  std::atomic<std::uint64_t> forwardedFrom{0};  // a B/IP address: IP << 16 | port
 
   Frames Answer(std::span<const std::uint8_t> request) override;
   bool ShiftSequence(Bytes& frame, int delta) const override;
@@ -33,6 +37,7 @@ class BacnetDeviceCodec final : public Codec {
 
  private:
   Frames AnswerRead(std::uint8_t invokeId, std::span<const std::uint8_t> data);
+  Bytes IAm() const;
 
   const std::uint32_t m_instance;
   std::mutex m_mutex;
