@@ -240,5 +240,29 @@ TEST_F(BacnetTransaction, DeviceRequestsAreAbortedUnlessTheyAreOurNotifications)
   EXPECT_EQ(peer.SentApdu(2).invokeId, 40);
 }
 
+TEST_F(BacnetTransaction, WhoIsNamesTheNetworkOfItsScope) {
+  struct Case {
+    std::uint16_t network;
+    BvllFunction function;
+  };
+  for (const Case& c :
+       {Case{kGlobalBroadcastNetwork, BvllFunction::OriginalBroadcastNpdu},
+        Case{2, BvllFunction::OriginalBroadcastNpdu}, Case{2, BvllFunction::DistributeBroadcastToNetwork}}) {
+    peer = RecordingPeer{};
+    remote.address = {c.network, {}};
+    ASSERT_TRUE(transaction.BeginWhoIs({5, 5}, c.function));
+    transaction.Step(queue);
+    EXPECT_FALSE(transaction.Busy());  // nothing is awaited
+    ASSERT_EQ(peer.sent.size(), 1U);
+    Datagram datagram;
+    ASSERT_EQ(DecodeDatagram(peer.sent[0], datagram), DatagramResult::Ok);
+    EXPECT_EQ(datagram.function, c.function);
+    ASSERT_TRUE(datagram.npdu->destination);
+    EXPECT_EQ(*datagram.npdu->destination, (NetworkAddress{c.network, {}}));
+    EXPECT_FALSE(datagram.npdu->expectingReply);
+    EXPECT_EQ(datagram.apdu->serviceChoice, 8);
+  }
+}
+
 }  // namespace
 }  // namespace nx::bacnet
