@@ -20,6 +20,12 @@ inline constexpr UINT kNotResponding = 2556;
 inline constexpr UINT kRejectReasonUnknown = 4900;
 inline constexpr UINT kAbortReasonUnknown = 5000;
 
+// The text of a Reject's (`reject`) or an Abort's reason.
+constexpr UINT RefusalReasonText(bool reject, unsigned reason) {
+  if (reject) return reason <= 9 ? kRejectReasonUnknown + 1 + reason : kRejectReasonUnknown;
+  return reason <= 4 ? kAbortReasonUnknown + 1 + reason : kAbortReasonUnknown;
+}
+
 // The channel summary.
 inline constexpr UINT kSummaryPort = 4500;
 inline constexpr UINT kSummaryNetworkNumber = 4501;
