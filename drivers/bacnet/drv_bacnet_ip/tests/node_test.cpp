@@ -157,5 +157,27 @@ TEST_F(BacnetNodeWithDevice, AnUnknownPropertyCompletesWithTheDevicesError) {
   EXPECT_EQ(*client.completion, std::make_pair(false, false));
 }
 
+TEST(BacnetNodeBind, AFailedBindIsReportedOnceUntilABindSucceeds) {
+  const std::uint32_t ip = sim::TestLoopbackAddress();
+  net::Socket holder;
+  ASSERT_EQ(net::Socket::Create(net::Protocol::Udp, holder), 0);
+  ASSERT_EQ(holder.Bind({ip, 0}), 0);
+  net::Endpoint held;
+  ASSERT_EQ(holder.LocalEndpoint(held), 0);
+  int reports = 0;
+  BacnetNode node([&](int) { ++reports; });
+  const NodeEndpoint endpoint{.network = 1, .ip = ip, .port = held.port};
+  EXPECT_FALSE(node.Open(endpoint));
+  EXPECT_FALSE(node.Open(endpoint));
+  EXPECT_EQ(reports, 1);
+  const Bytes frame{0x81, 0x0A, 0x00, 0x04};
+  EXPECT_FALSE(node.SendTo(frame, ip, 47808));  // nothing goes from an unbound node
+  holder.Close();
+  EXPECT_TRUE(node.Open(endpoint));
+  EXPECT_TRUE(node.SendTo(frame, ip, held.port));
+  EXPECT_FALSE(node.SendTo(Bytes(kMaxDatagram + 1, 0x81), ip, held.port));
+  EXPECT_EQ(reports, 1);
+}
+
 }  // namespace
 }  // namespace nx::bacnet
