@@ -19,4 +19,12 @@ bool EnterPrivateNetwork(std::string& reason) {
   return failure.empty();
 }
 
+bool AddVethPair(const std::string& name, const std::string& cidr, std::string& reason) {
+  const std::string command = "ip link add " + name + " type veth peer name " + name + "p && ip addr add " + cidr +
+                              " dev " + name + " && ip link set " + name + " up && ip link set " + name + "p up";
+  if (std::system(command.c_str()) == 0) return true;
+  reason = "could not add the veth pair " + name + " with ip";
+  return false;
+}
+
 }  // namespace nx::modbus_tcp::test

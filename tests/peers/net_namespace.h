@@ -18,4 +18,9 @@ inline constexpr int kPeerPort = 15020;
 // Enters the namespace once per process; false, with the reason, where the machine refuses.
 bool EnterPrivateNetwork(std::string& reason);
 
+// Inside the namespace: a veth pair `name` and `name`p, both up, with `cidr` (for example
+// "192.168.1.20/24") on `name`, so that the namespace has an adapter with a subnet and a
+// broadcast address. False, with the reason, where it cannot be made.
+bool AddVethPair(const std::string& name, const std::string& cidr, std::string& reason);
+
 }  // namespace nx::modbus_tcp::test

@@ -6,7 +6,25 @@
 namespace nx::bacnet::strings {
 
 // Messages.
+inline constexpr UINT kRequestRejected = 2505;
+inline constexpr UINT kRequestAborted = 2506;
+inline constexpr UINT kClientNotInitialized = 2511;
 inline constexpr UINT kDuplicateDeviceId = 2513;
+inline constexpr UINT kNoIAm = 2520;
+inline constexpr UINT kNoSegmentationRead = 2521;
+inline constexpr UINT kNoMaxApduRead = 2522;
+inline constexpr UINT kNoServicesRead = 2523;
+inline constexpr UINT kNoForeignRegistration = 2524;
+inline constexpr UINT kNotResponding = 2556;
+// Reject reasons 0 to 9: 4901 to 4910, others 4900; abort reasons 0 to 4: 5001 to 5005, others 5000.
+inline constexpr UINT kRejectReasonUnknown = 4900;
+inline constexpr UINT kAbortReasonUnknown = 5000;
+
+// The text of a Reject's (`reject`) or an Abort's reason.
+constexpr UINT RefusalReasonText(bool reject, unsigned reason) {
+  if (reject) return reason <= 9 ? kRejectReasonUnknown + 1 + reason : kRejectReasonUnknown;
+  return reason <= 4 ? kAbortReasonUnknown + 1 + reason : kAbortReasonUnknown;
+}
 
 // The channel summary.
 inline constexpr UINT kSummaryPort = 4500;

@@ -61,6 +61,8 @@ int ListeningSocket::Open(net::Socket& out, std::uint16_t& port) {
   int error = net::Socket::Create(m_protocol, socket);
   // A listener that restarts must get its port back while old connections linger.
   if (error == 0 && tcp) socket.SetOption(net::SocketOption::ReuseAddress, 1);
+  if (error == 0 && !tcp && m_settings.broadcast) error = socket.SetOption(net::SocketOption::Broadcast, 1);
+  if (error == 0 && !tcp && m_settings.reuseAddress) error = socket.SetOption(net::SocketOption::ReuseAddress, 1);
   if (error == 0) error = socket.Bind(m_settings.local);
   if (error == 0 && tcp) error = socket.Listen(m_settings.backlog);
   net::Endpoint bound;

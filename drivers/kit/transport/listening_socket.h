@@ -19,6 +19,10 @@ namespace nx::kit {
 struct ListenSettings {
   net::Endpoint local{net::kAnyAddress, 0};  // port 0 takes any free port
   int backlog = 32;                          // TCP only
+  // UDP only: SO_BROADCAST, for datagrams sent to a broadcast address; SO_REUSEADDR, for a
+  // socket on a broadcast address and a port that another socket of the host takes too.
+  bool broadcast = false;
+  bool reuseAddress = false;
   // After a failed bind: try again at this interval; kNoTimeLimit: Start fails instead.
   net::Timeout bindRetry = net::kNoTimeLimit;
   // Called with the error of a failed bind (on the caller's thread, or on the server's while

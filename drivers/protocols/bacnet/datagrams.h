@@ -75,8 +75,8 @@ struct Apdu {
   std::uint8_t sequenceNumber = 0;
   std::uint8_t window = 0;  // proposed (requests, Complex-ACKs) or actual (Segment-ACK)
   std::int32_t serviceChoice = -1;
-  std::uint8_t reason = 0;             // Reject, Abort
-  std::span<const std::uint8_t> data;  // service data, or the Error PDU's data
+  std::uint8_t reason = 0;               // Reject, Abort
+  std::span<const std::uint8_t> data{};  // service data, or the Error PDU's data
 };
 
 struct Datagram {

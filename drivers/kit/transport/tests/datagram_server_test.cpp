@@ -147,5 +147,21 @@ TEST_F(DatagramServerTest, AFailedBindIsReportedOnceAndRetried) {
   EXPECT_EQ(reports, 1);
 }
 
+TEST_F(DatagramServerTest, AReusedPortIsSharedOnlyWhenAsked) {
+  net::Socket holder;
+  ASSERT_EQ(net::Socket::Create(net::Protocol::Udp, holder), 0);
+  ASSERT_EQ(holder.SetOption(net::SocketOption::ReuseAddress, 1), 0);
+  ASSERT_EQ(holder.Bind({net::kLoopbackAddress, 0}), 0);
+  net::Endpoint held;
+  ASSERT_EQ(holder.LocalEndpoint(held), 0);
+  DatagramServerSettings settings = Settings();
+  settings.listen.local = held;
+  EXPECT_FALSE(server.Start(settings));
+  settings.listen.reuseAddress = true;
+  settings.listen.broadcast = true;
+  EXPECT_TRUE(server.Start(settings));
+  EXPECT_EQ(server.Port(), held.port);
+}
+
 }  // namespace
 }  // namespace nx::kit

@@ -1,0 +1,47 @@
+// A simulated BACnet/IP device: it answers ReadProperty from a table of encoded property
+// values (a Complex-ACK, cut into segments of `segmentSize` bytes with `window` as its proposed
+// window when it is longer), Who-Is for its instance with an I-Am, and takes every Segment-ACK,
+// Simple-ACK and Abort silently. Its own faults answer in place of the device: a Reject or an
+// Abort with the fault's value as its reason. A property it lacks gets an Error (unknown
+// property). It also plays the BBMD of a foreign device: Register-Foreign-Device gets a
+// BVLC-Result of `registrationResult`, and a Who-Is distributed through it is answered with the
+// I-Am forwarded from `forwardedFrom`.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "tests/sim/codec.h"
+
+namespace nx::sim {
+
+class BacnetDeviceCodec final : public Codec {
+ public:
+  enum OwnFault : int { kReject = 1, kAbort = 2 };
+
+  explicit BacnetDeviceCodec(std::uint32_t instance) : m_instance(instance) {}
+
+  // The application-tagged bytes of a property.
+  void SetProperty(std::uint32_t type, std::uint32_t instance, std::uint32_t property, Bytes value);
+  std::atomic<std::size_t> segmentSize{1400};
+  std::atomic<std::uint8_t> window{4};
+  std::atomic<std::uint16_t> registrationResult{0};
+  std::atomic<std::uint64_t> forwardedFrom{0};  // a B/IP address: IP << 16 | port
+
+  Frames Answer(std::span<const std::uint8_t> request) override;
+  bool ShiftSequence(Bytes& frame, int delta) const override;
+  std::optional<Frames> AnswerInstead(int kind, int argument, std::span<const std::uint8_t> request) override;
+
+ private:
+  Frames AnswerRead(std::uint8_t invokeId, std::span<const std::uint8_t> data);
+  Bytes IAm() const;
+
+  const std::uint32_t m_instance;
+  std::mutex m_mutex;
+  std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>, Bytes> m_properties;
+};
+
+}  // namespace nx::sim
