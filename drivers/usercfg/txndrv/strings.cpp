@@ -1,0 +1,16 @@
+// The user-configurable driver's string table.
+#include "drivers/usercfg/txndrv/strings.h"
+
+#include "platform/resources/string_table.h"
+
+namespace {
+
+namespace strings = nx::txndrv::strings;
+
+constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDriverName, u"User Configurable Driver"},
+    {strings::kFamilyName, u"User Configurable"},
+};
+const nx::resources::StringTableRegistrar kStringTable{kStrings};
+
+}  // namespace

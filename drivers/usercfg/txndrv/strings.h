@@ -1,0 +1,12 @@
+// IDs of the user-configurable driver's texts (strings.cpp); the framework's own messages come
+// with the framework.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace nx::txndrv::strings {
+
+inline constexpr UINT kDriverName = 4601;  // "User Configurable Driver"
+inline constexpr UINT kFamilyName = 4602;  // "User Configurable"
+
+}  // namespace nx::txndrv::strings
