@@ -32,11 +32,13 @@ CDriverChannelTable<nx::txndrv::CTxnChannel, kMaxChannels> g_channels;
 
 // A bit the server reads from this driver's block beside the named ones.
 constexpr DWORD kDriverFlagBit16 = 1u << 16;
+// The settings objects go through XML projects too (they carry nothing there, and a channel
+// with settings would not load from XML without it).
 constexpr DWORD kDriverFlags = kDriverFlagModemLines | kDriverFlagDeviceProperties | kDriverFlagChannelProperties |
                                kDriverFlagSlave | kDriverFlagTiming | kDriverFlagReserved12 | kDriverFlagEncapsulation |
                                kDriverFlagUnsolicitedListener | kDriverFlagBit16 | kDriverFlagInterRequestDelay |
-                               kDriverFlagAutoDemotion;
-static_assert(kDriverFlags == 0x7B139);
+                               kDriverFlagAutoDemotion | kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == 0xFB139);
 
 bool FillModel(int, CModelInfo& info) {
   info.SetName(kModelName);

@@ -102,7 +102,7 @@ bool TxnValueConverter::DecodeAscii(double& value, std::span<const BYTE> field, 
   // The packed forms: three bytes hold four characters.
   const std::size_t characters = length * 4 / 3;
   if (characters >= kTextAreaSize) return false;
-  std::memcpy(m_text.data(), chars.data(), length);
+  if (length != 0) std::memcpy(m_text.data(), chars.data(), length);
   if (!txn::BytesToPacked6BitText(TextBytes().data(), length)) return false;
   const std::span<const BYTE> text = TextBytes().first(characters);
   value = code == kPackedInteger ? ParseAsciiInteger(text, Text())
