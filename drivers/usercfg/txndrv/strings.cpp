@@ -10,6 +10,7 @@ namespace strings = nx::txndrv::strings;
 constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kDriverName, u"User Configurable Driver"},
     {strings::kFamilyName, u"User Configurable"},
+    {strings::kGlobalFileNotCreated, u"Failed to create the global file."},
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
 

@@ -6,7 +6,8 @@
 
 namespace nx::txndrv::strings {
 
-inline constexpr UINT kDriverName = 4601;  // "User Configurable Driver"
-inline constexpr UINT kFamilyName = 4602;  // "User Configurable"
+inline constexpr UINT kDriverName = 4601;            // "User Configurable Driver"
+inline constexpr UINT kFamilyName = 4602;            // "User Configurable"
+inline constexpr UINT kGlobalFileNotCreated = 2550;  // "Failed to create the global file."
 
 }  // namespace nx::txndrv::strings
