@@ -31,6 +31,7 @@ CTxnDataFormat FormatOf(DWORD code) {
     format.SetOption(2, 3);
   }
   if (code == 20 || code == 51 || code == 67) format.SetOption(1, 1);
+  if (code == 33) format.SetOption(1, 2);
   if (code == 21 || code == 68) {
     format.SetOption(1, 2);
     format.SetOption(2, 1);
