@@ -5,6 +5,8 @@
 #include <string>
 
 #include "common/tables/record_fields.h"
+#include "drivers/usercfg/txndrv/strings.h"
+#include "drivers/vallib_3/services.h"
 #include "platform/text/ansi.h"
 
 namespace nx::txndrv {
@@ -87,8 +89,17 @@ bool CTxnDeviceProp::LogIn(const CString& typed) {
   CString upper = typed;
   upper.MakeUpper();
   const bool matches = Inspect([&upper](const D& s) { return s.password == upper; });
-  m_loggedIn = matches;
+  if (matches) NoteLogIn(true);
   return matches;
+}
+
+void CTxnDeviceProp::LogOut() { NoteLogIn(false); }
+
+void CTxnDeviceProp::NoteLogIn(bool loggedIn) {
+  if (m_loggedIn.exchange(loggedIn) == loggedIn) return;
+  CString device;
+  if (GetOwner() != nullptr) GetOwner()->GetQualifiedName(device);
+  FwLogMessage(loggedIn ? strings::kUserLoggedIn : strings::kUserLoggedOut, static_cast<const WCHAR*>(device));
 }
 
 void CTxnDeviceProp::MarkPacketReceived(DWORD nowTick) {

@@ -49,9 +49,10 @@ class CTxnDeviceProp final : public kit::SchemaProp<TxnDeviceSettings> {
   // Stored upper case; false (nothing changed) for more than 15 characters.
   bool SetPassword(const CString& password);
   // Logs in when the typed text matches the password in any mix of cases (or there is none).
+  // A log-in and a log-out are logged with the device's name, never with the password.
   bool LogIn(const CString& typed);
   bool IsLoggedIn() const { return m_loggedIn; }
-  void LogOut() { m_loggedIn = false; }
+  void LogOut();
 
   std::uint32_t GetWaitTime() { return Get().waitTimeMs; }
   bool SetWaitTime(std::uint32_t ms) { return ChangeMember(&TxnDeviceSettings::waitTimeMs, ms); }
@@ -62,6 +63,7 @@ class CTxnDeviceProp final : public kit::SchemaProp<TxnDeviceSettings> {
 
  private:
   kit::SecretSealing* Sealing() override { return &m_sealing; }
+  void NoteLogIn(bool loggedIn);
 
   kit::PasswordSealing m_sealing;
   std::atomic<bool> m_loggedIn = false;

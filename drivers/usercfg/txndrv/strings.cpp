@@ -10,6 +10,8 @@ namespace strings = nx::txndrv::strings;
 constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kDriverName, u"User Configurable Driver"},
     {strings::kFamilyName, u"User Configurable"},
+    {strings::kUserLoggedIn, u"User logged into device '%s'."},
+    {strings::kUserLoggedOut, u"User logged out of device '%s'."},
     {strings::kGlobalFileNotCreated, u"Failed to create the global file."},
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};

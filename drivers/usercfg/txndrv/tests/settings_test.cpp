@@ -97,6 +97,9 @@ TEST_F(DeviceSettingsTest, PasswordsAreUpperCaseSealedAndComparedWithoutCase) {
   EXPECT_FALSE(prop.LogIn(u"secrets"));
   EXPECT_TRUE(prop.LogIn(u"SeCrEt"));
   EXPECT_TRUE(prop.IsLoggedIn());
+  prop.LogOut();
+  EXPECT_FALSE(prop.IsLoggedIn());
+  EXPECT_TRUE(prop.LogIn(u"SECRET"));
 
   CMemFile saved;
   ASSERT_EQ(prop.Save(&saved), 1);
