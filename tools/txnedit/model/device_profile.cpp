@@ -55,13 +55,13 @@ void CTxnDeviceProfile::TransferRecord(CFile* file, bool reading) {
   if (io.Since(2)) m_buffers.Transfer(file, reading, SlotBuffers::Unflagged::kClear);
 }
 
-bool CTxnDeviceProfile::LoadWithHeader(CFile* file, ProfileVersions accepted) {
+bool CTxnDeviceProfile::LoadWithHeader(CFile* file, ProfileVersions accepted, ProfilePlace place) {
   if (m_device != nullptr && m_device->GetRefCount() != 0) return false;
   RemoveAll();
   m_keys.RemoveAll();
   try {
     using tables::records::Read;
-    file->SeekToBegin();
+    if (place == ProfilePlace::kWholeFile) file->SeekToBegin();
     if (Read<std::uint16_t>(file) != kProfileFileMagic) return false;
     const unsigned version = Read<std::uint16_t>(file);
     if (accepted == ProfileVersions::kUpToCurrent && version > kProfileFileVersion) return false;
@@ -76,10 +76,10 @@ bool CTxnDeviceProfile::LoadWithHeader(CFile* file, ProfileVersions accepted) {
   return true;
 }
 
-bool CTxnDeviceProfile::SaveWithHeader(CFile* file) {
+bool CTxnDeviceProfile::SaveWithHeader(CFile* file, ProfilePlace place) {
   try {
     using tables::records::Write;
-    file->SeekToBegin();
+    if (place == ProfilePlace::kWholeFile) file->SeekToBegin();
     Write<std::uint16_t>(file, kProfileFileMagic);
     Write<std::uint16_t>(file, kProfileFileVersion);
     Write<std::uint32_t>(file, 0);

@@ -19,6 +19,9 @@ namespace nx::txn {
 // The profile file versions a reader takes: the editor refuses a file newer than it writes,
 // the driver reads any.
 enum class ProfileVersions { kUpToCurrent, kAny };
+// Where the profile stands in its file: the whole file (a profile file), or from the file's
+// position on (the driver's record inside a project file).
+enum class ProfilePlace { kWholeFile, kAtPosition };
 
 class CTxnDeviceProfile : public CTxnRecord {
  public:
@@ -75,8 +78,8 @@ class CTxnDeviceProfile : public CTxnRecord {
   // The profile file: magic 0xC778, version 2, four reserved bytes, the record. False (the
   // profile empty) for a wrong magic, a version the reader does not take, a damaged record,
   // or while the device is in use.
-  bool LoadWithHeader(CFile* file, ProfileVersions accepted);
-  bool SaveWithHeader(CFile* file);
+  bool LoadWithHeader(CFile* file, ProfileVersions accepted, ProfilePlace place = ProfilePlace::kWholeFile);
+  bool SaveWithHeader(CFile* file, ProfilePlace place = ProfilePlace::kWholeFile);
 
  private:
   // u16 version (3 written, any read), the device name (the profile is renamed to it), the

@@ -190,5 +190,22 @@ TEST(TxnFormatTest, HexAndPacked6BitHelpers) {
   EXPECT_FALSE(Packed6BitTextToBytes(three.data(), 3));
 }
 
+// The same conversions over a byte buffer, as the driver holds its frames.
+TEST(TxnFormatTest, HexAndPacked6BitHelpersOverBytes) {
+  std::vector<BYTE> hex{'0', 'A', 'f', 'f'};
+  ASSERT_TRUE(HexTextToBytes(hex.data(), hex.size()));
+  EXPECT_EQ(std::vector<BYTE>(hex.begin(), hex.begin() + 2), (std::vector<BYTE>{0x0A, 0xFF}));
+  EXPECT_FALSE(HexTextToBytes(hex.data(), 3));
+
+  std::vector<BYTE> text{'a', 'B', 'c', 'D'};
+  ASSERT_TRUE(Packed6BitTextToBytes(text.data(), 4));
+  EXPECT_EQ(std::vector<BYTE>(text.begin(), text.begin() + 3), (std::vector<BYTE>{0x04, 0x20, 0xC4}));
+  ASSERT_TRUE(BytesToPacked6BitText(text.data(), 3));
+  EXPECT_EQ(text, (std::vector<BYTE>{'A', 'B', 'C', 'D'}));
+  std::vector<BYTE> outside{'A', 'B', 0x7F, 'D'};
+  EXPECT_FALSE(Packed6BitTextToBytes(outside.data(), 4));
+  EXPECT_FALSE(BytesToPacked6BitText(outside.data(), 2));
+}
+
 }  // namespace
 }  // namespace nx::txn

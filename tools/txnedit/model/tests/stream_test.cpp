@@ -221,6 +221,31 @@ TEST(TxnStreamTest, AProfileFileRoundTripsAndRebuildsItsKeyMap) {
   EXPECT_EQ(Contents(again), saved);
 }
 
+TEST(TxnStreamTest, AProfileInsideAnotherFileIsReadAndWrittenAtItsPosition) {
+  CTxnDeviceProfile original;
+  CMemFile file;
+  const BYTE before[] = {1, 2, 3};
+  file.Write(before, sizeof before);
+  ASSERT_TRUE(FilledProfile(original).SaveWithHeader(&file, ProfilePlace::kAtPosition));
+  const BYTE after[] = {4};
+  file.Write(after, sizeof after);
+  const std::vector<BYTE> saved = Contents(file);
+  EXPECT_EQ(std::vector<BYTE>(saved.begin(), saved.begin() + 3), std::vector<BYTE>(before, before + 3));
+
+  MemoryInput input(saved);
+  input.file.Seek(3, CFile::begin);
+  CTxnDeviceProfile loaded;
+  ASSERT_TRUE(loaded.LoadWithHeader(&input.file, ProfileVersions::kAny, ProfilePlace::kAtPosition));
+  BYTE next = 0;
+  ASSERT_EQ(input.file.Read(&next, 1), 1u);
+  EXPECT_EQ(next, 4);
+  CMemFile again;
+  again.Write(before, sizeof before);
+  ASSERT_TRUE(loaded.SaveWithHeader(&again, ProfilePlace::kAtPosition));
+  again.Write(after, sizeof after);
+  EXPECT_EQ(Contents(again), saved);
+}
+
 TEST(TxnStreamTest, HeadersOfVersion0And3AndWrongMagicsAndADeviceInUse) {
   CTxnDeviceProfile empty;
   CMemFile file;
