@@ -62,8 +62,8 @@ Frame ErrorTpdu(std::uint16_t destination, std::uint8_t cause, std::span<const s
 std::optional<JobHeader> ReadJobHeader(std::span<const std::uint8_t> message) {
   bytes::ByteReader r(message);
   JobHeader header;
-  if (!r.u8(header.protocolId) || !r.u8(header.type) || !r.u16be(header.redundancy) ||
-      !r.u16be(header.pduReference) || !r.u16be(header.parameterBytes) || !r.u16be(header.dataBytes)) {
+  if (!r.u8(header.protocolId) || !r.u8(header.type) || !r.u16be(header.redundancy) || !r.u16be(header.pduReference) ||
+      !r.u16be(header.parameterBytes) || !r.u16be(header.dataBytes)) {
     return std::nullopt;
   }
   return header;

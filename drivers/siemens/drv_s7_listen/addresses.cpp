@@ -185,9 +185,7 @@ const AddressRow* FindRow(const Parsed& parsed, std::size_t& index) {
   return nullptr;
 }
 
-bool SameNoCase(std::u16string_view a, std::u16string_view b) {
-  return kit::UpperAscii(a) == kit::UpperAscii(b);
-}
+bool SameNoCase(std::u16string_view a, std::u16string_view b) { return kit::UpperAscii(a) == kit::UpperAscii(b); }
 
 }  // namespace
 

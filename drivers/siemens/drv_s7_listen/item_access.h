@@ -17,7 +17,8 @@ inline constexpr std::uint8_t kCountMismatch = 0x0A;
 
 // Appends the read item's data item (return code, transport size, length, data and a fill
 // byte after an odd number of bytes) to `data`; true when the item got a fill byte.
-bool AppendReadItem(const VirtualS7Image& image, const protocols::s7::ItemAddress& item, std::vector<std::uint8_t>& data);
+bool AppendReadItem(const VirtualS7Image& image, const protocols::s7::ItemAddress& item,
+                    std::vector<std::uint8_t>& data);
 
 // Writes one data item (its transport size, length field and value bytes) to the place the
 // item names; the item's return code.

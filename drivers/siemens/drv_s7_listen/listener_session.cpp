@@ -120,7 +120,8 @@ s7::Frame ListenerSession::Setup(const s7::JobHeader& job, std::span<const std::
     return s7::AckPacket(job, s7::kAckData, kJobNotAccepted, function, {});
   }
   const auto pduBytes = static_cast<std::uint16_t>(parameters[6] << 8 | parameters[7]);
-  if (pduBytes + s7::kDataHeaderBytes >= TpduBytes()) return s7::AckPacket(job, s7::kAckData, kNoResource, function, {});
+  if (pduBytes + s7::kDataHeaderBytes >= TpduBytes())
+    return s7::AckPacket(job, s7::kAckData, kNoResource, function, {});
   m_pduBytes = pduBytes;
   const std::uint8_t answer[] = {s7::kFunctionSetup, 0x00, 0x00, 0x01, 0x00, 0x01, parameters[6], parameters[7]};
   return s7::AckPacket(job, s7::kAckData, 0, answer, {});

@@ -53,7 +53,8 @@ class ListenerSession {
                                 std::span<const std::uint8_t> data);
   // Steps shared by Read Var and Write Var: the job's form, its size and the CPU it reaches.
   std::shared_ptr<VirtualS7Image> CheckVariableJob(const protocols::s7::JobHeader& job,
-                                                   std::span<const std::uint8_t> parameters, std::uint16_t& error) const;
+                                                   std::span<const std::uint8_t> parameters,
+                                                   std::uint16_t& error) const;
   protocols::s7::Frame Refusal(std::uint8_t cause, std::span<const std::uint8_t> echoed) const;
 
   const ImageFinder m_finder;

@@ -77,8 +77,10 @@ bool ReadTagValue(const VirtualS7Image& image, const ListenAddress& address, CVa
   if (address.IsArray()) {
     const std::optional<s7::Bytes> elements = s7::PrepareArray(type, coding, bytes);
     if (!elements) return false;
-    if (type == DATATYPE_FLOAT) value.SetFloat(0);
-    else SetInteger(type, 0, value);
+    if (type == DATATYPE_FLOAT)
+      value.SetFloat(0);
+    else
+      SetInteger(type, 0, value);
     value.CreateArray(static_cast<WORD>(address.rows), static_cast<WORD>(address.columns), elements->data());
     return true;
   }

@@ -49,7 +49,9 @@ class VirtualS7Image {
   bool SetBits(std::size_t offset, std::uint8_t mask, bool set);
 
  private:
-  bool Inside(std::size_t offset, std::size_t count) const { return offset <= kImageBytes && count <= kImageBytes - offset; }
+  bool Inside(std::size_t offset, std::size_t count) const {
+    return offset <= kImageBytes && count <= kImageBytes - offset;
+  }
 
   mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kDriverObject};  // guards m_bytes
   std::vector<std::uint8_t> m_bytes;

@@ -70,16 +70,16 @@ TEST(ListenAddresses, RefusalsGiveTheirCodes) {
     int code;
   };
   const Case cases[] = {
-      {u"MW0:KT2", DATATYPE_DEFAULT, kAddressSyntaxError},  {u"I0", DATATYPE_DEFAULT, kAddressSyntaxError},
-      {u"IB0.5", DATATYPE_DEFAULT, kAddressSyntaxError},    {u"IB10.20", DATATYPE_DEFAULT, kAddressSyntaxError},
-      {u"MB0:1", DATATYPE_DEFAULT, kAddressSyntaxError},    {u"XYZW0", DATATYPE_DEFAULT, kAddressSyntaxError},
-      {u"M10.8", DATATYPE_DEFAULT, kAddressOutOfRange},     {u"DB1:S10", DATATYPE_DEFAULT, kAddressBadDataType},
-      {u"DB1:S4080.20", DATATYPE_STRING, kAddressOutOfRange}, {u"DB1:S0.219", DATATYPE_STRING, kAddressBadArraySize},
+      {u"MW0:KT2", DATATYPE_DEFAULT, kAddressSyntaxError},      {u"I0", DATATYPE_DEFAULT, kAddressSyntaxError},
+      {u"IB0.5", DATATYPE_DEFAULT, kAddressSyntaxError},        {u"IB10.20", DATATYPE_DEFAULT, kAddressSyntaxError},
+      {u"MB0:1", DATATYPE_DEFAULT, kAddressSyntaxError},        {u"XYZW0", DATATYPE_DEFAULT, kAddressSyntaxError},
+      {u"M10.8", DATATYPE_DEFAULT, kAddressOutOfRange},         {u"DB1:S10", DATATYPE_DEFAULT, kAddressBadDataType},
+      {u"DB1:S4080.20", DATATYPE_STRING, kAddressOutOfRange},   {u"DB1:S0.219", DATATYPE_STRING, kAddressBadArraySize},
       {u"DB1:DBW0[110]", DATATYPE_SHORT, kAddressBadArraySize}, {u"DB1:DBW4094[2]", DATATYPE_SHORT, kAddressOutOfRange},
-      {u"DB1:DBX0[2]", DATATYPE_DEFAULT, kAddressNoArrays}, {u"DB65:DBW0", DATATYPE_DEFAULT, kAddressOutOfRange},
-      {u"DB0:DBW0", DATATYPE_DEFAULT, kAddressOutOfRange},  {u"DB1:KT0", DATATYPE_FLOAT, kAddressBadDataType},
-      {u"DB1:BCD0", DATATYPE_BCD, kAddressBadDataType},     {u"MW4096", DATATYPE_DEFAULT, kAddressOutOfRange},
-      {u"DB1:S0[4]", DATATYPE_STRING, kAddressBadDataType}, {u"DB1:DBB0[0]", DATATYPE_BYTE, kAddressBadArraySize},
+      {u"DB1:DBX0[2]", DATATYPE_DEFAULT, kAddressNoArrays},     {u"DB65:DBW0", DATATYPE_DEFAULT, kAddressOutOfRange},
+      {u"DB0:DBW0", DATATYPE_DEFAULT, kAddressOutOfRange},      {u"DB1:KT0", DATATYPE_FLOAT, kAddressBadDataType},
+      {u"DB1:BCD0", DATATYPE_BCD, kAddressBadDataType},         {u"MW4096", DATATYPE_DEFAULT, kAddressOutOfRange},
+      {u"DB1:S0[4]", DATATYPE_STRING, kAddressBadDataType},     {u"DB1:DBB0[0]", DATATYPE_BYTE, kAddressBadArraySize},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Check(c.text, c.type), c.code) << std::string(c.text.begin(), c.text.end());

@@ -16,9 +16,8 @@ class ListenerSessionTest : public ::testing::Test {
  protected:
   ListenerSessionTest()
       : m_image(std::make_shared<VirtualS7Image>()),
-        m_session([this](std::uint8_t rack, std::uint8_t slot) {
-          return rack == 0 && slot == 2 ? m_image : nullptr;
-        }) {}
+        m_session([this](std::uint8_t rack, std::uint8_t slot) { return rack == 0 && slot == 2 ? m_image : nullptr; }) {
+  }
 
   Frame Ask(const Frame& packet) {
     const ListenerSession::Answer answer = m_session.Handle(packet);
@@ -126,10 +125,12 @@ TEST_F(ListenerSessionTest, ReadsCarryFillBytesBetweenItems) {
 
 TEST_F(ListenerSessionTest, ItemsOutsideTheImageFailAlone) {
   Associate();
-  const s7::ItemAddress items[] = {
-      Item(s7::kAddressByte, 1, kAreaDataBlock, 0, 0),  Item(s7::kAddressByte, 1, kAreaDataBlock, 65, 0),
-      Item(s7::kAddressByte, 1, 0x1C, 0, 0),            Item(s7::kAddressWord, 1, kAreaInputs, 0, 4095),
-      Item(0x1C, 1, kAreaFlags, 0, 0),                  Item(s7::kAddressWord, 2, kAreaOutputs, 0, 4092)};
+  const s7::ItemAddress items[] = {Item(s7::kAddressByte, 1, kAreaDataBlock, 0, 0),
+                                   Item(s7::kAddressByte, 1, kAreaDataBlock, 65, 0),
+                                   Item(s7::kAddressByte, 1, 0x1C, 0, 0),
+                                   Item(s7::kAddressWord, 1, kAreaInputs, 0, 4095),
+                                   Item(0x1C, 1, kAreaFlags, 0, 0),
+                                   Item(s7::kAddressWord, 2, kAreaOutputs, 0, 4092)};
   const Frame packet = Ask(s7::ReadVarJob(3, items));
   const s7::JobReply reply = s7::CheckJobReply(packet, 0, 3, s7::kFunctionRead, std::size(items));
   ASSERT_EQ(reply.verdict, s7::ReplyVerdict::Good);
@@ -141,7 +142,8 @@ TEST_F(ListenerSessionTest, ItemsOutsideTheImageFailAlone) {
 TEST_F(ListenerSessionTest, AWriteWithAWrongCountWritesTheOtherItems) {
   Associate();
   s7::WriteItem mismatch = BytesWrite(Item(s7::kAddressWord, 2, kAreaDataBlock, 1, 0), {0xAA, 0xBB});
-  const s7::WriteItem writes[] = {BytesWrite(Item(s7::kAddressByte, 1, kAreaFlags, 0, 3), {0x5A}), mismatch,
+  const s7::WriteItem writes[] = {BytesWrite(Item(s7::kAddressByte, 1, kAreaFlags, 0, 3), {0x5A}),
+                                  mismatch,
                                   {Item(s7::kAddressBit, 1, kAreaOutputs, 0, 7, 6), s7::kDataBit, 1, {0x01}}};
   const Frame packet = Ask(s7::WriteVarJob(4, writes));
   const s7::JobReply reply = s7::CheckJobReply(packet, 0, 4, s7::kFunctionWrite, 3);
@@ -168,7 +170,8 @@ TEST_F(ListenerSessionTest, AnswersLongerThanThePduAreRefused) {
 
 TEST_F(ListenerSessionTest, DisconnectIsConfirmedAndCloses) {
   Ask(ConnectRack0Slot2());
-  const ListenerSession::Answer answer = m_session.Handle(Frame{0x03, 0x00, 0x00, 11, 6, 0x80, 0x00, 0x00, 0x01, 0x02, 0x00});
+  const ListenerSession::Answer answer =
+      m_session.Handle(Frame{0x03, 0x00, 0x00, 11, 6, 0x80, 0x00, 0x00, 0x01, 0x02, 0x00});
   EXPECT_TRUE(answer.close);
   EXPECT_EQ(answer.reply, (Frame{0x03, 0x00, 0x00, 10, 5, 0xC0, 0x01, 0x02, 0x00, 0x01}));
 }

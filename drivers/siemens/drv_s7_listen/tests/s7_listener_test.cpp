@@ -24,8 +24,7 @@ constexpr unsigned kAnswerMs = 1000;
 class S7ListenerTest : public ::testing::Test {
  protected:
   S7ListenerTest()
-      : m_image(std::make_shared<VirtualS7Image>()),
-        m_listener([this](std::uint8_t rack, std::uint8_t slot) {
+      : m_image(std::make_shared<VirtualS7Image>()), m_listener([this](std::uint8_t rack, std::uint8_t slot) {
           return rack == 0 && slot == 2 ? m_image : nullptr;
         }) {}
   void SetUp() override { ASSERT_TRUE(m_listener.Start(0, net::kNoTimeLimit, {})); }

@@ -34,8 +34,8 @@ TEST(TagImage, S5TimesReadAndWriteInTheirTimeBases) {
   CVariantValue value;
   ASSERT_TRUE(ReadTagValue(image, timer, value));
   EXPECT_EQ(value.GetLong(), 123000);
-  const std::pair<LONG, std::uint16_t> writes[] = {{45, 0x0004},     {99900, 0x1999},   {99901, 0x2099},
-                                                   {20000000, 0x3999}, {-5, 0x0000}};
+  const std::pair<LONG, std::uint16_t> writes[] = {
+      {45, 0x0004}, {99900, 0x1999}, {99901, 0x2099}, {20000000, 0x3999}, {-5, 0x0000}};
   for (const auto& [ms, word] : writes) {
     CVariantValue written;
     written.SetLong(ms);

@@ -14,13 +14,13 @@ using namespace nx::s7listen;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::shared_ptr<VirtualS7Image> image = std::make_shared<VirtualS7Image>();
-  ListenerSession session([](std::uint8_t rack, std::uint8_t slot) {
-    return rack == 0 && slot == 2 ? image : nullptr;
-  });
+  ListenerSession session(
+      [](std::uint8_t rack, std::uint8_t slot) { return rack == 0 && slot == 2 ? image : nullptr; });
   std::span<const std::uint8_t> input(data, size);
   while (input.size() >= 2) {
     // Two length bytes, so packets longer than 255 bytes are reached.
-    const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(input[0]) << 8 | input[1], input.size() - 2);
+    const std::size_t length =
+        std::min<std::size_t>(static_cast<std::size_t>(input[0]) << 8 | input[1], input.size() - 2);
     const std::span<const std::uint8_t> tpdu = input.subspan(2, length);
     input = input.subspan(2 + length);
     std::vector<std::uint8_t> packet{0x03, 0x00, static_cast<std::uint8_t>((length + 4) >> 8),
