@@ -21,11 +21,6 @@ AreaStart FindArea(std::uint8_t area, std::uint16_t dataBlock) {
   }
 }
 
-VirtualS7Image::VirtualS7Image(const VirtualS7Image& other) {
-  std::lock_guard lock(other.m_lock);
-  m_bytes = other.m_bytes;
-}
-
 bool VirtualS7Image::Read(std::size_t offset, std::span<std::uint8_t> into) const {
   if (!Inside(offset, into.size())) return false;
   std::lock_guard lock(m_lock);

@@ -39,7 +39,7 @@ AreaStart FindArea(std::uint8_t area, std::uint16_t dataBlock);
 class VirtualS7Image {
  public:
   VirtualS7Image() : m_bytes(kImageBytes, 0) {}
-  VirtualS7Image(const VirtualS7Image& other);
+  VirtualS7Image(const VirtualS7Image&) = delete;
   VirtualS7Image& operator=(const VirtualS7Image&) = delete;
 
   // Each access is false, touching nothing, when the range leaves the image.
