@@ -7,7 +7,7 @@ namespace nx::s7listen {
 namespace {
 
 constexpr int kBacklog = 256;
-// The rest of a packet whose header came must follow within this time.
+// The rest of a packet whose first byte came must follow within this time.
 constexpr net::Timeout kRestOfPacket{2000};
 // An answer that cannot go out within this time is abandoned with its connection.
 constexpr net::Timeout kSendLimit{5000};
@@ -45,7 +45,9 @@ void S7Listener::Serve(kit::StreamConnection& connection) {
   ListenerSession session(m_finder);
   std::vector<std::uint8_t> packet;
   std::array<std::uint8_t, protocols::s7::kTpktHeaderBytes> header{};
-  while (connection.ReadExactly(header)) {
+  // A packet's first byte may be long in coming; once it is there, the rest must follow.
+  while (connection.ReadExactly(std::span(header).first(1)) &&
+         ReadWithin(connection, std::span(header).subspan(1), kRestOfPacket)) {
     const std::size_t length = static_cast<std::size_t>(header[2]) << 8 | header[3];
     if (length < protocols::s7::kShortestTpkt || length > session.LongestPacket()) return;
     packet.assign(header.begin(), header.end());

@@ -70,7 +70,7 @@ TEST_F(S7ListenerTest, AControllerWritesAndReadsBackTheImage) {
 // Each packet closes its connection alone; the listener keeps serving the next controller.
 TEST_F(S7ListenerTest, HostilePacketsCloseOnlyTheirConnection) {
   Frame oversized = s7::DataPacket(Frame(600, 0x32));  // beyond the 512 bytes before a TPDU size
-  const Frame cases[] = {{0x03, 0x00, 0x00, 0x05, 0x02}, oversized, {0x03, 0x00, 0x00, 0x09, 0x02, 0xF0}};
+  const Frame cases[] = {{0x03, 0x00, 0x00, 0x05, 0x02}, oversized, {0x03, 0x00, 0x00, 0x09, 0x02, 0xF0}, {0x03, 0x00}};
   for (const Frame& packet : cases) {
     sim::TcpClientLink link(Server());
     ASSERT_TRUE(link.Connected());
