@@ -117,7 +117,9 @@ bool ReadSuffix(kit::TextCursor& cursor, Suffix& suffix) {
   return true;
 }
 
-bool RowTakes(const AddressRow& row, DATATYPE type) {
+}  // namespace
+
+bool RowTakesType(const AddressRow& row, DATATYPE type) {
   switch (row.defaultType) {
     case DATATYPE_BOOLEAN:
       return type == DATATYPE_BOOLEAN;
@@ -137,6 +139,8 @@ bool RowTakes(const AddressRow& row, DATATYPE type) {
       return type == DATATYPE_STRING;
   }
 }
+
+namespace {
 
 // Bytes of one element in the image: a KT value is one S5 time word.
 std::uint32_t ImageElementBytes(const AddressRow& row, DATATYPE type) {
@@ -228,12 +232,12 @@ int CheckAddress(std::u16string_view text, std::u16string_view model, int type, 
     if (scalar != DATATYPE_BOOLEAN || arrayType) return arrayType ? kAddressNoArrays : kAddressBadDataType;
     result.bit = static_cast<int>(suffix.first);
   } else if (scalar == DATATYPE_STRING) {
-    if (!RowTakes(*row, scalar) || arrayType) return kAddressBadDataType;
+    if (!RowTakesType(*row, scalar) || arrayType) return kAddressBadDataType;
     if (suffix.kind != Suffix::Dot || suffix.second) return kAddressBadDataType;
     count = suffix.first;
   } else {
     if (defaulted && suffix.kind == Suffix::Dot && !suffix.second) return kAddressSyntaxError;
-    if (!RowTakes(*row, scalar)) return kAddressBadDataType;
+    if (!RowTakesType(*row, scalar)) return kAddressBadDataType;
     if (suffix.kind != Suffix::None) {
       isArray = true;
       rows = suffix.second ? static_cast<std::uint32_t>(suffix.first) : 1;

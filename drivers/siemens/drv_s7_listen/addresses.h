@@ -55,8 +55,10 @@ struct AddressRow {
   bool IsBitRow() const { return defaultType == DATATYPE_BOOLEAN; }
 };
 std::span<const AddressRow> AddressRows();
+// Whether the row takes a tag of the scalar `type`.
+bool RowTakesType(const AddressRow& row, DATATYPE type);
 
-inline constexpr const char16_t* kModelName = u"Virtual S7-300";
+inline constexpr char16_t kModelName[] = u"Virtual S7-300";
 inline constexpr std::uint32_t kLongestValueBytes = 218;
 
 struct ListenAddress {

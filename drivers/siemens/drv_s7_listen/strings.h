@@ -5,6 +5,13 @@
 
 namespace nx::s7listen::strings {
 
+// The information block.
+inline constexpr UINT kDriverName = 4601;
+inline constexpr UINT kFamilyName = 4602;
+
+// The event log.
+inline constexpr UINT kListenFailed = 1503;
+
 // The summaries of channels and devices: their line break and their lines.
 inline constexpr UINT kLineBreak = 4501;
 inline constexpr UINT kSummaryPort = 4502;

@@ -1,9 +1,12 @@
 // The address texts of a virtual CPU's tags: the spellings of one address, the bit, string and
-// array suffixes and the check codes of what the table refuses.
+// array suffixes, the check codes of what the table refuses, and the model's address hints.
 #include "drivers/siemens/drv_s7_listen/addresses.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "drivers/siemens/drv_s7_listen/address_hints.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
 namespace nx::s7listen {
@@ -86,6 +89,30 @@ TEST(ListenAddresses, RefusalsGiveTheirCodes) {
   }
   ListenAddress address;
   EXPECT_EQ(CheckAddress(u"MW0", u"S7-300", DATATYPE_DEFAULT, -1, address), kAddressModelNotServed);
+}
+
+}  // namespace
+}  // namespace nx::s7listen
+
+namespace nx::s7listen {
+namespace {
+
+TEST(ListenAddressHints, EachRowAndTypeShowsItsRange) {
+  std::vector<std::u16string> texts;
+  for (const AddressHint& hint : AddressHints()) texts.push_back(hint.text);
+  const auto has = [&](std::u16string_view text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
+  for (std::u16string_view text :
+       {u"I00.0 - I4095.7 Boolean", u"IB00 - IB4095 Byte", u"IB00 [r][c] - IB4095 [r][c] Byte",
+        u"IB00.n - IB4095.n String", u"IW:KT00 - IW:KT4094 Long", u"MW:KC00 [r][c] - MW:KC4094 [r][c] Word",
+        u"DB1:KF00 - DB64:KF4094 Short", u"DB1:KM00.0 - DB64:KM4094.15 Boolean", u"DB1:S00.n - DB64:S4095.n String",
+        u"DB1:KG00 [r][c] - DB64:KG4092 [r][c] Float"}) {
+    EXPECT_TRUE(has(text)) << std::string(text.begin(), text.end());
+  }
+  for (std::u16string_view text : {u"DB1:DBW00 - DB64:DBW4094 Short", u"IB00.n [r][c] - IB4095.n [r][c] String",
+                                   u"DB1:KT00 - DB64:KT4094 Float"}) {
+    EXPECT_FALSE(has(text)) << std::string(text.begin(), text.end());
+  }
+  EXPECT_EQ(AddressHints().front().text, u"I00.0 - I4095.7 Boolean");
 }
 
 }  // namespace
