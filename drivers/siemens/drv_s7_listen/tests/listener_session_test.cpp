@@ -82,6 +82,12 @@ TEST_F(ListenerSessionTest, SetupIsBoundedByTheTpduSize) {
   EXPECT_EQ(Frame(reply.parameters.begin(), reply.parameters.end()),
             (Frame{0xF0, 0x00, 0x00, 0x01, 0x00, 0x01, 0x03, 0xC0}));
 
+  // The buffers follow the TPDU size: a read of 600 bytes fits a PDU of 960.
+  EXPECT_EQ(m_session.LongestPacket(), 4u + 1024u);
+  const s7::ItemAddress big = Item(s7::kAddressByte, 600, kAreaDataBlock, 1, 0);
+  const Frame large = Ask(s7::ReadVarJob(2, std::span(&big, 1)));
+  EXPECT_EQ(large.size(), 4u + 3u + 12u + 2u + 4u + 600u);
+
   // A size code beyond any real one is held to 8192 bytes, and so are the buffers.
   request[13] = 31;
   Ask(request);
