@@ -134,7 +134,6 @@ bool CLinkSettingsPage::StationTaken() const {
 
 BOOL CLinkSettingsPage::OnKillActive() {
   if (!UpdateData(TRUE)) return FALSE;
-  m_pollDelayMs = std::clamp(m_pollDelayMs, 0, kMaxPollDelayMs);
   if (StationTaken()) {
     m_station = m_prop.Get().stationNumber;
     SetDlgItemInt(kStationNumber, static_cast<UINT>(m_station), FALSE);
