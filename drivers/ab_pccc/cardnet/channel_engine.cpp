@@ -1,7 +1,6 @@
 #include "drivers/ab_pccc/cardnet/channel_engine.h"
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -11,7 +10,6 @@
 #include "drivers/ab_pccc/cardnet/card_connection.h"
 #include "drivers/ab_pccc/cardnet/card_messages.h"
 #include "drivers/ab_pccc/common/tag_values.h"
-#include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/protocols/pccc/messages.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -22,6 +20,14 @@ namespace nx::cardnet {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The tag's bytes in its block's data, up to the end of its member (its member offset and one
+// value of its type); empty when the tag has no data.
+std::span<std::uint8_t> TagPlace(CScanTag& record) {
+  auto* base = static_cast<std::uint8_t*>(FwGetTagData(&record));
+  if (base == nullptr) return {};
+  return {base, CardFields(record).subElementOffset + GetDataTypeSize(static_cast<DATATYPE>(record.dataType))};
+}
 
 }  // namespace
 
@@ -163,66 +169,15 @@ void CDhpChannel::Dispatch() {
 }
 
 void CDhpChannel::DecodeTagValue(CScanTag* record) {
+  const std::span<std::uint8_t> place = TagPlace(*record);
+  if (place.empty()) return;
   const TagFields& f = CardFields(*record);
-  const auto* base = static_cast<const std::uint8_t*>(FwGetTagData(record));
-  if (base == nullptr) return;
-  // The tag's bytes: its member offset and one value of its type.
-  const std::span<const std::uint8_t> place(
-      base, f.subElementOffset + GetDataTypeSize(static_cast<DATATYPE>(record->dataType)));
   if (const auto value = pccc::DecodeTagValue(CardAddress(*record), record->dataType, place, CardDialect(f))) {
     pccc::SetTagValue(*record, *value);
   }
 }
 
 namespace {
-
-// The written value into the tag's bytes of its block's data.
-void StoreWrittenValue(CScanTag* tag) {
-  const TagFields& f = CardFields(*tag);
-  auto* base = static_cast<std::uint8_t*>(FwGetTagData(tag));
-  if (base == nullptr) return;
-  std::uint8_t* p = base + f.subElementOffset;
-  const CVariantValue& v = tag->writeValue;
-  const auto put16 = [p](WORD w) {
-    p[0] = static_cast<std::uint8_t>(w & 0xFF);
-    p[1] = static_cast<std::uint8_t>(w >> 8);
-  };
-  const auto put32 = [p](DWORD d) { std::memcpy(p, &d, 4); };
-  switch (tag->dataType) {
-    case DATATYPE_BOOLEAN: {
-      const WORD w = static_cast<WORD>(p[0] | (p[1] << 8));
-      put16(nx::kit::WithBit(w, f.bitMask, v.GetBool() != FALSE));
-      break;
-    }
-    case DATATYPE_CHAR:
-      p[0] = static_cast<std::uint8_t>(v.GetChar());
-      break;
-    case DATATYPE_BYTE:
-      p[0] = v.GetByte();
-      break;
-    case DATATYPE_SHORT:
-    case DATATYPE_WORD:
-      put16(v.GetWord());
-      break;
-    case DATATYPE_LONG:
-    case DATATYPE_DWORD:
-      put32(v.GetDWord());
-      break;
-    case DATATYPE_FLOAT: {
-      const auto bytes = pccc::EncodeFloat(v.GetFloat(), f.model == kModelPlc5);
-      std::copy(bytes.begin(), bytes.end(), p);
-      break;
-    }
-    case DATATYPE_BCD:
-      put16(FwWordToBcd(v.GetWord(), nullptr));
-      break;
-    case DATATYPE_LBCD:
-      put32(FwDwordToBcd(v.GetDWord(), nullptr));
-      break;
-    default:
-      break;
-  }
-}
 
 void StoreReplyData(CScanTag* tag, std::span<const std::uint8_t> data) {
   auto* area = static_cast<std::uint8_t*>(FwGetTagData(tag));
@@ -268,7 +223,11 @@ void CDhpChannel::CompleteRequest(CScanTag* tag, bool success, std::span<const s
   if (tag != nullptr) {
     if (success) {
       if (tag->flags.writeRequest) {
-        if (!OwnRead(*tag)) StoreWrittenValue(tag);
+        // The written value shows in the block's data until the block's next read.
+        if (const std::span<std::uint8_t> place = TagPlace(*tag); !OwnRead(*tag) && !place.empty()) {
+          pccc::StoreTagValue(CardAddress(*tag), tag->dataType, pccc::WrittenValue(*tag), place,
+                              CardDialect(CardFields(*tag)));
+        }
         FwCompleteWrite(tag, true, true, kOwnWriteHandles, true);
       } else if (tag->dataType == DATATYPE_STRING) {
         std::string text;

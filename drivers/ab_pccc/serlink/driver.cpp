@@ -9,6 +9,8 @@
 #include "drivers/ab_pccc/serlink/device_prop.h"
 #include "drivers/ab_pccc/serlink/engine.h"
 #include "drivers/ab_pccc/serlink/models.h"
+#include "drivers/ab_pccc/serlink/pages/device_pages.h"
+#include "drivers/ab_pccc/serlink/pages/link_settings_page.h"
 #include "drivers/ab_pccc/serlink/strings.h"
 #include "drivers/ab_pccc/serlink/tag_fields.h"
 #include "drivers/protocols/pccc/address_rules.h"
@@ -117,5 +119,8 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CDf1DeviceProp>(device, source);
 }
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 
 NX_FORWARD_SLOT_HOOKS(g_channels)

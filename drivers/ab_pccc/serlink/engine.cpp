@@ -166,11 +166,13 @@ bool CDf1Channel::SendRead(const pccc::PcccAddress& address, const pccc::ReadSpa
   m_readBytes = span.byteCount;
   if (address.isFunctionFile != 0) {
     // Each item's word comes back behind a byte of its own.
-    m_functionItems = pccc::FunctionFileItems(address, span).size();
+    std::array<pccc::FunctionFileItem, pccc::kMaxFunctionFileItems> items{};
+    m_functionItems = pccc::FunctionFileItems(address, span, items);
     m_functionBytes = span.byteCount;
     m_readBytes = m_functionItems * 3;
   }
-  return SendMessage(pccc::BuildAddressRead(header, address, span, m_dialect));
+  const std::size_t length = pccc::BuildAddressRead(header, address, span, m_dialect, m_message);
+  return SendMessage(std::span<const std::uint8_t>(m_message.data(), length));
 }
 
 bool CDf1Channel::SendMessage(std::span<const std::uint8_t> message) {

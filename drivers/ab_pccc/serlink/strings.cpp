@@ -36,6 +36,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kDriverName, u"serlink"},
     {strings::kFamilyName, u"Allen-Bradley"},
     {strings::kDeviceIdConflict, u"Device Id '%d' conflicts with the Local Network Id assigned to Channel  '%s'."},
+    {strings::kStationConflict, u"The Local Nework Id '%d' conflicts with the Id assigned to Device '%s'"},
     {strings::kErrorCheckingSummary, u"\r\nError Checking: %s\r\n"},
     {strings::kSlotSummary,
      u"\r\nNumber of slots configured: %d\r\nTotal input words: %d\r\nTotal output words: %d\r\n"},

@@ -34,6 +34,8 @@ inline constexpr UINT kWriteTimeout = 2520;
 inline constexpr UINT kDriverName = 4502;
 inline constexpr UINT kFamilyName = 4506;
 inline constexpr UINT kDeviceIdConflict = 4517;
+// The channel's station number taken by a device's ID.
+inline constexpr UINT kStationConflict = 4516;
 
 // The settings' summaries.
 inline constexpr UINT kErrorCheckingSummary = 4500;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <initializer_list>
 
 #include "drivers/protocols/common/word_order.h"
 #include "platform/bytes/byte_reader.h"
@@ -9,14 +10,65 @@
 namespace nx::pccc {
 namespace {
 
+// Writes a message into a caller's buffer; once a byte does not fit, nothing more is written
+// and the length is 0.
+class MessageWriter {
+ public:
+  explicit MessageWriter(std::span<std::uint8_t> out) : m_out(out) {}
+
+  void Byte(std::uint8_t value) {
+    if (m_length < m_out.size()) {
+      m_out[m_length++] = value;
+    } else {
+      m_overflow = true;
+    }
+  }
+  void Bytes(std::initializer_list<std::uint8_t> values) {
+    for (const std::uint8_t value : values) Byte(value);
+  }
+  void U16(std::uint16_t value) {
+    Bytes({static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)});
+  }
+  // A file or element number: one byte below 255, else 0xFF and the value little-endian.
+  void Extended(unsigned value) {
+    if (value < kExtendedNumber) {
+      Byte(static_cast<std::uint8_t>(value));
+      return;
+    }
+    Byte(static_cast<std::uint8_t>(kExtendedNumber));
+    U16(static_cast<std::uint16_t>(value));
+  }
+  void Start(const MessageHeader& header, std::uint8_t function) {
+    Bytes({header.dst, header.src, kCommand, 0, static_cast<std::uint8_t>(header.tns & 0xFF),
+           static_cast<std::uint8_t>(header.tns >> 8), function});
+  }
+  std::size_t Length() const { return m_overflow ? 0 : m_length; }
+
+ private:
+  std::span<std::uint8_t> m_out;
+  std::size_t m_length = 0;
+  bool m_overflow = false;
+};
+
+// A message of at most `capacity` bytes built by a buffer-writing builder, as a vector.
+template <class Build>
+std::vector<std::uint8_t> Collected(std::size_t capacity, Build&& build) {
+  std::vector<std::uint8_t> out(capacity);
+  out.resize(build(std::span<std::uint8_t>(out)));
+  return out;
+}
+
+// The header with the function code, and the longest body of a typed read or a word range read
+// (the word range read's five bytes, two extended numbers and the count).
+constexpr std::size_t kStartLength = kHeaderLength + 1;
+constexpr std::size_t kReadBodyLength = 12;
+
 std::vector<std::uint8_t> StartMessage(const MessageHeader& header, std::uint8_t function) {
-  return {header.dst,
-          header.src,
-          kCommand,
-          0,
-          static_cast<std::uint8_t>(header.tns & 0xFF),
-          static_cast<std::uint8_t>(header.tns >> 8),
-          function};
+  return Collected(kStartLength, [&](std::span<std::uint8_t> out) {
+    MessageWriter writer(out);
+    writer.Start(header, function);
+    return writer.Length();
+  });
 }
 
 void AppendU16(std::vector<std::uint8_t>& out, std::uint16_t value) {
@@ -29,23 +81,29 @@ std::uint32_t SwapHalves(std::uint32_t bits) { return (bits << 16) | (bits >> 16
 }  // namespace
 
 void PutExtended(std::vector<std::uint8_t>& out, unsigned value) {
-  if (value < kExtendedNumber) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    return;
-  }
-  out.push_back(static_cast<std::uint8_t>(kExtendedNumber));
-  AppendU16(out, static_cast<std::uint16_t>(value));
+  std::array<std::uint8_t, 3> bytes{};
+  MessageWriter writer(bytes);
+  writer.Extended(value);
+  out.insert(out.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(writer.Length()));
+}
+
+std::size_t BuildTypedRead(const MessageHeader& header, unsigned fileNumber, std::uint8_t fileType, unsigned element,
+                           std::uint8_t byteCount, std::span<std::uint8_t> out) {
+  MessageWriter writer(out);
+  writer.Start(header, fnc::kTypedRead);
+  writer.Byte(byteCount);
+  writer.Extended(fileNumber);
+  writer.Byte(fileType);
+  writer.Extended(element);
+  writer.Byte(0);
+  return writer.Length();
 }
 
 std::vector<std::uint8_t> BuildTypedRead(const MessageHeader& header, unsigned fileNumber, std::uint8_t fileType,
                                          unsigned element, std::uint8_t byteCount) {
-  auto out = StartMessage(header, fnc::kTypedRead);
-  out.push_back(byteCount);
-  PutExtended(out, fileNumber);
-  out.push_back(fileType);
-  PutExtended(out, element);
-  out.push_back(0);
-  return out;
+  return Collected(kStartLength + kReadBodyLength, [&](std::span<std::uint8_t> out) {
+    return BuildTypedRead(header, fileNumber, fileType, element, byteCount, out);
+  });
 }
 
 std::vector<std::uint8_t> BuildTypedMaskedWrite(const MessageHeader& header, const MaskedWrite& write) {
@@ -82,22 +140,37 @@ std::vector<std::uint8_t> BuildRtcBlockWrite(const MessageHeader& header, std::u
   return out;
 }
 
-std::vector<std::uint8_t> BuildFunctionFileRead(const MessageHeader& header, std::span<const FunctionFileItem> items) {
-  auto out = StartMessage(header, fnc::kFunctionFileRead);
+std::size_t BuildFunctionFileRead(const MessageHeader& header, std::span<const FunctionFileItem> items,
+                                  std::span<std::uint8_t> out) {
+  MessageWriter writer(out);
+  writer.Start(header, fnc::kFunctionFileRead);
   for (const FunctionFileItem& item : items) {
-    out.insert(out.end(), {0x56, item.instance, item.fileType, item.element, item.subElement});
+    writer.Bytes({0x56, item.instance, item.fileType, item.element, item.subElement});
   }
-  return out;
+  return writer.Length();
+}
+
+std::vector<std::uint8_t> BuildFunctionFileRead(const MessageHeader& header, std::span<const FunctionFileItem> items) {
+  return Collected(kStartLength + 5 * items.size(),
+                   [&](std::span<std::uint8_t> out) { return BuildFunctionFileRead(header, items, out); });
+}
+
+std::size_t BuildWordRangeRead(const MessageHeader& header, unsigned fileNumber, unsigned element,
+                               std::uint8_t byteCount, std::span<std::uint8_t> out) {
+  MessageWriter writer(out);
+  writer.Start(header, fnc::kWordRangeRead);
+  writer.Bytes({0, 0, static_cast<std::uint8_t>(byteCount / 2), 0, kLevelFileElement});
+  writer.Extended(fileNumber);
+  writer.Extended(element);
+  writer.Byte(byteCount);
+  return writer.Length();
 }
 
 std::vector<std::uint8_t> BuildWordRangeRead(const MessageHeader& header, unsigned fileNumber, unsigned element,
                                              std::uint8_t byteCount) {
-  auto out = StartMessage(header, fnc::kWordRangeRead);
-  out.insert(out.end(), {0, 0, static_cast<std::uint8_t>(byteCount / 2), 0, kLevelFileElement});
-  PutExtended(out, fileNumber);
-  PutExtended(out, element);
-  out.push_back(byteCount);
-  return out;
+  return Collected(kStartLength + kReadBodyLength, [&](std::span<std::uint8_t> out) {
+    return BuildWordRangeRead(header, fileNumber, element, byteCount, out);
+  });
 }
 
 std::vector<std::uint8_t> BuildWordRangeWrite(const MessageHeader& header, const WordRangeWrite& write) {

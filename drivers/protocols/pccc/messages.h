@@ -103,6 +103,15 @@ std::vector<std::uint8_t> BuildFunctionFileRead(const MessageHeader& header, std
 std::vector<std::uint8_t> BuildWordRangeRead(const MessageHeader& header, unsigned fileNumber, unsigned element,
                                              std::uint8_t byteCount);
 
+// The read builders that write into a caller's buffer instead: each returns the message's
+// length, 0 when the message does not fit `out`. The forms above build through them.
+std::size_t BuildTypedRead(const MessageHeader& header, unsigned fileNumber, std::uint8_t fileType, unsigned element,
+                           std::uint8_t byteCount, std::span<std::uint8_t> out);
+std::size_t BuildFunctionFileRead(const MessageHeader& header, std::span<const FunctionFileItem> items,
+                                  std::span<std::uint8_t> out);
+std::size_t BuildWordRangeRead(const MessageHeader& header, unsigned fileNumber, unsigned element,
+                               std::uint8_t byteCount, std::span<std::uint8_t> out);
+
 struct WordRangeWrite {
   std::uint8_t totalTransaction = 1;  // in words
   std::uint8_t levelMask = kLevelFileElement;

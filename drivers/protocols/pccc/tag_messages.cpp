@@ -280,37 +280,62 @@ ReadSpan BlockReadSpan(const PcccAddress& a, std::size_t offset, std::size_t byt
   return {static_cast<unsigned>(a.blockStart + offset / BlockElementBytes(FileCode(a))), bytes};
 }
 
-std::vector<FunctionFileItem> FunctionFileItems(const PcccAddress& a, const ReadSpan& span) {
+std::size_t FunctionFileItems(const PcccAddress& a, const ReadSpan& span, std::span<FunctionFileItem> out) {
   const std::uint8_t c = FileCode(a);
   const auto instance = static_cast<std::uint8_t>(a.functionFileInstance);
-  std::vector<FunctionFileItem> items;
-  if (c == code::kCommsStatus || c == code::kIoStatus) {
-    for (std::size_t i = 0; i < span.byteCount / 2; ++i) {
-      items.push_back({instance, c, static_cast<std::uint8_t>(span.element + i), 0});
+  std::size_t count = 0;
+  bool fits = true;
+  const auto add = [&](const FunctionFileItem& item) {
+    if (count < out.size()) {
+      out[count++] = item;
+    } else {
+      fits = false;
     }
-    return items;
+  };
+  if (c == code::kCommsStatus || c == code::kIoStatus) {
+    for (std::size_t i = 0; i < span.byteCount / 2; ++i)
+      add({instance, c, static_cast<std::uint8_t>(span.element + i), 0});
+    return fits ? count : 0;
   }
   const std::size_t elementBytes = c == code::kHighSpeedCounter ? 36 : 16;
   if (span.byteCount == elementBytes) {
     // One element: every word of it.
     for (std::size_t sub = 0; sub < elementBytes / 2; ++sub) {
-      items.push_back({instance, c, static_cast<std::uint8_t>(span.element), static_cast<std::uint8_t>(sub)});
+      add({instance, c, static_cast<std::uint8_t>(span.element), static_cast<std::uint8_t>(sub)});
     }
-    return items;
+    return fits ? count : 0;
   }
   for (std::size_t i = 0; i < span.byteCount / elementBytes; ++i) {
-    items.push_back({instance, c, static_cast<std::uint8_t>(span.element + i), 0});
+    add({instance, c, static_cast<std::uint8_t>(span.element + i), 0});
   }
+  return fits ? count : 0;
+}
+
+std::vector<FunctionFileItem> FunctionFileItems(const PcccAddress& a, const ReadSpan& span) {
+  // A count past one byte still gives every item it asks for.
+  std::vector<FunctionFileItem> items(std::max(kMaxFunctionFileItems, span.byteCount / 2));
+  items.resize(FunctionFileItems(a, span, items));
   return items;
+}
+
+std::size_t BuildAddressRead(const MessageHeader& header, const PcccAddress& a, const ReadSpan& span,
+                             const PcccDialect& d, std::span<std::uint8_t> out) {
+  if (span.byteCount == 0 || span.byteCount > 0xFF) return 0;
+  const auto count = static_cast<std::uint8_t>(span.byteCount);
+  if (a.isFunctionFile != 0) {
+    std::array<FunctionFileItem, kMaxFunctionFileItems> items{};
+    const std::size_t itemCount = FunctionFileItems(a, span, items);
+    return BuildFunctionFileRead(header, std::span<const FunctionFileItem>(items.data(), itemCount), out);
+  }
+  if (d.plc5) return BuildWordRangeRead(header, a.frameFileNumber, span.element, count, out);
+  return BuildTypedRead(header, a.frameFileNumber, FileCode(a), span.element, count, out);
 }
 
 std::vector<std::uint8_t> BuildAddressRead(const MessageHeader& header, const PcccAddress& a, const ReadSpan& span,
                                            const PcccDialect& d) {
-  if (span.byteCount == 0 || span.byteCount > 0xFF) return {};
-  const auto count = static_cast<std::uint8_t>(span.byteCount);
-  if (a.isFunctionFile != 0) return BuildFunctionFileRead(header, FunctionFileItems(a, span));
-  if (d.plc5) return BuildWordRangeRead(header, a.frameFileNumber, span.element, count);
-  return BuildTypedRead(header, a.frameFileNumber, FileCode(a), span.element, count);
+  std::vector<std::uint8_t> out(kMaxAddressReadLength);
+  out.resize(BuildAddressRead(header, a, span, d, std::span<std::uint8_t>(out)));
+  return out;
 }
 
 std::vector<std::uint8_t> BuildAddressWrite(const MessageHeader& header, const PcccAddress& a, int dataType,

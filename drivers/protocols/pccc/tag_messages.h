@@ -43,10 +43,21 @@ ReadSpan BlockReadSpan(const PcccAddress& address, std::size_t offset, std::size
 
 // The function-file items (0xA3) of a read.
 std::vector<FunctionFileItem> FunctionFileItems(const PcccAddress& address, const ReadSpan& span);
+// The most items a read takes (one word each of a one-byte count).
+inline constexpr std::size_t kMaxFunctionFileItems = 0xFF / 2;
+// The longest read message: a function-file read of the most items, five bytes each.
+inline constexpr std::size_t kMaxAddressReadLength = kHeaderLength + 1 + 5 * kMaxFunctionFileItems;
+// The same items written into `out`; their count, 0 when they do not fit.
+std::size_t FunctionFileItems(const PcccAddress& address, const ReadSpan& span, std::span<FunctionFileItem> out);
 
 // 0xA2, 0x01 (PLC-5) or 0xA3 (MicroLogix function files). Empty when the count passes a byte.
 std::vector<std::uint8_t> BuildAddressRead(const MessageHeader& header, const PcccAddress& address,
                                            const ReadSpan& span, const PcccDialect& dialect);
+
+// The same read written into `out` (no allocation): its length, 0 when no message can be built
+// or it does not fit.
+std::size_t BuildAddressRead(const MessageHeader& header, const PcccAddress& address, const ReadSpan& span,
+                             const PcccDialect& dialect, std::span<std::uint8_t> out);
 
 // The write of `value` to a tag of `dataType`: 0xAB, or on the PLC-5 0x00 or 0x26. Empty when
 // no message can be built (a data type the file does not write, an array of the wrong size).

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -157,6 +158,40 @@ TEST(PcccTagMessages, ReadsAskForTheirSpanInTheirModelsCommand) {
   const PcccAddress cs = Checked(u"CS1:3", kModelMicroLogix, type);
   EXPECT_EQ(BuildAddressRead(kHeader, cs, BlockReadSpan(cs, 6, 4), kSlc),
             Frame({0xA3, 0x56, 0x01, 0x48, 0x03, 0x00, 0x56, 0x01, 0x48, 0x04, 0x00}));
+}
+
+// The buffer form writes the vector form's bytes and refuses a buffer one byte short, for
+// each command and the longest message of each (extended numbers, the most function-file
+// items).
+TEST(PcccTagMessages, ReadsWriteIntoTheCallersBuffer) {
+  struct Case {
+    const char16_t* address;
+    int model;
+    PcccDialect dialect;
+    std::size_t offset;
+    std::size_t bytes;
+  } cases[] = {
+      {u"N7:40", kModelSlc504, kSlc, 16, 4},         {u"N7:255", kModelSlc504, kSlc, 0, 2},
+      {u"N300:400", kModelPlc5, kPlc5, 0, 250},      {u"CS1:0", kModelMicroLogix, kSlc, 0, 254},
+      {u"HSC:1.PFN", kModelMicroLogix, kSlc, 0, 36},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    int type = DATATYPE_DEFAULT;
+    const PcccAddress a = Checked(c.address, c.model, type);
+    const ReadSpan span = BlockReadSpan(a, c.offset, c.bytes);
+    const Bytes expected = BuildAddressRead(kHeader, a, span, c.dialect);
+    ASSERT_FALSE(expected.empty());
+    std::array<std::uint8_t, kMaxAddressReadLength> buffer{};
+    ASSERT_EQ(BuildAddressRead(kHeader, a, span, c.dialect, buffer), expected.size());
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
+    EXPECT_EQ(BuildAddressRead(kHeader, a, span, c.dialect, std::span(buffer).first(expected.size() - 1)), 0u);
+  }
+  // Too many bytes for the count: no message.
+  int type = DATATYPE_DEFAULT;
+  const PcccAddress n7 = Checked(u"N7:0", kModelSlc504, type);
+  std::array<std::uint8_t, kMaxAddressReadLength> buffer{};
+  EXPECT_EQ(BuildAddressRead(kHeader, n7, BlockReadSpan(n7, 0, 256), kSlc, buffer), 0u);
 }
 
 TEST(PcccTagMessages, RtcBlockWriteTakesThePendingBytesByTheirMarks) {
