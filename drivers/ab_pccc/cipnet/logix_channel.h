@@ -1,12 +1,15 @@
-// The driver's object for one server channel, held in the driver's channel table. So far it
-// exists from the channel's creation to its deletion and its tick finds nothing to do; a tag
+// The driver's object for one server channel, held in the driver's channel table. It owns the
+// channel's controller connections (one per device, one per gateway address) and finds or
+// makes a device's connection for its requests. Its tick has no requests to start yet; a tag
 // database request is recorded for the ticks that follow (the last request before a tick is
 // the one that counts). A thread of the channel's own (a connection's socket thread) completes
 // reads and writes only inside the table's With(slot, ...), so that the locks nest as
 // channel_table.h says; the table destroys a deleted channel after letting its lock go, so that
-// the channel may wait for such a thread.
+// the channel may wait for its connections' threads.
 #pragma once
 
+#include "drivers/ab_pccc/cipnet/device_connections.h"
+#include "drivers/ab_pccc/cipnet/driver_services.h"
 #include "platform/win/types.h"
 
 class CChannel;
@@ -18,13 +21,17 @@ namespace nx::cipnet {
 
 class CLogixChannel {
  public:
-  CLogixChannel(CChannelContext* context, CChannel* channel) : m_context(context), m_channel(channel) {}
+  CLogixChannel(CChannelContext* context, CChannel* channel, const DriverServices& services = {})
+      : m_context(context), m_channel(channel), m_connections(channel, services) {}
 
-  // No connection or request exists yet: every tick is idle, and no block read completes.
   void Tick(DWORD) {}
   void ReceiveByte(BYTE, DWORD) {}
   void DecodeTagValue(CScanTag*) {}
   void AutoGenerateTagDatabase(CDevice* device) { m_tagDatabaseDevice = device; }
+
+  // The device's connection, made on first use; null when the device's ID gives no route.
+  CVALSock* ConnectionOf(CDevice& device) { return m_connections.For(device); }
+  std::size_t ConnectionCount() const { return m_connections.Count(); }
 
   CChannelContext* Context() const { return m_context; }
   CChannel* Channel() const { return m_channel; }
@@ -34,6 +41,7 @@ class CLogixChannel {
  private:
   CChannelContext* const m_context;
   CChannel* const m_channel;
+  DeviceConnections m_connections;
   CDevice* m_tagDatabaseDevice = nullptr;
 };
 
