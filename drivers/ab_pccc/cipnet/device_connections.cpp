@@ -42,12 +42,14 @@ std::optional<SocketSettings> SocketSettingsOf(CDevice& device, CChannel* channe
   settings.model = model;
   DWORD adapter = 0;
   if (channel != nullptr) channel->GetNetworkAdapterInfo(&adapter);
-  const int port = prop != nullptr ? prop->GetPort() : (IsLogixModel(model) ? defaults.logixPort : defaults.gatewayPort);
+  const int port =
+      prop != nullptr ? prop->GetPort() : (IsLogixModel(model) ? defaults.logixPort : defaults.gatewayPort);
   settings.peer = {.remote = {route.address, static_cast<std::uint16_t>(port)},
                    .adapter = adapter == 0 ? kit::kNoAdapter : adapter};
   settings.connectTimeoutMs = static_cast<DWORD>(std::max(device.GetConnectTimeout(), 1)) * 1000;
   settings.interRequestDelayMs = static_cast<DWORD>(std::max(device.GetInterRequestDelayMS(), 0));
-  settings.watchdogSeconds = prop != nullptr ? static_cast<std::uint32_t>(prop->GetInactivityWatchdog()) : defaults.watchdog;
+  settings.watchdogSeconds =
+      prop != nullptr ? static_cast<std::uint32_t>(prop->GetInactivityWatchdog()) : defaults.watchdog;
   settings.hardClose = options.hardClose;
   settings.vendorBase = kVendorBase;
   settings.frames = {.model = model,
@@ -82,7 +84,11 @@ void DeviceConnections::ForgetKeyOf(CDevice* device, const std::u16string& keep)
   const std::u16string old = last->second;
   m_keys.erase(last);
   const bool used = std::any_of(m_keys.begin(), m_keys.end(), [&](const auto& entry) { return entry.second == old; });
-  if (!used) m_connections.erase(old);
+  if (used) return;
+  const auto retired = m_connections.find(old);
+  if (retired == m_connections.end()) return;
+  m_retired.push_back(std::move(retired->second));
+  m_connections.erase(retired);
 }
 
 }  // namespace nx::cipnet

@@ -1,17 +1,20 @@
 // The controller connections of one channel, by connection key: each device has its own,
 // named by the device's name and ID, except the devices behind one DH+ or ControlNet gateway
 // address, which share the gateway's (the ID without its last "."-separated part). A device
-// whose name or ID changed gets the connection of its new key; the old one is shut down once
-// no device uses it any more.
+// whose name or ID changed gets the connection of its new key; the old one, once no device
+// uses it, is retired: it sends nothing more and is shut down with the table.
 //
-// The table belongs to the channel's request chain and is used under its lock; the connections
-// it destroys stop their socket threads within their own bounds.
+// The table belongs to the channel's request chain and is used under its lock, also on a
+// connection's own socket thread, which is why a connection is never destroyed before the
+// table is: its thread may be the caller. The table's end stops every socket thread within its
+// bounds.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "drivers/ab_pccc/cipnet/device_socket_host.h"
 #include "drivers/ab_pccc/cipnet/driver_services.h"
@@ -50,6 +53,7 @@ class DeviceConnections {
   CChannel* const m_channel;
   const DriverServices m_services;
   std::map<std::u16string, Connection> m_connections;
+  std::vector<Connection> m_retired;
   std::map<CDevice*, std::u16string> m_keys;  // the key each device used last
 };
 

@@ -142,7 +142,10 @@ void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChan
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  return g_channels.Create(context, channel, kServices);
+  return g_channels.CreateWith([&](int slot) {
+    auto underTable = [slot](const CLogixChannel::Operation& operation) { g_channels.With(slot, operation); };
+    return std::make_unique<CLogixChannel>(context, channel, kServices, std::move(underTable));
+  });
 }
 void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
 void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }

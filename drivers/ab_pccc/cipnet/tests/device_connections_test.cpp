@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "drivers/ab_pccc/cipnet/models.h"
@@ -22,13 +23,6 @@ using driver_test::FakeChannel;
 using driver_test::FakeDevice;
 
 constexpr DWORD kTimeoutMs = 1000;
-
-// The Logix ID of the controller at that address, slot 0.
-std::u16string DeviceId(std::uint32_t address) {
-  const std::string text = std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
-                           std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF) + ",1,0";
-  return std::u16string(text.begin(), text.end());
-}
 
 std::shared_ptr<DintRead> Read(CVALSock& socket) {
   auto read = std::make_shared<DintRead>("Counter");
@@ -56,15 +50,15 @@ class DeviceConnectionsTest : public ::testing::Test {
   sim::Simulator simulator{controller};
   sim::TcpServer server{simulator, sim::TestLoopbackAddress(), 44818};
   FakeChannel channel{u"Channel1", u"ControlLogix Ethernet"};
-  DeviceConnections connections{&channel, DriverServices{}};
+  std::optional<DeviceConnections> connections{std::in_place, &channel, DriverServices{}};
 };
 
 TEST_F(DeviceConnectionsTest, ADeviceReadsThroughItsConnectionAndTheChannelSeesTheFrames) {
   FakeDevice& device = channel.AddDevice(u"Device1", u"ControlLogix 5500", 1);
-  device.SetStringId(DeviceId(server.Endpoint().address).c_str());
-  CVALSock* socket = connections.For(device);
+  device.SetStringId(LogixDeviceId(server.Endpoint().address).c_str());
+  CVALSock* socket = connections->For(device);
   ASSERT_NE(socket, nullptr);
-  EXPECT_EQ(connections.For(device), socket) << "the same connection on the next request";
+  EXPECT_EQ(connections->For(device), socket) << "the same connection on the next request";
 
   const auto read = Read(*socket);
   ASSERT_TRUE(read->succeeded);
@@ -78,31 +72,35 @@ TEST_F(DeviceConnectionsTest, ADeviceReadsThroughItsConnectionAndTheChannelSeesT
 TEST_F(DeviceConnectionsTest, DevicesAtOneAddressGetTheirOwnConnectionsAndAChangedIdANewOne) {
   FakeDevice& first = channel.AddDevice(u"Device1", u"ControlLogix 5500", 1);
   FakeDevice& second = channel.AddDevice(u"Device2", u"ControlLogix 5500", 2);
-  const std::u16string id = DeviceId(server.Endpoint().address);
+  const std::u16string id = LogixDeviceId(server.Endpoint().address);
   first.SetStringId(id.c_str());
   second.SetStringId(id.c_str());
-  CVALSock* one = connections.For(first);
-  CVALSock* two = connections.For(second);
+  CVALSock* one = connections->For(first);
+  CVALSock* two = connections->For(second);
   ASSERT_NE(one, nullptr);
   ASSERT_NE(two, nullptr);
   EXPECT_NE(one, two);
-  EXPECT_EQ(connections.Count(), 2u);
+  EXPECT_EQ(connections->Count(), 2u);
   ASSERT_TRUE(Read(*one)->succeeded);
 
-  // The old connection is shut down by protocol once the device moved on.
+  // The device moves on to a connection of its new ID; the old one is retired and shut down by
+  // protocol with the table.
   first.SetStringId((id.substr(0, id.size() - 1) + u"1").c_str());
-  CVALSock* moved = connections.For(first);
+  CVALSock* moved = connections->For(first);
   ASSERT_NE(moved, nullptr);
-  EXPECT_EQ(connections.Count(), 2u);
-  EXPECT_TRUE(test::WaitUntil([&] { return controller.Connections().empty(); }));
+  EXPECT_NE(moved, one);
+  EXPECT_EQ(connections->Count(), 2u);
+  EXPECT_FALSE(controller.Connections().empty());
+  connections.reset();
+  EXPECT_TRUE(controller.Connections().empty());
 }
 
 TEST_F(DeviceConnectionsTest, ARefusedConnectPutsTheDeviceInErrorAndABadIdGivesNoConnection) {
   simulator.SetPlan(sim::FaultPlan().Connect(sim::ConnectFault::Refuse));
   ASSERT_TRUE(test::WaitUntil([&] { return server.Arranged() == sim::ConnectFault::Refuse; }));
   FakeDevice& device = channel.AddDevice(u"Device1", u"ControlLogix 5500", 1);
-  device.SetStringId(DeviceId(server.Endpoint().address).c_str());
-  CVALSock* socket = connections.For(device);
+  device.SetStringId(LogixDeviceId(server.Endpoint().address).c_str());
+  CVALSock* socket = connections->For(device);
   ASSERT_NE(socket, nullptr);
   const auto read = Read(*socket);
   EXPECT_FALSE(read->succeeded);
@@ -110,7 +108,7 @@ TEST_F(DeviceConnectionsTest, ARefusedConnectPutsTheDeviceInErrorAndABadIdGivesN
 
   FakeDevice& bad = channel.AddDevice(u"Device2", u"ControlLogix 5500", 2);
   bad.SetStringId(u"not an address");
-  EXPECT_EQ(connections.For(bad), nullptr);
+  EXPECT_EQ(connections->For(bad), nullptr);
 }
 
 }  // namespace
