@@ -6,6 +6,7 @@
 #include "common/contract/device.h"
 #include "drivers/ab_pccc/cipnet/cip_values.h"
 #include "drivers/ab_pccc/cipnet/logix_tag_area.h"
+#include "drivers/ab_pccc/cipnet/tag_error_reports.h"
 #include "drivers/ab_pccc/cipnet/tag_request.h"
 #include "drivers/ab_pccc/cipnet/tag_services.h"
 #include "drivers/ab_pccc/cipnet/tag_values.h"
@@ -109,7 +110,7 @@ bool CLogixChannel::StartRequestLocked() {
     if (!service) {
       it = m_queue.erase(it);
       m_fragments.erase(&tag);
-      m_completion.ReportTagFailure(tag, !IsWrite(tag), false, false);
+      FailTag(tag, true);
       continue;
     }
     const std::size_t request = requestBytes + 2 + service->request.size();
@@ -162,13 +163,14 @@ void CLogixChannel::CompleteTag(CScanTag& tag, std::span<const std::uint8_t> rep
   if (decoded && !IsWrite(tag) && head.generalStatus == enip::kStatusPartialTransfer && TakeFragment(tag, head.data)) {
     return;
   }
-  if (!decoded || head.generalStatus != 0) {
+  if (!decoded) {
     m_fragments.erase(&tag);
-    if (IsWrite(tag)) {
-      m_completion.CompleteTagWrite(tag, false, true, false, false);
-    } else {
-      m_completion.FailTagRead(tag, false, false);
-    }
+    FailTag(tag, false);
+    return;
+  }
+  if (head.generalStatus != 0) {
+    m_fragments.erase(&tag);
+    ReportTagCipError(tag, head.generalStatus, head.extendedStatus, m_completion);
     return;
   }
   if (IsWrite(tag)) {
@@ -220,6 +222,16 @@ void CLogixChannel::CompleteRead(CScanTag& tag, std::span<const std::uint8_t> da
     return;
   }
   m_completion.UpdateTagValue(tag, true);
+}
+
+// A tag whose service could not be built (`unbuilt`: its address serves no request) or whose
+// reply could not be read; the device stays as it is.
+void CLogixChannel::FailTag(CScanTag& tag, bool unbuilt) {
+  if (IsWrite(tag)) {
+    m_completion.CompleteTagWrite(tag, false, true, false, false);
+  } else {
+    m_completion.ReportTagFailure(tag, unbuilt, false, false);
+  }
 }
 
 // A fragment of a read that goes on: its values are kept and the tag asks for the rest next,

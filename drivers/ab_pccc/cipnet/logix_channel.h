@@ -80,6 +80,7 @@ class CLogixChannel final : private CompanionQueue {
   void CompleteTag(CScanTag& tag, std::span<const std::uint8_t> reply);
   void CompleteRead(CScanTag& tag, std::span<const std::uint8_t> data);
   bool TakeFragment(CScanTag& tag, std::span<const std::uint8_t> data);
+  void FailTag(CScanTag& tag, bool unbuilt);
   void FailTags(const TagRequest& request);
 
   CChannelContext* const m_context;

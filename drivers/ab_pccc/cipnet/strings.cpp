@@ -2,6 +2,7 @@
 #include "drivers/ab_pccc/cipnet/strings.h"
 
 #include "drivers/ab_pccc/cipnet/socket_host.h"
+#include "drivers/ab_pccc/cipnet/tag_error_reports.h"
 #include "drivers/vallib_3/framework_strings.h"
 #include "platform/resources/string_table.h"
 
@@ -12,6 +13,12 @@ namespace strings = nx::cipnet::strings;
 constexpr nx::resources::StringEntry kStrings[] = {
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {nx::framework_strings::kPageInUse, u"Items on this page may not be changed while the driver is processing tags."},
+    {nx::cipnet::kMessageTagWriteCipError,
+     u"Unable to write to tag '%s' on device '%s'.  [CIP Error=0x%02X, Ext. Error=0x%04X]."},
+    {nx::cipnet::kMessageTagReadCipError,
+     u"Unable to read tag '%s' on device '%s'.  [CIP Error=0x%02X, Ext. Error=0x%04X]."},
+    {nx::cipnet::kMessageBlockReadCipError,
+     u"Unable to read '%d' element(s) starting at '%s' on device '%s'.  [CIP Error=0x%02X, Ext. Error=0x%04X]."},
     {nx::cipnet::kMessageBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
     {nx::cipnet::kMessageFrameErrors, u"Frame received from device '%s' contains errors."},
     {nx::cipnet::kMessageCipError,

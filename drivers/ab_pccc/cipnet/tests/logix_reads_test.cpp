@@ -139,6 +139,20 @@ TEST_F(LogixReadsTest, ALongArrayIsReadInFragmentsAndDecodedOnce) {
             (std::vector<std::uint32_t>{0, 800, 1600}));
 }
 
+TEST_F(LogixReadsTest, ATagsOwnCipErrorIsLoggedOnceAndSparesTheOthers) {
+  FakeDevice& device = AddDevice(u"Device1", 1);
+  FakeTag& counter = Scan(device, u"Counter", u"Counter", DATATYPE_LONG);
+  FakeTag& missing = Scan(device, u"Missing", u"Missing", DATATYPE_LONG);
+  const auto bad = [&] { return missing.reports.CountIf([](const TagReport& r) { return !r.good; }); };
+  ASSERT_TRUE(Until([&] { return Good(counter) && bad() >= 3; })) << simulator.Record().Dump();
+  EXPECT_EQ(counter.reports.Events().back().number, 42);
+  EXPECT_FALSE(device.GetErrorState()) << "the packet's status 0x1E is the tag's alone";
+  EXPECT_EQ(host->Log().CountIf([](const driver_test::LogLine& line) {
+    return line.text.find(u"Unable to read tag 'Missing' on device") != std::u16string::npos;
+  }),
+            1u);
+}
+
 TEST_F(LogixReadsTest, DevicesNeverShareARequest) {
   // The simulator serves one connection at a time: the second device is a controller of its own.
   sim::LogixSimulator secondController;
