@@ -55,8 +55,12 @@ std::optional<TagService> BuildTagWrite(CScanTag& tag) {
   TagService service;
   service.replySize = kWriteReply;
   if (area.Has(kTagBit) && !area.Has(kTagBoolArray)) {
+    // The masks are as wide as the integer that holds the bit, once a read told its type.
+    const std::size_t typeWidth = enip::CipTypeWidth(cipType);
+    const std::size_t width =
+        typeWidth == 1 || typeWidth == 2 || typeWidth == 4 || typeWidth == 8 ? typeWidth : area.bitWidth;
     const bool value = tag.writeValue.GetBool();
-    enip::AppendReadModifyWrite(service.request, path, enip::MasksForBit(area.bitNumber, value, area.bitWidth));
+    enip::AppendReadModifyWrite(service.request, path, enip::MasksForBit(area.bitNumber, value, width));
     return service;
   }
   std::uint16_t count = ElementCountOf(tag);

@@ -190,6 +190,40 @@ TEST_F(LogixReadsTest, AWriteOfATagNeverReadReadsFirst) {
   EXPECT_EQ(packets[1][1][0], enip::kServiceWriteTagFragmented);
 }
 
+TEST_F(LogixReadsTest, ABitOfAnIntIsWrittenByReadModifyWrite) {
+  controller.SetTag("Flags", 0xC3, 2, {0x00, 0x00});
+  FakeDevice& device = AddDevice(u"Device1", 1);
+  FakeTag& bit = device.AddTag(u"Bit", u"Flags.3", DATATYPE_BOOLEAN, 100);
+  bit.readWrite = 1;
+  ASSERT_TRUE(host->AddTag(bit));
+  const struct {
+    bool value;
+    Bytes word;
+    Bytes masks;  // size, OR, AND
+  } kCases[] = {
+      {true, {0x08, 0x00}, {0x02, 0x00, 0x08, 0x00, 0xFF, 0xFF}},
+      {false, {0x00, 0x00}, {0x02, 0x00, 0x00, 0x00, 0xF7, 0xFF}},
+  };
+  DWORD handle = 1;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.value);
+    bit.writes.Clear();
+    simulator.Record().Clear();
+    VARIANT value;
+    value.vt = VT_BOOL;
+    value.boolVal = c.value ? VARIANT_TRUE : VARIANT_FALSE;
+    ASSERT_TRUE(host->WriteValue(bit, value, handle++));
+    ASSERT_TRUE(Until([&] { return bit.writes.Count() > 0; })) << simulator.Record().Dump();
+    EXPECT_NE(bit.writes.Events().front().result, 0);
+    EXPECT_EQ(controller.TagBytes("Flags"), c.word);
+    const auto packets = Packets(simulator);
+    ASSERT_FALSE(packets.empty());
+    const Bytes& service = packets.back()[1];
+    ASSERT_EQ(service[0], enip::kServiceReadModifyWrite);
+    EXPECT_EQ(Bytes(service.begin() + 2 + service[1] * 2, service.end()), c.masks);
+  }
+}
+
 TEST_F(LogixReadsTest, AControllerThatStopsAnsweringPutsTheDeviceInError) {
   FakeDevice& device = AddDevice(u"Device1", 1);
   FakeTag& counter = Scan(device, u"Counter", u"Counter", DATATYPE_LONG);
