@@ -49,15 +49,28 @@ void CLogixChannel::Tick(DWORD) {
   StartNextRequestLocked();
 }
 
+// Takes from the framework once: a tag given back because its request could not start may be
+// due again at once, and waits for the next tick.
 void CLogixChannel::StartNextRequestLocked() {
+  bool refilled = false;
   for (;;) {
-    if (m_queue.empty()) RefillLocked();
-    if (m_queue.empty()) {
-      m_busy = false;
-      return;
+    if (m_queue.empty() && !refilled) {
+      RefillLocked();
+      refilled = true;
     }
+    if (m_queue.empty()) break;
     if (StartRequestLocked()) return;
   }
+  m_busy = false;
+}
+
+// A write that went as a read first and failed before it was sent is a write again, so that it
+// completes as a write.
+void CLogixChannel::UndoReadBeforeWrite(CScanTag& tag) {
+  LogixTagArea& area = AreaOf(tag);
+  if (!area.Has(kTagReadBeforeWrite)) return;
+  area.Set(kTagReadBeforeWrite, false);
+  tag.flags.writeRequest = true;
 }
 
 // The framework's due writes and reads. A write whose tag never told its CIP type goes as a
@@ -140,7 +153,10 @@ bool CLogixChannel::StartRequestLocked() {
   }
   m_busy = false;
   FwUpdateDeviceErrorState(device, true, true);
-  for (CScanTag* tag : request->Tags()) m_completion.EndTagRequest(*tag);
+  for (CScanTag* tag : request->Tags()) {
+    UndoReadBeforeWrite(*tag);
+    m_completion.EndTagRequest(*tag);
+  }
   return false;
 }
 
@@ -170,6 +186,7 @@ void CLogixChannel::CompleteTag(CScanTag& tag, std::span<const std::uint8_t> rep
   }
   if (head.generalStatus != 0) {
     m_fragments.erase(&tag);
+    UndoReadBeforeWrite(tag);
     ReportTagCipError(tag, head.generalStatus, head.extendedStatus, m_completion);
     return;
   }
@@ -184,7 +201,7 @@ void CLogixChannel::CompleteRead(CScanTag& tag, std::span<const std::uint8_t> da
   LogixTagArea& area = AreaOf(tag);
   enip::ReadReplyData read;
   if (!enip::DecodeReadReplyData(data, read)) {
-    m_completion.FailTagRead(tag, false, false);
+    FailTag(tag, false);
     return;
   }
   const auto cipType = static_cast<std::uint8_t>(read.type & 0xFF);
@@ -210,7 +227,11 @@ void CLogixChannel::CompleteRead(CScanTag& tag, std::span<const std::uint8_t> da
   if (!good) {
     area.Set(kTagIllegalType, true);
     ReportBadTagMemory(tag);
-    m_completion.InvalidateTag(tag);
+    if (area.Has(kTagReadBeforeWrite)) {
+      FailTag(tag, false);
+    } else {
+      m_completion.InvalidateTag(tag);
+    }
     return;
   }
   area.Set(kTagValueKnown, true);
@@ -227,6 +248,7 @@ void CLogixChannel::CompleteRead(CScanTag& tag, std::span<const std::uint8_t> da
 // A tag whose service could not be built (`unbuilt`: its address serves no request) or whose
 // reply could not be read; the device stays as it is.
 void CLogixChannel::FailTag(CScanTag& tag, bool unbuilt) {
+  UndoReadBeforeWrite(tag);
   if (IsWrite(tag)) {
     m_completion.CompleteTagWrite(tag, false, true, false, false);
   } else {
@@ -252,6 +274,7 @@ void CLogixChannel::FailTags(const TagRequest& request) {
   for (CScanTag* tag : request.Tags()) {
     AreaOf(*tag).Set(kTagQueued, false);
     m_fragments.erase(tag);
+    UndoReadBeforeWrite(*tag);
     if (IsWrite(*tag)) {
       m_completion.CompleteTagWrite(*tag, false, true, timedOut, timedOut);
     } else {

@@ -81,6 +81,7 @@ class CLogixChannel final : private CompanionQueue {
   void CompleteRead(CScanTag& tag, std::span<const std::uint8_t> data);
   bool TakeFragment(CScanTag& tag, std::span<const std::uint8_t> data);
   void FailTag(CScanTag& tag, bool unbuilt);
+  void UndoReadBeforeWrite(CScanTag& tag);
   void FailTags(const TagRequest& request);
 
   CChannelContext* const m_context;

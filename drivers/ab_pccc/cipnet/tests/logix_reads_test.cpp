@@ -188,6 +188,14 @@ TEST_F(LogixReadsTest, AWriteOfATagNeverReadReadsFirst) {
   ASSERT_GE(packets.size(), 2u);
   EXPECT_EQ(packets[0][1][0], enip::kServiceReadTagFragmented);
   EXPECT_EQ(packets[1][1][0], enip::kServiceWriteTagFragmented);
+
+  // A tag the controller does not have fails its read, and so its write completes as failed.
+  FakeTag& missing = device.AddTag(u"Missing", u"Missing", DATATYPE_LONG, 100);
+  missing.readWrite = 1;
+  ASSERT_TRUE(host->AddTag(missing));
+  ASSERT_TRUE(host->WriteValue(missing, value, 8));
+  ASSERT_TRUE(Until([&] { return missing.writes.Count() > 0; })) << simulator.Record().Dump();
+  EXPECT_EQ(missing.writes.Events().front().result, 0);
 }
 
 TEST_F(LogixReadsTest, ABitOfAnIntIsWrittenByReadModifyWrite) {
