@@ -5,7 +5,9 @@
 
 #include "common/contract/device.h"
 #include "drivers/ab_pccc/cipnet/cip_values.h"
+#include "drivers/ab_pccc/cipnet/device_prop.h"
 #include "drivers/ab_pccc/cipnet/logix_tag_area.h"
+#include "drivers/ab_pccc/cipnet/statistics.h"
 #include "drivers/ab_pccc/cipnet/tag_error_reports.h"
 #include "drivers/ab_pccc/cipnet/tag_request.h"
 #include "drivers/ab_pccc/cipnet/tag_services.h"
@@ -82,6 +84,10 @@ void CLogixChannel::RefillLocked() {
     CScanTag* tag = FwGetNextRequest(m_context, kind);
     if (tag == nullptr) break;
     LogixTagArea& area = AreaOf(*tag);
+    if (ServeStatistic(*tag)) {
+      kind = 1;
+      continue;
+    }
     if (IsWrite(*tag) && !area.Has(kTagValueKnown)) {
       tag->flags.writeRequest = false;
       area.Set(kTagReadBeforeWrite, true);
@@ -90,6 +96,43 @@ void CLogixChannel::RefillLocked() {
     area.Set(kTagQueued, true);
     m_queue.push_back(tag);
   }
+}
+
+// A statistics tag is served from the device's statistics, without traffic: a read gives the
+// statistic's value, a write of the reset tag resets them.
+bool CLogixChannel::ServeStatistic(CScanTag& tag) {
+  const auto id = static_cast<int>(AreaOf(tag).statisticId);
+  if (id == 0 || tag.flags.blockRecord) return false;
+  auto* prop = tag.device != nullptr ? dynamic_cast<CLogixDeviceProp*>(tag.device->GetCustomProp()) : nullptr;
+  if (IsWrite(tag)) {
+    if (prop != nullptr && id == kStatReset) prop->WriteStatisticReset(tag.writeValue.GetBool() != 0);
+    m_completion.CompleteTagWrite(tag, id == kStatReset, true, false, false);
+    return true;
+  }
+  const std::optional<double> value = prop != nullptr ? prop->ReadStatistic(id) : std::nullopt;
+  if (!value) {
+    m_completion.InvalidateTag(tag);
+    return true;
+  }
+  switch (tag.dataType) {
+    case DATATYPE_BOOLEAN:
+      tag.value.SetBool(*value != 0 ? TRUE : FALSE);
+      break;
+    case DATATYPE_DWORD:
+      tag.value.SetDWord(static_cast<DWORD>(*value));
+      break;
+    case DATATYPE_LONG:
+      tag.value.SetLong(static_cast<LONG>(*value));
+      break;
+    case DATATYPE_FLOAT:
+      tag.value.SetFloat(static_cast<float>(*value));
+      break;
+    default:
+      tag.value.SetDouble(*value);
+      break;
+  }
+  m_completion.UpdateTagValue(tag, false);
+  return true;
 }
 
 // Packs the first tag's request: tags of its device in queue order while the request and its

@@ -75,6 +75,7 @@ class CLogixChannel final : private CompanionQueue {
   // Under the channel lock.
   void StartNextRequestLocked();
   void RefillLocked();
+  bool ServeStatistic(CScanTag& tag);
   bool StartRequestLocked();
   void Finish(TagRequest& request);
   void CompleteTag(CScanTag& tag, std::span<const std::uint8_t> reply);

@@ -232,6 +232,14 @@ TEST_F(LogixReadsTest, ABitOfAnIntIsWrittenByReadModifyWrite) {
   }
 }
 
+TEST_F(LogixReadsTest, StatisticsTagsMakeNoTraffic) {
+  FakeDevice& device = AddDevice(u"Device1", 1);
+  FakeTag& elapsed = Scan(device, u"Elapsed", u"_PSElapsedTime", DATATYPE_DOUBLE);
+  ASSERT_TRUE(Until([&] { return Good(elapsed); }));
+  EXPECT_EQ(server.connections.load(), 0);
+  EXPECT_TRUE(simulator.Record().BytesOf(sim::Direction::ToDevice).empty());
+}
+
 TEST_F(LogixReadsTest, AControllerThatStopsAnsweringPutsTheDeviceInError) {
   FakeDevice& device = AddDevice(u"Device1", 1);
   FakeTag& counter = Scan(device, u"Counter", u"Counter", DATATYPE_LONG);
