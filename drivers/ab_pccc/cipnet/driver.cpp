@@ -141,7 +141,12 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) { return g_channels.Create(context, channel); }
+int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
+  return g_channels.CreateWith([&](int slot) {
+    auto underTable = [slot](const CLogixChannel::Operation& operation) { g_channels.With(slot, operation); };
+    return std::make_unique<CLogixChannel>(context, channel, kServices, std::move(underTable));
+  });
+}
 void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
 void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
 void drv_ReceiveByte(int, BYTE, DWORD) {}

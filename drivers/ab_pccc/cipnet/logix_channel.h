@@ -1,12 +1,30 @@
-// The driver's object for one server channel, held in the driver's channel table. So far it
-// exists from the channel's creation to its deletion and its tick finds nothing to do; a tag
-// database request is recorded for the ticks that follow (the last request before a tick is
-// the one that counts). A thread of the channel's own (a connection's socket thread) completes
-// reads and writes only inside the table's With(slot, ...), so that the locks nest as
-// channel_table.h says; the table destroys a deleted channel after letting its lock go, so that
-// the channel may wait for such a thread.
+// The driver's object for one server channel, held in the driver's channel table. It owns the
+// channel's controller connections (one per device, one per gateway address) and its request
+// chain: the tick takes the framework's due reads and writes into the channel queue and packs
+// the next request from it (one device, at most 500 bytes each way, a block read or an
+// oversized tag alone), which goes on the device's connection; the reply's completion, on the
+// connection's socket thread, completes the tags and starts the next request at once, so a
+// busy channel is clocked by its replies and the tick only restarts an idle one.
+//
+// Locks: the channel lock (kDriverChannel) is taken under the table's lock, by the tick and by
+// a completion, which a socket thread runs only inside the table's With(slot, ...); the
+// framework's completion services are called under it, never the other way round. The table
+// destroys a deleted channel after letting its lock go, so that the channel may wait for its
+// connections' threads.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "drivers/ab_pccc/cipnet/device_connections.h"
+#include "drivers/ab_pccc/cipnet/driver_services.h"
+#include "drivers/ab_pccc/cipnet/tag_completion.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
 class CChannel;
@@ -16,15 +34,34 @@ class CScanTag;
 
 namespace nx::cipnet {
 
-class CLogixChannel {
- public:
-  CLogixChannel(CChannelContext* context, CChannel* channel) : m_context(context), m_channel(channel) {}
+class TagRequest;
 
-  // No connection or request exists yet: every tick is idle, and no block read completes.
-  void Tick(DWORD) {}
+class CLogixChannel final : private CompanionQueue {
+ public:
+  using Operation = std::function<void(CLogixChannel&)>;
+  // Runs an operation on this channel under the channel table's lock (skipped when the slot is
+  // empty or holds another channel by then).
+  using UnderTable = std::function<void(const Operation&)>;
+
+  // The most tags one request carries, and the bytes it keeps within either way.
+  static constexpr std::size_t kMaxRequestTags = 40;
+  static constexpr std::size_t kRequestLimit = 500;
+
+  CLogixChannel(CChannelContext* context, CChannel* channel, const DriverServices& services = {},
+                UnderTable underTable = nullptr);
+  ~CLogixChannel() override;
+  CLogixChannel(const CLogixChannel&) = delete;
+  CLogixChannel& operator=(const CLogixChannel&) = delete;
+
+  void Tick(DWORD elapsedMs);
   void ReceiveByte(BYTE, DWORD) {}
-  void DecodeTagValue(CScanTag*) {}
+  // A block member's value from its block's data, by the CIP type the block's reply told.
+  void DecodeTagValue(CScanTag* record);
   void AutoGenerateTagDatabase(CDevice* device) { m_tagDatabaseDevice = device; }
+
+  // The device's connection, made on first use; null when the device's ID gives no route.
+  CVALSock* ConnectionOf(CDevice& device) { return m_connections.For(device); }
+  std::size_t ConnectionCount() const { return m_connections.Count(); }
 
   CChannelContext* Context() const { return m_context; }
   CChannel* Channel() const { return m_channel; }
@@ -32,8 +69,33 @@ class CLogixChannel {
   CDevice* TagDatabaseRequest() const { return m_tagDatabaseDevice; }
 
  private:
+  void QueueLengthWrite(CScanTag& companion) override { m_queue.push_front(&companion); }
+  void QueueLengthRead(CScanTag& companion) override { m_queue.push_front(&companion); }
+
+  // Under the channel lock.
+  void StartNextRequestLocked();
+  void RefillLocked();
+  bool ServeStatistic(CScanTag& tag);
+  bool StartRequestLocked();
+  void Finish(TagRequest& request);
+  void CompleteTag(CScanTag& tag, std::span<const std::uint8_t> reply);
+  void CompleteRead(CScanTag& tag, std::span<const std::uint8_t> data);
+  bool TakeFragment(CScanTag& tag, std::span<const std::uint8_t> data);
+  void FailTag(CScanTag& tag, bool unbuilt);
+  void UndoReadBeforeWrite(CScanTag& tag);
+  void FailTags(const TagRequest& request);
+
   CChannelContext* const m_context;
   CChannel* const m_channel;
+  const UnderTable m_underTable;
+  const std::uint64_t m_generation;
+  DeviceConnections m_connections;
+  TagCompletion m_completion;
+  sync::OrderedMutex m_lock{sync::LockLevel::kDriverChannel};
+  std::deque<CScanTag*> m_queue;
+  // The values of the fragments of a read so far, by tag.
+  std::map<CScanTag*, std::vector<std::uint8_t>> m_fragments;
+  std::atomic<bool> m_busy{false};
   CDevice* m_tagDatabaseDevice = nullptr;
 };
 

@@ -86,6 +86,10 @@ bool CVALSock::ProcessRequest(std::shared_ptr<DataRequest> request, DWORD timeou
   return ChooseLocked(std::move(request), timeoutMs, attempts < 1 ? 1 : attempts);
 }
 
+void CVALSock::ReleaseLocked() {
+  if (!m_pending) m_busy = false;
+}
+
 bool CVALSock::StartNext(const Transaction& finished) {
   std::lock_guard lock(m_lock);
   if (m_stop || m_pending) return false;
@@ -209,7 +213,7 @@ void CVALSock::Run() {
     Serve(transaction);
     {
       std::lock_guard lock(m_lock);
-      if (!m_pending) m_busy = false;
+      ReleaseLocked();
     }
     m_wake.notify_all();
   }
@@ -347,6 +351,7 @@ void CVALSock::Succeeded(Transaction& transaction) {
       std::lock_guard lock(m_lock);
       m_reported.ClearAfterSuccess();
       m_lastActivity = GetTickCount();
+      ReleaseLocked();
     }
     transaction.request->Complete();
     return;
@@ -502,6 +507,7 @@ void CVALSock::FailRequest(Transaction& transaction, FailureClass failure, bool 
     std::lock_guard lock(m_lock);
     report = ReportFailure(failure, m_check.status, false, m_reported);
     if (report.hardClose) m_hardClosePending = true;
+    ReleaseLocked();
   }
   if (!report.trace.empty()) m_host.Trace(report.trace);
   if (report.message) m_host.Log(*report.message);

@@ -113,6 +113,9 @@ class CVALSock final : private kit::LinkOwner {
   // the socket thread; false when none starts.
   bool StartNext(const Transaction& finished);
   void CloseLocked();
+  // The connection takes the next request: a request's outcome is handed over after this, so
+  // that its owner may start the next transaction from inside its completion.
+  void ReleaseLocked();
   bool IsEniPccc() const;
 
   void Run();

@@ -1,6 +1,8 @@
 // The ControlLogix Ethernet driver's string table.
 #include "drivers/ab_pccc/cipnet/strings.h"
 
+#include "drivers/ab_pccc/cipnet/socket_host.h"
+#include "drivers/ab_pccc/cipnet/tag_error_reports.h"
 #include "drivers/vallib_3/framework_strings.h"
 #include "platform/resources/string_table.h"
 
@@ -11,6 +13,22 @@ namespace strings = nx::cipnet::strings;
 constexpr nx::resources::StringEntry kStrings[] = {
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {nx::framework_strings::kPageInUse, u"Items on this page may not be changed while the driver is processing tags."},
+    {nx::cipnet::kMessageTagWriteCipError,
+     u"Unable to write to tag '%s' on device '%s'.  [CIP Error=0x%02X, Ext. Error=0x%04X]."},
+    {nx::cipnet::kMessageTagReadCipError,
+     u"Unable to read tag '%s' on device '%s'.  [CIP Error=0x%02X, Ext. Error=0x%04X]."},
+    {nx::cipnet::kMessageBlockReadCipError,
+     u"Unable to read '%d' element(s) starting at '%s' on device '%s'.  [CIP Error=0x%02X, Ext. Error=0x%04X]."},
+    {nx::cipnet::kMessageBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
+    {nx::cipnet::kMessageFrameErrors, u"Frame received from device '%s' contains errors."},
+    {nx::cipnet::kMessageCipError,
+     u"Error occurred during a request to device '%s'.  [CIP Error=0x%02X, Ext. Error=0x%04X]. "},
+    {nx::cipnet::kMessageEncapError,
+     u"Encapsulation error occurred during a request to device '%s'. [Encap. Error=0x%08X]."},
+    {nx::cipnet::kMessageProjectCorrelation,
+     u"Project correlation error on device '%s'.  All tags will resort to symbolic mode.  Physical addressing will "
+     u"resume in %d seconds."},
+    {nx::cipnet::kMessageProjectCorrelationSymbolic, u"Project correlation error on device '%s'"},
     {strings::kDebugMessage, u"Debug Msg:  Function: %s  Synopsis: %s."},
     {strings::kTagMemoryNotAllocated, u"Memory could not be allocated for tag with address '%s' on device '%s'."},
     {strings::kTagMemoryInvalid, u"Unable to read tag '%s' on device '%s'.  Internal memory is invalid."},

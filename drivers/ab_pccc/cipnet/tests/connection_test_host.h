@@ -17,6 +17,13 @@
 
 namespace nx::cipnet {
 
+// The Logix device ID of the controller at `address` (host order), slot 0.
+inline std::u16string LogixDeviceId(std::uint32_t address) {
+  const std::string text = std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
+                           std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF) + ",1,0";
+  return std::u16string(text.begin(), text.end());
+}
+
 class RecordingHost final : public SocketHost {
  public:
   void Log(const LogEntry& entry) override {

@@ -1,0 +1,33 @@
+#include "drivers/ab_pccc/cipnet/device_socket_host.h"
+
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "drivers/vallib_3/services.h"
+
+namespace nx::cipnet {
+
+void DeviceSocketHost::Log(const LogEntry& entry) {
+  if (entry.id == kMessageBindFailed) {
+    const WCHAR* adapter = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(nullptr) : nullptr;
+    FwLogMessage(entry.id, adapter != nullptr ? adapter : u"");
+    return;
+  }
+  CString name;
+  if (CDevice* device = Device()) device->GetQualifiedName(name);
+  const WCHAR* device = static_cast<const WCHAR*>(name);
+  // Every other message names the device, then its numbers (those it has no place for are
+  // not read).
+  FwLogMessage(entry.id, device, static_cast<unsigned>(entry.first), static_cast<unsigned>(entry.second));
+}
+
+void DeviceSocketHost::SetDeviceError(bool error) { FwUpdateDeviceErrorState(Device(), error, true); }
+
+void DeviceSocketHost::OnTxFrame(std::span<const std::uint8_t> frame) {
+  if (m_channel != nullptr) m_channel->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
+}
+
+void DeviceSocketHost::OnRxFrame(std::span<const std::uint8_t> frame) {
+  if (m_channel != nullptr) m_channel->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
+}
+
+}  // namespace nx::cipnet

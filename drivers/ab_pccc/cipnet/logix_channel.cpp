@@ -1,0 +1,338 @@
+#include "drivers/ab_pccc/cipnet/logix_channel.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "common/contract/device.h"
+#include "drivers/ab_pccc/cipnet/cip_values.h"
+#include "drivers/ab_pccc/cipnet/device_prop.h"
+#include "drivers/ab_pccc/cipnet/logix_tag_area.h"
+#include "drivers/ab_pccc/cipnet/statistics.h"
+#include "drivers/ab_pccc/cipnet/tag_error_reports.h"
+#include "drivers/ab_pccc/cipnet/tag_request.h"
+#include "drivers/ab_pccc/cipnet/tag_services.h"
+#include "drivers/ab_pccc/cipnet/tag_values.h"
+#include "drivers/protocols/enip/cip_reply.h"
+#include "drivers/protocols/enip/cip_types.h"
+#include "drivers/protocols/enip/tag_services.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+
+namespace nx::cipnet {
+namespace {
+
+// The channel queue holds at most this many tags taken from the framework.
+constexpr std::size_t kChannelQueueSize = 80;
+// The Multiple Service Packet's own bytes either way beside its services and offsets: service,
+// path and count, the project check and its reply.
+constexpr std::size_t kPacketRequestBytes = 8 + 10;
+constexpr std::size_t kPacketReplyBytes = 6 + 14;
+
+std::atomic<std::uint64_t> g_generations{0};
+
+bool IsWrite(const CScanTag& tag) { return tag.flags.writeRequest; }
+
+}  // namespace
+
+CLogixChannel::CLogixChannel(CChannelContext* context, CChannel* channel, const DriverServices& services,
+                             UnderTable underTable)
+    : m_context(context),
+      m_channel(channel),
+      m_underTable(std::move(underTable)),
+      m_generation(++g_generations),
+      m_connections(channel, services),
+      m_completion(FrameworkTagReports(), *this) {}
+
+CLogixChannel::~CLogixChannel() = default;
+
+void CLogixChannel::Tick(DWORD) {
+  if (m_busy.load() || m_underTable == nullptr) return;
+  std::lock_guard lock(m_lock);
+  StartNextRequestLocked();
+}
+
+// Takes from the framework once: a tag given back because its request could not start may be
+// due again at once, and waits for the next tick.
+void CLogixChannel::StartNextRequestLocked() {
+  bool refilled = false;
+  for (;;) {
+    if (m_queue.empty() && !refilled) {
+      RefillLocked();
+      refilled = true;
+    }
+    if (m_queue.empty()) break;
+    if (StartRequestLocked()) return;
+  }
+  m_busy = false;
+}
+
+// A write that went as a read first and failed before it was sent is a write again, so that it
+// completes as a write.
+void CLogixChannel::UndoReadBeforeWrite(CScanTag& tag) {
+  LogixTagArea& area = AreaOf(tag);
+  if (!area.Has(kTagReadBeforeWrite)) return;
+  area.Set(kTagReadBeforeWrite, false);
+  tag.flags.writeRequest = true;
+}
+
+// The framework's due writes and reads. A write whose tag never told its CIP type goes as a
+// read first; the write follows once the read made the value known.
+void CLogixChannel::RefillLocked() {
+  if (m_tagDatabaseDevice != nullptr) return;
+  int kind = 0;
+  while (m_queue.size() < kChannelQueueSize) {
+    CScanTag* tag = FwGetNextRequest(m_context, kind);
+    if (tag == nullptr) break;
+    LogixTagArea& area = AreaOf(*tag);
+    if (ServeStatistic(*tag)) {
+      kind = 1;
+      continue;
+    }
+    if (IsWrite(*tag) && !area.Has(kTagValueKnown)) {
+      tag->flags.writeRequest = false;
+      area.Set(kTagReadBeforeWrite, true);
+    }
+    kind = IsWrite(*tag) ? 2 : 1;
+    area.Set(kTagQueued, true);
+    m_queue.push_back(tag);
+  }
+}
+
+// A statistics tag is served from the device's statistics, without traffic: a read gives the
+// statistic's value, a write of the reset tag resets them.
+bool CLogixChannel::ServeStatistic(CScanTag& tag) {
+  const auto id = static_cast<int>(AreaOf(tag).statisticId);
+  if (id == 0 || tag.flags.blockRecord) return false;
+  auto* prop = tag.device != nullptr ? dynamic_cast<CLogixDeviceProp*>(tag.device->GetCustomProp()) : nullptr;
+  if (IsWrite(tag)) {
+    if (prop != nullptr && id == kStatReset) prop->WriteStatisticReset(tag.writeValue.GetBool() != 0);
+    m_completion.CompleteTagWrite(tag, id == kStatReset, true, false, false);
+    return true;
+  }
+  const std::optional<double> value = prop != nullptr ? prop->ReadStatistic(id) : std::nullopt;
+  if (!value) {
+    m_completion.InvalidateTag(tag);
+    return true;
+  }
+  switch (tag.dataType) {
+    case DATATYPE_BOOLEAN:
+      tag.value.SetBool(*value != 0 ? TRUE : FALSE);
+      break;
+    case DATATYPE_DWORD:
+      tag.value.SetDWord(static_cast<DWORD>(*value));
+      break;
+    case DATATYPE_LONG:
+      tag.value.SetLong(static_cast<LONG>(*value));
+      break;
+    case DATATYPE_FLOAT:
+      tag.value.SetFloat(static_cast<float>(*value));
+      break;
+    default:
+      tag.value.SetDouble(*value);
+      break;
+  }
+  m_completion.UpdateTagValue(tag, false);
+  return true;
+}
+
+// Packs the first tag's request: tags of its device in queue order while the request and its
+// reply stay within the limit; a block read goes alone, and so does a tag too large for any
+// company. False when no request started (its tags are completed or failed by then).
+bool CLogixChannel::StartRequestLocked() {
+  CDevice* device = m_queue.front()->device;
+  std::vector<CScanTag*> tags;
+  std::vector<std::vector<std::uint8_t>> services;
+  std::size_t requestBytes = kPacketRequestBytes + 2;
+  std::size_t replyBytes = kPacketReplyBytes + 2;
+  for (auto it = m_queue.begin(); it != m_queue.end() && tags.size() < kMaxRequestTags;) {
+    CScanTag& tag = **it;
+    if (tag.device != device) {
+      ++it;
+      continue;
+    }
+    std::optional<BlockRead> block;
+    if (!IsWrite(tag) && tag.flags.blockRecord) {
+      if (!tags.empty()) break;
+      block = StartBlockRead(tag, m_completion);
+      if (!block) {
+        it = m_queue.erase(it);
+        continue;
+      }
+    }
+    const auto fragments = m_fragments.find(&tag);
+    const auto offset = static_cast<std::uint32_t>(fragments != m_fragments.end() ? fragments->second.size() : 0);
+    const std::optional<TagService> service =
+        IsWrite(tag) ? BuildTagWrite(tag) : BuildTagRead(tag, block ? &*block : nullptr, offset);
+    if (!service) {
+      it = m_queue.erase(it);
+      m_fragments.erase(&tag);
+      FailTag(tag, true);
+      continue;
+    }
+    const std::size_t request = requestBytes + 2 + service->request.size();
+    const std::size_t reply = replyBytes + 2 + service->replySize;
+    if (!tags.empty() && (request >= kRequestLimit || reply >= kRequestLimit)) break;
+    requestBytes = request;
+    replyBytes = reply;
+    tags.push_back(&tag);
+    services.push_back(service->request);
+    it = m_queue.erase(it);
+    if (block) break;
+  }
+  if (tags.empty()) return false;
+
+  CVALSock* connection = device != nullptr ? m_connections.For(*device) : nullptr;
+  const std::uint64_t generation = m_generation;
+  auto request = std::make_shared<TagRequest>(std::move(tags), services, [this, generation](TagRequest& done) {
+    std::shared_ptr<TagRequest> keep = done.shared_from_this();
+    m_underTable([keep, generation](CLogixChannel& channel) {
+      if (channel.m_generation == generation) channel.Finish(*keep);
+    });
+  });
+  m_busy = true;
+  if (connection != nullptr) {
+    const auto timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
+    if (connection->ProcessRequest(request, timeoutMs, std::max(device->GetAttempts(), 1))) return true;
+  }
+  m_busy = false;
+  FwUpdateDeviceErrorState(device, true, true);
+  for (CScanTag* tag : request->Tags()) {
+    UndoReadBeforeWrite(*tag);
+    m_completion.EndTagRequest(*tag);
+  }
+  return false;
+}
+
+void CLogixChannel::Finish(TagRequest& request) {
+  std::lock_guard lock(m_lock);
+  if (request.Succeeded()) {
+    const auto& replies = request.Replies();
+    for (std::size_t i = 0; i < request.Tags().size(); ++i) CompleteTag(*request.Tags()[i], replies[i + 1]);
+  } else {
+    FailTags(request);
+  }
+  StartNextRequestLocked();
+}
+
+void CLogixChannel::CompleteTag(CScanTag& tag, std::span<const std::uint8_t> reply) {
+  LogixTagArea& area = AreaOf(tag);
+  area.Set(kTagQueued, false);
+  enip::CipReply head;
+  const bool decoded = enip::DecodeCipReply(reply, head);
+  if (decoded && !IsWrite(tag) && head.generalStatus == enip::kStatusPartialTransfer && TakeFragment(tag, head.data)) {
+    return;
+  }
+  if (!decoded) {
+    m_fragments.erase(&tag);
+    FailTag(tag, false);
+    return;
+  }
+  if (head.generalStatus != 0) {
+    m_fragments.erase(&tag);
+    UndoReadBeforeWrite(tag);
+    ReportTagCipError(tag, head.generalStatus, head.extendedStatus, m_completion);
+    return;
+  }
+  if (IsWrite(tag)) {
+    m_completion.CompleteTagWrite(tag, true, false, false, false);
+    return;
+  }
+  CompleteRead(tag, head.data);
+}
+
+void CLogixChannel::CompleteRead(CScanTag& tag, std::span<const std::uint8_t> data) {
+  LogixTagArea& area = AreaOf(tag);
+  enip::ReadReplyData read;
+  if (!enip::DecodeReadReplyData(data, read)) {
+    FailTag(tag, false);
+    return;
+  }
+  const auto cipType = static_cast<std::uint8_t>(read.type & 0xFF);
+  SetTagCipType(tag, cipType);
+  std::vector<std::uint8_t> whole;
+  if (const auto fragments = m_fragments.find(&tag); fragments != m_fragments.end()) {
+    whole = std::move(fragments->second);
+    m_fragments.erase(fragments);
+    whole.insert(whole.end(), read.values.begin(), read.values.end());
+    read.values = whole;
+  }
+  if (tag.flags.blockRecord) {
+    StoreRawByCipType(tag, static_cast<BYTE*>(FwGetTagData(&tag)), read.values, cipType);
+    m_completion.SucceedTagRead(tag, true);
+    return;
+  }
+  const CipTagShape shape = ShapeOf(tag);
+  const bool many = tag.dataType == DATATYPE_STRING || tag.flags.isArray;
+  const std::size_t width = enip::CipTypeWidth(cipType);
+  const bool good =
+      many ? DecodeCipBlock(shape, cipType, read.values, tag.value)
+           : width != 0 && read.values.size() == width && DecodeCipValue(shape, cipType, read.values, tag.value);
+  if (!good) {
+    area.Set(kTagIllegalType, true);
+    ReportBadTagMemory(tag);
+    if (area.Has(kTagReadBeforeWrite)) {
+      FailTag(tag, false);
+    } else {
+      m_completion.InvalidateTag(tag);
+    }
+    return;
+  }
+  area.Set(kTagValueKnown, true);
+  area.Set(kTagErrorLogged, false);
+  if (area.Has(kTagReadBeforeWrite)) {
+    area.Set(kTagReadBeforeWrite, false);
+    tag.flags.writeRequest = true;
+    m_queue.push_front(&tag);
+    return;
+  }
+  m_completion.UpdateTagValue(tag, true);
+}
+
+// A tag whose service could not be built (`unbuilt`: its address serves no request) or whose
+// reply could not be read; the device stays as it is.
+void CLogixChannel::FailTag(CScanTag& tag, bool unbuilt) {
+  UndoReadBeforeWrite(tag);
+  if (IsWrite(tag)) {
+    m_completion.CompleteTagWrite(tag, false, true, false, false);
+  } else {
+    m_completion.ReportTagFailure(tag, unbuilt, false, false);
+  }
+}
+
+// A fragment of a read that goes on: its values are kept and the tag asks for the rest next,
+// from where they end. False for a fragment without values, which would never end.
+bool CLogixChannel::TakeFragment(CScanTag& tag, std::span<const std::uint8_t> data) {
+  enip::ReadReplyData read;
+  if (!enip::DecodeReadReplyData(data, read) || read.values.empty()) return false;
+  std::vector<std::uint8_t>& kept = m_fragments[&tag];
+  kept.insert(kept.end(), read.values.begin(), read.values.end());
+  AreaOf(tag).Set(kTagQueued, true);
+  m_queue.push_front(&tag);
+  return true;
+}
+
+// A request without an accepted reply: a time-out puts the device in error; every tag fails.
+void CLogixChannel::FailTags(const TagRequest& request) {
+  const bool timedOut = request.TimedOut();
+  for (CScanTag* tag : request.Tags()) {
+    AreaOf(*tag).Set(kTagQueued, false);
+    m_fragments.erase(tag);
+    UndoReadBeforeWrite(*tag);
+    if (IsWrite(*tag)) {
+      m_completion.CompleteTagWrite(*tag, false, true, timedOut, timedOut);
+    } else {
+      m_completion.FailTagRead(*tag, timedOut, timedOut);
+    }
+  }
+}
+
+void CLogixChannel::DecodeTagValue(CScanTag* record) {
+  if (record == nullptr) return;
+  if (!DecodeByCipType(*record, static_cast<const BYTE*>(FwGetTagData(record)))) {
+    ReportBadTagMemory(*record);
+    return;
+  }
+  AreaOf(*record).Set(kTagValueKnown, true);
+}
+
+}  // namespace nx::cipnet

@@ -1,0 +1,20 @@
+// What a tag's own CIP error in a Logix reply does: a write fails with its message (a string's
+// ".LEN" write counts as done, the characters having been written); a read is invalidated, a
+// block request rejected, with the message logged once per error episode (until a good read).
+#pragma once
+
+#include <cstdint>
+
+class CScanTag;
+
+namespace nx::cipnet {
+
+class TagCompletion;
+
+inline constexpr unsigned kMessageTagWriteCipError = 2506;   // address, device, status, extended
+inline constexpr unsigned kMessageTagReadCipError = 2507;    // address, device, status, extended
+inline constexpr unsigned kMessageBlockReadCipError = 2508;  // elements, first element, device, ...
+
+void ReportTagCipError(CScanTag& tag, std::uint8_t status, std::uint16_t extended, TagCompletion& completion);
+
+}  // namespace nx::cipnet

@@ -1,0 +1,36 @@
+#include "drivers/ab_pccc/cipnet/tag_request.h"
+
+#include "drivers/ab_pccc/cipnet/logix_data_reply.h"
+#include "drivers/protocols/enip/multiple_service.h"
+#include "drivers/protocols/enip/tag_services.h"
+
+namespace nx::cipnet {
+
+TagRequest::TagRequest(std::vector<CScanTag*> tags, std::span<const std::vector<std::uint8_t>> services, Finish finish)
+    : m_tags(std::move(tags)), m_finish(std::move(finish)) {
+  std::vector<std::vector<std::uint8_t>> embedded(1);
+  enip::AppendProjectCheck(embedded[0]);
+  embedded.insert(embedded.end(), services.begin(), services.end());
+  m_message = enip::BuildMultipleServicePacket(embedded);
+}
+
+bool TagRequest::CheckReply(std::span<const std::uint8_t> reply) {
+  const LogixReplyCheck check = CheckLogixDataReply(reply, m_tags.size());
+  if (!check.accepted) return false;
+  m_replies.clear();
+  for (const std::span<const std::uint8_t> one : check.replies) m_replies.emplace_back(one.begin(), one.end());
+  return true;
+}
+
+void TagRequest::Complete() {
+  m_succeeded = true;
+  m_finish(*this);
+}
+
+void TagRequest::Fail(FailureClass failure, bool timedOut) {
+  m_failure = failure;
+  m_timedOut = timedOut;
+  m_finish(*this);
+}
+
+}  // namespace nx::cipnet

@@ -1,0 +1,258 @@
+// Logix tags read and written through the shipped module against the Logix simulator: the
+// requests the channel packs (one Multiple Service Packet per device, the project check first,
+// no two devices in one), the values that reach the server's tags, a write of a tag never read,
+// and a controller that stops answering.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/values/datatype.h"
+#include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
+#include "drivers/protocols/enip/multiple_service.h"
+#include "drivers/protocols/enip/tag_services.h"
+#include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/test_registry.h"
+#include "platform/com/variant.h"
+#include "tests/sim/logix/logix_sim.h"
+#include "tests/sim/sockets.h"
+
+namespace nx::cipnet {
+namespace {
+
+using namespace std::chrono_literals;
+using driver_test::DriverHost;
+using driver_test::FakeDevice;
+using driver_test::FakeTag;
+using driver_test::TagReport;
+using Bytes = std::vector<std::uint8_t>;
+
+// The embedded requests of every Multiple Service Packet the controller got connected.
+std::vector<std::vector<Bytes>> Packets(const sim::Simulator& simulator) {
+  std::vector<std::vector<Bytes>> packets;
+  for (const Bytes& frame : simulator.Record().BytesOf(sim::Direction::ToDevice)) {
+    // SendUnitData: 24 header bytes, 16 of the two items' heads and the address, the sequence.
+    constexpr std::size_t kMessage = 24 + 16 + 2 + 4;
+    if (frame.size() < kMessage + 6 || frame[0] != 0x70 || frame[kMessage] != enip::kServiceMultipleServicePacket) {
+      continue;
+    }
+    std::vector<std::span<const std::uint8_t>> embedded;
+    const std::span<const std::uint8_t> rest(frame.data() + kMessage + 6, frame.size() - kMessage - 6);
+    if (enip::SplitMultipleServiceRequest(rest, embedded) != enip::MultipleServiceError::Ok) continue;
+    std::vector<Bytes> services;
+    for (const auto one : embedded) services.emplace_back(one.begin(), one.end());
+    packets.push_back(std::move(services));
+  }
+  return packets;
+}
+
+class LogixReadsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    controller.SetDints("Counter", {42});
+    controller.SetDints("Other", {-7});
+    controller.SetDints("Arr", {1, 2, 3, 4, 5});
+    host = std::make_unique<DriverHost>(DRIVER_MODULE);
+    ASSERT_TRUE(host->Start());
+    channel = &host->AddChannel(u"Channel1");
+    host->StartChannel(*channel);
+  }
+  void TearDown() override { host.reset(); }
+
+  FakeDevice& AddDevice(const WCHAR* name, int id) {
+    FakeDevice& device = channel->AddDevice(name, u"ControlLogix 5500", id);
+    device.SetStringId(LogixDeviceId(server.Endpoint().address).c_str());
+    device.requestTimeoutMs = 300;
+    device.attempts = 1;
+    return device;
+  }
+  FakeTag& Scan(FakeDevice& device, const WCHAR* name, const WCHAR* address, DATATYPE type) {
+    FakeTag& tag = device.AddTag(name, address, type, 100);
+    tag.readWrite = 1;
+    EXPECT_TRUE(host->AddTag(tag));
+    host->StartScan(tag);
+    return tag;
+  }
+  bool Until(const std::function<bool()>& done, std::chrono::milliseconds wait = 5s) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      host->Tick().Advance(10);
+      std::this_thread::sleep_for(5ms);
+    }
+    return true;
+  }
+  static bool Good(const FakeTag& tag) {
+    return tag.reports.CountIf([](const TagReport& r) { return r.good; }) > 0;
+  }
+
+  sim::LogixSimulator controller;
+  sim::Simulator simulator{controller};
+  sim::TcpServer server{simulator, sim::TestLoopbackAddress(), 44818};
+  driver_test::TestRegistry registry;
+  std::unique_ptr<DriverHost> host;
+  driver_test::FakeChannel* channel = nullptr;
+};
+
+TEST_F(LogixReadsTest, TagsOfADeviceGoInOnePacketBehindTheProjectCheck) {
+  FakeDevice& device = AddDevice(u"Device1", 1);
+  FakeTag& counter = Scan(device, u"Counter", u"Counter", DATATYPE_LONG);
+  FakeTag& other = Scan(device, u"Other", u"Other", DATATYPE_LONG);
+  FakeTag& array = Scan(device, u"Arr", u"Arr{5}", DATATYPE_LONG_ARRAY);
+  ASSERT_TRUE(Until([&] { return Good(counter) && Good(other) && Good(array); })) << simulator.Record().Dump();
+  EXPECT_EQ(counter.reports.Events().back().number, 42);
+  EXPECT_EQ(other.reports.Events().back().number, -7);
+
+  const auto packets = Packets(simulator);
+  ASSERT_FALSE(packets.empty());
+  EXPECT_EQ(packets.front().size(), 4u) << "the project check and three reads";
+  for (const auto& packet : packets) {
+    ASSERT_FALSE(packet.empty());
+    EXPECT_EQ(packet.front()[0], enip::kServiceGetAttributeList) << "the project check goes first";
+    for (std::size_t i = 1; i < packet.size(); ++i) EXPECT_EQ(packet[i][0], enip::kServiceReadTagFragmented);
+  }
+}
+
+TEST_F(LogixReadsTest, ALongArrayIsReadInFragmentsAndDecodedOnce) {
+  std::vector<std::int32_t> values(600);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::int32_t>(i * 3);
+  controller.SetDints("Big", values);
+  controller.SetFragmentBytes(800);
+  FakeDevice& device = AddDevice(u"Device1", 1);
+  FakeTag& big = Scan(device, u"Big", u"Big{600}", DATATYPE_LONG_ARRAY);
+  ASSERT_TRUE(Until([&] { return Good(big); })) << simulator.Record().Dump();
+  host->StopScan(big);
+  EXPECT_EQ(big.reports.Count(), 1u) << "one value, from all three fragments";
+  std::vector<std::uint32_t> offsets;
+  for (const auto& packet : Packets(simulator)) {
+    ASSERT_EQ(packet.size(), 2u) << "the long read goes alone";
+    const Bytes& read = packet[1];
+    const std::size_t at = 2 + read[1] * 2 + 2;
+    offsets.push_back(read[at] | (read[at + 1] << 8) | (read[at + 2] << 16) | (std::uint32_t{read[at + 3]} << 24));
+  }
+  ASSERT_GE(offsets.size(), 3u);
+  EXPECT_EQ(std::vector<std::uint32_t>(offsets.begin(), offsets.begin() + 3),
+            (std::vector<std::uint32_t>{0, 800, 1600}));
+}
+
+TEST_F(LogixReadsTest, ATagsOwnCipErrorIsLoggedOnceAndSparesTheOthers) {
+  FakeDevice& device = AddDevice(u"Device1", 1);
+  FakeTag& counter = Scan(device, u"Counter", u"Counter", DATATYPE_LONG);
+  FakeTag& missing = Scan(device, u"Missing", u"Missing", DATATYPE_LONG);
+  const auto bad = [&] { return missing.reports.CountIf([](const TagReport& r) { return !r.good; }); };
+  ASSERT_TRUE(Until([&] { return Good(counter) && bad() >= 3; })) << simulator.Record().Dump();
+  EXPECT_EQ(counter.reports.Events().back().number, 42);
+  EXPECT_FALSE(device.GetErrorState()) << "the packet's status 0x1E is the tag's alone";
+  EXPECT_EQ(host->Log().CountIf([](const driver_test::LogLine& line) {
+    return line.text.find(u"Unable to read tag 'Missing' on device") != std::u16string::npos;
+  }),
+            1u);
+}
+
+TEST_F(LogixReadsTest, DevicesNeverShareARequest) {
+  // The simulator serves one connection at a time: the second device is a controller of its own.
+  sim::LogixSimulator secondController;
+  secondController.SetDints("Other", {5});
+  sim::Simulator secondSimulator{secondController};
+  sim::TcpServer secondServer{secondSimulator, server.Endpoint().address + 1, 44818};
+  FakeDevice& first = AddDevice(u"Device1", 1);
+  FakeDevice& second = AddDevice(u"Device2", 2);
+  second.SetStringId(LogixDeviceId(secondServer.Endpoint().address).c_str());
+  FakeTag& a = Scan(first, u"A", u"Counter", DATATYPE_LONG);
+  FakeTag& b = Scan(second, u"B", u"Other", DATATYPE_LONG);
+  FakeTag& c = Scan(first, u"C", u"Other", DATATYPE_LONG);
+  ASSERT_TRUE(Until([&] { return Good(a) && Good(b) && Good(c); })) << simulator.Record().Dump();
+  EXPECT_EQ(b.reports.Events().back().number, 5);
+  EXPECT_EQ(c.reports.Events().back().number, -7);
+  for (const auto& packet : Packets(simulator)) EXPECT_LE(packet.size(), 3u);
+  for (const auto& packet : Packets(secondSimulator)) EXPECT_EQ(packet.size(), 2u) << "the second device's tag alone";
+}
+
+TEST_F(LogixReadsTest, AWriteOfATagNeverReadReadsFirst) {
+  FakeDevice& device = AddDevice(u"Device1", 1);
+  FakeTag& counter = device.AddTag(u"Counter", u"Counter", DATATYPE_LONG, 100);
+  counter.readWrite = 1;
+  ASSERT_TRUE(host->AddTag(counter));
+  VARIANT value;
+  value.vt = VT_I4;
+  value.lVal = 1234;
+  ASSERT_TRUE(host->WriteValue(counter, value, 7));
+  ASSERT_TRUE(Until([&] { return counter.writes.Count() > 0; })) << simulator.Record().Dump();
+  EXPECT_NE(counter.writes.Events().front().result, 0);
+  EXPECT_EQ(controller.Dints("Counter"), std::vector<std::int32_t>{1234});
+  const auto packets = Packets(simulator);
+  ASSERT_GE(packets.size(), 2u);
+  EXPECT_EQ(packets[0][1][0], enip::kServiceReadTagFragmented);
+  EXPECT_EQ(packets[1][1][0], enip::kServiceWriteTagFragmented);
+
+  // A tag the controller does not have fails its read, and so its write completes as failed.
+  FakeTag& missing = device.AddTag(u"Missing", u"Missing", DATATYPE_LONG, 100);
+  missing.readWrite = 1;
+  ASSERT_TRUE(host->AddTag(missing));
+  ASSERT_TRUE(host->WriteValue(missing, value, 8));
+  ASSERT_TRUE(Until([&] { return missing.writes.Count() > 0; })) << simulator.Record().Dump();
+  EXPECT_EQ(missing.writes.Events().front().result, 0);
+}
+
+TEST_F(LogixReadsTest, ABitOfAnIntIsWrittenByReadModifyWrite) {
+  controller.SetTag("Flags", 0xC3, 2, {0x00, 0x00});
+  FakeDevice& device = AddDevice(u"Device1", 1);
+  FakeTag& bit = device.AddTag(u"Bit", u"Flags.3", DATATYPE_BOOLEAN, 100);
+  bit.readWrite = 1;
+  ASSERT_TRUE(host->AddTag(bit));
+  const struct {
+    bool value;
+    Bytes word;
+    Bytes masks;  // size, OR, AND
+  } kCases[] = {
+      {true, {0x08, 0x00}, {0x02, 0x00, 0x08, 0x00, 0xFF, 0xFF}},
+      {false, {0x00, 0x00}, {0x02, 0x00, 0x00, 0x00, 0xF7, 0xFF}},
+  };
+  DWORD handle = 1;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.value);
+    bit.writes.Clear();
+    simulator.Record().Clear();
+    VARIANT value;
+    value.vt = VT_BOOL;
+    value.boolVal = c.value ? VARIANT_TRUE : VARIANT_FALSE;
+    ASSERT_TRUE(host->WriteValue(bit, value, handle++));
+    ASSERT_TRUE(Until([&] { return bit.writes.Count() > 0; })) << simulator.Record().Dump();
+    EXPECT_NE(bit.writes.Events().front().result, 0);
+    EXPECT_EQ(controller.TagBytes("Flags"), c.word);
+    const auto packets = Packets(simulator);
+    ASSERT_FALSE(packets.empty());
+    const Bytes& service = packets.back()[1];
+    ASSERT_EQ(service[0], enip::kServiceReadModifyWrite);
+    EXPECT_EQ(Bytes(service.begin() + 2 + service[1] * 2, service.end()), c.masks);
+  }
+}
+
+TEST_F(LogixReadsTest, StatisticsTagsMakeNoTraffic) {
+  FakeDevice& device = AddDevice(u"Device1", 1);
+  FakeTag& elapsed = Scan(device, u"Elapsed", u"_PSElapsedTime", DATATYPE_DOUBLE);
+  ASSERT_TRUE(Until([&] { return Good(elapsed); }));
+  EXPECT_EQ(server.connections.load(), 0);
+  EXPECT_TRUE(simulator.Record().BytesOf(sim::Direction::ToDevice).empty());
+}
+
+TEST_F(LogixReadsTest, AControllerThatStopsAnsweringPutsTheDeviceInError) {
+  FakeDevice& device = AddDevice(u"Device1", 1);
+  FakeTag& counter = Scan(device, u"Counter", u"Counter", DATATYPE_LONG);
+  ASSERT_TRUE(Until([&] { return Good(counter); }));
+  simulator.SetPlan(sim::FaultPlan().For(1, 1000000, {.kind = sim::FaultKind::Silent}));
+  ASSERT_TRUE(Until([&] { return device.GetErrorState(); })) << simulator.Record().Dump();
+  EXPECT_TRUE(Until([&] {
+    return host->Log().CountIf([](const driver_test::LogLine& line) {
+      return line.text.find(u"is not responding") != std::u16string::npos;
+    }) > 0;
+  }));
+  EXPECT_FALSE(counter.reports.Events().back().good);
+}
+
+}  // namespace
+}  // namespace nx::cipnet
