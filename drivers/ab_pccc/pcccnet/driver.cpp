@@ -10,6 +10,8 @@
 #include "drivers/ab_pccc/pcccnet/device_id.h"
 #include "drivers/ab_pccc/pcccnet/device_prop.h"
 #include "drivers/ab_pccc/pcccnet/models.h"
+#include "drivers/ab_pccc/pcccnet/pages/channel_pages.h"
+#include "drivers/ab_pccc/pcccnet/pages/device_pages.h"
 #include "drivers/ab_pccc/pcccnet/strings.h"
 #include "drivers/ab_pccc/pcccnet/tag_fields.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -113,6 +115,9 @@ int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
     return std::make_unique<CAbEthChannel>(context, channel, std::move(route), EngineLog{LogFailure, LogBindFailure});
   });
 }
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { pages::AssignChannelPage(entry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry); }
 
 void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
 void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
