@@ -7,6 +7,7 @@
 #include "drivers/ab_pccc/common/network_model_hints.h"
 #include "drivers/ab_pccc/pcccnet/addresses.h"
 #include "drivers/ab_pccc/pcccnet/channel_engine.h"
+#include "drivers/ab_pccc/pcccnet/channel_prop.h"
 #include "drivers/ab_pccc/pcccnet/device_id.h"
 #include "drivers/ab_pccc/pcccnet/device_prop.h"
 #include "drivers/ab_pccc/pcccnet/models.h"
@@ -105,6 +106,10 @@ int drv_ParseTagAddress(CScanTag* record) {
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CAbEthDeviceProp>(device, source);
+}
+
+CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
+  return NewCustomProp<CAbEthChannelProp>(channel, source);
 }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
