@@ -56,6 +56,18 @@ CDevice* FakeChannel::GetDevice(int index) {
   return m_devices[index].get();
 }
 
+void FakeChannel::SetNetworkAdapter(std::u16string name, DWORD address) {
+  std::lock_guard lock(m_paramsMutex);
+  m_adapterName = std::move(name);
+  m_adapterAddress = address;
+}
+
+const WCHAR* FakeChannel::GetNetworkAdapterInfo(DWORD* address) {
+  std::lock_guard lock(m_paramsMutex);
+  if (address != nullptr) *address = m_adapterAddress;
+  return m_adapterName.c_str();
+}
+
 bool FakeChannel::IsSerial(bool* isEncapsulation) {
   ++m_passes;
   if (nx::win::SimulatedTick* tick = m_pacedTick.load()) tick->Advance(m_pacedStepMs.load());

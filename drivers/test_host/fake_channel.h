@@ -60,6 +60,11 @@ class FakeChannel final : public CChannel {
   DWORD GetRTSDrop() override { return rtsDropMs.load(); }
   DWORD GetRTSWait() override { return rtsWaitMs.load(); }
 
+  // The network adapter the channel's sockets bind to: its name and address (host byte order);
+  // none (an empty name) unless a test sets one before the channel starts.
+  void SetNetworkAdapter(std::u16string name, DWORD address);
+  const WCHAR* GetNetworkAdapterInfo(DWORD* address) override;
+
   // Timer passes seen so far (framework-owned ports only).
   DWORD TimerPasses() const { return m_passes.load(); }
   // From now on each timer pass moves `tick` on by `msPerPass` as it starts, so that every
@@ -99,6 +104,8 @@ class FakeChannel final : public CChannel {
   std::u16string m_driverName;
   mutable nx::sync::OrderedMutex m_paramsMutex{nx::sync::LockLevel::kDriverLeaf};
   _tagCOMPARAMS m_params;
+  std::u16string m_adapterName;  // under m_paramsMutex
+  DWORD m_adapterAddress = 0;    // under m_paramsMutex
   std::atomic<DWORD> m_passes{0};
   std::atomic<nx::win::SimulatedTick*> m_pacedTick{nullptr};
   std::atomic<DWORD> m_pacedStepMs{0};

@@ -7,9 +7,12 @@
 #include "drivers/ab_pccc/common/network_model_hints.h"
 #include "drivers/ab_pccc/pcccnet/addresses.h"
 #include "drivers/ab_pccc/pcccnet/channel_engine.h"
+#include "drivers/ab_pccc/pcccnet/channel_prop.h"
 #include "drivers/ab_pccc/pcccnet/device_id.h"
 #include "drivers/ab_pccc/pcccnet/device_prop.h"
 #include "drivers/ab_pccc/pcccnet/models.h"
+#include "drivers/ab_pccc/pcccnet/pages/channel_pages.h"
+#include "drivers/ab_pccc/pcccnet/pages/device_pages.h"
 #include "drivers/ab_pccc/pcccnet/strings.h"
 #include "drivers/ab_pccc/pcccnet/tag_fields.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -105,6 +108,10 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
   return NewCustomProp<CAbEthDeviceProp>(device, source);
 }
 
+CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
+  return NewCustomProp<CAbEthChannelProp>(channel, source);
+}
+
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
   return g_channels.CreateWith([&](int slot) {
     ChannelRoute route = [slot](const std::function<void(CAbEthChannel&)>& operation) {
@@ -113,6 +120,9 @@ int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
     return std::make_unique<CAbEthChannel>(context, channel, std::move(route), EngineLog{LogFailure, LogBindFailure});
   });
 }
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { pages::AssignChannelPage(entry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry); }
 
 void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
 void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }

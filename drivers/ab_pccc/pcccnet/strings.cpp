@@ -10,6 +10,7 @@ namespace strings = nx::pcccnet::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
+    {nx::framework_strings::kPageInUse, u"Items on this page may not be changed while the driver is processing tags."},
     {strings::kDriverName, u"pcccnet"},
     {strings::kFamilyName, u"Allen-Bradley"},
     {strings::kSlotSummary,
@@ -30,6 +31,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kReadStatus, u"Unable to read data starting at %s%d:%s on device '%s'.  [Status=0x%02X]."},
     {strings::kWriteStatus, u"Unable to write to address %s%d:%s on device '%s'.  [Status=0x%02X]."},
     {strings::kBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
+    {strings::kRequestSizeInUse, u"Block request size may not be changed while the driver is processing tags."},
 };
 
 const nx::resources::StringTableRegistrar kRegistrar{kStrings};

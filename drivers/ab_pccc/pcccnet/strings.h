@@ -29,6 +29,9 @@ inline constexpr UINT kReadStatus = 2509;
 inline constexpr UINT kWriteStatus = 2510;
 inline constexpr UINT kBindFailed = 1503;
 
+// The pages.
+inline constexpr UINT kRequestSizeInUse = 4506;
+
 // The SLC module names, with this driver's own texts for eleven of them.
 inline constexpr ab_pccc::SlcTexts kSlcTexts{5500, 10255, 10256, 4501, 4502};
 

@@ -11,6 +11,7 @@
 #include "common/values/datatype.h"
 #include "drivers/ab_pccc/pcccserve/channel.h"
 #include "drivers/ab_pccc/pcccserve/device_prop.h"
+#include "drivers/ab_pccc/pcccserve/pages/tcp_ip_page.h"
 #include "drivers/ab_pccc/pcccserve/plc2_address.h"
 #include "drivers/ab_pccc/pcccserve/strings.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -129,6 +130,8 @@ int drv_ParseTagAddress(CScanTag* record) {
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CUnsolDeviceProp>(device, source);
 }
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry) ? 1 : 0; }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
   if (g_state == nullptr) return -1;

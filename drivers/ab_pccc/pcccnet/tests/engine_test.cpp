@@ -393,6 +393,49 @@ TEST(EthEngineConnect, ARefusedConnectFailsAfterOneTry) {
   host.Stop();
 }
 
+// An adapter address this host does not have (a documentation address): every connect fails
+// to bind, which is logged once however often the driver tries again, and the device goes
+// into error.
+TEST(EthEngineConnect, AnAdapterThatCannotBeBoundIsLoggedOnce) {
+  constexpr DWORD kAbsentAdapter = 0xC0000201;  // 192.0.2.1
+  const std::uint32_t address = sim::TestLoopbackAddress();
+  const std::uint16_t port = sim::FreePort(net::Protocol::Tcp, address);
+  DriverHost host(DRIVER_MODULE);
+  ASSERT_TRUE(host.Start());
+  FakeChannel& channel = host.AddChannel(u"Channel1");
+  channel.SetNetworkAdapter(u"Absent adapter [192.0.2.1]", kAbsentAdapter);
+  FakeDevice& device = channel.AddDevice(u"Plc", kSlc, 1);
+  device.SetStringId(Dotted(address).c_str());
+  device.attempts = 2;
+  device.connectTimeoutS = 1;
+  auto* prop = static_cast<CAbEthDeviceProp*>(device.CustomProp());
+  EthDeviceSettings s = prop->Settings();
+  s.port = port;
+  prop->Change(s);
+  host.StartChannel(channel);
+  FakeTag& tag = device.AddTag(u"N7:0", u"N7:0", DATATYPE_WORD, 100);
+  ASSERT_TRUE(host.AddTag(tag));
+  host.StartScan(tag);
+  const auto bindLogs = [&] {
+    return host.Log().CountIf([](const driver_test::LogLine& l) {
+      return l.text == u"Unable to bind to adapter: 'Absent adapter [192.0.2.1]'.  Connect failed.";
+    });
+  };
+  bool failed = false;
+  for (int i = 0; i < 4000 && !failed; ++i) {
+    host.Tick().Advance(10);
+    failed = device.errorStates.WaitFor([](bool error) { return error; }, std::chrono::milliseconds(2));
+  }
+  // Further scans retry the connect and fail to bind again, silently.
+  for (int i = 0; i < 300; ++i) {
+    host.Tick().Advance(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(bindLogs(), 1u);
+  host.Stop();
+}
+
 TEST(EthEngineChannels, The257thChannelIsRefused) {
   DriverHost host(DRIVER_MODULE);
   ASSERT_TRUE(host.Start());
