@@ -62,6 +62,8 @@ std::optional<s7::Bytes> EncodeWrite(const CScanTag& record, const S7TagInfo& in
   }
 }
 
+}  // namespace
+
 bool SetInteger(CScanTag& record, std::int64_t value) {
   switch (record.dataType) {
     case DATATYPE_CHAR:
@@ -88,6 +90,8 @@ bool SetInteger(CScanTag& record, std::int64_t value) {
       return false;
   }
 }
+
+namespace {
 
 bool DecodeText(CScanTag& record, const S7TagInfo& info, std::span<const std::uint8_t> bytes) {
   std::optional<std::string> text;
@@ -133,8 +137,8 @@ bool DecodeValue(CScanTag& record, std::span<const std::uint8_t> bytes, bool lit
   if (bytes.size() > info.byteAdjust) bytes = bytes.subspan(info.byteAdjust);
   switch (record.dataType) {
     case DATATYPE_BOOLEAN:
-      if (bytes.empty() || info.bit < 0) return false;
-      record.value.SetBool((bytes[0] >> (info.bit % 8) & 1) != 0);
+      if (bytes.empty()) return false;
+      record.value.SetBool((bytes[0] & record.bitMask) != 0);
       return true;
     case DATATYPE_FLOAT: {
       const std::optional<float> value = s7::DecodeFloat(bytes, coding);

@@ -19,6 +19,9 @@ std::optional<JobEntry> EntryOf(CScanTag& record, bool littleEndian);
 // Decodes the value of a single tag (not an array) from `bytes`, where its place starts.
 bool DecodeValue(CScanTag& record, std::span<const std::uint8_t> bytes, bool littleEndian);
 
+// Sets an integer as the record's value, in the record's type; false for a type that holds none.
+bool SetInteger(CScanTag& record, std::int64_t value);
+
 // Stores a good read's bytes in the record; false when they do not make its value.
 bool StoreRead(CScanTag& record, std::span<const std::uint8_t> bytes, bool littleEndian);
 

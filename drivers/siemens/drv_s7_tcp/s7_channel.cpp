@@ -81,7 +81,7 @@ void CS7Channel::DecodeTagValue(CScanTag* record) {
   if (record == nullptr) return;
   const auto* data = static_cast<const std::uint8_t*>(FwGetTagData(record));
   if (data == nullptr) return;
-  DecodeValue(*record, {data, static_cast<std::size_t>(record->dataSize) + 1}, m_littleEndian);
+  DecodeValue(*record, {data, static_cast<std::size_t>(record->dataSize)}, m_littleEndian);
 }
 
 bool CS7Channel::DroppedAsDemoted(CScanTag* record) {
@@ -98,15 +98,18 @@ CS7Channel::Added CS7Channel::AddToRequest(CScanTag* record) {
   const bool write = record->flags.writeRequest;
   if (!write && IsInternal(record)) {
     const S7TagInfo& info = TagFields<S7TagInfo>(*record);
-    record->value.SetByte(info.internal == InternalTag::Rack ? settings.rack : settings.slot);
-    FwTagUpdate(record, false, nullptr, nullptr);
+    if (SetInteger(*record, info.internal == InternalTag::Rack ? settings.rack : settings.slot)) {
+      FwTagUpdate(record, false, nullptr, nullptr);
+    } else {
+      FwTagInvalidate(record, nullptr, nullptr);
+    }
     return Added::Served;
   }
   // A single tag of a block is served from its block's data.
   if (!write && !record->flags.blockRecord && record->flags.inBlock) {
     if (record->flags.lastReadGood && FwGetTagData(record) != nullptr) {
       const auto* data = static_cast<const std::uint8_t*>(FwGetTagData(record));
-      DecodeValue(*record, {data, static_cast<std::size_t>(record->dataSize) + 1}, m_littleEndian);
+      DecodeValue(*record, {data, static_cast<std::size_t>(record->dataSize)}, m_littleEndian);
       FwTagUpdate(record, true, nullptr, nullptr);
     } else {
       FwTagInvalidate(record, nullptr, nullptr);
@@ -180,7 +183,7 @@ CS7Connection* CS7Channel::ConnectionOf(CDevice* device) {
   const std::uint64_t serial = m_serial;
   const auto index = static_cast<std::size_t>(number);
   connection = std::make_unique<CS7Connection>(
-      settings, UsableSocketTimeout(FwReadRegistryDword(kRegistrySocketTimeout, kDefaultSocketTimeoutMs)),
+      m_channel, settings, UsableSocketTimeout(FwReadRegistryDword(kRegistrySocketTimeout, kDefaultSocketTimeoutMs)),
       [withSlot, slot, serial, index](ConnectionResult result) {
         withSlot(slot, [&](CS7Channel& channel) { channel.Finish(index, serial, result); });
       });
@@ -233,7 +236,9 @@ void CS7Channel::Complete(CScanTag* record, const EntryOutcome& outcome, FailedS
   if (record->flags.writeRequest) {
     const bool success = outcome.failure == JobFailure::None;
     if (!success) Report(record, outcome, step);
-    FwCompleteWrite(record, success, false, kOwnWriteHandles, true);
+    // A write that found no connection fails silently here, the framework's own message told.
+    const bool silent = outcome.failure == JobFailure::NoResponse && step != FailedStep::Job;
+    FwCompleteWrite(record, success, !success && silent, kOwnWriteHandles, true);
     return;
   }
   if (outcome.failure == JobFailure::None && StoreRead(*record, outcome.bytes, m_littleEndian)) {

@@ -2,9 +2,12 @@
 
 #include <utility>
 
+#include "common/contract/channel.h"
 #include "drivers/kit/transport/blocking_request.h"
 #include "drivers/kit/transport/sync_link.h"
 #include "drivers/siemens/drv_s7_tcp/models.h"
+#include "drivers/siemens/drv_s7_tcp/strings.h"
+#include "drivers/vallib_3/services.h"
 #include "platform/sync/kernel_api.h"
 #include "platform/sync/kernel_object.h"
 #include "platform/sync/scoped_lock.h"
@@ -63,14 +66,28 @@ std::vector<EntryOutcome> SetUpFailed(std::size_t count, const std::optional<Set
 
 }  // namespace
 
+void CS7Connection::Watcher::OnTxFrame(std::span<const std::uint8_t> frame) {
+  if (m_channel != nullptr) m_channel->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
+}
+
+void CS7Connection::Watcher::OnRxFrame(std::span<const std::uint8_t> frame) {
+  if (m_channel != nullptr) m_channel->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
+}
+
+void CS7Connection::Watcher::OnBindFailed() {
+  DWORD address = 0;
+  const WCHAR* adapter = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(&address) : nullptr;
+  FwLogMessage(strings::kBindFailed, adapter != nullptr ? adapter : u"");
+}
+
 struct CS7Connection::Link {
-  Link(const ConnectionSettings& settings, DWORD socketTimeoutMs)
+  Link(const ConnectionSettings& settings, DWORD socketTimeoutMs, kit::LinkOwner& watcher)
       : netLink(IsNetLinkModel(settings.model)),
         references(netLink),
         matcher(netLink),
         session(PartnerOfSettings(settings), references),
-        sync(netLink ? NetLinkFramer() : TpktFramer(), matcher,
-             S7LinkRules(settings.connectTimeoutMs, socketTimeoutMs)) {
+        sync(netLink ? NetLinkFramer() : TpktFramer(), matcher, S7LinkRules(settings.connectTimeoutMs, socketTimeoutMs),
+             &watcher) {
     sync.TheLink().SetSession(&session);
   }
 
@@ -81,8 +98,10 @@ struct CS7Connection::Link {
   kit::SyncStreamClient sync;
 };
 
-CS7Connection::CS7Connection(const ConnectionSettings& settings, DWORD socketTimeoutMs, ResultSink sink)
-    : m_socketTimeoutMs(socketTimeoutMs),
+CS7Connection::CS7Connection(CChannel* channel, const ConnectionSettings& settings, DWORD socketTimeoutMs,
+                             ResultSink sink)
+    : m_watcher(channel),
+      m_socketTimeoutMs(socketTimeoutMs),
       m_sink(std::move(sink)),
       m_lock(nx::sync::LockLevel::kDriverRequestList),
       m_pending(settings),
@@ -162,7 +181,7 @@ void CS7Connection::TakeSettings() {
     m_link->sync.Close();
     if (!IsNetLinkModel(next.model)) WaitForSingleObjectOnTick(m_stop, kReconnectPauseMs);
   }
-  auto link = std::make_unique<Link>(next, m_socketTimeoutMs);
+  auto link = std::make_unique<Link>(next, m_socketTimeoutMs, m_watcher);
   {
     Lock lock(m_lock);
     if (m_stopping) link->sync.Interrupt();
@@ -209,24 +228,43 @@ std::vector<EntryOutcome> CS7Connection::RunDirect(const ConnectionRequest& requ
   return JobOutcomes(last, reference, request.entries, request.write);
 }
 
-std::vector<EntryOutcome> CS7Connection::RunNetLink(const ConnectionRequest& request) {
+EntryOutcome CS7Connection::RunNetLinkEntry(const ConnectionRequest& request, const JobEntry& entry, bool write) {
   Link& link = *m_link;
+  const auto reference = static_cast<std::uint8_t>(link.references.Next());
+  const std::optional<protocols::s7::Frame> frame = BuildNetLinkJob(reference, m_settings.mpiAddress, entry, write);
+  if (!frame) return {.failure = JobFailure::Frame, .code = 0, .errorClass = 0, .bytes = {}};
+  kit::SyncOutcome last = kit::SyncOutcome::Failed(kit::LinkFailure::TimedOut);
+  kit::BlockingRequest cycle(nx::sync::FindHandleAs<nx::sync::WaitableObject>(m_stop));
+  cycle.Run(request.attempts, request.timeoutMs, [&] {
+    last = link.sync.Request(m_settings.peer, *frame, request.timeoutMs);
+    return AttemptEndOf(last);
+  });
+  return NetLinkOutcome(last, reference, entry, write);
+}
+
+std::vector<EntryOutcome> CS7Connection::RunNetLink(const ConnectionRequest& request) {
   std::vector<EntryOutcome> outcomes;
   for (const JobEntry& entry : request.entries) {
-    const auto reference = static_cast<std::uint8_t>(link.references.Next());
-    const std::optional<protocols::s7::Frame> frame =
-        BuildNetLinkJob(reference, m_settings.mpiAddress, entry, request.write);
-    if (!frame) {
-      outcomes.push_back({.failure = JobFailure::Frame, .code = 0, .errorClass = 0, .bytes = {}});
+    if (!request.write || entry.type != DATATYPE_BOOLEAN || entry.bit < 0) {
+      outcomes.push_back(RunNetLinkEntry(request, entry, request.write));
       continue;
     }
-    kit::SyncOutcome last = kit::SyncOutcome::Failed(kit::LinkFailure::TimedOut);
-    kit::BlockingRequest cycle(nx::sync::FindHandleAs<nx::sync::WaitableObject>(m_stop));
-    cycle.Run(request.attempts, request.timeoutMs, [&] {
-      last = link.sync.Request(m_settings.peer, *frame, request.timeoutMs);
-      return AttemptEndOf(last);
-    });
-    outcomes.push_back(NetLinkOutcome(last, reference, entry, request.write));
+    // The gateway writes whole bytes: the byte is read first and written with the bit changed.
+    JobEntry byte = entry;
+    byte.type = DATATYPE_BYTE;
+    byte.dataSize = 1;
+    byte.bit = -1;
+    byte.value.clear();
+    byte.place.startByte += static_cast<std::uint32_t>(entry.bit / 8);
+    EntryOutcome read = RunNetLinkEntry(request, byte, false);
+    if (read.failure != JobFailure::None || read.bytes.size() != 1) {
+      outcomes.push_back(std::move(read));
+      continue;
+    }
+    const auto mask = static_cast<std::uint8_t>(1u << (entry.bit % 8));
+    const bool on = !entry.value.empty() && entry.value[0] != 0;
+    byte.value = {static_cast<std::uint8_t>(on ? read.bytes[0] | mask : read.bytes[0] & ~mask)};
+    outcomes.push_back(RunNetLinkEntry(request, byte, true));
   }
   return outcomes;
 }

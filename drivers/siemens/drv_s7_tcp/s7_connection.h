@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "drivers/kit/transport/request_attempts.h"
@@ -19,6 +20,8 @@
 #include "platform/sync/critical_section.h"
 #include "platform/sync/owned_thread.h"
 #include "platform/win/types.h"
+
+class CChannel;
 
 namespace nx::s7tcp {
 
@@ -55,7 +58,9 @@ class CS7Connection {
   // `sink` hears each request's result on the connection's thread.
   using ResultSink = std::function<void(ConnectionResult)>;
 
-  CS7Connection(const ConnectionSettings& settings, DWORD socketTimeoutMs, ResultSink sink);
+  // `channel` (null: none) hears the diagnostics copies of the frames; a failed bind to its
+  // adapter is logged once until a bind succeeds.
+  CS7Connection(CChannel* channel, const ConnectionSettings& settings, DWORD socketTimeoutMs, ResultSink sink);
   // Stops the thread: a request under way ends without a result.
   ~CS7Connection();
   CS7Connection(const CS7Connection&) = delete;
@@ -68,14 +73,29 @@ class CS7Connection {
 
  private:
   struct Link;
+  class Watcher final : public kit::LinkOwner {
+   public:
+    explicit Watcher(CChannel* channel) : m_channel(channel) {}
+
+   private:
+    void OnReply(std::span<const std::uint8_t>) override {}
+    void OnNoReply(kit::LinkFailure) override {}
+    void OnTxFrame(std::span<const std::uint8_t> frame) override;
+    void OnRxFrame(std::span<const std::uint8_t> frame) override;
+    void OnBindFailed() override;
+
+    CChannel* const m_channel;
+  };
 
   void Run();
   ConnectionResult Serve(const ConnectionRequest& request);
   std::vector<EntryOutcome> RunDirect(const ConnectionRequest& request, FailedStep& step);
   std::vector<EntryOutcome> RunNetLink(const ConnectionRequest& request);
+  EntryOutcome RunNetLinkEntry(const ConnectionRequest& request, const JobEntry& entry, bool write);
   // Before a request: the link the settings ask for, the old one released and closed.
   void TakeSettings();
 
+  Watcher m_watcher;
   const DWORD m_socketTimeoutMs;
   const ResultSink m_sink;
   CCriticalSection m_lock;

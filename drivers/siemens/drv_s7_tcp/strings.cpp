@@ -24,6 +24,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kSummaryByteOrder, u"\r\nByte Order: %s Endian\r\n"},
     {strings::kLittle, u"Little"},
     {strings::kBig, u"Big"},
+    {strings::kBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
     {strings::kFrameErrors, u"%s.  Frame contains errors.  %s"},
     {strings::kTransportError, u"%s.  Device returned transport error [Code=0x%02X].  %s"},
     {strings::kProtocolError, u"%s.  Device returned protocol error [Class=0x%02X, Code=0x%02X].  %s"},

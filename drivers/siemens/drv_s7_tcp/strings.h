@@ -23,6 +23,9 @@ inline constexpr UINT kSummaryByteOrder = 4527;
 inline constexpr UINT kLittle = 4528;
 inline constexpr UINT kBig = 4529;
 
+// A connection's adapter could not be bound.
+inline constexpr UINT kBindFailed = 1503;
+
 // A failed record: what failed, then why.
 inline constexpr UINT kFrameErrors = 2500;
 inline constexpr UINT kTransportError = 2501;

@@ -1,80 +1,237 @@
-// The driver module in the test host against the simulated S7 controller on the ISO-on-TCP
-// port: tags of a data block read in their block and a tag of a data block the controller
-// lacks failing alone with its message once.
+// The driver module in the test host against the simulated S7 controller and NetLink gateway
+// on their ports: block tags read together and a missing data block failing alone, the packing
+// of requests into one PDU, writes alone and the NetLink bit write read first, error classes
+// told once an episode, demoted devices and a channel deleted while its request waits.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/values/datatype.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/test_registry.h"
+#include "tests/sim/s7/netlink_gateway.h"
 #include "tests/sim/s7/s7_device.h"
 #include "tests/sim/sockets.h"
 
 namespace {
 
 using nx::driver_test::DriverHost;
+using nx::driver_test::FakeChannel;
 using nx::driver_test::FakeDevice;
 using nx::driver_test::FakeTag;
 using nx::driver_test::LogLine;
 using nx::driver_test::TagReport;
+using nx::sim::FaultKind;
+
+constexpr std::uint16_t kIsoPort = 102;
+
+bool IsJob(const std::string& frame, std::uint8_t function) {
+  return frame.size() > 18 && static_cast<std::uint8_t>(frame[8]) == 0x01 &&
+         static_cast<std::uint8_t>(frame[17]) == function;
+}
 
 class S7EngineTest : public ::testing::Test {
  protected:
-  S7EngineTest() : simulator_(device_) { device_.SetArea(0x84, 5, {0x12, 0x34, 0x00, 0x07}); }
+  S7EngineTest() : plcSim_(plc_), gatewaySim_(gateway_) {}
+
+  void Start() {
+    host_ = std::make_unique<DriverHost>(DRIVER_MODULE);
+    ASSERT_TRUE(host_->Start());
+    channel_ = &host_->AddChannel(u"Channel1");
+    channel_->recordFrames = true;
+  }
+
+  FakeDevice& Device(const WCHAR* name, const WCHAR* model, int number, std::uint32_t address) {
+    FakeDevice& device = channel_->AddDevice(name, model, number);
+    ids_.push_back(std::make_unique<std::u16string>(nx::kit::FormatIpv4(address)));
+    device.SetStringId(ids_.back()->c_str());
+    device.driverNum = number;
+    device.requestTimeoutMs = 1000;
+    return device;
+  }
+
+  FakeTag& Tag(FakeDevice& device, const WCHAR* address, DATATYPE type) {
+    FakeTag& tag = device.AddTag(address, address, type, 100);
+    tag.readWrite = 1;
+    EXPECT_TRUE(host_->AddTag(tag));
+    host_->StartScan(tag);
+    return tag;
+  }
 
   template <typename Done>
   bool RunUntil(Done done) {
     for (int step = 0; step < 500; ++step) {
       if (done()) return true;
-      host_.Tick().Advance(50);
+      host_->Tick().Advance(50);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return done();
   }
 
-  FakeTag& Tag(FakeDevice& device, const WCHAR* address, DATATYPE type) {
-    FakeTag& tag = device.AddTag(address, address, type, 100);
-    EXPECT_TRUE(host_.AddTag(tag));
-    host_.StartScan(tag);
-    return tag;
+  static std::size_t Goods(const FakeTag& tag) {
+    return tag.reports.CountIf([](const TagReport& r) { return r.good; });
+  }
+  static std::size_t Bads(const FakeTag& tag) {
+    return tag.reports.CountIf([](const TagReport& r) { return !r.good; });
+  }
+  std::size_t Logged(std::u16string_view part) {
+    return host_->Log().CountIf([&](const LogLine& line) { return line.text.find(part) != std::u16string::npos; });
+  }
+  // The item counts of the jobs of `function` the channel sent.
+  std::vector<int> JobItems(std::uint8_t function) {
+    std::vector<int> items;
+    for (const std::string& frame : channel_->txFrames.Events()) {
+      if (IsJob(frame, function)) items.push_back(static_cast<std::uint8_t>(frame[18]));
+    }
+    return items;
   }
 
-  nx::sim::S7DeviceCodec device_;
-  nx::sim::Simulator simulator_;
-  const std::uint32_t address_ = nx::sim::TestLoopbackAddress();
-  nx::sim::TcpServer server_{simulator_, address_, 102};
-  DriverHost host_{DRIVER_MODULE};
+  nx::driver_test::TestRegistry registry_;
+  nx::sim::S7DeviceCodec plc_;
+  nx::sim::Simulator plcSim_;
+  nx::sim::NetLinkGatewayCodec gateway_;
+  nx::sim::Simulator gatewaySim_;
+  const std::uint32_t plcAddress_ = nx::sim::TestLoopbackAddress();
+  const std::uint32_t gatewayAddress_ = plcAddress_ + 1;
+  nx::sim::TcpServer plcServer_{plcSim_, plcAddress_, kIsoPort};
+  nx::sim::TcpServer gatewayServer_{gatewaySim_, gatewayAddress_, kIsoPort};
+  std::vector<std::unique_ptr<std::u16string>> ids_;
+  std::unique_ptr<DriverHost> host_;
+  FakeChannel* channel_ = nullptr;
 };
 
 TEST_F(S7EngineTest, BlockTagsAreDeliveredAndAMissingDataBlockFailsAloneOnce) {
-  ASSERT_TRUE(server_.Listening());
-  ASSERT_TRUE(host_.Start());
-  auto& channel = host_.AddChannel(u"Channel1");
-  FakeDevice& plc = channel.AddDevice(u"Plc", u"S7-300", 1);
-  const std::u16string id = nx::kit::FormatIpv4(address_);
-  plc.SetStringId(id.c_str());
-  plc.requestTimeoutMs = 1000;
-  host_.StartChannel(channel);
+  plc_.SetArea(0x84, 5, {0x12, 0x34, 0x00, 0x07});
+  Start();
+  FakeDevice& plc = Device(u"Plc", u"S7-300", 1, plcAddress_);
+  host_->StartChannel(*channel_);
   FakeTag& word = Tag(plc, u"DB5,DBW0", DATATYPE_WORD);
   FakeTag& byte = Tag(plc, u"DB5,DBB3", DATATYPE_BYTE);
   FakeTag& missing = Tag(plc, u"DB9,DBW0", DATATYPE_WORD);
-  const auto good = [](const FakeTag& tag) {
-    return tag.reports.CountIf([](const TagReport& r) { return r.good; }) > 0;
-  };
-  const auto bad = [](const FakeTag& tag) {
-    return tag.reports.CountIf([](const TagReport& r) { return !r.good; }) > 1;
-  };
-  ASSERT_TRUE(RunUntil([&] { return good(word) && good(byte) && bad(missing); }));
+  ASSERT_TRUE(RunUntil([&] { return Goods(word) > 1 && Goods(byte) > 1 && Bads(missing) > 1; }));
   EXPECT_EQ(word.reports.Events().front().number, 0x1234);
   EXPECT_EQ(byte.reports.Events().front().number, 7);
-  EXPECT_EQ(host_.Log().CountIf([](const LogLine& line) {
-    return line.text.find(u"Device returned data access error [Code=0x0A]") != std::u16string::npos;
-  }),
-            1u);
+  EXPECT_EQ(Logged(u"Device returned data access error [Code=0x0A]"), 1u);
+  EXPECT_EQ(Logged(u"DB9,DBW0"), 1u) << "the message names the tag that failed";
+}
+
+// Each read item takes 12 of the request's 226 bytes: 18 fit, the 19th goes to the next request.
+TEST_F(S7EngineTest, ReadsArePackedWithinTheRequestBytesOfOnePdu) {
+  plc_.SetArea(0x84, 1, std::vector<std::uint8_t>(700, 0));
+  Start();
+  FakeDevice& plc = Device(u"Plc", u"S7-300", 1, plcAddress_);
+  host_->StartChannel(*channel_);
+  std::vector<std::u16string> addresses;
+  for (int block = 0; block < 21; ++block) {
+    const std::string offset = std::to_string(block * 32);
+    addresses.push_back(u"DB1,DBB" + std::u16string(offset.begin(), offset.end()));
+  }
+  std::vector<FakeTag*> tags;
+  for (const std::u16string& address : addresses) tags.push_back(&Tag(plc, address.c_str(), DATATYPE_BYTE));
+  ASSERT_TRUE(RunUntil([&] {
+    for (FakeTag* tag : tags) {
+      if (Goods(*tag) == 0) return false;
+    }
+    return true;
+  }));
+  const std::vector<int> items = JobItems(0x04);
+  ASSERT_GE(items.size(), 2u);
+  EXPECT_EQ(items[0], 18);
+  EXPECT_EQ(items[1], 3);
+}
+
+TEST_F(S7EngineTest, ABlockOfTheWholeBufferFillsARequestAlone) {
+  registry_.SetDriverDword(u"drv_s7_tcp", u"Block Size", 222);
+  plc_.SetArea(0x84, 1, std::vector<std::uint8_t>(222, 1));
+  plc_.SetArea(0x84, 2, std::vector<std::uint8_t>(222, 2));
+  Start();
+  FakeDevice& plc = Device(u"Plc", u"S7-300", 1, plcAddress_);
+  host_->StartChannel(*channel_);
+  FakeTag& first = Tag(plc, u"DB1,DBB0", DATATYPE_BYTE);
+  FakeTag& last = Tag(plc, u"DB1,DBB221", DATATYPE_BYTE);
+  FakeTag& other = Tag(plc, u"DB2,DBB0", DATATYPE_BYTE);
+  ASSERT_TRUE(RunUntil([&] { return Goods(first) > 0 && Goods(last) > 0 && Goods(other) > 0; }));
+  const std::vector<int> items = JobItems(0x04);
+  ASSERT_GE(items.size(), 2u);
+  EXPECT_EQ(items[0], 1);
+  EXPECT_EQ(items[1], 1);
+  EXPECT_EQ(last.reports.Events().front().number, 1);
+  EXPECT_EQ(other.reports.Events().front().number, 2);
+}
+
+TEST_F(S7EngineTest, AWriteGoesAloneAndANetLinkBitIsReadThenWritten) {
+  plc_.SetArea(0x84, 5, {0, 0, 0, 0});
+  gateway_.SetArea(0, '3', 0, {0xF0, 0x00});
+  Start();
+  FakeDevice& plc = Device(u"Plc", u"S7-300", 1, plcAddress_);
+  FakeDevice& netLink = Device(u"Gateway", u"NetLink: S7-300", 2, gatewayAddress_);
+  host_->StartChannel(*channel_);
+  FakeTag& word = Tag(plc, u"DB5,DBW0", DATATYPE_WORD);
+  FakeTag& bit = Tag(netLink, u"M0.3", DATATYPE_BOOLEAN);
+  ASSERT_TRUE(RunUntil([&] { return Goods(word) > 0 && Goods(bit) > 0; }));
+  ASSERT_TRUE(host_->WriteWord(word, 0xBEEF, 7));
+  VARIANT on{};
+  on.vt = VT_BOOL;
+  on.boolVal = VARIANT_TRUE;
+  ASSERT_TRUE(host_->WriteValue(bit, on, 8));
+  ASSERT_TRUE(RunUntil([&] { return word.writes.Count() > 0 && bit.writes.Count() > 0; }));
+  EXPECT_EQ(word.writes.Events().front().result, 1);
+  EXPECT_EQ(bit.writes.Events().front().result, 1);
+  EXPECT_EQ(JobItems(0x05), std::vector<int>{1});
+  EXPECT_EQ(plc_.Area(0x84, 5)[0], 0xBE);
+  EXPECT_EQ(plc_.Area(0x84, 5)[1], 0xEF);
+  EXPECT_EQ(gateway_.Area(0, '3', 0)[0], 0xF8) << "only bit 3 changed";
+}
+
+TEST_F(S7EngineTest, AnErrorClassFailsEveryItemAndIsToldOnceAnEpisode) {
+  plc_.SetArea(0x84, 5, {0, 1});
+  // Requests 1 and 2 set the connection up; 3 and 4 are refused with class 0x85, 6 too.
+  const nx::sim::Fault refused{
+      .kind = FaultKind::OwnFault, .value = 0x85, .custom = nx::sim::S7DeviceCodec::ErrorClass};
+  plcSim_.SetPlan(nx::sim::FaultPlan().On(3, refused).On(4, refused).On(6, refused));
+  Start();
+  FakeDevice& plc = Device(u"Plc", u"S7-300", 1, plcAddress_);
+  host_->StartChannel(*channel_);
+  FakeTag& word = Tag(plc, u"DB5,DBW0", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return Goods(word) > 0 && Bads(word) > 2; }));
+  EXPECT_EQ(Logged(u"Device returned protocol error [Class=0x85, Code=0x00]"), 2u)
+      << "two episodes, with a good read between them";
+}
+
+TEST_F(S7EngineTest, ADemotedDeviceThatDiscardsWritesFailsThemWithoutTraffic) {
+  plc_.SetArea(0x84, 5, {0, 1});
+  Start();
+  FakeDevice& plc = Device(u"Plc", u"S7-300", 1, plcAddress_);
+  host_->StartChannel(*channel_);
+  FakeTag& word = Tag(plc, u"DB5,DBW0", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return Goods(word) > 0; }));
+  plc.demoted = true;
+  plc.discardWritesWhileDemoted = true;
+  ASSERT_TRUE(host_->WriteWord(word, 0x1111, 3));
+  ASSERT_TRUE(RunUntil([&] { return word.writes.Count() > 0; }));
+  EXPECT_NE(word.writes.Events().front().result, 1);
+  EXPECT_TRUE(JobItems(0x05).empty());
+  EXPECT_EQ(plc_.Area(0x84, 5)[0], 0);
+}
+
+TEST_F(S7EngineTest, DeletingAChannelFailsTheRequestItWaitsFor) {
+  plc_.SetArea(0x84, 5, {0, 1});
+  plcSim_.SetPlan(nx::sim::FaultPlan().From(3, {.kind = FaultKind::Silent}));
+  Start();
+  FakeDevice& plc = Device(u"Plc", u"S7-300", 1, plcAddress_);
+  plc.requestTimeoutMs = 60000;
+  host_->StartChannel(*channel_);
+  FakeTag& word = Tag(plc, u"DB5,DBW0", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return plcSim_.Requests() >= 3; }));
+  const auto began = std::chrono::steady_clock::now();
+  host_->StopChannel(*channel_);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+  EXPECT_GT(Bads(word), 0u);
 }
 
 }  // namespace
