@@ -1,7 +1,7 @@
 // The driver module in the test host against the simulated S7 controller and NetLink gateway
 // on their ports: block tags read together and a missing data block failing alone, the packing
-// of requests into one PDU, writes alone and the NetLink bit write read first, error classes
-// told once an episode, demoted devices and a channel deleted while its request waits.
+// of requests into one PDU, tshark's reading of the traffic, writes alone and the NetLink bit write read first, error
+// classes told once an episode, demoted devices and a channel deleted while its request waits.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +17,8 @@
 #include "tests/sim/s7/netlink_gateway.h"
 #include "tests/sim/s7/s7_device.h"
 #include "tests/sim/sockets.h"
+#include "tests/support/command_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -162,6 +164,63 @@ TEST_F(S7EngineTest, ABlockOfTheWholeBufferFillsARequestAlone) {
   EXPECT_EQ(items[1], 1);
   EXPECT_EQ(last.reports.Events().front().number, 1);
   EXPECT_EQ(other.reports.Events().front().number, 2);
+}
+
+TEST_F(S7EngineTest, TsharkDecodesTheTrafficOfReadsAndWritesOfEveryClass) {
+  if (nx::test::RunCommand("command -v tshark && command -v text2pcap").status != 0) {
+    GTEST_SKIP() << "tshark is not installed";
+  }
+  plc_.SetArea(0x84, 5, std::vector<std::uint8_t>(16, 0));
+  plc_.SetArea(0x83, 0, std::vector<std::uint8_t>(16, 0));
+  plc_.SetArea(0x81, 0, std::vector<std::uint8_t>(4, 0));
+  plc_.SetArea(0x82, 0, std::vector<std::uint8_t>(4, 0));
+  plc_.SetArea(0x1C, 0, std::vector<std::uint8_t>(16, 0));
+  plc_.SetArea(0x1D, 0, std::vector<std::uint8_t>(16, 0));
+  Start();
+  FakeDevice& plc = Device(u"Plc", u"S7-300", 1, plcAddress_);
+  host_->StartChannel(*channel_);
+  std::vector<FakeTag*> tags{&Tag(plc, u"DB5,DBW0", DATATYPE_WORD), &Tag(plc, u"DB5,DBD4", DATATYPE_FLOAT),
+                             &Tag(plc, u"M10.3", DATATYPE_BOOLEAN), &Tag(plc, u"I0.0", DATATYPE_BOOLEAN),
+                             &Tag(plc, u"QB1", DATATYPE_BYTE),      &Tag(plc, u"C5", DATATYPE_WORD),
+                             &Tag(plc, u"T3", DATATYPE_DWORD)};
+  ASSERT_TRUE(RunUntil([&] {
+    for (FakeTag* tag : tags) {
+      if (Goods(*tag) == 0) return false;
+    }
+    return true;
+  }));
+  ASSERT_TRUE(host_->WriteWord(*tags[0], 0x1234, 1));
+  ASSERT_TRUE(host_->WriteWord(*tags[5], 123, 2));
+  VARIANT on{};
+  on.vt = VT_BOOL;
+  on.boolVal = VARIANT_TRUE;
+  ASSERT_TRUE(host_->WriteValue(*tags[2], on, 3));
+  ASSERT_TRUE(
+      RunUntil([&] { return tags[0]->writes.Count() + tags[2]->writes.Count() + tags[5]->writes.Count() == 3; }));
+  TempFolder folder;
+  folder.WriteAll("frames.txt", plcSim_.Record().Text2pcapInput());
+  const std::string text = folder.Os("frames.txt").string();
+  const std::string capture = folder.Os("frames.pcapng").string();
+  ASSERT_EQ(
+      nx::test::RunCommand("text2pcap -q -D -t '%H:%M:%S.%f' -T 50000,102 '" + text + "' '" + capture + "'").status, 0);
+  const nx::test::CommandRun decoded = nx::test::RunCommand(
+      "(tshark -r '" + capture + "' -Y tpkt -T fields -e s7comm.param.func -e _ws.malformed 2>/dev/null)");
+  ASSERT_EQ(decoded.status, 0) << decoded.output;
+  std::size_t frames = 0;
+  std::size_t reads = 0;
+  std::size_t writes = 0;
+  for (std::size_t at = 0; at < decoded.output.size();) {
+    const std::size_t end = decoded.output.find('\n', at);
+    const std::string line = decoded.output.substr(at, end - at);
+    at = end == std::string::npos ? decoded.output.size() : end + 1;
+    ++frames;
+    EXPECT_EQ(line.find('\t') + 1, line.size()) << "malformed: " << line;
+    if (line.starts_with("0x04")) ++reads;
+    if (line.starts_with("0x05")) ++writes;
+  }
+  EXPECT_EQ(frames, plcSim_.Record().Events().size());
+  EXPECT_GT(reads, 0u);
+  EXPECT_EQ(writes, 2u) << "the three writes in one job, and its acknowledgement";
 }
 
 TEST_F(S7EngineTest, AWriteGoesAloneAndANetLinkBitIsReadThenWritten) {
