@@ -262,6 +262,72 @@ TEST_F(S7EngineTest, AnErrorClassFailsEveryItemAndIsToldOnceAnEpisode) {
       << "two episodes, with a good read between them";
 }
 
+// A misbehaving controller: each fault fails the read it hits (with the message named, if any)
+// and the next read is good; the faults that close the connection make it connect again.
+TEST_F(S7EngineTest, AFaultFailsItsReadAndTheNextReadIsGood) {
+  using Codec = nx::sim::S7DeviceCodec;
+  struct Case {
+    const char* name;
+    std::uint64_t request;  // 1 the ISO connection, 2 the setup, 3 the first read
+    nx::sim::Fault fault;
+    const char16_t* message;  // null: none
+    bool reconnects;
+  };
+  const Case cases[] = {
+      {"a setup refused with class 0x81 starts again at the connection",
+       2,
+       {.kind = FaultKind::OwnFault, .value = 0x81, .custom = Codec::ErrorClass},
+       u"Unable to establish association with device 'Channel1.Plc'.  Device returned protocol error [Class=0x81",
+       true},
+      {"an error TPDU",
+       3,
+       {.kind = FaultKind::OwnFault, .value = 0x02, .custom = Codec::ErrorTpdu},
+       u"Device returned transport error [Code=0x02]",
+       false},
+      {"a stale reference before the answer is passed over",
+       3,
+       {.kind = FaultKind::WrongSequence, .at = -1, .thenOwn = true},
+       nullptr,
+       false},
+      {"a later reference fails the read",
+       3,
+       {.kind = FaultKind::WrongSequence, .at = 1},
+       u"Frame contains errors",
+       false},
+      {"an answer without the last-unit bit is passed over until the read times out, which closes",
+       3,
+       {.kind = FaultKind::OwnFault, .custom = Codec::NotLastUnit},
+       nullptr,
+       true},
+      {"a TPKT longer than the receive buffer closes the connection",
+       3,
+       {.kind = FaultKind::Garble, .at = 2, .value = 0x10},
+       u"Frame contains errors",
+       true},
+      {"an answer split in two is read whole", 3, {.kind = FaultKind::Split, .at = 9, .ms = 20}, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plc_.SetArea(0x84, 5, {0x00, 0x2A});
+    plcSim_.SetPlan(nx::sim::FaultPlan().On(plcSim_.Requests() + c.request, c.fault));
+    plcSim_.Record().Clear();
+    Start();
+    FakeDevice& plc = Device(u"Plc", u"S7-300", 1, plcAddress_);
+    host_->StartChannel(*channel_);
+    FakeTag& word = Tag(plc, u"DB5,DBW0", DATATYPE_WORD);
+    ASSERT_TRUE(RunUntil([&] { return Goods(word) > 0; }));
+    EXPECT_EQ(word.reports.Events().back().number, 0x2A);
+    if (c.message != nullptr) {
+      EXPECT_EQ(Logged(c.message), 1u);
+    }
+    const std::size_t connects = channel_->txFrames.CountIf(
+        [](const std::string& frame) { return frame.size() > 5 && static_cast<std::uint8_t>(frame[5]) == 0xE0; });
+    EXPECT_EQ(connects, c.reconnects ? 2u : 1u);
+    host_->StopChannel(*channel_);
+    host_.reset();
+  }
+}
+
 TEST_F(S7EngineTest, ADemotedDeviceThatDiscardsWritesFailsThemWithoutTraffic) {
   plc_.SetArea(0x84, 5, {0, 1});
   Start();
