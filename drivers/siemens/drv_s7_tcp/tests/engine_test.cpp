@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/values/datatype.h"
+#include "drivers/kit/settings/tests/settings_files.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
@@ -84,6 +85,14 @@ class S7EngineTest : public ::testing::Test {
   std::size_t Logged(std::u16string_view part) {
     return host_->Log().CountIf([&](const LogLine& line) { return line.text.find(part) != std::u16string::npos; });
   }
+  // The ISO connection requests the channel sent.
+  std::size_t Connects() {
+    return channel_->txFrames.CountIf(
+        [](const std::string& frame) { return frame.size() > 5 && static_cast<std::uint8_t>(frame[5]) == 0xE0; });
+  }
+  // Lets the connection threads run for a while with the tick standing still.
+  static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
+
   // The item counts of the jobs of `function` the channel sent.
   std::vector<int> JobItems(std::uint8_t function) {
     std::vector<int> items;
@@ -320,9 +329,7 @@ TEST_F(S7EngineTest, AFaultFailsItsReadAndTheNextReadIsGood) {
     if (c.message != nullptr) {
       EXPECT_EQ(Logged(c.message), 1u);
     }
-    const std::size_t connects = channel_->txFrames.CountIf(
-        [](const std::string& frame) { return frame.size() > 5 && static_cast<std::uint8_t>(frame[5]) == 0xE0; });
-    EXPECT_EQ(connects, c.reconnects ? 2u : 1u);
+    EXPECT_EQ(Connects(), c.reconnects ? 2u : 1u);
     host_->StopChannel(*channel_);
     host_.reset();
   }
@@ -357,6 +364,83 @@ TEST_F(S7EngineTest, DeletingAChannelFailsTheRequestItWaitsFor) {
   host_->StopChannel(*channel_);
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
   EXPECT_GT(Bads(word), 0u);
+}
+
+// The timers of a connection, on the simulated tick.
+TEST_F(S7EngineTest, TheInterRequestDelayGoesBeforeTheConnectionToo) {
+  plc_.SetArea(0x84, 5, {0, 1});
+  // The tick the connection request goes at, moving 10 ms at a time from the tag's start.
+  const auto connectTick = [&](int delayMs) {
+    Start();
+    FakeDevice& plc = Device(u"Plc", u"S7-300", 1, plcAddress_);
+    plc.interRequestDelayMs = delayMs;
+    host_->StartChannel(*channel_);
+    FakeTag& word = Tag(plc, u"DB5,DBW0", DATATYPE_WORD);
+    DWORD movedMs = 0;
+    while (Connects() == 0 && movedMs < 1000) {
+      host_->Tick().Advance(10);
+      movedMs += 10;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(RunUntil([&] { return Goods(word) > 0; }));
+    host_->StopChannel(*channel_);
+    host_.reset();
+    return movedMs;
+  };
+  const DWORD undelayed = connectTick(0);
+  const DWORD delayed = connectTick(100);
+  EXPECT_GE(delayed, undelayed + 100);
+  EXPECT_LE(delayed, undelayed + 110);
+}
+
+TEST_F(S7EngineTest, AnotherPortReconnectsAfterAPauseAndAnIdleConnectionCloses) {
+  plc_.SetArea(0x84, 5, {0, 1});
+  nx::sim::S7DeviceCodec moved;
+  moved.SetArea(0x84, 5, {0, 2});
+  nx::sim::Simulator movedSim(moved);
+  nx::sim::TcpServer movedServer(movedSim, plcAddress_, 1102);
+  ASSERT_TRUE(movedServer.Listening());
+  Start();
+  FakeDevice& plc = Device(u"Plc", u"S7-300", 1, plcAddress_);
+  host_->StartChannel(*channel_);
+  FakeTag& word = Tag(plc, u"DB5,DBW0", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return Goods(word) > 0; }));
+
+  nx::kit::test::LoadDeviceXml(*plc.CustomProp(), u"<S7300><Communications><Port>1102</Port></Communications></S7300>");
+  const std::uint64_t heard = movedSim.Requests();
+  host_->Tick().Advance(100);
+  Settle();
+  EXPECT_EQ(movedSim.Requests(), heard) << "the new connection waits 250 ms";
+  host_->Tick().Advance(250);
+  ASSERT_TRUE(RunUntil([&] { return word.reports.Events().back().number == 2; }));
+  EXPECT_EQ(Connects(), 2u);
+
+  // 30 s without requests close the connection; the next read connects again.
+  host_->StopScan(word);
+  Settle();
+  host_->Tick().Advance(30000);
+  Settle();
+  const std::size_t reports = word.reports.Count();
+  host_->StartScan(word);
+  ASSERT_TRUE(RunUntil([&] { return word.reports.Count() > reports; }));
+  EXPECT_EQ(Connects(), 3u);
+}
+
+TEST_F(S7EngineTest, ANetLinkStationChangeReleasesTheOldStationFirst) {
+  gateway_.SetArea(2, '1', 1, {0x22});
+  gateway_.SetArea(5, '1', 1, {0x55});
+  Start();
+  FakeDevice& netLink = Device(u"Gateway", u"NetLink: S7-300", 1, gatewayAddress_);
+  nx::kit::test::LoadDeviceXml(*netLink.CustomProp(),
+                               u"<NetLinkS7300><Communications><MPIID>2</MPIID></Communications></NetLinkS7300>");
+  host_->StartChannel(*channel_);
+  FakeTag& byte = Tag(netLink, u"DB1,DBB0", DATATYPE_BYTE);
+  ASSERT_TRUE(RunUntil([&] { return Goods(byte) > 0; }));
+  EXPECT_EQ(byte.reports.Events().back().number, 0x22);
+  nx::kit::test::LoadDeviceXml(*netLink.CustomProp(),
+                               u"<NetLinkS7300><Communications><MPIID>5</MPIID></Communications></NetLinkS7300>");
+  ASSERT_TRUE(RunUntil([&] { return byte.reports.Events().back().number == 0x55; }));
+  EXPECT_EQ(gateway_.Released(), std::vector<std::uint8_t>{2});
 }
 
 }  // namespace
