@@ -232,6 +232,26 @@ TEST_F(S7EngineTest, TsharkDecodesTheTrafficOfReadsAndWritesOfEveryClass) {
   EXPECT_EQ(writes, 2u) << "the three writes in one job, and its acknowledgement";
 }
 
+TEST_F(S7EngineTest, TwoDevicesTakeTurns) {
+  plc_.SetArea(0x84, 5, {0, 1});
+  nx::sim::S7DeviceCodec second;
+  second.SetArea(0x84, 5, {0, 2});
+  nx::sim::Simulator secondSim(second);
+  nx::sim::TcpServer secondServer(secondSim, plcAddress_ + 2, kIsoPort);
+  ASSERT_TRUE(secondServer.Listening());
+  Start();
+  FakeDevice& first = Device(u"First", u"S7-300", 1, plcAddress_);
+  FakeDevice& other = Device(u"Second", u"S7-400", 2, plcAddress_ + 2);
+  host_->StartChannel(*channel_);
+  FakeTag& a = Tag(first, u"DB5,DBW0", DATATYPE_WORD);
+  FakeTag& b = Tag(other, u"DB5,DBW0", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return Goods(a) > 3 && Goods(b) > 3; }));
+  EXPECT_EQ(a.reports.Events().back().number, 1);
+  EXPECT_EQ(b.reports.Events().back().number, 2);
+  // Each read job carries one device's tag: one item each.
+  for (int items : JobItems(0x04)) EXPECT_EQ(items, 1);
+}
+
 TEST_F(S7EngineTest, AWriteGoesAloneAndANetLinkBitIsReadThenWritten) {
   plc_.SetArea(0x84, 5, {0, 0, 0, 0});
   gateway_.SetArea(0, '3', 0, {0xF0, 0x00});
