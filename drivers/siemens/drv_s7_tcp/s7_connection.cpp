@@ -19,7 +19,7 @@ namespace {
 using Lock = nx::sync::ScopedLock<CCriticalSection>;
 using Verdict = kit::BlockingRequest::AttemptEnd;
 
-// A direct model waits this long before it connects again for another partner.
+// A direct model waits this long before each connect.
 constexpr DWORD kReconnectPauseMs = 250;
 
 S7Partner PartnerOfSettings(const ConnectionSettings& s) {
@@ -179,7 +179,6 @@ void CS7Connection::TakeSettings() {
   if (m_link != nullptr) {
     if (m_link->netLink && m_link->sync.TheLink().IsConnected()) m_link->session.ReleaseStation(m_settings.mpiAddress);
     m_link->sync.Close();
-    if (!IsNetLinkModel(next.model)) WaitForSingleObjectOnTick(m_stop, kReconnectPauseMs);
   }
   auto link = std::make_unique<Link>(next, m_socketTimeoutMs, m_watcher);
   {
@@ -193,11 +192,14 @@ void CS7Connection::TakeSettings() {
 ConnectionResult CS7Connection::Serve(const ConnectionRequest& request) {
   TakeSettings();
   ConnectionResult result;
-  // The inter-request delay goes before every frame the thread picks up, a connect's too.
-  if (m_settings.interRequestDelayMs != 0 &&
-      WaitForSingleObjectOnTick(m_stop, m_settings.interRequestDelayMs) == WAIT_OBJECT_0) {
-    result.outcomes.resize(request.entries.size());
-    return result;
+  // A direct model connects after a pause, then every frame the thread picks up, a connection
+  // request's too, waits the inter-request delay.
+  const DWORD reconnectMs = !m_link->netLink && !m_link->sync.TheLink().IsConnected() ? kReconnectPauseMs : 0;
+  for (const DWORD pauseMs : {reconnectMs, m_settings.interRequestDelayMs}) {
+    if (pauseMs != 0 && WaitForSingleObjectOnTick(m_stop, pauseMs) == WAIT_OBJECT_0) {
+      result.outcomes.resize(request.entries.size());
+      return result;
+    }
   }
   if (m_link->netLink) {
     result.outcomes = RunNetLink(request);

@@ -3,8 +3,8 @@
 // models, the gateway's framing on NetLink models) with the device's attempts and time-out, and
 // hands every request's outcome back to the channel. A change of the partner (address, port,
 // TSAPs, link type, rack, slot, MPI address, connect time-out, adapter) closes the link before
-// the next request: a NetLink station is released first, a direct model waits 250 ms before
-// it connects again. The link closes after the socket time-out without requests.
+// the next request, a NetLink station released first; a direct model waits 250 ms before each
+// connect. The link closes after the socket time-out without requests.
 #pragma once
 
 #include <cstdint>
