@@ -3,6 +3,8 @@
 // output, counter and timer tags agree with what node-snap7's client reads of the same areas,
 // writes land where that client finds them, and a tag of a data block the server lacks fails
 // alone with its message once. Skipped where Node.js or the packages are missing.
+#include "drivers/siemens/drv_s7_tcp/tests/snap7_peer.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -31,58 +33,8 @@ using nx::driver_test::FakeDevice;
 using nx::driver_test::FakeTag;
 using nx::driver_test::LogLine;
 using nx::driver_test::TagReport;
-
-const std::filesystem::path kPeerFolder = NX_SNAP7_PEER_DIR;
-
-std::string Ipv4Text(std::uint32_t address) {
-  const std::u16string text = nx::kit::FormatIpv4(address);
-  return {text.begin(), text.end()};
-}
-
-// node-snap7's server in the background for the life of the object, on port 102 of `address`.
-class Snap7Server {
- public:
-  static bool Installed() {
-    return std::filesystem::exists(kPeerFolder / "node_modules" / "node-snap7") &&
-           nx::test::RunCommand("command -v node").status == 0;
-  }
-
-  explicit Snap7Server(std::uint32_t address) {
-    const std::string log = folder_.Os("server.log").string();
-    const nx::test::CommandRun run =
-        nx::test::RunCommand("cd '" + kPeerFolder.string() + "' && (node s7_peer.js serve " + Ipv4Text(address) +
-                             " 102 > '" + log + "' 2>&1 & echo $!)");
-    pid_ = std::atoi(run.output.c_str());
-    for (int wait = 0; wait < 200 && !ready_; ++wait) {
-      std::ifstream in(log);
-      std::string line;
-      ready_ = std::getline(in, line) && line == "ready";
-      if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
-  ~Snap7Server() {
-    if (pid_ > 0) kill(pid_, SIGTERM);
-  }
-  Snap7Server(const Snap7Server&) = delete;
-  Snap7Server& operator=(const Snap7Server&) = delete;
-
-  bool Ready() const { return ready_; }
-
- private:
-  TempFolder folder_;
-  int pid_ = -1;
-  bool ready_ = false;
-};
-
-// What node-snap7's client reads: data block 1, flags, inputs, outputs, counters, timers.
-std::vector<std::string> ClientReads(std::uint32_t address) {
-  const nx::test::CommandRun run =
-      nx::test::RunCommand("cd '" + kPeerFolder.string() + "' && node s7_peer.js read " + Ipv4Text(address) + " 102");
-  std::vector<std::string> lines;
-  std::istringstream in(run.output);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using nx::s7tcp::test::ClientReads;
+using nx::s7tcp::test::Snap7Server;
 
 // The value of `bytes` bytes of a line of hexadecimal bytes from byte `at`, high byte first.
 double Number(const std::string& line, std::size_t at, std::size_t bytes) {
@@ -147,7 +99,7 @@ TEST_F(Snap7PeerTest, ReadsAgreeWithTheServersClientAndWritesLandWhereItFindsThe
   FakeTag& output = Tag(plc, u"QB0", DATATYPE_BYTE);
   FakeTag& counter = Tag(plc, u"C0", DATATYPE_WORD);
   FakeTag& timer = Tag(plc, u"T0", DATATYPE_DWORD);
-  FakeTag& missing = Tag(plc, u"DB9,DBW0", DATATYPE_WORD);
+  FakeTag& missing = Tag(plc, u"DB99,DBW0", DATATYPE_WORD);
   const std::vector<FakeTag*> good{&word, &dword, &real, &flag, &input, &output, &counter, &timer};
   ASSERT_TRUE(RunUntil([&] {
     for (FakeTag* tag : good) {
