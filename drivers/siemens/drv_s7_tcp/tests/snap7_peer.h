@@ -37,33 +37,33 @@ class Snap7Server {
   }
 
   explicit Snap7Server(std::uint32_t address) {
-    const std::string log = log_.string();
+    const std::string log = m_log.string();
     const nx::test::CommandRun run =
         nx::test::RunCommand("cd '" + kPeerFolder.string() + "' && (node s7_peer.js serve " + Ipv4Text(address) +
                              " 102 > '" + log + "' 2>&1 & echo $!)");
-    pid_ = std::atoi(run.output.c_str());
-    for (int wait = 0; wait < 200 && !ready_; ++wait) {
+    m_pid = std::atoi(run.output.c_str());
+    for (int wait = 0; wait < 200 && !m_ready; ++wait) {
       std::ifstream in(log);
       std::string line;
-      ready_ = std::getline(in, line) && line == "ready";
-      if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      m_ready = std::getline(in, line) && line == "ready";
+      if (!m_ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
   ~Snap7Server() {
-    if (pid_ > 0) kill(pid_, SIGTERM);
+    if (m_pid > 0) kill(m_pid, SIGTERM);
     std::error_code ignored;
-    std::filesystem::remove(log_, ignored);
+    std::filesystem::remove(m_log, ignored);
   }
   Snap7Server(const Snap7Server&) = delete;
   Snap7Server& operator=(const Snap7Server&) = delete;
 
-  bool Ready() const { return ready_; }
+  bool Ready() const { return m_ready; }
 
  private:
-  const std::filesystem::path log_ =
+  const std::filesystem::path m_log =
       std::filesystem::temp_directory_path() / ("nx-snap7-" + std::to_string(::getpid()) + ".log");
-  int pid_ = -1;
-  bool ready_ = false;
+  int m_pid = -1;
+  bool m_ready = false;
 };
 
 // What node-snap7's client reads: data block 1, flags, inputs, outputs, counters, timers.
