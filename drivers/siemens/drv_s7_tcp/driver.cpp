@@ -103,7 +103,12 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) { return g_channels.Create(context, channel); }
+int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
+  return g_channels.CreateWith([&](int slot) {
+    return std::make_unique<CS7Channel>(
+        context, channel, [](int at, const auto& operation) { g_channels.With(at, operation); }, slot);
+  });
+}
 void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
 void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
 void drv_ReceiveByte(int, BYTE, DWORD) {}

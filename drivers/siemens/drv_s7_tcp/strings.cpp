@@ -24,6 +24,17 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kSummaryByteOrder, u"\r\nByte Order: %s Endian\r\n"},
     {strings::kLittle, u"Little"},
     {strings::kBig, u"Big"},
+    {strings::kBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
+    {strings::kFrameErrors, u"%s.  Frame contains errors.  %s"},
+    {strings::kTransportError, u"%s.  Device returned transport error [Code=0x%02X].  %s"},
+    {strings::kProtocolError, u"%s.  Device returned protocol error [Class=0x%02X, Code=0x%02X].  %s"},
+    {strings::kDataAccessError, u"%s.  Device returned data access error [Code=0x%02X].  %s"},
+    {strings::kNotResponding, u"%s.  Device not responding.  %s"},
+    {strings::kNetLinkError, u"%s.  NetLink returned error [Code=0x%02X].  %s"},
+    {strings::kUnableToConnect, u"Unable to connect to device '%s'"},
+    {strings::kUnableToAssociate, u"Unable to establish association with device '%s'"},
+    {strings::kUnableToRead, u"Unable to read %d bytes starting at %s on device '%s'"},
+    {strings::kUnableToWrite, u"Unable to write to address %s on device '%s'"},
     {strings::kBlockSizeInUse, u"Block request size may not be changed while the driver is processing tags."},
 };
 

@@ -23,6 +23,21 @@ inline constexpr UINT kSummaryByteOrder = 4527;
 inline constexpr UINT kLittle = 4528;
 inline constexpr UINT kBig = 4529;
 
+// A connection's adapter could not be bound.
+inline constexpr UINT kBindFailed = 1503;
+
+// A failed record: what failed, then why.
+inline constexpr UINT kFrameErrors = 2500;
+inline constexpr UINT kTransportError = 2501;
+inline constexpr UINT kProtocolError = 2502;
+inline constexpr UINT kDataAccessError = 2503;
+inline constexpr UINT kNotResponding = 2504;
+inline constexpr UINT kNetLinkError = 2506;
+inline constexpr UINT kUnableToConnect = 2550;
+inline constexpr UINT kUnableToAssociate = 2551;
+inline constexpr UINT kUnableToRead = 2552;
+inline constexpr UINT kUnableToWrite = 2553;
+
 // The pages.
 inline constexpr UINT kBlockSizeInUse = 4515;
 

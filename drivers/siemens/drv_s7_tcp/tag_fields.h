@@ -19,6 +19,7 @@ struct S7TagInfo {
   static constexpr std::uint16_t kWriteAfterRead = 1u << 1;
   static constexpr std::uint16_t kReadBeforeWriteDone = 1u << 2;
   static constexpr std::uint16_t kBareBit = 1u << 4;
+  static constexpr std::uint16_t kErrorLogged = 1u << 5;  // a read failure was told
 
   std::uint16_t flags = 0;
   MemoryClass memoryClass = MemoryClass::S200SMemory;
