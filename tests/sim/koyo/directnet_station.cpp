@@ -166,4 +166,17 @@ void DirectNetStation::FixCheck(Bytes& frame) const {
   if (frame.size() >= 3 && frame[0] == kStx) frame.back() = Xor(std::span(frame).subspan(1, frame.size() - 3));
 }
 
+std::optional<Frames> DirectNetStation::AnswerInstead(int kind, int, std::span<const std::uint8_t> request) {
+  if (kind != kNakFault || request.empty() || (request[0] != kSoh && request[0] != kStx)) return std::nullopt;
+  const std::lock_guard lock(m_mutex);
+  m_state = State::Idle;
+  return Frames{{kNak}};
+}
+
+bool DirectNetStation::ApplyOwnFault(int kind, int argument, std::span<const std::uint8_t>, Bytes& frame) const {
+  if (kind != kTerminatorFault || frame.size() < 3 || frame[0] != kStx) return false;
+  frame[frame.size() - 2] = static_cast<std::uint8_t>(argument);
+  return true;
+}
+
 }  // namespace nx::sim

@@ -5,6 +5,10 @@
 // NAK. Memory type '1' is word memory by reference address, '3' the byte memory of the DL305
 // forms.
 //
+// Its own faults (FaultKind::OwnFault's `custom`): kNakFault answers a header or write data
+// block with NAK and carries nothing out; kTerminatorFault ends a read's data block with the
+// byte in `value` in place of ETX.
+//
 //   sim::DirectNetStation station(10);
 //   station.SetWord(0x0401, 1234);  // V2000
 //   sim::Simulator simulator(station);
@@ -22,6 +26,9 @@ namespace nx::sim {
 
 class DirectNetStation final : public Codec {
  public:
+  static constexpr int kNakFault = 30;
+  static constexpr int kTerminatorFault = 31;
+
   explicit DirectNetStation(int station);
 
   void SetWord(std::uint16_t address, std::uint16_t value);
@@ -43,6 +50,8 @@ class DirectNetStation final : public Codec {
   bool Addressed(std::span<const std::uint8_t> request) const override;
   Frames Answer(std::span<const std::uint8_t> request) override;
   void FixCheck(Bytes& frame) const override;
+  std::optional<Frames> AnswerInstead(int kind, int argument, std::span<const std::uint8_t> request) override;
+  bool ApplyOwnFault(int kind, int argument, std::span<const std::uint8_t> request, Bytes& frame) const override;
 
  private:
   enum class State : std::uint8_t { Idle, Enquired, ReadSent, AwaitingData, AwaitingEot };

@@ -14,6 +14,7 @@
 #include "drivers/test_host/test_registry.h"
 #include "platform/com/variant.h"
 #include "tests/sim/fake_port.h"
+#include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/koyo/directnet_station.h"
 #include "tests/sim/simulator.h"
@@ -226,6 +227,82 @@ TEST_F(DirectNetEngineTest, WritesOfWordsBcdAndCharacters) {
   ASSERT_TRUE(RunUntil([&] { return character.writes.Count() == 1; }));
   EXPECT_EQ(character.writes.Events().front().result, 0) << "no coding for a Char";
   EXPECT_EQ(Sent().size(), sent);
+}
+
+TEST_F(DirectNetEngineTest, AWriteRefusedAfterItsDataFailsAtOnce) {
+  FakeTag& word = Tag(u"V2000", DATATYPE_WORD, false);
+  const int data = sim_.Requests() + 3;  // enquiry, header, data
+  sim_.SetPlan(FaultPlan().For(data, 1, {.kind = FaultKind::OwnFault, .custom = DirectNetStation::kNakFault}));
+  ASSERT_TRUE(Write(word, Number(VT_UI2, 7)));
+  ASSERT_TRUE(RunUntil([&] { return word.writes.Count() == 1; })) << sim_.Record().Dump();
+  EXPECT_EQ(word.writes.Events().front().result, 0);
+  EXPECT_EQ(Enquiries(), 1u);
+  EXPECT_EQ(station_.Word(0x0401), 0);
+}
+
+TEST_F(DirectNetEngineTest, ADataBlockWithAWrongTerminatorUsesAnAttempt) {
+  device_->attempts = 2;
+  station_.SetWord(0x0401, 99);
+  const int header = sim_.Requests() + 2;
+  sim_.SetPlan(FaultPlan().For(
+      header, 1, {.kind = FaultKind::OwnFault, .value = 0x04, .custom = DirectNetStation::kTerminatorFault}));
+  FakeTag& tag = Tag(u"V2000", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(tag).has_value(); })) << sim_.Record().Dump();
+  EXPECT_EQ(LastGood(tag), 99.0);
+  EXPECT_EQ(Enquiries(), 2u);
+
+  // With its one attempt used by the bad block, a request fails.
+  host_.reset();
+  Start(u"DL-06");
+  device_->attempts = 1;
+  sim_.SetPlan(
+      FaultPlan().For(sim_.Requests() + 2, 1,
+                      {.kind = FaultKind::OwnFault, .value = 0x04, .custom = DirectNetStation::kTerminatorFault}));
+  FakeTag& again = Tag(u"V2000", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] {
+    return host_->Log().CountIf([](const driver_test::LogLine& line) {
+      return line.text.find(u"is not responding") != std::u16string::npos;
+    }) > 0;
+  })) << sim_.Record().Dump();
+  EXPECT_FALSE(LastGood(again).has_value());
+}
+
+TEST_F(DirectNetEngineTest, NoFaultOfThePlanDeliversAWrongValue) {
+  station_.CountReadsAt(0x0601);  // V3000
+  FakeTag& value = Tag(u"V2000", DATATYPE_WORD);
+  FakeTag& counter = Tag(u"V3000", DATATYPE_WORD);
+  const sim::Fault nak{.kind = FaultKind::OwnFault, .custom = DirectNetStation::kNakFault};
+  const sim::Fault terminator{.kind = FaultKind::OwnFault, .value = 0x04, .custom = DirectNetStation::kTerminatorFault};
+  const std::vector<sim::FaultCase> cases = {
+      {"silent", {{.kind = FaultKind::Silent}}, 3},
+      {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
+      {"late past the time-out", {{.kind = FaultKind::Late, .ms = 300}}},
+      {"answer twice", {{.kind = FaultKind::RepeatedReply}}},
+      {"split", {{.kind = FaultKind::Split, .ms = 30}}},
+      {"byte by byte", {{.kind = FaultKind::ByteByByte, .ms = 10}}},
+      {"data garbled", {{.kind = FaultKind::Garble, .at = 1, .value = 0x01}}},
+      {"bad check", {{.kind = FaultKind::BadCheck}}},
+      {"noise before", {{.kind = FaultKind::NoiseBefore}}},
+      {"noise after", {{.kind = FaultKind::NoiseAfter}}},
+      {"refused", {nak}},
+      {"wrong terminator", {terminator}},
+      {"hung up mid-frame", {{.kind = FaultKind::HangUp}}},
+      {"any of them at random",
+       {{.kind = FaultKind::Silent},
+        {.kind = FaultKind::Split, .ms = 20},
+        {.kind = FaultKind::BadCheck},
+        nak,
+        terminator},
+       8,
+       sim::ConnectFault::None,
+       true},
+  };
+  channel_->PaceTick(&host_->Tick(), kPassMs);
+  sim::RunFaultCases({.simulator = sim_,
+                      .value = value,
+                      .counter = counter,
+                      .setValue = [&](std::uint16_t v) { station_.SetWord(0x0401, v); }},
+                     cases);
 }
 
 }  // namespace
