@@ -64,11 +64,16 @@ std::size_t DirectNetStation::RequestLength(std::span<const std::uint8_t> input)
   if (input.empty()) return 0;
   std::size_t length = 1;
   if (input[0] == 'N') length = 3;
-  if (input[0] == kSoh) length = kHeaderLength;
-  if (input[0] == kStx) {
-    const std::lock_guard lock(m_mutex);
-    length = m_header.bytes + 3;
+  const std::lock_guard lock(m_mutex);
+  if (input[0] == kSoh) {
+    length = kHeaderLength;
+    // Every station on the line hears the header, and so where the data block after it ends.
+    if (input.size() >= length) {
+      const int blocks = HexByte(input, 9), rest = HexByte(input, 11);
+      if (blocks >= 0 && rest >= 0) m_lineBytes = static_cast<std::size_t>(blocks * 256 + rest);
+    }
   }
+  if (input[0] == kStx) length = m_lineBytes + 3;
   return input.size() >= length ? length : 0;
 }
 

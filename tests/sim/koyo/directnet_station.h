@@ -69,6 +69,7 @@ class DirectNetStation final : public Codec {
   std::optional<std::uint16_t> m_counter;
   std::uint16_t m_reads = 0;
   std::vector<Header> m_headers;
+  mutable std::size_t m_lineBytes = 0;  // of the last header on the line, whoever it was for
 };
 
 }  // namespace nx::sim
