@@ -74,9 +74,9 @@ class DirectNetEngineTest : public ::testing::Test {
     host_->StartChannel(*channel_);
   }
 
-  FakeTag& Tag(const WCHAR* address, DATATYPE type, bool scanned = true) {
+  FakeTag& Tag(const WCHAR* address, DATATYPE type, bool scanned = true, int readWrite = 1) {
     FakeTag& tag = device_->AddTag(address, address, type, 100);
-    tag.readWrite = 1;
+    tag.readWrite = readWrite;
     EXPECT_TRUE(host_->AddTag(tag));
     if (scanned) host_->StartScan(tag);
     return tag;
@@ -177,6 +177,24 @@ TEST_F(DirectNetEngineTest, ABitWriteReadsItsWordFirstWhileTheBlockIsNotValid) {
   EXPECT_TRUE(headers.back().write);
 }
 
+TEST_F(DirectNetEngineTest, DL305RegistersReadByTheByteAndWholeWords) {
+  host_.reset();
+  Start(u"DL-330");
+  station_.SetByte(0x03, 0x34);
+  station_.SetByte(0x04, 0x12);
+  station_.SetByte(0x05, 0x56);
+  FakeTag& word = Tag(u"R2", DATATYPE_SHORT);
+  FakeTag& byte = Tag(u"R4", DATATYPE_BYTE, true, 0);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(word) && LastGood(byte); })) << sim_.Record().Dump();
+  EXPECT_EQ(LastGood(word), 0x1234);
+  EXPECT_EQ(LastGood(byte), 0x56);
+  const auto headers = station_.Headers();
+  ASSERT_FALSE(headers.empty());
+  EXPECT_EQ(headers.front().memoryType, '3');
+  EXPECT_EQ(headers.front().address, 0x03);
+  EXPECT_EQ(headers.front().bytes, 4u) << "three bytes asked as two words";
+}
+
 TEST_F(DirectNetEngineTest, EachAttemptStartsWithAnEnquiryAndTheLastFailsTheRead) {
   sim_.SetPlan(FaultPlan().For(1, 100, {.kind = FaultKind::Silent}));
   FakeTag& tag = Tag(u"V2000", DATATYPE_WORD);
@@ -218,6 +236,9 @@ TEST_F(DirectNetEngineTest, WritesOfWordsBcdAndCharacters) {
   ASSERT_TRUE(Write(bcd, Number(VT_UI2, 1234)));
   ASSERT_TRUE(RunUntil([&] { return bcd.writes.Count() == 1; }));
   EXPECT_EQ(station_.Word(0x0201), 0x1234);
+  ASSERT_TRUE(Write(bcd, Number(VT_UI2, 12345)));
+  ASSERT_TRUE(RunUntil([&] { return bcd.writes.Count() == 2; }));
+  EXPECT_EQ(station_.Word(0x0201), 0) << "no BCD for five digits";
 
   host_.reset();
   Start(u"DL-330");
