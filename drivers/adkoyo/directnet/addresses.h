@@ -15,12 +15,6 @@ namespace nx::directnet {
 // address is word-addressed.
 inline constexpr std::uint8_t kDl305ProtocolModel = 7;
 
-// Block areas of the forms whose bits are written without reading their word first (the DL305
-// shift registers, registers, I/O points and high control relays).
-constexpr bool IsWholeWordArea(int area) { return (area >= 24 && area <= 34) || (area >= 40 && area <= 52); }
-// The V-memory block areas.
-constexpr bool IsVMemoryArea(int area) { return area >= 8 && area <= 21; }
-
 struct DirectNetAddress {
   std::uint8_t dataTypeChar = '1';
   std::uint8_t protocolModel = 255;

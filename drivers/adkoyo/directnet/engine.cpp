@@ -72,26 +72,20 @@ kit::SerialClient::Taken CDirectNetChannel::ServeFromBlock(CScanTag* record) {
 }
 
 // A bit write keeps the word's other bits: from the block data while it is valid, else from a
-// read of the word first. The DL305 areas whose words the driver sends whole, and values that
-// have no coding (Char, Byte, the odd byte of a register) are refused.
+// read of the word first. Values that have no coding (Char, Byte, the odd byte of a register)
+// are refused.
 kit::SerialClient::Taken CDirectNetChannel::StartWrite(CScanTag* record) {
   const DirectNetTagFields& f = FieldsOf(*record);
-  const auto wordBytes = static_cast<std::size_t>(ValueBytes(*record));
   if (f.oddByte != 0) {
     Fail();
     return Taken::ServedLocally;
   }
   std::span<const std::uint8_t> word;
-  std::array<std::uint8_t, 4> zero{};
   if (IsBitWrite(*record)) {
+    const auto wordBytes = static_cast<std::size_t>(ValueBytes(*record));
     const auto valid = kit::ValidBlockWord(*record, FwGetTagData(record), wordBytes);
-    if (valid) {
-      word = *valid;
-    } else if (!IsWholeWordArea(f.areaCode)) {
-      return Start(record, Kind::ReadWord, f.start, ReadBytes(wordBytes, false));
-    } else {
-      word = std::span(zero).first(wordBytes);
-    }
+    if (!valid) return Start(record, Kind::ReadWord, f.start, ReadBytes(wordBytes, false));
+    word = *valid;
   }
   if (!SetWriteData(word)) {
     Fail();

@@ -195,6 +195,18 @@ TEST_F(DirectNetEngineTest, DL305RegistersReadByTheByteAndWholeWords) {
   EXPECT_EQ(headers.front().bytes, 4u) << "three bytes asked as two words";
 }
 
+TEST_F(DirectNetEngineTest, ADL305ShiftRegisterBitWriteKeepsTheOtherBitsOfItsWord) {
+  host_.reset();
+  Start(u"DL-330");
+  station_.SetByte(0x24, 0x80);  // SR437
+  FakeTag& bit = Tag(u"SR420", DATATYPE_BOOLEAN, false);
+  ASSERT_TRUE(Write(bit, Number(VT_BOOL, 1)));
+  ASSERT_TRUE(RunUntil([&] { return bit.writes.Count() == 1; })) << sim_.Record().Dump();
+  EXPECT_NE(bit.writes.Events().front().result, 0);
+  EXPECT_EQ(station_.Byte(0x23), 0x01);
+  EXPECT_EQ(station_.Byte(0x24), 0x80);
+}
+
 TEST_F(DirectNetEngineTest, EachAttemptStartsWithAnEnquiryAndTheLastFailsTheRead) {
   sim_.SetPlan(FaultPlan().For(1, 100, {.kind = FaultKind::Silent}));
   FakeTag& tag = Tag(u"V2000", DATATYPE_WORD);
