@@ -1,0 +1,284 @@
+#include "drivers/adkoyo/directnet/engine.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/contract/device.h"
+#include "common/values/datatype.h"
+#include "drivers/adkoyo/directnet/tag_fields.h"
+#include "drivers/adkoyo/directnet/values.h"
+#include "drivers/kit/blocks/bit_write.h"
+#include "drivers/kit/blocks/block_placement.h"
+#include "drivers/kit/transport/request_attempts.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+
+namespace nx::directnet {
+namespace {
+
+// The cycle of a DirectNet line: `attempts` counts the enquiries; after a time-out the next
+// enquiry goes once the line has been silent for the gap between frames. The enquiry is the
+// only frame the master sends, so a late acknowledgement is never taken for another frame's.
+constexpr kit::SerialMasterRules kRules{
+    .attempts = kit::AttemptsMeaning::Sends,
+    .quietTimeouts = 0,
+    .lateReplyTimeouts = 0,
+};
+
+constexpr std::array<std::uint8_t, 1> kAck{koyo::link::kAck};
+constexpr std::array<std::uint8_t, 1> kEot{koyo::link::kEot};
+
+// The bytes a read asks for: whole words, and the word an odd-byte value reaches into.
+std::size_t ReadBytes(std::size_t bytes, bool oddByte) { return (bytes + 1) / 2 * 2 + (oddByte ? 2 : 0); }
+
+}  // namespace
+
+CDirectNetChannel::CDirectNetChannel(CChannelContext* context, CChannel*)
+    : m_context(context), m_port(context), m_master(m_port, *this, *this, kRules) {}
+
+void CDirectNetChannel::DecodeTagValue(CScanTag* record) {
+  const auto* data = static_cast<const std::uint8_t*>(FwGetTagData(record));
+  if (data == nullptr) return;
+  const int start = FieldsOf(*record).oddByte;
+  const auto size = static_cast<std::size_t>(std::max(0, record->dataSize - start));
+  DecodeValue(*record, std::span(data + start, size));
+}
+
+// ---- the request cycle ----
+
+kit::SerialClient::Taken CDirectNetChannel::TakeNextRequest(kit::SerialMaster&) {
+  CScanTag* record = FwGetNextRequest(m_context, 0);
+  if (record == nullptr) return Taken::Nothing;
+  m_record = record;
+  CDevice* device = record->device;
+  m_attempts = FwGetDeviceErrorState(device) ? 1 : kit::RequestAttempts::Of(*device).Allowed();
+  if (record->flags.writeRequest) return StartWrite(record);
+  if (!record->flags.blockRecord && !record->flags.isArray) return ServeFromBlock(record);
+  const DirectNetTagFields& f = FieldsOf(*record);
+  const kit::ReadSpan span = kit::ReadSpanOf(*record, f.start, false, f.unitBytes);
+  return Start(record, Kind::Read, span.start, ReadBytes(span.dataBytes, f.oddByte != 0));
+}
+
+// A tag read with its block: its value from the block's last read.
+kit::SerialClient::Taken CDirectNetChannel::ServeFromBlock(CScanTag* record) {
+  m_record = nullptr;
+  if (record->flags.lastReadGood && FwGetTagData(record) != nullptr) {
+    DecodeTagValue(record);
+    FwTagUpdate(record, false, nullptr, nullptr);
+  } else {
+    FwTagInvalidate(record, nullptr, nullptr);
+  }
+  return Taken::ServedLocally;
+}
+
+// A bit write keeps the word's other bits: from the block data while it is valid, else from a
+// read of the word first. Values that have no coding (Char, Byte, the odd byte of a register)
+// are refused.
+kit::SerialClient::Taken CDirectNetChannel::StartWrite(CScanTag* record) {
+  const DirectNetTagFields& f = FieldsOf(*record);
+  if (f.oddByte != 0) {
+    Fail();
+    return Taken::ServedLocally;
+  }
+  std::span<const std::uint8_t> word;
+  if (IsBitWrite(*record)) {
+    const auto wordBytes = static_cast<std::size_t>(ValueBytes(*record));
+    const auto valid = kit::ValidBlockWord(*record, FwGetTagData(record), wordBytes);
+    if (!valid) return Start(record, Kind::ReadWord, f.start, ReadBytes(wordBytes, false));
+    word = *valid;
+  }
+  if (!SetWriteData(word)) {
+    Fail();
+    return Taken::ServedLocally;
+  }
+  return Start(record, Kind::Write, f.start, m_writeData.size());
+}
+
+bool CDirectNetChannel::SetWriteData(std::span<const std::uint8_t> word) {
+  auto data = WriteData(*m_record, word);
+  if (!data || data->empty() || data->size() > koyo::kMaxDirectNetData) return false;
+  m_writeData = std::move(*data);
+  return true;
+}
+
+kit::SerialClient::Taken CDirectNetChannel::Start(CScanTag* record, Kind kind, std::uint16_t address,
+                                                  std::size_t byteCount) {
+  const DirectNetTagFields& f = FieldsOf(*record);
+  if (byteCount == 0 || byteCount > koyo::kMaxDirectNetData) {
+    Fail();
+    return Taken::ServedLocally;
+  }
+  CDevice* device = record->device;
+  const auto station = static_cast<std::uint8_t>(device->GetIntId());
+  m_kind = kind;
+  m_transfer = {.station = station,
+                .write = kind == Kind::Write,
+                .dataType = f.dataTypeChar,
+                .address = address,
+                .byteCount = static_cast<std::uint16_t>(byteCount)};
+  m_enquiry = koyo::DirectNetEnquiry(station);
+  m_master.Begin({.device = device,
+                  .attempts = m_attempts,
+                  .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()))});
+  m_master.SetFrame(m_enquiry);
+  return Taken::Started;
+}
+
+void CDirectNetChannel::OnTimedOut(kit::SerialMaster&) { Fail(); }
+
+// Every frame is answered.
+void CDirectNetChannel::OnSentWithoutReply(kit::SerialMaster&) { End(); }
+
+// ---- the receive path ----
+
+// Bytes that answer nothing awaited are ignored: the time-out retries.
+kit::SerialReceiver::Result CDirectNetChannel::Feed(std::uint8_t byte, std::size_t) {
+  m_lastByte = byte;
+  switch (m_stage) {
+    case Stage::Enquiry:
+      return byte == koyo::link::kAck ? Result::Frame : Result::Pending;
+    case Stage::Header:
+      // A NAK to the header leaves the attempt to its time-out.
+      return byte == koyo::link::kAck ? Result::Frame : Result::Pending;
+    case Stage::Data:
+      switch (m_assembler.Take(byte)) {
+        case koyo::DirectNetDataAssembler::Feed::Pending:
+          return Result::Progress;
+        case koyo::DirectNetDataAssembler::Feed::BadTerminator:
+          m_badTerminator = true;
+          return Result::Frame;
+        case koyo::DirectNetDataAssembler::Feed::Whole:
+          m_badTerminator = false;
+          return Result::Frame;
+      }
+      return Result::Pending;
+    case Stage::Eot:
+      return byte == koyo::link::kEot ? Result::Frame : Result::Pending;
+    case Stage::WriteData:
+      return byte == koyo::link::kAck || byte == koyo::link::kNak ? Result::Frame : Result::Pending;
+  }
+  return Result::Pending;
+}
+
+kit::SerialClient::Verdict CDirectNetChannel::OnFrame(kit::SerialMaster& master, std::size_t) {
+  if (m_record == nullptr) return Verdict::Foreign;
+  switch (m_stage) {
+    case Stage::Enquiry: {
+      const auto header = koyo::DirectNetHeader(m_transfer);
+      master.SendLinkBytes(header);
+      m_stage = Stage::Header;
+      return Verdict::Awaiting;
+    }
+    case Stage::Header:
+      return OnHeaderAcknowledged();
+    case Stage::Data:
+      return OnData();
+    case Stage::Eot:
+      master.SendLinkBytes(kEot);
+      Complete();
+      return Verdict::Done;
+    case Stage::WriteData:
+      if (m_lastByte == koyo::link::kAck) {
+        master.SendLinkBytes(kEot);
+        Complete();
+      } else {
+        Fail();  // refused: the write fails at once
+      }
+      return Verdict::Done;
+  }
+  return Verdict::Foreign;
+}
+
+kit::SerialClient::Verdict CDirectNetChannel::OnHeaderAcknowledged() {
+  if (m_kind != Kind::Write) {
+    m_assembler.Expect(m_transfer.byteCount);
+    m_stage = Stage::Data;
+    return Verdict::Awaiting;
+  }
+  std::array<std::uint8_t, koyo::kMaxDirectNetDataBlock> block{};
+  const std::size_t length = koyo::DirectNetDataBlock(m_writeData, block);
+  m_master.SendLinkBytes(std::span(block).first(length));
+  m_stage = Stage::WriteData;
+  return Verdict::Awaiting;
+}
+
+// A wrong terminator or check uses the attempt: the next one starts with a new enquiry.
+kit::SerialClient::Verdict CDirectNetChannel::OnData() {
+  if (m_badTerminator || !m_assembler.CheckGood()) return Verdict::TimeOutNow;
+  m_master.SendLinkBytes(kAck);
+  m_stage = Stage::Eot;
+  return Verdict::Awaiting;
+}
+
+void CDirectNetChannel::Complete() {
+  CScanTag* const record = m_record;
+  switch (m_kind) {
+    case Kind::Read:
+      CompleteRead();
+      return;
+    case Kind::ReadWord: {
+      // The write half, with attempts of its own.
+      const auto wordBytes = static_cast<std::size_t>(ValueBytes(*record));
+      const std::vector<std::uint8_t> word(m_assembler.Data().begin(), m_assembler.Data().end());
+      if (word.size() < wordBytes || !SetWriteData(std::span(word).first(wordBytes))) {
+        Fail();
+        return;
+      }
+      m_kind = Kind::Write;
+      m_transfer.write = true;
+      m_transfer.byteCount = static_cast<std::uint16_t>(m_writeData.size());
+      m_master.SetFrame(m_enquiry, {.attempts = m_attempts});
+      m_stage = Stage::Enquiry;
+      return;
+    }
+    case Kind::Write:
+      if (!record->flags.isArray) {
+        if (auto* data = static_cast<std::uint8_t*>(FwGetTagData(record))) {
+          std::memcpy(data, m_writeData.data(),
+                      std::min<std::size_t>(m_writeData.size(), static_cast<std::size_t>(record->dataSize)));
+        }
+      }
+      FwCompleteWrite(record, true, false, kOwnWriteHandles, true);
+      End();
+      return;
+  }
+}
+
+void CDirectNetChannel::CompleteRead() {
+  CScanTag* const record = m_record;
+  auto* target = static_cast<std::uint8_t*>(FwGetTagData(record));
+  if (target == nullptr) {
+    FwReadFailed(record, true, true);
+    End();
+    return;
+  }
+  const std::span<const std::uint8_t> data = m_assembler.Data();
+  const std::size_t room = record->flags.isArray ? record->value.GetDataSize()
+                                                 : static_cast<std::size_t>(kBlockBufferBytes) -
+                                                       static_cast<std::size_t>(std::max(0, record->offset));
+  std::vector<std::uint8_t> bytes(data.begin(),
+                                  data.begin() + static_cast<std::ptrdiff_t>(std::min(room, data.size())));
+  if (record->flags.isArray) ConvertArrayRead(*record, bytes);
+  std::memcpy(target, bytes.data(), bytes.size());
+  FwReadSucceeded(record, true);
+  End();
+}
+
+// The request has failed: a write with message 2012, a read with the device's error.
+void CDirectNetChannel::Fail() {
+  CScanTag* const record = m_record;
+  if (record != nullptr && record->flags.writeRequest) {
+    FwCompleteWrite(record, false, true, kOwnWriteHandles, true);
+  } else if (record != nullptr) {
+    FwReadFailed(record, true, true);
+  }
+  End();
+}
+
+void CDirectNetChannel::End() {
+  m_record = nullptr;
+  m_stage = Stage::Enquiry;
+  if (m_master.Busy()) m_master.End();
+}
+
+}  // namespace nx::directnet

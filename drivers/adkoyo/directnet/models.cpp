@@ -1,0 +1,146 @@
+#include "drivers/adkoyo/directnet/models.h"
+
+#include <string>
+
+#include "common/contract/model_info.h"
+#include "common/values/datatype.h"
+#include "drivers/adkoyo/directnet/memory_ranges.h"
+#include "drivers/kit/text/text_cursor.h"
+#include "platform/mfc/cstring.h"
+
+namespace nx::directnet {
+namespace {
+
+constexpr int kDefaultStation = 1;
+constexpr int kReadWriteHint = 1;
+
+void Add(CModelInfo& info, const CString& text, DATATYPE type) { info.AddHint(text, type, kReadWriteHint); }
+
+struct BitFormHint {
+  BitForm form;
+  const WCHAR* prefix;
+};
+
+// The order in which the bit forms' hints are shown.
+constexpr BitFormHint kBitFormHints[] = {
+    {BitForm::X, u"X"},   {BitForm::Y, u"Y"},   {BitForm::IO, u"IO"}, {BitForm::C, u"C"},
+    {BitForm::SP, u"SP"}, {BitForm::T, u"T"},   {BitForm::CT, u"CT"}, {BitForm::S, u"S"},
+    {BitForm::SR, u"SR"}, {BitForm::GX, u"GX"}, {BitForm::GY, u"GY"},
+};
+
+void AddBitFormHints(int model, CModelInfo& info) {
+  const WCHAR* boolean = DataTypeName(DATATYPE_BOOLEAN);
+  for (const BitFormHint& hint : kBitFormHints) {
+    for (const ElementRange& range : BitFormRanges(hint.form, model)) {
+      CString text;
+      const WCHAR* format = hint.form == BitForm::SR ? u"%s%d-%s%d (octal) %s" : u"%s%04d-%s%04d (octal) %s";
+      text.Format(format, hint.prefix, static_cast<int>(range.low), hint.prefix, static_cast<int>(range.high), boolean);
+      Add(info, text, DATATYPE_BOOLEAN);
+    }
+  }
+}
+
+// The element number one word below `written`, counted in octal.
+int OneWordBelow(std::uint32_t written) {
+  std::uint32_t value = 0;
+  for (const char c : std::to_string(written)) value = value * 8 + static_cast<std::uint32_t>(c - '0');
+  std::uint32_t below = value == 0 ? 0 : value - 1;
+  std::uint32_t text = 0, scale = 1;
+  for (; below != 0; below /= 8, scale *= 10) text += below % 8 * scale;
+  return static_cast<int>(text);
+}
+
+void AddVMemoryHints(int model, DATATYPE type, CModelInfo& info) {
+  const bool fourBytes = GetDataTypeSize(type) == 4;
+  const WCHAR* name = DataTypeName(type);
+  for (const ElementRange& block : VMemoryHintBlocks(model)) {
+    const int low = static_cast<int>(block.low);
+    const int high = fourBytes ? OneWordBelow(block.high) : static_cast<int>(block.high);
+    CString text;
+    if (type == DATATYPE_BOOLEAN) {
+      text.Format(u"%s%05d.0-%s%05d.0...%s%05d.15-%s%05d.15 (octal) %s", u"V", low, u"V", high, u"V", low, u"V", high,
+                  name);
+      Add(info, text, type);
+      continue;
+    }
+    text.Format(u"%s%05d-%s%05d (octal) %s", u"V", low, u"V", high, name);
+    Add(info, text, type);
+    text.Format(u"%s%05d-%s%05d [r][c] (octal) %s", u"V", low, u"V", high, name);
+    Add(info, text, type);
+    const WCHAR* lastBit = type == DATATYPE_WORD || type == DATATYPE_SHORT   ? u"15"
+                           : type == DATATYPE_DWORD || type == DATATYPE_LONG ? u"31"
+                                                                             : nullptr;
+    if (lastBit == nullptr) continue;
+    text.Format(u"%s%05d.0-%s%05d.0...%s%05d.%s-%s%05d.%s (octal) %s", u"V", low, u"V", high, u"V", low, lastBit, u"V",
+                high, lastBit, name);
+    Add(info, text, type);
+  }
+}
+
+void AddRegisterHints(int model, DATATYPE type, CModelInfo& info) {
+  const int half = static_cast<int>(GetDataTypeSize(type)) / 2;
+  const int quarter = static_cast<int>(GetDataTypeSize(type)) / 4;
+  const bool dl340 = model == kDl340;
+  const WCHAR* name = DataTypeName(type);
+  auto range = [&](int low, int high) {
+    CString text;
+    text.Format(u"%s%05d-%s%05d (octal) %s", u"R", low, u"R", high, name);
+    Add(info, text, type);
+  };
+  range(0, 15 - half);
+  range(70, 76 - half);
+  range(16, 37 - half);
+  if (dl340) range(100, 106 - half);
+  range(600, 677 - half);
+  range(400, 573 - half);
+  if (dl340) range(700, 767 - quarter);
+  range(574, 577 - quarter);
+  if (dl340) range(770, 777 - quarter);
+  if (type != DATATYPE_BYTE && type != DATATYPE_CHAR) return;
+  CString single;
+  single.Format(u"%s77 (octal) %s", u"R", name);
+  Add(info, single, type);
+  if (!dl340) return;
+  single.Format(u"%s107 (octal) %s", u"R", name);
+  Add(info, single, type);
+}
+
+void AddHints(int model, CModelInfo& info) {
+  AddBitFormHints(model, info);
+  for (const DATATYPE type : {DATATYPE_BOOLEAN, DATATYPE_WORD, DATATYPE_SHORT, DATATYPE_BCD, DATATYPE_DWORD,
+                              DATATYPE_LONG, DATATYPE_FLOAT, DATATYPE_LBCD})
+    AddVMemoryHints(model, type, info);
+  if (!IsDl305(model)) return;
+  for (const DATATYPE type :
+       {DATATYPE_BYTE, DATATYPE_CHAR, DATATYPE_WORD, DATATYPE_SHORT, DATATYPE_DWORD, DATATYPE_LONG, DATATYPE_FLOAT})
+    AddRegisterHints(model, type, info);
+}
+
+}  // namespace
+
+int ModelIndex(std::u16string_view name) {
+  const std::u16string upper = kit::UpperAscii(name);
+  for (int i = 0; i < kModelCount; ++i) {
+    if (kit::UpperAscii(kModelNames[static_cast<std::size_t>(i)]) == upper) return i;
+  }
+  return -1;
+}
+
+std::u16string_view NewModelName(std::u16string_view name) {
+  return kit::UpperAscii(name) == u"DL-250" ? kModelNames[kDl250] : name;
+}
+
+bool FillModelInfo(int index, CModelInfo& info) {
+  if (index < 0 || index >= kModelCount) return false;
+  const std::u16string name(kModelNames[static_cast<std::size_t>(index)]);
+  info.SetName(name.c_str());
+  info.SetIDType(CModelInfo::IDTYPE_NUMERIC);
+  info.SetMinID(kMinStation);
+  info.SetMaxID(kMaxStation);
+  info.SetDefID(kDefaultStation);
+  info.SetMaxDevices(kMaxStation);
+  AddHints(index, info);
+  return true;
+}
+
+}  // namespace nx::directnet

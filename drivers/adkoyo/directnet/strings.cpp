@@ -1,0 +1,19 @@
+// The DirectNet driver's string table.
+#include "drivers/adkoyo/directnet/strings.h"
+
+#include "drivers/vallib_3/framework_strings.h"
+#include "platform/resources/string_table.h"
+
+namespace {
+
+namespace strings = nx::directnet::strings;
+
+constexpr nx::resources::StringEntry kStrings[] = {
+    {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
+    {strings::kDriverName, u"DIRECT-NET"},
+    {strings::kFamilyName, u"AutomationDirect"},
+};
+
+const nx::resources::StringTableRegistrar kRegistrar{kStrings};
+
+}  // namespace

@@ -1,0 +1,13 @@
+// IDs of the DirectNet driver's own texts (strings.cpp); the framework's texts are named in
+// drivers/vallib_3/framework_strings.h.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace nx::directnet::strings {
+
+// The information block.
+inline constexpr UINT kDriverName = 4601;
+inline constexpr UINT kFamilyName = 4504;
+
+}  // namespace nx::directnet::strings

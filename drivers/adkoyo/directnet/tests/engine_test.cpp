@@ -1,0 +1,342 @@
+// The driver in the test host against a simulated DirectLOGIC station on the fake port, on the
+// simulated tick: the frames of a read (enquiry, header and its check), the block start of a
+// bit area, a bit write that reads its word first while the block data is not valid, retries
+// with a new enquiry for each attempt, a refused write, a data block with a wrong terminator,
+// float coding and the refused Char write.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/test_registry.h"
+#include "platform/com/variant.h"
+#include "tests/sim/fake_port.h"
+#include "tests/sim/fault_cases.h"
+#include "tests/sim/fault_plan.h"
+#include "tests/sim/koyo/directnet_station.h"
+#include "tests/sim/simulator.h"
+
+namespace nx::directnet {
+namespace {
+
+using driver_test::Bytes;
+using driver_test::DriverHost;
+using driver_test::FakeChannel;
+using driver_test::FakeDevice;
+using driver_test::FakeTag;
+using driver_test::TagReport;
+using sim::DirectNetStation;
+using sim::FaultKind;
+using sim::FaultPlan;
+
+constexpr const WCHAR* kModule = u"drv_directnet_serial_fakeport_u.dll";
+constexpr DWORD kPassMs = 10;
+constexpr int kStation = 10;
+
+Bytes ReadHeader(char type, std::uint16_t address, int bytes) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02X0%c%04X%02X%02X00", kStation, type, address, bytes / 256, bytes % 256);
+  Bytes header{0x01};
+  header.insert(header.end(), text, text + 14);
+  header.push_back(0x17);
+  std::uint8_t check = 0;
+  for (std::size_t i = 1; i < 15; ++i) check ^= header[i];
+  header.push_back(check);
+  return header;
+}
+
+VARIANT Number(VARTYPE type, double value) {
+  VARIANT number;
+  VariantInit(&number);
+  number.vt = VT_R8;
+  number.dblVal = value;
+  VARIANT typed;
+  VariantInit(&typed);
+  VariantChangeType(&typed, &number, 0, type);
+  return typed;
+}
+
+class DirectNetEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Start(u"DL-06"); }
+
+  void Start(const WCHAR* model) {
+    host_ = std::make_unique<DriverHost>(kModule, "DirectNetSetPortFactory");
+    host_->Ports().SetTimedResponder(sim::OnFakePort(sim_));
+    ASSERT_TRUE(host_->Start());
+    channel_ = &host_->AddChannel(u"Channel1");
+    device_ = &channel_->AddDevice(u"Device1", model, kStation);
+    device_->attempts = 3;
+    device_->requestTimeoutMs = 200;
+    host_->StartChannel(*channel_);
+  }
+
+  FakeTag& Tag(const WCHAR* address, DATATYPE type, bool scanned = true, int readWrite = 1) {
+    FakeTag& tag = device_->AddTag(address, address, type, 100);
+    tag.readWrite = readWrite;
+    EXPECT_TRUE(host_->AddTag(tag));
+    if (scanned) host_->StartScan(tag);
+    return tag;
+  }
+
+  bool RunUntil(const std::function<bool()>& done, DWORD ms = 3000) {
+    for (DWORD elapsed = 0; elapsed < ms; elapsed += kPassMs) {
+      if (done()) return true;
+      if (!host_->Advance(kPassMs)) return false;
+    }
+    return done();
+  }
+
+  bool Write(FakeTag& tag, VARIANT value) {
+    const bool queued = host_->Entry().WriteTag(&tag, &value, 1) != 0;
+    VariantClear(&value);
+    return queued;
+  }
+
+  static std::optional<double> LastGood(const FakeTag& tag) {
+    std::optional<double> value;
+    for (const TagReport& report : tag.reports.Events()) {
+      if (report.good) value = report.number;
+    }
+    return value;
+  }
+
+  std::vector<Bytes> Sent() const {
+    std::vector<Bytes> frames;
+    for (const auto& frame : host_->Ports().sent.Events()) frames.push_back(frame.bytes);
+    return frames;
+  }
+  std::size_t Enquiries() const {
+    std::size_t count = 0;
+    for (const Bytes& frame : Sent()) count += frame.size() == 3 && frame[0] == 'N' ? 1 : 0;
+    return count;
+  }
+
+  driver_test::TestRegistry registry_;
+  DirectNetStation station_{kStation};
+  sim::Simulator sim_{station_};
+  std::unique_ptr<DriverHost> host_;
+  FakeChannel* channel_ = nullptr;
+  FakeDevice* device_ = nullptr;
+};
+
+TEST_F(DirectNetEngineTest, AWordReadSendsTheEnquiryTheHeaderAndClosesWithAckAndEot) {
+  station_.SetWord(0x0401, 1234);
+  FakeTag& tag = Tag(u"V2000", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(tag).has_value(); })) << sim_.Record().Dump();
+  EXPECT_EQ(LastGood(tag), 1234.0);
+  const auto sent = Sent();
+  ASSERT_GE(sent.size(), 4u);
+  EXPECT_EQ(sent[0], (Bytes{'N', 0x2A, 0x05}));
+  EXPECT_EQ(sent[1], ReadHeader('1', 0x0401, 2));
+  EXPECT_EQ(sent[2], Bytes{0x06});
+  EXPECT_EQ(sent[3], Bytes{0x04});
+}
+
+TEST_F(DirectNetEngineTest, ABitAreaBlockStartsAtItsFirstScannedWord) {
+  host_.reset();
+  Start(u"DL-240");
+  station_.SetWord(0x4102, 0x0001);
+  FakeTag& tag = Tag(u"X20", DATATYPE_BOOLEAN);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(tag).has_value(); })) << sim_.Record().Dump();
+  EXPECT_EQ(LastGood(tag), -1.0);  // VT_BOOL true
+  const auto headers = station_.Headers();
+  ASSERT_FALSE(headers.empty());
+  EXPECT_EQ(headers.front().address, 0x4102);
+  EXPECT_EQ(headers.front().bytes, 2u);
+}
+
+TEST_F(DirectNetEngineTest, ABitWriteReadsItsWordFirstWhileTheBlockIsNotValid) {
+  station_.SetWord(0x4181, 0x8001);  // C0 and C17 set
+  FakeTag& bit = Tag(u"C5", DATATYPE_BOOLEAN, false);
+  ASSERT_TRUE(Write(bit, Number(VT_BOOL, 1)));
+  ASSERT_TRUE(RunUntil([&] { return bit.writes.Count() == 1; })) << sim_.Record().Dump();
+  EXPECT_NE(bit.writes.Events().front().result, 0);
+  EXPECT_EQ(station_.Word(0x4181), 0x8021);
+  auto headers = station_.Headers();
+  ASSERT_EQ(headers.size(), 2u);
+  EXPECT_FALSE(headers[0].write);
+  EXPECT_TRUE(headers[1].write);
+  EXPECT_EQ(headers[1].address, 0x4181);
+
+  // Scanned and read good: the next write merges into the block's word at once.
+  FakeTag& scanned = Tag(u"C6", DATATYPE_BOOLEAN);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(scanned).has_value(); }));
+  const std::size_t before = station_.Headers().size();
+  FakeTag& other = Tag(u"C6", DATATYPE_BOOLEAN, false);
+  host_->StartScan(other);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(other).has_value(); }));
+  ASSERT_TRUE(Write(other, Number(VT_BOOL, 1)));
+  ASSERT_TRUE(RunUntil([&] { return other.writes.Count() == 1; }));
+  EXPECT_EQ(station_.Word(0x4181), 0x8061);
+  headers = station_.Headers();
+  ASSERT_GT(headers.size(), before);
+  EXPECT_TRUE(headers.back().write);
+}
+
+TEST_F(DirectNetEngineTest, DL305RegistersReadByTheByteAndWholeWords) {
+  host_.reset();
+  Start(u"DL-330");
+  station_.SetByte(0x03, 0x34);
+  station_.SetByte(0x04, 0x12);
+  station_.SetByte(0x05, 0x56);
+  FakeTag& word = Tag(u"R2", DATATYPE_SHORT);
+  FakeTag& byte = Tag(u"R4", DATATYPE_BYTE, true, 0);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(word) && LastGood(byte); })) << sim_.Record().Dump();
+  EXPECT_EQ(LastGood(word), 0x1234);
+  EXPECT_EQ(LastGood(byte), 0x56);
+  const auto headers = station_.Headers();
+  ASSERT_FALSE(headers.empty());
+  EXPECT_EQ(headers.front().memoryType, '3');
+  EXPECT_EQ(headers.front().address, 0x03);
+  EXPECT_EQ(headers.front().bytes, 4u) << "three bytes asked as two words";
+}
+
+TEST_F(DirectNetEngineTest, ADL305ShiftRegisterBitWriteKeepsTheOtherBitsOfItsWord) {
+  host_.reset();
+  Start(u"DL-330");
+  station_.SetByte(0x24, 0x80);  // SR437
+  FakeTag& bit = Tag(u"SR420", DATATYPE_BOOLEAN, false);
+  ASSERT_TRUE(Write(bit, Number(VT_BOOL, 1)));
+  ASSERT_TRUE(RunUntil([&] { return bit.writes.Count() == 1; })) << sim_.Record().Dump();
+  EXPECT_NE(bit.writes.Events().front().result, 0);
+  EXPECT_EQ(station_.Byte(0x23), 0x01);
+  EXPECT_EQ(station_.Byte(0x24), 0x80);
+}
+
+TEST_F(DirectNetEngineTest, EachAttemptStartsWithAnEnquiryAndTheLastFailsTheRead) {
+  sim_.SetPlan(FaultPlan().For(1, 100, {.kind = FaultKind::Silent}));
+  FakeTag& tag = Tag(u"V2000", DATATYPE_WORD);
+  const auto notResponding = [&] {
+    return host_->Log().CountIf([](const driver_test::LogLine& line) {
+      return line.text.find(u"is not responding") != std::u16string::npos;
+    }) > 0;
+  };
+  ASSERT_TRUE(RunUntil(notResponding)) << sim_.Record().Dump();
+  EXPECT_EQ(Enquiries(), 3u);
+  EXPECT_FALSE(LastGood(tag).has_value());
+}
+
+TEST_F(DirectNetEngineTest, FloatsWithAnExponentOfAllOnesOrZerosReadAsZero) {
+  station_.SetWord(0x0401, 0x0000);
+  station_.SetWord(0x0402, 0x7F80);  // infinity
+  station_.SetWord(0x0411, 0x0000);
+  station_.SetWord(0x0412, 0x3FC0);  // 1.5
+  station_.SetWord(0x0421, 0x0001);
+  station_.SetWord(0x0422, 0x0000);  // a denormal
+  FakeTag& infinity = Tag(u"V2000", DATATYPE_FLOAT);
+  FakeTag& normal = Tag(u"V2020", DATATYPE_FLOAT);
+  FakeTag& denormal = Tag(u"V2040", DATATYPE_FLOAT);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(infinity) && LastGood(normal) && LastGood(denormal); }))
+      << sim_.Record().Dump();
+  EXPECT_EQ(LastGood(infinity), 0.0);
+  EXPECT_EQ(LastGood(normal), 1.5);
+  EXPECT_EQ(LastGood(denormal), 0.0);
+}
+
+TEST_F(DirectNetEngineTest, WritesOfWordsBcdAndCharacters) {
+  FakeTag& word = Tag(u"V2000", DATATYPE_WORD, false);
+  ASSERT_TRUE(Write(word, Number(VT_UI2, 0xBEEF)));
+  ASSERT_TRUE(RunUntil([&] { return word.writes.Count() == 1; })) << sim_.Record().Dump();
+  EXPECT_NE(word.writes.Events().front().result, 0);
+  EXPECT_EQ(station_.Word(0x0401), 0xBEEF);
+
+  FakeTag& bcd = Tag(u"V1000", DATATYPE_BCD, false);
+  ASSERT_TRUE(Write(bcd, Number(VT_UI2, 1234)));
+  ASSERT_TRUE(RunUntil([&] { return bcd.writes.Count() == 1; }));
+  EXPECT_EQ(station_.Word(0x0201), 0x1234);
+  ASSERT_TRUE(Write(bcd, Number(VT_UI2, 12345)));
+  ASSERT_TRUE(RunUntil([&] { return bcd.writes.Count() == 2; }));
+  EXPECT_EQ(station_.Word(0x0201), 0) << "no BCD for five digits";
+
+  host_.reset();
+  Start(u"DL-330");
+  FakeTag& character = Tag(u"R2", DATATYPE_CHAR, false);
+  const std::size_t sent = Sent().size();
+  ASSERT_TRUE(Write(character, Number(VT_I1, 5)));
+  ASSERT_TRUE(RunUntil([&] { return character.writes.Count() == 1; }));
+  EXPECT_EQ(character.writes.Events().front().result, 0) << "no coding for a Char";
+  EXPECT_EQ(Sent().size(), sent);
+}
+
+TEST_F(DirectNetEngineTest, AWriteRefusedAfterItsDataFailsAtOnce) {
+  FakeTag& word = Tag(u"V2000", DATATYPE_WORD, false);
+  const int data = sim_.Requests() + 3;  // enquiry, header, data
+  sim_.SetPlan(FaultPlan().For(data, 1, {.kind = FaultKind::OwnFault, .custom = DirectNetStation::kNakFault}));
+  ASSERT_TRUE(Write(word, Number(VT_UI2, 7)));
+  ASSERT_TRUE(RunUntil([&] { return word.writes.Count() == 1; })) << sim_.Record().Dump();
+  EXPECT_EQ(word.writes.Events().front().result, 0);
+  EXPECT_EQ(Enquiries(), 1u);
+  EXPECT_EQ(station_.Word(0x0401), 0);
+}
+
+TEST_F(DirectNetEngineTest, ADataBlockWithAWrongTerminatorUsesAnAttempt) {
+  device_->attempts = 2;
+  station_.SetWord(0x0401, 99);
+  const int header = sim_.Requests() + 2;
+  sim_.SetPlan(FaultPlan().For(
+      header, 1, {.kind = FaultKind::OwnFault, .value = 0x04, .custom = DirectNetStation::kTerminatorFault}));
+  FakeTag& tag = Tag(u"V2000", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(tag).has_value(); })) << sim_.Record().Dump();
+  EXPECT_EQ(LastGood(tag), 99.0);
+  EXPECT_EQ(Enquiries(), 2u);
+
+  // With its one attempt used by the bad block, a request fails.
+  host_.reset();
+  Start(u"DL-06");
+  device_->attempts = 1;
+  sim_.SetPlan(
+      FaultPlan().For(sim_.Requests() + 2, 1,
+                      {.kind = FaultKind::OwnFault, .value = 0x04, .custom = DirectNetStation::kTerminatorFault}));
+  FakeTag& again = Tag(u"V2000", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] {
+    return host_->Log().CountIf([](const driver_test::LogLine& line) {
+      return line.text.find(u"is not responding") != std::u16string::npos;
+    }) > 0;
+  })) << sim_.Record().Dump();
+  EXPECT_FALSE(LastGood(again).has_value());
+}
+
+TEST_F(DirectNetEngineTest, NoFaultOfThePlanDeliversAWrongValue) {
+  station_.CountReadsAt(0x0601);  // V3000
+  FakeTag& value = Tag(u"V2000", DATATYPE_WORD);
+  FakeTag& counter = Tag(u"V3000", DATATYPE_WORD);
+  const sim::Fault nak{.kind = FaultKind::OwnFault, .custom = DirectNetStation::kNakFault};
+  const sim::Fault terminator{.kind = FaultKind::OwnFault, .value = 0x04, .custom = DirectNetStation::kTerminatorFault};
+  const std::vector<sim::FaultCase> cases = {
+      {"silent", {{.kind = FaultKind::Silent}}, 3},
+      {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
+      {"late past the time-out", {{.kind = FaultKind::Late, .ms = 300}}},
+      {"answer twice", {{.kind = FaultKind::RepeatedReply}}},
+      {"split", {{.kind = FaultKind::Split, .ms = 30}}},
+      {"byte by byte", {{.kind = FaultKind::ByteByByte, .ms = 10}}},
+      {"data garbled", {{.kind = FaultKind::Garble, .at = 1, .value = 0x01}}},
+      {"bad check", {{.kind = FaultKind::BadCheck}}},
+      {"noise before", {{.kind = FaultKind::NoiseBefore}}},
+      {"noise after", {{.kind = FaultKind::NoiseAfter}}},
+      {"refused", {nak}},
+      {"wrong terminator", {terminator}},
+      {"hung up mid-frame", {{.kind = FaultKind::HangUp}}},
+      {"any of them at random",
+       {{.kind = FaultKind::Silent},
+        {.kind = FaultKind::Split, .ms = 20},
+        {.kind = FaultKind::BadCheck},
+        nak,
+        terminator},
+       8,
+       sim::ConnectFault::None,
+       true},
+  };
+  channel_->PaceTick(&host_->Tick(), kPassMs);
+  sim::RunFaultCases({.simulator = sim_,
+                      .value = value,
+                      .counter = counter,
+                      .setValue = [&](std::uint16_t v) { station_.SetWord(0x0401, v); }},
+                     cases);
+}
+
+}  // namespace
+}  // namespace nx::directnet
