@@ -1,0 +1,48 @@
+// The channel engine's thread: a pass every 10 ms on the tick until the channel goes.
+#include "drivers/bacnet/drv_bacnet_ip/engine.h"
+
+#include <exception>
+#include <mutex>
+
+#include "drivers/vallib_3/services.h"
+#include "platform/sync/tick_wait.h"
+
+namespace nx::bacnet {
+
+CBacnetEngine::CBacnetEngine(CChannelContext* context, CChannel* channel) : m_context(context), m_channel(channel) {}
+
+CBacnetEngine::~CBacnetEngine() {
+  {
+    std::unique_lock lock(m_stopLock);
+    m_stopping = true;
+  }
+  m_stopChanged.notify_all();
+  // Every wait of the thread ends on the stop, so the bound only guards a pass that hangs.
+  if (!m_thread.Join(kStopBoundMs)) FwLogFormatted(u"BACnet - the channel's engine did not stop in time.");
+}
+
+void CBacnetEngine::Tick(DWORD) {
+  if (m_startTried) return;
+  m_startTried = true;
+  m_thread.Start([this] { Run(); });
+}
+
+void CBacnetEngine::DecodeTagValue(CScanTag*) {}
+
+void CBacnetEngine::Run() {
+  try {
+    while (WaitPass()) Pass();
+  } catch (const std::exception&) {
+    FwLogFormatted(u"BACnet - CStateMachine::ThreadProc Exception.");
+  }
+}
+
+bool CBacnetEngine::WaitPass() {
+  std::unique_lock lock(m_stopLock);
+  nx::sync::WaitOnTick(m_stopChanged, lock, kPassMs, [this] { return m_stopping; });
+  return !m_stopping;
+}
+
+void CBacnetEngine::Pass() {}
+
+}  // namespace nx::bacnet
