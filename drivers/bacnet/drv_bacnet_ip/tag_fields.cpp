@@ -46,8 +46,8 @@ MemMap* DeviceValues(CDevice* device) {
 
 bool ParseTagAddress(CScanTag& record) {
   const WCHAR* text = record.tag->GetAddress();
-  std::int32_t dataType = record.dataType >= DATATYPE_STRING_ARRAY ? record.dataType - DATATYPE_STRING_ARRAY
-                                                                    : record.dataType;
+  std::int32_t dataType =
+      record.dataType >= DATATYPE_STRING_ARRAY ? record.dataType - DATATYPE_STRING_ARRAY : record.dataType;
   std::int32_t access = record.access;
   ParsedAddress address;
   if (ParseAddress(text, address) != AddressResult::Valid ||
@@ -96,7 +96,8 @@ std::optional<Value> MakeWriteValue(const CScanTag& record, const CVariantValue&
 bool MemMapRead(CScanTag& record) {
   const BacnetTagFields& fields = TagFields<BacnetTagFields>(record);
   const MemMap* values = DeviceValues(record.device);
-  return values != nullptr && values->IsValid(fields.Key()) && values->Extract(fields.Key(), fields.Part(), record.value);
+  return values != nullptr && values->IsValid(fields.Key()) &&
+         values->Extract(fields.Key(), fields.Part(), record.value);
 }
 
 }  // namespace nx::bacnet
