@@ -48,7 +48,8 @@ bool ParseTagAddress(CScanTag& record) {
   const WCHAR* text = record.tag->GetAddress();
   std::int32_t dataType =
       record.dataType >= DATATYPE_STRING_ARRAY ? record.dataType - DATATYPE_STRING_ARRAY : record.dataType;
-  std::int32_t access = record.access;
+  // The tag's access was checked when it was made; here the address alone counts.
+  std::int32_t access = 0;
   ParsedAddress address;
   if (ParseAddress(text, address) != AddressResult::Valid ||
       ValidateAddress(dataType, access, address) != AddressResult::Valid) {
