@@ -4,6 +4,8 @@
 #include <exception>
 #include <mutex>
 
+#include "drivers/bacnet/drv_bacnet_ip/tag_fields.h"
+#include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/sync/tick_wait.h"
 
@@ -27,7 +29,17 @@ void CBacnetEngine::Tick(DWORD) {
   m_thread.Start([this] { Run(); });
 }
 
-void CBacnetEngine::DecodeTagValue(CScanTag*) {}
+void CBacnetEngine::DecodeTagValue(CScanTag* record) {
+  if (record == nullptr) return;
+  // A member whose part is not in its property's value goes bad with its block.
+  bool good = false;
+  try {
+    good = MemMapRead(*record);
+  } catch (const std::exception&) {
+    FwLogFormatted(u"BACnet - CStateMachine::MemMapRead Exception.");
+  }
+  record->flags.lastReadGood = good;
+}
 
 void CBacnetEngine::Run() {
   try {

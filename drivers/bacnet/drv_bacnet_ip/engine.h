@@ -33,6 +33,7 @@ class CBacnetEngine {
   // The slot hooks.
   void Tick(DWORD elapsedMs);
   void ReceiveByte(BYTE, DWORD) {}
+  // A block member's value from its property's shared value.
   void DecodeTagValue(CScanTag* record);
   void AutoGenerateTagDatabase(CDevice* device) { m_generationDevice = device; }
 
