@@ -11,7 +11,7 @@
 
 namespace nx::bacnet {
 
-CBacnetEngine::CBacnetEngine(CChannelContext* context, CChannel* channel) : m_context(context), m_channel(channel) {}
+CBacnetEngine::CBacnetEngine(CChannelContext*, CChannel*) {}
 
 CBacnetEngine::~CBacnetEngine() {
   {
@@ -55,6 +55,8 @@ bool CBacnetEngine::WaitPass() {
   return !m_stopping;
 }
 
+// One pass over the channel: nothing is taken from the framework yet, so its requests wait in
+// its queues.
 void CBacnetEngine::Pass() {}
 
 }  // namespace nx::bacnet

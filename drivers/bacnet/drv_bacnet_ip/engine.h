@@ -4,7 +4,6 @@
 // started again.
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 
 #include "platform/sync/ordered_mutex.h"
@@ -24,6 +23,7 @@ class CBacnetEngine {
   static constexpr DWORD kStopBoundMs = 10000;
   static constexpr DWORD kPassMs = 10;
 
+  // The channel's requests and devices are not served yet: the engine keeps neither.
   CBacnetEngine(CChannelContext* context, CChannel* channel);
   // Stops the thread and waits for it within kStopBoundMs.
   ~CBacnetEngine();
@@ -35,7 +35,7 @@ class CBacnetEngine {
   void ReceiveByte(BYTE, DWORD) {}
   // A block member's value from its property's shared value.
   void DecodeTagValue(CScanTag* record);
-  void AutoGenerateTagDatabase(CDevice* device) { m_generationDevice = device; }
+  void AutoGenerateTagDatabase(CDevice*) {}
 
   bool ThreadStarted() const { return m_thread.Owned(); }
 
@@ -45,9 +45,6 @@ class CBacnetEngine {
   bool WaitPass();
   void Pass();
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
-  std::atomic<CDevice*> m_generationDevice{nullptr};
   bool m_startTried = false;
 
   nx::sync::OrderedMutex m_stopLock{nx::sync::LockLevel::kDriverObject};
