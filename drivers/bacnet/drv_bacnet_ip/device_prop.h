@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "drivers/bacnet/drv_bacnet_ip/mem_map.h"
 #include "drivers/kit/settings/schema_prop.h"
 
 namespace nx::bacnet {
@@ -55,8 +56,14 @@ class CBacnetDeviceProp final : public kit::SchemaProp<BacnetDeviceSettings> {
 
   CBacnetDeviceProp(CTableObj* owner, CBacnetDeviceProp* source);
 
+  // The device's shared property values; they live with the record and are never copied.
+  MemMap& Values() { return m_values; }
+
  protected:
   void AppendSummaryPart(CString& text, const BacnetDeviceSettings& s) override;
+
+ private:
+  MemMap m_values;
 };
 
 }  // namespace nx::bacnet

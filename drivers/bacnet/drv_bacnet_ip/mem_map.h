@@ -53,7 +53,9 @@ class MemMap {
     bool valid = false;
   };
 
-  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kDriverObject};
+  // Part of the device's settings record, and taken where the framework adds, frees and
+  // decodes tags under its scan tag table: the record's level, after that table.
+  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kCustomProperties};
   std::unordered_map<std::uint64_t, Entry> m_entries;
 };
 

@@ -8,6 +8,8 @@ namespace {
 namespace strings = nx::bacnet::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDriverName, u"BACnet"},
+    {strings::kFamilyName, u"Building Automation"},
     {strings::kRequestRejected, u"Request rejected by device '%s'. Reason: %d (%s)."},
     {strings::kRequestAborted, u"Request aborted by device '%s'. Reason: %d. (%s)."},
     {strings::kClientNotInitialized,

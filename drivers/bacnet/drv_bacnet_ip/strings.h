@@ -5,6 +5,10 @@
 
 namespace nx::bacnet::strings {
 
+// The driver's and its family's names.
+inline constexpr UINT kDriverName = 4601;
+inline constexpr UINT kFamilyName = 4602;
+
 // Messages.
 inline constexpr UINT kRequestRejected = 2505;
 inline constexpr UINT kRequestAborted = 2506;
