@@ -46,27 +46,8 @@ Bytes WithLinkHeader(const Bytes& message) {
 }  // namespace
 
 const TagFields& CardFields(const CScanTag& tag) { return ::TagFields<TagFields>(tag); }
-bool IsArrayType(int type) { return type >= DATATYPE_STRING_ARRAY; }
-bool OwnRead(const CScanTag& tag) { return tag.dataType == DATATYPE_STRING || IsArrayType(tag.dataType); }
 
-pccc::PcccAddress CardAddress(const CScanTag& tag) {
-  const TagFields& f = CardFields(tag);
-  pccc::PcccAddress a;
-  a.model = f.model;
-  a.fileTypeCode = f.fileTypeCode;
-  a.frameFileNumber = f.fileNumber;
-  a.frameElement = f.element;
-  a.bitMask = f.bitMask;
-  a.readSize = f.readSize;
-  a.subElementOffset = f.subElementOffset;
-  a.oddLength = f.oddLength;
-  if (IsArrayType(tag.dataType)) {
-    a.arrayRows = std::max<WORD>(tag.arrayRows, 1);
-    a.arrayColumns = std::max<WORD>(tag.arrayColumns, 1);
-    a.elementCount = a.arrayRows * a.arrayColumns;
-  }
-  return a;
-}
+pccc::PcccAddress CardAddress(const CScanTag& tag) { return ab_pccc::ScanTagAddress(tag, CardFields(tag)); }
 
 // The card driver's PLC-5 floats always come with their halves exchanged.
 pccc::PcccDialect CardDialect(const TagFields& fields) { return {fields.model == kModelPlc5, true}; }

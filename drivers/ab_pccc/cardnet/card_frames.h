@@ -11,6 +11,7 @@
 
 #include "drivers/ab_pccc/cardnet/models.h"
 #include "drivers/ab_pccc/cardnet/tag_fields.h"
+#include "drivers/ab_pccc/common/scan_tag_address.h"
 #include "drivers/protocols/pccc/tag_messages.h"
 
 class CScanTag;
@@ -21,11 +22,10 @@ inline constexpr int kErrorNoReply = 0;
 inline constexpr int kErrorFrame = 1;
 inline constexpr int kErrorStatus = 2;
 
-// The scan tag's card fields; whether a data type is an array; whether
-// the tag is read on its own (a String tag or an array) rather than in a block.
+// The scan tag's card fields.
 const TagFields& CardFields(const CScanTag& tag);
-bool IsArrayType(int type);
-bool OwnRead(const CScanTag& tag);
+using ab_pccc::IsArrayType;
+using ab_pccc::OwnRead;
 // The tag's fields as the PCCC library's messages take them, and the card driver's dialect.
 pccc::PcccAddress CardAddress(const CScanTag& tag);
 pccc::PcccDialect CardDialect(const TagFields& fields);

@@ -2,6 +2,7 @@
 
 #include "drivers/ab_pccc/cipnet/device_prop.h"
 #include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/common/slot_record_part.h"
 #include "platform/files/file.h"
 
 namespace nx::cipnet {
@@ -11,26 +12,6 @@ using S = LogixDeviceSettings;
 using kit::Absent;
 using kit::RecordKind;
 using kit::XmlKind;
-
-constexpr std::size_t kSlotBytes = 3 * pccc::kSlcSlots;
-
-void ReadSlots(CFile* file, WORD, S& s) {
-  BYTE bytes[kSlotBytes];
-  if (file->Read(bytes, kSlotBytes) != kSlotBytes) throw -1;
-  for (std::size_t i = 0; i < s.slots.size(); ++i) s.slots[i] = {bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
-}
-void WriteSlots(CFile* file, const S& s) {
-  BYTE bytes[kSlotBytes];
-  for (std::size_t i = 0; i < s.slots.size(); ++i) {
-    bytes[3 * i] = s.slots[i].module;
-    bytes[3 * i + 1] = s.slots[i].inputWords;
-    bytes[3 * i + 2] = s.slots[i].outputWords;
-  }
-  file->Write(bytes, kSlotBytes);
-}
-bool SameSlots(const S& a, const S& b) { return a.slots == b.slots; }
-void CopySlots(const S& from, S& to) { to.slots = from.slots; }
-constexpr kit::RecordPart<S> kSlotPart{ReadSlots, WriteSlots, SameSlots, CopySlots};
 
 // Watchdog, block size, request size and slots keep their value while the device is in use;
 // the others may change.
@@ -47,7 +28,7 @@ constexpr auto kRecordFields = std::to_array<kit::Field<S>>({
     kit::Member(&S::elementLimit).InRecord(RecordKind::Dword, 7, 2).WhileInUse(),
     kit::Member(&S::options).InRecord(RecordKind::Dword, 8).WhileInUse(),
     kit::Member(&S::requestSize).InRecord(RecordKind::Dword, 9, 3),
-    kit::Part<S>().InPart(&kSlotPart, 10, 3),
+    kit::Part<S>().InPart(&ab_pccc::SlotRecordPart<S>::kPart, 10, 3),
     kit::Member(&S::importMethod).InRecord(RecordKind::Dword, 11, 5).WhileInUse(),
     kit::Member(&S::protocol).InRecord(RecordKind::Dword, 12, 5).WhileInUse(),
     kit::Member(&S::functionFileOptions).InRecord(RecordKind::Dword, 13, 9).WhileInUse(),

@@ -4,6 +4,7 @@
 #include "common/tables/table_obj.h"
 #include "common/xml/xml_file.h"
 #include "drivers/ab_pccc/common/slc_module_list.h"
+#include "drivers/ab_pccc/common/slot_record_part.h"
 #include "drivers/ab_pccc/pcccnet/models.h"
 #include "drivers/ab_pccc/pcccnet/strings.h"
 
@@ -14,26 +15,6 @@ using S = EthDeviceSettings;
 using kit::Absent;
 using kit::RecordKind;
 using kit::XmlKind;
-
-constexpr std::size_t kSlotBytes = 3 * pccc::kSlcSlots;
-
-void ReadSlots(CFile* file, WORD, S& s) {
-  BYTE bytes[kSlotBytes];
-  if (file->Read(bytes, kSlotBytes) != kSlotBytes) throw -1;
-  for (std::size_t i = 0; i < s.slots.size(); ++i) s.slots[i] = {bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
-}
-void WriteSlots(CFile* file, const S& s) {
-  BYTE bytes[kSlotBytes];
-  for (std::size_t i = 0; i < s.slots.size(); ++i) {
-    bytes[3 * i] = s.slots[i].module;
-    bytes[3 * i + 1] = s.slots[i].inputWords;
-    bytes[3 * i + 2] = s.slots[i].outputWords;
-  }
-  file->Write(bytes, kSlotBytes);
-}
-bool SameSlots(const S& a, const S& b) { return a.slots == b.slots; }
-void CopySlots(const S& from, S& to) { to.slots = from.slots; }
-constexpr kit::RecordPart<S> kSlotPart{ReadSlots, WriteSlots, SameSlots, CopySlots};
 
 // "TCP/IP" in any case is TCP; any other text is UDP; no element at all is TCP.
 constexpr kit::Spelling kProtocolSpellings[] = {{kProtocolTcp, {u"TCP/IP"}}, {kProtocolUdp, {u"UDP"}}};
@@ -57,7 +38,7 @@ constexpr auto kFields = std::to_array<kit::Field<S>>({
         .InXml(XmlKind::Number, u"Communications", u"RequestSize")
         .WhenAbsent(Absent::Default, Absent::Default)
         .Format(strings::kRequestSizeSummary),
-    kit::Part<S>().InPart(&kSlotPart, 3),
+    kit::Part<S>().InPart(&ab_pccc::SlotRecordPart<S>::kPart, 3),
     kit::Member(&S::dst)
         .InRecord(RecordKind::Word, 4, 1)
         .InXml(XmlKind::Number, nullptr, u"ProtocolParameters")

@@ -44,27 +44,7 @@ unsigned ReadByteCount(const CScanTag& tag) {
 
 }  // namespace
 
-bool IsArrayType(int type) { return type >= DATATYPE_STRING_ARRAY; }
-bool OwnRead(const CScanTag& tag) { return tag.dataType == DATATYPE_STRING || IsArrayType(tag.dataType); }
-
-pccc::PcccAddress EthAddress(const CScanTag& tag) {
-  const TagFields& f = FieldsOf(tag);
-  pccc::PcccAddress a;
-  a.model = f.model;
-  a.fileTypeCode = f.fileTypeCode;
-  a.frameFileNumber = f.fileNumber;
-  a.frameElement = f.element;
-  a.bitMask = f.bitMask;
-  a.readSize = f.readSize;
-  a.subElementOffset = f.subElementOffset;
-  a.oddLength = f.oddLength;
-  if (IsArrayType(tag.dataType)) {
-    a.arrayRows = std::max<WORD>(tag.arrayRows, 1);
-    a.arrayColumns = std::max<WORD>(tag.arrayColumns, 1);
-    a.elementCount = a.arrayRows * a.arrayColumns;
-  }
-  return a;
-}
+pccc::PcccAddress EthAddress(const CScanTag& tag) { return ab_pccc::ScanTagAddress(tag, FieldsOf(tag)); }
 
 // PLC-5 floats have their 16-bit halves exchanged; the SLC sends them as they are, and the
 // byte count of its writes as 0xFF and 16 bits.

@@ -11,6 +11,7 @@
 
 #include "drivers/ab_pccc/pcccnet/tag_fields.h"
 #include "drivers/protocols/pccc/encapsulation.h"
+#include "drivers/ab_pccc/common/scan_tag_address.h"
 #include "drivers/protocols/pccc/tag_messages.h"
 
 class CScanTag;
@@ -28,10 +29,8 @@ struct EthLastError {
   std::uint16_t extSts = 0;
 };
 
-// Whether a data type is an array; whether the tag is read on its own (a String tag or an
-// array) rather than in a block.
-bool IsArrayType(int type);
-bool OwnRead(const CScanTag& tag);
+using ab_pccc::IsArrayType;
+using ab_pccc::OwnRead;
 // The tag's fields as the PCCC library's messages take them, and the model's dialect.
 pccc::PcccAddress EthAddress(const CScanTag& tag);
 pccc::PcccDialect EthDialect(const TagFields& fields);
