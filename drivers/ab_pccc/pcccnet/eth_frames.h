@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "drivers/ab_pccc/common/scan_tag_address.h"
 #include "drivers/ab_pccc/pcccnet/tag_fields.h"
 #include "drivers/protocols/pccc/encapsulation.h"
-#include "drivers/ab_pccc/common/scan_tag_address.h"
 #include "drivers/protocols/pccc/tag_messages.h"
 
 class CScanTag;
