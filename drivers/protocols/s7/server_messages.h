@@ -40,8 +40,8 @@ struct JobHeader {
 // The 10-byte header at the start of `message`; nothing when fewer bytes came.
 std::optional<JobHeader> ReadJobHeader(std::span<const std::uint8_t> message);
 
-// A 12-byte item address (variable specification 0x12, length 0x0A, syntax S7ANY); nothing for
-// any other specification.
+// A 12-byte item address (item type 0x12, length 0x0A, syntax S7ANY); nothing for an item of
+// any other type or syntax.
 std::optional<ItemAddress> ReadItemAddress(std::span<const std::uint8_t, kItemAddressBytes> item);
 
 // The bytes of a data item's value: its length field counts bits for the transport sizes
