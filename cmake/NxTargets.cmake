@@ -214,3 +214,26 @@ function(nx_add_stand_in_module target)
     LIBRARY_OUTPUT_DIRECTORY ${ARG_FOLDER})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
+
+# nx_add_browser_test(<name> SCRIPT <file.mjs> [ARGS ...] [TIMEOUT <seconds>])
+# A test a script of node runs in Debian's chromium driven by puppeteer-core (both installed by
+# scripts/setup-deps), from platform/ui_web/tests/browser, where puppeteer-core and the scripts'
+# shared helpers are; a relative SCRIPT is named from there. Labelled integration; skipped (exit
+# 77) when chromium or puppeteer-core is missing, and not registered when node is.
+function(nx_add_browser_test name)
+  if(NOT NX_BUILD_TESTS)
+    return()
+  endif()
+  find_program(NX_NODE node)
+  if(NOT NX_NODE)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "SCRIPT;TIMEOUT" "ARGS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${NX_NODE} ${ARG_SCRIPT} ${ARG_ARGS}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/platform/ui_web/tests/browser)
+  set_tests_properties(${name} PROPERTIES LABELS integration SKIP_RETURN_CODE 77 TIMEOUT ${ARG_TIMEOUT})
+endfunction()

@@ -34,9 +34,10 @@ struct PageRequest {
 // The entries (owning their pages) of one sheet.
 class DriverPages {
  public:
-  // Asks `assign` for the pages from index 0 until it makes none.
+  // Asks `assign` for the pages from index 0 until it says there are no more; an index the
+  // driver leaves without a page (a page only its wizard shows, say) is passed over.
   DriverPages(const PageRequest& request, const std::function<bool(CDriverPageEntry*)>& assign) {
-    for (LONG index = 0;; ++index) {
+    for (LONG index = 0; index < kMaxPages; ++index) {
       auto entry = std::make_unique<CDriverPageEntry>();
       entry->index = index;
       entry->channel = request.channel;
@@ -46,8 +47,8 @@ class DriverPages {
       entry->propertySheet = request.wizard || request.device == nullptr ? 0 : 1;
       entry->previousTemplate = request.previousTemplate;
       entry->nextTemplate = request.nextTemplate;
-      if (!assign(entry.get()) || entry->page == nullptr) break;
-      m_entries.push_back(std::move(entry));
+      if (!assign(entry.get())) break;
+      if (entry->page != nullptr) m_entries.push_back(std::move(entry));
     }
   }
 
@@ -63,6 +64,7 @@ class DriverPages {
   }
 
  private:
+  static constexpr LONG kMaxPages = 64;  // a driver that never says "no more" still ends
   std::vector<std::unique_ptr<CDriverPageEntry>> m_entries;
 };
 

@@ -7,30 +7,19 @@
 #include <string>
 
 #include "drivers/snmp/drv_snmp/settings.h"
-#include "drivers/test_host/driver_host.h"
 #include "platform/resources/library.h"
 #include "platform/text/utf.h"
-#include "platform/ui/ui_thread.h"
-#include "platform/ui_web/tests/page_program.h"
+#include "tests/browser/sheet_program.h"
 
 int main(int argc, char** argv) {
   using namespace nx::ui;
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: ui_web_discovery PATH_TO_DRIVER_MODULE\n");
-    return 2;
-  }
-  RegisterUiThread();
-
-  const std::u16string module = nx::text::Utf8ToUtf16(argv[1]);
-  nx::driver_test::DriverHost host(module.c_str());
-  if (!host.Start()) {
-    std::fprintf(stderr, "the driver module %s did not start\n", argv[1]);
-    return 1;
-  }
+  int exitCode = 0;
+  const auto host = web::testing::StartHostFromArguments(argc, argv, exitCode);
+  if (host == nullptr) return exitCode;
   using Wizard = int (*)(CWnd*, CChannel*, CDevice*, CString&);
-  const auto wizard = reinterpret_cast<Wizard>(FindLinkedEntry(host.Module(), "fn_OnDeviceIDWizard"));
+  const auto wizard = reinterpret_cast<Wizard>(FindLinkedEntry(host->Module(), "fn_OnDeviceIDWizard"));
   if (wizard == nullptr) return 1;
-  auto& channel = host.AddChannel(u"Channel1");
+  auto& channel = host->AddChannel(u"Channel1");
   auto& device = channel.AddDevice(u"Device1", u"Managed Device", 1);
 
   web::testing::EnvironmentLogin login;

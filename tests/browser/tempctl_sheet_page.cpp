@@ -8,55 +8,21 @@
 #include <string>
 
 #include "drivers/ab_pccc/tempctl/device_prop.h"
-#include "drivers/test_host/driver_host.h"
-#include "drivers/test_host/driver_pages_fixture.h"
-#include "platform/text/utf.h"
-#include "platform/ui/property_sheet.h"
-#include "platform/ui/ui_thread.h"
-#include "platform/ui_web/tests/page_program.h"
-#include "tests/browser/sheet_watcher.h"
+#include "tests/browser/sheet_program.h"
 
 int main(int argc, char** argv) {
   using namespace nx::ui;
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: ui_web_tempctl_sheet PATH_TO_DRIVER_MODULE\n");
-    return 2;
-  }
-  RegisterUiThread();
-
-  const std::u16string module = nx::text::Utf8ToUtf16(argv[1]);
-  nx::driver_test::DriverHost host(module.c_str());
-  if (!host.Start()) {
-    std::fprintf(stderr, "the driver module %s did not start\n", argv[1]);
-    return 1;
-  }
-  // SIGINT and SIGTERM end the sheet (see SheetWatcher).
-  web::testing::StopOnSignals();
-  auto& channel = host.AddChannel(u"Channel1");
-  auto& device = channel.AddDevice(u"Device1", u"900-TC16 Enhanced", 1);
-  const nx::driver_test::PageRequest request{&channel, &device, device.CustomProp(), false};
-  const nx::driver_test::DriverPages pages(
-      request, [&host](CDriverPageEntry* entry) { return host.Entry().AssignDevicePropSheet(entry) != 0; });
-
-  web::testing::EnvironmentLogin login;
-  web::PageDisplay display(web::testing::SettingsFromArguments(argc - 1, argv + 1), &login, web::testing::LogToStderr);
-  if (!web::testing::StartAndAnnounce(display)) return 1;
-
-  CPropertySheet sheet(u"Device1 Properties");
-  for (CPropertyPage* page : pages.Pages()) sheet.AddPage(page);
-  auto& prop = *static_cast<nx::tempctl::CBulletin900DeviceProp*>(device.CustomProp());
-  std::string reported;
-  web::testing::SheetWatcher watcher(sheet, [&] {
-    const nx::tempctl::Bulletin900DeviceSettings s = prop.Get();
-    char factor[32] = {};
-    std::snprintf(factor, sizeof factor, "%g", static_cast<double>(s.scalingFactor));
-    const std::string now = "scaling=" + std::to_string(s.processValueScaling) + " factor=" + factor +
-                            " input=" + std::to_string(s.inputType);
-    if (now == reported) return;
-    reported = now;
-    std::printf("model: %s\n", now.c_str());
-    std::fflush(stdout);
+  return web::testing::RunSheetProgram(argc, argv, [](nx::driver_test::DriverHost& host) {
+    auto& channel = host.AddChannel(u"Channel1");
+    auto& device = channel.AddDevice(u"Device1", u"900-TC16 Enhanced", 1);
+    auto& prop = *static_cast<nx::tempctl::CBulletin900DeviceProp*>(device.CustomProp());
+    return web::testing::SheetContent{
+        u"Device1 Properties", web::testing::DeviceSheetPages(host, channel, device), [&prop] {
+          const nx::tempctl::Bulletin900DeviceSettings s = prop.Get();
+          char factor[32] = {};
+          std::snprintf(factor, sizeof factor, "%g", static_cast<double>(s.scalingFactor));
+          return "scaling=" + std::to_string(s.processValueScaling) + " factor=" + factor +
+                 " input=" + std::to_string(s.inputType);
+        }};
   });
-  sheet.DoModal();
-  return 0;
 }
