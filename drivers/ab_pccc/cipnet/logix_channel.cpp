@@ -27,6 +27,8 @@ constexpr std::size_t kChannelQueueSize = 80;
 // path and count, the project check and its reply.
 constexpr std::size_t kPacketRequestBytes = 8 + 10;
 constexpr std::size_t kPacketReplyBytes = 6 + 14;
+// The most plain reads of a device in error one pass releases without traffic.
+constexpr std::size_t kReleasedWhileInError = 13;
 
 std::atomic<std::uint64_t> g_generations{0};
 
@@ -144,10 +146,16 @@ bool CLogixChannel::StartRequestLocked() {
   std::vector<std::vector<std::uint8_t>> services;
   std::size_t requestBytes = kPacketRequestBytes + 2;
   std::size_t replyBytes = kPacketReplyBytes + 2;
+  const bool inError = device != nullptr && device->GetErrorState();
+  std::size_t releasedInError = 0;
   for (auto it = m_queue.begin(); it != m_queue.end() && tags.size() < kMaxRequestTags;) {
     CScanTag& tag = **it;
     if (tag.device != device) {
       ++it;
+      continue;
+    }
+    if (inError && ReleaseWhileInError(tag, releasedInError)) {
+      it = m_queue.erase(it);
       continue;
     }
     std::optional<BlockRead> block;
@@ -203,11 +211,29 @@ bool CLogixChannel::StartRequestLocked() {
   return false;
 }
 
+// A device in error sends only some of its plain reads: each pass releases up to
+// kReleasedWhileInError of them without traffic, each tag once until it reads again; the others
+// and every tag already released once go, so that the device is found when it answers.
+bool CLogixChannel::ReleaseWhileInError(CScanTag& tag, std::size_t& released) {
+  LogixTagArea& area = AreaOf(tag);
+  if (IsWrite(tag) || tag.flags.blockRecord || area.block || area.Has(kTagReadBeforeWrite)) return false;
+  if (released >= kReleasedWhileInError || area.Has(kTagSkippedWhileInError)) return false;
+  ++released;
+  area.Set(kTagSkippedWhileInError, true);
+  area.Set(kTagQueued, false);
+  m_fragments.erase(&tag);
+  m_completion.InvalidateTag(tag);
+  return true;
+}
+
 void CLogixChannel::Finish(TagRequest& request) {
   std::lock_guard lock(m_lock);
   if (request.Succeeded()) {
     const auto& replies = request.Replies();
     for (std::size_t i = 0; i < request.Tags().size(); ++i) CompleteTag(*request.Tags()[i], replies[i + 1]);
+  } else if (request.Requeued()) {
+    // Back to the front in their order, each spending an attempt.
+    for (auto tag = request.Tags().rbegin(); tag != request.Tags().rend(); ++tag) RequeueTag(**tag);
   } else {
     FailTags(request);
   }
@@ -264,6 +290,11 @@ void CLogixChannel::CompleteRead(CScanTag& tag, std::span<const std::uint8_t> da
   const CipTagShape shape = ShapeOf(tag);
   const bool many = tag.dataType == DATATYPE_STRING || tag.flags.isArray;
   const std::size_t width = enip::CipTypeWidth(cipType);
+  if (!many && width != 0 && read.values.size() != width) {
+    // Fewer bytes than one element, or more for a tag that is not an array: the read goes again.
+    RequeueTag(tag);
+    return;
+  }
   const bool good =
       many ? DecodeCipBlock(shape, cipType, read.values, tag.value)
            : width != 0 && read.values.size() == width && DecodeCipValue(shape, cipType, read.values, tag.value);
@@ -279,6 +310,7 @@ void CLogixChannel::CompleteRead(CScanTag& tag, std::span<const std::uint8_t> da
   }
   area.Set(kTagValueKnown, true);
   area.Set(kTagErrorLogged, false);
+  area.Set(kTagSkippedWhileInError, false);
   if (area.Has(kTagReadBeforeWrite)) {
     area.Set(kTagReadBeforeWrite, false);
     tag.flags.writeRequest = true;
@@ -286,6 +318,24 @@ void CLogixChannel::CompleteRead(CScanTag& tag, std::span<const std::uint8_t> da
     return;
   }
   m_completion.UpdateTagValue(tag, true);
+}
+
+// A tag goes again on one of its attempts: the device's attempts but the one made already; with
+// none left (or no room in the channel queue) it fails with the framing-error message of its kind.
+void CLogixChannel::RequeueTag(CScanTag& tag) {
+  LogixTagArea& area = AreaOf(tag);
+  if (area.attemptsLeft == -1) {
+    const int attempts = tag.device != nullptr ? tag.device->GetAttempts() : 1;
+    area.attemptsLeft = attempts < 2 ? attempts : attempts - 1;
+  }
+  const std::int32_t left = area.attemptsLeft--;
+  if (left < 1 || m_queue.size() >= kChannelQueueSize) {
+    m_fragments.erase(&tag);
+    ReportTagOutOfAttempts(tag, m_completion);
+    return;
+  }
+  area.Set(kTagQueued, true);
+  m_queue.push_front(&tag);
 }
 
 // A tag whose service could not be built (`unbuilt`: its address serves no request) or whose

@@ -77,11 +77,13 @@ class CLogixChannel final : private CompanionQueue {
   void RefillLocked();
   bool ServeStatistic(CScanTag& tag);
   bool StartRequestLocked();
+  bool ReleaseWhileInError(CScanTag& tag, std::size_t& released);
   void Finish(TagRequest& request);
   void CompleteTag(CScanTag& tag, std::span<const std::uint8_t> reply);
   void CompleteRead(CScanTag& tag, std::span<const std::uint8_t> data);
   bool TakeFragment(CScanTag& tag, std::span<const std::uint8_t> data);
   void FailTag(CScanTag& tag, bool unbuilt);
+  void RequeueTag(CScanTag& tag);
   void UndoReadBeforeWrite(CScanTag& tag);
   void FailTags(const TagRequest& request);
 

@@ -52,4 +52,30 @@ void ReportTagCipError(CScanTag& tag, std::uint8_t status, std::uint16_t extende
   completion.InvalidateTag(tag);
 }
 
+void ReportTagOutOfAttempts(CScanTag& tag, TagCompletion& completion) {
+  LogixTagArea& area = AreaOf(tag);
+  CString device;
+  tag.GetDeviceName(device);
+  const WCHAR* address = tag.tag != nullptr ? tag.tag->GetAddress() : u"";
+  area.attemptsLeft = -1;
+  area.Set(kTagQueued, false);
+  if (tag.flags.writeRequest || area.Has(kTagReadBeforeWrite)) {
+    area.Set(kTagReadBeforeWrite, false);
+    tag.flags.writeRequest = true;
+    FwLogMessage(kMessageTagWriteFraming, address, static_cast<const WCHAR*>(device));
+    completion.CompleteTagWrite(tag, false, false, false, false);
+    return;
+  }
+  if (tag.flags.blockRecord) {
+    const std::optional<BlockRead> block = BlockReadOf(tag);
+    const std::u16string first = ElementAddress(address, block ? block->firstElement : 0, block.has_value());
+    FwLogMessage(kMessageBlockReadFraming, static_cast<unsigned>(block ? block->elementCount : 0), first.c_str(),
+                 static_cast<const WCHAR*>(device));
+    completion.FailTagRead(tag, false, false);
+    return;
+  }
+  FwLogMessage(kMessageTagReadFraming, address, static_cast<const WCHAR*>(device));
+  completion.InvalidateTag(tag);
+}
+
 }  // namespace nx::cipnet

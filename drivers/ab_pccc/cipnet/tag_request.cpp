@@ -33,4 +33,9 @@ void TagRequest::Fail(FailureClass failure, bool timedOut) {
   m_finish(*this);
 }
 
+void TagRequest::Requeue() {
+  m_requeued = true;
+  m_finish(*this);
+}
+
 }  // namespace nx::cipnet

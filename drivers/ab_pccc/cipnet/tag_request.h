@@ -27,11 +27,14 @@ class TagRequest final : public DataRequest, public std::enable_shared_from_this
   bool CheckReply(std::span<const std::uint8_t> reply) override;
   void Complete() override;
   void Fail(FailureClass failure, bool timedOut) override;
+  void Requeue() override;
 
   const std::vector<CScanTag*>& Tags() const { return m_tags; }
   bool Succeeded() const { return m_succeeded; }
   FailureClass Failure() const { return m_failure; }
   bool TimedOut() const { return m_timedOut; }
+  // The connection was renewed instead of answering: the tags go again.
+  bool Requeued() const { return m_requeued; }
   // The embedded replies of an accepted reply: the project check's first, then the tags'.
   const std::vector<std::vector<std::uint8_t>>& Replies() const { return m_replies; }
 
@@ -43,6 +46,7 @@ class TagRequest final : public DataRequest, public std::enable_shared_from_this
   bool m_succeeded = false;
   FailureClass m_failure = FailureClass::Plain;
   bool m_timedOut = false;
+  bool m_requeued = false;
 };
 
 }  // namespace nx::cipnet

@@ -4,9 +4,11 @@
 // and a controller that stops answering.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -240,6 +242,119 @@ TEST_F(LogixReadsTest, StatisticsTagsMakeNoTraffic) {
   EXPECT_TRUE(simulator.Record().BytesOf(sim::Direction::ToDevice).empty());
 }
 
+// The symbol an embedded read or write names (its first, symbolic, segment).
+std::string SymbolOf(const Bytes& service) {
+  if (service.size() < 4 || service[2] != 0x91 || service.size() < 4u + service[3]) return {};
+  return std::string(service.begin() + 4, service.begin() + 4 + service[3]);
+}
+
+TEST_F(LogixReadsTest, ADeviceInErrorReleasesAtMostThirteenPlainReadsAPassEachOnce) {
+  constexpr int kTags = 20;
+  FakeDevice& device = AddDevice(u"Device1", 1);
+  device.SetErrorState(true);
+  std::vector<FakeTag*> tags;
+  for (int i = 0; i < kTags; ++i) {
+    const std::string name = "T" + std::to_string(i);
+    controller.SetDints(name, {i});
+    const std::u16string wide(name.begin(), name.end());
+    tags.push_back(&Scan(device, wide.c_str(), wide.c_str(), DATATYPE_LONG));
+  }
+  ASSERT_TRUE(Until([&] { return !Packets(simulator).empty(); })) << simulator.Record().Dump();
+  const std::vector<Bytes> first = Packets(simulator).front();
+  std::set<std::string> sent;
+  for (std::size_t i = 1; i < first.size(); ++i) sent.insert(SymbolOf(first[i]));
+  EXPECT_EQ(sent.size(), static_cast<std::size_t>(kTags - 13)) << "13 released, the 14th on sent";
+  for (int i = 0; i < kTags; ++i) {
+    const FakeTag& tag = *tags[static_cast<std::size_t>(i)];
+    ASSERT_FALSE(tag.reports.Events().empty());
+    const bool released = !sent.contains("T" + std::to_string(i));
+    EXPECT_EQ(!tag.reports.Events().front().good, released) << "T" << i;
+  }
+  // A released tag goes on the next pass: every tag reads in the end.
+  ASSERT_TRUE(Until([&] { return std::all_of(tags.begin(), tags.end(), [](FakeTag* t) { return Good(*t); }); }))
+      << simulator.Record().Dump();
+  for (int i = 0; i < kTags; ++i) {
+    EXPECT_EQ(tags[static_cast<std::size_t>(i)]->reports.Events().back().number, i);
+  }
+}
+
+// The requests of a command (and CIP service) the controller got, in order.
+std::size_t CountOf(const sim::Simulator& simulator, std::uint8_t command, int service = -1) {
+  std::size_t count = 0;
+  for (const Bytes& frame : simulator.Record().BytesOf(sim::Direction::ToDevice)) {
+    if (frame.empty() || frame[0] != command) continue;
+    // SendRRData: 24 header bytes, 16 of the two items' heads and the interface and time-out.
+    if (service < 0 || (frame.size() > 40 && frame[40] == service)) ++count;
+  }
+  return count;
+}
+
+TEST_F(LogixReadsTest, AFailedPacketFailsOrRequeuesAllItsTagsByItsStatus) {
+  constexpr std::uint8_t kForwardOpen = 0x54;
+  const struct {
+    const char* name;
+    int custom;
+    std::uint8_t value;
+    std::uint64_t requests;  // faulted in a row: twice shows the message is logged once
+    bool tagsFail;
+    const char16_t* logged;  // once, or nothing
+    bool newSession;         // the connection was closed before the tags read again
+    bool newConnection;      // a Forward Open followed
+  } kCases[] = {
+      {"encapsulation 0x6A renews the connection ID", sim::kEncapStatus, 0x6A, 1, false, nullptr, false, true},
+      {"encapsulation 0x02", sim::kEncapStatus, 0x02, 2, true, u"Encapsulation error occurred", false, false},
+      {"CIP status 0x08 closes", sim::kCipStatus, 0x08, 1, true, u"Error occurred during a request", true, true},
+      {"CIP status 0x05", sim::kCipStatus, 0x05, 2, true, u"Error occurred during a request", false, false},
+  };
+  FakeDevice& device = AddDevice(u"Device1", 1);
+  FakeTag& counter = Scan(device, u"Counter", u"Counter", DATATYPE_LONG);
+  FakeTag& other = Scan(device, u"Other", u"Other", DATATYPE_LONG);
+  ASSERT_TRUE(Until([&] { return Good(counter) && Good(other); })) << simulator.Record().Dump();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    counter.reports.Clear();
+    other.reports.Clear();
+    host->Log().Clear();
+    simulator.Record().Clear();
+    const sim::Fault fault{.kind = sim::FaultKind::OwnFault, .value = c.value, .custom = c.custom};
+    simulator.SetPlan(sim::FaultPlan().For(simulator.Requests() + 1, c.requests, fault));
+    ASSERT_TRUE(Until([&] { return simulator.Requests() > 0 && Good(counter) && Good(other); }))
+        << simulator.Record().Dump();
+    const bool failed = !counter.reports.Events().front().good && !other.reports.Events().front().good;
+    EXPECT_EQ(failed, c.tagsFail);
+    const std::size_t logged = host->Log().CountIf([&](const driver_test::LogLine& line) {
+      return c.logged != nullptr && line.text.find(c.logged) != std::u16string::npos;
+    });
+    EXPECT_EQ(logged, c.logged != nullptr ? 1u : 0u) << host->Log().Events().size();
+    EXPECT_EQ(CountOf(simulator, 0x65) > 0, c.newSession);
+    EXPECT_EQ(CountOf(simulator, 0x6F, kForwardOpen) > 0, c.newConnection);
+    simulator.SetPlan(sim::FaultPlan());
+  }
+}
+
+TEST_F(LogixReadsTest, ADintAnsweredWithEightBytesGoesAgainUntilItsAttemptsRunOut) {
+  controller.SetTag("Wide", 0xC4, 8, {1, 0, 0, 0, 2, 0, 0, 0});
+  FakeDevice& device = AddDevice(u"Device1", 1);
+  device.attempts = 3;
+  FakeTag& wide = Scan(device, u"Wide", u"Wide", DATATYPE_LONG);
+  FakeTag& counter = Scan(device, u"Counter", u"Counter", DATATYPE_LONG);
+  ASSERT_TRUE(Until([&] { return !wide.reports.Events().empty(); })) << simulator.Record().Dump();
+  host->StopScan(wide);
+  host->StopScan(counter);
+  EXPECT_FALSE(wide.reports.Events().front().good);
+  EXPECT_TRUE(Good(counter)) << "the other tag of the packet is not held up";
+  std::size_t reads = 0;
+  for (const auto& packet : Packets(simulator)) {
+    for (std::size_t i = 1; i < packet.size(); ++i) reads += SymbolOf(packet[i]) == "Wide" ? 1 : 0;
+  }
+  EXPECT_EQ(reads, 3u) << "the first attempt and two more";
+  EXPECT_EQ(host->Log().CountIf([](const driver_test::LogLine& line) {
+    return line.text.find(u"Read request for tag 'Wide' on device") != std::u16string::npos &&
+           line.text.find(u"failed due to a framing error.") != std::u16string::npos;
+  }),
+            1u);
+}
+
 TEST_F(LogixReadsTest, AControllerThatStopsAnsweringPutsTheDeviceInError) {
   FakeDevice& device = AddDevice(u"Device1", 1);
   FakeTag& counter = Scan(device, u"Counter", u"Counter", DATATYPE_LONG);
@@ -252,6 +367,12 @@ TEST_F(LogixReadsTest, AControllerThatStopsAnsweringPutsTheDeviceInError) {
     }) > 0;
   }));
   EXPECT_FALSE(counter.reports.Events().back().good);
+  // The time-out started the connection afresh: a new session once the controller answers.
+  simulator.SetPlan(sim::FaultPlan());
+  counter.reports.Clear();
+  ASSERT_TRUE(Until([&] { return Good(counter); })) << simulator.Record().Dump();
+  EXPECT_EQ(CountOf(simulator, 0x65), 2u);
+  EXPECT_FALSE(device.GetErrorState());
 }
 
 }  // namespace
