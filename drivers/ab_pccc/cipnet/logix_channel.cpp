@@ -169,14 +169,18 @@ bool CLogixChannel::StartRequestLocked() {
     }
     const auto fragments = m_fragments.find(&tag);
     const auto offset = static_cast<std::uint32_t>(fragments != m_fragments.end() ? fragments->second.size() : 0);
-    const std::optional<TagService> service =
-        IsWrite(tag) ? BuildTagWrite(tag) : BuildTagRead(tag, block ? &*block : nullptr, offset);
+    const auto pieces = m_writes.find(&tag);
+    const std::optional<TagService> service = pieces != m_writes.end()
+                                                  ? BuildWriteFragment(tag, *pieces->second.value, pieces->second.next)
+                                              : IsWrite(tag) ? BuildTagWrite(tag)
+                                                             : BuildTagRead(tag, block ? &*block : nullptr, offset);
     if (!service) {
       it = m_queue.erase(it);
       m_fragments.erase(&tag);
       FailTag(tag, true);
       continue;
     }
+    if (service->fragmented) m_writes[&tag] = WritePieces{service->fragmented, 0};
     const std::size_t request = requestBytes + 2 + service->request.size();
     const std::size_t reply = replyBytes + 2 + service->replySize;
     if (!tags.empty() && (request >= kRequestLimit || reply >= kRequestLimit)) break;
@@ -250,16 +254,19 @@ void CLogixChannel::CompleteTag(CScanTag& tag, std::span<const std::uint8_t> rep
   }
   if (!decoded) {
     m_fragments.erase(&tag);
+    m_writes.erase(&tag);
     FailTag(tag, false);
     return;
   }
   if (head.generalStatus != 0) {
     m_fragments.erase(&tag);
+    m_writes.erase(&tag);
     UndoReadBeforeWrite(tag);
     ReportTagCipError(tag, head.generalStatus, head.extendedStatus, m_completion);
     return;
   }
   if (IsWrite(tag)) {
+    if (NextWritePiece(tag)) return;
     m_completion.CompleteTagWrite(tag, true, false, false, false);
     return;
   }
@@ -331,6 +338,7 @@ void CLogixChannel::RequeueTag(CScanTag& tag) {
   const std::int32_t left = area.attemptsLeft--;
   if (left < 1 || m_queue.size() >= kChannelQueueSize) {
     m_fragments.erase(&tag);
+    m_writes.erase(&tag);
     ReportTagOutOfAttempts(tag, m_completion);
     return;
   }
@@ -347,6 +355,20 @@ void CLogixChannel::FailTag(CScanTag& tag, bool unbuilt) {
   } else {
     m_completion.ReportTagFailure(tag, unbuilt, false, false);
   }
+}
+
+// A piece of a long write went: the next one goes at once, ahead of the queue. False once the
+// last piece went (or for a write in one piece).
+bool CLogixChannel::NextWritePiece(CScanTag& tag) {
+  const auto pieces = m_writes.find(&tag);
+  if (pieces == m_writes.end()) return false;
+  if (++pieces->second.next >= pieces->second.value->fragments.size()) {
+    m_writes.erase(pieces);
+    return false;
+  }
+  AreaOf(tag).Set(kTagQueued, true);
+  m_queue.push_front(&tag);
+  return true;
 }
 
 // A fragment of a read that goes on: its values are kept and the tag asks for the rest next,
@@ -367,6 +389,7 @@ void CLogixChannel::FailTags(const TagRequest& request) {
   for (CScanTag* tag : request.Tags()) {
     AreaOf(*tag).Set(kTagQueued, false);
     m_fragments.erase(tag);
+    m_writes.erase(tag);
     UndoReadBeforeWrite(*tag);
     if (IsWrite(*tag)) {
       m_completion.CompleteTagWrite(*tag, false, true, timedOut, timedOut);

@@ -24,6 +24,7 @@
 #include "drivers/ab_pccc/cipnet/device_connections.h"
 #include "drivers/ab_pccc/cipnet/driver_services.h"
 #include "drivers/ab_pccc/cipnet/tag_completion.h"
+#include "drivers/ab_pccc/cipnet/tag_services.h"
 #include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
@@ -82,6 +83,7 @@ class CLogixChannel final : private CompanionQueue {
   void CompleteTag(CScanTag& tag, std::span<const std::uint8_t> reply);
   void CompleteRead(CScanTag& tag, std::span<const std::uint8_t> data);
   bool TakeFragment(CScanTag& tag, std::span<const std::uint8_t> data);
+  bool NextWritePiece(CScanTag& tag);
   void FailTag(CScanTag& tag, bool unbuilt);
   void RequeueTag(CScanTag& tag);
   void UndoReadBeforeWrite(CScanTag& tag);
@@ -97,6 +99,12 @@ class CLogixChannel final : private CompanionQueue {
   std::deque<CScanTag*> m_queue;
   // The values of the fragments of a read so far, by tag.
   std::map<CScanTag*, std::vector<std::uint8_t>> m_fragments;
+  // Writes that go in pieces, by tag: the value and the piece that goes next (or is in flight).
+  struct WritePieces {
+    std::shared_ptr<const WriteValue> value;
+    std::size_t next = 0;
+  };
+  std::map<CScanTag*, WritePieces> m_writes;
   std::atomic<bool> m_busy{false};
   CDevice* m_tagDatabaseDevice = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "drivers/protocols/enip/tag_services.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
+#include "platform/com/bstr.h"
 #include "platform/com/variant.h"
 #include "tests/sim/logix/logix_sim.h"
 #include "tests/sim/sockets.h"
@@ -353,6 +354,47 @@ TEST_F(LogixReadsTest, ADintAnsweredWithEightBytesGoesAgainUntilItsAttemptsRunOu
            line.text.find(u"failed due to a framing error.") != std::u16string::npos;
   }),
             1u);
+}
+
+TEST_F(LogixReadsTest, ALongStringIsWrittenInPiecesOfItsRoom) {
+  const std::string name = "Message_text_of_the_operator";  // a 30-byte request path
+  ASSERT_EQ(name.size(), 28u);
+  controller.SetTag(name, 0xC2, 1, Bytes(500, 0));
+  FakeDevice& device = AddDevice(u"Device1", 1);
+  const std::u16string address = std::u16string(name.begin(), name.end()) + u"/500";
+  FakeTag& text = device.AddTag(u"Text", address.c_str(), DATATYPE_STRING, 100);
+  text.readWrite = 1;
+  ASSERT_TRUE(host->AddTag(text));
+  std::u16string characters;
+  for (int i = 0; i < 500; ++i) characters.push_back(static_cast<char16_t>(u'A' + i % 26));
+  VARIANT value;
+  value.vt = VT_BSTR;
+  value.bstrVal = SysAllocString(characters.c_str());
+  ASSERT_TRUE(host->WriteValue(text, value, 9));
+  SysFreeString(value.bstrVal);
+  ASSERT_TRUE(Until([&] { return text.writes.Count() > 0; })) << simulator.Record().Dump();
+  EXPECT_NE(text.writes.Events().front().result, 0);
+  const Bytes stored = controller.TagBytes(name);
+  EXPECT_EQ(std::string(stored.begin(), stored.end()), std::string(characters.begin(), characters.end()));
+
+  struct Piece {
+    std::uint16_t count;
+    std::uint32_t offset;
+    std::size_t bytes;
+    bool operator==(const Piece&) const = default;
+  };
+  std::vector<Piece> pieces;
+  for (const auto& packet : Packets(simulator)) {
+    for (std::size_t i = 1; i < packet.size(); ++i) {
+      const Bytes& service = packet[i];
+      if (service[0] != enip::kServiceWriteTagFragmented) continue;
+      const std::size_t at = 2 + service[1] * 2;  // type, count, offset, data
+      const auto u16 = [&](std::size_t k) { return static_cast<std::uint16_t>(service[k] | service[k + 1] << 8); };
+      pieces.push_back(
+          {u16(at + 2), static_cast<std::uint32_t>(u16(at + 4) | u16(at + 6) << 16), service.size() - at - 8});
+    }
+  }
+  EXPECT_EQ(pieces, (std::vector<Piece>{{500, 0, 424}, {500, 424, 76}}));
 }
 
 TEST_F(LogixReadsTest, AControllerThatStopsAnsweringPutsTheDeviceInError) {
