@@ -34,6 +34,10 @@ std::atomic<std::uint64_t> g_generations{0};
 
 bool IsWrite(const CScanTag& tag) { return tag.flags.writeRequest; }
 
+CLogixDeviceProp* PropOf(CDevice* device) {
+  return device != nullptr ? dynamic_cast<CLogixDeviceProp*>(device->GetCustomProp()) : nullptr;
+}
+
 }  // namespace
 
 CLogixChannel::CLogixChannel(CChannelContext* context, CChannel* channel, const DriverServices& services,
@@ -95,6 +99,9 @@ void CLogixChannel::RefillLocked() {
       area.Set(kTagReadBeforeWrite, true);
     }
     kind = IsWrite(*tag) ? 2 : 1;
+    if (CLogixDeviceProp* prop = PropOf(tag->device); prop != nullptr && prop->Fallback().Demoted()) {
+      area.Set(kTagForceSymbolic, true);
+    }
     area.Set(kTagQueued, true);
     m_queue.push_back(tag);
   }
@@ -105,7 +112,7 @@ void CLogixChannel::RefillLocked() {
 bool CLogixChannel::ServeStatistic(CScanTag& tag) {
   const auto id = static_cast<int>(AreaOf(tag).statisticId);
   if (id == 0 || tag.flags.blockRecord) return false;
-  auto* prop = tag.device != nullptr ? dynamic_cast<CLogixDeviceProp*>(tag.device->GetCustomProp()) : nullptr;
+  CLogixDeviceProp* prop = PropOf(tag.device);
   if (IsWrite(tag)) {
     if (prop != nullptr && id == kStatReset) prop->WriteStatisticReset(tag.writeValue.GetBool() != 0);
     m_completion.CompleteTagWrite(tag, id == kStatReset, true, false, false);
@@ -192,15 +199,26 @@ bool CLogixChannel::StartRequestLocked() {
     if (block) break;
   }
   if (tags.empty()) return false;
+  // While the controller's project does not match, the tags fail and the project check goes
+  // alone, at most once per throttle time.
+  CLogixDeviceProp* prop = PropOf(device);
+  const bool resumeBlocked = prop != nullptr && prop->Fallback().ResumeBlocked();
+  if (resumeBlocked) {
+    FailProjectCorrelation(tags, *device);
+    tags.clear();
+    services.clear();
+    if (!prop->Fallback().IsThrottleElapsed(GetTickCount())) return false;
+  }
 
   CVALSock* connection = device != nullptr ? m_connections.For(*device) : nullptr;
   const std::uint64_t generation = m_generation;
-  auto request = std::make_shared<TagRequest>(std::move(tags), services, [this, generation](TagRequest& done) {
+  auto request = std::make_shared<TagRequest>(std::move(tags), services, [this, generation, device](TagRequest& done) {
     std::shared_ptr<TagRequest> keep = done.shared_from_this();
-    m_underTable([keep, generation](CLogixChannel& channel) {
-      if (channel.m_generation == generation) channel.Finish(*keep);
+    m_underTable([keep, generation, device](CLogixChannel& channel) {
+      if (channel.m_generation == generation) channel.Finish(*keep, device);
     });
   });
+  if (resumeBlocked) request->PauseWhenProjectPasses();
   m_busy = true;
   if (connection != nullptr) {
     const auto timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
@@ -230,10 +248,14 @@ bool CLogixChannel::ReleaseWhileInError(CScanTag& tag, std::size_t& released) {
   return true;
 }
 
-void CLogixChannel::Finish(TagRequest& request) {
+void CLogixChannel::Finish(TagRequest& request, CDevice* device) {
   std::lock_guard lock(m_lock);
   if (request.Succeeded()) {
     const auto& replies = request.Replies();
+    if (TakeProjectCheck(device, replies[0], request.Tags())) {
+      StartNextRequestLocked();
+      return;
+    }
     for (std::size_t i = 0; i < request.Tags().size(); ++i) CompleteTag(*request.Tags()[i], replies[i + 1]);
   } else if (request.Requeued()) {
     // Back to the front in their order, each spending an attempt.
@@ -325,6 +347,58 @@ void CLogixChannel::CompleteRead(CScanTag& tag, std::span<const std::uint8_t> da
     return;
   }
   m_completion.UpdateTagValue(tag, true);
+}
+
+// The project check's reply: status 5 blocks the device (its project no longer matches), any
+// other ends a block. True when the device is blocked: the request's tags failed, and the
+// device is demoted to symbolic addressing unless it is addressed symbolically already.
+bool CLogixChannel::TakeProjectCheck(CDevice* device, std::span<const std::uint8_t> reply,
+                                     const std::vector<CScanTag*>& tags) {
+  CLogixDeviceProp* prop = PropOf(device);
+  if (prop == nullptr) return false;
+  SymbolicFallback& fallback = prop->Fallback();
+  enip::CipReply head;
+  if (enip::DecodeCipReply(reply, head) && head.generalStatus == enip::kStatusProjectChanged) {
+    fallback.BlockResume(GetTickCount());
+  } else if (fallback.ResumeBlocked()) {
+    fallback.ClearResumeBlock();
+  }
+  if (!fallback.ResumeBlocked()) return false;
+  FailProjectCorrelation(tags, *device);
+  if (prop->GetProtocolType() != kSymbolic) fallback.Demote();
+  return true;
+}
+
+// Tags of a device whose project does not match: the error logged once per episode, then every
+// write fails (with the generic message) and every read is invalidated.
+void CLogixChannel::FailProjectCorrelation(const std::vector<CScanTag*>& tags, CDevice& device) {
+  CLogixDeviceProp* prop = PropOf(&device);
+  if (!tags.empty() && prop != nullptr && prop->Fallback().TakeReport()) {
+    CString name;
+    device.GetQualifiedName(name);
+    if (prop->GetProtocolType() == kSymbolic) {
+      FwLogMessage(kMessageProjectCorrelationSymbolic, static_cast<const WCHAR*>(name));
+    } else {
+      FwLogMessage(kMessageProjectCorrelation, static_cast<const WCHAR*>(name), kSymbolicResumeSeconds);
+    }
+  }
+  for (CScanTag* tag : tags) {
+    LogixTagArea& area = AreaOf(*tag);
+    area.Set(kTagQueued, false);
+    m_fragments.erase(tag);
+    m_writes.erase(tag);
+    UndoReadBeforeWrite(*tag);
+    if (IsWrite(*tag)) {
+      m_completion.CompleteTagWrite(*tag, false, true, false, false);
+      continue;
+    }
+    area.Set(kTagValueKnown, false);
+    if (tag->flags.blockRecord) {
+      m_completion.FailTagRead(*tag, false, false);
+    } else {
+      m_completion.InvalidateTag(*tag);
+    }
+  }
 }
 
 // A tag goes again on one of its attempts: the device's attempts but the one made already; with

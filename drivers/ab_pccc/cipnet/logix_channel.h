@@ -79,7 +79,9 @@ class CLogixChannel final : private CompanionQueue {
   bool ServeStatistic(CScanTag& tag);
   bool StartRequestLocked();
   bool ReleaseWhileInError(CScanTag& tag, std::size_t& released);
-  void Finish(TagRequest& request);
+  void Finish(TagRequest& request, CDevice* device);
+  bool TakeProjectCheck(CDevice* device, std::span<const std::uint8_t> reply, const std::vector<CScanTag*>& tags);
+  void FailProjectCorrelation(const std::vector<CScanTag*>& tags, CDevice& device);
   void CompleteTag(CScanTag& tag, std::span<const std::uint8_t> reply);
   void CompleteRead(CScanTag& tag, std::span<const std::uint8_t> data);
   bool TakeFragment(CScanTag& tag, std::span<const std::uint8_t> data);

@@ -29,6 +29,10 @@ class TagRequest final : public DataRequest, public std::enable_shared_from_this
   void Fail(FailureClass failure, bool timedOut) override;
   void Requeue() override;
 
+  // The request went while the device's project check was failing: when the check passes, the
+  // connection's thread pauses before the outcome is handed on, to let the controller settle.
+  void PauseWhenProjectPasses() { m_pauseWhenProjectPasses = true; }
+
   const std::vector<CScanTag*>& Tags() const { return m_tags; }
   bool Succeeded() const { return m_succeeded; }
   FailureClass Failure() const { return m_failure; }
@@ -47,6 +51,7 @@ class TagRequest final : public DataRequest, public std::enable_shared_from_this
   FailureClass m_failure = FailureClass::Plain;
   bool m_timedOut = false;
   bool m_requeued = false;
+  bool m_pauseWhenProjectPasses = false;
 };
 
 }  // namespace nx::cipnet

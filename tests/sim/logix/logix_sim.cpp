@@ -117,6 +117,11 @@ void LogixSimulator::SetDints(const std::string& name, std::vector<std::int32_t>
   SetTag(name, kDintType, 4, std::move(bytes));
 }
 
+void LogixSimulator::SetProjectCheckStatus(std::uint8_t status) {
+  std::lock_guard lock(m_mutex);
+  m_projectStatus = status;
+}
+
 std::vector<std::int32_t> LogixSimulator::Dints(const std::string& name) const {
   const Bytes raw = TagBytes(name);
   bytes::ByteReader reader(raw);
@@ -322,6 +327,12 @@ Bytes LogixSimulator::Execute(std::span<const std::uint8_t> cip, const std::opti
     return Multiple(request.rest);
   }
   if (request.service == enip::kServiceGetAttributeList && SamePath(request.path, kProjectPath)) {
+    std::uint8_t projectStatus = 0;
+    {
+      std::lock_guard lock(m_mutex);
+      projectStatus = m_projectStatus;
+    }
+    if (projectStatus != 0) return ReplyHead(request.service, projectStatus, {});
     Bytes reply = ReplyHead(request.service, 0, {});
     bytes::ByteWriter writer(reply);
     writer.u16le(1);  // one attribute

@@ -51,6 +51,8 @@ class LogixSimulator final : public Codec {
   // A tag of any elementary type (its CIP type code and element width) and its raw bytes.
   void SetTag(const std::string& name, std::uint8_t type, std::size_t width, Bytes bytes);
   Bytes TagBytes(const std::string& name) const;
+  // The project check's general status (0 unless set; 5: the project changed).
+  void SetProjectCheckStatus(std::uint8_t status);
   // The connections open now, by their triple.
   std::vector<enip::ConnectionTriple> Connections() const;
   std::uint32_t SessionHandle() const;
@@ -92,6 +94,7 @@ class LogixSimulator final : public Codec {
   mutable std::mutex m_mutex;
   std::map<std::string, Tag> m_tags;
   std::size_t m_fragmentBytes = 480;
+  std::uint8_t m_projectStatus = 0;
   std::vector<Connection> m_connections;
   std::uint32_t m_session = 0;
   std::uint32_t m_sessionsGiven = 0;

@@ -397,6 +397,45 @@ TEST_F(LogixReadsTest, ALongStringIsWrittenInPiecesOfItsRoom) {
   EXPECT_EQ(pieces, (std::vector<Piece>{{500, 0, 424}, {500, 424, 76}}));
 }
 
+TEST_F(LogixReadsTest, AChangedProjectFailsTheTagsAndSendsTheCheckAloneEveryTwoSeconds) {
+  FakeDevice& device = AddDevice(u"Device1", 1);
+  FakeTag& counter = Scan(device, u"Counter", u"Counter", DATATYPE_LONG);
+  ASSERT_TRUE(Until([&] { return Good(counter); })) << simulator.Record().Dump();
+  controller.SetProjectCheckStatus(5);
+  ASSERT_TRUE(Until([&] { return !counter.reports.Events().back().good; })) << simulator.Record().Dump();
+
+  // From the status-5 reply on, on the test's tick: nothing for 2 s, then the check alone.
+  simulator.Record().Clear();
+  counter.reports.Clear();
+  std::vector<DWORD> sentAt;
+  std::size_t seen = 0;
+  for (DWORD now = 0; now < 7000;) {
+    host->Tick().Advance(10);
+    now += 10;
+    std::this_thread::sleep_for(5ms);
+    const auto packets = Packets(simulator);
+    for (; seen < packets.size(); ++seen) {
+      EXPECT_EQ(packets[seen].size(), 1u) << "the project check alone";
+      sentAt.push_back(now);
+    }
+  }
+  ASSERT_GE(sentAt.size(), 2u);
+  EXPECT_LE(sentAt.size(), 4u);
+  EXPECT_GE(sentAt.front(), 1900u);
+  for (std::size_t i = 1; i < sentAt.size(); ++i) EXPECT_GE(sentAt[i] - sentAt[i - 1], 1980u);
+  EXPECT_FALSE(Good(counter));
+  EXPECT_EQ(host->Log().CountIf([](const driver_test::LogLine& line) {
+    return line.text.find(u"Project correlation error on device") != std::u16string::npos;
+  }),
+            1u);
+
+  // The check passes again: the tags read again.
+  counter.reports.Clear();
+  controller.SetProjectCheckStatus(0);
+  ASSERT_TRUE(Until([&] { return Good(counter); }, 10s)) << simulator.Record().Dump();
+  EXPECT_EQ(counter.reports.Events().back().number, 42);
+}
+
 TEST_F(LogixReadsTest, AControllerThatStopsAnsweringPutsTheDeviceInError) {
   FakeDevice& device = AddDevice(u"Device1", 1);
   FakeTag& counter = Scan(device, u"Counter", u"Counter", DATATYPE_LONG);
