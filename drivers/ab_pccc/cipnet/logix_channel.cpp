@@ -9,6 +9,7 @@
 #include "drivers/ab_pccc/cipnet/logix_tag_area.h"
 #include "drivers/ab_pccc/cipnet/statistics.h"
 #include "drivers/ab_pccc/cipnet/tag_error_reports.h"
+#include "drivers/ab_pccc/cipnet/tag_reply.h"
 #include "drivers/ab_pccc/cipnet/tag_request.h"
 #include "drivers/ab_pccc/cipnet/tag_services.h"
 #include "drivers/ab_pccc/cipnet/tag_values.h"
@@ -175,7 +176,7 @@ bool CLogixChannel::StartRequestLocked() {
       }
     }
     const auto fragments = m_fragments.find(&tag);
-    const auto offset = static_cast<std::uint32_t>(fragments != m_fragments.end() ? fragments->second.size() : 0);
+    const std::uint32_t offset = fragments != m_fragments.end() ? fragments->second.NextOffset() : 0;
     const auto pieces = m_writes.find(&tag);
     const std::optional<TagService> service = pieces != m_writes.end()
                                                   ? BuildWriteFragment(tag, *pieces->second.value, pieces->second.next)
@@ -256,7 +257,9 @@ void CLogixChannel::Finish(TagRequest& request, CDevice* device) {
       StartNextRequestLocked();
       return;
     }
-    for (std::size_t i = 0; i < request.Tags().size(); ++i) CompleteTag(*request.Tags()[i], replies[i + 1]);
+    for (std::size_t i = 0; i < request.Tags().size(); ++i) {
+      CompleteTag(*request.Tags()[i], request.ServiceOf(i), replies[i + 1]);
+    }
   } else if (request.Requeued()) {
     // Back to the front in their order, each spending an attempt.
     for (auto tag = request.Tags().rbegin(); tag != request.Tags().rend(); ++tag) RequeueTag(**tag);
@@ -266,67 +269,64 @@ void CLogixChannel::Finish(TagRequest& request, CDevice* device) {
   StartNextRequestLocked();
 }
 
-void CLogixChannel::CompleteTag(CScanTag& tag, std::span<const std::uint8_t> reply) {
+void CLogixChannel::CompleteTag(CScanTag& tag, std::uint8_t service, std::span<const std::uint8_t> reply) {
   LogixTagArea& area = AreaOf(tag);
   area.Set(kTagQueued, false);
-  enip::CipReply head;
-  const bool decoded = enip::DecodeCipReply(reply, head);
-  if (decoded && !IsWrite(tag) && head.generalStatus == enip::kStatusPartialTransfer && TakeFragment(tag, head.data)) {
-    return;
+  TagReplyRequest asked;
+  asked.service = service;
+  asked.write = IsWrite(tag);
+  asked.many = tag.dataType == DATATYPE_STRING || tag.flags.isArray || tag.flags.blockRecord;
+  const std::optional<BlockRead> block = tag.flags.blockRecord ? BlockReadOf(tag) : std::nullopt;
+  asked.elements = block ? block->elementCount : ElementCountOf(tag);
+  std::optional<enip::FragmentedRead> pieces;
+  if (const auto kept = m_fragments.find(&tag); kept != m_fragments.end()) {
+    pieces = std::move(kept->second);
+    m_fragments.erase(kept);
   }
-  if (!decoded) {
-    m_fragments.erase(&tag);
-    m_writes.erase(&tag);
-    FailTag(tag, false);
-    return;
+  const TagReply answer = ReadTagReply(reply, asked, pieces);
+  switch (answer.kind) {
+    case TagReply::Kind::MoreFragments:
+      m_fragments.emplace(&tag, std::move(*pieces));
+      area.Set(kTagQueued, true);
+      m_queue.push_front(&tag);
+      return;
+    case TagReply::Kind::Unreadable:
+      m_writes.erase(&tag);
+      FailTag(tag, false);
+      return;
+    case TagReply::Kind::WrongService:
+    case TagReply::Kind::WrongSize:
+      // Not the answer to this request: it goes again, on its attempts.
+      RequeueTag(tag);
+      return;
+    case TagReply::Kind::CipError:
+      m_writes.erase(&tag);
+      UndoReadBeforeWrite(tag);
+      ReportTagCipError(tag, answer.generalStatus, answer.extendedStatus, m_completion);
+      return;
+    case TagReply::Kind::Written:
+      if (NextWritePiece(tag)) return;
+      m_completion.CompleteTagWrite(tag, true, false, false, false);
+      return;
+    case TagReply::Kind::Value:
+      CompleteRead(tag, answer.cipType, answer.values);
+      return;
   }
-  if (head.generalStatus != 0) {
-    m_fragments.erase(&tag);
-    m_writes.erase(&tag);
-    UndoReadBeforeWrite(tag);
-    ReportTagCipError(tag, head.generalStatus, head.extendedStatus, m_completion);
-    return;
-  }
-  if (IsWrite(tag)) {
-    if (NextWritePiece(tag)) return;
-    m_completion.CompleteTagWrite(tag, true, false, false, false);
-    return;
-  }
-  CompleteRead(tag, head.data);
 }
 
-void CLogixChannel::CompleteRead(CScanTag& tag, std::span<const std::uint8_t> data) {
+void CLogixChannel::CompleteRead(CScanTag& tag, std::uint8_t cipType, std::span<const std::uint8_t> values) {
   LogixTagArea& area = AreaOf(tag);
-  enip::ReadReplyData read;
-  if (!enip::DecodeReadReplyData(data, read)) {
-    FailTag(tag, false);
-    return;
-  }
-  const auto cipType = static_cast<std::uint8_t>(read.type & 0xFF);
   SetTagCipType(tag, cipType);
-  std::vector<std::uint8_t> whole;
-  if (const auto fragments = m_fragments.find(&tag); fragments != m_fragments.end()) {
-    whole = std::move(fragments->second);
-    m_fragments.erase(fragments);
-    whole.insert(whole.end(), read.values.begin(), read.values.end());
-    read.values = whole;
-  }
   if (tag.flags.blockRecord) {
-    StoreRawByCipType(tag, static_cast<BYTE*>(FwGetTagData(&tag)), read.values, cipType);
+    StoreRawByCipType(tag, static_cast<BYTE*>(FwGetTagData(&tag)), values, cipType);
     m_completion.SucceedTagRead(tag, true);
     return;
   }
   const CipTagShape shape = ShapeOf(tag);
   const bool many = tag.dataType == DATATYPE_STRING || tag.flags.isArray;
   const std::size_t width = enip::CipTypeWidth(cipType);
-  if (!many && width != 0 && read.values.size() != width) {
-    // Fewer bytes than one element, or more for a tag that is not an array: the read goes again.
-    RequeueTag(tag);
-    return;
-  }
-  const bool good =
-      many ? DecodeCipBlock(shape, cipType, read.values, tag.value)
-           : width != 0 && read.values.size() == width && DecodeCipValue(shape, cipType, read.values, tag.value);
+  const bool good = many ? DecodeCipBlock(shape, cipType, values, tag.value)
+                         : width != 0 && DecodeCipValue(shape, cipType, values, tag.value);
   if (!good) {
     area.Set(kTagIllegalType, true);
     ReportBadTagMemory(tag);
@@ -440,18 +440,6 @@ bool CLogixChannel::NextWritePiece(CScanTag& tag) {
     m_writes.erase(pieces);
     return false;
   }
-  AreaOf(tag).Set(kTagQueued, true);
-  m_queue.push_front(&tag);
-  return true;
-}
-
-// A fragment of a read that goes on: its values are kept and the tag asks for the rest next,
-// from where they end. False for a fragment without values, which would never end.
-bool CLogixChannel::TakeFragment(CScanTag& tag, std::span<const std::uint8_t> data) {
-  enip::ReadReplyData read;
-  if (!enip::DecodeReadReplyData(data, read) || read.values.empty()) return false;
-  std::vector<std::uint8_t>& kept = m_fragments[&tag];
-  kept.insert(kept.end(), read.values.begin(), read.values.end());
   AreaOf(tag).Set(kTagQueued, true);
   m_queue.push_front(&tag);
   return true;

@@ -82,9 +82,8 @@ class CLogixChannel final : private CompanionQueue {
   void Finish(TagRequest& request, CDevice* device);
   bool TakeProjectCheck(CDevice* device, std::span<const std::uint8_t> reply, const std::vector<CScanTag*>& tags);
   void FailProjectCorrelation(const std::vector<CScanTag*>& tags, CDevice& device);
-  void CompleteTag(CScanTag& tag, std::span<const std::uint8_t> reply);
-  void CompleteRead(CScanTag& tag, std::span<const std::uint8_t> data);
-  bool TakeFragment(CScanTag& tag, std::span<const std::uint8_t> data);
+  void CompleteTag(CScanTag& tag, std::uint8_t service, std::span<const std::uint8_t> reply);
+  void CompleteRead(CScanTag& tag, std::uint8_t cipType, std::span<const std::uint8_t> values);
   bool NextWritePiece(CScanTag& tag);
   void FailTag(CScanTag& tag, bool unbuilt);
   void RequeueTag(CScanTag& tag);
@@ -99,8 +98,8 @@ class CLogixChannel final : private CompanionQueue {
   TagCompletion m_completion;
   sync::OrderedMutex m_lock{sync::LockLevel::kDriverChannel};
   std::deque<CScanTag*> m_queue;
-  // The values of the fragments of a read so far, by tag.
-  std::map<CScanTag*, std::vector<std::uint8_t>> m_fragments;
+  // The fragments of a read so far, by tag.
+  std::map<CScanTag*, enip::FragmentedRead> m_fragments;
   // Writes that go in pieces, by tag: the value and the piece that goes next (or is in flight).
   struct WritePieces {
     std::shared_ptr<const WriteValue> value;

@@ -19,6 +19,7 @@ TagRequest::TagRequest(std::vector<CScanTag*> tags, std::span<const std::vector<
   std::vector<std::vector<std::uint8_t>> embedded(1);
   enip::AppendProjectCheck(embedded[0]);
   embedded.insert(embedded.end(), services.begin(), services.end());
+  for (const std::vector<std::uint8_t>& service : services) m_serviceCodes.push_back(service.empty() ? 0 : service[0]);
   m_message = enip::BuildMultipleServicePacket(embedded);
 }
 

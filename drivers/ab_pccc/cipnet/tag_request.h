@@ -34,6 +34,8 @@ class TagRequest final : public DataRequest, public std::enable_shared_from_this
   void PauseWhenProjectPasses() { m_pauseWhenProjectPasses = true; }
 
   const std::vector<CScanTag*>& Tags() const { return m_tags; }
+  // The service code of the i-th tag's embedded request.
+  std::uint8_t ServiceOf(std::size_t i) const { return m_serviceCodes[i]; }
   bool Succeeded() const { return m_succeeded; }
   FailureClass Failure() const { return m_failure; }
   bool TimedOut() const { return m_timedOut; }
@@ -45,6 +47,7 @@ class TagRequest final : public DataRequest, public std::enable_shared_from_this
  private:
   std::vector<CScanTag*> m_tags;
   std::vector<std::uint8_t> m_message;
+  std::vector<std::uint8_t> m_serviceCodes;
   Finish m_finish;
   std::vector<std::vector<std::uint8_t>> m_replies;
   bool m_succeeded = false;
