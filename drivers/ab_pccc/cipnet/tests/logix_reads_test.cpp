@@ -6,15 +6,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/values/datatype.h"
 #include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
+#include "drivers/ab_pccc/cipnet/tests/npm_clients.h"
 #include "drivers/protocols/enip/multiple_service.h"
 #include "drivers/protocols/enip/tag_services.h"
 #include "drivers/test_host/driver_host.h"
@@ -23,6 +27,7 @@
 #include "platform/com/variant.h"
 #include "tests/sim/logix/logix_sim.h"
 #include "tests/sim/sockets.h"
+#include "tests/support/command_run.h"
 
 namespace nx::cipnet {
 namespace {
@@ -434,6 +439,73 @@ TEST_F(LogixReadsTest, AChangedProjectFailsTheTagsAndSendsTheCheckAloneEveryTwoS
   controller.SetProjectCheckStatus(0);
   ASSERT_TRUE(Until([&] { return Good(counter); }, 10s)) << simulator.Record().Dump();
   EXPECT_EQ(counter.reports.Events().back().number, 42);
+}
+
+TEST_F(LogixReadsTest, StructureMembersReadAndAStringEndsAtItsLength) {
+  controller.SetStructure("Timer1", {{"PRE", 0xC4, 4, {0x10, 0x27, 0, 0}}, {"ACC", 0xC4, 4, {5, 0, 0, 0}}});
+  controller.SetString("Msg", "Hello world");
+  controller.SetTag("Msg.LEN", 0xC4, 4, {5, 0, 0, 0});  // the characters past LEN are stale
+  FakeDevice& device = AddDevice(u"Device1", 1);
+  FakeTag& preset = Scan(device, u"Preset", u"Timer1.PRE", DATATYPE_LONG);
+  FakeTag& accumulated = Scan(device, u"Accumulated", u"Timer1.ACC", DATATYPE_LONG);
+  FakeTag& text = Scan(device, u"Text", u"Msg.DATA/82", DATATYPE_STRING);
+  ASSERT_TRUE(Until([&] { return Good(preset) && Good(accumulated) && Good(text); })) << simulator.Record().Dump();
+  EXPECT_EQ(preset.reports.Events().back().number, 10000);
+  EXPECT_EQ(accumulated.reports.Events().back().number, 5);
+  const auto good = text.reports.Events();
+  const auto last = std::find_if(good.rbegin(), good.rend(), [](const TagReport& r) { return r.good; });
+  EXPECT_EQ(last->text, u"Hello");
+}
+
+TEST_F(LogixReadsTest, ValuesAreThoseTheStEthernetIpClientReads) {
+  if (!HaveClient(NX_ST_ETHERNET_IP_DIR, "st-ethernet-ip")) GTEST_SKIP() << "no Node.js or st-ethernet-ip";
+  controller.SetTag("Speed", 0xCA, 4, {0x00, 0x00, 0x48, 0xC1});  // -12.5
+  controller.SetTag("Small", 0xC3, 2, {0x18, 0xFC});              // -1000
+  controller.SetTag("Tiny", 0xC2, 1, {0x85});                     // -123
+  controller.SetTag("Flag", 0xC1, 1, {0x01});
+  controller.SetStructure("Timer1", {{"PRE", 0xC4, 4, {0x10, 0x27, 0, 0}}});
+  const struct {
+    const char* name;
+    DATATYPE type;
+  } kTags[] = {{"Counter", DATATYPE_LONG}, {"Other", DATATYPE_LONG},     {"Arr[3]", DATATYPE_LONG},
+               {"Speed", DATATYPE_FLOAT},  {"Small", DATATYPE_SHORT},    {"Tiny", DATATYPE_CHAR},
+               {"Flag", DATATYPE_BOOLEAN}, {"Timer1.PRE", DATATYPE_LONG}};
+  std::string command = std::string(NX_NODE_PROGRAM) + " " NX_ST_ETHERNET_IP_DIR "/read_values.js " +
+                        AddressText(server.Endpoint().address);
+  for (const auto& tag : kTags) command += std::string(" '") + tag.name + "'";
+  const test::CommandRun run = test::RunCommand(command);
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::map<std::string, double> single;
+  std::map<std::string, double> group;
+  std::istringstream lines(run.output);
+  for (std::string how, name, value; lines >> how >> name >> value;) {
+    char* end = nullptr;
+    const double number = std::strtod(value.c_str(), &end);
+    ASSERT_EQ(*end, '\0') << run.output;
+    (how == "group" ? group : single)[name] = number;
+  }
+
+  FakeDevice& device = AddDevice(u"Device1", 1);
+  std::vector<FakeTag*> ours;
+  for (const auto& tag : kTags) {
+    const std::u16string address(tag.name, tag.name + std::strlen(tag.name));
+    ours.push_back(&Scan(device, address.c_str(), address.c_str(), tag.type));
+  }
+  const auto unread = [&] {
+    std::string names;
+    for (std::size_t i = 0; i < ours.size(); ++i) names += Good(*ours[i]) ? "" : std::string(" ") + kTags[i].name;
+    return names;
+  };
+  ASSERT_TRUE(Until([&] { return unread().empty(); })) << "unread:" << unread();
+  for (std::size_t i = 0; i < ours.size(); ++i) {
+    SCOPED_TRACE(kTags[i].name);
+    ASSERT_TRUE(single.contains(kTags[i].name) && group.contains(kTags[i].name)) << run.output;
+    // A true Boolean reaches the server as VARIANT_TRUE (-1); the client prints it as 1.
+    const double value = ours[i]->reports.Events().back().number;
+    const double ourValue = kTags[i].type == DATATYPE_BOOLEAN ? (value != 0 ? 1 : 0) : value;
+    EXPECT_DOUBLE_EQ(ourValue, single[kTags[i].name]);
+    EXPECT_DOUBLE_EQ(ourValue, group[kTags[i].name]);
+  }
 }
 
 TEST_F(LogixReadsTest, AControllerThatStopsAnsweringPutsTheDeviceInError) {

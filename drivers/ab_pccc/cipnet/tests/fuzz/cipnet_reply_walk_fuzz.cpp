@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     requests[i].write = requests[i].service == nx::enip::kServiceWriteTagFragmented ||
                         requests[i].service == nx::enip::kServiceReadModifyWrite;
     requests[i].many = (shape & 0x4) != 0;
-    requests[i].elements = requests[i].many ? std::size_t{shape >> 3} * 40 + 1 : 1;
+    requests[i].elements = requests[i].many ? static_cast<std::size_t>(shape >> 3) * 40 + 1 : 1;
   }
   const std::span<const std::uint8_t> frame(data + 3 + tags, size - 3 - tags);
   const nx::cipnet::EnvelopeCheck envelope = nx::cipnet::CheckConnectedEnvelope(frame, model, sequence);
