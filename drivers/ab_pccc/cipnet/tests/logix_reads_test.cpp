@@ -265,7 +265,10 @@ TEST_F(LogixReadsTest, ADeviceInErrorReleasesAtMostThirteenPlainReadsAPassEachOn
     const std::u16string wide(name.begin(), name.end());
     tags.push_back(&Scan(device, wide.c_str(), wide.c_str(), DATATYPE_LONG));
   }
-  ASSERT_TRUE(Until([&] { return !Packets(simulator).empty(); })) << simulator.Record().Dump();
+  const auto reported = [&] {
+    return std::all_of(tags.begin(), tags.end(), [](FakeTag* t) { return !t->reports.Events().empty(); });
+  };
+  ASSERT_TRUE(Until([&] { return !Packets(simulator).empty() && reported(); })) << simulator.Record().Dump();
   const std::vector<Bytes> first = Packets(simulator).front();
   std::set<std::string> sent;
   for (std::size_t i = 1; i < first.size(); ++i) sent.insert(SymbolOf(first[i]));
