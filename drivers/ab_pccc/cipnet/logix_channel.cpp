@@ -162,6 +162,15 @@ bool CLogixChannel::StartRequestLocked() {
       ++it;
       continue;
     }
+    // The server demoted the device: its reads go without traffic, and its writes too when the
+    // server discards them.
+    if (device != nullptr && device->IsDemoted() && (!IsWrite(tag) || device->GetAutoDemotionDiscardWrites())) {
+      m_fragments.erase(&tag);
+      m_writes.erase(&tag);
+      ReleaseForThisPass(tag, m_completion, false);
+      it = m_queue.erase(it);
+      continue;
+    }
     if (inError && ReleaseWhileInError(tag, releasedInError)) {
       it = m_queue.erase(it);
       continue;
@@ -243,9 +252,8 @@ bool CLogixChannel::ReleaseWhileInError(CScanTag& tag, std::size_t& released) {
   if (released >= kReleasedWhileInError || area.Has(kTagSkippedWhileInError)) return false;
   ++released;
   area.Set(kTagSkippedWhileInError, true);
-  area.Set(kTagQueued, false);
   m_fragments.erase(&tag);
-  m_completion.InvalidateTag(tag);
+  ReleaseForThisPass(tag, m_completion, false);
   return true;
 }
 
@@ -383,21 +391,10 @@ void CLogixChannel::FailProjectCorrelation(const std::vector<CScanTag*>& tags, C
     }
   }
   for (CScanTag* tag : tags) {
-    LogixTagArea& area = AreaOf(*tag);
-    area.Set(kTagQueued, false);
     m_fragments.erase(tag);
     m_writes.erase(tag);
-    UndoReadBeforeWrite(*tag);
-    if (IsWrite(*tag)) {
-      m_completion.CompleteTagWrite(*tag, false, true, false, false);
-      continue;
-    }
-    area.Set(kTagValueKnown, false);
-    if (tag->flags.blockRecord) {
-      m_completion.FailTagRead(*tag, false, false);
-    } else {
-      m_completion.InvalidateTag(*tag);
-    }
+    if (!IsWrite(*tag)) AreaOf(*tag).Set(kTagValueKnown, false);
+    ReleaseForThisPass(*tag, m_completion, true);
   }
 }
 

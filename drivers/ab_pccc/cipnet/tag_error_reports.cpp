@@ -52,30 +52,36 @@ void ReportTagCipError(CScanTag& tag, std::uint8_t status, std::uint16_t extende
   completion.InvalidateTag(tag);
 }
 
-void ReportTagOutOfAttempts(CScanTag& tag, TagCompletion& completion) {
+void ReleaseForThisPass(CScanTag& tag, TagCompletion& completion, bool writeMessage) {
   LogixTagArea& area = AreaOf(tag);
-  CString device;
-  tag.GetDeviceName(device);
-  const WCHAR* address = tag.tag != nullptr ? tag.tag->GetAddress() : u"";
-  area.attemptsLeft = -1;
   area.Set(kTagQueued, false);
   if (tag.flags.writeRequest || area.Has(kTagReadBeforeWrite)) {
     area.Set(kTagReadBeforeWrite, false);
     tag.flags.writeRequest = true;
-    FwLogMessage(kMessageTagWriteFraming, address, static_cast<const WCHAR*>(device));
-    completion.CompleteTagWrite(tag, false, false, false, false);
-    return;
+    completion.CompleteTagWrite(tag, false, writeMessage, false, false);
+  } else if (tag.flags.blockRecord) {
+    completion.FailTagRead(tag, false, false);
+  } else {
+    completion.InvalidateTag(tag);
   }
-  if (tag.flags.blockRecord) {
+}
+
+void ReportTagOutOfAttempts(CScanTag& tag, TagCompletion& completion) {
+  CString device;
+  tag.GetDeviceName(device);
+  const WCHAR* address = tag.tag != nullptr ? tag.tag->GetAddress() : u"";
+  AreaOf(tag).attemptsLeft = -1;
+  if (tag.flags.writeRequest || AreaOf(tag).Has(kTagReadBeforeWrite)) {
+    FwLogMessage(kMessageTagWriteFraming, address, static_cast<const WCHAR*>(device));
+  } else if (tag.flags.blockRecord) {
     const std::optional<BlockRead> block = BlockReadOf(tag);
     const std::u16string first = ElementAddress(address, block ? block->firstElement : 0, block.has_value());
     FwLogMessage(kMessageBlockReadFraming, static_cast<unsigned>(block ? block->elementCount : 0), first.c_str(),
                  static_cast<const WCHAR*>(device));
-    completion.FailTagRead(tag, false, false);
-    return;
+  } else {
+    FwLogMessage(kMessageTagReadFraming, address, static_cast<const WCHAR*>(device));
   }
-  FwLogMessage(kMessageTagReadFraming, address, static_cast<const WCHAR*>(device));
-  completion.InvalidateTag(tag);
+  ReleaseForThisPass(tag, completion, false);
 }
 
 }  // namespace nx::cipnet

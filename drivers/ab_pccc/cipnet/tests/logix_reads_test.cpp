@@ -511,6 +511,34 @@ TEST_F(LogixReadsTest, ValuesAreThoseTheStEthernetIpClientReads) {
   }
 }
 
+TEST_F(LogixReadsTest, ADemotedDeviceIsNotReadAndItsWritesGoUnlessTheServerDiscardsThem) {
+  FakeDevice& device = AddDevice(u"Device1", 1);
+  FakeTag& counter = Scan(device, u"Counter", u"Counter", DATATYPE_LONG);
+  ASSERT_TRUE(Until([&] { return Good(counter); })) << simulator.Record().Dump();
+  device.demoted = true;
+  DWORD handle = 1;
+  for (const bool discard : {true, false}) {
+    SCOPED_TRACE(discard);
+    device.discardWritesWhileDemoted = discard;
+    counter.reports.Clear();
+    ASSERT_TRUE(Until([&] { return counter.reports.Count() > 0; }));
+    simulator.Record().Clear();
+    counter.reports.Clear();
+    ASSERT_TRUE(Until([&] { return counter.reports.Count() >= 3; }));
+    EXPECT_FALSE(Good(counter)) << "its reads are released";
+    EXPECT_TRUE(Packets(simulator).empty());
+
+    VARIANT value;
+    value.vt = VT_I4;
+    value.lVal = discard ? 99 : 100;
+    counter.writes.Clear();
+    ASSERT_TRUE(host->WriteValue(counter, value, handle++));
+    ASSERT_TRUE(Until([&] { return counter.writes.Count() > 0; })) << simulator.Record().Dump();
+    EXPECT_EQ(counter.writes.Events().front().result != 0, !discard);
+    EXPECT_EQ(controller.Dints("Counter"), std::vector<std::int32_t>{discard ? 42 : 100});
+  }
+}
+
 TEST_F(LogixReadsTest, AControllerThatStopsAnsweringPutsTheDeviceInError) {
   FakeDevice& device = AddDevice(u"Device1", 1);
   FakeTag& counter = Scan(device, u"Counter", u"Counter", DATATYPE_LONG);
