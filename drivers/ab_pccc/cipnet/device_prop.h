@@ -12,6 +12,7 @@
 #include "drivers/ab_pccc/cipnet/device_settings.h"
 #include "drivers/ab_pccc/cipnet/driver_services.h"
 #include "drivers/ab_pccc/cipnet/statistics.h"
+#include "drivers/ab_pccc/cipnet/symbolic_fallback.h"
 #include "drivers/kit/settings/schema_prop.h"
 
 class CDevice;
@@ -93,6 +94,8 @@ class CLogixDeviceProp final : public kit::SchemaProp<LogixDeviceSettings> {
   // A write of the reset tag: true resets the device's block.
   void WriteStatisticReset(bool value);
 
+  SymbolicFallback& Fallback() { return m_fallback; }
+
  private:
   LogixDeviceSettings NewRecord() const override;
   int Variant() const override;
@@ -114,6 +117,7 @@ class CLogixDeviceProp final : public kit::SchemaProp<LogixDeviceSettings> {
   CDevice* const m_device;  // the owner as a device; null for other owners
   std::atomic<bool> m_uploadRequested{false};
   PerformanceStatistics m_statistics;
+  SymbolicFallback m_fallback;
 };
 
 }  // namespace nx::cipnet

@@ -9,6 +9,7 @@
 #include "drivers/ab_pccc/cipnet/logix_tag_area.h"
 #include "drivers/ab_pccc/cipnet/statistics.h"
 #include "drivers/ab_pccc/cipnet/tag_error_reports.h"
+#include "drivers/ab_pccc/cipnet/tag_reply.h"
 #include "drivers/ab_pccc/cipnet/tag_request.h"
 #include "drivers/ab_pccc/cipnet/tag_services.h"
 #include "drivers/ab_pccc/cipnet/tag_values.h"
@@ -27,10 +28,16 @@ constexpr std::size_t kChannelQueueSize = 80;
 // path and count, the project check and its reply.
 constexpr std::size_t kPacketRequestBytes = 8 + 10;
 constexpr std::size_t kPacketReplyBytes = 6 + 14;
+// The most plain reads of a device in error one pass releases without traffic.
+constexpr std::size_t kReleasedWhileInError = 13;
 
 std::atomic<std::uint64_t> g_generations{0};
 
 bool IsWrite(const CScanTag& tag) { return tag.flags.writeRequest; }
+
+CLogixDeviceProp* PropOf(CDevice* device) {
+  return device != nullptr ? dynamic_cast<CLogixDeviceProp*>(device->GetCustomProp()) : nullptr;
+}
 
 }  // namespace
 
@@ -93,6 +100,9 @@ void CLogixChannel::RefillLocked() {
       area.Set(kTagReadBeforeWrite, true);
     }
     kind = IsWrite(*tag) ? 2 : 1;
+    if (CLogixDeviceProp* prop = PropOf(tag->device); prop != nullptr && prop->Fallback().Demoted()) {
+      area.Set(kTagForceSymbolic, true);
+    }
     area.Set(kTagQueued, true);
     m_queue.push_back(tag);
   }
@@ -103,7 +113,7 @@ void CLogixChannel::RefillLocked() {
 bool CLogixChannel::ServeStatistic(CScanTag& tag) {
   const auto id = static_cast<int>(AreaOf(tag).statisticId);
   if (id == 0 || tag.flags.blockRecord) return false;
-  auto* prop = tag.device != nullptr ? dynamic_cast<CLogixDeviceProp*>(tag.device->GetCustomProp()) : nullptr;
+  CLogixDeviceProp* prop = PropOf(tag.device);
   if (IsWrite(tag)) {
     if (prop != nullptr && id == kStatReset) prop->WriteStatisticReset(tag.writeValue.GetBool() != 0);
     m_completion.CompleteTagWrite(tag, id == kStatReset, true, false, false);
@@ -144,10 +154,25 @@ bool CLogixChannel::StartRequestLocked() {
   std::vector<std::vector<std::uint8_t>> services;
   std::size_t requestBytes = kPacketRequestBytes + 2;
   std::size_t replyBytes = kPacketReplyBytes + 2;
+  const bool inError = device != nullptr && device->GetErrorState();
+  std::size_t releasedInError = 0;
   for (auto it = m_queue.begin(); it != m_queue.end() && tags.size() < kMaxRequestTags;) {
     CScanTag& tag = **it;
     if (tag.device != device) {
       ++it;
+      continue;
+    }
+    // The server demoted the device: its reads go without traffic, and its writes too when the
+    // server discards them.
+    if (device != nullptr && device->IsDemoted() && (!IsWrite(tag) || device->GetAutoDemotionDiscardWrites())) {
+      m_fragments.erase(&tag);
+      m_writes.erase(&tag);
+      ReleaseForThisPass(tag, m_completion, false);
+      it = m_queue.erase(it);
+      continue;
+    }
+    if (inError && ReleaseWhileInError(tag, releasedInError)) {
+      it = m_queue.erase(it);
       continue;
     }
     std::optional<BlockRead> block;
@@ -160,15 +185,19 @@ bool CLogixChannel::StartRequestLocked() {
       }
     }
     const auto fragments = m_fragments.find(&tag);
-    const auto offset = static_cast<std::uint32_t>(fragments != m_fragments.end() ? fragments->second.size() : 0);
-    const std::optional<TagService> service =
-        IsWrite(tag) ? BuildTagWrite(tag) : BuildTagRead(tag, block ? &*block : nullptr, offset);
+    const std::uint32_t offset = fragments != m_fragments.end() ? fragments->second.NextOffset() : 0;
+    const auto pieces = m_writes.find(&tag);
+    const std::optional<TagService> service = pieces != m_writes.end()
+                                                  ? BuildWriteFragment(tag, *pieces->second.value, pieces->second.next)
+                                              : IsWrite(tag) ? BuildTagWrite(tag)
+                                                             : BuildTagRead(tag, block ? &*block : nullptr, offset);
     if (!service) {
       it = m_queue.erase(it);
       m_fragments.erase(&tag);
       FailTag(tag, true);
       continue;
     }
+    if (service->fragmented) m_writes[&tag] = WritePieces{service->fragmented, 0};
     const std::size_t request = requestBytes + 2 + service->request.size();
     const std::size_t reply = replyBytes + 2 + service->replySize;
     if (!tags.empty() && (request >= kRequestLimit || reply >= kRequestLimit)) break;
@@ -180,15 +209,26 @@ bool CLogixChannel::StartRequestLocked() {
     if (block) break;
   }
   if (tags.empty()) return false;
+  // While the controller's project does not match, the tags fail and the project check goes
+  // alone, at most once per throttle time.
+  CLogixDeviceProp* prop = PropOf(device);
+  const bool resumeBlocked = prop != nullptr && prop->Fallback().ResumeBlocked();
+  if (resumeBlocked) {
+    FailProjectCorrelation(tags, *device);
+    tags.clear();
+    services.clear();
+    if (!prop->Fallback().IsThrottleElapsed(GetTickCount())) return false;
+  }
 
   CVALSock* connection = device != nullptr ? m_connections.For(*device) : nullptr;
   const std::uint64_t generation = m_generation;
-  auto request = std::make_shared<TagRequest>(std::move(tags), services, [this, generation](TagRequest& done) {
+  auto request = std::make_shared<TagRequest>(std::move(tags), services, [this, generation, device](TagRequest& done) {
     std::shared_ptr<TagRequest> keep = done.shared_from_this();
-    m_underTable([keep, generation](CLogixChannel& channel) {
-      if (channel.m_generation == generation) channel.Finish(*keep);
+    m_underTable([keep, generation, device](CLogixChannel& channel) {
+      if (channel.m_generation == generation) channel.Finish(*keep, device);
     });
   });
+  if (resumeBlocked) request->PauseWhenProjectPasses();
   m_busy = true;
   if (connection != nullptr) {
     const auto timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
@@ -203,70 +243,98 @@ bool CLogixChannel::StartRequestLocked() {
   return false;
 }
 
-void CLogixChannel::Finish(TagRequest& request) {
+// A device in error sends only some of its plain reads: each pass releases up to
+// kReleasedWhileInError of them without traffic, each tag once until it reads again; the others
+// and every tag already released once go, so that the device is found when it answers.
+bool CLogixChannel::ReleaseWhileInError(CScanTag& tag, std::size_t& released) {
+  LogixTagArea& area = AreaOf(tag);
+  if (IsWrite(tag) || tag.flags.blockRecord || area.block || area.Has(kTagReadBeforeWrite)) return false;
+  if (released >= kReleasedWhileInError || area.Has(kTagSkippedWhileInError)) return false;
+  ++released;
+  area.Set(kTagSkippedWhileInError, true);
+  m_fragments.erase(&tag);
+  ReleaseForThisPass(tag, m_completion, false);
+  return true;
+}
+
+void CLogixChannel::Finish(TagRequest& request, CDevice* device) {
   std::lock_guard lock(m_lock);
   if (request.Succeeded()) {
     const auto& replies = request.Replies();
-    for (std::size_t i = 0; i < request.Tags().size(); ++i) CompleteTag(*request.Tags()[i], replies[i + 1]);
+    if (TakeProjectCheck(device, replies[0], request.Tags())) {
+      StartNextRequestLocked();
+      return;
+    }
+    for (std::size_t i = 0; i < request.Tags().size(); ++i) {
+      CompleteTag(*request.Tags()[i], request.ServiceOf(i), replies[i + 1]);
+    }
+  } else if (request.Requeued()) {
+    // Back to the front in their order, each spending an attempt.
+    for (auto tag = request.Tags().rbegin(); tag != request.Tags().rend(); ++tag) RequeueTag(**tag);
   } else {
     FailTags(request);
   }
   StartNextRequestLocked();
 }
 
-void CLogixChannel::CompleteTag(CScanTag& tag, std::span<const std::uint8_t> reply) {
+void CLogixChannel::CompleteTag(CScanTag& tag, std::uint8_t service, std::span<const std::uint8_t> reply) {
   LogixTagArea& area = AreaOf(tag);
   area.Set(kTagQueued, false);
-  enip::CipReply head;
-  const bool decoded = enip::DecodeCipReply(reply, head);
-  if (decoded && !IsWrite(tag) && head.generalStatus == enip::kStatusPartialTransfer && TakeFragment(tag, head.data)) {
-    return;
+  TagReplyRequest asked;
+  asked.service = service;
+  asked.write = IsWrite(tag);
+  asked.many = tag.dataType == DATATYPE_STRING || tag.flags.isArray || tag.flags.blockRecord;
+  const std::optional<BlockRead> block = tag.flags.blockRecord ? BlockReadOf(tag) : std::nullopt;
+  asked.elements = block ? block->elementCount : ElementCountOf(tag);
+  std::optional<enip::FragmentedRead> pieces;
+  if (const auto kept = m_fragments.find(&tag); kept != m_fragments.end()) {
+    pieces = std::move(kept->second);
+    m_fragments.erase(kept);
   }
-  if (!decoded) {
-    m_fragments.erase(&tag);
-    FailTag(tag, false);
-    return;
+  const TagReply answer = ReadTagReply(reply, asked, pieces);
+  switch (answer.kind) {
+    case TagReply::Kind::MoreFragments:
+      m_fragments.emplace(&tag, std::move(*pieces));
+      area.Set(kTagQueued, true);
+      m_queue.push_front(&tag);
+      return;
+    case TagReply::Kind::Unreadable:
+      m_writes.erase(&tag);
+      FailTag(tag, false);
+      return;
+    case TagReply::Kind::WrongService:
+    case TagReply::Kind::WrongSize:
+      // Not the answer to this request: it goes again, on its attempts.
+      RequeueTag(tag);
+      return;
+    case TagReply::Kind::CipError:
+      m_writes.erase(&tag);
+      UndoReadBeforeWrite(tag);
+      ReportTagCipError(tag, answer.generalStatus, answer.extendedStatus, m_completion);
+      return;
+    case TagReply::Kind::Written:
+      if (NextWritePiece(tag)) return;
+      m_completion.CompleteTagWrite(tag, true, false, false, false);
+      return;
+    case TagReply::Kind::Value:
+      CompleteRead(tag, answer.cipType, answer.values);
+      return;
   }
-  if (head.generalStatus != 0) {
-    m_fragments.erase(&tag);
-    UndoReadBeforeWrite(tag);
-    ReportTagCipError(tag, head.generalStatus, head.extendedStatus, m_completion);
-    return;
-  }
-  if (IsWrite(tag)) {
-    m_completion.CompleteTagWrite(tag, true, false, false, false);
-    return;
-  }
-  CompleteRead(tag, head.data);
 }
 
-void CLogixChannel::CompleteRead(CScanTag& tag, std::span<const std::uint8_t> data) {
+void CLogixChannel::CompleteRead(CScanTag& tag, std::uint8_t cipType, std::span<const std::uint8_t> values) {
   LogixTagArea& area = AreaOf(tag);
-  enip::ReadReplyData read;
-  if (!enip::DecodeReadReplyData(data, read)) {
-    FailTag(tag, false);
-    return;
-  }
-  const auto cipType = static_cast<std::uint8_t>(read.type & 0xFF);
   SetTagCipType(tag, cipType);
-  std::vector<std::uint8_t> whole;
-  if (const auto fragments = m_fragments.find(&tag); fragments != m_fragments.end()) {
-    whole = std::move(fragments->second);
-    m_fragments.erase(fragments);
-    whole.insert(whole.end(), read.values.begin(), read.values.end());
-    read.values = whole;
-  }
   if (tag.flags.blockRecord) {
-    StoreRawByCipType(tag, static_cast<BYTE*>(FwGetTagData(&tag)), read.values, cipType);
+    StoreRawByCipType(tag, static_cast<BYTE*>(FwGetTagData(&tag)), values, cipType);
     m_completion.SucceedTagRead(tag, true);
     return;
   }
   const CipTagShape shape = ShapeOf(tag);
   const bool many = tag.dataType == DATATYPE_STRING || tag.flags.isArray;
   const std::size_t width = enip::CipTypeWidth(cipType);
-  const bool good =
-      many ? DecodeCipBlock(shape, cipType, read.values, tag.value)
-           : width != 0 && read.values.size() == width && DecodeCipValue(shape, cipType, read.values, tag.value);
+  const bool good = many ? DecodeCipBlock(shape, cipType, values, tag.value)
+                         : width != 0 && DecodeCipValue(shape, cipType, values, tag.value);
   if (!good) {
     area.Set(kTagIllegalType, true);
     ReportBadTagMemory(tag);
@@ -279,6 +347,7 @@ void CLogixChannel::CompleteRead(CScanTag& tag, std::span<const std::uint8_t> da
   }
   area.Set(kTagValueKnown, true);
   area.Set(kTagErrorLogged, false);
+  area.Set(kTagSkippedWhileInError, false);
   if (area.Has(kTagReadBeforeWrite)) {
     area.Set(kTagReadBeforeWrite, false);
     tag.flags.writeRequest = true;
@@ -286,6 +355,66 @@ void CLogixChannel::CompleteRead(CScanTag& tag, std::span<const std::uint8_t> da
     return;
   }
   m_completion.UpdateTagValue(tag, true);
+}
+
+// The project check's reply: status 5 blocks the device (its project no longer matches), any
+// other ends a block. True when the device is blocked: the request's tags failed, and the
+// device is demoted to symbolic addressing unless it is addressed symbolically already.
+bool CLogixChannel::TakeProjectCheck(CDevice* device, std::span<const std::uint8_t> reply,
+                                     const std::vector<CScanTag*>& tags) {
+  CLogixDeviceProp* prop = PropOf(device);
+  if (prop == nullptr) return false;
+  SymbolicFallback& fallback = prop->Fallback();
+  enip::CipReply head;
+  if (enip::DecodeCipReply(reply, head) && head.generalStatus == enip::kStatusProjectChanged) {
+    fallback.BlockResume(GetTickCount());
+  } else if (fallback.ResumeBlocked()) {
+    fallback.ClearResumeBlock();
+  }
+  if (!fallback.ResumeBlocked()) return false;
+  FailProjectCorrelation(tags, *device);
+  if (prop->GetProtocolType() != kSymbolic) fallback.Demote();
+  return true;
+}
+
+// Tags of a device whose project does not match: the error logged once per episode, then every
+// write fails (with the generic message) and every read is invalidated.
+void CLogixChannel::FailProjectCorrelation(const std::vector<CScanTag*>& tags, CDevice& device) {
+  CLogixDeviceProp* prop = PropOf(&device);
+  if (!tags.empty() && prop != nullptr && prop->Fallback().TakeReport()) {
+    CString name;
+    device.GetQualifiedName(name);
+    if (prop->GetProtocolType() == kSymbolic) {
+      FwLogMessage(kMessageProjectCorrelationSymbolic, static_cast<const WCHAR*>(name));
+    } else {
+      FwLogMessage(kMessageProjectCorrelation, static_cast<const WCHAR*>(name), kSymbolicResumeSeconds);
+    }
+  }
+  for (CScanTag* tag : tags) {
+    m_fragments.erase(tag);
+    m_writes.erase(tag);
+    if (!IsWrite(*tag)) AreaOf(*tag).Set(kTagValueKnown, false);
+    ReleaseForThisPass(*tag, m_completion, true);
+  }
+}
+
+// A tag goes again on one of its attempts: the device's attempts but the one made already; with
+// none left (or no room in the channel queue) it fails with the framing-error message of its kind.
+void CLogixChannel::RequeueTag(CScanTag& tag) {
+  LogixTagArea& area = AreaOf(tag);
+  if (area.attemptsLeft == -1) {
+    const int attempts = tag.device != nullptr ? tag.device->GetAttempts() : 1;
+    area.attemptsLeft = attempts < 2 ? attempts : attempts - 1;
+  }
+  const std::int32_t left = area.attemptsLeft--;
+  if (left < 1 || m_queue.size() >= kChannelQueueSize) {
+    m_fragments.erase(&tag);
+    m_writes.erase(&tag);
+    ReportTagOutOfAttempts(tag, m_completion);
+    return;
+  }
+  area.Set(kTagQueued, true);
+  m_queue.push_front(&tag);
 }
 
 // A tag whose service could not be built (`unbuilt`: its address serves no request) or whose
@@ -299,13 +428,15 @@ void CLogixChannel::FailTag(CScanTag& tag, bool unbuilt) {
   }
 }
 
-// A fragment of a read that goes on: its values are kept and the tag asks for the rest next,
-// from where they end. False for a fragment without values, which would never end.
-bool CLogixChannel::TakeFragment(CScanTag& tag, std::span<const std::uint8_t> data) {
-  enip::ReadReplyData read;
-  if (!enip::DecodeReadReplyData(data, read) || read.values.empty()) return false;
-  std::vector<std::uint8_t>& kept = m_fragments[&tag];
-  kept.insert(kept.end(), read.values.begin(), read.values.end());
+// A piece of a long write went: the next one goes at once, ahead of the queue. False once the
+// last piece went (or for a write in one piece).
+bool CLogixChannel::NextWritePiece(CScanTag& tag) {
+  const auto pieces = m_writes.find(&tag);
+  if (pieces == m_writes.end()) return false;
+  if (++pieces->second.next >= pieces->second.value->fragments.size()) {
+    m_writes.erase(pieces);
+    return false;
+  }
   AreaOf(tag).Set(kTagQueued, true);
   m_queue.push_front(&tag);
   return true;
@@ -317,6 +448,7 @@ void CLogixChannel::FailTags(const TagRequest& request) {
   for (CScanTag* tag : request.Tags()) {
     AreaOf(*tag).Set(kTagQueued, false);
     m_fragments.erase(tag);
+    m_writes.erase(tag);
     UndoReadBeforeWrite(*tag);
     if (IsWrite(*tag)) {
       m_completion.CompleteTagWrite(*tag, false, true, timedOut, timedOut);

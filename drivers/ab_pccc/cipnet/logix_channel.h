@@ -24,6 +24,7 @@
 #include "drivers/ab_pccc/cipnet/device_connections.h"
 #include "drivers/ab_pccc/cipnet/driver_services.h"
 #include "drivers/ab_pccc/cipnet/tag_completion.h"
+#include "drivers/ab_pccc/cipnet/tag_services.h"
 #include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
@@ -77,11 +78,15 @@ class CLogixChannel final : private CompanionQueue {
   void RefillLocked();
   bool ServeStatistic(CScanTag& tag);
   bool StartRequestLocked();
-  void Finish(TagRequest& request);
-  void CompleteTag(CScanTag& tag, std::span<const std::uint8_t> reply);
-  void CompleteRead(CScanTag& tag, std::span<const std::uint8_t> data);
-  bool TakeFragment(CScanTag& tag, std::span<const std::uint8_t> data);
+  bool ReleaseWhileInError(CScanTag& tag, std::size_t& released);
+  void Finish(TagRequest& request, CDevice* device);
+  bool TakeProjectCheck(CDevice* device, std::span<const std::uint8_t> reply, const std::vector<CScanTag*>& tags);
+  void FailProjectCorrelation(const std::vector<CScanTag*>& tags, CDevice& device);
+  void CompleteTag(CScanTag& tag, std::uint8_t service, std::span<const std::uint8_t> reply);
+  void CompleteRead(CScanTag& tag, std::uint8_t cipType, std::span<const std::uint8_t> values);
+  bool NextWritePiece(CScanTag& tag);
   void FailTag(CScanTag& tag, bool unbuilt);
+  void RequeueTag(CScanTag& tag);
   void UndoReadBeforeWrite(CScanTag& tag);
   void FailTags(const TagRequest& request);
 
@@ -93,8 +98,14 @@ class CLogixChannel final : private CompanionQueue {
   TagCompletion m_completion;
   sync::OrderedMutex m_lock{sync::LockLevel::kDriverChannel};
   std::deque<CScanTag*> m_queue;
-  // The values of the fragments of a read so far, by tag.
-  std::map<CScanTag*, std::vector<std::uint8_t>> m_fragments;
+  // The fragments of a read so far, by tag.
+  std::map<CScanTag*, enip::FragmentedRead> m_fragments;
+  // Writes that go in pieces, by tag: the value and the piece that goes next (or is in flight).
+  struct WritePieces {
+    std::shared_ptr<const WriteValue> value;
+    std::size_t next = 0;
+  };
+  std::map<CScanTag*, WritePieces> m_writes;
   std::atomic<bool> m_busy{false};
   CDevice* m_tagDatabaseDevice = nullptr;
 };

@@ -50,6 +50,10 @@ kit::LinkRules RulesOf(const SocketSettings& settings) {
 
 bool IsEniModel(int model) { return IsEniLogixModel(model) || IsEniPcccModel(model); }
 
+// Encapsulation statuses of a read or write that the connection answers by renewing its
+// connection ID: invalid or unsupported command, and a connection the target no longer knows.
+bool IsStaleConnectionStatus(std::uint32_t encap) { return encap == 0x01 || encap == 0x03 || encap == 0x6A; }
+
 }  // namespace
 
 CVALSock::CVALSock(SocketHost& host, SocketSettings settings)
@@ -403,8 +407,25 @@ void CVALSock::Failed(Transaction& transaction, bool timedOut) {
     return;
   }
   const ReplyStatus& status = m_check.status;
+  if (!timedOut && IsStaleConnectionStatus(status.encap)) {
+    m_host.Trace("Read/Write: Encapsulation Error, renew the connection ID");
+    const std::shared_ptr<DataRequest> request = std::move(transaction.request);
+    {
+      std::lock_guard lock(m_lock);
+      m_state = ConnState::RenewConnId;
+      ReleaseLocked();
+    }
+    if (request != nullptr) request->Requeue();
+    return;
+  }
   FailureClass failure = FailureClass::Framing;
   if (timedOut) {
+    // A connection still open starts afresh on the next request, unless the family closes at
+    // the socket.
+    if (!m_settings.hardClose) {
+      std::lock_guard lock(m_lock);
+      if (m_session != 0) m_state = ConnState::HardInitialize;
+    }
     failure = FailureClass::TimedOut;
   } else if (status.encap != 0) {
     failure = FailureClass::Encapsulation;

@@ -44,6 +44,10 @@ class DataRequest {
   virtual void Complete() = 0;
   // The request failed: its class, and whether the last attempt timed out or the socket failed.
   virtual void Fail(FailureClass failure, bool timedOut) = 0;
+  // The controller refused the connection the request went on (encapsulation status 1, 3 or
+  // 0x6A): the connection renews its connection ID, and the request's tags go again. A request
+  // that cannot go again fails.
+  virtual void Requeue() { Fail(FailureClass::Encapsulation, false); }
 };
 
 }  // namespace nx::cipnet

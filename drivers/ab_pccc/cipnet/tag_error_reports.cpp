@@ -52,4 +52,36 @@ void ReportTagCipError(CScanTag& tag, std::uint8_t status, std::uint16_t extende
   completion.InvalidateTag(tag);
 }
 
+void ReleaseForThisPass(CScanTag& tag, TagCompletion& completion, bool writeMessage) {
+  LogixTagArea& area = AreaOf(tag);
+  area.Set(kTagQueued, false);
+  if (tag.flags.writeRequest || area.Has(kTagReadBeforeWrite)) {
+    area.Set(kTagReadBeforeWrite, false);
+    tag.flags.writeRequest = true;
+    completion.CompleteTagWrite(tag, false, writeMessage, false, false);
+  } else if (tag.flags.blockRecord) {
+    completion.FailTagRead(tag, false, false);
+  } else {
+    completion.InvalidateTag(tag);
+  }
+}
+
+void ReportTagOutOfAttempts(CScanTag& tag, TagCompletion& completion) {
+  CString device;
+  tag.GetDeviceName(device);
+  const WCHAR* address = tag.tag != nullptr ? tag.tag->GetAddress() : u"";
+  AreaOf(tag).attemptsLeft = -1;
+  if (tag.flags.writeRequest || AreaOf(tag).Has(kTagReadBeforeWrite)) {
+    FwLogMessage(kMessageTagWriteFraming, address, static_cast<const WCHAR*>(device));
+  } else if (tag.flags.blockRecord) {
+    const std::optional<BlockRead> block = BlockReadOf(tag);
+    const std::u16string first = ElementAddress(address, block ? block->firstElement : 0, block.has_value());
+    FwLogMessage(kMessageBlockReadFraming, static_cast<unsigned>(block ? block->elementCount : 0), first.c_str(),
+                 static_cast<const WCHAR*>(device));
+  } else {
+    FwLogMessage(kMessageTagReadFraming, address, static_cast<const WCHAR*>(device));
+  }
+  ReleaseForThisPass(tag, completion, false);
+}
+
 }  // namespace nx::cipnet

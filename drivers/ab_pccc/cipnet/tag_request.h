@@ -27,22 +27,34 @@ class TagRequest final : public DataRequest, public std::enable_shared_from_this
   bool CheckReply(std::span<const std::uint8_t> reply) override;
   void Complete() override;
   void Fail(FailureClass failure, bool timedOut) override;
+  void Requeue() override;
+
+  // The request went while the device's project check was failing: when the check passes, the
+  // connection's thread pauses before the outcome is handed on, to let the controller settle.
+  void PauseWhenProjectPasses() { m_pauseWhenProjectPasses = true; }
 
   const std::vector<CScanTag*>& Tags() const { return m_tags; }
+  // The service code of the i-th tag's embedded request.
+  std::uint8_t ServiceOf(std::size_t i) const { return m_serviceCodes[i]; }
   bool Succeeded() const { return m_succeeded; }
   FailureClass Failure() const { return m_failure; }
   bool TimedOut() const { return m_timedOut; }
+  // The connection was renewed instead of answering: the tags go again.
+  bool Requeued() const { return m_requeued; }
   // The embedded replies of an accepted reply: the project check's first, then the tags'.
   const std::vector<std::vector<std::uint8_t>>& Replies() const { return m_replies; }
 
  private:
   std::vector<CScanTag*> m_tags;
   std::vector<std::uint8_t> m_message;
+  std::vector<std::uint8_t> m_serviceCodes;
   Finish m_finish;
   std::vector<std::vector<std::uint8_t>> m_replies;
   bool m_succeeded = false;
   FailureClass m_failure = FailureClass::Plain;
   bool m_timedOut = false;
+  bool m_requeued = false;
+  bool m_pauseWhenProjectPasses = false;
 };
 
 }  // namespace nx::cipnet

@@ -1,5 +1,7 @@
 #include "drivers/ab_pccc/cipnet/tag_services.h"
 
+#include <algorithm>
+
 #include "drivers/ab_pccc/cipnet/cip_values.h"
 #include "drivers/ab_pccc/cipnet/logix_tag_area.h"
 #include "drivers/ab_pccc/cipnet/tag_registry.h"
@@ -63,10 +65,26 @@ std::optional<TagService> BuildTagWrite(CScanTag& tag) {
     enip::AppendReadModifyWrite(service.request, path, enip::MasksForBit(area.bitNumber, value, width));
     return service;
   }
-  std::uint16_t count = ElementCountOf(tag);
-  const std::vector<std::uint8_t> data = EncodeCipValue(ShapeOf(tag), tag.writeValue, cipType, count);
-  if (data.empty()) return std::nullopt;
-  enip::AppendWriteTagFragmented(service.request, path, cipType, count, 0, data);
+  auto value = std::make_shared<WriteValue>();
+  value->cipType = cipType;
+  value->elementCount = ElementCountOf(tag);
+  value->data = EncodeCipValue(ShapeOf(tag), tag.writeValue, cipType, value->elementCount);
+  if (value->data.empty()) return std::nullopt;
+  const bool many = tag.dataType == DATATYPE_STRING || tag.flags.isArray;
+  const auto room = static_cast<std::size_t>(std::max(area.replyRoom, 1));
+  value->fragments = enip::PlanWriteFragments(value->data.size(), many ? room : value->data.size());
+  service = BuildWriteFragment(tag, *value, 0);
+  if (value->fragments.size() > 1) service.fragmented = std::move(value);
+  return service;
+}
+
+TagService BuildWriteFragment(const CScanTag& tag, const WriteValue& value, std::size_t fragment) {
+  TagService service;
+  service.replySize = kWriteReply;
+  const enip::WriteFragment& piece = value.fragments.at(fragment);
+  const std::span<const std::uint8_t> data(value.data.data() + piece.offset, piece.length);
+  enip::AppendWriteTagFragmented(service.request, RequestPathOf(tag), value.cipType, value.elementCount, piece.offset,
+                                 data);
   return service;
 }
 

@@ -41,6 +41,8 @@ void AppendReadModifyWrite(std::vector<std::uint8_t>& out, std::span<const std::
 void AppendPhysicalRead(std::vector<std::uint8_t>& out, std::uint32_t address, std::uint16_t units);
 // Get Attribute List of attribute 1 of class 0xAC instance 1 (10 bytes).
 void AppendProjectCheck(std::vector<std::uint8_t>& out);
+// The project check's general status when the controller's project changed.
+inline constexpr std::uint8_t kStatusProjectChanged = 0x05;
 
 // The data of a read reply (behind the reply head): the type word, the structure handle when
 // the type is a structure (0x02A0), then the values.

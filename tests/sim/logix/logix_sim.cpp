@@ -65,30 +65,39 @@ bool SamePath(std::span<const std::uint8_t> path, std::span<const std::uint8_t> 
 }
 
 // A symbolic path of one name and at most one element index.
+// A symbolic path: symbols and members (joined by '.', so that "S.M" names member M of S), then
+// at most one element segment.
 bool ParseSymbol(std::span<const std::uint8_t> path, std::string& name, std::uint32_t& index) {
   bytes::ByteReader reader(path);
-  std::uint8_t segment = 0;
-  std::uint8_t length = 0;
-  if (!reader.u8(segment) || segment != 0x91 || !reader.u8(length)) return false;
-  name.resize(length);
-  if (!reader.bytes(length, name.data())) return false;
-  if (length % 2 != 0 && !reader.skip(1)) return false;
+  name.clear();
   index = 0;
-  if (reader.empty()) return true;
-  if (!reader.u8(segment)) return false;
-  bool ok = false;
-  if (segment == 0x28) {
-    std::uint8_t small = 0;
-    ok = reader.u8(small);
-    index = small;
-  } else if (segment == 0x29) {
-    std::uint16_t middle = 0;
-    ok = reader.skip(1) && reader.u16le(middle);
-    index = middle;
-  } else if (segment == 0x2A) {
-    ok = reader.skip(1) && reader.u32le(index);
+  std::uint8_t segment = 0;
+  while (reader.u8(segment)) {
+    if (segment == 0x91) {
+      std::uint8_t length = 0;
+      std::string part;
+      if (!reader.u8(length)) return false;
+      part.resize(length);
+      if (!reader.bytes(length, part.data())) return false;
+      if (length % 2 != 0 && !reader.skip(1)) return false;
+      name += name.empty() ? part : "." + part;
+      continue;
+    }
+    bool ok = false;
+    if (segment == 0x28) {
+      std::uint8_t small = 0;
+      ok = reader.u8(small);
+      index = small;
+    } else if (segment == 0x29) {
+      std::uint16_t middle = 0;
+      ok = reader.skip(1) && reader.u16le(middle);
+      index = middle;
+    } else if (segment == 0x2A) {
+      ok = reader.skip(1) && reader.u32le(index);
+    }
+    return ok && !name.empty() && reader.empty();
   }
-  return ok && reader.empty();
+  return !name.empty();
 }
 
 Bytes Identity() {
@@ -115,6 +124,23 @@ void LogixSimulator::SetDints(const std::string& name, std::vector<std::int32_t>
   Bytes bytes;
   for (const std::int32_t value : values) bytes::ByteWriter(bytes).i32le(value);
   SetTag(name, kDintType, 4, std::move(bytes));
+}
+
+void LogixSimulator::SetStructure(const std::string& name, const std::vector<Member>& members) {
+  for (const Member& member : members) SetTag(name + "." + member.name, member.type, member.width, member.bytes);
+}
+
+void LogixSimulator::SetString(const std::string& name, const std::string& text, std::size_t capacity) {
+  Bytes data(capacity, 0);
+  std::copy_n(text.begin(), std::min(text.size(), capacity), data.begin());
+  Bytes length;
+  bytes::ByteWriter(length).u32le(static_cast<std::uint32_t>(std::min(text.size(), capacity)));
+  SetStructure(name, {{"LEN", 0xC4, 4, length}, {"DATA", 0xC2, 1, data}});
+}
+
+void LogixSimulator::SetProjectCheckStatus(std::uint8_t status) {
+  std::lock_guard lock(m_mutex);
+  m_projectStatus = status;
 }
 
 std::vector<std::int32_t> LogixSimulator::Dints(const std::string& name) const {
@@ -322,6 +348,12 @@ Bytes LogixSimulator::Execute(std::span<const std::uint8_t> cip, const std::opti
     return Multiple(request.rest);
   }
   if (request.service == enip::kServiceGetAttributeList && SamePath(request.path, kProjectPath)) {
+    std::uint8_t projectStatus = 0;
+    {
+      std::lock_guard lock(m_mutex);
+      projectStatus = m_projectStatus;
+    }
+    if (projectStatus != 0) return ReplyHead(request.service, projectStatus, {});
     Bytes reply = ReplyHead(request.service, 0, {});
     bytes::ByteWriter writer(reply);
     writer.u16le(1);  // one attribute

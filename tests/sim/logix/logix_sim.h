@@ -2,8 +2,8 @@
 // and UnRegister Session), class 3 connections (Forward Open and Close), unconnected requests
 // in SendRRData (directly or inside an Unconnected Send) and connected ones in SendUnitData,
 // the Identity object's Get_Attributes_All, the project check, and tags of elementary types
-// (arrays too) by symbolic path: Read and Write Tag, Read and Write Tag Fragmented (replies of
-// at most FragmentBytes() value bytes, status 6 while more follow), Read Modify Write, and any
+// (arrays too, and the members of structures and STRINGs) by symbolic path: Read and Write Tag, Read and Write Tag
+// Fragmented (replies of at most FragmentBytes() value bytes, status 6 while more follow), Read Modify Write, and any
 // of them in a Multiple Service Packet. The own faults of the fault plan (Fault::custom, argument Fault::value):
 //
 //   kEncapStatus       the header alone, with status `value`
@@ -51,6 +51,18 @@ class LogixSimulator final : public Codec {
   // A tag of any elementary type (its CIP type code and element width) and its raw bytes.
   void SetTag(const std::string& name, std::uint8_t type, std::size_t width, Bytes bytes);
   Bytes TagBytes(const std::string& name) const;
+  // A structure's members, each of an elementary type, reached by "name.member" paths.
+  struct Member {
+    std::string name;
+    std::uint8_t type = 0;
+    std::size_t width = 0;
+    Bytes bytes;
+  };
+  void SetStructure(const std::string& name, const std::vector<Member>& members);
+  // A STRING structure: LEN (DINT) and DATA (SINT[capacity]) holding `text`.
+  void SetString(const std::string& name, const std::string& text, std::size_t capacity = 82);
+  // The project check's general status (0 unless set; 5: the project changed).
+  void SetProjectCheckStatus(std::uint8_t status);
   // The connections open now, by their triple.
   std::vector<enip::ConnectionTriple> Connections() const;
   std::uint32_t SessionHandle() const;
@@ -92,6 +104,7 @@ class LogixSimulator final : public Codec {
   mutable std::mutex m_mutex;
   std::map<std::string, Tag> m_tags;
   std::size_t m_fragmentBytes = 480;
+  std::uint8_t m_projectStatus = 0;
   std::vector<Connection> m_connections;
   std::uint32_t m_session = 0;
   std::uint32_t m_sessionsGiven = 0;

@@ -12,6 +12,7 @@
 #include "drivers/ab_pccc/cipnet/logix_socket.h"
 #include "drivers/ab_pccc/cipnet/models.h"
 #include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
+#include "drivers/ab_pccc/cipnet/tests/npm_clients.h"
 #include "drivers/protocols/enip/encapsulation.h"
 #include "platform/net/socket.h"
 #include "tests/sim/logix/logix_sim.h"
@@ -21,16 +22,6 @@
 
 namespace nx::cipnet {
 namespace {
-
-std::string AddressText(std::uint32_t address) {
-  return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
-         std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
-}
-
-bool HaveClient(const char* folder, const char* package) {
-  return !std::string(NX_NODE_PROGRAM).empty() &&
-         std::filesystem::exists(std::string(folder) + "/node_modules/" + package);
-}
 
 // tshark's output alone: its notes on the error stream stay out.
 test::CommandRun Tshark(const std::string& capture, const std::string& arguments) {

@@ -288,12 +288,15 @@ TEST_F(LogixSocketTest, EncapsulationErrorsAreLoggedOncePerStatus) {
     EXPECT_EQ(read->failure, FailureClass::Encapsulation);
   }
   EXPECT_EQ(host.Logs(), (std::vector<LogEntry>{{kMessageEncapError, 0x65, 0}, {kMessageEncapError, 0x66, 0}}));
-  // 0x6A closed the connection by protocol before the next read, which opens it afresh.
+  // 0x6A renews the connection ID: the next read opens a new connection on the same session.
+  const std::uint32_t session = socket.SessionHandle();
   simulator.Record().Clear();
   EXPECT_TRUE(Read(socket)->succeeded);
-  EXPECT_EQ(Count(0x6F, 0x4E), 1u);
-  EXPECT_EQ(Count(0x66), 1u);
-  EXPECT_EQ(Count(0x65), 1u);
+  EXPECT_EQ(Count(0x6F, 0x54), 1u);
+  EXPECT_EQ(Count(0x6F, 0x4E), 0u);
+  EXPECT_EQ(Count(0x66), 0u);
+  EXPECT_EQ(Count(0x65), 0u);
+  EXPECT_EQ(socket.SessionHandle(), session);
 }
 
 TEST_F(LogixSocketTest, RefusedConnectPutsTheDeviceInError) {

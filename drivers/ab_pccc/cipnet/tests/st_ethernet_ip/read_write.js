@@ -2,6 +2,7 @@
 // the value given and reads it back, over a connected session (Forward Open) of the
 // st-ethernet-ip client; prints "<before> <after>", or the error on the error stream.
 'use strict';
+const runMain = require('./run_main');
 const { Controller, Tag } = require('st-ethernet-ip');
 
 async function main([address, name, value]) {
@@ -16,9 +17,4 @@ async function main([address, name, value]) {
   await plc.disconnect();
 }
 
-main(process.argv.slice(2)).then(
-  () => process.exit(0),
-  (error) => {
-    console.error(error && error.stack ? error.stack : error);
-    process.exit(1);
-  });
+runMain(main);
