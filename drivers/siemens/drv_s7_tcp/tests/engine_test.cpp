@@ -291,9 +291,9 @@ TEST_F(S7EngineTest, DataBlockBitsAboveSevenAreTheNextBytesBothWays) {
     const char16_t* address;
     bool on;
   };
-  const Case cases[] = {{u"DB5,DBX2.0", true},   {u"DB5,DBX2.7", false},  {u"DB5,DBX2.8", false},
-                        {u"DB5,DBX2.12", true},  {u"DB5,DBX2.15", true},  {u"DB5,X2.12", true},
-                        {u"DB5,KM2.12", true},   {u"DB5,DBX3.4", true},   {u"DB5,DBX2.13", false}};
+  const Case cases[] = {{u"DB5,DBX2.0", true},  {u"DB5,DBX2.7", false}, {u"DB5,DBX2.8", false},
+                        {u"DB5,DBX2.12", true}, {u"DB5,DBX2.15", true}, {u"DB5,X2.12", true},
+                        {u"DB5,KM2.12", true},  {u"DB5,DBX3.4", true},  {u"DB5,DBX2.13", false}};
   for (FakeDevice* device : {&plc, &netLink}) {
     std::vector<FakeTag*> tags;
     for (const Case& c : cases) tags.push_back(&Tag(*device, c.address, DATATYPE_BOOLEAN));
