@@ -18,10 +18,6 @@ namespace {
 // A failed bind is tried again at this interval until it succeeds.
 constexpr net::Timeout kBindRetry{1000};
 
-CVirtualS7DeviceProp* CpuPropOf(CDevice* device) {
-  return device != nullptr ? static_cast<CVirtualS7DeviceProp*>(device->GetCustomProp()) : nullptr;
-}
-
 }  // namespace
 
 CVirtualS7Channel::CVirtualS7Channel(CChannelContext* context, CChannel* channel)

@@ -17,6 +17,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kSummaryPort, u"Port Number: %d"},
     {strings::kSummaryRack, u"CPU Rack Number: %d"},
     {strings::kSummarySlot, u"CPU Slot Number: %d"},
+    {strings::kRackSlotTaken, u"Unable to change the rack/slot value. A device ('%s') with that value already exists."},
 };
 
 const nx::resources::StringTableRegistrar kRegistrar{kStrings};

@@ -18,4 +18,7 @@ inline constexpr UINT kSummaryPort = 4502;
 inline constexpr UINT kSummaryRack = 4503;
 inline constexpr UINT kSummarySlot = 4504;
 
+// The device page.
+inline constexpr UINT kRackSlotTaken = 4505;
+
 }  // namespace nx::s7listen::strings
