@@ -73,8 +73,8 @@ void S7Listener::Serve(kit::StreamConnection& connection) {
     const ListenerSession::Answer answer = session.Handle(packet);
     refuse(answer.fault);
     if (answer.reply) {
-      if (!connection.SendAll(*answer.reply, kSendLimit)) return;
       if (m_watch.sent) m_watch.sent(*answer.reply);
+      if (!connection.SendAll(*answer.reply, kSendLimit)) return;
     }
     if (answer.close) return;
   }

@@ -18,7 +18,7 @@ namespace nx::s7listen {
 inline constexpr std::size_t kMaxConnections = 256;
 inline constexpr std::uint16_t kDefaultPort = 102;
 
-// Told on the connections' threads.
+// Told on the connections' threads: a packet as it was received, an answer as it goes out.
 struct ListenerWatch {
   std::function<void(std::span<const std::uint8_t> packet)> received;
   std::function<void(std::span<const std::uint8_t> packet)> sent;

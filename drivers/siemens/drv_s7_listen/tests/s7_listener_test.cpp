@@ -52,6 +52,10 @@ class S7ListenerTest : public ::testing::Test {
     std::lock_guard lock(m_refusedLock);
     return m_refused;
   }
+  void ClearRefused() {
+    std::lock_guard lock(m_refusedLock);
+    m_refused.clear();
+  }
 
   std::shared_ptr<VirtualS7Image> m_image;
   std::atomic<int> m_received{0};
@@ -134,14 +138,15 @@ TEST_F(S7ListenerTest, RefusedPacketsAreToldWithTheirFaultOncePerConnection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    m_refused.clear();
+    ClearRefused();
     const int sentBefore = m_sent;
+    const int answers = c.answered ? 2 : 0;
     {
       sim::TcpClientLink link(Server());
       ASSERT_TRUE(link.Connected());
       link.Send(c.packet);
       if (c.answered) link.Send(c.packet);  // the same refusal again on the same connection
-      for (int i = 0; i < 300 && Refused().empty(); ++i) {
+      for (int i = 0; i < 300 && (Refused().empty() || m_sent - sentBefore < answers); ++i) {
         link.Take();
         std::this_thread::sleep_for(10ms);
       }
@@ -149,11 +154,14 @@ TEST_F(S7ListenerTest, RefusedPacketsAreToldWithTheirFaultOncePerConnection) {
       link.Take();
     }
     EXPECT_EQ(Refused(), std::vector<FrameFault>{c.fault});
-    EXPECT_EQ(m_refusedPeer.address, net::kLoopbackAddress);
-    EXPECT_EQ(m_sent - sentBefore, c.answered ? 2 : 0) << "each refusal answered";
+    {
+      std::lock_guard lock(m_refusedLock);
+      EXPECT_EQ(m_refusedPeer.address, net::kLoopbackAddress);
+    }
+    EXPECT_EQ(m_sent - sentBefore, answers) << "each refusal answered";
   }
 
-  m_refused.clear();
+  ClearRefused();
   const int received = m_received;
   const int sent = m_sent;
   sim::TcpClientLink link(Server());
