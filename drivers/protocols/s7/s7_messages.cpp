@@ -49,15 +49,19 @@ Frame SetupCommunication(std::uint16_t pduReference) {
   return DataPacket(message);
 }
 
-Frame ReadVarJob(std::uint16_t pduReference, std::span<const ItemAddress> items) {
+Frame ReadVarMessage(std::uint16_t pduReference, std::span<const ItemAddress> items) {
   Frame message = JobHeader(pduReference, 2 + kItemBytes * items.size(), 0);
   message.push_back(kFunctionRead);
   message.push_back(static_cast<std::uint8_t>(items.size()));
   for (const ItemAddress& item : items) PutItem(message, item);
-  return DataPacket(message);
+  return message;
 }
 
-Frame WriteVarJob(std::uint16_t pduReference, std::span<const WriteItem> items) {
+Frame ReadVarJob(std::uint16_t pduReference, std::span<const ItemAddress> items) {
+  return DataPacket(ReadVarMessage(pduReference, items));
+}
+
+Frame WriteVarMessage(std::uint16_t pduReference, std::span<const WriteItem> items) {
   Frame data;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const WriteItem& item = items[i];
@@ -72,7 +76,11 @@ Frame WriteVarJob(std::uint16_t pduReference, std::span<const WriteItem> items) 
   message.push_back(static_cast<std::uint8_t>(items.size()));
   for (const WriteItem& item : items) PutItem(message, item.address);
   message.insert(message.end(), data.begin(), data.end());
-  return DataPacket(message);
+  return message;
+}
+
+Frame WriteVarJob(std::uint16_t pduReference, std::span<const WriteItem> items) {
+  return DataPacket(WriteVarMessage(pduReference, items));
 }
 
 JobReply CheckJobReply(std::span<const std::uint8_t> packet, std::uint16_t sourceReference, std::uint16_t pduReference,

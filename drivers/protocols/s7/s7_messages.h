@@ -52,6 +52,9 @@ struct WriteItem {
 Frame SetupCommunication(std::uint16_t pduReference);
 Frame ReadVarJob(std::uint16_t pduReference, std::span<const ItemAddress> items);
 Frame WriteVarJob(std::uint16_t pduReference, std::span<const WriteItem> items);
+// The same jobs as bare S7 messages, for links that carry them in frames of their own.
+Frame ReadVarMessage(std::uint16_t pduReference, std::span<const ItemAddress> items);
+Frame WriteVarMessage(std::uint16_t pduReference, std::span<const WriteItem> items);
 
 enum class ReplyVerdict : std::uint8_t {
   Good,

@@ -1,10 +1,12 @@
 // The S7 listener driver: its hooks, information block, model and channel table. Wiring only:
-// the addresses, settings, images, listener and channel live in the files beside it.
+// the addresses, settings, pages, images, listener and channel live in the files beside it.
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
 #include "drivers/siemens/drv_s7_listen/address_hints.h"
 #include "drivers/siemens/drv_s7_listen/addresses.h"
+#include "drivers/siemens/drv_s7_listen/pages/cpu_pages.h"
+#include "drivers/siemens/drv_s7_listen/pages/page_ids.h"
 #include "drivers/siemens/drv_s7_listen/s7_listen_channel.h"
 #include "drivers/siemens/drv_s7_listen/settings_props.h"
 #include "drivers/siemens/drv_s7_listen/strings.h"
@@ -59,6 +61,11 @@ constexpr DriverDescription kDriverDescription{
              .maxChannels = kChannelSlots,
              .defaultComParams = {.nPort = 1, .dwBaudRate = 9600, .cParity = 'N', .dwReportErrors = 1},
              .blockBufferSize = 32},
+    // One page each, the wizard's and the property form's templates each given twice.
+    .pages = {.channel = {pages::kPortWizard, pages::kPortWizard, pages::kPortProperty, pages::kPortProperty},
+              .deviceWizardPages = 1,
+              .channelWizardPages = 1,
+              .device = {pages::kCpuWizard, pages::kCpuWizard, pages::kCpuProperty, pages::kCpuProperty}},
     .flags = kDriverFlags,
     .models = {.count = 1, .index = SingleModelIndex<kModelName>, .fill = FillModelInfo},
     .channels = &g_channels};
@@ -101,5 +108,8 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CVirtualS7DeviceProp>(device, source);
 }
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry) ? 1 : 0; }
 
 NX_FORWARD_SLOT_HOOKS(g_channels)

@@ -44,11 +44,13 @@ s7::Frame ListenerSession::Refusal(std::uint8_t cause, std::span<const std::uint
 
 ListenerSession::Answer ListenerSession::Handle(std::span<const std::uint8_t> packet) {
   const std::span<const std::uint8_t> tpdu = packet.subspan(s7::kTpktHeaderBytes);
-  if (tpdu.size() <= kDataTpduHeadBytes) return {};
+  if (tpdu.size() <= kDataTpduHeadBytes) return {.fault = FrameFault::NotS7};
   const std::uint8_t indicator = tpdu[0];
   const std::uint8_t type = tpdu[1];
-  if (type == s7::kTpduData && (indicator + 1u >= tpdu.size() || tpdu[indicator + 1u] != s7::kProtocolId)) return {};
-  if ((type & 0x0F) != 0) return {Refusal(kCauseInvalidCode, tpdu.first(2))};
+  if (type == s7::kTpduData && (indicator + 1u >= tpdu.size() || tpdu[indicator + 1u] != s7::kProtocolId)) {
+    return {.fault = FrameFault::NotS7};
+  }
+  if ((type & 0x0F) != 0) return {Refusal(kCauseInvalidCode, tpdu.first(2)), false, FrameFault::UnknownTpdu};
   if (Ignored(type)) return {};
   switch (type) {
     case s7::kTpduDisconnectRequest:
@@ -58,7 +60,7 @@ ListenerSession::Answer ListenerSession::Handle(std::span<const std::uint8_t> pa
     case s7::kTpduData:
       return Data(tpdu);
     default:
-      return {Refusal(kCauseInvalidParameter, tpdu.first(2))};
+      return {Refusal(kCauseInvalidParameter, tpdu.first(2)), false, FrameFault::UnknownTpdu};
   }
 }
 
@@ -66,16 +68,19 @@ ListenerSession::Answer ListenerSession::Connect(std::span<const std::uint8_t> t
   const std::size_t indicator = tpdu[0];
   // A request shorter than its fixed part, or longer than what came, is no request.
   if (tpdu.size() < kRequestHeadBytes || indicator + 1 > tpdu.size() || indicator + 1 < kRequestHeadBytes) {
-    return {std::nullopt, true};
+    return {std::nullopt, true, FrameFault::BadRequest};
   }
   m_peerReference = static_cast<std::uint16_t>(tpdu[4] << 8 | tpdu[5]);
   m_tpduSizeCode.reset();
   m_rackSlot.reset();
   m_pduBytes.reset();
-  if (tpdu[6] != 0) return {Refusal(kCauseNotSpecified, tpdu.first(kRequestHeadBytes))};
+  if (tpdu[6] != 0)
+    return {Refusal(kCauseNotSpecified, tpdu.first(kRequestHeadBytes)), false, FrameFault::RefusedRequest};
   const std::span<const std::uint8_t> request = tpdu.first(indicator + 1);
   for (std::size_t at = kRequestHeadBytes; at < request.size();) {
-    if (at + 2 > request.size() || at + 2 + request[at + 1] > request.size()) return {std::nullopt, true};
+    if (at + 2 > request.size() || at + 2 + request[at + 1] > request.size()) {
+      return {std::nullopt, true, FrameFault::BadRequest};
+    }
     const std::uint8_t code = request[at];
     const std::span<const std::uint8_t> value = request.subspan(at + 2, request[at + 1]);
     if (code == kTpduSizeParameter && !value.empty()) {
@@ -83,7 +88,7 @@ ListenerSession::Answer ListenerSession::Connect(std::span<const std::uint8_t> t
     } else if (code == kCalledTsapParameter && value.size() >= 2) {
       m_rackSlot = value[1];
     } else if (code < kTpduSizeParameter || (code > 0xC2 && code != 0xC5 && code != 0xC6)) {
-      return {Refusal(kCauseInvalidParameter, request.first(at))};
+      return {Refusal(kCauseInvalidParameter, request.first(at)), false, FrameFault::RefusedRequest};
     }
     at += 2 + value.size();
   }
@@ -91,10 +96,12 @@ ListenerSession::Answer ListenerSession::Connect(std::span<const std::uint8_t> t
 }
 
 ListenerSession::Answer ListenerSession::Data(std::span<const std::uint8_t> tpdu) {
-  if ((tpdu[2] & 0x7F) != 0) return {Refusal(kCauseNotSpecified, tpdu.first(kDataTpduHeadBytes))};
+  if ((tpdu[2] & 0x7F) != 0) {
+    return {Refusal(kCauseNotSpecified, tpdu.first(kDataTpduHeadBytes)), false, FrameFault::NotLastUnit};
+  }
   const std::span<const std::uint8_t> message = tpdu.subspan(kDataTpduHeadBytes);
   const std::optional<s7::JobHeader> job = s7::ReadJobHeader(message);
-  if (!job || message.size() <= s7::kJobHeaderBytes) return {std::nullopt, true};
+  if (!job || message.size() <= s7::kJobHeaderBytes) return {std::nullopt, true, FrameFault::BadJobHeader};
   const std::span<const std::uint8_t> body = message.subspan(s7::kJobHeaderBytes);
   const std::uint8_t function = body[0];
   if (job->parameterBytes + std::size_t{job->dataBytes} > body.size()) {

@@ -28,6 +28,19 @@ inline constexpr std::uint16_t kPduTooLong = 0x8500;
 inline constexpr std::size_t kDefaultTpduBytes = 512;
 inline constexpr std::size_t kLargestTpduBytes = 8192;
 
+// Why a packet was refused: answered with an error TPDU, dropped, or its connection closed.
+enum class FrameFault : std::uint8_t {
+  None = 0,
+  PacketLength = 1,    // a TPKT length below 7 or above the connection's buffer (closes)
+  PacketCutOff = 2,    // the packet's rest did not come in time, or the peer hung up (closes)
+  UnknownTpdu = 3,     // a TPDU type or code the transport does not know (error TPDU)
+  BadRequest = 4,      // a connection request whose parts do not add up (closes)
+  RefusedRequest = 5,  // a connection request's class or parameter not taken (error TPDU)
+  NotLastUnit = 6,     // a data TPDU that is not its message's last unit (error TPDU)
+  BadJobHeader = 7,    // S7 data without a whole job header (closes)
+  NotS7 = 8,           // too short for a TPDU, or data that is no S7 message (no answer)
+};
+
 class ListenerSession {
  public:
   explicit ListenerSession(ImageFinder finder) : m_finder(std::move(finder)) {}
@@ -35,6 +48,7 @@ class ListenerSession {
   struct Answer {
     std::optional<protocols::s7::Frame> reply;
     bool close = false;
+    FrameFault fault = FrameFault::None;
   };
 
   // The longest packet (TPKT header included) the connection takes now.

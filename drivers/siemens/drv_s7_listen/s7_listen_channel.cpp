@@ -1,10 +1,12 @@
 #include "drivers/siemens/drv_s7_listen/s7_listen_channel.h"
 
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "drivers/kit/text/device_id.h"
 #include "drivers/siemens/drv_s7_listen/settings_props.h"
 #include "drivers/siemens/drv_s7_listen/strings.h"
 #include "drivers/siemens/drv_s7_listen/tag_image.h"
@@ -18,8 +20,45 @@ namespace {
 // A failed bind is tried again at this interval until it succeeds.
 constexpr net::Timeout kBindRetry{1000};
 
-CVirtualS7DeviceProp* CpuPropOf(CDevice* device) {
-  return device != nullptr ? static_cast<CVirtualS7DeviceProp*>(device->GetCustomProp()) : nullptr;
+UINT ReasonOf(FrameFault fault) {
+  switch (fault) {
+    case FrameFault::PacketLength:
+      return strings::kReasonPacketLength;
+    case FrameFault::PacketCutOff:
+      return strings::kReasonPacketCutOff;
+    case FrameFault::UnknownTpdu:
+      return strings::kReasonUnknownTpdu;
+    case FrameFault::BadRequest:
+      return strings::kReasonBadRequest;
+    case FrameFault::RefusedRequest:
+      return strings::kReasonRefusedRequest;
+    case FrameFault::NotLastUnit:
+      return strings::kReasonNotLastUnit;
+    case FrameFault::BadJobHeader:
+      return strings::kReasonBadJobHeader;
+    default:
+      return strings::kReasonNotS7;
+  }
+}
+
+void LogRefused(const net::Endpoint& peer, FrameFault fault) {
+  CString reason;
+  reason.LoadString(ReasonOf(fault));
+  const std::u16string address = kit::FormatIpv4(peer.address);
+  FwLogMessage(strings::kFrameRefused, address.c_str(), static_cast<const WCHAR*>(reason));
+}
+
+// The channel's diagnostics, from the connections' threads.
+ListenerWatch DiagnosticsOf(CChannel* channel) {
+  return {.received =
+              [channel](std::span<const std::uint8_t> packet) {
+                channel->OnRxFrame(packet.data(), static_cast<DWORD>(packet.size()));
+              },
+          .sent =
+              [channel](std::span<const std::uint8_t> packet) {
+                channel->OnTxFrame(packet.data(), static_cast<DWORD>(packet.size()));
+              },
+          .refused = LogRefused};
 }
 
 }  // namespace
@@ -27,7 +66,8 @@ CVirtualS7DeviceProp* CpuPropOf(CDevice* device) {
 CVirtualS7Channel::CVirtualS7Channel(CChannelContext* context, CChannel* channel)
     : m_context(context),
       m_channel(channel),
-      m_listener([this](std::uint8_t rack, std::uint8_t slot) { return m_cpus.Find(rack, slot); }) {}
+      m_listener([this](std::uint8_t rack, std::uint8_t slot) { return m_cpus.Find(rack, slot); },
+                 DiagnosticsOf(channel)) {}
 
 CVirtualS7Channel::~CVirtualS7Channel() { m_listener.Stop(); }
 

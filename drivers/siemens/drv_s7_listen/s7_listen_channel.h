@@ -2,7 +2,8 @@
 // (a new port closes every connection and listens again; a port that cannot be bound is
 // logged once and tried again until it is free), keeps the listener's table of virtual CPUs
 // in step with the channel's devices, and serves the clients' tag reads and writes from and
-// into the CPUs' images: no tag request ever causes traffic.
+// into the CPUs' images: no tag request ever causes traffic. The connections' frames go to the
+// channel's diagnostics, and a refused frame is logged with its controller and reason.
 #pragma once
 
 #include <cstdint>

@@ -28,8 +28,10 @@ bool ReadWithin(kit::StreamConnection& connection, std::span<std::uint8_t> into,
 
 }  // namespace
 
-S7Listener::S7Listener(ImageFinder finder)
-    : m_finder(std::move(finder)), m_server([this](kit::StreamConnection& connection) { Serve(connection); }) {}
+S7Listener::S7Listener(ImageFinder finder, ListenerWatch watch)
+    : m_finder(std::move(finder)),
+      m_watch(std::move(watch)),
+      m_server([this](kit::StreamConnection& connection) { Serve(connection); }) {}
 
 bool S7Listener::Start(std::uint16_t port, net::Timeout bindRetry, std::function<void(int error)> onBindFailed) {
   kit::StreamServerSettings settings;
@@ -43,18 +45,37 @@ bool S7Listener::Start(std::uint16_t port, net::Timeout bindRetry, std::function
 
 void S7Listener::Serve(kit::StreamConnection& connection) {
   ListenerSession session(m_finder);
+  bool told = false;
+  // The first refusal of the connection is told; a peer repeating it is not told again, and a
+  // packet cut off by the listener's own stop or restart is none.
+  const auto refuse = [&](FrameFault fault) {
+    if (told || fault == FrameFault::None || !m_watch.refused) return;
+    const kit::ConnectionEnd end = connection.End();
+    if (end == kit::ConnectionEnd::Stopped || end == kit::ConnectionEnd::Replaced) return;
+    told = true;
+    m_watch.refused(connection.Peer(), fault);
+  };
   std::vector<std::uint8_t> packet;
   std::array<std::uint8_t, protocols::s7::kTpktHeaderBytes> header{};
   // A packet's first byte may be long in coming; once it is there, the rest must follow.
-  while (connection.ReadExactly(std::span(header).first(1)) &&
-         ReadWithin(connection, std::span(header).subspan(1), kRestOfPacket)) {
+  while (connection.ReadExactly(std::span(header).first(1))) {
+    if (!ReadWithin(connection, std::span(header).subspan(1), kRestOfPacket)) return refuse(FrameFault::PacketCutOff);
     const std::size_t length = static_cast<std::size_t>(header[2]) << 8 | header[3];
-    if (length < protocols::s7::kShortestTpkt || length > session.LongestPacket()) return;
+    if (length < protocols::s7::kShortestTpkt || length > session.LongestPacket()) {
+      return refuse(FrameFault::PacketLength);
+    }
     packet.assign(header.begin(), header.end());
     packet.resize(length);
-    if (!ReadWithin(connection, std::span(packet).subspan(header.size()), kRestOfPacket)) return;
+    if (!ReadWithin(connection, std::span(packet).subspan(header.size()), kRestOfPacket)) {
+      return refuse(FrameFault::PacketCutOff);
+    }
+    if (m_watch.received) m_watch.received(packet);
     const ListenerSession::Answer answer = session.Handle(packet);
-    if (answer.reply && !connection.SendAll(*answer.reply, kSendLimit)) return;
+    refuse(answer.fault);
+    if (answer.reply) {
+      if (m_watch.sent) m_watch.sent(*answer.reply);
+      if (!connection.SendAll(*answer.reply, kSendLimit)) return;
+    }
     if (answer.close) return;
   }
 }

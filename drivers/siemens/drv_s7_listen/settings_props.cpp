@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
 #include "drivers/siemens/drv_s7_listen/strings.h"
 
 namespace nx::s7listen {
@@ -77,6 +79,20 @@ void CVirtualS7DeviceProp::Copy(const CCustomProp& other) {
 
 void CVirtualS7DeviceProp::AppendSummaryPart(CString& text, const CpuSettings& settings) {
   AppendLines(text, {{strings::kSummaryRack, settings.rack}, {strings::kSummarySlot, settings.slot}});
+}
+
+CVirtualS7DeviceProp* CpuPropOf(CDevice* device) {
+  return device != nullptr ? static_cast<CVirtualS7DeviceProp*>(device->GetCustomProp()) : nullptr;
+}
+
+CDevice* FirstDeviceAt(CChannel& channel, const CpuSettings& cpu) {
+  for (int i = 0; CDevice* device = channel.GetDevice(i); ++i) {
+    CVirtualS7DeviceProp* prop = CpuPropOf(device);
+    if (prop == nullptr) continue;
+    const CpuSettings at = prop->Get();
+    if (at.rack == cpu.rack && at.slot == cpu.slot) return device;
+  }
+  return nullptr;
 }
 
 }  // namespace nx::s7listen

@@ -9,6 +9,9 @@
 #include "drivers/kit/settings/schema_prop.h"
 #include "drivers/siemens/drv_s7_listen/virtual_image.h"
 
+class CChannel;
+class CDevice;
+
 namespace nx::s7listen {
 
 inline constexpr std::uint8_t kHighestRack = 7;
@@ -46,5 +49,12 @@ class CVirtualS7DeviceProp final : public kit::SchemaProp<CpuSettings> {
 
   std::shared_ptr<VirtualS7Image> m_image = std::make_shared<VirtualS7Image>();
 };
+
+// The CPU settings of a device of the driver; none for no device.
+CVirtualS7DeviceProp* CpuPropOf(CDevice* device);
+
+// The first of the channel's devices, in their order, whose CPU sits at `cpu`'s rack and slot:
+// the one a controller connecting to that rack and slot reaches.
+CDevice* FirstDeviceAt(CChannel& channel, const CpuSettings& cpu);
 
 }  // namespace nx::s7listen

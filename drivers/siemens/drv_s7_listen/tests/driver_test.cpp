@@ -1,11 +1,14 @@
 // The driver as the server loads it: the channel listens on its port, a controller's writes
 // reach tags at their next scan and tags' writes reach the controller's reads, without any
-// traffic for the tags; a busy port fails every tag, is logged once and is retried until free.
+// traffic for the tags; a busy port fails every tag, is logged once and is retried until free;
+// the controllers' frames reach the channel's diagnostics and a refused one is logged.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "drivers/siemens/drv_s7_listen/addresses.h"
 #include "drivers/siemens/drv_s7_listen/settings_props.h"
@@ -101,6 +104,36 @@ TEST_F(S7ListenDriverTest, ControllersAndTagsShareTheImage) {
   ASSERT_EQ(reply.verdict, s7::ReplyVerdict::Good);
   const std::vector<s7::ItemResult> items = s7::ReadItems(reply.data, 1);
   EXPECT_EQ(sim::Bytes(items[0].value.begin(), items[0].value.end()), (sim::Bytes{0xBE, 0xEF}));
+}
+
+TEST_F(S7ListenDriverTest, FramesGoToTheDiagnosticsAndARefusedOneIsLogged) {
+  m_holder.Close();
+  m_channel->recordFrames = true;
+  m_host->StartChannel(*m_channel);
+  sim::S7MasterCodec codec;
+  sim::TcpClientLink link({net::kLoopbackAddress, m_port});
+  ASSERT_TRUE(TickUntil([&] {
+    if (!link.Connected()) link.Restart();
+    return link.Connected();
+  }));
+  sim::Master master(codec, link);
+  ASSERT_TRUE(master.Ask(ConnectRack0Slot2(), 1000));
+  ASSERT_TRUE(master.Ask(s7::SetupCommunication(1), 1000));
+  const std::vector<std::string> received = m_channel->rxFrames.Events();
+  const std::vector<std::string> sent = m_channel->txFrames.Events();
+  ASSERT_EQ(received.size(), 2u);
+  ASSERT_EQ(sent.size(), 2u);
+  const s7::Frame request = ConnectRack0Slot2();
+  EXPECT_EQ(received[0], std::string(request.begin(), request.end()));
+  EXPECT_EQ(static_cast<std::uint8_t>(sent[0][5]), s7::kTpduConnectionConfirm);
+
+  link.Send(s7::DataPacket(s7::Frame(600, 0x32)));
+  const std::u16string expected =
+      u"A frame from the controller at 127.0.0.1 was refused: its TPKT length is below 7 or beyond what the "
+      u"connection takes, and the connection was closed.";
+  EXPECT_TRUE(
+      TickUntil([&] { return m_host->Log().CountIf([&](const auto& line) { return line.text == expected; }); }));
+  EXPECT_EQ(m_channel->rxFrames.Count(), 2u) << "a packet refused unread is not a frame";
 }
 
 TEST_F(S7ListenDriverTest, ABusyPortFailsTagsIsLoggedOnceAndIsRetried) {

@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "drivers/siemens/drv_s7_listen/tests/session_support.h"
 #include "tests/sim/s7/s7_master.h"
@@ -24,9 +26,16 @@ constexpr unsigned kAnswerMs = 1000;
 class S7ListenerTest : public ::testing::Test {
  protected:
   S7ListenerTest()
-      : m_image(std::make_shared<VirtualS7Image>()), m_listener([this](std::uint8_t rack, std::uint8_t slot) {
-          return rack == 0 && slot == 2 ? m_image : nullptr;
-        }) {}
+      : m_image(std::make_shared<VirtualS7Image>()),
+        m_listener([this](std::uint8_t rack, std::uint8_t slot) { return rack == 0 && slot == 2 ? m_image : nullptr; },
+                   ListenerWatch{.received = [this](auto) { ++m_received; },
+                                 .sent = [this](auto) { ++m_sent; },
+                                 .refused =
+                                     [this](const net::Endpoint& peer, FrameFault fault) {
+                                       std::lock_guard lock(m_refusedLock);
+                                       m_refused.push_back(fault);
+                                       m_refusedPeer = peer;
+                                     }}) {}
   void SetUp() override { ASSERT_TRUE(m_listener.Start(0, net::kNoTimeLimit, {})); }
 
   net::Endpoint Server() { return {net::kLoopbackAddress, m_listener.Port()}; }
@@ -39,7 +48,21 @@ class S7ListenerTest : public ::testing::Test {
     ASSERT_TRUE(setup && ErrorOf(*setup) == 0);
   }
 
+  std::vector<FrameFault> Refused() {
+    std::lock_guard lock(m_refusedLock);
+    return m_refused;
+  }
+  void ClearRefused() {
+    std::lock_guard lock(m_refusedLock);
+    m_refused.clear();
+  }
+
   std::shared_ptr<VirtualS7Image> m_image;
+  std::atomic<int> m_received{0};
+  std::atomic<int> m_sent{0};
+  std::mutex m_refusedLock;
+  std::vector<FrameFault> m_refused;
+  net::Endpoint m_refusedPeer;
   S7Listener m_listener;
   sim::S7MasterCodec m_codec;
 };
@@ -85,6 +108,68 @@ TEST_F(S7ListenerTest, HostilePacketsCloseOnlyTheirConnection) {
   sim::TcpClientLink link(Server());
   sim::Master master(m_codec, link);
   Associate(master);
+}
+
+// Each refused packet is told with its fault, once for its connection however often it comes;
+// every packet that was received and answered is seen.
+TEST_F(S7ListenerTest, RefusedPacketsAreToldWithTheirFaultOncePerConnection) {
+  Frame badClass = ConnectRack0Slot2();
+  badClass[4 + 6] = 0x10;
+  Frame notLastUnit = s7::SetupCommunication(1);
+  notLastUnit[6] = 0x01;
+  const Frame notS7 = {0x31, 0x01, 0x00, 0x00};
+  const Frame shortJob = {0x32, 0x01};
+  struct Case {
+    const char* name;
+    Frame packet;
+    FrameFault fault;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"TPKT length 5", {0x03, 0x00, 0x00, 0x05, 0x02}, FrameFault::PacketLength, false},
+      {"oversized", s7::DataPacket(Frame(600, 0x32)), FrameFault::PacketLength, false},
+      {"unknown TPDU code", {0x03, 0x00, 0x00, 0x08, 0x03, 0xE1, 0x00, 0x00}, FrameFault::UnknownTpdu, true},
+      {"class 1", badClass, FrameFault::RefusedRequest, true},
+      {"request cut short", {0x03, 0x00, 0x00, 0x09, 0x04, 0xE0, 0x00, 0x00, 0x00}, FrameFault::BadRequest, false},
+      {"data TPDU number 1", notLastUnit, FrameFault::NotLastUnit, true},
+      {"no S7 message", s7::DataPacket(notS7), FrameFault::NotS7, false},
+      {"job header cut short", s7::DataPacket(shortJob), FrameFault::BadJobHeader, false},
+      {"rest of a packet overdue", {0x03, 0x00, 0x00, 0x09, 0x02, 0xF0}, FrameFault::PacketCutOff, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearRefused();
+    const int sentBefore = m_sent;
+    const int answers = c.answered ? 2 : 0;
+    {
+      sim::TcpClientLink link(Server());
+      ASSERT_TRUE(link.Connected());
+      link.Send(c.packet);
+      if (c.answered) link.Send(c.packet);  // the same refusal again on the same connection
+      for (int i = 0; i < 300 && (Refused().empty() || m_sent - sentBefore < answers); ++i) {
+        link.Take();
+        std::this_thread::sleep_for(10ms);
+      }
+      std::this_thread::sleep_for(50ms);
+      link.Take();
+    }
+    EXPECT_EQ(Refused(), std::vector<FrameFault>{c.fault});
+    {
+      std::lock_guard lock(m_refusedLock);
+      EXPECT_EQ(m_refusedPeer.address, net::kLoopbackAddress);
+    }
+    EXPECT_EQ(m_sent - sentBefore, answers) << "each refusal answered";
+  }
+
+  ClearRefused();
+  const int received = m_received;
+  const int sent = m_sent;
+  sim::TcpClientLink link(Server());
+  sim::Master master(m_codec, link);
+  Associate(master);
+  EXPECT_EQ(m_received - received, 2);
+  EXPECT_EQ(m_sent - sent, 2);
+  EXPECT_TRUE(Refused().empty()) << "a good exchange refuses nothing";
 }
 
 TEST_F(S7ListenerTest, LateSplitAndHungUpRequests) {

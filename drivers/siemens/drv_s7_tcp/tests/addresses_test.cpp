@@ -169,6 +169,18 @@ TEST(S7Addresses, BitsLengthsAndArraysGiveTheirSizes) {
   EXPECT_EQ(Check(u"DB2,DBX0.3").address.position, 0u);
   EXPECT_EQ(Check(u"DB2,DBX0.3").address.byteAdjust, 0u);
 
+  // Bits 8..15 of a data block bit row move on to the next byte: the mask stays within a byte.
+  for (int bit = 0; bit < 16; ++bit) {
+    std::u16string text = u"DB2,DBX5.";
+    for (const char c : std::to_string(bit)) text += static_cast<char16_t>(c);
+    const Checked c = Check(text, kS7300, DATATYPE_BOOLEAN);
+    ASSERT_EQ(c.code, kAddressValid) << bit;
+    EXPECT_EQ(c.address.offset, 5u + static_cast<unsigned>(bit / 8)) << bit;
+    EXPECT_EQ(c.address.bitMask, 1u << (bit % 8)) << bit;
+    EXPECT_EQ(c.address.position, c.address.offset - 1) << bit;
+  }
+  EXPECT_EQ(Check(u"DB2,DBX5.32", kS7300, DATATYPE_BOOLEAN).code, kAddressOutOfRange);
+
   const Checked s200Timer = Check(u"T5", kS7200);
   EXPECT_EQ(s200Timer.address.position, 25u);
   EXPECT_EQ(s200Timer.address.byteAdjust, 1u);

@@ -277,6 +277,52 @@ TEST_F(S7EngineTest, AWriteGoesAloneAndANetLinkBitIsReadThenWritten) {
   EXPECT_EQ(gateway_.Area(0, '3', 0)[0], 0xF8) << "only bit 3 changed";
 }
 
+// Bits 8..15 of a data block bit row are bits 0..7 of the next byte: read from it and written
+// to it, directly and through a gateway, with no other bit of either byte changed.
+TEST_F(S7EngineTest, DataBlockBitsAboveSevenAreTheNextBytesBothWays) {
+  const std::vector<std::uint8_t> bytes{0x00, 0x00, 0x01, 0x90};
+  plc_.SetArea(0x84, 5, bytes);
+  gateway_.SetArea(0, '1', 5, bytes);
+  Start();
+  FakeDevice& plc = Device(u"Plc", u"S7-300", 1, plcAddress_);
+  FakeDevice& netLink = Device(u"Gateway", u"NetLink: S7-300", 2, gatewayAddress_);
+  host_->StartChannel(*channel_);
+  struct Case {
+    const char16_t* address;
+    bool on;
+  };
+  const Case cases[] = {{u"DB5,DBX2.0", true},  {u"DB5,DBX2.7", false}, {u"DB5,DBX2.8", false},
+                        {u"DB5,DBX2.12", true}, {u"DB5,DBX2.15", true}, {u"DB5,X2.12", true},
+                        {u"DB5,KM2.12", true},  {u"DB5,DBX3.4", true},  {u"DB5,DBX2.13", false}};
+  for (FakeDevice* device : {&plc, &netLink}) {
+    std::vector<FakeTag*> tags;
+    for (const Case& c : cases) tags.push_back(&Tag(*device, c.address, DATATYPE_BOOLEAN));
+    ASSERT_TRUE(RunUntil([&] {
+      for (const FakeTag* tag : tags) {
+        if (Goods(*tag) == 0) return false;
+      }
+      return true;
+    }));
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+      EXPECT_EQ(tags[i]->reports.Events().front().number != 0, cases[i].on)
+          << (device == &plc ? "direct" : "gateway") << ", case " << i;
+    }
+  }
+  VARIANT on{};
+  on.vt = VT_BOOL;
+  on.boolVal = VARIANT_TRUE;
+  FakeTag& direct = Tag(plc, u"DB5,DBX2.9", DATATYPE_BOOLEAN);
+  FakeTag& gated = Tag(netLink, u"DB5,DBX2.9", DATATYPE_BOOLEAN);
+  ASSERT_TRUE(host_->WriteValue(direct, on, 11));
+  ASSERT_TRUE(host_->WriteValue(gated, on, 12));
+  ASSERT_TRUE(RunUntil([&] { return direct.writes.Count() > 0 && gated.writes.Count() > 0; }));
+  EXPECT_EQ(direct.writes.Events().front().result, 1);
+  EXPECT_EQ(gated.writes.Events().front().result, 1);
+  const std::vector<std::uint8_t> written{0x00, 0x00, 0x01, 0x92};
+  EXPECT_EQ(plc_.Area(0x84, 5), written);
+  EXPECT_EQ(gateway_.Area(0, '1', 5), written);
+}
+
 TEST_F(S7EngineTest, AnErrorClassFailsEveryItemAndIsToldOnceAnEpisode) {
   plc_.SetArea(0x84, 5, {0, 1});
   // Requests 1 and 2 set the connection up; 3 and 4 are refused with class 0x85, 6 too.
@@ -445,6 +491,33 @@ TEST_F(S7EngineTest, AnotherPortReconnectsAfterAPauseAndAnIdleConnectionCloses) 
   host_->StartScan(word);
   ASSERT_TRUE(RunUntil([&] { return word.reports.Count() > reports; }));
   EXPECT_EQ(Connects(), 3u);
+}
+
+TEST_F(S7EngineTest, ANewDeviceIdConnectsToItsControllerAfterAPause) {
+  plc_.SetArea(0x84, 5, {0, 1});
+  nx::sim::S7DeviceCodec other;
+  other.SetArea(0x84, 5, {0, 2});
+  nx::sim::Simulator otherSim(other);
+  const std::uint32_t otherAddress = plcAddress_ + 2;
+  nx::sim::TcpServer otherServer(otherSim, otherAddress, kIsoPort);
+  ASSERT_TRUE(otherServer.Listening());
+  Start();
+  FakeDevice& plc = Device(u"Plc", u"S7-300", 1, plcAddress_);
+  host_->StartChannel(*channel_);
+  FakeTag& word = Tag(plc, u"DB5,DBW0", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return Goods(word) > 0; }));
+  EXPECT_EQ(word.reports.Events().back().number, 1);
+
+  ids_.push_back(std::make_unique<std::u16string>(nx::kit::FormatIpv4(otherAddress)));
+  plc.SetStringId(ids_.back()->c_str());
+  const std::uint64_t heard = otherSim.Requests();
+  host_->Tick().Advance(100);
+  Settle();
+  EXPECT_EQ(otherSim.Requests(), heard) << "the new connection waits 250 ms";
+  host_->Tick().Advance(250);
+  ASSERT_TRUE(RunUntil([&] { return word.reports.Events().back().number == 2; }));
+  EXPECT_EQ(Connects(), 2u);
+  EXPECT_GT(otherSim.Requests(), heard);
 }
 
 TEST_F(S7EngineTest, ANetLinkStationChangeReleasesTheOldStationFirst) {

@@ -13,7 +13,6 @@
 #include "common/values/datatype.h"
 #include "drivers/siemens/drv_s7_tcp/tests/snap7_peer.h"
 #include "drivers/test_host/driver_host.h"
-#include "tests/sim/sockets.h"
 
 namespace {
 
@@ -22,6 +21,8 @@ using nx::driver_test::FakeTag;
 using nx::driver_test::TagReport;
 
 constexpr int kRunMs = 3000;
+// A loopback address of the benchmark's own (127.102.7.1), so that port 102 is free on it.
+constexpr std::uint32_t kBenchAddress = 0x7F660701;
 
 double CpuMs() {
   rusage usage{};
@@ -38,7 +39,7 @@ int main() {
     std::puts("node-snap7 is not installed: no benchmark");
     return 0;
   }
-  const std::uint32_t address = nx::sim::TestLoopbackAddress();
+  const std::uint32_t address = kBenchAddress;
   Snap7Server server(address);
   if (!server.Ready()) {
     std::puts("node-snap7's server did not start");

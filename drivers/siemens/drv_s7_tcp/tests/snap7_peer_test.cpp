@@ -2,7 +2,8 @@
 // installed by scripts/setup-deps) on the ISO-on-TCP port: reads of data block, flag, input,
 // output, counter and timer tags agree with what node-snap7's client reads of the same areas,
 // writes land where that client finds them, and a tag of a data block the server lacks fails
-// alone with its message once. Skipped where Node.js or the packages are missing.
+// alone with its message once; S7 strings and characters, S7-200 and S7-400 devices likewise.
+// Skipped where Node.js or the packages are missing.
 #include "drivers/siemens/drv_s7_tcp/tests/snap7_peer.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "common/values/datatype.h"
+#include "drivers/kit/settings/tests/settings_files.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/test_host/driver_host.h"
 #include "tests/sim/sockets.h"
@@ -72,7 +74,20 @@ class Snap7PeerTest : public ::testing::Test {
     return reports.back().number;
   }
 
+  static std::u16string LastText(const FakeTag& tag) {
+    const std::vector<TagReport> reports = tag.reports.Events();
+    return reports.empty() || !reports.back().good ? u"(none)" : reports.back().text;
+  }
+  FakeDevice& Device(FakeChannel& channel, const WCHAR* name, const WCHAR* model, int number) {
+    FakeDevice& device = channel.AddDevice(name, model, number);
+    device.SetStringId(id_.c_str());
+    device.driverNum = number;
+    device.requestTimeoutMs = 2000;
+    return device;
+  }
+
   const std::uint32_t address_ = nx::sim::TestLoopbackAddress();
+  const std::u16string id_ = nx::kit::FormatIpv4(address_);
   DriverHost host_{DRIVER_MODULE};
 };
 
@@ -130,6 +145,66 @@ TEST_F(Snap7PeerTest, ReadsAgreeWithTheServersClientAndWritesLandWhereItFindsThe
   const std::vector<std::string> after = ClientReads(address_);
   ASSERT_EQ(after.size(), 6u);
   EXPECT_EQ(after[0].substr(20, 4), "beef");
+  host_.StopChannel(channel);
+}
+
+// Strings of both kinds, and an S7-400 in rack 0, slot 3 and an S7-200 on its TSAPs beside an
+// S7-300, against the same server: each reads what the client reads, and what they write the
+// client finds.
+TEST_F(Snap7PeerTest, StringsAndEveryDirectModelAgreeWithTheServersClient) {
+  if (!Snap7Server::Installed()) GTEST_SKIP() << "Node.js or node-snap7 is not installed";
+  Snap7Server server(address_);
+  ASSERT_TRUE(server.Ready());
+  const std::vector<std::string> reads = ClientReads(address_);
+  ASSERT_EQ(reads.size(), 6u);
+  ASSERT_EQ(reads[0].substr(32, 14), "0a0548656c6c6f") << "an S7 string of 10 holding Hello";
+
+  ASSERT_TRUE(host_.Start());
+  FakeChannel& channel = host_.AddChannel(u"Channel1");
+  FakeDevice& s7300 = Device(channel, u"S7300", u"S7-300", 1);
+  FakeDevice& s7400 = Device(channel, u"S7400", u"S7-400", 2);
+  nx::kit::test::LoadDeviceXml(*s7400.CustomProp(),
+                               u"<S7400><Communications><Rack>0</Rack><Slot>3</Slot></Communications></S7400>");
+  FakeDevice& s7200 = Device(channel, u"S7200", u"S7-200", 3);
+  host_.StartChannel(channel);
+  FakeTag& s7String = Tag(s7300, u"DB1,STRING16.10", DATATYPE_STRING);
+  FakeTag& characters = Tag(s7300, u"DB1,S28.8", DATATYPE_STRING);
+  FakeTag& word400 = Tag(s7400, u"DB1,DBD2", DATATYPE_DWORD);
+  FakeTag& string400 = Tag(s7400, u"DB1,STRING16.10", DATATYPE_STRING);
+  FakeTag& word200 = Tag(s7200, u"VW0", DATATYPE_WORD);
+  FakeTag& bit200 = Tag(s7200, u"V0.4", DATATYPE_BOOLEAN);
+  FakeTag& flags200 = Tag(s7200, u"MB0", DATATYPE_BYTE);
+  const std::vector<FakeTag*> all{&s7String, &characters, &word400, &string400, &word200, &bit200, &flags200};
+  ASSERT_TRUE(RunUntil([&] {
+    for (FakeTag* tag : all) {
+      if (!Last(*tag) && LastText(*tag) == u"(none)") return false;
+    }
+    return true;
+  })) << Dump(all);
+  EXPECT_EQ(LastText(s7String), u"Hello");
+  EXPECT_EQ(LastText(characters), u"ABCDEFGH");
+  EXPECT_EQ(Last(word400), Number(reads[0], 2, 4));
+  EXPECT_EQ(LastText(string400), u"Hello");
+  EXPECT_EQ(Last(word200), Number(reads[0], 0, 2)) << "V memory is data block 1";
+  EXPECT_EQ(Last(bit200) != 0.0, (static_cast<int>(Number(reads[0], 0, 1)) & 0x10) != 0);
+  EXPECT_EQ(Last(flags200), Number(reads[1], 0, 1));
+
+  VARIANT text;
+  VariantInit(&text);
+  text.vt = VT_BSTR;
+  text.bstrVal = SysAllocString(u"World!");
+  ASSERT_TRUE(host_.WriteValue(s7String, text, 1));
+  VariantClear(&text);
+  FakeTag& written200 = Tag(s7200, u"VW40", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return Last(written200).has_value(); }));
+  ASSERT_TRUE(host_.WriteWord(written200, 0xCAFE, 2));
+  ASSERT_TRUE(RunUntil([&] { return s7String.writes.Count() > 0 && written200.writes.Count() > 0; }));
+  EXPECT_EQ(s7String.writes.Events().front().result, 1);
+  EXPECT_EQ(written200.writes.Events().front().result, 1);
+  const std::vector<std::string> after = ClientReads(address_);
+  ASSERT_EQ(after.size(), 6u);
+  EXPECT_EQ(after[0].substr(32, 16), "0a06576f726c6421") << "the string's maximum kept, its length and text";
+  EXPECT_EQ(after[0].substr(80, 4), "cafe");
   host_.StopChannel(channel);
 }
 

@@ -1,6 +1,8 @@
 // node-snap7's S7 server and client as the Ethernet S7 driver's peer.
-//   node s7_peer.js serve ADDRESS PORT   serves data block 1, flags, inputs, outputs, counters
-//                                        and timers until SIGTERM; prints "ready" once listening
+//   node s7_peer.js serve ADDRESS PORT   serves data block 1 (48 bytes), flags, inputs, outputs,
+//                                        counters and timers until SIGTERM; prints "ready" once
+//                                        listening. A client of any model (rack, slot or TSAP)
+//                                        is served the same areas.
 //   node s7_peer.js read ADDRESS PORT    prints each of those areas as the client reads them,
 //                                        one line of hexadecimal bytes each
 //   node s7_peer.js bench ADDRESS PORT MS  reads word 0 of data blocks 2 to 19 in one request
@@ -14,7 +16,12 @@ const [mode, address, port] = process.argv.slice(2);
 
 function serve() {
   const server = new snap7.S7Server();
-  const db1 = Buffer.from([0x12, 0x34, 0x00, 0x01, 0x86, 0xA0, 0x41, 0x20, 0x00, 0x00, 0, 0, 0, 0, 0, 0]);
+  // Words and a real, then an S7 string of at most 10 characters ("Hello") at 16 and 8
+  // characters at 28.
+  const db1 = Buffer.alloc(48, 0);
+  Buffer.from([0x12, 0x34, 0x00, 0x01, 0x86, 0xA0, 0x41, 0x20, 0x00, 0x00]).copy(db1, 0);
+  Buffer.from([10, 5, 0x48, 0x65, 0x6C, 0x6C, 0x6F]).copy(db1, 16);
+  Buffer.from('ABCDEFGH', 'latin1').copy(db1, 28);
   server.RegisterArea(server.srvAreaDB, 1, db1);
   for (let number = 2; number <= 19; ++number) server.RegisterArea(server.srvAreaDB, number, Buffer.alloc(32, number));
   server.RegisterArea(server.srvAreaMK, Buffer.from([0x02, 0, 0, 0, 0, 0, 0, 0]));
@@ -42,7 +49,7 @@ function read() {
     console.log('failed ' + client.ErrorText(client.LastError()));
     process.exit(1);
   }
-  const lines = [client.DBRead(1, 0, 16), client.MBRead(0, 8), client.EBRead(0, 4), client.ABRead(0, 4),
+  const lines = [client.DBRead(1, 0, 48), client.MBRead(0, 8), client.EBRead(0, 4), client.ABRead(0, 4),
                  client.CTRead(0, 1), client.TMRead(0, 1)];
   for (const bytes of lines) console.log(bytes ? bytes.toString('hex') : 'failed');
   client.Disconnect();
