@@ -18,7 +18,7 @@ const TAKEN = "Unable to change the rack/slot value. A device ('Cpu1') with that
 const puppeteer = await loadPuppeteer();
 const program = startProgram(process.argv[2], [process.argv[3]]);
 const [, address] = await program.line(/page: (\S+)/);
-const [, rack, slot] = await program.line(/cpu: rack=(\d+) slot=(\d+)/);
+const [, rack, slot] = await program.line(/model: rack=(\d+) slot=(\d+)/);
 assert.equal(rack, "0");
 assert.equal(slot, "0");
 const screenshot = process.argv[4];
@@ -60,7 +60,7 @@ await withBrowser(puppeteer, program, async (browser) => {
 
   await typeSlot("5");
   await apply();
-  const [, storedRack, storedSlot] = await program.line(/cpu: rack=(\d+) slot=(\d+)/);
+  const [, storedRack, storedSlot] = await program.line(/model: rack=(\d+) slot=(\d+)/);
   assert.equal(storedRack, "0");
   assert.equal(storedSlot, "5", "the taken slot was never stored");
   console.log("s7_listen cpu_sheet_test: passed");
