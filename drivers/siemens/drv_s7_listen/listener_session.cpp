@@ -44,11 +44,11 @@ s7::Frame ListenerSession::Refusal(std::uint8_t cause, std::span<const std::uint
 
 ListenerSession::Answer ListenerSession::Handle(std::span<const std::uint8_t> packet) {
   const std::span<const std::uint8_t> tpdu = packet.subspan(s7::kTpktHeaderBytes);
-  if (tpdu.size() <= kDataTpduHeadBytes) return {.fault = FrameFault::NotS7};
+  if (tpdu.size() <= kDataTpduHeadBytes) return {.reply = std::nullopt, .fault = FrameFault::NotS7};
   const std::uint8_t indicator = tpdu[0];
   const std::uint8_t type = tpdu[1];
   if (type == s7::kTpduData && (indicator + 1u >= tpdu.size() || tpdu[indicator + 1u] != s7::kProtocolId)) {
-    return {.fault = FrameFault::NotS7};
+    return {.reply = std::nullopt, .fault = FrameFault::NotS7};
   }
   if ((type & 0x0F) != 0) return {Refusal(kCauseInvalidCode, tpdu.first(2)), false, FrameFault::UnknownTpdu};
   if (Ignored(type)) return {};
