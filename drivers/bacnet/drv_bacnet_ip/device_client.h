@@ -14,6 +14,7 @@
 #include "drivers/bacnet/drv_bacnet_ip/bacnet_node.h"
 #include "drivers/bacnet/drv_bacnet_ip/device_prop.h"
 #include "drivers/bacnet/drv_bacnet_ip/transaction.h"
+#include "platform/sync/tick_wait.h"
 
 namespace nx::bacnet {
 
@@ -67,6 +68,12 @@ class ClientEvents {
   virtual bool OnResult(TransactionPhase phase, ConfirmedRequest& request) = 0;
   // A tag transaction ended (reads, writes, subscriptions).
   virtual void OnCompleted(TransactionPhase phase, bool success) = 0;
+  // One pause of a connection wait on the tick; false once the channel goes, which ends the
+  // wait at once.
+  virtual bool Pause(DWORD ms) {
+    nx::sync::PauseOnTick(ms);
+    return true;
+  }
 };
 
 class DeviceClient final : private TransactionPeer {
