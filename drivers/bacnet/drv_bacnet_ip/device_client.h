@@ -29,6 +29,7 @@ enum class TransactionPhase : std::uint8_t {
   ReadSegmentation = 9,
   ReadMaxApdu = 10,
   ReadServicesSupported = 11,
+  ReadWholeProperty = 12,  // the property a part of which is written, into the shared values
 };
 
 // The device's and its channel's settings as the client binds by them.

@@ -111,6 +111,18 @@ bool DeviceRequests::AddToWriteBatch(CScanTag& record) {
   return true;
 }
 
+bool DeviceRequests::ReadWholeProperty(CScanTag& record) {
+  const BacnetTagFields& fields = Fields(record);
+  ReadPropertyRequest read;
+  read.object = ObjectOf(fields);
+  read.property = static_cast<std::uint32_t>(fields.property);
+  if (!m_client.BeginRequest(std::move(read), ExpectedReply::ComplexAck, TransactionPhase::ReadWholeProperty)) {
+    return false;
+  }
+  m_wholePropertyOf = &record;
+  return true;
+}
+
 void DeviceRequests::SendReadBatch() {
   if (m_reads.empty()) return;
   ConfirmedRequest request;
@@ -199,6 +211,9 @@ bool DeviceRequests::OnResult(TransactionPhase phase, ConfirmedRequest& request)
     if (auto* read = std::get_if<ReadPropertyRequest>(&request)) return TakeRead(*read);
     if (auto* read = std::get_if<ReadPropertyMultipleRequest>(&request)) return TakeReads(*read);
   }
+  if (phase == TransactionPhase::ReadWholeProperty && m_wholePropertyOf != nullptr) {
+    if (auto* read = std::get_if<ReadPropertyRequest>(&request)) return TakeWholeProperty(*read);
+  }
   if (phase == TransactionPhase::Write) {
     if (auto* write = std::get_if<WritePropertyRequest>(&request)) return TakeWrite(*write);
     if (auto* write = std::get_if<WritePropertyMultipleRequest>(&request)) return TakeWrites(*write);
@@ -216,6 +231,17 @@ bool DeviceRequests::TakeRead(ReadPropertyRequest& read) {
   if (!read.value || !Names(record, read.ackObject, read.ackProperty)) return false;
   NoteValue(record, *read.value);
   return !Fields(record).lastFailed;
+}
+
+bool DeviceRequests::TakeWholeProperty(ReadPropertyRequest& read) {
+  CScanTag& record = *m_wholePropertyOf;
+  if (read.error.Present()) {
+    NoteError(record, read.error, strings::kTagReadError);
+    return false;
+  }
+  MemMap* values = DeviceValues(&m_device);
+  if (!read.value || !Names(record, read.ackObject, read.ackProperty) || values == nullptr) return false;
+  return values->Update(Fields(record).Key(), *read.value);
 }
 
 bool DeviceRequests::TakeReads(ReadPropertyMultipleRequest& read) {
@@ -272,6 +298,8 @@ bool DeviceRequests::TakeWrites(WritePropertyMultipleRequest& write) {
 }
 
 void DeviceRequests::OnCompleted(TransactionPhase phase, bool success) {
+  // The write goes on (or fails) as the engine finds its shared value.
+  if (phase == TransactionPhase::ReadWholeProperty) m_wholePropertyOf = nullptr;
   if (phase == TransactionPhase::Read) CompleteReads(success);
   if (phase == TransactionPhase::Write) CompleteWrites(success);
 }

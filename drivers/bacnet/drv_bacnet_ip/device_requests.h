@@ -38,6 +38,9 @@ class DeviceRequests final : private ClientEvents {
 
   // Binds to the device again when its addressing changed or it is not bound.
   void Refresh(const ConnectionSettings& settings) { m_client.RefreshSettings(settings); }
+  // Reads the whole property a part of which `record` writes into the device's shared values,
+  // completing no tag; false when the read cannot start.
+  bool ReadWholeProperty(CScanTag& record);
   // Start the batch's request; a batch that cannot go fails at once.
   void SendReadBatch();
   void SendWriteBatch();
@@ -62,6 +65,7 @@ class DeviceRequests final : private ClientEvents {
 
   bool TakeRead(ReadPropertyRequest& read);
   bool TakeReads(ReadPropertyMultipleRequest& read);
+  bool TakeWholeProperty(ReadPropertyRequest& read);
   bool TakeWrite(WritePropertyRequest& write);
   bool TakeWrites(WritePropertyMultipleRequest& write);
   void CompleteReads(bool verdict);
@@ -73,6 +77,7 @@ class DeviceRequests final : private ClientEvents {
   std::size_t m_maxItems = 16;
   std::vector<CScanTag*> m_reads;  // in the order of the request's items
   std::vector<CScanTag*> m_writes;
+  CScanTag* m_wholePropertyOf = nullptr;  // the write whose property is being read
 };
 
 // Ends a request that the engine cannot serve: a write fails (2012 logged by the framework), a

@@ -4,6 +4,7 @@
 #include <exception>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
@@ -38,6 +39,7 @@ CBacnetEngine::~CBacnetEngine() {
   m_stopChanged.notify_all();
   // Every wait of the thread ends on the stop, so the bound only guards a pass that hangs.
   if (!m_thread.Join(kStopBoundMs)) FwLogFormatted(u"BACnet - the channel's engine did not stop in time.");
+  if (m_partWrite != nullptr) FwReleaseRequest(m_partWrite);
   for (auto& [device, requests] : m_devices) requests->ReleaseAll();
   m_devices.clear();
 }
@@ -68,6 +70,7 @@ void CBacnetEngine::Run() {
     // Nothing the engine holds keeps its last value as if it were still good.
     Operation fail = [this](CBacnetEngine& engine) {
       if (&engine != this) return;
+      if (m_partWrite != nullptr) FailRequest(*std::exchange(m_partWrite, nullptr));
       for (auto& [device, requests] : m_devices) requests->FailAll();
     };
     if (m_underTable) {
@@ -86,6 +89,10 @@ bool CBacnetEngine::WaitOnTick(DWORD ms) {
 
 void CBacnetEngine::Pass() {
   if (m_state == State::SendReads || m_state == State::SendWrites) RefreshBatchDevices();
+  if (m_state == State::ReadWholeProperty) {
+    CDevice& device = *m_partWrite->device;
+    RequestsOf(device).Refresh(ClientSettingsOf(device, m_channelSettings, m_broadcast));
+  }
   Operation run = [this](CBacnetEngine& engine) {
     if (&engine != this) return;
     RunState();
@@ -115,7 +122,28 @@ void CBacnetEngine::RunState() {
     case State::WaitWrites:
       if (!AnyBusy()) m_state = State::Dispatch;
       break;
+    case State::ReadWholeProperty:
+      if (!RequestsOf(*m_partWrite->device).ReadWholeProperty(*m_partWrite)) return EndPartWrite(true);
+      m_state = State::WaitWholeProperty;
+      break;
+    case State::WaitWholeProperty:
+      if (RequestsOf(*m_partWrite->device).Busy()) break;
+      if (const MemMap* values = DeviceValues(m_partWrite->device);
+          values == nullptr || !values->IsValid(TagFields<BacnetTagFields>(*m_partWrite).Key())) {
+        return EndPartWrite(true);
+      }
+      m_state = State::WritePart;
+      break;
+    case State::WritePart:
+      EndPartWrite(!RequestsOf(*m_partWrite->device).AddToWriteBatch(*m_partWrite));
+      break;
   }
+}
+
+void CBacnetEngine::EndPartWrite(bool failed) {
+  if (failed) FailRequest(*m_partWrite);
+  m_partWrite = nullptr;
+  m_state = AnyWrites() ? State::SendWrites : State::Dispatch;
 }
 
 void CBacnetEngine::Dispatch() {
@@ -154,6 +182,14 @@ bool CBacnetEngine::Take(CScanTag& record, int& answered) {
   if (record.device == nullptr) {
     FailRequest(record);
     return true;
+  }
+  if (write && fields.partOfProperty && !fields.prioritySlot) {
+    // The whole property goes with the part changed: it is read first when it never was.
+    if (const MemMap* values = DeviceValues(record.device); values == nullptr || !values->IsValid(fields.Key())) {
+      m_partWrite = &record;
+      m_state = State::ReadWholeProperty;
+      return true;
+    }
   }
   DeviceRequests& requests = RequestsOf(*record.device);
   if (write) {
@@ -206,6 +242,13 @@ void CBacnetEngine::RefreshBatchDevices() {
     const bool due = m_state == State::SendReads ? requests->HasReads() : requests->HasWrites();
     if (due) requests->Refresh(ClientSettingsOf(*device, m_channelSettings, m_broadcast));
   }
+}
+
+bool CBacnetEngine::AnyWrites() const {
+  for (const auto& [device, requests] : m_devices) {
+    if (requests->HasWrites()) return true;
+  }
+  return false;
 }
 
 bool CBacnetEngine::AnyBusy() const {

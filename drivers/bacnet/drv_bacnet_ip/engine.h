@@ -58,7 +58,18 @@ class CBacnetEngine {
   bool ThreadStarted() const { return m_thread.Owned(); }
 
  private:
-  enum class State : std::uint8_t { Dispatch = 0, SendReads = 1, WaitReads = 2, SendWrites = 3, WaitWrites = 4 };
+  // A write of a part of a property not read yet reads the whole property first (states 5 and
+  // 6), then goes with the channel's other writes (state 7, then 3 and 4).
+  enum class State : std::uint8_t {
+    Dispatch = 0,
+    SendReads = 1,
+    WaitReads = 2,
+    SendWrites = 3,
+    WaitWrites = 4,
+    ReadWholeProperty = 5,
+    WaitWholeProperty = 6,
+    WritePart = 7,
+  };
 
   void Run();
   // Waits on the tick (between passes, and in a device's connection); false once the engine is
@@ -76,6 +87,9 @@ class CBacnetEngine {
   // Binds every device with a batch to send, outside the channel table.
   void RefreshBatchDevices();
   bool AnyBusy() const;
+  bool AnyWrites() const;
+  // The part's write failed or joined the write batch: the channel's writes go.
+  void EndPartWrite(bool failed);
   // One step of every device's client; clients of devices the channel no longer has go.
   void StepDevices();
   DeviceRequests& RequestsOf(CDevice& device);
@@ -94,6 +108,7 @@ class CBacnetEngine {
   NodeEndpoint m_endpoint;
   BacnetNode m_node{[this](int error) { OnBindFailed(error); }};
   std::map<CDevice*, std::unique_ptr<DeviceRequests>> m_devices;
+  CScanTag* m_partWrite = nullptr;  // states 5 to 7
 
   bool m_startTried = false;
   nx::sync::OrderedMutex m_stopLock{nx::sync::LockLevel::kDriverObject};

@@ -74,6 +74,7 @@ class BacnetChurn : public ::testing::Test {
     device.connectTimeoutS = static_cast<int>(timeoutMs / 1000);
     BacnetDeviceSettings settings;
     settings.discover = false;
+    settings.covMode = nx::bacnet::CovMode::None;  // the status flags' parts read as one block
     settings.deviceAddress = nodeIp + 1;
     static_cast<CBacnetDeviceProp*>(device.CustomProp())->Set(settings);
     FakeTag& value = device.AddTag(u"Value", u"AnalogInput.1.PresentValue", DATATYPE_FLOAT, 10);

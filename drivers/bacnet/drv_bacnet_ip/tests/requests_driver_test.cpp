@@ -66,7 +66,9 @@ class BacnetRequests : public ::testing::Test {
     host.StopChannel(*channel);
   }
 
+  // Present values and status flags are polled: no COV.
   void SetDevice(BacnetDeviceSettings settings) {
+    settings.covMode = nx::bacnet::CovMode::None;
     settings.discover = false;
     settings.deviceAddress = nodeIp + 1;
     static_cast<CBacnetDeviceProp*>(device->CustomProp())->Set(settings);
@@ -117,6 +119,18 @@ TEST_F(BacnetRequests, TwentyTagsGoAsSixteenAndFourInTwoReadPropertyMultiples) {
   }
   EXPECT_EQ(codec.ServiceCount(kReadPropertyMultiple), 2U);
   EXPECT_EQ(codec.ServiceCount(kReadProperty), 3U);
+}
+
+TEST_F(BacnetRequests, PartsOfOnePropertyAreReadOnceAndEachTakesItsPart) {
+  codec.SetProperty(kAnalogInput, 1, 111, {0x82, 0x04, 0x40});  // status flags: fault
+  FakeTag& alarm = Scanned(u"AnalogInput.1.StatusFlags.InAlarm", DATATYPE_BOOLEAN);
+  FakeTag& fault = Scanned(u"AnalogInput.1.StatusFlags.Fault", DATATYPE_BOOLEAN);
+  Start();
+  ASSERT_TRUE(alarm.reports.WaitFor([](const TagReport& r) { return r.good; }, 10s));
+  ASSERT_TRUE(fault.reports.WaitFor([](const TagReport& r) { return r.good; }, 10s));
+  EXPECT_EQ(alarm.reports.Events().back().number, 0);
+  EXPECT_NE(fault.reports.Events().back().number, 0);
+  EXPECT_EQ(codec.ServiceCount(kReadProperty), 4U);
 }
 
 TEST_F(BacnetRequests, OneItemPerRequestReadsEveryTagByReadProperty) {
@@ -219,6 +233,37 @@ TEST_F(BacnetRequests, AWriteTheDeviceRefusesLogsItsErrorOnce) {
   EXPECT_EQ(Logged(u"Error writing tag 'AnalogValue.9.PresentValue' on device 'Channel1.Device1' (Class: 2 "
                    u"(Property), Code: 32 (Unknown property))."),
             1U);
+}
+
+TEST_F(BacnetRequests, WritingAPartNeverReadReadsTheWholePropertyFirstThenWritesItWithThePartSet) {
+  constexpr std::uint32_t kStatusFlags = 111;
+  codec.SetProperty(kAnalogInput, 1, kStatusFlags, {0x82, 0x04, 0x80});  // in alarm
+  FakeTag& tag = device->AddTag(u"Fault", u"AnalogInput.1.StatusFlags.Fault", DATATYPE_BOOLEAN, 60000);
+  ASSERT_TRUE(host.AddTag(tag));
+  VARIANT value{};
+  value.vt = VT_BOOL;
+  value.boolVal = VARIANT_TRUE;
+  ASSERT_TRUE(host.WriteValue(tag, value, 1));
+  Start();
+  ASSERT_TRUE(tag.writes.WaitForCount(1, 10s));
+  EXPECT_NE(tag.writes.Events().front().result, 0);
+  EXPECT_EQ(codec.ServiceCount(kReadProperty), 4U);  // the capabilities, then the status flags
+  EXPECT_EQ(codec.ServiceCount(kWriteProperty), 1U);
+  EXPECT_EQ(codec.Property(kAnalogInput, 1, kStatusFlags), (nx::sim::Bytes{0x82, 0x04, 0xC0}));
+}
+
+TEST_F(BacnetRequests, APartWriteWhosePropertyCannotBeReadFails) {
+  FakeTag& tag = device->AddTag(u"Fault", u"AnalogInput.3.StatusFlags.Fault", DATATYPE_BOOLEAN, 60000);
+  ASSERT_TRUE(host.AddTag(tag));
+  VARIANT value{};
+  value.vt = VT_BOOL;
+  value.boolVal = VARIANT_TRUE;
+  ASSERT_TRUE(host.WriteValue(tag, value, 1));
+  Start();
+  ASSERT_TRUE(tag.writes.WaitForCount(1, 10s));
+  EXPECT_EQ(tag.writes.Events().front().result, 0);
+  EXPECT_EQ(codec.ServiceCount(kWriteProperty), 0U);
+  EXPECT_EQ(Logged(u"Error reading tag 'AnalogInput.3.StatusFlags.Fault'"), 1U);
 }
 
 TEST_F(BacnetRequests, ARelinquishTagIsNeverReadFromTheDevice) {
