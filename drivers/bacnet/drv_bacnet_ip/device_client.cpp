@@ -134,7 +134,7 @@ bool DeviceClient::StepUntil(DWORD timeoutMs, Done done) {
     if (deadline.Passed()) return false;
     Step();
     if (done()) break;
-    nx::sync::PauseOnTick(kConnectionPauseMs);
+    if (!m_events.Pause(kConnectionPauseMs)) return false;
   }
   return true;
 }

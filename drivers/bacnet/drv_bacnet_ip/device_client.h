@@ -14,6 +14,7 @@
 #include "drivers/bacnet/drv_bacnet_ip/bacnet_node.h"
 #include "drivers/bacnet/drv_bacnet_ip/device_prop.h"
 #include "drivers/bacnet/drv_bacnet_ip/transaction.h"
+#include "platform/sync/tick_wait.h"
 
 namespace nx::bacnet {
 
@@ -28,6 +29,7 @@ enum class TransactionPhase : std::uint8_t {
   ReadSegmentation = 9,
   ReadMaxApdu = 10,
   ReadServicesSupported = 11,
+  ReadWholeProperty = 12,  // the property a part of which is written, into the shared values
 };
 
 // The device's and its channel's settings as the client binds by them.
@@ -67,6 +69,12 @@ class ClientEvents {
   virtual bool OnResult(TransactionPhase phase, ConfirmedRequest& request) = 0;
   // A tag transaction ended (reads, writes, subscriptions).
   virtual void OnCompleted(TransactionPhase phase, bool success) = 0;
+  // One pause of a connection wait on the tick; false once the channel goes, which ends the
+  // wait at once.
+  virtual bool Pause(DWORD ms) {
+    nx::sync::PauseOnTick(ms);
+    return true;
+  }
 };
 
 class DeviceClient final : private TransactionPeer {

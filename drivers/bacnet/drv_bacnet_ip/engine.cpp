@@ -1,17 +1,35 @@
-// The channel engine's thread: a pass every 10 ms on the tick until the channel goes.
+// The channel engine's thread and passes.
 #include "drivers/bacnet/drv_bacnet_ip/engine.h"
 
 #include <exception>
 #include <mutex>
+#include <set>
+#include <utility>
 
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "drivers/bacnet/drv_bacnet_ip/client_settings.h"
+#include "drivers/bacnet/drv_bacnet_ip/local_addresses.h"
+#include "drivers/bacnet/drv_bacnet_ip/strings.h"
 #include "drivers/bacnet/drv_bacnet_ip/tag_fields.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_fields.h"
+#include "platform/mfc/cstring.h"
 #include "platform/sync/tick_wait.h"
 
 namespace nx::bacnet {
+namespace {
 
-CBacnetEngine::CBacnetEngine(CChannelContext*, CChannel*) {}
+// FwGetNextRequest's kinds.
+constexpr int kAnyRequest = 0;
+constexpr int kReadsOnly = 1;
+constexpr int kWritesOnly = 2;
+
+}  // namespace
+
+CBacnetEngine::CBacnetEngine(CChannelContext* context, CChannel* channel, UnderTable underTable)
+    : m_context(context), m_channel(channel), m_underTable(std::move(underTable)) {}
 
 CBacnetEngine::~CBacnetEngine() {
   {
@@ -21,6 +39,9 @@ CBacnetEngine::~CBacnetEngine() {
   m_stopChanged.notify_all();
   // Every wait of the thread ends on the stop, so the bound only guards a pass that hangs.
   if (!m_thread.Join(kStopBoundMs)) FwLogFormatted(u"BACnet - the channel's engine did not stop in time.");
+  if (m_partWrite != nullptr) FwReleaseRequest(m_partWrite);
+  for (auto& [device, requests] : m_devices) requests->ReleaseAll();
+  m_devices.clear();
 }
 
 void CBacnetEngine::Tick(DWORD) {
@@ -43,20 +64,222 @@ void CBacnetEngine::DecodeTagValue(CScanTag* record) {
 
 void CBacnetEngine::Run() {
   try {
-    while (WaitPass()) Pass();
+    while (WaitOnTick(kPassMs)) Pass();
   } catch (const std::exception&) {
     FwLogFormatted(u"BACnet - CStateMachine::ThreadProc Exception.");
+    // Nothing the engine holds keeps its last value as if it were still good.
+    Operation fail = [this](CBacnetEngine& engine) {
+      if (&engine != this) return;
+      if (m_partWrite != nullptr) FailRequest(*std::exchange(m_partWrite, nullptr));
+      for (auto& [device, requests] : m_devices) requests->FailAll();
+    };
+    if (m_underTable) {
+      m_underTable(fail);
+    } else {
+      fail(*this);
+    }
   }
 }
 
-bool CBacnetEngine::WaitPass() {
+bool CBacnetEngine::WaitOnTick(DWORD ms) {
   std::unique_lock lock(m_stopLock);
-  nx::sync::WaitOnTick(m_stopChanged, lock, kPassMs, [this] { return m_stopping; });
+  nx::sync::WaitOnTick(m_stopChanged, lock, ms, [this] { return m_stopping; });
   return !m_stopping;
 }
 
-// One pass over the channel: nothing is taken from the framework yet, so its requests wait in
-// its queues.
-void CBacnetEngine::Pass() {}
+void CBacnetEngine::Pass() {
+  if (m_state == State::SendReads || m_state == State::SendWrites) RefreshBatchDevices();
+  if (m_state == State::ReadWholeProperty) {
+    CDevice& device = *m_partWrite->device;
+    RequestsOf(device).Refresh(ClientSettingsOf(device, m_channelSettings, m_broadcast));
+  }
+  Operation run = [this](CBacnetEngine& engine) {
+    if (&engine != this) return;
+    RunState();
+    StepDevices();
+  };
+  if (m_underTable) {
+    m_underTable(run);
+  } else {
+    run(*this);
+  }
+}
+
+void CBacnetEngine::RunState() {
+  switch (m_state) {
+    case State::Dispatch:
+      Dispatch();
+      break;
+    case State::SendReads:
+      for (auto& [device, requests] : m_devices) requests->SendReadBatch();
+      m_state = State::WaitReads;
+      break;
+    case State::SendWrites:
+      for (auto& [device, requests] : m_devices) requests->SendWriteBatch();
+      m_state = State::WaitWrites;
+      break;
+    case State::WaitReads:
+    case State::WaitWrites:
+      if (!AnyBusy()) m_state = State::Dispatch;
+      break;
+    case State::ReadWholeProperty:
+      if (!RequestsOf(*m_partWrite->device).ReadWholeProperty(*m_partWrite)) return EndPartWrite(true);
+      m_state = State::WaitWholeProperty;
+      break;
+    case State::WaitWholeProperty:
+      if (RequestsOf(*m_partWrite->device).Busy()) break;
+      if (const MemMap* values = DeviceValues(m_partWrite->device);
+          values == nullptr || !values->IsValid(TagFields<BacnetTagFields>(*m_partWrite).Key())) {
+        return EndPartWrite(true);
+      }
+      m_state = State::WritePart;
+      break;
+    case State::WritePart:
+      EndPartWrite(!RequestsOf(*m_partWrite->device).AddToWriteBatch(*m_partWrite));
+      break;
+  }
+}
+
+void CBacnetEngine::EndPartWrite(bool failed) {
+  if (failed) FailRequest(*m_partWrite);
+  m_partWrite = nullptr;
+  m_state = AnyWrites() ? State::SendWrites : State::Dispatch;
+}
+
+void CBacnetEngine::Dispatch() {
+  m_networkReady = OpenNode();
+  if (m_context == nullptr) return;
+  int kind = kAnyRequest;
+  int answered = 0;
+  while (answered < kAnswersPerPass) {
+    CScanTag* record = FwGetNextRequest(m_context, kind);
+    if (record == nullptr) return;
+    // One pass collects one kind of request.
+    kind = record->flags.writeRequest ? kWritesOnly : kReadsOnly;
+    if (Take(*record, answered)) return;
+  }
+}
+
+bool CBacnetEngine::Take(CScanTag& record, int& answered) {
+  const BacnetTagFields& fields = TagFields<BacnetTagFields>(record);
+  const bool write = record.flags.writeRequest;
+  if (!write && fields.partOfProperty && !record.flags.blockRecord) {
+    // A part of a property handed alone: from its property's shared value, without traffic.
+    if (MemMapRead(record)) {
+      FwTagUpdate(&record, true, nullptr, nullptr);
+    } else {
+      FwTagInvalidate(&record, nullptr, nullptr);
+    }
+    ++answered;
+    return false;
+  }
+  if (!write && fields.relinquish) {
+    // Relinquishing is write-only: the tag keeps the value it has.
+    FwTagUpdate(&record, false, nullptr, nullptr);
+    ++answered;
+    return false;
+  }
+  if (record.device == nullptr) {
+    FailRequest(record);
+    return true;
+  }
+  if (write && fields.partOfProperty && !fields.prioritySlot) {
+    // The whole property goes with the part changed: it is read first when it never was.
+    if (const MemMap* values = DeviceValues(record.device); values == nullptr || !values->IsValid(fields.Key())) {
+      m_partWrite = &record;
+      m_state = State::ReadWholeProperty;
+      return true;
+    }
+  }
+  DeviceRequests& requests = RequestsOf(*record.device);
+  if (write) {
+    if (!requests.AddToWriteBatch(record)) {
+      FailRequest(record);
+      return true;
+    }
+    m_state = State::SendWrites;
+    return requests.WriteBatchFull();
+  }
+  if (!requests.AddToReadBatch(record)) {
+    FailRequest(record);
+    return true;
+  }
+  m_state = State::SendReads;
+  return requests.ReadBatchFull();
+}
+
+bool CBacnetEngine::OpenNode() {
+  if (m_channel == nullptr) return false;
+  DWORD adapter = kDefaultAdapter;
+  m_channel->GetNetworkAdapterInfo(&adapter);
+  if (m_adapter != adapter) {
+    // The machine's address list is read again only when the channel's adapter changes.
+    m_adapter = adapter;
+    m_adapterIp = adapter == kDefaultAdapter ? AdapterAddress(adapter) : std::optional<std::uint32_t>(adapter);
+    m_broadcast = BroadcastAddress(adapter);
+  }
+  auto* prop = dynamic_cast<CBacnetChannelProp*>(m_channel->GetCustomProp());
+  m_channelSettings = prop != nullptr ? prop->Get() : BacnetChannelSettings{};
+  if (!m_adapterIp) return false;
+  m_endpoint = {
+      .network = m_channelSettings.networkNumber,
+      .ip = *m_adapterIp,
+      .port = m_channelSettings.udpPort,
+      .bbmdIp = m_channelSettings.foreignDevice ? std::optional(m_channelSettings.bbmdAddress) : std::nullopt};
+  return m_node.Open(m_endpoint, m_broadcast);
+}
+
+void CBacnetEngine::OnBindFailed(int) {
+  const std::uint32_t ip = m_endpoint.ip;
+  CString where;
+  where.Format(u"IP: %d.%d.%d.%d, Port: %d", static_cast<int>(ip >> 24), static_cast<int>((ip >> 16) & 0xFF),
+               static_cast<int>((ip >> 8) & 0xFF), static_cast<int>(ip & 0xFF), static_cast<int>(m_endpoint.port));
+  FwLogMessage(strings::kBindFailed, static_cast<const WCHAR*>(where));
+}
+
+void CBacnetEngine::RefreshBatchDevices() {
+  for (auto& [device, requests] : m_devices) {
+    const bool due = m_state == State::SendReads ? requests->HasReads() : requests->HasWrites();
+    if (due) requests->Refresh(ClientSettingsOf(*device, m_channelSettings, m_broadcast));
+  }
+}
+
+bool CBacnetEngine::AnyWrites() const {
+  for (const auto& [device, requests] : m_devices) {
+    if (requests->HasWrites()) return true;
+  }
+  return false;
+}
+
+bool CBacnetEngine::AnyBusy() const {
+  for (const auto& [device, requests] : m_devices) {
+    if (requests->Busy()) return true;
+  }
+  return false;
+}
+
+DeviceRequests& CBacnetEngine::RequestsOf(CDevice& device) {
+  std::unique_ptr<DeviceRequests>& requests = m_devices[&device];
+  if (requests == nullptr) {
+    requests = std::make_unique<DeviceRequests>(m_node, device, [this](DWORD ms) { return WaitOnTick(ms); });
+  }
+  return *requests;
+}
+
+void CBacnetEngine::StepDevices() {
+  if (m_channel == nullptr) return;
+  std::set<CDevice*> present;
+  for (int i = 0; CDevice* device = m_channel->GetDevice(i); ++i) {
+    present.insert(device);
+    RequestsOf(*device).Step();
+  }
+  for (auto it = m_devices.begin(); it != m_devices.end();) {
+    if (present.contains(it->first)) {
+      ++it;
+    } else {
+      it = m_devices.erase(it);
+    }
+  }
+}
 
 }  // namespace nx::bacnet

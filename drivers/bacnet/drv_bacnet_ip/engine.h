@@ -1,11 +1,22 @@
 // A BACnet channel's engine: the object in the channel's slot. Its thread starts on the
-// channel's first tick and runs a pass every 10 ms on the tick until the channel goes; a pass
-// that throws logs once and ends the thread, leaving the channel without an engine until it is
-// started again.
+// channel's first tick and runs a pass every 10 ms on the tick until the channel goes. A pass
+// opens the channel's node, takes the framework's requests into per-device batches of one kind
+// (writes first), sends them, waits until every device answered, and steps every device's
+// client. All of a pass runs under the driver's channel table, where the framework decodes
+// block members, except a device's connection, whose waits would hold up every channel. A pass
+// that throws logs once, fails the requests the engine holds and ends the thread, leaving the
+// channel without an engine until it is started again.
 #pragma once
 
 #include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 
+#include "drivers/bacnet/drv_bacnet_ip/bacnet_node.h"
+#include "drivers/bacnet/drv_bacnet_ip/channel_prop.h"
+#include "drivers/bacnet/drv_bacnet_ip/device_requests.h"
 #include "platform/sync/ordered_mutex.h"
 #include "platform/sync/owned_thread.h"
 #include "platform/win/types.h"
@@ -22,10 +33,17 @@ class CBacnetEngine {
   // How long a deleted channel waits for its engine's thread.
   static constexpr DWORD kStopBoundMs = 10000;
   static constexpr DWORD kPassMs = 10;
+  // Requests a pass answers without traffic before it ends.
+  static constexpr int kAnswersPerPass = 200;
 
-  // The channel's requests and devices are not served yet: the engine keeps neither.
-  CBacnetEngine(CChannelContext* context, CChannel* channel);
-  // Stops the thread and waits for it within kStopBoundMs.
+  // Runs an operation on this channel's slot under the driver's channel table; it finds the
+  // slot empty, or holding another engine, once this one was taken out.
+  using Operation = std::function<void(CBacnetEngine&)>;
+  using UnderTable = std::function<void(const Operation&)>;
+
+  // Without `underTable` the passes run on the engine itself.
+  CBacnetEngine(CChannelContext* context, CChannel* channel, UnderTable underTable = {});
+  // Stops the thread and waits for it within kStopBoundMs, then gives back the requests held.
   ~CBacnetEngine();
   CBacnetEngine(const CBacnetEngine&) = delete;
   CBacnetEngine& operator=(const CBacnetEngine&) = delete;
@@ -40,13 +58,59 @@ class CBacnetEngine {
   bool ThreadStarted() const { return m_thread.Owned(); }
 
  private:
+  // A write of a part of a property not read yet reads the whole property first (states 5 and
+  // 6), then goes with the channel's other writes (state 7, then 3 and 4).
+  enum class State : std::uint8_t {
+    Dispatch = 0,
+    SendReads = 1,
+    WaitReads = 2,
+    SendWrites = 3,
+    WaitWrites = 4,
+    ReadWholeProperty = 5,
+    WaitWholeProperty = 6,
+    WritePart = 7,
+  };
+
   void Run();
-  // Waits one pass on the tick; false once the engine is stopping.
-  bool WaitPass();
+  // Waits on the tick (between passes, and in a device's connection); false once the engine is
+  // stopping.
+  bool WaitOnTick(DWORD ms);
   void Pass();
+  void RunState();
+
+  // Takes the framework's requests into batches.
+  void Dispatch();
+  // True when the pass takes no more requests.
+  bool Take(CScanTag& record, int& answered);
+  // Binds the channel's node to its adapter, port and network number; false when it is not bound.
+  bool OpenNode();
+  // Binds every device with a batch to send, outside the channel table.
+  void RefreshBatchDevices();
+  bool AnyBusy() const;
+  bool AnyWrites() const;
+  // The part's write failed or joined the write batch: the channel's writes go.
+  void EndPartWrite(bool failed);
+  // One step of every device's client; clients of devices the channel no longer has go.
+  void StepDevices();
+  DeviceRequests& RequestsOf(CDevice& device);
+  void OnBindFailed(int error);
+
+  CChannelContext* const m_context;
+  CChannel* const m_channel;
+  const UnderTable m_underTable;
+
+  State m_state = State::Dispatch;
+  bool m_networkReady = false;
+  BacnetChannelSettings m_channelSettings;
+  std::optional<DWORD> m_adapter;  // the adapter the addresses below were looked up for
+  std::optional<std::uint32_t> m_adapterIp;
+  std::optional<std::uint32_t> m_broadcast;
+  NodeEndpoint m_endpoint;
+  BacnetNode m_node{[this](int error) { OnBindFailed(error); }};
+  std::map<CDevice*, std::unique_ptr<DeviceRequests>> m_devices;
+  CScanTag* m_partWrite = nullptr;  // states 5 to 7
 
   bool m_startTried = false;
-
   nx::sync::OrderedMutex m_stopLock{nx::sync::LockLevel::kDriverObject};
   std::condition_variable_any m_stopChanged;
   bool m_stopping = false;

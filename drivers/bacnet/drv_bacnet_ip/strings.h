@@ -10,8 +10,11 @@ inline constexpr UINT kDriverName = 4601;
 inline constexpr UINT kFamilyName = 4602;
 
 // Messages.
+inline constexpr UINT kBindFailed = 1504;
+inline constexpr UINT kTagReadError = 2500;
 inline constexpr UINT kRequestRejected = 2505;
 inline constexpr UINT kRequestAborted = 2506;
+inline constexpr UINT kTagWriteError = 2508;
 inline constexpr UINT kClientNotInitialized = 2511;
 inline constexpr UINT kDuplicateDeviceId = 2513;
 inline constexpr UINT kNoIAm = 2520;
@@ -28,6 +31,21 @@ inline constexpr UINT kAbortReasonUnknown = 5000;
 constexpr UINT RefusalReasonText(bool reject, unsigned reason) {
   if (reject) return reason <= 9 ? kRejectReasonUnknown + 1 + reason : kRejectReasonUnknown;
   return reason <= 4 ? kAbortReasonUnknown + 1 + reason : kAbortReasonUnknown;
+}
+
+// BACnet error classes 0 to 6: 4701 to 4707, others 4700; error codes 0 to 32: 4801 to 4833,
+// 34 to 46: 4834 to 4846, others (33 among them) 4800.
+inline constexpr UINT kErrorClassUnknown = 4700;
+inline constexpr UINT kErrorCodeUnknown = 4800;
+
+constexpr UINT ErrorClassText(int errorClass) {
+  return errorClass >= 0 && errorClass <= 6 ? kErrorClassUnknown + 1 + static_cast<UINT>(errorClass)
+                                            : kErrorClassUnknown;
+}
+constexpr UINT ErrorCodeText(int code) {
+  if (code >= 0 && code <= 32) return kErrorCodeUnknown + 1 + static_cast<UINT>(code);
+  if (code >= 34 && code <= 46) return kErrorCodeUnknown + static_cast<UINT>(code);
+  return kErrorCodeUnknown;
 }
 
 // The channel summary.

@@ -41,7 +41,64 @@ std::optional<std::pair<std::uint32_t, std::size_t>> ReadContextUnsigned(std::sp
   return std::make_pair(value, 1 + length);
 }
 
+void PutContextUnsigned(Bytes& out, std::uint8_t tag, std::uint32_t value) {
+  std::size_t length = 1;
+  while (length < 4 && (value >> (8 * length)) != 0) ++length;
+  out.push_back(static_cast<std::uint8_t>((tag << 4) | 0x08 | length));
+  for (std::size_t i = length; i > 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * (i - 1))));
+}
+
+// Where the context closing tag `tag` that ends the values from `from` on is; none when the
+// data ends first. Values nest with their own opening and closing tags.
+std::optional<std::size_t> ClosingAt(std::span<const std::uint8_t> data, std::size_t from, std::uint8_t tag) {
+  int depth = 0;
+  std::size_t at = from;
+  while (at < data.size()) {
+    const std::uint8_t header = data[at];
+    const std::uint8_t number = header >> 4;
+    const bool context = (header & 0x08) != 0;
+    const std::uint8_t lvt = header & 0x07;
+    if (number == 0x0F) return std::nullopt;  // extended tag numbers are not played
+    if (context && lvt == 6) {
+      ++depth;
+      ++at;
+      continue;
+    }
+    if (context && lvt == 7) {
+      if (depth == 0) return number == tag ? std::optional(at) : std::nullopt;
+      --depth;
+      ++at;
+      continue;
+    }
+    std::size_t length = lvt;
+    std::size_t headerSize = 1;
+    if (!context && number == 1) length = 0;  // a Boolean's value is in its header
+    if (lvt == 5) {
+      if (at + 1 >= data.size()) return std::nullopt;
+      length = data[at + 1];
+      headerSize = 2;
+      if (length >= 254) return std::nullopt;
+    }
+    at += headerSize + length;
+  }
+  return std::nullopt;
+}
+
+constexpr Bytes::value_type kErrorClassProperty = 0x02;
+constexpr Bytes::value_type kErrorUnknownProperty = 0x20;
+
 }  // namespace
+
+Bytes BacnetDeviceCodec::Property(std::uint32_t type, std::uint32_t instance, std::uint32_t property) {
+  std::lock_guard lock(m_mutex);
+  const auto found = m_properties.find({type, instance, property});
+  return found == m_properties.end() ? Bytes{} : found->second;
+}
+
+std::size_t BacnetDeviceCodec::ServiceCount(std::uint8_t service) {
+  std::lock_guard lock(m_mutex);
+  return m_services[service];
+}
 
 void BacnetDeviceCodec::SetProperty(std::uint32_t type, std::uint32_t instance, std::uint32_t property, Bytes value) {
   std::lock_guard lock(m_mutex);
@@ -78,7 +135,24 @@ Frames BacnetDeviceCodec::Answer(std::span<const std::uint8_t> request) {
   nx::bacnet::Datagram datagram;
   if (nx::bacnet::DecodeDatagram(request, datagram) != nx::bacnet::DatagramResult::Ok || !datagram.apdu) return {};
   const Apdu& apdu = *datagram.apdu;
-  if (apdu.type == PduType::ConfirmedRequest && apdu.serviceChoice == 12) return AnswerRead(apdu.invokeId, apdu.data);
+  if (apdu.type == PduType::ConfirmedRequest) {
+    {
+      std::lock_guard lock(m_mutex);
+      ++m_services[apdu.serviceChoice];
+    }
+    switch (apdu.serviceChoice) {
+      case 12:
+        return AnswerRead(apdu.invokeId, apdu.data);
+      case 14:
+        return AnswerReadMultiple(apdu.invokeId, apdu.data);
+      case 15:
+        return AnswerWrite(apdu.invokeId, apdu.data);
+      case 16:
+        return AnswerWriteMultiple(apdu.invokeId, apdu.data);
+      default:
+        return {};
+    }
+  }
   if (apdu.type == PduType::UnconfirmedRequest && apdu.serviceChoice == 8) return {IAm()};
   return {};
 }
@@ -94,19 +168,99 @@ Frames BacnetDeviceCodec::AnswerRead(std::uint8_t invokeId, std::span<const std:
     std::lock_guard lock(m_mutex);
     const auto found = m_properties.find({type, instance, property->first});
     if (found == m_properties.end()) {
-      // Error: class property (2), code unknown-property (32).
-      return {
-          Frame({.type = PduType::Error, .invokeId = invokeId, .serviceChoice = 12}, Bytes{0x91, 0x02, 0x91, 0x20})};
+      return {Frame({.type = PduType::Error, .invokeId = invokeId, .serviceChoice = 12},
+                    Bytes{0x91, kErrorClassProperty, 0x91, kErrorUnknownProperty})};
     }
     value = found->second;
   }
   Bytes ack;
   PutObjectId(ack, 0x0C, type, instance);
-  ack.insert(ack.end(), {0x19, static_cast<std::uint8_t>(property->first), 0x3E});
+  PutContextUnsigned(ack, 1, property->first);
+  ack.push_back(0x3E);
   ack.insert(ack.end(), value.begin(), value.end());
   ack.push_back(0x3F);
+  return Complex(invokeId, 12, ack);
+}
+
+Frames BacnetDeviceCodec::AnswerReadMultiple(std::uint8_t invokeId, std::span<const std::uint8_t> data) {
+  Bytes ack;
+  std::size_t at = 0;
+  while (at < data.size()) {
+    const auto object = ReadContextUnsigned(data.subspan(at), 0);
+    if (!object || at + object->second >= data.size() || data[at + object->second] != 0x1E) return {};
+    at += object->second + 1;
+    const auto property = ReadContextUnsigned(data.subspan(at), 0);
+    if (!property || at + property->second >= data.size() || data[at + property->second] != 0x1F) return {};
+    at += property->second + 1;
+    const std::uint32_t type = object->first >> 22, instance = object->first & 0x3FFFFF;
+    PutObjectId(ack, 0x0C, type, instance);
+    ack.push_back(0x1E);
+    PutContextUnsigned(ack, 2, property->first);
+    const Bytes value = Property(type, instance, property->first);
+    if (value.empty()) {
+      ack.insert(ack.end(), {0x5E, 0x91, kErrorClassProperty, 0x91, kErrorUnknownProperty, 0x5F});
+    } else {
+      ack.push_back(0x4E);
+      ack.insert(ack.end(), value.begin(), value.end());
+      ack.push_back(0x4F);
+    }
+    ack.push_back(0x1F);
+  }
+  return Complex(invokeId, 14, ack);
+}
+
+Frames BacnetDeviceCodec::AnswerWrite(std::uint8_t invokeId, std::span<const std::uint8_t> data) {
+  const auto object = ReadContextUnsigned(data, 0);
+  if (!object) return {};
+  const auto property = ReadContextUnsigned(data.subspan(object->second), 1);
+  if (!property) return {};
+  const std::size_t open = object->second + property->second;
+  if (open >= data.size() || data[open] != 0x3E) return {};
+  const auto close = ClosingAt(data, open + 1, 3);
+  if (!close) return {};
+  const std::uint32_t type = object->first >> 22, instance = object->first & 0x3FFFFF;
+  if (Property(type, instance, property->first).empty()) {
+    return {Frame({.type = PduType::Error, .invokeId = invokeId, .serviceChoice = 15},
+                  Bytes{0x91, kErrorClassProperty, 0x91, kErrorUnknownProperty})};
+  }
+  SetProperty(type, instance, property->first, Bytes(data.begin() + open + 1, data.begin() + *close));
+  return {Frame({.type = PduType::SimpleAck, .invokeId = invokeId, .serviceChoice = 15}, {})};
+}
+
+Frames BacnetDeviceCodec::AnswerWriteMultiple(std::uint8_t invokeId, std::span<const std::uint8_t> data) {
+  std::size_t at = 0;
+  while (at < data.size()) {
+    const auto object = ReadContextUnsigned(data.subspan(at), 0);
+    if (!object || at + object->second >= data.size() || data[at + object->second] != 0x1E) return {};
+    at += object->second + 1;
+    const std::uint32_t type = object->first >> 22, instance = object->first & 0x3FFFFF;
+    while (at < data.size() && data[at] != 0x1F) {
+      const auto property = ReadContextUnsigned(data.subspan(at), 0);
+      if (!property || at + property->second >= data.size() || data[at + property->second] != 0x2E) return {};
+      const std::size_t open = at + property->second;
+      const auto close = ClosingAt(data, open + 1, 2);
+      if (!close) return {};
+      at = *close + 1;
+      if (const auto priority = ReadContextUnsigned(data.subspan(at), 3)) at += priority->second;
+      if (Property(type, instance, property->first).empty()) {
+        Bytes error{0x0E, 0x91, kErrorClassProperty, 0x91, kErrorUnknownProperty, 0x0F, 0x1E};
+        PutObjectId(error, 0x0C, type, instance);
+        PutContextUnsigned(error, 1, property->first);
+        error.push_back(0x1F);
+        return {Frame({.type = PduType::Error, .invokeId = invokeId, .serviceChoice = 16}, error)};
+      }
+      SetProperty(type, instance, property->first, Bytes(data.begin() + open + 1, data.begin() + *close));
+    }
+    ++at;  // the list's closing tag
+  }
+  return {Frame({.type = PduType::SimpleAck, .invokeId = invokeId, .serviceChoice = 16}, {})};
+}
+
+Frames BacnetDeviceCodec::Complex(std::uint8_t invokeId, std::uint8_t service, const Bytes& ack) {
   const std::size_t size = std::max<std::size_t>(segmentSize.load(), 1);
-  if (ack.size() <= size) return {Frame({.type = PduType::ComplexAck, .invokeId = invokeId, .serviceChoice = 12}, ack)};
+  if (ack.size() <= size) {
+    return {Frame({.type = PduType::ComplexAck, .invokeId = invokeId, .serviceChoice = service}, ack)};
+  }
   Frames segments;
   for (std::size_t from = 0, sequence = 0; from < ack.size(); from += size, ++sequence) {
     const std::size_t length = std::min(size, ack.size() - from);
@@ -116,7 +270,7 @@ Frames BacnetDeviceCodec::AnswerRead(std::uint8_t invokeId, std::span<const std:
                               .invokeId = invokeId,
                               .sequenceNumber = static_cast<std::uint8_t>(sequence),
                               .window = window.load(),
-                              .serviceChoice = 12},
+                              .serviceChoice = service},
                              std::span(ack).subspan(from, length)));
   }
   return segments;

@@ -1,6 +1,9 @@
 // A simulated BACnet/IP device: it answers ReadProperty from a table of encoded property
 // values (a Complex-ACK, cut into segments of `segmentSize` bytes with `window` as its proposed
-// window when it is longer), Who-Is for its instance with an I-Am, and takes every Segment-ACK,
+// window when it is longer), ReadPropertyMultiple of one property per object (a missing one
+// gets its error in the result), WriteProperty and WritePropertyMultiple into the same table
+// (a missing property fails the write; a multiple write stops at the first failing one and
+// names it), Who-Is for its instance with an I-Am, and takes every Segment-ACK,
 // Simple-ACK and Abort silently. Its own faults answer in place of the device: a Reject or an
 // Abort with the fault's value as its reason. A property it lacks gets an Error (unknown
 // property). It also plays the BBMD of a foreign device: Register-Foreign-Device gets a
@@ -26,6 +29,10 @@ class BacnetDeviceCodec final : public Codec {
 
   // The application-tagged bytes of a property.
   void SetProperty(std::uint32_t type, std::uint32_t instance, std::uint32_t property, Bytes value);
+  // The bytes a property holds; empty when it has none.
+  Bytes Property(std::uint32_t type, std::uint32_t instance, std::uint32_t property);
+  // Confirmed requests taken, by service choice.
+  std::size_t ServiceCount(std::uint8_t service);
   std::atomic<std::size_t> segmentSize{1400};
   std::atomic<std::uint8_t> window{4};
   std::atomic<std::uint16_t> registrationResult{0};
@@ -37,11 +44,16 @@ class BacnetDeviceCodec final : public Codec {
 
  private:
   Frames AnswerRead(std::uint8_t invokeId, std::span<const std::uint8_t> data);
+  Frames AnswerReadMultiple(std::uint8_t invokeId, std::span<const std::uint8_t> data);
+  Frames AnswerWrite(std::uint8_t invokeId, std::span<const std::uint8_t> data);
+  Frames AnswerWriteMultiple(std::uint8_t invokeId, std::span<const std::uint8_t> data);
+  Frames Complex(std::uint8_t invokeId, std::uint8_t service, const Bytes& ack);
   Bytes IAm() const;
 
   const std::uint32_t m_instance;
   std::mutex m_mutex;
   std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>, Bytes> m_properties;
+  std::map<std::uint8_t, std::size_t> m_services;
 };
 
 }  // namespace nx::sim

@@ -1,0 +1,63 @@
+#include "drivers/bacnet/drv_bacnet_ip/tests/bacnet_js_device.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+namespace nx::bacnet {
+namespace {
+
+constexpr const char* kScript = NX_BACNET_JS_DEVICE_DIR "/device.js";
+
+std::string Dotted(std::uint32_t address) {
+  return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
+         std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
+}
+
+}  // namespace
+
+bool BacnetJsDevice::Installed() {
+  std::error_code error;
+  return std::filesystem::exists(NX_NODE_PROGRAM, error) &&
+         std::filesystem::exists(NX_BACNET_JS_DEVICE_DIR "/node_modules/@bacnet-js/client", error);
+}
+
+BacnetJsDevice::BacnetJsDevice(std::uint32_t address, std::uint16_t port, std::uint32_t instance)
+    : m_address(Dotted(address)), m_port(port), m_instance(instance) {
+  if (!Installed()) return;
+  const std::string portText = std::to_string(port), instanceText = std::to_string(instance);
+  const char* const argv[] = {NX_NODE_PROGRAM,      kScript, m_address.c_str(), portText.c_str(),
+                              instanceText.c_str(), nullptr};
+  const char* const envp[] = {"PATH=/usr/local/bin:/usr/bin:/bin", nullptr};
+  if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), const_cast<char**>(envp)) != 0) {
+    m_pid = -1;
+    return;
+  }
+  // The library binds at once; a device that could not start has exited by then.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) m_pid = -1;
+}
+
+BacnetJsDevice::~BacnetJsDevice() {
+  if (m_pid <= 0) return;
+  kill(m_pid, SIGTERM);
+  waitpid(m_pid, nullptr, 0);
+}
+
+double BacnetJsDevice::ClientRoundTripsPerSecond(int count) const {
+  const std::string command = std::string(NX_NODE_PROGRAM) + " " + kScript + " bench " + m_address + " " +
+                              std::to_string(m_port) + " " + std::to_string(m_instance) + " " + std::to_string(count);
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return 0;
+  double rate = 0;
+  if (std::fscanf(pipe, "%lf", &rate) != 1) rate = 0;
+  pclose(pipe);
+  return rate;
+}
+
+}  // namespace nx::bacnet

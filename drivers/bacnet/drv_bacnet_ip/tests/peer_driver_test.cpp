@@ -1,0 +1,118 @@
+// The shipped module against a BACnet device of another stack: @bacnet-js/client on 127.0.0.2
+// at the channel's port (it does not answer 127.0.0.1:47808, so the channel takes another
+// loopback address): the capability reads at a fixed address, reads by ReadProperty and
+// ReadPropertyMultiple, and a write read back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drivers/bacnet/drv_bacnet_ip/channel_prop.h"
+#include "drivers/bacnet/drv_bacnet_ip/device_prop.h"
+#include "drivers/bacnet/drv_bacnet_ip/tests/bacnet_js_device.h"
+#include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/running_tick.h"
+#include "tests/sim/sockets.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using nx::bacnet::BacnetDeviceSettings;
+using nx::bacnet::BacnetJsDevice;
+using nx::bacnet::CBacnetChannelProp;
+using nx::bacnet::CBacnetDeviceProp;
+using nx::driver_test::DriverHost;
+using nx::driver_test::FakeChannel;
+using nx::driver_test::FakeDevice;
+using nx::driver_test::FakeTag;
+using nx::driver_test::TagReport;
+
+constexpr std::uint32_t kDeviceIp = 0x7F000002;  // 127.0.0.2
+
+std::u16string Wide(const std::string& text) { return {text.begin(), text.end()}; }
+
+class BacnetJsPeer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!BacnetJsDevice::Installed()) GTEST_SKIP() << "no Node.js or @bacnet-js/client (scripts/setup-deps)";
+    peer = std::make_unique<BacnetJsDevice>(kDeviceIp, port, 5);
+    ASSERT_TRUE(peer->Running());
+    ASSERT_TRUE(host.Start());
+    channel = &host.AddChannel(u"Channel1");
+    channel->SetNetworkAdapter(u"loopback", nodeIp);
+    static_cast<CBacnetChannelProp*>(channel->CustomProp())->Set({.udpPort = port});
+    device = &channel->AddDevice(u"Device1", u"BACnet", 0);
+    device->SetStringId(u"1.5");
+    device->requestTimeoutMs = 1000;
+    BacnetDeviceSettings settings;
+    settings.discover = false;
+    settings.deviceAddress = kDeviceIp;
+    settings.covMode = nx::bacnet::CovMode::None;
+    static_cast<CBacnetDeviceProp*>(device->CustomProp())->Set(settings);
+    host.StartChannel(*channel);
+  }
+  void TearDown() override {
+    ticker.reset();
+    if (channel != nullptr) host.StopChannel(*channel);
+  }
+  FakeTag& Scanned(const std::u16string& address) {
+    FakeTag& tag = device->AddTag(address.c_str(), address.c_str(), DATATYPE_FLOAT, 60000);
+    EXPECT_TRUE(host.AddTag(tag));
+    host.StartScan(tag);
+    return tag;
+  }
+  void Start() { ticker = std::make_unique<nx::driver_test::RunningTick>(host.Tick()); }
+
+  const std::uint32_t nodeIp = nx::sim::TestLoopbackAddress();
+  const std::uint16_t port = nx::sim::FreePort(nx::net::Protocol::Udp, kDeviceIp);
+  std::unique_ptr<BacnetJsDevice> peer;
+  DriverHost host{DRIVER_MODULE};
+  FakeChannel* channel = nullptr;
+  FakeDevice* device = nullptr;
+  std::unique_ptr<nx::driver_test::RunningTick> ticker;
+};
+
+TEST_F(BacnetJsPeer, ReadsOneTagAndTwentyTagsInBatches) {
+  FakeTag& one = Scanned(u"AnalogValue.1.PresentValue");
+  Start();
+  ASSERT_TRUE(one.reports.WaitFor([](const TagReport& r) { return r.good; }, 10s));
+  EXPECT_FLOAT_EQ(one.reports.Events().back().number, 1.5);
+  std::vector<FakeTag*> tags;
+  for (int i = 10; i < 30; ++i) tags.push_back(&Scanned(u"AnalogValue." + Wide(std::to_string(i)) + u".PresentValue"));
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(tags[i]->reports.WaitFor([](const TagReport& r) { return r.good; }, 10s)) << i;
+    EXPECT_FLOAT_EQ(tags[i]->reports.Events().back().number, i + 10.5);
+  }
+  EXPECT_FALSE(device->GetErrorState());
+}
+
+TEST_F(BacnetJsPeer, AWrittenValueReadsBack) {
+  FakeTag& tag = device->AddTag(u"A", u"AnalogValue.3.PresentValue", DATATYPE_FLOAT, 100);
+  ASSERT_TRUE(host.AddTag(tag));
+  Start();
+  VARIANT value{};
+  value.vt = VT_R4;
+  value.fltVal = 9.25F;
+  ASSERT_TRUE(host.WriteValue(tag, value, 1));
+  ASSERT_TRUE(tag.writes.WaitForCount(1, 10s));
+  EXPECT_NE(tag.writes.Events().front().result, 0);
+  host.StartScan(tag);
+  ASSERT_TRUE(tag.reports.WaitFor([](const TagReport& r) { return r.good && r.number == 9.25; }, 10s));
+}
+
+TEST_F(BacnetJsPeer, AnUnknownObjectFailsItsTagAloneWithItsError) {
+  FakeTag& good = Scanned(u"AnalogValue.1.PresentValue");
+  FakeTag& missing = Scanned(u"AnalogInput.77.PresentValue");
+  Start();
+  ASSERT_TRUE(good.reports.WaitFor([](const TagReport& r) { return r.good; }, 10s));
+  ASSERT_TRUE(missing.reports.WaitForCount(1, 10s));
+  EXPECT_FALSE(missing.reports.Events().front().good);
+  EXPECT_EQ(host.Log().CountIf([](const nx::driver_test::LogLine& line) {
+    return line.text.find(u"Error reading tag 'AnalogInput.77.PresentValue'") != std::u16string::npos;
+  }),
+            1U);
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+// The shipped module reading and writing a simulated BACnet device over real sockets: the
+// batches as the device sees them, values and failures as the server's tags see them, and the
+// messages of BACnet errors.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drivers/bacnet/drv_bacnet_ip/channel_prop.h"
+#include "drivers/bacnet/drv_bacnet_ip/device_prop.h"
+#include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/running_tick.h"
+#include "tests/sim/bacnet/bacnet_device_codec.h"
+#include "tests/sim/simulator.h"
+#include "tests/sim/sockets.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using nx::bacnet::BacnetDeviceSettings;
+using nx::bacnet::CBacnetChannelProp;
+using nx::bacnet::CBacnetDeviceProp;
+using nx::driver_test::DriverHost;
+using nx::driver_test::FakeChannel;
+using nx::driver_test::FakeDevice;
+using nx::driver_test::FakeTag;
+using nx::driver_test::LogLine;
+using nx::driver_test::TagReport;
+using nx::driver_test::WriteCompletion;
+
+constexpr std::uint32_t kInstance = 5;
+constexpr std::uint32_t kAnalogInput = 0, kAnalogValue = 2;
+constexpr std::uint32_t kPresentValue = 85;
+constexpr std::uint8_t kReadProperty = 12, kReadPropertyMultiple = 14, kWriteProperty = 15, kWritePropertyMultiple = 16;
+
+nx::sim::Bytes RealBytes(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return {0x44, static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16),
+          static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits)};
+}
+
+std::u16string Wide(const std::string& text) { return {text.begin(), text.end()}; }
+
+class BacnetRequests : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(host.Start());
+    codec.SetProperty(8, kInstance, 107, {0x91, 0x00});
+    codec.SetProperty(8, kInstance, 62, {0x22, 0x05, 0xC4});
+    codec.SetProperty(8, kInstance, 97, {0x85, 0x06, 0x00, 0x00, 0x0A, 0, 0, 0});
+    channel = &host.AddChannel(u"Channel1");
+    channel->SetNetworkAdapter(u"loopback", nodeIp);
+    static_cast<CBacnetChannelProp*>(channel->CustomProp())->Set({.udpPort = port});
+    device = &channel->AddDevice(u"Device1", u"BACnet", 0);
+    device->SetStringId(u"1.5");
+    device->requestTimeoutMs = 300;
+    SetDevice({});
+    host.StartChannel(*channel);
+  }
+  void TearDown() override {
+    ticker.reset();
+    host.StopChannel(*channel);
+  }
+
+  // Present values and status flags are polled: no COV.
+  void SetDevice(BacnetDeviceSettings settings) {
+    settings.covMode = nx::bacnet::CovMode::None;
+    settings.discover = false;
+    settings.deviceAddress = nodeIp + 1;
+    static_cast<CBacnetDeviceProp*>(device->CustomProp())->Set(settings);
+  }
+  // The engine's thread starts on the first tick.
+  void Start() { ticker = std::make_unique<nx::driver_test::RunningTick>(host.Tick()); }
+  FakeTag& Scanned(const std::u16string& address, DATATYPE type, DWORD rateMs = 60000) {
+    FakeTag& tag = device->AddTag(address.c_str(), address.c_str(), type, rateMs);
+    EXPECT_TRUE(host.AddTag(tag));
+    host.StartScan(tag);
+    return tag;
+  }
+  std::size_t Logged(const std::u16string& part) {
+    return host.Log().CountIf([&](const LogLine& line) { return line.text.find(part) != std::u16string::npos; });
+  }
+
+  const std::uint32_t nodeIp = nx::sim::TestLoopbackAddress();
+  const std::uint16_t port = nx::sim::FreePort(nx::net::Protocol::Udp, nodeIp);
+  nx::sim::BacnetDeviceCodec codec{kInstance};
+  nx::sim::Simulator simulator{codec};
+  nx::sim::UdpServer server{simulator, nodeIp + 1, port};
+  DriverHost host{DRIVER_MODULE};
+  FakeChannel* channel = nullptr;
+  FakeDevice* device = nullptr;
+  std::unique_ptr<nx::driver_test::RunningTick> ticker;
+};
+
+TEST_F(BacnetRequests, OneTagIsReadByReadProperty) {
+  codec.SetProperty(kAnalogInput, 1, kPresentValue, RealBytes(21.5F));
+  FakeTag& tag = Scanned(u"AnalogInput.1.PresentValue", DATATYPE_FLOAT);
+  Start();
+  ASSERT_TRUE(tag.reports.WaitFor([](const TagReport& r) { return r.good; }, 10s));
+  EXPECT_FLOAT_EQ(tag.reports.Events().back().number, 21.5);
+  EXPECT_EQ(codec.ServiceCount(kReadProperty), 4U);  // the three capabilities, then the tag
+  EXPECT_EQ(codec.ServiceCount(kReadPropertyMultiple), 0U);
+}
+
+TEST_F(BacnetRequests, TwentyTagsGoAsSixteenAndFourInTwoReadPropertyMultiples) {
+  std::vector<FakeTag*> tags;
+  for (int i = 0; i < 20; ++i) {
+    codec.SetProperty(kAnalogValue, i, kPresentValue, RealBytes(static_cast<float>(i) + 0.5F));
+    tags.push_back(&Scanned(u"AnalogValue." + Wide(std::to_string(i)) + u".PresentValue", DATATYPE_FLOAT));
+  }
+  Start();
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(tags[i]->reports.WaitFor([](const TagReport& r) { return r.good; }, 10s)) << i;
+    EXPECT_FLOAT_EQ(tags[i]->reports.Events().back().number, i + 0.5);
+  }
+  EXPECT_EQ(codec.ServiceCount(kReadPropertyMultiple), 2U);
+  EXPECT_EQ(codec.ServiceCount(kReadProperty), 3U);
+}
+
+TEST_F(BacnetRequests, PartsOfOnePropertyAreReadOnceAndEachTakesItsPart) {
+  codec.SetProperty(kAnalogInput, 1, 111, {0x82, 0x04, 0x40});  // status flags: fault
+  FakeTag& alarm = Scanned(u"AnalogInput.1.StatusFlags.InAlarm", DATATYPE_BOOLEAN);
+  FakeTag& fault = Scanned(u"AnalogInput.1.StatusFlags.Fault", DATATYPE_BOOLEAN);
+  Start();
+  ASSERT_TRUE(alarm.reports.WaitFor([](const TagReport& r) { return r.good; }, 10s));
+  ASSERT_TRUE(fault.reports.WaitFor([](const TagReport& r) { return r.good; }, 10s));
+  EXPECT_EQ(alarm.reports.Events().back().number, 0);
+  EXPECT_NE(fault.reports.Events().back().number, 0);
+  EXPECT_EQ(codec.ServiceCount(kReadProperty), 4U);
+}
+
+TEST_F(BacnetRequests, OneItemPerRequestReadsEveryTagByReadProperty) {
+  BacnetDeviceSettings settings;
+  settings.maxItemsPerRequest = 1;
+  SetDevice(settings);
+  for (int i = 0; i < 3; ++i) codec.SetProperty(kAnalogValue, i, kPresentValue, RealBytes(1.0F));
+  std::vector<FakeTag*> tags;
+  for (int i = 0; i < 3; ++i) {
+    tags.push_back(&Scanned(u"AnalogValue." + Wide(std::to_string(i)) + u".PresentValue", DATATYPE_FLOAT));
+  }
+  Start();
+  for (FakeTag* tag : tags) ASSERT_TRUE(tag->reports.WaitFor([](const TagReport& r) { return r.good; }, 10s));
+  EXPECT_EQ(codec.ServiceCount(kReadProperty), 6U);
+  EXPECT_EQ(codec.ServiceCount(kReadPropertyMultiple), 0U);
+}
+
+TEST_F(BacnetRequests, AnUnknownPropertyFailsItsTagAloneAndLogsOnce) {
+  codec.SetProperty(kAnalogValue, 1, kPresentValue, RealBytes(3.0F));
+  FakeTag& good = Scanned(u"AnalogValue.1.PresentValue", DATATYPE_FLOAT, 100);
+  FakeTag& missing = Scanned(u"AnalogValue.1.Description", DATATYPE_STRING, 100);
+  Start();
+  ASSERT_TRUE(missing.reports.WaitForCount(3, 10s));
+  for (const TagReport& r : missing.reports.Events()) EXPECT_FALSE(r.good);
+  ASSERT_TRUE(good.reports.WaitFor([](const TagReport& r) { return r.good; }, 10s));
+  EXPECT_GE(codec.ServiceCount(kReadPropertyMultiple), 3U);
+  EXPECT_EQ(Logged(u"Error reading tag 'AnalogValue.1.Description' on device 'Channel1.Device1' (Class: 2 "
+                   u"(Property), Code: 32 (Unknown property))."),
+            1U);
+  EXPECT_EQ(Logged(u"is not responding"), 0U);
+}
+
+TEST_F(BacnetRequests, ASilentDeviceFailsItsReadsAndGoesIntoError) {
+  simulator.SetPlan(nx::sim::FaultPlan().From(1, {.kind = nx::sim::FaultKind::Silent}));
+  device->attempts = 1;
+  device->connectTimeoutS = 1;
+  FakeTag& tag = Scanned(u"AnalogValue.1.PresentValue", DATATYPE_FLOAT, 100);
+  Start();
+  ASSERT_TRUE(tag.reports.WaitForCount(2, 20s));
+  for (const TagReport& r : tag.reports.Events()) EXPECT_FALSE(r.good);
+  EXPECT_TRUE(device->GetErrorState());
+}
+
+TEST_F(BacnetRequests, TwoWritesGoAsOneWritePropertyMultiple) {
+  codec.SetProperty(kAnalogValue, 1, kPresentValue, RealBytes(0.0F));
+  codec.SetProperty(kAnalogValue, 2, kPresentValue, RealBytes(0.0F));
+  FakeTag& first = device->AddTag(u"A", u"AnalogValue.1.PresentValue", DATATYPE_FLOAT, 60000);
+  FakeTag& second = device->AddTag(u"B", u"AnalogValue.2.PresentValue", DATATYPE_FLOAT, 60000);
+  ASSERT_TRUE(host.AddTag(first));
+  ASSERT_TRUE(host.AddTag(second));
+  VARIANT value{};
+  value.vt = VT_R4;
+  value.fltVal = 12.5F;
+  ASSERT_TRUE(host.WriteValue(first, value, 1));
+  value.fltVal = 7.25F;
+  ASSERT_TRUE(host.WriteValue(second, value, 2));
+  Start();
+  ASSERT_TRUE(first.writes.WaitForCount(1, 10s));
+  ASSERT_TRUE(second.writes.WaitForCount(1, 10s));
+  EXPECT_NE(first.writes.Events().front().result, 0);
+  EXPECT_NE(second.writes.Events().front().result, 0);
+  EXPECT_EQ(codec.ServiceCount(kWritePropertyMultiple), 1U);
+  EXPECT_EQ(codec.ServiceCount(kWriteProperty), 0U);
+  EXPECT_EQ(codec.Property(kAnalogValue, 1, kPresentValue), RealBytes(12.5F));
+  EXPECT_EQ(codec.Property(kAnalogValue, 2, kPresentValue), RealBytes(7.25F));
+}
+
+TEST_F(BacnetRequests, AMultipleWriteFailingAtTheSecondTagLeavesTheFirstSucceeded) {
+  codec.SetProperty(kAnalogValue, 1, kPresentValue, RealBytes(0.0F));
+  FakeTag& first = device->AddTag(u"A", u"AnalogValue.1.PresentValue", DATATYPE_FLOAT, 60000);
+  FakeTag& second = device->AddTag(u"B", u"AnalogValue.2.PresentValue", DATATYPE_FLOAT, 60000);
+  ASSERT_TRUE(host.AddTag(first));
+  ASSERT_TRUE(host.AddTag(second));
+  VARIANT value{};
+  value.vt = VT_R4;
+  value.fltVal = 1.5F;
+  ASSERT_TRUE(host.WriteValue(first, value, 1));
+  ASSERT_TRUE(host.WriteValue(second, value, 2));
+  Start();
+  ASSERT_TRUE(first.writes.WaitForCount(1, 10s));
+  ASSERT_TRUE(second.writes.WaitForCount(1, 10s));
+  EXPECT_NE(first.writes.Events().front().result, 0);
+  EXPECT_EQ(second.writes.Events().front().result, 0);
+  EXPECT_EQ(Logged(u"Error writing tag"), 0U);
+}
+
+TEST_F(BacnetRequests, AWriteTheDeviceRefusesLogsItsErrorOnce) {
+  FakeTag& tag = device->AddTag(u"A", u"AnalogValue.9.PresentValue", DATATYPE_FLOAT, 60000);
+  ASSERT_TRUE(host.AddTag(tag));
+  VARIANT value{};
+  value.vt = VT_R4;
+  value.fltVal = 1.5F;
+  Start();
+  ASSERT_TRUE(host.WriteValue(tag, value, 1));
+  ASSERT_TRUE(tag.writes.WaitForCount(1, 10s));
+  ASSERT_TRUE(host.WriteValue(tag, value, 2));
+  ASSERT_TRUE(tag.writes.WaitForCount(2, 10s));
+  for (const WriteCompletion& w : tag.writes.Events()) EXPECT_EQ(w.result, 0);
+  EXPECT_EQ(codec.ServiceCount(kWriteProperty), 2U);
+  EXPECT_EQ(Logged(u"Error writing tag 'AnalogValue.9.PresentValue' on device 'Channel1.Device1' (Class: 2 "
+                   u"(Property), Code: 32 (Unknown property))."),
+            1U);
+}
+
+TEST_F(BacnetRequests, WritingAPartNeverReadReadsTheWholePropertyFirstThenWritesItWithThePartSet) {
+  constexpr std::uint32_t kStatusFlags = 111;
+  codec.SetProperty(kAnalogInput, 1, kStatusFlags, {0x82, 0x04, 0x80});  // in alarm
+  FakeTag& tag = device->AddTag(u"Fault", u"AnalogInput.1.StatusFlags.Fault", DATATYPE_BOOLEAN, 60000);
+  ASSERT_TRUE(host.AddTag(tag));
+  VARIANT value{};
+  value.vt = VT_BOOL;
+  value.boolVal = VARIANT_TRUE;
+  ASSERT_TRUE(host.WriteValue(tag, value, 1));
+  Start();
+  ASSERT_TRUE(tag.writes.WaitForCount(1, 10s));
+  EXPECT_NE(tag.writes.Events().front().result, 0);
+  EXPECT_EQ(codec.ServiceCount(kReadProperty), 4U);  // the capabilities, then the status flags
+  EXPECT_EQ(codec.ServiceCount(kWriteProperty), 1U);
+  EXPECT_EQ(codec.Property(kAnalogInput, 1, kStatusFlags), (nx::sim::Bytes{0x82, 0x04, 0xC0}));
+}
+
+TEST_F(BacnetRequests, APartWriteWhosePropertyCannotBeReadFails) {
+  FakeTag& tag = device->AddTag(u"Fault", u"AnalogInput.3.StatusFlags.Fault", DATATYPE_BOOLEAN, 60000);
+  ASSERT_TRUE(host.AddTag(tag));
+  VARIANT value{};
+  value.vt = VT_BOOL;
+  value.boolVal = VARIANT_TRUE;
+  ASSERT_TRUE(host.WriteValue(tag, value, 1));
+  Start();
+  ASSERT_TRUE(tag.writes.WaitForCount(1, 10s));
+  EXPECT_EQ(tag.writes.Events().front().result, 0);
+  EXPECT_EQ(codec.ServiceCount(kWriteProperty), 0U);
+  EXPECT_EQ(Logged(u"Error reading tag 'AnalogInput.3.StatusFlags.Fault'"), 1U);
+}
+
+TEST_F(BacnetRequests, ARelinquishTagIsNeverReadFromTheDevice) {
+  FakeTag& tag = Scanned(u"AnalogOutput.1.PresentValue RELINQUISH", DATATYPE_BOOLEAN, 100);
+  Start();
+  ASSERT_TRUE(tag.reports.WaitForCount(3, 10s));
+  for (const TagReport& r : tag.reports.Events()) EXPECT_TRUE(r.good);
+  EXPECT_EQ(codec.ServiceCount(kReadProperty) + codec.ServiceCount(kReadPropertyMultiple), 0U);
+}
+
+}  // namespace
