@@ -5,8 +5,8 @@
 
 #include "common/contract/device.h"
 #include "common/values/datatype.h"
+#include "drivers/adkoyo/common/values.h"
 #include "drivers/adkoyo/directnet/tag_fields.h"
-#include "drivers/adkoyo/directnet/values.h"
 #include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/transport/request_attempts.h"
@@ -14,6 +14,12 @@
 #include "drivers/vallib_3/services.h"
 
 namespace nx::directnet {
+
+using adkoyo::ConvertArrayRead;
+using adkoyo::DecodeValue;
+using adkoyo::IsBitWrite;
+using adkoyo::WriteData;
+
 namespace {
 
 // The cycle of a DirectNet line: `attempts` counts the enquiries; after a time-out the next

@@ -1,0 +1,99 @@
+// The K-Sequence driver: its hooks, information block and slot table. Wiring only: the address
+// check, models and the channel engine live beside it.
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "common/contract/model_info.h"
+#include "common/contract/tag.h"
+#include "drivers/adkoyo/ksequence/addresses.h"
+#include "drivers/adkoyo/ksequence/engine.h"
+#include "drivers/adkoyo/ksequence/models.h"
+#include "drivers/adkoyo/ksequence/strings.h"
+#include "drivers/adkoyo/ksequence/tag_fields.h"
+#include "drivers/kit/text/device_id.h"
+#include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/driver_description.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/entry_points.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
+
+namespace {
+
+using namespace nx::ksequence;
+
+CDriverChannelTable<CKoyoSeqChannel> g_channels;
+
+// Modem lines, timing, the encapsulation port and the framework's automatic demotion.
+constexpr DWORD kDriverFlags =
+    kDriverFlagModemLines | kDriverFlagTiming | kDriverFlagEncapsulation | kDriverFlagAutoDemotion;
+static_assert(kDriverFlags == 0x42101);
+
+constexpr int kReadWrite = 1;
+constexpr int kDefaultAccess = -1;
+
+int ModelOfDevice(CDevice* device) {
+  return device != nullptr && device->GetModel() != nullptr ? ModelIndex(device->GetModel()) : -1;
+}
+
+std::u16string_view TextOf(const CString& text) {
+  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
+}
+
+}  // namespace
+
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"K Sequence", u"K-Sequence Serial Driver", u"drv_k_seq_serial"),
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3216, .familyId = 15},
+    .port = {.interfaceType = kInterfaceFrameworkPort,
+             .maxChannels = 100,
+             .defaultComParams = {.nPort = 1,
+                                  .dwBaudRate = 9600,
+                                  .nDataBits = 8,
+                                  .cParity = 'O',
+                                  .nStopBits = 1,
+                                  .dwUseModem = 0,
+                                  .dwFlowControl = 0,
+                                  .dwReportErrors = 1},
+             .blockBufferSize = kBlockBufferBytes},
+    .flags = kDriverFlags,
+    .models = {.count = kModelCount,
+               .index = [](const WCHAR* name) { return name != nullptr ? ModelIndex(name) : -1; },
+               .fill = FillModelInfo},
+    .channels = &g_channels};
+
+// Older projects name the models in their old forms.
+NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {
+  if (model == nullptr) return model;
+  const std::u16string_view renamed = NewModelName(model);
+  return renamed.data() == model ? model : renamed.data();
+}
+
+int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
+  return nx::kit::ParseStation(TextOf(deviceId), kMinStation, kMaxStation) ? 1 : 0;
+}
+
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
+  KSequenceAddress parsed;
+  const int code = CheckAddress(ModelOfDevice(device), TextOf(address), dataType, parsed);
+  if (code != kAddressValid) return code;
+  address = CString(parsed.canonical.c_str());
+  if (access == kDefaultAccess) access = kReadWrite;
+  return code;
+}
+
+int drv_ParseTagAddress(CScanTag* record) {
+  CDevice* device = record->device;
+  int dataType = record->dataType;
+  const CString address(record->tag->GetAddress());
+  KSequenceAddress parsed;
+  if (CheckAddress(ModelOfDevice(device), TextOf(address), dataType, parsed) != kAddressValid) {
+    LogTagAddressNotValid(*record, address);
+    return 0;
+  }
+  record->dataType = static_cast<DATATYPE>(dataType);
+  PlaceTag(*record, parsed, device->GetDriverNum());
+  return 1;
+}
+
+NX_FORWARD_SLOT_HOOKS(g_channels)

@@ -1,0 +1,13 @@
+// IDs of the K-Sequence driver's own texts (strings.cpp); the framework's texts are named in
+// drivers/vallib_3/framework_strings.h.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace nx::ksequence::strings {
+
+// The information block.
+inline constexpr UINT kDriverName = 4601;
+inline constexpr UINT kFamilyName = 4504;
+
+}  // namespace nx::ksequence::strings
