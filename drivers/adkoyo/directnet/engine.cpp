@@ -5,6 +5,7 @@
 
 #include "common/contract/device.h"
 #include "common/values/datatype.h"
+#include "drivers/adkoyo/common/request_outcome.h"
 #include "drivers/adkoyo/common/values.h"
 #include "drivers/adkoyo/directnet/tag_fields.h"
 #include "drivers/kit/blocks/bit_write.h"
@@ -68,12 +69,7 @@ kit::SerialClient::Taken CDirectNetChannel::TakeNextRequest(kit::SerialMaster&) 
 // A tag read with its block: its value from the block's last read.
 kit::SerialClient::Taken CDirectNetChannel::ServeFromBlock(CScanTag* record) {
   m_record = nullptr;
-  if (record->flags.lastReadGood && FwGetTagData(record) != nullptr) {
-    DecodeTagValue(record);
-    FwTagUpdate(record, false, nullptr, nullptr);
-  } else {
-    FwTagInvalidate(record, nullptr, nullptr);
-  }
+  adkoyo::ServeFromBlock(record, [this](CScanTag* r) { DecodeTagValue(r); });
   return Taken::ServedLocally;
 }
 
@@ -272,12 +268,7 @@ void CDirectNetChannel::CompleteRead() {
 
 // The request has failed: a write with message 2012, a read with the device's error.
 void CDirectNetChannel::Fail() {
-  CScanTag* const record = m_record;
-  if (record != nullptr && record->flags.writeRequest) {
-    FwCompleteWrite(record, false, true, kOwnWriteHandles, true);
-  } else if (record != nullptr) {
-    FwReadFailed(record, true, true);
-  }
+  adkoyo::FailRequest(m_record);
   End();
 }
 

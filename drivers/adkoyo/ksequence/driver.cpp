@@ -5,12 +5,14 @@
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
 #include "drivers/adkoyo/ksequence/addresses.h"
+#include "drivers/adkoyo/ksequence/device_prop.h"
 #include "drivers/adkoyo/ksequence/engine.h"
 #include "drivers/adkoyo/ksequence/models.h"
 #include "drivers/adkoyo/ksequence/strings.h"
 #include "drivers/adkoyo/ksequence/tag_fields.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
@@ -24,10 +26,12 @@ using namespace nx::ksequence;
 
 CDriverChannelTable<CKoyoSeqChannel> g_channels;
 
-// Modem lines, timing, the encapsulation port and the framework's automatic demotion.
-constexpr DWORD kDriverFlags =
-    kDriverFlagModemLines | kDriverFlagTiming | kDriverFlagEncapsulation | kDriverFlagAutoDemotion;
-static_assert(kDriverFlags == 0x42101);
+// Modem lines, device settings (in XML too), timing, tag generation, the encapsulation port and
+// the framework's automatic demotion.
+constexpr DWORD kDriverFlags = kDriverFlagModemLines | kDriverFlagDeviceProperties | kDriverFlagTiming |
+                               kDriverFlagAutoTagGeneration | kDriverFlagEncapsulation | kDriverFlagAutoDemotion |
+                               kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == 0xC2509);
 
 constexpr int kReadWrite = 1;
 constexpr int kDefaultAccess = -1;
@@ -94,6 +98,10 @@ int drv_ParseTagAddress(CScanTag* record) {
   record->dataType = static_cast<DATATYPE>(dataType);
   PlaceTag(*record, parsed, device->GetDriverNum());
   return 1;
+}
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return NewCustomProp<CKoyoSeqDeviceProp>(device, source);
 }
 
 NX_FORWARD_SLOT_HOOKS(g_channels)

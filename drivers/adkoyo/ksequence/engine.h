@@ -5,7 +5,7 @@
 // reply, the driver's ACK, the station's EOT and the driver's closing EOT. A bit of a V word is
 // written as its whole word: from the block data while it is valid, else from a read of the
 // word first. A byte out of place makes the rest of the attempt's bytes of no use: the attempt
-// ends with its time-out.
+// ends with its time-out. A tag generation runs between requests.
 //
 // The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
 // so the object needs no lock of its own.
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "drivers/kit/jobs/generation_job.h"
 #include "drivers/kit/transport/channel_serial_port.h"
 #include "drivers/kit/transport/serial_master.h"
 #include "drivers/protocols/koyo/ksequence_frames.h"
@@ -33,11 +34,12 @@ class CKoyoSeqChannel final : private kit::SerialClient, private kit::SerialRece
   CKoyoSeqChannel(const CKoyoSeqChannel&) = delete;
   CKoyoSeqChannel& operator=(const CKoyoSeqChannel&) = delete;
 
-  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
+  void Tick(DWORD elapsedMs);
   void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
   void DecodeTagValue(CScanTag* record);
-  // The driver does not announce tag generation, so the server never asks for it.
-  void AutoGenerateTagDatabase(CDevice*) {}
+  // The device's tags are imported from its element documentation file on a thread of their
+  // own, between requests; no request goes until they are handed to the server.
+  void AutoGenerateTagDatabase(CDevice* device) { m_generateFor = device; }
 
  private:
   // What the station's next bytes answer; Spoilt: the attempt's bytes are of no use.
@@ -54,6 +56,7 @@ class CKoyoSeqChannel final : private kit::SerialClient, private kit::SerialRece
   void ListenAgain() override { ListenForEnquiry(); }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
 
+  void Generate();
   void ListenForEnquiry();
   Result Spoil();
   Taken ServeFromBlock(CScanTag* record);
@@ -84,6 +87,9 @@ class CKoyoSeqChannel final : private kit::SerialClient, private kit::SerialRece
   std::size_t m_readBytes = 0;
   std::vector<std::uint8_t> m_written;
   koyo::KSequenceReplyAssembler m_assembler;
+
+  CDevice* m_generateFor = nullptr;
+  kit::TagGenerationJob m_generation;
 };
 
 }  // namespace nx::ksequence

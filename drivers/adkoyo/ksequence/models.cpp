@@ -4,13 +4,13 @@
 
 #include "common/contract/model_info.h"
 #include "common/values/datatype.h"
+#include "drivers/adkoyo/common/station_models.h"
 #include "drivers/kit/text/text_cursor.h"
 #include "platform/mfc/cstring.h"
 
 namespace nx::ksequence {
 namespace {
 
-constexpr int kDefaultStation = 1;
 constexpr int kReadWriteHint = 1;
 
 // Words of X, Y, GX, GY, C, S, T, CT and SP (the last element number + 1, over 16).
@@ -166,13 +166,7 @@ void AddVMemoryHints(int model, CModelInfo& info) {
 
 }  // namespace
 
-int ModelIndex(std::u16string_view name) {
-  const std::u16string upper = kit::UpperAscii(name);
-  for (int i = 0; i < kModelCount; ++i) {
-    if (kit::UpperAscii(kModelNames[static_cast<std::size_t>(i)]) == upper) return i;
-  }
-  return -1;
-}
+int ModelIndex(std::u16string_view name) { return adkoyo::ModelIndexIn(kModelNames, name); }
 
 std::u16string_view NewModelName(std::u16string_view name) {
   const std::u16string upper = kit::UpperAscii(name);
@@ -197,13 +191,7 @@ std::span<const NumberRange> VMemoryRanges(int model) {
 
 bool FillModelInfo(int index, CModelInfo& info) {
   if (index < 0 || index >= kModelCount) return false;
-  const std::u16string name(kModelNames[static_cast<std::size_t>(index)]);
-  info.SetName(name.c_str());
-  info.SetIDType(CModelInfo::IDTYPE_NUMERIC);
-  info.SetMinID(kMinStation);
-  info.SetMaxID(kMaxStation);
-  info.SetDefID(kDefaultStation);
-  info.SetMaxDevices(kMaxStation);
+  adkoyo::FillStationModel(info, kModelNames[static_cast<std::size_t>(index)]);
   AddBitAreaHints(index, info);
   AddVMemoryHints(index, info);
   return true;

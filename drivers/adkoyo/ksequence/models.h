@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "drivers/adkoyo/common/station_models.h"
+
 class CModelInfo;
 
 namespace nx::ksequence {
@@ -18,8 +20,8 @@ inline constexpr std::array<std::u16string_view, 13> kModelNames{
     u"DL-350", u"DL-430", u"DL-440", u"DL-450", u"SG Series", u"SL Series"};
 inline constexpr int kModelCount = static_cast<int>(kModelNames.size());
 
-inline constexpr int kMinStation = 1;
-inline constexpr int kMaxStation = 90;
+inline constexpr int kMinStation = adkoyo::kMinStation;
+inline constexpr int kMaxStation = adkoyo::kMaxStation;
 
 // The bit areas in the order of their address types.
 enum class BitArea : std::uint8_t { X, Y, GX, GY, C, S, T, CT, SP };

@@ -9,5 +9,10 @@ namespace nx::ksequence::strings {
 // The information block.
 inline constexpr UINT kDriverName = 4601;
 inline constexpr UINT kFamilyName = 4504;
+// The device summary.
+inline constexpr UINT kSummaryImportFile = 4501;
+inline constexpr UINT kSummaryDescriptions = 4502;
+// The tag generation.
+inline constexpr UINT kLowMemory = 6000;
 
 }  // namespace nx::ksequence::strings

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "common/xml/xml_file.h"
 #include "drivers/protocols/koyo/ksequence_frames.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
@@ -19,6 +22,7 @@
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/koyo/ksequence_station.h"
 #include "tests/sim/simulator.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::ksequence {
 namespace {
@@ -319,6 +323,41 @@ TEST_F(KSequenceEngineTest, NoFaultOfThePlanDeliversAWrongValue) {
                       .counter = counter,
                       .setValue = [&](std::uint16_t v) { station_.SetWord(0x0400, v); }},
                      cases);
+}
+
+TEST_F(KSequenceEngineTest, TagsAreGeneratedFromTheDevicesElementFileBetweenRequests) {
+  TempFolder folder;
+  const std::string path = folder.Os("elements.csv").string();
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "Element,Nickname,Wiring,Description\r\nV2000,Level,,tank\r\nTA5,Cycle,,\r\nR400,Old,,\r\n";
+  }
+  const auto load = [&](const std::string& file) {
+    CXmlFile xml;
+    const std::u16string body = u"<Device><VariableImportSettings><VariableImportFile>" +
+                                std::u16string(file.begin(), file.end()) +
+                                u"</VariableImportFile></VariableImportSettings></Device>";
+    ASSERT_TRUE(xml.OpenFragment(body.c_str()));
+    ASSERT_NE(device_->CustomProp(), nullptr);
+    ASSERT_TRUE(device_->CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+  };
+  load(path);
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 1; }));
+  const driver_test::GeneratedTags generated = channel_->generatedTags.Events().back();
+  EXPECT_EQ(generated.device, device_);
+  EXPECT_FALSE(generated.failed);
+  EXPECT_EQ(generated.addresses, (std::vector<std::u16string>{u"V2000", u"V5"}));
+
+  // A missing file: the server is told why, and requests go on.
+  load(path + ".gone");
+  station_.SetWord(0x0400, 77);
+  FakeTag& tag = Tag(u"V2000", DATATYPE_WORD);
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 2 && LastGood(tag).has_value(); }));
+  EXPECT_TRUE(channel_->generatedTags.Events().back().failed);
+  EXPECT_EQ(channel_->generatedTags.Events().back().message, u"Import file not found.");
+  EXPECT_EQ(LastGood(tag), 77.0);
 }
 
 }  // namespace
