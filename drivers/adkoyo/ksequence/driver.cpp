@@ -8,6 +8,7 @@
 #include "drivers/adkoyo/ksequence/device_prop.h"
 #include "drivers/adkoyo/ksequence/engine.h"
 #include "drivers/adkoyo/ksequence/models.h"
+#include "drivers/adkoyo/ksequence/pages/tag_import_page.h"
 #include "drivers/adkoyo/ksequence/strings.h"
 #include "drivers/adkoyo/ksequence/tag_fields.h"
 #include "drivers/kit/text/device_id.h"
@@ -60,6 +61,8 @@ constexpr DriverDescription kDriverDescription{
                                   .dwFlowControl = 0,
                                   .dwReportErrors = 1},
              .blockBufferSize = kBlockBufferBytes},
+    .pages = {.deviceWizardPages = 1,
+              .device = {pages::kImportWizard, pages::kImportWizard, pages::kImportSheet, pages::kImportSheet}},
     .flags = kDriverFlags,
     .models = {.count = kModelCount,
                .index = [](const WCHAR* name) { return name != nullptr ? ModelIndex(name) : -1; },
@@ -99,6 +102,8 @@ int drv_ParseTagAddress(CScanTag* record) {
   PlaceTag(*record, parsed, device->GetDriverNum());
   return 1;
 }
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::ksequence::pages::AssignDevicePage(entry); }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CKoyoSeqDeviceProp>(device, source);

@@ -12,7 +12,9 @@ inline constexpr UINT kFamilyName = 4504;
 // The device summary.
 inline constexpr UINT kSummaryImportFile = 4501;
 inline constexpr UINT kSummaryDescriptions = 4502;
-// The tag generation.
+// The tag generation and the import file's dialog.
 inline constexpr UINT kLowMemory = 6000;
+inline constexpr UINT kImportFileFilter = 6004;
+inline constexpr UINT kImportFileTitle = 6007;
 
 }  // namespace nx::ksequence::strings
