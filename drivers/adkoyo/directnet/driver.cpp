@@ -4,7 +4,9 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/adkoyo/common/pages/tag_import_page.h"
 #include "drivers/adkoyo/directnet/addresses.h"
+#include "drivers/adkoyo/directnet/device_prop.h"
 #include "drivers/adkoyo/directnet/engine.h"
 #include "drivers/adkoyo/directnet/models.h"
 #include "drivers/adkoyo/directnet/strings.h"
@@ -12,6 +14,7 @@
 #include "drivers/kit/text/device_id.h"
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
@@ -25,10 +28,12 @@ using namespace nx::directnet;
 
 CDriverChannelTable<CDirectNetChannel> g_channels;
 
-// Modem lines, timing, the encapsulation port and the framework's automatic demotion.
-constexpr DWORD kDriverFlags =
-    kDriverFlagModemLines | kDriverFlagTiming | kDriverFlagEncapsulation | kDriverFlagAutoDemotion;
-static_assert(kDriverFlags == 0x42101);
+// Modem lines, device settings (in XML too), timing, tag generation, the encapsulation port and
+// the framework's automatic demotion.
+constexpr DWORD kDriverFlags = kDriverFlagModemLines | kDriverFlagDeviceProperties | kDriverFlagTiming |
+                               kDriverFlagAutoTagGeneration | kDriverFlagEncapsulation | kDriverFlagAutoDemotion |
+                               kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == 0xC2509);
 
 int ModelOfDevice(CDevice* device) {
   return device != nullptr && device->GetModel() != nullptr ? ModelIndex(device->GetModel()) : -1;
@@ -54,6 +59,9 @@ constexpr DriverDescription kDriverDescription{
                                   .dwFlowControl = 0,
                                   .dwReportErrors = 1},
              .blockBufferSize = kBlockBufferBytes},
+    .pages = {.deviceWizardPages = 1,
+              .device = {nx::adkoyo::pages::kImportWizard, nx::adkoyo::pages::kImportWizard,
+                         nx::adkoyo::pages::kImportSheet, nx::adkoyo::pages::kImportSheet}},
     .flags = kDriverFlags,
     .models = {.count = kModelCount,
                .index = [](const WCHAR* name) { return name != nullptr ? ModelIndex(name) : -1; },
@@ -90,6 +98,12 @@ int drv_ParseTagAddress(CScanTag* record) {
   record->dataType = static_cast<DATATYPE>(dataType);
   PlaceTag(*record, parsed, device->GetDriverNum());
   return 1;
+}
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::adkoyo::pages::AssignDevicePage(entry); }
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return NewCustomProp<CDirectNetDeviceProp>(device, source);
 }
 
 NX_FORWARD_SLOT_HOOKS(g_channels)

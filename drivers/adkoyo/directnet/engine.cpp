@@ -41,7 +41,12 @@ std::size_t ReadBytes(std::size_t bytes, bool oddByte) { return (bytes + 1) / 2 
 }  // namespace
 
 CDirectNetChannel::CDirectNetChannel(CChannelContext* context, CChannel*)
-    : m_context(context), m_port(context), m_master(m_port, *this, *this, kRules) {}
+    : m_context(context), m_port(context), m_master(m_port, *this, *this, kRules), m_import(context) {}
+
+void CDirectNetChannel::Tick(DWORD elapsedMs) {
+  if (!m_master.Busy()) m_import.Tick();
+  m_master.Tick(elapsedMs);
+}
 
 void CDirectNetChannel::DecodeTagValue(CScanTag* record) {
   const auto* data = static_cast<const std::uint8_t*>(FwGetTagData(record));
@@ -54,6 +59,7 @@ void CDirectNetChannel::DecodeTagValue(CScanTag* record) {
 // ---- the request cycle ----
 
 kit::SerialClient::Taken CDirectNetChannel::TakeNextRequest(kit::SerialMaster&) {
+  if (m_import.Holding()) return Taken::Nothing;
   CScanTag* record = FwGetNextRequest(m_context, 0);
   if (record == nullptr) return Taken::Nothing;
   m_record = record;

@@ -5,7 +5,7 @@
 namespace nx::ksequence {
 namespace {
 
-using S = KSequenceDeviceSettings;
+using S = adkoyo::TagImportSettings;
 using kit::Absent;
 using kit::Field;
 using kit::Member;
@@ -26,42 +26,19 @@ constexpr auto kFields = std::to_array<Field<S>>({
     Member(&S::flags)
         .InRecord(RecordKind::Dword, 1)
         .InXml(XmlKind::Bit, kGroup, u"DisplayDescriptions")
-        .Bits(kDisplayDescriptions)
+        .Bits(adkoyo::kDisplayDescriptions)
         .WhenAbsent(Absent::Default, Absent::Default),
 });
 
 constexpr kit::Schema<S> kSchema{.fields = kFields,
-                                 .version = CKoyoSeqDeviceProp::kVersion,
-                                 .recordName = u"AD_Device_Prop",
+                                 .version = adkoyo::kTagImportVersion,
+                                 .recordName = adkoyo::kTagImportRecordName,
                                  .unreadableNameRewinds = true};
-constexpr kit::PropRules kRules{};
-
-CString Loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
+constexpr adkoyo::TagImportForm kForm{kSchema, strings::kSummaryImportFile, strings::kSummaryDescriptions};
 
 }  // namespace
 
-bool IsProgramFileName(std::u16string_view file) { return file.find(u".txt") != std::u16string_view::npos; }
-
 CKoyoSeqDeviceProp::CKoyoSeqDeviceProp(CTableObj* owner, CKoyoSeqDeviceProp* source)
-    : SchemaProp(owner, kSchema, kRules, S{}) {
-  if (source != nullptr) Copy(*source);
-}
-
-void CKoyoSeqDeviceProp::AppendSummaryPart(CString& text, const S& settings) {
-  CString line;
-  line.Format(Loaded(strings::kSummaryImportFile), settings.importFile.c_str());
-  text += line;
-  line.Format(Loaded(strings::kSummaryDescriptions), settings.DisplayDescriptions() ? u"true" : u"false");
-  text += line;
-}
-
-KSequenceDeviceSettings DeviceSettingsOf(CCustomProp* prop) {
-  auto* own = dynamic_cast<CKoyoSeqDeviceProp*>(prop);
-  return own != nullptr ? own->Get() : KSequenceDeviceSettings{};
-}
+    : CTagImportProp(owner, source, kForm) {}
 
 }  // namespace nx::ksequence

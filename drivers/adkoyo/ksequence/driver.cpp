@@ -4,11 +4,11 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/adkoyo/common/pages/tag_import_page.h"
 #include "drivers/adkoyo/ksequence/addresses.h"
 #include "drivers/adkoyo/ksequence/device_prop.h"
 #include "drivers/adkoyo/ksequence/engine.h"
 #include "drivers/adkoyo/ksequence/models.h"
-#include "drivers/adkoyo/ksequence/pages/tag_import_page.h"
 #include "drivers/adkoyo/ksequence/strings.h"
 #include "drivers/adkoyo/ksequence/tag_fields.h"
 #include "drivers/kit/text/device_id.h"
@@ -62,7 +62,8 @@ constexpr DriverDescription kDriverDescription{
                                   .dwReportErrors = 1},
              .blockBufferSize = kBlockBufferBytes},
     .pages = {.deviceWizardPages = 1,
-              .device = {pages::kImportWizard, pages::kImportWizard, pages::kImportSheet, pages::kImportSheet}},
+              .device = {nx::adkoyo::pages::kImportWizard, nx::adkoyo::pages::kImportWizard,
+                         nx::adkoyo::pages::kImportSheet, nx::adkoyo::pages::kImportSheet}},
     .flags = kDriverFlags,
     .models = {.count = kModelCount,
                .index = [](const WCHAR* name) { return name != nullptr ? ModelIndex(name) : -1; },
@@ -103,7 +104,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   return 1;
 }
 
-int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::ksequence::pages::AssignDevicePage(entry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::adkoyo::pages::AssignDevicePage(entry); }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CKoyoSeqDeviceProp>(device, source);

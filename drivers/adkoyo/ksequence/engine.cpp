@@ -2,18 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "common/contract/device.h"
-#include "drivers/adkoyo/common/elemdoc/importer.h"
 #include "drivers/adkoyo/common/request_outcome.h"
 #include "drivers/adkoyo/common/values.h"
-#include "drivers/adkoyo/ksequence/device_prop.h"
-#include "drivers/adkoyo/ksequence/strings.h"
 #include "drivers/adkoyo/ksequence/tag_fields.h"
 #include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/blocks/block_placement.h"
-#include "drivers/kit/jobs/tag_builder.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/protocols/koyo/directnet_frames.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -36,41 +31,14 @@ constexpr std::array<std::uint8_t, 1> kAck{link::kAck};
 constexpr std::array<std::uint8_t, 1> kEot{link::kEot};
 constexpr std::size_t kAddressBytes = 2;
 
-CString LowMemoryText() {
-  CString text;
-  text.LoadString(strings::kLowMemory);
-  return text;
-}
-
-// The device's tags from the file its settings name.
-bool ImportTags(CDevice* device, CTagDatabaseContainer& tags) {
-  const KSequenceDeviceSettings settings = DeviceSettingsOf(device->GetCustomProp());
-  kit::TagBuilder builder(tags, settings.DisplayDescriptions());
-  adkoyo::ElementDocImport import({.programFile = settings.programFile != 0}, builder, kit::FrameworkImportLog());
-  const adkoyo::ImportResult result = import.RunFile(settings.importFile);
-  if (result == adkoyo::ImportResult::Imported) return true;
-  tags.SetMessageText(adkoyo::ImportFailureText(result).c_str());
-  return false;
-}
-
 }  // namespace
 
 CKoyoSeqChannel::CKoyoSeqChannel(CChannelContext* context, CChannel*)
-    : m_context(context),
-      m_port(context),
-      m_master(m_port, *this, *this, kRules),
-      m_generation(kit::HandToServer(context), LowMemoryText()) {}
+    : m_context(context), m_port(context), m_master(m_port, *this, *this, kRules), m_import(context) {}
 
 void CKoyoSeqChannel::Tick(DWORD elapsedMs) {
-  if (!m_master.Busy()) Generate();
+  if (!m_master.Busy()) m_import.Tick();
   m_master.Tick(elapsedMs);
-}
-
-void CKoyoSeqChannel::Generate() {
-  m_generation.Poll();
-  if (m_generateFor == nullptr || m_generation.Busy()) return;
-  CDevice* device = std::exchange(m_generateFor, nullptr);
-  m_generation.Start(device, [device](CTagDatabaseContainer& tags) { return ImportTags(device, tags); });
 }
 
 void CKoyoSeqChannel::DecodeTagValue(CScanTag* record) {
@@ -82,7 +50,7 @@ void CKoyoSeqChannel::DecodeTagValue(CScanTag* record) {
 // ---- the request cycle ----
 
 kit::SerialClient::Taken CKoyoSeqChannel::TakeNextRequest(kit::SerialMaster&) {
-  if (m_generateFor != nullptr || m_generation.Busy()) return Taken::Nothing;
+  if (m_import.Holding()) return Taken::Nothing;
   CScanTag* record = FwGetNextRequest(m_context, 0);
   if (record == nullptr) return Taken::Nothing;
   m_record = record;

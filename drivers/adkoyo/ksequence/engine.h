@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "drivers/kit/jobs/generation_job.h"
+#include "drivers/adkoyo/common/device_tag_import.h"
 #include "drivers/kit/transport/channel_serial_port.h"
 #include "drivers/kit/transport/serial_master.h"
 #include "drivers/protocols/koyo/ksequence_frames.h"
@@ -39,7 +39,7 @@ class CKoyoSeqChannel final : private kit::SerialClient, private kit::SerialRece
   void DecodeTagValue(CScanTag* record);
   // The device's tags are imported from its element documentation file on a thread of their
   // own, between requests; no request goes until they are handed to the server.
-  void AutoGenerateTagDatabase(CDevice* device) { m_generateFor = device; }
+  void AutoGenerateTagDatabase(CDevice* device) { m_import.Record(device); }
 
  private:
   // What the station's next bytes answer; Spoilt: the attempt's bytes are of no use.
@@ -56,7 +56,6 @@ class CKoyoSeqChannel final : private kit::SerialClient, private kit::SerialRece
   void ListenAgain() override { ListenForEnquiry(); }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
 
-  void Generate();
   void ListenForEnquiry();
   Result Spoil();
   Taken ServeFromBlock(CScanTag* record);
@@ -88,8 +87,7 @@ class CKoyoSeqChannel final : private kit::SerialClient, private kit::SerialRece
   std::vector<std::uint8_t> m_written;
   koyo::KSequenceReplyAssembler m_assembler;
 
-  CDevice* m_generateFor = nullptr;
-  kit::TagGenerationJob m_generation;
+  adkoyo::DeviceTagImport m_import;
 };
 
 }  // namespace nx::ksequence

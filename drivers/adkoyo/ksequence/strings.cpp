@@ -14,10 +14,6 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kFamilyName, u"AutomationDirect"},
     {strings::kSummaryImportFile, u"\r\nTag Import File Name: %s"},
     {strings::kSummaryDescriptions, u"\r\nDisplay Tag Descriptions: %s\r\n"},
-    {strings::kLowMemory, u"Low memory resources."},
-    {strings::kImportFileFilter,
-     u"DirectSoft Element Import File (*.CSV)|*.CSV|DirectSoft Program Import File (*.TXT)|*.TXT|(*.*)|*.*|"},
-    {strings::kImportFileTitle, u"Import Tags from File"},
 };
 
 const nx::resources::StringTableRegistrar kRegistrar{kStrings};

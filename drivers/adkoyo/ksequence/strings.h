@@ -1,5 +1,5 @@
 // IDs of the K-Sequence driver's own texts (strings.cpp); the framework's texts are named in
-// drivers/vallib_3/framework_strings.h.
+// drivers/vallib_3/framework_strings.h, the tag import's in drivers/adkoyo/common.
 #pragma once
 
 #include "platform/win/types.h"
@@ -12,9 +12,5 @@ inline constexpr UINT kFamilyName = 4504;
 // The device summary.
 inline constexpr UINT kSummaryImportFile = 4501;
 inline constexpr UINT kSummaryDescriptions = 4502;
-// The tag generation and the import file's dialog.
-inline constexpr UINT kLowMemory = 6000;
-inline constexpr UINT kImportFileFilter = 6004;
-inline constexpr UINT kImportFileTitle = 6007;
 
 }  // namespace nx::ksequence::strings

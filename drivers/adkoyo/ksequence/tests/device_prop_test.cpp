@@ -13,7 +13,8 @@
 namespace nx::ksequence {
 namespace {
 
-using S = KSequenceDeviceSettings;
+using S = adkoyo::TagImportSettings;
+using adkoyo::IsProgramFileName;
 
 S LoadXml(const std::u16string& body) {
   CXmlFile xml;

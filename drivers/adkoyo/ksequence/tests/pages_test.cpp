@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "drivers/adkoyo/common/pages/page_ids.h"
 #include "drivers/adkoyo/ksequence/device_prop.h"
-#include "drivers/adkoyo/ksequence/pages/page_ids.h"
 #include "drivers/test_host/driver_pages_fixture.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/file_dialog.h"
@@ -16,6 +16,8 @@
 
 namespace nx::ksequence::pages {
 namespace {
+
+using namespace nx::adkoyo::pages;
 
 using namespace nx::ui;
 using namespace nx::driver_test;
@@ -48,7 +50,7 @@ TEST_F(KSequencePagesTest, TheWizardStoresTheFileAndItsKindWhenItGoesOn) {
     ASSERT_TRUE(user::Click(page, static_cast<int>(kDescriptionsCheck)));
   });
   EXPECT_EQ(walk.forward, std::vector<UINT>{kImportWizard});
-  const KSequenceDeviceSettings s = Prop().Get();
+  const adkoyo::TagImportSettings s = Prop().Get();
   EXPECT_EQ(s.importFile, u"C:\\Data\\Prog.txt");
   EXPECT_FALSE(s.DisplayDescriptions());
   EXPECT_EQ(s.programFile, 1);

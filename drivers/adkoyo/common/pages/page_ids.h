@@ -1,9 +1,9 @@
-// Template and control IDs of the K-Sequence driver's device page.
+// Template and control IDs of the DirectLOGIC drivers' tag import page.
 #pragma once
 
 #include "platform/win/types.h"
 
-namespace nx::ksequence::pages {
+namespace nx::adkoyo::pages {
 
 inline constexpr UINT kImportWizard = 5105;
 inline constexpr UINT kImportSheet = 5205;
@@ -15,4 +15,4 @@ inline constexpr UINT kDescriptionsCheck = 1002;
 
 inline constexpr int kMaxFileChars = 1024;
 
-}  // namespace nx::ksequence::pages
+}  // namespace nx::adkoyo::pages

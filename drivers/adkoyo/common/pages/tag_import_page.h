@@ -1,21 +1,21 @@
-// The K-Sequence device page "Tag Import Settings", in the device property sheet and the
+// The DirectLOGIC drivers' device page "Tag Import Settings", in the device property sheet and the
 // new-device wizard: the element documentation or program export file (typed, or chosen with
 // "..."), and whether imported descriptions are shown. Storing it takes a file name holding
 // ".txt" as a program export. The sheet's OK stores a change, the wizard stores the page when
 // it is left.
 #pragma once
 
-#include "drivers/adkoyo/ksequence/pages/page_ids.h"
+#include "drivers/adkoyo/common/pages/page_ids.h"
 #include "drivers/vallib_3/pages/driver_settings_page.h"
 #include "platform/ui/filter_edit.h"
 
 class CDriverPageEntry;
 
-namespace nx::ksequence {
-class CKoyoSeqDeviceProp;
+namespace nx::adkoyo {
+class CTagImportProp;
 }
 
-namespace nx::ksequence::pages {
+namespace nx::adkoyo::pages {
 
 class CTagImportPage final : public CDriverSettingsPage {
  public:
@@ -33,7 +33,7 @@ class CTagImportPage final : public CDriverSettingsPage {
  private:
   void Browse();
 
-  CKoyoSeqDeviceProp& m_prop;
+  CTagImportProp& m_prop;
   CCharSetEdit m_fileEdit;
   CString m_file;
   bool m_descriptions = true;
@@ -42,4 +42,4 @@ class CTagImportPage final : public CDriverSettingsPage {
 // Page index 0: the tag import page; 1 when a page was made.
 int AssignDevicePage(CDriverPageEntry* entry);
 
-}  // namespace nx::ksequence::pages
+}  // namespace nx::adkoyo::pages

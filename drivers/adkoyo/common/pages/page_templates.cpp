@@ -1,10 +1,11 @@
-// The dialog templates of the K-Sequence driver's device page.
-#include "drivers/adkoyo/ksequence/pages/page_ids.h"
+// The dialog templates of the DirectLOGIC drivers' tag import page, built into each driver
+// module.
+#include "drivers/adkoyo/common/pages/page_ids.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 
-namespace nx::ksequence::pages {
+namespace nx::adkoyo::pages {
 namespace {
 
 using nx::ui::ControlTemplate;
@@ -40,4 +41,4 @@ constexpr DialogTemplate kTemplates[] = {
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
 }  // namespace
-}  // namespace nx::ksequence::pages
+}  // namespace nx::adkoyo::pages

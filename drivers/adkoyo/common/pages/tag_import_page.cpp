@@ -1,21 +1,20 @@
-#include "drivers/adkoyo/ksequence/pages/tag_import_page.h"
+#include "drivers/adkoyo/common/pages/tag_import_page.h"
 
 #include <array>
 
-#include "drivers/adkoyo/ksequence/device_prop.h"
-#include "drivers/adkoyo/ksequence/strings.h"
+#include "drivers/adkoyo/common/tag_import_prop.h"
+#include "drivers/adkoyo/common/tag_import_strings.h"
 #include "drivers/vallib_3/pages/file_field.h"
 #include "platform/ui/data_exchange.h"
 
-namespace nx::ksequence::pages {
+namespace nx::adkoyo::pages {
 namespace {
 
 constexpr std::array<UINT, 1> kWizardOrder{kImportWizard};
-constexpr FileFieldBrowse kImportBrowse{strings::kImportFileTitle, strings::kImportFileFilter, u"csv", u"Tag Import"};
+constexpr FileFieldBrowse kImportBrowse{tag_import_strings::kFileTitle, tag_import_strings::kFileFilter, u"csv",
+                                        u"Tag Import"};
 
-CKoyoSeqDeviceProp& PropOfEntry(CDriverPageEntry* entry) {
-  return *static_cast<CKoyoSeqDeviceProp*>(entry->customProp);
-}
+CTagImportProp& PropOfEntry(CDriverPageEntry* entry) { return *static_cast<CTagImportProp*>(entry->customProp); }
 
 std::u16string_view View(const CString& text) {
   return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
@@ -56,14 +55,14 @@ LRESULT CTagImportPage::OnWizardNext() {
 }
 
 void CTagImportPage::ReloadSettings() {
-  const KSequenceDeviceSettings s = m_prop.Get();
+  const TagImportSettings s = m_prop.Get();
   m_file = s.importFile.c_str();
   m_descriptions = s.DisplayDescriptions();
 }
 
 void CTagImportPage::StoreSettings() {
   if (!IsWizardPage() && !IsModified()) return;
-  KSequenceDeviceSettings s = m_prop.Get();
+  TagImportSettings s = m_prop.Get();
   s.importFile = std::u16string(View(m_file));
   s.flags = m_descriptions ? s.flags | kDisplayDescriptions : s.flags & ~kDisplayDescriptions;
   s.programFile = IsProgramFileName(s.importFile) ? 1 : 0;
@@ -71,10 +70,9 @@ void CTagImportPage::StoreSettings() {
 }
 
 int AssignDevicePage(CDriverPageEntry* entry) {
-  if (entry == nullptr || dynamic_cast<CKoyoSeqDeviceProp*>(entry->customProp) == nullptr || entry->index != 0)
-    return 0;
+  if (entry == nullptr || dynamic_cast<CTagImportProp*>(entry->customProp) == nullptr || entry->index != 0) return 0;
   new CTagImportPage(entry);
   return 1;
 }
 
-}  // namespace nx::ksequence::pages
+}  // namespace nx::adkoyo::pages
