@@ -4,14 +4,13 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
-#include "drivers/adkoyo/common/pages/tag_import_page.h"
+#include "drivers/adkoyo/common/serial_driver_block.h"
 #include "drivers/adkoyo/ksequence/addresses.h"
 #include "drivers/adkoyo/ksequence/device_prop.h"
 #include "drivers/adkoyo/ksequence/engine.h"
 #include "drivers/adkoyo/ksequence/models.h"
 #include "drivers/adkoyo/ksequence/strings.h"
 #include "drivers/adkoyo/ksequence/tag_fields.h"
-#include "drivers/kit/text/device_id.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
@@ -26,13 +25,6 @@ namespace {
 using namespace nx::ksequence;
 
 CDriverChannelTable<CKoyoSeqChannel> g_channels;
-
-// Modem lines, device settings (in XML too), timing, tag generation, the encapsulation port and
-// the framework's automatic demotion.
-constexpr DWORD kDriverFlags = kDriverFlagModemLines | kDriverFlagDeviceProperties | kDriverFlagTiming |
-                               kDriverFlagAutoTagGeneration | kDriverFlagEncapsulation | kDriverFlagAutoDemotion |
-                               kDriverFlagDevicePropertiesXml;
-static_assert(kDriverFlags == 0xC2509);
 
 constexpr int kReadWrite = 1;
 constexpr int kDefaultAccess = -1;
@@ -61,10 +53,8 @@ constexpr DriverDescription kDriverDescription{
                                   .dwFlowControl = 0,
                                   .dwReportErrors = 1},
              .blockBufferSize = kBlockBufferBytes},
-    .pages = {.deviceWizardPages = 1,
-              .device = {nx::adkoyo::pages::kImportWizard, nx::adkoyo::pages::kImportWizard,
-                         nx::adkoyo::pages::kImportSheet, nx::adkoyo::pages::kImportSheet}},
-    .flags = kDriverFlags,
+    .pages = nx::adkoyo::kTagImportPages,
+    .flags = nx::adkoyo::kSerialDriverFlags,
     .models = {.count = kModelCount,
                .index = [](const WCHAR* name) { return name != nullptr ? ModelIndex(name) : -1; },
                .fill = FillModelInfo},
@@ -72,13 +62,7 @@ constexpr DriverDescription kDriverDescription{
 
 // Older projects name the models in their old forms.
 NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {
-  if (model == nullptr) return model;
-  const std::u16string_view renamed = NewModelName(model);
-  return renamed.data() == model ? model : renamed.data();
-}
-
-int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  return nx::kit::ParseStation(TextOf(deviceId), kMinStation, kMaxStation) ? 1 : 0;
+  return nx::adkoyo::RenamedModel(model, NewModelName);
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
@@ -103,8 +87,6 @@ int drv_ParseTagAddress(CScanTag* record) {
   PlaceTag(*record, parsed, device->GetDriverNum());
   return 1;
 }
-
-int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::adkoyo::pages::AssignDevicePage(entry); }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CKoyoSeqDeviceProp>(device, source);
