@@ -4,14 +4,16 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/adkoyo/common/serial_driver_block.h"
 #include "drivers/adkoyo/directnet/addresses.h"
+#include "drivers/adkoyo/directnet/device_prop.h"
 #include "drivers/adkoyo/directnet/engine.h"
 #include "drivers/adkoyo/directnet/models.h"
 #include "drivers/adkoyo/directnet/strings.h"
 #include "drivers/adkoyo/directnet/tag_fields.h"
-#include "drivers/kit/text/device_id.h"
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
@@ -24,11 +26,6 @@ namespace {
 using namespace nx::directnet;
 
 CDriverChannelTable<CDirectNetChannel> g_channels;
-
-// Modem lines, timing, the encapsulation port and the framework's automatic demotion.
-constexpr DWORD kDriverFlags =
-    kDriverFlagModemLines | kDriverFlagTiming | kDriverFlagEncapsulation | kDriverFlagAutoDemotion;
-static_assert(kDriverFlags == 0x42101);
 
 int ModelOfDevice(CDevice* device) {
   return device != nullptr && device->GetModel() != nullptr ? ModelIndex(device->GetModel()) : -1;
@@ -54,7 +51,8 @@ constexpr DriverDescription kDriverDescription{
                                   .dwFlowControl = 0,
                                   .dwReportErrors = 1},
              .blockBufferSize = kBlockBufferBytes},
-    .flags = kDriverFlags,
+    .pages = nx::adkoyo::kTagImportPages,
+    .flags = nx::adkoyo::kSerialDriverFlags,
     .models = {.count = kModelCount,
                .index = [](const WCHAR* name) { return name != nullptr ? ModelIndex(name) : -1; },
                .fill = FillModelInfo},
@@ -62,13 +60,7 @@ constexpr DriverDescription kDriverDescription{
 
 // Older projects name the DL-250 without its "(-1)".
 NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {
-  if (model == nullptr) return model;
-  const std::u16string_view renamed = NewModelName(model);
-  return renamed.data() == model ? model : renamed.data();
-}
-
-int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  return nx::kit::ParseStation(TextOf(deviceId), kMinStation, kMaxStation) ? 1 : 0;
+  return nx::adkoyo::RenamedModel(model, NewModelName);
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
@@ -90,6 +82,10 @@ int drv_ParseTagAddress(CScanTag* record) {
   record->dataType = static_cast<DATATYPE>(dataType);
   PlaceTag(*record, parsed, device->GetDriverNum());
   return 1;
+}
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return NewCustomProp<CDirectNetDeviceProp>(device, source);
 }
 
 NX_FORWARD_SLOT_HOOKS(g_channels)

@@ -5,8 +5,9 @@
 
 #include "common/contract/device.h"
 #include "common/values/datatype.h"
+#include "drivers/adkoyo/common/request_outcome.h"
+#include "drivers/adkoyo/common/values.h"
 #include "drivers/adkoyo/directnet/tag_fields.h"
-#include "drivers/adkoyo/directnet/values.h"
 #include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/transport/request_attempts.h"
@@ -14,6 +15,12 @@
 #include "drivers/vallib_3/services.h"
 
 namespace nx::directnet {
+
+using adkoyo::ConvertArrayRead;
+using adkoyo::DecodeValue;
+using adkoyo::IsBitWrite;
+using adkoyo::WriteData;
+
 namespace {
 
 // The cycle of a DirectNet line: `attempts` counts the enquiries; after a time-out the next
@@ -34,7 +41,12 @@ std::size_t ReadBytes(std::size_t bytes, bool oddByte) { return (bytes + 1) / 2 
 }  // namespace
 
 CDirectNetChannel::CDirectNetChannel(CChannelContext* context, CChannel*)
-    : m_context(context), m_port(context), m_master(m_port, *this, *this, kRules) {}
+    : m_context(context), m_port(context), m_master(m_port, *this, *this, kRules), m_import(context) {}
+
+void CDirectNetChannel::Tick(DWORD elapsedMs) {
+  if (!m_master.Busy()) m_import.Tick();
+  m_master.Tick(elapsedMs);
+}
 
 void CDirectNetChannel::DecodeTagValue(CScanTag* record) {
   const auto* data = static_cast<const std::uint8_t*>(FwGetTagData(record));
@@ -47,6 +59,7 @@ void CDirectNetChannel::DecodeTagValue(CScanTag* record) {
 // ---- the request cycle ----
 
 kit::SerialClient::Taken CDirectNetChannel::TakeNextRequest(kit::SerialMaster&) {
+  if (m_import.Holding()) return Taken::Nothing;
   CScanTag* record = FwGetNextRequest(m_context, 0);
   if (record == nullptr) return Taken::Nothing;
   m_record = record;
@@ -62,12 +75,7 @@ kit::SerialClient::Taken CDirectNetChannel::TakeNextRequest(kit::SerialMaster&) 
 // A tag read with its block: its value from the block's last read.
 kit::SerialClient::Taken CDirectNetChannel::ServeFromBlock(CScanTag* record) {
   m_record = nullptr;
-  if (record->flags.lastReadGood && FwGetTagData(record) != nullptr) {
-    DecodeTagValue(record);
-    FwTagUpdate(record, false, nullptr, nullptr);
-  } else {
-    FwTagInvalidate(record, nullptr, nullptr);
-  }
+  adkoyo::ServeFromBlock(record, [this](CScanTag* r) { DecodeTagValue(r); });
   return Taken::ServedLocally;
 }
 
@@ -266,12 +274,7 @@ void CDirectNetChannel::CompleteRead() {
 
 // The request has failed: a write with message 2012, a read with the device's error.
 void CDirectNetChannel::Fail() {
-  CScanTag* const record = m_record;
-  if (record != nullptr && record->flags.writeRequest) {
-    FwCompleteWrite(record, false, true, kOwnWriteHandles, true);
-  } else if (record != nullptr) {
-    FwReadFailed(record, true, true);
-  }
+  adkoyo::FailRequest(m_record);
   End();
 }
 

@@ -3,7 +3,7 @@
 // a transfer starts with the enquiry, the master's frame; the station's acknowledgements move
 // it on, and the header, the write data and the closing ACK and EOT go from the receive path at
 // once as link bytes. A bit write whose word is not held valid by its block reads the word
-// first and merges the bit into what that read returns.
+// first and merges the bit into what that read returns. A tag import runs between requests.
 //
 // The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
 // so the object needs no lock of its own.
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "drivers/adkoyo/common/device_tag_import.h"
 #include "drivers/kit/transport/channel_serial_port.h"
 #include "drivers/kit/transport/serial_master.h"
 #include "drivers/protocols/koyo/directnet_frames.h"
@@ -31,11 +32,12 @@ class CDirectNetChannel final : private kit::SerialClient, private kit::SerialRe
   CDirectNetChannel(const CDirectNetChannel&) = delete;
   CDirectNetChannel& operator=(const CDirectNetChannel&) = delete;
 
-  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
+  void Tick(DWORD elapsedMs);
   void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
   void DecodeTagValue(CScanTag* record);
-  // The driver does not announce tag generation, so the server never asks for it.
-  void AutoGenerateTagDatabase(CDevice*) {}
+  // The device's tags are imported from its element documentation file on a thread of their
+  // own, between requests; no request goes until they are handed to the server.
+  void AutoGenerateTagDatabase(CDevice* device) { m_import.Record(device); }
 
  private:
   // What the station's next byte answers.
@@ -77,6 +79,8 @@ class CDirectNetChannel final : private kit::SerialClient, private kit::SerialRe
   koyo::DirectNetDataAssembler m_assembler;
   std::uint8_t m_lastByte = 0;
   bool m_badTerminator = false;
+
+  adkoyo::DeviceTagImport m_import;
 };
 
 }  // namespace nx::directnet

@@ -4,6 +4,7 @@
 
 #include "common/contract/model_info.h"
 #include "common/values/datatype.h"
+#include "drivers/adkoyo/common/station_models.h"
 #include "drivers/adkoyo/directnet/memory_ranges.h"
 #include "drivers/kit/text/text_cursor.h"
 #include "platform/mfc/cstring.h"
@@ -11,7 +12,6 @@
 namespace nx::directnet {
 namespace {
 
-constexpr int kDefaultStation = 1;
 constexpr int kReadWriteHint = 1;
 
 void Add(CModelInfo& info, const CString& text, DATATYPE type) { info.AddHint(text, type, kReadWriteHint); }
@@ -118,13 +118,7 @@ void AddHints(int model, CModelInfo& info) {
 
 }  // namespace
 
-int ModelIndex(std::u16string_view name) {
-  const std::u16string upper = kit::UpperAscii(name);
-  for (int i = 0; i < kModelCount; ++i) {
-    if (kit::UpperAscii(kModelNames[static_cast<std::size_t>(i)]) == upper) return i;
-  }
-  return -1;
-}
+int ModelIndex(std::u16string_view name) { return adkoyo::ModelIndexIn(kModelNames, name); }
 
 std::u16string_view NewModelName(std::u16string_view name) {
   return kit::UpperAscii(name) == u"DL-250" ? kModelNames[kDl250] : name;
@@ -132,13 +126,7 @@ std::u16string_view NewModelName(std::u16string_view name) {
 
 bool FillModelInfo(int index, CModelInfo& info) {
   if (index < 0 || index >= kModelCount) return false;
-  const std::u16string name(kModelNames[static_cast<std::size_t>(index)]);
-  info.SetName(name.c_str());
-  info.SetIDType(CModelInfo::IDTYPE_NUMERIC);
-  info.SetMinID(kMinStation);
-  info.SetMaxID(kMaxStation);
-  info.SetDefID(kDefaultStation);
-  info.SetMaxDevices(kMaxStation);
+  adkoyo::FillStationModel(info, kModelNames[static_cast<std::size_t>(index)]);
   AddHints(index, info);
   return true;
 }

@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "drivers/adkoyo/common/station_models.h"
+
 class CModelInfo;
 
 namespace nx::directnet {
@@ -27,8 +29,8 @@ inline constexpr std::array<std::u16string_view, 12> kModelNames{u"DL-05",      
                                                                  u"DL-350",     u"DL-430", u"DL-440", u"DL-450"};
 inline constexpr int kModelCount = static_cast<int>(kModelNames.size());
 
-inline constexpr int kMinStation = 1;
-inline constexpr int kMaxStation = 90;
+inline constexpr int kMinStation = adkoyo::kMinStation;
+inline constexpr int kMaxStation = adkoyo::kMaxStation;
 
 constexpr bool IsDl305(int model) { return model == kDl330 || model == kDl340; }
 

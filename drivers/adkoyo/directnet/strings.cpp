@@ -12,6 +12,8 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {strings::kDriverName, u"DIRECT-NET"},
     {strings::kFamilyName, u"AutomationDirect"},
+    {strings::kSummaryImportFile, u"\r\nTag Import File Name: %s"},
+    {strings::kSummaryDescriptions, u"\r\nDisplay Tag Descriptions: %s\r\n"},
 };
 
 const nx::resources::StringTableRegistrar kRegistrar{kStrings};

@@ -5,11 +5,13 @@
 // float coding and the refused Char write.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/xml/xml_file.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/com/variant.h"
@@ -18,6 +20,7 @@
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/koyo/directnet_station.h"
 #include "tests/sim/simulator.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::directnet {
 namespace {
@@ -336,6 +339,26 @@ TEST_F(DirectNetEngineTest, NoFaultOfThePlanDeliversAWrongValue) {
                       .counter = counter,
                       .setValue = [&](std::uint16_t v) { station_.SetWord(0x0401, v); }},
                      cases);
+}
+
+TEST_F(DirectNetEngineTest, TagsAreGeneratedFromAProgramExportBetweenRequests) {
+  TempFolder folder;
+  const std::string path = folder.Os("program.txt").string();
+  std::ofstream(path, std::ios::binary)
+      << "X1,Before,,\n#BEGIN ELEMENT_DOC\nX17,\"Start PB\",,\"a, \"\"b\"\"\"\nCTA17,Count,,\n"
+         "#END\nX2,After,,\n";
+  CXmlFile xml;
+  const std::u16string body = u"<Device><TagImportSettings><TagImportFile>" + std::u16string(path.begin(), path.end()) +
+                              u"</TagImportFile></TagImportSettings></Device>";
+  ASSERT_TRUE(xml.OpenFragment(body.c_str()));
+  ASSERT_TRUE(device_->CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+  station_.SetWord(0x0401, 5);
+  FakeTag& tag = Tag(u"V2000", DATATYPE_WORD);
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 1 && LastGood(tag).has_value(); }));
+  const driver_test::GeneratedTags generated = channel_->generatedTags.Events().back();
+  EXPECT_FALSE(generated.failed) << std::string(generated.message.begin(), generated.message.end());
+  EXPECT_EQ(generated.addresses, (std::vector<std::u16string>{u"X17", u"V1017"}));
 }
 
 }  // namespace

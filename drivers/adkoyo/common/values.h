@@ -1,4 +1,4 @@
-// Value coding of the DirectNet driver: little-endian words as the controllers hold them, BCD and
+// Value coding of the DirectLOGIC drivers: little-endian words as the controllers hold them, BCD and
 // LBCD through the framework's conversions, bits of words by their mask, and floats whose
 // exponent is all ones or all zeros read as 0.0.
 #pragma once
@@ -11,7 +11,7 @@
 
 class CScanTag;
 
-namespace nx::directnet {
+namespace nx::adkoyo {
 
 // The record's value from its data (`data`: the value's first byte). False for a type that has
 // no coding or data too short for it.
@@ -27,4 +27,4 @@ bool IsBitWrite(const CScanTag& record);
 // An array read's bytes as the value holds them: BCD and LBCD elements converted in place.
 void ConvertArrayRead(const CScanTag& record, std::span<std::uint8_t> data);
 
-}  // namespace nx::directnet
+}  // namespace nx::adkoyo

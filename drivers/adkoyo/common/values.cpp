@@ -1,4 +1,4 @@
-#include "drivers/adkoyo/directnet/values.h"
+#include "drivers/adkoyo/common/values.h"
 
 #include <cstring>
 
@@ -7,7 +7,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
-namespace nx::directnet {
+namespace nx::adkoyo {
 namespace {
 
 constexpr DWORD kNoMask = 0xFFFFFFFFu;
@@ -163,4 +163,4 @@ void ConvertArrayRead(const CScanTag& record, std::span<std::uint8_t> data) {
   }
 }
 
-}  // namespace nx::directnet
+}  // namespace nx::adkoyo

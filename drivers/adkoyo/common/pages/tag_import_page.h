@@ -1,0 +1,45 @@
+// The DirectLOGIC drivers' device page "Tag Import Settings", in the device property sheet and the
+// new-device wizard: the element documentation or program export file (typed, or chosen with
+// "..."), and whether imported descriptions are shown. Storing it takes a file name holding
+// ".txt" as a program export. The sheet's OK stores a change, the wizard stores the page when
+// it is left.
+#pragma once
+
+#include "drivers/adkoyo/common/pages/page_ids.h"
+#include "drivers/vallib_3/pages/driver_settings_page.h"
+#include "platform/ui/filter_edit.h"
+
+class CDriverPageEntry;
+
+namespace nx::adkoyo {
+class CTagImportProp;
+}
+
+namespace nx::adkoyo::pages {
+
+class CTagImportPage final : public CDriverSettingsPage {
+ public:
+  explicit CTagImportPage(CDriverPageEntry* entry);
+  BOOL OnInitDialog() override;
+  LRESULT OnWizardBack() override;
+  LRESULT OnWizardNext() override;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  bool IsInUse() const override { return false; }
+  void ReloadSettings() override;
+  void StoreSettings() override;
+
+ private:
+  void Browse();
+
+  CTagImportProp& m_prop;
+  CCharSetEdit m_fileEdit;
+  CString m_file;
+  bool m_descriptions = true;
+};
+
+// Page index 0: the tag import page; 1 when a page was made.
+int AssignDevicePage(CDriverPageEntry* entry);
+
+}  // namespace nx::adkoyo::pages

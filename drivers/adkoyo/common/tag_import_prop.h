@@ -1,0 +1,57 @@
+// The settings the server keeps with each device of the DirectLOGIC serial drivers: the tag
+// import file, whether the imported descriptions are shown, and whether the file is a program
+// export. The record is named "AD_Device_Prop"; a device record that starts with another name
+// keeps the defaults and leaves the file where it was. Each driver gives its XML names and
+// summary texts (TagImportForm); the binary record is the same for all.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "drivers/kit/settings/schema_prop.h"
+
+namespace nx::adkoyo {
+
+inline constexpr std::uint32_t kDisplayDescriptions = 1;
+
+struct TagImportSettings {
+  std::u16string importFile = u"*.csv";
+  std::uint32_t flags = kDisplayDescriptions;
+  std::int32_t programFile = 0;  // 1: a program export
+
+  bool DisplayDescriptions() const { return (flags & kDisplayDescriptions) != 0; }
+};
+
+// Whether a file name is a program export's: it holds ".txt" (in that case).
+bool IsProgramFileName(std::u16string_view file);
+
+// A driver's form of the settings: its schema (XML names), the summary's two texts (the
+// file, then "true" or "false" for the descriptions), and whether an XML load takes the file's
+// kind from its name (for a form whose XML leaves the kind out).
+struct TagImportForm {
+  const kit::Schema<TagImportSettings>& schema;
+  UINT fileSummary;
+  UINT descriptionsSummary;
+  bool kindFromNameInXml = false;
+};
+
+// The record's version and name, for a driver's schema.
+inline constexpr WORD kTagImportVersion = 0;
+inline constexpr const WCHAR* kTagImportRecordName = u"AD_Device_Prop";
+
+class CTagImportProp : public kit::SchemaProp<TagImportSettings> {
+ public:
+  // The defaults; with `source`, a copy of its settings.
+  CTagImportProp(CTableObj* owner, CTagImportProp* source, const TagImportForm& form);
+
+ private:
+  void AppendSummaryPart(CString& text, const TagImportSettings& settings) override;
+  bool LoadXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix, TagImportSettings& settings) override;
+
+  const TagImportForm& m_form;
+};
+
+// The device's settings, the defaults when it has no settings object of these drivers.
+TagImportSettings TagImportSettingsOf(CCustomProp* prop);
+
+}  // namespace nx::adkoyo

@@ -1,0 +1,95 @@
+// The K-Sequence driver: its hooks, information block and slot table. Wiring only: the address
+// check, models and the channel engine live beside it.
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "common/contract/model_info.h"
+#include "common/contract/tag.h"
+#include "drivers/adkoyo/common/serial_driver_block.h"
+#include "drivers/adkoyo/ksequence/addresses.h"
+#include "drivers/adkoyo/ksequence/device_prop.h"
+#include "drivers/adkoyo/ksequence/engine.h"
+#include "drivers/adkoyo/ksequence/models.h"
+#include "drivers/adkoyo/ksequence/strings.h"
+#include "drivers/adkoyo/ksequence/tag_fields.h"
+#include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/entry_points.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
+
+namespace {
+
+using namespace nx::ksequence;
+
+CDriverChannelTable<CKoyoSeqChannel> g_channels;
+
+constexpr int kReadWrite = 1;
+constexpr int kDefaultAccess = -1;
+
+int ModelOfDevice(CDevice* device) {
+  return device != nullptr && device->GetModel() != nullptr ? ModelIndex(device->GetModel()) : -1;
+}
+
+std::u16string_view TextOf(const CString& text) {
+  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
+}
+
+}  // namespace
+
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"K Sequence", u"K-Sequence Serial Driver", u"drv_k_seq_serial"),
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3216, .familyId = 15},
+    .port = {.interfaceType = kInterfaceFrameworkPort,
+             .maxChannels = 100,
+             .defaultComParams = {.nPort = 1,
+                                  .dwBaudRate = 9600,
+                                  .nDataBits = 8,
+                                  .cParity = 'O',
+                                  .nStopBits = 1,
+                                  .dwUseModem = 0,
+                                  .dwFlowControl = 0,
+                                  .dwReportErrors = 1},
+             .blockBufferSize = kBlockBufferBytes},
+    .pages = nx::adkoyo::kTagImportPages,
+    .flags = nx::adkoyo::kSerialDriverFlags,
+    .models = {.count = kModelCount,
+               .index = [](const WCHAR* name) { return name != nullptr ? ModelIndex(name) : -1; },
+               .fill = FillModelInfo},
+    .channels = &g_channels};
+
+// Older projects name the models in their old forms.
+NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {
+  return nx::adkoyo::RenamedModel(model, NewModelName);
+}
+
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
+  KSequenceAddress parsed;
+  const int code = CheckAddress(ModelOfDevice(device), TextOf(address), dataType, parsed);
+  if (code != kAddressValid) return code;
+  address = CString(parsed.canonical.c_str());
+  if (access == kDefaultAccess) access = kReadWrite;
+  return code;
+}
+
+int drv_ParseTagAddress(CScanTag* record) {
+  CDevice* device = record->device;
+  int dataType = record->dataType;
+  const CString address(record->tag->GetAddress());
+  KSequenceAddress parsed;
+  if (CheckAddress(ModelOfDevice(device), TextOf(address), dataType, parsed) != kAddressValid) {
+    LogTagAddressNotValid(*record, address);
+    return 0;
+  }
+  record->dataType = static_cast<DATATYPE>(dataType);
+  PlaceTag(*record, parsed, device->GetDriverNum());
+  return 1;
+}
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return NewCustomProp<CKoyoSeqDeviceProp>(device, source);
+}
+
+NX_FORWARD_SLOT_HOOKS(g_channels)

@@ -1,0 +1,145 @@
+#include "drivers/adkoyo/ksequence/device_prop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/tables/file_string.h"
+#include "common/xml/xml_file.h"
+#include "platform/files/memory_file.h"
+#include "platform/text/utf.h"
+#include "tests/support/temp_folder.h"
+
+namespace nx::ksequence {
+namespace {
+
+using S = adkoyo::TagImportSettings;
+using adkoyo::IsProgramFileName;
+
+S LoadXml(const std::u16string& body) {
+  CXmlFile xml;
+  EXPECT_TRUE(xml.OpenFragment((u"<Device>" + body + u"</Device>").c_str()));
+  CKoyoSeqDeviceProp prop(nullptr, nullptr);
+  EXPECT_TRUE(prop.Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+  return prop.Get();
+}
+
+S Sample() {
+  S s;
+  s.importFile = u"/data/Prog.txt";
+  s.flags = 0;
+  s.programFile = 1;
+  return s;
+}
+
+TEST(KSequenceDeviceProp, DefaultsAndTheSummary) {
+  CKoyoSeqDeviceProp prop(nullptr, nullptr);
+  const S s = prop.Get();
+  EXPECT_EQ(s.importFile, u"*.csv");
+  EXPECT_TRUE(s.DisplayDescriptions());
+  EXPECT_EQ(s.programFile, 0);
+  CString text;
+  prop.GetSettingsText(text);
+  EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(text)),
+            u"\r\nTag Import File Name: *.csv\r\nDisplay Tag Descriptions: true\r\n");
+}
+
+TEST(KSequenceDeviceProp, ProgramFileNamesHoldTxtInLowerCase) {
+  EXPECT_TRUE(IsProgramFileName(u"C:\\Data\\Prog.txt"));
+  EXPECT_TRUE(IsProgramFileName(u"prog.txt.bak"));
+  EXPECT_FALSE(IsProgramFileName(u"C:\\Data\\PROG.TXT"));
+  EXPECT_FALSE(IsProgramFileName(u"elements.csv"));
+}
+
+TEST(KSequenceDeviceProp, XmlItemsAndTheirDefaults) {
+  const S none = LoadXml(u"");
+  EXPECT_EQ(none.importFile, u"*.csv");
+  EXPECT_TRUE(none.DisplayDescriptions());
+  EXPECT_EQ(none.programFile, 0);
+  const S given = LoadXml(
+      u"<VariableImportSettings><VariableImportFile>/data/e.csv</VariableImportFile>"
+      u"<VariableImportFileType>1</VariableImportFileType><DisplayDescriptions>false</DisplayDescriptions>"
+      u"</VariableImportSettings>");
+  EXPECT_EQ(given.importFile, u"/data/e.csv");
+  EXPECT_FALSE(given.DisplayDescriptions());
+  EXPECT_EQ(given.programFile, 1);
+  const S partial = LoadXml(
+      u"<VariableImportSettings><VariableImportFile>a.csv</VariableImportFile>"
+      u"</VariableImportSettings>");
+  EXPECT_TRUE(partial.DisplayDescriptions());
+  EXPECT_EQ(partial.programFile, 0);
+}
+
+TEST(KSequenceDeviceProp, XmlAndBinaryRoundTrips) {
+  TempFolder folder;
+  CKoyoSeqDeviceProp saved(nullptr, nullptr);
+  saved.Set(Sample());
+  const auto path = folder.Wide("device.xml");
+  {
+    CXmlFile xml;
+    ASSERT_TRUE(xml.Open(path.c_str(), IXmlFile::modeWrite, nullptr));
+    ASSERT_TRUE(saved.Save(&xml, xml.WriteElement(nullptr, nullptr, u"Device", false, u""), nullptr));
+  }
+  {
+    CXmlFile xml;
+    ASSERT_TRUE(xml.Open(path.c_str(), IXmlFile::modeRead, nullptr));
+    CKoyoSeqDeviceProp loaded(nullptr, nullptr);
+    ASSERT_TRUE(loaded.Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+    const S back = loaded.Get();
+    EXPECT_EQ(back.importFile, u"/data/Prog.txt");
+    EXPECT_FALSE(back.DisplayDescriptions());
+    EXPECT_EQ(back.programFile, 1);
+  }
+
+  CMemFile file;
+  ASSERT_EQ(saved.Save(&file), 1);
+  file.SeekToBegin();
+  CString name;
+  ReadFileString(&file, name);
+  EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(name)), u"AD_Device_Prop");
+  file.SeekToBegin();
+  CKoyoSeqDeviceProp record(nullptr, nullptr);
+  ASSERT_EQ(record.Load(&file), 1);
+  EXPECT_EQ(record.Get().importFile, u"/data/Prog.txt");
+  EXPECT_FALSE(record.Get().DisplayDescriptions());
+  EXPECT_EQ(record.Get().programFile, 1);
+  EXPECT_EQ(file.GetPosition(), file.GetLength()) << "the whole record read";
+}
+
+TEST(KSequenceDeviceProp, ARecordOfAnotherNameKeepsTheDefaultsAndTheFilePosition) {
+  for (const char16_t* other : {u"Other_Prop", u""}) {
+    CMemFile file;
+    WriteFileString(&file, CString(other));
+    const std::uint32_t after = 0x12345678;
+    file.Write(&after, sizeof after);
+    file.SeekToBegin();
+    CKoyoSeqDeviceProp prop(nullptr, nullptr);
+    ASSERT_EQ(prop.Load(&file), 1);
+    EXPECT_EQ(file.GetPosition(), 0u);
+    EXPECT_EQ(prop.Get().importFile, u"*.csv");
+  }
+  CMemFile empty;
+  CKoyoSeqDeviceProp prop(nullptr, nullptr);
+  EXPECT_EQ(prop.Load(&empty), 1) << "an unreadable name rewinds too";
+  // A name in another case is ours.
+  CMemFile lower;
+  CKoyoSeqDeviceProp source(nullptr, nullptr);
+  source.Set(Sample());
+  ASSERT_EQ(source.Save(&lower), 1);
+  lower.SeekToBegin();
+  CString name;
+  ReadFileString(&lower, name);
+  CMemFile renamed;
+  WriteFileString(&renamed, CString(u"ad_device_prop"));
+  const ULONGLONG rest = lower.GetLength() - lower.GetPosition();
+  std::string bytes(static_cast<std::size_t>(rest), '\0');
+  lower.Read(bytes.data(), static_cast<UINT>(rest));
+  renamed.Write(bytes.data(), static_cast<UINT>(rest));
+  renamed.SeekToBegin();
+  CKoyoSeqDeviceProp loaded(nullptr, nullptr);
+  ASSERT_EQ(loaded.Load(&renamed), 1);
+  EXPECT_EQ(loaded.Get().importFile, u"/data/Prog.txt");
+}
+
+}  // namespace
+}  // namespace nx::ksequence
