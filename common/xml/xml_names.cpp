@@ -1,5 +1,10 @@
 #include "common/xml/xml_names.h"
 
+#include <algorithm>
+#include <array>
+#include <ranges>
+#include <string_view>
+
 #include "common/xml/libxml_ptr.h"
 #include "platform/text/utf.h"
 
@@ -33,6 +38,12 @@ std::string AsciiText(const WCHAR* text) {
   return ascii;
 }
 
+// The pieces of a node's name as NodeName spells it: prefix, colon, local name.
+std::array<std::string_view, 3> NamePieces(const xmlNode* node) {
+  const bool prefixed = node->ns != nullptr && node->ns->prefix != nullptr;
+  return {prefixed ? Text(node->ns->prefix) : "", prefixed ? ":" : "", Text(node->name)};
+}
+
 }  // namespace
 
 std::optional<ElementName> ValidElementName(const WCHAR* prefix, const WCHAR* name) {
@@ -61,6 +72,12 @@ std::string NodeName(const xmlNode* node) {
   std::string name;
   if (node->ns != nullptr && node->ns->prefix != nullptr) name = std::string(Text(node->ns->prefix)) + ':';
   return name + Text(node->name);
+}
+
+bool SameNodeName(const xmlNode* a, const xmlNode* b) {
+  const auto first = NamePieces(a);
+  const auto second = NamePieces(b);
+  return std::ranges::equal(first | std::views::join, second | std::views::join);
 }
 
 }  // namespace nx::xml
