@@ -8,6 +8,12 @@ namespace {
 
 bool IsObject(VARTYPE vt) { return vt == VT_UNKNOWN || vt == VT_DISPATCH; }
 
+// A plain value that owns nothing (no string, object, array or reference): the values that
+// data changes carry, cleared and copied without the general checks.
+bool OwnsNothing(VARTYPE vt) {
+  return vt <= VT_DATE || vt == VT_ERROR || vt == VT_BOOL || vt == VT_DECIMAL || (vt >= VT_I1 && vt <= VT_UINT);
+}
+
 // Copies what `source` owns into `copy`, which holds the source's 16 bytes on entry.
 HRESULT DuplicateOwned(const VARIANT& source, VARIANT& copy) {
   if ((source.vt & VT_BYREF) != 0) return S_OK;
@@ -28,6 +34,10 @@ void VariantInit(VARIANTARG* value) {
 
 HRESULT VariantClear(VARIANTARG* value) {
   if (value == nullptr) return E_INVALIDARG;
+  if (OwnsNothing(value->vt)) {
+    VariantInit(value);
+    return S_OK;
+  }
   if (!nx::com::IsValidVarType(value->vt)) return DISP_E_BADVARTYPE;
   if ((value->vt & VT_BYREF) == 0) {
     if ((value->vt & VT_ARRAY) != 0) {
@@ -46,6 +56,10 @@ HRESULT VariantClear(VARIANTARG* value) {
 HRESULT VariantCopy(VARIANTARG* destination, const VARIANTARG* source) {
   if (destination == nullptr || source == nullptr) return E_INVALIDARG;
   if (destination == source) return S_OK;
+  if (OwnsNothing(source->vt) && OwnsNothing(destination->vt)) {
+    *destination = *source;
+    return S_OK;
+  }
   if (!nx::com::IsValidVarType(source->vt)) return DISP_E_BADVARTYPE;
   // Copy first: the source may be owned by the destination (an element of its array).
   VARIANT copy = *source;
