@@ -1,5 +1,6 @@
 #include "platform/com/variant.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/com/vartype_info.h"
@@ -11,7 +12,12 @@ bool IsObject(VARTYPE vt) { return vt == VT_UNKNOWN || vt == VT_DISPATCH; }
 // A plain value that owns nothing (no string, object, array or reference): the values that
 // data changes carry, cleared and copied without the general checks.
 bool OwnsNothing(VARTYPE vt) {
-  return vt <= VT_DATE || vt == VT_ERROR || vt == VT_BOOL || vt == VT_DECIMAL || (vt >= VT_I1 && vt <= VT_UINT);
+  constexpr auto bit = [](VARTYPE type) { return std::uint32_t{1} << type; };
+  constexpr std::uint32_t kPlain = bit(VT_EMPTY) | bit(VT_NULL) | bit(VT_I2) | bit(VT_I4) | bit(VT_R4) | bit(VT_R8) |
+                                   bit(VT_CY) | bit(VT_DATE) | bit(VT_ERROR) | bit(VT_BOOL) | bit(VT_DECIMAL) |
+                                   bit(VT_I1) | bit(VT_UI1) | bit(VT_UI2) | bit(VT_UI4) | bit(VT_I8) | bit(VT_UI8) |
+                                   bit(VT_INT) | bit(VT_UINT);
+  return vt < 32 && ((kPlain >> vt) & 1) != 0;
 }
 
 // Copies what `source` owns into `copy`, which holds the source's 16 bytes on entry.
@@ -35,7 +41,7 @@ void VariantInit(VARIANTARG* value) {
 HRESULT VariantClear(VARIANTARG* value) {
   if (value == nullptr) return E_INVALIDARG;
   if (OwnsNothing(value->vt)) {
-    VariantInit(value);
+    std::memset(value, 0, sizeof(VARIANT));
     return S_OK;
   }
   if (!nx::com::IsValidVarType(value->vt)) return DISP_E_BADVARTYPE;
