@@ -1,8 +1,6 @@
 #include "common/xml/xml_names.h"
 
-#include <algorithm>
 #include <array>
-#include <ranges>
 #include <string_view>
 
 #include "common/xml/libxml_ptr.h"
@@ -44,6 +42,18 @@ std::array<std::string_view, 3> NamePieces(const xmlNode* node) {
   return {prefixed ? Text(node->ns->prefix) : "", prefixed ? ":" : "", Text(node->name)};
 }
 
+std::size_t Length(const std::array<std::string_view, 3>& pieces) {
+  return pieces[0].size() + pieces[1].size() + pieces[2].size();
+}
+
+char CharAt(const std::array<std::string_view, 3>& pieces, std::size_t at) {
+  for (const std::string_view piece : pieces) {
+    if (at < piece.size()) return piece[at];
+    at -= piece.size();
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::optional<ElementName> ValidElementName(const WCHAR* prefix, const WCHAR* name) {
@@ -77,7 +87,12 @@ std::string NodeName(const xmlNode* node) {
 bool SameNodeName(const xmlNode* a, const xmlNode* b) {
   const auto first = NamePieces(a);
   const auto second = NamePieces(b);
-  return std::ranges::equal(first | std::views::join, second | std::views::join);
+  const std::size_t length = Length(first);
+  if (length != Length(second)) return false;
+  for (std::size_t at = 0; at < length; ++at) {
+    if (CharAt(first, at) != CharAt(second, at)) return false;
+  }
+  return true;
 }
 
 }  // namespace nx::xml
