@@ -85,9 +85,8 @@ void* CXmlFile::GetElement(void* parent, const WCHAR* prefix, const WCHAR* name,
 void* CXmlFile::GetNextElement(void* element, bool release) {
   const xmlNode* node = NodeOf(element);
   if (node == nullptr) return nullptr;
-  const std::string name = nx::xml::NodeName(node);
   for (xmlNode* sibling = node->next; sibling; sibling = sibling->next) {
-    if (sibling->type == XML_ELEMENT_NODE && nx::xml::NodeName(sibling) == name) return HandOut(sibling, release);
+    if (sibling->type == XML_ELEMENT_NODE && nx::xml::SameNodeName(sibling, node)) return HandOut(sibling, release);
   }
   return nullptr;
 }

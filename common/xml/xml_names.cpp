@@ -1,5 +1,8 @@
 #include "common/xml/xml_names.h"
 
+#include <array>
+#include <string_view>
+
 #include "common/xml/libxml_ptr.h"
 #include "platform/text/utf.h"
 
@@ -33,6 +36,24 @@ std::string AsciiText(const WCHAR* text) {
   return ascii;
 }
 
+// The pieces of a node's name as NodeName spells it: prefix, colon, local name.
+std::array<std::string_view, 3> NamePieces(const xmlNode* node) {
+  const bool prefixed = node->ns != nullptr && node->ns->prefix != nullptr;
+  return {prefixed ? Text(node->ns->prefix) : "", prefixed ? ":" : "", Text(node->name)};
+}
+
+std::size_t Length(const std::array<std::string_view, 3>& pieces) {
+  return pieces[0].size() + pieces[1].size() + pieces[2].size();
+}
+
+char CharAt(const std::array<std::string_view, 3>& pieces, std::size_t at) {
+  for (const std::string_view piece : pieces) {
+    if (at < piece.size()) return piece[at];
+    at -= piece.size();
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::optional<ElementName> ValidElementName(const WCHAR* prefix, const WCHAR* name) {
@@ -61,6 +82,17 @@ std::string NodeName(const xmlNode* node) {
   std::string name;
   if (node->ns != nullptr && node->ns->prefix != nullptr) name = std::string(Text(node->ns->prefix)) + ':';
   return name + Text(node->name);
+}
+
+bool SameNodeName(const xmlNode* a, const xmlNode* b) {
+  const auto first = NamePieces(a);
+  const auto second = NamePieces(b);
+  const std::size_t length = Length(first);
+  if (length != Length(second)) return false;
+  for (std::size_t at = 0; at < length; ++at) {
+    if (CharAt(first, at) != CharAt(second, at)) return false;
+  }
+  return true;
 }
 
 }  // namespace nx::xml

@@ -34,5 +34,7 @@ bool IsValidAttributeName(const WCHAR* name);
 // The name of a node as the document spells it: "prefix:name" for a node whose namespace
 // has a prefix, else the name.
 std::string NodeName(const xmlNode* node);
+// Whether two nodes' names are spelled alike (as NodeName gives them), without building them.
+bool SameNodeName(const xmlNode* a, const xmlNode* b);
 
 }  // namespace nx::xml

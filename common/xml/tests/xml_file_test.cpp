@@ -126,6 +126,22 @@ TEST_F(XmlFileTest, ElementsAreWalkedAndReadInDocumentOrder) {
   EXPECT_EQ(xml.GetElement(first, u"rec", u"Name", true), IXmlFile::FoundMarker());
 }
 
+TEST_F(XmlFileTest, TheNextElementIsTheNextSiblingSpelledAlike) {
+  CXmlFile xml;
+  OpenText(xml,
+           "<r:List xmlns:r='urn:test:records' xmlns:r2='urn:test:records' xmlns:other='urn:test:other'>"
+           "<r:Item><r:Name>first</r:Name></r:Item><Item/><other:Item/><r2:Item/><r:Ite/><r:Items/><r:Item/>"
+           "<r:Item><r:Name>last</r:Name></r:Item></r:List>");
+  void* item = xml.GetElement(xml.GetElement(nullptr, nullptr, u"List", false), u"rec", u"Item", false);
+  std::u16string names;
+  for (; item != nullptr; item = xml.GetNextElement(item, false)) {
+    CString name = u"none";
+    xml.ReadElement(item, u"rec", u"Name", true, name);
+    names += std::u16string(name) + u"|";
+  }
+  EXPECT_EQ(names, u"first|none|last|") << "another prefix, even of the same namespace, is another name";
+}
+
 TEST_F(XmlFileTest, ChildSearchesMatchNamespaceAndNameOfDirectChildrenOnly) {
   const std::string text =
       "<List xmlns='urn:test:records' xmlns:o='urn:test:other'><!-- note -->loose text"
@@ -285,6 +301,44 @@ TEST_F(XmlFileTest, AWrittenDocumentReadsBackWithItsValues) {
   EXPECT_EQ(text, u"\u00E9t\u00E9 \U0001F600");
   EXPECT_TRUE(xml.ReadAttribute(item, u"Version", text));
   EXPECT_EQ(text, u"8");
+}
+
+// Texts around the length that the parser keeps inside a text node, read directly and through a
+// copy of the read element into a written document and back.
+TEST_F(XmlFileTest, ShortAndLongTextsReadTheSameDirectlyAndThroughACopy) {
+  const std::u16string names[] = {u"V0", u"V1", u"V2", u"V3", u"V4", u"V5"};
+  const std::string texts[] = {
+      "", "a", "fifteen bytes!!", "sixteen bytes!!!", "seventeen bytes!!", std::string(300, 'x')};
+  std::string text = "<rec:List xmlns:rec='urn:test:records'><rec:Item>";
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    const std::string name(names[i].begin(), names[i].end());
+    text += "<rec:" + name + ">" + texts[i] + "</rec:" + name + ">";
+  }
+  text += "</rec:Item></rec:List>";
+  CXmlFile source;
+  OpenText(source, text);
+  void* item = source.GetElement(source.GetElement(nullptr, nullptr, u"List", false), u"rec", u"Item", false);
+  ASSERT_NE(item, nullptr);
+  const auto path = dir_.Wide("copy.xml");
+  {
+    CXmlFile copy;
+    ASSERT_TRUE(copy.Open(path.c_str(), IXmlFile::modeWrite, nullptr));
+    void* root = copy.WriteElement(nullptr, u"rec", u"List", false, u"");
+    ASSERT_TRUE(copy.WriteAttribute(root, u"xmlns:rec", kUri));
+    ASSERT_NE(copy.AppendCopy(root, source, item), nullptr);
+  }
+  CXmlFile reread;
+  ASSERT_TRUE(reread.AddNamespace(kDeclaration));
+  ASSERT_TRUE(reread.Open(path.c_str(), IXmlFile::modeRead, nullptr));
+  void* copied = reread.GetElement(reread.GetElement(nullptr, nullptr, u"List", false), u"rec", u"Item", false);
+  ASSERT_NE(copied, nullptr);
+  for (const auto& [xml, parent] : {std::pair{&source, item}, std::pair{&reread, copied}}) {
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+      CString read(u"unread");
+      EXPECT_NE(xml->ReadElement(parent, u"rec", names[i].c_str(), true, read), nullptr) << texts[i];
+      EXPECT_EQ(std::u16string(read), std::u16string(texts[i].begin(), texts[i].end()));
+    }
+  }
 }
 
 TEST_F(XmlFileTest, SaveWritesUtf8WithoutAddedWhiteSpace) {

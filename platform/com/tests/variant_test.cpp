@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,6 +120,46 @@ TEST(Variant, CopyIsDeep) {
   EXPECT_EQ(object.references, 2u);
   VariantClear(&unknownCopy);
   EXPECT_EQ(object.references, 1u);
+}
+
+// Every type: what clearing and copying give, over a destination that owns nothing and over
+// one that owns a string.
+TEST(Variant, ClearAndCopyOfEveryType) {
+  struct Case {
+    VARTYPE vt;
+    HRESULT result;  // of clearing it and of copying from it
+  };
+  std::vector<Case> cases;
+  for (VARTYPE vt : {VT_EMPTY, VT_NULL, VT_I2, VT_I4, VT_R4, VT_R8, VT_CY, VT_DATE, VT_ERROR, VT_BOOL, VT_DECIMAL,
+                     VT_I1, VT_UI1, VT_UI2, VT_UI4, VT_I8, VT_UI8, VT_INT, VT_UINT})
+    cases.push_back({vt, S_OK});
+  for (VARTYPE vt : {VARTYPE{VT_VARIANT}, VARTYPE{15}, VARTYPE{24}, VARTYPE{36}, VARTYPE{0x1000 | VT_I4},
+                     VARTYPE{VT_BYREF | VT_EMPTY}})
+    cases.push_back({vt, DISP_E_BADVARTYPE});
+  for (const Case& c : cases) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = c.vt;
+    value.llVal = 0x0102030405060708;
+    VARIANT cleared = value;
+    EXPECT_EQ(VariantClear(&cleared), c.result) << c.vt;
+    EXPECT_EQ(cleared.vt, c.result == S_OK ? VT_EMPTY : c.vt) << c.vt;
+    EXPECT_EQ(cleared.llVal, c.result == S_OK ? 0 : value.llVal) << c.vt;
+
+    VARIANT plain;
+    VariantInit(&plain);
+    plain.vt = VT_I4;
+    plain.llVal = -7;
+    EXPECT_EQ(VariantCopy(&plain, &value), c.result) << c.vt;
+    EXPECT_EQ(plain.vt, c.result == S_OK ? c.vt : VT_I4) << c.vt;
+    EXPECT_EQ(plain.llVal, c.result == S_OK ? value.llVal : -7) << c.vt;
+
+    VARIANT text = Text(u"replaced");  // freed by a copy that succeeds; LeakSanitizer tells
+    const HRESULT copied = VariantCopy(&text, &value);
+    EXPECT_EQ(copied, c.result) << c.vt;
+    EXPECT_EQ(text.vt, c.result == S_OK ? c.vt : VT_BSTR) << c.vt;
+    if (copied != S_OK) VariantClear(&text);
+  }
 }
 
 TEST(Variant, CopyFromAnElementOfTheDestinationsOwnArray) {

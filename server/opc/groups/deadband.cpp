@@ -118,8 +118,7 @@ bool StringsDiffer(BSTR a, BSTR b) {
 
 bool ExceedsDeadband(const VARIANT& value, const VARIANT& current, double deadband, double low, double high) {
   if (value.vt != current.vt) return true;
-  const double range = UsableRange(low, high);
-  if ((value.vt & VT_ARRAY) != 0) return ArrayChanged(value, current, deadband, range);
+  if ((value.vt & VT_ARRAY) != 0) return ArrayChanged(value, current, deadband, UsableRange(low, high));
   switch (value.vt) {
     case VT_EMPTY:
       return false;
@@ -134,7 +133,7 @@ bool ExceedsDeadband(const VARIANT& value, const VARIANT& current, double deadba
   }
   if (!IsNumber(value.vt)) return true;
   if (!Differ(&value.llVal, &current.llVal, value.vt)) return false;
-  return deadband == 0 || PassesDeadband(&value.llVal, &current.llVal, value.vt, deadband, range);
+  return deadband == 0 || PassesDeadband(&value.llVal, &current.llVal, value.vt, deadband, UsableRange(low, high));
 }
 
 }  // namespace nx::opc

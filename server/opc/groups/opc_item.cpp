@@ -244,11 +244,10 @@ bool COpcItem::TakeChangedLocked(DWORD updateRate) {
   return true;
 }
 
-COpcItem::PassRead COpcItem::TakeForPass(bool all, ChangeEntry& entry) {
+COpcItem::PassRead COpcItem::TakeForPass(bool all, const ConversionRules& rules, ChangeEntry& entry) {
   // An unchanged item waits for the next pass without its lock being taken: a change that is
   // being made meanwhile goes out then.
   if (!m_active || (!all && !m_changed)) return PassRead::kNothing;
-  const ConversionRules rules = ReadConversionRules();
   const DWORD updateRate = m_group != nullptr ? m_group->GetRevisedUpdateRate() : 0;
   std::lock_guard lock(m_lock);
   if (m_quality == kQualityNotConnected || (!TakeChangedLocked(updateRate) && !all)) return PassRead::kNothing;
@@ -296,10 +295,10 @@ HRESULT COpcItem::ReadValue(VARIANT& value, bool filtered, FILETIME* lastUpdate,
   return CopyForClient(value, source, rules);
 }
 
-COpcItem::ConversionRules COpcItem::ReadConversionRules() const {
+COpcItem::ConversionRules COpcItem::GroupConversionRules(const COpcGroup* group) {
   const COpcComplianceSettings& compliance = GetOpcComplianceSettings();
   const bool respectLocale = compliance.Get(ComplianceOption::kRespectClientLanguageId);
-  return ConversionRules{respectLocale && m_group != nullptr ? m_group->GetLocale() : 0,
+  return ConversionRules{respectLocale && group != nullptr ? group->GetLocale() : 0,
                          compliance.Get(ComplianceOption::kDataTypeHandling205A)};
 }
 

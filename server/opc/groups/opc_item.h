@@ -84,15 +84,24 @@ class COpcItem final : public COpcHandleObject, public CItem {
   // True once, for the first value of an item: it arrived, was not delivered yet and changed.
   bool TakeInitialUpdate();
 
+  // How values convert to the requested type, the same for every item of a group; read before
+  // any item's lock is taken (a pass reads them once for all its items).
+  struct ConversionRules {
+    LCID lcid = 0;
+    bool arrayRules = false;
+  };
+  static ConversionRules GroupConversionRules(const COpcGroup* group);
+
   // What a periodic pass of the group's update thread has to send of the item.
   enum class PassRead { kNothing, kCurrent, kSamples };
-  // One pass's look at an active item that is connected, under one lock: returns and clears
-  // the changed flag (with `all` the item is sent whether it changed or not) and, unless its
-  // sample buffer holds samples (read then on their own), reads into `entry` what GetValue
-  // and GetQuality would give, with its handles. A taken change marks the first value
-  // delivered. An item sampled more slowly than its group updates, without a buffer, lets a
-  // change out at most once per sampling period; a change held back stays pending.
-  PassRead TakeForPass(bool all, ChangeEntry& entry);
+  // One pass's look at an active item that is connected, under one lock, with its group's
+  // conversion rules: returns and clears the changed flag (with `all` the item is sent whether
+  // it changed or not) and, unless its sample buffer holds samples (read then on their own),
+  // reads into `entry` what GetValue and GetQuality would give, with its handles. A taken
+  // change marks the first value delivered. An item sampled more slowly than its group
+  // updates, without a buffer, lets a change out at most once per sampling period; a change
+  // held back stays pending.
+  PassRead TakeForPass(bool all, const ConversionRules& rules, ChangeEntry& entry);
 
   // The value to send (the stored value, or with `filtered` false the latest one under a
   // deadband), in the requested type when the item converts, with the times of the last update
@@ -128,12 +137,7 @@ class COpcItem final : public COpcHandleObject, public CItem {
   // Under the lock: takes the changed flag (see TakeForPass) at the group's update rate.
   bool TakeChangedLocked(DWORD updateRate);
   void Invalidate(WORD quality, const FILETIME& time);
-  // How values convert to the requested type; read before the item's lock is taken.
-  struct ConversionRules {
-    LCID lcid = 0;
-    bool arrayRules = false;
-  };
-  ConversionRules ReadConversionRules() const;
+  ConversionRules ReadConversionRules() const { return GroupConversionRules(m_group); }
   // GetValue, with `markEmptyBad` the quality of an item without a value made bad.
   HRESULT ReadValue(VARIANT& value, bool filtered, FILETIME* lastUpdate, FILETIME* lastChange, bool markEmptyBad);
   // Under the lock: `source` in the requested type when the item converts.

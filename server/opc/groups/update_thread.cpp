@@ -98,9 +98,10 @@ void COpcGroup::CollectPeriodic(ChangeSet& changes) {
   const bool afterDataAdvise = m_sendAllAfterDataAdvise.exchange(false);
   const bool afterCallbackAdvise = m_sendAllAfterCallbackAdvise.exchange(false);
   const bool sendAll = afterDataAdvise || afterCallbackAdvise;
+  const COpcItem::ConversionRules rules = COpcItem::GroupConversionRules(this);
   std::size_t visited = 0;
   for (COpcItem* item : m_items) {
-    switch (item->TakeForPass(sendAll, changes.Add())) {
+    switch (item->TakeForPass(sendAll, rules, changes.Add())) {
       case COpcItem::PassRead::kNothing:
         changes.RemoveLast();
         break;
