@@ -16,8 +16,6 @@ inline constexpr UINT kGlobalFileNotCreated = 2550;  // "Failed to create the gl
 inline constexpr UINT kRxStopOverflow = 2502;  // "RX buffer overflow.  Stop characters not received."
 inline constexpr UINT kRxLengthOverflow =
     2503;  // "RX buffer overflow. Full variable length frame could not be received."
-inline constexpr UINT kDeviceNotResponding = 2505;  // "Device '%s' is not responding."
-inline constexpr UINT kTagDatabaseFailed = 2508;    // "Failed to create tag database."
 inline constexpr UINT kCopySourceBounds =
     2509;  // "Copy Buffer command failed for address '%s' - source buffer bounds."
 inline constexpr UINT kCopyDestinationBounds =
@@ -55,14 +53,11 @@ inline constexpr UINT kWriteDeviceIdConversion =
 inline constexpr UINT kTagUpdateConversion =
     2530;                                      // "Tag update for address '%s' failed due to data conversion error."
 inline constexpr UINT kDeactivatedTag = 2531;  // "Deactivated tag: '%s'."
-inline constexpr UINT kDeactivatedTagBlock = 2532;  // "Deactivated tag block: '%s'."
 inline constexpr UINT kUpdateTagCounterBounds =
     2533;  // "Update Tag command failed for address '%s' - event counter buffer bounds."
-inline constexpr UINT kUnsolicitedTimeout = 2534;   // "Unsolicited message receive timeout."
-inline constexpr UINT kUnsolicitedDeadTime = 2535;  // "Unsolicited message dead time expired."
-inline constexpr UINT kMovePointerFailed = 2536;    // "Move Pointer command failed for address '%s'."
-inline constexpr UINT kSeekBounds = 2537;           // "Seek Character command filed for address '%s' - buffer bounds."
-inline constexpr UINT kSeekNoLabel = 2538;  // "Seek Character command failed for address '%s' - label not found."
+inline constexpr UINT kMovePointerFailed = 2536;  // "Move Pointer command failed for address '%s'."
+inline constexpr UINT kSeekBounds = 2537;         // "Seek Character command filed for address '%s' - buffer bounds."
+inline constexpr UINT kSeekNoLabel = 2538;        // "Seek Character command failed for address '%s' - label not found."
 inline constexpr UINT kTestStringBounds =
     2539;  // "Test String command failed for address '%s' - source buffer bounds."
 inline constexpr UINT kTestBitBounds =

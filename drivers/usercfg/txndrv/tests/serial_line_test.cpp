@@ -1,0 +1,199 @@
+// The driver module as it ships on the framework's serial port, a pseudo-terminal pair whose
+// other end a simulated Modbus RTU unit answers: a device profile of the tests' own builds the
+// RTU frames with its steps (device ID, function, CRC), reads a holding register, writes one,
+// and fails its reads after three sends when the unit falls silent.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/test_registry.h"
+#include "drivers/usercfg/txndrv/device_settings.h"
+#include "platform/com/variant.h"
+#include "platform/files/memory_file.h"
+#include "platform/serial/port_names.h"
+#include "tests/sim/modbus/serial_sim.h"
+#include "tests/sim/pty.h"
+#include "tests/sim/simulator.h"
+#include "tools/txnedit/model/steps.h"
+#include "tools/txnedit/model/tag.h"
+
+namespace nx::txndrv {
+namespace {
+
+using namespace txn;
+using driver_test::FakeTag;
+using driver_test::TagReport;
+using ms = std::chrono::milliseconds;
+
+constexpr LONG kPort = 17;
+constexpr BYTE kUnit = 1;
+constexpr DWORD kCrc = 0;
+constexpr DWORD kCrcFormat = 2;  // the CRC's two bytes as the checksum gives them
+constexpr DWORD kWordHighFirst = 2;
+
+template <class Step>
+Step& Append(CTxnTransaction& transaction) {
+  auto* step = static_cast<Step*>(CTxnCommand::Create(Step().GetKind()));
+  EXPECT_TRUE(transaction.InsertCommand(step, transaction.GetCommandCount()));
+  return *step;
+}
+
+// Unit and PDU, the CRC, sent; then a reply of `replyLength` bytes whose CRC is checked.
+void ModbusExchange(CTxnTransaction& transaction, std::vector<BYTE> pdu, bool withValue, DWORD replyLength) {
+  Append<CTxnWriteDeviceIdCmd>(transaction).format = CTxnDataFormat(0, 1);
+  Append<CTxnWriteStringCmd>(transaction).bytes = std::move(pdu);
+  if (withValue) Append<CTxnWriteDataCmd>(transaction);
+  auto& crc = Append<CTxnWriteCheckSumCmd>(transaction);
+  crc.checksumKind = kCrc;
+  crc.format = CTxnDataFormat(kCrcFormat, 2);
+  Append<CTxnTransmitCmd>(transaction);
+  Append<CTxnReadResponseCmd>(transaction).numberOfBytes = replyLength;
+  auto& check = Append<CTxnTestCheckSumCmd>(transaction);
+  check.checksumKind = kCrc;
+  check.format = CTxnDataFormat(kCrcFormat, 2);
+  check.end = 2;
+  check.SetTrueAction(CTxnCommand::Create(kStepContinue));
+  auto* fail = static_cast<CTxnGoToCmd*>(CTxnCommand::Create(kStepGoTo));
+  fail->text = u"no such label";
+  check.SetFalseAction(fail);
+}
+
+// Holding register 6 read and written as "Group1.Reg".
+std::shared_ptr<CTxnDeviceProfile> RegisterProfile() {
+  auto profile = std::make_shared<CTxnDeviceProfile>();
+  auto* group = new CTxnTagGroup;
+  group->SetName(u"Group1");
+  EXPECT_TRUE(profile->AddTagGroup(group));
+  auto* tag = new CTxnTag;
+  tag->SetName(u"Reg");
+  tag->SetDataType(DATATYPE_WORD);
+  tag->GetDataFormat().SetFormatAndDefaults(kWordHighFirst);
+  EXPECT_TRUE(group->AddTag(tag));
+  auto* read = new CTxnTransaction(kTxnRead);
+  EXPECT_TRUE(tag->AddTransaction(read));
+  ModbusExchange(*read, {0x03, 0x00, 0x06, 0x00, 0x01}, false, 7);
+  Append<CTxnUpdateTagCmd>(*read).dataStartByte = 3;
+  auto* write = new CTxnTransaction(kTxnWrite);
+  EXPECT_TRUE(tag->AddTransaction(write));
+  ModbusExchange(*write, {0x06, 0x00, 0x06}, true, 8);
+  return profile;
+}
+
+class TxnSerialLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!line_.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
+    serial::SetPortPath(kPort, line_.DevicePath());
+    host_ = std::make_unique<driver_test::DriverHost>(TXNDRV_MODULE);
+    ASSERT_TRUE(host_->Start());
+    channel_ = &host_->AddChannel(u"Channel1");
+    _tagCOMPARAMS params;
+    params.nPort = kPort;
+    params.dwBaudRate = 19200;
+    channel_->SetCommParams(params);
+    device_ = &channel_->AddDevice(u"Device1", u"Default", kUnit);
+    device_->requestTimeoutMs = 300;
+    device_->attempts = 3;
+    GiveProfile(*device_, RegisterProfile());
+    host_->StartChannel(*channel_);
+  }
+  void TearDown() override {
+    host_.reset();
+    serial::SetPortPath(kPort, "");
+  }
+
+  // The device's settings record, holding the profile, loaded into the driver's settings.
+  static void GiveProfile(driver_test::FakeDevice& device, std::shared_ptr<CTxnDeviceProfile> profile) {
+    CTxnTag owner;
+    CTxnDeviceProp record(&owner, u"");
+    TxnDeviceSettings settings = record.Get();
+    settings.profile = std::move(profile);
+    ASSERT_TRUE(record.Set(settings));
+    CMemFile file;
+    record.Save(&file);
+    file.SeekToBegin();
+    ASSERT_NE(device.CustomProp(), nullptr);
+    device.CustomProp()->Load(&file);
+  }
+
+  FakeTag& Tag(const WCHAR* address, DATATYPE type) {
+    FakeTag& tag = device_->AddTag(address, address, type, 100);
+    EXPECT_TRUE(host_->AddTag(tag));
+    host_->StartScan(tag);
+    return tag;
+  }
+
+  // The tick follows the real clock (steps longer than 90 ms would count as a stalled timer).
+  bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    auto last = std::chrono::steady_clock::now();
+    while (!done()) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now > deadline) return false;
+      const auto step = std::min(std::chrono::duration_cast<ms>(now - last), ms(90));
+      last = now;
+      if (!host_->Advance(static_cast<DWORD>(step.count()))) return false;
+      std::this_thread::sleep_for(ms(1));
+    }
+    return true;
+  }
+
+  static std::optional<double> LastGood(const FakeTag& tag) {
+    std::optional<double> value;
+    for (const TagReport& r : tag.reports.Events()) {
+      if (r.good) value = r.number;
+    }
+    return value;
+  }
+
+  std::size_t LogLinesWith(const char16_t* text) {
+    std::size_t n = 0;
+    for (const auto& line : host_->Log().Events()) n += line.text.find(text) != std::u16string::npos ? 1 : 0;
+    return n;
+  }
+
+  driver_test::TestRegistry registry_;
+  modbus::test::RtuSlave unit_{kUnit};
+  sim::Simulator sim_{unit_};
+  sim::PtyServer line_{{&sim_}};
+  std::unique_ptr<driver_test::DriverHost> host_;
+  driver_test::FakeChannel* channel_ = nullptr;
+  driver_test::FakeDevice* device_ = nullptr;
+};
+
+TEST_F(TxnSerialLineTest, AProfileReadsAndWritesARegisterOfTheUnit) {
+  unit_.SetHolding(6, 0x1234);
+  FakeTag& reg = Tag(u"Group1.Reg", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(reg).has_value(); })) << sim_.Record().Dump();
+  EXPECT_EQ(LastGood(reg), 0x1234);
+
+  ASSERT_TRUE(host_->WriteWord(reg, 0xBEEF, 1));
+  ASSERT_TRUE(RunUntil([&] { return reg.writes.Count() == 1; })) << sim_.Record().Dump();
+  EXPECT_NE(reg.writes.Events().front().result, 0);
+  EXPECT_EQ(unit_.Holding(6), 0xBEEF);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(reg) == 0xBEEF; }));
+}
+
+TEST_F(TxnSerialLineTest, ASilentUnitGetsEveryAttemptAndOneMessage) {
+  unit_.SetHolding(6, 7);
+  FakeTag& reg = Tag(u"Group1.Reg", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(reg).has_value(); })) << sim_.Record().Dump();
+  const std::uint64_t before = sim_.Requests();
+  sim_.SetPlan(sim::FaultPlan().From(before + 1, {.kind = sim::FaultKind::Silent}));
+  const auto bad = [&] { return reg.reports.CountIf([](const TagReport& r) { return !r.good; }); };
+  ASSERT_TRUE(RunUntil([&] { return bad() >= 2; }, std::chrono::seconds(15)));
+  EXPECT_GE(sim_.Requests() - before, 6u) << "three sends for each failed read";
+  EXPECT_EQ(LogLinesWith(u"is not responding"), 1u) << "once while the device stays in error";
+
+  sim_.SetPlan(sim::FaultPlan());
+  ASSERT_TRUE(RunUntil([&] { return reg.reports.Events().back().good; }));
+}
+
+}  // namespace
+}  // namespace nx::txndrv
