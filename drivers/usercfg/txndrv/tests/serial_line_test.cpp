@@ -13,6 +13,7 @@
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "drivers/usercfg/txndrv/device_settings.h"
+#include "drivers/vallib_3/driver_hooks.h"
 #include "platform/com/variant.h"
 #include "platform/files/memory_file.h"
 #include "platform/serial/port_names.h"
@@ -81,6 +82,11 @@ std::shared_ptr<CTxnDeviceProfile> RegisterProfile() {
   auto* write = new CTxnTransaction(kTxnWrite);
   EXPECT_TRUE(tag->AddTransaction(write));
   ModbusExchange(*write, {0x06, 0x00, 0x06}, true, 8);
+  auto* status = new CTxnTag;
+  status->SetName(u"Status");
+  status->SetClientAccess(0);
+  status->SetDataType(DATATYPE_WORD);
+  EXPECT_TRUE(profile->AddTag(status));
   return profile;
 }
 
@@ -193,6 +199,43 @@ TEST_F(TxnSerialLineTest, ASilentUnitGetsEveryAttemptAndOneMessage) {
 
   sim_.SetPlan(sim::FaultPlan());
   ASSERT_TRUE(RunUntil([&] { return reg.reports.Events().back().good; }));
+}
+
+TEST_F(TxnSerialLineTest, AddressesArePathsOfTheDevicesProfile) {
+  struct Case {
+    const WCHAR* address;
+    int dataType;
+    int access;
+    int code;
+    int typeAfter;
+    const WCHAR* normal;
+  };
+  const Case cases[] = {
+      {u"Group1.Reg", DATATYPE_DEFAULT, kAccessReadWrite, kAddressValid, DATATYPE_WORD, u"Group1.Reg"},
+      {u"Group1.Reg", DATATYPE_FLOAT, kAccessReadWrite, kAddressBadDataType, DATATYPE_FLOAT, u"Group1.Reg"},
+      {u"Status", DATATYPE_DEFAULT, kAccessReadWrite, kAddressReadOnly, DATATYPE_WORD, u"Status"},
+      {u"Status", DATATYPE_DEFAULT, kAccessDriverChooses, kAddressValid, DATATYPE_WORD, u"Status"},
+      {u"Group1.Missing", DATATYPE_DEFAULT, kAccessDriverChooses, kAddressMissing, DATATYPE_DEFAULT, nullptr},
+      {u"A.B.C.D.E", DATATYPE_DEFAULT, kAccessDriverChooses, kAddressSyntaxError, DATATYPE_DEFAULT, nullptr},
+      {u"_unsol pckt rcvd on time", DATATYPE_DEFAULT, kAccessDriverChooses, kAddressValid, DATATYPE_BOOLEAN,
+       u"_UnsolPcktRcvdOnTime"},
+  };
+  for (const Case& c : cases) {
+    CString address = c.address;
+    int type = c.dataType;
+    int access = c.access;
+    EXPECT_EQ(host_->Entry().IsAddressValid(device_, address, type, access, false, false), c.code)
+        << std::string(c.address, c.address + 6);
+    if (c.code != kAddressValid) continue;
+    EXPECT_EQ(type, c.typeAfter);
+    EXPECT_EQ(std::u16string(address), c.normal);
+  }
+}
+
+TEST_F(TxnSerialLineTest, ThePacketTimeTagIsReadWithoutTraffic) {
+  FakeTag& onTime = Tag(u"_UnsolPcktRcvdOnTime", DATATYPE_BOOLEAN);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(onTime).has_value(); }));
+  EXPECT_EQ(sim_.Requests(), 0u);
 }
 
 }  // namespace
