@@ -77,6 +77,7 @@ void CTxnChannelRuntime::LogText(const WCHAR* text, int eventType) { FwLogText(t
 void CTxnChannelRuntime::Tick(DWORD elapsedMs) {
   if (m_steps.TakeClosePortRequest()) FwClosePort(m_context);
   const DWORD counted = Counted(elapsedMs);
+  if (WaitForQuietLine(counted)) return;
   if (m_request == nullptr) {
     m_delayLeftMs = std::max<long>(0, m_delayLeftMs - static_cast<long>(elapsedMs));
     if (m_delayLeftMs == 0) RunRequests();
@@ -96,13 +97,29 @@ void CTxnChannelRuntime::WaitForResponse(DWORD counted) {
   if (m_steps.TakeResponseTimerRestart()) m_responseMs = 0;
   m_responseMs += counted;
   if (m_responseMs <= m_timeoutMs) return;
+  StartQuietLine();
   if (--m_attemptsLeft > 0) {
-    m_steps.Buffers().Read().clear();
-    m_responseMs = 0;
-    m_steps.Retransmit();
+    m_resendAfterQuiet = true;
     return;
   }
   CompleteRequest(false, true);
+}
+
+void CTxnChannelRuntime::StartQuietLine() {
+  m_quietLeftMs = std::max<DWORD>(m_timeoutMs, 1);
+  m_quietRestarts = 0;
+}
+
+bool CTxnChannelRuntime::WaitForQuietLine(DWORD counted) {
+  if (m_quietLeftMs == 0) return false;
+  m_quietLeftMs = counted >= m_quietLeftMs ? 0 : m_quietLeftMs - counted;
+  if (m_quietLeftMs > 0) return true;
+  if (std::exchange(m_resendAfterQuiet, false) && m_request != nullptr) {
+    m_steps.Buffers().Read().clear();
+    m_responseMs = 0;
+    m_steps.Retransmit();
+  }
+  return false;
 }
 
 void CTxnChannelRuntime::RunRequests() {
@@ -162,7 +179,14 @@ void CTxnChannelRuntime::AfterSteps() {
   CompleteRequest(m_outcome == Outcome::kEnded, false);
 }
 
-void CTxnChannelRuntime::ReceiveByte(BYTE byte, DWORD /*pending*/) { ReceiveResponseByte(byte); }
+void CTxnChannelRuntime::ReceiveByte(BYTE byte, DWORD /*pending*/) {
+  if (m_quietLeftMs > 0) {
+    // A late reply: dropped, and the line must fall silent again.
+    if (m_quietRestarts++ < kMaxQuietRestarts) m_quietLeftMs = std::max<DWORD>(m_timeoutMs, 1);
+    return;
+  }
+  ReceiveResponseByte(byte);
+}
 
 void CTxnChannelRuntime::ReceiveResponseByte(BYTE byte) {
   if (m_request == nullptr || !m_steps.Waiting()) return;

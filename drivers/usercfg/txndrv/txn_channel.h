@@ -56,6 +56,10 @@ class CTxnChannelRuntime final : private TxnStepHost {
   void ApplyDeactivation(CScanTag* record);
   void ReceiveResponseByte(BYTE byte);
   void WaitForResponse(DWORD counted);
+  // After a time-out no frame goes until the line has been silent for a time-out, so that a
+  // late reply is never taken for the reply to the next frame; true while it waits.
+  bool WaitForQuietLine(DWORD counted);
+  void StartQuietLine();
 
   CChannelContext* m_context;
   CChannel* m_channel;
@@ -72,6 +76,13 @@ class CTxnChannelRuntime final : private TxnStepHost {
   DWORD m_timeoutMs = 0;
   int m_attemptsLeft = 0;
   long m_delayLeftMs = 0;
+  // The quiet line after a time-out: what is left of it, how often it has started again, and
+  // the last frame to send again once it is over.
+  DWORD m_quietLeftMs = 0;
+  DWORD m_quietRestarts = 0;
+  bool m_resendAfterQuiet = false;
+  // A line that never falls silent ends the wait after this many time-outs of bytes.
+  static constexpr DWORD kMaxQuietRestarts = 4;
 };
 
 }  // namespace nx::txndrv

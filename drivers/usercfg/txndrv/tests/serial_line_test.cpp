@@ -12,10 +12,9 @@
 
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
-#include "drivers/usercfg/txndrv/device_settings.h"
+#include "drivers/usercfg/txndrv/tests/modbus_profile.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "platform/com/variant.h"
-#include "platform/files/memory_file.h"
 #include "platform/serial/port_names.h"
 #include "tests/sim/modbus/serial_sim.h"
 #include "tests/sim/pty.h"
@@ -33,36 +32,6 @@ using ms = std::chrono::milliseconds;
 
 constexpr LONG kPort = 17;
 constexpr BYTE kUnit = 1;
-constexpr DWORD kCrc = 0;
-constexpr DWORD kCrcFormat = 2;  // the CRC's two bytes as the checksum gives them
-constexpr DWORD kWordHighFirst = 2;
-
-template <class Step>
-Step& Append(CTxnTransaction& transaction) {
-  auto* step = static_cast<Step*>(CTxnCommand::Create(Step().GetKind()));
-  EXPECT_TRUE(transaction.InsertCommand(step, transaction.GetCommandCount()));
-  return *step;
-}
-
-// Unit and PDU, the CRC, sent; then a reply of `replyLength` bytes whose CRC is checked.
-void ModbusExchange(CTxnTransaction& transaction, std::vector<BYTE> pdu, bool withValue, DWORD replyLength) {
-  Append<CTxnWriteDeviceIdCmd>(transaction).format = CTxnDataFormat(0, 1);
-  Append<CTxnWriteStringCmd>(transaction).bytes = std::move(pdu);
-  if (withValue) Append<CTxnWriteDataCmd>(transaction);
-  auto& crc = Append<CTxnWriteCheckSumCmd>(transaction);
-  crc.checksumKind = kCrc;
-  crc.format = CTxnDataFormat(kCrcFormat, 2);
-  Append<CTxnTransmitCmd>(transaction);
-  Append<CTxnReadResponseCmd>(transaction).numberOfBytes = replyLength;
-  auto& check = Append<CTxnTestCheckSumCmd>(transaction);
-  check.checksumKind = kCrc;
-  check.format = CTxnDataFormat(kCrcFormat, 2);
-  check.end = 2;
-  check.SetTrueAction(CTxnCommand::Create(kStepContinue));
-  auto* fail = static_cast<CTxnGoToCmd*>(CTxnCommand::Create(kStepGoTo));
-  fail->text = u"no such label";
-  check.SetFalseAction(fail);
-}
 
 // Holding register 6 read and written as "Group1.Reg".
 std::shared_ptr<CTxnDeviceProfile> RegisterProfile() {
@@ -70,18 +39,7 @@ std::shared_ptr<CTxnDeviceProfile> RegisterProfile() {
   auto* group = new CTxnTagGroup;
   group->SetName(u"Group1");
   EXPECT_TRUE(profile->AddTagGroup(group));
-  auto* tag = new CTxnTag;
-  tag->SetName(u"Reg");
-  tag->SetDataType(DATATYPE_WORD);
-  tag->GetDataFormat().SetFormatAndDefaults(kWordHighFirst);
-  EXPECT_TRUE(group->AddTag(tag));
-  auto* read = new CTxnTransaction(kTxnRead);
-  EXPECT_TRUE(tag->AddTransaction(read));
-  ModbusExchange(*read, {0x03, 0x00, 0x06, 0x00, 0x01}, false, 7);
-  Append<CTxnUpdateTagCmd>(*read).dataStartByte = 3;
-  auto* write = new CTxnTransaction(kTxnWrite);
-  EXPECT_TRUE(tag->AddTransaction(write));
-  ModbusExchange(*write, {0x06, 0x00, 0x06}, true, 8);
+  EXPECT_TRUE(group->AddTag(test::RegisterTag(u"Reg", 6)));
   auto* status = new CTxnTag;
   status->SetName(u"Status");
   status->SetClientAccess(0);
@@ -106,26 +64,12 @@ class TxnSerialLineTest : public ::testing::Test {
     device_ = &channel_->AddDevice(u"Device1", u"Default", kUnit);
     device_->requestTimeoutMs = 300;
     device_->attempts = 3;
-    GiveProfile(*device_, RegisterProfile());
+    ASSERT_TRUE(test::GiveProfile(*device_, RegisterProfile()));
     host_->StartChannel(*channel_);
   }
   void TearDown() override {
     host_.reset();
     serial::SetPortPath(kPort, "");
-  }
-
-  // The device's settings record, holding the profile, loaded into the driver's settings.
-  static void GiveProfile(driver_test::FakeDevice& device, std::shared_ptr<CTxnDeviceProfile> profile) {
-    CTxnTag owner;
-    CTxnDeviceProp record(&owner, u"");
-    TxnDeviceSettings settings = record.Get();
-    settings.profile = std::move(profile);
-    ASSERT_TRUE(record.Set(settings));
-    CMemFile file;
-    record.Save(&file);
-    file.SeekToBegin();
-    ASSERT_NE(device.CustomProp(), nullptr);
-    device.CustomProp()->Load(&file);
   }
 
   FakeTag& Tag(const WCHAR* address, DATATYPE type) {

@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "drivers/usercfg/txndrv/device_settings.h"
-#include "platform/files/memory_file.h"
+#include "drivers/usercfg/txndrv/tests/modbus_profile.h"
 #include "tests/sim/fuzz_rig.h"
 #include "tools/txnedit/model/steps.h"
 #include "tools/txnedit/model/tag.h"
@@ -17,15 +16,11 @@ namespace {
 
 using namespace nx::txn;
 using nx::sim::ReceivePathRig;
+using nx::txndrv::test::Append;
+using nx::txndrv::test::GiveProfile;
+using nx::txndrv::test::RegisterTag;
 
 nx::driver_test::FakeTag* written = nullptr;
-
-template <class Step>
-Step& Append(CTxnTransaction& transaction) {
-  auto* step = static_cast<Step*>(CTxnCommand::Create(Step().GetKind()));
-  transaction.InsertCommand(step, transaction.GetCommandCount());
-  return *step;
-}
 
 CTxnTransaction& AddTransaction(CTxnTag& tag, unsigned kind) {
   auto* transaction = new CTxnTransaction(kind);
@@ -42,27 +37,9 @@ CTxnTag& AddTag(CTxnDeviceProfile& profile, const WCHAR* name, DWORD type, DWORD
   return *tag;
 }
 
-// Unit, PDU, CRC; a reply of `length` bytes whose CRC is checked, its value from byte 3.
-void Exchange(CTxnTransaction& transaction, std::vector<BYTE> pdu, DWORD length, bool withValue) {
-  Append<CTxnWriteDeviceIdCmd>(transaction);
-  Append<CTxnWriteStringCmd>(transaction).bytes = std::move(pdu);
-  if (withValue) Append<CTxnWriteDataCmd>(transaction);
-  Append<CTxnWriteCheckSumCmd>(transaction).format = CTxnDataFormat(2, 2);
-  Append<CTxnTransmitCmd>(transaction);
-  Append<CTxnReadResponseCmd>(transaction).numberOfBytes = length;
-  auto& check = Append<CTxnTestCheckSumCmd>(transaction);
-  check.format = CTxnDataFormat(2, 2);
-  check.end = 2;
-  check.SetTrueAction(CTxnCommand::Create(kStepContinue));
-  check.SetFalseAction(CTxnCommand::Create(kStepInvalidateTag));
-  Append<CTxnUpdateTagCmd>(transaction).dataStartByte = 3;
-}
-
 std::shared_ptr<CTxnDeviceProfile> Profile() {
   auto profile = std::make_shared<CTxnDeviceProfile>();
-  CTxnTag& reg = AddTag(*profile, u"Reg", DATATYPE_WORD, 2);
-  Exchange(AddTransaction(reg, kTxnRead), {0x03, 0x00, 0x06, 0x00, 0x01}, 7, false);
-  Exchange(AddTransaction(reg, kTxnWrite), {0x06, 0x00, 0x06}, 8, true);
+  profile->AddTag(RegisterTag(u"Reg", 6));
 
   CTxnTag& text = AddTag(*profile, u"Text", DATATYPE_STRING, 22);
   CTxnTransaction& ask = AddTransaction(text, kTxnRead);
@@ -90,18 +67,6 @@ std::shared_ptr<CTxnDeviceProfile> Profile() {
   return profile;
 }
 
-void GiveProfile(nx::driver_test::FakeDevice& device) {
-  CTxnTag owner;
-  nx::txndrv::CTxnDeviceProp record(&owner, u"");
-  nx::txndrv::TxnDeviceSettings settings = record.Get();
-  settings.profile = Profile();
-  record.Set(settings);
-  CMemFile file;
-  record.Save(&file);
-  file.SeekToBegin();
-  if (device.CustomProp() != nullptr) device.CustomProp()->Load(&file);
-}
-
 bool SetUp(ReceivePathRig& rig) {
   nx::driver_test::FakeChannel& channel = rig.AddChannel(u"Channel1");
   auto& first = channel.AddDevice(u"Device1", u"Default", 1);
@@ -109,7 +74,7 @@ bool SetUp(ReceivePathRig& rig) {
   for (auto* device : {&first, &second}) {
     device->requestTimeoutMs = 100;
     device->attempts = 2;
-    GiveProfile(*device);
+    GiveProfile(*device, Profile());
   }
   rig.Host().StartChannel(channel);
   written = &rig.AddTag(first, u"Reg", DATATYPE_WORD, true);
@@ -123,8 +88,8 @@ bool SetUp(ReceivePathRig& rig) {
 void Write(ReceivePathRig& rig, unsigned count) { rig.QueueWrite(*written, static_cast<WORD>(count)); }
 
 ReceivePathRig& Rig() {
-  static auto* const rig = new ReceivePathRig(
-      {.module = u"txndrv_fakeport_u.dll", .portFactoryExport = "TxnSetPortFactory"}, SetUp, Write);
+  static auto* const rig =
+      new ReceivePathRig({.module = u"txndrv_fakeport_u.dll", .portFactoryExport = "TxnSetPortFactory"}, SetUp, Write);
   return *rig;
 }
 
