@@ -6,10 +6,13 @@
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
+#include "common/contract/tag_database_container.h"
+#include "drivers/kit/jobs/tag_builder.h"
 #include "drivers/usercfg/txndrv/device_settings.h"
 #include "drivers/usercfg/txndrv/global_data.h"
 #include "drivers/usercfg/txndrv/strings.h"
 #include "drivers/usercfg/txndrv/tag_address.h"
+#include "drivers/usercfg/txndrv/tag_generation.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/win/clock.h"
@@ -79,6 +82,7 @@ void CTxnChannelRuntime::Tick(DWORD elapsedMs) {
   const DWORD counted = Counted(elapsedMs);
   if (WaitForQuietLine(counted)) return;
   if (m_request == nullptr) {
+    if (GenerateTagsOfOneDevice()) return;
     m_delayLeftMs = std::max<long>(0, m_delayLeftMs - static_cast<long>(elapsedMs));
     if (m_delayLeftMs == 0) RunRequests();
     return;
@@ -120,6 +124,33 @@ bool CTxnChannelRuntime::WaitForQuietLine(DWORD counted) {
     m_steps.Retransmit();
   }
   return false;
+}
+
+void CTxnChannelRuntime::AutoGenerateTagDatabase(CDevice* device) {
+  if (CTxnDeviceProp* prop = DeviceProp(device)) prop->SetTagGenerationPending(true);
+}
+
+bool CTxnChannelRuntime::GenerateTagsOfOneDevice() {
+  CDevice* device = m_channel != nullptr ? m_channel->GetDevice(m_generationIndex) : nullptr;
+  if (device == nullptr) {
+    m_generationIndex = 0;
+    return false;
+  }
+  CTxnDeviceProp* prop = DeviceProp(device);
+  if (prop == nullptr || !prop->IsTagGenerationPending()) {
+    ++m_generationIndex;
+    return false;
+  }
+  if (device->GetRefCount() != 0) return false;
+  prop->SetTagGenerationPending(false);
+  CTagDatabaseContainer tags(64);
+  tags.SetDevice(device);
+  if (const auto profile = prop->GetProfile()) {
+    kit::TagBuilder builder(tags);
+    BuildTagDatabase(*profile, builder);
+  }
+  FwAddGeneratedTags(m_context, &tags);
+  return true;
 }
 
 void CTxnChannelRuntime::RunRequests() {

@@ -30,7 +30,8 @@ class CTxnChannelRuntime final : private TxnStepHost {
   void ReceiveByte(BYTE byte, DWORD pending);
   // A tag's value as the last run of its transaction left it.
   void DecodeTagValue(CScanTag* record);
-  void AutoGenerateTagDatabase(CDevice* /*device*/) {}
+  // Marks the device; an idle tick builds its server tags from its profile.
+  void AutoGenerateTagDatabase(CDevice* device);
 
   CChannelContext* Context() const { return m_context; }
   CChannel* Channel() const { return m_channel; }
@@ -46,6 +47,9 @@ class CTxnChannelRuntime final : private TxnStepHost {
   void LogMessage(UINT id, const WCHAR* address) override;
   void LogText(const WCHAR* text, int eventType) override;
 
+  // One device a tick is looked at; a marked one that no client holds gets its tags built and
+  // handed to the server (true: the tick is spent). A held one is looked at again.
+  bool GenerateTagsOfOneDevice();
   void RunRequests();
   // Starts the transaction of the request; false when it has none (the request then fails).
   bool BeginRequest(CScanTag* record);
@@ -76,6 +80,7 @@ class CTxnChannelRuntime final : private TxnStepHost {
   DWORD m_timeoutMs = 0;
   int m_attemptsLeft = 0;
   long m_delayLeftMs = 0;
+  int m_generationIndex = 0;
   // The quiet line after a time-out: what is left of it, how often it has started again, and
   // the last frame to send again once it is over.
   DWORD m_quietLeftMs = 0;

@@ -111,5 +111,15 @@ TEST_F(TxnEngineTest, NoFaultOfThePlanDeliversAWrongValue) {
                      cases);
 }
 
+TEST_F(TxnEngineTest, TagGenerationRunsOnAnIdleTick) {
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 1; }));
+  const auto generated = channel_->generatedTags.Events().front();
+  EXPECT_FALSE(generated.failed);
+  EXPECT_EQ(generated.addresses.size(), 2u);
+  for (int pass = 0; pass < 20; ++pass) ASSERT_TRUE(host_->Advance(kPassMs));
+  EXPECT_EQ(channel_->generatedTags.Count(), 1u) << "once per request";
+}
+
 }  // namespace
 }  // namespace nx::txndrv
