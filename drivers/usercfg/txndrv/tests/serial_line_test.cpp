@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/real_clock.h"
 #include "drivers/test_host/test_registry.h"
 #include "drivers/usercfg/txndrv/tests/modbus_profile.h"
 #include "drivers/vallib_3/driver_hooks.h"
@@ -28,7 +28,6 @@ namespace {
 using namespace txn;
 using driver_test::FakeTag;
 using driver_test::TagReport;
-using ms = std::chrono::milliseconds;
 
 constexpr LONG kPort = 17;
 constexpr BYTE kUnit = 1;
@@ -79,28 +78,10 @@ class TxnSerialLineTest : public ::testing::Test {
     return tag;
   }
 
-  // The tick follows the real clock (steps longer than 90 ms would count as a stalled timer).
   bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    auto last = std::chrono::steady_clock::now();
-    while (!done()) {
-      const auto now = std::chrono::steady_clock::now();
-      if (now > deadline) return false;
-      const auto step = std::min(std::chrono::duration_cast<ms>(now - last), ms(90));
-      last = now;
-      if (!host_->Advance(static_cast<DWORD>(step.count()))) return false;
-      std::this_thread::sleep_for(ms(1));
-    }
-    return true;
+    return driver_test::RunOnRealClock(*host_, done, limit);
   }
-
-  static std::optional<double> LastGood(const FakeTag& tag) {
-    std::optional<double> value;
-    for (const TagReport& r : tag.reports.Events()) {
-      if (r.good) value = r.number;
-    }
-    return value;
-  }
+  static std::optional<double> LastGood(const FakeTag& tag) { return driver_test::LastGoodNumber(tag); }
 
   std::size_t LogLinesWith(const char16_t* text) {
     std::size_t n = 0;
