@@ -2,18 +2,22 @@
 // global data for the binary project file. Wiring only: the data services live beside it.
 #include <string>
 
+#include "common/contract/device.h"
 #include "common/contract/driver_info.h"
 #include "common/contract/model_info.h"
+#include "common/contract/tag.h"
 #include "drivers/usercfg/txndrv/channel_settings.h"
 #include "drivers/usercfg/txndrv/device_settings.h"
 #include "drivers/usercfg/txndrv/global_data.h"
 #include "drivers/usercfg/txndrv/strings.h"
+#include "drivers/usercfg/txndrv/tag_address.h"
 #include "drivers/usercfg/txndrv/txn_channel.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
+#include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
@@ -28,7 +32,7 @@ constexpr WCHAR kModelName[] = u"Default";
 // The file beside the module of the key that seals the devices' passwords.
 constexpr WCHAR kPasswordKeyFile[] = u"txndrv_passwords.key";
 
-CDriverChannelTable<nx::txndrv::CTxnChannel, kMaxChannels> g_channels;
+CDriverChannelTable<nx::txndrv::CTxnChannelRuntime, kMaxChannels> g_channels;
 
 // A bit the server reads from this driver's block beside the named ones.
 constexpr DWORD kDriverFlagBit16 = 1u << 16;
@@ -50,7 +54,13 @@ bool FillModel(int, CModelInfo& info) {
   info.SetMinInterRequestDelayMS(0);
   info.SetMaxInterRequestDelayMS(300000);
   info.SetDefInterRequestDelayMS(0);
+  info.AddTag(nx::txndrv::kPacketOnTimeTag, DATATYPE_BOOLEAN, false);
   return true;
+}
+
+std::shared_ptr<nx::txn::CTxnDeviceProfile> ProfileOf(CDevice* device) {
+  auto* prop = device != nullptr ? dynamic_cast<nx::txndrv::CTxnDeviceProp*>(device->GetCustomProp()) : nullptr;
+  return prop != nullptr ? prop->GetProfile() : nullptr;
 }
 
 std::u16string PasswordKeyPath() {
@@ -71,6 +81,38 @@ constexpr DriverDescription kDriverDescription{
     .channels = &g_channels};
 
 NX_FORWARD_SLOT_HOOKS(g_channels)
+
+// A profile tag's address takes the tag's data type when none is asked for, and refuses another
+// type or writes to a read-only tag; the system tag is a read-only Boolean.
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
+  nx::txndrv::TxnTagAddress parsed;
+  if (!nx::txndrv::ParseTagAddress(address, parsed)) return kAddressSyntaxError;
+  DWORD tagType = DATATYPE_BOOLEAN;
+  bool readOnly = true;
+  if (parsed.systemTagId == 0) {
+    const auto profile = ProfileOf(device);
+    nx::txn::CTxnTag* tag = profile != nullptr ? nx::txndrv::ResolveTag(*profile, parsed) : nullptr;
+    if (tag == nullptr) return kAddressMissing;
+    tagType = tag->GetDataType();
+    readOnly = tag->GetClientAccess() == 0;
+  } else {
+    address = parsed.tagName;
+  }
+  if (dataType == DATATYPE_DEFAULT) dataType = static_cast<int>(tagType);
+  if (dataType != static_cast<int>(tagType)) return kAddressBadDataType;
+  if (readOnly && access == kAccessReadWrite) return kAddressReadOnly;
+  access = readOnly ? kAccessReadOnly : kAccessReadWrite;
+  return kAddressValid;
+}
+
+// Every tag is read on its own; its profile tag is found again at each request, so a profile
+// the editor replaced serves its tags at once.
+int drv_ParseTagAddress(CScanTag* record) {
+  nx::txndrv::TxnTagAddress parsed;
+  return record != nullptr && record->tag != nullptr && nx::txndrv::ParseTagAddress(record->tag->GetAddress(), parsed)
+             ? 1
+             : 0;
+}
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
   return NewCopiedProp<nx::txndrv::CTxnChannelProp>(source, channel);

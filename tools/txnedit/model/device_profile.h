@@ -58,6 +58,8 @@ class CTxnDeviceProfile : public CTxnRecord {
   const BYTE* GetStartupBufferData(std::size_t slot) const { return m_buffers.GetStartupData(slot); }
   std::size_t GetStartupBufferSize(std::size_t slot) const { return m_buffers.GetStartupSize(slot); }
   std::vector<BYTE>* GetScratchBuffer(std::size_t slot) { return m_buffers.Working(slot); }
+  DWORD GetScratchPointer(std::size_t slot) const { return m_buffers.GetPointer(slot); }
+  bool SetScratchPointer(std::size_t slot, DWORD position) { return m_buffers.SetPointer(slot, position); }
   void ClearBuffer(std::size_t slot) { m_buffers.Clear(slot); }
   void ClearAllBuffers() { m_buffers.ClearAll(); }
 

@@ -34,11 +34,18 @@ std::size_t SlotBuffers::GetStartupSize(std::size_t slot) const {
 
 std::vector<BYTE>* SlotBuffers::Working(std::size_t slot) { return slot < kBufferSlots ? &m_working[slot] : nullptr; }
 
+bool SlotBuffers::SetPointer(std::size_t slot, DWORD position) {
+  if (slot >= kBufferSlots || position >= m_working[slot].size()) return false;
+  m_pointers[slot] = position;
+  return true;
+}
+
 void SlotBuffers::Clear(std::size_t slot) {
   if (slot >= kBufferSlots) return;
   m_working[slot].clear();
   m_startup[slot].clear();
   m_saved[slot] = 0;
+  m_pointers[slot] = 0;
 }
 
 void SlotBuffers::ClearAll() {

@@ -26,6 +26,10 @@ class SlotBuffers {
   std::vector<BYTE>* Working(std::size_t slot);
   void Clear(std::size_t slot);
   void ClearAll();
+  // The driver's byte position in a slot's working copy; never stored. 0 outside 0..255.
+  DWORD GetPointer(std::size_t slot) const { return slot < kBufferSlots ? m_pointers[slot] : 0; }
+  // Only a position below the working copy's size is taken.
+  bool SetPointer(std::size_t slot, DWORD position);
 
   // What to do with a slot whose stored flag is 0.
   enum class Unflagged { kClear, kKeep };
@@ -37,6 +41,7 @@ class SlotBuffers {
   std::array<std::vector<BYTE>, kBufferSlots> m_working;
   std::array<std::vector<BYTE>, kBufferSlots> m_startup;
   std::array<DWORD, kBufferSlots> m_saved{};
+  std::array<DWORD, kBufferSlots> m_pointers{};
 };
 
 }  // namespace nx::txn

@@ -1,0 +1,125 @@
+// The driver in the test host against a simulated Modbus RTU unit on the fake port, on the
+// simulated tick: the inter-request delay, a stalled tick counted short, and every fault of
+// the plan without a tag reporting another request's value.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/test_registry.h"
+#include "drivers/usercfg/txndrv/tests/modbus_profile.h"
+#include "tests/sim/fake_port.h"
+#include "tests/sim/fault_cases.h"
+#include "tests/sim/modbus/serial_sim.h"
+#include "tests/sim/simulator.h"
+
+namespace nx::txndrv {
+namespace {
+
+using driver_test::FakeTag;
+using driver_test::TagReport;
+using sim::FaultKind;
+
+constexpr const WCHAR* kModule = u"txndrv_fakeport_u.dll";
+constexpr DWORD kPassMs = 10;
+constexpr BYTE kUnit = 1;
+
+class TxnEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_ = std::make_unique<driver_test::DriverHost>(kModule, "TxnSetPortFactory");
+    host_->Ports().SetTimedResponder(sim::OnFakePort(sim_));
+    ASSERT_TRUE(host_->Start());
+    channel_ = &host_->AddChannel(u"Channel1");
+    device_ = &channel_->AddDevice(u"Device1", u"Default", kUnit);
+    device_->attempts = 2;
+    device_->requestTimeoutMs = 300;
+    auto profile = std::make_shared<txn::CTxnDeviceProfile>();
+    profile->AddTag(test::RegisterTag(u"Value", 0));
+    profile->AddTag(test::RegisterTag(u"Counter", 1));
+    ASSERT_TRUE(test::GiveProfile(*device_, profile));
+    host_->StartChannel(*channel_);
+  }
+
+  FakeTag& Tag(const WCHAR* address) {
+    FakeTag& tag = device_->AddTag(address, address, DATATYPE_WORD, 100);
+    EXPECT_TRUE(host_->AddTag(tag));
+    host_->StartScan(tag);
+    return tag;
+  }
+
+  bool RunUntil(const std::function<bool()>& done, int passes = 2000) {
+    for (int i = 0; i < passes && !done(); ++i) {
+      if (!host_->Advance(kPassMs)) return false;
+    }
+    return done();
+  }
+
+  driver_test::TestRegistry registry_;
+  modbus::test::CountingSlave<modbus::test::RtuSlave> unit_{kUnit};
+  sim::Simulator sim_{unit_};
+  std::unique_ptr<driver_test::DriverHost> host_;
+  driver_test::FakeChannel* channel_ = nullptr;
+  driver_test::FakeDevice* device_ = nullptr;
+};
+
+TEST_F(TxnEngineTest, TheInterRequestDelayHoldsBetweenPolls) {
+  device_->interRequestDelayMs = 500;
+  FakeTag& value = Tag(u"Value");
+  ASSERT_TRUE(RunUntil([&] { return sim_.Requests() == 1; }));
+  DWORD idleMs = 0;
+  while (sim_.Requests() == 1 && idleMs < 2000) {
+    ASSERT_TRUE(host_->Advance(kPassMs));
+    idleMs += kPassMs;
+  }
+  EXPECT_GE(idleMs, 490u);
+  EXPECT_LE(idleMs, 600u);
+  EXPECT_TRUE(value.reports.Count() > 0 && value.reports.Events().back().good);
+}
+
+TEST_F(TxnEngineTest, AStalledTickCountsTenMilliseconds) {
+  sim_.SetPlan(sim::FaultPlan().From(1, {.kind = FaultKind::Silent}));
+  Tag(u"Value");
+  ASSERT_TRUE(RunUntil([&] { return sim_.Requests() == 1; }));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(host_->Advance(5000));
+  EXPECT_EQ(sim_.Requests(), 1u) << "five stalled ticks are 50 ms of a 300 ms time-out";
+  // The frame goes again after the rest of the time-out and a quiet line of one more.
+  ASSERT_TRUE(RunUntil([&] { return sim_.Requests() == 2; }, 70));
+}
+
+TEST_F(TxnEngineTest, NoFaultOfThePlanDeliversAWrongValue) {
+  FakeTag& value = Tag(u"Value");
+  FakeTag& counter = Tag(u"Counter");
+  const std::vector<sim::FaultCase> cases = {
+      {"silent", {{.kind = FaultKind::Silent}}, 3},
+      {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
+      {"late past the time-out", {{.kind = FaultKind::Late, .ms = 450}}},
+      {"late past the retry", {{.kind = FaultKind::Late, .ms = 700}}},
+      {"answer twice", {{.kind = FaultKind::RepeatedReply}}},
+      {"split", {{.kind = FaultKind::Split, .ms = 30}}},
+      {"byte by byte", {{.kind = FaultKind::ByteByByte, .ms = 10}}},
+      {"data garbled", {{.kind = FaultKind::Garble, .at = -4, .value = 0x01}}},
+      {"bad check", {{.kind = FaultKind::BadCheck}}},
+      {"another station's answer", {{.kind = FaultKind::OtherStation}}},
+  };
+  channel_->PaceTick(&host_->Tick(), kPassMs);
+  sim::RunFaultCases({.simulator = sim_,
+                      .value = value,
+                      .counter = counter,
+                      .setValue = [&](std::uint16_t v) { unit_.SetHolding(0, v); }},
+                     cases);
+}
+
+TEST_F(TxnEngineTest, TagGenerationRunsOnAnIdleTick) {
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 1; }));
+  const auto generated = channel_->generatedTags.Events().front();
+  EXPECT_FALSE(generated.failed);
+  EXPECT_EQ(generated.addresses.size(), 2u);
+  for (int pass = 0; pass < 20; ++pass) ASSERT_TRUE(host_->Advance(kPassMs));
+  EXPECT_EQ(channel_->generatedTags.Count(), 1u) << "once per request";
+}
+
+}  // namespace
+}  // namespace nx::txndrv

@@ -1,0 +1,91 @@
+// Device profiles of the tests' own that speak Modbus RTU through the driver's steps: unit,
+// PDU and CRC sent, a reply of known length whose CRC is checked, a register's value taken
+// from it; and the device settings record that hands a profile to the driver module.
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "drivers/test_host/fake_device.h"
+#include "drivers/usercfg/txndrv/device_settings.h"
+#include "platform/files/memory_file.h"
+#include "tools/txnedit/model/device_profile.h"
+#include "tools/txnedit/model/steps.h"
+#include "tools/txnedit/model/tag.h"
+
+namespace nx::txndrv::test {
+
+inline constexpr DWORD kCrc = 0;
+inline constexpr DWORD kCrcFormat = 2;  // the CRC's two bytes as the checksum gives them
+inline constexpr DWORD kWordHighFirst = 2;
+
+template <class Step>
+Step& Append(txn::CTxnTransaction& transaction) {
+  auto* step = static_cast<Step*>(txn::CTxnCommand::Create(Step().GetKind()));
+  transaction.InsertCommand(step, transaction.GetCommandCount());
+  return *step;
+}
+
+// A test whose false action fails the run (a Go To to no label).
+template <class Test>
+Test& AppendCheck(txn::CTxnTransaction& transaction) {
+  Test& test = Append<Test>(transaction);
+  test.SetTrueAction(txn::CTxnCommand::Create(txn::kStepContinue));
+  auto* fail = static_cast<txn::CTxnGoToCmd*>(txn::CTxnCommand::Create(txn::kStepGoTo));
+  fail->text = u"no such label";
+  test.SetFalseAction(fail);
+  return test;
+}
+
+// Unit and PDU (and the value to write), the CRC, sent; then a reply of `replyLength` bytes
+// from the same unit whose CRC must hold.
+inline void ModbusExchange(txn::CTxnTransaction& transaction, std::vector<BYTE> pdu, bool withValue,
+                           DWORD replyLength) {
+  Append<txn::CTxnWriteDeviceIdCmd>(transaction).format = txn::CTxnDataFormat(0, 1);
+  Append<txn::CTxnWriteStringCmd>(transaction).bytes = std::move(pdu);
+  if (withValue) Append<txn::CTxnWriteDataCmd>(transaction);
+  auto& crc = Append<txn::CTxnWriteCheckSumCmd>(transaction);
+  crc.checksumKind = kCrc;
+  crc.format = txn::CTxnDataFormat(kCrcFormat, 2);
+  Append<txn::CTxnTransmitCmd>(transaction);
+  Append<txn::CTxnReadResponseCmd>(transaction).numberOfBytes = replyLength;
+  auto& check = AppendCheck<txn::CTxnTestCheckSumCmd>(transaction);
+  check.checksumKind = kCrc;
+  check.format = txn::CTxnDataFormat(kCrcFormat, 2);
+  check.end = 2;
+  AppendCheck<txn::CTxnTestDeviceIdCmd>(transaction).format = txn::CTxnDataFormat(0, 1);
+}
+
+// A Word tag of holding register `address`, read with function 3 and written with function 6.
+inline txn::CTxnTag* RegisterTag(const WCHAR* name, BYTE address) {
+  auto* tag = new txn::CTxnTag;
+  tag->SetName(name);
+  tag->SetDataType(DATATYPE_WORD);
+  tag->GetDataFormat().SetFormatAndDefaults(kWordHighFirst);
+  auto* read = new txn::CTxnTransaction(txn::kTxnRead);
+  tag->AddTransaction(read);
+  ModbusExchange(*read, {0x03, 0x00, address, 0x00, 0x01}, false, 7);
+  Append<txn::CTxnUpdateTagCmd>(*read).dataStartByte = 3;
+  auto* write = new txn::CTxnTransaction(txn::kTxnWrite);
+  tag->AddTransaction(write);
+  ModbusExchange(*write, {0x06, 0x00, address}, true, 8);
+  return tag;
+}
+
+// The device's settings record holding the profile, loaded into the settings object the driver
+// made for the device.
+inline bool GiveProfile(driver_test::FakeDevice& device, std::shared_ptr<txn::CTxnDeviceProfile> profile) {
+  txn::CTxnTag owner;
+  CTxnDeviceProp record(&owner, u"");
+  TxnDeviceSettings settings = record.Get();
+  settings.profile = std::move(profile);
+  if (!record.Set(settings) || device.CustomProp() == nullptr) return false;
+  CMemFile file;
+  record.Save(&file);
+  file.SeekToBegin();
+  device.CustomProp()->Load(&file);
+  return true;
+}
+
+}  // namespace nx::txndrv::test
