@@ -20,6 +20,18 @@ void DeviceSocketHost::Log(const LogEntry& entry) {
   FwLogMessage(entry.id, device, static_cast<unsigned>(entry.first), static_cast<unsigned>(entry.second));
 }
 
+void DeviceSocketHost::LogUpload(const UploadLogEntry& entry) {
+  const auto first = static_cast<unsigned>(entry.first);
+  const auto second = static_cast<unsigned>(entry.second);
+  if (entry.namesDevice) {
+    Log(LogEntry{entry.id, entry.first, entry.second});
+  } else if (entry.subject) {
+    FwLogMessage(entry.id, entry.subject->c_str(), first, second);
+  } else {
+    FwLogMessage(entry.id, first, second);
+  }
+}
+
 void DeviceSocketHost::SetDeviceError(bool error) { FwUpdateDeviceErrorState(Device(), error, true); }
 
 void DeviceSocketHost::OnTxFrame(std::span<const std::uint8_t> frame) {

@@ -21,6 +21,7 @@ class DeviceSocketHost final : public SocketHost {
   CDevice* Device() const { return m_device.load(); }
 
   void Log(const LogEntry& entry) override;
+  void LogUpload(const UploadLogEntry& entry) override;
   void SetDeviceError(bool error) override;
   void OnTxFrame(std::span<const std::uint8_t> frame) override;
   void OnRxFrame(std::span<const std::uint8_t> frame) override;

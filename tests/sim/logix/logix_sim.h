@@ -1,7 +1,7 @@
 // A Logix controller on EtherNet/IP, as a codec for the device simulators: sessions (Register
 // and UnRegister Session), class 3 connections (Forward Open and Close), unconnected requests
 // in SendRRData (directly or inside an Unconnected Send) and connected ones in SendUnitData,
-// the Identity object's Get_Attributes_All, the project check, and tags of elementary types
+// the Identity object's Get_Attributes_All, the project check, the upload of its project, and tags of elementary types
 // (arrays too) by symbolic path: Read and Write Tag, Read and Write Tag Fragmented (replies of
 // at most FragmentBytes() value bytes, status 6 while more follow), Read Modify Write, and any
 // of them in a Multiple Service Packet. The own faults of the fault plan (Fault::custom, argument Fault::value):
@@ -26,6 +26,7 @@
 
 #include "drivers/protocols/enip/connection_manager.h"
 #include "tests/sim/codec.h"
+#include "tests/sim/logix/logix_project.h"
 
 namespace nx::sim {
 
@@ -54,6 +55,8 @@ class LogixSimulator final : public Codec {
   // The connections open now, by their triple.
   std::vector<enip::ConnectionTriple> Connections() const;
   std::uint32_t SessionHandle() const;
+  // The project its upload gives (logix_project.h).
+  LogixProject& Project() { return m_project; }
 
   std::size_t RequestLength(std::span<const std::uint8_t> input) const override;
   Frames Answer(std::span<const std::uint8_t> request) override;
@@ -96,6 +99,7 @@ class LogixSimulator final : public Codec {
   std::uint32_t m_session = 0;
   std::uint32_t m_sessionsGiven = 0;
   std::uint32_t m_connectionsGiven = 0;
+  LogixProject m_project;
 };
 
 }  // namespace nx::sim
