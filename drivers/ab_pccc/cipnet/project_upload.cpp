@@ -121,7 +121,9 @@ UploadMove ProjectUpload::Accepted(XActStep step, std::uint8_t generalStatus, st
   switch (step) {
     case XActStep::UploadRoot:
     case XActStep::UploadProgram: {
-      state.current = m_uploading;
+      // The controller's list fills its table; a program's list its program's table.
+      state.current = step == XActStep::UploadRoot ? &state.controller : m_uploading;
+      if (state.current == nullptr) return Refused(step, FailureClass::Framing, {});
       const SymbolPage page = ParseSymbolRecords(state, data);
       if (page.fault != UploadFault::None) return Fault(step, page.fault);
       if (!more) return AfterSymbolTable(step);

@@ -12,6 +12,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "drivers/ab_pccc/cipnet/logix_types.h"
@@ -43,6 +45,11 @@ struct LogixSymbolTable {
 
   // False when a symbol of that name is there already.
   bool Add(LogixSymbol symbol);
+  // The symbol of that name, any letter case; null when there is none.
+  const LogixSymbol* Find(std::u16string_view name) const;
+
+ private:
+  std::unordered_map<std::u16string, std::size_t> m_byName;  // upper-case name: position in symbols
 };
 
 enum class UploadFault {

@@ -78,10 +78,22 @@ class ProjectUploadTest : public ::testing::Test {
     FillProject(controller.Project());
   }
 
-  SocketSettings Settings() const {
+  // A controller of its own, for a case that counts its requests from the first.
+  struct Controller {
+    Controller() {
+      logix.SetDints("Counter", {42});
+      FillProject(logix.Project());
+    }
+    sim::LogixSimulator logix;
+    sim::Simulator simulator{logix};
+    sim::TcpServer server{simulator, sim::TestLoopbackAddress()};
+  };
+
+  SocketSettings Settings() const { return SettingsFor(server); }
+  static SocketSettings SettingsFor(const sim::TcpServer& listener) {
     SocketSettings settings;
     settings.model = kControlLogix;
-    settings.peer.remote = server.Endpoint();
+    settings.peer.remote = listener.Endpoint();
     settings.connectTimeoutMs = kTimeoutMs;
     settings.vendorBase = 0x1000;
     settings.frames.model = kControlLogix;
@@ -228,9 +240,10 @@ TEST_F(ProjectUploadTest, MisbehavingControllersEndOrSkipWhatFailed) {
   };
   for (const auto& c : cases) {
     RecordingHost faults;
-    simulator.SetPlan(FaultPlan().On(simulator.Requests() + c.request, c.fault));
+    Controller own;
+    own.simulator.SetPlan(FaultPlan().On(c.request, c.fault));
     {
-      CVALSock socket(faults, Settings());
+      CVALSock socket(faults, SettingsFor(own.server));
       const auto read = Read(socket);
       ASSERT_TRUE(faults.WaitForUploads(1)) << c.name;
       EXPECT_EQ(read->succeeded, c.readSucceeds) << c.name;
@@ -246,7 +259,6 @@ TEST_F(ProjectUploadTest, MisbehavingControllersEndOrSkipWhatFailed) {
         EXPECT_TRUE(Read(socket)->succeeded) << c.name;
       }
     }
-    simulator.SetPlan(FaultPlan());
   }
 }
 
@@ -292,17 +304,11 @@ TEST_F(ProjectUploadTest, HostileProjectsEndTheUploadWithTheirMessage) {
        kMessageUploadFramingError},
   };
   for (const auto& c : cases) {
-    sim::LogixSimulator hostile;
-    hostile.SetDints("Counter", {42});
-    FillProject(hostile.Project());
-    hostile.Project().SetPageRecords(100);
-    c.spoil(hostile.Project());
-    sim::Simulator device{hostile};
-    sim::TcpServer listener{device, sim::TestLoopbackAddress()};
+    Controller hostile;
+    hostile.logix.Project().SetPageRecords(100);
+    c.spoil(hostile.logix.Project());
     RecordingHost faults;
-    SocketSettings settings = Settings();
-    settings.peer.remote = listener.Endpoint();
-    CVALSock socket(faults, settings);
+    CVALSock socket(faults, SettingsFor(hostile.server));
     auto read = std::make_shared<DintRead>("Counter");
     ASSERT_TRUE(test::WaitUntil([&] { return socket.ProcessRequest(read, kTimeoutMs, 1); })) << c.name;
     ASSERT_TRUE(read->Wait(std::chrono::seconds(30))) << c.name;
