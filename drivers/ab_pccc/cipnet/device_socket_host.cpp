@@ -32,6 +32,17 @@ void DeviceSocketHost::LogUpload(const UploadLogEntry& entry) {
   }
 }
 
+void DeviceSocketHost::UploadEnded(std::unique_ptr<UploadState> project) {
+  std::lock_guard lock(m_uploadLock);
+  m_uploaded.project = std::move(project);
+  ++m_uploaded.version;
+}
+
+DeviceSocketHost::UploadedProject DeviceSocketHost::Uploaded() const {
+  std::lock_guard lock(m_uploadLock);
+  return m_uploaded;
+}
+
 void DeviceSocketHost::SetDeviceError(bool error) { FwUpdateDeviceErrorState(Device(), error, true); }
 
 void DeviceSocketHost::OnTxFrame(std::span<const std::uint8_t> frame) {
