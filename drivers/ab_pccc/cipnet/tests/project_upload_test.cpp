@@ -12,6 +12,7 @@
 #include "drivers/ab_pccc/cipnet/logix_socket.h"
 #include "drivers/ab_pccc/cipnet/models.h"
 #include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
+#include "drivers/ab_pccc/cipnet/tests/sample_project.h"
 #include "drivers/protocols/enip/upload_services.h"
 #include "platform/bytes/byte_writer.h"
 #include "tests/sim/logix/logix_sim.h"
@@ -29,12 +30,6 @@ using test::Bytes;
 using test::Hex;
 
 constexpr DWORD kTimeoutMs = 1000;
-constexpr std::uint16_t kDint = 0xC4;
-constexpr std::uint16_t kMotorTemplate = 0x0123;
-constexpr std::uint16_t kInnerTemplate = 0x0200;
-constexpr std::uint16_t kStructure = 0x8000;
-constexpr std::uint16_t kMainObject = 0x0101;
-constexpr std::uint32_t kMainKey = 0x00ABC000;
 
 UploadLogEntry Upload(UINT id, std::uint32_t first = 0, std::uint32_t second = 0) {
   return {id, first, second, id == kMessageUploadFailed, std::nullopt};
@@ -42,33 +37,6 @@ UploadLogEntry Upload(UINT id, std::uint32_t first = 0, std::uint32_t second = 0
 
 UploadLogEntry ProgramDetail(UINT id, std::uint32_t first = 0, std::uint32_t second = 0) {
   return {id, first, second, false, u"MainProgram"};
-}
-
-// Counter (DINT, 9), Motor (a structure of Value, a hidden member, a pad and an Inner whose
-// template is met first as a member type), Bits (BOOL words), MainProgram (5) with Count, the
-// Map and Task items a project lists beside its programs, and a program object of no program.
-void FillProject(sim::LogixProject& project) {
-  project.AddSymbol(9, {"Counter", kDint, {}, 0x1000, 1});
-  project.AddSymbol(11, {"Motor", kStructure | kMotorTemplate, {}, 0x2000, 2});
-  project.AddSymbol(12, {"Bits", 0xD3, {2, 0, 0}, 0x3000, 3});
-  project.AddSymbol(3, {"Map:Local", 0x1069, {}, 0, 0});
-  project.AddSymbol(4, {"Task:MainTask", 0x1070, {}, 0, 0});
-  sim::ProjectProgram main{"MainProgram", 5, kMainObject, kMainKey, {}};
-  main.symbols[7] = {"Count", kDint, {10, 0, 0}, 0x4000, 4};
-  project.AddProgram(main);
-  project.AddProgramObject(0x0102);
-  project.AddProgramObject(0x0103);
-  project.AddTemplate(kMotorTemplate, {"Motor;n123",
-                                       {{"Value", 0, kDint, 0},
-                                        {"ZZZZZZZZZZValue3", 0, 0xC2, 4},
-                                        {"__pad", 0, 0xC2, 5},
-                                        {"Inner", 0, kStructure | kInnerTemplate, 8}},
-                                       16,
-                                       0,
-                                       std::nullopt});
-  project.AddTemplate(kInnerTemplate, {"Inner", {{"Level", 0, 0xCA, 0}}, 4, 0, std::nullopt});
-  project.SetPageRecords(2);
-  project.SetTemplateFragment(24);
 }
 
 class ProjectUploadTest : public ::testing::Test {
