@@ -90,6 +90,11 @@ void LogixProject::AddSymbol(std::uint16_t instance, ProjectSymbol symbol) {
 
 void LogixProject::AddProgram(ProjectProgram program) {
   std::lock_guard lock(m_mutex);
+  ProjectSymbol symbol;
+  symbol.name = "Program:" + program.name;
+  symbol.typeWord = kProgramTypeWord;
+  symbol.address = program.key;
+  m_symbols[program.symbolInstance] = std::move(symbol);
   m_programs.push_back(std::move(program));
 }
 
@@ -124,18 +129,6 @@ std::size_t LogixProject::Requests(std::uint8_t service) const {
   return found == m_requests.end() ? 0 : found->second;
 }
 
-std::map<std::uint16_t, ProjectSymbol> LogixProject::ControllerSymbols() const {
-  std::map<std::uint16_t, ProjectSymbol> symbols = m_symbols;
-  for (const ProjectProgram& program : m_programs) {
-    ProjectSymbol symbol;
-    symbol.name = "Program:" + program.name;
-    symbol.typeWord = kProgramTypeWord;
-    symbol.address = program.key;
-    symbols[program.symbolInstance] = symbol;
-  }
-  return symbols;
-}
-
 std::optional<Bytes> LogixProject::Answer(std::uint8_t service, std::span<const std::uint8_t> path,
                                           std::span<const std::uint8_t> rest) {
   UploadPath where;
@@ -148,7 +141,7 @@ std::optional<Bytes> LogixProject::Answer(std::uint8_t service, std::span<const 
   std::lock_guard lock(m_mutex);
   ++m_requests[service];
   if (service == enip::kServiceGetInstanceAttributeList && symbols && where.steps.size() == 1) {
-    if (!where.scope) return SymbolList(ControllerSymbols(), instance, rest);
+    if (!where.scope) return SymbolList(m_symbols, instance, rest);
     const auto program = std::find_if(m_programs.begin(), m_programs.end(),
                                       [&](const ProjectProgram& p) { return "Program:" + p.name == *where.scope; });
     if (program == m_programs.end()) return Head(service, kPathDestinationUnknown);
@@ -284,7 +277,6 @@ Bytes LogixProject::Attributes(std::span<const std::uint8_t> path, std::span<con
   const ProjectProgram* program = nullptr;
   const ProjectSymbol* symbol = nullptr;
   std::optional<std::uint32_t> bareKey;
-  const std::map<std::uint16_t, ProjectSymbol> controller = ControllerSymbols();
   for (const auto& [classId, instance] : where.steps) {
     if (classId == enip::kClassProgram) {
       const auto found = std::find_if(m_programs.begin(), m_programs.end(),
@@ -298,7 +290,7 @@ Bytes LogixProject::Attributes(std::span<const std::uint8_t> path, std::span<con
         return Head(kService, kPathDestinationUnknown);
       }
     } else if (classId == enip::kClassSymbol) {
-      const std::map<std::uint16_t, ProjectSymbol>& table = program != nullptr ? program->symbols : controller;
+      const std::map<std::uint16_t, ProjectSymbol>& table = program != nullptr ? program->symbols : m_symbols;
       const auto found = table.find(instance);
       if (found == table.end()) return Head(kService, kPathDestinationUnknown);
       symbol = &found->second;

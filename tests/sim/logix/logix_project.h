@@ -78,11 +78,9 @@ class LogixProject {
   Bytes TemplateRead(std::uint16_t instance, std::span<const std::uint8_t> rest) const;
   Bytes ProgramObjects(std::uint16_t start) const;
   Bytes Attributes(std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest) const;
-  // The controller's symbols with the programs' symbols among them.
-  std::map<std::uint16_t, ProjectSymbol> ControllerSymbols() const;
 
   mutable std::mutex m_mutex;
-  std::map<std::uint16_t, ProjectSymbol> m_symbols;
+  std::map<std::uint16_t, ProjectSymbol> m_symbols;  // the programs' own symbols among them
   std::vector<ProjectProgram> m_programs;
   std::map<std::uint16_t, std::uint32_t> m_bareObjects;  // instance, attribute 16
   std::map<std::uint16_t, ProjectTemplate> m_templates;
