@@ -58,14 +58,7 @@ TEST(ProjectUploadPeers, SymbolsEqualStEthernetIpsTagList) {
   }
 
   RecordingHost host;
-  SocketSettings settings;
-  settings.model = kControlLogix;
-  settings.peer.remote = server.Endpoint();
-  settings.vendorBase = 0x1000;
-  settings.frames.model = kControlLogix;
-  settings.frames.route = {0x01, 0x00};
-  settings.uploadsProject = true;
-  CVALSock socket(host, settings);
+  CVALSock socket(host, UploadingSettings(server.Endpoint()));
   // The read that opens the connection waits for the upload.
   const auto read = std::make_shared<DintRead>("Counter");
   ASSERT_TRUE(test::WaitUntil([&] { return socket.ProcessRequest(read, 1000, 1); }));

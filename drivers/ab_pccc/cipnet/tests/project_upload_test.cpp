@@ -59,14 +59,8 @@ class ProjectUploadTest : public ::testing::Test {
 
   SocketSettings Settings() const { return SettingsFor(server); }
   static SocketSettings SettingsFor(const sim::TcpServer& listener) {
-    SocketSettings settings;
-    settings.model = kControlLogix;
-    settings.peer.remote = listener.Endpoint();
+    SocketSettings settings = UploadingSettings(listener.Endpoint());
     settings.connectTimeoutMs = kTimeoutMs;
-    settings.vendorBase = 0x1000;
-    settings.frames.model = kControlLogix;
-    settings.frames.route = {0x01, 0x00};
-    settings.uploadsProject = true;
     return settings;
   }
   // Reads Counter through a connection that uploads first; the read's outcome.

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "drivers/ab_pccc/cipnet/logix_socket.h"
+#include "drivers/ab_pccc/cipnet/models.h"
 #include "tests/sim/logix/logix_project.h"
 
 namespace nx::cipnet {
@@ -41,6 +43,18 @@ inline void FillProject(sim::LogixProject& project) {
   project.AddTemplate(kInnerTemplate, {"Inner", {{"Level", 0, 0xCA, 0}}, 4, 0, std::nullopt});
   project.SetPageRecords(2);
   project.SetTemplateFragment(24);
+}
+
+// A ControlLogix connection to `remote` in slot 0 that uploads the project on its first session.
+inline SocketSettings UploadingSettings(const net::Endpoint& remote) {
+  SocketSettings settings;
+  settings.model = kControlLogix;
+  settings.peer.remote = remote;
+  settings.vendorBase = 0x1000;
+  settings.frames.model = kControlLogix;
+  settings.frames.route = {0x01, 0x00};
+  settings.uploadsProject = true;
+  return settings;
 }
 
 }  // namespace nx::cipnet
