@@ -118,6 +118,8 @@ const char* LockLevelName(LockLevel level) {
       return "port state";
     case LockLevel::kDriverJob:
       return "driver job";
+    case LockLevel::kDriverUploadedProject:
+      return "driver uploaded project";
     case LockLevel::kOpcRequest:
       return "OPC request";
     case LockLevel::kOpcItem:

@@ -131,6 +131,8 @@ enum class LockLevel : int {
   kPortState = 530,
   // A driver's tag generation job: its own state only, neither the work nor the hand-over.
   kDriverJob = 540,
+  // A driver device's last uploaded project: one copy of a shared pointer and its count.
+  kDriverUploadedProject = 545,
   // The OPC Data Access server's inner locks: an asynchronous request's state (devices report
   // write outcomes into it under their tags' locks), then an item's value, which the tag's
   // notifications set under the tag's record lock.

@@ -29,10 +29,21 @@ enum class XActStep : std::uint8_t {
   ForwardClose = 4,
   OtrForwardOpen = 5,
   OtrForwardClose = 6,
+  // The project upload: unconnected (7-10), then on the upload's own connection (13-16).
+  UploadRoot = 7,
+  UploadProgram = 8,
+  TemplateAttributes = 9,
+  TemplateRead = 10,
+  ProgramHandles = 13,
+  ProgramAttributes68 = 14,
+  ProgramAttributes6B = 15,
+  TagAttributes = 16,
 };
 
 // Forward Open and Forward Close, whether for the plain connection or around an upload.
 inline bool IsForwardOpen(XActStep step) { return step == XActStep::ForwardOpen || step == XActStep::OtrForwardOpen; }
+inline bool IsUploadStep(XActStep step) { return step >= XActStep::UploadRoot; }
+inline bool IsConnectedUploadStep(XActStep step) { return step >= XActStep::ProgramHandles; }
 inline bool IsForwardClose(XActStep step) {
   return step == XActStep::ForwardClose || step == XActStep::OtrForwardClose;
 }

@@ -7,6 +7,8 @@
 #include "drivers/protocols/enip/cip_reply.h"
 #include "drivers/protocols/enip/cpf.h"
 #include "drivers/protocols/enip/encapsulation.h"
+#include "drivers/protocols/enip/tag_services.h"
+#include "drivers/protocols/enip/upload_services.h"
 #include "platform/bytes/byte_reader.h"
 
 namespace nx::cipnet {
@@ -29,6 +31,22 @@ const char* Prefix(XActStep step) {
     case XActStep::ForwardClose:
     case XActStep::OtrForwardClose:
       return "Forward Close";
+    case XActStep::UploadRoot:
+      return "OTR Upload 7";
+    case XActStep::UploadProgram:
+      return "OTR Upload 8";
+    case XActStep::TemplateAttributes:
+      return "OTR DT Get Attrib";
+    case XActStep::TemplateRead:
+      return "OTR DT Get Template";
+    case XActStep::ProgramHandles:
+      return "OTR Get Program Handles";
+    case XActStep::ProgramAttributes68:
+      return "OTR 68 Prog Get Attrib";
+    case XActStep::ProgramAttributes6B:
+      return "OTR 6B Prog Get Attrib";
+    case XActStep::TagAttributes:
+      return "OTR Tag Get Attrib";
   }
   return "";
 }
@@ -39,14 +57,14 @@ std::uint16_t CommandOf(XActStep step) {
       return static_cast<std::uint16_t>(enip::EncapCommand::RegisterSession);
     case XActStep::UnRegisterSession:
       return static_cast<std::uint16_t>(enip::EncapCommand::UnRegisterSession);
+    case XActStep::ProgramHandles:
+    case XActStep::ProgramAttributes68:
+    case XActStep::ProgramAttributes6B:
+    case XActStep::TagAttributes:
+      return static_cast<std::uint16_t>(enip::EncapCommand::SendUnitData);
     default:
       return static_cast<std::uint16_t>(enip::EncapCommand::SendRRData);
   }
-}
-
-std::uint8_t ReplyServiceOf(XActStep step) {
-  return static_cast<std::uint8_t>((IsForwardOpen(step) ? enip::kServiceForwardOpen : enip::kServiceForwardClose) |
-                                   enip::kReplyBit);
 }
 
 std::uint16_t U16At(std::span<const std::uint8_t> frame, std::size_t at) {
@@ -60,6 +78,66 @@ ControlCheck Rejected(ControlCheck check, XActStep step, const char* format, Arg
   check.accepted = false;
   check.trace = std::string(Prefix(step)) + ending + "\n";
   return check;
+}
+
+std::uint8_t RequestServiceOf(XActStep step) {
+  switch (step) {
+    case XActStep::UploadRoot:
+    case XActStep::UploadProgram:
+      return enip::kServiceGetInstanceAttributeList;
+    case XActStep::TemplateAttributes:
+      return enip::kServiceGetAttributesAll;
+    case XActStep::TemplateRead:
+      return enip::kServiceReadTemplate;
+    case XActStep::ProgramHandles:
+      return enip::kServiceListProgramInstances;
+    case XActStep::ProgramAttributes68:
+    case XActStep::ProgramAttributes6B:
+    case XActStep::TagAttributes:
+      return enip::kServiceGetAttributeList;
+    default:
+      return IsForwardOpen(step) ? enip::kServiceForwardOpen : enip::kServiceForwardClose;
+  }
+}
+
+// The reply service a step takes; an upload step's failure may come from the Unconnected Send.
+bool ReplyServiceFits(XActStep step, std::uint8_t service, std::uint8_t generalStatus) {
+  if (service == (RequestServiceOf(step) | enip::kReplyBit)) return true;
+  return IsUploadStep(step) && generalStatus != 0 && service == (enip::kServiceUnconnectedSend | enip::kReplyBit);
+}
+
+// Upload steps whose replies come in pages: status 6 says more follow.
+bool IsPaged(XActStep step) {
+  return step == XActStep::UploadRoot || step == XActStep::UploadProgram || step == XActStep::TemplateRead ||
+         step == XActStep::ProgramHandles;
+}
+
+ControlCheck CheckUploadStatus(ControlCheck check, XActStep step, const enip::CipReply& reply) {
+  check.generalStatus = reply.generalStatus;
+  check.extendedStatus = reply.extendedStatus;
+  if (reply.generalStatus != 0 && !(IsPaged(step) && reply.generalStatus == enip::kStatusPartialTransfer)) {
+    return Rejected(check, step, ": Device Error %d:%d", reply.generalStatus, reply.extendedStatus);
+  }
+  check.data = reply.data;
+  check.accepted = true;
+  return check;
+}
+
+// A reply of an upload step on the connection: its envelope, then the reply's service and status.
+ControlCheck CheckConnectedUpload(std::span<const std::uint8_t> frame, const ControlExpectation& expected,
+                                  ControlCheck check) {
+  const XActStep step = expected.step;
+  const EnvelopeCheck envelope = CheckConnectedEnvelope(frame, expected.model, expected.sequence);
+  if (!envelope.accepted) {
+    check.tnsMismatch = envelope.tnsMismatch;
+    return Rejected(check, step, envelope.tnsMismatch ? ": Data frame TNS mismatch" : ": Too few data bytes");
+  }
+  enip::CipReply reply;
+  if (!enip::DecodeCipReply(envelope.reply, reply)) return Rejected(check, step, ": Too few data bytes");
+  if (!ReplyServiceFits(step, reply.service, reply.generalStatus)) {
+    return Rejected(check, step, ": Incorrect control service code");
+  }
+  return CheckUploadStatus(check, step, reply);
 }
 
 ControlCheck CheckSession(std::span<const std::uint8_t> frame, const enip::EncapHeader& header, ControlCheck check,
@@ -88,11 +166,13 @@ ControlCheck CheckControlResponse(std::span<const std::uint8_t> frame, const Con
   if (step == XActStep::RegisterSession || step == XActStep::UnRegisterSession) {
     return CheckSession(frame, header, check, step);
   }
+  if (IsConnectedUploadStep(step)) return CheckConnectedUpload(frame, expected, check);
 
   // The reply service first, then the item lengths against the frame.
   if (frame.size() < kUnconnectedCipAt + 4) return Rejected(check, step, ": Too few data bytes");
-  if (frame[kUnconnectedCipAt] != ReplyServiceOf(step))
+  if (!ReplyServiceFits(step, frame[kUnconnectedCipAt], frame[kUnconnectedCipAt + 2])) {
     return Rejected(check, step, ": Incorrect control service code");
+  }
   if (frame.size() != kUnconnectedCipAt + U16At(frame, kItem1LengthAt) + U16At(frame, kItem2LengthAt)) {
     return Rejected(check, step, ": Too few data bytes");
   }
@@ -104,6 +184,7 @@ ControlCheck CheckControlResponse(std::span<const std::uint8_t> frame, const Con
   enip::CipReply reply;
   if (!enip::DecodeCipReply(frame.subspan(kUnconnectedCipAt), reply))
     return Rejected(check, step, ": Too few data bytes");
+  if (IsUploadStep(step)) return CheckUploadStatus(check, step, reply);
   check.generalStatus = reply.generalStatus;
   check.extendedStatus = reply.extendedStatus;
   if (reply.generalStatus != 0) {

@@ -1,9 +1,9 @@
 // The check of a reply to a connection step before anything is taken from it: the
 // encapsulation command, status and lengths, the sequence number in the sender context, the
 // reply service and the CIP status, and what each step keeps (the session handle, the
-// connection ID). A reply carrying an older sequence number than the awaited one is marked
-// as a mismatch, so that the receive waits on (every mismatch on ENI Logix models). Pure code:
-// it reads only the frame and what it is told.
+// connection ID, an upload step's reply data: status 6 of a paged step counts as 0). A reply carrying an older sequence
+// number than the awaited one is marked as a mismatch, so that the receive waits on (every mismatch on ENI Logix
+// models). Pure code: it reads only the frame and what it is told.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +28,10 @@ struct ControlCheck {
   std::uint32_t encapStatus = 0;
   std::uint8_t generalStatus = 0;
   std::uint16_t extendedStatus = 0;
-  std::uint32_t sessionHandle = 0;  // Register Session, when accepted
-  std::uint32_t connectionId = 0;   // Forward Open, when accepted: the O->T connection ID
-  std::string trace;                // why it was rejected; empty when accepted or silent
+  std::uint32_t sessionHandle = 0;     // Register Session, when accepted
+  std::uint32_t connectionId = 0;      // Forward Open, when accepted: the O->T connection ID
+  std::span<const std::uint8_t> data;  // an upload step's reply data, when accepted; points into the frame
+  std::string trace;                   // why it was rejected; empty when accepted or silent
 };
 
 ControlCheck CheckControlResponse(std::span<const std::uint8_t> frame, const ControlExpectation& expected);

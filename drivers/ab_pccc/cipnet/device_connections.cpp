@@ -52,6 +52,9 @@ std::optional<SocketSettings> SocketSettingsOf(CDevice& device, CChannel* channe
       prop != nullptr ? static_cast<std::uint32_t>(prop->GetInactivityWatchdog()) : defaults.watchdog;
   settings.hardClose = options.hardClose;
   settings.vendorBase = kVendorBase;
+  // A device addressed physically reads its controller's project on every new session.
+  settings.uploadsProject =
+      IsLogixModel(model) && (prop != nullptr ? prop->GetProtocolType() : static_cast<int>(defaults.protocol)) != 0;
   settings.frames = {.model = model,
                      .route = route.route,
                      .dhPlusInstance = route.gatewayChannel,

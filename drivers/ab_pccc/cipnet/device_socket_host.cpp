@@ -20,6 +20,29 @@ void DeviceSocketHost::Log(const LogEntry& entry) {
   FwLogMessage(entry.id, device, static_cast<unsigned>(entry.first), static_cast<unsigned>(entry.second));
 }
 
+void DeviceSocketHost::LogUpload(const UploadLogEntry& entry) {
+  const auto first = static_cast<unsigned>(entry.first);
+  const auto second = static_cast<unsigned>(entry.second);
+  if (entry.namesDevice) {
+    Log(LogEntry{entry.id, entry.first, entry.second});
+  } else if (entry.subject) {
+    FwLogMessage(entry.id, entry.subject->c_str(), first, second);
+  } else {
+    FwLogMessage(entry.id, first, second);
+  }
+}
+
+void DeviceSocketHost::UploadEnded(std::unique_ptr<UploadState> project) {
+  std::lock_guard lock(m_uploadLock);
+  m_uploaded.project = std::move(project);
+  ++m_uploaded.version;
+}
+
+DeviceSocketHost::UploadedProject DeviceSocketHost::Uploaded() const {
+  std::lock_guard lock(m_uploadLock);
+  return m_uploaded;
+}
+
 void DeviceSocketHost::SetDeviceError(bool error) { FwUpdateDeviceErrorState(Device(), error, true); }
 
 void DeviceSocketHost::OnTxFrame(std::span<const std::uint8_t> frame) {

@@ -52,6 +52,17 @@ struct LogEntry {
   bool operator==(const LogEntry&) const = default;
 };
 
+// A message of a project upload: the device's name first, or else `subject` when there is one,
+// then the numbers.
+struct UploadLogEntry {
+  UINT id = 0;
+  std::uint32_t first = 0;
+  std::uint32_t second = 0;
+  bool namesDevice = true;
+  std::optional<std::u16string> subject;
+  bool operator==(const UploadLogEntry&) const = default;
+};
+
 inline constexpr UINT kMessageFrameErrors = 2501;                 // device
 inline constexpr UINT kMessageCipError = 2531;                    // device, general, extended
 inline constexpr UINT kMessageEncapError = 2534;                  // device, status

@@ -84,6 +84,11 @@ CVALSock::~CVALSock() {
   m_link.Close();
 }
 
+void CVALSock::RequestUpload() {
+  std::lock_guard lock(m_lock);
+  m_uploadPending = true;
+}
+
 bool CVALSock::ProcessRequest(std::shared_ptr<DataRequest> request, DWORD timeoutMs, int attempts) {
   std::lock_guard lock(m_lock);
   if (!m_ready || m_stop || m_busy) return false;
@@ -142,6 +147,13 @@ bool CVALSock::ChooseLocked(std::shared_ptr<DataRequest> request, DWORD timeoutM
       m_state = ConnState::RenewConnId;
     }
     if (m_session == 0 && m_state != ConnState::Shutdown && m_state != ConnState::Closing) CloseLocked();
+    if (m_state == ConnState::Online && m_uploadPending) m_state = ConnState::Connected;
+    if (m_state == ConnState::Connected && m_uploadPending && !IsEniPccc()) {
+      m_uploadPending = false;
+      m_upload = std::make_unique<ProjectUpload>();
+      m_nextStep = XActStep::UploadRoot;
+      m_state = ConnState::OtrRunning;
+    }
     if (m_state == ConnState::Connected) m_state = ConnState::Online;
     if (m_state == ConnState::Online) {
       // Nothing waits: a connection that is up has nothing of its own to do.
@@ -165,6 +177,7 @@ bool CVALSock::ChooseLocked(std::shared_ptr<DataRequest> request, DWORD timeoutM
         m_connectionId = 0;
         m_connectionNumber = kFirstConnectionNumber;
         m_nextStep = XActStep::RegisterSession;
+        m_uploadPending = m_uploadPending || m_settings.uploadsProject;
         break;
       case ConnState::RenewConnId:
         m_connectionId = 0;
@@ -250,8 +263,18 @@ std::vector<std::uint8_t> CVALSock::Build(const Transaction& transaction) {
     case XActStep::ForwardClose:
     case XActStep::OtrForwardClose:
       return BuildForwardCloseFrame(session, transaction.sequence, triple, m_settings.frames);
+    default:
+      break;
   }
-  return {};
+  if (m_upload == nullptr) return {};
+  const std::vector<std::uint8_t> request = m_upload->Request(transaction.step);
+  if (request.empty()) return {};
+  std::vector<std::uint8_t> frame =
+      IsConnectedUploadStep(transaction.step)
+          ? enip::BuildSendUnitData(session, connectionId, transaction.sequence, request)
+          : enip::BuildSendRRData(session, transaction.sequence,
+                                  enip::BuildUnconnectedSend(request, m_settings.frames.route));
+  return frame.size() <= kTransmitBytes ? frame : std::vector<std::uint8_t>{};
 }
 
 void CVALSock::Serve(Transaction& transaction) {
@@ -329,13 +352,14 @@ bool CVALSock::Check(std::span<const std::uint8_t> frame, bool& skip) {
     m_check = CheckResult{check.tnsMismatch,
                           {check.encapStatus, check.generalStatus, check.extendedStatus},
                           check.sessionHandle,
-                          check.connectionId};
+                          check.connectionId,
+                          std::vector<std::uint8_t>(check.data.begin(), check.data.end())};
     if (!check.trace.empty()) m_host.Trace(check.trace);
     skip = skipsStale && check.tnsMismatch;
     return check.accepted;
   }
   const EnvelopeCheck envelope = CheckConnectedEnvelope(frame, m_settings.model, transaction->sequence);
-  m_check = CheckResult{envelope.tnsMismatch, {envelope.encapStatus, 0, 0}, 0, 0};
+  m_check = CheckResult{envelope.tnsMismatch, {envelope.encapStatus, 0, 0}, 0, 0, {}};
   if (!envelope.accepted) {
     m_host.Trace(envelope.trace);
     skip = skipsStale && envelope.tnsMismatch;
@@ -360,6 +384,11 @@ void CVALSock::Succeeded(Transaction& transaction) {
     transaction.request->Complete();
     return;
   }
+  if (IsUploadStep(transaction.step)) {
+    if (m_upload == nullptr) return FailRequest(transaction, FailureClass::Plain, false);
+    ApplyUploadMove(transaction, m_upload->Accepted(transaction.step, m_check.status.general, m_check.data));
+    return;
+  }
   switch (transaction.step) {
     case XActStep::RegisterSession: {
       std::lock_guard lock(m_lock);
@@ -381,19 +410,87 @@ void CVALSock::Succeeded(Transaction& transaction) {
       m_reported.framingReported = false;
       m_connectionId = m_check.connectionId;
       m_lastActivity = GetTickCount();
-      m_state = ConnState::Connected;
+      if (transaction.step == XActStep::OtrForwardOpen && m_upload != nullptr) {
+        m_nextStep = XActStep::ProgramHandles;
+      } else {
+        m_state = ConnState::Connected;
+      }
       break;
     }
     case XActStep::ForwardClose:
     case XActStep::OtrForwardClose: {
       std::lock_guard lock(m_lock);
       m_connectionId = 0;
-      m_nextStep = XActStep::UnRegisterSession;
-      m_state = ConnState::Closing;
+      if (transaction.step == XActStep::OtrForwardClose && m_upload != nullptr) {
+        m_nextStep = XActStep::OtrForwardOpen;
+      } else {
+        m_nextStep = XActStep::UnRegisterSession;
+        m_state = ConnState::Closing;
+      }
       break;
     }
+    default:
+      break;
   }
   Continue(transaction);
+}
+
+void CVALSock::ApplyUploadMove(Transaction& transaction, UploadMove move) {
+  if (!move.trace.empty()) m_host.Trace(move.trace);
+  for (const UploadLogEntry& entry : move.log) m_host.LogUpload(entry);
+  bool closed = false;
+  {
+    std::lock_guard lock(m_lock);
+    closed = m_session == 0;
+  }
+  if (closed) {
+    // The connection went with the reply: the upload ends, and the request with it.
+    EndUpload(false);
+    FailRequest(transaction, FailureClass::Framing, false);
+    return;
+  }
+  if (move.kind == UploadMove::Kind::End || move.kind == UploadMove::Kind::Failed) {
+    EndUpload(move.kind == UploadMove::Kind::End);
+  } else {
+    std::lock_guard lock(m_lock);
+    if (move.kind == UploadMove::Kind::Step) m_nextStep = move.step;
+    m_state = ConnState::OtrRunning;
+    m_reported.framingReported = false;
+    m_lastActivity = GetTickCount();
+  }
+  Continue(transaction);
+}
+
+void CVALSock::EndUpload(bool succeeded) {
+  std::unique_ptr<ProjectUpload> upload;
+  {
+    std::lock_guard lock(m_lock);
+    upload = std::move(m_upload);
+    if (m_state == ConnState::OtrRunning) m_state = ConnState::Online;
+    m_lastActivity = GetTickCount();
+  }
+  m_host.Trace(succeeded ? "Ending OTR" : "OTR Failed");
+  m_host.UploadEnded(succeeded && upload != nullptr ? upload->Take() : nullptr);
+}
+
+void CVALSock::UploadFailed(Transaction& transaction, bool timedOut) {
+  if (m_upload == nullptr) return FailRequest(transaction, FailureClass::Plain, false);
+  if (timedOut) {
+    m_host.LogUpload(UploadLogEntry{kMessageUploadFailed, 0, 0, true, std::nullopt});
+    m_host.Trace("Initialization: Socket Error or Timeout");
+    EndUpload(false);
+    m_host.SetDeviceError(true);
+    FailRequest(transaction, FailureClass::TimedOut, true);
+    return;
+  }
+  const ReplyStatus& status = m_check.status;
+  FailureClass failure = FailureClass::Framing;
+  if (status.encap != 0) {
+    failure = FailureClass::Encapsulation;
+  } else if (status.general != 0) {
+    failure = FailureClass::Device;
+  }
+  ApplyUploadMove(transaction, m_upload->Refused(transaction.step, failure, status));
 }
 
 void CVALSock::Continue(Transaction& transaction) {
@@ -437,6 +534,21 @@ void CVALSock::Failed(Transaction& transaction, bool timedOut) {
 
 void CVALSock::StepFailed(Transaction& transaction, bool timedOut) {
   const XActStep step = transaction.step;
+  if (IsUploadStep(step)) return UploadFailed(transaction, timedOut);
+  if (m_upload != nullptr && step == XActStep::OtrForwardClose && !timedOut) {
+    {
+      std::lock_guard lock(m_lock);
+      m_nextStep = XActStep::OtrForwardOpen;
+    }
+    Continue(transaction);
+    return;
+  }
+  if (m_upload != nullptr && IsForwardOpen(step)) {
+    // The upload's own connection did not come up: the upload ends without a project.
+    m_host.LogUpload(UploadLogEntry{kMessageUploadFailed, 0, 0, true, std::nullopt});
+    m_host.LogUpload(UploadLogEntry{kMessageUploadConnectionTimedOut, 0, 0, false, std::nullopt});
+    EndUpload(false);
+  }
   if (timedOut) {
     if (step == XActStep::UnRegisterSession || IsForwardClose(step)) {
       CloseNow();
@@ -482,6 +594,8 @@ void CVALSock::StepFailed(Transaction& transaction, bool timedOut) {
       FailRequest(transaction, FailureClass::TimedOut, false);
       return;
     }
+    default:
+      return;
   }
 }
 

@@ -29,6 +29,7 @@
 #include "drivers/ab_pccc/cipnet/control_frames.h"
 #include "drivers/ab_pccc/cipnet/control_response.h"
 #include "drivers/ab_pccc/cipnet/failure_report.h"
+#include "drivers/ab_pccc/cipnet/project_upload.h"
 #include "drivers/ab_pccc/cipnet/socket_host.h"
 #include "drivers/kit/transport/framing.h"
 #include "drivers/kit/transport/matchers.h"
@@ -48,6 +49,8 @@ struct SocketSettings {
   bool hardClose = false;
   std::uint16_t vendorBase = 0;  // the originator vendor ID is this plus the model
   ConnectionFrameSettings frames;
+  // Every new session of the connection uploads the controller's project first.
+  bool uploadsProject = false;
 };
 
 class CVALSock final : private kit::LinkOwner {
@@ -69,6 +72,8 @@ class CVALSock final : private kit::LinkOwner {
   // connection's steps first where it is not online; false when the connection is not ready or
   // busy (the connection's own steps go on from one to the next without it).
   bool ProcessRequest(std::shared_ptr<DataRequest> request, DWORD timeoutMs, int attempts);
+  // The next request that finds the connection online uploads the project first.
+  void RequestUpload();
   // A transaction is in flight or waiting; read by the channel's tick without the lock.
   bool Busy() const { return m_busy.load(); }
 
@@ -93,6 +98,7 @@ class CVALSock final : private kit::LinkOwner {
     ReplyStatus status;
     std::uint32_t sessionHandle = 0;
     std::uint32_t connectionId = 0;
+    std::vector<std::uint8_t> data;  // an upload step's reply data
   };
   class ReplyMatcher final : public kit::Matcher {
    public:
@@ -124,6 +130,12 @@ class CVALSock final : private kit::LinkOwner {
   // The check of a reply to the transaction in flight, on the socket thread.
   bool Check(std::span<const std::uint8_t> frame, bool& skip);
   void Succeeded(Transaction& transaction);
+  void UploadFailed(Transaction& transaction, bool timedOut);
+  // Where the upload goes next: its log, then the next step (the same one for its next page,
+  // which goes as a transaction of its own) or its end; the waiting request carries on.
+  void ApplyUploadMove(Transaction& transaction, UploadMove move);
+  // Hands the upload's project (null: none) to the host and puts the connection online.
+  void EndUpload(bool succeeded);
   void Failed(Transaction& transaction, bool timedOut);
   void StepFailed(Transaction& transaction, bool timedOut);
   void ForwardOpenFailed(Transaction& transaction);
@@ -160,6 +172,8 @@ class CVALSock final : private kit::LinkOwner {
   std::uint16_t m_sequence = 0;
   DWORD m_lastActivity = 0;
   ReportMemory m_reported;
+  bool m_uploadPending = false;
+  std::unique_ptr<ProjectUpload> m_upload;  // while an upload runs; the socket thread works on it
 
   // The socket thread's own.
   const Transaction* m_inFlight = nullptr;

@@ -61,6 +61,18 @@ std::optional<std::uint32_t> MemberElementOffset(const LogixTypeMember& member, 
   }
 }
 
+AddressStep SplitAddressStep(std::u16string_view path) {
+  AddressStep step;
+  const std::size_t dot = path.find(u'.');
+  step.name = path.substr(0, dot);
+  if (dot != std::u16string_view::npos && dot + 1 < path.size() && !IsDigit(path[dot + 1]) && path[dot + 1] != u'[') {
+    step.rest = path.substr(dot + 1);
+  }
+  if (step.name.find(u'[') != std::u16string_view::npos) step.subscripts = TakeSubscripts(step.name);
+  step.name = step.name.substr(0, std::min(step.name.find(u'/'), step.name.find(u'{')));
+  return step;
+}
+
 std::optional<std::uint32_t> ResolveMemberPath(const LogixTypeMember& member, std::u16string_view path,
                                                const std::optional<Subscripts>& subscripts,
                                                MemberResolution& resolution) {
@@ -99,18 +111,10 @@ std::optional<std::uint32_t> ResolveMemberPath(const LogixTypeMember& member, st
     resolution.stringMember = member.owner != nullptr && member.owner->IsStringFamily();
     return member.byteOffset + offset;
   }
-  const std::size_t dot = path.find(u'.');
-  std::u16string_view name = path.substr(0, dot);
-  std::u16string_view rest;
-  if (dot != std::u16string_view::npos && dot + 1 < path.size() && !IsDigit(path[dot + 1]) && path[dot + 1] != u'[') {
-    rest = path.substr(dot + 1);
-  }
-  std::optional<Subscripts> inner;
-  if (name.find(u'[') != std::u16string_view::npos) inner = TakeSubscripts(name);
-  name = name.substr(0, std::min(name.find(u'/'), name.find(u'{')));
-  const LogixTypeMember* next = member.type->FindMember(name);
+  const AddressStep step = SplitAddressStep(path);
+  const LogixTypeMember* next = member.type->FindMember(step.name);
   if (next == nullptr) return std::nullopt;
-  const std::optional<std::uint32_t> within = ResolveMemberPath(*next, rest, inner, resolution);
+  const std::optional<std::uint32_t> within = ResolveMemberPath(*next, step.rest, step.subscripts, resolution);
   if (!within) return std::nullopt;
   return member.byteOffset + offset + *within;
 }

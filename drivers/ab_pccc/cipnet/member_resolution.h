@@ -36,6 +36,15 @@ struct MemberResolution {
   bool stringMember = false;             // the last item belongs to a string structure
 };
 
+// One step of an address: the name before its first "." (cut at "[", "/" and "{"), its
+// subscripts when it has them, and the address after the "." (none when a bit number follows).
+struct AddressStep {
+  std::u16string_view name;
+  std::optional<Subscripts> subscripts;
+  std::u16string_view rest;
+};
+AddressStep SplitAddressStep(std::u16string_view path);
+
 // The byte offset of the item that `path` (the address after this member's name and its ".",
 // empty when this member is the item) names inside the structure holding `member`;
 // `subscripts` are this member's own. Nothing when the walk cannot serve it.

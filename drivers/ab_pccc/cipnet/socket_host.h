@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "drivers/ab_pccc/cipnet/failure_report.h"
+#include "drivers/ab_pccc/cipnet/upload_records.h"
 
 namespace nx::cipnet {
 
@@ -19,6 +21,7 @@ class SocketHost {
  public:
   // A message of the connection's device to the event log (the host adds the device's name).
   virtual void Log(const LogEntry& entry) = 0;
+  virtual void LogUpload(const UploadLogEntry& entry) = 0;
   // Sets or clears the device's error state (logging "not responding" when it changes).
   virtual void SetDeviceError(bool error) = 0;
   // A diagnostic line of the connection; it reaches no log.
@@ -26,6 +29,9 @@ class SocketHost {
   // Copies of every frame sent and every piece received, for the channel's diagnostics.
   virtual void OnTxFrame(std::span<const std::uint8_t> /*frame*/) {}
   virtual void OnRxFrame(std::span<const std::uint8_t> /*frame*/) {}
+  // The device's project upload ended: what it read, or null when it failed (the device is
+  // then addressed symbolically).
+  virtual void UploadEnded(std::unique_ptr<UploadState> /*project*/) {}
 
  protected:
   ~SocketHost() = default;

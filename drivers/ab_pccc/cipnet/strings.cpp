@@ -1,6 +1,7 @@
 // The ControlLogix Ethernet driver's string table.
 #include "drivers/ab_pccc/cipnet/strings.h"
 
+#include "drivers/ab_pccc/cipnet/project_upload.h"
 #include "drivers/ab_pccc/cipnet/socket_host.h"
 #include "drivers/ab_pccc/cipnet/tag_error_reports.h"
 #include "drivers/vallib_3/framework_strings.h"
@@ -33,6 +34,26 @@ constexpr nx::resources::StringEntry kStrings[] = {
      u"Project correlation error on device '%s'.  All tags will resort to symbolic mode.  Physical addressing will "
      u"resume in %d seconds."},
     {nx::cipnet::kMessageProjectCorrelationSymbolic, u"Project correlation error on device '%s'"},
+    {nx::cipnet::kMessageUploadFailed,
+     u"The following error(s) occurred uploading controller project from device '%s'.  Resorting to symbolic "
+     u"addressing."},
+    {nx::cipnet::kMessageUploadEncapError,
+     u"Encapsulation error occurred while uploading project information.  [Encap. Error=0x%08X]."},
+    {nx::cipnet::kMessageUploadDeviceError,
+     u"Error occurred while uploading project information. [CIP Error=0x%02X, Ext. Error=0x%04X]."},
+    {nx::cipnet::kMessageUploadFramingError, u"Framing error occurred while uploading project information."},
+    {nx::cipnet::kMessageProgramEncapError,
+     u"Encapsulation error occurred while uploading program '%s' information.  [Encap. Error=0x%08X]."},
+    {nx::cipnet::kMessageProgramDeviceError,
+     u"Error occurred while uploading program '%s' information. [CIP Error=0x%02X, Ext. Error=0x%04X]."},
+    {nx::cipnet::kMessageProgramFramingError, u"Framing error occurred while uploading program '%s' information."},
+    {nx::cipnet::kMessageProgramObjectsEncapError,
+     u"Encapsulation error occurred while uploading controller program information.  [Encap. Error=0x%08X]."},
+    {nx::cipnet::kMessageProgramObjectsDeviceError,
+     u"Error occurred while uploading controller program information. [CIP Error=0x%02X, Ext. Error=0x%04X]."},
+    {nx::cipnet::kMessageProgramObjectsFramingError,
+     u"Framing error occurred while uploading controller program information."},
+    {nx::cipnet::kMessageUploadConnectionTimedOut, u"CIP Connection timed-out while uploading project information."},
     {strings::kDebugMessage, u"Debug Msg:  Function: %s  Synopsis: %s."},
     {strings::kTagMemoryNotAllocated, u"Memory could not be allocated for tag with address '%s' on device '%s'."},
     {strings::kTagMemoryInvalid, u"Unable to read tag '%s' on device '%s'.  Internal memory is invalid."},

@@ -52,12 +52,14 @@ bool AddProgram(UploadState& state, std::string_view name, std::uint16_t instanc
 }  // namespace
 
 bool LogixSymbolTable::Add(LogixSymbol symbol) {
-  const std::u16string key = kit::UpperAscii(symbol.name);
-  const bool taken = std::any_of(symbols.begin(), symbols.end(),
-                                 [&key](const LogixSymbol& s) { return kit::UpperAscii(s.name) == key; });
-  if (taken) return false;
+  if (!m_byName.try_emplace(kit::UpperAscii(symbol.name), symbols.size()).second) return false;
   symbols.push_back(std::move(symbol));
   return true;
+}
+
+const LogixSymbol* LogixSymbolTable::Find(std::u16string_view name) const {
+  const auto found = m_byName.find(kit::UpperAscii(name));
+  return found == m_byName.end() ? nullptr : &symbols[found->second];
 }
 
 std::optional<std::size_t> UploadState::FindHandleValue(std::uint32_t value) const {

@@ -12,6 +12,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "drivers/ab_pccc/cipnet/logix_types.h"
@@ -27,8 +29,10 @@ struct LogixSymbol {
   std::uint16_t typeWord = 0;  // low 12 bits: CIP type code or template instance; bit 15: structure
   std::uint16_t instance = 0;
   Subscripts dimensions{};                  // of a BOOL array: in bits
-  const LogixDataType* dataType = nullptr;  // once tags were generated from it
-  bool processed = false;                   // its tags were generated
+  const LogixDataType* dataType = nullptr;  // once tags were generated from it, or its attributes read
+  std::uint32_t address = 0;                // attribute 3: where the symbol lives in the controller
+  std::uint16_t attribute6 = 0;
+  bool processed = false;  // its tags were generated
   bool IsStructure() const { return (typeWord & 0x8000) != 0; }
 };
 
@@ -36,10 +40,16 @@ struct LogixSymbolTable {
   std::u16string name;                       // of a program; empty for the controller
   std::vector<std::uint8_t> programSegment;  // a program's symbol segment
   std::uint16_t symbolInstance = 0;          // of a program's own symbol
+  std::uint16_t programInstance = 0;         // of a program's object, matched by the upload
   std::vector<LogixSymbol> symbols;          // in upload order, one per name
 
   // False when a symbol of that name is there already.
   bool Add(LogixSymbol symbol);
+  // The symbol of that name, any letter case; null when there is none.
+  const LogixSymbol* Find(std::u16string_view name) const;
+
+ private:
+  std::unordered_map<std::u16string, std::size_t> m_byName;  // upper-case name: position in symbols
 };
 
 enum class UploadFault {
@@ -48,6 +58,7 @@ enum class UploadFault {
   TooManyPrograms,  // more programs than the upload keeps
   TooManyHandles,   // more program objects than the upload keeps
   BadTemplate,      // template attributes too short, or a definition that cannot hold its members
+  NoProgress,       // a page that asks for more but brings the upload no further
 };
 
 class UploadState {

@@ -344,6 +344,7 @@ Bytes LogixSimulator::Execute(std::span<const std::uint8_t> cip, const std::opti
     reply.insert(reply.end(), identity.begin(), identity.end());
     return reply;
   }
+  if (std::optional<Bytes> upload = m_project.Answer(request.service, request.path, request.rest)) return *upload;
   if (request.service == enip::kServiceMultipleServicePacket && SamePath(request.path, kRouterPath)) {
     return Multiple(request.rest);
   }

@@ -1,9 +1,10 @@
 // A Logix controller on EtherNet/IP, as a codec for the device simulators: sessions (Register
 // and UnRegister Session), class 3 connections (Forward Open and Close), unconnected requests
 // in SendRRData (directly or inside an Unconnected Send) and connected ones in SendUnitData,
-// the Identity object's Get_Attributes_All, the project check, and tags of elementary types
-// (arrays too, and the members of structures and STRINGs) by symbolic path: Read and Write Tag, Read and Write Tag
-// Fragmented (replies of at most FragmentBytes() value bytes, status 6 while more follow), Read Modify Write, and any
+// the Identity object's Get_Attributes_All, the project check, the upload of its project, and
+// tags of elementary types (arrays too, and the members of structures and STRINGs) by symbolic
+// path: Read and Write Tag, Read and Write Tag Fragmented (replies of at most FragmentBytes()
+// value bytes, status 6 while more follow), Read Modify Write, and any
 // of them in a Multiple Service Packet. The own faults of the fault plan (Fault::custom, argument Fault::value):
 //
 //   kEncapStatus       the header alone, with status `value`
@@ -26,6 +27,7 @@
 
 #include "drivers/protocols/enip/connection_manager.h"
 #include "tests/sim/codec.h"
+#include "tests/sim/logix/logix_project.h"
 
 namespace nx::sim {
 
@@ -66,6 +68,8 @@ class LogixSimulator final : public Codec {
   // The connections open now, by their triple.
   std::vector<enip::ConnectionTriple> Connections() const;
   std::uint32_t SessionHandle() const;
+  // The project its upload gives (logix_project.h).
+  LogixProject& Project() { return m_project; }
 
   std::size_t RequestLength(std::span<const std::uint8_t> input) const override;
   Frames Answer(std::span<const std::uint8_t> request) override;
@@ -109,6 +113,7 @@ class LogixSimulator final : public Codec {
   std::uint32_t m_session = 0;
   std::uint32_t m_sessionsGiven = 0;
   std::uint32_t m_connectionsGiven = 0;
+  LogixProject m_project;
 };
 
 }  // namespace nx::sim

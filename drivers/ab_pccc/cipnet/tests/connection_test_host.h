@@ -6,7 +6,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,15 +26,30 @@ inline std::u16string LogixDeviceId(std::uint32_t address) {
   return std::u16string(text.begin(), text.end());
 }
 
+inline void PrintTo(const UploadLogEntry& entry, std::ostream* out) {
+  *out << "{" << entry.id << ", " << entry.first << ", " << entry.second << (entry.namesDevice ? ", device" : "")
+       << (entry.subject ? ", " + std::string(entry.subject->begin(), entry.subject->end()) : std::string()) << "}";
+}
+
 class RecordingHost final : public SocketHost {
  public:
   void Log(const LogEntry& entry) override {
     std::lock_guard lock(m_mutex);
     m_logs.push_back(entry);
   }
+  void LogUpload(const UploadLogEntry& entry) override {
+    std::lock_guard lock(m_mutex);
+    m_uploadLogs.push_back(entry);
+  }
   void SetDeviceError(bool error) override {
     std::lock_guard lock(m_mutex);
     m_deviceError = error;
+  }
+  void UploadEnded(std::unique_ptr<UploadState> project) override {
+    std::lock_guard lock(m_mutex);
+    m_project = std::move(project);
+    ++m_uploadsEnded;
+    m_changed.notify_all();
   }
   void OnTxFrame(std::span<const std::uint8_t>) override { ++txFrames; }
   void OnRxFrame(std::span<const std::uint8_t>) override { ++rxFrames; }
@@ -45,14 +62,32 @@ class RecordingHost final : public SocketHost {
     std::lock_guard lock(m_mutex);
     return m_deviceError;
   }
+  std::vector<UploadLogEntry> UploadLogs() const {
+    std::lock_guard lock(m_mutex);
+    return m_uploadLogs;
+  }
+  // Waits for the `count`th end of an upload; false when it did not come.
+  bool WaitForUploads(int count, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, limit, [&] { return m_uploadsEnded >= count; });
+  }
+  // The project of the last upload; null when it failed.
+  std::unique_ptr<UploadState> TakeProject() {
+    std::lock_guard lock(m_mutex);
+    return std::move(m_project);
+  }
 
   std::atomic<int> txFrames{0};
   std::atomic<int> rxFrames{0};
 
  private:
   mutable std::mutex m_mutex;
+  std::condition_variable m_changed;
   std::vector<LogEntry> m_logs;
+  std::vector<UploadLogEntry> m_uploadLogs;
   bool m_deviceError = false;
+  std::unique_ptr<UploadState> m_project;
+  int m_uploadsEnded = 0;
 };
 
 // A Read Tag of one DINT by name, sent connected.
