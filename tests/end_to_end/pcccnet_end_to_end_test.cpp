@@ -95,8 +95,7 @@ TEST_F(PcccnetEndToEndTest, AUsersProjectOpensAndReadsAndWritesSlc505AndPlc5Over
   const auto& plc5 = plc5_.device.plc;
   const ReadWriteCase kTags[] = {
       {u"Plant.Mixer.Batch", 1234, VT_UI2, 4321, [&] { return slc.Word(7, 0) == 4321; }},
-      {u"Plant.Mixer.Speed", 2.5, VT_R4, -3.5,
-       [&] { return slc.Word(8, 2) == 0x0000 && slc.Word(8, 3) == 0xC060; }},
+      {u"Plant.Mixer.Speed", 2.5, VT_R4, -3.5, [&] { return slc.Word(8, 2) == 0x0000 && slc.Word(8, 3) == 0xC060; }},
       {u"Plant.Mixer.Running", -1, VT_BOOL, 0, [&] { return slc.Word(3, 0) == 0x0000; }},
       {u"Plant.Press.Strokes", 500, VT_UI2, 501, [&] { return plc5.Word(7, 2) == 501; }},
   };
