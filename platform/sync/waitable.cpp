@@ -39,6 +39,14 @@ OrderedMutex& Dispatcher() {
   return *dispatcher;
 }
 
+// The condition variable the calling thread waits on, made once per thread (making one
+// allocates its inner mutex): a thread is in one wait at a time, and a wake-up meant for an
+// earlier wait finds no waiter.
+std::condition_variable_any& ThreadWakeUp() {
+  thread_local std::condition_variable_any wakeUp;
+  return wakeUp;
+}
+
 }  // namespace
 
 DispatcherLock LockDispatcher() { return DispatcherLock(Dispatcher()); }
@@ -54,7 +62,7 @@ bool WaitUntil(DispatcherLock& lock, std::span<WaitableObject* const> watched, c
                Deadline deadline) {
   AssertDispatcherHeld();
   if (ready()) return true;
-  std::condition_variable_any wakeUp;
+  std::condition_variable_any& wakeUp = ThreadWakeUp();
   WaitRegistration registration(watched, wakeUp);
   while (!ready()) {
     if (!deadline) {
@@ -70,7 +78,7 @@ bool WaitUntilOnTick(DispatcherLock& lock, std::span<WaitableObject* const> watc
                      const TickDeadline& deadline) {
   AssertDispatcherHeld();
   if (ready()) return true;
-  std::condition_variable_any wakeUp;
+  std::condition_variable_any& wakeUp = ThreadWakeUp();
   WaitRegistration registration(watched, wakeUp);
   return WaitOnTick(wakeUp, lock, deadline, ready);
 }
