@@ -137,9 +137,9 @@ bool CDf1Channel::StartWrite(CScanTag* record, const pccc::MessageHeader& header
   m_readBytes.reset();
   m_functionItems = 0;
   if (IsRtcBlockMember(*record)) return StartRtcWrite(record, header);
-  const std::vector<std::uint8_t> message =
-      pccc::BuildAddressWrite(header, AddressOf(*record), record->dataType, pccc::WrittenValue(*record), m_dialect);
-  if (SendMessage(message)) return true;
+  const std::size_t length = pccc::BuildAddressWrite(header, AddressOf(*record), record->dataType,
+                                                     pccc::WrittenValue(*record), m_dialect, m_message);
+  if (SendMessage(std::span<const std::uint8_t>(m_message.data(), length))) return true;
   FailWriteByFramework();
   return false;
 }

@@ -84,10 +84,16 @@ struct MaskedWrite {
 // 0xAB of a data file or a function file; the byte count is the data's length. Empty when the
 // data does not fit the count (one byte unless extended).
 std::vector<std::uint8_t> BuildTypedMaskedWrite(const MessageHeader& header, const MaskedWrite& write);
+// The write builders that write into a caller's buffer (no allocation): each returns the
+// message's length, 0 when the message cannot be built or does not fit `out`. The vector forms
+// build through them.
+std::size_t BuildTypedMaskedWrite(const MessageHeader& header, const MaskedWrite& write, std::span<std::uint8_t> out);
 
 // 0xAA of the whole RTC function file.
 std::vector<std::uint8_t> BuildRtcBlockWrite(const MessageHeader& header, std::uint8_t instance,
                                              std::span<const std::uint8_t, kRtcBlockBytes> data);
+std::size_t BuildRtcBlockWrite(const MessageHeader& header, std::uint8_t instance,
+                               std::span<const std::uint8_t, kRtcBlockBytes> data, std::span<std::uint8_t> out);
 
 struct FunctionFileItem {
   std::uint8_t instance = 0;
@@ -123,6 +129,7 @@ struct WordRangeWrite {
 
 // 0x00 (PLC-5).
 std::vector<std::uint8_t> BuildWordRangeWrite(const MessageHeader& header, const WordRangeWrite& write);
+std::size_t BuildWordRangeWrite(const MessageHeader& header, const WordRangeWrite& write, std::span<std::uint8_t> out);
 
 struct ReadModifyWrite {
   std::uint8_t levelMask = kLevelFileElement;
@@ -135,6 +142,8 @@ struct ReadModifyWrite {
 
 // 0x26 (PLC-5).
 std::vector<std::uint8_t> BuildReadModifyWrite(const MessageHeader& header, const ReadModifyWrite& write);
+std::size_t BuildReadModifyWrite(const MessageHeader& header, const ReadModifyWrite& write,
+                                 std::span<std::uint8_t> out);
 
 enum class ReplyCause {
   Ok,
