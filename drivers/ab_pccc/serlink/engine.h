@@ -61,7 +61,7 @@ class CDf1Channel final : private kit::SerialClient, private kit::SerialReceiver
   void BeginTransaction(CScanTag* record);
   bool StartRequest(CScanTag* record);
   bool BuildRequest(CScanTag* record);
-  pccc::MessageHeader NextHeader();
+  pccc::MessageHeader NextHeader() const;
   bool StartWrite(CScanTag* record, const pccc::MessageHeader& header);
   bool StartRead(CScanTag* record, const pccc::MessageHeader& header);
   bool SendRead(const pccc::PcccAddress& address, const pccc::ReadSpan& span, const pccc::MessageHeader& header);

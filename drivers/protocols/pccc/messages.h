@@ -48,9 +48,11 @@ inline constexpr std::size_t kMaxStLength = 82;
 class TnsCounter {
  public:
   std::uint16_t Next() {
-    m_value = m_value < 255 ? static_cast<std::uint16_t>(m_value + 1) : std::uint16_t{32};
+    m_value = Peek();
     return m_value;
   }
+  // The number Next gives, without taking it.
+  std::uint16_t Peek() const { return m_value < 255 ? static_cast<std::uint16_t>(m_value + 1) : std::uint16_t{32}; }
   std::uint16_t Current() const { return m_value; }
 
  private:
