@@ -1,85 +1,84 @@
 #include "platform/sync/swmr_guard.h"
 
-#include <limits>
-#include <string>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
 
-#include "platform/sync/kernel_api.h"
+#include "platform/sync/current_thread.h"
+#include "platform/sync/ordered_mutex.h"
+#include "platform/sync/tick_wait.h"
 
 namespace nx::sync {
+
+struct SwmrGuardState {
+  OrderedMutex mutex{LockLevel::kPlatformState};
+  std::condition_variable_any changed;
+  DWORD writer = 0;      // the thread that writes, 0 for none
+  unsigned entries = 0;  // how often that thread entered
+  std::size_t readers = 0;
+
+  bool NoOtherWriter(DWORD self) const { return writer == 0 || writer == self; }
+};
+
 namespace {
 
-constexpr std::size_t kMaxNameUnits = 100;
+using StateLock = std::unique_lock<OrderedMutex>;
 
-// The object's name for a suffix: empty for no suffix (unnamed); nothing when too long.
-bool NameFor(std::u16string_view prefix, const WCHAR* suffix, std::u16string& name) {
-  name.clear();
-  if (suffix == nullptr) return true;
-  name.assign(prefix);
-  name.append(suffix);
-  return name.size() < kMaxNameUnits;
-}
-
-const WCHAR* NameOrNull(const std::u16string& name) { return name.empty() ? nullptr : name.c_str(); }
-
-void CloseIfOpen(HANDLE& handle) {
-  if (handle != nullptr) CloseHandle(handle);
-  handle = nullptr;
+// Waits, the state's lock held, until `ready` or the time-out on the tick.
+template <typename Ready>
+DWORD WaitFor(SwmrGuardState& state, StateLock& lock, DWORD timeoutMs, Ready ready) {
+  static_assert(INFINITE == TickDeadline::kTickInfinite);
+  return WaitOnTick(state.changed, lock, timeoutMs, ready) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
 
 }  // namespace
 
 BOOL SWMRGInitialize(SWMRG* guard, const WCHAR* nameSuffix) {
-  *guard = {};
-  std::u16string name;
-  if (NameFor(u"SWMRGMutexNoWriter", nameSuffix, name)) {
-    guard->hMutexNoWriter = CreateMutexW(nullptr, FALSE, NameOrNull(name));
-  }
-  if (NameFor(u"SWMRGEventNoReaders", nameSuffix, name)) {
-    guard->hEventNoReaders = CreateEventW(nullptr, TRUE, TRUE, NameOrNull(name));
-  }
-  if (NameFor(u"SWMRGSemNumReaders", nameSuffix, name)) {
-    guard->hSemNumReaders = CreateSemaphoreW(nullptr, 0, std::numeric_limits<LONG>::max(), NameOrNull(name));
-  }
-  if (guard->hMutexNoWriter != nullptr && guard->hEventNoReaders != nullptr && guard->hSemNumReaders != nullptr) {
-    return TRUE;
-  }
-  SWMRGDelete(guard);
-  return FALSE;
+  guard->state = nullptr;
+  if (nameSuffix != nullptr) return FALSE;
+  guard->state = new SwmrGuardState();
+  return TRUE;
 }
 
 void SWMRGDelete(SWMRG* guard) {
-  CloseIfOpen(guard->hMutexNoWriter);
-  CloseIfOpen(guard->hEventNoReaders);
-  CloseIfOpen(guard->hSemNumReaders);
+  delete guard->state;
+  guard->state = nullptr;
 }
 
 DWORD SWMRGWaitToWrite(SWMRG* guard, DWORD timeoutMs) {
-  const HANDLE both[] = {guard->hMutexNoWriter, guard->hEventNoReaders};
-  return WaitForMultipleObjectsOnTick(2, both, TRUE, timeoutMs);
+  SwmrGuardState& state = *guard->state;
+  const DWORD self = GetCurrentThreadId();
+  StateLock lock(state.mutex);
+  const DWORD result = WaitFor(state, lock, timeoutMs, [&] { return state.NoOtherWriter(self) && state.readers == 0; });
+  if (result == WAIT_OBJECT_0) {
+    state.writer = self;
+    ++state.entries;
+  }
+  return result;
 }
 
-void SWMRGDoneWriting(SWMRG* guard) { ReleaseMutex(guard->hMutexNoWriter); }
+void SWMRGDoneWriting(SWMRG* guard) {
+  SwmrGuardState& state = *guard->state;
+  StateLock lock(state.mutex);
+  if (state.writer != GetCurrentThreadId() || --state.entries != 0) return;
+  state.writer = 0;
+  state.changed.notify_all();
+}
 
 DWORD SWMRGWaitToRead(SWMRG* guard, DWORD timeoutMs) {
-  const DWORD result = WaitForSingleObjectOnTick(guard->hMutexNoWriter, timeoutMs);
-  if (result != WAIT_OBJECT_0) return result;
-  LONG readersBefore = 0;
-  ReleaseSemaphore(guard->hSemNumReaders, 1, &readersBefore);
-  if (readersBefore == 0) ResetEvent(guard->hEventNoReaders);
-  ReleaseMutex(guard->hMutexNoWriter);
+  SwmrGuardState& state = *guard->state;
+  const DWORD self = GetCurrentThreadId();
+  StateLock lock(state.mutex);
+  const DWORD result = WaitFor(state, lock, timeoutMs, [&] { return state.NoOtherWriter(self); });
+  if (result == WAIT_OBJECT_0) ++state.readers;
   return result;
 }
 
 void SWMRGDoneReading(SWMRG* guard) {
-  // Taking the semaphore with the mutex removes one count; releasing and taking it once more
-  // tells how many readers are still inside without changing the count.
-  const HANDLE both[] = {guard->hMutexNoWriter, guard->hSemNumReaders};
-  WaitForMultipleObjects(2, both, TRUE, INFINITE);
-  LONG readersLeft = 0;
-  ReleaseSemaphore(guard->hSemNumReaders, 1, &readersLeft);
-  WaitForSingleObject(guard->hSemNumReaders, INFINITE);
-  if (readersLeft == 0) SetEvent(guard->hEventNoReaders);
-  ReleaseMutex(guard->hMutexNoWriter);
+  SwmrGuardState& state = *guard->state;
+  StateLock lock(state.mutex);
+  if (state.readers == 0) return;
+  if (--state.readers == 0) state.changed.notify_all();
 }
 
 }  // namespace nx::sync

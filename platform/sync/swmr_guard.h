@@ -1,34 +1,40 @@
-// A single-writer/multiple-reader guard made of three kernel objects: any number of readers
-// share the guarded data, a writer excludes everyone else. The Modbus Ethernet driver's slave
-// guards each area of its unit memory maps and each mailbox image with one.
+// A single-writer/multiple-reader guard: any number of readers share the guarded data, a
+// writer excludes everyone else. A writer holds the guard for its thread (it may enter again,
+// and may read while it writes); a reader is counted, whatever its thread. The Modbus Ethernet
+// driver's slave guards each area of its unit memory maps and each mailbox image with one, the
+// unsolicited PCCC server its data table.
 //
-// The objects are unnamed unless a name suffix is given; a name (its prefix and the suffix)
-// must stay below 100 characters. Objects shared by name between processes do not exist here,
-// so initialising with a suffix fails.
+// The guard keeps its state under a lock of its own, so that guards of different data and the
+// process's other waits never queue behind one another. Guards shared by name between
+// processes do not exist here: initialising with a name suffix fails.
 #pragma once
 
 #include "platform/win/types.h"
 
 namespace nx::sync {
 
+struct SwmrGuardState;
+
 struct SWMRG {
-  HANDLE hMutexNoWriter = nullptr;   // owned by a writer, and briefly by a reader registering or leaving
-  HANDLE hEventNoReaders = nullptr;  // manual reset; signalled while no reader is inside
-  HANDLE hSemNumReaders = nullptr;   // its count is the number of readers inside
+  SwmrGuardState* state = nullptr;  // made by SWMRGInitialize, freed by SWMRGDelete
 };
 
-// TRUE when all three objects exist; otherwise the objects made are closed and FALSE returned.
+// TRUE when the guard is ready; FALSE (and nothing made) for a name suffix.
 BOOL SWMRGInitialize(SWMRG* guard, const WCHAR* nameSuffix);
-// Closes the handles that exist.
+// Frees what SWMRGInitialize made; nobody may be inside or waiting.
 void SWMRGDelete(SWMRG* guard);
 
 // The time-outs of the waits below count on the tick (tick_wait.h).
-// The wait's result: WAIT_OBJECT_0 when the caller now writes (and owns the mutex).
+// The wait's result: WAIT_OBJECT_0 when the caller now writes, WAIT_TIMEOUT otherwise. A writer
+// enters when no other thread writes and nobody reads, and keeps new readers out until done.
 DWORD SWMRGWaitToWrite(SWMRG* guard, DWORD timeoutMs);
+// Ends one entry of the calling thread's writing; a thread that does not write changes nothing.
 void SWMRGDoneWriting(SWMRG* guard);
 
-// The wait's result: WAIT_OBJECT_0 when the caller is now counted as a reader.
+// The wait's result: WAIT_OBJECT_0 when the caller is now counted as a reader (no other thread
+// writes), WAIT_TIMEOUT otherwise.
 DWORD SWMRGWaitToRead(SWMRG* guard, DWORD timeoutMs);
+// Removes one reader; with no reader inside it changes nothing.
 void SWMRGDoneReading(SWMRG* guard);
 
 // Holds a guard for reading (or writing) for its scope; the waits have no time limit.

@@ -1,10 +1,12 @@
 #include "platform/sync/wait.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <functional>
 
 #include "platform/sync/current_thread.h"
+#include "platform/sync/kernel_api.h"
 
 namespace nx::sync {
 
@@ -27,20 +29,26 @@ DWORD WaitForObjectsWith(std::span<const std::shared_ptr<WaitableObject>> object
                          const ExtraWakeCondition* extra, Until until) {
   assert(!(waitAll && extra));
   const DWORD self = GetCurrentThreadId();
-  std::vector<WaitableObject*> watched;
-  for (const auto& object : objects) watched.push_back(object.get());
-  if (extra) watched.push_back(extra->watched);
+  // Nothing is allocated on the way: the watched objects sit in an array, and the check's one
+  // capture fits the function object.
+  if (objects.size() > MAXIMUM_WAIT_OBJECTS) return WAIT_FAILED;
+  std::array<WaitableObject*, MAXIMUM_WAIT_OBJECTS + 1> watchedStore{};
+  std::size_t count = 0;
+  for (const auto& object : objects) watchedStore[count++] = object.get();
+  if (extra) watchedStore[count++] = extra->watched;
+  const std::span<WaitableObject* const> watched(watchedStore.data(), count);
 
   std::size_t hit = 0;  // what satisfied a wait-any: an object index, or objects.size() for `extra`
   auto signalled = [self](const std::shared_ptr<WaitableObject>& object) { return object->IsSignalledFor(self); };
-  const std::function<bool()> ready = [&] {
+  const auto check = [&] {
     if (waitAll) return std::all_of(objects.begin(), objects.end(), signalled);
     hit = static_cast<std::size_t>(std::find_if(objects.begin(), objects.end(), signalled) - objects.begin());
     return hit < objects.size() || (extra && extra->ready());
   };
+  const std::function<bool()> ready = [&check] { return check(); };
 
   auto lock = LockDispatcher();
-  if (!until(lock, std::span<WaitableObject* const>(watched), ready)) return WAIT_TIMEOUT;
+  if (!until(lock, watched, ready)) return WAIT_TIMEOUT;
   if (waitAll) {
     for (const auto& object : objects) object->Acquire(self);
     return WAIT_OBJECT_0;

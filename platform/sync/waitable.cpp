@@ -1,6 +1,7 @@
 #include "platform/sync/waitable.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace nx::sync {
 
@@ -39,6 +40,25 @@ OrderedMutex& Dispatcher() {
   return *dispatcher;
 }
 
+// Whether the calling thread's own condition variable is gone: set as the thread ends, for the
+// waits that objects destroyed after it (at the thread's or the program's end) still make.
+// Trivially destructible, so that it can be read until the thread is gone.
+thread_local bool t_wakeUpGone = false;
+
+struct ThreadWakeUpHolder {
+  ~ThreadWakeUpHolder() { t_wakeUpGone = true; }
+  std::condition_variable_any wakeUp;
+};
+
+// The condition variable the calling thread waits on, made once per thread (making one
+// allocates its inner mutex): a thread is in one wait at a time, and a wake-up meant for an
+// earlier wait finds no waiter. Once it is gone, `late` is made for the wait.
+std::condition_variable_any& ThreadWakeUp(std::optional<std::condition_variable_any>& late) {
+  if (t_wakeUpGone) return late.emplace();
+  thread_local ThreadWakeUpHolder holder;
+  return holder.wakeUp;
+}
+
 }  // namespace
 
 DispatcherLock LockDispatcher() { return DispatcherLock(Dispatcher()); }
@@ -54,7 +74,8 @@ bool WaitUntil(DispatcherLock& lock, std::span<WaitableObject* const> watched, c
                Deadline deadline) {
   AssertDispatcherHeld();
   if (ready()) return true;
-  std::condition_variable_any wakeUp;
+  std::optional<std::condition_variable_any> late;
+  std::condition_variable_any& wakeUp = ThreadWakeUp(late);
   WaitRegistration registration(watched, wakeUp);
   while (!ready()) {
     if (!deadline) {
@@ -70,7 +91,8 @@ bool WaitUntilOnTick(DispatcherLock& lock, std::span<WaitableObject* const> watc
                      const TickDeadline& deadline) {
   AssertDispatcherHeld();
   if (ready()) return true;
-  std::condition_variable_any wakeUp;
+  std::optional<std::condition_variable_any> late;
+  std::condition_variable_any& wakeUp = ThreadWakeUp(late);
   WaitRegistration registration(watched, wakeUp);
   return WaitOnTick(wakeUp, lock, deadline, ready);
 }

@@ -153,14 +153,7 @@ TEST_F(CardnetEndToEndTest, AUsersProjectReadsAndWritesPlc5AndSlc500DataTablesTh
   AppPlugInServer plugIns(server.app);
   plugIns.AddLogListener(&events);
   OpcGroupClient client(server.app.GetAppClsid());
-  struct Tag {
-    const WCHAR* item;
-    double read;
-    VARTYPE type;
-    double written;
-    std::function<bool()> landed;
-  };
-  const Tag kTags[] = {
+  const ReadWriteCase kTags[] = {
       {u"Line.Press.Count", 1234, VT_UI2, 4321, [&] { return press_.data.Word(7, 0) == 4321; }},
       {u"Line.Press.Speed", 2.5, VT_R4, 12.25, [&] { return press_.Float(0, true) == 0x41440000; }},
       {u"Line.Press.Run", -1, VT_BOOL, 0, [&] { return press_.data.Word(3, 0) == 0x0000; }},
@@ -170,24 +163,7 @@ TEST_F(CardnetEndToEndTest, AUsersProjectReadsAndWritesPlc5AndSlc500DataTablesTh
       {u"Pack.Capper.Caps", 500, VT_UI2, 501, [&] { return capper_.data.Word(7, 2) == 501; }},
       {u"Pack.Capper.Torque", -1.25, VT_R4, 0.5, [&] { return capper_.Float(0, false) == 0x3F000000; }},
   };
-  std::vector<OpcGroupClient::Item> ids;
-  for (const Tag& tag : kTags) ids.push_back({tag.item});
-  const std::vector<OPCHANDLE> items = client.AddItems(ids);
-  ASSERT_EQ(items.size(), std::size(kTags));
-
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    EXPECT_TRUE(ComesToRead(client, items[i], kTags[i].read))
-        << text::Utf16ToUtf8(kTags[i].item) << " reads " << GoodNumber(client, items[i]).value_or(-999);
-  }
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const VARIANT value = NumberOfType(kTags[i].type, kTags[i].written);
-    EXPECT_EQ(client.Write(items[i], value), S_OK) << text::Utf16ToUtf8(kTags[i].item);
-  }
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    EXPECT_TRUE(PumpUntil(kTags[i].landed)) << text::Utf16ToUtf8(kTags[i].item) << " written";
-    const double back = kTags[i].type == VT_BOOL && kTags[i].written != 0 ? -1 : kTags[i].written;
-    EXPECT_TRUE(ComesToRead(client, items[i], back)) << text::Utf16ToUtf8(kTags[i].item) << " read back";
-  }
+  ReadWriteAndLand(client, kTags);
   // The words next to those written are left alone.
   EXPECT_EQ(press_.data.Word(7, 1), 0);
   EXPECT_EQ(filler_.data.Word(7, 0), 0);

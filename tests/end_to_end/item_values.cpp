@@ -1,9 +1,13 @@
 #include "tests/end_to_end/item_values.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "platform/com/variant.h"
+#include "platform/text/utf.h"
 #include "platform/ui/message_pump.h"
 
 namespace nx::app::test {
@@ -62,6 +66,26 @@ VARIANT NumberOfType(VARTYPE type, double value) {
   VARIANT converted{};
   if (VariantChangeType(&converted, &number, 0, type) != S_OK) converted.vt = VT_EMPTY;
   return converted;
+}
+
+void ReadWriteAndLand(OpcGroupClient& client, std::span<const ReadWriteCase> cases) {
+  std::vector<OpcGroupClient::Item> ids;
+  for (const ReadWriteCase& tag : cases) ids.push_back({tag.item});
+  const std::vector<OPCHANDLE> items = client.AddItems(ids);
+  ASSERT_EQ(items.size(), cases.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_TRUE(ComesToRead(client, items[i], cases[i].read))
+        << text::Utf16ToUtf8(cases[i].item) << " reads " << GoodNumber(client, items[i]).value_or(-999);
+  }
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const VARIANT value = NumberOfType(cases[i].type, cases[i].written);
+    EXPECT_EQ(client.Write(items[i], value), S_OK) << text::Utf16ToUtf8(cases[i].item);
+  }
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_TRUE(PumpUntil(cases[i].landed)) << text::Utf16ToUtf8(cases[i].item) << " written";
+    const double back = cases[i].type == VT_BOOL && cases[i].written != 0 ? -1 : cases[i].written;
+    EXPECT_TRUE(ComesToRead(client, items[i], back)) << text::Utf16ToUtf8(cases[i].item) << " read back";
+  }
 }
 
 }  // namespace nx::app::test

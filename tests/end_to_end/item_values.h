@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/opc/opc_da.h"
@@ -24,5 +25,19 @@ bool ComesToRead(OpcGroupClient& client, OPCHANDLE item, double value);
 
 // `value` as a variant of `type` (VT_UI2, VT_R4, VT_BOOL, ...); VT_EMPTY when it does not convert.
 VARIANT NumberOfType(VARTYPE type, double value);
+
+// A tag of a device read and written through an OPC item: the value it reads first, the
+// value written as `type`, and when that write has landed in the device.
+struct ReadWriteCase {
+  const WCHAR* item;
+  double read;
+  VARTYPE type;
+  double written;
+  std::function<bool()> landed;
+};
+
+// Adds the cases' items, checks each reads its first value, writes them all, and checks each
+// write lands and reads back (a Boolean set reads -1). Failures are the test's, by item.
+void ReadWriteAndLand(OpcGroupClient& client, std::span<const ReadWriteCase> cases);
 
 }  // namespace nx::app::test

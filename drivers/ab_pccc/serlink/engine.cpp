@@ -127,19 +127,19 @@ bool CDf1Channel::BuildRequest(CScanTag* record) {
   return m_isWrite ? StartWrite(record, header) : StartRead(record, header);
 }
 
-// Each message takes the next transaction number.
-pccc::MessageHeader CDf1Channel::NextHeader() {
-  m_requestTns = m_tns.Next();
-  return {.dst = m_device, .src = static_cast<std::uint8_t>(m_settings.stationNumber & 0xFF), .tns = m_requestTns};
+// The header of the next message, with the next transaction number; the number is taken only
+// when the message goes out (SendMessage), so that a request served without traffic takes none.
+pccc::MessageHeader CDf1Channel::NextHeader() const {
+  return {.dst = m_device, .src = static_cast<std::uint8_t>(m_settings.stationNumber & 0xFF), .tns = m_tns.Peek()};
 }
 
 bool CDf1Channel::StartWrite(CScanTag* record, const pccc::MessageHeader& header) {
   m_readBytes.reset();
   m_functionItems = 0;
   if (IsRtcBlockMember(*record)) return StartRtcWrite(record, header);
-  const std::vector<std::uint8_t> message =
-      pccc::BuildAddressWrite(header, AddressOf(*record), record->dataType, pccc::WrittenValue(*record), m_dialect);
-  if (SendMessage(message)) return true;
+  const std::size_t length = pccc::BuildAddressWrite(header, AddressOf(*record), record->dataType,
+                                                     pccc::WrittenValue(*record), m_dialect, m_message);
+  if (SendMessage(std::span<const std::uint8_t>(m_message.data(), length))) return true;
   FailWriteByFramework();
   return false;
 }
@@ -179,7 +179,11 @@ bool CDf1Channel::SendMessage(std::span<const std::uint8_t> message) {
   if (message.empty()) return false;
   const std::size_t length = HalfDuplex() ? pccc::FrameHalfDuplex(m_lineStation, message, m_check, m_frame)
                                           : pccc::FrameFullDuplex(message, m_check, m_frame);
-  return length > 0 && m_master.SetFrame(std::span<const std::uint8_t>(m_frame.data(), length));
+  if (length == 0) return false;
+  m_requestTns = m_tns.Peek();
+  if (!m_master.SetFrame(std::span<const std::uint8_t>(m_frame.data(), length))) return false;
+  m_tns.Next();
+  return true;
 }
 
 void CDf1Channel::EndTransaction() {

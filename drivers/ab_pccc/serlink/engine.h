@@ -61,7 +61,7 @@ class CDf1Channel final : private kit::SerialClient, private kit::SerialReceiver
   void BeginTransaction(CScanTag* record);
   bool StartRequest(CScanTag* record);
   bool BuildRequest(CScanTag* record);
-  pccc::MessageHeader NextHeader();
+  pccc::MessageHeader NextHeader() const;
   bool StartWrite(CScanTag* record, const pccc::MessageHeader& header);
   bool StartRead(CScanTag* record, const pccc::MessageHeader& header);
   bool SendRead(const pccc::PcccAddress& address, const pccc::ReadSpan& span, const pccc::MessageHeader& header);
@@ -121,7 +121,7 @@ class CDf1Channel final : private kit::SerialClient, private kit::SerialReceiver
   std::array<std::uint8_t, 256> m_unpacked{};
   pccc::PcccDialect m_dialect{};
   Df1LinkReceiver::Heard m_heard = Df1LinkReceiver::Heard::Nothing;
-  std::array<std::uint8_t, pccc::kMaxAddressReadLength> m_message{};  // a read's message before its framing
+  std::array<std::uint8_t, pccc::kMaxDf1Message> m_message{};  // a request's message before its framing
   std::array<std::uint8_t, pccc::kMaxDf1Frame> m_frame{};
 
   // Half duplex.

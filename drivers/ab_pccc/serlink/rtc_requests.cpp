@@ -71,8 +71,11 @@ bool CDf1Channel::ContinueRtcWrite(CScanTag* record, const pccc::MessageHeader& 
   }
   const auto* place = static_cast<const std::uint8_t*>(FwGetTagData(record));
   const std::size_t readBytes = std::min<std::size_t>(kRtcBytes, static_cast<std::size_t>(record->dataSize));
-  if (place == nullptr ||
-      !SendMessage(RtcWrites::Build(clock, header, address, std::span<const std::uint8_t>(place, readBytes)))) {
+  const std::size_t length =
+      place == nullptr
+          ? 0
+          : RtcWrites::Build(clock, header, address, std::span<const std::uint8_t>(place, readBytes), m_message);
+  if (!SendMessage(std::span<const std::uint8_t>(m_message.data(), length))) {
     FailWriteByFramework();
     return false;
   }

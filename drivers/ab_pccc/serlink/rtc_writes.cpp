@@ -53,11 +53,11 @@ bool RtcWrites::Merge(Clock& clock, const pccc::PcccAddress& address, int dataTy
   return true;
 }
 
-std::vector<std::uint8_t> RtcWrites::Build(Clock& clock, const pccc::MessageHeader& header,
-                                           const pccc::PcccAddress& address, std::span<const std::uint8_t> lastRead) {
-  std::vector<std::uint8_t> message = pccc::BuildRtcWrite(header, address, clock.pending, clock.marks, lastRead);
+std::size_t RtcWrites::Build(Clock& clock, const pccc::MessageHeader& header, const pccc::PcccAddress& address,
+                             std::span<const std::uint8_t> lastRead, std::span<std::uint8_t> out) {
+  const std::size_t length = pccc::BuildRtcWrite(header, address, clock.pending, clock.marks, lastRead, out);
   clock.stale = true;
-  return message;
+  return length;
 }
 
 void RtcWrites::Written(Clock& clock) { ClearIfStale(clock); }

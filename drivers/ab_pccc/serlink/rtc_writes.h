@@ -42,9 +42,10 @@ class RtcWrites {
   // The written value into the pending bytes and its marks; false when it does not fit.
   static bool Merge(Clock& clock, const pccc::PcccAddress& address, int dataType, const pccc::PcccValue& value,
                     const pccc::PcccDialect& dialect);
-  // The block write of the clock over `lastRead` (its bytes as read); the clock is stale.
-  static std::vector<std::uint8_t> Build(Clock& clock, const pccc::MessageHeader& header,
-                                         const pccc::PcccAddress& address, std::span<const std::uint8_t> lastRead);
+  // The block write of the clock over `lastRead` (its bytes as read) into `out`: its length, 0
+  // when it cannot be built or does not fit. The clock is stale.
+  static std::size_t Build(Clock& clock, const pccc::MessageHeader& header, const pccc::PcccAddress& address,
+                           std::span<const std::uint8_t> lastRead, std::span<std::uint8_t> out);
   // The block write went through.
   static void Written(Clock& clock);
   // The bytes a member reads: pending where marked, else as read.

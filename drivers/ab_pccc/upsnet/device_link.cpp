@@ -70,9 +70,9 @@ void DeviceLink::OnRxFrame(std::span<const std::uint8_t> frame) {
 }
 
 // The adapter's name is asked for only here.
-void DeviceLink::OnBindFailed() {
+void DeviceLink::OnBindError(int error) {
   const WCHAR* name = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(nullptr) : nullptr;
-  FwLogMessage(strings::kBindFailed, name != nullptr ? name : u"", 0);
+  FwLogMessage(strings::kBindFailed, name != nullptr ? name : u"", error);
 }
 
 }  // namespace nx::upsnet

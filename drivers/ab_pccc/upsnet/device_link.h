@@ -43,7 +43,7 @@ class DeviceLink final : private kit::LinkOwner {
   void OnNoReply(kit::LinkFailure why) override { m_handlers.failure(why); }
   void OnTxFrame(std::span<const std::uint8_t> frame) override;
   void OnRxFrame(std::span<const std::uint8_t> frame) override;
-  void OnBindFailed() override;
+  void OnBindError(int error) override;
 
   kit::EventLoop& m_loop;
   CChannel* const m_channel;

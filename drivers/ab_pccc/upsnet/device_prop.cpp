@@ -116,7 +116,14 @@ bool CUpsDeviceProp::Load(CXmlFile* xml, void* element, const WCHAR* prefix) {
 
 int CUpsDeviceProp::Load(CFile* file) {
   const int loaded = SchemaProp::Load(file);
-  if (loaded != 0) SeeOwner();
+  if (loaded == 0) return loaded;
+  SeeOwner();
+  // A record from a stream with no system file behind it (a device pasted or handed over in
+  // memory) makes a device whose tags are generated.
+  if (file->m_hFile == CFile::hFileNull) {
+    kit::PropLock lock(*this);
+    m_regenerate = true;
+  }
   return loaded;
 }
 

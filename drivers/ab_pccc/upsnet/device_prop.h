@@ -56,7 +56,8 @@ class CUpsDeviceProp final : public kit::SchemaProp<UpsDeviceSettings> {
 
   // Whether the device's tags are to be generated again: its model, or its ID while no client
   // refers to it, differs from the one last seen (a new device has seen none; a loaded one has
-  // seen its own). Runtime state only; the channel's tick checks it.
+  // seen its own; one loaded from a stream with no system file, a pasted one, is due at once).
+  // Runtime state only; the channel's tick checks it.
   bool NoteDevice(int model, int id, bool referred);
 
   bool Load(CXmlFile* xml, void* element, const WCHAR* prefix) override;

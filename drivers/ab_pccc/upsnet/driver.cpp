@@ -8,7 +8,9 @@
 #include "drivers/ab_pccc/upsnet/device_prop.h"
 #include "drivers/ab_pccc/upsnet/engine.h"
 #include "drivers/ab_pccc/upsnet/models.h"
+#include "drivers/ab_pccc/upsnet/pages/channel_page.h"
 #include "drivers/ab_pccc/upsnet/pages/device_pages.h"
+#include "drivers/ab_pccc/upsnet/pages/page_ids.h"
 #include "drivers/ab_pccc/upsnet/strings.h"
 #include "drivers/ab_pccc/upsnet/tag_fields.h"
 #include "drivers/ab_pccc/upsnet/trap_listener.h"
@@ -33,8 +35,6 @@ constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagConnectT
                                kDriverFlagReserved12 | kDriverFlagDevicePropertiesXml | kDriverFlagAutoDemotion;
 static_assert(kDriverFlags == 0xC1188);
 
-constexpr DWORD kChannelWizardPage = 20661;
-constexpr DWORD kChannelPropertyPage = 30661;
 constexpr DWORD kDriverId = 3295;
 constexpr DWORD kBlockBufferBytes = 484;
 
@@ -69,7 +69,7 @@ constexpr DriverDescription kDriverDescription{
                                   .dwFlowControl = 0,
                                   .dwReportErrors = 1},
              .blockBufferSize = kBlockBufferBytes},
-    .pages = {.channel = {kChannelWizardPage, kChannelPropertyPage, 5105, 5205},
+    .pages = {.channel = {pages::kChannelWizard, pages::kChannelProperty, 5105, 5205},
               .deviceWizardPages = 4,
               .channelWizardPages = 1,
               .device = {kDriverId, 1, 5108, 5208}},
@@ -129,6 +129,7 @@ void drv_ReleaseTag(CScanTag* record) {
   if (prop != nullptr) prop->Traps()->Release(record);
 }
 
+void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { nx::upsnet::pages::AssignChannelPage(entry); }
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::upsnet::pages::AssignDevicePage(entry); }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {

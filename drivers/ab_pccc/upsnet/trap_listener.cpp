@@ -1,5 +1,6 @@
 #include "drivers/ab_pccc/upsnet/trap_listener.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "drivers/ab_pccc/upsnet/strings.h"
@@ -8,7 +9,7 @@
 
 namespace nx::upsnet {
 
-void TrapListener::Watch(std::uint32_t address, std::shared_ptr<TrapSlots> slots) {
+void TrapListener::Watch(std::uint32_t address, const std::shared_ptr<TrapSlots>& slots) {
   {
     std::lock_guard lock(m_lock);
     if (!m_tried) {
@@ -22,16 +23,44 @@ void TrapListener::Watch(std::uint32_t address, std::shared_ptr<TrapSlots> slots
       m_server.Start(settings);
     }
   }
-  m_server.SetReceiver(address, [slots = std::move(slots)](std::span<const std::uint8_t> datagram,
-                                                           const net::Endpoint&) { slots->Store(datagram); });
+  bool firstOfAddress = false;
+  {
+    std::lock_guard lock(m_watchersLock);
+    auto [entry, added] = m_watchers.try_emplace(address);
+    firstOfAddress = added;
+    std::vector<std::weak_ptr<TrapSlots>>& watchers = entry->second;
+    std::erase_if(watchers, [](const std::weak_ptr<TrapSlots>& w) { return w.expired(); });
+    if (std::none_of(watchers.begin(), watchers.end(),
+                     [&](const std::weak_ptr<TrapSlots>& w) { return w.lock() == slots; })) {
+      watchers.push_back(slots);
+    }
+  }
+  if (firstOfAddress) {
+    m_server.SetReceiver(address, [this, address](std::span<const std::uint8_t> datagram, const net::Endpoint&) {
+      Deliver(address, datagram);
+    });
+  }
 }
 
-void TrapListener::Forget(std::uint32_t address) { m_server.RemoveReceiver(address); }
+void TrapListener::Deliver(std::uint32_t address, std::span<const std::uint8_t> datagram) {
+  std::vector<std::shared_ptr<TrapSlots>> live;
+  {
+    std::lock_guard lock(m_watchersLock);
+    const auto entry = m_watchers.find(address);
+    if (entry == m_watchers.end()) return;
+    for (const std::weak_ptr<TrapSlots>& w : entry->second) {
+      if (std::shared_ptr<TrapSlots> slots = w.lock()) live.push_back(std::move(slots));
+    }
+  }
+  for (const std::shared_ptr<TrapSlots>& slots : live) slots->Store(datagram);
+}
 
 void TrapListener::Stop() {
   m_server.Stop();
   std::lock_guard lock(m_lock);
   m_tried = false;
+  std::lock_guard watchersLock(m_watchersLock);
+  m_watchers.clear();
 }
 
 }  // namespace nx::upsnet

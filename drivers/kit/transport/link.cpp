@@ -137,8 +137,8 @@ bool Link::Open() {
   if (m_peer.adapter != kNoAdapter || m_peer.localPort != 0) {
     if (m_peer.localPort != 0) created.SetOption(net::SocketOption::ReuseAddress, 1);
     const std::uint32_t local = m_peer.adapter != kNoAdapter ? m_peer.adapter : net::kAnyAddress;
-    if (created.Bind({local, m_peer.localPort}) != 0) {
-      if (m_bindReport) m_owner.OnBindFailed();
+    if (const int error = created.Bind({local, m_peer.localPort}); error != 0) {
+      if (m_bindReport) m_owner.OnBindError(error);
       m_bindReport = false;
       Fail(LinkFailure::BindFailed, false);
       return false;

@@ -57,6 +57,9 @@ class LinkOwner {
   virtual void OnRxFrame(std::span<const std::uint8_t>) {}
   // Binding to the local adapter failed; told once until a bind succeeds.
   virtual void OnBindFailed() {}
+  // The same with the system's error code of the bind (a Winsock code); by default the call
+  // above, for owners that do not show the code.
+  virtual void OnBindError(int /*error*/) { OnBindFailed(); }
   // A frame sent with Send (no reply awaited) has gone out.
   virtual void OnSent() {}
 

@@ -75,8 +75,8 @@ void LinkQueue::OnRxFrame(std::span<const std::uint8_t> frame) {
   if (m_current != nullptr) m_current->OnRxFrame(frame);
 }
 
-void LinkQueue::OnBindFailed() {
-  if (m_current != nullptr) m_current->OnBindFailed();
+void LinkQueue::OnBindError(int error) {
+  if (m_current != nullptr) m_current->OnBindError(error);
 }
 
 }  // namespace nx::kit

@@ -62,7 +62,7 @@ class LinkQueue : private LinkOwner {
   void OnSent() override;
   void OnTxFrame(std::span<const std::uint8_t> frame) override;
   void OnRxFrame(std::span<const std::uint8_t> frame) override;
-  void OnBindFailed() override;
+  void OnBindError(int error) override;
 
   EventLoop& m_loop;
   Link* m_link = nullptr;

@@ -92,8 +92,8 @@ class SyncLink final : private LinkOwner {
   void OnRxFrame(std::span<const std::uint8_t> frame) override {
     if (m_watcher != nullptr) m_watcher->OnRxFrame(frame);
   }
-  void OnBindFailed() override {
-    if (m_watcher != nullptr) m_watcher->OnBindFailed();
+  void OnBindError(int error) override {
+    if (m_watcher != nullptr) m_watcher->OnBindError(error);
   }
 
   LinkOwner* m_watcher;

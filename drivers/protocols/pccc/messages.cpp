@@ -26,6 +26,9 @@ class MessageWriter {
   void Bytes(std::initializer_list<std::uint8_t> values) {
     for (const std::uint8_t value : values) Byte(value);
   }
+  void Span(std::span<const std::uint8_t> values) {
+    for (const std::uint8_t value : values) Byte(value);
+  }
   void U16(std::uint16_t value) {
     Bytes({static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)});
   }
@@ -62,14 +65,10 @@ std::vector<std::uint8_t> Collected(std::size_t capacity, Build&& build) {
 // (the word range read's five bytes, two extended numbers and the count).
 constexpr std::size_t kStartLength = kHeaderLength + 1;
 constexpr std::size_t kReadBodyLength = 12;
-
-std::vector<std::uint8_t> StartMessage(const MessageHeader& header, std::uint8_t function) {
-  return Collected(kStartLength, [&](std::span<std::uint8_t> out) {
-    MessageWriter writer(out);
-    writer.Start(header, function);
-    return writer.Length();
-  });
-}
+// The longest part of a write before its data: the word range write's five bytes, two
+// extended numbers and a sub-element; or the typed write's extended count, extended file and
+// element numbers, type, sub-element and mask.
+constexpr std::size_t kWriteBodyLength = 14;
 
 void AppendU16(std::vector<std::uint8_t>& out, std::uint16_t value) {
   out.push_back(static_cast<std::uint8_t>(value & 0xFF));
@@ -106,38 +105,47 @@ std::vector<std::uint8_t> BuildTypedRead(const MessageHeader& header, unsigned f
   });
 }
 
-std::vector<std::uint8_t> BuildTypedMaskedWrite(const MessageHeader& header, const MaskedWrite& write) {
-  if (write.data.size() > (write.extendedCount ? 0xFFFFu : 0xFFu)) return {};
-  auto out = StartMessage(header, fnc::kTypedMaskedWrite);
+std::size_t BuildTypedMaskedWrite(const MessageHeader& header, const MaskedWrite& write, std::span<std::uint8_t> out) {
+  if (write.data.size() > (write.extendedCount ? 0xFFFFu : 0xFFu)) return 0;
+  MessageWriter writer(out);
+  writer.Start(header, fnc::kTypedMaskedWrite);
   if (write.extendedCount) {
-    out.push_back(static_cast<std::uint8_t>(kExtendedNumber));
-    AppendU16(out, static_cast<std::uint16_t>(write.data.size()));
+    writer.Byte(static_cast<std::uint8_t>(kExtendedNumber));
+    writer.U16(static_cast<std::uint16_t>(write.data.size()));
   } else {
-    out.push_back(static_cast<std::uint8_t>(write.data.size()));
+    writer.Byte(static_cast<std::uint8_t>(write.data.size()));
   }
   if (write.functionFile) {
-    out.push_back(static_cast<std::uint8_t>(write.fileNumber));
+    writer.Byte(static_cast<std::uint8_t>(write.fileNumber));
   } else {
-    PutExtended(out, write.fileNumber);
+    writer.Extended(write.fileNumber);
   }
-  out.push_back(write.fileType);
-  PutExtended(out, write.element);
-  out.push_back(write.subElement);
-  AppendU16(out, write.mask);
-  out.insert(out.end(), write.data.begin(), write.data.end());
-  return out;
+  writer.Byte(write.fileType);
+  writer.Extended(write.element);
+  writer.Byte(write.subElement);
+  writer.U16(write.mask);
+  writer.Span(write.data);
+  return writer.Length();
+}
+
+std::vector<std::uint8_t> BuildTypedMaskedWrite(const MessageHeader& header, const MaskedWrite& write) {
+  return Collected(kStartLength + kWriteBodyLength + write.data.size(),
+                   [&](std::span<std::uint8_t> out) { return BuildTypedMaskedWrite(header, write, out); });
+}
+
+std::size_t BuildRtcBlockWrite(const MessageHeader& header, std::uint8_t instance,
+                               std::span<const std::uint8_t, kRtcBlockBytes> data, std::span<std::uint8_t> out) {
+  MessageWriter writer(out);
+  writer.Start(header, fnc::kTypedWrite);
+  writer.Bytes({static_cast<std::uint8_t>(kRtcBlockBytes), instance, kRtcBlockType, 0, 0});
+  writer.Span(data);
+  return writer.Length();
 }
 
 std::vector<std::uint8_t> BuildRtcBlockWrite(const MessageHeader& header, std::uint8_t instance,
                                              std::span<const std::uint8_t, kRtcBlockBytes> data) {
-  auto out = StartMessage(header, fnc::kTypedWrite);
-  out.push_back(static_cast<std::uint8_t>(kRtcBlockBytes));
-  out.push_back(instance);
-  out.push_back(kRtcBlockType);
-  out.push_back(0);
-  out.push_back(0);
-  out.insert(out.end(), data.begin(), data.end());
-  return out;
+  return Collected(kStartLength + kWriteBodyLength + kRtcBlockBytes,
+                   [&](std::span<std::uint8_t> out) { return BuildRtcBlockWrite(header, instance, data, out); });
 }
 
 std::size_t BuildFunctionFileRead(const MessageHeader& header, std::span<const FunctionFileItem> items,
@@ -173,25 +181,38 @@ std::vector<std::uint8_t> BuildWordRangeRead(const MessageHeader& header, unsign
   });
 }
 
+std::size_t BuildWordRangeWrite(const MessageHeader& header, const WordRangeWrite& write, std::span<std::uint8_t> out) {
+  MessageWriter writer(out);
+  writer.Start(header, fnc::kWordRangeWrite);
+  writer.Bytes({0, 0, write.totalTransaction, 0, write.levelMask});
+  writer.Extended(write.fileNumber);
+  writer.Extended(write.element);
+  if (write.levelMask == kLevelFileElementSub) writer.Byte(write.subElement);
+  writer.Span(write.data);
+  return writer.Length();
+}
+
 std::vector<std::uint8_t> BuildWordRangeWrite(const MessageHeader& header, const WordRangeWrite& write) {
-  auto out = StartMessage(header, fnc::kWordRangeWrite);
-  out.insert(out.end(), {0, 0, write.totalTransaction, 0, write.levelMask});
-  PutExtended(out, write.fileNumber);
-  PutExtended(out, write.element);
-  if (write.levelMask == kLevelFileElementSub) out.push_back(write.subElement);
-  out.insert(out.end(), write.data.begin(), write.data.end());
-  return out;
+  return Collected(kStartLength + kWriteBodyLength + write.data.size(),
+                   [&](std::span<std::uint8_t> out) { return BuildWordRangeWrite(header, write, out); });
+}
+
+std::size_t BuildReadModifyWrite(const MessageHeader& header, const ReadModifyWrite& write,
+                                 std::span<std::uint8_t> out) {
+  MessageWriter writer(out);
+  writer.Start(header, fnc::kReadModifyWrite);
+  writer.Byte(write.levelMask);
+  writer.Extended(write.fileNumber);
+  writer.Extended(write.element);
+  if (write.levelMask == kLevelFileElementSub) writer.Byte(write.subElement);
+  writer.U16(write.andMask);
+  writer.U16(write.orMask);
+  return writer.Length();
 }
 
 std::vector<std::uint8_t> BuildReadModifyWrite(const MessageHeader& header, const ReadModifyWrite& write) {
-  auto out = StartMessage(header, fnc::kReadModifyWrite);
-  out.push_back(write.levelMask);
-  PutExtended(out, write.fileNumber);
-  PutExtended(out, write.element);
-  if (write.levelMask == kLevelFileElementSub) out.push_back(write.subElement);
-  AppendU16(out, write.andMask);
-  AppendU16(out, write.orMask);
-  return out;
+  return Collected(kStartLength + kWriteBodyLength,
+                   [&](std::span<std::uint8_t> out) { return BuildReadModifyWrite(header, write, out); });
 }
 
 std::string_view ReplyCauseName(ReplyCause cause) {

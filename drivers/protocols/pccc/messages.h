@@ -48,9 +48,11 @@ inline constexpr std::size_t kMaxStLength = 82;
 class TnsCounter {
  public:
   std::uint16_t Next() {
-    m_value = m_value < 255 ? static_cast<std::uint16_t>(m_value + 1) : std::uint16_t{32};
+    m_value = Peek();
     return m_value;
   }
+  // The number Next gives, without taking it.
+  std::uint16_t Peek() const { return m_value < 255 ? static_cast<std::uint16_t>(m_value + 1) : std::uint16_t{32}; }
   std::uint16_t Current() const { return m_value; }
 
  private:
@@ -84,10 +86,16 @@ struct MaskedWrite {
 // 0xAB of a data file or a function file; the byte count is the data's length. Empty when the
 // data does not fit the count (one byte unless extended).
 std::vector<std::uint8_t> BuildTypedMaskedWrite(const MessageHeader& header, const MaskedWrite& write);
+// The write builders that write into a caller's buffer (no allocation): each returns the
+// message's length, 0 when the message cannot be built or does not fit `out`. The vector forms
+// build through them.
+std::size_t BuildTypedMaskedWrite(const MessageHeader& header, const MaskedWrite& write, std::span<std::uint8_t> out);
 
 // 0xAA of the whole RTC function file.
 std::vector<std::uint8_t> BuildRtcBlockWrite(const MessageHeader& header, std::uint8_t instance,
                                              std::span<const std::uint8_t, kRtcBlockBytes> data);
+std::size_t BuildRtcBlockWrite(const MessageHeader& header, std::uint8_t instance,
+                               std::span<const std::uint8_t, kRtcBlockBytes> data, std::span<std::uint8_t> out);
 
 struct FunctionFileItem {
   std::uint8_t instance = 0;
@@ -123,6 +131,7 @@ struct WordRangeWrite {
 
 // 0x00 (PLC-5).
 std::vector<std::uint8_t> BuildWordRangeWrite(const MessageHeader& header, const WordRangeWrite& write);
+std::size_t BuildWordRangeWrite(const MessageHeader& header, const WordRangeWrite& write, std::span<std::uint8_t> out);
 
 struct ReadModifyWrite {
   std::uint8_t levelMask = kLevelFileElement;
@@ -135,6 +144,8 @@ struct ReadModifyWrite {
 
 // 0x26 (PLC-5).
 std::vector<std::uint8_t> BuildReadModifyWrite(const MessageHeader& header, const ReadModifyWrite& write);
+std::size_t BuildReadModifyWrite(const MessageHeader& header, const ReadModifyWrite& write,
+                                 std::span<std::uint8_t> out);
 
 enum class ReplyCause {
   Ok,

@@ -71,15 +71,32 @@ std::size_t ScalarBytes(int scalar) {
   }
 }
 
-void PutU16(Bytes& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-  out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-}
+// A write's data: a scalar's bytes held in place, a string's or an array's (whose value comes
+// in allocated storage anyway) in a vector.
+class WriteBytes {
+ public:
+  WriteBytes() = default;
+  explicit WriteBytes(Bytes large) : m_large(std::move(large)) {}
 
-void PutU32(Bytes& out, std::uint32_t value) {
-  PutU16(out, value & 0xFFFF);
-  PutU16(out, value >> 16);
-}
+  void Byte(std::uint8_t value) { m_small[m_size++] = value; }
+  void U16(std::uint32_t value) {
+    Byte(static_cast<std::uint8_t>(value & 0xFF));
+    Byte(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+  }
+  void U32(std::uint32_t value) {
+    U16(value & 0xFFFF);
+    U16(value >> 16);
+  }
+  std::span<const std::uint8_t> View() const {
+    return m_large.empty() ? std::span<const std::uint8_t>(m_small.data(), m_size)
+                           : std::span<const std::uint8_t>(m_large);
+  }
+
+ private:
+  std::array<std::uint8_t, 4> m_small{};
+  std::size_t m_size = 0;
+  Bytes m_large;
+};
 
 std::uint32_t Bcd(std::int64_t value, unsigned digits) {
   return static_cast<std::uint32_t>(protocols::ToBcd(static_cast<std::uint64_t>(value), digits).value_or(0));
@@ -136,46 +153,46 @@ Bytes ArrayData(const PcccAddress& a, int scalar, const PcccValue& v, const Pccc
 }
 
 // The data of a typed or word range write by data type; empty for a type that writes nothing.
-Bytes WriteData(const PcccAddress& a, int type, const PcccValue& v, const PcccDialect& d) {
-  Bytes out;
+WriteBytes WriteData(const PcccAddress& a, int type, const PcccValue& v, const PcccDialect& d) {
+  WriteBytes out;
   switch (type) {
     case DATATYPE_BOOLEAN:
-      PutU16(out, v.integer != 0 ? a.bitMask : 0);
+      out.U16(v.integer != 0 ? a.bitMask : 0);
       return out;
     case DATATYPE_CHAR:
     case DATATYPE_BYTE: {
       const auto byte = static_cast<std::uint8_t>(v.integer);
-      return {byte, byte};
+      out.Byte(byte);
+      out.Byte(byte);
+      return out;
     }
     case DATATYPE_SHORT:
     case DATATYPE_WORD:
-      PutU16(out, static_cast<std::uint32_t>(v.integer));
+      out.U16(static_cast<std::uint32_t>(v.integer));
       return out;
     case DATATYPE_LONG:
     case DATATYPE_DWORD:
-      PutU32(out, static_cast<std::uint32_t>(v.integer));
+      out.U32(static_cast<std::uint32_t>(v.integer));
       return out;
-    case DATATYPE_FLOAT: {
-      const auto bytes = EncodeFloat(v.real, SwapFloatHalves(a, d));
-      return Bytes(bytes.begin(), bytes.end());
-    }
+    case DATATYPE_FLOAT:
+      for (const std::uint8_t byte : EncodeFloat(v.real, SwapFloatHalves(a, d))) out.Byte(byte);
+      return out;
     case DATATYPE_BCD:
-      PutU16(out, Bcd(v.integer, 4));
+      out.U16(Bcd(v.integer, 4));
       return out;
     case DATATYPE_LBCD:
-      PutU32(out, Bcd(v.integer, 8));
+      out.U32(Bcd(v.integer, 8));
       return out;
     case DATATYPE_STRING:
-      return FileCode(a) == code::kAscii ? AsciiStringData(a, v.text) : EncodeStString(v.text);
+      return WriteBytes(FileCode(a) == code::kAscii ? AsciiStringData(a, v.text) : EncodeStString(v.text));
     default:
-      return IsArrayType(type) ? ArrayData(a, type - kArrayDataTypeOffset, v, d) : Bytes{};
+      return IsArrayType(type) ? WriteBytes(ArrayData(a, type - kArrayDataTypeOffset, v, d)) : WriteBytes();
   }
 }
 
-std::vector<std::uint8_t> SlcWrite(const MessageHeader& header, const PcccAddress& a, int type, const PcccValue& v,
-                                   const PcccDialect& d) {
-  const Bytes data = WriteData(a, type, v, d);
-  if (data.empty()) return {};
+std::size_t SlcWrite(const MessageHeader& header, const PcccAddress& a, std::span<const std::uint8_t> data,
+                     const PcccDialect& d, std::span<std::uint8_t> out) {
+  if (data.empty()) return 0;
   const std::uint8_t c = FileCode(a);
   MaskedWrite w;
   w.extendedCount = d.extendedWriteCount;
@@ -194,11 +211,11 @@ std::vector<std::uint8_t> SlcWrite(const MessageHeader& header, const PcccAddres
       w.subElement = static_cast<std::uint8_t>(a.subElementOffset / 2);
     }
   }
-  return BuildTypedMaskedWrite(header, w);
+  return BuildTypedMaskedWrite(header, w, out);
 }
 
-std::vector<std::uint8_t> Plc5Write(const MessageHeader& header, const PcccAddress& a, int type, const PcccValue& v,
-                                    const PcccDialect& d) {
+std::size_t Plc5Write(const MessageHeader& header, const PcccAddress& a, int type, const PcccValue& v,
+                      std::span<const std::uint8_t> data, std::span<std::uint8_t> out) {
   const std::uint8_t c = FileCode(a);
   const bool structure = IsTimerCounterControl(c) || c == code::kBlockTransfer || c == code::kPlc5Message;
   const std::uint8_t level = structure || c == code::kPlc5Pid ? kLevelFileElementSub : kLevelFileElement;
@@ -217,10 +234,9 @@ std::vector<std::uint8_t> Plc5Write(const MessageHeader& header, const PcccAddre
     } else {
       w.orMask = static_cast<std::uint16_t>(type == DATATYPE_BCD ? Bcd(v.integer, 4) : v.integer);
     }
-    return BuildReadModifyWrite(header, w);
+    return BuildReadModifyWrite(header, w, out);
   }
-  const Bytes data = WriteData(a, type, v, d);
-  if (data.empty() || data.size() / 2 > 0xFF) return {};
+  if (data.empty() || data.size() / 2 > 0xFF) return 0;
   WordRangeWrite w;
   w.totalTransaction = static_cast<std::uint8_t>(data.size() / 2);
   w.levelMask = level;
@@ -228,8 +244,18 @@ std::vector<std::uint8_t> Plc5Write(const MessageHeader& header, const PcccAddre
   w.element = a.frameElement;
   w.subElement = sub;
   w.data = data;
-  return BuildWordRangeWrite(header, w);
+  return BuildWordRangeWrite(header, w, out);
 }
+
+// The write of `v`, its data already made, into `out`.
+std::size_t AddressWrite(const MessageHeader& header, const PcccAddress& a, int type, const PcccValue& v,
+                         std::span<const std::uint8_t> data, const PcccDialect& d, std::span<std::uint8_t> out) {
+  return d.plc5 ? Plc5Write(header, a, type, v, data, out) : SlcWrite(header, a, data, d, out);
+}
+
+// The longest part of a write message before its data (the header, the function code and the
+// typed write's extended count, numbers, type, sub-element and mask).
+constexpr std::size_t kWriteOverhead = kHeaderLength + 1 + 14;
 
 // The bytes of an array read whose elements need converting.
 std::optional<Bytes> ArrayElements(const PcccAddress& a, int scalar, std::span<const std::uint8_t> data,
@@ -338,18 +364,35 @@ std::vector<std::uint8_t> BuildAddressRead(const MessageHeader& header, const Pc
   return out;
 }
 
+std::size_t BuildAddressWrite(const MessageHeader& header, const PcccAddress& a, int dataType, const PcccValue& value,
+                              const PcccDialect& d, std::span<std::uint8_t> out) {
+  const WriteBytes data = WriteData(a, dataType, value, d);
+  return AddressWrite(header, a, dataType, value, data.View(), d, out);
+}
+
 std::vector<std::uint8_t> BuildAddressWrite(const MessageHeader& header, const PcccAddress& a, int dataType,
                                             const PcccValue& value, const PcccDialect& d) {
-  return d.plc5 ? Plc5Write(header, a, dataType, value, d) : SlcWrite(header, a, dataType, value, d);
+  const WriteBytes data = WriteData(a, dataType, value, d);
+  std::vector<std::uint8_t> out(kWriteOverhead + data.View().size());
+  out.resize(AddressWrite(header, a, dataType, value, data.View(), d, out));
+  return out;
+}
+
+std::size_t BuildRtcWrite(const MessageHeader& header, const PcccAddress& a, std::span<const std::uint8_t> pending,
+                          std::span<const std::uint8_t> marks, std::span<const std::uint8_t> lastRead,
+                          std::span<std::uint8_t> out) {
+  if (pending.size() < kRtcBlockBytes || marks.size() < kRtcBlockBytes || lastRead.size() < kRtcBlockBytes) return 0;
+  std::array<std::uint8_t, kRtcBlockBytes> data{};
+  for (std::size_t i = 0; i < kRtcBlockBytes; ++i) data[i] = marks[i] == 0xFF ? pending[i] : lastRead[i];
+  return BuildRtcBlockWrite(header, static_cast<std::uint8_t>(a.functionFileInstance), data, out);
 }
 
 std::vector<std::uint8_t> BuildRtcWrite(const MessageHeader& header, const PcccAddress& a,
                                         std::span<const std::uint8_t> pending, std::span<const std::uint8_t> marks,
                                         std::span<const std::uint8_t> lastRead) {
-  if (pending.size() < kRtcBlockBytes || marks.size() < kRtcBlockBytes || lastRead.size() < kRtcBlockBytes) return {};
-  std::array<std::uint8_t, kRtcBlockBytes> data{};
-  for (std::size_t i = 0; i < kRtcBlockBytes; ++i) data[i] = marks[i] == 0xFF ? pending[i] : lastRead[i];
-  return BuildRtcBlockWrite(header, static_cast<std::uint8_t>(a.functionFileInstance), data);
+  std::vector<std::uint8_t> out(kWriteOverhead + kRtcBlockBytes);
+  out.resize(BuildRtcWrite(header, a, pending, marks, lastRead, out));
+  return out;
 }
 
 std::optional<PcccValue> DecodeTagValue(const PcccAddress& a, int dataType, std::span<const std::uint8_t> atPlace,
@@ -416,7 +459,8 @@ std::optional<PcccValue> DecodeTagValue(const PcccAddress& a, int dataType, std:
 bool StoreTagValue(const PcccAddress& a, int dataType, const PcccValue& v, std::span<std::uint8_t> atPlace,
                    const PcccDialect& d) {
   if (dataType == DATATYPE_STRING || IsArrayType(dataType)) return false;
-  const Bytes data = WriteData(a, dataType, v, d);
+  const WriteBytes written = WriteData(a, dataType, v, d);
+  const std::span<const std::uint8_t> data = written.View();
   // A Char or Byte write carries its byte twice; the place holds it once.
   const std::size_t width = dataType == DATATYPE_CHAR || dataType == DATATYPE_BYTE ? 1 : data.size();
   if (data.empty() || a.subElementOffset + width > atPlace.size()) return false;

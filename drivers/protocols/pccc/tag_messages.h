@@ -63,12 +63,19 @@ std::size_t BuildAddressRead(const MessageHeader& header, const PcccAddress& add
 // no message can be built (a data type the file does not write, an array of the wrong size).
 std::vector<std::uint8_t> BuildAddressWrite(const MessageHeader& header, const PcccAddress& address, int dataType,
                                             const PcccValue& value, const PcccDialect& dialect);
+// The same write into `out`: its length, 0 when no message can be built or it does not fit. A
+// scalar's write allocates nothing.
+std::size_t BuildAddressWrite(const MessageHeader& header, const PcccAddress& address, int dataType,
+                              const PcccValue& value, const PcccDialect& dialect, std::span<std::uint8_t> out);
 
 // The RTC function file's block write (0xAA): each byte pending where its mark is 0xFF, else the
 // byte last read.
 std::vector<std::uint8_t> BuildRtcWrite(const MessageHeader& header, const PcccAddress& address,
                                         std::span<const std::uint8_t> pending, std::span<const std::uint8_t> marks,
                                         std::span<const std::uint8_t> lastRead);
+std::size_t BuildRtcWrite(const MessageHeader& header, const PcccAddress& address,
+                          std::span<const std::uint8_t> pending, std::span<const std::uint8_t> marks,
+                          std::span<const std::uint8_t> lastRead, std::span<std::uint8_t> out);
 
 // The value of a single tag from its bytes at its place in the block data (before its member
 // offset). Nothing when the bytes are too few or the data type is read whole (strings, arrays).

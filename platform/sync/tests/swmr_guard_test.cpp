@@ -126,13 +126,48 @@ TEST_F(SwmrGuardTest, WritersExcludeReadersAndEachOther) {
   EXPECT_TRUE(WriterCouldEnter());
 }
 
-TEST(SwmrGuardNames, SuffixTooLongFailsAndLeavesNoHandles) {
-  SWMRG guard;
-  const std::u16string suffix(100, u'x');
-  EXPECT_FALSE(SWMRGInitialize(&guard, suffix.c_str()));
-  EXPECT_EQ(guard.hMutexNoWriter, nullptr);
-  EXPECT_EQ(guard.hEventNoReaders, nullptr);
-  EXPECT_EQ(guard.hSemNumReaders, nullptr);
+// The writer's thread owns the guard: it may enter again and read while it writes, and only
+// its own last leaving lets others in. Unbalanced leaving changes nothing and never blocks.
+TEST_F(SwmrGuardTest, TheWritersThreadMayEnterAgainAndReadWhileWriting) {
+  ASSERT_EQ(SWMRGWaitToWrite(&guard_, 0), WAIT_OBJECT_0);
+  ASSERT_EQ(SWMRGWaitToWrite(&guard_, 0), WAIT_OBJECT_0);
+  ASSERT_EQ(SWMRGWaitToRead(&guard_, 0), WAIT_OBJECT_0);
+  SWMRGDoneReading(&guard_);
+  std::async(std::launch::async, [this] { SWMRGDoneWriting(&guard_); }).get();  // not its writer
+  EXPECT_FALSE(WriterCouldEnter());
+  SWMRGDoneWriting(&guard_);
+  EXPECT_FALSE(WriterCouldEnter()) << "entered twice, left once";
+  SWMRGDoneWriting(&guard_);
+  EXPECT_TRUE(WriterCouldEnter());
+  SWMRGDoneWriting(&guard_);
+  SWMRGDoneReading(&guard_);
+  EXPECT_TRUE(WriterCouldEnter()) << "leaving without entering counts nothing";
+}
+
+// Many guards used at once by many threads do not wait on one another: a writer inside one
+// guard keeps no reader of another guard out.
+TEST_F(SwmrGuardTest, GuardsOfDifferentDataAreIndependent) {
+  SWMRG other;
+  ASSERT_TRUE(SWMRGInitialize(&other, nullptr));
+  ASSERT_EQ(SWMRGWaitToWrite(&guard_, 0), WAIT_OBJECT_0);
+  EXPECT_EQ(std::async(std::launch::async,
+                       [&] {
+                         const DWORD result = SWMRGWaitToRead(&other, 0);
+                         if (result == WAIT_OBJECT_0) SWMRGDoneReading(&other);
+                         return result;
+                       })
+                .get(),
+            static_cast<DWORD>(WAIT_OBJECT_0));
+  SWMRGDoneWriting(&guard_);
+  SWMRGDelete(&other);
+}
+
+TEST(SwmrGuardNames, ANamedGuardFailsAndLeavesNothing) {
+  for (const std::u16string& suffix : {std::u16string(u"Area1"), std::u16string(100, u'x')}) {
+    SWMRG guard;
+    EXPECT_FALSE(SWMRGInitialize(&guard, suffix.c_str()));
+    EXPECT_EQ(guard.state, nullptr);
+  }
 }
 
 }  // namespace

@@ -240,4 +240,22 @@ TEST(WaitTest, MfcShapedObjectsWaitTogetherWithHandles) {
   EXPECT_FALSE(mutex.Unlock());
 }
 
+// Objects destroyed as a thread ends, after what the thread's waits use is gone, still wait:
+// an object made before the thread's first wait is destroyed after it.
+TEST(WaitAtThreadEnd, AnObjectDestroyedLastStillWaits) {
+  Handles handles;
+  HANDLE event = handles.Keep(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  std::atomic<DWORD> result{WAIT_FAILED};
+  std::thread([&] {
+    struct LateWaiter {
+      HANDLE event;
+      std::atomic<DWORD>& result;
+      ~LateWaiter() { result = WaitForSingleObject(event, 5); }
+    };
+    thread_local LateWaiter late{event, result};
+    EXPECT_EQ(WaitForSingleObject(late.event, 1), static_cast<DWORD>(WAIT_TIMEOUT));
+  }).join();
+  EXPECT_EQ(result.load(), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
 }  // namespace

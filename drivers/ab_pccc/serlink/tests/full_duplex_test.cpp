@@ -225,6 +225,10 @@ TEST_F(Df1FullDuplexTest, TheMicroLogixClockIsWrittenAsOneBlock) {
   ASSERT_EQ(blockWrites.size(), 1u) << simulator_.Record().Dump();
   EXPECT_EQ(blockWrites[0][7], 14) << "a byte count of 14";
   EXPECT_TRUE(MessagesOf(simulator_, 0xAB).empty());
+  // Only messages take transaction numbers: the writes that sent nothing took none.
+  EXPECT_EQ(RequestFrames(simulator_).size(), sent + 1) << simulator_.Record().Dump();
+  const auto tns = [](const std::vector<std::uint8_t>& message) { return message[4] | message[5] << 8; };
+  EXPECT_EQ(tns(blockWrites[0]), tns(MessagesOf(simulator_, 0xA3).back()) + 1) << simulator_.Record().Dump();
   const std::uint16_t expected[] = {2026, 12, 28, 13, 45, 15, 1};
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_EQ(plc_.FunctionWord(0xE4, 0, i), expected[i]) << "word " << i << "\n" << simulator_.Record().Dump();

@@ -6,11 +6,13 @@
 #include "drivers/ab_pccc/upsnet/device_prop.h"
 #include "drivers/ab_pccc/upsnet/pages/page_ids.h"
 #include "drivers/ab_pccc/upsnet/strings.h"
+#include "drivers/vallib_3/driver_module.h"
 #include "drivers/vallib_3/pages/settings_object_page.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/text/compare.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/message_box.h"
 
 namespace nx::upsnet::pages {
 namespace {
@@ -104,7 +106,7 @@ class CCommunityPage final : public CUpsDevicePage {
     if (!dx->m_bSaveAndValidate) return;
     if (community.GetLength() == 0) {
       dx->PrepareCtrl(kCommunityList);
-      FwMessageBox(strings::kCommunityEmpty);
+      ShowCommunityEmpty();
       dx->Fail();
     }
     DDV_MaxChars(dx, community, static_cast<int>(kMaxCommunity));
@@ -112,6 +114,17 @@ class CCommunityPage final : public CUpsDevicePage {
     shown_ = Agreed(shown_);
   }
   void CopyFields(S& stored) const override { stored.community = shown_.community; }
+
+ private:
+  // A warning of its own caption, not the driver's.
+  static void ShowCommunityEmpty() {
+    CDriverModule* module = GetDriverModule();
+    if (module == nullptr) return;
+    CString text, caption;
+    text.LoadString(strings::kCommunityEmpty);
+    caption.LoadString(strings::kCommunityErrorCaption);
+    module->MessageBox(text, caption, MB_OK | MB_ICONWARNING);
+  }
 };
 
 class CRequestSizePage final : public CUpsDevicePage {

@@ -1,4 +1,4 @@
-// Templates, controls and help contexts of the UPS driver's device pages. The wizard and the
+// Templates, controls and help contexts of the UPS driver's channel and device pages. The wizard and the
 // sheet form of a page share their control IDs.
 #pragma once
 
@@ -7,6 +7,8 @@
 namespace nx::upsnet::pages {
 
 // Templates: wizard form, sheet form.
+inline constexpr UINT kChannelWizard = 20661;
+inline constexpr UINT kChannelProperty = 30661;
 inline constexpr UINT kCommWizard = 5105;
 inline constexpr UINT kCommunityWizard = 5106;
 inline constexpr UINT kRequestSizeWizard = 5107;
@@ -17,6 +19,7 @@ inline constexpr UINT kRequestSizeProperty = 5207;
 inline constexpr UINT kErrorPostProperty = 5208;
 
 // Help contexts.
+inline constexpr DWORD kChannelHelp = 2000;
 inline constexpr DWORD kCommHelp = 3001;
 inline constexpr DWORD kCommunityHelp = 3002;
 inline constexpr DWORD kRequestSizeHelp = 3003;

@@ -1,4 +1,4 @@
-// The dialog templates of the UPS driver's device pages: each in its wizard form (with the
+// The dialog templates of the UPS driver's channel page and device pages: each in its wizard form (with the
 // wizard's caption and the page's explanation) and its sheet form.
 #include <array>
 
@@ -58,7 +58,11 @@ constexpr auto kErrorPostWizardControls = nx::kit::pages::Join(
                 u"in the device. By default, the driver will not post any error messages for tags that do not exist "
                 u"in the device."));
 
+constexpr std::array<ControlTemplate, 1> kChannelWizardControls = Explanation(u"Description for this page goes here");
+
 constexpr DialogTemplate kTemplates[] = {
+    {kChannelWizard, u"New Channel - Driver Setup", kPageSize, kChannelWizardControls},
+    {kChannelProperty, u"Driver Setup", kPageSize, {}},
     {kCommWizard, u"New Device - Communication Parameters", kPageSize, kCommWizardControls},
     {kCommProperty, u"Communication Parameters", kPageSize, kCommControls},
     {kCommunityWizard, u"New Device - Community Setup", kPageSize, kCommunityWizardControls},

@@ -1,5 +1,6 @@
 // The device settings: the binary record's layout, the XML's community, protocol and defaults,
-// the summary that never shows a user's community, and device IDs.
+// the summary that never shows a user's community, generation due for a pasted record, and
+// device IDs.
 #include "drivers/ab_pccc/upsnet/device_prop.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "common/tables/record_fields.h"
 #include "common/xml/xml_file.h"
 #include "drivers/ab_pccc/upsnet/device_id.h"
+#include "platform/files/file.h"
 #include "platform/files/memory_file.h"
 #include "platform/text/utf.h"
 #include "tests/support/temp_folder.h"
@@ -133,6 +135,36 @@ TEST(UpsDeviceId, DottedAddressesWithBlanksAreStoredPlain) {
        {u"256.1.1.1", u"1.2.3", u"1.2.3.4.5", u"1.2.3.4x", u"0.0.0.0", u"255.255.255.255", u"1.2.3.0004"}) {
     EXPECT_FALSE(StoredDeviceId(id)) << nx::text::Utf16ToUtf8(std::u16string(id));
   }
+}
+
+}  // namespace
+}  // namespace nx::upsnet
+
+namespace nx::upsnet {
+namespace {
+
+// A record read from memory (a pasted device) is due for tag generation once; the same record
+// read from a file of a project is not.
+TEST(UpsDeviceProp, ARecordFromMemoryIsDueForGenerationOnce) {
+  TempFolder folder;
+  CUpsDeviceProp saved(nullptr, nullptr);
+  CMemFile memory;
+  ASSERT_EQ(saved.Save(&memory), 1);
+  const auto path = folder.Wide("device.bin");
+  {
+    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    ASSERT_EQ(saved.Save(&file), 1);
+  }
+  memory.SeekToBegin();
+  CUpsDeviceProp pasted(nullptr, nullptr);
+  ASSERT_EQ(pasted.Load(&memory), 1);
+  EXPECT_TRUE(pasted.NoteDevice(-1, -1, false));
+  EXPECT_FALSE(pasted.NoteDevice(-1, -1, false)) << "once";
+
+  CFile file(path.c_str(), CFile::modeRead);
+  CUpsDeviceProp opened(nullptr, nullptr);
+  ASSERT_EQ(opened.Load(&file), 1);
+  EXPECT_FALSE(opened.NoteDevice(-1, -1, false));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The driver against a simulated agent that misbehaves as a fault plan says: a TCP answer in
 // two pieces or hung up midway, an answer repeated or the one before sent again, another
-// request ID, no answer, and a datagram of 3,000 octets.
+// request ID, no answer, a datagram of 3,000 octets, and an adapter that cannot be bound.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -108,6 +108,19 @@ TEST_F(UpsSimTest, ADatagramOf3000OctetsIsReadWhole) {
   const std::vector<sim::Bytes> answers = simulator_.Record().BytesOf(sim::Direction::FromDevice);
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_GT(answers[0].size(), 3000u);
+}
+
+// An adapter this host does not have (192.0.2.1, a documentation address): the request fails to
+// bind, which is logged once with the system's error, not again on the second try.
+TEST_F(UpsSimTest, AnAdapterThatCannotBeBoundIsLoggedOnceWithItsError) {
+  channel_->SetNetworkAdapter(u"Absent adapter [192.0.2.1]", 0xC0000201);
+  sim::UdpServer server(simulator_, address_, 0);
+  FakeTag& tag = ReadAgent(server.Port(), u"UDP", 2);
+  ASSERT_TRUE(GotBad(tag)) << LogText();  // after both tries
+  EXPECT_EQ(LogCount(u"Unable to bind to adapter: 'Absent adapter [192.0.2.1]'.  Connect failed. Winsock Err # 10049."),
+            1u)
+      << LogText();
+  EXPECT_EQ(simulator_.Requests(), 0u);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Traps sent by net-snmp's snmptrap to the driver's port 162, in a network namespace of the
 // test's own: a trap from the device's address reaches its ":TV" tag of the trap's first
-// binding, one from another address does not, and an eleventh ":TV" tag of a device waits
-// until one of the ten before it is released.
+// binding, one from another address does not, two devices of one address both get it, and an
+// eleventh ":TV" tag of a device waits until one of the ten before it is released.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,8 +28,8 @@ class UpsTrapTest : public UpsHostTest {
     device_ = AddDevice(u"Device1", nx::text::Utf8ToUtf16(kDevice), Settings(161));
   }
 
-  FakeTag& TrapTag(const std::u16string& oid, DATATYPE type) {
-    FakeTag& tag = Scan(*device_, (oid + u":TV").c_str(), type, 50);
+  FakeTag& TrapTag(const std::u16string& oid, DATATYPE type, FakeDevice* device = nullptr) {
+    FakeTag& tag = Scan(device != nullptr ? *device : *device_, (oid + u":TV").c_str(), type, 50);
     EXPECT_TRUE(Until([&] { return tag.reports.Count() > 0; })) << "a slot is taken on the first read";
     return tag;
   }
@@ -58,6 +58,21 @@ TEST_F(UpsTrapTest, ATrapReachesTheTagOfItsFirstBindingFromTheDevicesAddressOnly
   EXPECT_EQ(Last(text).text, u"battery low") << "the other tag's binding";
   SendTrap(kDevice, kArgString, "s", "ok");
   EXPECT_TRUE(Shows(text, u"ok")) << "a shorter text replaces the longer one";
+}
+
+// Two devices of one address (two views of one UPS) each get its traps, also after each has
+// read its tag again.
+TEST_F(UpsTrapTest, DevicesOfOneAddressBothGetItsTraps) {
+  FakeDevice* twin = AddDevice(u"Device2", nx::text::Utf8ToUtf16(kDevice), Settings(161));
+  FakeTag& first = TrapTag(kArgString, DATATYPE_STRING);
+  FakeTag& second = TrapTag(kArgString, DATATYPE_STRING, twin);
+  Until([] { return false; }, 200ms);
+  for (const char* value : {"on battery", "on mains"}) {
+    SendTrap(kDevice, kArgString, "s", value);
+    const std::u16string text = nx::text::Utf8ToUtf16(value);
+    EXPECT_TRUE(Shows(first, text)) << LogText();
+    EXPECT_TRUE(Shows(second, text)) << LogText();
+  }
 }
 
 TEST_F(UpsTrapTest, TheEleventhTagWaitsForAReleasedSlot) {

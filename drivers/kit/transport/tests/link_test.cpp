@@ -14,6 +14,7 @@
 #include "drivers/kit/transport/stream_client.h"
 #include "drivers/kit/transport/tests/sequence_device.h"
 #include "drivers/test_host/recorder.h"
+#include "platform/net/socket_errors.h"
 #include "platform/win/clock.h"
 #include "tests/sim/sockets.h"
 
@@ -182,6 +183,7 @@ TEST(StreamClient, RefusedUnansweredAndUnboundConnectsFail) {
   EXPECT_EQ(std::get<LinkFailure>(device.Ask({1})), LinkFailure::BindFailed);
   EXPECT_EQ(std::get<LinkFailure>(device.Ask({1})), LinkFailure::BindFailed);
   EXPECT_EQ(device.owner.bindFailures.Count(), 1u) << "told once until a bind succeeds";
+  EXPECT_EQ(device.owner.bindFailures.Events()[0], WSAEADDRNOTAVAIL) << "with the system's code";
 }
 
 TEST(StreamClient, ClientGoneWithItsRequestInFlightIsNeverWaitedOn) {

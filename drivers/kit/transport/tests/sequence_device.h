@@ -56,7 +56,7 @@ class Owner : public LinkOwner {
  public:
   void OnReply(std::span<const std::uint8_t> frame) override { outcomes.Add(Bytes(frame.begin(), frame.end())); }
   void OnNoReply(LinkFailure why) override { outcomes.Add(why); }
-  void OnBindFailed() override { bindFailures.Add(1); }
+  void OnBindError(int error) override { bindFailures.Add(error); }
   void OnSent() override { sent.Add(1); }
   Outcome Last() const { return outcomes.Events().back(); }
   driver_test::Recorder<Outcome> outcomes;

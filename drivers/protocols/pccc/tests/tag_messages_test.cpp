@@ -115,6 +115,14 @@ TEST(PcccTagMessages, WritesLayOutEachDataType) {
     const PcccAddress a = Checked(c.address, c.model, type);
     if (c.type == DATATYPE_DATE) type = DATATYPE_DATE;
     EXPECT_EQ(BuildAddressWrite(kHeader, a, type, c.value, c.dialect), c.expected) << c.name;
+    // The buffer form writes the same bytes and refuses a buffer one byte short.
+    std::array<std::uint8_t, 64> buffer{};
+    const std::size_t length = BuildAddressWrite(kHeader, a, type, c.value, c.dialect, buffer);
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length)), c.expected) << c.name;
+    if (length > 0) {
+      EXPECT_EQ(BuildAddressWrite(kHeader, a, type, c.value, c.dialect, std::span(buffer).first(length - 1)), 0u)
+          << c.name;
+    }
   }
 }
 
@@ -204,6 +212,10 @@ TEST(PcccTagMessages, RtcBlockWriteTakesThePendingBytesByTheirMarks) {
   EXPECT_EQ(Bytes(built.begin() + 12, built.end()),
             (Bytes{0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0xAA, 0xAA, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11}));
   EXPECT_TRUE(BuildRtcWrite(kHeader, rtc, Bytes(4), marks, last).empty());
+  std::array<std::uint8_t, 26> buffer{};
+  ASSERT_EQ(BuildRtcWrite(kHeader, rtc, pending, marks, last, buffer), built.size());
+  EXPECT_EQ(Bytes(buffer.begin(), buffer.end()), built);
+  EXPECT_EQ(BuildRtcWrite(kHeader, rtc, pending, marks, last, std::span(buffer).first(25)), 0u);
 }
 
 TEST(PcccTagMessages, ValuesDecodeByDataTypeAndFile) {

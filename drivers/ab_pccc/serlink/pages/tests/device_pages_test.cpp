@@ -119,7 +119,11 @@ TEST_F(Df1DevicePagesTest, ThePropertySheetRefusesThePagesOfOtherModels) {
     OpenDevice(c.model);
     RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
       EXPECT_EQ(sheet.SetActivePage(pages[1]) != FALSE, c.functionFiles);
+      // A refused page leaves the sheet on the page it was on, and Slot Configuration, asked
+      // for next, is shown at the first attempt where the model has slots.
+      EXPECT_EQ(sheet.GetActivePage(), c.functionFiles ? pages[1] : pages[0]);
       EXPECT_EQ(sheet.SetActivePage(pages[2]) != FALSE, c.slots);
+      EXPECT_EQ(sheet.GetActivePage(), c.slots ? pages[2] : c.functionFiles ? pages[1] : pages[0]);
       ASSERT_TRUE(user::Click(sheet, IDCANCEL));
     });
   }

@@ -1,6 +1,7 @@
-// The device pages driven headless through the module: the wizard's order and what it stores,
-// the port and request-size checks and their messages, a community typed in any case, and
-// the stored values shown disabled while the device is in use.
+// The channel and device pages driven headless through the module: the wizard's order and
+// what it stores, the port and request-size checks and their messages (the empty community's
+// with its own caption), a community typed in any case, the stored values shown disabled while
+// the device is in use, and the empty channel page.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "drivers/test_host/driver_pages_fixture.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/user_input.h"
+#include "tests/support/pump_until.h"
 
 namespace nx::upsnet::pages {
 namespace {
@@ -84,6 +86,10 @@ TEST_F(UpsPagesTest, OutOfRangeValuesKeepThePageWithTheirMessage) {
     if (c.message != nullptr) {
       EXPECT_EQ(boxes.Boxes()[0].text, c.message);
     }
+    if (c.control == kCommunityList) {
+      EXPECT_EQ(boxes.Boxes()[0].caption, u"Community Error");
+      EXPECT_EQ(boxes.Boxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+    }
     EXPECT_EQ(Prop().Get().port, 161);
     EXPECT_EQ(Prop().Get().itemsPerMessage, 25);
   }
@@ -111,6 +117,43 @@ TEST_F(UpsPagesTest, WhileTheDeviceIsInUseThePagesShowTheStoredValuesDisabled) {
     ASSERT_TRUE(user::Click(sheet, IDCANCEL));
   });
   device_->Release();
+}
+
+}  // namespace
+}  // namespace nx::upsnet::pages
+
+namespace nx::upsnet::pages {
+namespace {
+
+// The one channel page: "Driver Setup" in the sheet; in the wizard its description, Back and
+// Next enabled once it is shown, and the server's pages on either side.
+TEST(UpsChannelPage, TheSheetAndTheWizardHaveTheEmptyDriverSetupPage) {
+  driver_test::DriverHost host(NX_UPSNET_MODULE);
+  ASSERT_TRUE(host.Start());
+  driver_test::FakeChannel& channel = host.AddChannel(u"Channel1");
+  EXPECT_EQ(driver_test::MakeChannelPages(host, channel, false)->Templates(), std::vector<UINT>{kChannelProperty});
+  const auto wizard = driver_test::MakeChannelPages(host, channel, true);
+  ASSERT_EQ(wizard->Templates(), std::vector<UINT>{kChannelWizard});
+  driver_test::RunPagesWizard(wizard->Pages(), [&](CPropertySheet& sheet, CPropertyPage& before, CPropertyPage& after) {
+    ASSERT_TRUE(sheet.SetActivePage(&before));
+    sheet.PressButton(PSBTN_NEXT);
+    CPropertyPage* page = sheet.GetActivePage();
+    ASSERT_EQ(page->GetTemplateId(), kChannelWizard);
+    // The page's request for Back and Next is posted: it wins over buttons set meanwhile.
+    sheet.SetWizardButtons(0);
+    EXPECT_TRUE(nx::sync::testing::PumpMessagesUntil([&] {
+      return sheet.GetDlgItem(ID_WIZBACK)->IsWindowEnabled() && sheet.GetDlgItem(ID_WIZNEXT)->IsWindowEnabled();
+    }));
+    CString text;
+    ASSERT_NE(page->GetDlgItem(0xFFFF), nullptr);
+    page->GetDlgItem(0xFFFF)->GetWindowText(text);
+    EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(text)), u"Description for this page goes here");
+    sheet.PressButton(PSBTN_NEXT);
+    EXPECT_EQ(sheet.GetActivePage(), &after);
+    sheet.PressButton(PSBTN_BACK);
+    sheet.PressButton(PSBTN_BACK);
+    EXPECT_EQ(sheet.GetActivePage(), &before);
+  });
 }
 
 }  // namespace
