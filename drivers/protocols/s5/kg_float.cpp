@@ -25,8 +25,8 @@ float KgToFloat(std::uint32_t kg) {
   const bool minus_one = magnitude == kMantissaSign;
   const int biased = exponent + kExponentBias + (minus_one ? 1 : 0);
   if (biased <= 0 || biased >= kMaxBiased) return 0.0F;
-  const std::uint32_t bits = (negative ? 0x80000000U : 0U) | static_cast<std::uint32_t>(biased) << 23 |
-                             (magnitude & kFractionMask) << 1;
+  const std::uint32_t bits =
+      (negative ? 0x80000000U : 0U) | static_cast<std::uint32_t>(biased) << 23 | (magnitude & kFractionMask) << 1;
   return std::bit_cast<float>(bits);
 }
 

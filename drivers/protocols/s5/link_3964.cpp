@@ -17,50 +17,50 @@ std::vector<std::uint8_t> EmptyReaction(BlockCheck check) {
   return FrameTelegram(kNoError, check);
 }
 
-TelegramReceiver::TelegramReceiver(BlockCheck check, std::size_t capacity) : check_(check), capacity_(capacity) {}
+TelegramReceiver::TelegramReceiver(BlockCheck check, std::size_t capacity) : m_check(check), m_capacity(capacity) {}
 
 void TelegramReceiver::Restart() {
-  step_ = Step::Data;
-  bcc_ = 0;
-  payload_.clear();
+  m_step = Step::Data;
+  m_bcc = 0;
+  m_payload.clear();
 }
 
 void TelegramReceiver::Keep(std::uint8_t byte) {
-  if (payload_.size() < capacity_) payload_.push_back(byte);
+  if (m_payload.size() < m_capacity) m_payload.push_back(byte);
 }
 
 TelegramReceiver::Progress TelegramReceiver::Feed(std::uint8_t byte) {
-  switch (step_) {
+  switch (m_step) {
     case Step::Data:
-      bcc_ ^= byte;
+      m_bcc ^= byte;
       if (byte == kDle) {
-        step_ = Step::AfterDle;
+        m_step = Step::AfterDle;
       } else {
         Keep(byte);
       }
       return Progress::More;
     case Step::AfterDle:
-      bcc_ ^= byte;
+      m_bcc ^= byte;
       if (byte == kDle) {
         Keep(byte);
-        step_ = Step::Data;
+        m_step = Step::Data;
         return Progress::More;
       }
       if (byte != kEtx) break;
-      if (check_ == BlockCheck::Bcc) {
-        step_ = Step::AwaitCheck;
+      if (m_check == BlockCheck::Bcc) {
+        m_step = Step::AwaitCheck;
         return Progress::More;
       }
-      step_ = Step::Done;
+      m_step = Step::Done;
       return Progress::Ended;
     case Step::AwaitCheck:
-      if (byte != bcc_) break;
-      step_ = Step::Done;
+      if (byte != m_bcc) break;
+      m_step = Step::Done;
       return Progress::Ended;
     case Step::Done:
       break;
   }
-  step_ = Step::Done;
+  m_step = Step::Done;
   return Progress::Bad;
 }
 

@@ -3,11 +3,11 @@
 // byte-by-byte reception of a telegram after its opening STX.
 #pragma once
 
-#include "drivers/protocols/common/byte_stuffing.h"
-
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "drivers/protocols/common/byte_stuffing.h"
 
 namespace nx::protocols::s5 {
 
@@ -39,18 +39,18 @@ class TelegramReceiver {
   Progress Feed(std::uint8_t byte);
   void Restart();
 
-  const std::vector<std::uint8_t>& payload() const { return payload_; }
+  const std::vector<std::uint8_t>& payload() const { return m_payload; }
 
  private:
   enum class Step : std::uint8_t { Data, AfterDle, AwaitCheck, Done };
 
   void Keep(std::uint8_t byte);
 
-  BlockCheck check_;
-  std::size_t capacity_;
-  Step step_ = Step::Data;
-  std::uint8_t bcc_ = 0;
-  std::vector<std::uint8_t> payload_;
+  BlockCheck m_check;
+  std::size_t m_capacity;
+  Step m_step = Step::Data;
+  std::uint8_t m_bcc = 0;
+  std::vector<std::uint8_t> m_payload;
 };
 
 }  // namespace nx::protocols::s5
