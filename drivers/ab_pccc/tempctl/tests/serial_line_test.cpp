@@ -5,13 +5,12 @@
 // reads on.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/real_clock.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/com/variant.h"
 #include "platform/serial/port_names.h"
@@ -24,7 +23,6 @@ namespace {
 
 using driver_test::FakeTag;
 using driver_test::TagReport;
-using ms = std::chrono::milliseconds;
 
 constexpr LONG kPort = 15;
 
@@ -67,28 +65,10 @@ class TempctlSerialLineTest : public ::testing::Test {
     return tag;
   }
 
-  // The tick follows the real clock (steps longer than 90 ms would count as a stalled timer).
   bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    auto last = std::chrono::steady_clock::now();
-    while (!done()) {
-      const auto now = std::chrono::steady_clock::now();
-      if (now > deadline) return false;
-      const auto step = std::min(std::chrono::duration_cast<ms>(now - last), ms(90));
-      last = now;
-      if (!host_->Advance(static_cast<DWORD>(step.count()))) return false;
-      std::this_thread::sleep_for(ms(1));
-    }
-    return true;
+    return driver_test::RunOnRealClock(*host_, done, limit);
   }
-
-  static std::optional<double> LastGood(const FakeTag& tag) {
-    std::optional<double> value;
-    for (const TagReport& r : tag.reports.Events()) {
-      if (r.good) value = r.number;
-    }
-    return value;
-  }
+  static std::optional<double> LastGood(const FakeTag& tag) { return driver_test::LastGoodNumber(tag); }
 
   driver_test::TestRegistry registry_;
   sim::Bulletin900Controller node5_{5, "E5AK-A2R"};
