@@ -15,13 +15,9 @@
 // inputs, and an input frees what it recorded: libFuzzer looks for leaks (a costly scan of the
 // whole heap) after every input that allocated more than it freed.
 //
-//   nx::sim::ReceivePathRig& Rig() {
-//     static auto* const rig = new nx::sim::ReceivePathRig({.module = u"drv_x_fakeport_u.dll",
-//                                                           .portFactoryExport = "XSetPortFactory"}, SetUp);
-//     return *rig;
-//   }
-//   extern "C" int LLVMFuzzerInitialize(int*, char***) { Rig(); return 0; }
-//   extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) { Rig().Play(d, n); return 0; }
+//   NX_RECEIVE_PATH_FUZZ_TARGET((nx::sim::ReceivePathRig::Options{.module = u"drv_x_fakeport_u.dll",
+//                                                                .portFactoryExport = "XSetPortFactory"}),
+//                               SetUp, Action)
 //
 // Header only: fuzz builds have the test host but not the simulator library.
 #pragma once
@@ -153,3 +149,21 @@ class ReceivePathRig {
 };
 
 }  // namespace nx::sim
+
+// The target's entry points on one rig, made at libFuzzer's initialisation with the options,
+// the set-up and the action (which may be `{}`).
+#define NX_RECEIVE_PATH_FUZZ_TARGET(options, setUp, action)                           \
+  namespace {                                                                         \
+  nx::sim::ReceivePathRig& FuzzRig() {                                                \
+    static auto* const rig = new nx::sim::ReceivePathRig(options, setUp, action);     \
+    return *rig;                                                                      \
+  }                                                                                   \
+  }                                                                                   \
+  extern "C" int LLVMFuzzerInitialize(int*, char***) {                                \
+    FuzzRig();                                                                        \
+    return 0;                                                                         \
+  }                                                                                   \
+  extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { \
+    FuzzRig().Play(data, size);                                                       \
+    return 0;                                                                         \
+  }

@@ -48,20 +48,8 @@ void Act(nx::sim::ReceivePathRig& rig, unsigned count) {
   rig.QueueWrite(*g_written, static_cast<WORD>(count));
 }
 
-nx::sim::ReceivePathRig& Rig() {
-  static auto* const rig = new nx::sim::ReceivePathRig(
-      {.module = u"serlink_fakeport_u.dll", .portFactoryExport = "SerlinkSetPortFactory"}, SetUp, Act);
-  return *rig;
-}
-
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Rig();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Rig().Play(data, size);
-  return 0;
-}
+NX_RECEIVE_PATH_FUZZ_TARGET((nx::sim::ReceivePathRig::Options{.module = u"serlink_fakeport_u.dll",
+                                                              .portFactoryExport = "SerlinkSetPortFactory"}),
+                            SetUp, Act)

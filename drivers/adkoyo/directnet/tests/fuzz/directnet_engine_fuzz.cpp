@@ -34,20 +34,8 @@ bool SetUp(ReceivePathRig& rig) {
 
 void Write(ReceivePathRig& rig, unsigned count) { rig.QueueWrite(*written, static_cast<WORD>(count % 2)); }
 
-ReceivePathRig& Rig() {
-  static auto* const rig = new ReceivePathRig(
-      {.module = u"drv_directnet_serial_fakeport_u.dll", .portFactoryExport = "DirectNetSetPortFactory"}, SetUp, Write);
-  return *rig;
-}
-
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Rig();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Rig().Play(data, size);
-  return 0;
-}
+NX_RECEIVE_PATH_FUZZ_TARGET((nx::sim::ReceivePathRig::Options{.module = u"drv_directnet_serial_fakeport_u.dll",
+                                                              .portFactoryExport = "DirectNetSetPortFactory"}),
+                            SetUp, Write)
