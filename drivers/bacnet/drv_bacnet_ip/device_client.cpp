@@ -259,7 +259,12 @@ bool DeviceClient::AcceptNotification(const CovNotification& notification) {
 }
 
 void DeviceClient::OnUnconfirmed(const UnconfirmedRequest& request, const ReceivedMessage& message) {
-  if (const auto* notification = std::get_if<CovNotification>(&request)) return m_events.OnNotification(*notification);
+  if (const auto* notification = std::get_if<CovNotification>(&request)) {
+    if (notification->initiatingDevice == ObjectId{kDeviceObject, m_remote.instance}) {
+      m_events.OnNotification(*notification);
+    }
+    return;
+  }
   const auto& iAm = std::get<IAmRequest>(request);
   if (!m_discovering || iAm.device != ObjectId{kDeviceObject, m_settings.instance}) return;
   m_remote.instance = iAm.device.instance;

@@ -1,5 +1,6 @@
 #include "drivers/bacnet/drv_bacnet_ip/device_requests.h"
 
+#include <atomic>
 #include <exception>
 #include <utility>
 
@@ -11,9 +12,13 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
+#include "platform/win/clock.h"
 
 namespace nx::bacnet {
 namespace {
+
+// Every client's subscriber process identifier is its own for the driver's life.
+std::atomic<std::uint32_t> g_nextProcessId{1};
 
 BacnetTagFields& Fields(CScanTag& record) { return TagFields<BacnetTagFields>(record); }
 
@@ -68,6 +73,28 @@ bool Names(CScanTag& record, const ObjectId& object, std::int32_t property) {
   return object == ObjectOf(fields) && property == fields.property;
 }
 
+// SubscribeCOV of the whole object (`property` -1) or SubscribeCOVProperty, or its cancellation.
+ConfirmedRequest Subscription(std::uint32_t processId, const ObjectId& object, std::int64_t property, bool confirmed,
+                              std::uint32_t lifetime, bool cancel) {
+  if (property < 0) {
+    SubscribeCovRequest request;
+    request.processId = processId;
+    request.object = object;
+    request.confirmedNotifications = confirmed;
+    request.lifetime = lifetime;
+    request.cancel = cancel;
+    return request;
+  }
+  SubscribeCovPropertyRequest request;
+  request.processId = processId;
+  request.object = object;
+  request.confirmedNotifications = confirmed;
+  request.lifetime = lifetime;
+  request.monitored.property = static_cast<std::uint32_t>(property);
+  request.cancel = cancel;
+  return request;
+}
+
 // Runs `complete` for every tag; one tag's exception does not keep the others from completing.
 template <typename Complete>
 void CompleteEach(std::vector<CScanTag*> batch, Complete complete) {
@@ -88,13 +115,14 @@ void FailRequest(CScanTag& record) {
 }
 
 DeviceRequests::DeviceRequests(BacnetNode& node, CDevice& device, std::function<bool(DWORD ms)> pause)
-    : m_device(device), m_pause(std::move(pause)), m_client(node, *this) {}
+    : m_device(device), m_pause(std::move(pause)), m_client(node, *this), m_processId(g_nextProcessId++) {}
 
 DeviceRequests::~DeviceRequests() {
   // Before the client goes: a request it still has under way completes here, not in its
   // destructor after this object is gone.
   ReleaseAll();
   m_client.Cancel();
+  if (m_cancelOnShutdown) CancelAllSubscriptions();
 }
 
 bool DeviceRequests::AddToReadBatch(CScanTag& record) {
@@ -178,6 +206,46 @@ void DeviceRequests::SendWriteBatch() {
   }
 }
 
+bool DeviceRequests::SubscriptionDue(const CScanTag& record) {
+  return m_subscriptions.IsDue(record, DeviceSettingsOf(m_device).covResubscriptionInterval, GetTickCount());
+}
+
+void DeviceRequests::DropSubscription(const CScanTag& record) {
+  m_subscriptions.SetSubscribed(record, false, DeviceSettingsOf(m_device).covResubscriptionInterval, GetTickCount());
+}
+
+void DeviceRequests::SendSubscription(CScanTag& record) {
+  const BacnetDeviceSettings settings = DeviceSettingsOf(m_device);
+  m_cancelOnShutdown = settings.cancelCovOnShutdown;
+  const BacnetTagFields& fields = Fields(record);
+  const bool confirmed = settings.covMode == CovMode::Confirmed;
+  const std::int64_t property = fields.covProperty ? -1 : std::int64_t{fields.property};
+  ConfirmedRequest request =
+      Subscription(m_processId, ObjectOf(fields), property, confirmed, settings.covResubscriptionInterval, false);
+  if (m_client.BeginRequest(std::move(request), ExpectedReply::SimpleAck, TransactionPhase::Subscribe)) {
+    m_subscribing = &record;
+  }
+}
+
+void DeviceRequests::FallBackToPolling(CScanTag& record) {
+  Fields(record).servedByCov = false;
+  CString device;
+  record.GetDeviceName(device);
+  const WCHAR* address = record.tag != nullptr ? record.tag->GetAddress() : u"";
+  FwLogMessage(strings::kCovPolling, address, static_cast<const WCHAR*>(device));
+}
+
+void DeviceRequests::CancelAllSubscriptions() {
+  if (!m_client.Connected()) return m_subscriptions.Clear();
+  while (const std::optional<CovKeyParts> entry = m_subscriptions.PopAny()) {
+    ConfirmedRequest request =
+        Subscription(m_processId, {entry->type, entry->instance}, entry->property, false, 0, true);
+    if (!m_client.BeginRequest(std::move(request), ExpectedReply::SimpleAck, TransactionPhase::Subscribe)) continue;
+    m_client.Step();
+    m_client.Cancel();
+  }
+}
+
 void DeviceRequests::ReleaseAll() {
   for (CScanTag* record : std::exchange(m_reads, {})) FwReleaseRequest(record);
   for (CScanTag* record : std::exchange(m_writes, {})) FwReleaseRequest(record);
@@ -206,6 +274,17 @@ bool DeviceRequests::ErrorState() { return FwGetDeviceErrorState(&m_device) != F
 // The client logs its own message when the device stops responding.
 void DeviceRequests::SetErrorState(bool failed) { FwUpdateDeviceErrorState(&m_device, failed, false); }
 
+bool DeviceRequests::AcceptNotification(const CovNotification& notification) {
+  if (notification.processId != m_processId) return false;
+  OnNotification(notification);
+  return true;
+}
+
+void DeviceRequests::OnNotification(const CovNotification& notification) {
+  if (notification.processId != m_processId) return;
+  for (const PropertyValue& value : notification.values) m_covValues.StoreValue(notification.monitoredObject, value);
+}
+
 bool DeviceRequests::OnResult(TransactionPhase phase, ConfirmedRequest& request) {
   if (phase == TransactionPhase::Read) {
     if (auto* read = std::get_if<ReadPropertyRequest>(&request)) return TakeRead(*read);
@@ -218,7 +297,26 @@ bool DeviceRequests::OnResult(TransactionPhase phase, ConfirmedRequest& request)
     if (auto* write = std::get_if<WritePropertyRequest>(&request)) return TakeWrite(*write);
     if (auto* write = std::get_if<WritePropertyMultipleRequest>(&request)) return TakeWrites(*write);
   }
+  if (phase == TransactionPhase::Subscribe) {
+    if (auto* subscription = std::get_if<SubscribeCovRequest>(&request)) return TakeSubscription(*subscription);
+    if (auto* subscription = std::get_if<SubscribeCovPropertyRequest>(&request)) return TakeSubscription(*subscription);
+  }
   return false;
+}
+
+template <typename Subscription>
+bool DeviceRequests::TakeSubscription(const Subscription& subscription) {
+  // A cancellation at the end has no tag.
+  if (m_subscribing == nullptr) return subscription.acknowledged;
+  CScanTag& record = *m_subscribing;
+  if (subscription.error.Present()) {
+    NoteError(record, subscription.error, strings::kCovSubscriptionFailed);
+    return false;
+  }
+  if (!subscription.acknowledged) return false;
+  m_subscriptions.SetSubscribed(record, true, subscription.lifetime, GetTickCount());
+  NoteSuccess(record);
+  return true;
 }
 
 bool DeviceRequests::TakeRead(ReadPropertyRequest& read) {
@@ -300,6 +398,7 @@ bool DeviceRequests::TakeWrites(WritePropertyMultipleRequest& write) {
 void DeviceRequests::OnCompleted(TransactionPhase phase, bool success) {
   // The write goes on (or fails) as the engine finds its shared value.
   if (phase == TransactionPhase::ReadWholeProperty) m_wholePropertyOf = nullptr;
+  if (phase == TransactionPhase::Subscribe) m_subscribing = nullptr;
   if (phase == TransactionPhase::Read) CompleteReads(success);
   if (phase == TransactionPhase::Write) CompleteWrites(success);
 }

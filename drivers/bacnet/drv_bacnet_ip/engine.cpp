@@ -40,6 +40,7 @@ CBacnetEngine::~CBacnetEngine() {
   // Every wait of the thread ends on the stop, so the bound only guards a pass that hangs.
   if (!m_thread.Join(kStopBoundMs)) FwLogFormatted(u"BACnet - the channel's engine did not stop in time.");
   if (m_partWrite != nullptr) FwReleaseRequest(m_partWrite);
+  if (m_covTag != nullptr) FwReleaseRequest(m_covTag);
   for (auto& [device, requests] : m_devices) requests->ReleaseAll();
   m_devices.clear();
 }
@@ -71,6 +72,7 @@ void CBacnetEngine::Run() {
     Operation fail = [this](CBacnetEngine& engine) {
       if (&engine != this) return;
       if (m_partWrite != nullptr) FailRequest(*std::exchange(m_partWrite, nullptr));
+      if (m_covTag != nullptr) FailRequest(*std::exchange(m_covTag, nullptr));
       for (auto& [device, requests] : m_devices) requests->FailAll();
     };
     if (m_underTable) {
@@ -89,8 +91,11 @@ bool CBacnetEngine::WaitOnTick(DWORD ms) {
 
 void CBacnetEngine::Pass() {
   if (m_state == State::SendReads || m_state == State::SendWrites) RefreshBatchDevices();
-  if (m_state == State::ReadWholeProperty) {
-    CDevice& device = *m_partWrite->device;
+  // A request of one tag binds its device first, outside the channel table.
+  if (CScanTag* single = m_state == State::ReadWholeProperty ? m_partWrite
+                         : m_state == State::Subscribe       ? m_covTag
+                                                             : nullptr) {
+    CDevice& device = *single->device;
     RequestsOf(device).Refresh(ClientSettingsOf(device, m_channelSettings, m_broadcast));
   }
   Operation run = [this](CBacnetEngine& engine) {
@@ -137,7 +142,67 @@ void CBacnetEngine::RunState() {
     case State::WritePart:
       EndPartWrite(!RequestsOf(*m_partWrite->device).AddToWriteBatch(*m_partWrite));
       break;
+    case State::Subscribe:
+    case State::WaitSubscription:
+    case State::AwaitFirstValue:
+      RunCovState();
+      break;
   }
+}
+
+void CBacnetEngine::RunCovState() {
+  DeviceRequests& requests = RequestsOf(*m_covTag->device);
+  switch (m_state) {
+    case State::Subscribe:
+      requests.SendSubscription(*m_covTag);
+      m_state = State::WaitSubscription;
+      return;
+    case State::WaitSubscription:
+      if (requests.Busy()) return;
+      if (requests.SubscriptionDue(*m_covTag)) {
+        // It did not take: the tag is polled from now on.
+        requests.FallBackToPolling(*m_covTag);
+        return EndCovRead(false);
+      }
+      if (requests.CovValue(*m_covTag)) return EndCovRead(true);
+      m_firstValueLeftMs = m_covTag->device->GetRequestTimeout();
+      m_state = State::AwaitFirstValue;
+      return;
+    case State::AwaitFirstValue:
+      if (requests.CovValue(*m_covTag)) return EndCovRead(true);
+      m_firstValueLeftMs -= static_cast<int>(kPassMs);
+      if (m_firstValueLeftMs <= 0) EndCovRead(false);
+      return;
+    default:
+      return;
+  }
+}
+
+void CBacnetEngine::EndCovRead(bool updated) {
+  CScanTag* record = std::exchange(m_covTag, nullptr);
+  m_state = State::Dispatch;
+  if (updated) return FwTagUpdate(record, true, nullptr, nullptr);
+  FwTagInvalidate(record, nullptr, nullptr);
+}
+
+bool CBacnetEngine::TakeCovRead(CScanTag& record, DeviceRequests& requests) {
+  if (requests.SubscriptionDue(record)) {
+    m_covTag = &record;
+    m_state = State::Subscribe;
+    return true;
+  }
+  if (!FwGetDeviceErrorState(record.device) && m_networkReady) {
+    if (requests.CovValue(record)) {
+      FwTagUpdate(&record, false, nullptr, nullptr);
+    } else {
+      FwTagInvalidate(&record, nullptr, nullptr);
+    }
+    return false;
+  }
+  // The device or the network failed meanwhile: the next read subscribes again.
+  requests.DropSubscription(record);
+  FwTagInvalidate(&record, nullptr, nullptr);
+  return false;
 }
 
 void CBacnetEngine::EndPartWrite(bool failed) {
@@ -192,6 +257,11 @@ bool CBacnetEngine::Take(CScanTag& record, int& answered) {
     }
   }
   DeviceRequests& requests = RequestsOf(*record.device);
+  if (!write && fields.servedByCov) {
+    if (TakeCovRead(record, requests)) return true;
+    ++answered;
+    return false;
+  }
   if (write) {
     if (!requests.AddToWriteBatch(record)) {
       FailRequest(record);

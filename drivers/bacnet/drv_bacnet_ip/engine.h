@@ -69,6 +69,11 @@ class CBacnetEngine {
     ReadWholeProperty = 5,
     WaitWholeProperty = 6,
     WritePart = 7,
+    // A tag served by COV whose subscription is due subscribes (9), waits for the answer (10)
+    // and, subscribed, for the first notification within the device's request time-out (11).
+    Subscribe = 9,
+    WaitSubscription = 10,
+    AwaitFirstValue = 11,
   };
 
   void Run();
@@ -90,6 +95,12 @@ class CBacnetEngine {
   bool AnyWrites() const;
   // The part's write failed or joined the write batch: the channel's writes go.
   void EndPartWrite(bool failed);
+  // A read of a tag served by COV, answered from the device's notifications; true when its
+  // subscription is due, which ends the pass.
+  bool TakeCovRead(CScanTag& record, DeviceRequests& requests);
+  void RunCovState();
+  // Completes the COV tag's read: updated from its notifications, or invalidated.
+  void EndCovRead(bool updated);
   // One step of every device's client; clients of devices the channel no longer has go.
   void StepDevices();
   DeviceRequests& RequestsOf(CDevice& device);
@@ -109,6 +120,8 @@ class CBacnetEngine {
   BacnetNode m_node{[this](int error) { OnBindFailed(error); }};
   std::map<CDevice*, std::unique_ptr<DeviceRequests>> m_devices;
   CScanTag* m_partWrite = nullptr;  // states 5 to 7
+  CScanTag* m_covTag = nullptr;     // states 9 to 11
+  int m_firstValueLeftMs = 0;       // state 11
 
   bool m_startTried = false;
   nx::sync::OrderedMutex m_stopLock{nx::sync::LockLevel::kDriverObject};

@@ -86,6 +86,10 @@ std::optional<std::size_t> ClosingAt(std::span<const std::uint8_t> data, std::si
 
 constexpr Bytes::value_type kErrorClassProperty = 0x02;
 constexpr Bytes::value_type kErrorUnknownProperty = 0x20;
+constexpr Bytes::value_type kErrorClassServices = 0x05;
+constexpr Bytes::value_type kErrorCovSubscriptionFailed = 0x2B;
+constexpr std::uint8_t kSubscribeCov = 5, kSubscribeCovProperty = 28;
+constexpr std::uint32_t kPresentValue = 85, kStatusFlags = 111;
 
 }  // namespace
 
@@ -149,12 +153,94 @@ Frames BacnetDeviceCodec::Answer(std::span<const std::uint8_t> request) {
         return AnswerWrite(apdu.invokeId, apdu.data);
       case 16:
         return AnswerWriteMultiple(apdu.invokeId, apdu.data);
+      case kSubscribeCov:
+      case kSubscribeCovProperty:
+        return AnswerSubscription(apdu.invokeId, static_cast<std::uint8_t>(apdu.serviceChoice), apdu.data);
       default:
         return {};
     }
   }
   if (apdu.type == PduType::UnconfirmedRequest && apdu.serviceChoice == 8) return {IAm()};
+  if (apdu.type == PduType::SimpleAck) {
+    std::lock_guard lock(m_mutex);
+    ++m_acks[static_cast<std::uint8_t>(apdu.serviceChoice)];
+  }
   return {};
+}
+
+std::vector<BacnetDeviceCodec::Subscription> BacnetDeviceCodec::Subscriptions() {
+  std::lock_guard lock(m_mutex);
+  return m_subscriptions;
+}
+
+std::size_t BacnetDeviceCodec::AckCount(std::uint8_t service) {
+  std::lock_guard lock(m_mutex);
+  return m_acks[service];
+}
+
+Frames BacnetDeviceCodec::AnswerSubscription(std::uint8_t invokeId, std::uint8_t service,
+                                             std::span<const std::uint8_t> data) {
+  Subscription subscription;
+  const auto process = ReadContextUnsigned(data, 0);
+  if (!process) return {};
+  std::size_t at = process->second;
+  const auto object = ReadContextUnsigned(data.subspan(at), 1);
+  if (!object) return {};
+  at += object->second;
+  subscription.processId = process->first;
+  subscription.type = object->first >> 22;
+  subscription.instance = object->first & 0x3FFFFF;
+  const auto confirmed = ReadContextUnsigned(data.subspan(at), 2);
+  subscription.cancel = !confirmed;
+  if (confirmed) {
+    at += confirmed->second;
+    subscription.confirmed = confirmed->first != 0;
+    if (const auto lifetime = ReadContextUnsigned(data.subspan(at), 3)) {
+      at += lifetime->second;
+      subscription.lifetime = lifetime->first;
+    }
+  }
+  if (service == kSubscribeCovProperty) {
+    if (at >= data.size() || data[at] != 0x4E) return {};
+    const auto property = ReadContextUnsigned(data.subspan(at + 1), 0);
+    if (!property) return {};
+    subscription.property = property->first;
+  }
+  {
+    std::lock_guard lock(m_mutex);
+    m_subscriptions.push_back(subscription);
+  }
+  if (refuseSubscriptions) {
+    return {Frame({.type = PduType::Error, .invokeId = invokeId, .serviceChoice = service},
+                  Bytes{0x91, kErrorClassServices, 0x91, kErrorCovSubscriptionFailed})};
+  }
+  Frames frames{Frame({.type = PduType::SimpleAck, .invokeId = invokeId, .serviceChoice = service}, {})};
+  if (notifyOnSubscribe && !subscription.cancel) frames.push_back(Notification(subscription, invokeId));
+  return frames;
+}
+
+Bytes BacnetDeviceCodec::Notification(const Subscription& subscription, std::uint8_t invokeId) {
+  Bytes data;
+  PutContextUnsigned(data, 0, subscription.processId);
+  PutObjectId(data, 0x1C, 8, m_instance);
+  PutObjectId(data, 0x2C, subscription.type, subscription.instance);
+  PutContextUnsigned(data, 3, subscription.lifetime);
+  data.push_back(0x4E);
+  std::vector<std::uint32_t> properties{kPresentValue, kStatusFlags};
+  if (subscription.property >= 0) properties = {static_cast<std::uint32_t>(subscription.property)};
+  for (const std::uint32_t property : properties) {
+    const Bytes value = Property(subscription.type, subscription.instance, property);
+    if (value.empty()) continue;
+    PutContextUnsigned(data, 0, property);
+    data.push_back(0x2E);
+    data.insert(data.end(), value.begin(), value.end());
+    data.push_back(0x2F);
+  }
+  data.push_back(0x4F);
+  if (subscription.confirmed) {
+    return Frame({.type = PduType::ConfirmedRequest, .invokeId = invokeId, .serviceChoice = 1}, data);
+  }
+  return Frame({.type = PduType::UnconfirmedRequest, .serviceChoice = 2}, data);
 }
 
 Frames BacnetDeviceCodec::AnswerRead(std::uint8_t invokeId, std::span<const std::uint8_t> data) {

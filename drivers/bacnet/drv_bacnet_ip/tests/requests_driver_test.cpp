@@ -1,12 +1,14 @@
 // The shipped module reading and writing a simulated BACnet device over real sockets: the
-// batches as the device sees them, values and failures as the server's tags see them, and the
-// messages of BACnet errors.
+// batches as the device sees them, values and failures as the server's tags see them, the
+// messages of BACnet errors, and tags served by COV notifications.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "drivers/bacnet/drv_bacnet_ip/channel_prop.h"
@@ -33,7 +35,8 @@ using nx::driver_test::WriteCompletion;
 
 constexpr std::uint32_t kInstance = 5;
 constexpr std::uint32_t kAnalogInput = 0, kAnalogValue = 2;
-constexpr std::uint32_t kPresentValue = 85;
+constexpr std::uint32_t kPresentValue = 85, kStatusFlags = 111, kCovIncrement = 22;
+constexpr std::uint8_t kConfirmedCovNotification = 1, kSubscribeCov = 5, kSubscribeCovProperty = 28;
 constexpr std::uint8_t kReadProperty = 12, kReadPropertyMultiple = 14, kWriteProperty = 15, kWritePropertyMultiple = 16;
 
 nx::sim::Bytes RealBytes(float value) {
@@ -42,6 +45,8 @@ nx::sim::Bytes RealBytes(float value) {
   return {0x44, static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16),
           static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits)};
 }
+
+bool Good(const TagReport& r) { return r.good; }
 
 std::u16string Wide(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -69,6 +74,9 @@ class BacnetRequests : public ::testing::Test {
   // Present values and status flags are polled: no COV.
   void SetDevice(BacnetDeviceSettings settings) {
     settings.covMode = nx::bacnet::CovMode::None;
+    SetCovDevice(settings);
+  }
+  void SetCovDevice(BacnetDeviceSettings settings) {
     settings.discover = false;
     settings.deviceAddress = nodeIp + 1;
     static_cast<CBacnetDeviceProp*>(device->CustomProp())->Set(settings);
@@ -272,6 +280,181 @@ TEST_F(BacnetRequests, ARelinquishTagIsNeverReadFromTheDevice) {
   ASSERT_TRUE(tag.reports.WaitForCount(3, 10s));
   for (const TagReport& r : tag.reports.Events()) EXPECT_TRUE(r.good);
   EXPECT_EQ(codec.ServiceCount(kReadProperty) + codec.ServiceCount(kReadPropertyMultiple), 0U);
+}
+
+// A device that takes COV: the analog input's present value and status flags are served by
+// its notifications.
+class BacnetCov : public BacnetRequests {
+ protected:
+  void SetUp() override {
+    BacnetRequests::SetUp();
+    codec.SetProperty(kAnalogInput, 3, kPresentValue, RealBytes(21.5F));
+    codec.SetProperty(kAnalogInput, 3, kStatusFlags, {0x82, 0x04, 0x40});  // the second flag
+    SetCov({});
+  }
+  void SetCov(BacnetDeviceSettings settings) {
+    if (settings.covMode == nx::bacnet::CovMode::None) settings.covMode = nx::bacnet::CovMode::Unconfirmed;
+    SetCovDevice(settings);
+  }
+  // The analog input's present value scanned on a device with `settings`, once it read.
+  FakeTag& ServedPresentValue(BacnetDeviceSettings settings) {
+    SetCov(settings);
+    FakeTag& present = Scanned(u"AnalogInput.3.PresentValue", DATATYPE_FLOAT, 100);
+    Start();
+    EXPECT_TRUE(present.reports.WaitFor(Good, 10s));
+    return present;
+  }
+  static bool Reads(const TagReport& r, double value) { return r.good && r.number == value; }
+  std::size_t Reads() { return codec.ServiceCount(kReadProperty) + codec.ServiceCount(kReadPropertyMultiple); }
+  std::vector<nx::sim::BacnetDeviceCodec::Subscription> Subscribing() {
+    std::vector<nx::sim::BacnetDeviceCodec::Subscription> made;
+    for (const auto& s : codec.Subscriptions()) {
+      if (!s.cancel) made.push_back(s);
+    }
+    return made;
+  }
+};
+
+TEST_F(BacnetCov, TagsOfAnObjectShareOneSubscriptionAndReadItsNotifications) {
+  FakeTag& present = Scanned(u"AnalogInput.3.PresentValue", DATATYPE_FLOAT, 100);
+  FakeTag& flags = Scanned(u"AnalogInput.3.StatusFlags", DATATYPE_WORD, 100);
+  Start();
+  ASSERT_TRUE(present.reports.WaitFor([](const TagReport& r) { return Reads(r, 21.5); }, 10s));
+  ASSERT_TRUE(flags.reports.WaitFor([](const TagReport& r) { return Reads(r, 2); }, 10s)) << "bit 0 first";
+  ASSERT_TRUE(present.reports.WaitForCount(present.reports.Events().size() + 3, 10s));
+
+  const auto subscriptions = Subscribing();
+  ASSERT_EQ(subscriptions.size(), 1U);
+  EXPECT_EQ(codec.ServiceCount(kSubscribeCov), 1U);
+  EXPECT_NE(subscriptions[0].processId, 0U);
+  EXPECT_EQ(subscriptions[0].type, kAnalogInput);
+  EXPECT_EQ(subscriptions[0].instance, 3U);
+  EXPECT_EQ(subscriptions[0].property, -1) << "the whole object";
+  EXPECT_FALSE(subscriptions[0].confirmed);
+  EXPECT_EQ(subscriptions[0].lifetime, 60U);
+  EXPECT_EQ(Reads(), 3U) << "the capabilities alone: COV costs no traffic";
+
+  // A later notification is what the tag reads next; one for another subscriber is not.
+  codec.SetProperty(kAnalogInput, 3, kPresentValue, RealBytes(30.0F));
+  auto stranger = subscriptions[0];
+  stranger.processId += 1000;
+  ASSERT_TRUE(server.SendToLastSender(codec.Notification(stranger)));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(Reads(present.reports.Events().back(), 21.5));
+  ASSERT_TRUE(server.SendToLastSender(codec.Notification(subscriptions[0])));
+  ASSERT_TRUE(present.reports.WaitFor([](const TagReport& r) { return Reads(r, 30.0); }, 10s));
+}
+
+TEST_F(BacnetCov, ConfirmedNotificationsAreAcknowledgedAndAPropertyGetsItsOwnSubscription) {
+  codec.SetProperty(kAnalogInput, 3, kCovIncrement, RealBytes(0.5F));
+  BacnetDeviceSettings settings;
+  settings.covMode = nx::bacnet::CovMode::Confirmed;
+  SetCov(settings);
+  FakeTag& increment = Scanned(u"AnalogInput.3.COVIncrement COV", DATATYPE_FLOAT, 100);
+  FakeTag& fault = Scanned(u"AnalogInput.3.StatusFlags.Fault", DATATYPE_BOOLEAN, 100);
+  Start();
+  ASSERT_TRUE(increment.reports.WaitFor([](const TagReport& r) { return Reads(r, 0.5); }, 10s));
+  ASSERT_TRUE(fault.reports.WaitFor([](const TagReport& r) { return r.good && r.number != 0; }, 10s));
+  EXPECT_EQ(codec.ServiceCount(kSubscribeCovProperty), 1U);
+  EXPECT_EQ(codec.ServiceCount(kSubscribeCov), 1U);
+  for (const auto& s : Subscribing()) EXPECT_TRUE(s.confirmed);
+  EXPECT_EQ(codec.AckCount(kConfirmedCovNotification), 2U);
+  EXPECT_EQ(Reads(), 3U);
+}
+
+TEST_F(BacnetCov, ARefusedSubscriptionIsLoggedOnceAndTheTagIsPolled) {
+  codec.refuseSubscriptions = true;
+  FakeTag& present = Scanned(u"AnalogInput.3.PresentValue", DATATYPE_FLOAT, 100);
+  Start();
+  ASSERT_TRUE(present.reports.WaitForCount(1, 10s));
+  EXPECT_FALSE(present.reports.Events().front().good);
+  ASSERT_TRUE(present.reports.WaitFor([](const TagReport& r) { return Reads(r, 21.5); }, 10s));
+  ASSERT_TRUE(present.reports.WaitForCount(present.reports.Events().size() + 3, 10s));
+  EXPECT_EQ(codec.ServiceCount(kSubscribeCov), 1U);
+  EXPECT_GE(Reads(), 5U);
+  EXPECT_EQ(Logged(u"COV subscription failed for tag 'AnalogInput.3.PresentValue' on device 'Channel1.Device1' "
+                   u"(Class: 5 (Services), Code: 43 (COV subscritpion failed))."),
+            1U);
+  EXPECT_EQ(Logged(u"Polling COV item 'AnalogInput.3.PresentValue' on device 'Channel1.Device1'."), 1U);
+}
+
+TEST_F(BacnetCov, ALateFirstNotificationFailsOnlyTheFirstRead) {
+  codec.notifyOnSubscribe = false;
+  FakeTag& present = Scanned(u"AnalogInput.3.PresentValue", DATATYPE_FLOAT, 100);
+  Start();
+  ASSERT_TRUE(present.reports.WaitForCount(1, 10s));
+  EXPECT_FALSE(present.reports.Events().front().good) << "nothing within the request time-out";
+  ASSERT_EQ(Subscribing().size(), 1U);
+  ASSERT_TRUE(server.SendToLastSender(codec.Notification(Subscribing()[0])));
+  ASSERT_TRUE(present.reports.WaitFor([](const TagReport& r) { return Reads(r, 21.5); }, 10s));
+  const std::size_t first = present.reports.Events().size();
+  ASSERT_TRUE(present.reports.WaitForCount(first + 3, 10s));
+  for (std::size_t i = first - 1; i < first + 3; ++i) EXPECT_TRUE(present.reports.Events()[i].good) << i;
+  EXPECT_EQ(Subscribing().size(), 1U);
+  EXPECT_EQ(Logged(u"Polling COV item"), 0U);
+}
+
+TEST_F(BacnetCov, AnIntervalOfZeroSubscribesOnceForGood) {
+  BacnetDeviceSettings settings;
+  settings.covResubscriptionInterval = 0;
+  FakeTag& present = ServedPresentValue(settings);
+  ASSERT_TRUE(present.reports.WaitForCount(present.reports.Events().size() + 10, 10s));
+  const auto subscriptions = Subscribing();
+  ASSERT_EQ(subscriptions.size(), 1U);
+  EXPECT_EQ(subscriptions[0].lifetime, 0U) << "indefinite";
+}
+
+TEST_F(BacnetCov, ASubscriptionIsRenewedASecondBeforeItsIntervalEnds) {
+  BacnetDeviceSettings settings;
+  settings.covResubscriptionInterval = 2;
+  FakeTag& present = ServedPresentValue(settings);
+  // The tick the engine times by, when the second and the third subscription came.
+  std::vector<DWORD> seen;
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  while (seen.size() < 2 && std::chrono::steady_clock::now() < until) {
+    if (Subscribing().size() >= seen.size() + 2) seen.push_back(host.Tick().Now());
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_EQ(seen.size(), 2U);
+  EXPECT_GE(seen[1] - seen[0], 900U) << "renewed a second before the two seconds end";
+  EXPECT_LT(seen[1] - seen[0], 1300U);
+  for (const auto& s : Subscribing()) EXPECT_EQ(s.lifetime, 2U);
+  for (const TagReport& r : present.reports.Events()) EXPECT_TRUE(r.good) << "a renewal keeps the stored value";
+}
+
+TEST_F(BacnetCov, StoppingTheChannelCancelsItsSubscriptions) {
+  BacnetDeviceSettings settings;
+  settings.cancelCovOnShutdown = true;
+  SetCov(settings);
+  FakeTag& present = Scanned(u"AnalogInput.3.PresentValue", DATATYPE_FLOAT, 100);
+  FakeTag& increment = Scanned(u"AnalogInput.3.COVIncrement COV", DATATYPE_FLOAT, 100);
+  codec.SetProperty(kAnalogInput, 3, kCovIncrement, RealBytes(0.5F));
+  Start();
+  ASSERT_TRUE(present.reports.WaitFor(Good, 10s));
+  ASSERT_TRUE(increment.reports.WaitFor(Good, 10s));
+  ticker.reset();
+  host.StopChannel(*channel);
+  const auto all = codec.Subscriptions();
+  ASSERT_EQ(all.size(), 4U);
+  std::set<std::int64_t> cancelled;
+  for (std::size_t i = 2; i < all.size(); ++i) {
+    EXPECT_TRUE(all[i].cancel);
+    EXPECT_EQ(all[i].processId, all[0].processId);
+    EXPECT_EQ(all[i].instance, 3U);
+    cancelled.insert(all[i].property);
+  }
+  EXPECT_EQ(cancelled, (std::set<std::int64_t>{-1, kCovIncrement}));
+  host.StartChannel(*channel);
+}
+
+TEST_F(BacnetCov, ADeviceThatKeepsItsSubscriptionsGetsNoCancellation) {
+  BacnetDeviceSettings settings;
+  settings.cancelCovOnShutdown = false;
+  ServedPresentValue(settings);
+  ticker.reset();
+  host.StopChannel(*channel);
+  EXPECT_EQ(codec.Subscriptions().size(), 1U);
+  host.StartChannel(*channel);
 }
 
 }  // namespace
