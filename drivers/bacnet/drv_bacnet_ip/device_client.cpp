@@ -73,6 +73,13 @@ bool DeviceClient::BeginRequest(ConfirmedRequest request, ExpectedReply reply, T
   return true;
 }
 
+bool DeviceClient::ReadsWholeLists() const {
+  constexpr std::size_t kReadPropertyMultiple = 14;
+  return m_remote.servicesSupported.test(kReadPropertyMultiple) &&
+         m_local.servicesSupported.test(kReadPropertyMultiple) && m_remote.TransmitsSegmented() &&
+         m_local.ReceivesSegmented();
+}
+
 void DeviceClient::Connect() {
   m_deviceIp = 0;
   m_devicePort = 0;

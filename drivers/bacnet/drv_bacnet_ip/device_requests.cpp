@@ -12,10 +12,16 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
+#include "platform/text/ansi.h"
 #include "platform/win/clock.h"
 
 namespace nx::bacnet {
 namespace {
+
+constexpr std::uint32_t kDeviceObjectType = 8;
+constexpr std::uint32_t kAllProperties = 8;
+constexpr std::uint32_t kObjectListProperty = 76;
+constexpr std::uint32_t kObjectNameProperty = 77;
 
 // Every client's subscriber process identifier is its own for the driver's life.
 std::atomic<std::uint32_t> g_nextProcessId{1};
@@ -246,6 +252,103 @@ void DeviceRequests::CancelAllSubscriptions() {
   }
 }
 
+bool DeviceRequests::ReadObjectList(ObjectList* list, std::int32_t index) {
+  ReadPropertyRequest read;
+  read.object = {kDeviceObjectType, m_client.Remote().instance};
+  read.property = kObjectListProperty;
+  read.index = index;
+  if (index == 0) m_objectListLength = 0;
+  if (!m_client.BeginRequest(std::move(read), ExpectedReply::ComplexAck, TransactionPhase::ReadObjectList)) {
+    return false;
+  }
+  m_listInto = list;
+  return true;
+}
+
+bool DeviceRequests::ReadAllProperties(ImportObject& object) {
+  ReadPropertyMultipleRequest read;
+  read.specifications.push_back({object.id, {{kAllProperties}}});
+  if (!m_client.BeginRequest(std::move(read), ExpectedReply::ComplexAck, TransactionPhase::ReadAllProperties)) {
+    return false;
+  }
+  m_objectInto = &object;
+  return true;
+}
+
+bool DeviceRequests::ReadObjectName(ImportObject& object) {
+  ReadPropertyRequest read;
+  read.object = object.id;
+  read.property = kObjectNameProperty;
+  if (!m_client.BeginRequest(std::move(read), ExpectedReply::ComplexAck, TransactionPhase::ReadObjectName)) {
+    return false;
+  }
+  m_objectInto = &object;
+  return true;
+}
+
+bool DeviceRequests::TakeObjectList(const ReadPropertyRequest& read) {
+  if (read.error.Present()) {
+    LogGenerationError(strings::kObjectListReadError, read.error, nullptr);
+    return false;
+  }
+  if (!read.value) return false;
+  if (read.index == 0) {
+    m_objectListLength = read.value->number;
+    return read.value->kind == Kind::Unsigned;
+  }
+  if (m_listInto == nullptr) return false;
+  const auto add = [this](const Value& element) {
+    if (element.kind == Kind::ObjectIdentifier) m_listInto->emplace_back(element.object);
+  };
+  add(*read.value);
+  for (const Value& element : read.value->items) add(element);
+  return true;
+}
+
+bool DeviceRequests::TakeAllProperties(const ReadPropertyMultipleRequest& read) {
+  ImportObject& object = *m_objectInto;
+  if (read.error.Present()) {
+    LogGenerationError(strings::kPropertyListReadError, read.error, &object.id);
+    return true;
+  }
+  for (const ReadAccessResult& result : read.results) {
+    for (const ReadAccessResultElement& element : result.elements) {
+      if (element.property < 0) continue;
+      object.properties.emplace_back(static_cast<std::uint32_t>(element.property));
+      if (element.property == static_cast<std::int32_t>(kObjectNameProperty) && element.value && element.value->text) {
+        object.name = nx::text::AnsiToUtf16(*element.value->text);
+      }
+    }
+  }
+  return true;
+}
+
+bool DeviceRequests::TakeObjectName(const ReadPropertyRequest& read) {
+  if (read.error.Present()) {
+    LogGenerationError(strings::kPropertyListReadError, read.error, &m_objectInto->id);
+    return false;
+  }
+  if (!read.value || !read.value->text) return false;
+  m_objectInto->name = nx::text::AnsiToUtf16(*read.value->text);
+  return true;
+}
+
+void DeviceRequests::LogGenerationError(UINT message, const ErrorRecord& error, const ObjectId* object) {
+  const CString name = DeviceNameOf(m_device);
+  const CString classText = TextOf(strings::ErrorClassText(error.errorClass));
+  const CString codeText = TextOf(strings::ErrorCodeText(error.errorCode));
+  const auto errorClass = static_cast<int>(error.errorClass);
+  const auto errorCode = static_cast<int>(error.errorCode);
+  if (object == nullptr) {
+    FwLogMessage(message, static_cast<const WCHAR*>(name), errorClass, static_cast<const WCHAR*>(classText), errorCode,
+                 static_cast<const WCHAR*>(codeText));
+    return;
+  }
+  FwLogMessage(message, static_cast<const WCHAR*>(name), static_cast<int>(object->type),
+               static_cast<int>(object->instance), errorClass, static_cast<const WCHAR*>(classText), errorCode,
+               static_cast<const WCHAR*>(codeText));
+}
+
 void DeviceRequests::ReleaseAll() {
   for (CScanTag* record : std::exchange(m_reads, {})) FwReleaseRequest(record);
   for (CScanTag* record : std::exchange(m_writes, {})) FwReleaseRequest(record);
@@ -296,6 +399,15 @@ bool DeviceRequests::OnResult(TransactionPhase phase, ConfirmedRequest& request)
   if (phase == TransactionPhase::Write) {
     if (auto* write = std::get_if<WritePropertyRequest>(&request)) return TakeWrite(*write);
     if (auto* write = std::get_if<WritePropertyMultipleRequest>(&request)) return TakeWrites(*write);
+  }
+  if (phase == TransactionPhase::ReadObjectList) {
+    if (auto* read = std::get_if<ReadPropertyRequest>(&request)) return TakeObjectList(*read);
+  }
+  if (phase == TransactionPhase::ReadAllProperties && m_objectInto != nullptr) {
+    if (auto* read = std::get_if<ReadPropertyMultipleRequest>(&request)) return TakeAllProperties(*read);
+  }
+  if (phase == TransactionPhase::ReadObjectName && m_objectInto != nullptr) {
+    if (auto* read = std::get_if<ReadPropertyRequest>(&request)) return TakeObjectName(*read);
   }
   if (phase == TransactionPhase::Subscribe) {
     if (auto* subscription = std::get_if<SubscribeCovRequest>(&request)) return TakeSubscription(*subscription);
@@ -399,6 +511,10 @@ void DeviceRequests::OnCompleted(TransactionPhase phase, bool success) {
   // The write goes on (or fails) as the engine finds its shared value.
   if (phase == TransactionPhase::ReadWholeProperty) m_wholePropertyOf = nullptr;
   if (phase == TransactionPhase::Subscribe) m_subscribing = nullptr;
+  if (phase == TransactionPhase::ReadObjectList) m_listInto = nullptr;
+  if (phase == TransactionPhase::ReadAllProperties || phase == TransactionPhase::ReadObjectName) {
+    m_objectInto = nullptr;
+  }
   if (phase == TransactionPhase::Read) CompleteReads(success);
   if (phase == TransactionPhase::Write) CompleteWrites(success);
 }

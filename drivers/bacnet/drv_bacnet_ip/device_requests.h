@@ -15,6 +15,7 @@
 
 #include "drivers/bacnet/drv_bacnet_ip/cov_tables.h"
 #include "drivers/bacnet/drv_bacnet_ip/device_client.h"
+#include "drivers/bacnet/drv_bacnet_ip/object_list.h"
 
 class CDevice;
 class CScanTag;
@@ -61,6 +62,16 @@ class DeviceRequests final : private ClientEvents {
   void FallBackToPolling(CScanTag& record);
   std::uint32_t ProcessId() const { return m_processId; }
 
+  // Tag generation's reads, one at a time; each is false when it cannot start. The device's
+  // object list (index -1) or one element of it is added to `list`; index 0 reads its length.
+  bool ReadObjectList(ObjectList* list, std::int32_t index);
+  std::uint32_t ObjectListLength() const { return m_objectListLength; }
+  // Every property of the object (ReadPropertyMultiple of ALL), its name among them.
+  bool ReadAllProperties(ImportObject& object);
+  bool ReadObjectName(ImportObject& object);
+  bool Bound() const { return m_client.Connected(); }
+  bool ReadsWholeLists() const { return m_client.ReadsWholeLists(); }
+
   void Step() { m_client.Step(); }
   bool Busy() const { return m_client.Busy(); }
 
@@ -87,6 +98,11 @@ class DeviceRequests final : private ClientEvents {
   bool TakeWrites(WritePropertyMultipleRequest& write);
   template <typename Subscription>
   bool TakeSubscription(const Subscription& subscription);
+  bool TakeObjectList(const ReadPropertyRequest& read);
+  bool TakeAllProperties(const ReadPropertyMultipleRequest& read);
+  bool TakeObjectName(const ReadPropertyRequest& read);
+  // 2501 or 2502 with the device's name, the object where it has one, and the error.
+  void LogGenerationError(UINT message, const ErrorRecord& error, const ObjectId* object);
   // Cancels every subscription held, each sent once without waiting for its answer.
   void CancelAllSubscriptions();
   void CompleteReads(bool verdict);
@@ -105,6 +121,9 @@ class DeviceRequests final : private ClientEvents {
   CScanTag* m_subscribing = nullptr;  // the tag whose subscription is under way
   // Kept from the device's settings at each subscription: the device may be gone at the end.
   bool m_cancelOnShutdown = true;
+  ObjectList* m_listInto = nullptr;  // generation's reads
+  ImportObject* m_objectInto = nullptr;
+  std::uint32_t m_objectListLength = 0;
 };
 
 // Ends a request that the engine cannot serve: a write fails (2012 logged by the framework), a

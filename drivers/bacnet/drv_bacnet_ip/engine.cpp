@@ -12,6 +12,8 @@
 #include "drivers/bacnet/drv_bacnet_ip/local_addresses.h"
 #include "drivers/bacnet/drv_bacnet_ip/strings.h"
 #include "drivers/bacnet/drv_bacnet_ip/tag_fields.h"
+#include "drivers/bacnet/drv_bacnet_ip/tag_generator.h"
+#include "drivers/kit/jobs/tag_builder.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
@@ -29,7 +31,10 @@ constexpr int kWritesOnly = 2;
 }  // namespace
 
 CBacnetEngine::CBacnetEngine(CChannelContext* context, CChannel* channel, UnderTable underTable)
-    : m_context(context), m_channel(channel), m_underTable(std::move(underTable)) {}
+    : m_context(context),
+      m_channel(channel),
+      m_underTable(std::move(underTable)),
+      m_generation(kit::HandToServer(context), CString()) {}
 
 CBacnetEngine::~CBacnetEngine() {
   {
@@ -46,6 +51,7 @@ CBacnetEngine::~CBacnetEngine() {
 }
 
 void CBacnetEngine::Tick(DWORD) {
+  m_generation.Poll();
   if (m_startTried) return;
   m_startTried = true;
   m_thread.Start([this] { Run(); });
@@ -92,12 +98,11 @@ bool CBacnetEngine::WaitOnTick(DWORD ms) {
 void CBacnetEngine::Pass() {
   if (m_state == State::SendReads || m_state == State::SendWrites) RefreshBatchDevices();
   // A request of one tag binds its device first, outside the channel table.
-  if (CScanTag* single = m_state == State::ReadWholeProperty ? m_partWrite
-                         : m_state == State::Subscribe       ? m_covTag
-                                                             : nullptr) {
-    CDevice& device = *single->device;
-    RequestsOf(device).Refresh(ClientSettingsOf(device, m_channelSettings, m_broadcast));
-  }
+  CDevice* single = nullptr;
+  if (m_state == State::ReadWholeProperty) single = m_partWrite->device;
+  if (m_state == State::Subscribe) single = m_covTag->device;
+  if (m_state == State::StartGeneration) single = m_generating;
+  if (single != nullptr) RequestsOf(*single).Refresh(ClientSettingsOf(*single, m_channelSettings, m_broadcast));
   Operation run = [this](CBacnetEngine& engine) {
     if (&engine != this) return;
     RunState();
@@ -147,7 +152,35 @@ void CBacnetEngine::RunState() {
     case State::AwaitFirstValue:
       RunCovState();
       break;
+    case State::StartGeneration:
+      m_objects.clear();
+      m_reader = std::make_unique<ObjectListReader>(RequestsOf(*m_generating), DeviceSettingsOf(*m_generating));
+      m_reader->Start(m_objects);
+      m_state = State::ReadObjects;
+      [[fallthrough]];
+    case State::ReadObjects:
+      if (!m_reader->Step()) FinishGeneration();
+      break;
   }
+}
+
+void CBacnetEngine::FinishGeneration() {
+  CDevice& device = *std::exchange(m_generating, nullptr);
+  if (m_reader->CommunicationError()) {
+    FwLogMessage(strings::kImportIncomplete);
+  } else if (!RequestsOf(device).Bound()) {
+    FwLogMessage(strings::kImportNotDiscovered);
+  }
+  m_reader.reset();
+  m_state = State::Dispatch;
+  CString name;
+  device.GetQualifiedName(name);
+  m_generation.Run(&device, [objects = std::exchange(m_objects, {}), settings = DeviceSettingsOf(device),
+                             name](CTagDatabaseContainer& tags) {
+    kit::TagBuilder builder(tags, false);
+    GenerateTags(objects, settings, name, builder);
+    return true;
+  });
 }
 
 void CBacnetEngine::RunCovState() {
@@ -214,6 +247,11 @@ void CBacnetEngine::EndPartWrite(bool failed) {
 void CBacnetEngine::Dispatch() {
   m_networkReady = OpenNode();
   if (m_context == nullptr) return;
+  if (m_generateFor != nullptr && !m_generation.Busy()) {
+    m_generating = std::exchange(m_generateFor, nullptr);
+    m_state = State::StartGeneration;
+    return;
+  }
   int kind = kAnyRequest;
   int answered = 0;
   while (answered < kAnswersPerPass) {

@@ -12,18 +12,26 @@ inline constexpr UINT kFamilyName = 4602;
 // Messages.
 inline constexpr UINT kBindFailed = 1504;
 inline constexpr UINT kTagReadError = 2500;
+inline constexpr UINT kObjectListReadError = 2501;
+inline constexpr UINT kPropertyListReadError = 2502;
+inline constexpr UINT kDefaultPropertyTags = 2503;
 inline constexpr UINT kRequestRejected = 2505;
 inline constexpr UINT kRequestAborted = 2506;
 inline constexpr UINT kCovSubscriptionFailed = 2507;
 inline constexpr UINT kTagWriteError = 2508;
+inline constexpr UINT kNoWantedObjects = 2509;
 inline constexpr UINT kCovPolling = 2510;
 inline constexpr UINT kClientNotInitialized = 2511;
 inline constexpr UINT kDuplicateDeviceId = 2513;
+inline constexpr UINT kDuplicateGroupName = 2514;
 inline constexpr UINT kNoIAm = 2520;
 inline constexpr UINT kNoSegmentationRead = 2521;
 inline constexpr UINT kNoMaxApduRead = 2522;
 inline constexpr UINT kNoServicesRead = 2523;
 inline constexpr UINT kNoForeignRegistration = 2524;
+inline constexpr UINT kGroupNameCleaned = 2550;
+inline constexpr UINT kImportIncomplete = 2554;
+inline constexpr UINT kImportNotDiscovered = 2555;
 inline constexpr UINT kNotResponding = 2556;
 // Reject reasons 0 to 9: 4901 to 4910, others 4900; abort reasons 0 to 4: 5001 to 5005, others 5000.
 inline constexpr UINT kRejectReasonUnknown = 4900;

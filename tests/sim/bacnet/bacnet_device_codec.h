@@ -1,18 +1,19 @@
-// A simulated BACnet/IP device: it answers ReadProperty from a table of encoded property
-// values (a Complex-ACK, cut into segments of `segmentSize` bytes with `window` as its proposed
-// window when it is longer), ReadPropertyMultiple of one property per object (a missing one
-// gets its error in the result), WriteProperty and WritePropertyMultiple into the same table
-// (a missing property fails the write; a multiple write stops at the first failing one and
-// names it), Who-Is for its instance with an I-Am, and takes every Segment-ACK,
-// Simple-ACK and Abort silently. Its own faults answer in place of the device: a Reject or an
-// Abort with the fault's value as its reason. A property it lacks gets an Error (unknown
-// property). It also plays the BBMD of a foreign device: Register-Foreign-Device gets a
-// BVLC-Result of `registrationResult`, and a Who-Is distributed through it is answered with the
-// I-Am forwarded from `forwardedFrom`. SubscribeCOV (present value and status flags) and
-// SubscribeCOVProperty are acknowledged and, with `notifyOnSubscribe`, followed at once by a
-// notification of the subscription's values, confirmed when the subscriber asked for it; with
-// `refuseSubscriptions` they get an Error (services, COV subscription failed). A test sends a
-// later notification itself with Notification.
+// A simulated BACnet/IP device: it answers ReadProperty from a table of encoded property values
+// (a Complex-ACK, cut into segments of `segmentSize` bytes with `window` as its proposed window
+// when it is longer; with an array index, the array's length or one element of a property of
+// primitive values), ReadPropertyMultiple of one property per object (a missing one gets its
+// error in the result; ALL gives every property the object has), WriteProperty and
+// WritePropertyMultiple into the same table (a missing property fails the write; a multiple
+// write stops at the first failing one and names it), Who-Is for its instance with an I-Am, and
+// takes every Segment-ACK, Simple-ACK and Abort silently. Its own faults answer in place of the
+// device: a Reject or an Abort with the fault's value as its reason. A property it lacks gets
+// an Error (unknown property). It also plays the BBMD of a foreign device: Register-Foreign-
+// Device gets a BVLC-Result of `registrationResult`, and a Who-Is distributed through it is
+// answered with the I-Am forwarded from `forwardedFrom`. SubscribeCOV (present value and status
+// flags) and SubscribeCOVProperty are acknowledged and, with `notifyOnSubscribe`, followed at
+// once by a notification of the subscription's values, confirmed when the subscriber asked for
+// it; with `refuseSubscriptions` they get an Error (services, COV subscription failed). A test
+// sends a later notification itself with Notification.
 #pragma once
 
 #include <atomic>

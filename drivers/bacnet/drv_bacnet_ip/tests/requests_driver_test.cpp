@@ -1,11 +1,13 @@
 // The shipped module reading and writing a simulated BACnet device over real sockets: the
 // batches as the device sees them, values and failures as the server's tags see them, the
-// messages of BACnet errors, and tags served by COV notifications.
+// messages of BACnet errors, tags served by COV notifications, and the tags generated from the
+// device's objects.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -455,6 +457,152 @@ TEST_F(BacnetCov, ADeviceThatKeepsItsSubscriptionsGetsNoCancellation) {
   host.StopChannel(*channel);
   EXPECT_EQ(codec.Subscriptions().size(), 1U);
   host.StartChannel(*channel);
+}
+
+// Tags generated from the device's objects: AnalogInput 1, AnalogOutput 2, BinaryInput 3 and
+// a MultiStateInput 4 that the default import types leave out.
+class BacnetGeneration : public BacnetRequests {
+ protected:
+  static constexpr std::uint32_t kObjectList = 76, kObjectName = 77, kObjectIdentifier = 75;
+  static constexpr std::uint32_t kPriorityArray = 87, kDescription = 28;
+
+  static nx::sim::Bytes ObjectIdBytes(std::uint32_t type, std::uint32_t instance) {
+    const std::uint32_t id = (type << 22) | instance;
+    return {0xC4, static_cast<std::uint8_t>(id >> 24), static_cast<std::uint8_t>(id >> 16),
+            static_cast<std::uint8_t>(id >> 8), static_cast<std::uint8_t>(id)};
+  }
+  static nx::sim::Bytes NameBytes(const std::string& name) {
+    nx::sim::Bytes bytes{0x75, static_cast<std::uint8_t>(name.size() + 1), 0x00};
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    return bytes;
+  }
+  void AddObject(std::uint32_t type, std::uint32_t instance, const std::string& name) {
+    codec.SetProperty(type, instance, kObjectIdentifier, ObjectIdBytes(type, instance));
+    codec.SetProperty(type, instance, kObjectName, NameBytes(name));
+    codec.SetProperty(type, instance, kPresentValue, RealBytes(1.0F));
+  }
+  void SetUp() override {
+    BacnetRequests::SetUp();
+    nx::sim::Bytes list;
+    for (const auto& [type, instance] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+             {8, kInstance}, {kAnalogInput, 1}, {1, 2}, {3, 3}, {13, 4}}) {
+      const nx::sim::Bytes id = ObjectIdBytes(type, instance);
+      list.insert(list.end(), id.begin(), id.end());
+    }
+    codec.SetProperty(8, kInstance, kObjectList, list);
+    codec.segmentSize = 24;  // the object list and the properties come in segments
+    AddObject(kAnalogInput, 1, "Pump.1");
+    codec.SetProperty(kAnalogInput, 1, kStatusFlags, {0x82, 0x04, 0x00});
+    codec.SetProperty(kAnalogInput, 1, 9999, {0x21, 0x01});  // a property the type's list lacks
+    AddObject(1, 2, "Pump_1");
+    codec.SetProperty(1, 2, kPriorityArray, {0x00, 0x00});
+    AddObject(3, 3, "_Fan");
+    AddObject(13, 4, "Selector");
+    channel->onAddTags = [this](CTagDatabaseContainer* container) {
+      std::lock_guard lock(m_entriesLock);
+      for (int i = 0; i < container->GetCount(); ++i) {
+        GeneratedTagEntry entry;
+        if (container->GetTag(i, entry)) m_entries.push_back(entry);
+      }
+    };
+  }
+  // Generates the device's tags and waits for them.
+  std::vector<GeneratedTagEntry> Generate(std::uint32_t options, bool readPropertyMultiple = true) {
+    if (!readPropertyMultiple) codec.SetProperty(8, kInstance, 97, {0x85, 0x06, 0x00, 0x00, 0x08, 0, 0, 0});
+    BacnetDeviceSettings settings;
+    settings.generationOptions = options;
+    SetDevice(settings);
+    Start();
+    host.Entry().AutoGenerateTagDatabase(channel, device);
+    EXPECT_TRUE(channel->generatedTags.WaitForCount(1, 20s));
+    std::lock_guard lock(m_entriesLock);
+    return m_entries;
+  }
+  static const GeneratedTagEntry* Find(const std::vector<GeneratedTagEntry>& entries, const std::u16string& group,
+                                       const std::u16string& name) {
+    for (const GeneratedTagEntry& entry : entries) {
+      if (std::u16string(entry.groupPath) == group && std::u16string(entry.name) == name) return &entry;
+    }
+    return nullptr;
+  }
+  static std::set<std::u16string> Groups(const std::vector<GeneratedTagEntry>& entries) {
+    std::set<std::u16string> groups;
+    for (const GeneratedTagEntry& entry : entries) groups.insert(std::u16string(entry.groupPath));
+    return groups;
+  }
+
+ private:
+  std::mutex m_entriesLock;
+  std::vector<GeneratedTagEntry> m_entries;
+};
+
+TEST_F(BacnetGeneration, ReadPropertyMultipleGivesTheObjectsPropertiesUnderGenericGroups) {
+  const std::vector<GeneratedTagEntry> entries = Generate(0);
+  EXPECT_EQ(Groups(entries), (std::set<std::u16string>{u"AnalogInput_1", u"AnalogOutput_2", u"BinaryInput_3"}));
+  struct Case {
+    std::u16string group, name, address;
+    DATATYPE type;
+    DWORD access;
+  };
+  for (const Case& c : {
+           Case{u"AnalogInput_1", u"PresentValue", u"AnalogInput.1.PresentValue", DATATYPE_FLOAT, 1},
+           Case{u"AnalogInput_1", u"ObjectIdentifier", u"AnalogInput.1.ObjectIdentifier", DATATYPE_DWORD, 0},
+           Case{u"AnalogInput_1", u"StatusFlags", u"AnalogInput.1.StatusFlags", DATATYPE_WORD, 0},
+           Case{u"AnalogOutput_2", u"PriorityArray01", u"AnalogOutput.2.PriorityArray[1]", DATATYPE_STRING, 0},
+           Case{u"AnalogOutput_2", u"PriorityArray16", u"AnalogOutput.2.PriorityArray[16]", DATATYPE_STRING, 0},
+           Case{u"AnalogOutput_2", u"PresentValueRel", u"AnalogOutput.2.PresentValue RELINQUISH", DATATYPE_BOOLEAN, 1},
+       }) {
+    const GeneratedTagEntry* entry = Find(entries, c.group, c.name);
+    ASSERT_NE(entry, nullptr) << std::string(c.name.begin(), c.name.end());
+    EXPECT_EQ(std::u16string(entry->address), c.address);
+    EXPECT_EQ(entry->dataType, c.type) << std::string(c.name.begin(), c.name.end());
+    EXPECT_EQ(entry->access, c.access) << std::string(c.name.begin(), c.name.end());
+    EXPECT_EQ(entry->scanRate, 100U);
+  }
+  // Only the properties the object has, and of those only the ones its type's list knows.
+  EXPECT_EQ(Find(entries, u"AnalogInput_1", u"Description"), nullptr);
+  std::size_t analogInput = 0;
+  for (const GeneratedTagEntry& entry : entries) analogInput += std::u16string(entry.groupPath) == u"AnalogInput_1";
+  EXPECT_EQ(analogInput, 4U);  // identifier, name, present value, status flags
+  EXPECT_GE(codec.ServiceCount(kReadPropertyMultiple), 3U);
+  EXPECT_EQ(Logged(u"Generating default property tags"), 0U);
+}
+
+TEST_F(BacnetGeneration, ObjectNamesAsGroupsAreCleanedAndDuplicatesTakeTheGenericName) {
+  const std::vector<GeneratedTagEntry> entries =
+      Generate(nx::bacnet::kObjectNamesAsGroups | nx::bacnet::kReadWriteWhereAllowed);
+  EXPECT_EQ(Groups(entries), (std::set<std::u16string>{u"Pump_1", u"AnalogOutput_2", u"0Fan"}));
+  EXPECT_EQ(Logged(u"Using group name 'Pump_1' for object 'Pump.1'. Invalid characters replaced."), 1U);
+  EXPECT_EQ(Logged(u"Could not create group with duplicate object name 'Pump_1'. Using generic group name."), 1U);
+  EXPECT_EQ(Logged(u"Using group name '0Fan' for object '_Fan'."), 1U);
+  const GeneratedTagEntry* flags = Find(entries, u"Pump_1", u"StatusFlags");
+  ASSERT_NE(flags, nullptr);
+  EXPECT_EQ(flags->access, 1U) << "read/write wherever the property is not never writable";
+  const GeneratedTagEntry* id = Find(entries, u"Pump_1", u"ObjectIdentifier");
+  ASSERT_NE(id, nullptr);
+  EXPECT_EQ(id->access, 0U);
+}
+
+TEST_F(BacnetGeneration, ElementByElementGivesEveryObjectItsDefaultProperties) {
+  const std::vector<GeneratedTagEntry> entries = Generate(nx::bacnet::kRequiredPropertiesOnly, false);
+  EXPECT_EQ(Groups(entries), (std::set<std::u16string>{u"AnalogInput_1", u"AnalogOutput_2", u"BinaryInput_3"}));
+  EXPECT_EQ(codec.ServiceCount(kReadPropertyMultiple), 0U);
+  EXPECT_EQ(Logged(u"Generating default property tags for object type: 0, instance: 1, on device "
+                   u"'Channel1.Device1'."),
+            1U);
+  EXPECT_EQ(Logged(u"Generating default property tags for object type:"), 3U);
+  EXPECT_NE(Find(entries, u"AnalogInput_1", u"PresentValue"), nullptr);
+  EXPECT_EQ(Find(entries, u"AnalogInput_1", u"Description"), nullptr) << "required rows only";
+  EXPECT_NE(Find(entries, u"AnalogOutput_2", u"PresentValueRel"), nullptr);
+}
+
+TEST_F(BacnetGeneration, ASilentDeviceGivesNoTagsAndSaysTheImportMayBeIncomplete) {
+  simulator.SetPlan(nx::sim::FaultPlan().From(1, {.kind = nx::sim::FaultKind::Silent}));
+  device->attempts = 1;
+  device->connectTimeoutS = 1;
+  const std::vector<GeneratedTagEntry> entries = Generate(0);
+  EXPECT_TRUE(entries.empty());
+  EXPECT_EQ(Logged(u"Imported tag database may be incomplete. Could not discover device."), 1U);
 }
 
 }  // namespace
