@@ -9,6 +9,8 @@
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "drivers/bacnet/drv_bacnet_ip/client_settings.h"
+#include "drivers/bacnet/drv_bacnet_ip/csv_import.h"
+#include "drivers/bacnet/drv_bacnet_ip/device_id.h"
 #include "drivers/bacnet/drv_bacnet_ip/local_addresses.h"
 #include "drivers/bacnet/drv_bacnet_ip/strings.h"
 #include "drivers/bacnet/drv_bacnet_ip/tag_fields.h"
@@ -161,15 +163,27 @@ void CBacnetEngine::RunState() {
     case State::ReadObjects:
       if (!m_reader->Step()) FinishGeneration();
       break;
+    case State::ImportFile: {
+      m_objects.clear();
+      const BacnetDeviceSettings settings = DeviceSettingsOf(*m_generating);
+      const WCHAR* text = m_generating->GetStringId();
+      if (const std::optional<DeviceId> id = ParseDeviceId(text != nullptr ? text : u"")) {
+        ImportCsvFile(settings.importFile, id->instance, m_objects);
+      }
+      FinishGeneration();
+      break;
+    }
   }
 }
 
 void CBacnetEngine::FinishGeneration() {
   CDevice& device = *std::exchange(m_generating, nullptr);
-  if (m_reader->CommunicationError()) {
-    FwLogMessage(strings::kImportIncomplete);
-  } else if (!RequestsOf(device).Bound()) {
-    FwLogMessage(strings::kImportNotDiscovered);
+  if (m_reader != nullptr) {
+    if (m_reader->CommunicationError()) {
+      FwLogMessage(strings::kImportIncomplete);
+    } else if (!RequestsOf(device).Bound()) {
+      FwLogMessage(strings::kImportNotDiscovered);
+    }
   }
   m_reader.reset();
   m_state = State::Dispatch;
@@ -249,7 +263,8 @@ void CBacnetEngine::Dispatch() {
   if (m_context == nullptr) return;
   if (m_generateFor != nullptr && !m_generation.Busy()) {
     m_generating = std::exchange(m_generateFor, nullptr);
-    m_state = State::StartGeneration;
+    const bool fromFile = DeviceSettingsOf(*m_generating).importMethod == ImportMethod::CsvFile;
+    m_state = fromFile ? State::ImportFile : State::StartGeneration;
     return;
   }
   int kind = kAnyRequest;

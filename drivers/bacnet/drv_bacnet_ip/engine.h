@@ -81,6 +81,8 @@ class CBacnetEngine {
     // to the server on the next tick.
     StartGeneration = 12,
     ReadObjects = 13,
+    // A device whose import method is a file has its objects read from that file.
+    ImportFile = 14,
   };
 
   void Run();

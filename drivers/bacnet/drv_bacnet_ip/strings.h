@@ -30,9 +30,13 @@ inline constexpr UINT kNoMaxApduRead = 2522;
 inline constexpr UINT kNoServicesRead = 2523;
 inline constexpr UINT kNoForeignRegistration = 2524;
 inline constexpr UINT kGroupNameCleaned = 2550;
+inline constexpr UINT kCsvFileException = 2551;
+inline constexpr UINT kCsvDeviceNotFound = 2552;
+inline constexpr UINT kCsvRecordNotParsed = 2553;
 inline constexpr UINT kImportIncomplete = 2554;
 inline constexpr UINT kImportNotDiscovered = 2555;
 inline constexpr UINT kNotResponding = 2556;
+inline constexpr UINT kImportingFile = 3500;
 // Reject reasons 0 to 9: 4901 to 4910, others 4900; abort reasons 0 to 4: 5001 to 5005, others 5000.
 inline constexpr UINT kRejectReasonUnknown = 4900;
 inline constexpr UINT kAbortReasonUnknown = 5000;

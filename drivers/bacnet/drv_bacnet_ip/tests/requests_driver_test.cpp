@@ -3,9 +3,12 @@
 // messages of BACnet errors, tags served by COV notifications, and the tags generated from the
 // device's objects.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -511,6 +514,9 @@ class BacnetGeneration : public BacnetRequests {
     if (!readPropertyMultiple) codec.SetProperty(8, kInstance, 97, {0x85, 0x06, 0x00, 0x00, 0x08, 0, 0, 0});
     BacnetDeviceSettings settings;
     settings.generationOptions = options;
+    return Generate(settings);
+  }
+  std::vector<GeneratedTagEntry> Generate(const BacnetDeviceSettings& settings) {
     SetDevice(settings);
     Start();
     host.Entry().AutoGenerateTagDatabase(channel, device);
@@ -603,6 +609,94 @@ TEST_F(BacnetGeneration, ASilentDeviceGivesNoTagsAndSaysTheImportMayBeIncomplete
   const std::vector<GeneratedTagEntry> entries = Generate(0);
   EXPECT_TRUE(entries.empty());
   EXPECT_EQ(Logged(u"Imported tag database may be incomplete. Could not discover device."), 1U);
+}
+
+// An import file written for the test, removed with it.
+class ImportFile {
+ public:
+  explicit ImportFile(const std::string& contents)
+      : m_path(std::filesystem::temp_directory_path() /
+               ("bacnet_import_" + std::to_string(::getpid()) + "_" + std::to_string(++s_count) + ".csv")) {
+    std::ofstream(m_path, std::ios::binary) << contents;
+  }
+  ~ImportFile() { std::filesystem::remove(m_path); }
+  ImportFile(const ImportFile&) = delete;
+  ImportFile& operator=(const ImportFile&) = delete;
+  std::u16string Path() const { return Wide(m_path.string()); }
+
+ private:
+  static inline int s_count = 0;
+  std::filesystem::path m_path;
+};
+
+TEST_F(BacnetGeneration, AnImportFileGivesTheDevicesSectionWithItsKeywordsAndLetters) {
+  const ImportFile file(
+      "begindevice: device(4)\r\n"
+      "beginobject: analog-input(9)\r\n"
+      "present-value: W\r\n"
+      "begin device : device ( 5 )\r\n"
+      "beginobject: analog-input(2)\r\n"
+      "present-value: RW\r\n"
+      "object-identifier: W\r\n"
+      "description: W\r\n"
+      "beginobject: binary-output(7)\r\n"
+      "\r\n"
+      "beginobject: analog-output(3)\r\n"
+      "priority-array: R\r\n"
+      "begindevice: device(6)\r\n"
+      "beginobject: analog-input(1)\r\n");
+  BacnetDeviceSettings settings;
+  settings.importMethod = nx::bacnet::ImportMethod::CsvFile;
+  settings.importFile = file.Path();
+  const std::vector<GeneratedTagEntry> entries = Generate(settings);
+  EXPECT_EQ(Groups(entries), (std::set<std::u16string>{u"analog-input(2)", u"binary-output(7)", u"analog-output(3)"}));
+  struct Case {
+    std::u16string group, name, address;
+    DWORD access;
+  };
+  for (const Case& c : {
+           Case{u"analog-input(2)", u"present-value", u"AnalogInput.2.PresentValue", 0},
+           Case{u"analog-input(2)", u"object-identifier", u"AnalogInput.2.ObjectIdentifier", 0},
+           Case{u"analog-input(2)", u"description", u"AnalogInput.2.Description", 1},
+           Case{u"analog-output(3)", u"priority-array01", u"AnalogOutput.3.PriorityArray[1]", 0},
+           Case{u"analog-output(3)", u"PresentValueRel", u"AnalogOutput.3.PresentValue RELINQUISH", 1},
+       }) {
+    const GeneratedTagEntry* entry = Find(entries, c.group, c.name);
+    ASSERT_NE(entry, nullptr) << std::string(c.name.begin(), c.name.end());
+    EXPECT_EQ(std::u16string(entry->address), c.address);
+    EXPECT_EQ(entry->access, c.access) << std::string(c.name.begin(), c.name.end());
+  }
+  EXPECT_EQ(Logged(u"Importing tag database from file: '" + file.Path() + u"'."), 1U);
+  EXPECT_EQ(Logged(u"Generating default property tags for object type: 4, instance: 7"), 1U);
+  EXPECT_EQ(Logged(u"No data for device instance"), 0U);
+  EXPECT_EQ(codec.ServiceCount(kReadPropertyMultiple), 0U) << "nothing read from the device";
+}
+
+TEST_F(BacnetGeneration, AnImportFileThatStopsOrLacksTheDeviceSaysSo) {
+  struct Case {
+    std::string contents;
+    std::u16string message;
+    std::size_t tags;
+  };
+  for (const Case& c : {
+           Case{"begindevice: device(5)\nbeginobject: analog-input(2)\nobject-name: R\n   \npresent-value: W\n",
+                u"Tag import terminated. Could not parse file record 4.", 1},
+           Case{"begindevice: device(5)\n# exported\n", u"Tag import terminated. Could not parse file record 2.", 0},
+           Case{"begindevice: device(7)\nbeginobject: analog-input(2)\npresent-value: W\n",
+                u"No data for device instance '5' found in import file.", 0},
+       }) {
+    const ImportFile file(c.contents);
+    BacnetDeviceSettings settings;
+    settings.importMethod = nx::bacnet::ImportMethod::CsvFile;
+    settings.importFile = file.Path();
+    const std::size_t before = channel->generatedTags.Events().size();
+    SetDevice(settings);
+    if (!ticker) Start();
+    host.Entry().AutoGenerateTagDatabase(channel, device);
+    ASSERT_TRUE(channel->generatedTags.WaitForCount(before + 1, 20s)) << c.contents;
+    EXPECT_EQ(channel->generatedTags.Events().back().addresses.size(), c.tags) << c.contents;
+    EXPECT_EQ(Logged(c.message), 1U) << c.contents;
+  }
 }
 
 }  // namespace
