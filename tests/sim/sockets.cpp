@@ -181,12 +181,26 @@ void UdpServer::Serve() {
     if (m_socket.ReceiveFrom(buffer.data(), buffer.size(), received, sender, net::kNoTimeLimit, &m_stop) != 0) {
       continue;
     }
+    {
+      std::lock_guard lock(m_senderLock);
+      m_lastSender = sender;
+    }
     const Schedule schedule = m_simulator.Handle({buffer.data(), received}, SteadyMs());
     SendPieces(m_simulator, schedule, m_stop, [&](const Piece& piece) {
       std::size_t sent = 0;
       m_socket.SendTo(sender, piece.bytes.data(), piece.bytes.size(), sent);
     });
   }
+}
+
+bool UdpServer::SendToLastSender(const Bytes& datagram) {
+  std::optional<net::Endpoint> to;
+  {
+    std::lock_guard lock(m_senderLock);
+    to = m_lastSender;
+  }
+  std::size_t sent = 0;
+  return to && m_socket.SendTo(*to, datagram.data(), datagram.size(), sent) == 0;
 }
 
 StalledTcpAddress::StalledTcpAddress(std::uint32_t address) {

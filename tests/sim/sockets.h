@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/net/io_wait.h"
@@ -86,12 +88,17 @@ class UdpServer {
   int JoinGroup(std::uint32_t group, std::uint32_t interfaceAddress) {
     return m_socket.JoinGroup(group, interfaceAddress);
   }
+  // A datagram the device sends of its own accord (a notification) to whoever sent the last
+  // request; false before any came.
+  bool SendToLastSender(const Bytes& datagram);
 
  private:
   void Serve();
 
   Simulator& m_simulator;
   net::Endpoint m_endpoint;
+  std::mutex m_senderLock;
+  std::optional<net::Endpoint> m_lastSender;
   net::Socket m_socket;
   net::WakeEvent m_stop;
   std::thread m_thread;

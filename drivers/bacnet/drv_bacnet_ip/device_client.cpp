@@ -73,6 +73,13 @@ bool DeviceClient::BeginRequest(ConfirmedRequest request, ExpectedReply reply, T
   return true;
 }
 
+bool DeviceClient::ReadsWholeLists() const {
+  constexpr std::size_t kReadPropertyMultiple = 14;
+  return m_remote.servicesSupported.test(kReadPropertyMultiple) &&
+         m_local.servicesSupported.test(kReadPropertyMultiple) && m_remote.TransmitsSegmented() &&
+         m_local.ReceivesSegmented();
+}
+
 void DeviceClient::Connect() {
   m_deviceIp = 0;
   m_devicePort = 0;
@@ -259,7 +266,12 @@ bool DeviceClient::AcceptNotification(const CovNotification& notification) {
 }
 
 void DeviceClient::OnUnconfirmed(const UnconfirmedRequest& request, const ReceivedMessage& message) {
-  if (const auto* notification = std::get_if<CovNotification>(&request)) return m_events.OnNotification(*notification);
+  if (const auto* notification = std::get_if<CovNotification>(&request)) {
+    if (notification->initiatingDevice == ObjectId{kDeviceObject, m_remote.instance}) {
+      m_events.OnNotification(*notification);
+    }
+    return;
+  }
   const auto& iAm = std::get<IAmRequest>(request);
   if (!m_discovering || iAm.device != ObjectId{kDeviceObject, m_settings.instance}) return;
   m_remote.instance = iAm.device.instance;

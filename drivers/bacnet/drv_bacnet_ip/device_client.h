@@ -26,6 +26,9 @@ enum class TransactionPhase : std::uint8_t {
   Subscribe = 3,
   ForeignDeviceRegistration = 4,
   WhoIs = 5,
+  ReadObjectList = 6,  // tag generation's reads
+  ReadAllProperties = 7,
+  ReadObjectName = 8,
   ReadSegmentation = 9,
   ReadMaxApdu = 10,
   ReadServicesSupported = 11,
@@ -100,6 +103,9 @@ class DeviceClient final : private TransactionPeer {
   const ApduParameters& Local() const { return m_local; }
   const ApduParameters& Remote() const { return m_remote; }
   std::uint32_t DeviceIp() const { return m_deviceIp; }
+  // The device and this side both take ReadPropertyMultiple, and its segmented replies can be
+  // received.
+  bool ReadsWholeLists() const;
   std::uint16_t DevicePort() const { return m_devicePort; }
 
  private:

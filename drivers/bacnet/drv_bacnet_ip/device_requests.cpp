@@ -1,5 +1,6 @@
 #include "drivers/bacnet/drv_bacnet_ip/device_requests.h"
 
+#include <atomic>
 #include <exception>
 #include <utility>
 
@@ -11,9 +12,19 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
+#include "platform/text/ansi.h"
+#include "platform/win/clock.h"
 
 namespace nx::bacnet {
 namespace {
+
+constexpr std::uint32_t kDeviceObjectType = 8;
+constexpr std::uint32_t kAllProperties = 8;
+constexpr std::uint32_t kObjectListProperty = 76;
+constexpr std::uint32_t kObjectNameProperty = 77;
+
+// Every client's subscriber process identifier is its own for the driver's life.
+std::atomic<std::uint32_t> g_nextProcessId{1};
 
 BacnetTagFields& Fields(CScanTag& record) { return TagFields<BacnetTagFields>(record); }
 
@@ -68,6 +79,28 @@ bool Names(CScanTag& record, const ObjectId& object, std::int32_t property) {
   return object == ObjectOf(fields) && property == fields.property;
 }
 
+// SubscribeCOV of the whole object (`property` -1) or SubscribeCOVProperty, or its cancellation.
+ConfirmedRequest Subscription(std::uint32_t processId, const ObjectId& object, std::int64_t property, bool confirmed,
+                              std::uint32_t lifetime, bool cancel) {
+  if (property < 0) {
+    SubscribeCovRequest request;
+    request.processId = processId;
+    request.object = object;
+    request.confirmedNotifications = confirmed;
+    request.lifetime = lifetime;
+    request.cancel = cancel;
+    return request;
+  }
+  SubscribeCovPropertyRequest request;
+  request.processId = processId;
+  request.object = object;
+  request.confirmedNotifications = confirmed;
+  request.lifetime = lifetime;
+  request.monitored.property = static_cast<std::uint32_t>(property);
+  request.cancel = cancel;
+  return request;
+}
+
 // Runs `complete` for every tag; one tag's exception does not keep the others from completing.
 template <typename Complete>
 void CompleteEach(std::vector<CScanTag*> batch, Complete complete) {
@@ -88,13 +121,14 @@ void FailRequest(CScanTag& record) {
 }
 
 DeviceRequests::DeviceRequests(BacnetNode& node, CDevice& device, std::function<bool(DWORD ms)> pause)
-    : m_device(device), m_pause(std::move(pause)), m_client(node, *this) {}
+    : m_device(device), m_pause(std::move(pause)), m_client(node, *this), m_processId(g_nextProcessId++) {}
 
 DeviceRequests::~DeviceRequests() {
   // Before the client goes: a request it still has under way completes here, not in its
   // destructor after this object is gone.
   ReleaseAll();
   m_client.Cancel();
+  if (m_cancelOnShutdown) CancelAllSubscriptions();
 }
 
 bool DeviceRequests::AddToReadBatch(CScanTag& record) {
@@ -178,6 +212,143 @@ void DeviceRequests::SendWriteBatch() {
   }
 }
 
+bool DeviceRequests::SubscriptionDue(const CScanTag& record) {
+  return m_subscriptions.IsDue(record, DeviceSettingsOf(m_device).covResubscriptionInterval, GetTickCount());
+}
+
+void DeviceRequests::DropSubscription(const CScanTag& record) {
+  m_subscriptions.SetSubscribed(record, false, DeviceSettingsOf(m_device).covResubscriptionInterval, GetTickCount());
+}
+
+void DeviceRequests::SendSubscription(CScanTag& record) {
+  const BacnetDeviceSettings settings = DeviceSettingsOf(m_device);
+  m_cancelOnShutdown = settings.cancelCovOnShutdown;
+  const BacnetTagFields& fields = Fields(record);
+  const bool confirmed = settings.covMode == CovMode::Confirmed;
+  const std::int64_t property = fields.covProperty ? -1 : std::int64_t{fields.property};
+  ConfirmedRequest request =
+      Subscription(m_processId, ObjectOf(fields), property, confirmed, settings.covResubscriptionInterval, false);
+  if (m_client.BeginRequest(std::move(request), ExpectedReply::SimpleAck, TransactionPhase::Subscribe)) {
+    m_subscribing = &record;
+  }
+}
+
+void DeviceRequests::FallBackToPolling(CScanTag& record) {
+  Fields(record).servedByCov = false;
+  CString device;
+  record.GetDeviceName(device);
+  const WCHAR* address = record.tag != nullptr ? record.tag->GetAddress() : u"";
+  FwLogMessage(strings::kCovPolling, address, static_cast<const WCHAR*>(device));
+}
+
+void DeviceRequests::CancelAllSubscriptions() {
+  if (!m_client.Connected()) return m_subscriptions.Clear();
+  while (const std::optional<CovKeyParts> entry = m_subscriptions.PopAny()) {
+    ConfirmedRequest request =
+        Subscription(m_processId, {entry->type, entry->instance}, entry->property, false, 0, true);
+    if (!m_client.BeginRequest(std::move(request), ExpectedReply::SimpleAck, TransactionPhase::Subscribe)) continue;
+    m_client.Step();
+    m_client.Cancel();
+  }
+}
+
+bool DeviceRequests::ReadObjectList(ObjectList* list, std::int32_t index) {
+  ReadPropertyRequest read;
+  read.object = {kDeviceObjectType, m_client.Remote().instance};
+  read.property = kObjectListProperty;
+  read.index = index;
+  if (index == 0) m_objectListLength = 0;
+  if (!m_client.BeginRequest(std::move(read), ExpectedReply::ComplexAck, TransactionPhase::ReadObjectList)) {
+    return false;
+  }
+  m_listInto = list;
+  return true;
+}
+
+bool DeviceRequests::ReadAllProperties(ImportObject& object) {
+  ReadPropertyMultipleRequest read;
+  read.specifications.push_back({object.id, {{kAllProperties}}});
+  if (!m_client.BeginRequest(std::move(read), ExpectedReply::ComplexAck, TransactionPhase::ReadAllProperties)) {
+    return false;
+  }
+  m_objectInto = &object;
+  return true;
+}
+
+bool DeviceRequests::ReadObjectName(ImportObject& object) {
+  ReadPropertyRequest read;
+  read.object = object.id;
+  read.property = kObjectNameProperty;
+  if (!m_client.BeginRequest(std::move(read), ExpectedReply::ComplexAck, TransactionPhase::ReadObjectName)) {
+    return false;
+  }
+  m_objectInto = &object;
+  return true;
+}
+
+bool DeviceRequests::TakeObjectList(const ReadPropertyRequest& read) {
+  if (read.error.Present()) {
+    LogGenerationError(strings::kObjectListReadError, read.error, nullptr);
+    return false;
+  }
+  if (!read.value) return false;
+  if (read.index == 0) {
+    m_objectListLength = read.value->number;
+    return read.value->kind == Kind::Unsigned;
+  }
+  if (m_listInto == nullptr) return false;
+  const auto add = [this](const Value& element) {
+    if (element.kind == Kind::ObjectIdentifier) m_listInto->emplace_back(element.object);
+  };
+  add(*read.value);
+  for (const Value& element : read.value->items) add(element);
+  return true;
+}
+
+bool DeviceRequests::TakeAllProperties(const ReadPropertyMultipleRequest& read) {
+  ImportObject& object = *m_objectInto;
+  if (read.error.Present()) {
+    LogGenerationError(strings::kPropertyListReadError, read.error, &object.id);
+    return true;
+  }
+  for (const ReadAccessResult& result : read.results) {
+    for (const ReadAccessResultElement& element : result.elements) {
+      if (element.property < 0) continue;
+      object.properties.emplace_back(static_cast<std::uint32_t>(element.property));
+      if (element.property == static_cast<std::int32_t>(kObjectNameProperty) && element.value && element.value->text) {
+        object.name = nx::text::AnsiToUtf16(*element.value->text);
+      }
+    }
+  }
+  return true;
+}
+
+bool DeviceRequests::TakeObjectName(const ReadPropertyRequest& read) {
+  if (read.error.Present()) {
+    LogGenerationError(strings::kPropertyListReadError, read.error, &m_objectInto->id);
+    return false;
+  }
+  if (!read.value || !read.value->text) return false;
+  m_objectInto->name = nx::text::AnsiToUtf16(*read.value->text);
+  return true;
+}
+
+void DeviceRequests::LogGenerationError(UINT message, const ErrorRecord& error, const ObjectId* object) {
+  const CString name = DeviceNameOf(m_device);
+  const CString classText = TextOf(strings::ErrorClassText(error.errorClass));
+  const CString codeText = TextOf(strings::ErrorCodeText(error.errorCode));
+  const auto errorClass = static_cast<int>(error.errorClass);
+  const auto errorCode = static_cast<int>(error.errorCode);
+  if (object == nullptr) {
+    FwLogMessage(message, static_cast<const WCHAR*>(name), errorClass, static_cast<const WCHAR*>(classText), errorCode,
+                 static_cast<const WCHAR*>(codeText));
+    return;
+  }
+  FwLogMessage(message, static_cast<const WCHAR*>(name), static_cast<int>(object->type),
+               static_cast<int>(object->instance), errorClass, static_cast<const WCHAR*>(classText), errorCode,
+               static_cast<const WCHAR*>(codeText));
+}
+
 void DeviceRequests::ReleaseAll() {
   for (CScanTag* record : std::exchange(m_reads, {})) FwReleaseRequest(record);
   for (CScanTag* record : std::exchange(m_writes, {})) FwReleaseRequest(record);
@@ -206,6 +377,17 @@ bool DeviceRequests::ErrorState() { return FwGetDeviceErrorState(&m_device) != F
 // The client logs its own message when the device stops responding.
 void DeviceRequests::SetErrorState(bool failed) { FwUpdateDeviceErrorState(&m_device, failed, false); }
 
+bool DeviceRequests::AcceptNotification(const CovNotification& notification) {
+  if (notification.processId != m_processId) return false;
+  OnNotification(notification);
+  return true;
+}
+
+void DeviceRequests::OnNotification(const CovNotification& notification) {
+  if (notification.processId != m_processId) return;
+  for (const PropertyValue& value : notification.values) m_covValues.StoreValue(notification.monitoredObject, value);
+}
+
 bool DeviceRequests::OnResult(TransactionPhase phase, ConfirmedRequest& request) {
   if (phase == TransactionPhase::Read) {
     if (auto* read = std::get_if<ReadPropertyRequest>(&request)) return TakeRead(*read);
@@ -218,7 +400,35 @@ bool DeviceRequests::OnResult(TransactionPhase phase, ConfirmedRequest& request)
     if (auto* write = std::get_if<WritePropertyRequest>(&request)) return TakeWrite(*write);
     if (auto* write = std::get_if<WritePropertyMultipleRequest>(&request)) return TakeWrites(*write);
   }
+  if (phase == TransactionPhase::ReadObjectList) {
+    if (auto* read = std::get_if<ReadPropertyRequest>(&request)) return TakeObjectList(*read);
+  }
+  if (phase == TransactionPhase::ReadAllProperties && m_objectInto != nullptr) {
+    if (auto* read = std::get_if<ReadPropertyMultipleRequest>(&request)) return TakeAllProperties(*read);
+  }
+  if (phase == TransactionPhase::ReadObjectName && m_objectInto != nullptr) {
+    if (auto* read = std::get_if<ReadPropertyRequest>(&request)) return TakeObjectName(*read);
+  }
+  if (phase == TransactionPhase::Subscribe) {
+    if (auto* subscription = std::get_if<SubscribeCovRequest>(&request)) return TakeSubscription(*subscription);
+    if (auto* subscription = std::get_if<SubscribeCovPropertyRequest>(&request)) return TakeSubscription(*subscription);
+  }
   return false;
+}
+
+template <typename Subscription>
+bool DeviceRequests::TakeSubscription(const Subscription& subscription) {
+  // A cancellation at the end has no tag.
+  if (m_subscribing == nullptr) return subscription.acknowledged;
+  CScanTag& record = *m_subscribing;
+  if (subscription.error.Present()) {
+    NoteError(record, subscription.error, strings::kCovSubscriptionFailed);
+    return false;
+  }
+  if (!subscription.acknowledged) return false;
+  m_subscriptions.SetSubscribed(record, true, subscription.lifetime, GetTickCount());
+  NoteSuccess(record);
+  return true;
 }
 
 bool DeviceRequests::TakeRead(ReadPropertyRequest& read) {
@@ -300,6 +510,11 @@ bool DeviceRequests::TakeWrites(WritePropertyMultipleRequest& write) {
 void DeviceRequests::OnCompleted(TransactionPhase phase, bool success) {
   // The write goes on (or fails) as the engine finds its shared value.
   if (phase == TransactionPhase::ReadWholeProperty) m_wholePropertyOf = nullptr;
+  if (phase == TransactionPhase::Subscribe) m_subscribing = nullptr;
+  if (phase == TransactionPhase::ReadObjectList) m_listInto = nullptr;
+  if (phase == TransactionPhase::ReadAllProperties || phase == TransactionPhase::ReadObjectName) {
+    m_objectInto = nullptr;
+  }
   if (phase == TransactionPhase::Read) CompleteReads(success);
   if (phase == TransactionPhase::Write) CompleteWrites(success);
 }

@@ -2,7 +2,10 @@
 // requests taken from the framework for it. A read batch goes as one ReadProperty (one tag) or
 // one ReadPropertyMultiple, a write batch as one WriteProperty or WritePropertyMultiple; the
 // answers become the tags' values, their failures and BACnet error messages (each logged once
-// until the tag succeeds again), and every tag taken is completed once. Everything here runs on
+// until the tag succeeds again), and every tag taken is completed once. Tags served by COV are
+// answered from the values the device's notifications for this client's subscriptions
+// reported; the subscriptions are cancelled when the client goes, if the device asks for it.
+// Everything here runs on
 // the engine thread; completions happen under the driver's channel table, where the engine
 // steps the client.
 #pragma once
@@ -10,7 +13,9 @@
 #include <functional>
 #include <vector>
 
+#include "drivers/bacnet/drv_bacnet_ip/cov_tables.h"
 #include "drivers/bacnet/drv_bacnet_ip/device_client.h"
+#include "drivers/bacnet/drv_bacnet_ip/object_list.h"
 
 class CDevice;
 class CScanTag;
@@ -44,6 +49,29 @@ class DeviceRequests final : private ClientEvents {
   // Start the batch's request; a batch that cannot go fails at once.
   void SendReadBatch();
   void SendWriteBatch();
+  // The tag's subscription must be made or renewed.
+  bool SubscriptionDue(const CScanTag& record);
+  // Marks the tag's subscription dropped, so that its next read subscribes again.
+  void DropSubscription(const CScanTag& record);
+  // Subscribes to the tag's object (SubscribeCOV) or property (SubscribeCOVProperty); the
+  // subscription is armed when the device acknowledges it.
+  void SendSubscription(CScanTag& record);
+  // The tag's value from the device's notifications; false when none came yet.
+  bool CovValue(CScanTag& record) const { return m_covValues.GetTagValue(record); }
+  // The tag's subscription did not take: logged, and the tag is polled from now on.
+  void FallBackToPolling(CScanTag& record);
+  std::uint32_t ProcessId() const { return m_processId; }
+
+  // Tag generation's reads, one at a time; each is false when it cannot start. The device's
+  // object list (index -1) or one element of it is added to `list`; index 0 reads its length.
+  bool ReadObjectList(ObjectList* list, std::int32_t index);
+  std::uint32_t ObjectListLength() const { return m_objectListLength; }
+  // Every property of the object (ReadPropertyMultiple of ALL), its name among them.
+  bool ReadAllProperties(ImportObject& object);
+  bool ReadObjectName(ImportObject& object);
+  bool Bound() const { return m_client.Connected(); }
+  bool ReadsWholeLists() const { return m_client.ReadsWholeLists(); }
+
   void Step() { m_client.Step(); }
   bool Busy() const { return m_client.Busy(); }
 
@@ -57,8 +85,8 @@ class DeviceRequests final : private ClientEvents {
   void LogRefusal(Refusal refusal, std::uint8_t reason) override;
   bool ErrorState() override;
   void SetErrorState(bool failed) override;
-  bool AcceptNotification(const CovNotification&) override { return false; }
-  void OnNotification(const CovNotification&) override {}
+  bool AcceptNotification(const CovNotification& notification) override;
+  void OnNotification(const CovNotification& notification) override;
   bool OnResult(TransactionPhase phase, ConfirmedRequest& request) override;
   void OnCompleted(TransactionPhase phase, bool success) override;
   bool Pause(DWORD ms) override { return m_pause(ms); }
@@ -68,6 +96,15 @@ class DeviceRequests final : private ClientEvents {
   bool TakeWholeProperty(ReadPropertyRequest& read);
   bool TakeWrite(WritePropertyRequest& write);
   bool TakeWrites(WritePropertyMultipleRequest& write);
+  template <typename Subscription>
+  bool TakeSubscription(const Subscription& subscription);
+  bool TakeObjectList(const ReadPropertyRequest& read);
+  bool TakeAllProperties(const ReadPropertyMultipleRequest& read);
+  bool TakeObjectName(const ReadPropertyRequest& read);
+  // 2501 or 2502 with the device's name, the object where it has one, and the error.
+  void LogGenerationError(UINT message, const ErrorRecord& error, const ObjectId* object);
+  // Cancels every subscription held, each sent once without waiting for its answer.
+  void CancelAllSubscriptions();
   void CompleteReads(bool verdict);
   void CompleteWrites(bool verdict);
 
@@ -78,6 +115,15 @@ class DeviceRequests final : private ClientEvents {
   std::vector<CScanTag*> m_reads;  // in the order of the request's items
   std::vector<CScanTag*> m_writes;
   CScanTag* m_wholePropertyOf = nullptr;  // the write whose property is being read
+  const std::uint32_t m_processId;
+  CovValueStore m_covValues;
+  CovSubscriptions m_subscriptions;
+  CScanTag* m_subscribing = nullptr;  // the tag whose subscription is under way
+  // Kept from the device's settings at each subscription: the device may be gone at the end.
+  bool m_cancelOnShutdown = true;
+  ObjectList* m_listInto = nullptr;  // generation's reads
+  ImportObject* m_objectInto = nullptr;
+  std::uint32_t m_objectListLength = 0;
 };
 
 // Ends a request that the engine cannot serve: a write fails (2012 logged by the framework), a

@@ -9,9 +9,13 @@
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "drivers/bacnet/drv_bacnet_ip/client_settings.h"
+#include "drivers/bacnet/drv_bacnet_ip/csv_import.h"
+#include "drivers/bacnet/drv_bacnet_ip/device_id.h"
 #include "drivers/bacnet/drv_bacnet_ip/local_addresses.h"
 #include "drivers/bacnet/drv_bacnet_ip/strings.h"
 #include "drivers/bacnet/drv_bacnet_ip/tag_fields.h"
+#include "drivers/bacnet/drv_bacnet_ip/tag_generator.h"
+#include "drivers/kit/jobs/tag_builder.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
@@ -29,7 +33,10 @@ constexpr int kWritesOnly = 2;
 }  // namespace
 
 CBacnetEngine::CBacnetEngine(CChannelContext* context, CChannel* channel, UnderTable underTable)
-    : m_context(context), m_channel(channel), m_underTable(std::move(underTable)) {}
+    : m_context(context),
+      m_channel(channel),
+      m_underTable(std::move(underTable)),
+      m_generation(kit::HandToServer(context), CString()) {}
 
 CBacnetEngine::~CBacnetEngine() {
   {
@@ -40,11 +47,13 @@ CBacnetEngine::~CBacnetEngine() {
   // Every wait of the thread ends on the stop, so the bound only guards a pass that hangs.
   if (!m_thread.Join(kStopBoundMs)) FwLogFormatted(u"BACnet - the channel's engine did not stop in time.");
   if (m_partWrite != nullptr) FwReleaseRequest(m_partWrite);
+  if (m_covTag != nullptr) FwReleaseRequest(m_covTag);
   for (auto& [device, requests] : m_devices) requests->ReleaseAll();
   m_devices.clear();
 }
 
 void CBacnetEngine::Tick(DWORD) {
+  m_generation.Poll();
   if (m_startTried) return;
   m_startTried = true;
   m_thread.Start([this] { Run(); });
@@ -71,6 +80,7 @@ void CBacnetEngine::Run() {
     Operation fail = [this](CBacnetEngine& engine) {
       if (&engine != this) return;
       if (m_partWrite != nullptr) FailRequest(*std::exchange(m_partWrite, nullptr));
+      if (m_covTag != nullptr) FailRequest(*std::exchange(m_covTag, nullptr));
       for (auto& [device, requests] : m_devices) requests->FailAll();
     };
     if (m_underTable) {
@@ -89,10 +99,12 @@ bool CBacnetEngine::WaitOnTick(DWORD ms) {
 
 void CBacnetEngine::Pass() {
   if (m_state == State::SendReads || m_state == State::SendWrites) RefreshBatchDevices();
-  if (m_state == State::ReadWholeProperty) {
-    CDevice& device = *m_partWrite->device;
-    RequestsOf(device).Refresh(ClientSettingsOf(device, m_channelSettings, m_broadcast));
-  }
+  // A request of one tag binds its device first, outside the channel table.
+  CDevice* single = nullptr;
+  if (m_state == State::ReadWholeProperty) single = m_partWrite->device;
+  if (m_state == State::Subscribe) single = m_covTag->device;
+  if (m_state == State::StartGeneration) single = m_generating;
+  if (single != nullptr) RequestsOf(*single).Refresh(ClientSettingsOf(*single, m_channelSettings, m_broadcast));
   Operation run = [this](CBacnetEngine& engine) {
     if (&engine != this) return;
     RunState();
@@ -137,7 +149,107 @@ void CBacnetEngine::RunState() {
     case State::WritePart:
       EndPartWrite(!RequestsOf(*m_partWrite->device).AddToWriteBatch(*m_partWrite));
       break;
+    case State::Subscribe:
+    case State::WaitSubscription:
+    case State::AwaitFirstValue:
+      RunCovState();
+      break;
+    case State::StartGeneration:
+      m_objects.clear();
+      m_reader = std::make_unique<ObjectListReader>(RequestsOf(*m_generating), DeviceSettingsOf(*m_generating));
+      m_reader->Start(m_objects);
+      m_state = State::ReadObjects;
+      [[fallthrough]];
+    case State::ReadObjects:
+      if (!m_reader->Step()) FinishGeneration();
+      break;
+    case State::ImportFile: {
+      m_objects.clear();
+      const BacnetDeviceSettings settings = DeviceSettingsOf(*m_generating);
+      const WCHAR* text = m_generating->GetStringId();
+      if (const std::optional<DeviceId> id = ParseDeviceId(text != nullptr ? text : u"")) {
+        ImportCsvFile(settings.importFile, id->instance, m_objects);
+      }
+      FinishGeneration();
+      break;
+    }
   }
+}
+
+void CBacnetEngine::FinishGeneration() {
+  CDevice& device = *std::exchange(m_generating, nullptr);
+  if (m_reader != nullptr) {
+    if (m_reader->CommunicationError()) {
+      FwLogMessage(strings::kImportIncomplete);
+    } else if (!RequestsOf(device).Bound()) {
+      FwLogMessage(strings::kImportNotDiscovered);
+    }
+  }
+  m_reader.reset();
+  m_state = State::Dispatch;
+  CString name;
+  device.GetQualifiedName(name);
+  m_generation.Run(&device, [objects = std::exchange(m_objects, {}), settings = DeviceSettingsOf(device),
+                             name](CTagDatabaseContainer& tags) {
+    kit::TagBuilder builder(tags, false);
+    GenerateTags(objects, settings, name, builder);
+    return true;
+  });
+}
+
+void CBacnetEngine::RunCovState() {
+  DeviceRequests& requests = RequestsOf(*m_covTag->device);
+  switch (m_state) {
+    case State::Subscribe:
+      requests.SendSubscription(*m_covTag);
+      m_state = State::WaitSubscription;
+      return;
+    case State::WaitSubscription:
+      if (requests.Busy()) return;
+      if (requests.SubscriptionDue(*m_covTag)) {
+        // It did not take: the tag is polled from now on.
+        requests.FallBackToPolling(*m_covTag);
+        return EndCovRead(false);
+      }
+      if (requests.CovValue(*m_covTag)) return EndCovRead(true);
+      m_firstValueLeftMs = m_covTag->device->GetRequestTimeout();
+      m_state = State::AwaitFirstValue;
+      return;
+    case State::AwaitFirstValue:
+      if (requests.CovValue(*m_covTag)) return EndCovRead(true);
+      m_firstValueLeftMs -= static_cast<int>(kPassMs);
+      if (m_firstValueLeftMs <= 0) EndCovRead(false);
+      return;
+    default:
+      return;
+  }
+}
+
+void CBacnetEngine::EndCovRead(bool updated) {
+  CScanTag* record = std::exchange(m_covTag, nullptr);
+  m_state = State::Dispatch;
+  if (updated) return FwTagUpdate(record, true, nullptr, nullptr);
+  FwTagInvalidate(record, nullptr, nullptr);
+}
+
+bool CBacnetEngine::TakeCovRead(CScanTag& record, DeviceRequests& requests) {
+  if (requests.SubscriptionDue(record)) {
+    m_covTag = &record;
+    m_state = State::Subscribe;
+    return true;
+  }
+  if (!FwGetDeviceErrorState(record.device) && m_networkReady) {
+    if (requests.CovValue(record)) {
+      FwTagUpdate(&record, false, nullptr, nullptr);
+    } else {
+      FwTagInvalidate(&record, nullptr, nullptr);
+    }
+    return false;
+  }
+  // The device or the network failed meanwhile: the next read subscribes again.
+  requests.DropSubscription(record);
+  FwTagInvalidate(&record, nullptr, nullptr);
+  return false;
 }
 
 void CBacnetEngine::EndPartWrite(bool failed) {
@@ -149,6 +261,12 @@ void CBacnetEngine::EndPartWrite(bool failed) {
 void CBacnetEngine::Dispatch() {
   m_networkReady = OpenNode();
   if (m_context == nullptr) return;
+  if (m_generateFor != nullptr && !m_generation.Busy()) {
+    m_generating = std::exchange(m_generateFor, nullptr);
+    const bool fromFile = DeviceSettingsOf(*m_generating).importMethod == ImportMethod::CsvFile;
+    m_state = fromFile ? State::ImportFile : State::StartGeneration;
+    return;
+  }
   int kind = kAnyRequest;
   int answered = 0;
   while (answered < kAnswersPerPass) {
@@ -192,6 +310,11 @@ bool CBacnetEngine::Take(CScanTag& record, int& answered) {
     }
   }
   DeviceRequests& requests = RequestsOf(*record.device);
+  if (!write && fields.servedByCov) {
+    if (TakeCovRead(record, requests)) return true;
+    ++answered;
+    return false;
+  }
   if (write) {
     if (!requests.AddToWriteBatch(record)) {
       FailRequest(record);

@@ -17,6 +17,8 @@
 #include "drivers/bacnet/drv_bacnet_ip/bacnet_node.h"
 #include "drivers/bacnet/drv_bacnet_ip/channel_prop.h"
 #include "drivers/bacnet/drv_bacnet_ip/device_requests.h"
+#include "drivers/bacnet/drv_bacnet_ip/object_list_reader.h"
+#include "drivers/kit/jobs/generation_job.h"
 #include "platform/sync/ordered_mutex.h"
 #include "platform/sync/owned_thread.h"
 #include "platform/win/types.h"
@@ -53,7 +55,8 @@ class CBacnetEngine {
   void ReceiveByte(BYTE, DWORD) {}
   // A block member's value from its property's shared value.
   void DecodeTagValue(CScanTag* record);
-  void AutoGenerateTagDatabase(CDevice*) {}
+  // The device's tags are generated from its objects once the engine is between requests.
+  void AutoGenerateTagDatabase(CDevice* device) { m_generateFor = device; }
 
   bool ThreadStarted() const { return m_thread.Owned(); }
 
@@ -69,6 +72,17 @@ class CBacnetEngine {
     ReadWholeProperty = 5,
     WaitWholeProperty = 6,
     WritePart = 7,
+    // A tag served by COV whose subscription is due subscribes (9), waits for the answer (10)
+    // and, subscribed, for the first notification within the device's request time-out (11).
+    Subscribe = 9,
+    WaitSubscription = 10,
+    AwaitFirstValue = 11,
+    // A device's tag generation: its objects are read (12, 13), then its tags made and handed
+    // to the server on the next tick.
+    StartGeneration = 12,
+    ReadObjects = 13,
+    // A device whose import method is a file has its objects read from that file.
+    ImportFile = 14,
   };
 
   void Run();
@@ -90,6 +104,13 @@ class CBacnetEngine {
   bool AnyWrites() const;
   // The part's write failed or joined the write batch: the channel's writes go.
   void EndPartWrite(bool failed);
+  // A read of a tag served by COV, answered from the device's notifications; true when its
+  // subscription is due, which ends the pass.
+  bool TakeCovRead(CScanTag& record, DeviceRequests& requests);
+  void RunCovState();
+  // Completes the COV tag's read: updated from its notifications, or invalidated.
+  void EndCovRead(bool updated);
+  void FinishGeneration();
   // One step of every device's client; clients of devices the channel no longer has go.
   void StepDevices();
   DeviceRequests& RequestsOf(CDevice& device);
@@ -108,7 +129,14 @@ class CBacnetEngine {
   NodeEndpoint m_endpoint;
   BacnetNode m_node{[this](int error) { OnBindFailed(error); }};
   std::map<CDevice*, std::unique_ptr<DeviceRequests>> m_devices;
-  CScanTag* m_partWrite = nullptr;  // states 5 to 7
+  CScanTag* m_partWrite = nullptr;   // states 5 to 7
+  CScanTag* m_covTag = nullptr;      // states 9 to 11
+  int m_firstValueLeftMs = 0;        // state 11
+  CDevice* m_generateFor = nullptr;  // asked for, under the channel table
+  CDevice* m_generating = nullptr;   // states 12 and 13
+  ObjectList m_objects;
+  std::unique_ptr<ObjectListReader> m_reader;
+  kit::TagGenerationJob m_generation;
 
   bool m_startTried = false;
   nx::sync::OrderedMutex m_stopLock{nx::sync::LockLevel::kDriverObject};

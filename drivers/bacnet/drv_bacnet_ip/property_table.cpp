@@ -509,6 +509,17 @@ std::int32_t FindProperty(std::u16string_view name) { return FindName(kPropertie
 std::u16string_view ObjectTypeName(std::int32_t type) { return NameOf(kObjectTypes, type); }
 std::u16string_view PropertyName(std::int32_t property) { return NameOf(kProperties, property); }
 
+std::vector<PropertyInfo> ListedProperties(std::int32_t objectType) {
+  std::vector<PropertyInfo> listed;
+  if (objectType < 0 || objectType >= static_cast<std::int32_t>(kObjectTypeCount)) return listed;
+  for (const Listed& row : kLists[static_cast<std::size_t>(objectType)]) {
+    if (std::optional<PropertyInfo> info = FindPropertyInfo(objectType, static_cast<std::int32_t>(row.property))) {
+      listed.push_back(*info);
+    }
+  }
+  return listed;
+}
+
 std::optional<PropertyInfo> FindPropertyInfo(std::int32_t objectType, std::int32_t property) {
   if (objectType < 0 || objectType >= static_cast<std::int32_t>(kObjectTypeCount) || property < 0) return std::nullopt;
   for (const Listed& listed : kLists[static_cast<std::size_t>(objectType)]) {

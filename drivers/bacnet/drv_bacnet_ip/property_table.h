@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "common/values/datatype.h"
 #include "drivers/protocols/bacnet/values.h"
@@ -81,6 +82,8 @@ std::int32_t FindProperty(std::u16string_view name);
 std::u16string_view ObjectTypeName(std::int32_t type);
 std::u16string_view PropertyName(std::int32_t property);
 
+// The properties of the object type's list in the list's order; none for a type above 22.
+std::vector<PropertyInfo> ListedProperties(std::int32_t objectType);
 // The property of the object type; nothing for a type above 22 or a property not in its list.
 std::optional<PropertyInfo> FindPropertyInfo(std::int32_t objectType, std::int32_t property);
 

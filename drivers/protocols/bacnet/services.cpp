@@ -241,7 +241,6 @@ Status DecodeAck(ConfirmedRequest& request, bool complexAck, ByteReader data) {
 Status DecodeError(ConfirmedRequest& request, ByteReader data) {
   return std::visit(Overload{
                         [&](WritePropertyMultipleRequest& r) { return WritePropertyMultipleError(data, r); },
-                        [](SubscribeCovPropertyRequest&) { return Status::Unsupported; },
                         [&](auto& r) { return ErrorPair(data, r.error); },
                     },
                     request);

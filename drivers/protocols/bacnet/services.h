@@ -174,8 +174,7 @@ Status EncodeWhoIs(Bytes& out, const WhoIsRequest& request);
 // kUndecodableReply in the request's error record. Failed when the reply's form does not fit
 // the service.
 Status DecodeAck(ConfirmedRequest& request, bool complexAck, nx::bytes::ByteReader data);
-// The data of an Error reply into the request's error record; Unsupported for a service
-// without one (SubscribeCOVProperty).
+// The data of an Error reply into the request's error record.
 Status DecodeError(ConfirmedRequest& request, nx::bytes::ByteReader data);
 
 // A confirmed request that a device sends: only ConfirmedCOVNotification (else Failed).

@@ -84,8 +84,37 @@ std::optional<std::size_t> ClosingAt(std::span<const std::uint8_t> data, std::si
   return std::nullopt;
 }
 
+// The application-tagged values one after another in `value`: each one's bytes; nothing when
+// one cannot be measured (constructed values are not cut).
+std::optional<std::vector<Bytes>> Elements(const Bytes& value) {
+  std::vector<Bytes> elements;
+  std::size_t at = 0;
+  while (at < value.size()) {
+    const std::uint8_t header = value[at];
+    if ((header & 0x08) != 0 || (header >> 4) == 0x0F) return std::nullopt;
+    std::size_t length = header & 0x07;
+    std::size_t headerSize = 1;
+    if ((header >> 4) == 1) length = 0;  // a Boolean
+    if (length == 5) {
+      if (at + 1 >= value.size() || value[at + 1] >= 254) return std::nullopt;
+      length = value[at + 1];
+      headerSize = 2;
+    }
+    if (at + headerSize + length > value.size()) return std::nullopt;
+    elements.emplace_back(value.begin() + at, value.begin() + at + headerSize + length);
+    at += headerSize + length;
+  }
+  return elements;
+}
+
 constexpr Bytes::value_type kErrorClassProperty = 0x02;
+constexpr Bytes::value_type kErrorInvalidArrayIndex = 0x2A;
+constexpr std::uint32_t kAllProperties = 8;
 constexpr Bytes::value_type kErrorUnknownProperty = 0x20;
+constexpr Bytes::value_type kErrorClassServices = 0x05;
+constexpr Bytes::value_type kErrorCovSubscriptionFailed = 0x2B;
+constexpr std::uint8_t kSubscribeCov = 5, kSubscribeCovProperty = 28;
+constexpr std::uint32_t kPresentValue = 85, kStatusFlags = 111;
 
 }  // namespace
 
@@ -149,12 +178,94 @@ Frames BacnetDeviceCodec::Answer(std::span<const std::uint8_t> request) {
         return AnswerWrite(apdu.invokeId, apdu.data);
       case 16:
         return AnswerWriteMultiple(apdu.invokeId, apdu.data);
+      case kSubscribeCov:
+      case kSubscribeCovProperty:
+        return AnswerSubscription(apdu.invokeId, static_cast<std::uint8_t>(apdu.serviceChoice), apdu.data);
       default:
         return {};
     }
   }
   if (apdu.type == PduType::UnconfirmedRequest && apdu.serviceChoice == 8) return {IAm()};
+  if (apdu.type == PduType::SimpleAck) {
+    std::lock_guard lock(m_mutex);
+    ++m_acks[static_cast<std::uint8_t>(apdu.serviceChoice)];
+  }
   return {};
+}
+
+std::vector<BacnetDeviceCodec::Subscription> BacnetDeviceCodec::Subscriptions() {
+  std::lock_guard lock(m_mutex);
+  return m_subscriptions;
+}
+
+std::size_t BacnetDeviceCodec::AckCount(std::uint8_t service) {
+  std::lock_guard lock(m_mutex);
+  return m_acks[service];
+}
+
+Frames BacnetDeviceCodec::AnswerSubscription(std::uint8_t invokeId, std::uint8_t service,
+                                             std::span<const std::uint8_t> data) {
+  Subscription subscription;
+  const auto process = ReadContextUnsigned(data, 0);
+  if (!process) return {};
+  std::size_t at = process->second;
+  const auto object = ReadContextUnsigned(data.subspan(at), 1);
+  if (!object) return {};
+  at += object->second;
+  subscription.processId = process->first;
+  subscription.type = object->first >> 22;
+  subscription.instance = object->first & 0x3FFFFF;
+  const auto confirmed = ReadContextUnsigned(data.subspan(at), 2);
+  subscription.cancel = !confirmed;
+  if (confirmed) {
+    at += confirmed->second;
+    subscription.confirmed = confirmed->first != 0;
+    if (const auto lifetime = ReadContextUnsigned(data.subspan(at), 3)) {
+      at += lifetime->second;
+      subscription.lifetime = lifetime->first;
+    }
+  }
+  if (service == kSubscribeCovProperty) {
+    if (at >= data.size() || data[at] != 0x4E) return {};
+    const auto property = ReadContextUnsigned(data.subspan(at + 1), 0);
+    if (!property) return {};
+    subscription.property = property->first;
+  }
+  {
+    std::lock_guard lock(m_mutex);
+    m_subscriptions.push_back(subscription);
+  }
+  if (refuseSubscriptions) {
+    return {Frame({.type = PduType::Error, .invokeId = invokeId, .serviceChoice = service},
+                  Bytes{0x91, kErrorClassServices, 0x91, kErrorCovSubscriptionFailed})};
+  }
+  Frames frames{Frame({.type = PduType::SimpleAck, .invokeId = invokeId, .serviceChoice = service}, {})};
+  if (notifyOnSubscribe && !subscription.cancel) frames.push_back(Notification(subscription, invokeId));
+  return frames;
+}
+
+Bytes BacnetDeviceCodec::Notification(const Subscription& subscription, std::uint8_t invokeId) {
+  Bytes data;
+  PutContextUnsigned(data, 0, subscription.processId);
+  PutObjectId(data, 0x1C, 8, m_instance);
+  PutObjectId(data, 0x2C, subscription.type, subscription.instance);
+  PutContextUnsigned(data, 3, subscription.lifetime);
+  data.push_back(0x4E);
+  std::vector<std::uint32_t> properties{kPresentValue, kStatusFlags};
+  if (subscription.property >= 0) properties = {static_cast<std::uint32_t>(subscription.property)};
+  for (const std::uint32_t property : properties) {
+    const Bytes value = Property(subscription.type, subscription.instance, property);
+    if (value.empty()) continue;
+    PutContextUnsigned(data, 0, property);
+    data.push_back(0x2E);
+    data.insert(data.end(), value.begin(), value.end());
+    data.push_back(0x2F);
+  }
+  data.push_back(0x4F);
+  if (subscription.confirmed) {
+    return Frame({.type = PduType::ConfirmedRequest, .invokeId = invokeId, .serviceChoice = 1}, data);
+  }
+  return Frame({.type = PduType::UnconfirmedRequest, .serviceChoice = 2}, data);
 }
 
 Frames BacnetDeviceCodec::AnswerRead(std::uint8_t invokeId, std::span<const std::uint8_t> data) {
@@ -162,6 +273,7 @@ Frames BacnetDeviceCodec::AnswerRead(std::uint8_t invokeId, std::span<const std:
   if (!object) return {};
   const auto property = ReadContextUnsigned(data.subspan(object->second), 1);
   if (!property) return {};
+  const auto index = ReadContextUnsigned(data.subspan(object->second + property->second), 2);
   const std::uint32_t type = object->first >> 22, instance = object->first & 0x3FFFFF;
   Bytes value;
   {
@@ -173,9 +285,25 @@ Frames BacnetDeviceCodec::AnswerRead(std::uint8_t invokeId, std::span<const std:
     }
     value = found->second;
   }
+  if (index) {
+    // An element of an array property; 0 its length.
+    const std::optional<std::vector<Bytes>> elements = Elements(value);
+    if (!elements || index->first > elements->size()) {
+      return {Frame({.type = PduType::Error, .invokeId = invokeId, .serviceChoice = 12},
+                    Bytes{0x91, kErrorClassProperty, 0x91, kErrorInvalidArrayIndex})};
+    }
+    value.clear();
+    if (index->first == 0) {
+      PutContextUnsigned(value, 2, static_cast<std::uint32_t>(elements->size()));
+      value[0] = static_cast<std::uint8_t>(value[0] & ~0x08);  // application tag 2: Unsigned
+    } else {
+      value = (*elements)[index->first - 1];
+    }
+  }
   Bytes ack;
   PutObjectId(ack, 0x0C, type, instance);
   PutContextUnsigned(ack, 1, property->first);
+  if (index) PutContextUnsigned(ack, 2, index->first);
   ack.push_back(0x3E);
   ack.insert(ack.end(), value.begin(), value.end());
   ack.push_back(0x3F);
@@ -195,14 +323,24 @@ Frames BacnetDeviceCodec::AnswerReadMultiple(std::uint8_t invokeId, std::span<co
     const std::uint32_t type = object->first >> 22, instance = object->first & 0x3FFFFF;
     PutObjectId(ack, 0x0C, type, instance);
     ack.push_back(0x1E);
-    PutContextUnsigned(ack, 2, property->first);
-    const Bytes value = Property(type, instance, property->first);
-    if (value.empty()) {
-      ack.insert(ack.end(), {0x5E, 0x91, kErrorClassProperty, 0x91, kErrorUnknownProperty, 0x5F});
+    std::vector<std::pair<std::uint32_t, Bytes>> values;
+    if (property->first == kAllProperties) {
+      std::lock_guard lock(m_mutex);
+      for (const auto& [key, bytes] : m_properties) {
+        if (std::get<0>(key) == type && std::get<1>(key) == instance) values.emplace_back(std::get<2>(key), bytes);
+      }
     } else {
-      ack.push_back(0x4E);
-      ack.insert(ack.end(), value.begin(), value.end());
-      ack.push_back(0x4F);
+      values.emplace_back(property->first, Property(type, instance, property->first));
+    }
+    for (const auto& [id, value] : values) {
+      PutContextUnsigned(ack, 2, id);
+      if (value.empty()) {
+        ack.insert(ack.end(), {0x5E, 0x91, kErrorClassProperty, 0x91, kErrorUnknownProperty, 0x5F});
+      } else {
+        ack.push_back(0x4E);
+        ack.insert(ack.end(), value.begin(), value.end());
+        ack.push_back(0x4F);
+      }
     }
     ack.push_back(0x1F);
   }

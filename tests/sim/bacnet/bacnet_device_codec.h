@@ -1,14 +1,19 @@
-// A simulated BACnet/IP device: it answers ReadProperty from a table of encoded property
-// values (a Complex-ACK, cut into segments of `segmentSize` bytes with `window` as its proposed
-// window when it is longer), ReadPropertyMultiple of one property per object (a missing one
-// gets its error in the result), WriteProperty and WritePropertyMultiple into the same table
-// (a missing property fails the write; a multiple write stops at the first failing one and
-// names it), Who-Is for its instance with an I-Am, and takes every Segment-ACK,
-// Simple-ACK and Abort silently. Its own faults answer in place of the device: a Reject or an
-// Abort with the fault's value as its reason. A property it lacks gets an Error (unknown
-// property). It also plays the BBMD of a foreign device: Register-Foreign-Device gets a
-// BVLC-Result of `registrationResult`, and a Who-Is distributed through it is answered with the
-// I-Am forwarded from `forwardedFrom`.
+// A simulated BACnet/IP device: it answers ReadProperty from a table of encoded property values
+// (a Complex-ACK, cut into segments of `segmentSize` bytes with `window` as its proposed window
+// when it is longer; with an array index, the array's length or one element of a property of
+// primitive values), ReadPropertyMultiple of one property per object (a missing one gets its
+// error in the result; ALL gives every property the object has), WriteProperty and
+// WritePropertyMultiple into the same table (a missing property fails the write; a multiple
+// write stops at the first failing one and names it), Who-Is for its instance with an I-Am, and
+// takes every Segment-ACK, Simple-ACK and Abort silently. Its own faults answer in place of the
+// device: a Reject or an Abort with the fault's value as its reason. A property it lacks gets
+// an Error (unknown property). It also plays the BBMD of a foreign device: Register-Foreign-
+// Device gets a BVLC-Result of `registrationResult`, and a Who-Is distributed through it is
+// answered with the I-Am forwarded from `forwardedFrom`. SubscribeCOV (present value and status
+// flags) and SubscribeCOVProperty are acknowledged and, with `notifyOnSubscribe`, followed at
+// once by a notification of the subscription's values, confirmed when the subscriber asked for
+// it; with `refuseSubscriptions` they get an Error (services, COV subscription failed). A test
+// sends a later notification itself with Notification.
 #pragma once
 
 #include <atomic>
@@ -16,6 +21,7 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <vector>
 
 #include "tests/sim/codec.h"
 
@@ -37,6 +43,24 @@ class BacnetDeviceCodec final : public Codec {
   std::atomic<std::uint8_t> window{4};
   std::atomic<std::uint16_t> registrationResult{0};
   std::atomic<std::uint64_t> forwardedFrom{0};  // a B/IP address: IP << 16 | port
+  std::atomic<bool> notifyOnSubscribe{true};
+  std::atomic<bool> refuseSubscriptions{false};
+
+  struct Subscription {
+    std::uint32_t processId = 0;
+    std::uint32_t type = 0;
+    std::uint32_t instance = 0;
+    std::int64_t property = -1;  // -1: the whole object
+    bool confirmed = false;
+    std::uint32_t lifetime = 0;
+    bool cancel = false;
+  };
+  // Every subscription request taken, cancellations included, in order.
+  std::vector<Subscription> Subscriptions();
+  // A notification of the subscription's current values (confirmed ones with `invokeId`).
+  Bytes Notification(const Subscription& subscription, std::uint8_t invokeId = 0);
+  // Simple-ACKs taken, by service choice.
+  std::size_t AckCount(std::uint8_t service);
 
   Frames Answer(std::span<const std::uint8_t> request) override;
   bool ShiftSequence(Bytes& frame, int delta) const override;
@@ -47,6 +71,7 @@ class BacnetDeviceCodec final : public Codec {
   Frames AnswerReadMultiple(std::uint8_t invokeId, std::span<const std::uint8_t> data);
   Frames AnswerWrite(std::uint8_t invokeId, std::span<const std::uint8_t> data);
   Frames AnswerWriteMultiple(std::uint8_t invokeId, std::span<const std::uint8_t> data);
+  Frames AnswerSubscription(std::uint8_t invokeId, std::uint8_t service, std::span<const std::uint8_t> data);
   Frames Complex(std::uint8_t invokeId, std::uint8_t service, const Bytes& ack);
   Bytes IAm() const;
 
@@ -54,6 +79,8 @@ class BacnetDeviceCodec final : public Codec {
   std::mutex m_mutex;
   std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>, Bytes> m_properties;
   std::map<std::uint8_t, std::size_t> m_services;
+  std::map<std::uint8_t, std::size_t> m_acks;
+  std::vector<Subscription> m_subscriptions;
 };
 
 }  // namespace nx::sim

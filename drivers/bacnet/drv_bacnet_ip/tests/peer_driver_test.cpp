@@ -115,4 +115,32 @@ TEST_F(BacnetJsPeer, AnUnknownObjectFailsItsTagAloneWithItsError) {
             1U);
 }
 
+// The device's notifications serve the tag: at once on subscribing, and after each write.
+TEST_F(BacnetJsPeer, ACovTagReadsTheDevicesNotificationsConfirmedOrNot) {
+  for (const nx::bacnet::CovMode mode : {nx::bacnet::CovMode::Unconfirmed, nx::bacnet::CovMode::Confirmed}) {
+    BacnetDeviceSettings settings = static_cast<CBacnetDeviceProp*>(device->CustomProp())->Get();
+    settings.covMode = mode;
+    static_cast<CBacnetDeviceProp*>(device->CustomProp())->Set(settings);
+    const std::u16string address =
+        mode == nx::bacnet::CovMode::Confirmed ? u"AnalogValue.4.PresentValue" : u"AnalogValue.2.PresentValue";
+    const double first = mode == nx::bacnet::CovMode::Confirmed ? 4.5 : 2.5;
+    FakeTag& tag = device->AddTag(address.c_str(), address.c_str(), DATATYPE_FLOAT, 100);
+    ASSERT_TRUE(host.AddTag(tag));
+    host.StartScan(tag);
+    if (!ticker) Start();
+    ASSERT_TRUE(tag.reports.WaitFor([first](const TagReport& r) { return r.good && r.number == first; }, 10s));
+    VARIANT value{};
+    value.vt = VT_R4;
+    value.fltVal = 7.75F;
+    ASSERT_TRUE(host.WriteValue(tag, value, 1));
+    ASSERT_TRUE(tag.writes.WaitForCount(1, 10s));
+    ASSERT_TRUE(tag.reports.WaitFor([](const TagReport& r) { return r.good && r.number == 7.75; }, 10s));
+    EXPECT_EQ(host.Log().CountIf([](const nx::driver_test::LogLine& line) {
+      return line.text.find(u"Polling COV item") != std::u16string::npos;
+    }),
+              0U);
+    host.StopScan(tag);
+  }
+}
+
 }  // namespace

@@ -237,8 +237,10 @@ TEST(BacnetServices, DecodesSimpleAcksAndErrors) {
   ASSERT_TRUE(multiple.firstFailedWrite);
   EXPECT_EQ(multiple.firstFailedWrite->property, 85);
 
+  // A refused SubscribeCOVProperty names its class and code like any other service.
   ConfirmedRequest covProperty = SubscribeCovPropertyRequest{};
-  EXPECT_EQ(DecodeError(covProperty, nx::bytes::ByteReader(error)), Status::Unsupported);
+  EXPECT_EQ(DecodeError(covProperty, nx::bytes::ByteReader(error)), Status::Ok);
+  EXPECT_EQ(std::get<SubscribeCovPropertyRequest>(covProperty).error, (ErrorRecord{1, 31}));
 }
 
 TEST(BacnetServices, DecodesNotificationsAndIAm) {

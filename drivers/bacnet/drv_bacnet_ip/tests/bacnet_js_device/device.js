@@ -1,8 +1,10 @@
 // A BACnet device on the @bacnet-js/client library, for the driver's tests and benchmark.
 //   node device.js ADDRESS PORT INSTANCE
-//     serves Device INSTANCE (no segmentation, 1476-byte APDUs, ReadProperty, ReadPropertyMultiple
-//     and WriteProperty) and analog values 0 to 999 (present value i + 0.5, written values kept);
-//     a missing property gets Error (property, unknown property). Runs until SIGTERM.
+//     serves Device INSTANCE (no segmentation, 1476-byte APDUs, ReadProperty, ReadPropertyMultiple,
+//     WriteProperty and SubscribeCOV) and analog values 0 to 999 (present value i + 0.5, written
+//     values kept, status flags none); a missing property gets Error (property, unknown property).
+//     A subscription to an analog value is acknowledged and notified at once, and again whenever
+//     its present value is written, confirmed when the subscriber asked for it. Runs until SIGTERM.
 //   node device.js bench ADDRESS PORT INSTANCE COUNT
 //     the library's own client reads AnalogValue 1's present value COUNT times from the device at
 //     ADDRESS:PORT, one request at a time: prints round trips a second.
@@ -11,7 +13,7 @@ const bac = require('@bacnet-js/client');
 const Client = bac.default;
 const T = bac.ApplicationTag;
 
-const kDevice = 8, kAnalogValue = 2, kPresentValue = 85;
+const kDevice = 8, kAnalogValue = 2, kPresentValue = 85, kStatusFlags = 111;
 const kErrorClassProperty = 2, kErrorUnknownProperty = 32;
 
 function key(object, property) { return `${object.type}:${object.instance}:${property}`; }
@@ -22,10 +24,37 @@ function serve(address, port, instance) {
   const device = { type: kDevice, instance };
   values.set(key(device, 107), [{ type: T.ENUMERATED, value: 3 }]);
   values.set(key(device, 62), [{ type: T.UNSIGNED_INTEGER, value: 1476 }]);
-  values.set(key(device, 97), [{ type: T.BIT_STRING, value: Client.createBitstring([12, 14, 15]) }]);
+  values.set(key(device, 97), [{ type: T.BIT_STRING, value: Client.createBitstring([5, 12, 14, 15]) }]);
   for (let i = 0; i < 1000; ++i) {
-    values.set(key({ type: kAnalogValue, instance: i }, kPresentValue), [{ type: T.REAL, value: i + 0.5 }]);
+    const object = { type: kAnalogValue, instance: i };
+    values.set(key(object, kPresentValue), [{ type: T.REAL, value: i + 0.5 }]);
+    values.set(key(object, kStatusFlags), [{ type: T.BIT_STRING, value: { bitsUsed: 4, value: [0] } }]);
   }
+  // Subscriptions by object: the subscriber, its process and whether it asked for confirmation.
+  const subscriptions = new Map();
+  const notify = (object) => {
+    const s = subscriptions.get(`${object.type}:${object.instance}`);
+    if (!s) return;
+    const list = [kPresentValue, kStatusFlags].map((id) => ({ property: { id }, value: values.get(key(object, id)) }));
+    if (s.confirmed) {
+      dev.confirmedCOVNotification(s.receiver, object, s.processId, instance, s.lifetime, list).catch(() => {});
+    } else {
+      dev.unconfirmedCOVNotification(s.receiver, s.processId, instance, object, s.lifetime, list);
+    }
+  };
+  dev.on('subscribeCov', (c) => {
+    const object = c.payload.monitoredObjectId;
+    if (!values.has(key(object, kPresentValue))) {
+      dev.errorResponse(c.header.sender, c.service, c.invokeId, kErrorClassProperty, kErrorUnknownProperty);
+      return;
+    }
+    subscriptions.set(`${object.type}:${object.instance}`, {
+      receiver: c.header.sender, processId: c.payload.subscriberProcessId,
+      confirmed: c.payload.issueConfirmedNotifications, lifetime: c.payload.lifetime || 0,
+    });
+    dev.simpleAckResponse(c.header.sender, c.service, c.invokeId);
+    notify(object);
+  });
   dev.on('readProperty', (c) => {
     const value = values.get(key(c.payload.objectId, c.payload.property.id));
     if (!value) {
@@ -54,6 +83,7 @@ function serve(address, port, instance) {
     }
     values.set(k, c.payload.value.value);
     dev.simpleAckResponse(c.header.sender, c.service, c.invokeId);
+    notify(c.payload.objectId);
   });
   process.on('SIGTERM', () => { dev.close(); process.exit(0); });
 }
