@@ -190,10 +190,11 @@ TEST_F(LogixSocketTest, StaleReplyFailsTheTryOnLogixAndIsSkippedOnEni) {
     // the simulator has recorded the retry.
     EXPECT_TRUE(test::WaitUntil([&] { return Count(0x70) == 2; }, 2s)) << "the read went again";
   }
-  // The second read's reply comes behind the first one's again.
-  simulator.SetPlan(FaultPlan().On(simulator.Requests() + 4, {.kind = FaultKind::StaleReply}));
+  // The second read's reply comes behind the first one's again. The plan counts from the
+  // first read's answer: the closed socket's last frames may still be on their way then.
   CVALSock eni(host, Settings(kEniControlLogix));
   ASSERT_TRUE(Read(eni, 1)->succeeded);
+  simulator.SetPlan(FaultPlan().On(simulator.Requests() + 1, {.kind = FaultKind::StaleReply}));
   simulator.Record().Clear();
   EXPECT_TRUE(Read(eni, 1)->succeeded) << "the stale reply was skipped";
   EXPECT_EQ(Count(0x70), 1u);
