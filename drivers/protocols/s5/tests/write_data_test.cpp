@@ -41,9 +41,9 @@ TEST(S5WriteData, CountersAreHeldTo999AsUnsignedWordsInBcd) {
     Bytes sent;
   };
   const Case kCases[] = {
-      {123, {0x01, 0x23}}, {1234, {0x09, 0x99}}, {0, {0x00, 0x00}}, {999, {0x09, 0x99}},
-      {-1, {0x09, 0x99}},  // 0xFFFF as an unsigned word
-      {65536, {0x00, 0x00}},  // its low 16 bits
+      {123, {0x01, 0x23}},   {1234, {0x09, 0x99}}, {0, {0x00, 0x00}},
+      {999, {0x09, 0x99}},   {-1, {0x09, 0x99}},  // 0xFFFF as an unsigned word
+      {65536, {0x00, 0x00}},                      // its low 16 bits
   };
   for (const Case& c : kCases) EXPECT_EQ(Word(KcWriteWord(c.value)), c.sent) << c.value;
 }
@@ -53,8 +53,8 @@ TEST(S5WriteData, TimesTakeTheFinestBase) {
     std::int64_t ms;
     Bytes sent;
   };
-  const Case kCases[] = {{5000, {0x05, 0x00}},    {50000, {0x15, 0x00}}, {9990, {0x09, 0x99}}, {9990000, {0x39, 0x99}},
-                         {9990001, {0x39, 0x99}}, {-5, {0x00, 0x00}}};
+  const Case kCases[] = {{5000, {0x05, 0x00}},    {50000, {0x15, 0x00}},   {9990, {0x09, 0x99}},
+                         {9990000, {0x39, 0x99}}, {9990001, {0x39, 0x99}}, {-5, {0x00, 0x00}}};
   for (const Case& c : kCases) EXPECT_EQ(Word(KtWriteWord(c.ms)), c.sent) << c.ms;
 }
 
