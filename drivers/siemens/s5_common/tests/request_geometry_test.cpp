@@ -4,21 +4,11 @@
 
 #include <string>
 
-#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/siemens/s5_common/tests/parsed_address.h"
 
 namespace {
 
 using namespace nx::s5;
-
-S5Address Parsed(std::u16string_view text) {
-  static const S5AddressRules kRules{Rows3964(), true};
-  constexpr S5Limits kLimits = {255, 255, 255, 255, 255, 255, 255};
-  int type = DATATYPE_DEFAULT;
-  int access = kAccessDriverChooses;
-  S5Address address;
-  EXPECT_EQ(CheckS5Address(kRules, kLimits, text, type, access, address), 0) << std::string(text.begin(), text.end());
-  return address;
-}
 
 TEST(S5RequestGeometry, StartLengthAndReplyDataByArea) {
   struct Case {
@@ -42,7 +32,7 @@ TEST(S5RequestGeometry, StartLengthAndReplyDataByArea) {
       {u"DB3:KS8.20", true, 20, 8, 10, 20},     // a string on its own word
   };
   for (const Case& c : kCases) {
-    const S5Address address = Parsed(c.text);
+    const S5Address address = Parsed3964(c.text);
     const std::string name(c.text.begin(), c.text.end());
     EXPECT_EQ(RequestStart(address, c.ownNumber), c.start) << name;
     EXPECT_EQ(RequestLength(address, c.dataSize), c.length) << name;
