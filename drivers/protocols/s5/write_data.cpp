@@ -43,6 +43,15 @@ std::uint32_t ReadDword(std::span<const std::uint8_t> data, ByteOrder order) {
   return order == ByteOrder::HighFirst ? first << 16 | second : second << 16 | first;
 }
 
+std::uint16_t WordWithBit(std::uint16_t word, std::uint16_t mask, bool on) {
+  return static_cast<std::uint16_t>(on ? word | mask : word & ~mask);
+}
+
+std::uint16_t WordWithByte(std::uint16_t word, std::uint16_t mask, std::uint8_t value, bool lowByte) {
+  const auto placed = static_cast<std::uint16_t>(lowByte ? value : value << 8);
+  return static_cast<std::uint16_t>((word & ~mask) | placed);
+}
+
 std::uint16_t KcWriteWord(std::int64_t value) { return CounterToBcd(static_cast<std::uint16_t>(value)); }
 
 std::uint16_t KtWriteWord(std::int64_t ms) { return MsToTimeWord(ms, NegativeTime::Zero); }

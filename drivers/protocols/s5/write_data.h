@@ -19,6 +19,12 @@ void AppendDword(std::vector<std::uint8_t>& out, std::uint32_t dword, ByteOrder 
 std::uint16_t ReadWord(std::span<const std::uint8_t> data, ByteOrder order);
 std::uint32_t ReadDword(std::span<const std::uint8_t> data, ByteOrder order);
 
+// The word of a bit write: `mask` set or cleared in the word the tag holds (host order).
+std::uint16_t WordWithBit(std::uint16_t word, std::uint16_t mask, bool on);
+// The word of a byte write: `mask`'s bits cleared, `value` put in the low byte (format KR) or
+// the high byte.
+std::uint16_t WordWithByte(std::uint16_t word, std::uint16_t mask, std::uint8_t value, bool lowByte);
+
 // A counter value, taken as an unsigned 16-bit value and held to 999, in BCD.
 std::uint16_t KcWriteWord(std::int64_t value);
 // A time in ms as a timer word; a negative time is the shortest.

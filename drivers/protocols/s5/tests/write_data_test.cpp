@@ -35,6 +35,14 @@ TEST(S5WriteData, WordsAndDoubleWordsInEitherByteOrderReadBackAsWritten) {
   }
 }
 
+TEST(S5WriteData, BitsAndBytesChangeOnlyTheirPartOfTheWord) {
+  EXPECT_EQ(WordWithBit(0x1200, 0x8000, true), 0x9200);
+  EXPECT_EQ(WordWithBit(0x9200, 0x8000, false), 0x1200);
+  EXPECT_EQ(WordWithBit(0x0001, 0x0001, true), 0x0001);
+  EXPECT_EQ(WordWithByte(0x1234, 0x00FF, 0xAB, true), 0x12AB);   // KR
+  EXPECT_EQ(WordWithByte(0x1234, 0xFF00, 0xAB, false), 0xAB34);  // KL
+}
+
 TEST(S5WriteData, CountersAreHeldTo999AsUnsignedWordsInBcd) {
   struct Case {
     std::int64_t value;
