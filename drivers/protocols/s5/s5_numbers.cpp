@@ -22,6 +22,10 @@ std::uint32_t TimeWordToMs(std::uint16_t word) {
   return count * kBaseMs[(word >> kBaseShift) & 3];
 }
 
+std::uint32_t PlainTimeWordToMs(std::uint16_t word) {
+  return static_cast<std::uint32_t>(word & kDigitsMask) * kBaseMs[(word >> kBaseShift) & 3];
+}
+
 std::uint16_t MsToTimeWord(std::int64_t ms, NegativeTime negative) {
   if (ms < 0) return negative == NegativeTime::LowBits ? static_cast<std::uint16_t>(ms & 0xFFFF) : 0;
   const std::uint64_t held = ms > kLongestTimeMs ? kLongestTimeMs : static_cast<std::uint64_t>(ms);

@@ -14,6 +14,8 @@ inline constexpr std::uint32_t kLongestTimeMs = 9'990'000;
 // The word's time in milliseconds; digits above 9 count with their weight, as the controller
 // counts them.
 std::uint32_t TimeWordToMs(std::uint16_t word);
+// The same for a timer's own word, whose bits 0-11 hold the count as a plain number.
+std::uint32_t PlainTimeWordToMs(std::uint16_t word);
 
 // What a negative time becomes: its low 16 bits sent as they are, or the shortest time.
 enum class NegativeTime : std::uint8_t { LowBits, Zero };

@@ -18,6 +18,15 @@ TEST(S5Time, WordsReadInEachBase) {
   for (const Case& c : kCases) EXPECT_EQ(TimeWordToMs(c.word), c.ms) << std::hex << c.word;
 }
 
+TEST(S5Time, ATimerWordCountsItsLowBitsAsAPlainNumber) {
+  struct Case {
+    std::uint16_t word;
+    std::uint32_t ms;
+  };
+  const Case kCases[] = {{0x0000, 0}, {0x0123, 2910}, {0x1FFF, 409500}, {0x3001, 10000}, {0xC005, 50}};
+  for (const Case& c : kCases) EXPECT_EQ(PlainTimeWordToMs(c.word), c.ms) << std::hex << c.word;
+}
+
 TEST(S5Time, TimesTakeTheFinestBaseThatHoldsThem) {
   struct Case {
     std::int64_t ms;
