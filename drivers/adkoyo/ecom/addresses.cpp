@@ -155,18 +155,6 @@ int CheckBitArea(int model, std::uint8_t typeIndex, const Parsed& p, int& type, 
   return kAddressValid;
 }
 
-std::uint32_t ElementBytes(int scalar) {
-  switch (scalar) {
-    case DATATYPE_LONG:
-    case DATATYPE_DWORD:
-    case DATATYPE_FLOAT:
-    case DATATYPE_LBCD:
-      return 4;
-    default:
-      return 2;
-  }
-}
-
 // The type of a V address given as Default.
 int DefaultVType(const Parsed& p) {
   if (p.value <= 0377 || (p.value >= 01000 && p.value <= 01177)) return DATATYPE_BCD;
@@ -219,7 +207,7 @@ int CheckVMemory(int model, const Parsed& p, int& scalar, EcomAddress& out) {
   }
   if (p.array) {
     if (!region->block) return kAddressOutOfRange;
-    const std::uint64_t bytes = ElementBytes(scalar) * p.rows * p.columns;
+    const std::uint64_t bytes = std::uint64_t{GetDataTypeSize(static_cast<DATATYPE>(scalar))} * p.rows * p.columns;
     if (bytes > kMaxBlockBytes || p.value + bytes / 2 - 1 > region->high) return kAddressBadArraySize;
     out.byteCount = static_cast<std::uint32_t>(bytes);
     out.baseWord = static_cast<std::uint16_t>(p.value + 1);
