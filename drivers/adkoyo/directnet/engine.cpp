@@ -66,7 +66,7 @@ kit::SerialClient::Taken CDirectNetChannel::TakeNextRequest(kit::SerialMaster&) 
   CDevice* device = record->device;
   m_attempts = FwGetDeviceErrorState(device) ? 1 : kit::RequestAttempts::Of(*device).Allowed();
   if (record->flags.writeRequest) return StartWrite(record);
-  if (!record->flags.blockRecord && !record->flags.isArray) return ServeFromBlock(record);
+  if (!kit::ReadsFromDevice(*record)) return ServeFromBlock(record);
   const DirectNetTagFields& f = FieldsOf(*record);
   const kit::ReadSpan span = kit::ReadSpanOf(*record, f.start, false, f.unitBytes);
   return Start(record, Kind::Read, span.start, ReadBytes(span.dataBytes, f.oddByte != 0));
@@ -254,6 +254,11 @@ void CDirectNetChannel::Complete() {
 
 void CDirectNetChannel::CompleteRead() {
   CScanTag* const record = m_record;
+  if (adkoyo::IsOwnValueRead(*record)) {
+    adkoyo::CompleteOwnValueRead(record, m_assembler.Data().subspan(FieldsOf(*record).oddByte));
+    End();
+    return;
+  }
   auto* target = static_cast<std::uint8_t*>(FwGetTagData(record));
   if (target == nullptr) {
     FwReadFailed(record, true, true);

@@ -57,9 +57,7 @@ kit::SerialClient::Taken CKoyoSeqChannel::TakeNextRequest(kit::SerialMaster&) {
   CDevice* device = record->device;
   m_attempts = FwGetDeviceErrorState(device) ? 1 : kit::RequestAttempts::Of(*device).Allowed();
   if (record->flags.writeRequest) return StartWrite(record);
-  // A tag outside any block (an array, a value that would cross its block's end) is read alone.
-  if (record->flags.blockRecord || record->flags.isArray || !record->flags.blockable)
-    return StartRead(record, Kind::Read);
+  if (kit::ReadsFromDevice(*record)) return StartRead(record, Kind::Read);
   return ServeFromBlock(record);
 }
 
@@ -240,12 +238,17 @@ kit::SerialClient::Verdict CKoyoSeqChannel::CompleteRead() {
     return Verdict::Awaiting;
   }
   CScanTag* const record = m_record;
+  const std::span<const std::uint8_t> values = m_assembler.Data().subspan(kAddressBytes);
+  if (adkoyo::IsOwnValueRead(*record)) {
+    adkoyo::CompleteOwnValueRead(record, values);
+    End();
+    return Verdict::Done;
+  }
   auto* target = static_cast<std::uint8_t*>(FwGetTagData(record));
   if (target == nullptr) {
     Fail();
     return Verdict::Done;
   }
-  const std::span<const std::uint8_t> values = m_assembler.Data().subspan(kAddressBytes);
   const std::size_t room = record->flags.isArray ? record->value.GetDataSize()
                                                  : static_cast<std::size_t>(kBlockBufferBytes) -
                                                        static_cast<std::size_t>(std::max(0, record->offset));

@@ -32,6 +32,10 @@ void SetOwnRead(CScanTag& record, int dataSize) {
   record.flags.blockable = false;
 }
 
+bool ReadsFromDevice(const CScanTag& record) {
+  return record.flags.blockRecord || record.flags.isArray || !record.flags.blockable;
+}
+
 ReadSpan ReadSpanOf(const CScanTag& record, std::uint16_t ownStart, bool bitAddressed, std::uint32_t unitBytes) {
   const auto offset = static_cast<std::uint32_t>(record.offset);
   const auto size = static_cast<std::uint32_t>(record.dataSize);

@@ -54,6 +54,11 @@ void SetBlockFields(CScanTag& record, const BlockSpot& spot, const BlockArea& ar
 // A tag read on its own: key 0, offset 0, never in a block.
 void SetOwnRead(CScanTag& record, int dataSize);
 
+// Whether a read request for the record goes to the device: a block, an array, or a tag that is
+// in no block (read on its own, or crossing its block's end); a block member is served from its
+// block's data instead.
+bool ReadsFromDevice(const CScanTag& record);
+
 // What a read of the record asks for: a block from its first member (the block's start in the
 // key's low 16 bits, the record's offset in bits or bytes), a tag from its own start; bits, or
 // units of `unitBytes`; and the data bytes the reply carries (bits packed eight to a byte).

@@ -94,4 +94,37 @@ Matcher::Verdict NumberMatcher::Judge(std::span<const std::uint8_t> frame) {
   return Verdict::FailTry;
 }
 
+namespace {
+
+std::uint32_t SerialMask(unsigned bits) { return bits >= 32 ? 0xFFFFFFFFu : (1u << (bits == 0 ? 1 : bits)) - 1; }
+
+}  // namespace
+
+bool SerialBefore(std::uint32_t number, std::uint32_t reference, unsigned bits) {
+  const std::uint32_t mask = SerialMask(bits);
+  const std::uint32_t behind = (reference - number) & mask;
+  return behind != 0 && behind <= mask / 2 + 1;
+}
+
+SerialNumberMatcher::SerialNumberMatcher(NumberReader read, unsigned bits)
+    : m_read(std::move(read)), m_bits(bits), m_mask(SerialMask(bits)) {}
+
+void SerialNumberMatcher::Expect(std::uint32_t number) {
+  m_expected = number & m_mask;
+  m_haveExpected = true;
+}
+
+void SerialNumberMatcher::OnRequest(std::span<const std::uint8_t> request) {
+  std::uint32_t number = 0;
+  if (m_read(request, number)) Expect(number);
+}
+
+Matcher::Verdict SerialNumberMatcher::Judge(std::span<const std::uint8_t> frame) {
+  std::uint32_t number = 0;
+  if (!m_haveExpected || !m_read(frame, number)) return Verdict::FailTry;
+  number &= m_mask;
+  if (number == m_expected) return Verdict::Accept;
+  return SerialBefore(number, m_expected, m_bits) ? Verdict::Drop : Verdict::FailTry;
+}
+
 }  // namespace nx::kit

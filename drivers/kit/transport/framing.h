@@ -148,4 +148,28 @@ class NumberMatcher final : public Matcher {
   std::uint32_t m_expected = 0;
 };
 
+// Sequence numbers that count up modulo 2^bits (1 to 32 bits), a new one for every attempt: a
+// reply with the number of the attempt in progress is accepted, one numbered before it (up to half
+// the range back, across a wrap too) is dropped as a late answer, one numbered after it fails the
+// try.
+class SerialNumberMatcher final : public Matcher {
+ public:
+  SerialNumberMatcher(NumberReader read, unsigned bits);
+  void Expect(std::uint32_t number);
+  std::uint32_t Expected() const { return m_expected; }
+  void OnRequest(std::span<const std::uint8_t> request) override;
+  Verdict Judge(std::span<const std::uint8_t> frame) override;
+
+ private:
+  NumberReader m_read;
+  unsigned m_bits;
+  std::uint32_t m_mask;
+  bool m_haveExpected = false;
+  std::uint32_t m_expected = 0;
+};
+
+// Whether `number` comes before `reference` among numbers counted modulo 2^bits: at most half the
+// range behind it.
+bool SerialBefore(std::uint32_t number, std::uint32_t reference, unsigned bits);
+
 }  // namespace nx::kit

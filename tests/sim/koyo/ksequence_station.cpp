@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "tests/sim/koyo/bit_areas.h"
+
 namespace nx::sim {
 namespace {
 
@@ -10,21 +12,6 @@ constexpr std::uint8_t kSoh = 0x01, kStx = 0x02, kEtx = 0x03, kEot = 0x04, kEnq 
                        kEtb = 0x17;
 constexpr std::uint8_t kRead = 0x40, kSetBit = 0x44, kClearBit = 0x45, kWrite = 0x46;
 constexpr std::uint8_t kDone = 0x88;
-
-struct BitArea {
-  std::uint16_t bitBase;
-  std::uint16_t wordBase;
-};
-// In ascending bit addresses.
-constexpr std::array<BitArea, 9> kBitAreas{{{0xC000, 0x4000},
-                                            {0xD000, 0x4080},
-                                            {0xE000, 0x4100},
-                                            {0xE800, 0x4140},
-                                            {0xF000, 0x4180},
-                                            {0xF800, 0x4200},
-                                            {0xFC00, 0x4240},
-                                            {0xFD00, 0x4260},
-                                            {0xFE00, 0x4280}}};
 
 std::uint8_t Xor(std::span<const std::uint8_t> bytes) {
   std::uint8_t check = 0;
@@ -93,18 +80,6 @@ bool KSequenceStation::Addressed(std::span<const std::uint8_t> request) const {
   return m_state != State::Idle;
 }
 
-void KSequenceStation::SetBit(std::uint16_t bitAddress, bool on) {
-  const BitArea* area = nullptr;
-  for (const BitArea& candidate : kBitAreas) {
-    if (bitAddress >= candidate.bitBase) area = &candidate;
-  }
-  if (area == nullptr) return;
-  const unsigned n = bitAddress - area->bitBase;
-  std::uint16_t& word = m_words[static_cast<std::uint16_t>(area->wordBase + n / 16)];
-  const auto mask = static_cast<std::uint16_t>(1u << (n % 16));
-  word = static_cast<std::uint16_t>(on ? word | mask : word & ~mask);
-}
-
 // The reply to a good request, carried out.
 Bytes KSequenceStation::Carry(std::span<const std::uint8_t> request) {
   const std::uint16_t address = AddressOf(request);
@@ -122,7 +97,7 @@ Bytes KSequenceStation::Carry(std::span<const std::uint8_t> request) {
     }
     case kSetBit:
     case kClearBit:
-      SetBit(address, request[1] == kSetBit);
+      SetAreaBit(m_words, address, request[1] == kSetBit);
       return KSequenceReply(request[1] == kSetBit ? 0xC4 : 0xC5, done);
     default:
       for (unsigned i = 0; i < request[5]; ++i) {

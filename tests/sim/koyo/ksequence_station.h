@@ -52,7 +52,6 @@ class KSequenceStation final : public Codec {
   enum class State : std::uint8_t { Idle, Enquired, Replied };
 
   Bytes Carry(std::span<const std::uint8_t> request);
-  void SetBit(std::uint16_t bitAddress, bool on);
 
   const int m_station;
   mutable std::mutex m_mutex;

@@ -240,6 +240,19 @@ TEST_F(DirectNetEngineTest, FloatsWithAnExponentOfAllOnesOrZerosReadAsZero) {
   EXPECT_EQ(LastGood(denormal), 0.0);
 }
 
+TEST_F(DirectNetEngineTest, AValueCrossingItsBlocksEndIsReadOnItsOwn) {
+  // V2000 goes as word 0x0401, so its 32-word block ends with V2036 (0x041F): a double word
+  // there ends in the next block.
+  station_.SetWord(0x0401, 77);
+  station_.SetWord(0x041F, 0x5678);
+  station_.SetWord(0x0420, 0x1234);
+  FakeTag& inside = Tag(u"V2000", DATATYPE_WORD);
+  FakeTag& crossing = Tag(u"V2036", DATATYPE_DWORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(inside) && LastGood(crossing); })) << sim_.Record().Dump();
+  EXPECT_EQ(LastGood(crossing), 0x12345678);
+  EXPECT_EQ(LastGood(inside), 77);
+}
+
 TEST_F(DirectNetEngineTest, WritesOfWordsBcdAndCharacters) {
   FakeTag& word = Tag(u"V2000", DATATYPE_WORD, false);
   ASSERT_TRUE(Write(word, Number(VT_UI2, 0xBEEF)));

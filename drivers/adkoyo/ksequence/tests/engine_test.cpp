@@ -142,6 +142,18 @@ TEST_F(KSequenceEngineTest, AWordReadSendsTheEnquiryTheRequestAndClosesWithAckAn
   EXPECT_EQ(sent[3], Bytes{0x04});
 }
 
+TEST_F(KSequenceEngineTest, AValueCrossingItsBlocksEndIsReadOnItsOwn) {
+  // The 32-word block of V2000 ends with V2037: a double word there ends in the next block.
+  station_.SetWord(0x0400, 77);
+  station_.SetWord(0x041F, 0x5678);
+  station_.SetWord(0x0420, 0x1234);
+  FakeTag& inside = Tag(u"V2000", DATATYPE_WORD);
+  FakeTag& crossing = Tag(u"V2037", DATATYPE_DWORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(inside) && LastGood(crossing); })) << sim_.Record().Dump();
+  EXPECT_EQ(LastGood(crossing), 0x12345678);
+  EXPECT_EQ(LastGood(inside), 77);
+}
+
 TEST_F(KSequenceEngineTest, ABitAreaBlockStartsAtItsFirstScannedWord) {
   host_.reset();
   Start(u"DL-240");

@@ -37,8 +37,10 @@ TEST(BlockPlacement, PlacesRegistersAndBitsAndChecksTheCrossing) {
   EXPECT_FALSE(record.flags.bitAddressed);
   EXPECT_EQ(record.blockKey1, spot.key);
   EXPECT_EQ(record.offset, 196);
+  EXPECT_FALSE(ReadsFromDevice(record)) << "served from its block";
   SetBlockFields(record, PlaceInArea(2, holding, 199), holding, 4, true);
   EXPECT_FALSE(record.flags.blockable) << "a long at the last register crosses the block's end";
+  EXPECT_TRUE(ReadsFromDevice(record)) << "read on its own";
   SetBlockFields(record, spot, holding, 2, false);
   EXPECT_FALSE(record.flags.blockable);
 
@@ -57,6 +59,16 @@ TEST(BlockPlacement, PlacesRegistersAndBitsAndChecksTheCrossing) {
   EXPECT_EQ(record.offset, 0);
   EXPECT_EQ(record.dataSize, 8);
   EXPECT_FALSE(record.flags.blockable);
+  EXPECT_TRUE(ReadsFromDevice(record));
+
+  CScanTag block;
+  block.flags.blockable = true;
+  block.flags.blockRecord = true;
+  EXPECT_TRUE(ReadsFromDevice(block));
+  CScanTag array;
+  array.flags.blockable = true;
+  array.flags.isArray = true;
+  EXPECT_TRUE(ReadsFromDevice(array));
 }
 
 TEST(BlockPlacement, ReadSpansOfBlocksAndOwnReads) {

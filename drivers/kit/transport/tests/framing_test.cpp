@@ -107,5 +107,43 @@ TEST(NumberMatcher, AReaderFindsANumberBehindFieldsOfVaryingLength) {
   EXPECT_EQ(matcher.Judge(Bytes{5, 'x'}), Matcher::Verdict::FailTry) << "no number where the reader looks";
 }
 
+TEST(SerialNumberMatcher, EarlierNumbersAreStaleLaterOnesFailAcrossTheWrap) {
+  SerialNumberMatcher matcher(
+      [](std::span<const std::uint8_t> frame, std::uint32_t& number) {
+        return ReadNumber(frame, {.offset = 0, .width = 2, .bigEndian = false}, number);
+      },
+      16);
+  const auto frame = [](std::uint16_t number) {
+    return Bytes{static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(number >> 8)};
+  };
+  EXPECT_EQ(matcher.Judge(frame(0)), Matcher::Verdict::FailTry) << "nothing is expected before a request";
+  struct Case {
+    std::uint16_t expected;
+    std::uint16_t reply;
+    Matcher::Verdict verdict;
+  };
+  const Case cases[] = {
+      {5, 5, Matcher::Verdict::Accept},       {5, 4, Matcher::Verdict::Drop},
+      {5, 6, Matcher::Verdict::FailTry},      {5, 0, Matcher::Verdict::Drop},
+      {0, 0xFFFF, Matcher::Verdict::Drop},    {0, 0xFFFE, Matcher::Verdict::Drop},
+      {0xFFFF, 0, Matcher::Verdict::FailTry}, {0xFFFF, 0xFFFF, Matcher::Verdict::Accept},
+      {1, 0x8001, Matcher::Verdict::Drop},    {1, 0x8000, Matcher::Verdict::FailTry},
+  };
+  for (const Case& c : cases) {
+    matcher.OnRequest(frame(c.expected));
+    EXPECT_EQ(matcher.Expected(), c.expected);
+    EXPECT_EQ(matcher.Judge(frame(c.reply)), c.verdict) << c.expected << " " << c.reply;
+  }
+  EXPECT_EQ(matcher.Judge(Bytes{1}), Matcher::Verdict::FailTry) << "too short for its number";
+}
+
+TEST(SerialNumberMatcher, SerialOrderOfOtherWidths) {
+  EXPECT_TRUE(SerialBefore(0xFF, 0x00, 8));
+  EXPECT_FALSE(SerialBefore(0x00, 0xFF, 8));
+  EXPECT_FALSE(SerialBefore(7, 7, 8));
+  EXPECT_TRUE(SerialBefore(0xFFFFFFFFu, 0, 32));
+  EXPECT_FALSE(SerialBefore(1, 0, 32));
+}
+
 }  // namespace
 }  // namespace nx::kit
