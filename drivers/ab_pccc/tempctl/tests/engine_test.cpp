@@ -15,7 +15,7 @@
 #include "platform/com/variant.h"
 #include "platform/resources/library.h"
 #include "tests/sim/bulletin900/controller_sim.h"
-#include "tests/sim/fake_port.h"
+#include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/simulator.h"
 
@@ -34,7 +34,6 @@ using sim::FaultKind;
 using sim::FaultPlan;
 
 constexpr const WCHAR* kModule = u"tempctl_fakeport_u.dll";
-constexpr DWORD kPassMs = 10;
 constexpr int kNode = 5;
 
 // The request frame of a command text to node 5.
@@ -53,64 +52,20 @@ std::string CommandOf(const Bytes& frame) {
   return frame.size() > 8 ? std::string(frame.begin() + 6, frame.end() - 2) : std::string();
 }
 
-VARIANT Number(VARTYPE type, double value) {
-  VARIANT number;
-  VariantInit(&number);
-  number.vt = VT_R8;
-  number.dblVal = value;
-  VARIANT typed;
-  VariantInit(&typed);
-  VariantChangeType(&typed, &number, 0, type);
-  return typed;
-}
-
-class TempctlEngineTest : public ::testing::Test {
+class TempctlEngineTest : public sim::FakePortEngineTest {
  protected:
+  TempctlEngineTest()
+      : FakePortEngineTest(sim_, {.module = kModule,
+                                  .portFactoryExport = "TempctlSetPortFactory",
+                                  .station = kNode,
+                                  .attempts = 2,
+                                  .requestTimeoutMs = 300}) {}
   void SetUp() override { Start(u"900-TC8"); }
 
-  void Start(const WCHAR* model) {
-    host_ = std::make_unique<DriverHost>(kModule, "TempctlSetPortFactory");
-    host_->Ports().SetTimedResponder(sim::OnFakePort(sim_));
-    ASSERT_TRUE(host_->Start());
-    channel_ = &host_->AddChannel(u"Channel1");
-    device_ = &channel_->AddDevice(u"Device1", model, kNode);
-    device_->attempts = 2;
-    device_->requestTimeoutMs = 300;
-    host_->StartChannel(*channel_);
-  }
-
-  FakeTag& Tag(const WCHAR* address, DATATYPE type, bool scanned = true, int readWrite = 1) {
-    FakeTag& tag = device_->AddTag(address, address, type, 100);
-    tag.readWrite = readWrite;
-    EXPECT_TRUE(host_->AddTag(tag));
-    if (scanned) host_->StartScan(tag);
-    return tag;
-  }
-
-  bool RunUntil(const std::function<bool()>& done, DWORD ms = 3000) {
-    for (DWORD elapsed = 0; elapsed < ms; elapsed += kPassMs) {
-      if (done()) return true;
-      if (!host_->Advance(kPassMs)) return false;
-    }
-    return done();
-  }
   void Run(DWORD ms) {
     RunUntil([] { return false; }, ms);
   }
 
-  bool Write(FakeTag& tag, VARIANT value) {
-    const bool queued = host_->Entry().WriteTag(&tag, &value, 1) != 0;
-    VariantClear(&value);
-    return queued;
-  }
-
-  static std::optional<double> LastGood(const FakeTag& tag) {
-    std::optional<double> value;
-    for (const TagReport& report : tag.reports.Events()) {
-      if (report.good) value = report.number;
-    }
-    return value;
-  }
   std::vector<std::string> Commands() const {
     std::vector<std::string> commands;
     for (const auto& frame : host_->Ports().sent.Events()) commands.push_back(CommandOf(frame.bytes));
@@ -125,12 +80,8 @@ class TempctlEngineTest : public ::testing::Test {
     ASSERT_TRUE(prop->Set({.scalingFactor = factor, .processValueScaling = on ? 1u : 0u}));
   }
 
-  driver_test::TestRegistry registry_;
   Bulletin900Controller controller_{kNode, "E5AK-A2R"};
   sim::Simulator sim_{controller_};
-  std::unique_ptr<DriverHost> host_;
-  FakeChannel* channel_ = nullptr;
-  FakeDevice* device_ = nullptr;
 };
 
 TEST_F(TempctlEngineTest, TheEnableSequenceGoesBeforeTheFirstReadOfNode5) {

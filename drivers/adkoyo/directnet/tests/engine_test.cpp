@@ -15,7 +15,7 @@
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/com/variant.h"
-#include "tests/sim/fake_port.h"
+#include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/koyo/directnet_station.h"
@@ -36,7 +36,6 @@ using sim::FaultKind;
 using sim::FaultPlan;
 
 constexpr const WCHAR* kModule = u"drv_directnet_serial_fakeport_u.dll";
-constexpr DWORD kPassMs = 10;
 constexpr int kStation = 10;
 
 Bytes ReadHeader(char type, std::uint16_t address, int bytes) {
@@ -51,79 +50,21 @@ Bytes ReadHeader(char type, std::uint16_t address, int bytes) {
   return header;
 }
 
-VARIANT Number(VARTYPE type, double value) {
-  VARIANT number;
-  VariantInit(&number);
-  number.vt = VT_R8;
-  number.dblVal = value;
-  VARIANT typed;
-  VariantInit(&typed);
-  VariantChangeType(&typed, &number, 0, type);
-  return typed;
-}
-
-class DirectNetEngineTest : public ::testing::Test {
+class DirectNetEngineTest : public sim::FakePortEngineTest {
  protected:
+  DirectNetEngineTest()
+      : FakePortEngineTest(sim_,
+                           {.module = kModule, .portFactoryExport = "DirectNetSetPortFactory", .station = kStation}) {}
   void SetUp() override { Start(u"DL-06"); }
 
-  void Start(const WCHAR* model) {
-    host_ = std::make_unique<DriverHost>(kModule, "DirectNetSetPortFactory");
-    host_->Ports().SetTimedResponder(sim::OnFakePort(sim_));
-    ASSERT_TRUE(host_->Start());
-    channel_ = &host_->AddChannel(u"Channel1");
-    device_ = &channel_->AddDevice(u"Device1", model, kStation);
-    device_->attempts = 3;
-    device_->requestTimeoutMs = 200;
-    host_->StartChannel(*channel_);
-  }
-
-  FakeTag& Tag(const WCHAR* address, DATATYPE type, bool scanned = true, int readWrite = 1) {
-    FakeTag& tag = device_->AddTag(address, address, type, 100);
-    tag.readWrite = readWrite;
-    EXPECT_TRUE(host_->AddTag(tag));
-    if (scanned) host_->StartScan(tag);
-    return tag;
-  }
-
-  bool RunUntil(const std::function<bool()>& done, DWORD ms = 3000) {
-    for (DWORD elapsed = 0; elapsed < ms; elapsed += kPassMs) {
-      if (done()) return true;
-      if (!host_->Advance(kPassMs)) return false;
-    }
-    return done();
-  }
-
-  bool Write(FakeTag& tag, VARIANT value) {
-    const bool queued = host_->Entry().WriteTag(&tag, &value, 1) != 0;
-    VariantClear(&value);
-    return queued;
-  }
-
-  static std::optional<double> LastGood(const FakeTag& tag) {
-    std::optional<double> value;
-    for (const TagReport& report : tag.reports.Events()) {
-      if (report.good) value = report.number;
-    }
-    return value;
-  }
-
-  std::vector<Bytes> Sent() const {
-    std::vector<Bytes> frames;
-    for (const auto& frame : host_->Ports().sent.Events()) frames.push_back(frame.bytes);
-    return frames;
-  }
   std::size_t Enquiries() const {
     std::size_t count = 0;
     for (const Bytes& frame : Sent()) count += frame.size() == 3 && frame[0] == 'N' ? 1 : 0;
     return count;
   }
 
-  driver_test::TestRegistry registry_;
   DirectNetStation station_{kStation};
   sim::Simulator sim_{station_};
-  std::unique_ptr<DriverHost> host_;
-  FakeChannel* channel_ = nullptr;
-  FakeDevice* device_ = nullptr;
 };
 
 TEST_F(DirectNetEngineTest, AWordReadSendsTheEnquiryTheHeaderAndClosesWithAckAndEot) {

@@ -17,7 +17,7 @@
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/com/variant.h"
-#include "tests/sim/fake_port.h"
+#include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/koyo/ksequence_station.h"
@@ -38,56 +38,14 @@ using sim::FaultPlan;
 using sim::KSequenceStation;
 
 constexpr const WCHAR* kModule = u"drv_k_seq_serial_fakeport_u.dll";
-constexpr DWORD kPassMs = 10;
 constexpr int kStation = 1;
 
-VARIANT Number(VARTYPE type, double value) {
-  VARIANT number;
-  VariantInit(&number);
-  number.vt = VT_R8;
-  number.dblVal = value;
-  VARIANT typed;
-  VariantInit(&typed);
-  VariantChangeType(&typed, &number, 0, type);
-  return typed;
-}
-
-class KSequenceEngineTest : public ::testing::Test {
+class KSequenceEngineTest : public sim::FakePortEngineTest {
  protected:
+  KSequenceEngineTest()
+      : FakePortEngineTest(sim_,
+                           {.module = kModule, .portFactoryExport = "KSequenceSetPortFactory", .station = kStation}) {}
   void SetUp() override { Start(u"DL-06"); }
-
-  void Start(const WCHAR* model) {
-    host_ = std::make_unique<DriverHost>(kModule, "KSequenceSetPortFactory");
-    host_->Ports().SetTimedResponder(sim::OnFakePort(sim_));
-    ASSERT_TRUE(host_->Start());
-    channel_ = &host_->AddChannel(u"Channel1");
-    device_ = &channel_->AddDevice(u"Device1", model, kStation);
-    device_->attempts = 3;
-    device_->requestTimeoutMs = 200;
-    host_->StartChannel(*channel_);
-  }
-
-  FakeTag& Tag(const WCHAR* address, DATATYPE type, bool scanned = true, DWORD rateMs = 100) {
-    FakeTag& tag = device_->AddTag(address, address, type, rateMs);
-    tag.readWrite = 1;
-    EXPECT_TRUE(host_->AddTag(tag));
-    if (scanned) host_->StartScan(tag);
-    return tag;
-  }
-
-  bool RunUntil(const std::function<bool()>& done, DWORD ms = 3000) {
-    for (DWORD elapsed = 0; elapsed < ms; elapsed += kPassMs) {
-      if (done()) return true;
-      if (!host_->Advance(kPassMs)) return false;
-    }
-    return done();
-  }
-
-  bool Write(FakeTag& tag, VARIANT value) {
-    const bool queued = host_->Entry().WriteTag(&tag, &value, 1) != 0;
-    VariantClear(&value);
-    return queued;
-  }
 
   // Writes and waits for the write's completion; whether it succeeded.
   bool WriteDone(FakeTag& tag, VARIANT value) {
@@ -97,19 +55,6 @@ class KSequenceEngineTest : public ::testing::Test {
     return tag.writes.Events().back().result != 0;
   }
 
-  static std::optional<double> LastGood(const FakeTag& tag) {
-    std::optional<double> value;
-    for (const TagReport& report : tag.reports.Events()) {
-      if (report.good) value = report.number;
-    }
-    return value;
-  }
-
-  std::vector<Bytes> Sent() const {
-    std::vector<Bytes> frames;
-    for (const auto& frame : host_->Ports().sent.Events()) frames.push_back(frame.bytes);
-    return frames;
-  }
   std::size_t Enquiries() const {
     std::size_t count = 0;
     for (const Bytes& frame : Sent()) count += frame.size() == 3 && frame[0] == 'K' ? 1 : 0;
@@ -121,12 +66,8 @@ class KSequenceEngineTest : public ::testing::Test {
     }) > 0;
   }
 
-  driver_test::TestRegistry registry_;
   KSequenceStation station_{kStation};
   sim::Simulator sim_{station_};
-  std::unique_ptr<DriverHost> host_;
-  FakeChannel* channel_ = nullptr;
-  FakeDevice* device_ = nullptr;
 };
 
 TEST_F(KSequenceEngineTest, AWordReadSendsTheEnquiryTheRequestAndClosesWithAckAndEot) {
@@ -192,7 +133,7 @@ TEST_F(KSequenceEngineTest, AVBitIsWrittenAsItsWordReadFirstWhileTheBlockIsNotVa
   EXPECT_EQ(Enquiries(), 2u) << "two full exchanges";
 
   // Scanned (slowly) and read good: the next write merges into the block's word at once.
-  FakeTag& other = Tag(u"V2000.6", DATATYPE_BOOLEAN, true, 60000);
+  FakeTag& other = Tag(u"V2000.6", DATATYPE_BOOLEAN, true, 1, 60000);
   ASSERT_TRUE(RunUntil([&] { return LastGood(other).has_value(); }));
   const std::size_t before = station_.Requests().size();
   ASSERT_TRUE(WriteDone(other, Number(VT_BOOL, 1)));
