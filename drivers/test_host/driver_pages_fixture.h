@@ -158,6 +158,19 @@ inline std::unique_ptr<DriverPages> MakeChannelPages(DriverHost& host, FakeChann
   });
 }
 
+// The driver's pages of the device, made by its AssignDevicePropSheet as the server asks for
+// them: for its property sheet, or for the wizard between the server's pages.
+inline std::unique_ptr<DriverPages> MakeDevicePages(DriverHost& host, FakeChannel& channel, FakeDevice& device,
+                                                    bool wizard) {
+  PageRequest request{&channel, &device, device.CustomProp(), wizard};
+  if (wizard) {
+    request.previousTemplate = kServerPageBefore;
+    request.nextTemplate = kServerPageAfter;
+  }
+  return std::make_unique<DriverPages>(
+      request, [&host](CDriverPageEntry* entry) { return host.Entry().AssignDevicePropSheet(entry) != 0; });
+}
+
 // The sheet of an object in use: every control of its pages is disabled, and a text put into
 // `edit` of `pages[page]` anyway is refused with the framework's in-use message when the sheet
 // is applied.

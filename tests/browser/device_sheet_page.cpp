@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     auto& device = channel.AddDevice(u"Device1", u"Modbus", 1);
     device.SetStringId(u"<192.168.1.20>.1");
     auto& prop = *static_cast<nx::modbus_tcp::CModbusEthernetDeviceProp*>(device.CustomProp());
-    return web::testing::SheetContent{u"Device1 Properties", web::testing::DeviceSheetPages(host, channel, device),
+    return web::testing::SheetContent{u"Device1 Properties",
+                                      nx::driver_test::MakeDevicePages(host, channel, device, false),
                                       [&prop] { return "holdingBlock=" + std::to_string(prop.Get().holdingBlock); }};
   });
 }

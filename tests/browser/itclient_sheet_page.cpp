@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     auto& device = channel.AddDevice(u"Device1", u"InTouch", 0);
     auto& prop = *static_cast<nx::itclient::CInTouchDeviceSettings*>(device.CustomProp());
     return web::testing::SheetContent{
-        u"Device1 Properties", web::testing::DeviceSheetPages(host, channel, device), [&prop] {
+        u"Device1 Properties", nx::driver_test::MakeDevicePages(host, channel, device, false), [&prop] {
           return "method=" + std::to_string(prop.GetImportMethod()) + " mode=" + std::to_string(prop.GetUpdateMode()) +
                  " maxActive=" + std::to_string(prop.GetMaxActiveTime());
         }};

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     auto& device = channel.AddDevice(u"Device1", u"SLC 5/05 Open", 1);
     auto& prop = *static_cast<nx::pcccnet::CAbEthDeviceProp*>(device.CustomProp());
     return web::testing::SheetContent{
-        u"Device1 Properties", web::testing::DeviceSheetPages(host, channel, device), [&prop] {
+        u"Device1 Properties", nx::driver_test::MakeDevicePages(host, channel, device, false), [&prop] {
           const nx::pcccnet::EthDeviceSettings s = prop.Get();
           return "port=" + std::to_string(s.port) + " size=" + std::to_string(s.requestSize) +
                  " dst=" + std::to_string(s.dst) + " slot2=" + std::to_string(s.slots[1].module);

@@ -52,15 +52,6 @@ struct SheetContent {
   std::function<std::string()> describe;
 };
 
-// The pages of `device` in its property sheet, as the server asks for them.
-inline std::unique_ptr<nx::driver_test::DriverPages> DeviceSheetPages(nx::driver_test::DriverHost& host,
-                                                                      nx::driver_test::FakeChannel& channel,
-                                                                      nx::driver_test::FakeDevice& device) {
-  const nx::driver_test::PageRequest request{&channel, &device, device.CustomProp(), false};
-  return std::make_unique<nx::driver_test::DriverPages>(
-      request, [&host](CDriverPageEntry* entry) { return host.Entry().AssignDevicePropSheet(entry) != 0; });
-}
-
 // Runs a sheet program: `makeSheet` adds what the sheet edits to the host and makes its pages.
 inline int RunSheetProgram(int argc, char** argv,
                            const std::function<SheetContent(nx::driver_test::DriverHost&)>& makeSheet) {

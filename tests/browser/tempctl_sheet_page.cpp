@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     auto& device = channel.AddDevice(u"Device1", u"900-TC16 Enhanced", 1);
     auto& prop = *static_cast<nx::tempctl::CBulletin900DeviceProp*>(device.CustomProp());
     return web::testing::SheetContent{
-        u"Device1 Properties", web::testing::DeviceSheetPages(host, channel, device), [&prop] {
+        u"Device1 Properties", nx::driver_test::MakeDevicePages(host, channel, device, false), [&prop] {
           const nx::tempctl::Bulletin900DeviceSettings s = prop.Get();
           char factor[32] = {};
           std::snprintf(factor, sizeof factor, "%g", static_cast<double>(s.scalingFactor));

@@ -39,7 +39,7 @@ class CipnetDevicePagesTest : public driver_test::DevicePagesFixture {
 
   // The pages made for a device go before its module is unloaded.
   void Open(const WCHAR* model) {
-    entries_.clear();
+    pages_.reset();
     OpenDevice(model);
   }
 
@@ -47,24 +47,9 @@ class CipnetDevicePagesTest : public driver_test::DevicePagesFixture {
 
   // The pages of indexes 0 to 6; the routing pages are there only in the wizard.
   std::vector<CPropertyPage*> Pages(bool wizard) {
-    entries_.clear();
-    std::vector<CPropertyPage*> pages;
-    for (LONG index = 0; index < 8; ++index) {
-      auto entry = std::make_unique<CDriverPageEntry>();
-      entry->index = index;
-      entry->channel = channel_;
-      entry->device = device_;
-      entry->customProp = device_->CustomProp();
-      entry->wizard = wizard ? 1 : 0;
-      entry->propertySheet = wizard ? 0 : 1;
-      entry->previousTemplate = wizard ? driver_test::kServerPageBefore : 0;
-      entry->nextTemplate = wizard ? driver_test::kServerPageAfter : 0;
-      const int more = host_->Entry().AssignDevicePropSheet(entry.get());
-      if (more == 0) break;
-      if (entry->page != nullptr) pages.push_back(entry->page);
-      entries_.push_back(std::move(entry));
-    }
-    return pages;
+    pages_.reset();
+    pages_ = driver_test::MakeDevicePages(*host_, *channel_, *device_, wizard);
+    return pages_->Pages();
   }
 
   static std::vector<UINT> Templates(const std::vector<CPropertyPage*>& pages) {
@@ -87,7 +72,7 @@ class CipnetDevicePagesTest : public driver_test::DevicePagesFixture {
     return false;
   }
 
-  std::vector<std::unique_ptr<CDriverPageEntry>> entries_;
+  std::unique_ptr<driver_test::DriverPages> pages_;
 };
 
 TEST_F(CipnetDevicePagesTest, TheSheetOfAPlc5GatewayEnablesOnlyItsPage) {

@@ -40,7 +40,7 @@ class PcccnetPagesTest : public driver_test::DevicePagesFixture {
 
   // The pages made for a device go before its module is unloaded.
   void Open(const WCHAR* model) {
-    entries_.clear();
+    pages_.reset();
     OpenDevice(model);
   }
 
@@ -48,23 +48,9 @@ class PcccnetPagesTest : public driver_test::DevicePagesFixture {
 
   // The pages of every index the driver answers; an index may leave its page out.
   std::vector<CPropertyPage*> Pages(bool wizard) {
-    entries_.clear();
-    std::vector<CPropertyPage*> pages;
-    for (LONG index = 0; index < 8; ++index) {
-      auto entry = std::make_unique<CDriverPageEntry>();
-      entry->index = index;
-      entry->channel = channel_;
-      entry->device = device_;
-      entry->customProp = device_->CustomProp();
-      entry->wizard = wizard ? 1 : 0;
-      entry->propertySheet = wizard ? 0 : 1;
-      entry->previousTemplate = wizard ? driver_test::kServerPageBefore : 0;
-      entry->nextTemplate = wizard ? driver_test::kServerPageAfter : 0;
-      if (host_->Entry().AssignDevicePropSheet(entry.get()) == 0) break;
-      if (entry->page != nullptr) pages.push_back(entry->page);
-      entries_.push_back(std::move(entry));
-    }
-    return pages;
+    pages_.reset();
+    pages_ = driver_test::MakeDevicePages(*host_, *channel_, *device_, wizard);
+    return pages_->Pages();
   }
 
   static std::vector<UINT> Templates(const std::vector<CPropertyPage*>& pages) {
@@ -86,7 +72,7 @@ class PcccnetPagesTest : public driver_test::DevicePagesFixture {
     return false;
   }
 
-  std::vector<std::unique_ptr<CDriverPageEntry>> entries_;
+  std::unique_ptr<driver_test::DriverPages> pages_;
 };
 
 TEST_F(PcccnetPagesTest, EachModelHasItsPagesAndWizardOrder) {

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   return web::testing::RunSheetProgram(argc, argv, [](nx::driver_test::DriverHost& host) {
     auto& channel = host.AddChannel(u"Channel1");
     auto& device = channel.AddDevice(u"Device1", u"ControlLogix 5500", 1);
-    return web::testing::SheetContent{u"Device1 Properties", web::testing::DeviceSheetPages(host, channel, device), {}};
+    return web::testing::SheetContent{
+        u"Device1 Properties", nx::driver_test::MakeDevicePages(host, channel, device, false), {}};
   });
 }

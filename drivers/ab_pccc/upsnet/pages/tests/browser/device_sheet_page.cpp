@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     auto& device = channel.AddDevice(u"Device1", u"Bulletin 1609 UPS", 1);
     auto& prop = *static_cast<nx::upsnet::CUpsDeviceProp*>(device.CustomProp());
     return web::testing::SheetContent{
-        u"Device1 Properties", web::testing::DeviceSheetPages(host, channel, device), [&prop] {
+        u"Device1 Properties", nx::driver_test::MakeDevicePages(host, channel, device, false), [&prop] {
           const nx::upsnet::UpsDeviceSettings s = prop.Get();
           return "port=" + std::to_string(s.port) + " kind=" + std::to_string(s.communityKind);
         }};

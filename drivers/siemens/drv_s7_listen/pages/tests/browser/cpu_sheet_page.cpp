@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
     static_cast<CVirtualS7DeviceProp*>(first.CustomProp())->Set({.rack = 0, .slot = 2});
     auto& device = channel.AddDevice(u"Cpu2", u"Virtual S7-300", 2);
     auto& prop = *static_cast<CVirtualS7DeviceProp*>(device.CustomProp());
-    return web::testing::SheetContent{u"Cpu2 Properties", web::testing::DeviceSheetPages(host, channel, device),
-                                      [&prop] {
+    return web::testing::SheetContent{u"Cpu2 Properties",
+                                      nx::driver_test::MakeDevicePages(host, channel, device, false), [&prop] {
                                         const nx::s7listen::CpuSettings s = prop.Get();
                                         return "rack=" + std::to_string(s.rack) + " slot=" + std::to_string(s.slot);
                                       }};

@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
     auto& device = channel.AddDevice(u"Device1", u"S7-300", 1);
     device.SetStringId(u"192.168.1.20");
     auto& prop = *static_cast<nx::s7tcp::CS7DeviceProp*>(device.CustomProp());
-    return web::testing::SheetContent{u"Device1 Properties", web::testing::DeviceSheetPages(host, channel, device),
-                                      [&prop] {
+    return web::testing::SheetContent{u"Device1 Properties",
+                                      nx::driver_test::MakeDevicePages(host, channel, device, false), [&prop] {
                                         const nx::s7tcp::S7DeviceSettings s = prop.Get();
                                         return "port=" + std::to_string(s.port) + " rack=" + std::to_string(s.rack);
                                       }};
