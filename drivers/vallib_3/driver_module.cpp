@@ -68,9 +68,12 @@ CDriverModule::CDriverModule(HINSTANCE instance) : m_instance(instance) {
   }
 }
 
+// The module is released under the loader's lock, which a pass takes while it holds the
+// context lock (a port loading its socket library). The timer has ended by now (the owner
+// keeps an object whose pass is stuck), so no other thread reaches the contexts and they go
+// without the context lock: taking it here would order the two locks both ways.
 CDriverModule::~CDriverModule() {
-  StopTimer();
-  DeleteAllContexts();
+  m_contexts.clear();
   g_driverModule.store(nullptr);
 }
 
@@ -150,13 +153,15 @@ void CDriverModule::StartTimer() {
   m_timer.Start([this](DWORD elapsedMs) { TimerPass(elapsedMs); });
 }
 
-void CDriverModule::StopTimer() {
-  if (m_timer.Stop()) return;
+bool CDriverModule::StopTimer() {
+  if (m_timer.Stop()) return !m_timerPassStuck;
+  m_timerPassStuck = true;
   // The thread is stuck in a call that does not return. It runs this module's code and
   // uses this object when it resumes, so the module must never be unloaded: take one more
   // reference on it, which nobody releases.
   FwLogMessage(nx::framework_strings::kInternalError, u"drivermodule", __LINE__, static_cast<int>(ERROR_TIMEOUT));
   LoadLibrary(nx::resources::ModuleFileName(m_instance).c_str());
+  return false;
 }
 
 void CDriverModule::TimerPass(DWORD elapsedMs) {

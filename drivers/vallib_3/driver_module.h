@@ -78,9 +78,10 @@ class CDriverModule {
   CChannelContext* GetContext(int index);
 
   // The timer thread (fn_Start, fn_Stop). StartTimer throws the system error code when the
-  // thread cannot be created.
+  // thread cannot be created. StopTimer is false when a pass is stuck in a call that does not
+  // return: the module is then kept loaded, and this object and its contexts must be kept too.
   void StartTimer();
-  void StopTimer();
+  bool StopTimer();
 
   // Hands generated tags to the server (CChannel::OnAddTags), which waits there for its
   // user-interface thread. A thread that holds the context lock (a timer pass, an entry
@@ -100,6 +101,7 @@ class CDriverModule {
   _tagDRIVERINFO m_info;
   CString m_versionText;
   std::vector<std::unique_ptr<CChannelContext>> m_contexts;  // at most dwMaxChannels
+  bool m_timerPassStuck = false;                             // a pass was left running by StopTimer
   CCriticalSection m_contextLock{nx::sync::LockLevel::kDriverContexts};
   ServerCallbacks m_callbacks;
   bool m_disableDeactivateTag = false;

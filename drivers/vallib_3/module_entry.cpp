@@ -26,6 +26,12 @@ NX_DRIVER_EXPORT BOOL DllMain(HINSTANCE module, DWORD reason, LPVOID) {
       }
     case DLL_PROCESS_DETACH:
       if (IsDriverStarted()) fn_Stop();
+      // A pass stuck in a call that does not return resumes in this object: it stays, with
+      // the module that StopTimer pinned.
+      if (g_moduleObject != nullptr && !g_moduleObject->StopTimer()) {
+        static_cast<void>(g_moduleObject.release());
+        return TRUE;
+      }
       g_moduleObject.reset();
       return TRUE;
     default:
