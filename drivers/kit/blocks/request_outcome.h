@@ -1,0 +1,19 @@
+// How a request ends without a reply of its own: a block member served from its block's last
+// read, and a request that failed.
+#pragma once
+
+#include <functional>
+
+class CScanTag;
+
+namespace nx::kit {
+
+// A member read with its block: its value (`decode` fills it from the block data) while the
+// block's last read was good, else the tag is invalidated.
+void ServeBlockMember(CScanTag* record, const std::function<void(CScanTag* record)>& decode);
+
+// The request failed: a write is reported failed (message 2012), a read fails with the device's
+// error. Null: nothing to end.
+void FailRequest(CScanTag* record);
+
+}  // namespace nx::kit
