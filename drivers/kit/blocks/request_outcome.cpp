@@ -1,5 +1,8 @@
 #include "drivers/kit/blocks/request_outcome.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
@@ -12,6 +15,16 @@ void ServeBlockMember(CScanTag* record, const std::function<void(CScanTag* recor
   } else {
     FwTagInvalidate(record, nullptr, nullptr);
   }
+}
+
+void CompleteWriteWith(CScanTag* record, std::span<const std::uint8_t> written) {
+  if (!record->flags.isArray && !written.empty()) {
+    if (auto* target = static_cast<std::uint8_t*>(FwGetTagData(record))) {
+      std::memcpy(target, written.data(),
+                  std::min<std::size_t>(written.size(), static_cast<std::size_t>(std::max(0, record->dataSize))));
+    }
+  }
+  FwCompleteWrite(record, true, false, kOwnWriteHandles, true);
 }
 
 void FailRequest(CScanTag* record) {

@@ -387,20 +387,14 @@ void C505SerialChannel::LogReadError(std::uint8_t errorCode) const {
 }
 
 kit::SerialClient::Verdict C505SerialChannel::CompleteWrite() {
-  CScanTag* const record = m_record;
-  if (record->flags.isArray) {
-    if (++m_part * m_partElements < m_count) {
-      if (!SetArrayWritePart()) {
-        Fail();
-        return Verdict::Done;
-      }
-      return SendNext();
+  if (m_record->flags.isArray && ++m_part * m_partElements < m_count) {
+    if (!SetArrayWritePart()) {
+      Fail();
+      return Verdict::Done;
     }
-  } else if (auto* target = static_cast<std::uint8_t*>(FwGetTagData(record)); target != nullptr) {
-    std::memcpy(target, m_written.data(),
-                std::min<std::size_t>(m_written.size(), static_cast<std::size_t>(std::max(0, record->dataSize))));
+    return SendNext();
   }
-  FwCompleteWrite(record, true, false, kOwnWriteHandles, true);
+  kit::CompleteWriteWith(m_record, m_written);
   End();
   return Verdict::Done;
 }
