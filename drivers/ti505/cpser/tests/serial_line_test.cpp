@@ -104,7 +104,9 @@ TEST_P(Ti505SerialLineTest, ReadsWritesAndOutlastsASilence) {
 INSTANTIATE_TEST_SUITE_P(Framings, Ti505SerialLineTest,
                          ::testing::Values(LineCase{Framing::Nitp, u"TI 500/505 - NITP", 0, 3},
                                            LineCase{Framing::TransparentByte, u"TI 500/505 - Transparent Byte", 1, 1}),
-                         [](const auto& info) { return info.param.framing == Framing::Nitp ? "Nitp" : "TransparentByte"; });
+                         [](const auto& info) {
+                           return info.param.framing == Framing::Nitp ? "Nitp" : "TransparentByte";
+                         });
 
 }  // namespace
 }  // namespace nx::ti505
