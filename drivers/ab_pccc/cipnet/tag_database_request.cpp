@@ -17,6 +17,7 @@ namespace nx::cipnet {
 namespace {
 
 constexpr int kInformation = 0;
+constexpr int kError = 2;
 
 CLogixDeviceProp* PropOf(CDevice& device) { return dynamic_cast<CLogixDeviceProp*>(device.GetCustomProp()); }
 
@@ -84,7 +85,10 @@ bool TagDatabaseRequest::Begin(CDevice& device, DeviceConnections& connections) 
     m_job.Start(&device, [prop, settings, path, services = m_services](CTagDatabaseContainer& tags) {
       kit::TagBuilder builder(tags, settings.descriptions);
       const L5kResult result = ImportL5kFile(path, settings, builder, prop->RenameSequence(), services);
-      return result == L5kResult::Done || Failed(tags, L5kResultMessage(result));
+      if (result == L5kResult::Done) return true;
+      // A file that cannot be read or is invalid is logged as well as reported.
+      services.Log(strings::Loaded(L5kResultMessage(result)), kError);
+      return Failed(tags, L5kResultMessage(result));
     });
   } else {
     return BeginRetrieval(device, connections);

@@ -240,6 +240,7 @@ TEST_F(TagDatabaseTest, AnL5kFileThatCannotBeReadOrIsInvalidFailsWithItsText) {
     EXPECT_TRUE(result.failed) << c.file;
     EXPECT_EQ(result.message, c.message) << c.file;
     EXPECT_TRUE(result.entries.empty()) << c.file;
+    EXPECT_EQ(LogLines(c.message).size(), 1u) << c.file << ": logged too";
   }
 }
 
