@@ -67,8 +67,6 @@ class CLogixChannel final : private CompanionQueue {
 
   CChannelContext* Context() const { return m_context; }
   CChannel* Channel() const { return m_channel; }
-  // The device whose tag database was asked for last and not yet begun, or null.
-  CDevice* TagDatabaseDevice() const { return m_tagDatabase.Recorded(); }
 
  private:
   void QueueLengthWrite(CScanTag& companion) override { m_queue.push_front(&companion); }

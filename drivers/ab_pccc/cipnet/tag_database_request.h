@@ -28,7 +28,6 @@ class TagDatabaseRequest {
 
   // The server asks for the device's tag database (drv_AutoGenerateTagDatabase).
   void Record(CDevice* device) { m_device = device; }
-  CDevice* Recorded() const { return m_device; }
 
   // While no read or write of the channel is in flight: hands an ended generation over, then
   // begins a recorded request. True while a request holds the channel (recorded, under way or
