@@ -194,6 +194,36 @@ TEST_F(TagDatabaseTest, AControllerThatCannotBeReachedFailsTheRetrieval) {
   EXPECT_EQ(result.message, u"Error(s) occured retrieving controller project.");
 }
 
+// A controller that stops answering, hangs up or garbles a reply in the middle of the upload:
+// the retrieval fails with its text, and the next request, with the controller well again,
+// builds the database. The simulator serves one connection: the device's, online from the
+// first request on, so that the faults fall on the upload's first, second and third request.
+TEST_F(TagDatabaseTest, AnUploadThatGoesWrongFailsTheRetrievalAndTheNextOneWorks) {
+  struct Case {
+    const char* what;
+    std::uint64_t request;
+    sim::Fault fault;
+  };
+  const Case cases[] = {
+      {"silent", 1, {.kind = sim::FaultKind::Silent}},
+      {"hang-up", 2, {.kind = sim::FaultKind::HangUp, .at = 10}},
+      {"encapsulation status", 3, {.kind = sim::FaultKind::Garble, .at = 8, .value = 0x65}},
+  };
+  FakeDevice& device = AddDevice(u"Device1");
+  ASSERT_FALSE(Generate(device).failed);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    simulator.SetPlan(sim::FaultPlan().On(simulator.Requests() + c.request, c.fault));
+    const HandedOver failed = Generate(device);
+    EXPECT_TRUE(failed.failed);
+    EXPECT_EQ(failed.message, u"Error(s) occured retrieving controller project.");
+    simulator.SetPlan(sim::FaultPlan());
+    const HandedOver again = Generate(device);
+    EXPECT_FALSE(again.failed) << std::string(again.message.begin(), again.message.end());
+    EXPECT_TRUE(again.Has(u"Global", u"Counter", u"Counter")) << again.Dump();
+  }
+}
+
 TEST_F(TagDatabaseTest, AnL5kFileGivesItsTagsAndShortenedNamesCountOnFromImportToImport) {
   TempFolder folder;
   {
