@@ -66,7 +66,9 @@ TagDatabaseRequest::TagDatabaseRequest(CChannelContext* context, const DriverSer
 
 bool TagDatabaseRequest::Tick(DeviceConnections& connections) {
   m_job.Poll();
-  if (m_device != nullptr && Begin(*m_device, connections)) m_device = nullptr;
+  // One request at a time: the next one waits for the hand-over of the last.
+  const bool free = !m_retrieving.load() && !m_job.Busy();
+  if (m_device != nullptr && free && Begin(*m_device, connections)) m_device = nullptr;
   return Holding();
 }
 
@@ -111,8 +113,8 @@ bool TagDatabaseRequest::BeginRetrieval(CDevice& device, DeviceConnections& conn
   if (!connection->ProcessRequest(std::make_shared<Retrieval>(*this, device, *host), device.GetRequestTimeout(),
                                   device.GetAttempts())) {
     host->WatchNextUpload(nullptr);
-    m_retrieving = false;
     Fail(device, strings::kInternalError);
+    m_retrieving = false;
   }
   return true;
 }
@@ -121,21 +123,30 @@ void TagDatabaseRequest::Fail(CDevice& device, UINT message) {
   m_job.Run(&device, [message](CTagDatabaseContainer& tags) { return Failed(tags, message); });
 }
 
+// The upload's end and the retrieval's end come one after the other on the socket thread. The
+// job is claimed before the retrieval ends, so that the channel never sees the request gone
+// before its result is there.
 void TagDatabaseRequest::Generate(CDevice& device, UploadState* project) {
-  if (!m_retrieving.exchange(false)) return;
+  if (!m_retrieving.load()) return;
   CLogixDeviceProp* prop = PropOf(device);
-  if (project == nullptr || prop == nullptr) return Fail(device, strings::kRetrievalFailed);
-  m_job.Run(&device, [&](CTagDatabaseContainer& tags) {
-    kit::TagBuilder builder(tags);
-    GenerateProjectTags(*project, GenerationSettingsOf(*prop, false), prop->GetDefaultDataType(), builder,
-                        prop->RenameSequence(), m_services);
-    return true;
-  });
+  if (project == nullptr || prop == nullptr) {
+    Fail(device, strings::kRetrievalFailed);
+  } else {
+    m_job.Run(&device, [&](CTagDatabaseContainer& tags) {
+      kit::TagBuilder builder(tags);
+      GenerateProjectTags(*project, GenerationSettingsOf(*prop, false), prop->GetDefaultDataType(), builder,
+                          prop->RenameSequence(), m_services);
+      return true;
+    });
+  }
+  m_retrieving = false;
 }
 
 void TagDatabaseRequest::RetrievalEnded(CDevice& device, DeviceSocketHost& host) {
   host.WatchNextUpload(nullptr);
-  if (m_retrieving.exchange(false)) Fail(device, strings::kRetrievalFailed);
+  if (!m_retrieving.load()) return;
+  Fail(device, strings::kRetrievalFailed);
+  m_retrieving = false;
 }
 
 }  // namespace nx::cipnet

@@ -19,9 +19,11 @@
 #include "drivers/ab_pccc/cipnet/tests/sample_project.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
+#include "drivers/test_host/tick_pacer.h"
 #include "tests/sim/logix/logix_sim.h"
 #include "tests/sim/sockets.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace nx::cipnet {
 namespace {
@@ -72,8 +74,12 @@ class TagDatabaseTest : public ::testing::Test {
       results.push_back(std::move(result));
     };
     host->StartChannel(*channel);
+    pacer = std::make_unique<driver_test::TickPacer>(*host);
   }
-  void TearDown() override { host.reset(); }
+  void TearDown() override {
+    pacer.reset();
+    host.reset();
+  }
 
   FakeDevice& AddDevice(const WCHAR* name, const WCHAR* model = u"ControlLogix 5500") {
     FakeDevice& device = channel->AddDevice(name, model, static_cast<int>(++devices));
@@ -97,11 +103,7 @@ class TagDatabaseTest : public ::testing::Test {
   HandedOver Generate(FakeDevice& device) {
     const std::size_t before = Count();
     host->Entry().AutoGenerateTagDatabase(channel, &device);
-    const auto until = std::chrono::steady_clock::now() + 10s;
-    while (Count() == before && std::chrono::steady_clock::now() < until) {
-      host->Tick().Advance(10);
-      std::this_thread::sleep_for(5ms);
-    }
+    nx::test::WaitUntil([&] { return Count() > before; }, 10s);
     std::lock_guard lock(mutex);
     if (results.size() == before) {
       ADD_FAILURE() << "no tag database came";
@@ -127,6 +129,7 @@ class TagDatabaseTest : public ::testing::Test {
   sim::TcpServer server{simulator, sim::TestLoopbackAddress(), 44818};
   driver_test::TestRegistry registry;
   std::unique_ptr<driver_test::DriverHost> host;
+  std::unique_ptr<driver_test::TickPacer> pacer;  // the driver's clock runs on real time
   driver_test::FakeChannel* channel = nullptr;
   std::size_t devices = 0;
   std::mutex mutex;
@@ -169,12 +172,7 @@ TEST_F(TagDatabaseTest, ReadsGoOnOnceTheDatabaseIsHandedOver) {
   const HandedOver result = Generate(device);
   EXPECT_FALSE(result.failed);
   const std::size_t before = good();
-  const auto until = std::chrono::steady_clock::now() + 5s;
-  while (good() == before && std::chrono::steady_clock::now() < until) {
-    host->Tick().Advance(10);
-    std::this_thread::sleep_for(5ms);
-  }
-  EXPECT_GT(good(), before) << simulator.Record().Dump();
+  EXPECT_TRUE(nx::test::WaitUntil([&] { return good() > before; }, 5s)) << simulator.Record().Dump();
 }
 
 TEST_F(TagDatabaseTest, APcccDeviceIsRefusedAtOnce) {
@@ -250,6 +248,33 @@ TEST_F(TagDatabaseTest, AnL5kFileGivesItsTagsAndShortenedNamesCountOnFromImportT
   const HandedOver third = Generate(device);
   EXPECT_TRUE(third.Has(u"Global", u"AVeryLongTagNameOfFortyCha00002", u"AVeryLongTagNameOfFortyCharactersInAll_X"))
       << third.Dump();
+}
+
+// The server asks for another device's database while an import still runs: it is begun once
+// the first is handed over, and both arrive in turn.
+TEST_F(TagDatabaseTest, ARequestDuringAnImportWaitsForItsHandOver) {
+  TempFolder folder;
+  {
+    std::ofstream file(folder.Os("big.L5K"), std::ios::binary);
+    file << "CONTROLLER Plant\nTAG\n";
+    for (int i = 0; i < 20000; ++i) file << "T" << i << " : DINT;\n";
+    file << "END_TAG\nEND_CONTROLLER\n";
+  }
+  FakeDevice& first = AddDevice(u"First");
+  LoadSettings(first, FromFile(folder.Wide("big.L5K")));
+  FakeDevice& second = AddDevice(u"Second");
+  LoadSettings(second, FromFile(folder.Wide("big.L5K")));
+  host->Entry().AutoGenerateTagDatabase(channel, &first);
+  std::this_thread::sleep_for(30ms);  // a few ticks: the first import is under way
+  host->Entry().AutoGenerateTagDatabase(channel, &second);
+  nx::test::WaitUntil([&] { return Count() >= 2; }, 20s);
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(results.size(), 2u);
+  for (const auto& [result, device] : {std::pair{&results[0], &first}, std::pair{&results[1], &second}}) {
+    EXPECT_EQ(result->device, device);
+    EXPECT_FALSE(result->failed);
+    EXPECT_EQ(result->entries.size(), 20000u);
+  }
 }
 
 TEST_F(TagDatabaseTest, AnL5kFileThatCannotBeReadOrIsInvalidFailsWithItsText) {
