@@ -64,6 +64,11 @@ std::optional<SocketSettings> SocketSettingsOf(CDevice& device, CChannel* channe
   return settings;
 }
 
+DeviceSocketHost* DeviceConnections::HostFor(CDevice& device) {
+  if (For(device) == nullptr) return nullptr;
+  return m_connections.at(m_keys.at(&device)).host.get();
+}
+
 CVALSock* DeviceConnections::For(CDevice& device) {
   const std::u16string key = ConnectionKey(ModelOf(device), TextOf(device.GetName()), TextOf(device.GetStringId()));
   auto found = m_connections.find(key);

@@ -41,6 +41,8 @@ class DeviceConnections {
 
   // The device's connection, made when it has none; null when the device's ID gives no route.
   CVALSock* For(CDevice& device);
+  // The host of the device's connection (made as For does); null when For gives none.
+  DeviceSocketHost* HostFor(CDevice& device);
   std::size_t Count() const { return m_connections.size(); }
 
  private:

@@ -95,6 +95,10 @@ class CLogixDeviceProp final : public kit::SchemaProp<LogixDeviceSettings> {
   void WriteStatisticReset(bool value);
 
   SymbolicFallback& Fallback() { return m_fallback; }
+  // The counter of shortened generated names: it goes on from one generation to the next for
+  // as long as this record lives, and is neither saved nor copied. Used by the one generation
+  // of the device under way.
+  std::uint32_t& RenameSequence() { return m_renameSequence; }
 
  private:
   LogixDeviceSettings NewRecord() const override;
@@ -118,6 +122,7 @@ class CLogixDeviceProp final : public kit::SchemaProp<LogixDeviceSettings> {
   std::atomic<bool> m_uploadRequested{false};
   PerformanceStatistics m_statistics;
   SymbolicFallback m_fallback;
+  std::uint32_t m_renameSequence = 0;
 };
 
 }  // namespace nx::cipnet

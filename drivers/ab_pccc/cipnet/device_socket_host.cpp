@@ -1,5 +1,7 @@
 #include "drivers/ab_pccc/cipnet/device_socket_host.h"
 
+#include <utility>
+
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "drivers/vallib_3/services.h"
@@ -33,6 +35,12 @@ void DeviceSocketHost::LogUpload(const UploadLogEntry& entry) {
 }
 
 void DeviceSocketHost::UploadEnded(std::unique_ptr<UploadState> project) {
+  UploadWatch watch;
+  {
+    std::lock_guard lock(m_uploadLock);
+    watch = std::exchange(m_watch, nullptr);
+  }
+  if (watch) watch(project.get());
   std::lock_guard lock(m_uploadLock);
   m_uploaded.project = std::move(project);
   ++m_uploaded.version;
@@ -41,6 +49,11 @@ void DeviceSocketHost::UploadEnded(std::unique_ptr<UploadState> project) {
 DeviceSocketHost::UploadedProject DeviceSocketHost::Uploaded() const {
   std::lock_guard lock(m_uploadLock);
   return m_uploaded;
+}
+
+void DeviceSocketHost::WatchNextUpload(UploadWatch watch) {
+  std::lock_guard lock(m_uploadLock);
+  m_watch = std::move(watch);
 }
 
 void DeviceSocketHost::SetDeviceError(bool error) { FwUpdateDeviceErrorState(Device(), error, true); }

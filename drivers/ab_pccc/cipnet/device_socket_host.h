@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -39,11 +40,17 @@ class DeviceSocketHost final : public SocketHost {
   };
   UploadedProject Uploaded() const;
 
+  // Runs once, on the socket thread, when the next upload ends: with its project before it is
+  // kept (null when the upload failed). An empty watch cancels the one set.
+  using UploadWatch = std::function<void(UploadState* project)>;
+  void WatchNextUpload(UploadWatch watch);
+
  private:
   CChannel* const m_channel;
   std::atomic<CDevice*> m_device;
   mutable sync::OrderedMutex m_uploadLock{sync::LockLevel::kDriverUploadedProject};
   UploadedProject m_uploaded;
+  UploadWatch m_watch;  // under the upload lock
 };
 
 }  // namespace nx::cipnet

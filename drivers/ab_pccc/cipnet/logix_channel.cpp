@@ -47,6 +47,7 @@ CLogixChannel::CLogixChannel(CChannelContext* context, CChannel* channel, const 
       m_channel(channel),
       m_underTable(std::move(underTable)),
       m_generation(++g_generations),
+      m_tagDatabase(context, services),
       m_connections(channel, services),
       m_completion(FrameworkTagReports(), *this) {}
 
@@ -55,6 +56,7 @@ CLogixChannel::~CLogixChannel() = default;
 void CLogixChannel::Tick(DWORD) {
   if (m_busy.load() || m_underTable == nullptr) return;
   std::lock_guard lock(m_lock);
+  if (m_tagDatabase.Tick(m_connections)) return;
   StartNextRequestLocked();
 }
 
@@ -85,7 +87,7 @@ void CLogixChannel::UndoReadBeforeWrite(CScanTag& tag) {
 // The framework's due writes and reads. A write whose tag never told its CIP type goes as a
 // read first; the write follows once the read made the value known.
 void CLogixChannel::RefillLocked() {
-  if (m_tagDatabaseDevice != nullptr) return;
+  if (m_tagDatabase.Holding()) return;
   int kind = 0;
   while (m_queue.size() < kChannelQueueSize) {
     CScanTag* tag = FwGetNextRequest(m_context, kind);

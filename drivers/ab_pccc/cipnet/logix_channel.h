@@ -24,6 +24,7 @@
 #include "drivers/ab_pccc/cipnet/device_connections.h"
 #include "drivers/ab_pccc/cipnet/driver_services.h"
 #include "drivers/ab_pccc/cipnet/tag_completion.h"
+#include "drivers/ab_pccc/cipnet/tag_database_request.h"
 #include "drivers/ab_pccc/cipnet/tag_services.h"
 #include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
@@ -58,7 +59,7 @@ class CLogixChannel final : private CompanionQueue {
   void ReceiveByte(BYTE, DWORD) {}
   // A block member's value from its block's data, by the CIP type the block's reply told.
   void DecodeTagValue(CScanTag* record);
-  void AutoGenerateTagDatabase(CDevice* device) { m_tagDatabaseDevice = device; }
+  void AutoGenerateTagDatabase(CDevice* device) { m_tagDatabase.Record(device); }
 
   // The device's connection, made on first use; null when the device's ID gives no route.
   CVALSock* ConnectionOf(CDevice& device) { return m_connections.For(device); }
@@ -66,8 +67,6 @@ class CLogixChannel final : private CompanionQueue {
 
   CChannelContext* Context() const { return m_context; }
   CChannel* Channel() const { return m_channel; }
-  // The device whose tag database was asked for last and not yet begun, or null.
-  CDevice* TagDatabaseRequest() const { return m_tagDatabaseDevice; }
 
  private:
   void QueueLengthWrite(CScanTag& companion) override { m_queue.push_front(&companion); }
@@ -94,6 +93,8 @@ class CLogixChannel final : private CompanionQueue {
   CChannel* const m_channel;
   const UnderTable m_underTable;
   const std::uint64_t m_generation;
+  // Before the connections: their socket threads may end a retrieval until they stop.
+  TagDatabaseRequest m_tagDatabase;
   DeviceConnections m_connections;
   TagCompletion m_completion;
   sync::OrderedMutex m_lock{sync::LockLevel::kDriverChannel};
@@ -107,7 +108,6 @@ class CLogixChannel final : private CompanionQueue {
   };
   std::map<CScanTag*, WritePieces> m_writes;
   std::atomic<bool> m_busy{false};
-  CDevice* m_tagDatabaseDevice = nullptr;
 };
 
 }  // namespace nx::cipnet

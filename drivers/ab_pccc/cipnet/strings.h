@@ -37,6 +37,10 @@ inline constexpr UINT kGeneratingTags = 6066;
 inline constexpr UINT kTagRenamed = 6047;           // full name, limit, new name
 inline constexpr UINT kArrayTagsRenamed = 6048;     // full name, pattern, limit, new name, pattern
 inline constexpr UINT kProgramGroupRenamed = 6049;  // full name, limit, new name
+inline constexpr UINT kRetrievalFailed = 6004;
+inline constexpr UINT kInternalError = 6005;
+inline constexpr UINT kPcccDatabaseRefused = 6050;
+inline constexpr UINT kRetrievingProject = 6064;
 
 // The information block.
 inline constexpr UINT kDriverName = 4601;

@@ -293,6 +293,25 @@ TEST(CipnetDeviceProp, DerivedValuesCopyAndRegistry) {
   EXPECT_EQ(copy->FindSlotForWord(3, true).offset, 3);
 }
 
+// The counter of shortened generated names lives with the record: loading settings into it
+// keeps it, and it is neither saved nor copied.
+TEST(CipnetDeviceProp, TheRenameCounterStaysWithItsRecord) {
+  SeededRegistry registry{};
+  ModelDevice device(u"ControlLogix 5500");
+  auto prop = Make(&device);
+  auto fresh = Make(&device);
+  EXPECT_EQ(prop->RenameSequence(), 0u);
+  prop->RenameSequence() = 7;
+  EXPECT_EQ(Saved(*prop), Saved(*fresh));
+  LoadDeviceXml(*prop,
+                u"<Logix><Database><ImportFile><LimitNameLength>true</LimitNameLength></ImportFile>"
+                u"</Database></Logix>");
+  EXPECT_EQ(prop->RenameSequence(), 7u);
+  fresh->CopyFrom(*prop);
+  EXPECT_EQ(fresh->GetMaxNameLength(), 31);
+  EXPECT_EQ(fresh->RenameSequence(), 0u);
+}
+
 TEST(CipnetDeviceProp, StatisticsOnlyWhileEnabled) {
   SeededRegistry registry{};
   nx::win::SimulatedTick tick(5000);
