@@ -460,6 +460,12 @@ TEST_F(BacnetCov, StoppingTheChannelCancelsItsSubscriptions) {
   ASSERT_TRUE(increment.reports.WaitFor(Good, 10s));
   ticker.reset();
   host.StopChannel(*channel);
+  // The cancellations went before the stop returned; the simulator's thread may still be taking
+  // the last one.
+  const auto until = std::chrono::steady_clock::now() + 2s;
+  while (codec.Subscriptions().size() < 4 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(1ms);
+  }
   const auto all = codec.Subscriptions();
   ASSERT_EQ(all.size(), 4U);
   std::set<std::int64_t> cancelled;
