@@ -5,13 +5,13 @@
 #pragma once
 
 #include "drivers/bacnet/drv_bacnet_ip/channel_prop.h"
-#include "drivers/vallib_3/pages/settings_object_page.h"
+#include "drivers/bacnet/drv_bacnet_ip/pages/settings_page.h"
 
 namespace nx::bacnet::pages {
 
-class CBacnetChannelPage : public CSettingsObjectPage<CBacnetChannelProp, BacnetChannelSettings> {
+class CBacnetChannelPage : public CBacnetSettingsPage<CBacnetChannelProp, BacnetChannelSettings> {
  public:
-  using CSettingsObjectPage::CSettingsObjectPage;
+  using CBacnetSettingsPage::CBacnetSettingsPage;
 
  protected:
   bool IsInUse() const override;

@@ -6,13 +6,13 @@
 #pragma once
 
 #include "drivers/bacnet/drv_bacnet_ip/device_prop.h"
-#include "drivers/vallib_3/pages/settings_object_page.h"
+#include "drivers/bacnet/drv_bacnet_ip/pages/settings_page.h"
 
 namespace nx::bacnet::pages {
 
-class CBacnetDevicePage : public CSettingsObjectPage<CBacnetDeviceProp, BacnetDeviceSettings> {
+class CBacnetDevicePage : public CBacnetSettingsPage<CBacnetDeviceProp, BacnetDeviceSettings> {
  public:
-  using CSettingsObjectPage::CSettingsObjectPage;
+  using CBacnetSettingsPage::CBacnetSettingsPage;
 
   LRESULT OnWizardNext() override;
   LRESULT OnWizardBack() override;

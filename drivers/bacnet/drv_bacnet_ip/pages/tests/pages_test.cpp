@@ -191,6 +191,20 @@ TEST_F(BacnetPagesTest, AChannelInUseShowsItsSettingsDisabledAndRevertsAChange) 
   EXPECT_EQ(ChannelPropOf(*channel_).Get().udpPort, 47810);
 }
 
+TEST_F(BacnetPagesTest, AChangeMadeBeforeTheTagsStartedIsRevertedWhenApplied) {
+  ScriptedMessageBoxes boxes;
+  RunChannelProperties(*channel_, [&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
+    CPropertyPage& page = PageOf(sheet, pages, kNetworkProperty);
+    ASSERT_TRUE(user::ReplaceText(page, kUdpPort, u"47811"));
+    channel_->AddRef();  // the driver starts processing the channel's tags
+    EXPECT_TRUE(user::Click(sheet, IDOK));
+  });
+  channel_->Release();
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, kInUse);
+  EXPECT_EQ(ChannelPropOf(*channel_).Get().udpPort, 47808);
+}
+
 TEST_F(BacnetPagesTest, ForeignDeviceEnablesTheBbmdAndItsTimeToLiveRange) {
   ScriptedMessageBoxes boxes;
   const INT_PTR result =
@@ -355,6 +369,7 @@ TEST_F(BacnetPagesTest, TagImportObjectsSetsAndClearsBitsUpTo22) {
 
   RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
     ScriptedDialogs dialog{[&](CWnd& objects) {
+      EXPECT_TRUE(user::Click(objects, static_cast<int>(kObjectsHelp)));
       EXPECT_TRUE(user::Click(objects, static_cast<int>(kClearAll)));
       EXPECT_TRUE(user::Click(objects, 1015));  // Binary Inputs, bit 3
       EXPECT_TRUE(user::Click(objects, 1039));  // Trend Log, bit 20
@@ -364,6 +379,9 @@ TEST_F(BacnetPagesTest, TagImportObjectsSetsAndClearsBitsUpTo22) {
     EXPECT_TRUE(user::Click(sheet, IDOK));
   });
   EXPECT_EQ(DeviceProp().Get().importObjectTypes, 0x80100008u);
+  ASSERT_EQ(host_->HelpRequests().Events().size(), 1u);
+  EXPECT_EQ(host_->HelpRequests().Events()[0].command, 1u);
+  EXPECT_EQ(host_->HelpRequests().Events()[0].data, kImportHelp) << "the Tag Import page's help";
 }
 
 TEST_F(BacnetPagesTest, DiscoveryChoosesTheScopeOrTheAddressAndRefusesADuplicateId) {
