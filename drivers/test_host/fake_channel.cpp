@@ -1,5 +1,6 @@
 #include "drivers/test_host/fake_channel.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "drivers/test_host/fake_device.h"
@@ -51,6 +52,7 @@ void FakeChannel::GetCommParams(_tagCOMPARAMS& params) {
 }
 
 CDevice* FakeChannel::GetDevice(int index) {
+  if (throwFromGetDevice.load()) throw std::runtime_error("the test fails the walk of the channel's devices");
   std::lock_guard lock(m_devicesMutex);
   if (index < 0 || static_cast<std::size_t>(index) >= m_devices.size()) return nullptr;
   return m_devices[index].get();

@@ -74,6 +74,10 @@ class FakeChannel final : public CChannel {
     m_pacedTick.store(tick);
   }
 
+  // While set, GetDevice throws std::runtime_error: a test makes a driver's walk of the
+  // channel's devices fail.
+  std::atomic<bool> throwFromGetDevice{false};
+
   Recorder<bool> blockReads;  // OnBlockRead outcomes
   // The diagnostic frames the driver reports (OnTxFrame, OnRxFrame), as bytes, once a test has
   // set recordFrames (a long run would otherwise keep every frame).

@@ -36,8 +36,8 @@ std::optional<DeviceId> ParseDeviceId(std::u16string_view text) {
   return DeviceId{static_cast<std::uint16_t>(*network), static_cast<std::uint32_t>(*instance)};
 }
 
-CDevice* FindDuplicateDeviceId(CDevice& device) {
-  CChannel* channel = ChannelOf(device);
+CDevice* FindDuplicateDeviceId(CDevice& device, CChannel* channel) {
+  if (channel == nullptr) channel = ChannelOf(device);
   if (channel == nullptr) return nullptr;
   const std::u16string_view id = IdOf(device);
   for (int i = 0; CDevice* other = channel->GetDevice(i); ++i) {
@@ -46,10 +46,10 @@ CDevice* FindDuplicateDeviceId(CDevice& device) {
   return nullptr;
 }
 
-CString DuplicateDeviceIdMessage(CDevice& device, CDevice& other) {
+CString DuplicateDeviceIdMessage(CDevice& device, CDevice& other, CChannel* channel) {
   CString format;
   format.LoadString(strings::kDuplicateDeviceId);
-  CChannel* channel = ChannelOf(device);
+  if (channel == nullptr) channel = ChannelOf(device);
   CString text;
   text.Format(format, device.GetName(), other.GetName(), channel != nullptr ? channel->GetName() : u"");
   return text;

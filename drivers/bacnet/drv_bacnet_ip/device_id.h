@@ -9,6 +9,7 @@
 
 #include "platform/mfc/cstring.h"
 
+class CChannel;
 class CDevice;
 
 namespace nx::bacnet {
@@ -21,9 +22,10 @@ struct DeviceId {
 
 std::optional<DeviceId> ParseDeviceId(std::u16string_view text);
 
-// Another device of `device`'s channel with the same ID text (compared exactly), or null.
-CDevice* FindDuplicateDeviceId(CDevice& device);
-// Message 2513 about the two devices and their channel.
-CString DuplicateDeviceIdMessage(CDevice& device, CDevice& other);
+// Another device of `channel` (`device`'s own when null) with the same ID text (compared
+// exactly), or null.
+CDevice* FindDuplicateDeviceId(CDevice& device, CChannel* channel = nullptr);
+// Message 2513 about the two devices and their channel (`device`'s own when null).
+CString DuplicateDeviceIdMessage(CDevice& device, CDevice& other, CChannel* channel = nullptr);
 
 }  // namespace nx::bacnet

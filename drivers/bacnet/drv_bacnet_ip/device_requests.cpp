@@ -7,6 +7,7 @@
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/bacnet/drv_bacnet_ip/client_settings.h"
+#include "drivers/bacnet/drv_bacnet_ip/reply_walk.h"
 #include "drivers/bacnet/drv_bacnet_ip/strings.h"
 #include "drivers/bacnet/drv_bacnet_ip/tag_fields.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -457,21 +458,20 @@ bool DeviceRequests::TakeWholeProperty(ReadPropertyRequest& read) {
 bool DeviceRequests::TakeReads(ReadPropertyMultipleRequest& read) {
   if (read.error.Present()) return false;
   // A tag that gets no result of its own fails.
-  for (CScanTag* record : m_reads) Fields(*record).lastFailed = true;
-  std::size_t next = 0;
-  for (ReadAccessResult& result : read.results) {
-    for (ReadAccessResultElement& element : result.elements) {
-      if (next == m_reads.size()) return false;
-      CScanTag& record = *m_reads[next++];
-      if (!Names(record, result.object, element.property)) return false;
-      if (element.value) {
-        NoteValue(record, *element.value);
-      } else {
-        NoteError(record, element.error, strings::kTagReadError);
-      }
-    }
+  std::vector<AskedProperty> asked;
+  for (CScanTag* record : m_reads) {
+    BacnetTagFields& fields = Fields(*record);
+    fields.lastFailed = true;
+    asked.push_back({ObjectOf(fields), fields.property});
   }
-  return next == m_reads.size();
+  return WalkReadResults(asked, read.results, [this](std::size_t at, const ReadAccessResultElement& element) {
+    CScanTag& record = *m_reads[at];
+    if (element.value) {
+      NoteValue(record, *element.value);
+    } else {
+      NoteError(record, element.error, strings::kTagReadError);
+    }
+  });
 }
 
 bool DeviceRequests::TakeWrite(WritePropertyRequest& write) {

@@ -10,6 +10,8 @@
 #include "drivers/bacnet/drv_bacnet_ip/device_id.h"
 #include "drivers/bacnet/drv_bacnet_ip/device_prop.h"
 #include "drivers/bacnet/drv_bacnet_ip/engine.h"
+#include "drivers/bacnet/drv_bacnet_ip/pages/channel_pages.h"
+#include "drivers/bacnet/drv_bacnet_ip/pages/device_pages.h"
 #include "drivers/bacnet/drv_bacnet_ip/strings.h"
 #include "drivers/bacnet/drv_bacnet_ip/tag_fields.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -91,6 +93,9 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CBacnetDeviceProp>(device, source);
 }
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry) ? 1 : 0; }
 
 int drv_ParseTagAddress(CScanTag* record) { return ParseTagAddress(*record) ? 1 : 0; }
 void drv_ReleaseTag(CScanTag* record) { ReleaseTagAddress(*record); }

@@ -338,7 +338,7 @@ bool CBacnetEngine::OpenNode() {
   if (m_adapter != adapter) {
     // The machine's address list is read again only when the channel's adapter changes.
     m_adapter = adapter;
-    m_adapterIp = adapter == kDefaultAdapter ? AdapterAddress(adapter) : std::optional<std::uint32_t>(adapter);
+    m_adapterIp = BindAddress(adapter);
     m_broadcast = BroadcastAddress(adapter);
   }
   auto* prop = dynamic_cast<CBacnetChannelProp*>(m_channel->GetCustomProp());

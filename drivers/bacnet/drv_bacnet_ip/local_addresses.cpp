@@ -38,4 +38,8 @@ std::optional<std::uint32_t> BroadcastAddress(std::uint32_t adapter) {
   return BroadcastAddressIn(net::ListIPv4Interfaces(), adapter);
 }
 
+std::optional<std::uint32_t> BindAddress(std::uint32_t adapter) {
+  return adapter == kDefaultAdapter ? AdapterAddress(adapter) : std::optional<std::uint32_t>(adapter);
+}
+
 }  // namespace nx::bacnet

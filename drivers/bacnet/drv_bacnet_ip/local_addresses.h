@@ -23,5 +23,8 @@ std::optional<std::uint32_t> BroadcastAddressIn(const std::vector<net::IPv4Inter
 // The same on the machine's own list.
 std::optional<std::uint32_t> AdapterAddress(std::uint32_t adapter);
 std::optional<std::uint32_t> BroadcastAddress(std::uint32_t adapter);
+// The address a channel on `adapter` binds to: the default adapter's address from the machine's
+// list, any other adapter as it is.
+std::optional<std::uint32_t> BindAddress(std::uint32_t adapter);
 
 }  // namespace nx::bacnet

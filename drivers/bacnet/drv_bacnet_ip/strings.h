@@ -22,6 +22,7 @@ inline constexpr UINT kTagWriteError = 2508;
 inline constexpr UINT kNoWantedObjects = 2509;
 inline constexpr UINT kCovPolling = 2510;
 inline constexpr UINT kClientNotInitialized = 2511;
+inline constexpr UINT kDuplicateEndpoint = 2512;
 inline constexpr UINT kDuplicateDeviceId = 2513;
 inline constexpr UINT kDuplicateGroupName = 2514;
 inline constexpr UINT kNoIAm = 2520;
@@ -100,6 +101,14 @@ inline constexpr UINT kSummaryImportDevice = 4550;
 inline constexpr UINT kSummaryImportFile = 4551;
 inline constexpr UINT kSummaryImportFileName = 4552;
 
+// The pages' lists: command priorities 1 to 16 (4100 to 4115), max APDU lengths, codes 0 to 5
+// (4130 to 4135), import methods Device and CSV file (4153, 4154); the import file dialog's
+// filter and title.
+inline constexpr UINT kPriorityFirst = 4100;
+inline constexpr UINT kMaxApduFirst = 4130;
+inline constexpr UINT kImportMethodFirst = 4153;
+inline constexpr UINT kImportFileFilter = 4155;
+inline constexpr UINT kImportFileTitle = 4156;
 // Max segments accepted, codes 0 to 7: 4120 to 4127.
 inline constexpr UINT kMaxSegmentsFirst = 4120;
 // Discovery scopes Local, Global, Remote: 4150 to 4152.

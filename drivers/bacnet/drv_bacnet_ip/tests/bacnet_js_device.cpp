@@ -27,12 +27,13 @@ bool BacnetJsDevice::Installed() {
          std::filesystem::exists(NX_BACNET_JS_DEVICE_DIR "/node_modules/@bacnet-js/client", error);
 }
 
-BacnetJsDevice::BacnetJsDevice(std::uint32_t address, std::uint16_t port, std::uint32_t instance)
+BacnetJsDevice::BacnetJsDevice(std::uint32_t address, std::uint16_t port, std::uint32_t instance, int burst)
     : m_address(Dotted(address)), m_port(port), m_instance(instance) {
   if (!Installed()) return;
-  const std::string portText = std::to_string(port), instanceText = std::to_string(instance);
-  const char* const argv[] = {NX_NODE_PROGRAM,      kScript, m_address.c_str(), portText.c_str(),
-                              instanceText.c_str(), nullptr};
+  const std::string portText = std::to_string(port), instanceText = std::to_string(instance),
+                    burstText = std::to_string(burst);
+  const char* const argv[] = {NX_NODE_PROGRAM,   kScript, m_address.c_str(), portText.c_str(), instanceText.c_str(),
+                              burstText.c_str(), nullptr};
   const char* const envp[] = {"PATH=/usr/local/bin:/usr/bin:/bin", nullptr};
   if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), const_cast<char**>(envp)) != 0) {
     m_pid = -1;
@@ -49,15 +50,30 @@ BacnetJsDevice::~BacnetJsDevice() {
   waitpid(m_pid, nullptr, 0);
 }
 
-double BacnetJsDevice::ClientRoundTripsPerSecond(int count) const {
-  const std::string command = std::string(NX_NODE_PROGRAM) + " " + kScript + " bench " + m_address + " " +
+int BacnetJsDevice::RunClient(const char* mode, int count, double& first, double& second) const {
+  const std::string command = std::string(NX_NODE_PROGRAM) + " " + kScript + " " + mode + " " + m_address + " " +
                               std::to_string(m_port) + " " + std::to_string(m_instance) + " " + std::to_string(count);
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return 0;
-  double rate = 0;
-  if (std::fscanf(pipe, "%lf", &rate) != 1) rate = 0;
+  const int read = std::fscanf(pipe, "%lf %lf", &first, &second);
   pclose(pipe);
-  return rate;
+  return read < 0 ? 0 : read;
+}
+
+double BacnetJsDevice::ClientRoundTripsPerSecond(int count) const {
+  double rate = 0, unused = 0;
+  return RunClient("bench", count, rate, unused) >= 1 ? rate : 0;
+}
+
+double BacnetJsDevice::ClientMultipleReadsPerSecond(int count) const {
+  double rate = 0, unused = 0;
+  return RunClient("bench-rpm", count, rate, unused) >= 1 ? rate : 0;
+}
+
+BacnetJsDevice::NotificationRate BacnetJsDevice::ClientNotificationsPerSecond(int burst) const {
+  double rate = 0, received = 0;
+  if (RunClient("bench-cov", burst, rate, received) < 2) return {};
+  return {rate, static_cast<int>(received)};
 }
 
 }  // namespace nx::bacnet

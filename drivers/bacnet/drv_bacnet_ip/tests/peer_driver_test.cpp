@@ -1,14 +1,17 @@
 // The shipped module against a BACnet device of another stack: @bacnet-js/client on 127.0.0.2
 // at the channel's port (it does not answer 127.0.0.1:47808, so the channel takes another
 // loopback address): the capability reads at a fixed address, reads by ReadProperty and
-// ReadPropertyMultiple, and a write read back.
+// ReadPropertyMultiple, a write read back, COV, and the tags generated from the device's objects.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "common/contract/tag_database_container.h"
 #include "drivers/bacnet/drv_bacnet_ip/channel_prop.h"
 #include "drivers/bacnet/drv_bacnet_ip/device_prop.h"
 #include "drivers/bacnet/drv_bacnet_ip/tests/bacnet_js_device.h"
@@ -141,6 +144,40 @@ TEST_F(BacnetJsPeer, ACovTagReadsTheDevicesNotificationsConfirmedOrNot) {
               0U);
     host.StopScan(tag);
   }
+}
+
+// The device segments nothing, so its object list is read element by element: an analog value
+// group for each of its 1,000 analog values, with its default properties.
+TEST_F(BacnetJsPeer, GeneratesAGroupForEachAnalogValueOfTheObjectList) {
+  std::mutex lock;
+  std::set<std::u16string> groups;
+  std::size_t presentValues = 0;
+  channel->onAddTags = [&](CTagDatabaseContainer* container) {
+    std::lock_guard guard(lock);
+    for (int i = 0; i < container->GetCount(); ++i) {
+      GeneratedTagEntry entry;
+      if (!container->GetTag(i, entry)) continue;
+      groups.insert(std::u16string(entry.groupPath));
+      presentValues += std::u16string(entry.name) == u"PresentValue";
+    }
+  };
+  BacnetDeviceSettings settings = static_cast<CBacnetDeviceProp*>(device->CustomProp())->Get();
+  settings.importObjectTypes = 1U << 2;  // analog values
+  settings.generationOptions = nx::bacnet::kRequiredPropertiesOnly;
+  static_cast<CBacnetDeviceProp*>(device->CustomProp())->Set(settings);
+  Start();
+  host.Entry().AutoGenerateTagDatabase(channel, device);
+  ASSERT_TRUE(channel->generatedTags.WaitForCount(1, 60s));
+  EXPECT_FALSE(channel->generatedTags.Events().front().failed);
+  std::lock_guard guard(lock);
+  EXPECT_EQ(groups.size(), 1000U);
+  EXPECT_TRUE(groups.contains(u"AnalogValue_0"));
+  EXPECT_TRUE(groups.contains(u"AnalogValue_999"));
+  EXPECT_EQ(presentValues, 1000U);
+  EXPECT_EQ(host.Log().CountIf([](const nx::driver_test::LogLine& line) {
+    return line.text.find(u"Generating default property tags for object type: 2") != std::u16string::npos;
+  }),
+            1000U);
 }
 
 }  // namespace

@@ -187,6 +187,27 @@ TEST_F(BacnetRequests, ASilentDeviceFailsItsReadsAndGoesIntoError) {
   EXPECT_TRUE(device->GetErrorState());
 }
 
+// The engine's thread ends on the exception; the read it holds fails at once instead of waiting
+// for the device's time-out, and the exception is logged once.
+TEST_F(BacnetRequests, AnExceptionInAPassLogsOnceAndFailsTheReadItHolds) {
+  simulator.SetPlan(nx::sim::FaultPlan().From(4, {.kind = nx::sim::FaultKind::Silent}));
+  device->requestTimeoutMs = 10000;
+  FakeTag& tag = Scanned(u"AnalogValue.1.PresentValue", DATATYPE_FLOAT, 100);
+  Start();
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (simulator.Requests() < 4 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(simulator.Requests(), 4u) << "the three capability reads and the tag's read";
+  const auto thrown = std::chrono::steady_clock::now();
+  channel->throwFromGetDevice = true;
+  ASSERT_TRUE(tag.reports.WaitForCount(1, 5s));
+  EXPECT_LT(std::chrono::steady_clock::now() - thrown, 5s) << "well before the 10 s time-out";
+  EXPECT_FALSE(tag.reports.Events().front().good);
+  std::this_thread::sleep_for(300ms);
+  channel->throwFromGetDevice = false;
+  EXPECT_EQ(Logged(u"Exception"), 1u);
+  EXPECT_EQ(tag.reports.Events().size(), 1u) << "no pass runs after the exception";
+}
+
 TEST_F(BacnetRequests, TwoWritesGoAsOneWritePropertyMultiple) {
   codec.SetProperty(kAnalogValue, 1, kPresentValue, RealBytes(0.0F));
   codec.SetProperty(kAnalogValue, 2, kPresentValue, RealBytes(0.0F));
@@ -439,6 +460,12 @@ TEST_F(BacnetCov, StoppingTheChannelCancelsItsSubscriptions) {
   ASSERT_TRUE(increment.reports.WaitFor(Good, 10s));
   ticker.reset();
   host.StopChannel(*channel);
+  // The cancellations went before the stop returned; the simulator's thread may still be taking
+  // the last one.
+  const auto until = std::chrono::steady_clock::now() + 2s;
+  while (codec.Subscriptions().size() < 4 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(1ms);
+  }
   const auto all = codec.Subscriptions();
   ASSERT_EQ(all.size(), 4U);
   std::set<std::int64_t> cancelled;
