@@ -11,6 +11,10 @@ struct BitOptions {
   bool lsbFirst = true;  // the first bit is the least significant
 };
 
+// The mask of the bit `offset` places from the first bit of a word of `wordBits` bits (16 or
+// 32) in that order; 0 when the bit is outside the word.
+std::uint32_t OrderedBitMask(int offset, bool lsbFirst, int wordBits = 16);
+
 // The mask of bit `bit` (as typed) of a 16-bit word; 0 when the bit is outside the word.
 std::uint16_t WordBitMask(int bit, const BitOptions& options);
 
