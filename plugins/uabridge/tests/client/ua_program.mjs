@@ -91,6 +91,22 @@ export async function readNodeValue(opcua, url, nodeId) {
   }
 }
 
+// Writes `value` of node-opcua's `dataType` to the node in a session of its own; the status code.
+export async function writeNodeValue(opcua, url, nodeId, dataType, value) {
+  const client = opcua.OPCUAClient.create({ endpointMustExist: false, connectionStrategy: { maxRetry: 0 } });
+  await within(10000, "connect", client.connect(url));
+  try {
+    const session = await within(10000, "create session", client.createSession());
+    const status = await within(10000, "write", session.write({
+      nodeId, attributeId: opcua.AttributeIds.Value, value: { value: { dataType, value } },
+    }));
+    await within(5000, "close session", session.close());
+    return status;
+  } finally {
+    await within(5000, "disconnect", client.disconnect());
+  }
+}
+
 // Stops the server (startProgram's) with SIGTERM; true when it stopped in order, else said.
 export async function stoppedInOrder(program) {
   program.stop();
