@@ -42,6 +42,8 @@ class DeviceConnections {
   // The device's connection, made when it has none; null when the device's ID gives no route.
   CVALSock* For(CDevice& device);
   std::size_t Count() const { return m_connections.size(); }
+  // The project the device's connection uploaded last (none before the connection is made).
+  DeviceSocketHost::UploadedProject UploadedFor(CDevice& device) const;
 
  private:
   struct Connection {

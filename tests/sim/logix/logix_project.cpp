@@ -103,6 +103,27 @@ void LogixProject::AddTemplate(std::uint16_t instance, ProjectTemplate definitio
   m_templates[instance] = std::move(definition);
 }
 
+std::vector<LogixProject::Placement> LogixProject::Placements() const {
+  constexpr std::uint32_t kArrayHeader[] = {0, 20, 24, 28};
+  const auto place = [&](const std::string& name, std::uint16_t instance, const ProjectSymbol& symbol,
+                         std::uint16_t object) {
+    return Placement{name, symbol.address + kArrayHeader[(symbol.typeWord >> 13) & 3], instance, object};
+  };
+  std::lock_guard lock(m_mutex);
+  std::vector<Placement> placements;
+  for (const auto& [instance, symbol] : m_symbols) {
+    if (symbol.address != 0) placements.push_back(place(symbol.name, instance, symbol, 0));
+  }
+  for (const ProjectProgram& program : m_programs) {
+    for (const auto& [instance, symbol] : program.symbols) {
+      if (symbol.address == 0) continue;
+      placements.push_back(
+          place("Program:" + program.name + "." + symbol.name, instance, symbol, program.objectInstance));
+    }
+  }
+  return placements;
+}
+
 void LogixProject::AddProgramObject(std::uint16_t instance) {
   std::lock_guard lock(m_mutex);
   m_bareObjects[instance] = 0xFFFF0000u | instance;

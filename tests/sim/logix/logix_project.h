@@ -67,6 +67,17 @@ class LogixProject {
   // Requests of the upload answered so far, by service.
   std::size_t Requests(std::uint8_t service) const;
 
+  // Where a symbol's data lies in the controller's memory (its address behind the array header
+  // of its dimensions), by the name the simulator's tags go by ("Program:<program>.<symbol>"
+  // for a program's), with its instance and its program's object (0 for the controller's).
+  struct Placement {
+    std::string name;
+    std::uint32_t dataAddress = 0;
+    std::uint16_t instance = 0;
+    std::uint16_t programObject = 0;
+  };
+  std::vector<Placement> Placements() const;
+
   // The reply to a request of the upload; none for any other request.
   std::optional<Bytes> Answer(std::uint8_t service, std::span<const std::uint8_t> path,
                               std::span<const std::uint8_t> rest);
