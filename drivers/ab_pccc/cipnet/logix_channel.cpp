@@ -189,7 +189,8 @@ bool CLogixChannel::StartRequestLocked() {
       }
     }
     const auto reading = m_physicalReads.find(&tag);
-    const PhysicalRoute route = reading != m_physicalReads.end() ? reading->second.route : RouteOf(tag, project);
+    const PhysicalRoute route =
+        reading != m_physicalReads.end() ? reading->second.route : RouteOf(tag, project, block ? &*block : nullptr);
     if (JoinSymbolRead(tag, route, tags)) {
       it = m_queue.erase(it);
       continue;
@@ -451,6 +452,10 @@ void CLogixChannel::CompletePhysicalRead(CScanTag& tag, std::span<const std::uin
     return;
   }
   if (answer.kind == PhysicalReply::Kind::CipError) {
+    // A symbol that could not be read serves nothing more from its last data.
+    if (reading->second.route.addressing == Addressing::Blocking) {
+      m_symbolCache.Forget(tag.device, reading->second.route.address.symbol);
+    }
     ForgetTag(tag);
     UndoReadBeforeWrite(tag);
     ReportTagCipError(tag, answer.generalStatus, answer.extendedStatus, m_completion);
@@ -473,6 +478,14 @@ void CLogixChannel::CompletePhysicalRead(CScanTag& tag, std::span<const std::uin
   }
   const PhysicalRead done = std::move(read);
   m_physicalReads.erase(reading);
+  if (tag.flags.blockRecord) {
+    if (StorePhysicalBlock(tag, done.route, done.data)) {
+      m_completion.SucceedTagRead(tag, true);
+    } else {
+      FailTag(tag, false);
+    }
+    return;
+  }
   if (done.route.addressing == Addressing::Blocking) {
     m_symbolCache.Store(tag.device, done.route.address.symbol, GetTickCount(), done.data);
   }

@@ -13,6 +13,7 @@
 #include "drivers/protocols/enip/cip_types.h"
 #include "drivers/protocols/enip/tag_services.h"
 #include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
 
 namespace nx::cipnet {
 namespace {
@@ -47,6 +48,21 @@ std::optional<PhysicalAddress> ResolutionOf(const CScanTag& tag, const DevicePro
   return address;
 }
 
+// A block request's first element, resolved afresh: the request shares its first member's
+// registry entry, whose resolution is the member's own.
+std::optional<PhysicalAddress> BlockResolution(const CScanTag& request, const BlockRead& block,
+                                               const DeviceProject& device) {
+  const WCHAR* text = request.tag != nullptr ? request.tag->GetAddress() : nullptr;
+  if (text == nullptr) return std::nullopt;
+  TagShape shape;
+  std::u16string program;
+  TagRegistry().With(AreaOf(request).owned, [&](const LogixTagOwned& owned) { program = owned.programName; });
+  shape.programName = program;
+  shape.wordAligned = true;
+  shape.elements = block.elementCount;
+  return ResolveTagSymbol(*device.project, device.version, ElementAddress(text, block.firstElement, true), shape);
+}
+
 // A single scalar read with nothing else to it: read through its whole symbol when blocking.
 bool UsesSingleAccess(const CScanTag& tag, int protocol) {
   if (protocol == kPhysicalNonBlocking) return true;
@@ -56,21 +72,29 @@ bool UsesSingleAccess(const CScanTag& tag, int protocol) {
 
 }  // namespace
 
-PhysicalRoute RouteOf(const CScanTag& tag, const DeviceProject& device) {
+PhysicalRoute RouteOf(const CScanTag& tag, const DeviceProject& device, const BlockRead* block) {
   PhysicalRoute route;
   const LogixTagArea& area = AreaOf(tag);
   if (device.protocol == kSymbolic || device.project == nullptr || area.Has(kTagForceSymbolic) ||
-      tag.dataType == DATATYPE_BOOLEAN_ARRAY || area.Has(kTagBoolArray) || tag.flags.blockRecord) {
+      tag.dataType == DATATYPE_BOOLEAN_ARRAY || area.Has(kTagBoolArray)) {
     return route;
   }
-  std::optional<PhysicalAddress> address = ResolutionOf(tag, device);
+  std::optional<PhysicalAddress> address;
+  if (block != nullptr) {
+    if (device.protocol != kPhysicalNonBlocking) return route;
+    address = BlockResolution(tag, *block, device);
+    route.blockElements = block->elementCount;
+  } else if (!tag.flags.blockRecord) {
+    address = ResolutionOf(tag, device);
+  }
   if (!address || address->dataAddress == 0) return route;
   const LogixSymbol* symbol = FindSymbol(*device.project, device.version, address->symbol);
   const std::optional<std::uint32_t> size = symbol != nullptr ? SymbolDataSize(*symbol) : std::nullopt;
   if (!size) return route;
   route.address = std::move(*address);
   route.symbolSize = *size;
-  route.addressing = UsesSingleAccess(tag, device.protocol) ? Addressing::NonBlocking : Addressing::Blocking;
+  route.addressing =
+      block != nullptr || UsesSingleAccess(tag, device.protocol) ? Addressing::NonBlocking : Addressing::Blocking;
   return route;
 }
 
@@ -79,9 +103,14 @@ PhysicalRange PhysicalRangeOf(const CScanTag& tag, const PhysicalRoute& route) {
     return {route.address.dataAddress, (kUnitBytes + route.symbolSize) / kUnitBytes};
   }
   const std::uint32_t unit = static_cast<std::uint32_t>(ElementWidth(route.address.cipType));
+  const std::uint32_t address = route.address.dataAddress + route.address.dataOffset;
+  if (tag.flags.blockRecord) {
+    const std::uint32_t bytes = route.address.offsetRemainder + route.blockElements * unit;
+    return {address, std::max<std::uint32_t>((bytes + kUnitBytes - 1) / kUnitBytes, 1)};
+  }
   std::uint32_t units = unit > kUnitBytes ? unit / kUnitBytes : 1;
   if (ManyElements(tag)) units = (kUnitBytes + ElementCountOf(tag) * unit) / kUnitBytes;
-  return {route.address.dataAddress + route.address.dataOffset, std::max<std::uint32_t>(units, 1)};
+  return {address, std::max<std::uint32_t>(units, 1)};
 }
 
 std::vector<std::uint8_t> PhysicalWritePath(const UploadState& project, const PhysicalAddress& address) {
@@ -99,6 +128,16 @@ std::vector<std::uint8_t> PhysicalWritePath(const UploadState& project, const Ph
   instance(0x6B, symbol->instance);
   if (address.memberPath.size() > 2) path.insert(path.end(), address.memberPath.begin() + 2, address.memberPath.end());
   return path;
+}
+
+bool StorePhysicalBlock(CScanTag& request, const PhysicalRoute& route, std::span<const std::uint8_t> data) {
+  const std::uint8_t cipType = route.address.cipType;
+  const std::size_t start = route.address.offsetRemainder;
+  const std::size_t length = std::size_t{route.blockElements} * ElementWidth(cipType);
+  if (length == 0 || start > data.size() || data.size() - start < length) return false;
+  SetTagCipType(request, cipType);
+  StoreRawByCipType(request, static_cast<BYTE*>(FwGetTagData(&request)), data.subspan(start, length), cipType);
+  return true;
 }
 
 bool DecodePhysicalValue(CScanTag& tag, const PhysicalRoute& route, std::span<const std::uint8_t> data) {

@@ -1,7 +1,8 @@
 // How a Logix tag of a device addressed physically goes once its controller's project is
 // uploaded: by its symbol's name while it does not resolve against the project (or is forced to
-// its name, is a Boolean Array, an array block read, or the device is Symbolic); else by the
-// controller memory address of its item (Physical Non-Blocking: the tag alone, and every write
+// its name, is a Boolean Array, or the device is Symbolic); else by the
+// controller memory address of its item (Physical Non-Blocking: the tag alone or its array
+// block from the block's first element, and every write
 // and multi-element tag of Physical Blocking), or, for a single scalar read of Physical Blocking,
 // by reading the whole symbol it lies in, whose data then serves every such tag inside it for as
 // long as their scan rate. A resolution is kept with the tag and made again after each upload.
@@ -13,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "drivers/ab_pccc/cipnet/block_requests.h"
 #include "drivers/ab_pccc/cipnet/symbol_addressing.h"
 
 class CScanTag;
@@ -31,10 +33,12 @@ enum class Addressing { Symbolic, NonBlocking, Blocking };
 struct PhysicalRoute {
   Addressing addressing = Addressing::Symbolic;
   PhysicalAddress address;
-  std::uint32_t symbolSize = 0;  // bytes of the symbol's data
+  std::uint32_t symbolSize = 0;     // bytes of the symbol's data
+  std::uint32_t blockElements = 0;  // of an array block read
 };
 
-PhysicalRoute RouteOf(const CScanTag& tag, const DeviceProject& device);
+// The route of a tag, or with `block` of the framework's block request `tag`.
+PhysicalRoute RouteOf(const CScanTag& tag, const DeviceProject& device, const BlockRead* block = nullptr);
 
 // The memory a physical read of the route asks for, in 4-byte units from `address`.
 struct PhysicalRange {
@@ -46,6 +50,9 @@ PhysicalRange PhysicalRangeOf(const CScanTag& tag, const PhysicalRoute& route);
 // The request path of a physical write: the program object (when the symbol is a program's
 // and its object is known), the symbol instance, then the element and member segments.
 std::vector<std::uint8_t> PhysicalWritePath(const UploadState& project, const PhysicalAddress& address);
+
+// The elements of an array block read from its memory into the block's data.
+bool StorePhysicalBlock(CScanTag& request, const PhysicalRoute& route, std::span<const std::uint8_t> data);
 
 // The value of the tag from the memory of a physical read (`data`, which begins at the read's
 // address; a Physical Blocking read's at its symbol's data). False when the bytes do not hold
