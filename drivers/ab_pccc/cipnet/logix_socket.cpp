@@ -7,6 +7,7 @@
 #include "drivers/protocols/enip/cip_reply.h"
 #include "drivers/protocols/enip/cpf.h"
 #include "drivers/protocols/enip/encapsulation.h"
+#include "drivers/protocols/enip/tag_services.h"
 #include "platform/win/clock.h"
 
 namespace nx::cipnet {
@@ -489,6 +490,19 @@ void CVALSock::UploadFailed(Transaction& transaction, bool timedOut) {
     failure = FailureClass::Encapsulation;
   } else if (status.general != 0) {
     failure = FailureClass::Device;
+  }
+  if (transaction.step == XActStep::UploadRoot && failure == FailureClass::Device &&
+      status.general == enip::kStatusProjectChanged && m_settings.model == kSoftLogix) {
+    // A SoftLogix whose project is changing refuses the upload: the connection is shut down
+    // without a message, and what waits goes on through a fresh session and upload.
+    {
+      std::lock_guard lock(m_lock);
+      m_upload.reset();
+      m_state = ConnState::Shutdown;
+    }
+    m_host.Trace("OTR Upload Root: Device Error");
+    Continue(transaction);
+    return;
   }
   ApplyUploadMove(transaction, m_upload->Refused(transaction.step, failure, status));
 }

@@ -13,6 +13,7 @@
 #include "drivers/ab_pccc/cipnet/models.h"
 #include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
 #include "drivers/ab_pccc/cipnet/tests/sample_project.h"
+#include "drivers/protocols/enip/tag_services.h"
 #include "drivers/protocols/enip/upload_services.h"
 #include "platform/bytes/byte_writer.h"
 #include "tests/sim/logix/logix_sim.h"
@@ -222,6 +223,26 @@ TEST_F(ProjectUploadTest, MisbehavingControllersEndOrSkipWhatFailed) {
       }
     }
   }
+}
+
+TEST_F(ProjectUploadTest, ASoftLogixChangingItsProjectIsShutDownWithoutAMessageAndUploadsAfresh) {
+  Controller own;
+  // Request 3 is the first controller page of the first session.
+  own.simulator.SetPlan(FaultPlan().On(
+      3, Fault{.kind = FaultKind::OwnFault, .value = enip::kStatusProjectChanged, .custom = sim::kCipStatus}));
+  SocketSettings settings = SettingsFor(own.server);
+  settings.model = kSoftLogix;
+  settings.frames.model = kSoftLogix;
+  CVALSock socket(host, settings);
+  EXPECT_TRUE(Read(socket)->succeeded);
+  ASSERT_TRUE(host.WaitForUploads(1));
+  EXPECT_TRUE(host.UploadLogs().empty());
+  EXPECT_NE(host.TakeProject(), nullptr) << "the upload of the fresh session";
+  std::size_t sessions = 0;
+  for (const Bytes& frame : own.simulator.Record().BytesOf(sim::Direction::ToDevice)) {
+    sessions += !frame.empty() && frame[0] == 0x65 ? 1 : 0;
+  }
+  EXPECT_EQ(sessions, 2u) << "the shut-down session, then a fresh one";
 }
 
 TEST_F(ProjectUploadTest, HostileProjectsEndTheUploadWithTheirMessage) {
