@@ -211,21 +211,59 @@ TEST_F(PhysicalReadsTest, AChangedProjectFallsBackToSymbolicAndResumesAfterSixty
   EXPECT_EQ(Logged(u"Project correlation error on device"), 1u);
 }
 
-TEST_F(PhysicalReadsTest, AFailedUploadLogsItAndReadsByNameUntilTheNextUpload) {
-  // A template whose definition is too short for its members ends the upload.
-  controller.Project().AddSymbol(11, {"Motor", kStructure | kMotorTemplate, {}, 0x2000, 2});
-  controller.Project().AddTemplate(kMotorTemplate, {"Motor", {{"Value", 0, kDint, 0}}, 4, 0, 4});
+// Hostile projects: each ends the upload with its message; the device reads by name and
+// tries the upload again 60 s later.
+struct HostileProject {
+  const char* name;
+  void (*fill)(sim::LogixProject&);
+};
+
+class HostileProjectTest : public PhysicalReadsTest, public ::testing::WithParamInterface<HostileProject> {};
+
+TEST_P(HostileProjectTest, EndsTheUploadAndTheDeviceReadsByNameUntilTheNextUpload) {
+  GetParam().fill(controller.Project());
   Start(kPhysicalNonBlocking);
   driver_test::FakeDevice& device = AddDevice(u"Device1", 1);
   FakeTag& counter = Scan(device, u"Counter", u"Counter", DATATYPE_LONG);
-  ASSERT_TRUE(Until([&] { return Good(counter); })) << simulator.Record().Dump();
+  ASSERT_TRUE(Until([&] { return Good(counter) && Logged(u"Resorting to symbolic addressing") == 1; },
+                    std::chrono::seconds(20)))
+      << simulator.Record().Dump();
   EXPECT_EQ(Last(counter), 42);
-  EXPECT_EQ(Logged(u"Resorting to symbolic addressing"), 1u);
   EXPECT_TRUE(PhysicalAsks(simulator).empty());
   const std::size_t uploads = Uploads();
   for (int i = 0; i < 61; ++i) host->Tick().Advance(1000);
   ASSERT_TRUE(Until([&] { return Uploads() > uploads; }, std::chrono::seconds(10))) << "the upload is tried again";
+  EXPECT_TRUE(PhysicalAsks(simulator).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Projects, HostileProjectTest,
+    ::testing::Values(
+        // A template whose definition is too short for its members.
+        HostileProject{"FourWordTemplate",
+                       [](sim::LogixProject& project) {
+                         project.AddSymbol(11, {"Motor", kStructure | kMotorTemplate, {}, 0x2000, 2});
+                         project.AddTemplate(kMotorTemplate, {"Motor", {{"Value", 0, kDint, 0}}, 4, 0, 4});
+                       }},
+        HostileProject{"SixHundredPrograms",
+                       [](sim::LogixProject& project) {
+                         for (std::uint16_t i = 0; i < 600; ++i) {
+                           project.AddProgram({"P" + std::to_string(i),
+                                               static_cast<std::uint16_t>(0x1000 + i),
+                                               static_cast<std::uint16_t>(0x3000 + i),
+                                               0x00A00000u + i,
+                                               {}});
+                         }
+                         project.SetPageRecords(100);
+                       }},
+        HostileProject{"SixHundredProgramObjects",
+                       [](sim::LogixProject& project) {
+                         for (std::uint16_t i = 0; i < 600; ++i) {
+                           project.AddProgramObject(static_cast<std::uint16_t>(0x2000 + i));
+                         }
+                         project.SetPageRecords(100);
+                       }}),
+    [](const ::testing::TestParamInfo<HostileProject>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace nx::cipnet
