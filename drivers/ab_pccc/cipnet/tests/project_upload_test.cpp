@@ -324,6 +324,62 @@ Bytes Join(std::initializer_list<Bytes> parts) {
   return all;
 }
 
+TEST(ProjectUploadWalk, AnUploadForATagDatabaseLogsTheDatabaseMessages) {
+  const ReplyStatus changed{0, 0x05, 0x0000};
+  const ReplyStatus encap{0x65, 0, 0};
+  const struct {
+    const char* name;
+    XActStep step;
+    FailureClass failure;
+    ReplyStatus status;
+    bool forDatabase;
+    std::vector<UploadLogEntry> logs;
+    bool hardClose;
+  } cases[] = {
+      {"root, device",
+       XActStep::UploadRoot,
+       FailureClass::Device,
+       changed,
+       true,
+       {Upload(kMessageDatabaseUploadDeviceError, 5)},
+       true},
+      {"root, encapsulation",
+       XActStep::UploadRoot,
+       FailureClass::Encapsulation,
+       encap,
+       true,
+       {Upload(kMessageDatabaseUploadEncapError, 0x65)},
+       false},
+      {"root, framing",
+       XActStep::UploadRoot,
+       FailureClass::Framing,
+       {},
+       true,
+       {Upload(kMessageDatabaseUploadFramingError)},
+       false},
+      {"program, device",
+       XActStep::UploadProgram,
+       FailureClass::Device,
+       changed,
+       true,
+       {UploadLogEntry{kMessageDatabaseProgramDeviceError, 5, 0, false, u""}},
+       false},
+      {"root, device, no database",
+       XActStep::UploadRoot,
+       FailureClass::Device,
+       changed,
+       false,
+       {Upload(kMessageUploadFailed), Upload(kMessageUploadDeviceError, 5)},
+       false},
+  };
+  for (const auto& c : cases) {
+    ProjectUpload upload(c.forDatabase);
+    const UploadMove move = upload.Refused(c.step, c.failure, c.status);
+    EXPECT_EQ(move.log, c.logs) << c.name;
+    EXPECT_EQ(move.hardClose, c.hardClose) << c.name;
+  }
+}
+
 TEST(ProjectUploadWalk, PagesGoOnBehindTheLastInstanceAndStopWhenNothingMoves) {
   ProjectUpload upload;
   const Bytes page = Join({SymbolRecord(5, 0x1068, "Program:MainProgram"), SymbolRecord(6, 0x1069, "Map:Local"),
