@@ -530,13 +530,9 @@ bool LogixSimulator::NameOf(std::span<const std::uint8_t> path, std::string& nam
     }
     if (!reader.empty()) return false;
   }
-  for (const LogixProject::Placement& placed : m_project.Placements()) {
-    if (placed.instance == instance && placed.programObject == object) {
-      name = placed.name;
-      return true;
-    }
-  }
-  return false;
+  const std::optional<LogixProject::Placement> placed = m_project.PlacementOf(object, instance);
+  if (placed) name = placed->name;
+  return placed.has_value();
 }
 
 // 0x4C on the memory class: the units asked for from the tag whose data holds the address
@@ -547,18 +543,14 @@ Bytes LogixSimulator::PhysicalRead(std::span<const std::uint8_t> rest) {
   std::uint32_t address = 0;
   std::uint16_t units = 0;
   if (!reader.u32le(address) || !reader.u16le(units) || units == 0) return ReplyHead(kService, kNotEnoughData, {});
-  const std::vector<LogixProject::Placement> placements = m_project.Placements();
+  const std::optional<LogixProject::Placement> placed = m_project.PlacementAt(address);
   std::lock_guard lock(m_mutex);
   ++m_physicalReads;
-  for (const LogixProject::Placement& placed : placements) {
-    const auto found = m_tags.find(placed.name);
-    if (found == m_tags.end() || address < placed.dataAddress ||
-        address - placed.dataAddress >= found->second.bytes.size()) {
-      continue;
-    }
+  const auto found = placed ? m_tags.find(placed->name) : m_tags.end();
+  if (found != m_tags.end() && address - placed->dataAddress < found->second.bytes.size()) {
     const Bytes& data = found->second.bytes;
     Bytes reply = ReplyHead(kService, 0, {});
-    for (std::size_t i = address - placed.dataAddress, end = i + 4u * units; i < end; ++i) {
+    for (std::size_t i = address - placed->dataAddress, end = i + 4u * units; i < end; ++i) {
       reply.push_back(i < data.size() ? data[i] : 0);
     }
     return reply;

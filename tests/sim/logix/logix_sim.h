@@ -70,7 +70,7 @@ class LogixSimulator final : public Codec {
   std::vector<enip::ConnectionTriple> Connections() const;
   std::uint32_t SessionHandle() const;
   // Physical reads (0x4C on class 0x72) answered so far: they read the memory of the tags the
-  // project's symbols place (LogixProject::Placements), and physical writes reach those tags
+  // project's symbols place (LogixProject::PlacementAt), and physical writes reach those tags
   // by their symbol instance.
   std::size_t PhysicalReads() const;
   // The project its upload gives (logix_project.h).
