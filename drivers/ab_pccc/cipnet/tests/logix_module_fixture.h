@@ -6,20 +6,26 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "common/values/datatype.h"
 #include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
+#include "drivers/ab_pccc/cipnet/tests/npm_clients.h"
 #include "drivers/protocols/enip/multiple_service.h"
 #include "drivers/protocols/enip/tag_services.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "tests/sim/logix/logix_sim.h"
 #include "tests/sim/sockets.h"
+#include "tests/support/command_run.h"
 
 namespace nx::cipnet {
 
@@ -40,6 +46,49 @@ inline std::vector<std::vector<std::vector<std::uint8_t>>> Packets(const sim::Si
     packets.push_back(std::move(services));
   }
   return packets;
+}
+
+// What the npm st-ethernet-ip client reads of the named tags from the simulator at `address`,
+// one by one and as a tag group; `ok` false (with the client's output) when it failed.
+struct ClientValues {
+  bool ok = false;
+  std::string output;
+  std::map<std::string, double> single;
+  std::map<std::string, double> group;
+};
+inline ClientValues StEthernetIpValues(std::uint32_t address, const std::vector<std::string>& names) {
+  std::string command =
+      std::string(NX_NODE_PROGRAM) + " " NX_ST_ETHERNET_IP_DIR "/read_values.js " + AddressText(address);
+  for (const std::string& name : names) command += " '" + name + "'";
+  const test::CommandRun run = test::RunCommand(command);
+  ClientValues values;
+  values.output = run.output;
+  if (run.status != 0) return values;
+  std::istringstream lines(run.output);
+  for (std::string how, name, value; lines >> how >> name >> value;) {
+    char* end = nullptr;
+    const double number = std::strtod(value.c_str(), &end);
+    if (*end != '\0') return values;
+    (how == "group" ? values.group : values.single)[name] = number;
+  }
+  values.ok = true;
+  return values;
+}
+
+// The last value of each of our tags (named by `names`, in their order) is the client's, read
+// one by one and as a group. A true Boolean reaches the server as VARIANT_TRUE (-1); the client
+// prints it as 1.
+inline void ExpectClientValues(const ClientValues& client, const std::vector<std::string>& names,
+                               const std::vector<driver_test::FakeTag*>& ours) {
+  ASSERT_EQ(names.size(), ours.size());
+  for (std::size_t i = 0; i < ours.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    ASSERT_TRUE(client.single.contains(names[i]) && client.group.contains(names[i])) << client.output;
+    const double value = ours[i]->reports.Events().back().number;
+    const double ourValue = ours[i]->GetRawDataType() == DATATYPE_BOOLEAN ? (value != 0 ? 1 : 0) : value;
+    EXPECT_DOUBLE_EQ(ourValue, client.single.at(names[i]));
+    EXPECT_DOUBLE_EQ(ourValue, client.group.at(names[i]));
+  }
 }
 
 class LogixModuleTest : public ::testing::Test {

@@ -417,20 +417,10 @@ TEST_F(LogixReadsTest, ValuesAreThoseTheStEthernetIpClientReads) {
   } kTags[] = {{"Counter", DATATYPE_LONG}, {"Other", DATATYPE_LONG},     {"Arr[3]", DATATYPE_LONG},
                {"Speed", DATATYPE_FLOAT},  {"Small", DATATYPE_SHORT},    {"Tiny", DATATYPE_CHAR},
                {"Flag", DATATYPE_BOOLEAN}, {"Timer1.PRE", DATATYPE_LONG}};
-  std::string command = std::string(NX_NODE_PROGRAM) + " " NX_ST_ETHERNET_IP_DIR "/read_values.js " +
-                        AddressText(server.Endpoint().address);
-  for (const auto& tag : kTags) command += std::string(" '") + tag.name + "'";
-  const test::CommandRun run = test::RunCommand(command);
-  ASSERT_EQ(run.status, 0) << run.output;
-  std::map<std::string, double> single;
-  std::map<std::string, double> group;
-  std::istringstream lines(run.output);
-  for (std::string how, name, value; lines >> how >> name >> value;) {
-    char* end = nullptr;
-    const double number = std::strtod(value.c_str(), &end);
-    ASSERT_EQ(*end, '\0') << run.output;
-    (how == "group" ? group : single)[name] = number;
-  }
+  std::vector<std::string> names;
+  for (const auto& tag : kTags) names.emplace_back(tag.name);
+  const ClientValues client = StEthernetIpValues(server.Endpoint().address, names);
+  ASSERT_TRUE(client.ok) << client.output;
 
   FakeDevice& device = AddDevice(u"Device1", 1);
   std::vector<FakeTag*> ours;
@@ -444,15 +434,7 @@ TEST_F(LogixReadsTest, ValuesAreThoseTheStEthernetIpClientReads) {
     return names;
   };
   ASSERT_TRUE(Until([&] { return unread().empty(); })) << "unread:" << unread();
-  for (std::size_t i = 0; i < ours.size(); ++i) {
-    SCOPED_TRACE(kTags[i].name);
-    ASSERT_TRUE(single.contains(kTags[i].name) && group.contains(kTags[i].name)) << run.output;
-    // A true Boolean reaches the server as VARIANT_TRUE (-1); the client prints it as 1.
-    const double value = ours[i]->reports.Events().back().number;
-    const double ourValue = kTags[i].type == DATATYPE_BOOLEAN ? (value != 0 ? 1 : 0) : value;
-    EXPECT_DOUBLE_EQ(ourValue, single[kTags[i].name]);
-    EXPECT_DOUBLE_EQ(ourValue, group[kTags[i].name]);
-  }
+  ExpectClientValues(client, names, ours);
 }
 
 TEST_F(LogixReadsTest, ADemotedDeviceIsNotReadAndItsWritesGoUnlessTheServerDiscardsThem) {

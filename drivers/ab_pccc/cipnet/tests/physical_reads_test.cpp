@@ -211,6 +211,44 @@ TEST_F(PhysicalReadsTest, AChangedProjectFallsBackToSymbolicAndResumesAfterSixty
   EXPECT_EQ(Logged(u"Project correlation error on device"), 1u);
 }
 
+TEST_F(PhysicalReadsTest, ValuesReadPhysicallyAreThoseTheStEthernetIpClientReads) {
+  if (!HaveClient(NX_ST_ETHERNET_IP_DIR, "st-ethernet-ip")) GTEST_SKIP() << "no Node.js or st-ethernet-ip";
+  controller.SetTag("Speed", 0xCA, 4, {0x00, 0x00, 0x48, 0xC1});  // -12.5
+  controller.SetTag("Small", 0xC3, 2, {0x18, 0xFC});              // -1000
+  controller.SetTag("Tiny", 0xC2, 1, {0x85});                     // -123
+  controller.SetTag("Flag", 0xC1, 1, {0x01});
+  controller.Project().AddSymbol(20, {"Speed", 0xCA, {}, 0x7000, 0});
+  controller.Project().AddSymbol(21, {"Small", 0xC3, {}, 0x7100, 0});
+  controller.Project().AddSymbol(22, {"Tiny", 0xC2, {}, 0x7200, 0});
+  controller.Project().AddSymbol(23, {"Flag", 0xC1, {}, 0x7300, 0});
+  const struct {
+    const char* name;
+    DATATYPE type;
+  } kTags[] = {{"Counter", DATATYPE_LONG}, {"Arr[3]", DATATYPE_LONG}, {"Speed", DATATYPE_FLOAT},
+               {"Small", DATATYPE_SHORT},  {"Tiny", DATATYPE_CHAR},   {"Flag", DATATYPE_BOOLEAN}};
+  std::vector<std::string> names;
+  for (const auto& tag : kTags) names.emplace_back(tag.name);
+  const ClientValues client = StEthernetIpValues(server.Endpoint().address, names);
+  ASSERT_TRUE(client.ok) << client.output;
+
+  Start(kPhysicalNonBlocking);
+  driver_test::FakeDevice& device = AddDevice(u"Device1", 1);
+  std::vector<FakeTag*> ours;
+  for (const auto& tag : kTags) {
+    const std::u16string address(tag.name, tag.name + std::strlen(tag.name));
+    ours.push_back(&Scan(device, address.c_str(), address.c_str(), tag.type));
+  }
+  // Each tag's own read at its address: the 0x4C asks of the six.
+  ASSERT_TRUE(Until([&] {
+    const std::vector<PhysicalAsk> asks = PhysicalAsks(simulator);
+    return AsksAt(asks, 0x1000, 1) > 0 && AsksAt(asks, kArrData + 12, 1) > 0 && AsksAt(asks, 0x7000, 1) > 0 &&
+           AsksAt(asks, 0x7100, 1) > 0 && AsksAt(asks, 0x7200, 1) > 0 && AsksAt(asks, 0x7300, 1) > 0;
+  })) << simulator.Record().Dump();
+  for (FakeTag* tag : ours) tag->reports.Clear();
+  ASSERT_TRUE(Until([&] { return std::all_of(ours.begin(), ours.end(), [](FakeTag* tag) { return Good(*tag); }); }));
+  ExpectClientValues(client, names, ours);
+}
+
 // Hostile projects: each ends the upload with its message; the device reads by name and
 // tries the upload again 60 s later.
 struct HostileProject {
