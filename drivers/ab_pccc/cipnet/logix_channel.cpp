@@ -248,7 +248,13 @@ bool CLogixChannel::StartRequestLocked() {
   if (connection != nullptr && prop != nullptr && prop->GetProtocolType() != kSymbolic) {
     const bool asked = prop->IsUploadRequested();
     if (asked) prop->ClearUploadRequest();
-    if (prop->Fallback().IsPhysicalResumeDue(GetTickCount()) || asked) connection->RequestUpload();
+    if (prop->Fallback().IsPhysicalResumeDue(GetTickCount()) || asked) {
+      connection->RequestUpload();
+      // What is queued for the device goes by name while the project is uploaded.
+      for (CScanTag* queued : m_queue) {
+        if (queued->device == device) AreaOf(*queued).Set(kTagForceSymbolic, true);
+      }
+    }
   }
   const std::uint64_t generation = m_generation;
   auto request = std::make_shared<TagRequest>(std::move(tags), services, [this, generation, device](TagRequest& done) {
