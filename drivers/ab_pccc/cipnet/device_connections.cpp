@@ -86,6 +86,13 @@ CVALSock* DeviceConnections::For(CDevice& device) {
   return found->second.socket.get();
 }
 
+DeviceSocketHost::UploadedProject DeviceConnections::UploadedFor(CDevice& device) const {
+  const auto key = m_keys.find(&device);
+  if (key == m_keys.end()) return {};
+  const auto found = m_connections.find(key->second);
+  return found != m_connections.end() ? found->second.host->Uploaded() : DeviceSocketHost::UploadedProject{};
+}
+
 void DeviceConnections::ForgetKeyOf(CDevice* device, const std::u16string& keep) {
   const auto last = m_keys.find(device);
   if (last == m_keys.end() || last->second == keep) return;

@@ -44,6 +44,8 @@ class DeviceConnections {
   // The host of the device's connection (made as For does); null when For gives none.
   DeviceSocketHost* HostFor(CDevice& device);
   std::size_t Count() const { return m_connections.size(); }
+  // The project the device's connection uploaded last (none before the connection is made).
+  DeviceSocketHost::UploadedProject UploadedFor(CDevice& device) const;
 
  private:
   struct Connection {

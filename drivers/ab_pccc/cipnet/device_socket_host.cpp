@@ -4,7 +4,9 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "drivers/ab_pccc/cipnet/device_prop.h"
 #include "drivers/vallib_3/services.h"
+#include "platform/win/clock.h"
 
 namespace nx::cipnet {
 
@@ -34,7 +36,13 @@ void DeviceSocketHost::LogUpload(const UploadLogEntry& entry) {
   }
 }
 
+// A failed upload sends the device back to symbolic addressing until its resume is due.
 void DeviceSocketHost::UploadEnded(std::unique_ptr<UploadState> project) {
+  if (project == nullptr) {
+    CDevice* device = Device();
+    auto* prop = device != nullptr ? dynamic_cast<CLogixDeviceProp*>(device->GetCustomProp()) : nullptr;
+    if (prop != nullptr) prop->Fallback().Demote(GetTickCount());
+  }
   UploadWatch watch;
   {
     std::lock_guard lock(m_uploadLock);

@@ -1,7 +1,8 @@
 // What a controller connection of a running channel reports through the framework: its event
 // log messages with the device's name, the device's error state, and copies of its frames in
-// the channel's diagnostics, and the project its last upload brought. A gateway connection serves every device behind
-// the gateway; the messages name the device that used it last.
+// the channel's diagnostics, and the project its last upload brought (a failed upload demotes
+// the device to symbolic addressing). A gateway connection serves every device behind the
+// gateway; the messages name the device that used it last.
 #pragma once
 
 #include <atomic>

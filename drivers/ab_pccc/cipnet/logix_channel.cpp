@@ -28,6 +28,9 @@ constexpr std::size_t kChannelQueueSize = 80;
 // path and count, the project check and its reply.
 constexpr std::size_t kPacketRequestBytes = 8 + 10;
 constexpr std::size_t kPacketReplyBytes = 6 + 14;
+// A physical read's reply head, and the unit of the memory it asks for.
+constexpr std::size_t kPhysicalReplyHead = 4;
+constexpr std::uint32_t kPhysicalUnitBytes = 4;
 // The most plain reads of a device in error one pass releases without traffic.
 constexpr std::size_t kReleasedWhileInError = 13;
 
@@ -158,6 +161,8 @@ bool CLogixChannel::StartRequestLocked() {
   std::size_t replyBytes = kPacketReplyBytes + 2;
   const bool inError = device != nullptr && device->GetErrorState();
   std::size_t releasedInError = 0;
+  const DeviceProject project = ProjectOf(device);
+  bool physicalRequest = false;
   for (auto it = m_queue.begin(); it != m_queue.end() && tags.size() < kMaxRequestTags;) {
     CScanTag& tag = **it;
     if (tag.device != device) {
@@ -167,8 +172,7 @@ bool CLogixChannel::StartRequestLocked() {
     // The server demoted the device: its reads go without traffic, and its writes too when the
     // server discards them.
     if (device != nullptr && device->IsDemoted() && (!IsWrite(tag) || device->GetAutoDemotionDiscardWrites())) {
-      m_fragments.erase(&tag);
-      m_writes.erase(&tag);
+      ForgetTag(tag);
       ReleaseForThisPass(tag, m_completion, false);
       it = m_queue.erase(it);
       continue;
@@ -186,16 +190,33 @@ bool CLogixChannel::StartRequestLocked() {
         continue;
       }
     }
+    const auto reading = m_physicalReads.find(&tag);
+    const PhysicalRoute route =
+        reading != m_physicalReads.end() ? reading->second.route : RouteOf(tag, project, block ? &*block : nullptr);
+    if (JoinSymbolRead(tag, route, tags)) {
+      it = m_queue.erase(it);
+      continue;
+    }
+    // Physical and symbolic addressing never share a request.
+    const bool physical = route.addressing != Addressing::Symbolic;
+    if (!tags.empty() && physical != physicalRequest) break;
     const auto fragments = m_fragments.find(&tag);
     const std::uint32_t offset = fragments != m_fragments.end() ? fragments->second.NextOffset() : 0;
     const auto pieces = m_writes.find(&tag);
-    const std::optional<TagService> service = pieces != m_writes.end()
-                                                  ? BuildWriteFragment(tag, *pieces->second.value, pieces->second.next)
-                                              : IsWrite(tag) ? BuildTagWrite(tag)
-                                                             : BuildTagRead(tag, block ? &*block : nullptr, offset);
+    std::optional<TagService> service;
+    if (pieces != m_writes.end()) {
+      service = BuildWriteFragment(*pieces->second.value, pieces->second.next);
+    } else if (IsWrite(tag)) {
+      service = BuildTagWrite(
+          tag, physical ? PhysicalWritePath(*project.project, route.address) : std::vector<std::uint8_t>{});
+    } else if (physical) {
+      service = BuildPhysicalRead(tag, route);
+    } else {
+      service = BuildTagRead(tag, block ? &*block : nullptr, offset);
+    }
     if (!service) {
       it = m_queue.erase(it);
-      m_fragments.erase(&tag);
+      ForgetTag(tag);
       FailTag(tag, true);
       continue;
     }
@@ -205,6 +226,7 @@ bool CLogixChannel::StartRequestLocked() {
     if (!tags.empty() && (request >= kRequestLimit || reply >= kRequestLimit)) break;
     requestBytes = request;
     replyBytes = reply;
+    physicalRequest = physical;
     tags.push_back(&tag);
     services.push_back(service->request);
     it = m_queue.erase(it);
@@ -223,6 +245,19 @@ bool CLogixChannel::StartRequestLocked() {
   }
 
   CVALSock* connection = device != nullptr ? m_connections.For(*device) : nullptr;
+  // A device switched to physical addressing, or whose fallback to symbolic is over, uploads
+  // its controller's project before this request.
+  if (connection != nullptr && prop != nullptr && prop->GetProtocolType() != kSymbolic) {
+    const bool asked = prop->IsUploadRequested();
+    if (asked) prop->ClearUploadRequest();
+    if (prop->Fallback().IsPhysicalResumeDue(GetTickCount()) || asked) {
+      connection->RequestUpload();
+      // What is queued for the device goes by name while the project is uploaded.
+      for (CScanTag* queued : m_queue) {
+        if (queued->device == device) AreaOf(*queued).Set(kTagForceSymbolic, true);
+      }
+    }
+  }
   const std::uint64_t generation = m_generation;
   auto request = std::make_shared<TagRequest>(std::move(tags), services, [this, generation, device](TagRequest& done) {
     std::shared_ptr<TagRequest> keep = done.shared_from_this();
@@ -254,7 +289,7 @@ bool CLogixChannel::ReleaseWhileInError(CScanTag& tag, std::size_t& released) {
   if (released >= kReleasedWhileInError || area.Has(kTagSkippedWhileInError)) return false;
   ++released;
   area.Set(kTagSkippedWhileInError, true);
-  m_fragments.erase(&tag);
+  ForgetTag(tag);
   ReleaseForThisPass(tag, m_completion, false);
   return true;
 }
@@ -282,6 +317,10 @@ void CLogixChannel::Finish(TagRequest& request, CDevice* device) {
 void CLogixChannel::CompleteTag(CScanTag& tag, std::uint8_t service, std::span<const std::uint8_t> reply) {
   LogixTagArea& area = AreaOf(tag);
   area.Set(kTagQueued, false);
+  if (service == enip::kServiceReadTag) {
+    CompletePhysicalRead(tag, reply);
+    return;
+  }
   TagReplyRequest asked;
   asked.service = service;
   asked.write = IsWrite(tag);
@@ -325,7 +364,6 @@ void CLogixChannel::CompleteTag(CScanTag& tag, std::uint8_t service, std::span<c
 }
 
 void CLogixChannel::CompleteRead(CScanTag& tag, std::uint8_t cipType, std::span<const std::uint8_t> values) {
-  LogixTagArea& area = AreaOf(tag);
   SetTagCipType(tag, cipType);
   if (tag.flags.blockRecord) {
     StoreRawByCipType(tag, static_cast<BYTE*>(FwGetTagData(&tag)), values, cipType);
@@ -335,8 +373,14 @@ void CLogixChannel::CompleteRead(CScanTag& tag, std::uint8_t cipType, std::span<
   const CipTagShape shape = ShapeOf(tag);
   const bool many = tag.dataType == DATATYPE_STRING || tag.flags.isArray;
   const std::size_t width = enip::CipTypeWidth(cipType);
-  const bool good = many ? DecodeCipBlock(shape, cipType, values, tag.value)
-                         : width != 0 && DecodeCipValue(shape, cipType, values, tag.value);
+  TakeReadValue(tag,
+                many ? DecodeCipBlock(shape, cipType, values, tag.value)
+                     : width != 0 && DecodeCipValue(shape, cipType, values, tag.value),
+                true);
+}
+
+void CLogixChannel::TakeReadValue(CScanTag& tag, bool good, bool fromDevice) {
+  LogixTagArea& area = AreaOf(tag);
   if (!good) {
     area.Set(kTagIllegalType, true);
     ReportBadTagMemory(tag);
@@ -356,7 +400,121 @@ void CLogixChannel::CompleteRead(CScanTag& tag, std::uint8_t cipType, std::span<
     m_queue.push_front(&tag);
     return;
   }
-  m_completion.UpdateTagValue(tag, true);
+  m_completion.UpdateTagValue(tag, fromDevice);
+}
+
+DeviceProject CLogixChannel::ProjectOf(CDevice* device) {
+  DeviceProject project;
+  CLogixDeviceProp* prop = PropOf(device);
+  if (prop == nullptr) return project;
+  project.protocol = prop->GetProtocolType();
+  const DeviceSocketHost::UploadedProject uploaded = m_connections.UploadedFor(*device);
+  project.project = uploaded.project;
+  project.version = uploaded.version;
+  return project;
+}
+
+TagService CLogixChannel::BuildPhysicalRead(CScanTag& tag, const PhysicalRoute& route) {
+  const auto [reading, started] = m_physicalReads.try_emplace(&tag);
+  if (started) {
+    reading->second.route = route;
+    reading->second.left = PhysicalRangeOf(tag, route);
+  }
+  const PhysicalRange& left = reading->second.left;
+  const std::uint32_t units = std::min<std::uint32_t>(left.units, enip::kMaxPhysicalReadUnits);
+  TagService service;
+  enip::AppendPhysicalRead(service.request, left.address, static_cast<std::uint16_t>(units));
+  service.replySize = kPhysicalReplyHead + std::size_t{units} * kPhysicalUnitBytes;
+  return service;
+}
+
+bool CLogixChannel::JoinSymbolRead(CScanTag& tag, const PhysicalRoute& route, const std::vector<CScanTag*>& request) {
+  if (route.addressing != Addressing::Blocking || m_physicalReads.contains(&tag)) return false;
+  const std::span<const std::uint8_t> cached =
+      m_symbolCache.Fresh(tag.device, route.address.symbol, GetTickCount(), tag.scanRate);
+  if (!cached.empty()) {
+    AreaOf(tag).Set(kTagQueued, false);
+    TakeReadValue(tag, DecodePhysicalValue(tag, route, cached), false);
+    return true;
+  }
+  for (CScanTag* carrier : request) {
+    const auto reading = m_physicalReads.find(carrier);
+    if (reading == m_physicalReads.end() || reading->second.route.addressing != Addressing::Blocking ||
+        !(reading->second.route.address.symbol == route.address.symbol)) {
+      continue;
+    }
+    reading->second.served.emplace_back(&tag, route);
+    return true;
+  }
+  return false;
+}
+
+// The reply of a physical read: a page of the memory asked for (the read goes on while some is
+// left), the tag's own error, or a reply that does not answer it (the tag goes again).
+void CLogixChannel::CompletePhysicalRead(CScanTag& tag, std::span<const std::uint8_t> reply) {
+  const auto reading = m_physicalReads.find(&tag);
+  const PhysicalReply answer = ReadPhysicalReply(reply);
+  if (reading == m_physicalReads.end() || answer.kind == PhysicalReply::Kind::Unreadable) {
+    ForgetTag(tag);
+    FailTag(tag, false);
+    return;
+  }
+  if (answer.kind == PhysicalReply::Kind::CipError) {
+    // A symbol that could not be read serves nothing more from its last data.
+    if (reading->second.route.addressing == Addressing::Blocking) {
+      m_symbolCache.Forget(tag.device, reading->second.route.address.symbol);
+    }
+    ForgetTag(tag);
+    UndoReadBeforeWrite(tag);
+    ReportTagCipError(tag, answer.generalStatus, answer.extendedStatus, m_completion);
+    return;
+  }
+  PhysicalRead& read = reading->second;
+  const std::uint32_t units = std::min<std::uint32_t>(read.left.units, enip::kMaxPhysicalReadUnits);
+  if (answer.kind == PhysicalReply::Kind::WrongService ||
+      answer.data.size() != std::size_t{units} * kPhysicalUnitBytes) {
+    RequeueTag(tag);
+    return;
+  }
+  read.data.insert(read.data.end(), answer.data.begin(), answer.data.end());
+  read.left.address += units * kPhysicalUnitBytes;
+  read.left.units -= units;
+  if (read.left.units > 0) {
+    AreaOf(tag).Set(kTagQueued, true);
+    m_queue.push_front(&tag);
+    return;
+  }
+  const PhysicalRead done = std::move(read);
+  m_physicalReads.erase(reading);
+  if (tag.flags.blockRecord) {
+    if (StorePhysicalBlock(tag, done.route, done.data)) {
+      m_completion.SucceedTagRead(tag, true);
+    } else {
+      FailTag(tag, false);
+    }
+    return;
+  }
+  if (done.route.addressing == Addressing::Blocking) {
+    m_symbolCache.Store(tag.device, done.route.address.symbol, GetTickCount(), done.data);
+  }
+  TakeReadValue(tag, DecodePhysicalValue(tag, done.route, done.data), true);
+  for (const auto& [served, route] : done.served) {
+    AreaOf(*served).Set(kTagQueued, false);
+    TakeReadValue(*served, DecodePhysicalValue(*served, route, done.data), true);
+  }
+}
+
+void CLogixChannel::ForgetTag(CScanTag& tag) {
+  m_fragments.erase(&tag);
+  m_writes.erase(&tag);
+  const auto reading = m_physicalReads.find(&tag);
+  if (reading == m_physicalReads.end()) return;
+  const std::vector<std::pair<CScanTag*, PhysicalRoute>> served = std::move(reading->second.served);
+  m_physicalReads.erase(reading);
+  for (const auto& one : served) {
+    AreaOf(*one.first).Set(kTagQueued, false);
+    m_completion.InvalidateTag(*one.first);
+  }
 }
 
 // The project check's reply: status 5 blocks the device (its project no longer matches), any
@@ -375,7 +533,7 @@ bool CLogixChannel::TakeProjectCheck(CDevice* device, std::span<const std::uint8
   }
   if (!fallback.ResumeBlocked()) return false;
   FailProjectCorrelation(tags, *device);
-  if (prop->GetProtocolType() != kSymbolic) fallback.Demote();
+  if (prop->GetProtocolType() != kSymbolic) fallback.Demote(GetTickCount());
   return true;
 }
 
@@ -393,8 +551,7 @@ void CLogixChannel::FailProjectCorrelation(const std::vector<CScanTag*>& tags, C
     }
   }
   for (CScanTag* tag : tags) {
-    m_fragments.erase(tag);
-    m_writes.erase(tag);
+    ForgetTag(*tag);
     if (!IsWrite(*tag)) AreaOf(*tag).Set(kTagValueKnown, false);
     ReleaseForThisPass(*tag, m_completion, true);
   }
@@ -410,8 +567,7 @@ void CLogixChannel::RequeueTag(CScanTag& tag) {
   }
   const std::int32_t left = area.attemptsLeft--;
   if (left < 1 || m_queue.size() >= kChannelQueueSize) {
-    m_fragments.erase(&tag);
-    m_writes.erase(&tag);
+    ForgetTag(tag);
     ReportTagOutOfAttempts(tag, m_completion);
     return;
   }
@@ -449,8 +605,7 @@ void CLogixChannel::FailTags(const TagRequest& request) {
   const bool timedOut = request.TimedOut();
   for (CScanTag* tag : request.Tags()) {
     AreaOf(*tag).Set(kTagQueued, false);
-    m_fragments.erase(tag);
-    m_writes.erase(tag);
+    ForgetTag(*tag);
     UndoReadBeforeWrite(*tag);
     if (IsWrite(*tag)) {
       m_completion.CompleteTagWrite(*tag, false, true, timedOut, timedOut);

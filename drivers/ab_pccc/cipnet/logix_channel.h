@@ -23,6 +23,8 @@
 
 #include "drivers/ab_pccc/cipnet/device_connections.h"
 #include "drivers/ab_pccc/cipnet/driver_services.h"
+#include "drivers/ab_pccc/cipnet/physical_requests.h"
+#include "drivers/ab_pccc/cipnet/symbol_cache.h"
 #include "drivers/ab_pccc/cipnet/tag_completion.h"
 #include "drivers/ab_pccc/cipnet/tag_database_request.h"
 #include "drivers/ab_pccc/cipnet/tag_services.h"
@@ -83,6 +85,18 @@ class CLogixChannel final : private CompanionQueue {
   void FailProjectCorrelation(const std::vector<CScanTag*>& tags, CDevice& device);
   void CompleteTag(CScanTag& tag, std::uint8_t service, std::span<const std::uint8_t> reply);
   void CompleteRead(CScanTag& tag, std::uint8_t cipType, std::span<const std::uint8_t> values);
+  // A value read, or one the tag's data could not give; `fromDevice` when the device sent it now.
+  void TakeReadValue(CScanTag& tag, bool good, bool fromDevice);
+  DeviceProject ProjectOf(CDevice* device);
+  // The next page of the tag's physical read (the first starts the read).
+  TagService BuildPhysicalRead(CScanTag& tag, const PhysicalRoute& route);
+  // A Physical Blocking tag that another tag of the request reads the symbol for, or whose
+  // symbol's data is fresh for it: served without a service of its own.
+  bool JoinSymbolRead(CScanTag& tag, const PhysicalRoute& route, const std::vector<CScanTag*>& request);
+  void CompletePhysicalRead(CScanTag& tag, std::span<const std::uint8_t> reply);
+  // The tag's read or write state goes; the tags a physical read of it was to serve are
+  // invalidated for this pass.
+  void ForgetTag(CScanTag& tag);
   bool NextWritePiece(CScanTag& tag);
   void FailTag(CScanTag& tag, bool unbuilt);
   void RequeueTag(CScanTag& tag);
@@ -107,6 +121,16 @@ class CLogixChannel final : private CompanionQueue {
     std::size_t next = 0;
   };
   std::map<CScanTag*, WritePieces> m_writes;
+  // Physical reads by tag, in flight or between pages: the route, the memory still to ask for,
+  // what came so far, and for the read of a whole symbol the other tags it serves.
+  struct PhysicalRead {
+    PhysicalRoute route;
+    PhysicalRange left;
+    std::vector<std::uint8_t> data;
+    std::vector<std::pair<CScanTag*, PhysicalRoute>> served;
+  };
+  std::map<CScanTag*, PhysicalRead> m_physicalReads;
+  SymbolDataCache m_symbolCache;
   std::atomic<bool> m_busy{false};
 };
 

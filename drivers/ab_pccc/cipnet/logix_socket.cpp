@@ -7,6 +7,7 @@
 #include "drivers/protocols/enip/cip_reply.h"
 #include "drivers/protocols/enip/cpf.h"
 #include "drivers/protocols/enip/encapsulation.h"
+#include "drivers/protocols/enip/tag_services.h"
 #include "platform/win/clock.h"
 
 namespace nx::cipnet {
@@ -84,9 +85,10 @@ CVALSock::~CVALSock() {
   m_link.Close();
 }
 
-void CVALSock::RequestUpload() {
+void CVALSock::RequestUpload(bool forDatabase) {
   std::lock_guard lock(m_lock);
   m_uploadPending = true;
+  m_uploadForDatabase = m_uploadForDatabase || forDatabase;
 }
 
 bool CVALSock::ProcessRequest(std::shared_ptr<DataRequest> request, DWORD timeoutMs, int attempts) {
@@ -150,7 +152,8 @@ bool CVALSock::ChooseLocked(std::shared_ptr<DataRequest> request, DWORD timeoutM
     if (m_state == ConnState::Online && m_uploadPending) m_state = ConnState::Connected;
     if (m_state == ConnState::Connected && m_uploadPending && !IsEniPccc()) {
       m_uploadPending = false;
-      m_upload = std::make_unique<ProjectUpload>();
+      m_upload = std::make_unique<ProjectUpload>(m_uploadForDatabase);
+      m_uploadForDatabase = false;
       m_nextStep = XActStep::UploadRoot;
       m_state = ConnState::OtrRunning;
     }
@@ -438,6 +441,10 @@ void CVALSock::Succeeded(Transaction& transaction) {
 void CVALSock::ApplyUploadMove(Transaction& transaction, UploadMove move) {
   if (!move.trace.empty()) m_host.Trace(move.trace);
   for (const UploadLogEntry& entry : move.log) m_host.LogUpload(entry);
+  if (move.hardClose) {
+    std::lock_guard lock(m_lock);
+    m_hardClosePending = true;
+  }
   bool closed = false;
   {
     std::lock_guard lock(m_lock);
@@ -489,6 +496,19 @@ void CVALSock::UploadFailed(Transaction& transaction, bool timedOut) {
     failure = FailureClass::Encapsulation;
   } else if (status.general != 0) {
     failure = FailureClass::Device;
+  }
+  if (transaction.step == XActStep::UploadRoot && failure == FailureClass::Device &&
+      status.general == enip::kStatusProjectChanged && m_settings.model == kSoftLogix && !m_upload->ForDatabase()) {
+    // A SoftLogix whose project is changing refuses the upload: the connection is shut down
+    // without a message, and what waits goes on through a fresh session and upload.
+    {
+      std::lock_guard lock(m_lock);
+      m_upload.reset();
+      m_state = ConnState::Shutdown;
+    }
+    m_host.Trace("OTR Upload Root: Device Error");
+    Continue(transaction);
+    return;
   }
   ApplyUploadMove(transaction, m_upload->Refused(transaction.step, failure, status));
 }

@@ -72,8 +72,9 @@ class CVALSock final : private kit::LinkOwner {
   // connection's steps first where it is not online; false when the connection is not ready or
   // busy (the connection's own steps go on from one to the next without it).
   bool ProcessRequest(std::shared_ptr<DataRequest> request, DWORD timeoutMs, int attempts);
-  // The next request that finds the connection online uploads the project first.
-  void RequestUpload();
+  // The next request that finds the connection online uploads the project first; one
+  // `forDatabase` builds a tag database (project_upload.h).
+  void RequestUpload(bool forDatabase = false);
   // A transaction is in flight or waiting; read by the channel's tick without the lock.
   bool Busy() const { return m_busy.load(); }
 
@@ -173,6 +174,7 @@ class CVALSock final : private kit::LinkOwner {
   DWORD m_lastActivity = 0;
   ReportMemory m_reported;
   bool m_uploadPending = false;
+  bool m_uploadForDatabase = false;
   std::unique_ptr<ProjectUpload> m_upload;  // while an upload runs; the socket thread works on it
 
   // The socket thread's own.

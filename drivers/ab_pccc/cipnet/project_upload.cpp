@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "drivers/protocols/enip/tag_services.h"
 #include "drivers/protocols/enip/upload_services.h"
 #include "platform/bytes/byte_reader.h"
 
@@ -49,6 +50,10 @@ const char* FailureName(FailureClass failure) {
 constexpr UINT kUploadDetails[3] = {kMessageUploadEncapError, kMessageUploadDeviceError, kMessageUploadFramingError};
 constexpr UINT kProgramDetails[3] = {kMessageProgramEncapError, kMessageProgramDeviceError,
                                      kMessageProgramFramingError};
+constexpr UINT kDatabaseUploadDetails[3] = {kMessageDatabaseUploadEncapError, kMessageDatabaseUploadDeviceError,
+                                            kMessageDatabaseUploadFramingError};
+constexpr UINT kDatabaseProgramDetails[3] = {kMessageDatabaseProgramEncapError, kMessageDatabaseProgramDeviceError,
+                                             kMessageDatabaseProgramFramingError};
 constexpr UINT kProgramObjectDetails[3] = {kMessageProgramObjectsEncapError, kMessageProgramObjectsDeviceError,
                                            kMessageProgramObjectsFramingError};
 
@@ -62,7 +67,9 @@ bool FirstAttribute(bytes::ByteReader& in, std::uint32_t& value) {
 
 }  // namespace
 
-ProjectUpload::ProjectUpload() : m_state(std::make_unique<UploadState>()) { m_uploading = &m_state->controller; }
+ProjectUpload::ProjectUpload(bool forDatabase) : m_forDatabase(forDatabase), m_state(std::make_unique<UploadState>()) {
+  m_uploading = &m_state->controller;
+}
 
 LogixSymbolTable* ProjectUpload::TableAt(std::size_t index) const {
   return index < kUploadPrograms ? m_state->programs[index].get() : nullptr;
@@ -204,13 +211,22 @@ UploadMove ProjectUpload::Refused(XActStep step, FailureClass failure, const Rep
   switch (step) {
     case XActStep::UploadRoot:
       move = Ended(UploadMove::Kind::Failed);
-      move.log = {failed, DetailOf(failure, status, kUploadDetails)};
+      if (m_forDatabase) {
+        move.log = {DetailOf(failure, status, kDatabaseUploadDetails)};
+        move.hardClose = failure == FailureClass::Device && status.general == enip::kStatusProjectChanged;
+      } else {
+        move.log = {failed, DetailOf(failure, status, kUploadDetails)};
+      }
       move.trace = std::string("OTR Upload Root: ") + FailureName(failure);
       return move;
     case XActStep::UploadProgram: {
       const std::u16string program = m_uploading != nullptr ? m_uploading->name : std::u16string();
       move = AfterSymbolTable(step);
-      move.log = {failed, DetailOf(failure, status, kProgramDetails, program)};
+      if (m_forDatabase) {
+        move.log = {DetailOf(failure, status, kDatabaseProgramDetails, program)};
+      } else {
+        move.log = {failed, DetailOf(failure, status, kProgramDetails, program)};
+      }
       move.trace = std::string("OTR Upload Program: ") + FailureName(failure);
       return move;
     }

@@ -32,6 +32,13 @@ inline constexpr UINT kMessageProgramObjectsEncapError = 6076;    // status
 inline constexpr UINT kMessageProgramObjectsDeviceError = 6077;   // general, extended
 inline constexpr UINT kMessageProgramObjectsFramingError = 6078;  //
 inline constexpr UINT kMessageUploadConnectionTimedOut = 6079;
+// The same failures of an upload that builds a tag database.
+inline constexpr UINT kMessageDatabaseUploadEncapError = 6056;     // status
+inline constexpr UINT kMessageDatabaseUploadDeviceError = 6057;    // general, extended
+inline constexpr UINT kMessageDatabaseUploadFramingError = 6058;   //
+inline constexpr UINT kMessageDatabaseProgramEncapError = 6060;    // program, status
+inline constexpr UINT kMessageDatabaseProgramDeviceError = 6061;   // program, general, extended
+inline constexpr UINT kMessageDatabaseProgramFramingError = 6062;  // program
 
 // Where the upload goes after a step.
 struct UploadMove {
@@ -45,11 +52,14 @@ struct UploadMove {
   XActStep step = XActStep::UploadRoot;
   std::vector<UploadLogEntry> log;
   std::string trace;
+  bool hardClose = false;  // the connection closes hard once the upload ended
 };
 
 class ProjectUpload {
  public:
-  ProjectUpload();
+  // An upload `forDatabase` builds a tag database: its failures log the database's messages
+  // (without the message that the device resorts to symbolic addressing).
+  explicit ProjectUpload(bool forDatabase = false);
 
   // The CIP request of `step` where the upload stands; empty when there is nothing to send.
   std::vector<std::uint8_t> Request(XActStep step) const;
@@ -59,6 +69,7 @@ class ProjectUpload {
   UploadMove Refused(XActStep step, FailureClass failure, const ReplyStatus& status);
 
   UploadState& State() { return *m_state; }
+  bool ForDatabase() const { return m_forDatabase; }
   std::unique_ptr<UploadState> Take() { return std::move(m_state); }
 
  private:
@@ -71,6 +82,7 @@ class ProjectUpload {
   UploadMove Fault(XActStep step, UploadFault fault);
   LogixSymbolTable* TableAt(std::size_t index) const;
 
+  const bool m_forDatabase;
   std::unique_ptr<UploadState> m_state;
   std::uint16_t m_startInstance = 0;        // of the page asked for
   std::size_t m_programWalk = 0;            // the program table steps 15 and 16 work on

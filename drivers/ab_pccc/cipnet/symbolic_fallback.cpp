@@ -14,6 +14,17 @@ void SymbolicFallback::ClearResumeBlock() {
   m_reported = false;
 }
 
+void SymbolicFallback::Demote(DWORD now) {
+  m_fallbackTick = now;
+  m_demoted = true;
+}
+
+bool SymbolicFallback::IsPhysicalResumeDue(DWORD now) {
+  if (!m_demoted.load() || m_resumeBlocked.load()) return false;
+  if (win::TickElapsed(now, m_fallbackTick.load()) < kResumeMs) return false;
+  return m_demoted.exchange(false);
+}
+
 bool SymbolicFallback::IsThrottleElapsed(DWORD now) {
   if (win::TickElapsed(now, m_throttleTick.load()) < kThrottleMs) return false;
   m_throttleTick = now;

@@ -108,7 +108,7 @@ bool TagDatabaseRequest::BeginRetrieval(CDevice& device, DeviceConnections& conn
   if (connection->Busy()) return false;
   m_retrieving = true;
   host->WatchNextUpload([this, &device](UploadState* project) { Generate(device, project); });
-  connection->RequestUpload();
+  connection->RequestUpload(true);
   m_services.Log(strings::Loaded(strings::kRetrievingProject), kInformation);
   if (!connection->ProcessRequest(std::make_shared<Retrieval>(*this, device, *host), device.GetRequestTimeout(),
                                   device.GetAttempts())) {

@@ -17,6 +17,7 @@
 
 #include "drivers/ab_pccc/cipnet/array_blocks.h"
 #include "drivers/ab_pccc/cipnet/handle_slots.h"
+#include "drivers/ab_pccc/cipnet/symbol_addressing.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "platform/sync/ordered_mutex.h"
 
@@ -29,6 +30,14 @@ struct LogixTagOwned {
   std::u16string programName;
   std::unique_ptr<CScanTag> lengthTag;  // owned by the string tag, never in the framework's tables
   CScanTag* stringTag = nullptr;        // on a companion: the string tag it finishes now
+  // Where the tag lies in its controller's memory by the upload it was resolved against
+  // (nothing: it is read by name).
+  struct Resolution {
+    const UploadState* project = nullptr;
+    std::uint32_t version = 0;
+    std::optional<PhysicalAddress> address;
+  };
+  std::optional<Resolution> physical{};
 };
 
 class LogixTagRegistry {

@@ -49,9 +49,9 @@ std::optional<TagService> BuildTagRead(const CScanTag& tag, const BlockRead* blo
   return service;
 }
 
-std::optional<TagService> BuildTagWrite(CScanTag& tag) {
+std::optional<TagService> BuildTagWrite(CScanTag& tag, std::vector<std::uint8_t> path) {
   const std::uint8_t cipType = GetTagCipType(tag);
-  const std::vector<std::uint8_t> path = RequestPathOf(tag);
+  if (path.empty()) path = RequestPathOf(tag);
   if (cipType == 0 || path.empty()) return std::nullopt;
   const LogixTagArea& area = AreaOf(tag);
   TagService service;
@@ -66,6 +66,7 @@ std::optional<TagService> BuildTagWrite(CScanTag& tag) {
     return service;
   }
   auto value = std::make_shared<WriteValue>();
+  value->path = std::move(path);
   value->cipType = cipType;
   value->elementCount = ElementCountOf(tag);
   value->data = EncodeCipValue(ShapeOf(tag), tag.writeValue, cipType, value->elementCount);
@@ -73,18 +74,17 @@ std::optional<TagService> BuildTagWrite(CScanTag& tag) {
   const bool many = tag.dataType == DATATYPE_STRING || tag.flags.isArray;
   const auto room = static_cast<std::size_t>(std::max(area.replyRoom, 1));
   value->fragments = enip::PlanWriteFragments(value->data.size(), many ? room : value->data.size());
-  service = BuildWriteFragment(tag, *value, 0);
+  service = BuildWriteFragment(*value, 0);
   if (value->fragments.size() > 1) service.fragmented = std::move(value);
   return service;
 }
 
-TagService BuildWriteFragment(const CScanTag& tag, const WriteValue& value, std::size_t fragment) {
+TagService BuildWriteFragment(const WriteValue& value, std::size_t fragment) {
   TagService service;
   service.replySize = kWriteReply;
   const enip::WriteFragment& piece = value.fragments.at(fragment);
   const std::span<const std::uint8_t> data(value.data.data() + piece.offset, piece.length);
-  enip::AppendWriteTagFragmented(service.request, RequestPathOf(tag), value.cipType, value.elementCount, piece.offset,
-                                 data);
+  enip::AppendWriteTagFragmented(service.request, value.path, value.cipType, value.elementCount, piece.offset, data);
   return service;
 }
 

@@ -22,6 +22,7 @@ namespace nx::cipnet {
 // in: one, or for an array or String value that reaches the tag's room in one request
 // (`replyRoom`), pieces of that room, the last shorter.
 struct WriteValue {
+  std::vector<std::uint8_t> path;  // the request path every piece goes to
   std::uint8_t cipType = 0;
   std::uint16_t elementCount = 0;
   std::vector<std::uint8_t> data;
@@ -39,11 +40,11 @@ struct TagService {
 // The read of the tag's value from `byteOffset` on (a fragmented read goes on from where its
 // last fragment ended), or of its block when `block` is given. Nothing without a request path.
 std::optional<TagService> BuildTagRead(const CScanTag& tag, const BlockRead* block, std::uint32_t byteOffset = 0);
-// The write of the tag's write value; nothing when its CIP type is not known yet or the value
-// cannot be encoded in it.
-std::optional<TagService> BuildTagWrite(CScanTag& tag);
+// The write of the tag's write value, to `path` (a physical path) or else to the tag's symbol;
+// nothing when its CIP type is not known yet or the value cannot be encoded in it.
+std::optional<TagService> BuildTagWrite(CScanTag& tag, std::vector<std::uint8_t> path = {});
 // The write of piece `fragment` of a value that goes in pieces.
-TagService BuildWriteFragment(const CScanTag& tag, const WriteValue& value, std::size_t fragment);
+TagService BuildWriteFragment(const WriteValue& value, std::size_t fragment);
 
 // The elements a read of the tag asks for: a String's characters, an array's elements, else 1.
 std::uint16_t ElementCountOf(const CScanTag& tag);

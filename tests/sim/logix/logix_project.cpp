@@ -1,6 +1,7 @@
 #include "tests/sim/logix/logix_project.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "drivers/protocols/enip/cip_reply.h"
 #include "drivers/protocols/enip/tag_services.h"
@@ -85,6 +86,7 @@ Bytes TemplateDefinition(const ProjectTemplate& definition) {
 
 void LogixProject::AddSymbol(std::uint16_t instance, ProjectSymbol symbol) {
   std::lock_guard lock(m_mutex);
+  PlaceLocked(symbol.name, instance, symbol, 0);
   m_symbols[instance] = std::move(symbol);
 }
 
@@ -95,12 +97,44 @@ void LogixProject::AddProgram(ProjectProgram program) {
   symbol.typeWord = kProgramTypeWord;
   symbol.address = program.key;
   m_symbols[program.symbolInstance] = std::move(symbol);
+  for (const auto& [instance, own] : program.symbols) {
+    PlaceLocked("Program:" + program.name + "." + own.name, instance, own, program.objectInstance);
+  }
   m_programs.push_back(std::move(program));
 }
 
 void LogixProject::AddTemplate(std::uint16_t instance, ProjectTemplate definition) {
   std::lock_guard lock(m_mutex);
   m_templates[instance] = std::move(definition);
+}
+
+void LogixProject::PlaceLocked(const std::string& name, std::uint16_t instance, const ProjectSymbol& symbol,
+                               std::uint16_t programObject) {
+  constexpr std::uint32_t kArrayHeader[] = {0, 20, 24, 28};
+  const auto old = m_byInstance.find({programObject, instance});
+  if (old != m_byInstance.end()) {
+    m_byAddress.erase(old->second.dataAddress);
+    m_byInstance.erase(old);
+  }
+  if (symbol.address == 0) return;
+  const Placement placed{name, symbol.address + kArrayHeader[(symbol.typeWord >> 13) & 3], instance, programObject};
+  m_byAddress[placed.dataAddress] = placed;
+  m_byInstance[{programObject, instance}] = placed;
+}
+
+std::optional<LogixProject::Placement> LogixProject::PlacementAt(std::uint32_t address) const {
+  std::lock_guard lock(m_mutex);
+  auto found = m_byAddress.upper_bound(address);
+  if (found == m_byAddress.begin()) return std::nullopt;
+  return std::prev(found)->second;
+}
+
+std::optional<LogixProject::Placement> LogixProject::PlacementOf(std::uint16_t programObject,
+                                                                 std::uint16_t instance) const {
+  std::lock_guard lock(m_mutex);
+  const auto found = m_byInstance.find({programObject, instance});
+  if (found == m_byInstance.end()) return std::nullopt;
+  return found->second;
 }
 
 void LogixProject::AddProgramObject(std::uint16_t instance) {

@@ -67,6 +67,19 @@ class LogixProject {
   // Requests of the upload answered so far, by service.
   std::size_t Requests(std::uint8_t service) const;
 
+  // Where a symbol's data lies in the controller's memory (its address behind the array header
+  // of its dimensions), by the name the simulator's tags go by ("Program:<program>.<symbol>"
+  // for a program's), with its instance and its program's object (0 for the controller's).
+  struct Placement {
+    std::string name;
+    std::uint32_t dataAddress = 0;
+    std::uint16_t instance = 0;
+    std::uint16_t programObject = 0;
+  };
+  // The symbol whose data starts at `address` or last before it.
+  std::optional<Placement> PlacementAt(std::uint32_t address) const;
+  std::optional<Placement> PlacementOf(std::uint16_t programObject, std::uint16_t instance) const;
+
   // The reply to a request of the upload; none for any other request.
   std::optional<Bytes> Answer(std::uint8_t service, std::span<const std::uint8_t> path,
                               std::span<const std::uint8_t> rest);
@@ -88,6 +101,11 @@ class LogixProject {
   std::size_t m_templateFragment = 200;
   std::size_t m_replyLimit = 480;
   std::map<std::uint8_t, std::size_t> m_requests;
+  std::map<std::uint32_t, Placement> m_byAddress;
+  std::map<std::pair<std::uint16_t, std::uint16_t>, Placement> m_byInstance;  // program object, instance
+
+  void PlaceLocked(const std::string& name, std::uint16_t instance, const ProjectSymbol& symbol,
+                   std::uint16_t programObject);
 };
 
 // The bytes of a template's definition as a controller gives them: member records, then the

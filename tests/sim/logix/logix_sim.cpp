@@ -27,6 +27,7 @@ constexpr std::uint8_t kIdentityPath[] = {0x20, 0x01, 0x24, 0x01};
 constexpr std::uint8_t kConnectionManagerPath[] = {0x20, 0x06, 0x24, 0x01};
 constexpr std::uint8_t kRouterPath[] = {0x20, 0x02, 0x24, 0x01};
 constexpr std::uint8_t kProjectPath[] = {0x20, 0xAC, 0x24, 0x01};
+constexpr std::uint8_t kMemoryPath[] = {0x20, 0x72, 0x24, 0x00};
 constexpr std::uint32_t kFirstSession = 0x00010020;
 constexpr std::uint32_t kFirstConnection = 0x4A000001;
 constexpr std::size_t kOversizedBody = 1001;
@@ -363,6 +364,8 @@ Bytes LogixSimulator::Execute(std::span<const std::uint8_t> cip, const std::opti
     writer.u32le(1);
     return reply;
   }
+  if (request.service == enip::kServiceReadTag && SamePath(request.path, kMemoryPath))
+    return PhysicalRead(request.rest);
   if (request.service == enip::kServiceReadTag || request.service == enip::kServiceReadTagFragmented) {
     return ReadTag(request.service, request.path, request.rest);
   }
@@ -475,7 +478,7 @@ Bytes LogixSimulator::WriteTag(std::uint8_t service, std::span<const std::uint8_
   std::uint16_t count = 0;
   std::uint32_t offset = 0;
   const bool fragmented = service == enip::kServiceWriteTagFragmented;
-  if (!ParseSymbol(path, name, index)) return ReplyHead(service, kPathSegmentError, std::uint16_t{0});
+  if (!NameOf(path, name, index)) return ReplyHead(service, kPathSegmentError, std::uint16_t{0});
   if (!reader.u16le(type) || !reader.u16le(count) || (fragmented && !reader.u32le(offset))) {
     return ReplyHead(service, kNotEnoughData, {});
   }
@@ -495,13 +498,78 @@ Bytes LogixSimulator::WriteTag(std::uint8_t service, std::span<const std::uint8_
   return ReplyHead(service, 0, {});
 }
 
+// A symbolic path, or the instance path of a physical write: the program object (class 0x68)
+// when the symbol is a program's, the symbol instance (class 0x6B), at most one element segment.
+bool LogixSimulator::NameOf(std::span<const std::uint8_t> path, std::string& name, std::uint32_t& index) const {
+  if (path.empty() || path[0] != 0x20) return ParseSymbol(path, name, index);
+  bytes::ByteReader reader(path);
+  std::uint16_t object = 0;
+  std::uint16_t instance = 0;
+  std::uint8_t segment = 0;
+  index = 0;
+  while (reader.u8(segment)) {
+    if (segment == 0x20) {
+      std::uint8_t classId = 0;
+      std::uint8_t instanceSegment = 0;
+      std::uint16_t number = 0;
+      if (!reader.u8(classId) || !reader.u8(instanceSegment) || instanceSegment != 0x25 || !reader.skip(1) ||
+          !reader.u16le(number)) {
+        return false;
+      }
+      (classId == 0x68 ? object : instance) = number;
+      continue;
+    }
+    std::uint8_t small = 0;
+    std::uint16_t middle = 0;
+    if (segment == 0x28 && reader.u8(small)) {
+      index = small;
+    } else if (segment == 0x29 && reader.skip(1) && reader.u16le(middle)) {
+      index = middle;
+    } else {
+      return false;
+    }
+    if (!reader.empty()) return false;
+  }
+  const std::optional<LogixProject::Placement> placed = m_project.PlacementOf(object, instance);
+  if (placed) name = placed->name;
+  return placed.has_value();
+}
+
+// 0x4C on the memory class: the units asked for from the tag whose data holds the address
+// (zeros past its end, as the memory behind it).
+Bytes LogixSimulator::PhysicalRead(std::span<const std::uint8_t> rest) {
+  constexpr std::uint8_t kService = enip::kServiceReadTag;
+  bytes::ByteReader reader(rest);
+  std::uint32_t address = 0;
+  std::uint16_t units = 0;
+  if (!reader.u32le(address) || !reader.u16le(units) || units == 0) return ReplyHead(kService, kNotEnoughData, {});
+  const std::optional<LogixProject::Placement> placed = m_project.PlacementAt(address);
+  std::lock_guard lock(m_mutex);
+  ++m_physicalReads;
+  const auto found = placed ? m_tags.find(placed->name) : m_tags.end();
+  if (found != m_tags.end() && address - placed->dataAddress < found->second.bytes.size()) {
+    const Bytes& data = found->second.bytes;
+    Bytes reply = ReplyHead(kService, 0, {});
+    for (std::size_t i = address - placed->dataAddress, end = i + 4u * units; i < end; ++i) {
+      reply.push_back(i < data.size() ? data[i] : 0);
+    }
+    return reply;
+  }
+  return ReplyHead(kService, kPathDestinationUnknown, std::uint16_t{0});
+}
+
+std::size_t LogixSimulator::PhysicalReads() const {
+  std::lock_guard lock(m_mutex);
+  return m_physicalReads;
+}
+
 Bytes LogixSimulator::ReadModifyWrite(std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest) {
   constexpr std::uint8_t kService = enip::kServiceReadModifyWrite;
   std::string name;
   std::uint32_t index = 0;
   bytes::ByteReader reader(rest);
   std::uint16_t size = 0;
-  if (!ParseSymbol(path, name, index)) return ReplyHead(kService, kPathSegmentError, std::uint16_t{0});
+  if (!NameOf(path, name, index)) return ReplyHead(kService, kPathSegmentError, std::uint16_t{0});
   if (!reader.u16le(size) || reader.remaining() != 2u * size) return ReplyHead(kService, kNotEnoughData, {});
   std::lock_guard lock(m_mutex);
   const auto found = m_tags.find(name);

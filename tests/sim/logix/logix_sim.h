@@ -4,7 +4,8 @@
 // the Identity object's Get_Attributes_All, the project check, the upload of its project, and
 // tags of elementary types (arrays too, and the members of structures and STRINGs) by symbolic
 // path: Read and Write Tag, Read and Write Tag Fragmented (replies of at most FragmentBytes()
-// value bytes, status 6 while more follow), Read Modify Write, and any
+// value bytes, status 6 while more follow), Read Modify Write, the physical read of the memory
+// the project's symbols place them in and writes by symbol instance, and any
 // of them in a Multiple Service Packet. The own faults of the fault plan (Fault::custom, argument Fault::value):
 //
 //   kEncapStatus       the header alone, with status `value`
@@ -68,6 +69,10 @@ class LogixSimulator final : public Codec {
   // The connections open now, by their triple.
   std::vector<enip::ConnectionTriple> Connections() const;
   std::uint32_t SessionHandle() const;
+  // Physical reads (0x4C on class 0x72) answered so far: they read the memory of the tags the
+  // project's symbols place (LogixProject::PlacementAt), and physical writes reach those tags
+  // by their symbol instance.
+  std::size_t PhysicalReads() const;
   // The project its upload gives (logix_project.h).
   LogixProject& Project() { return m_project; }
 
@@ -98,6 +103,8 @@ class LogixSimulator final : public Codec {
   Bytes ReadTag(std::uint8_t service, std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest);
   Bytes WriteTag(std::uint8_t service, std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest);
   Bytes ReadModifyWrite(std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest);
+  Bytes PhysicalRead(std::span<const std::uint8_t> rest);
+  bool NameOf(std::span<const std::uint8_t> path, std::string& name, std::uint32_t& index) const;
 
   struct Tag {
     std::uint8_t type = 0;
@@ -109,6 +116,7 @@ class LogixSimulator final : public Codec {
   std::map<std::string, Tag> m_tags;
   std::size_t m_fragmentBytes = 480;
   std::uint8_t m_projectStatus = 0;
+  std::size_t m_physicalReads = 0;
   std::vector<Connection> m_connections;
   std::uint32_t m_session = 0;
   std::uint32_t m_sessionsGiven = 0;

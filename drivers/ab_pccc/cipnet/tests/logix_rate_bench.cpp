@@ -1,6 +1,8 @@
 // Logix tags read per second by the driver module as it ships against the Logix simulator, for
 // 1,000 and 10,000 DINT tags, read by their symbols and as elements of one DINT array (read
-// in array blocks), each beside the npm st-ethernet-ip client reading the same tags from the
+// in array blocks), and the same once the controller's project is uploaded: each DINT at its
+// address (Physical Non-Blocking) and the array's elements from reads of the whole array
+// (Physical Blocking); each beside the npm st-ethernet-ip client reading the same tags from the
 // same simulator in the same run (tag groups, and array reads of the driver's block size), with
 // the ratio of the two; and the CPU the idle tick of 256 channels takes. Rates are on the real
 // clock. The client's part is left out, with a note, where Node.js or st-ethernet-ip is missing.
@@ -31,6 +33,15 @@ constexpr int kRunMs = 3000;
 constexpr int kWarmUpMs = 1000;
 constexpr int kBlockElements = 120;  // the devices' default array block size
 constexpr int kIdleChannels = 256;
+constexpr int kUploadWaitMs = 60000;
+
+// How the driver reads: by symbol or memory address, single DINTs or the elements of one array.
+struct Mode {
+  const char* name;
+  bool block;
+  std::uint32_t protocol;  // the devices' protocol type: 0 Symbolic, 1 Physical Non-Blocking, 2 Blocking
+};
+constexpr Mode kModes[] = {{"symbolic", false, 0}, {"array", true, 0}, {"physical", false, 1}, {"blocking", true, 2}};
 
 double CpuMs() {
   rusage usage{};
@@ -50,9 +61,12 @@ void Run(DriverHost& host, int ms, DWORD stepMs, std::chrono::microseconds pause
 
 std::string Name(bool block, int i) { return block ? "Block[" + std::to_string(i) + "]" : "D" + std::to_string(i); }
 
-// Tags per second the driver reads.
-double DriverRate(std::uint32_t address, bool block, int count) {
+// Tags per second the driver reads; a physical mode starts counting once the upload ended and
+// the first physical read was answered.
+double DriverRate(const nx::sim::LogixSimulator& controller, std::uint32_t address, const Mode& mode, int count) {
+  const bool block = mode.block;
   nx::driver_test::TestRegistry registry;
+  registry.SetDriverDword(u"ControlLogix Ethernet", u"DefaultProtocolType", mode.protocol);
   DriverHost host(DRIVER_MODULE);
   if (!host.Start()) return 0;
   auto& channel = host.AddChannel(u"Channel1");
@@ -77,6 +91,9 @@ double DriverRate(std::uint32_t address, bool block, int count) {
     return good;
   };
   Run(host, kWarmUpMs, 20, std::chrono::microseconds(200));
+  for (int waited = 0; mode.protocol != 0 && controller.PhysicalReads() == 0 && waited < kUploadWaitMs; waited += 100) {
+    Run(host, 100, 20, std::chrono::microseconds(200));
+  }
   const std::size_t before = goods();
   Run(host, kRunMs, 20, std::chrono::microseconds(200));
   const double rate = static_cast<double>(goods() - before) * 1000.0 / kRunMs;
@@ -123,19 +140,25 @@ double IdleTickCpu() {
 
 int main() {
   const std::uint32_t address = nx::sim::TestLoopbackAddress();
-  for (const bool block : {false, true}) {
+  for (const Mode& mode : kModes) {
     for (const int count : {1000, 10000}) {
       nx::sim::LogixSimulator controller;
-      if (block) {
+      if (mode.block) {
         controller.SetDints("Block", std::vector<std::int32_t>(static_cast<std::size_t>(count), 7));
+        controller.Project().AddSymbol(1, {"Block", 0x20C4, {static_cast<std::uint32_t>(count), 0, 0}, 0x100000, 0});
       } else {
-        for (int i = 0; i < count; ++i) controller.SetDints(Name(false, i), {i});
+        for (int i = 0; i < count; ++i) {
+          controller.SetDints(Name(false, i), {i});
+          controller.Project().AddSymbol(static_cast<std::uint16_t>(i + 1),
+                                         {Name(false, i), 0xC4, {}, 0x100000 + 4 * static_cast<std::uint32_t>(i), 0});
+        }
       }
+      controller.Project().SetPageRecords(100);
       nx::sim::Simulator simulator{controller};
       nx::sim::TcpServer server{simulator, address, 44818};
-      const double driver = DriverRate(address, block, count);
-      const double client = ClientRate(address, block, count);
-      std::printf("%-9s %5d DINT tags: driver %9.0f tags/s", block ? "array" : "symbolic", count, driver);
+      const double driver = DriverRate(controller, address, mode, count);
+      const double client = ClientRate(address, mode.block, count);
+      std::printf("%-9s %5d DINT tags: driver %9.0f tags/s", mode.name, count, driver);
       if (client > 0) {
         std::printf("  st-ethernet-ip %9.0f tags/s  ratio %.2f\n", client, driver / client);
       } else {

@@ -18,6 +18,7 @@
 
 #include "common/values/datatype.h"
 #include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
+#include "drivers/ab_pccc/cipnet/tests/logix_module_fixture.h"
 #include "drivers/ab_pccc/cipnet/tests/npm_clients.h"
 #include "drivers/protocols/enip/multiple_service.h"
 #include "drivers/protocols/enip/tag_services.h"
@@ -39,71 +40,14 @@ using driver_test::FakeTag;
 using driver_test::TagReport;
 using Bytes = std::vector<std::uint8_t>;
 
-// The embedded requests of every Multiple Service Packet the controller got connected.
-std::vector<std::vector<Bytes>> Packets(const sim::Simulator& simulator) {
-  std::vector<std::vector<Bytes>> packets;
-  for (const Bytes& frame : simulator.Record().BytesOf(sim::Direction::ToDevice)) {
-    // SendUnitData: 24 header bytes, 16 of the two items' heads and the address, the sequence.
-    constexpr std::size_t kMessage = 24 + 16 + 2 + 4;
-    if (frame.size() < kMessage + 6 || frame[0] != 0x70 || frame[kMessage] != enip::kServiceMultipleServicePacket) {
-      continue;
-    }
-    std::vector<std::span<const std::uint8_t>> embedded;
-    const std::span<const std::uint8_t> rest(frame.data() + kMessage + 6, frame.size() - kMessage - 6);
-    if (enip::SplitMultipleServiceRequest(rest, embedded) != enip::MultipleServiceError::Ok) continue;
-    std::vector<Bytes> services;
-    for (const auto one : embedded) services.emplace_back(one.begin(), one.end());
-    packets.push_back(std::move(services));
-  }
-  return packets;
-}
-
-class LogixReadsTest : public ::testing::Test {
+class LogixReadsTest : public LogixModuleTest {
  protected:
   void SetUp() override {
     controller.SetDints("Counter", {42});
     controller.SetDints("Other", {-7});
     controller.SetDints("Arr", {1, 2, 3, 4, 5});
-    host = std::make_unique<DriverHost>(DRIVER_MODULE);
-    ASSERT_TRUE(host->Start());
-    channel = &host->AddChannel(u"Channel1");
-    host->StartChannel(*channel);
+    LogixModuleTest::SetUp();
   }
-  void TearDown() override { host.reset(); }
-
-  FakeDevice& AddDevice(const WCHAR* name, int id) {
-    FakeDevice& device = channel->AddDevice(name, u"ControlLogix 5500", id);
-    device.SetStringId(LogixDeviceId(server.Endpoint().address).c_str());
-    device.requestTimeoutMs = 300;
-    device.attempts = 1;
-    return device;
-  }
-  FakeTag& Scan(FakeDevice& device, const WCHAR* name, const WCHAR* address, DATATYPE type) {
-    FakeTag& tag = device.AddTag(name, address, type, 100);
-    tag.readWrite = 1;
-    EXPECT_TRUE(host->AddTag(tag));
-    host->StartScan(tag);
-    return tag;
-  }
-  bool Until(const std::function<bool()>& done, std::chrono::milliseconds wait = 5s) {
-    const auto until = std::chrono::steady_clock::now() + wait;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      host->Tick().Advance(10);
-      std::this_thread::sleep_for(5ms);
-    }
-    return true;
-  }
-  static bool Good(const FakeTag& tag) {
-    return tag.reports.CountIf([](const TagReport& r) { return r.good; }) > 0;
-  }
-
-  sim::LogixSimulator controller;
-  sim::Simulator simulator{controller};
-  sim::TcpServer server{simulator, sim::TestLoopbackAddress(), 44818};
-  driver_test::TestRegistry registry;
-  std::unique_ptr<DriverHost> host;
-  driver_test::FakeChannel* channel = nullptr;
 };
 
 TEST_F(LogixReadsTest, TagsOfADeviceGoInOnePacketBehindTheProjectCheck) {
@@ -473,20 +417,10 @@ TEST_F(LogixReadsTest, ValuesAreThoseTheStEthernetIpClientReads) {
   } kTags[] = {{"Counter", DATATYPE_LONG}, {"Other", DATATYPE_LONG},     {"Arr[3]", DATATYPE_LONG},
                {"Speed", DATATYPE_FLOAT},  {"Small", DATATYPE_SHORT},    {"Tiny", DATATYPE_CHAR},
                {"Flag", DATATYPE_BOOLEAN}, {"Timer1.PRE", DATATYPE_LONG}};
-  std::string command = std::string(NX_NODE_PROGRAM) + " " NX_ST_ETHERNET_IP_DIR "/read_values.js " +
-                        AddressText(server.Endpoint().address);
-  for (const auto& tag : kTags) command += std::string(" '") + tag.name + "'";
-  const test::CommandRun run = test::RunCommand(command);
-  ASSERT_EQ(run.status, 0) << run.output;
-  std::map<std::string, double> single;
-  std::map<std::string, double> group;
-  std::istringstream lines(run.output);
-  for (std::string how, name, value; lines >> how >> name >> value;) {
-    char* end = nullptr;
-    const double number = std::strtod(value.c_str(), &end);
-    ASSERT_EQ(*end, '\0') << run.output;
-    (how == "group" ? group : single)[name] = number;
-  }
+  std::vector<std::string> names;
+  for (const auto& tag : kTags) names.emplace_back(tag.name);
+  const ClientValues client = StEthernetIpValues(server.Endpoint().address, names);
+  ASSERT_TRUE(client.ok) << client.output;
 
   FakeDevice& device = AddDevice(u"Device1", 1);
   std::vector<FakeTag*> ours;
@@ -500,15 +434,7 @@ TEST_F(LogixReadsTest, ValuesAreThoseTheStEthernetIpClientReads) {
     return names;
   };
   ASSERT_TRUE(Until([&] { return unread().empty(); })) << "unread:" << unread();
-  for (std::size_t i = 0; i < ours.size(); ++i) {
-    SCOPED_TRACE(kTags[i].name);
-    ASSERT_TRUE(single.contains(kTags[i].name) && group.contains(kTags[i].name)) << run.output;
-    // A true Boolean reaches the server as VARIANT_TRUE (-1); the client prints it as 1.
-    const double value = ours[i]->reports.Events().back().number;
-    const double ourValue = kTags[i].type == DATATYPE_BOOLEAN ? (value != 0 ? 1 : 0) : value;
-    EXPECT_DOUBLE_EQ(ourValue, single[kTags[i].name]);
-    EXPECT_DOUBLE_EQ(ourValue, group[kTags[i].name]);
-  }
+  ExpectClientValues(client, names, ours);
 }
 
 TEST_F(LogixReadsTest, ADemotedDeviceIsNotReadAndItsWritesGoUnlessTheServerDiscardsThem) {

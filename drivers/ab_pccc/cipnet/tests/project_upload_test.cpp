@@ -13,6 +13,7 @@
 #include "drivers/ab_pccc/cipnet/models.h"
 #include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
 #include "drivers/ab_pccc/cipnet/tests/sample_project.h"
+#include "drivers/protocols/enip/tag_services.h"
 #include "drivers/protocols/enip/upload_services.h"
 #include "platform/bytes/byte_writer.h"
 #include "tests/sim/logix/logix_sim.h"
@@ -224,6 +225,26 @@ TEST_F(ProjectUploadTest, MisbehavingControllersEndOrSkipWhatFailed) {
   }
 }
 
+TEST_F(ProjectUploadTest, ASoftLogixChangingItsProjectIsShutDownWithoutAMessageAndUploadsAfresh) {
+  Controller own;
+  // Request 3 is the first controller page of the first session.
+  own.simulator.SetPlan(FaultPlan().On(
+      3, Fault{.kind = FaultKind::OwnFault, .value = enip::kStatusProjectChanged, .custom = sim::kCipStatus}));
+  SocketSettings settings = SettingsFor(own.server);
+  settings.model = kSoftLogix;
+  settings.frames.model = kSoftLogix;
+  CVALSock socket(host, settings);
+  EXPECT_TRUE(Read(socket)->succeeded);
+  ASSERT_TRUE(host.WaitForUploads(1));
+  EXPECT_TRUE(host.UploadLogs().empty());
+  EXPECT_NE(host.TakeProject(), nullptr) << "the upload of the fresh session";
+  std::size_t sessions = 0;
+  for (const Bytes& frame : own.simulator.Record().BytesOf(sim::Direction::ToDevice)) {
+    sessions += !frame.empty() && frame[0] == 0x65 ? 1 : 0;
+  }
+  EXPECT_EQ(sessions, 2u) << "the shut-down session, then a fresh one";
+}
+
 TEST_F(ProjectUploadTest, HostileProjectsEndTheUploadWithTheirMessage) {
   const struct {
     const char* name;
@@ -301,6 +322,62 @@ Bytes Join(std::initializer_list<Bytes> parts) {
   Bytes all;
   for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
   return all;
+}
+
+TEST(ProjectUploadWalk, AnUploadForATagDatabaseLogsTheDatabaseMessages) {
+  const ReplyStatus changed{0, 0x05, 0x0000};
+  const ReplyStatus encap{0x65, 0, 0};
+  const struct {
+    const char* name;
+    XActStep step;
+    FailureClass failure;
+    ReplyStatus status;
+    bool forDatabase;
+    std::vector<UploadLogEntry> logs;
+    bool hardClose;
+  } cases[] = {
+      {"root, device",
+       XActStep::UploadRoot,
+       FailureClass::Device,
+       changed,
+       true,
+       {Upload(kMessageDatabaseUploadDeviceError, 5)},
+       true},
+      {"root, encapsulation",
+       XActStep::UploadRoot,
+       FailureClass::Encapsulation,
+       encap,
+       true,
+       {Upload(kMessageDatabaseUploadEncapError, 0x65)},
+       false},
+      {"root, framing",
+       XActStep::UploadRoot,
+       FailureClass::Framing,
+       {},
+       true,
+       {Upload(kMessageDatabaseUploadFramingError)},
+       false},
+      {"program, device",
+       XActStep::UploadProgram,
+       FailureClass::Device,
+       changed,
+       true,
+       {UploadLogEntry{kMessageDatabaseProgramDeviceError, 5, 0, false, u""}},
+       false},
+      {"root, device, no database",
+       XActStep::UploadRoot,
+       FailureClass::Device,
+       changed,
+       false,
+       {Upload(kMessageUploadFailed), Upload(kMessageUploadDeviceError, 5)},
+       false},
+  };
+  for (const auto& c : cases) {
+    ProjectUpload upload(c.forDatabase);
+    const UploadMove move = upload.Refused(c.step, c.failure, c.status);
+    EXPECT_EQ(move.log, c.logs) << c.name;
+    EXPECT_EQ(move.hardClose, c.hardClose) << c.name;
+  }
 }
 
 TEST(ProjectUploadWalk, PagesGoOnBehindTheLastInstanceAndStopWhenNothingMoves) {

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  XActStep::TemplateRead,        XActStep::ProgramHandles, XActStep::ProgramAttributes68,
                                  XActStep::ProgramAttributes6B, XActStep::TagAttributes};
   constexpr FailureClass kFailures[] = {FailureClass::Encapsulation, FailureClass::Device, FailureClass::Framing};
-  ProjectUpload upload;
+  ProjectUpload upload((size & 1) != 0);
   XActStep step = XActStep::UploadRoot;
   std::span<const std::uint8_t> input(data, size);
   while (input.size() >= 2) {
