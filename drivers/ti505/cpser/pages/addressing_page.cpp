@@ -4,10 +4,23 @@
 #include "platform/ui/data_exchange.h"
 
 namespace nx::ti505::pages {
+namespace {
+
+// The driver's one page of the new-device wizard, between the server's pages.
+constexpr UINT kWizardOrder[] = {kAddressingWizard};
+
+}  // namespace
 
 C505SerialAddressingPage::C505SerialAddressingPage(CDriverPageEntry* entry)
     : CSettingsObjectPage(entry, kAddressingWizard, kAddressingProperty, 0) {
   TrackChanges({kBitMsb, kBitLsb, kZeroBased, kOneBased});
+}
+
+LRESULT C505SerialAddressingPage::OnWizardBack() { return WizardStep(kWizardOrder, -1); }
+
+LRESULT C505SerialAddressingPage::OnWizardNext() {
+  if (!UpdateData(TRUE)) return -1;
+  return WizardStep(kWizardOrder, 1);
 }
 
 void C505SerialAddressingPage::DoDataExchange(CDataExchange* dx) {

@@ -12,6 +12,8 @@ namespace nx::ti505::pages {
 class C505SerialAddressingPage final : public CSettingsObjectPage<C505SerialDeviceProp, SerialDeviceSettings> {
  public:
   explicit C505SerialAddressingPage(CDriverPageEntry* entry);
+  LRESULT OnWizardBack() override;
+  LRESULT OnWizardNext() override;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
