@@ -17,16 +17,16 @@ struct AreaRow {
 };
 
 constexpr std::array<AreaRow, kAreaCount> kAreas{{
-    {u"V", DATATYPE_WORD, kReadWrite},
-    {u"I", DATATYPE_WORD, kReadWrite},
-    {u"Q", DATATYPE_WORD, kReadWrite},
-    {u"M", DATATYPE_WORD, kReadWrite},
-    {u"SM", DATATYPE_WORD, kReadWrite},
-    {u"T", DATATYPE_DWORD, kReadWrite},
-    {u"C", DATATYPE_WORD, kReadWrite},
-    {u"AI", DATATYPE_WORD, kReadOnly},
-    {u"AQ", DATATYPE_WORD, kReadWrite},
-    {u"HC", DATATYPE_DWORD, kReadOnly},
+    {u"V", DATATYPE_WORD, kAccessReadWrite},
+    {u"I", DATATYPE_WORD, kAccessReadWrite},
+    {u"Q", DATATYPE_WORD, kAccessReadWrite},
+    {u"M", DATATYPE_WORD, kAccessReadWrite},
+    {u"SM", DATATYPE_WORD, kAccessReadWrite},
+    {u"T", DATATYPE_DWORD, kAccessReadWrite},
+    {u"C", DATATYPE_WORD, kAccessReadWrite},
+    {u"AI", DATATYPE_WORD, kAccessReadOnly},
+    {u"AQ", DATATYPE_WORD, kAccessReadWrite},
+    {u"HC", DATATYPE_DWORD, kAccessReadOnly},
 }};
 
 // The special memory bytes the controller keeps to itself.
@@ -117,56 +117,56 @@ bool OneOf(int type, std::initializer_list<int> types) {
 int CheckAreaType(PpiArea area, int scalar, const Parsed& p) {
   switch (area) {
     case PpiArea::T:
-      return OneOf(scalar, {DATATYPE_BOOLEAN, DATATYPE_LONG, DATATYPE_DWORD}) ? kAddressValid : kAddressType;
+      return OneOf(scalar, {DATATYPE_BOOLEAN, DATATYPE_LONG, DATATYPE_DWORD}) ? kAddressValid : kAddressBadDataType;
     case PpiArea::C:
-      return OneOf(scalar, {DATATYPE_BOOLEAN, DATATYPE_SHORT, DATATYPE_WORD}) ? kAddressValid : kAddressType;
+      return OneOf(scalar, {DATATYPE_BOOLEAN, DATATYPE_SHORT, DATATYPE_WORD}) ? kAddressValid : kAddressBadDataType;
     case PpiArea::HC:
-      return OneOf(scalar, {DATATYPE_LONG, DATATYPE_DWORD}) ? kAddressValid : kAddressType;
+      return OneOf(scalar, {DATATYPE_LONG, DATATYPE_DWORD}) ? kAddressValid : kAddressBadDataType;
     case PpiArea::AI:
     case PpiArea::AQ:
-      if (!OneOf(scalar, {DATATYPE_SHORT, DATATYPE_WORD})) return kAddressType;
-      return p.bit >= 0 || p.number % 2 != 0 ? kAddressRange : kAddressValid;
+      if (!OneOf(scalar, {DATATYPE_SHORT, DATATYPE_WORD})) return kAddressBadDataType;
+      return p.bit >= 0 || p.number % 2 != 0 ? kAddressOutOfRange : kAddressValid;
     default:
       break;
   }
   switch (scalar) {
     case DATATYPE_STRING:
-      return p.number + static_cast<std::uint32_t>(p.bit < 0 ? 1 : p.bit) < 65536 ? kAddressValid : kAddressRange;
+      return p.number + static_cast<std::uint32_t>(p.bit < 0 ? 1 : p.bit) < 65536 ? kAddressValid : kAddressOutOfRange;
     case DATATYPE_BOOLEAN:
     case DATATYPE_SHORT:
     case DATATYPE_WORD:
-      return p.number < 65535 ? kAddressValid : kAddressRange;
+      return p.number < 65535 ? kAddressValid : kAddressOutOfRange;
     case DATATYPE_BYTE:
       return kAddressValid;
     case DATATYPE_LONG:
     case DATATYPE_DWORD:
     case DATATYPE_FLOAT:
-      return p.number < 65533 ? kAddressValid : kAddressRange;
+      return p.number < 65533 ? kAddressValid : kAddressOutOfRange;
     default:
-      return kAddressType;
+      return kAddressBadDataType;
   }
 }
 
 // The range of a bit number (or string length) by type; a check code.
 int CheckBit(PpiArea area, int scalar, int bit) {
   if (bit < 0) {
-    if (scalar == DATATYPE_STRING) return kAddressSyntax;
-    return scalar == DATATYPE_BOOLEAN && !IsStatusArea(area) ? kAddressSyntax : kAddressValid;
+    if (scalar == DATATYPE_STRING) return kAddressSyntaxError;
+    return scalar == DATATYPE_BOOLEAN && !IsStatusArea(area) ? kAddressSyntaxError : kAddressValid;
   }
   switch (scalar) {
     case DATATYPE_STRING:
-      return bit >= 1 && bit <= kMaxStringLength ? kAddressValid : kAddressRange;
+      return bit >= 1 && bit <= kMaxStringLength ? kAddressValid : kAddressOutOfRange;
     case DATATYPE_BOOLEAN:
     case DATATYPE_SHORT:
     case DATATYPE_WORD:
-      return bit <= 15 ? kAddressValid : kAddressRange;
+      return bit <= 15 ? kAddressValid : kAddressOutOfRange;
     case DATATYPE_BYTE:
-      return bit <= 7 ? kAddressValid : kAddressRange;
+      return bit <= 7 ? kAddressValid : kAddressOutOfRange;
     case DATATYPE_LONG:
     case DATATYPE_DWORD:
-      return bit <= 31 ? kAddressValid : kAddressRange;
+      return bit <= 31 ? kAddressValid : kAddressOutOfRange;
     default:
-      return kAddressRange;
+      return kAddressOutOfRange;
   }
 }
 
@@ -186,12 +186,12 @@ std::uint32_t ElementBytes(int scalar) {
 
 // Arrays: at most 200 bytes, 100 words or 50 double words, inside the area.
 int CheckArray(PpiArea area, int scalar, const Parsed& p) {
-  if (p.rows == 0 || p.columns == 0) return kAddressRange;
-  if (IsCountedArea(area)) return kAddressSyntax;
+  if (p.rows == 0 || p.columns == 0) return kAddressOutOfRange;
+  if (IsCountedArea(area)) return kAddressSyntaxError;
   const std::uint64_t count = std::uint64_t{p.rows} * p.columns;
   const std::uint32_t width = ElementBytes(scalar);
-  if (count > 200 / width) return kAddressRange;
-  return p.number + count * width - 1 > 0xFFFF ? kAddressRange : kAddressValid;
+  if (count > 200 / width) return kAddressOutOfRange;
+  return p.number + count * width - 1 > 0xFFFF ? kAddressOutOfRange : kAddressValid;
 }
 
 std::uint32_t Swapped16(std::uint32_t v) { return ((v & 0xFF) << 8) | ((v >> 8) & 0xFF); }
@@ -239,32 +239,33 @@ std::u16string_view PrefixOf(PpiArea area) { return kAreas[static_cast<std::size
 
 int CheckAddress(std::u16string_view text, int& type, int& access, PpiAddress& out) {
   while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
-  if (!AcceptedType(type)) return kAddressType;
+  if (!AcceptedType(type)) return kAddressBadDataType;
   Parsed p;
-  if (!Parse(text, p)) return kAddressSyntax;
+  if (!Parse(text, p)) return kAddressSyntaxError;
   const int index = AreaOf(p.prefix);
-  if (index < 0) return kAddressSyntax;
+  if (index < 0) return kAddressSyntaxError;
   const auto area = static_cast<PpiArea>(index);
   const bool array = p.rows != 0 || p.columns != 0;
-  if (type >= kArrayDataTypeOffset && !array) return kAddressType;
+  if (type >= kArrayDataTypeOffset && !array) return kAddressBadDataType;
   int scalar = kit::ScalarType(type);
   if (scalar == DATATYPE_DEFAULT) scalar = DefaultType(area, p.bit);
-  if (scalar < 0) return kAddressRange;
+  if (scalar < 0) return kAddressOutOfRange;
   const bool readOnlyPlace = (area == PpiArea::SM && p.number < kFirstWritableSpecial) ||
                              (IsStatusArea(area) && scalar == DATATYPE_BOOLEAN) || area == PpiArea::AI ||
                              area == PpiArea::HC;
-  if (array && p.bit >= 0) return kAddressType;
-  if (array && OneOf(scalar, {DATATYPE_STRING, DATATYPE_BOOLEAN})) return kAddressType;
-  if (p.number > 0xFFFF) return kAddressRange;
+  if (array && p.bit >= 0) return kAddressBadDataType;
+  if (array && OneOf(scalar, {DATATYPE_STRING, DATATYPE_BOOLEAN})) return kAddressBadDataType;
+  if (p.number > 0xFFFF) return kAddressOutOfRange;
   if (const int code = CheckAreaType(area, scalar, p); code != kAddressValid) return code;
-  if (access == kReadWrite && readOnlyPlace) return kAddressReadOnly;
+  if (access == kAccessReadWrite && readOnlyPlace) return kAddressReadOnly;
   if (!(IsStatusArea(area) && p.bit >= 0 && scalar == DATATYPE_BOOLEAN)) {
     if (const int code = CheckBit(area, scalar, p.bit); code != kAddressValid) return code;
   }
   if (array) {
     if (const int code = CheckArray(area, scalar, p); code != kAddressValid) return code;
   }
-  if (access == kDefaultAccess) access = readOnlyPlace ? kReadOnly : kAreas[static_cast<std::size_t>(area)].defaultAccess;
+  if (access == kAccessDriverChooses)
+    access = readOnlyPlace ? kAccessReadOnly : kAreas[static_cast<std::size_t>(area)].defaultAccess;
   type = array ? scalar + kArrayDataTypeOffset : scalar;
   out = PpiAddress{.area = area,
                    .number = p.number,

@@ -9,22 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "drivers/vallib_3/driver_hooks.h"
+
 namespace nx::s7ppi {
 
 // The areas in the order of their table.
 enum class PpiArea : std::uint8_t { V = 0, I, Q, M, SM, T, C, AI, AQ, HC };
 inline constexpr int kAreaCount = 10;
-
-// Address check codes of drivers/vallib_3/driver_hooks.h.
-inline constexpr int kAddressValid = 0;
-inline constexpr int kAddressSyntax = 1;
-inline constexpr int kAddressType = 2;
-inline constexpr int kAddressReadOnly = 3;
-inline constexpr int kAddressRange = 5;
-
-inline constexpr int kReadOnly = 0;
-inline constexpr int kReadWrite = 1;
-inline constexpr int kDefaultAccess = -1;
 
 // The longest string an address names.
 inline constexpr int kMaxStringLength = 218;
@@ -36,7 +27,7 @@ struct PpiAddress {
   std::uint32_t rows = 0;    // 0: no array
   std::uint32_t columns = 0;
   int type = -1;  // the DATATYPE, arrays in their array form
-  int access = kReadWrite;
+  int access = kAccessReadWrite;
   std::uint32_t mask = 0xFFFFFFFFu;  // applies to the raw big-endian bytes read in host order
   std::uint32_t dataSize = 0;        // bytes of the value as the driver keeps it
   std::u16string normal;
@@ -46,7 +37,8 @@ struct PpiAddress {
   bool IsStatus() const;
 };
 
-// Checks `text` with the data type and access (in/out) and fills `out`; a check code.
+// Checks `text` with the data type and access (in/out: kAccessDriverChooses takes the
+// address's own) and fills `out`; a check code of drivers/vallib_3/driver_hooks.h.
 int CheckAddress(std::u16string_view text, int& type, int& access, PpiAddress& out);
 
 // The area's prefix as the normal form writes it.

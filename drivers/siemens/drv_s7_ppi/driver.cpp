@@ -77,7 +77,7 @@ int drv_IsDeviceIDValid(CChannel* channel, const WCHAR*, CString& deviceId, CStr
 int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
   PpiAddress parsed;
   const int code = CheckAddress(TextOf(address), dataType, access, parsed);
-  if (code == nx::s7ppi::kAddressValid) address = CString(parsed.normal.c_str());
+  if (code == kAddressValid) address = CString(parsed.normal.c_str());
   return code;
 }
 
@@ -87,7 +87,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   int access = record->access;
   const CString address(record->tag->GetAddress());
   PpiAddress parsed;
-  if (CheckAddress(TextOf(address), dataType, access, parsed) != nx::s7ppi::kAddressValid) {
+  if (CheckAddress(TextOf(address), dataType, access, parsed) != kAddressValid) {
     LogTagAddressNotValid(*record, address);
     return 0;
   }

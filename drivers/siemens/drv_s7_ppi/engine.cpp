@@ -33,7 +33,7 @@ constexpr kit::SerialMasterRules kRules{
 
 // Polls answered with E5 in a row that a request may take.
 constexpr int kMaxNotReady = 3;
-constexpr std::uint16_t kAddressOutOfRange = 0x05;
+constexpr std::uint16_t kItemOutOfRange = 0x05;
 constexpr std::uint8_t kReferences = 16;
 
 bool IsAnalogOutput(const CScanTag& record) { return FieldsOf(record).area == PpiArea::AQ; }
@@ -65,8 +65,8 @@ void CPpiChannel::DecodeTagValue(CScanTag* record) {
   }
   const auto* data = static_cast<const std::uint8_t*>(FwGetTagData(record));
   if (data == nullptr) return;
-  const int room = record->flags.blockRecord || record->flags.inBlock ? kBlockBufferBytes - record->offset
-                                                                       : record->dataSize;
+  const int room =
+      record->flags.blockRecord || record->flags.inBlock ? kBlockBufferBytes - record->offset : record->dataSize;
   DecodeValue(*record, std::span(data, static_cast<std::size_t>(std::max(0, room))));
 }
 
@@ -107,7 +107,8 @@ kit::SerialClient::Taken CPpiChannel::Start(CScanTag* record) {
   m_ppm = device->GetModel() != nullptr && ModelIndex(device->GetModel()) == kModelPpm;
   m_reference = m_ppm ? static_cast<std::uint8_t>((m_reference + 1) % kReferences) : 0;
   m_station = static_cast<std::uint8_t>(device->GetIntId());
-  m_masterId = static_cast<std::uint8_t>(ChannelSettingsOf(m_channel != nullptr ? m_channel->GetCustomProp() : nullptr).masterId);
+  m_masterId = static_cast<std::uint8_t>(
+      ChannelSettingsOf(m_channel != nullptr ? m_channel->GetCustomProp() : nullptr).masterId);
   const std::optional<s7::Frame> message = JobMessage(*record, m_reference);
   std::optional<s7::Frame> frame = message ? s7::PpiRequest(m_station, m_masterId, *message) : std::nullopt;
   if (!frame) {
@@ -195,12 +196,12 @@ void CPpiChannel::FailWithError(std::uint16_t error) {
   CScanTag* const record = m_record;
   if (record->flags.writeRequest) {
     FwCompleteWrite(record, false, true, kOwnWriteHandles, true);
-  } else if (error == kAddressOutOfRange) {
+  } else if (error == kItemOutOfRange) {
     const ReadExtent extent = ExtentOf(*record);
     CString device;
     record->GetDeviceName(device);
-    FwLogMessage(strings::kBlockOutOfRange, BlockAddress(*record, extent.start).c_str(),
-                 static_cast<int>(extent.bytes), static_cast<const WCHAR*>(device));
+    FwLogMessage(strings::kBlockOutOfRange, BlockAddress(*record, extent.start).c_str(), static_cast<int>(extent.bytes),
+                 static_cast<const WCHAR*>(device));
     FwIllegalAddress(record);
   } else if (record->flags.blockRecord) {
     FwReadFailed(record, true, false);

@@ -26,16 +26,16 @@ using s7::MemoryClass;
 constexpr std::uint8_t kAddressDWord = 0x06;
 
 constexpr std::array<MemoryClass, kAreaCount> kClasses{
-    MemoryClass::S200VMemory, MemoryClass::Inputs,      MemoryClass::Outputs,
-    MemoryClass::Flags,       MemoryClass::S200Special, MemoryClass::S200Timer,
-    MemoryClass::S200Counter, MemoryClass::S200AnalogInputs, MemoryClass::S200AnalogOutputs,
-    MemoryClass::S200HighSpeed};
+    MemoryClass::S200VMemory,       MemoryClass::Inputs,       MemoryClass::Outputs,     MemoryClass::Flags,
+    MemoryClass::S200Special,       MemoryClass::S200Timer,    MemoryClass::S200Counter, MemoryClass::S200AnalogInputs,
+    MemoryClass::S200AnalogOutputs, MemoryClass::S200HighSpeed};
 
 MemoryClass ClassOf(PpiArea area) { return kClasses[static_cast<std::size_t>(area)]; }
 bool IsCounted(PpiArea area) { return s7::IsCounterOrTimer(ClassOf(area)); }
 
 s7::ItemPlace PlaceOf(PpiArea area, std::uint32_t startByte) {
-  return {.memoryClass = ClassOf(area), .dataBlock = area == PpiArea::V ? std::uint16_t{1} : std::uint16_t{0},
+  return {.memoryClass = ClassOf(area),
+          .dataBlock = area == PpiArea::V ? std::uint16_t{1} : std::uint16_t{0},
           .startByte = startByte};
 }
 

@@ -15,9 +15,9 @@ namespace nx::s7ppi {
 
 struct PpiTagFields {
   PpiArea area = PpiArea::V;
-  bool status = false;      // a timer's or counter's status bit
-  bool written = false;     // an analog output written since the tag was placed
-  std::int8_t bit = -1;     // bit number; -1 none (a string's length is its data size - 1)
+  bool status = false;       // a timer's or counter's status bit
+  bool written = false;      // an analog output written since the tag was placed
+  std::int8_t bit = -1;      // bit number; -1 none (a string's length is its data size - 1)
   std::uint16_t number = 0;  // byte, or element of T, C and HC
 };
 

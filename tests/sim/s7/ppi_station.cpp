@@ -8,7 +8,7 @@ namespace {
 namespace s7 = protocols::s7;
 
 constexpr std::uint8_t kVMemory = 0x84;
-constexpr std::size_t kMessageAt = 7;   // 68 LE LE 68 DA SA FC
+constexpr std::size_t kMessageAt = 7;  // 68 LE LE 68 DA SA FC
 constexpr std::size_t kPollBytes = 6;
 
 std::uint8_t Sum(std::span<const std::uint8_t> bytes) {
@@ -70,7 +70,8 @@ bool PpiStation::Checked(std::span<const std::uint8_t> request) const {
 
 Bytes PpiStation::ReplyFrame(std::span<const std::uint8_t> request, const Bytes& message) const {
   const auto length = static_cast<std::uint8_t>(message.size() + 3);
-  Bytes frame{s7::kPpiVariableStart, length, length, s7::kPpiVariableStart, request[5], m_station, s7::kPpiReplyFunction};
+  Bytes frame{s7::kPpiVariableStart, length, length, s7::kPpiVariableStart, request[5], m_station,
+              s7::kPpiReplyFunction};
   frame.insert(frame.end(), message.begin(), message.end());
   frame.push_back(Sum(std::span(frame).subspan(4)));
   frame.push_back(s7::kPpiEnd);

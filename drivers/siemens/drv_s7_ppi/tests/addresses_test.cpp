@@ -20,39 +20,42 @@ struct Case {
 
 TEST(PpiAddressTest, CasesGiveTheirCodesTypesAndNormalForms) {
   const Case cases[] = {
-      {u"v10.3", DATATYPE_DEFAULT, kDefaultAccess, kAddressValid, DATATYPE_BYTE, kReadWrite, u"v00010.03"},
-      {u"V10.3", DATATYPE_BOOLEAN, kDefaultAccess, kAddressValid, DATATYPE_BOOLEAN, kReadWrite, u"V00010.03"},
-      {u"V0.40", DATATYPE_DEFAULT, kDefaultAccess, kAddressValid, DATATYPE_STRING, kReadWrite, u"V00000.40"},
-      {u"I0.40", DATATYPE_DEFAULT, kDefaultAccess, kAddressRange},
-      {u"AI3", DATATYPE_DEFAULT, kDefaultAccess, kAddressRange},
-      {u"AI2.3", DATATYPE_WORD, kDefaultAccess, kAddressRange},
-      {u"AI2", DATATYPE_DEFAULT, kReadWrite, kAddressReadOnly},
-      {u"AI2", DATATYPE_DEFAULT, kDefaultAccess, kAddressValid, DATATYPE_WORD, kReadOnly, u"AI00002"},
-      {u"SM29", DATATYPE_DEFAULT, kReadWrite, kAddressReadOnly},
-      {u"SM29", DATATYPE_DEFAULT, kDefaultAccess, kAddressValid, DATATYPE_WORD, kReadOnly, u"SM00029"},
-      {u"SM30", DATATYPE_DEFAULT, kReadWrite, kAddressValid, DATATYPE_WORD, kReadWrite, u"SM00030"},
-      {u"T5", DATATYPE_BOOLEAN, kDefaultAccess, kAddressValid, DATATYPE_BOOLEAN, kReadOnly, u"T00005"},
-      {u"T5", DATATYPE_DWORD, kDefaultAccess, kAddressValid, DATATYPE_DWORD, kReadWrite, u"T00005"},
-      {u"T5", DATATYPE_WORD, kDefaultAccess, kAddressType},
-      {u"V0[201]", DATATYPE_BYTE, kDefaultAccess, kAddressRange},
-      {u"V0[50]", DATATYPE_DWORD, kDefaultAccess, kAddressValid, DATATYPE_DWORD_ARRAY, kReadWrite, u"V00000[1][50]"},
-      {u"V65500[10]", DATATYPE_DWORD, kDefaultAccess, kAddressRange},
-      {u"V0[2][3]", DATATYPE_WORD_ARRAY, kDefaultAccess, kAddressValid, DATATYPE_WORD_ARRAY, kReadWrite,
+      {u"v10.3", DATATYPE_DEFAULT, kAccessDriverChooses, kAddressValid, DATATYPE_BYTE, kAccessReadWrite, u"v00010.03"},
+      {u"V10.3", DATATYPE_BOOLEAN, kAccessDriverChooses, kAddressValid, DATATYPE_BOOLEAN, kAccessReadWrite,
+       u"V00010.03"},
+      {u"V0.40", DATATYPE_DEFAULT, kAccessDriverChooses, kAddressValid, DATATYPE_STRING, kAccessReadWrite,
+       u"V00000.40"},
+      {u"I0.40", DATATYPE_DEFAULT, kAccessDriverChooses, kAddressOutOfRange},
+      {u"AI3", DATATYPE_DEFAULT, kAccessDriverChooses, kAddressOutOfRange},
+      {u"AI2.3", DATATYPE_WORD, kAccessDriverChooses, kAddressOutOfRange},
+      {u"AI2", DATATYPE_DEFAULT, kAccessReadWrite, kAddressReadOnly},
+      {u"AI2", DATATYPE_DEFAULT, kAccessDriverChooses, kAddressValid, DATATYPE_WORD, kAccessReadOnly, u"AI00002"},
+      {u"SM29", DATATYPE_DEFAULT, kAccessReadWrite, kAddressReadOnly},
+      {u"SM29", DATATYPE_DEFAULT, kAccessDriverChooses, kAddressValid, DATATYPE_WORD, kAccessReadOnly, u"SM00029"},
+      {u"SM30", DATATYPE_DEFAULT, kAccessReadWrite, kAddressValid, DATATYPE_WORD, kAccessReadWrite, u"SM00030"},
+      {u"T5", DATATYPE_BOOLEAN, kAccessDriverChooses, kAddressValid, DATATYPE_BOOLEAN, kAccessReadOnly, u"T00005"},
+      {u"T5", DATATYPE_DWORD, kAccessDriverChooses, kAddressValid, DATATYPE_DWORD, kAccessReadWrite, u"T00005"},
+      {u"T5", DATATYPE_WORD, kAccessDriverChooses, kAddressBadDataType},
+      {u"V0[201]", DATATYPE_BYTE, kAccessDriverChooses, kAddressOutOfRange},
+      {u"V0[50]", DATATYPE_DWORD, kAccessDriverChooses, kAddressValid, DATATYPE_DWORD_ARRAY, kAccessReadWrite,
+       u"V00000[1][50]"},
+      {u"V65500[10]", DATATYPE_DWORD, kAccessDriverChooses, kAddressOutOfRange},
+      {u"V0[2][3]", DATATYPE_WORD_ARRAY, kAccessDriverChooses, kAddressValid, DATATYPE_WORD_ARRAY, kAccessReadWrite,
        u"V00000[2][3]"},
-      {u"T0[2]", DATATYPE_DWORD, kDefaultAccess, kAddressSyntax},
-      {u"V0.3[2]", DATATYPE_BYTE, kDefaultAccess, kAddressSyntax},
-      {u"V20.9", DATATYPE_WORD, kDefaultAccess, kAddressValid, DATATYPE_WORD, kReadWrite, u"V00020.09"},
-      {u"V1.0", DATATYPE_FLOAT, kDefaultAccess, kAddressRange},
-      {u"V1", DATATYPE_BOOLEAN, kDefaultAccess, kAddressSyntax},
-      {u"V1.16", DATATYPE_WORD, kDefaultAccess, kAddressRange},
-      {u"V65535", DATATYPE_WORD, kDefaultAccess, kAddressRange},
-      {u"V65536", DATATYPE_BYTE, kDefaultAccess, kAddressRange},
-      {u"X1", DATATYPE_DEFAULT, kDefaultAccess, kAddressSyntax},
-      {u"V", DATATYPE_DEFAULT, kDefaultAccess, kAddressSyntax},
-      {u"V1.2.3", DATATYPE_DEFAULT, kDefaultAccess, kAddressSyntax},
-      {u"V1", DATATYPE_DOUBLE, kDefaultAccess, kAddressType},
-      {u"HC1", DATATYPE_DEFAULT, kDefaultAccess, kAddressValid, DATATYPE_DWORD, kReadOnly, u"HC00001"},
-      {u"V10  ", DATATYPE_DEFAULT, kDefaultAccess, kAddressValid, DATATYPE_WORD, kReadWrite, u"V00010"},
+      {u"T0[2]", DATATYPE_DWORD, kAccessDriverChooses, kAddressSyntaxError},
+      {u"V0.3[2]", DATATYPE_BYTE, kAccessDriverChooses, kAddressSyntaxError},
+      {u"V20.9", DATATYPE_WORD, kAccessDriverChooses, kAddressValid, DATATYPE_WORD, kAccessReadWrite, u"V00020.09"},
+      {u"V1.0", DATATYPE_FLOAT, kAccessDriverChooses, kAddressOutOfRange},
+      {u"V1", DATATYPE_BOOLEAN, kAccessDriverChooses, kAddressSyntaxError},
+      {u"V1.16", DATATYPE_WORD, kAccessDriverChooses, kAddressOutOfRange},
+      {u"V65535", DATATYPE_WORD, kAccessDriverChooses, kAddressOutOfRange},
+      {u"V65536", DATATYPE_BYTE, kAccessDriverChooses, kAddressOutOfRange},
+      {u"X1", DATATYPE_DEFAULT, kAccessDriverChooses, kAddressSyntaxError},
+      {u"V", DATATYPE_DEFAULT, kAccessDriverChooses, kAddressSyntaxError},
+      {u"V1.2.3", DATATYPE_DEFAULT, kAccessDriverChooses, kAddressSyntaxError},
+      {u"V1", DATATYPE_DOUBLE, kAccessDriverChooses, kAddressBadDataType},
+      {u"HC1", DATATYPE_DEFAULT, kAccessDriverChooses, kAddressValid, DATATYPE_DWORD, kAccessReadOnly, u"HC00001"},
+      {u"V10  ", DATATYPE_DEFAULT, kAccessDriverChooses, kAddressValid, DATATYPE_WORD, kAccessReadWrite, u"V00010"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
@@ -69,7 +72,7 @@ TEST(PpiAddressTest, CasesGiveTheirCodesTypesAndNormalForms) {
 
 TEST(PpiAddressTest, BitMasksApplyToTheRawBigEndianBytes) {
   int type = DATATYPE_BOOLEAN;
-  int access = kDefaultAccess;
+  int access = kAccessDriverChooses;
   PpiAddress out;
   ASSERT_EQ(CheckAddress(u"V10.3", type, access, out), kAddressValid);
   EXPECT_EQ(out.mask, 0x0800u) << "bit 3 of the word at V10 lies in VB11";
@@ -77,7 +80,7 @@ TEST(PpiAddressTest, BitMasksApplyToTheRawBigEndianBytes) {
   ASSERT_EQ(CheckAddress(u"V0.25", type, access, out), kAddressValid);
   EXPECT_EQ(out.mask, 0x02u) << "bit 25 of the double word lies in VB0";
   type = DATATYPE_BOOLEAN;
-  access = kDefaultAccess;
+  access = kAccessDriverChooses;
   ASSERT_EQ(CheckAddress(u"C3", type, access, out), kAddressValid);
   EXPECT_EQ(out.mask, 0x10u);
 }

@@ -36,10 +36,9 @@ std::uint8_t Sum(const Bytes& bytes, std::size_t from, std::size_t to) {
 class PpiEngineTest : public sim::FakePortEngineTest {
  protected:
   explicit PpiEngineTest(bool ppm = false, int attempts = 3)
-      : FakePortEngineTest(sim_, {.module = kModule,
-                                  .portFactoryExport = "S7PpiSetPortFactory",
-                                  .station = kStation,
-                                  .attempts = attempts}),
+      : FakePortEngineTest(
+            sim_,
+            {.module = kModule, .portFactoryExport = "S7PpiSetPortFactory", .station = kStation, .attempts = attempts}),
         station_(kStation, ppm),
         m_ppm(ppm) {}
   void SetUp() override {
@@ -149,8 +148,8 @@ TEST_F(PpiSilentEngineTest, ASilentStationGetsTheRequestThreeTimes) {
 }
 
 TEST_F(PpiEngineTest, AnAddressOutOfRangeDeactivatesTheBlockAndLogsOnce) {
-  sim_.SetPlan(sim::FaultPlan().From(
-      1, {.kind = FaultKind::OwnFault, .value = 0x05, .custom = PpiStation::kItemErrorFault}));
+  sim_.SetPlan(
+      sim::FaultPlan().From(1, {.kind = FaultKind::OwnFault, .value = 0x05, .custom = PpiStation::kItemErrorFault}));
   Tag(u"V100", DATATYPE_BYTE);
   Tag(u"V102", DATATYPE_WORD);
   RunUntil([] { return false; }, 2000);
@@ -240,9 +239,10 @@ TEST_F(PpiEngineTest, NoFaultOfThePlanDeliversAWrongValue) {
   sim::RunFaultCases({.simulator = sim_,
                       .value = value,
                       .counter = counter,
-                      .setValue = [&](std::uint16_t v) {
-                        SetV(100, {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
-                      }},
+                      .setValue =
+                          [&](std::uint16_t v) {
+                            SetV(100, {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
+                          }},
                      cases);
 }
 
