@@ -9,6 +9,8 @@
 #include "drivers/siemens/drv_s7_ppi/channel_prop.h"
 #include "drivers/siemens/drv_s7_ppi/engine.h"
 #include "drivers/siemens/drv_s7_ppi/models.h"
+#include "drivers/siemens/drv_s7_ppi/pages/master_id_page.h"
+#include "drivers/siemens/drv_s7_ppi/pages/page_ids.h"
 #include "drivers/siemens/drv_s7_ppi/strings.h"
 #include "drivers/siemens/drv_s7_ppi/tag_fields.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -55,7 +57,7 @@ constexpr DriverDescription kDriverDescription{
                                   .dwFlowControl = 0,
                                   .dwReportErrors = 1},
              .blockBufferSize = kBlockBufferBytes},
-    .pages = {.channel = {20061, 30061, 0, 0}, .channelWizardPages = 1},
+    .pages = {.channel = {pages::kMasterIdWizard, pages::kMasterIdProperty, 0, 0}, .channelWizardPages = 1},
     .flags = kDriverFlags,
     .models = {.count = kModelCount,
                .index = [](const WCHAR* name) { return name != nullptr ? ModelIndex(name) : -1; },
@@ -99,5 +101,7 @@ int drv_ParseTagAddress(CScanTag* record) {
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
   return NewCustomProp<CPpiChannelProp>(channel, source);
 }
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { pages::AssignChannelPage(entry); }
 
 NX_FORWARD_SLOT_HOOKS(g_channels)

@@ -18,11 +18,6 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kDeviceIdConflictsWithMaster, u"The Device ID conflicts with the Master ID assigned to channel  '%s'."},
     {strings::kDriverName, u"drv_s7_ppi"},
     {strings::kFamilyName, u"Siemens"},
-    {strings::kMasterIdPageTitle, u"Master ID"},
-    {strings::kMasterIdWizardTitle, u"New Channel - Master ID"},
-    {strings::kMasterIdWizardText,
-     u"You need to select a unique Master ID which will be used as the driver's node number on the network.\n\n"
-     u"This ID should not be used for devices that will be defined later under this channel."},
 };
 
 const nx::resources::StringTableRegistrar kRegistrar{kStrings};

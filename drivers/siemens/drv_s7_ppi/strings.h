@@ -18,9 +18,4 @@ inline constexpr UINT kDeviceIdConflictsWithMaster = 4507;
 inline constexpr UINT kDriverName = 4505;
 inline constexpr UINT kFamilyName = 4508;
 
-// The Master ID page.
-inline constexpr UINT kMasterIdPageTitle = 4509;
-inline constexpr UINT kMasterIdWizardTitle = 4510;
-inline constexpr UINT kMasterIdWizardText = 4511;
-
 }  // namespace nx::s7ppi::strings
