@@ -75,6 +75,22 @@ class PpiEngineTest : public sim::FakePortEngineTest {
     return tag.writes.Events().back().result != 0;
   }
 
+  // Every case of the plan against a value tag and the station's job counter.
+  void RunFaults(const std::vector<sim::FaultCase>& cases) {
+    station_.CountJobsAt(200);
+    FakeTag& value = Tag(u"V100", DATATYPE_WORD);
+    FakeTag& counter = Tag(u"V200", DATATYPE_WORD);
+    channel_->PaceTick(&host_->Tick(), kPassMs);
+    sim::RunFaultCases({.simulator = sim_,
+                        .value = value,
+                        .counter = counter,
+                        .setValue =
+                            [&](std::uint16_t v) {
+                              SetV(100, {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
+                            }},
+                       cases);
+  }
+
   PpiStation station_;
   sim::Simulator sim_{station_};
 
@@ -202,12 +218,9 @@ TEST_F(PpiEngineTest, ValuesReadAsTheirTypesSay) {
 }
 
 TEST_F(PpiEngineTest, NoFaultOfThePlanDeliversAWrongValue) {
-  station_.CountJobsAt(200);
-  FakeTag& value = Tag(u"V100", DATATYPE_WORD);
-  FakeTag& counter = Tag(u"V200", DATATYPE_WORD);
   const sim::Fault notFound{.kind = FaultKind::OwnFault, .value = 0x0A, .custom = PpiStation::kItemErrorFault};
   const sim::Fault notReady{.kind = FaultKind::OwnFault, .value = 5, .custom = PpiStation::kNotReadyFault};
-  const std::vector<sim::FaultCase> cases = {
+  RunFaults({
       {"silent", {{.kind = FaultKind::Silent}}, 3},
       {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
       {"late past the time-out", {{.kind = FaultKind::Late, .ms = 300}}},
@@ -234,16 +247,19 @@ TEST_F(PpiEngineTest, NoFaultOfThePlanDeliversAWrongValue) {
        8,
        sim::ConnectFault::None,
        true},
-  };
-  channel_->PaceTick(&host_->Tick(), kPassMs);
-  sim::RunFaultCases({.simulator = sim_,
-                      .value = value,
-                      .counter = counter,
-                      .setValue =
-                          [&](std::uint16_t v) {
-                            SetV(100, {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
-                          }},
-                     cases);
+  });
+}
+
+// The PPM form numbers its jobs, so the reply to an earlier job is told apart.
+TEST_F(PpmEngineTest, NoFaultOfThePlanDeliversAWrongValue) {
+  RunFaults({
+      {"silent", {{.kind = FaultKind::Silent}}, 3},
+      {"split", {{.kind = FaultKind::Split, .ms = 30}}},
+      {"bad sum", {{.kind = FaultKind::BadCheck}}},
+      {"the reply before first", {{.kind = FaultKind::StaleReply}}},
+      {"wrong PDU reference, then the right one", {{.kind = FaultKind::WrongSequence, .thenOwn = true}}},
+      {"answer twice", {{.kind = FaultKind::RepeatedReply}}},
+  });
 }
 
 }  // namespace
