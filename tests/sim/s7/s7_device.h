@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "tests/sim/codec.h"
+#include "tests/sim/s7/s7_memory.h"
 
 namespace nx::sim {
 
@@ -37,11 +38,8 @@ class S7DeviceCodec final : public Codec {
   bool ApplyOwnFault(int kind, int argument, std::span<const std::uint8_t> request, Bytes& frame) const override;
 
  private:
-  Bytes ReadVar(std::span<const std::uint8_t> request, std::uint16_t reference);
-  Bytes WriteVar(std::span<const std::uint8_t> request, std::uint16_t reference);
-
+  S7Memory m_memory;
   mutable std::mutex m_mutex;
-  std::map<std::pair<std::uint8_t, std::uint16_t>, Bytes> m_areas;
   std::uint16_t m_callerReference = 0;  // the source reference of the connection request
 };
 

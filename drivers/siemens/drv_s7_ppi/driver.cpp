@@ -1,0 +1,107 @@
+// The PPI driver: its hooks, information block and slot table. Wiring only: the address
+// check, models, settings and the channel engine live beside it.
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "common/contract/model_info.h"
+#include "common/contract/tag.h"
+#include "drivers/kit/text/device_id.h"
+#include "drivers/siemens/drv_s7_ppi/addresses.h"
+#include "drivers/siemens/drv_s7_ppi/channel_prop.h"
+#include "drivers/siemens/drv_s7_ppi/engine.h"
+#include "drivers/siemens/drv_s7_ppi/models.h"
+#include "drivers/siemens/drv_s7_ppi/pages/master_id_page.h"
+#include "drivers/siemens/drv_s7_ppi/pages/page_ids.h"
+#include "drivers/siemens/drv_s7_ppi/strings.h"
+#include "drivers/siemens/drv_s7_ppi/tag_fields.h"
+#include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/entry_points.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
+#include "platform/resources/string_table.h"
+
+namespace {
+
+using namespace nx::s7ppi;
+
+CDriverChannelTable<CPpiChannel, 256> g_channels;
+
+// The framework's default with modem lines, the channel page, timing, the encapsulation port
+// and device settings in XML.
+constexpr DWORD kDriverFlags = kDriverFlagAutoDemotion | kDriverFlagModemLines | kDriverFlagChannelProperties |
+                               kDriverFlagTiming | kDriverFlagEncapsulation | kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == 0xC2111);
+
+std::u16string OwnString(UINT id) { return nx::resources::LoadStringOfModuleAt(&g_channels, id).value_or(u""); }
+
+std::u16string_view TextOf(const CString& text) {
+  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
+}
+
+}  // namespace
+
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"S7-200 PPI", u"Siemens S7-200 PPI Driver", u"drv_s7_ppi"),
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3223, .familyId = 18},
+    .port = {.interfaceType = kInterfaceFrameworkPort,
+             .maxChannels = 256,
+             .defaultComParams = {.nPort = 1,
+                                  .dwBaudRate = 9600,
+                                  .nDataBits = 8,
+                                  .cParity = 'E',
+                                  .nStopBits = 1,
+                                  .dwUseModem = 0,
+                                  .dwFlowControl = 0,
+                                  .dwReportErrors = 1},
+             .blockBufferSize = kBlockBufferBytes},
+    .pages = {.channel = {pages::kMasterIdWizard, pages::kMasterIdProperty, 0, 0}, .channelWizardPages = 1},
+    .flags = kDriverFlags,
+    .models = {.count = kModelCount,
+               .index = [](const WCHAR* name) { return name != nullptr ? ModelIndex(name) : -1; },
+               .fill = FillModelInfo},
+    .channels = &g_channels};
+
+int drv_IsDeviceIDValid(CChannel* channel, const WCHAR*, CString& deviceId, CString* errorText) {
+  const auto id = nx::kit::ParseStation(TextOf(deviceId), 0, static_cast<std::uint32_t>(kMaxStation));
+  if (!id) return 0;
+  const int master = ChannelSettingsOf(channel != nullptr ? channel->GetCustomProp() : nullptr).masterId;
+  if (static_cast<int>(*id) != master) return 1;
+  if (errorText != nullptr && channel != nullptr) {
+    const CString format(OwnString(strings::kDeviceIdConflictsWithMaster).c_str());
+    errorText->Format(static_cast<const WCHAR*>(format), channel->GetName());
+  }
+  return 0;
+}
+
+int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
+  PpiAddress parsed;
+  const int code = CheckAddress(TextOf(address), dataType, access, parsed);
+  if (code == kAddressValid) address = CString(parsed.normal.c_str());
+  return code;
+}
+
+int drv_ParseTagAddress(CScanTag* record) {
+  CDevice* device = record->device;
+  int dataType = record->dataType;
+  int access = record->access;
+  const CString address(record->tag->GetAddress());
+  PpiAddress parsed;
+  if (CheckAddress(TextOf(address), dataType, access, parsed) != kAddressValid) {
+    LogTagAddressNotValid(*record, address);
+    return 0;
+  }
+  record->dataType = static_cast<DATATYPE>(dataType);
+  PlaceTag(*record, parsed, device->GetDriverNum());
+  return 1;
+}
+
+CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
+  return NewCustomProp<CPpiChannelProp>(channel, source);
+}
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { pages::AssignChannelPage(entry); }
+
+NX_FORWARD_SLOT_HOOKS(g_channels)

@@ -1,0 +1,44 @@
+// The memory of a simulated S7 controller and its answers to S7 jobs as bare messages: Read
+// Var and Write Var of data blocks by number, flags, inputs, outputs, counters, timers and the
+// S7-200 areas, each area by its S7 area code. An item of an area or data block it does not
+// have, or beyond its end, fails with return code 0x0A and no data. Transports wrap the
+// messages in their own frames (ISO on TCP, PPI).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "tests/sim/codec.h"
+
+namespace nx::sim {
+
+class S7Memory {
+ public:
+  // An area by its S7 area code and, for data blocks (0x84), its number.
+  void SetArea(std::uint8_t area, std::uint16_t dataBlock, Bytes bytes);
+  Bytes Area(std::uint8_t area, std::uint16_t dataBlock) const;
+
+  // The acknowledgement of a Read Var or Write Var job message; nothing for another message or
+  // one cut short.
+  std::optional<Bytes> Serve(std::span<const std::uint8_t> message);
+
+  // An acknowledgement with data: the job's PDU reference, the error class (code 0), the
+  // parameters and the data.
+  static Bytes AckMessage(std::uint16_t reference, const Bytes& parameters, const Bytes& data,
+                          std::uint8_t errorClass = 0);
+  // The PDU reference of a job message (0 when it is too short).
+  static std::uint16_t ReferenceOf(std::span<const std::uint8_t> message);
+
+ private:
+  Bytes ReadVar(std::span<const std::uint8_t> message, std::uint16_t reference);
+  Bytes WriteVar(std::span<const std::uint8_t> message, std::uint16_t reference);
+
+  mutable std::mutex m_mutex;
+  std::map<std::pair<std::uint8_t, std::uint16_t>, Bytes> m_areas;
+};
+
+}  // namespace nx::sim
