@@ -2,6 +2,8 @@
 
 #include <libxml/xmlIO.h>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <mutex>
 
@@ -55,8 +57,17 @@ DocPtr ParseDocument(std::string_view bytes, const char* encoding, XmlProblem& p
   context->sax->serror = [](void* data, xmlErrorPtr error) {
     FirstError::Report(static_cast<xmlParserCtxt*>(data)->_private, error);
   };
-  DocPtr doc(
-      xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding, kParseOptions));
+  // The parser reads the bytes where they are, piece by piece, instead of copying them whole
+  // into a buffer of its own first (a large project's text is not held twice).
+  std::string_view rest = bytes;
+  const auto read = [](void* source, char* buffer, int length) {
+    auto& unread = *static_cast<std::string_view*>(source);
+    const std::size_t count = std::min(unread.size(), static_cast<std::size_t>(length));
+    std::memcpy(buffer, unread.data(), count);
+    unread.remove_prefix(count);
+    return static_cast<int>(count);
+  };
+  DocPtr doc(xmlCtxtReadIO(context.get(), read, nullptr, &rest, nullptr, encoding, kParseOptions));
   if (doc && !first.HasError()) return doc;
   problem = first.HasError() ? first.Problem() : XmlProblem{0, "The document could not be parsed."};
   return nullptr;

@@ -126,6 +126,31 @@ TEST_F(XmlFileTest, ElementsAreWalkedAndReadInDocumentOrder) {
   EXPECT_EQ(xml.GetElement(first, u"rec", u"Name", true), IXmlFile::FoundMarker());
 }
 
+TEST_F(XmlFileTest, ADocumentOfManyReadsIsReadWhole) {
+  // Far more than one read of the file and than one of the parser's reads of its bytes, with
+  // a text split across them; the last element counts them all.
+  constexpr int kItems = 20000;
+  std::string text = "<?xml version='1.0'?>\n<r:List xmlns:r='urn:test:records'>\n";
+  for (int i = 0; i < kItems; ++i)
+    text += "  <r:Item><r:Name>item number " + std::to_string(i) + "</r:Name></r:Item>\n";
+  text += "  <r:Count>" + std::to_string(kItems) + "</r:Count>\n</r:List>\n";
+  ASSERT_GT(text.size(), 4u * 65536u);
+  CXmlFile xml;
+  OpenText(xml, text);
+  void* list = xml.GetElement(nullptr, nullptr, u"List", false);
+  int items = 0;
+  CString last;
+  for (void* item = xml.GetElement(list, u"rec", u"Item", false); item; item = xml.GetNextElement(item, false)) {
+    xml.ReadElement(item, u"rec", u"Name", true, last);
+    ++items;
+  }
+  EXPECT_EQ(items, kItems);
+  EXPECT_EQ(std::u16string(last), u"item number " + std::u16string(u"19999"));
+  int count = 0;
+  EXPECT_NE(xml.ReadElement(list, u"rec", u"Count", true, count), nullptr);
+  EXPECT_EQ(count, kItems);
+}
+
 TEST_F(XmlFileTest, TheNextElementIsTheNextSiblingSpelledAlike) {
   CXmlFile xml;
   OpenText(xml,

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/com/bstr.h"
@@ -42,11 +43,36 @@ double NumberAt(const void* at, VARTYPE vt) {
 
 bool IsReal(VARTYPE vt) { return vt == VT_R4 || vt == VT_R8; }
 
+// Whether the bytes of two numbers of one type differ, compared as one word of their size
+// (`size` is that of a number type).
+template <typename Word>
+bool WordsDiffer(const void* a, const void* b) {
+  Word x;
+  Word y;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  return x != y;
+}
+bool BytesDiffer(const void* a, const void* b, std::size_t size) {
+  switch (size) {
+    case 1:
+      return WordsDiffer<std::uint8_t>(a, b);
+    case 2:
+      return WordsDiffer<std::uint16_t>(a, b);
+    case 4:
+      return WordsDiffer<std::uint32_t>(a, b);
+    case 8:
+      return WordsDiffer<std::uint64_t>(a, b);
+    default:
+      return std::memcmp(a, b, size) != 0;
+  }
+}
+
 // Unequal as numbers, or equal with other bits (+0 and -0, NaN).
 bool Differ(const void* a, const void* b, VARTYPE vt) {
   const std::size_t size = com::ArrayElementSize(vt);
-  if (!IsReal(vt)) return std::memcmp(a, b, size) != 0;
-  return NumberAt(a, vt) != NumberAt(b, vt) || std::memcmp(a, b, size) != 0;
+  if (!IsReal(vt)) return BytesDiffer(a, b, size);
+  return NumberAt(a, vt) != NumberAt(b, vt) || BytesDiffer(a, b, size);
 }
 
 // Whether the difference of two numbers of type `vt` passes the deadband (which is not 0).

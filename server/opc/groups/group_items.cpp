@@ -54,6 +54,7 @@ COpcItem* COpcGroup::CreateItem() {
   auto item = std::make_unique<COpcItem>(this);
   m_items.push_front(item.get());
   m_itemsByHandle[item->ServerHandle()] = m_items.begin();
+  m_passItemsStale = true;
   return item.release();
 }
 
@@ -62,6 +63,7 @@ COpcItem* COpcGroup::CloneItem(const COpcItem& source) {
   auto item = std::make_unique<COpcItem>(this, source);
   m_items.push_front(item.get());
   m_itemsByHandle[item->ServerHandle()] = m_items.begin();
+  m_passItemsStale = true;
   return item.release();
 }
 
@@ -71,6 +73,7 @@ void COpcGroup::DestroyItem(COpcItem* item) {
   if (found != m_itemsByHandle.end()) {
     m_items.erase(found->second);
     m_itemsByHandle.erase(found);
+    m_passItemsStale = true;
   }
   delete item;
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/com/com_ptr.h"
 #include "platform/com/data_object.h"
@@ -188,6 +189,8 @@ class COpcGroup final : public COpcHandleObject,
   // The update thread (update_thread.cpp).
   void UpdateLoop();
   void CollectPeriodic(ChangeSet& changes);
+  // Under the item lock: m_passItems, made again when stale.
+  const std::vector<COpcItem*>& PassItems();
   void CollectInitial(ChangeSet& changes);
   // The item's current value, or up to `samples` of its queued samples.
   void Read(COpcItem& item, ChangeSet& changes, std::size_t samples);
@@ -228,6 +231,11 @@ class COpcGroup final : public COpcHandleObject,
   mutable nx::sync::OrderedRecursiveMutex m_itemLock{nx::sync::LockLevel::kOpcGroupItems};
   std::list<COpcItem*> m_items;  // newest first
   std::unordered_map<OPCHANDLE, std::list<COpcItem*>::iterator> m_itemsByHandle;
+  // The items in the list's order in one array, for the periodic passes: walking the list's
+  // nodes waits on memory node after node, while an array lets the items be fetched ahead.
+  // Made again by the first pass after the list changed.
+  std::vector<COpcItem*> m_passItems;
+  bool m_passItemsStale = true;
   bool m_itemsReleased = false;
 
   CallbackConnection m_callback;

@@ -72,22 +72,25 @@ void COpcItem::OnUpdate(const VARIANT& value, const WORD* quality, const FILETIM
     }
     if (!m_active && !m_deviceRead) return;
     const WORD q = quality != nullptr ? *quality : kQualityGood;
+    // The flag is stored once, plainly: the lock orders it for the passes that take it, and
+    // a pass that reads it without the lock only looks whether to take the lock.
+    bool changed = m_deviceRead;
     if (q != m_quality) {
       m_quality = q;
       m_lastChange = time;
-      m_changed = true;
+      changed = true;
     }
     if (ExceedsDeadband(value, m_value, m_deadband, GetEngineeringLow(), GetEngineeringHigh())) {
       VariantCopy(&m_value, &value);
       m_lastChange = time;
-      m_changed = true;
+      changed = true;
     }
     m_lastUpdate = time;
     if (m_deadband != 0) VariantCopy(&m_latest, &value);
     if (m_samples && m_samples->Add(&value, q, time, m_deadband, GetEngineeringLow(), GetEngineeringHigh()))
-      m_changed = true;
-    if (m_deviceRead) m_changed = true;
-    if (!m_initialDelivered && !m_initialPending) {
+      changed = true;
+    if (changed) m_changed.store(true, std::memory_order_relaxed);
+    if (!m_initialDelivered.load(std::memory_order_relaxed) && !m_initialPending) {
       m_initialPending = true;
       wake = true;
     }
@@ -239,15 +242,16 @@ bool COpcItem::TakeChangedLocked(DWORD updateRate) {
     m_firstSample = false;
     m_lastSampleTick = now;
   }
-  m_changed = false;
-  m_initialDelivered = true;
+  // Under the lock, as in OnUpdate.
+  m_changed.store(false, std::memory_order_relaxed);
+  m_initialDelivered.store(true, std::memory_order_release);
   return true;
 }
 
 COpcItem::PassRead COpcItem::TakeForPass(bool all, const ConversionRules& rules, ChangeEntry& entry) {
   // An unchanged item waits for the next pass without its lock being taken: a change that is
   // being made meanwhile goes out then.
-  if (!m_active || (!all && !m_changed)) return PassRead::kNothing;
+  if (!m_active || (!all && !m_changed.load(std::memory_order_relaxed))) return PassRead::kNothing;
   const DWORD updateRate = m_group != nullptr ? m_group->GetRevisedUpdateRate() : 0;
   std::lock_guard lock(m_lock);
   if (m_quality == kQualityNotConnected || (!TakeChangedLocked(updateRate) && !all)) return PassRead::kNothing;

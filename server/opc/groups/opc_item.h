@@ -102,6 +102,14 @@ class COpcItem final : public COpcHandleObject, public CItem {
   // updates, without a buffer, lets a change out at most once per sampling period; a change
   // held back stays pending.
   PassRead TakeForPass(bool all, const ConversionRules& rules, ChangeEntry& entry);
+  // Asks the processor to fetch, ahead of TakeForPass, the cache lines it touches: a pass
+  // walks items that driver threads wrote last, each a wait on memory otherwise.
+  void PrefetchForPass() const {
+    const auto* first = reinterpret_cast<const char*>(this);
+    const auto* last = reinterpret_cast<const char*>(&m_samples);
+    for (const char* at = first; at < last; at += kCacheLine) __builtin_prefetch(at, 1);
+    __builtin_prefetch(last, 1);
+  }
 
   // The value to send (the stored value, or with `filtered` false the latest one under a
   // deadband), in the requested type when the item converts, with the times of the last update
@@ -133,6 +141,8 @@ class COpcItem final : public COpcHandleObject, public CItem {
   COpcGroup* Group() const { return m_group; }
 
  private:
+  static constexpr std::size_t kCacheLine = 64;
+
   bool GroupActive() const;
   // Under the lock: takes the changed flag (see TakeForPass) at the group's update rate.
   bool TakeChangedLocked(DWORD updateRate);

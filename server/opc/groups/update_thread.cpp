@@ -23,6 +23,8 @@ namespace {
 // very large group does not keep a processor to itself.
 constexpr std::size_t kItemsPerRun = 4096;
 constexpr DWORD kPauseMilliseconds = 10;
+// How many items ahead of the one it reads a periodic pass has the next ones fetched.
+constexpr std::size_t kPrefetchDistance = 8;
 
 bool IsGood(WORD quality) { return (quality & kQualityGood) == kQualityGood; }
 
@@ -99,8 +101,12 @@ void COpcGroup::CollectPeriodic(ChangeSet& changes) {
   const bool afterCallbackAdvise = m_sendAllAfterCallbackAdvise.exchange(false);
   const bool sendAll = afterDataAdvise || afterCallbackAdvise;
   const COpcItem::ConversionRules rules = COpcItem::GroupConversionRules(this);
-  std::size_t visited = 0;
-  for (COpcItem* item : m_items) {
+  const std::vector<COpcItem*>& items = PassItems();
+  const std::size_t count = items.size();
+  for (std::size_t n = 0; n < std::min(kPrefetchDistance, count); ++n) items[n]->PrefetchForPass();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kPrefetchDistance < count) items[i + kPrefetchDistance]->PrefetchForPass();
+    COpcItem* item = items[i];
     switch (item->TakeForPass(sendAll, rules, changes.Add())) {
       case COpcItem::PassRead::kNothing:
         changes.RemoveLast();
@@ -112,8 +118,16 @@ void COpcGroup::CollectPeriodic(ChangeSet& changes) {
       case COpcItem::PassRead::kCurrent:
         break;
     }
-    if (++visited % kItemsPerRun == 0) std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMilliseconds));
+    if ((i + 1) % kItemsPerRun == 0) std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMilliseconds));
   }
+}
+
+const std::vector<COpcItem*>& COpcGroup::PassItems() {
+  if (m_passItemsStale) {
+    m_passItems.assign(m_items.begin(), m_items.end());
+    m_passItemsStale = false;
+  }
+  return m_passItems;
 }
 
 void COpcGroup::CollectInitial(ChangeSet& changes) {
