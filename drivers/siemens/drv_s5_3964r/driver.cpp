@@ -7,6 +7,7 @@
 #include "drivers/siemens/drv_s5_3964r/channel.h"
 #include "drivers/siemens/drv_s5_3964r/device_prop.h"
 #include "drivers/siemens/drv_s5_3964r/models.h"
+#include "drivers/siemens/drv_s5_3964r/pages/page_ids.h"
 #include "drivers/siemens/drv_s5_3964r/strings.h"
 #include "drivers/siemens/drv_s5_3964r/tag_fields.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -29,11 +30,6 @@ constexpr DWORD kDriverFlags = kDriverFlagAutoDemotion | kDriverFlagModemLines |
                                kDriverFlagTiming | kDriverFlagEncapsulation | kDriverFlagDevicePropertiesXml;
 static_assert(kDriverFlags == 0xC2109);
 
-inline constexpr UINT kProtocolWizardPage = 5205;
-inline constexpr UINT kStringWizardPage = 5206;
-inline constexpr UINT kProtocolSheetPage = 5105;
-inline constexpr UINT kStringSheetPage = 5106;
-
 std::u16string_view TextOf(const CString& text) {
   return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
 }
@@ -55,7 +51,7 @@ constexpr DriverDescription kDriverDescription{
                                   .dwReportErrors = 1},
              .blockBufferSize = kBlockBufferBytes},
     .pages = {.deviceWizardPages = 2,
-              .device = {kProtocolWizardPage, kStringWizardPage, kProtocolSheetPage, kStringSheetPage}},
+              .device = {pages::kProtocolWizard, pages::kStringWizard, pages::kProtocolSheet, pages::kStringSheet}},
     .flags = kDriverFlags,
     .models = {.count = 1, .index = SingleModelIndex<kModelName>, .fill = FillModelInfo},
     .channels = &g_channels};
@@ -83,6 +79,8 @@ int drv_ParseTagAddress(CScanTag* record) {
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<C3964DeviceProp>(device, source);
 }
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry) ? 1 : 0; }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) { return g_channels.Create(context, channel); }
 void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
