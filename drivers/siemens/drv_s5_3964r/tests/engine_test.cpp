@@ -210,6 +210,18 @@ TEST_F(S5_3964rOneAttemptTest, NoDleAfterStxSendsNakAndFails) {
   EXPECT_EQ(sent[2], Bytes{kDle});
 }
 
+TEST_F(S5_3964rOneAttemptTest, AStalledTickCountsTenMilliseconds) {
+  sim_.SetPlan(FaultPlan().On(1, {.kind = FaultKind::Silent}));
+  Tag(u"MW0", DATATYPE_WORD, true, 0);
+  ASSERT_TRUE(RunUntil([&] { return !Sent().empty(); }));
+  // Ninety ticks of 500 ms count 900 ms: the 1000 ms time-out has not run out.
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(host_->Advance(500));
+  EXPECT_EQ(Sent().size(), 1u) << "only the STX";
+  for (int i = 0; i < 15; ++i) ASSERT_TRUE(host_->Advance(500));
+  ASSERT_GE(Sent().size(), 2u);
+  EXPECT_EQ(Sent()[1], Bytes{kNak});
+}
+
 TEST_F(S5_3964rOneAttemptTest, AReplyEndingAfterTheTimeOutFails) {
   // The reply is the answer to the third unit (the DLE to the reply's STX); its DLE ETX and
   // block check come 1100 ms after it began.
