@@ -35,14 +35,9 @@ constexpr std::array<std::uint8_t, 1> kNakByte{proto::kNak};
 C3964Channel::C3964Channel(CChannelContext* context, CChannel*)
     : m_context(context), m_port(context), m_master(m_port, *this, *this, kRules) {}
 
-// A request still with the channel goes back to the framework; a write fails.
+// A request still with the channel goes back to the framework (a write fails).
 C3964Channel::~C3964Channel() {
-  if (m_record == nullptr) return;
-  if (m_record->flags.writeRequest) {
-    FwCompleteWrite(m_record, false, false, kOwnWriteHandles, false);
-  } else {
-    FwReleaseRequest(m_record);
-  }
+  if (m_record != nullptr) FwReleaseRequest(m_record);
 }
 
 void C3964Channel::Tick(DWORD elapsedMs) {

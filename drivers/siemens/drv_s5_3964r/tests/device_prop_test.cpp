@@ -9,6 +9,7 @@
 #include "common/tables/record_fields.h"
 #include "drivers/kit/settings/tests/settings_files.h"
 #include "platform/files/memory_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::s5_3964r {
 namespace {
@@ -80,6 +81,36 @@ TEST(S5_3964rDeviceProp, XmlElementsAreOptional) {
   EXPECT_EQ(s.cpuNumber, 2);
   EXPECT_EQ(s.passFullLengthStrings, 1u);
   EXPECT_EQ(s.handshakeByte, 0);
+}
+
+TEST(S5_3964rDeviceProp, XmlRoundTrip) {
+  C3964DeviceProp prop(nullptr, nullptr);
+  prop.Set({.useBcc = 0,
+            .cpuNumberGiven = 1,
+            .cpuNumber = 4,
+            .handshakeGiven = 1,
+            .handshakeByte = 12,
+            .handshakeBit = 3,
+            .reverseByteOrder = 1,
+            .passFullLengthStrings = 1,
+            .nullReplacement = 0x2A});
+  TempFolder dir;
+  const std::string xml = kit::test::SaveAll(prop, dir).xml;
+  const std::size_t begin = xml.find("<S5DeviceSettings>");
+  const std::size_t end = xml.find("</S5DeviceSettings>");
+  ASSERT_NE(begin, std::string::npos) << xml;
+  ASSERT_NE(end, std::string::npos) << xml;
+  const std::string body = xml.substr(begin, end + std::string_view("</S5DeviceSettings>").size() - begin);
+  C3964DeviceProp loaded(nullptr, nullptr);
+  LoadDeviceXml(loaded, std::u16string(body.begin(), body.end()).c_str());
+  const S s = loaded.Get();
+  EXPECT_EQ(s.useBcc, 0u);
+  EXPECT_EQ(s.cpuNumber, 4);
+  EXPECT_EQ(s.handshakeByte, 12);
+  EXPECT_EQ(s.handshakeBit, 3);
+  EXPECT_EQ(s.reverseByteOrder, 1u);
+  EXPECT_EQ(s.passFullLengthStrings, 1u);
+  EXPECT_EQ(s.nullReplacement, 0x2A);
 }
 
 TEST(S5_3964rDeviceProp, Summary) {
