@@ -58,7 +58,8 @@ void C3964Channel::ReceiveByte(BYTE byte, DWORD pending) {
 }
 
 void C3964Channel::DecodeTagValue(CScanTag* record) {
-  if (record != nullptr) s5_3964r::DecodeTagValue(*record, DeviceSettingsOf(record->device->GetCustomProp()));
+  if (record == nullptr || record->device == nullptr) return;
+  s5_3964r::DecodeTagValue(*record, DeviceSettingsOf(record->device->GetCustomProp()));
 }
 
 proto::BlockCheck C3964Channel::Check() const {
