@@ -1,6 +1,7 @@
 #include "drivers/adkoyo/common/request_outcome.h"
 
 #include "drivers/adkoyo/common/values.h"
+#include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
@@ -25,13 +26,6 @@ void CompleteOwnValueRead(CScanTag* record, std::span<const std::uint8_t> data) 
   }
 }
 
-void FailRequest(CScanTag* record) {
-  if (record == nullptr) return;
-  if (record->flags.writeRequest) {
-    FwCompleteWrite(record, false, true, kOwnWriteHandles, true);
-  } else {
-    FwReadFailed(record, true, true);
-  }
-}
+void FailRequest(CScanTag* record) { kit::FailRequest(record); }
 
 }  // namespace nx::adkoyo

@@ -16,6 +16,8 @@ constexpr kit::NumberRules kNumber{.base = 10, .cap = 999999, .maxDigits = 6};
 constexpr kit::NumberRules kSmallNumber{.base = 10, .cap = 999, .maxDigits = 3};
 constexpr std::uint32_t kMaxStringLength = 128;
 constexpr std::uint32_t kMinStringLength = 2;
+// The programming port sets no upper bound but the 8-bit field the length is kept in.
+constexpr std::uint32_t kMaxAs511StringLength = 255;
 constexpr std::uint32_t kMaxArrayBytes = 128;
 constexpr std::uint32_t kMaxTimerArrayBytes = 256;
 
@@ -121,6 +123,45 @@ bool OneOf(int type, std::initializer_list<int> types) {
   return false;
 }
 
+// The programming port's types: no BCD (and no arrays, refused before).
+bool TypeAllowedAs511(const S5AddressRow& row, int type) {
+  switch (row.format) {
+    case S5Format::KM:
+      return type == DATATYPE_BOOLEAN;
+    case S5Format::KL:
+    case S5Format::KR:
+      return OneOf(type, {DATATYPE_BYTE, DATATYPE_STRING});
+    case S5Format::KH:
+    case S5Format::KC:
+    case S5Format::KF:
+      return OneOf(type, {DATATYPE_SHORT, DATATYPE_WORD});
+    case S5Format::KD:
+      return OneOf(type, {DATATYPE_LONG, DATATYPE_DWORD});
+    case S5Format::KT:
+      return type == DATATYPE_LONG;
+    case S5Format::KG:
+      return type == DATATYPE_FLOAT;
+    case S5Format::KS:
+      return type == DATATYPE_STRING;
+    case S5Format::None:
+      break;
+  }
+  if (row.area == S5Area::Timers) return type == DATATYPE_LONG;
+  if (row.area == S5Area::Counters) return OneOf(type, {DATATYPE_SHORT, DATATYPE_WORD});
+  switch (row.defaultType) {
+    case DATATYPE_BOOLEAN:
+      return type == DATATYPE_BOOLEAN;
+    case DATATYPE_BYTE:
+      return OneOf(type, {DATATYPE_BYTE, DATATYPE_STRING});
+    case DATATYPE_WORD:
+      return OneOf(type, {DATATYPE_SHORT, DATATYPE_WORD});
+    case DATATYPE_DWORD:
+      return OneOf(type, {DATATYPE_LONG, DATATYPE_DWORD});
+    default:
+      return false;
+  }
+}
+
 // Whether the data type (or its array form where the row takes arrays) suits the row.
 bool TypeAllowed(const S5AddressRow& row, int type) {
   const bool flags = row.area == S5Area::Flags;
@@ -170,6 +211,16 @@ std::uint32_t ExtraNumbers(const S5AddressRow& row) {
   return 0;
 }
 
+// Whether the address lies inside the area's limit. The programming port reads a timer (or KT
+// word) up to the limit itself, and a string's words up to the limit's word.
+bool InRange(S5Dialect dialect, const S5AddressRow& row, std::uint32_t number, std::uint32_t limit,
+             std::optional<std::uint32_t> length) {
+  if (dialect == S5Dialect::Link3964) return number + ExtraNumbers(row) <= limit;
+  if (row.area == S5Area::Timers || row.format == S5Format::KT) return number <= limit;
+  if (row.format == S5Format::KS) return number + (length.value_or(0) + 1) / 2 <= limit + 1;
+  return number + ExtraNumbers(row) <= limit;
+}
+
 std::uint32_t TypeSize(int type) {
   switch (type % kArrayDataTypeOffset) {
     case DATATYPE_BOOLEAN:
@@ -196,21 +247,23 @@ int CheckArray(const S5AddressRow& row, std::uint32_t limit, int type, S5Address
   return kAddressValid;
 }
 
-void PlaceInBlock(S5Address& out) {
+// The programming port's blocks are twice as long.
+void PlaceInBlock(S5Dialect dialect, S5Address& out) {
+  const std::uint32_t scale = dialect == S5Dialect::ProgrammingPort ? 2 : 1;
   switch (out.area) {
     case S5Area::Timers:
     case S5Area::Counters:
-      out.blockIndex = out.number / 32;
-      out.offset = (out.number % 32) * 2;
+      out.blockIndex = out.number / (32 * scale);
+      out.offset = (out.number % (32 * scale)) * 2;
       break;
     case S5Area::DataBlocks:
     case S5Area::ExtendedDataBlocks:
-      out.blockIndex = out.number / 64;
-      out.offset = (out.number % 64) * 2;
+      out.blockIndex = out.number / (64 * scale);
+      out.offset = (out.number % (64 * scale)) * 2;
       break;
     default:
-      out.blockIndex = out.number / 128;
-      out.offset = out.number % 128;
+      out.blockIndex = out.number / (128 * scale);
+      out.offset = out.number % (128 * scale);
       break;
   }
 }
@@ -232,7 +285,8 @@ int Validate(const S5AddressRules& rules, const S5Limits& limits, const Parsed& 
   if (type == DATATYPE_DEFAULT) type = row->defaultType + (p.array ? kArrayDataTypeOffset : 0);
   if (p.array && type < kArrayDataTypeOffset) type += kArrayDataTypeOffset;
   if (!p.array && type >= kArrayDataTypeOffset) return kAddressBadDataType;
-  if (!TypeAllowed(*row, type)) return kAddressBadDataType;
+  const bool as511 = rules.dialect == S5Dialect::ProgrammingPort;
+  if (!(as511 ? TypeAllowedAs511(*row, type) : TypeAllowed(*row, type))) return kAddressBadDataType;
 
   out = S5Address{};
   out.area = row->area;
@@ -240,7 +294,7 @@ int Validate(const S5AddressRules& rules, const S5Limits& limits, const Parsed& 
   out.prefix = p.prefix;
   out.number = p.number;
   const std::uint32_t limit = limits[static_cast<std::size_t>(row->area)];
-  if (p.number + ExtraNumbers(*row) > limit) return kAddressOutOfRange;
+  if (!InRange(rules.dialect, *row, p.number, limit, p.bit)) return kAddressOutOfRange;
   if (InDataBlocks(row->area)) {
     if (*p.dataBlock < 1 || *p.dataBlock > kNoDataBlock) return kAddressOutOfRange;
     out.dataBlock = static_cast<std::uint8_t>(*p.dataBlock);
@@ -248,7 +302,9 @@ int Validate(const S5AddressRules& rules, const S5Limits& limits, const Parsed& 
   if (p.bit) {
     const std::uint32_t bit = *p.bit;
     if (type == DATATYPE_STRING) {
-      if (bit < kMinStringLength || bit > kMaxStringLength) return kAddressOutOfRange;
+      if (bit < kMinStringLength || bit > (as511 ? kMaxAs511StringLength : kMaxStringLength)) {
+        return kAddressOutOfRange;
+      }
     } else if (type == DATATYPE_BOOLEAN) {
       if (bit > (row->format == S5Format::KM ? 15U : 7U)) return kAddressOutOfRange;
       out.mask = static_cast<std::uint16_t>(1U << bit);
@@ -262,7 +318,7 @@ int Validate(const S5AddressRules& rules, const S5Limits& limits, const Parsed& 
   if (!p.bit || type == DATATYPE_STRING) {
     out.mask = row->format == S5Format::KL ? 0xFF00 : (row->format == S5Format::KR ? 0x00FF : 0xFFFF);
   }
-  PlaceInBlock(out);
+  PlaceInBlock(rules.dialect, out);
   if (p.array) {
     out.array = true;
     out.rows = p.rows;

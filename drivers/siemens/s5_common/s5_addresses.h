@@ -42,16 +42,27 @@ struct S5AddressRow {
 // The highest address number of each area (byte, timer, counter or data word number).
 using S5Limits = std::array<std::uint32_t, kAreaCount>;
 
-// A driver's table, and whether it takes array dimensions. An explicit read/write access to a
-// row that is not writable is refused.
+// Where the two drivers' checks differ beyond their tables:
+//   Link3964: BCD and LBCD on data words and flag words, strings of 2 to 128 characters inside
+//     the area's limit, blocks of 32 timers or counters, 64 data words or 128 bytes;
+//   ProgrammingPort: no BCD types, KD also as DWord, timers and KT up to the limit itself,
+//     strings of at least 2 characters whose words end by the limit's word, blocks of 64
+//     timers or counters, 128 data words or 256 bytes.
+enum class S5Dialect : std::uint8_t { Link3964, ProgrammingPort };
+
+// A driver's table, whether it takes array dimensions, and its dialect. An explicit read/write
+// access to a row that is not writable is refused.
 struct S5AddressRules {
   std::span<const S5AddressRow> rows;
   bool arrays = true;
+  S5Dialect dialect = S5Dialect::Link3964;
 };
 
 // The 3964/3964R table: inputs, outputs, flags, DB and DX in every format, T, C and Z; data
 // words writable, everything else read only.
 std::span<const S5AddressRow> Rows3964();
+// The programming port's table: the same without DX, every row writable.
+std::span<const S5AddressRow> RowsAs511();
 
 inline constexpr std::uint8_t kNoBit = 0xFF;
 inline constexpr std::uint8_t kNoDataBlock = 255;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "drivers/siemens/s5_common/tests/parsed_address.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
 namespace {
@@ -17,15 +18,8 @@ const S5AddressRules& Rules3964() {
   return kRules;
 }
 
-struct Checked {
-  int code = 0;
-  int type = DATATYPE_DEFAULT;
-  int access = kAccessDriverChooses;
-  S5Address address;
-};
-
-Checked Check(std::u16string_view text, int type = DATATYPE_DEFAULT, int access = kAccessDriverChooses) {
-  Checked c;
+CheckedS5Address Check(std::u16string_view text, int type = DATATYPE_DEFAULT, int access = kAccessDriverChooses) {
+  CheckedS5Address c;
   c.type = type;
   c.access = access;
   c.code = CheckS5Address(Rules3964(), kAll255, text, c.type, c.access, c.address);
@@ -132,7 +126,7 @@ TEST(S5Addresses, TheFieldsOfTelegramsAndBlocks) {
       {u"DB1:KT0[8]", S5Area::DataBlocks, 1, 0, 0, 0, 0xFFFF, 32, DATATYPE_LONG_ARRAY},
   };
   for (const Case& c : kCases) {
-    const Checked r = Check(c.text);
+    const CheckedS5Address r = Check(c.text);
     ASSERT_EQ(r.code, kAddressValid) << Narrow(c.text);
     EXPECT_EQ(r.address.area, c.area) << Narrow(c.text);
     EXPECT_EQ(r.address.dataBlock, c.dataBlock) << Narrow(c.text);
