@@ -5,7 +5,9 @@
 // summary texts (TagImportForm); the binary record is the same for all.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "drivers/kit/settings/schema_prop.h"
@@ -35,9 +37,51 @@ struct TagImportForm {
   bool kindFromNameInXml = false;
 };
 
-// The record's version and name, for a driver's schema.
+// The record's version and name.
 inline constexpr WORD kTagImportVersion = 0;
 inline constexpr const WCHAR* kTagImportRecordName = u"AD_Device_Prop";
+
+// A driver's XML names of the settings: the group, the file's and the descriptions' elements,
+// and the file kind's (null: the XML leaves the kind out).
+struct TagImportXmlNames {
+  const WCHAR* group;
+  const WCHAR* file;
+  const WCHAR* kind;
+  const WCHAR* descriptions;
+};
+
+// The field table with a driver's XML names; the binary record is the same for all: the file,
+// the flags, the kind.
+constexpr std::array<kit::Field<TagImportSettings>, 3> TagImportFields(const TagImportXmlNames& names) {
+  using S = TagImportSettings;
+  using kit::Absent;
+  using kit::Member;
+  using kit::RecordKind;
+  using kit::XmlKind;
+  const auto kind = Member(&S::programFile).InRecord(RecordKind::Dword, 2);
+  return {
+      Member(&S::importFile)
+          .InRecord(RecordKind::Text, 0)
+          .InXml(XmlKind::Text, names.group, names.file)
+          .WhenAbsent(Absent::Default, Absent::Default),
+      names.kind == nullptr
+          ? kind
+          : kind.InXml(XmlKind::Number, names.group, names.kind).WhenAbsent(Absent::Default, Absent::Default),
+      Member(&S::flags)
+          .InRecord(RecordKind::Dword, 1)
+          .InXml(XmlKind::Bit, names.group, names.descriptions)
+          .Bits(kDisplayDescriptions)
+          .WhenAbsent(Absent::Default, Absent::Default),
+  };
+}
+
+// The schema of a field table (a device record under another name rewinds).
+constexpr kit::Schema<TagImportSettings> TagImportSchema(std::span<const kit::Field<TagImportSettings>> fields) {
+  return {.fields = fields,
+          .version = kTagImportVersion,
+          .recordName = kTagImportRecordName,
+          .unreadableNameRewinds = true};
+}
 
 class CTagImportProp : public kit::SchemaProp<TagImportSettings> {
  public:
