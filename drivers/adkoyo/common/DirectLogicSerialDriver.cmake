@@ -46,11 +46,11 @@ function(directlogic_serial_driver driver)
   endif()
 
   # The driver in the test host against the simulated station on the fake port, on the
-  # simulated tick.
+  # simulated tick, with the tag import on its job's thread between requests.
   nx_add_test(${prefix}_engine_test
     SOURCES tests/engine_test.cpp
     LIBS ${core} nx_device_sim nx_driver_test_host nx_test_support nx_xml
-    LABEL unit
+    LABEL unit concurrency
   )
   if(TARGET ${prefix}_engine_test)
     add_dependencies(${prefix}_engine_test ${driver}_fakeport)
@@ -67,12 +67,12 @@ function(directlogic_serial_driver driver)
   if(NOT NX_BUILD_TESTS)
     return()
   endif()
-  # The module as it ships, with the framework's serial port on a pseudo-terminal pair whose
-  # other end two simulated stations share.
+  # The module as it ships, with the framework's serial port and its threads on a
+  # pseudo-terminal pair whose other end two simulated stations share, on the real clock.
   nx_add_test(${prefix}_serial_line_test
     SOURCES tests/serial_line_test.cpp
     LIBS ${core} nx_driver_test_host nx_device_sim nx_platform_serial nx_test_peers
-    LABEL integration
+    LABEL integration concurrency
   )
   add_dependencies(${prefix}_serial_line_test ${driver})
   target_compile_definitions(${prefix}_serial_line_test PRIVATE DRIVER_MODULE=u"$<TARGET_FILE:${driver}>")
@@ -81,7 +81,7 @@ function(directlogic_serial_driver driver)
     # The device page driven headless through the module as the server loads it.
     nx_add_test(${prefix}_pages_test
       SOURCES tests/pages_test.cpp
-      LIBS ${core} nx_vallib nx_unused_driver_hooks nx_driver_test_host nx_vallib_pages nx_platform_ui
+      LIBS ${core} nx_vallib nx_unused_driver_hooks nx_driver_test_host nx_vallib_pages nx_platform_ui nx_test_support
       LABEL unit)
     add_dependencies(${prefix}_pages_test ${driver})
     target_compile_definitions(${prefix}_pages_test PRIVATE DRIVER_MODULE=u"$<TARGET_FILE:${driver}>")

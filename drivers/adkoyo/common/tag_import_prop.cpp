@@ -18,6 +18,16 @@ CTagImportProp::CTagImportProp(CTableObj* owner, CTagImportProp* source, const T
   if (source != nullptr) Copy(*source);
 }
 
+void CTagImportProp::Set(const TagImportSettings& settings) {
+  const TagImportSettings before = Get();
+  TagImportSettings next = settings;
+  next.programFile = before.programFile;
+  SchemaProp::Set(next);
+  if (settings.programFile == before.programFile) return;
+  Modify([&](TagImportSettings& stored) { stored.programFile = settings.programFile; });
+  SetModified(false);
+}
+
 void CTagImportProp::AppendSummaryPart(CString& text, const TagImportSettings& settings) {
   CString line;
   line.Format(Loaded(m_form.fileSummary), settings.importFile.c_str());

@@ -88,6 +88,11 @@ class CTagImportProp : public kit::SchemaProp<TagImportSettings> {
   // The defaults; with `source`, a copy of its settings.
   CTagImportProp(CTableObj* owner, CTagImportProp* source, const TagImportForm& form);
 
+  // Stores the settings: a change of the file or of the descriptions switch marks the object
+  // and its device modified; a change of the file's kind then clears the object's own modified
+  // flag and leaves the device as it was (the kind follows from the file's name).
+  void Set(const TagImportSettings& settings);
+
  private:
   void AppendSummaryPart(CString& text, const TagImportSettings& settings) override;
   bool LoadXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix, TagImportSettings& settings) override;
