@@ -6,8 +6,8 @@
 #   the driver: TESTS, and the address check's fuzz target tests/fuzz/<name>_address_fuzz.cpp),
 #   the fake-port module <driver>_fakeport with its engine test (tests/engine_test.cpp) and
 #   receive-path fuzz target (tests/fuzz/<name>_engine_fuzz.cpp), the module as it ships on
-#   a pseudo-terminal (tests/serial_line_test.cpp) and, with PAGES_TEST, its device page driven
-#   headless (tests/pages_test.cpp). The tests name the module they load DRIVER_MODULE.
+#   a pseudo-terminal (tests/serial_line_test.cpp), its device page in chromium and, with
+#   PAGES_TEST, driven headless (tests/pages_test.cpp). The tests name the module they load DRIVER_MODULE.
 function(directlogic_serial_driver driver)
   cmake_parse_arguments(ARG "PAGES_TEST" "NAME;EXPORT" "CORE_SOURCES;TESTS" ${ARGN})
   set(common ${PROJECT_SOURCE_DIR}/drivers/adkoyo/common)
@@ -76,6 +76,15 @@ function(directlogic_serial_driver driver)
   )
   add_dependencies(${prefix}_serial_line_test ${driver})
   target_compile_definitions(${prefix}_serial_line_test PRIVATE DRIVER_MODULE=u"$<TARGET_FILE:${driver}>")
+
+  # The device page in chromium (common/pages/tests/browser).
+  add_dependencies(ui_web_adkoyo_tag_import_sheet ${driver})
+  nx_add_browser_test(${ARG_NAME}_tag_import_sheet_browser_test
+    SCRIPT ${common}/pages/tests/browser/tag_import_sheet_test.mjs
+    ARGS
+      $<TARGET_FILE:ui_web_adkoyo_tag_import_sheet>
+      $<TARGET_FILE:${driver}>
+      ${CMAKE_BINARY_DIR}/artifacts/${ARG_NAME}_tag_import_sheet.png)
 
   if(ARG_PAGES_TEST)
     # The device page driven headless through the module as the server loads it.
