@@ -30,6 +30,10 @@ void CTagImportProp::Set(const TagImportSettings& settings) {
 
 void CTagImportProp::AppendSummaryPart(CString& text, const TagImportSettings& settings) {
   CString line;
+  if (m_form.portSummary != 0) {
+    line.Format(Loaded(m_form.portSummary), static_cast<int>(settings.port));
+    text += line;
+  }
   line.Format(Loaded(m_form.fileSummary), settings.importFile.c_str());
   text += line;
   line.Format(Loaded(m_form.descriptionsSummary), settings.DisplayDescriptions() ? u"true" : u"false");

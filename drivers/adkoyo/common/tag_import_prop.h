@@ -15,11 +15,14 @@
 namespace nx::adkoyo {
 
 inline constexpr std::uint32_t kDisplayDescriptions = 1;
+// The UDP port of an Ethernet module by default.
+inline constexpr std::uint16_t kDefaultModulePort = 28784;
 
 struct TagImportSettings {
   std::u16string importFile = u"*.csv";
   std::uint32_t flags = kDisplayDescriptions;
-  std::int32_t programFile = 0;  // 1: a program export
+  std::int32_t programFile = 0;             // 1: a program export
+  std::uint16_t port = kDefaultModulePort;  // an Ethernet module's; kept by the Ethernet driver alone
 
   bool DisplayDescriptions() const { return (flags & kDisplayDescriptions) != 0; }
 };
@@ -27,14 +30,16 @@ struct TagImportSettings {
 // Whether a file name is a program export's: it holds ".txt" (in that case).
 bool IsProgramFileName(std::u16string_view file);
 
-// A driver's form of the settings: its schema (XML names), the summary's two texts (the
-// file, then "true" or "false" for the descriptions), and whether an XML load takes the file's
-// kind from its name (for a form whose XML leaves the kind out).
+// A driver's form of the settings: its schema (XML names), the summary's texts (the port
+// first where the form keeps one, then the file, then "true" or "false" for the descriptions),
+// and whether an XML load takes the file's kind from its name (for a form whose XML leaves the
+// kind out).
 struct TagImportForm {
   const kit::Schema<TagImportSettings>& schema;
   UINT fileSummary;
   UINT descriptionsSummary;
   bool kindFromNameInXml = false;
+  UINT portSummary = 0;  // 0: the form keeps no port
 };
 
 // The record's version and name.
@@ -75,12 +80,11 @@ constexpr std::array<kit::Field<TagImportSettings>, 3> TagImportFields(const Tag
   };
 }
 
-// The schema of a field table (a device record under another name rewinds).
-constexpr kit::Schema<TagImportSettings> TagImportSchema(std::span<const kit::Field<TagImportSettings>> fields) {
-  return {.fields = fields,
-          .version = kTagImportVersion,
-          .recordName = kTagImportRecordName,
-          .unreadableNameRewinds = true};
+// The schema of a field table (a device record under another name rewinds), saved with
+// `version`.
+constexpr kit::Schema<TagImportSettings> TagImportSchema(std::span<const kit::Field<TagImportSettings>> fields,
+                                                         WORD version = kTagImportVersion) {
+  return {.fields = fields, .version = version, .recordName = kTagImportRecordName, .unreadableNameRewinds = true};
 }
 
 class CTagImportProp : public kit::SchemaProp<TagImportSettings> {

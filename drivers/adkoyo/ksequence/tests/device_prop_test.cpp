@@ -6,6 +6,7 @@
 
 #include "common/tables/file_string.h"
 #include "common/xml/xml_file.h"
+#include "drivers/adkoyo/common/tests/settings_xml.h"
 #include "platform/files/memory_file.h"
 #include "platform/text/utf.h"
 #include "tests/support/temp_folder.h"
@@ -16,13 +17,7 @@ namespace {
 using S = adkoyo::TagImportSettings;
 using adkoyo::IsProgramFileName;
 
-S LoadXml(const std::u16string& body) {
-  CXmlFile xml;
-  EXPECT_TRUE(xml.OpenFragment((u"<Device>" + body + u"</Device>").c_str()));
-  CKoyoSeqDeviceProp prop(nullptr, nullptr);
-  EXPECT_TRUE(prop.Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
-  return prop.Get();
-}
+S LoadXml(const std::u16string& body) { return adkoyo::testing::LoadXml<CKoyoSeqDeviceProp>(body); }
 
 class DeviceRecord final : public CTableObj {
  public:
