@@ -29,7 +29,7 @@ struct EcomExchange {
   // The request frame for `sequence`.
   std::function<std::vector<std::uint8_t>(std::uint16_t sequence)> build = {};
   // A read's even byte count, which its response's data must hold; none for a write.
-  std::optional<std::size_t> readBytes;
+  std::optional<std::size_t> readBytes = std::nullopt;
   int attempts = 1;
   DWORD timeoutMs = 1000;
 };
