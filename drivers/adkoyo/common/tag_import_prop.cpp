@@ -18,8 +18,22 @@ CTagImportProp::CTagImportProp(CTableObj* owner, CTagImportProp* source, const T
   if (source != nullptr) Copy(*source);
 }
 
+void CTagImportProp::Set(const TagImportSettings& settings) {
+  const TagImportSettings before = Get();
+  TagImportSettings next = settings;
+  next.programFile = before.programFile;
+  SchemaProp::Set(next);
+  if (settings.programFile == before.programFile) return;
+  Modify([&](TagImportSettings& stored) { stored.programFile = settings.programFile; });
+  SetModified(false);
+}
+
 void CTagImportProp::AppendSummaryPart(CString& text, const TagImportSettings& settings) {
   CString line;
+  if (m_form.portSummary != 0) {
+    line.Format(Loaded(m_form.portSummary), static_cast<int>(settings.port));
+    text += line;
+  }
   line.Format(Loaded(m_form.fileSummary), settings.importFile.c_str());
   text += line;
   line.Format(Loaded(m_form.descriptionsSummary), settings.DisplayDescriptions() ? u"true" : u"false");

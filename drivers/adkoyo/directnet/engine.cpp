@@ -1,7 +1,6 @@
 #include "drivers/adkoyo/directnet/engine.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "common/contract/device.h"
 #include "common/values/datatype.h"
@@ -10,27 +9,17 @@
 #include "drivers/adkoyo/directnet/tag_fields.h"
 #include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/blocks/block_placement.h"
-#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::directnet {
 
-using adkoyo::ConvertArrayRead;
 using adkoyo::DecodeValue;
 using adkoyo::IsBitWrite;
+using adkoyo::IsOwnValueRead;
 using adkoyo::WriteData;
 
 namespace {
-
-// The cycle of a DirectNet line: `attempts` counts the enquiries; after a time-out the next
-// enquiry goes once the line has been silent for the gap between frames. The enquiry is the
-// only frame the master sends, so a late acknowledgement is never taken for another frame's.
-constexpr kit::SerialMasterRules kRules{
-    .attempts = kit::AttemptsMeaning::Sends,
-    .quietTimeouts = 0,
-    .lateReplyTimeouts = 0,
-};
 
 constexpr std::array<std::uint8_t, 1> kAck{koyo::link::kAck};
 constexpr std::array<std::uint8_t, 1> kEot{koyo::link::kEot};
@@ -41,12 +30,7 @@ std::size_t ReadBytes(std::size_t bytes, bool oddByte) { return (bytes + 1) / 2 
 }  // namespace
 
 CDirectNetChannel::CDirectNetChannel(CChannelContext* context, CChannel*)
-    : m_context(context), m_port(context), m_master(m_port, *this, *this, kRules), m_import(context) {}
-
-void CDirectNetChannel::Tick(DWORD elapsedMs) {
-  if (!m_master.Busy()) m_import.Tick();
-  m_master.Tick(elapsedMs);
-}
+    : StationChannel(context, kBlockBufferBytes) {}
 
 void CDirectNetChannel::DecodeTagValue(CScanTag* record) {
   const auto* data = static_cast<const std::uint8_t*>(FwGetTagData(record));
@@ -59,24 +43,13 @@ void CDirectNetChannel::DecodeTagValue(CScanTag* record) {
 // ---- the request cycle ----
 
 kit::SerialClient::Taken CDirectNetChannel::TakeNextRequest(kit::SerialMaster&) {
-  if (m_import.Holding()) return Taken::Nothing;
-  CScanTag* record = FwGetNextRequest(m_context, 0);
+  CScanTag* record = TakeRecord();
   if (record == nullptr) return Taken::Nothing;
-  m_record = record;
-  CDevice* device = record->device;
-  m_attempts = FwGetDeviceErrorState(device) ? 1 : kit::RequestAttempts::Of(*device).Allowed();
   if (record->flags.writeRequest) return StartWrite(record);
   if (!kit::ReadsFromDevice(*record)) return ServeFromBlock(record);
   const DirectNetTagFields& f = FieldsOf(*record);
   const kit::ReadSpan span = kit::ReadSpanOf(*record, f.start, false, f.unitBytes);
   return Start(record, Kind::Read, span.start, ReadBytes(span.dataBytes, f.oddByte != 0));
-}
-
-// A tag read with its block: its value from the block's last read.
-kit::SerialClient::Taken CDirectNetChannel::ServeFromBlock(CScanTag* record) {
-  m_record = nullptr;
-  adkoyo::ServeFromBlock(record, [this](CScanTag* r) { DecodeTagValue(r); });
-  return Taken::ServedLocally;
 }
 
 // A bit write keeps the word's other bits: from the block data while it is valid, else from a
@@ -116,26 +89,15 @@ kit::SerialClient::Taken CDirectNetChannel::Start(CScanTag* record, Kind kind, s
     Fail();
     return Taken::ServedLocally;
   }
-  CDevice* device = record->device;
-  const auto station = static_cast<std::uint8_t>(device->GetIntId());
-  m_kind = kind;
+  const auto station = static_cast<std::uint8_t>(record->device->GetIntId());
   m_transfer = {.station = station,
                 .write = kind == Kind::Write,
                 .dataType = f.dataTypeChar,
                 .address = address,
                 .byteCount = static_cast<std::uint16_t>(byteCount)};
   m_enquiry = koyo::DirectNetEnquiry(station);
-  m_master.Begin({.device = device,
-                  .attempts = m_attempts,
-                  .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()))});
-  m_master.SetFrame(m_enquiry);
-  return Taken::Started;
+  return Begin(kind, m_enquiry);
 }
-
-void CDirectNetChannel::OnTimedOut(kit::SerialMaster&) { Fail(); }
-
-// Every frame is answered.
-void CDirectNetChannel::OnSentWithoutReply(kit::SerialMaster&) { End(); }
 
 // ---- the receive path ----
 
@@ -219,74 +181,26 @@ kit::SerialClient::Verdict CDirectNetChannel::OnData() {
 }
 
 void CDirectNetChannel::Complete() {
-  CScanTag* const record = m_record;
   switch (m_kind) {
     case Kind::Read:
-      CompleteRead();
+      CompleteRead(m_assembler.Data().subspan(IsOwnValueRead(*m_record) ? FieldsOf(*m_record).oddByte : 0));
       return;
     case Kind::ReadWord: {
-      // The write half, with attempts of its own.
-      const auto wordBytes = static_cast<std::size_t>(ValueBytes(*record));
+      const auto wordBytes = static_cast<std::size_t>(ValueBytes(*m_record));
       const std::vector<std::uint8_t> word(m_assembler.Data().begin(), m_assembler.Data().end());
       if (word.size() < wordBytes || !SetWriteData(std::span(word).first(wordBytes))) {
         Fail();
         return;
       }
-      m_kind = Kind::Write;
       m_transfer.write = true;
       m_transfer.byteCount = static_cast<std::uint16_t>(m_writeData.size());
-      m_master.SetFrame(m_enquiry, {.attempts = m_attempts});
-      m_stage = Stage::Enquiry;
+      BeginWriteAfterRead(m_enquiry);
       return;
     }
     case Kind::Write:
-      if (!record->flags.isArray) {
-        if (auto* data = static_cast<std::uint8_t*>(FwGetTagData(record))) {
-          std::memcpy(data, m_writeData.data(),
-                      std::min<std::size_t>(m_writeData.size(), static_cast<std::size_t>(record->dataSize)));
-        }
-      }
-      FwCompleteWrite(record, true, false, kOwnWriteHandles, true);
-      End();
+      CompleteWrite(m_writeData);
       return;
   }
-}
-
-void CDirectNetChannel::CompleteRead() {
-  CScanTag* const record = m_record;
-  if (adkoyo::IsOwnValueRead(*record)) {
-    adkoyo::CompleteOwnValueRead(record, m_assembler.Data().subspan(FieldsOf(*record).oddByte));
-    End();
-    return;
-  }
-  auto* target = static_cast<std::uint8_t*>(FwGetTagData(record));
-  if (target == nullptr) {
-    FwReadFailed(record, true, true);
-    End();
-    return;
-  }
-  const std::span<const std::uint8_t> data = m_assembler.Data();
-  const std::size_t room = record->flags.isArray ? record->value.GetDataSize()
-                                                 : static_cast<std::size_t>(kBlockBufferBytes) -
-                                                       static_cast<std::size_t>(std::max(0, record->offset));
-  std::vector<std::uint8_t> bytes(data.begin(),
-                                  data.begin() + static_cast<std::ptrdiff_t>(std::min(room, data.size())));
-  if (record->flags.isArray) ConvertArrayRead(*record, bytes);
-  std::memcpy(target, bytes.data(), bytes.size());
-  FwReadSucceeded(record, true);
-  End();
-}
-
-// The request has failed: a write with message 2012, a read with the device's error.
-void CDirectNetChannel::Fail() {
-  adkoyo::FailRequest(m_record);
-  End();
-}
-
-void CDirectNetChannel::End() {
-  m_record = nullptr;
-  m_stage = Stage::Enquiry;
-  if (m_master.Busy()) m_master.End();
 }
 
 }  // namespace nx::directnet

@@ -23,41 +23,24 @@
 namespace {
 
 using namespace nx::ksequence;
+using nx::adkoyo::TextOf;
 
 CDriverChannelTable<CKoyoSeqChannel> g_channels;
 
 constexpr int kReadWrite = 1;
 constexpr int kDefaultAccess = -1;
 
-int ModelOfDevice(CDevice* device) {
-  return device != nullptr && device->GetModel() != nullptr ? ModelIndex(device->GetModel()) : -1;
-}
-
-std::u16string_view TextOf(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
-}
+int ModelOfDevice(CDevice* device) { return nx::adkoyo::ModelOfDevice(device, ModelIndex); }
 
 }  // namespace
 
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"K Sequence", u"K-Sequence Serial Driver", u"drv_k_seq_serial"),
     .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3216, .familyId = 15},
-    .port = {.interfaceType = kInterfaceFrameworkPort,
-             .maxChannels = 100,
-             .defaultComParams = {.nPort = 1,
-                                  .dwBaudRate = 9600,
-                                  .nDataBits = 8,
-                                  .cParity = 'O',
-                                  .nStopBits = 1,
-                                  .dwUseModem = 0,
-                                  .dwFlowControl = 0,
-                                  .dwReportErrors = 1},
-             .blockBufferSize = kBlockBufferBytes},
+    .port = nx::adkoyo::SerialDriverPort('O', kBlockBufferBytes),
     .pages = nx::adkoyo::kTagImportPages,
     .flags = nx::adkoyo::kSerialDriverFlags,
-    .models = {.count = kModelCount,
-               .index = [](const WCHAR* name) { return name != nullptr ? ModelIndex(name) : -1; },
-               .fill = FillModelInfo},
+    .models = nx::adkoyo::SerialDriverModels<ModelIndex, FillModelInfo>(kModelCount),
     .channels = &g_channels};
 
 // Older projects name the models in their old forms.

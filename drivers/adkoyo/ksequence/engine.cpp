@@ -1,15 +1,12 @@
 #include "drivers/adkoyo/ksequence/engine.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "common/contract/device.h"
-#include "drivers/adkoyo/common/request_outcome.h"
 #include "drivers/adkoyo/common/values.h"
 #include "drivers/adkoyo/ksequence/tag_fields.h"
 #include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/blocks/block_placement.h"
-#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/protocols/koyo/directnet_frames.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -19,27 +16,13 @@ namespace {
 
 namespace link = koyo::link;
 
-// The cycle of a K-Sequence line: `attempts` counts the enquiries; the enquiry is the only frame
-// the master sends, so a late answer is never taken for another frame's.
-constexpr kit::SerialMasterRules kRules{
-    .attempts = kit::AttemptsMeaning::Sends,
-    .quietTimeouts = 0,
-    .lateReplyTimeouts = 0,
-};
-
 constexpr std::array<std::uint8_t, 1> kAck{link::kAck};
 constexpr std::array<std::uint8_t, 1> kEot{link::kEot};
 constexpr std::size_t kAddressBytes = 2;
 
 }  // namespace
 
-CKoyoSeqChannel::CKoyoSeqChannel(CChannelContext* context, CChannel*)
-    : m_context(context), m_port(context), m_master(m_port, *this, *this, kRules), m_import(context) {}
-
-void CKoyoSeqChannel::Tick(DWORD elapsedMs) {
-  if (!m_master.Busy()) m_import.Tick();
-  m_master.Tick(elapsedMs);
-}
+CKoyoSeqChannel::CKoyoSeqChannel(CChannelContext* context, CChannel*) : StationChannel(context, kBlockBufferBytes) {}
 
 void CKoyoSeqChannel::DecodeTagValue(CScanTag* record) {
   const auto* data = static_cast<const std::uint8_t*>(FwGetTagData(record));
@@ -50,22 +33,11 @@ void CKoyoSeqChannel::DecodeTagValue(CScanTag* record) {
 // ---- the request cycle ----
 
 kit::SerialClient::Taken CKoyoSeqChannel::TakeNextRequest(kit::SerialMaster&) {
-  if (m_import.Holding()) return Taken::Nothing;
-  CScanTag* record = FwGetNextRequest(m_context, 0);
+  CScanTag* record = TakeRecord();
   if (record == nullptr) return Taken::Nothing;
-  m_record = record;
-  CDevice* device = record->device;
-  m_attempts = FwGetDeviceErrorState(device) ? 1 : kit::RequestAttempts::Of(*device).Allowed();
   if (record->flags.writeRequest) return StartWrite(record);
   if (kit::ReadsFromDevice(*record)) return StartRead(record, Kind::Read);
   return ServeFromBlock(record);
-}
-
-// A tag read with its block: its value from the block's last read.
-kit::SerialClient::Taken CKoyoSeqChannel::ServeFromBlock(CScanTag* record) {
-  m_record = nullptr;
-  adkoyo::ServeFromBlock(record, [this](CScanTag* r) { DecodeTagValue(r); });
-  return Taken::ServedLocally;
 }
 
 kit::SerialClient::Taken CKoyoSeqChannel::StartRead(CScanTag* record, Kind kind) {
@@ -114,21 +86,10 @@ bool CKoyoSeqChannel::SetWriteFrame(std::span<const std::uint8_t> word) {
 }
 
 kit::SerialClient::Taken CKoyoSeqChannel::Start(CScanTag* record, Kind kind) {
-  CDevice* device = record->device;
-  m_kind = kind;
   m_replyCode = koyo::KSequenceReplyCode(m_request);
-  m_enquiry = koyo::KSequenceEnquiry(static_cast<std::uint8_t>(device->GetIntId()));
-  m_master.Begin({.device = device,
-                  .attempts = m_attempts,
-                  .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()))});
-  m_master.SetFrame(m_enquiry);
-  return Taken::Started;
+  m_enquiry = koyo::KSequenceEnquiry(static_cast<std::uint8_t>(record->device->GetIntId()));
+  return Begin(kind, m_enquiry);
 }
-
-void CKoyoSeqChannel::OnTimedOut(kit::SerialMaster&) { Fail(); }
-
-// Every frame is answered.
-void CKoyoSeqChannel::OnSentWithoutReply(kit::SerialMaster&) { End(); }
 
 // ---- the receive path ----
 
@@ -199,7 +160,7 @@ kit::SerialClient::Verdict CKoyoSeqChannel::OnFrame(kit::SerialMaster& master, s
 kit::SerialClient::Verdict CKoyoSeqChannel::OnEot() {
   switch (m_kind) {
     case Kind::Read:
-      return CompleteRead();
+      return CompleteReadReply();
     case Kind::ReadWord:
       return WriteAfterRead();
     case Kind::Write:
@@ -212,15 +173,7 @@ kit::SerialClient::Verdict CKoyoSeqChannel::OnEot() {
     Fail();
     return Verdict::Done;
   }
-  CScanTag* const record = m_record;
-  if (!record->flags.isArray && !m_written.empty()) {
-    if (auto* target = static_cast<std::uint8_t*>(FwGetTagData(record))) {
-      std::memcpy(target, m_written.data(),
-                  std::min<std::size_t>(m_written.size(), static_cast<std::size_t>(std::max(0, record->dataSize))));
-    }
-  }
-  FwCompleteWrite(record, true, false, kOwnWriteHandles, true);
-  End();
+  CompleteWrite(m_written);
   return Verdict::Done;
 }
 
@@ -232,29 +185,12 @@ bool CKoyoSeqChannel::ReadReplyFits() const {
 }
 
 // A reply of another address or size is of no use: the attempt ends with its time-out.
-kit::SerialClient::Verdict CKoyoSeqChannel::CompleteRead() {
+kit::SerialClient::Verdict CKoyoSeqChannel::CompleteReadReply() {
   if (!ReadReplyFits()) {
     m_stage = Stage::Spoilt;
     return Verdict::Awaiting;
   }
-  CScanTag* const record = m_record;
-  const std::span<const std::uint8_t> values = m_assembler.Data().subspan(kAddressBytes);
-  if (adkoyo::IsOwnValueRead(*record)) {
-    adkoyo::CompleteOwnValueRead(record, values);
-    End();
-    return Verdict::Done;
-  }
-  auto* target = static_cast<std::uint8_t*>(FwGetTagData(record));
-  if (target == nullptr) {
-    Fail();
-    return Verdict::Done;
-  }
-  const std::size_t room = record->flags.isArray ? record->value.GetDataSize()
-                                                 : static_cast<std::size_t>(kBlockBufferBytes) -
-                                                       static_cast<std::size_t>(std::max(0, record->offset));
-  std::memcpy(target, values.data(), std::min(room, values.size()));
-  FwReadSucceeded(record, true);
-  End();
+  CompleteRead(m_assembler.Data().subspan(kAddressBytes));
   return Verdict::Done;
 }
 
@@ -265,23 +201,9 @@ kit::SerialClient::Verdict CKoyoSeqChannel::WriteAfterRead() {
     Fail();
     return Verdict::Done;
   }
-  m_kind = Kind::Write;
   m_replyCode = koyo::KSequenceReplyCode(m_request);
-  m_master.SetFrame(m_enquiry, {.attempts = m_attempts});
-  ListenForEnquiry();
+  BeginWriteAfterRead(m_enquiry);
   return Verdict::Done;
-}
-
-// The request has failed: a write with message 2012, a read with the device's error.
-void CKoyoSeqChannel::Fail() {
-  adkoyo::FailRequest(m_record);
-  End();
-}
-
-void CKoyoSeqChannel::End() {
-  m_record = nullptr;
-  ListenForEnquiry();
-  if (m_master.Busy()) m_master.End();
 }
 
 }  // namespace nx::ksequence

@@ -6,6 +6,7 @@
 #include "drivers/adkoyo/common/tag_import_strings.h"
 #include "drivers/vallib_3/pages/file_field.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/property_sheet.h"
 
 namespace nx::adkoyo::pages {
 namespace {
@@ -35,6 +36,14 @@ BOOL CTagImportPage::OnInitDialog() {
   m_fileEdit.SubclassDlgItem(static_cast<int>(kFileEdit), this);
   m_fileEdit.LimitText(kMaxFileChars);
   return CDriverSettingsPage::OnInitDialog();
+}
+
+// Posted: the wizard is still changing pages while this one activates.
+BOOL CTagImportPage::OnSetActive() {
+  if (IsWizardPage()) {
+    if (CWnd* sheet = GetParent()) sheet->PostMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_BACK | PSWIZB_NEXT);
+  }
+  return CDriverSettingsPage::OnSetActive();
 }
 
 void CTagImportPage::DoDataExchange(CDataExchange* dx) {

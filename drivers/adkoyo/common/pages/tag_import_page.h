@@ -2,7 +2,7 @@
 // new-device wizard: the element documentation or program export file (typed, or chosen with
 // "..."), and whether imported descriptions are shown. Storing it takes a file name holding
 // ".txt" as a program export. The sheet's OK stores a change, the wizard stores the page when
-// it is left.
+// it is left. In the wizard the page asks its sheet for Back and Next on activation.
 #pragma once
 
 #include "drivers/adkoyo/common/pages/page_ids.h"
@@ -21,6 +21,7 @@ class CTagImportPage final : public CDriverSettingsPage {
  public:
   explicit CTagImportPage(CDriverPageEntry* entry);
   BOOL OnInitDialog() override;
+  BOOL OnSetActive() override;
   LRESULT OnWizardBack() override;
   LRESULT OnWizardNext() override;
 

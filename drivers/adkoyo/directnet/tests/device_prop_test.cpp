@@ -5,21 +5,15 @@
 #include <string>
 
 #include "common/xml/xml_file.h"
+#include "drivers/adkoyo/common/tests/settings_xml.h"
 #include "platform/files/memory_file.h"
-#include "tests/support/temp_folder.h"
 
 namespace nx::directnet {
 namespace {
 
 using S = adkoyo::TagImportSettings;
 
-S LoadXml(const std::u16string& body) {
-  CXmlFile xml;
-  EXPECT_TRUE(xml.OpenFragment((u"<Device>" + body + u"</Device>").c_str()));
-  CDirectNetDeviceProp prop(nullptr, nullptr);
-  EXPECT_TRUE(prop.Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
-  return prop.Get();
-}
+S LoadXml(const std::u16string& body) { return adkoyo::testing::LoadXml<CDirectNetDeviceProp>(body); }
 
 TEST(DirectNetDeviceProp, ANewDeviceAndItsSummary) {
   CDirectNetDeviceProp prop(nullptr, nullptr);
@@ -50,19 +44,12 @@ TEST(DirectNetDeviceProp, XmlItemsTheirDefaultsAndTheKindFromTheName) {
 }
 
 TEST(DirectNetDeviceProp, XmlHasNoKindAndTheBinaryRecordKeepsIt) {
-  TempFolder folder;
   CDirectNetDeviceProp saved(nullptr, nullptr);
   S s;
   s.importFile = u"C:\\Data\\Prog.txt";
   s.programFile = 1;
   saved.Set(s);
-  const auto path = folder.Wide("device.xml");
-  {
-    CXmlFile xml;
-    ASSERT_TRUE(xml.Open(path.c_str(), IXmlFile::modeWrite, nullptr));
-    ASSERT_TRUE(saved.Save(&xml, xml.WriteElement(nullptr, nullptr, u"Device", false, u""), nullptr));
-  }
-  const std::string written = folder.ReadAll("device.xml");
+  const std::string written = adkoyo::testing::SavedXml(saved);
   EXPECT_NE(written.find("<TagImportFile>"), std::string::npos) << written;
   EXPECT_NE(written.find("<DisplayDescription>"), std::string::npos) << written;
   EXPECT_EQ(written.find("Type"), std::string::npos) << written;

@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "common/xml/xml_file.h"
+#include "drivers/adkoyo/common/tests/station_engine_test.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/com/variant.h"
-#include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/koyo/directnet_station.h"
@@ -50,21 +49,15 @@ Bytes ReadHeader(char type, std::uint16_t address, int bytes) {
   return header;
 }
 
-class DirectNetEngineTest : public sim::FakePortEngineTest {
+class DirectNetEngineTest : public adkoyo::testing::StationEngineTest<DirectNetStation> {
  protected:
   DirectNetEngineTest()
-      : FakePortEngineTest(sim_,
-                           {.module = kModule, .portFactoryExport = "DirectNetSetPortFactory", .station = kStation}) {}
-  void SetUp() override { Start(u"DL-06"); }
-
-  std::size_t Enquiries() const {
-    std::size_t count = 0;
-    for (const Bytes& frame : Sent()) count += frame.size() == 3 && frame[0] == 'N' ? 1 : 0;
-    return count;
-  }
-
-  DirectNetStation station_{kStation};
-  sim::Simulator sim_{station_};
+      : StationEngineTest({.module = kModule,
+                           .portFactoryExport = "DirectNetSetPortFactory",
+                           .station = kStation,
+                           .enquiryLetter = 'N',
+                           .v2000 = 0x0401,
+                           .v3000 = 0x0601}) {}
 };
 
 TEST_F(DirectNetEngineTest, AWordReadSendsTheEnquiryTheHeaderAndClosesWithAckAndEot) {
@@ -152,16 +145,7 @@ TEST_F(DirectNetEngineTest, ADL305ShiftRegisterBitWriteKeepsTheOtherBitsOfItsWor
 }
 
 TEST_F(DirectNetEngineTest, EachAttemptStartsWithAnEnquiryAndTheLastFailsTheRead) {
-  sim_.SetPlan(FaultPlan().For(1, 100, {.kind = FaultKind::Silent}));
-  FakeTag& tag = Tag(u"V2000", DATATYPE_WORD);
-  const auto notResponding = [&] {
-    return host_->Log().CountIf([](const driver_test::LogLine& line) {
-      return line.text.find(u"is not responding") != std::u16string::npos;
-    }) > 0;
-  };
-  ASSERT_TRUE(RunUntil(notResponding)) << sim_.Record().Dump();
-  EXPECT_EQ(Enquiries(), 3u);
-  EXPECT_FALSE(LastGood(tag).has_value());
+  ExpectEachAttemptToStartWithAnEnquiry();
 }
 
 TEST_F(DirectNetEngineTest, FloatsWithAnExponentOfAllOnesOrZerosReadAsZero) {
@@ -182,16 +166,8 @@ TEST_F(DirectNetEngineTest, FloatsWithAnExponentOfAllOnesOrZerosReadAsZero) {
 }
 
 TEST_F(DirectNetEngineTest, AValueCrossingItsBlocksEndIsReadOnItsOwn) {
-  // V2000 goes as word 0x0401, so its 32-word block ends with V2036 (0x041F): a double word
-  // there ends in the next block.
-  station_.SetWord(0x0401, 77);
-  station_.SetWord(0x041F, 0x5678);
-  station_.SetWord(0x0420, 0x1234);
-  FakeTag& inside = Tag(u"V2000", DATATYPE_WORD);
-  FakeTag& crossing = Tag(u"V2036", DATATYPE_DWORD);
-  ASSERT_TRUE(RunUntil([&] { return LastGood(inside) && LastGood(crossing); })) << sim_.Record().Dump();
-  EXPECT_EQ(LastGood(crossing), 0x12345678);
-  EXPECT_EQ(LastGood(inside), 77);
+  // V2000 goes as word 0x0401, so its 32-word block ends with V2036 (0x041F).
+  ExpectACrossingValueToBeReadOnItsOwn(u"V2036");
 }
 
 TEST_F(DirectNetEngineTest, WritesOfWordsBcdAndCharacters) {
@@ -249,50 +225,17 @@ TEST_F(DirectNetEngineTest, ADataBlockWithAWrongTerminatorUsesAnAttempt) {
       FaultPlan().For(sim_.Requests() + 2, 1,
                       {.kind = FaultKind::OwnFault, .value = 0x04, .custom = DirectNetStation::kTerminatorFault}));
   FakeTag& again = Tag(u"V2000", DATATYPE_WORD);
-  ASSERT_TRUE(RunUntil([&] {
-    return host_->Log().CountIf([](const driver_test::LogLine& line) {
-      return line.text.find(u"is not responding") != std::u16string::npos;
-    }) > 0;
-  })) << sim_.Record().Dump();
+  ASSERT_TRUE(RunUntil([&] { return NotResponding(); })) << sim_.Record().Dump();
   EXPECT_FALSE(LastGood(again).has_value());
 }
 
 TEST_F(DirectNetEngineTest, NoFaultOfThePlanDeliversAWrongValue) {
-  station_.CountReadsAt(0x0601);  // V3000
-  FakeTag& value = Tag(u"V2000", DATATYPE_WORD);
-  FakeTag& counter = Tag(u"V3000", DATATYPE_WORD);
   const sim::Fault nak{.kind = FaultKind::OwnFault, .custom = DirectNetStation::kNakFault};
   const sim::Fault terminator{.kind = FaultKind::OwnFault, .value = 0x04, .custom = DirectNetStation::kTerminatorFault};
-  const std::vector<sim::FaultCase> cases = {
-      {"silent", {{.kind = FaultKind::Silent}}, 3},
-      {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
-      {"late past the time-out", {{.kind = FaultKind::Late, .ms = 300}}},
-      {"answer twice", {{.kind = FaultKind::RepeatedReply}}},
-      {"split", {{.kind = FaultKind::Split, .ms = 30}}},
-      {"byte by byte", {{.kind = FaultKind::ByteByByte, .ms = 10}}},
-      {"data garbled", {{.kind = FaultKind::Garble, .at = 1, .value = 0x01}}},
-      {"bad check", {{.kind = FaultKind::BadCheck}}},
-      {"noise before", {{.kind = FaultKind::NoiseBefore}}},
-      {"noise after", {{.kind = FaultKind::NoiseAfter}}},
-      {"refused", {nak}},
-      {"wrong terminator", {terminator}},
-      {"hung up mid-frame", {{.kind = FaultKind::HangUp}}},
-      {"any of them at random",
-       {{.kind = FaultKind::Silent},
-        {.kind = FaultKind::Split, .ms = 20},
-        {.kind = FaultKind::BadCheck},
-        nak,
-        terminator},
-       8,
-       sim::ConnectFault::None,
-       true},
-  };
-  channel_->PaceTick(&host_->Tick(), kPassMs);
-  sim::RunFaultCases({.simulator = sim_,
-                      .value = value,
-                      .counter = counter,
-                      .setValue = [&](std::uint16_t v) { station_.SetWord(0x0401, v); }},
-                     cases);
+  ExpectNoFaultToDeliverAWrongValue({{"data garbled", {{.kind = FaultKind::Garble, .at = 1, .value = 0x01}}},
+                                     {"refused", {nak}},
+                                     {"wrong terminator", {terminator}}},
+                                    {nak, terminator});
 }
 
 TEST_F(DirectNetEngineTest, TagsAreGeneratedFromAProgramExportBetweenRequests) {
@@ -301,11 +244,8 @@ TEST_F(DirectNetEngineTest, TagsAreGeneratedFromAProgramExportBetweenRequests) {
   std::ofstream(path, std::ios::binary)
       << "X1,Before,,\n#BEGIN ELEMENT_DOC\nX17,\"Start PB\",,\"a, \"\"b\"\"\"\nCTA17,Count,,\n"
          "#END\nX2,After,,\n";
-  CXmlFile xml;
-  const std::u16string body = u"<Device><TagImportSettings><TagImportFile>" + std::u16string(path.begin(), path.end()) +
-                              u"</TagImportFile></TagImportSettings></Device>";
-  ASSERT_TRUE(xml.OpenFragment(body.c_str()));
-  ASSERT_TRUE(device_->CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+  LoadSettings(u"<Device><TagImportSettings><TagImportFile>" + std::u16string(path.begin(), path.end()) +
+               u"</TagImportFile></TagImportSettings></Device>");
   station_.SetWord(0x0401, 5);
   FakeTag& tag = Tag(u"V2000", DATATYPE_WORD);
   host_->Entry().AutoGenerateTagDatabase(channel_, device_);

@@ -8,7 +8,7 @@ namespace nx::directnet {
 
 struct DirectNetLine {
   using Station = sim::DirectNetStation;
-  static constexpr const WCHAR* kModule = DIRECTNET_MODULE;
+  static constexpr const WCHAR* kModule = DRIVER_MODULE;
   static constexpr char kParity = 'N';
   static constexpr const WCHAR* kSecondModel = u"DL-260";
   static constexpr std::uint16_t kV2000 = 0x0401;

@@ -6,6 +6,7 @@
 
 #include "common/tables/file_string.h"
 #include "common/xml/xml_file.h"
+#include "drivers/adkoyo/common/tests/settings_xml.h"
 #include "platform/files/memory_file.h"
 #include "platform/text/utf.h"
 #include "tests/support/temp_folder.h"
@@ -16,13 +17,12 @@ namespace {
 using S = adkoyo::TagImportSettings;
 using adkoyo::IsProgramFileName;
 
-S LoadXml(const std::u16string& body) {
-  CXmlFile xml;
-  EXPECT_TRUE(xml.OpenFragment((u"<Device>" + body + u"</Device>").c_str()));
-  CKoyoSeqDeviceProp prop(nullptr, nullptr);
-  EXPECT_TRUE(prop.Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
-  return prop.Get();
-}
+S LoadXml(const std::u16string& body) { return adkoyo::testing::LoadXml<CKoyoSeqDeviceProp>(body); }
+
+class DeviceRecord final : public CTableObj {
+ public:
+  DeviceRecord() : CTableObj(kRecordDevice, true, 0) {}
+};
 
 S Sample() {
   S s;
@@ -42,6 +42,45 @@ TEST(KSequenceDeviceProp, DefaultsAndTheSummary) {
   prop.GetSettingsText(text);
   EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(text)),
             u"\r\nTag Import File Name: *.csv\r\nDisplay Tag Descriptions: true\r\n");
+}
+
+TEST(KSequenceDeviceProp, TheFileKindAloneClearsTheModifiedFlagAndLeavesTheDeviceAlone) {
+  struct Case {
+    const char* name;
+    S settings;
+    bool propModified;
+    bool deviceModified;
+  };
+  S file;
+  file.importFile = u"/data/Elements.csv";
+  S kind;
+  kind.programFile = 1;
+  S both = Sample();
+  const Case cases[] = {
+      {"the same settings", S{}, false, false},
+      {"another file", file, true, true},
+      {"the kind alone", kind, false, false},
+      {"a program file and its kind", both, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeviceRecord device;
+    CKoyoSeqDeviceProp prop(&device, nullptr);
+    prop.Set(c.settings);
+    EXPECT_EQ(prop.Get().importFile, c.settings.importFile);
+    EXPECT_EQ(prop.Get().programFile, c.settings.programFile);
+    EXPECT_EQ(prop.IsModified(), c.propModified);
+    EXPECT_EQ(device.IsModified(), c.deviceModified);
+  }
+  // A modified object is cleared by a change of the kind.
+  DeviceRecord device;
+  CKoyoSeqDeviceProp prop(&device, nullptr);
+  prop.Set(file);
+  S txt = file;
+  txt.programFile = 1;
+  prop.Set(txt);
+  EXPECT_FALSE(prop.IsModified());
+  EXPECT_TRUE(device.IsModified());
 }
 
 TEST(KSequenceDeviceProp, ProgramFileNamesHoldTxtInLowerCase) {

@@ -12,12 +12,11 @@
 #include <optional>
 #include <vector>
 
-#include "common/xml/xml_file.h"
+#include "drivers/adkoyo/common/tests/station_engine_test.h"
 #include "drivers/protocols/koyo/ksequence_frames.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/com/variant.h"
-#include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/koyo/ksequence_station.h"
@@ -40,34 +39,15 @@ using sim::KSequenceStation;
 constexpr const WCHAR* kModule = u"drv_k_seq_serial_fakeport_u.dll";
 constexpr int kStation = 1;
 
-class KSequenceEngineTest : public sim::FakePortEngineTest {
+class KSequenceEngineTest : public adkoyo::testing::StationEngineTest<KSequenceStation> {
  protected:
   KSequenceEngineTest()
-      : FakePortEngineTest(sim_,
-                           {.module = kModule, .portFactoryExport = "KSequenceSetPortFactory", .station = kStation}) {}
-  void SetUp() override { Start(u"DL-06"); }
-
-  // Writes and waits for the write's completion; whether it succeeded.
-  bool WriteDone(FakeTag& tag, VARIANT value) {
-    const std::size_t before = tag.writes.Count();
-    if (!Write(tag, value)) return false;
-    if (!RunUntil([&] { return tag.writes.Count() > before; })) return false;
-    return tag.writes.Events().back().result != 0;
-  }
-
-  std::size_t Enquiries() const {
-    std::size_t count = 0;
-    for (const Bytes& frame : Sent()) count += frame.size() == 3 && frame[0] == 'K' ? 1 : 0;
-    return count;
-  }
-  bool NotResponding() {
-    return host_->Log().CountIf([](const driver_test::LogLine& line) {
-      return line.text.find(u"is not responding") != std::u16string::npos;
-    }) > 0;
-  }
-
-  KSequenceStation station_{kStation};
-  sim::Simulator sim_{station_};
+      : StationEngineTest({.module = kModule,
+                           .portFactoryExport = "KSequenceSetPortFactory",
+                           .station = kStation,
+                           .enquiryLetter = 'K',
+                           .v2000 = 0x0400,
+                           .v3000 = 0x0600}) {}
 };
 
 TEST_F(KSequenceEngineTest, AWordReadSendsTheEnquiryTheRequestAndClosesWithAckAndEot) {
@@ -84,15 +64,8 @@ TEST_F(KSequenceEngineTest, AWordReadSendsTheEnquiryTheRequestAndClosesWithAckAn
 }
 
 TEST_F(KSequenceEngineTest, AValueCrossingItsBlocksEndIsReadOnItsOwn) {
-  // The 32-word block of V2000 ends with V2037: a double word there ends in the next block.
-  station_.SetWord(0x0400, 77);
-  station_.SetWord(0x041F, 0x5678);
-  station_.SetWord(0x0420, 0x1234);
-  FakeTag& inside = Tag(u"V2000", DATATYPE_WORD);
-  FakeTag& crossing = Tag(u"V2037", DATATYPE_DWORD);
-  ASSERT_TRUE(RunUntil([&] { return LastGood(inside) && LastGood(crossing); })) << sim_.Record().Dump();
-  EXPECT_EQ(LastGood(crossing), 0x12345678);
-  EXPECT_EQ(LastGood(inside), 77);
+  // The 32-word block of V2000 ends with V2037.
+  ExpectACrossingValueToBeReadOnItsOwn(u"V2037");
 }
 
 TEST_F(KSequenceEngineTest, ABitAreaBlockStartsAtItsFirstScannedWord) {
@@ -182,11 +155,7 @@ TEST_F(KSequenceEngineTest, AWriteAnsweredWithoutItsDoneByteFailsOnceWithoutARet
 }
 
 TEST_F(KSequenceEngineTest, EachAttemptStartsWithAnEnquiryAndTheLastFailsTheRead) {
-  sim_.SetPlan(FaultPlan().For(1, 100, {.kind = FaultKind::Silent}));
-  FakeTag& tag = Tag(u"V2000", DATATYPE_WORD);
-  ASSERT_TRUE(RunUntil([&] { return NotResponding(); })) << sim_.Record().Dump();
-  EXPECT_EQ(Enquiries(), 3u);
-  EXPECT_FALSE(LastGood(tag).has_value());
+  ExpectEachAttemptToStartWithAnEnquiry();
 }
 
 TEST_F(KSequenceEngineTest, ABabblingLineFailsWithinTheAttemptsTimeOuts) {
@@ -236,46 +205,17 @@ TEST_F(KSequenceEngineTest, WordArraysReadAndWriteAsOneRequest) {
 }
 
 TEST_F(KSequenceEngineTest, NoFaultOfThePlanDeliversAWrongValue) {
-  station_.CountReadsAt(0x0600);  // V3000
-  FakeTag& value = Tag(u"V2000", DATATYPE_WORD);
-  FakeTag& counter = Tag(u"V3000", DATATYPE_WORD);
   const sim::Fault wrongCode{.kind = FaultKind::OwnFault, .value = 0xC6, .custom = KSequenceStation::kWrongCodeFault};
   const sim::Fault otherAddress{
       .kind = FaultKind::OwnFault, .value = 1, .custom = KSequenceStation::kOtherAddressFault};
   const sim::Fault shortReply{.kind = FaultKind::OwnFault, .custom = KSequenceStation::kShortReplyFault};
-  const std::vector<sim::FaultCase> cases = {
-      {"silent", {{.kind = FaultKind::Silent}}, 3},
-      {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
-      {"late past the time-out", {{.kind = FaultKind::Late, .ms = 300}}},
-      {"answer twice", {{.kind = FaultKind::RepeatedReply}}},
-      {"split", {{.kind = FaultKind::Split, .ms = 30}}},
-      {"byte by byte", {{.kind = FaultKind::ByteByByte, .ms = 10}}},
-      {"data garbled", {{.kind = FaultKind::Garble, .at = 6, .value = 0x01}}},
-      {"data garbled, check fixed", {{.kind = FaultKind::Garble, .at = 3, .value = 0x01, .fixCheck = true}}},
-      {"bad check", {{.kind = FaultKind::BadCheck}}},
-      {"noise before", {{.kind = FaultKind::NoiseBefore}}},
-      {"noise after", {{.kind = FaultKind::NoiseAfter}}},
-      {"wrong response code", {wrongCode}},
-      {"another address", {otherAddress}},
-      {"short reply", {shortReply}},
-      {"hung up mid-frame", {{.kind = FaultKind::HangUp}}},
-      {"any of them at random",
-       {{.kind = FaultKind::Silent},
-        {.kind = FaultKind::Split, .ms = 20},
-        {.kind = FaultKind::BadCheck},
-        wrongCode,
-        otherAddress,
-        shortReply},
-       8,
-       sim::ConnectFault::None,
-       true},
-  };
-  channel_->PaceTick(&host_->Tick(), kPassMs);
-  sim::RunFaultCases({.simulator = sim_,
-                      .value = value,
-                      .counter = counter,
-                      .setValue = [&](std::uint16_t v) { station_.SetWord(0x0400, v); }},
-                     cases);
+  ExpectNoFaultToDeliverAWrongValue(
+      {{"data garbled", {{.kind = FaultKind::Garble, .at = 6, .value = 0x01}}},
+       {"data garbled, check fixed", {{.kind = FaultKind::Garble, .at = 3, .value = 0x01, .fixCheck = true}}},
+       {"wrong response code", {wrongCode}},
+       {"another address", {otherAddress}},
+       {"short reply", {shortReply}}},
+      {wrongCode, otherAddress, shortReply});
 }
 
 TEST_F(KSequenceEngineTest, TagsAreGeneratedFromTheDevicesElementFileBetweenRequests) {
@@ -286,13 +226,8 @@ TEST_F(KSequenceEngineTest, TagsAreGeneratedFromTheDevicesElementFileBetweenRequ
     out << "Element,Nickname,Wiring,Description\r\nV2000,Level,,tank\r\nTA5,Cycle,,\r\nR400,Old,,\r\n";
   }
   const auto load = [&](const std::string& file) {
-    CXmlFile xml;
-    const std::u16string body = u"<Device><VariableImportSettings><VariableImportFile>" +
-                                std::u16string(file.begin(), file.end()) +
-                                u"</VariableImportFile></VariableImportSettings></Device>";
-    ASSERT_TRUE(xml.OpenFragment(body.c_str()));
-    ASSERT_NE(device_->CustomProp(), nullptr);
-    ASSERT_TRUE(device_->CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+    LoadSettings(u"<Device><VariableImportSettings><VariableImportFile>" + std::u16string(file.begin(), file.end()) +
+                 u"</VariableImportFile></VariableImportSettings></Device>");
   };
   load(path);
   host_->Entry().AutoGenerateTagDatabase(channel_, device_);

@@ -13,6 +13,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/user_input.h"
+#include "tests/support/pump_until.h"
 
 namespace nx::ksequence::pages {
 namespace {
@@ -40,6 +41,19 @@ TEST_F(KSequencePagesTest, TheSheetAndTheWizardHaveOnePageEach) {
   EXPECT_EQ(pages_->Templates(), std::vector<UINT>{kImportSheet});
   MakeDevicePages(true);
   EXPECT_EQ(pages_->Templates(), std::vector<UINT>{kImportWizard});
+}
+
+TEST_F(KSequencePagesTest, TheWizardPageAsksForBackAndNextOnActivation) {
+  RunPagesWizard(MakeDevicePages(true), [&](CPropertySheet& sheet, CPropertyPage& before, CPropertyPage&) {
+    ASSERT_TRUE(sheet.SetActivePage(&before));
+    sheet.PressButton(PSBTN_NEXT);
+    ASSERT_EQ(sheet.GetActivePage()->GetTemplateId(), kImportWizard);
+    // The page's request is posted: it wins over buttons set meanwhile.
+    sheet.SetWizardButtons(0);
+    EXPECT_TRUE(nx::sync::testing::PumpMessagesUntil([&] {
+      return sheet.GetDlgItem(ID_WIZBACK)->IsWindowEnabled() && sheet.GetDlgItem(ID_WIZNEXT)->IsWindowEnabled();
+    }));
+  });
 }
 
 TEST_F(KSequencePagesTest, TheWizardStoresTheFileAndItsKindWhenItGoesOn) {

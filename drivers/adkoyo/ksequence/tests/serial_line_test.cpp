@@ -8,7 +8,7 @@ namespace nx::ksequence {
 
 struct KSequenceLine {
   using Station = sim::KSequenceStation;
-  static constexpr const WCHAR* kModule = KSEQUENCE_MODULE;
+  static constexpr const WCHAR* kModule = DRIVER_MODULE;
   static constexpr char kParity = 'O';
   static constexpr const WCHAR* kSecondModel = u"DL-05";
   static constexpr std::uint16_t kV2000 = 0x0400;

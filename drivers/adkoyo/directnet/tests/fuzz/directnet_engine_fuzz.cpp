@@ -2,40 +2,26 @@
 // framework's fake port, two stations on the line with block reads of V-memory and bits, an
 // array and a bit written by a client, while the input plays the line as the stations (and
 // anyone else on it) would: bytes, time passing, a client's write, and the driver's own frames
-// coming back (tests/sim/fuzz_rig.h).
+// coming back (tests/sim/fuzz_rig.h, drivers/adkoyo/common/tests/station_fuzz.h).
 #include <cstddef>
 #include <cstdint>
 
-#include "tests/sim/fuzz_rig.h"
+#include "drivers/adkoyo/common/tests/station_fuzz.h"
 
 namespace {
 
-using nx::sim::ReceivePathRig;
-
-nx::driver_test::FakeTag* written = nullptr;
-
-bool SetUp(ReceivePathRig& rig) {
-  nx::driver_test::FakeChannel& channel = rig.AddChannel(u"Channel1");
-  auto& first = channel.AddDevice(u"Device1", u"DL-06", 1);
-  auto& second = channel.AddDevice(u"Device2", u"DL-330", 2);
-  second.driverNum = 1;
-  rig.Host().StartChannel(channel);
-  rig.AddTag(first, u"V2000", DATATYPE_WORD, true);
-  rig.AddTag(first, u"V2001", DATATYPE_FLOAT, true);
-  rig.AddTag(first, u"V2010", DATATYPE_LBCD, true);
-  rig.AddTag(first, u"V3000[4]", DATATYPE_BCD_ARRAY, true);
-  rig.AddTag(first, u"X20", DATATYPE_BOOLEAN, true);
-  rig.AddTag(second, u"R401", DATATYPE_SHORT, true);
-  rig.AddTag(second, u"R3", DATATYPE_BYTE, true);
-  written = &rig.AddTag(first, u"C5", DATATYPE_BOOLEAN, false);
-  written->readWrite = 1;
-  return true;
-}
-
-void Write(ReceivePathRig& rig, unsigned count) { rig.QueueWrite(*written, static_cast<WORD>(count % 2)); }
+nx::adkoyo::testing::StationFuzz fuzz{{.secondModel = u"DL-330",
+                                       .scanned = {{0, u"V2000", DATATYPE_WORD},
+                                                   {0, u"V2001", DATATYPE_FLOAT},
+                                                   {0, u"V2010", DATATYPE_LBCD},
+                                                   {0, u"V3000[4]", DATATYPE_BCD_ARRAY},
+                                                   {0, u"X20", DATATYPE_BOOLEAN},
+                                                   {1, u"R401", DATATYPE_SHORT},
+                                                   {1, u"R3", DATATYPE_BYTE}},
+                                       .written = {0, u"C5", DATATYPE_BOOLEAN}}};
 
 }  // namespace
 
 NX_RECEIVE_PATH_FUZZ_TARGET((nx::sim::ReceivePathRig::Options{.module = u"drv_directnet_serial_fakeport_u.dll",
                                                               .portFactoryExport = "DirectNetSetPortFactory"}),
-                            SetUp, Write)
+                            fuzz.SetUp(), fuzz.Write())

@@ -1,0 +1,117 @@
+#include "drivers/adkoyo/common/station_channel.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "common/contract/device.h"
+#include "drivers/adkoyo/common/request_outcome.h"
+#include "drivers/adkoyo/common/values.h"
+#include "drivers/kit/transport/request_attempts.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+
+namespace nx::adkoyo {
+namespace {
+
+// `attempts` counts the enquiries; the enquiry is the only frame the master sends, so a late
+// answer is never taken for another frame's.
+constexpr kit::SerialMasterRules kRules{
+    .attempts = kit::AttemptsMeaning::Sends,
+    .quietTimeouts = 0,
+    .lateReplyTimeouts = 0,
+};
+
+}  // namespace
+
+StationChannel::StationChannel(CChannelContext* context, std::size_t blockBufferBytes)
+    : m_context(context),
+      m_port(context),
+      m_master(m_port, *this, *this, kRules),
+      m_blockBufferBytes(blockBufferBytes),
+      m_import(context) {}
+
+void StationChannel::Tick(DWORD elapsedMs) {
+  if (!m_master.Busy()) m_import.Tick();
+  m_master.Tick(elapsedMs);
+}
+
+CScanTag* StationChannel::TakeRecord() {
+  if (m_import.Holding()) return nullptr;
+  CScanTag* record = FwGetNextRequest(m_context, 0);
+  if (record == nullptr) return nullptr;
+  m_record = record;
+  CDevice* device = record->device;
+  m_attempts = FwGetDeviceErrorState(device) ? 1 : kit::RequestAttempts::Of(*device).Allowed();
+  return record;
+}
+
+kit::SerialClient::Taken StationChannel::ServeFromBlock(CScanTag* record) {
+  m_record = nullptr;
+  adkoyo::ServeFromBlock(record, [this](CScanTag* r) { DecodeTagValue(r); });
+  return Taken::ServedLocally;
+}
+
+kit::SerialClient::Taken StationChannel::Begin(Kind kind, std::span<const std::uint8_t> enquiry) {
+  CDevice* device = m_record->device;
+  m_kind = kind;
+  m_master.Begin({.device = device,
+                  .attempts = m_attempts,
+                  .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()))});
+  m_master.SetFrame(enquiry);
+  return Taken::Started;
+}
+
+void StationChannel::BeginWriteAfterRead(std::span<const std::uint8_t> enquiry) {
+  m_kind = Kind::Write;
+  m_master.SetFrame(enquiry, {.attempts = m_attempts});
+  Listen();
+}
+
+void StationChannel::CompleteRead(std::span<const std::uint8_t> data) {
+  CScanTag* const record = m_record;
+  if (IsOwnValueRead(*record)) {
+    CompleteOwnValueRead(record, data);
+    End();
+    return;
+  }
+  auto* target = static_cast<std::uint8_t*>(FwGetTagData(record));
+  if (target == nullptr) {
+    Fail();
+    return;
+  }
+  const std::size_t room = record->flags.isArray
+                               ? record->value.GetDataSize()
+                               : m_blockBufferBytes - static_cast<std::size_t>(std::max(0, record->offset));
+  std::vector<std::uint8_t> bytes(data.begin(),
+                                  data.begin() + static_cast<std::ptrdiff_t>(std::min(room, data.size())));
+  if (record->flags.isArray) ConvertArrayRead(*record, bytes);
+  std::memcpy(target, bytes.data(), bytes.size());
+  FwReadSucceeded(record, true);
+  End();
+}
+
+void StationChannel::CompleteWrite(std::span<const std::uint8_t> written) {
+  CScanTag* const record = m_record;
+  if (!record->flags.isArray && !written.empty()) {
+    if (auto* target = static_cast<std::uint8_t*>(FwGetTagData(record))) {
+      std::memcpy(target, written.data(),
+                  std::min<std::size_t>(written.size(), static_cast<std::size_t>(std::max(0, record->dataSize))));
+    }
+  }
+  FwCompleteWrite(record, true, false, kOwnWriteHandles, true);
+  End();
+}
+
+void StationChannel::Fail() {
+  FailRequest(m_record);
+  End();
+}
+
+void StationChannel::End() {
+  m_record = nullptr;
+  Listen();
+  if (m_master.Busy()) m_master.End();
+}
+
+}  // namespace nx::adkoyo

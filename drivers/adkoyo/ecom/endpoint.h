@@ -1,0 +1,107 @@
+// One Ethernet module's UDP endpoint on its channel's event loop: the kit's datagram client,
+// each datagram one frame cut by its header's length (a datagram beyond 512 bytes is refused
+// whole, one holding more or less than its frame fails the attempt), replies matched by their
+// sequence number modulo 65536 (an earlier attempt's is dropped, any other fails the attempt),
+// the acknowledge taken and waited on from, a second one dropped, and the response accepted.
+// Every attempt goes with a sequence number of its own. A reply with an error word, of the other
+// command or, for a read, with another data count fails the attempt; a failed connect, bind or
+// send ends the exchange at once; other failures try again while attempts remain.
+//
+// Submit and Reconfigure come from any thread and are posted to the loop; the outcome reaches
+// the owner's handler on the loop's thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "drivers/kit/transport/datagram_client.h"
+#include "drivers/kit/transport/framing.h"
+#include "drivers/kit/transport/matchers.h"
+#include "platform/win/types.h"
+
+namespace nx::ecom {
+
+struct EcomExchange {
+  // The request frame for `sequence`.
+  std::function<std::vector<std::uint8_t>(std::uint16_t sequence)> build = {};
+  // A read's even byte count, which its response's data must hold; none for a write.
+  std::optional<std::size_t> readBytes = std::nullopt;
+  int attempts = 1;
+  DWORD timeoutMs = 1000;
+};
+
+struct EcomOutcome {
+  bool success = false;
+  std::uint16_t error = 0;         // the error word of the last reply that named one
+  std::vector<std::uint8_t> data;  // a read's data
+};
+
+struct EcomEndpointHandlers {
+  std::function<void(const EcomOutcome& outcome)> done = {};
+  std::function<void()> bindFailed = {};  // told once until a bind succeeds
+  std::function<void(std::span<const std::uint8_t> frame)> sent = {};
+  std::function<void(std::span<const std::uint8_t> datagram)> received = {};
+};
+
+class EcomEndpoint final : private kit::LinkOwner {
+ public:
+  EcomEndpoint(kit::EventLoop& loop, EcomEndpointHandlers handlers);
+  ~EcomEndpoint();
+  EcomEndpoint(const EcomEndpoint&) = delete;
+  EcomEndpoint& operator=(const EcomEndpoint&) = delete;
+
+  // The module's address, port and adapter and the connect time-out; a change closes the
+  // socket, which opens again for the next exchange.
+  void Reconfigure(const kit::LinkPeer& peer, DWORD connectTimeoutMs);
+  // Starts the exchange; false while one is under way.
+  bool Submit(EcomExchange exchange);
+
+ private:
+  // Judges a well-formed reply of the request's command by its kind and error word.
+  class ReplyMatcher final : public kit::Matcher {
+   public:
+    ReplyMatcher();
+    void OnRequest(std::span<const std::uint8_t> request) override;
+    Verdict Judge(std::span<const std::uint8_t> frame) override;
+    std::uint16_t NewNumber() { return static_cast<std::uint16_t>(m_numbers.NewNumber()); }
+    // The error word of the exchange's last reply that named one.
+    std::uint16_t Error() const { return m_error; }
+    void ForgetError() { m_error = 0; }
+
+   private:
+    kit::ReplyKind Classify(std::span<const std::uint8_t> frame);
+
+    kit::SequenceMatcher m_numbers;
+    kit::AcknowledgedMatcher m_replies;
+    std::uint8_t m_command = 0;
+    std::uint16_t m_error = 0;
+  };
+
+  void Attempt();
+  void AttemptFailed();
+  void Finish(bool success, std::vector<std::uint8_t> data = {});
+
+  void OnReply(std::span<const std::uint8_t> frame) override;
+  void OnNoReply(kit::LinkFailure why) override;
+  void OnTxFrame(std::span<const std::uint8_t> frame) override;
+  void OnRxFrame(std::span<const std::uint8_t> datagram) override;
+  void OnBindFailed() override;
+
+  std::atomic<bool> m_busy{false};
+  kit::EventLoop& m_loop;
+  const EcomEndpointHandlers m_handlers;
+  const kit::LengthFieldFramer m_framer;
+  ReplyMatcher m_matcher;
+  kit::DatagramClient m_link;
+  // The loop's.
+  kit::LinkPeer m_peer;
+  std::optional<EcomExchange> m_exchange;
+  int m_attemptsLeft = 0;
+  std::vector<std::uint8_t> m_frame;
+};
+
+}  // namespace nx::ecom

@@ -1,0 +1,22 @@
+// The Ethernet module driver's string table.
+#include "drivers/adkoyo/ecom/strings.h"
+
+#include "drivers/vallib_3/framework_strings.h"
+#include "platform/resources/string_table.h"
+
+namespace {
+
+namespace strings = nx::ecom::strings;
+
+constexpr nx::resources::StringEntry kStrings[] = {
+    {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
+    {strings::kDriverName, u"AutomationDirect ECOM"},
+    {strings::kFamilyName, u"AutomationDirect"},
+    {strings::kSummaryImportFile, u"\r\nTag Import File Name: %s"},
+    {strings::kSummaryDescriptions, u"\r\nDisplay Tag Descriptions: %s\r\n"},
+    {strings::kSummaryPort, u"\r\nPort Number: %d\r\n"},
+};
+
+const nx::resources::StringTableRegistrar kRegistrar{kStrings};
+
+}  // namespace
