@@ -7,6 +7,7 @@
 #include "common/contract/device.h"
 #include "drivers/adkoyo/common/request_outcome.h"
 #include "drivers/adkoyo/common/values.h"
+#include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -48,7 +49,7 @@ CScanTag* StationChannel::TakeRecord() {
 
 kit::SerialClient::Taken StationChannel::ServeFromBlock(CScanTag* record) {
   m_record = nullptr;
-  adkoyo::ServeFromBlock(record, [this](CScanTag* r) { DecodeTagValue(r); });
+  kit::ServeBlockMember(record, [this](CScanTag* r) { DecodeTagValue(r); });
   return Taken::ServedLocally;
 }
 
@@ -92,19 +93,12 @@ void StationChannel::CompleteRead(std::span<const std::uint8_t> data) {
 }
 
 void StationChannel::CompleteWrite(std::span<const std::uint8_t> written) {
-  CScanTag* const record = m_record;
-  if (!record->flags.isArray && !written.empty()) {
-    if (auto* target = static_cast<std::uint8_t*>(FwGetTagData(record))) {
-      std::memcpy(target, written.data(),
-                  std::min<std::size_t>(written.size(), static_cast<std::size_t>(std::max(0, record->dataSize))));
-    }
-  }
-  FwCompleteWrite(record, true, false, kOwnWriteHandles, true);
+  kit::CompleteWriteWith(m_record, written);
   End();
 }
 
 void StationChannel::Fail() {
-  FailRequest(m_record);
+  kit::FailRequest(m_record);
   End();
 }
 
