@@ -8,6 +8,7 @@
 #include "common/contract/tag.h"
 #include "common/contract/tag_database_container.h"
 #include "drivers/kit/jobs/tag_builder.h"
+#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/usercfg/txndrv/device_settings.h"
 #include "drivers/usercfg/txndrv/global_data.h"
 #include "drivers/usercfg/txndrv/strings.h"
@@ -26,9 +27,10 @@ CTxnDeviceProp* DeviceProp(CDevice* device) {
   return device != nullptr ? dynamic_cast<CTxnDeviceProp*>(device->GetCustomProp()) : nullptr;
 }
 
-DWORD Counted(DWORD elapsedMs) {
-  return elapsedMs > CTxnChannelRuntime::kStalledTickMs ? CTxnChannelRuntime::kStalledTickCountsMs : elapsedMs;
-}
+// Frames up to the longest buffer, sent in pieces of 1,024 bytes 20 ms apart.
+constexpr kit::SerialMasterRules kRules{.maxFrame = txn::kMaxBufferBytes};
+constexpr std::size_t kPieceBytes = 1024;
+constexpr std::uint32_t kPieceGapMs = 20;
 
 // The profile tag a request's address names in the device's current profile.
 txn::CTxnTag* BoundTag(CScanTag& record, txn::CTxnDeviceProfile& profile, TxnTagAddress& address) {
@@ -55,14 +57,20 @@ bool FetchTagValue(txn::CTxnTag& tag, CScanTag& record) {
 }  // namespace
 
 CTxnChannelRuntime::CTxnChannelRuntime(CChannelContext* context, CChannel* channel)
-    : m_context(context), m_channel(channel), m_steps(*this, m_converter, GlobalData()) {}
+    : m_context(context),
+      m_channel(channel),
+      m_steps(*this, m_converter, GlobalData()),
+      m_port(context),
+      m_master(m_port, *this, *this, kRules) {}
 
 CTxnChannelRuntime::~CTxnChannelRuntime() {
   if (m_request != nullptr) FwReleaseRequest(m_request);
 }
 
-void CTxnChannelRuntime::Send(std::span<const BYTE> bytes, CDevice* device) {
-  FwSendData(m_context, bytes.data(), static_cast<DWORD>(bytes.size()), true, device);
+// The frames of one run go as one once it waits, pauses or ends.
+void CTxnChannelRuntime::Send(std::span<const BYTE> bytes, CDevice* /*device*/) {
+  const std::size_t room = txn::kMaxBufferBytes - m_frame.size();
+  m_frame.insert(m_frame.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(room, bytes.size())));
 }
 
 void CTxnChannelRuntime::SetSerialLine(DWORD line, DWORD state) {
@@ -79,51 +87,12 @@ void CTxnChannelRuntime::LogText(const WCHAR* text, int eventType) { FwLogText(t
 
 void CTxnChannelRuntime::Tick(DWORD elapsedMs) {
   if (m_steps.TakeClosePortRequest()) FwClosePort(m_context);
-  const DWORD counted = Counted(elapsedMs);
-  if (WaitForQuietLine(counted)) return;
-  if (m_request == nullptr) {
-    if (GenerateTagsOfOneDevice()) return;
-    m_delayLeftMs = std::max<long>(0, m_delayLeftMs - static_cast<long>(elapsedMs));
-    if (m_delayLeftMs == 0) RunRequests();
-    return;
+  // A pause of the steps runs on the ticks once the frame sent before it has gone.
+  if (m_request != nullptr && !m_framePending && m_steps.GetState() == TxnStepInterpreter::State::kPausing &&
+      m_steps.AdvancePause(m_master.Counted(elapsedMs))) {
+    Proceed(false, false);
   }
-  if (m_steps.GetState() == TxnStepInterpreter::State::kWaiting) {
-    WaitForResponse(counted);
-  } else if (m_steps.AdvancePause(counted)) {
-    Continue(false);
-  } else {
-    AfterSteps();
-  }
-}
-
-void CTxnChannelRuntime::WaitForResponse(DWORD counted) {
-  m_steps.AdvancePause(counted);  // the rest of a frame sent again goes on the ticks
-  if (m_steps.TakeResponseTimerRestart()) m_responseMs = 0;
-  m_responseMs += counted;
-  if (m_responseMs <= m_timeoutMs) return;
-  StartQuietLine();
-  if (--m_attemptsLeft > 0) {
-    m_resendAfterQuiet = true;
-    return;
-  }
-  CompleteRequest(false, true);
-}
-
-void CTxnChannelRuntime::StartQuietLine() {
-  m_quietLeftMs = std::max<DWORD>(m_timeoutMs, 1);
-  m_quietRestarts = 0;
-}
-
-bool CTxnChannelRuntime::WaitForQuietLine(DWORD counted) {
-  if (m_quietLeftMs == 0) return false;
-  m_quietLeftMs = counted >= m_quietLeftMs ? 0 : m_quietLeftMs - counted;
-  if (m_quietLeftMs > 0) return true;
-  if (std::exchange(m_resendAfterQuiet, false) && m_request != nullptr) {
-    m_steps.Buffers().Read().clear();
-    m_responseMs = 0;
-    m_steps.Retransmit();
-  }
-  return false;
+  m_master.Tick(elapsedMs);
 }
 
 void CTxnChannelRuntime::AutoGenerateTagDatabase(CDevice* device) {
@@ -153,27 +122,25 @@ bool CTxnChannelRuntime::GenerateTagsOfOneDevice() {
   return true;
 }
 
-void CTxnChannelRuntime::RunRequests() {
-  while (m_request == nullptr) {
-    CScanTag* record = FwGetNextRequest(m_context, 0);
-    if (record == nullptr) return;
-    CTxnDeviceProp* prop = DeviceProp(record->device);
-    TxnTagAddress address;
-    if (prop != nullptr && record->tag != nullptr && ParseTagAddress(record->tag->GetAddress(), address) &&
-        address.systemTagId == kPacketOnTimeTagId) {
-      record->value.SetBool(prop->IsWaitTimeExpired(GetTickCount()) ? TRUE : FALSE);
-      FwTagUpdate(record, false, nullptr, nullptr);
-      continue;
-    }
-    m_request = record;
-    m_responseMs = 0;
-    if (!BeginRequest(record)) {
-      CompleteRequest(false, false);
-      continue;
-    }
-    Continue(true);
-    return;  // one transaction start per tick
+kit::SerialClient::Taken CTxnChannelRuntime::TakeNextRequest(kit::SerialMaster& /*master*/) {
+  if (GenerateTagsOfOneDevice()) return Taken::Nothing;
+  CScanTag* record = FwGetNextRequest(m_context, 0);
+  if (record == nullptr) return Taken::Nothing;
+  CTxnDeviceProp* prop = DeviceProp(record->device);
+  TxnTagAddress address;
+  if (prop != nullptr && record->tag != nullptr && ParseTagAddress(record->tag->GetAddress(), address) &&
+      address.systemTagId == kPacketOnTimeTagId) {
+    record->value.SetBool(prop->IsWaitTimeExpired(GetTickCount()) ? TRUE : FALSE);
+    FwTagUpdate(record, false, nullptr, nullptr);
+    return Taken::ServedLocally;
   }
+  m_request = record;
+  if (!BeginRequest(record)) {
+    CompleteRequest(false, false);
+    return Taken::ServedLocally;
+  }
+  Proceed(true, false);
+  return m_master.Busy() ? Taken::Started : Taken::ServedLocally;
 }
 
 bool CTxnChannelRuntime::BeginRequest(CScanTag* record) {
@@ -186,9 +153,14 @@ bool CTxnChannelRuntime::BeginRequest(CScanTag* record) {
   txn::CTxnTransaction* transaction = TransactionFor(*m_tag, record->flags.writeRequest);
   if (transaction == nullptr) return false;
   CDevice* device = record->device;
-  m_attemptsLeft = std::max(1, device->GetAttempts());
-  m_timeoutMs = static_cast<DWORD>(std::max(0, device->GetRequestTimeout()));
-  m_delayLeftMs = std::max(0, device->GetInterRequestDelayMS());
+  m_master.Begin({
+      .device = device,
+      .attempts = kit::RequestAttempts::Of(*device).Allowed(),
+      .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout())),
+      .delayMs = static_cast<std::uint32_t>(std::max(0, device->GetInterRequestDelayMS())),
+  });
+  m_master.SetFrame({});
+  m_late = false;
   TxnRequestValues values;
   values.device = device;
   values.deviceId = static_cast<BYTE>(device->GetIntId());
@@ -199,37 +171,71 @@ bool CTxnChannelRuntime::BeginRequest(CScanTag* record) {
   return true;
 }
 
-void CTxnChannelRuntime::Continue(bool clearWriteBuffer) {
+// A run that waits has its frame sent and the response awaited; one that sent nothing waits
+// on for a response after the one just arrived, or for a frame the device sends unasked. A
+// frame before a pause or the end goes without a reply awaited.
+kit::SerialClient::Verdict CTxnChannelRuntime::Proceed(bool clearWriteBuffer, bool inReply) {
+  m_frame.clear();
   m_outcome = m_steps.Run(clearWriteBuffer);
-  AfterSteps();
+  const bool sent = !m_frame.empty();
+  const bool waits = m_outcome == Outcome::kSuspended && m_steps.Waiting();
+  if (waits && !sent && inReply) return Verdict::Awaiting;
+  if (waits || sent) {
+    m_framePending = !waits;
+    m_master.SetFrame(m_frame, {.characterDelayMs = kPieceGapMs,
+                                .pieceBytes = kPieceBytes,
+                                .noReply = !waits,
+                                .awaitOnly = !sent});
+    return Verdict::Done;
+  }
+  m_master.SetFrame({});
+  if (m_outcome != Outcome::kSuspended) CompleteRequest(m_outcome == Outcome::kEnded, false);
+  return Verdict::Done;
 }
 
-void CTxnChannelRuntime::AfterSteps() {
-  if (m_steps.TakeResponseTimerRestart()) m_responseMs = 0;
-  if (m_request == nullptr || (m_outcome == Outcome::kSuspended && m_steps.Suspended())) return;
+kit::SerialClient::Verdict CTxnChannelRuntime::OnFrame(kit::SerialMaster& /*master*/, std::size_t /*pending*/) {
+  if (m_request == nullptr) return Verdict::Done;
+  FwSetDeviceError(m_request, false, false);
+  m_responseStart = m_steps.Buffers().Read().size();  // used: what comes now is another response's
+  m_steps.ResponseArrived();
+  return Proceed(true, true);
+}
+
+void CTxnChannelRuntime::OnTimedOut(kit::SerialMaster& /*master*/) { CompleteRequest(false, true); }
+
+void CTxnChannelRuntime::OnSentWithoutReply(kit::SerialMaster& master) {
+  m_framePending = false;
+  if (m_request != nullptr && m_outcome == Outcome::kSuspended) {
+    master.SetFrame({});  // the pause runs on
+    return;
+  }
   CompleteRequest(m_outcome == Outcome::kEnded, false);
 }
 
-void CTxnChannelRuntime::ReceiveByte(BYTE byte, DWORD /*pending*/) {
-  if (m_quietLeftMs > 0) {
-    // A late reply: dropped, and the line must fall silent again.
-    if (m_quietRestarts++ < kMaxQuietRestarts) m_quietLeftMs = std::max<DWORD>(m_timeoutMs, 1);
-    return;
-  }
-  ReceiveResponseByte(byte);
+void CTxnChannelRuntime::Listen() {
+  m_late = false;
+  m_responseStart = m_steps.Buffers().Read().size();
 }
 
-void CTxnChannelRuntime::ReceiveResponseByte(BYTE byte) {
-  if (m_request == nullptr || !m_steps.Waiting()) return;
-  std::vector<BYTE>& read = m_steps.Buffers().Read();
-  if (read.size() < txn::kMaxBufferBytes) read.push_back(byte);
-  const FrameCheck check = CheckFrame(m_steps.FrameEnd(), read, m_converter);
-  if (check == FrameCheck::kIncomplete) return;
-  if (check == FrameCheck::kStopOverflow) FwLogMessage(strings::kRxStopOverflow);
-  if (check == FrameCheck::kLengthOverflow) FwLogMessage(strings::kRxLengthOverflow);
-  FwSetDeviceError(m_request, false, false);
-  m_steps.ResponseArrived();
-  Continue(true);
+// After a time-out the response's bytes so far go; late ones are only told apart.
+void CTxnChannelRuntime::ListenAgain() {
+  if (!m_late) {
+    std::vector<BYTE>& read = m_steps.Buffers().Read();
+    read.resize(std::min(read.size(), m_responseStart));
+  }
+  m_late = true;
+  m_lateBytes.clear();
+}
+
+kit::SerialReceiver::Result CTxnChannelRuntime::Feed(std::uint8_t byte, std::size_t /*pending*/) {
+  std::vector<BYTE>& bytes = m_late ? m_lateBytes : m_steps.Buffers().Read();
+  if (bytes.size() < txn::kMaxBufferBytes) bytes.push_back(byte);
+  if (!m_late && !m_steps.Waiting()) return Result::Pending;
+  const FrameCheck check = CheckFrame(m_steps.FrameEnd(), bytes, m_converter);
+  if (check == FrameCheck::kIncomplete) return Result::Progress;
+  if (!m_late && check == FrameCheck::kStopOverflow) FwLogMessage(strings::kRxStopOverflow);
+  if (!m_late && check == FrameCheck::kLengthOverflow) FwLogMessage(strings::kRxLengthOverflow);
+  return Result::Frame;
 }
 
 void CTxnChannelRuntime::ApplyDeactivation(CScanTag* record) {
@@ -256,6 +262,8 @@ void CTxnChannelRuntime::CompleteRequest(bool success, bool timedOut) {
   m_steps.Reset();
   m_tag = nullptr;
   m_profile.reset();
+  m_framePending = false;
+  m_master.End();
 }
 
 void CTxnChannelRuntime::DecodeTagValue(CScanTag* record) {

@@ -111,6 +111,25 @@ TEST_F(TxnEngineTest, NoFaultOfThePlanDeliversAWrongValue) {
                      cases);
 }
 
+// The first request's reply comes after its time-out and the quiet line behind it: the next
+// request's frame waits for it (or for three time-outs after the first frame), so it never
+// takes that reply for its own.
+TEST_F(TxnEngineTest, AReplyAfterTheQuietLineNeverCompletesTheNextRequest) {
+  device_->attempts = 1;
+  unit_.SetHolding(0, 111);  // the unit counts the requests it served in the second register
+  sim_.SetPlan(sim::FaultPlan().On(1, {.kind = FaultKind::Late, .ms = 650}));
+  FakeTag& value = Tag(u"Value");
+  FakeTag& counter = Tag(u"Counter");
+  ASSERT_TRUE(RunUntil([&] { return counter.reports.Count() > 0 && value.reports.Count() > 1; }));
+  for (const TagReport& report : counter.reports.Events()) {
+    if (report.good) EXPECT_NE(report.number, 111);
+  }
+  for (const TagReport& report : value.reports.Events()) {
+    if (report.good) EXPECT_EQ(report.number, 111);
+  }
+  EXPECT_TRUE(counter.reports.Events().front().good) << "its own reply, not the late one";
+}
+
 TEST_F(TxnEngineTest, TagGenerationRunsOnAnIdleTick) {
   host_->Entry().AutoGenerateTagDatabase(channel_, device_);
   ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 1; }));
