@@ -1,5 +1,6 @@
 // The user-configurable driver (txndrv): its description, settings hooks and the export of its
 // global data for the binary project file. Wiring only: the data services live beside it.
+#include <algorithm>
 #include <string>
 
 #include "common/contract/device.h"
@@ -105,13 +106,25 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
   return kAddressValid;
 }
 
-// Every tag is read on its own; its profile tag is found again at each request, so a profile
-// the editor replaced serves its tags at once.
+// A tag of a profile block joins the framework's read block of its device's block, which the
+// block's transaction reads; other tags are read on their own. The profile tag is found again
+// at each request, so a profile the editor replaced serves its tags at once.
 int drv_ParseTagAddress(CScanTag* record) {
   nx::txndrv::TxnTagAddress parsed;
-  return record != nullptr && record->tag != nullptr && nx::txndrv::ParseTagAddress(record->tag->GetAddress(), parsed)
-             ? 1
-             : 0;
+  if (record == nullptr || record->tag == nullptr || !nx::txndrv::ParseTagAddress(record->tag->GetAddress(), parsed)) {
+    return 0;
+  }
+  const auto profile = ProfileOf(record->device);
+  nx::txn::CTxnTag* tag = profile != nullptr ? nx::txndrv::ResolveTag(*profile, parsed) : nullptr;
+  nx::txn::CTxnTagBlock* block = tag != nullptr ? nx::txndrv::BlockOf(*tag) : nullptr;
+  if (block != nullptr) {
+    record->flags.blockable = true;
+    record->offset = 0;
+    record->dataSize = std::max(record->dataSize, 1);
+    record->blockKey1 = static_cast<DWORD>(record->device->GetDriverNum());
+    record->blockKey2 = nx::txndrv::BlockNumber(*profile, *block);
+  }
+  return 1;
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {

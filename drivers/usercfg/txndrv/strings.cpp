@@ -36,6 +36,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kWriteDeviceIdConversion, u"Write Device ID command failed for address '%s' - data conversion."},
     {strings::kTagUpdateConversion, u"Tag update for address '%s' failed due to data conversion error."},
     {strings::kDeactivatedTag, u"Deactivated tag: '%s'."},
+    {strings::kDeactivatedBlock, u"Deactivated tag block: '%s'."},
     {strings::kUpdateTagCounterBounds, u"Update Tag command failed for address '%s' - event counter buffer bounds."},
     {strings::kMovePointerFailed, u"Move Pointer command failed for address '%s'."},
     {strings::kSeekBounds, u"Seek Character command filed for address '%s' - buffer bounds."},

@@ -51,8 +51,9 @@ inline constexpr UINT kWriteDataConversion = 2528;  // "Write Data command faile
 inline constexpr UINT kWriteDeviceIdConversion =
     2529;  // "Write Device ID command failed for address '%s' - data conversion."
 inline constexpr UINT kTagUpdateConversion =
-    2530;                                      // "Tag update for address '%s' failed due to data conversion error."
-inline constexpr UINT kDeactivatedTag = 2531;  // "Deactivated tag: '%s'."
+    2530;                                        // "Tag update for address '%s' failed due to data conversion error."
+inline constexpr UINT kDeactivatedTag = 2531;    // "Deactivated tag: '%s'."
+inline constexpr UINT kDeactivatedBlock = 2532;  // "Deactivated tag block: '%s'."
 inline constexpr UINT kUpdateTagCounterBounds =
     2533;  // "Update Tag command failed for address '%s' - event counter buffer bounds."
 inline constexpr UINT kMovePointerFailed = 2536;  // "Move Pointer command failed for address '%s'."

@@ -54,6 +54,15 @@ bool FetchTagValue(txn::CTxnTag& tag, CScanTag& record) {
   return true;
 }
 
+// The value of the request's tag in the device's current profile.
+bool FetchCurrentValue(CScanTag& record) {
+  CTxnDeviceProp* prop = DeviceProp(record.device);
+  const std::shared_ptr<txn::CTxnDeviceProfile> profile = prop != nullptr ? prop->GetProfile() : nullptr;
+  TxnTagAddress address;
+  txn::CTxnTag* tag = profile != nullptr ? BoundTag(record, *profile, address) : nullptr;
+  return tag != nullptr && FetchTagValue(*tag, record);
+}
+
 }  // namespace
 
 CTxnChannelRuntime::CTxnChannelRuntime(CChannelContext* context, CChannel* channel)
@@ -70,7 +79,8 @@ CTxnChannelRuntime::~CTxnChannelRuntime() {
 // The frames of one run go as one once it waits, pauses or ends.
 void CTxnChannelRuntime::Send(std::span<const BYTE> bytes, CDevice* /*device*/) {
   const std::size_t room = txn::kMaxBufferBytes - m_frame.size();
-  m_frame.insert(m_frame.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(room, bytes.size())));
+  m_frame.insert(m_frame.end(), bytes.begin(),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(std::min(room, bytes.size())));
 }
 
 void CTxnChannelRuntime::SetSerialLine(DWORD line, DWORD state) {
@@ -134,13 +144,22 @@ kit::SerialClient::Taken CTxnChannelRuntime::TakeNextRequest(kit::SerialMaster& 
     FwTagUpdate(record, false, nullptr, nullptr);
     return Taken::ServedLocally;
   }
+  if (!record->flags.writeRequest && record->flags.inBlock && !record->flags.blockRecord) {
+    // A member of a block read alone: the value the block's last read left.
+    if (FetchCurrentValue(*record)) {
+      FwTagUpdate(record, false, nullptr, nullptr);
+    } else {
+      FwTagInvalidate(record, nullptr, nullptr);
+    }
+    return Taken::ServedLocally;
+  }
   m_request = record;
   if (!BeginRequest(record)) {
     CompleteRequest(false, false);
     return Taken::ServedLocally;
   }
   Proceed(true, false);
-  return m_master.Busy() ? Taken::Started : Taken::ServedLocally;
+  return m_master.Busy() ? Taken::Started : Taken::Nothing;  // one transaction a tick
 }
 
 bool CTxnChannelRuntime::BeginRequest(CScanTag* record) {
@@ -182,10 +201,8 @@ kit::SerialClient::Verdict CTxnChannelRuntime::Proceed(bool clearWriteBuffer, bo
   if (waits && !sent && inReply) return Verdict::Awaiting;
   if (waits || sent) {
     m_framePending = !waits;
-    m_master.SetFrame(m_frame, {.characterDelayMs = kPieceGapMs,
-                                .pieceBytes = kPieceBytes,
-                                .noReply = !waits,
-                                .awaitOnly = !sent});
+    m_master.SetFrame(
+        m_frame, {.characterDelayMs = kPieceGapMs, .pieceBytes = kPieceBytes, .noReply = !waits, .awaitOnly = !sent});
     return Verdict::Done;
   }
   m_master.SetFrame({});
@@ -238,20 +255,44 @@ kit::SerialReceiver::Result CTxnChannelRuntime::Feed(std::uint8_t byte, std::siz
   return Result::Frame;
 }
 
-void CTxnChannelRuntime::ApplyDeactivation(CScanTag* record) {
-  if (m_tag == nullptr || !m_tag->IsDeactivateMarked()) return;
-  m_tag->SetDeactivateMark(false);
-  FwDeactivateTag(record);
-  FwLogMessage(strings::kDeactivatedTag, static_cast<const WCHAR*>(TxnStepInterpreter::AddressOf(m_tag)));
+bool CTxnChannelRuntime::ApplyDeactivation(CScanTag* record) {
+  CTableObj* owner = m_steps.Owner();
+  if (owner == nullptr) return false;
+  const CString address = TxnStepInterpreter::AddressOf(owner);
+  if (owner->GetType() == txn::kTypeTag) {
+    auto* tag = static_cast<txn::CTxnTag*>(owner);
+    if (!tag->IsDeactivateMarked()) return false;
+    tag->SetDeactivateMark(false);
+    FwDeactivateTag(record);
+    FwLogMessage(strings::kDeactivatedTag, static_cast<const WCHAR*>(address));
+    return !record->flags.writeRequest;
+  }
+  auto* block = owner->GetType() == txn::kTypeTagBlock ? static_cast<txn::CTxnTagBlock*>(owner) : nullptr;
+  if (block == nullptr || !record->flags.blockRecord || !block->IsDeactivateMarked()) return false;
+  block->SetDeactivateMark(false);
+  FwIllegalAddress(record);
+  FwLogMessage(strings::kDeactivatedBlock, static_cast<const WCHAR*>(address));
+  return true;
 }
 
 void CTxnChannelRuntime::CompleteRequest(bool success, bool timedOut) {
   CScanTag* record = std::exchange(m_request, nullptr);
-  ApplyDeactivation(record);
+  const bool deactivated = ApplyDeactivation(record);
   const bool write = record->flags.writeRequest;
   const bool logTimeouts = m_steps.LogTimeouts();
   if (write) {
     FwCompleteWrite(record, success, true, kOwnWriteHandles, false);
+  } else if (deactivated) {
+    // The deactivation ended the read.
+  } else if (record->flags.blockRecord) {
+    // The members are fetched from the profile's tags (DecodeTagValue); a failed read leaves
+    // none of them updated.
+    if (success) {
+      FwReadSucceeded(record, false);
+    } else {
+      m_steps.ClearUpdatedMarks();
+      FwReadFailed(record, false, false);
+    }
   } else if (success && m_tag != nullptr && FetchTagValue(*m_tag, *record)) {
     FwTagUpdate(record, false, nullptr, nullptr);
   } else {
@@ -267,11 +308,7 @@ void CTxnChannelRuntime::CompleteRequest(bool success, bool timedOut) {
 }
 
 void CTxnChannelRuntime::DecodeTagValue(CScanTag* record) {
-  CTxnDeviceProp* prop = record != nullptr ? DeviceProp(record->device) : nullptr;
-  const std::shared_ptr<txn::CTxnDeviceProfile> profile = prop != nullptr ? prop->GetProfile() : nullptr;
-  if (profile == nullptr) return;
-  TxnTagAddress address;
-  if (txn::CTxnTag* tag = BoundTag(*record, *profile, address)) FetchTagValue(*tag, *record);
+  if (record != nullptr) FetchCurrentValue(*record);
 }
 
 }  // namespace nx::txndrv

@@ -15,7 +15,6 @@
 
 #include "drivers/kit/transport/channel_serial_port.h"
 #include "drivers/kit/transport/serial_master.h"
-
 #include "drivers/usercfg/txndrv/step_interpreter.h"
 #include "drivers/usercfg/txndrv/value_converter.h"
 #include "platform/win/types.h"
@@ -71,7 +70,9 @@ class CTxnChannelRuntime final : private TxnStepHost, private kit::SerialClient,
   // that has just arrived (the master listens on for a Read Response that sent nothing).
   Verdict Proceed(bool clearWriteBuffer, bool inReply);
   void CompleteRequest(bool success, bool timedOut);
-  void ApplyDeactivation(CScanTag* record);
+  // A Deactivate Tag step's mark on the transaction's owner: a tag is deactivated, a block read
+  // as a block is refused as a whole; true when that ended the read.
+  bool ApplyDeactivation(CScanTag* record);
 
   CChannelContext* m_context;
   CChannel* m_channel;

@@ -1,8 +1,9 @@
 // The serial master's steps and per-protocol settings on a recording port: each step's own
-// time-out, delay, line break, character or piece pacing, echo and frames without reply; link bytes from the receive path; a
-// refused frame sent again; the resend delay; the port reopened for a device in error; the
-// inter-byte gap; set-up steps with attempts of their own; the meaning of attempts and the
-// stalled-tick clamp. Frames are length-prefixed: the first byte is the frame's whole length.
+// time-out, delay, line break, character or piece pacing, echo and frames without reply; link
+// bytes from the receive path; a refused frame sent again; the resend delay; the port reopened
+// for a device in error; the inter-byte gap; set-up steps with attempts of their own; the
+// meaning of attempts and the stalled-tick clamp. Frames are length-prefixed: the first byte is
+// the frame's whole length.
 #include <gtest/gtest.h>
 
 #include <cstdint>

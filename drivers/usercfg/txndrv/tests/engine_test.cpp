@@ -130,6 +130,60 @@ TEST_F(TxnEngineTest, AReplyAfterTheQuietLineNeverCompletesTheNextRequest) {
   EXPECT_TRUE(counter.reports.Events().front().good) << "its own reply, not the late one";
 }
 
+// A profile block "B" of two registers read by one exchange; `deactivate`: the read ends with
+// a Deactivate Tag step.
+std::shared_ptr<txn::CTxnDeviceProfile> BlockProfile(bool deactivate) {
+  auto profile = std::make_shared<txn::CTxnDeviceProfile>();
+  auto* block = new txn::CTxnTagBlock;
+  block->SetName(u"B");
+  for (const WCHAR* name : {u"A", u"C"}) {
+    auto* tag = new txn::CTxnTag;
+    tag->SetName(name);
+    tag->SetDataType(DATATYPE_WORD);
+    tag->GetDataFormat().SetFormatAndDefaults(test::kWordHighFirst);
+    block->AddTag(tag);
+  }
+  auto* read = new txn::CTxnTransaction(txn::kTxnRead);
+  block->AddTransaction(read);
+  test::ModbusExchange(*read, {0x03, 0x00, 0x00, 0x00, 0x02}, false, 9);
+  auto& first = test::Append<txn::CTxnUpdateTagCmd>(*read);
+  first.tagName = u"A";
+  first.dataStartByte = 3;
+  auto& second = test::Append<txn::CTxnUpdateTagCmd>(*read);
+  second.tagName = u"C";
+  second.dataStartByte = 5;
+  if (deactivate) test::Append<txn::CTxnDeactivateTagCmd>(*read);
+  profile->AddTagBlock(block);
+  return profile;
+}
+
+TEST_F(TxnEngineTest, TheTagsOfABlockAreReadByItsTransactionInOneRequest) {
+  ASSERT_TRUE(test::GiveProfile(*device_, BlockProfile(false)));
+  unit_.SetHolding(0, 111);  // the second register counts the requests served
+  FakeTag& a = Tag(u"B.A");
+  FakeTag& c = Tag(u"B.C");
+  ASSERT_TRUE(RunUntil([&] { return a.reports.Count() > 0 && c.reports.Count() > 0; }));
+  EXPECT_EQ(sim_.Requests(), 1u);
+  EXPECT_TRUE(a.reports.Events().front().good && c.reports.Events().front().good);
+  EXPECT_EQ(a.reports.Events().front().number, 111);
+  EXPECT_EQ(c.reports.Events().front().number, 1) << "both from the first request";
+}
+
+TEST_F(TxnEngineTest, ADeactivateStepInABlocksTransactionDeactivatesTheBlock) {
+  ASSERT_TRUE(test::GiveProfile(*device_, BlockProfile(true)));
+  Tag(u"B.A");
+  Tag(u"B.C");
+  auto deactivated = [&] {
+    return host_->Log().CountIf([](const driver_test::LogLine& line) {
+      return line.text == u"Deactivated tag block: 'Device.B'.";  // the profile's device name
+    });
+  };
+  ASSERT_TRUE(RunUntil([&] { return deactivated() > 0; }));
+  for (int pass = 0; pass < 100; ++pass) ASSERT_TRUE(host_->Advance(kPassMs));
+  EXPECT_EQ(deactivated(), 1u);
+  EXPECT_EQ(sim_.Requests(), 1u) << "a deactivated block is not read again";
+}
+
 TEST_F(TxnEngineTest, TagGenerationRunsOnAnIdleTick) {
   host_->Entry().AutoGenerateTagDatabase(channel_, device_);
   ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 1; }));
