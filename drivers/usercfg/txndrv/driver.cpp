@@ -127,6 +127,12 @@ int drv_ParseTagAddress(CScanTag* record) {
   return 1;
 }
 
+// The reads an unsolicited channel completes per tick come from the driver's settings.
+void drv_Start() {
+  nx::txndrv::SetUnsolicitedUpdatesPerTick(
+      FwReadRegistryDword(u"UnsolTagUpdatesPerTick", nx::txndrv::UnsolicitedUpdatesPerTick()));
+}
+
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
   return NewCopiedProp<nx::txndrv::CTxnChannelProp>(source, channel);
 }

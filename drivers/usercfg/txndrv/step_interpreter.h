@@ -91,6 +91,9 @@ class TxnStepInterpreter {
   static CString AddressOf(CTableObj* record);
   // The owner tag or every tag of the owner block.
   void ClearUpdatedMarks();
+  // The steps of the named function block, copied into the step from the global profile;
+  // null when the profile has no such block.
+  txn::CTxnCommandTable* FunctionBlockSteps(txn::CTxnFunctionBlockCmd& step);
 
  private:
   struct Position {
@@ -102,9 +105,6 @@ class TxnStepInterpreter {
   bool RunAction(txn::CTxnConditionalCmd& test, bool holds);
   bool ReportFailure(txn::CTxnCommand& step, UINT id);
   bool Passed(txn::CTxnCommand& step);
-  // The steps of the named function block, copied into the step from the global profile;
-  // null when the profile has no such block.
-  txn::CTxnCommandTable* FunctionBlockSteps(txn::CTxnFunctionBlockCmd& step);
   bool GoToLabel(const CString& label);
 
   // Control, buffer and line steps.

@@ -38,6 +38,8 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kDeactivatedTag, u"Deactivated tag: '%s'."},
     {strings::kDeactivatedBlock, u"Deactivated tag block: '%s'."},
     {strings::kUpdateTagCounterBounds, u"Update Tag command failed for address '%s' - event counter buffer bounds."},
+    {strings::kUnsolicitedTimeout, u"Unsolicited message receive timeout."},
+    {strings::kUnsolicitedDeadTime, u"Unsolicited message dead time expired."},
     {strings::kMovePointerFailed, u"Move Pointer command failed for address '%s'."},
     {strings::kSeekBounds, u"Seek Character command filed for address '%s' - buffer bounds."},
     {strings::kSeekNoLabel, u"Seek Character command failed for address '%s' - label not found."},

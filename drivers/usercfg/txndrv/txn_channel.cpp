@@ -1,6 +1,8 @@
 #include "drivers/usercfg/txndrv/txn_channel.h"
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
 #include <utility>
 
 #include "common/contract/channel.h"
@@ -9,6 +11,7 @@
 #include "common/contract/tag_database_container.h"
 #include "drivers/kit/jobs/tag_builder.h"
 #include "drivers/kit/transport/request_attempts.h"
+#include "drivers/usercfg/txndrv/channel_settings.h"
 #include "drivers/usercfg/txndrv/device_settings.h"
 #include "drivers/usercfg/txndrv/global_data.h"
 #include "drivers/usercfg/txndrv/strings.h"
@@ -63,14 +66,34 @@ bool FetchCurrentValue(CScanTag& record) {
   return tag != nullptr && FetchTagValue(*tag, record);
 }
 
+bool UnsolicitedMode(CChannel* channel) {
+  auto* prop = channel != nullptr ? dynamic_cast<CTxnChannelProp*>(channel->GetCustomProp()) : nullptr;
+  return prop != nullptr && prop->Get().unsolicited;
+}
+
+std::atomic<DWORD> g_updatesPerTick{kDefaultUpdatesPerTick};
+
+// Up to the setting's reads, and one more, complete without traffic in one tick.
+kit::SerialMasterRules RulesOf(DWORD updatesPerTick) {
+  kit::SerialMasterRules rules = kRules;
+  rules.localRequestsPerPass = static_cast<int>(std::min<DWORD>(updatesPerTick, 1u << 20)) + 1;
+  return rules;
+}
+
 }  // namespace
+
+void SetUnsolicitedUpdatesPerTick(DWORD updates) { g_updatesPerTick = std::max<DWORD>(updates, 1); }
+
+DWORD UnsolicitedUpdatesPerTick() { return g_updatesPerTick; }
 
 CTxnChannelRuntime::CTxnChannelRuntime(CChannelContext* context, CChannel* channel)
     : m_context(context),
       m_channel(channel),
       m_steps(*this, m_converter, GlobalData()),
       m_port(context),
-      m_master(m_port, *this, *this, kRules) {}
+      m_master(m_port, *this, *this, RulesOf(g_updatesPerTick)),
+      m_unsolicited(UnsolicitedMode(channel)),
+      m_collector(channel, GlobalData(), m_converter) {}
 
 CTxnChannelRuntime::~CTxnChannelRuntime() {
   if (m_request != nullptr) FwReleaseRequest(m_request);
@@ -97,12 +120,47 @@ void CTxnChannelRuntime::LogText(const WCHAR* text, int eventType) { FwLogText(t
 
 void CTxnChannelRuntime::Tick(DWORD elapsedMs) {
   if (m_steps.TakeClosePortRequest()) FwClosePort(m_context);
+  const DWORD counted = m_master.Counted(elapsedMs);
   // A pause of the steps runs on the ticks once the frame sent before it has gone.
-  if (m_request != nullptr && !m_framePending && m_steps.GetState() == TxnStepInterpreter::State::kPausing &&
-      m_steps.AdvancePause(m_master.Counted(elapsedMs))) {
+  if (!m_framePending && m_steps.GetState() == TxnStepInterpreter::State::kPausing && m_steps.AdvancePause(counted)) {
     Proceed(false, false);
   }
+  if (m_unsolicited) m_collector.Tick(counted);
   m_master.Tick(elapsedMs);
+}
+
+// In unsolicited mode every byte goes to the packet collector; a whole packet runs at once
+// when nothing else runs, else on the next idle tick.
+void CTxnChannelRuntime::ReceiveByte(BYTE byte, DWORD pending) {
+  if (!m_unsolicited) {
+    m_master.ReceiveByte(byte, pending);
+    return;
+  }
+  if (m_collector.Feed(byte) && !m_master.Busy()) ProcessUnsolicitedQueue();
+}
+
+bool CTxnChannelRuntime::ProcessUnsolicitedQueue() {
+  while (!m_master.Busy()) {
+    std::optional<TxnUnsolicitedPacket> packet = m_collector.Take();
+    if (!packet) return false;
+    CDevice* device = packet->device;
+    if (CTxnDeviceProp* prop = DeviceProp(device)) prop->MarkPacketReceived(GetTickCount());
+    m_profile = std::move(packet->profile);
+    BeginTransaction(*device);
+    TxnRequestValues values;
+    values.device = device;
+    values.deviceId = static_cast<BYTE>(device->GetIntId());
+    m_steps.Begin(packet->transaction, m_profile.get(), values);
+    // A packet taken inside a function block goes on there with the block's steps of now.
+    txn::CTxnCommand* step = packet->transaction->GetAt(packet->step);
+    if (packet->inner > 0 && step != nullptr && step->GetKind() == txn::kStepFunctionBlock) {
+      m_steps.FunctionBlockSteps(static_cast<txn::CTxnFunctionBlockCmd&>(*step));
+    }
+    m_steps.SetPosition(packet->step, packet->inner);
+    m_steps.Buffers().Read() = std::move(packet->bytes);
+    Proceed(true, false);
+  }
+  return true;
 }
 
 void CTxnChannelRuntime::AutoGenerateTagDatabase(CDevice* device) {
@@ -133,6 +191,7 @@ bool CTxnChannelRuntime::GenerateTagsOfOneDevice() {
 }
 
 kit::SerialClient::Taken CTxnChannelRuntime::TakeNextRequest(kit::SerialMaster& /*master*/) {
+  if (m_unsolicited && ProcessUnsolicitedQueue()) return Taken::Started;
   if (GenerateTagsOfOneDevice()) return Taken::Nothing;
   CScanTag* record = FwGetNextRequest(m_context, 0);
   if (record == nullptr) return Taken::Nothing;
@@ -144,8 +203,9 @@ kit::SerialClient::Taken CTxnChannelRuntime::TakeNextRequest(kit::SerialMaster& 
     FwTagUpdate(record, false, nullptr, nullptr);
     return Taken::ServedLocally;
   }
-  if (!record->flags.writeRequest && record->flags.inBlock && !record->flags.blockRecord) {
-    // A member of a block read alone: the value the block's last read left.
+  if (!record->flags.writeRequest && (m_unsolicited || (record->flags.inBlock && !record->flags.blockRecord))) {
+    // A read in unsolicited mode, or of a member of a block alone: the value the last packet
+    // or the block's last read left.
     if (FetchCurrentValue(*record)) {
       FwTagUpdate(record, false, nullptr, nullptr);
     } else {
@@ -172,14 +232,7 @@ bool CTxnChannelRuntime::BeginRequest(CScanTag* record) {
   txn::CTxnTransaction* transaction = TransactionFor(*m_tag, record->flags.writeRequest);
   if (transaction == nullptr) return false;
   CDevice* device = record->device;
-  m_master.Begin({
-      .device = device,
-      .attempts = kit::RequestAttempts::Of(*device).Allowed(),
-      .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout())),
-      .delayMs = static_cast<std::uint32_t>(std::max(0, device->GetInterRequestDelayMS())),
-  });
-  m_master.SetFrame({});
-  m_late = false;
+  BeginTransaction(*device);
   TxnRequestValues values;
   values.device = device;
   values.deviceId = static_cast<BYTE>(device->GetIntId());
@@ -188,6 +241,22 @@ bool CTxnChannelRuntime::BeginRequest(CScanTag* record) {
   values.cachedValue = &record->value;
   m_steps.Begin(transaction, m_profile.get(), values);
   return true;
+}
+
+// In unsolicited mode a response is awaited for the receive time-out, once; bytes go to the
+// collector, so such a wait ends there.
+void CTxnChannelRuntime::BeginTransaction(CDevice& device) {
+  auto* prop = m_channel != nullptr ? dynamic_cast<CTxnChannelProp*>(m_channel->GetCustomProp()) : nullptr;
+  const std::uint32_t receiveTimeoutMs = prop != nullptr ? prop->Get().receiveTimeoutMs : 0;
+  m_master.Begin({
+      .device = &device,
+      .attempts = m_unsolicited ? 1 : kit::RequestAttempts::Of(device).Allowed(),
+      .timeoutMs =
+          m_unsolicited ? receiveTimeoutMs : static_cast<std::uint32_t>(std::max(0, device.GetRequestTimeout())),
+      .delayMs = m_unsolicited ? 0 : static_cast<std::uint32_t>(std::max(0, device.GetInterRequestDelayMS())),
+  });
+  m_master.SetFrame({});
+  m_late = false;
 }
 
 // A run that waits has its frame sent and the response awaited; one that sent nothing waits
@@ -211,8 +280,7 @@ kit::SerialClient::Verdict CTxnChannelRuntime::Proceed(bool clearWriteBuffer, bo
 }
 
 kit::SerialClient::Verdict CTxnChannelRuntime::OnFrame(kit::SerialMaster& /*master*/, std::size_t /*pending*/) {
-  if (m_request == nullptr) return Verdict::Done;
-  FwSetDeviceError(m_request, false, false);
+  if (m_request != nullptr) FwSetDeviceError(m_request, false, false);
   m_responseStart = m_steps.Buffers().Read().size();  // used: what comes now is another response's
   m_steps.ResponseArrived();
   return Proceed(true, true);
@@ -222,7 +290,7 @@ void CTxnChannelRuntime::OnTimedOut(kit::SerialMaster& /*master*/) { CompleteReq
 
 void CTxnChannelRuntime::OnSentWithoutReply(kit::SerialMaster& master) {
   m_framePending = false;
-  if (m_request != nullptr && m_outcome == Outcome::kSuspended) {
+  if (m_outcome == Outcome::kSuspended) {
     master.SetFrame({});  // the pause runs on
     return;
   }
@@ -276,7 +344,16 @@ bool CTxnChannelRuntime::ApplyDeactivation(CScanTag* record) {
 }
 
 void CTxnChannelRuntime::CompleteRequest(bool success, bool timedOut) {
-  CScanTag* record = std::exchange(m_request, nullptr);
+  // A packet's run that ends has no request to report (its failed steps cleared their marks).
+  if (CScanTag* record = std::exchange(m_request, nullptr)) Report(record, success, timedOut);
+  m_steps.Reset();
+  m_tag = nullptr;
+  m_profile.reset();
+  m_framePending = false;
+  m_master.End();
+}
+
+void CTxnChannelRuntime::Report(CScanTag* record, bool success, bool timedOut) {
   const bool deactivated = ApplyDeactivation(record);
   const bool write = record->flags.writeRequest;
   const bool logTimeouts = m_steps.LogTimeouts();
@@ -300,11 +377,6 @@ void CTxnChannelRuntime::CompleteRequest(bool success, bool timedOut) {
   }
   // Only a device that stopped answering goes into error; the framework says so once.
   if (timedOut) FwSetDeviceError(record, true, logTimeouts && !write);
-  m_steps.Reset();
-  m_tag = nullptr;
-  m_profile.reset();
-  m_framePending = false;
-  m_master.End();
 }
 
 void CTxnChannelRuntime::DecodeTagValue(CScanTag* record) {

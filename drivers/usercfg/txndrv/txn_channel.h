@@ -16,6 +16,7 @@
 #include "drivers/kit/transport/channel_serial_port.h"
 #include "drivers/kit/transport/serial_master.h"
 #include "drivers/usercfg/txndrv/step_interpreter.h"
+#include "drivers/usercfg/txndrv/unsolicited_collector.h"
 #include "drivers/usercfg/txndrv/value_converter.h"
 #include "platform/win/types.h"
 
@@ -26,6 +27,12 @@ class CScanTag;
 
 namespace nx::txndrv {
 
+// The reads an unsolicited channel (and a system tag's read) completes in one tick, and one
+// more: the driver's "UnsolTagUpdatesPerTick" setting, at least 1, read at the driver's start.
+inline constexpr DWORD kDefaultUpdatesPerTick = 200;
+void SetUnsolicitedUpdatesPerTick(DWORD updates);
+DWORD UnsolicitedUpdatesPerTick();
+
 class CTxnChannelRuntime final : private TxnStepHost, private kit::SerialClient, private kit::SerialReceiver {
  public:
   CTxnChannelRuntime(CChannelContext* context, CChannel* channel);
@@ -34,7 +41,7 @@ class CTxnChannelRuntime final : private TxnStepHost, private kit::SerialClient,
   ~CTxnChannelRuntime() override;
 
   void Tick(DWORD elapsedMs);
-  void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
+  void ReceiveByte(BYTE byte, DWORD pending);
   // A tag's value as the last run of its transaction left it.
   void DecodeTagValue(CScanTag* record);
   // Marks the device; an idle tick builds its server tags from its profile.
@@ -64,12 +71,19 @@ class CTxnChannelRuntime final : private TxnStepHost, private kit::SerialClient,
   // One device a tick is looked at; a marked one that no client holds gets its tags built and
   // handed to the server (true: the tick is spent). A held one is looked at again.
   bool GenerateTagsOfOneDevice();
+  // Runs the queued packets' transactions in turn; true while one is under way.
+  bool ProcessUnsolicitedQueue();
+  // The serial master's transaction for the device (unsolicited: one wait of the channel's
+  // receive time-out, no delay).
+  void BeginTransaction(CDevice& device);
   // Starts the transaction of the request; false when it has none (the request then fails).
   bool BeginRequest(CScanTag* record);
   // Runs the steps on and hands the frame they sent to the master; `inReply`: from a response
   // that has just arrived (the master listens on for a Read Response that sent nothing).
   Verdict Proceed(bool clearWriteBuffer, bool inReply);
+  // Ends the run under way, reporting its request.
   void CompleteRequest(bool success, bool timedOut);
+  void Report(CScanTag* record, bool success, bool timedOut);
   // A Deactivate Tag step's mark on the transaction's owner: a tag is deactivated, a block read
   // as a block is refused as a whole; true when that ended the read.
   bool ApplyDeactivation(CScanTag* record);
@@ -80,6 +94,8 @@ class CTxnChannelRuntime final : private TxnStepHost, private kit::SerialClient,
   TxnStepInterpreter m_steps;
   kit::ChannelSerialPort m_port;
   kit::SerialMaster m_master;
+  const bool m_unsolicited;
+  TxnUnsolicitedCollector m_collector;
 
   CScanTag* m_request = nullptr;
   // The running transaction's profile: an editor run that replaces the device's profile
