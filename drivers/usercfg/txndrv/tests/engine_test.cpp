@@ -122,10 +122,14 @@ TEST_F(TxnEngineTest, AReplyAfterTheQuietLineNeverCompletesTheNextRequest) {
   FakeTag& counter = Tag(u"Counter");
   ASSERT_TRUE(RunUntil([&] { return counter.reports.Count() > 0 && value.reports.Count() > 1; }));
   for (const TagReport& report : counter.reports.Events()) {
-    if (report.good) EXPECT_NE(report.number, 111);
+    if (report.good) {
+      EXPECT_NE(report.number, 111);
+    }
   }
   for (const TagReport& report : value.reports.Events()) {
-    if (report.good) EXPECT_EQ(report.number, 111);
+    if (report.good) {
+      EXPECT_EQ(report.number, 111);
+    }
   }
   EXPECT_TRUE(counter.reports.Events().front().good) << "its own reply, not the late one";
 }

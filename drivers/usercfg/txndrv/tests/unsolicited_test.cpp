@@ -11,10 +11,8 @@
 
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
-#include "drivers/usercfg/txndrv/channel_settings.h"
 #include "drivers/usercfg/txndrv/tag_address.h"
-#include "drivers/usercfg/txndrv/tests/modbus_profile.h"
-#include "platform/files/memory_file.h"
+#include "drivers/usercfg/txndrv/tests/unsolicited_profile.h"
 
 namespace nx::txndrv {
 namespace {
@@ -26,29 +24,6 @@ constexpr const WCHAR* kModule = u"txndrv_fakeport_u.dll";
 constexpr DWORD kPassMs = 10;
 constexpr double kNotGood = -1000;
 
-// A Word tag "T" set from the bytes after the key of a 4-byte packet under key 01 05, its
-// transaction beginning with two comments.
-std::shared_ptr<txn::CTxnDeviceProfile> KeyedProfile() {
-  auto profile = std::make_shared<txn::CTxnDeviceProfile>();
-  profile->SetUnsolicitedMode(1);
-  auto* tag = new txn::CTxnTag;
-  tag->SetName(u"T");
-  tag->SetDataType(DATATYPE_WORD);
-  tag->GetDataFormat().SetFormatAndDefaults(test::kWordHighFirst);
-  auto* unsolicited = new txn::CTxnTransaction(txn::kTxnUnsolicited);
-  const BYTE key[] = {0x01, 0x05};
-  EXPECT_TRUE(unsolicited->SetUnsolicitedKey(key, 2));
-  tag->AddTransaction(unsolicited);
-  test::Append<txn::CTxnCommentCmd>(*unsolicited);
-  test::Append<txn::CTxnCommentCmd>(*unsolicited);
-  test::Append<txn::CTxnReadResponseCmd>(*unsolicited).numberOfBytes = 4;
-  auto& update = test::Append<txn::CTxnUpdateTagCmd>(*unsolicited);
-  update.tagName = u"T";
-  update.dataStartByte = 2;
-  profile->AddTag(tag);
-  return profile;
-}
-
 class TxnUnsolicitedTest : public ::testing::Test {
  protected:
   // `tags`: each device's tags besides "T" (the system tag, or more of "T" to read).
@@ -59,16 +34,11 @@ class TxnUnsolicitedTest : public ::testing::Test {
     host_ = std::make_unique<driver_test::DriverHost>(kModule, "TxnSetPortFactory");
     ASSERT_TRUE(host_->Start());
     channel_ = &host_->AddChannel(u"Channel1");
-    CTxnChannelProp settings(nullptr);
-    ASSERT_TRUE(settings.Set({.unsolicited = true, .keyLength = 2, .logTimeouts = logTimeouts}));
-    CMemFile file;
-    settings.Save(&file);
-    file.SeekToBegin();
-    ASSERT_NE(channel_->CustomProp(), nullptr);
-    channel_->CustomProp()->Load(&file);
+    ASSERT_TRUE(
+        test::GiveChannelSettings(*channel_, {.unsolicited = true, .keyLength = 2, .logTimeouts = logTimeouts}));
     for (const WCHAR* name : {u"Device1", u"Device2"}) {
       driver_test::FakeDevice& device = channel_->AddDevice(name, u"Default", 1);
-      ASSERT_TRUE(test::GiveProfile(device, KeyedProfile()));
+      ASSERT_TRUE(test::GiveProfile(device, test::KeyedProfile()));
       devices_.push_back(&device);
     }
     host_->StartChannel(*channel_);
