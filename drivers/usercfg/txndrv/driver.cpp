@@ -7,6 +7,7 @@
 #include "common/contract/driver_info.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/text/device_id.h"
 #include "drivers/usercfg/txndrv/channel_settings.h"
 #include "drivers/usercfg/txndrv/device_settings.h"
 #include "drivers/usercfg/txndrv/global_data.h"
@@ -82,6 +83,11 @@ constexpr DriverDescription kDriverDescription{
     .channels = &g_channels};
 
 NX_FORWARD_SLOT_HOOKS(g_channels)
+
+// A device ID is a decimal number from 0 to 255.
+int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
+  return nx::kit::ParseStation(static_cast<const WCHAR*>(deviceId), 0, 255) ? 1 : 0;
+}
 
 // A profile tag's address takes the tag's data type when none is asked for, and refuses another
 // type or writes to a read-only tag; the system tag is a read-only Boolean.

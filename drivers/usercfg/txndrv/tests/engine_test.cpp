@@ -188,6 +188,26 @@ TEST_F(TxnEngineTest, ADeactivateStepInABlocksTransactionDeactivatesTheBlock) {
   EXPECT_EQ(sim_.Requests(), 1u) << "a deactivated block is not read again";
 }
 
+TEST_F(TxnEngineTest, DeviceIdsAreZeroTo255AndTheChannelTableHas256Slots) {
+  for (const auto& [text, valid] : std::vector<std::pair<const WCHAR*, int>>{
+           {u"0", 1}, {u"255", 1}, {u"256", 0}, {u"-1", 0}, {u"", 0}, {u"1x", 0}}) {
+    CString id(text);
+    EXPECT_EQ(host_->Entry().IsDeviceIDValid(channel_, u"Default", id, nullptr), valid)
+        << std::string(text, text + std::u16string_view(text).size());
+  }
+  std::vector<driver_test::FakeChannel*> channels;
+  for (int i = 1; i < 256; ++i) {
+    const std::u16string name =
+        u"More" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + static_cast<char16_t>(u'0' + i / 26);
+    channels.push_back(&host_->AddChannel(name.c_str()));
+    host_->StartChannel(*channels.back());
+  }
+  driver_test::FakeChannel& extra = host_->AddChannel(u"Extra");
+  EXPECT_ANY_THROW(host_->StartChannel(extra)) << "the 257th channel is refused";
+  host_->StopChannel(*channels[5]);
+  EXPECT_NO_THROW(host_->StartChannel(extra)) << "a slot set free is taken again";
+}
+
 TEST_F(TxnEngineTest, TagGenerationRunsOnAnIdleTick) {
   host_->Entry().AutoGenerateTagDatabase(channel_, device_);
   ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 1; }));
