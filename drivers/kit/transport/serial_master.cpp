@@ -37,7 +37,12 @@ int SendsOf(int attempts, AttemptsMeaning meaning) {
 
 SerialMaster::SerialMaster(SerialPort& port, SerialClient& client, SerialReceiver& receiver,
                            const SerialMasterRules& rules)
-    : m_port(port), m_client(client), m_receiver(receiver), m_rules(rules) {}
+    : m_port(port),
+      m_client(client),
+      m_receiver(receiver),
+      m_rules(rules),
+      m_frame(rules.maxFrame),
+      m_lastSent(rules.maxFrame) {}
 
 std::uint32_t SerialMaster::Counted(std::uint32_t elapsedMs) const {
   return elapsedMs > m_rules.stalledTickMs ? m_rules.stalledTickCountsMs : elapsedMs;
@@ -152,7 +157,7 @@ void SerialMaster::Tick(std::uint32_t elapsedMs) {
     return;
   }
   m_client.BeforeSend(*this);
-  if (!m_busy || m_delayLeft > 0 || !WaitForLateReply()) return;
+  if (!m_busy || m_delayLeft > 0 || (m_frameLength == 0 && !m_step.awaitOnly) || !WaitForLateReply()) return;
   if (m_transaction.rtsManual && !RaiseRts(m_rtsRaiseLeft, m_rtsRaised, elapsedMs)) return;
   if (m_transaction.reopenPort && !m_portClosed) {
     m_port.Close();
@@ -254,7 +259,7 @@ void SerialMaster::Send() {
   m_partialReply = false;
   if (m_step.breakCharacters > 0) m_port.RequestBreak(m_step.breakCharacters);
   if (m_step.characterDelayMs > 0) {
-    if (!m_transaction.broadcast) {
+    if (!NoReply()) {
       ++m_unanswered;
       m_receiver.Listen();
     }
@@ -264,7 +269,7 @@ void SerialMaster::Send() {
     return;
   }
   if (m_step.echo != Echo::None) m_echoLeft = m_frameLength;
-  if (m_transaction.broadcast) {
+  if (NoReply()) {
     m_state = State::Ready;
     m_port.Send(Frame(), SendWaits(), m_transaction.device);
     m_client.OnSentWithoutReply(*this);
@@ -273,7 +278,7 @@ void SerialMaster::Send() {
   ++m_unanswered;
   m_state = State::Listening;
   m_receiver.Listen();
-  m_port.Send(Frame(), SendWaits(), m_transaction.device);
+  if (m_frameLength > 0) m_port.Send(Frame(), SendWaits(), m_transaction.device);
 }
 
 // One character at a time: each on a tick of its own, the delay after the one before, and
@@ -292,14 +297,15 @@ void SerialMaster::SendCharacters(std::uint32_t counted) {
   }
   if (m_charactersSent > 0 && m_sinceCharacterMs < m_step.characterDelayMs) return;
   if (m_charactersSent < m_frameLength) {
-    m_port.Send(Frame().subspan(m_charactersSent, 1), SendWaits(), m_transaction.device);
-    ++m_charactersSent;
+    const std::size_t piece = std::min(std::max<std::size_t>(m_step.pieceBytes, 1), m_frameLength - m_charactersSent);
+    m_port.Send(Frame().subspan(m_charactersSent, piece), SendWaits(), m_transaction.device);
+    m_charactersSent += piece;
     m_sinceCharacterMs = 0;
     m_elapsed = 0;
-    if (m_step.echo != Echo::None) ++m_echoLeft;
+    if (m_step.echo != Echo::None) m_echoLeft += piece;
   }
   if (m_charactersSent < m_frameLength) return;
-  if (m_transaction.broadcast) {
+  if (NoReply()) {
     m_state = State::Ready;
     m_client.OnSentWithoutReply(*this);
     return;

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "drivers/kit/transport/request_attempts.h"
 
@@ -137,6 +138,8 @@ struct SerialMasterRules {
   std::uint32_t lateReplyTimeouts = 3;
   // Requests served without traffic in one pass before the channel lets others run.
   int localRequestsPerPass = 49;
+  // The longest frame the master sends.
+  std::size_t maxFrame = 1024;
 };
 
 // One transaction's settings, from its device and channel.
@@ -170,8 +173,15 @@ struct SerialStep {
   std::uint32_t timeoutMs = 0;        // 0: the transaction's
   std::uint32_t delayMs = 0;          // before the step's frame first goes
   std::uint32_t breakCharacters = 0;  // a line break before each send of the frame
-  // 0: the frame goes at once; else one character a tick, at least this long apart.
+  // 0: the frame goes at once; else one character (or piece) a tick, at least this long apart.
   std::uint32_t characterDelayMs = 0;
+  // With a character delay: this many bytes go on each tick (0: one).
+  std::size_t pieceBytes = 0;
+  // The step's frame gets no reply: once it has gone the client is told as of a broadcast.
+  bool noReply = false;
+  // The step sends nothing (its frame is empty) and waits for a frame the device sends unasked,
+  // with the time-out and attempts of a reply.
+  bool awaitOnly = false;
   Echo echo = Echo::None;
   // A set-up step before the request's own frame (an enable sequence), and the request after
   // it, have attempts of their own: this many start afresh when the frame is set (counted as
@@ -181,8 +191,6 @@ struct SerialStep {
 
 class SerialMaster {
  public:
-  static constexpr std::size_t kMaxFrame = 1024;
-
   SerialMaster(SerialPort& port, SerialClient& client, SerialReceiver& receiver, const SerialMasterRules& rules);
   SerialMaster(const SerialMaster&) = delete;
   SerialMaster& operator=(const SerialMaster&) = delete;
@@ -192,7 +200,9 @@ class SerialMaster {
 
   // For the client, while it takes a request: the transaction begins, with its first frame.
   void Begin(const SerialTransaction& transaction);
-  // The frame to send next (the first, or the next step's); false when it does not fit.
+  // The frame to send next (the first, or the next step's); false when it does not fit. An
+  // empty frame sends nothing: the master waits on the ticks (calling BeforeSend) until the
+  // client sets one (its own steps pause) or ends the transaction.
   bool SetFrame(std::span<const std::uint8_t> frame, const SerialStep& step = {});
   // Bytes the protocol owes the device now (an ACK or NAK from the receive path, an ENQ):
   // they go at once and start no wait; the step's echo rule holds for them (the first 16).
@@ -207,6 +217,10 @@ class SerialMaster {
   // The transaction is over (completed or failed); the channel takes the next request.
   void End();
 
+  // The part of a tick's elapsed time that counts towards waits (the stalled-tick clamp), for
+  // a client that runs waits of its own on the same ticks.
+  std::uint32_t Counted(std::uint32_t elapsedMs) const;
+
   bool Busy() const { return m_busy; }
   bool LastAttempt() const { return m_attempts.Last(); }
   std::span<const std::uint8_t> Frame() const { return {m_frame.data(), m_frameLength}; }
@@ -216,9 +230,9 @@ class SerialMaster {
  private:
   enum class State : std::uint8_t { Ready, Sending, Listening, Draining, Quiet };
 
-  std::uint32_t Counted(std::uint32_t elapsedMs) const;
   std::uint32_t TimeoutMs() const { return m_step.timeoutMs != 0 ? m_step.timeoutMs : m_transaction.timeoutMs; }
   bool SendWaits() const { return m_rules.sendWaitsAlways || m_transaction.rtsManual; }
+  bool NoReply() const { return m_transaction.broadcast || m_step.noReply; }
   void SendCharacters(std::uint32_t counted);
   void EchoByte(std::uint8_t byte, std::size_t pending);
   void OnWholeFrame(std::size_t pending);
@@ -254,7 +268,7 @@ class SerialMaster {
   std::uint32_t m_elapsed = 0;
   std::uint32_t m_delayLeft = 0;
   std::uint32_t m_drainElapsed = 0;
-  std::array<std::uint8_t, kMaxFrame> m_frame{};
+  std::vector<std::uint8_t> m_frame;  // the rules' longest
   std::size_t m_frameLength = 0;
   bool m_portClosed = false;  // closed for this transaction (`reopenPort`)
 
@@ -289,7 +303,7 @@ class SerialMaster {
   std::uint32_t m_lateWindowMs = 0;
   bool m_gapDue = false;  // bytes came while no reply was awaited: the gap is due before a frame
   int m_unanswered = 0;
-  std::array<std::uint8_t, kMaxFrame> m_lastSent{};
+  std::vector<std::uint8_t> m_lastSent;
   std::size_t m_lastSentLength = 0;
 };
 

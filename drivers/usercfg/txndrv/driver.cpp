@@ -1,11 +1,13 @@
 // The user-configurable driver (txndrv): its description, settings hooks and the export of its
 // global data for the binary project file. Wiring only: the data services live beside it.
+#include <algorithm>
 #include <string>
 
 #include "common/contract/device.h"
 #include "common/contract/driver_info.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/text/device_id.h"
 #include "drivers/usercfg/txndrv/channel_settings.h"
 #include "drivers/usercfg/txndrv/device_settings.h"
 #include "drivers/usercfg/txndrv/global_data.h"
@@ -82,6 +84,11 @@ constexpr DriverDescription kDriverDescription{
 
 NX_FORWARD_SLOT_HOOKS(g_channels)
 
+// A device ID is a decimal number from 0 to 255.
+int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
+  return nx::kit::ParseStation(static_cast<const WCHAR*>(deviceId), 0, 255) ? 1 : 0;
+}
+
 // A profile tag's address takes the tag's data type when none is asked for, and refuses another
 // type or writes to a read-only tag; the system tag is a read-only Boolean.
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
@@ -105,13 +112,31 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
   return kAddressValid;
 }
 
-// Every tag is read on its own; its profile tag is found again at each request, so a profile
-// the editor replaced serves its tags at once.
+// A tag of a profile block joins the framework's read block of its device's block, which the
+// block's transaction reads; other tags are read on their own. The profile tag is found again
+// at each request, so a profile the editor replaced serves its tags at once.
 int drv_ParseTagAddress(CScanTag* record) {
   nx::txndrv::TxnTagAddress parsed;
-  return record != nullptr && record->tag != nullptr && nx::txndrv::ParseTagAddress(record->tag->GetAddress(), parsed)
-             ? 1
-             : 0;
+  if (record == nullptr || record->tag == nullptr || !nx::txndrv::ParseTagAddress(record->tag->GetAddress(), parsed)) {
+    return 0;
+  }
+  const auto profile = ProfileOf(record->device);
+  nx::txn::CTxnTag* tag = profile != nullptr ? nx::txndrv::ResolveTag(*profile, parsed) : nullptr;
+  nx::txn::CTxnTagBlock* block = tag != nullptr ? nx::txndrv::BlockOf(*tag) : nullptr;
+  if (block != nullptr) {
+    record->flags.blockable = true;
+    record->offset = 0;
+    record->dataSize = std::max(record->dataSize, 1);
+    record->blockKey1 = static_cast<DWORD>(record->device->GetDriverNum());
+    record->blockKey2 = nx::txndrv::BlockNumber(*profile, *block);
+  }
+  return 1;
+}
+
+// The reads an unsolicited channel completes per tick come from the driver's settings.
+void drv_Start() {
+  nx::txndrv::SetUnsolicitedUpdatesPerTick(
+      FwReadRegistryDword(u"UnsolTagUpdatesPerTick", nx::txndrv::UnsolicitedUpdatesPerTick()));
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {

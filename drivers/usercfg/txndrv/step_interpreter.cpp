@@ -56,8 +56,6 @@ void TxnStepInterpreter::Begin(CTxnTransaction* transaction, CTxnDeviceProfile* 
   m_position = {};
   m_startPending = true;
   m_state = State::kRunning;
-  m_outgoing.clear();
-  m_outgoingSent = 0;
 }
 
 void TxnStepInterpreter::SetPosition(int step, int inner) { m_position = {step, inner}; }
@@ -66,8 +64,6 @@ void TxnStepInterpreter::Reset() {
   m_state = State::kIdle;
   m_transaction = nullptr;
   m_owner = nullptr;
-  m_outgoing.clear();
-  m_outgoingSent = 0;
 }
 
 TxnStepInterpreter::Outcome TxnStepInterpreter::Run(bool clearWriteBuffer) {
@@ -319,13 +315,6 @@ bool TxnStepInterpreter::Pause(DWORD ms) {
 }
 
 bool TxnStepInterpreter::AdvancePause(DWORD countedMs) {
-  if (m_outgoingSent < m_outgoing.size()) {
-    m_pauseElapsed += countedMs;
-    if (m_pauseElapsed < kPieceGapMs) return false;
-    m_pauseElapsed = 0;
-    SendPiece();
-    return false;
-  }
   if (m_state != State::kPausing) return false;
   m_pauseElapsed += countedMs;
   if (m_pauseElapsed < m_pauseMs) return false;
@@ -333,33 +322,13 @@ bool TxnStepInterpreter::AdvancePause(DWORD countedMs) {
   return true;
 }
 
-void TxnStepInterpreter::StartSending(std::span<const BYTE> frame) {
-  m_outgoing.assign(frame.begin(), frame.end());
-  m_outgoingSent = 0;
-  m_pauseElapsed = 0;
-  SendPiece();
-}
-
-void TxnStepInterpreter::SendPiece() {
-  const std::size_t n = std::min(kPieceBytes, m_outgoing.size() - m_outgoingSent);
-  m_host.Send(std::span<const BYTE>(m_outgoing).subspan(m_outgoingSent, n), m_request.device);
-  m_outgoingSent += n;
-  if (m_outgoingSent >= m_outgoing.size()) m_responseTimerRestart = true;
-}
-
 bool TxnStepInterpreter::Transmit() {
   std::vector<BYTE>& write = m_buffers.Write();
   if (write.empty()) return true;
-  StartSending(write);
+  m_host.Send(write, m_request.device);
   m_buffers.Retransmit() = write;
   write.clear();
-  // The rest of a long frame goes on the ticks; the run waits for it.
-  if (m_outgoingSent < m_outgoing.size()) Pause(0);
   return true;
-}
-
-void TxnStepInterpreter::Retransmit() {
-  if (!m_buffers.Retransmit().empty()) StartSending(m_buffers.Retransmit());
 }
 
 bool TxnStepInterpreter::TransmitByte(CTxnCommand& step) {
@@ -367,11 +336,9 @@ bool TxnStepInterpreter::TransmitByte(CTxnCommand& step) {
   if (write.empty()) return ReportFailure(step, strings::kTransmitByteEmpty);
   m_buffers.Retransmit().assign(1, write.front());
   write.erase(write.begin());
-  StartSending(m_buffers.Retransmit());
+  m_host.Send(m_buffers.Retransmit(), m_request.device);
   return Passed(step);
 }
-
-bool TxnStepInterpreter::TakeResponseTimerRestart() { return std::exchange(m_responseTimerRestart, false); }
 
 bool TxnStepInterpreter::TakeClosePortRequest() { return std::exchange(m_closePortRequest, false); }
 

@@ -1,8 +1,8 @@
 // Runs the steps of one transaction for the request a channel serves: frames built in the
 // write buffer and sent, the wait for the response, tests, copies and jumps, function blocks
 // inserted by name, and the marks on the tags the transaction serves. A run stops where it
-// must wait (a response, a pause) and is continued from the same position; Transmit's pieces
-// and each Go To are paced on the channel's ticks, not slept.
+// must wait (a response, a pause) and is continued from the same position; each Go To is paced
+// on the channel's ticks, not slept. Frames go to the host whole; the channel paces them.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +31,7 @@ class TxnValueConverter;
 class TxnStepHost {
  public:
   virtual ~TxnStepHost() = default;
+  // A frame of Transmit or Transmit Byte.
   virtual void Send(std::span<const BYTE> bytes, CDevice* device) = 0;
   // `line` 0 DTR, any other RTS; `state` 0 drop, any other raise.
   virtual void SetSerialLine(DWORD line, DWORD state) = 0;
@@ -51,8 +52,6 @@ struct TxnRequestValues {
 
 class TxnStepInterpreter {
  public:
-  static constexpr std::size_t kPieceBytes = 1024;
-  static constexpr DWORD kPieceGapMs = 20;
   static constexpr DWORD kGoToCostMs = 10;
 
   enum class State : BYTE { kIdle = 0, kRunning = 2, kWaiting = 3, kPausing = 4 };
@@ -68,12 +67,10 @@ class TxnStepInterpreter {
   void SetPosition(int step, int inner);
   // Runs from the position until a step waits or pauses (kSuspended), fails or the end.
   Outcome Run(bool clearWriteBuffer);
-  // A tick during a pause (or Transmit's pacing); true when it is over and the caller runs on.
+  // A tick during a pause; true when it is over and the caller runs on.
   bool AdvancePause(DWORD countedMs);
   // Leaves the waiting state once the response is whole.
   void ResponseArrived();
-  // Sends the last frame again (paced like Transmit).
-  void Retransmit();
   // Drops the run (its request completed or failed from outside).
   void Reset();
 
@@ -85,8 +82,6 @@ class TxnStepInterpreter {
   // unknown frame kind.
   bool PrepareReadResponse(const txn::CTxnReadResponseCmd& step);
   bool LogTimeouts() const { return m_logTimeouts; }
-  // Set by Transmit and Transmit Byte, read and cleared by the scheduler.
-  bool TakeResponseTimerRestart();
   bool TakeClosePortRequest();
   TxnStepBuffers& Buffers() { return m_buffers; }
   txn::CTxnTransaction* Transaction() const { return m_transaction; }
@@ -96,6 +91,9 @@ class TxnStepInterpreter {
   static CString AddressOf(CTableObj* record);
   // The owner tag or every tag of the owner block.
   void ClearUpdatedMarks();
+  // The steps of the named function block, copied into the step from the global profile;
+  // null when the profile has no such block.
+  txn::CTxnCommandTable* FunctionBlockSteps(txn::CTxnFunctionBlockCmd& step);
 
  private:
   struct Position {
@@ -107,12 +105,7 @@ class TxnStepInterpreter {
   bool RunAction(txn::CTxnConditionalCmd& test, bool holds);
   bool ReportFailure(txn::CTxnCommand& step, UINT id);
   bool Passed(txn::CTxnCommand& step);
-  // The steps of the named function block, copied into the step from the global profile;
-  // null when the profile has no such block.
-  txn::CTxnCommandTable* FunctionBlockSteps(txn::CTxnFunctionBlockCmd& step);
   bool GoToLabel(const CString& label);
-  void StartSending(std::span<const BYTE> frame);
-  void SendPiece();
 
   // Control, buffer and line steps.
   bool Pause(DWORD ms);
@@ -171,12 +164,9 @@ class TxnStepInterpreter {
   TxnFrameEnd m_frameEnd;
   bool m_logTimeouts = true;
   bool m_closePortRequest = false;
-  bool m_responseTimerRestart = false;
 
   DWORD m_pauseMs = 0;
   DWORD m_pauseElapsed = 0;
-  std::vector<BYTE> m_outgoing;
-  std::size_t m_outgoingSent = 0;
 };
 
 }  // namespace nx::txndrv

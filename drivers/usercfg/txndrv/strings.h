@@ -51,13 +51,16 @@ inline constexpr UINT kWriteDataConversion = 2528;  // "Write Data command faile
 inline constexpr UINT kWriteDeviceIdConversion =
     2529;  // "Write Device ID command failed for address '%s' - data conversion."
 inline constexpr UINT kTagUpdateConversion =
-    2530;                                      // "Tag update for address '%s' failed due to data conversion error."
-inline constexpr UINT kDeactivatedTag = 2531;  // "Deactivated tag: '%s'."
+    2530;                                        // "Tag update for address '%s' failed due to data conversion error."
+inline constexpr UINT kDeactivatedTag = 2531;    // "Deactivated tag: '%s'."
+inline constexpr UINT kDeactivatedBlock = 2532;  // "Deactivated tag block: '%s'."
 inline constexpr UINT kUpdateTagCounterBounds =
     2533;  // "Update Tag command failed for address '%s' - event counter buffer bounds."
-inline constexpr UINT kMovePointerFailed = 2536;  // "Move Pointer command failed for address '%s'."
-inline constexpr UINT kSeekBounds = 2537;         // "Seek Character command filed for address '%s' - buffer bounds."
-inline constexpr UINT kSeekNoLabel = 2538;        // "Seek Character command failed for address '%s' - label not found."
+inline constexpr UINT kUnsolicitedTimeout = 2534;   // "Unsolicited message receive timeout."
+inline constexpr UINT kUnsolicitedDeadTime = 2535;  // "Unsolicited message dead time expired."
+inline constexpr UINT kMovePointerFailed = 2536;    // "Move Pointer command failed for address '%s'."
+inline constexpr UINT kSeekBounds = 2537;           // "Seek Character command filed for address '%s' - buffer bounds."
+inline constexpr UINT kSeekNoLabel = 2538;  // "Seek Character command failed for address '%s' - label not found."
 inline constexpr UINT kTestStringBounds =
     2539;  // "Test String command failed for address '%s' - source buffer bounds."
 inline constexpr UINT kTestBitBounds =

@@ -73,6 +73,29 @@ txn::CTxnTag* ResolveTag(txn::CTxnDeviceProfile& profile, const TxnTagAddress& a
   return static_cast<txn::CTxnTag*>(tags->Find(address.tagName));
 }
 
+namespace {
+
+// Counts the blocks before `block` into `number`; true once found.
+bool CountBlocks(txn::CTxnTagBlockTable& blocks, txn::CTxnTagGroupTable& groups, const txn::CTxnTagBlock& block,
+                 DWORD& number) {
+  for (int i = 0; i < blocks.GetCount(); ++i) {
+    ++number;
+    if (blocks.GetAt(i) == &block) return true;
+  }
+  for (int i = 0; i < groups.GetCount(); ++i) {
+    txn::CTxnTagGroup* group = groups.GetAt(i);
+    if (group != nullptr && CountBlocks(group->GetTagBlocks(), group->GetSubGroups(), block, number)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+DWORD BlockNumber(txn::CTxnDeviceProfile& profile, const txn::CTxnTagBlock& block) {
+  DWORD number = 0;
+  return CountBlocks(profile.GetTagBlocks(), profile.GetTagGroups(), block, number) ? number : 0;
+}
+
 txn::CTxnTagBlock* BlockOf(txn::CTxnTag& tag) {
   CTableObj* parent = tag.GetParent();
   return parent != nullptr && parent->GetType() == txn::kTypeTagBlock ? static_cast<txn::CTxnTagBlock*>(parent)

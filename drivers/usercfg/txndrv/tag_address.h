@@ -30,5 +30,9 @@ bool ParseTagAddress(const WCHAR* text, TxnTagAddress& address);
 txn::CTxnTag* ResolveTag(txn::CTxnDeviceProfile& profile, const TxnTagAddress& address);
 // The tag block a tag lies in, or null.
 txn::CTxnTagBlock* BlockOf(txn::CTxnTag& tag);
+// The block's number in its profile, from 1: the profile's own blocks, then each group's and
+// its sub-groups' in turn; 0 when the profile has no such block. Equal profiles number their
+// blocks alike.
+DWORD BlockNumber(txn::CTxnDeviceProfile& profile, const txn::CTxnTagBlock& block);
 
 }  // namespace nx::txndrv

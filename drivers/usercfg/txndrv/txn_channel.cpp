@@ -1,6 +1,8 @@
 #include "drivers/usercfg/txndrv/txn_channel.h"
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
 #include <utility>
 
 #include "common/contract/channel.h"
@@ -8,6 +10,8 @@
 #include "common/contract/tag.h"
 #include "common/contract/tag_database_container.h"
 #include "drivers/kit/jobs/tag_builder.h"
+#include "drivers/kit/transport/request_attempts.h"
+#include "drivers/usercfg/txndrv/channel_settings.h"
 #include "drivers/usercfg/txndrv/device_settings.h"
 #include "drivers/usercfg/txndrv/global_data.h"
 #include "drivers/usercfg/txndrv/strings.h"
@@ -26,9 +30,10 @@ CTxnDeviceProp* DeviceProp(CDevice* device) {
   return device != nullptr ? dynamic_cast<CTxnDeviceProp*>(device->GetCustomProp()) : nullptr;
 }
 
-DWORD Counted(DWORD elapsedMs) {
-  return elapsedMs > CTxnChannelRuntime::kStalledTickMs ? CTxnChannelRuntime::kStalledTickCountsMs : elapsedMs;
-}
+// Frames up to the longest buffer, sent in pieces of 1,024 bytes 20 ms apart.
+constexpr kit::SerialMasterRules kRules{.maxFrame = txn::kMaxBufferBytes};
+constexpr std::size_t kPieceBytes = 1024;
+constexpr std::uint32_t kPieceGapMs = 20;
 
 // The profile tag a request's address names in the device's current profile.
 txn::CTxnTag* BoundTag(CScanTag& record, txn::CTxnDeviceProfile& profile, TxnTagAddress& address) {
@@ -52,17 +57,53 @@ bool FetchTagValue(txn::CTxnTag& tag, CScanTag& record) {
   return true;
 }
 
+// The value of the request's tag in the device's current profile.
+bool FetchCurrentValue(CScanTag& record) {
+  CTxnDeviceProp* prop = DeviceProp(record.device);
+  const std::shared_ptr<txn::CTxnDeviceProfile> profile = prop != nullptr ? prop->GetProfile() : nullptr;
+  TxnTagAddress address;
+  txn::CTxnTag* tag = profile != nullptr ? BoundTag(record, *profile, address) : nullptr;
+  return tag != nullptr && FetchTagValue(*tag, record);
+}
+
+bool UnsolicitedMode(CChannel* channel) {
+  auto* prop = channel != nullptr ? dynamic_cast<CTxnChannelProp*>(channel->GetCustomProp()) : nullptr;
+  return prop != nullptr && prop->Get().unsolicited;
+}
+
+std::atomic<DWORD> g_updatesPerTick{kDefaultUpdatesPerTick};
+
+// Up to the setting's reads, and one more, complete without traffic in one tick.
+kit::SerialMasterRules RulesOf(DWORD updatesPerTick) {
+  kit::SerialMasterRules rules = kRules;
+  rules.localRequestsPerPass = static_cast<int>(std::min<DWORD>(updatesPerTick, 1u << 20)) + 1;
+  return rules;
+}
+
 }  // namespace
 
+void SetUnsolicitedUpdatesPerTick(DWORD updates) { g_updatesPerTick = std::max<DWORD>(updates, 1); }
+
+DWORD UnsolicitedUpdatesPerTick() { return g_updatesPerTick; }
+
 CTxnChannelRuntime::CTxnChannelRuntime(CChannelContext* context, CChannel* channel)
-    : m_context(context), m_channel(channel), m_steps(*this, m_converter, GlobalData()) {}
+    : m_context(context),
+      m_channel(channel),
+      m_steps(*this, m_converter, GlobalData()),
+      m_port(context),
+      m_master(m_port, *this, *this, RulesOf(g_updatesPerTick)),
+      m_unsolicited(UnsolicitedMode(channel)),
+      m_collector(channel, GlobalData(), m_converter) {}
 
 CTxnChannelRuntime::~CTxnChannelRuntime() {
   if (m_request != nullptr) FwReleaseRequest(m_request);
 }
 
-void CTxnChannelRuntime::Send(std::span<const BYTE> bytes, CDevice* device) {
-  FwSendData(m_context, bytes.data(), static_cast<DWORD>(bytes.size()), true, device);
+// The frames of one run go as one once it waits, pauses or ends.
+void CTxnChannelRuntime::Send(std::span<const BYTE> bytes, CDevice* /*device*/) {
+  const std::size_t room = txn::kMaxBufferBytes - m_frame.size();
+  m_frame.insert(m_frame.end(), bytes.begin(),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(std::min(room, bytes.size())));
 }
 
 void CTxnChannelRuntime::SetSerialLine(DWORD line, DWORD state) {
@@ -79,51 +120,47 @@ void CTxnChannelRuntime::LogText(const WCHAR* text, int eventType) { FwLogText(t
 
 void CTxnChannelRuntime::Tick(DWORD elapsedMs) {
   if (m_steps.TakeClosePortRequest()) FwClosePort(m_context);
-  const DWORD counted = Counted(elapsedMs);
-  if (WaitForQuietLine(counted)) return;
-  if (m_request == nullptr) {
-    if (GenerateTagsOfOneDevice()) return;
-    m_delayLeftMs = std::max<long>(0, m_delayLeftMs - static_cast<long>(elapsedMs));
-    if (m_delayLeftMs == 0) RunRequests();
+  const DWORD counted = m_master.Counted(elapsedMs);
+  // A pause of the steps runs on the ticks once the frame sent before it has gone.
+  if (!m_framePending && m_steps.GetState() == TxnStepInterpreter::State::kPausing && m_steps.AdvancePause(counted)) {
+    Proceed(false, false);
+  }
+  if (m_unsolicited) m_collector.Tick(counted);
+  m_master.Tick(elapsedMs);
+}
+
+// In unsolicited mode every byte goes to the packet collector; a whole packet runs at once
+// when nothing else runs, else on the next idle tick.
+void CTxnChannelRuntime::ReceiveByte(BYTE byte, DWORD pending) {
+  if (!m_unsolicited) {
+    m_master.ReceiveByte(byte, pending);
     return;
   }
-  if (m_steps.GetState() == TxnStepInterpreter::State::kWaiting) {
-    WaitForResponse(counted);
-  } else if (m_steps.AdvancePause(counted)) {
-    Continue(false);
-  } else {
-    AfterSteps();
-  }
+  if (m_collector.Feed(byte) && !m_master.Busy()) ProcessUnsolicitedQueue();
 }
 
-void CTxnChannelRuntime::WaitForResponse(DWORD counted) {
-  m_steps.AdvancePause(counted);  // the rest of a frame sent again goes on the ticks
-  if (m_steps.TakeResponseTimerRestart()) m_responseMs = 0;
-  m_responseMs += counted;
-  if (m_responseMs <= m_timeoutMs) return;
-  StartQuietLine();
-  if (--m_attemptsLeft > 0) {
-    m_resendAfterQuiet = true;
-    return;
+bool CTxnChannelRuntime::ProcessUnsolicitedQueue() {
+  while (!m_master.Busy()) {
+    std::optional<TxnUnsolicitedPacket> packet = m_collector.Take();
+    if (!packet) return false;
+    CDevice* device = packet->device;
+    if (CTxnDeviceProp* prop = DeviceProp(device)) prop->MarkPacketReceived(GetTickCount());
+    m_profile = std::move(packet->profile);
+    BeginTransaction(*device);
+    TxnRequestValues values;
+    values.device = device;
+    values.deviceId = static_cast<BYTE>(device->GetIntId());
+    m_steps.Begin(packet->transaction, m_profile.get(), values);
+    // A packet taken inside a function block goes on there with the block's steps of now.
+    txn::CTxnCommand* step = packet->transaction->GetAt(packet->step);
+    if (packet->inner > 0 && step != nullptr && step->GetKind() == txn::kStepFunctionBlock) {
+      m_steps.FunctionBlockSteps(static_cast<txn::CTxnFunctionBlockCmd&>(*step));
+    }
+    m_steps.SetPosition(packet->step, packet->inner);
+    m_steps.Buffers().Read() = std::move(packet->bytes);
+    Proceed(true, false);
   }
-  CompleteRequest(false, true);
-}
-
-void CTxnChannelRuntime::StartQuietLine() {
-  m_quietLeftMs = std::max<DWORD>(m_timeoutMs, 1);
-  m_quietRestarts = 0;
-}
-
-bool CTxnChannelRuntime::WaitForQuietLine(DWORD counted) {
-  if (m_quietLeftMs == 0) return false;
-  m_quietLeftMs = counted >= m_quietLeftMs ? 0 : m_quietLeftMs - counted;
-  if (m_quietLeftMs > 0) return true;
-  if (std::exchange(m_resendAfterQuiet, false) && m_request != nullptr) {
-    m_steps.Buffers().Read().clear();
-    m_responseMs = 0;
-    m_steps.Retransmit();
-  }
-  return false;
+  return true;
 }
 
 void CTxnChannelRuntime::AutoGenerateTagDatabase(CDevice* device) {
@@ -153,27 +190,36 @@ bool CTxnChannelRuntime::GenerateTagsOfOneDevice() {
   return true;
 }
 
-void CTxnChannelRuntime::RunRequests() {
-  while (m_request == nullptr) {
-    CScanTag* record = FwGetNextRequest(m_context, 0);
-    if (record == nullptr) return;
-    CTxnDeviceProp* prop = DeviceProp(record->device);
-    TxnTagAddress address;
-    if (prop != nullptr && record->tag != nullptr && ParseTagAddress(record->tag->GetAddress(), address) &&
-        address.systemTagId == kPacketOnTimeTagId) {
-      record->value.SetBool(prop->IsWaitTimeExpired(GetTickCount()) ? TRUE : FALSE);
-      FwTagUpdate(record, false, nullptr, nullptr);
-      continue;
-    }
-    m_request = record;
-    m_responseMs = 0;
-    if (!BeginRequest(record)) {
-      CompleteRequest(false, false);
-      continue;
-    }
-    Continue(true);
-    return;  // one transaction start per tick
+kit::SerialClient::Taken CTxnChannelRuntime::TakeNextRequest(kit::SerialMaster& /*master*/) {
+  if (m_unsolicited && ProcessUnsolicitedQueue()) return Taken::Started;
+  if (GenerateTagsOfOneDevice()) return Taken::Nothing;
+  CScanTag* record = FwGetNextRequest(m_context, 0);
+  if (record == nullptr) return Taken::Nothing;
+  CTxnDeviceProp* prop = DeviceProp(record->device);
+  TxnTagAddress address;
+  if (prop != nullptr && record->tag != nullptr && ParseTagAddress(record->tag->GetAddress(), address) &&
+      address.systemTagId == kPacketOnTimeTagId) {
+    record->value.SetBool(prop->IsWaitTimeExpired(GetTickCount()) ? TRUE : FALSE);
+    FwTagUpdate(record, false, nullptr, nullptr);
+    return Taken::ServedLocally;
   }
+  if (!record->flags.writeRequest && (m_unsolicited || (record->flags.inBlock && !record->flags.blockRecord))) {
+    // A read in unsolicited mode, or of a member of a block alone: the value the last packet
+    // or the block's last read left.
+    if (FetchCurrentValue(*record)) {
+      FwTagUpdate(record, false, nullptr, nullptr);
+    } else {
+      FwTagInvalidate(record, nullptr, nullptr);
+    }
+    return Taken::ServedLocally;
+  }
+  m_request = record;
+  if (!BeginRequest(record)) {
+    CompleteRequest(false, false);
+    return Taken::ServedLocally;
+  }
+  Proceed(true, false);
+  return m_master.Busy() ? Taken::Started : Taken::Nothing;  // one transaction a tick
 }
 
 bool CTxnChannelRuntime::BeginRequest(CScanTag* record) {
@@ -186,9 +232,7 @@ bool CTxnChannelRuntime::BeginRequest(CScanTag* record) {
   txn::CTxnTransaction* transaction = TransactionFor(*m_tag, record->flags.writeRequest);
   if (transaction == nullptr) return false;
   CDevice* device = record->device;
-  m_attemptsLeft = std::max(1, device->GetAttempts());
-  m_timeoutMs = static_cast<DWORD>(std::max(0, device->GetRequestTimeout()));
-  m_delayLeftMs = std::max(0, device->GetInterRequestDelayMS());
+  BeginTransaction(*device);
   TxnRequestValues values;
   values.device = device;
   values.deviceId = static_cast<BYTE>(device->GetIntId());
@@ -199,53 +243,133 @@ bool CTxnChannelRuntime::BeginRequest(CScanTag* record) {
   return true;
 }
 
-void CTxnChannelRuntime::Continue(bool clearWriteBuffer) {
-  m_outcome = m_steps.Run(clearWriteBuffer);
-  AfterSteps();
+// In unsolicited mode a response is awaited for the receive time-out, once; bytes go to the
+// collector, so such a wait ends there.
+void CTxnChannelRuntime::BeginTransaction(CDevice& device) {
+  auto* prop = m_channel != nullptr ? dynamic_cast<CTxnChannelProp*>(m_channel->GetCustomProp()) : nullptr;
+  const std::uint32_t receiveTimeoutMs = prop != nullptr ? prop->Get().receiveTimeoutMs : 0;
+  m_master.Begin({
+      .device = &device,
+      .attempts = m_unsolicited ? 1 : kit::RequestAttempts::Of(device).Allowed(),
+      .timeoutMs =
+          m_unsolicited ? receiveTimeoutMs : static_cast<std::uint32_t>(std::max(0, device.GetRequestTimeout())),
+      .delayMs = m_unsolicited ? 0 : static_cast<std::uint32_t>(std::max(0, device.GetInterRequestDelayMS())),
+  });
+  m_master.SetFrame({});
+  m_late = false;
 }
 
-void CTxnChannelRuntime::AfterSteps() {
-  if (m_steps.TakeResponseTimerRestart()) m_responseMs = 0;
-  if (m_request == nullptr || (m_outcome == Outcome::kSuspended && m_steps.Suspended())) return;
+// A run that waits has its frame sent and the response awaited; one that sent nothing waits
+// on for a response after the one just arrived, or for a frame the device sends unasked. A
+// frame before a pause or the end goes without a reply awaited.
+kit::SerialClient::Verdict CTxnChannelRuntime::Proceed(bool clearWriteBuffer, bool inReply) {
+  m_frame.clear();
+  m_outcome = m_steps.Run(clearWriteBuffer);
+  const bool sent = !m_frame.empty();
+  const bool waits = m_outcome == Outcome::kSuspended && m_steps.Waiting();
+  if (waits && !sent && inReply) return Verdict::Awaiting;
+  if (waits || sent) {
+    m_framePending = !waits;
+    m_master.SetFrame(
+        m_frame, {.characterDelayMs = kPieceGapMs, .pieceBytes = kPieceBytes, .noReply = !waits, .awaitOnly = !sent});
+    return Verdict::Done;
+  }
+  m_master.SetFrame({});
+  if (m_outcome != Outcome::kSuspended) CompleteRequest(m_outcome == Outcome::kEnded, false);
+  return Verdict::Done;
+}
+
+kit::SerialClient::Verdict CTxnChannelRuntime::OnFrame(kit::SerialMaster& /*master*/, std::size_t /*pending*/) {
+  if (m_request != nullptr) FwSetDeviceError(m_request, false, false);
+  m_responseStart = m_steps.Buffers().Read().size();  // used: what comes now is another response's
+  m_steps.ResponseArrived();
+  return Proceed(true, true);
+}
+
+void CTxnChannelRuntime::OnTimedOut(kit::SerialMaster& /*master*/) { CompleteRequest(false, true); }
+
+void CTxnChannelRuntime::OnSentWithoutReply(kit::SerialMaster& master) {
+  m_framePending = false;
+  if (m_outcome == Outcome::kSuspended) {
+    master.SetFrame({});  // the pause runs on
+    return;
+  }
   CompleteRequest(m_outcome == Outcome::kEnded, false);
 }
 
-void CTxnChannelRuntime::ReceiveByte(BYTE byte, DWORD /*pending*/) {
-  if (m_quietLeftMs > 0) {
-    // A late reply: dropped, and the line must fall silent again.
-    if (m_quietRestarts++ < kMaxQuietRestarts) m_quietLeftMs = std::max<DWORD>(m_timeoutMs, 1);
-    return;
+void CTxnChannelRuntime::Listen() {
+  m_late = false;
+  m_responseStart = m_steps.Buffers().Read().size();
+}
+
+// After a time-out the response's bytes so far go; late ones are only told apart.
+void CTxnChannelRuntime::ListenAgain() {
+  if (!m_late) {
+    std::vector<BYTE>& read = m_steps.Buffers().Read();
+    read.resize(std::min(read.size(), m_responseStart));
   }
-  ReceiveResponseByte(byte);
+  m_late = true;
+  m_lateBytes.clear();
 }
 
-void CTxnChannelRuntime::ReceiveResponseByte(BYTE byte) {
-  if (m_request == nullptr || !m_steps.Waiting()) return;
-  std::vector<BYTE>& read = m_steps.Buffers().Read();
-  if (read.size() < txn::kMaxBufferBytes) read.push_back(byte);
-  const FrameCheck check = CheckFrame(m_steps.FrameEnd(), read, m_converter);
-  if (check == FrameCheck::kIncomplete) return;
-  if (check == FrameCheck::kStopOverflow) FwLogMessage(strings::kRxStopOverflow);
-  if (check == FrameCheck::kLengthOverflow) FwLogMessage(strings::kRxLengthOverflow);
-  FwSetDeviceError(m_request, false, false);
-  m_steps.ResponseArrived();
-  Continue(true);
+kit::SerialReceiver::Result CTxnChannelRuntime::Feed(std::uint8_t byte, std::size_t /*pending*/) {
+  std::vector<BYTE>& bytes = m_late ? m_lateBytes : m_steps.Buffers().Read();
+  if (bytes.size() < txn::kMaxBufferBytes) bytes.push_back(byte);
+  if (!m_late && !m_steps.Waiting()) return Result::Pending;
+  const FrameCheck check = CheckFrame(m_steps.FrameEnd(), bytes, m_converter);
+  if (check == FrameCheck::kIncomplete) return Result::Progress;
+  if (!m_late && check == FrameCheck::kStopOverflow) FwLogMessage(strings::kRxStopOverflow);
+  if (!m_late && check == FrameCheck::kLengthOverflow) FwLogMessage(strings::kRxLengthOverflow);
+  return Result::Frame;
 }
 
-void CTxnChannelRuntime::ApplyDeactivation(CScanTag* record) {
-  if (m_tag == nullptr || !m_tag->IsDeactivateMarked()) return;
-  m_tag->SetDeactivateMark(false);
-  FwDeactivateTag(record);
-  FwLogMessage(strings::kDeactivatedTag, static_cast<const WCHAR*>(TxnStepInterpreter::AddressOf(m_tag)));
+bool CTxnChannelRuntime::ApplyDeactivation(CScanTag* record) {
+  CTableObj* owner = m_steps.Owner();
+  if (owner == nullptr) return false;
+  const CString address = TxnStepInterpreter::AddressOf(owner);
+  if (owner->GetType() == txn::kTypeTag) {
+    auto* tag = static_cast<txn::CTxnTag*>(owner);
+    if (!tag->IsDeactivateMarked()) return false;
+    tag->SetDeactivateMark(false);
+    FwDeactivateTag(record);
+    FwLogMessage(strings::kDeactivatedTag, static_cast<const WCHAR*>(address));
+    return !record->flags.writeRequest;
+  }
+  auto* block = owner->GetType() == txn::kTypeTagBlock ? static_cast<txn::CTxnTagBlock*>(owner) : nullptr;
+  if (block == nullptr || !record->flags.blockRecord || !block->IsDeactivateMarked()) return false;
+  block->SetDeactivateMark(false);
+  FwIllegalAddress(record);
+  FwLogMessage(strings::kDeactivatedBlock, static_cast<const WCHAR*>(address));
+  return true;
 }
 
 void CTxnChannelRuntime::CompleteRequest(bool success, bool timedOut) {
-  CScanTag* record = std::exchange(m_request, nullptr);
-  ApplyDeactivation(record);
+  // A packet's run that ends has no request to report (its failed steps cleared their marks).
+  if (CScanTag* record = std::exchange(m_request, nullptr)) Report(record, success, timedOut);
+  m_steps.Reset();
+  m_tag = nullptr;
+  m_profile.reset();
+  m_framePending = false;
+  m_master.End();
+}
+
+void CTxnChannelRuntime::Report(CScanTag* record, bool success, bool timedOut) {
+  const bool deactivated = ApplyDeactivation(record);
   const bool write = record->flags.writeRequest;
   const bool logTimeouts = m_steps.LogTimeouts();
   if (write) {
     FwCompleteWrite(record, success, true, kOwnWriteHandles, false);
+  } else if (deactivated) {
+    // The deactivation ended the read.
+  } else if (record->flags.blockRecord) {
+    // The members are fetched from the profile's tags (DecodeTagValue); a failed read leaves
+    // none of them updated.
+    if (success) {
+      FwReadSucceeded(record, false);
+    } else {
+      m_steps.ClearUpdatedMarks();
+      FwReadFailed(record, false, false);
+    }
   } else if (success && m_tag != nullptr && FetchTagValue(*m_tag, *record)) {
     FwTagUpdate(record, false, nullptr, nullptr);
   } else {
@@ -253,17 +377,10 @@ void CTxnChannelRuntime::CompleteRequest(bool success, bool timedOut) {
   }
   // Only a device that stopped answering goes into error; the framework says so once.
   if (timedOut) FwSetDeviceError(record, true, logTimeouts && !write);
-  m_steps.Reset();
-  m_tag = nullptr;
-  m_profile.reset();
 }
 
 void CTxnChannelRuntime::DecodeTagValue(CScanTag* record) {
-  CTxnDeviceProp* prop = record != nullptr ? DeviceProp(record->device) : nullptr;
-  const std::shared_ptr<txn::CTxnDeviceProfile> profile = prop != nullptr ? prop->GetProfile() : nullptr;
-  if (profile == nullptr) return;
-  TxnTagAddress address;
-  if (txn::CTxnTag* tag = BoundTag(*record, *profile, address)) FetchTagValue(*tag, *record);
+  if (record != nullptr) FetchCurrentValue(*record);
 }
 
 }  // namespace nx::txndrv

@@ -1,14 +1,22 @@
 // One channel of the user-configurable driver: it takes the framework's read and write
-// requests one at a time, runs the transaction that serves each (the tag's, or its block's)
-// through the step interpreter, gathers the response frame from the received bytes, times the
-// response out, sends the last frame again while attempts remain, and reports the tag values
-// the transaction produced. Ticks and received bytes come under the driver's channel table
-// lock, so no two channels and no tick and byte of one channel ever run at the same time.
+// requests one at a time and runs the transaction that serves each (the tag's, or its block's)
+// through the step interpreter, on the kit's serial master: the master sends the frames the
+// steps build, times their responses out, sends the last frame again while attempts remain,
+// keeps the line quiet after a time-out and lets no late reply complete another frame; the
+// Read Response waiting says when a response frame is whole. Ticks and received bytes come
+// under the driver's channel table lock, so no two channels and no tick and byte of one
+// channel ever run at the same time.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "drivers/kit/transport/channel_serial_port.h"
+#include "drivers/kit/transport/serial_master.h"
 #include "drivers/usercfg/txndrv/step_interpreter.h"
+#include "drivers/usercfg/txndrv/unsolicited_collector.h"
 #include "drivers/usercfg/txndrv/value_converter.h"
 #include "platform/win/types.h"
 
@@ -19,7 +27,13 @@ class CScanTag;
 
 namespace nx::txndrv {
 
-class CTxnChannelRuntime final : private TxnStepHost {
+// The reads an unsolicited channel (and a system tag's read) completes in one tick, and one
+// more: the driver's "UnsolTagUpdatesPerTick" setting, at least 1, read at the driver's start.
+inline constexpr DWORD kDefaultUpdatesPerTick = 200;
+void SetUnsolicitedUpdatesPerTick(DWORD updates);
+DWORD UnsolicitedUpdatesPerTick();
+
+class CTxnChannelRuntime final : private TxnStepHost, private kit::SerialClient, private kit::SerialReceiver {
  public:
   CTxnChannelRuntime(CChannelContext* context, CChannel* channel);
   CTxnChannelRuntime(const CTxnChannelRuntime&) = delete;
@@ -36,39 +50,52 @@ class CTxnChannelRuntime final : private TxnStepHost {
   CChannelContext* Context() const { return m_context; }
   CChannel* Channel() const { return m_channel; }
 
-  // A tick longer than this counts as this many milliseconds towards the timers.
-  static constexpr DWORD kStalledTickMs = 100;
-  static constexpr DWORD kStalledTickCountsMs = 10;
-
  private:
+  using Verdict = kit::SerialClient::Verdict;
+
   // Where the steps' frames and messages go.
   void Send(std::span<const BYTE> bytes, CDevice* device) override;
   void SetSerialLine(DWORD line, DWORD state) override;
   void LogMessage(UINT id, const WCHAR* address) override;
   void LogText(const WCHAR* text, int eventType) override;
 
+  // The serial master's hooks.
+  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
+  void OnTimedOut(kit::SerialMaster& master) override;
+  void OnSentWithoutReply(kit::SerialMaster& master) override;
+  void Listen() override;
+  void ListenAgain() override;
+  Result Feed(std::uint8_t byte, std::size_t pending) override;
+
   // One device a tick is looked at; a marked one that no client holds gets its tags built and
   // handed to the server (true: the tick is spent). A held one is looked at again.
   bool GenerateTagsOfOneDevice();
-  void RunRequests();
+  // Runs the queued packets' transactions in turn; true while one is under way.
+  bool ProcessUnsolicitedQueue();
+  // The serial master's transaction for the device (unsolicited: one wait of the channel's
+  // receive time-out, no delay).
+  void BeginTransaction(CDevice& device);
   // Starts the transaction of the request; false when it has none (the request then fails).
   bool BeginRequest(CScanTag* record);
-  // Runs the steps on; completes the request when the run is over.
-  void Continue(bool clearWriteBuffer);
-  void AfterSteps();
+  // Runs the steps on and hands the frame they sent to the master; `inReply`: from a response
+  // that has just arrived (the master listens on for a Read Response that sent nothing).
+  Verdict Proceed(bool clearWriteBuffer, bool inReply);
+  // Ends the run under way, reporting its request.
   void CompleteRequest(bool success, bool timedOut);
-  void ApplyDeactivation(CScanTag* record);
-  void ReceiveResponseByte(BYTE byte);
-  void WaitForResponse(DWORD counted);
-  // After a time-out no frame goes until the line has been silent for a time-out, so that a
-  // late reply is never taken for the reply to the next frame; true while it waits.
-  bool WaitForQuietLine(DWORD counted);
-  void StartQuietLine();
+  void Report(CScanTag* record, bool success, bool timedOut);
+  // A Deactivate Tag step's mark on the transaction's owner: a tag is deactivated, a block read
+  // as a block is refused as a whole; true when that ended the read.
+  bool ApplyDeactivation(CScanTag* record);
 
   CChannelContext* m_context;
   CChannel* m_channel;
   TxnValueConverter m_converter;
   TxnStepInterpreter m_steps;
+  kit::ChannelSerialPort m_port;
+  kit::SerialMaster m_master;
+  const bool m_unsolicited;
+  TxnUnsolicitedCollector m_collector;
 
   CScanTag* m_request = nullptr;
   // The running transaction's profile: an editor run that replaces the device's profile
@@ -76,18 +103,15 @@ class CTxnChannelRuntime final : private TxnStepHost {
   std::shared_ptr<txn::CTxnDeviceProfile> m_profile;
   txn::CTxnTag* m_tag = nullptr;
   TxnStepInterpreter::Outcome m_outcome = TxnStepInterpreter::Outcome::kEnded;
-  DWORD m_responseMs = 0;
-  DWORD m_timeoutMs = 0;
-  int m_attemptsLeft = 0;
-  long m_delayLeftMs = 0;
   int m_generationIndex = 0;
-  // The quiet line after a time-out: what is left of it, how often it has started again, and
-  // the last frame to send again once it is over.
-  DWORD m_quietLeftMs = 0;
-  DWORD m_quietRestarts = 0;
-  bool m_resendAfterQuiet = false;
-  // A line that never falls silent ends the wait after this many time-outs of bytes.
-  static constexpr DWORD kMaxQuietRestarts = 4;
+  // The frame the steps sent in the run under way, and one that gets no reply still to go.
+  std::vector<BYTE> m_frame;
+  bool m_framePending = false;
+  // Where the awaited response starts in the read buffer; after a time-out the bytes of a
+  // late response are gathered apart, only to tell when it is whole.
+  std::size_t m_responseStart = 0;
+  bool m_late = false;
+  std::vector<BYTE> m_lateBytes;
 };
 
 }  // namespace nx::txndrv

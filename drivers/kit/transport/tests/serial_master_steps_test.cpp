@@ -1,8 +1,9 @@
 // The serial master's steps and per-protocol settings on a recording port: each step's own
-// time-out, delay, line break, character pacing and echo; link bytes from the receive path; a
-// refused frame sent again; the resend delay; the port reopened for a device in error; the
-// inter-byte gap; set-up steps with attempts of their own; the meaning of attempts and the
-// stalled-tick clamp. Frames are length-prefixed: the first byte is the frame's whole length.
+// time-out, delay, line break, character or piece pacing, echo and frames without reply; link
+// bytes from the receive path; a refused frame sent again; the resend delay; the port reopened
+// for a device in error; the inter-byte gap; set-up steps with attempts of their own; the
+// meaning of attempts and the stalled-tick clamp. Frames are length-prefixed: the first byte is
+// the frame's whole length.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -284,6 +285,57 @@ TEST_F(SerialMasterStepsTest, OneCharacterAtATimeAndTheTimeoutAfterTheLast) {
   EXPECT_EQ(client_.timedOut, 0);
   RunUntil(SentAt(2) + 120);
   EXPECT_EQ(client_.timedOut, 1);
+}
+
+// A frame longer than the default goes in pieces paced on the ticks, the time-out from the last
+// piece; it goes again the same way after a time-out.
+TEST(SerialMasterPiecesTest, ALongFrameGoesInPiecesAndAgainAfterATimeout) {
+  StepPort port;
+  LengthReceiver receiver;
+  StepClient client(receiver);
+  client.transaction = {.attempts = 2, .timeoutMs = 100};
+  SerialMaster master(port, client, receiver, {.maxFrame = 8192});
+  const SerialStep pieces{.characterDelayMs = 20, .pieceBytes = 1024};
+  client.requests = {{{.frame = Bytes(3000, 0xAB), .step = pieces}}};
+  auto pass = [&] {
+    port.now += 10;
+    master.Tick(10);
+  };
+  while (port.now < 60) pass();
+  std::vector<std::size_t> sizes;
+  for (const Sent& sent : port.sent) sizes.push_back(sent.bytes.size());
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{1024, 1024, 952}));
+  EXPECT_EQ(port.sent[1].at - port.sent[0].at, 20u);
+  const std::uint32_t last = port.sent[2].at;
+  while (port.now < last + 100) pass();
+  EXPECT_EQ(client.timedOut, 0) << "the time-out counts from the last piece";
+  while (port.now < last + 300) pass();
+  ASSERT_EQ(port.sent.size(), 6u) << "sent again in pieces after the quiet line";
+  EXPECT_EQ(port.sent[5].bytes.size(), 952u);
+  EXPECT_FALSE(master.SetFrame(Bytes(8193, 1))) << "longer than the rules allow";
+}
+
+// A client whose steps pause sets no frame: nothing goes until it sets one; a step whose frame
+// gets no reply ends as a broadcast does; a step may only wait.
+TEST_F(SerialMasterStepsTest, NothingGoesWithoutAFrameAndAStepMayGetNoReply) {
+  client_.requests = {{{.frame = {}}, {.frame = {2, 5}, .step = {.noReply = true}}}};
+  RunUntil(50);
+  EXPECT_TRUE(port_.sent.empty());
+  EXPECT_TRUE(master_.Busy());
+  master_.SetFrame(Bytes{2, 5}, {.noReply = true});
+  Pass();
+  ASSERT_EQ(port_.sent.size(), 1u);
+  EXPECT_FALSE(master_.Busy()) << "ended once its frame went";
+  EXPECT_EQ(master_.Unanswered(), 0);
+
+  // A step that only waits for a frame the device sends unasked: its reply, or its time-out.
+  client_.requests = {{{.frame = {}, .step = {.awaitOnly = true}}}, {{.frame = {}, .step = {.awaitOnly = true}}}};
+  Pass();
+  Deliver({2, 9});
+  EXPECT_EQ(client_.completed, 1);
+  RunUntil(port_.now + 150);
+  EXPECT_EQ(client_.timedOut, 1);
+  EXPECT_EQ(port_.sent.size(), 1u) << "nothing sent for either";
 }
 
 struct EchoCase {

@@ -61,6 +61,11 @@ TEST(TagAddresses, PathsOfGroupsAndBlocksResolveAndBadOnesAreSyntaxErrors) {
     }
   }
   EXPECT_EQ(BlockOf(*inGroup), block);
+  // The framework's read blocks are keyed by these numbers: one each, the profile's first.
+  EXPECT_EQ(BlockNumber(profile, *topBlock), 1u);
+  EXPECT_EQ(BlockNumber(profile, *block), 2u);
+  CTxnTagBlock stranger;
+  EXPECT_EQ(BlockNumber(profile, stranger), 0u);
 }
 
 TEST(TagAddresses, TheSystemTagIsKnownInAnyCaseAndSpacing) {

@@ -111,6 +111,103 @@ TEST_F(TxnEngineTest, NoFaultOfThePlanDeliversAWrongValue) {
                      cases);
 }
 
+// The first request's reply comes after its time-out and the quiet line behind it: the next
+// request's frame waits for it (or for three time-outs after the first frame), so it never
+// takes that reply for its own.
+TEST_F(TxnEngineTest, AReplyAfterTheQuietLineNeverCompletesTheNextRequest) {
+  device_->attempts = 1;
+  unit_.SetHolding(0, 111);  // the unit counts the requests it served in the second register
+  sim_.SetPlan(sim::FaultPlan().On(1, {.kind = FaultKind::Late, .ms = 650}));
+  FakeTag& value = Tag(u"Value");
+  FakeTag& counter = Tag(u"Counter");
+  ASSERT_TRUE(RunUntil([&] { return counter.reports.Count() > 0 && value.reports.Count() > 1; }));
+  for (const TagReport& report : counter.reports.Events()) {
+    if (report.good) {
+      EXPECT_NE(report.number, 111);
+    }
+  }
+  for (const TagReport& report : value.reports.Events()) {
+    if (report.good) {
+      EXPECT_EQ(report.number, 111);
+    }
+  }
+  EXPECT_TRUE(counter.reports.Events().front().good) << "its own reply, not the late one";
+}
+
+// A profile block "B" of two registers read by one exchange; `deactivate`: the read ends with
+// a Deactivate Tag step.
+std::shared_ptr<txn::CTxnDeviceProfile> BlockProfile(bool deactivate) {
+  auto profile = std::make_shared<txn::CTxnDeviceProfile>();
+  auto* block = new txn::CTxnTagBlock;
+  block->SetName(u"B");
+  for (const WCHAR* name : {u"A", u"C"}) {
+    auto* tag = new txn::CTxnTag;
+    tag->SetName(name);
+    tag->SetDataType(DATATYPE_WORD);
+    tag->GetDataFormat().SetFormatAndDefaults(test::kWordHighFirst);
+    block->AddTag(tag);
+  }
+  auto* read = new txn::CTxnTransaction(txn::kTxnRead);
+  block->AddTransaction(read);
+  test::ModbusExchange(*read, {0x03, 0x00, 0x00, 0x00, 0x02}, false, 9);
+  auto& first = test::Append<txn::CTxnUpdateTagCmd>(*read);
+  first.tagName = u"A";
+  first.dataStartByte = 3;
+  auto& second = test::Append<txn::CTxnUpdateTagCmd>(*read);
+  second.tagName = u"C";
+  second.dataStartByte = 5;
+  if (deactivate) test::Append<txn::CTxnDeactivateTagCmd>(*read);
+  profile->AddTagBlock(block);
+  return profile;
+}
+
+TEST_F(TxnEngineTest, TheTagsOfABlockAreReadByItsTransactionInOneRequest) {
+  ASSERT_TRUE(test::GiveProfile(*device_, BlockProfile(false)));
+  unit_.SetHolding(0, 111);  // the second register counts the requests served
+  FakeTag& a = Tag(u"B.A");
+  FakeTag& c = Tag(u"B.C");
+  ASSERT_TRUE(RunUntil([&] { return a.reports.Count() > 0 && c.reports.Count() > 0; }));
+  EXPECT_EQ(sim_.Requests(), 1u);
+  EXPECT_TRUE(a.reports.Events().front().good && c.reports.Events().front().good);
+  EXPECT_EQ(a.reports.Events().front().number, 111);
+  EXPECT_EQ(c.reports.Events().front().number, 1) << "both from the first request";
+}
+
+TEST_F(TxnEngineTest, ADeactivateStepInABlocksTransactionDeactivatesTheBlock) {
+  ASSERT_TRUE(test::GiveProfile(*device_, BlockProfile(true)));
+  Tag(u"B.A");
+  Tag(u"B.C");
+  auto deactivated = [&] {
+    return host_->Log().CountIf([](const driver_test::LogLine& line) {
+      return line.text == u"Deactivated tag block: 'Device.B'.";  // the profile's device name
+    });
+  };
+  ASSERT_TRUE(RunUntil([&] { return deactivated() > 0; }));
+  for (int pass = 0; pass < 100; ++pass) ASSERT_TRUE(host_->Advance(kPassMs));
+  EXPECT_EQ(deactivated(), 1u);
+  EXPECT_EQ(sim_.Requests(), 1u) << "a deactivated block is not read again";
+}
+
+TEST_F(TxnEngineTest, DeviceIdsAreZeroTo255AndTheChannelTableHas256Slots) {
+  for (const auto& [text, valid] : std::vector<std::pair<const WCHAR*, int>>{
+           {u"0", 1}, {u"255", 1}, {u"256", 0}, {u"-1", 0}, {u"", 0}, {u"1x", 0}}) {
+    CString id(text);
+    EXPECT_EQ(host_->Entry().IsDeviceIDValid(channel_, u"Default", id, nullptr), valid)
+        << std::string(text, text + std::u16string_view(text).size());
+  }
+  std::vector<driver_test::FakeChannel*> channels;
+  for (int i = 1; i < 256; ++i) {
+    const std::u16string name =
+        u"More" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + static_cast<char16_t>(u'0' + i / 26);
+    channels.push_back(&host_->AddChannel(name.c_str()));
+    host_->StartChannel(*channels.back());
+  }
+  driver_test::FakeChannel& extra = host_->AddChannel(u"Extra");
+  EXPECT_ANY_THROW(host_->StartChannel(extra)) << "the 257th channel is refused";
+  host_->StopChannel(*channels[5]);
+  EXPECT_NO_THROW(host_->StartChannel(extra)) << "a slot set free is taken again";
+}
+
 TEST_F(TxnEngineTest, TagGenerationRunsOnAnIdleTick) {
   host_->Entry().AutoGenerateTagDatabase(channel_, device_);
   ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 1; }));

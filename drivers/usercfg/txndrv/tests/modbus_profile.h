@@ -73,6 +73,16 @@ inline txn::CTxnTag* RegisterTag(const WCHAR* name, BYTE address) {
   return tag;
 }
 
+// A settings record saved and loaded into the settings object the driver made (in its module).
+inline bool LoadInto(CCustomProp* target, CCustomProp& record) {
+  if (target == nullptr) return false;
+  CMemFile file;
+  record.Save(&file);
+  file.SeekToBegin();
+  target->Load(&file);
+  return true;
+}
+
 // The device's settings record holding the profile, loaded into the settings object the driver
 // made for the device.
 inline bool GiveProfile(driver_test::FakeDevice& device, std::shared_ptr<txn::CTxnDeviceProfile> profile) {
@@ -80,12 +90,7 @@ inline bool GiveProfile(driver_test::FakeDevice& device, std::shared_ptr<txn::CT
   CTxnDeviceProp record(&owner, u"");
   TxnDeviceSettings settings = record.Get();
   settings.profile = std::move(profile);
-  if (!record.Set(settings) || device.CustomProp() == nullptr) return false;
-  CMemFile file;
-  record.Save(&file);
-  file.SeekToBegin();
-  device.CustomProp()->Load(&file);
-  return true;
+  return record.Set(settings) && LoadInto(device.CustomProp(), record);
 }
 
 }  // namespace nx::txndrv::test

@@ -1,7 +1,8 @@
 // The driver module as it ships on the framework's serial port, a pseudo-terminal pair whose
 // other end a simulated Modbus RTU unit answers: a device profile of the tests' own builds the
 // RTU frames with its steps (device ID, function, CRC), reads a holding register, writes one,
-// and fails its reads after three sends when the unit falls silent.
+// and fails its reads after three sends when the unit falls silent; a channel in unsolicited
+// mode takes the packets written to the line.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,9 +14,12 @@
 #include "drivers/test_host/real_clock.h"
 #include "drivers/test_host/test_registry.h"
 #include "drivers/usercfg/txndrv/tests/modbus_profile.h"
+#include "drivers/usercfg/txndrv/tests/unsolicited_profile.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "platform/com/variant.h"
 #include "platform/serial/port_names.h"
+#include "tests/peers/socat_pair.h"
+#include "tests/sim/master.h"
 #include "tests/sim/modbus/serial_sim.h"
 #include "tests/sim/pty.h"
 #include "tests/sim/simulator.h"
@@ -161,6 +165,51 @@ TEST_F(TxnSerialLineTest, ThePacketTimeTagIsReadWithoutTraffic) {
   FakeTag& onTime = Tag(u"_UnsolPcktRcvdOnTime", DATATYPE_BOOLEAN);
   ASSERT_TRUE(RunUntil([&] { return LastGood(onTime).has_value(); }));
   EXPECT_EQ(sim_.Requests(), 0u);
+}
+
+// Unsolicited packets written to the other end of a pseudo-terminal pair, one cut in two.
+TEST(TxnUnsolicitedLineTest, PacketsFromTheLineUpdateTheTagOfTheirKey) {
+  serial::testing::SocatPair line;
+  std::string why;
+  if (!line.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
+  serial::SetPortPath(kPort, line.PathA());
+  {
+    driver_test::TestRegistry registry;
+    driver_test::DriverHost host(TXNDRV_MODULE);
+    ASSERT_TRUE(host.Start());
+    driver_test::FakeChannel& channel = host.AddChannel(u"Channel1");
+    _tagCOMPARAMS params;
+    params.nPort = kPort;
+    params.dwBaudRate = 19200;
+    channel.SetCommParams(params);
+    ASSERT_TRUE(test::GiveChannelSettings(channel, {.unsolicited = true, .receiveTimeoutMs = 5000, .keyLength = 2}));
+    driver_test::FakeDevice& device = channel.AddDevice(u"Device1", u"Default", kUnit);
+    ASSERT_TRUE(test::GiveProfile(device, test::KeyedProfile()));
+    host.StartChannel(channel);
+    FakeTag& tag = device.AddTag(u"T", u"T", DATATYPE_WORD, 50);
+    ASSERT_TRUE(host.AddTag(tag));
+    host.StartScan(tag);
+    sim::SerialLink device_end(line.PathB());
+    ASSERT_TRUE(device_end.IsOpen());
+    const auto valueIs = [&](double value) {
+      return [&tag, value] { return driver_test::LastGoodNumber(tag) == value; };
+    };
+    // A while of passes for the port to open, then whole packets and one cut in two.
+    int passes = 0;
+    ASSERT_TRUE(driver_test::RunOnRealClock(host, [&] { return ++passes > 200; }));
+    const BYTE first[] = {0x01, 0x05, 0x00, 0x2A};
+    device_end.Send(first);
+    ASSERT_TRUE(driver_test::RunOnRealClock(host, valueIs(42), std::chrono::seconds(5)));
+    const BYTE head[] = {0x01, 0x05};
+    const BYTE tail[] = {0x01, 0x02};
+    device_end.Send(head);
+    passes = 0;
+    ASSERT_TRUE(driver_test::RunOnRealClock(host, [&] { return ++passes > 5; }));
+    EXPECT_EQ(driver_test::LastGoodNumber(tag), 42) << "not whole yet";
+    device_end.Send(tail);
+    EXPECT_TRUE(driver_test::RunOnRealClock(host, valueIs(258), std::chrono::seconds(5)));
+  }
+  serial::SetPortPath(kPort, "");
 }
 
 }  // namespace

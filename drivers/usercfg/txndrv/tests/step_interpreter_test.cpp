@@ -178,25 +178,17 @@ TEST_F(StepInterpreter, EscapeCharactersAreDoubledAndUndoubledInTheirRange) {
   EXPECT_EQ(MessageIds(), std::vector<UINT>{strings::kEscapeOverflow});
 }
 
-TEST_F(StepInterpreter, LongFramesGoInPiecesPacedOnTheTicks) {
+// The channel paces a long frame (its serial master's pieces); the run goes on at once.
+TEST_F(StepInterpreter, ALongFrameGoesToTheHostWhole) {
   Add<CTxnTransmitCmd>();
   Add<CTxnWriteCharacterCmd>().character = 'x';
   interpreter.Begin(transaction, &profile, request);
   interpreter.Buffers().Write() = Bytes(3000, 0xAB);
-  EXPECT_EQ(interpreter.Run(false), Outcome::kSuspended);
+  EXPECT_EQ(interpreter.Run(false), Outcome::kEnded);
   ASSERT_EQ(host.sent.size(), 1u);
-  EXPECT_FALSE(interpreter.TakeResponseTimerRestart()) << "the frame has not all gone yet";
-  EXPECT_FALSE(interpreter.AdvancePause(19));
-  EXPECT_EQ(host.sent.size(), 1u);
-  EXPECT_FALSE(interpreter.AdvancePause(1));
-  EXPECT_EQ(host.sent.size(), 2u);
-  EXPECT_EQ(TickThroughPause(20), Outcome::kEnded);
-  std::vector<std::size_t> sizes;
-  for (const Bytes& piece : host.sent) sizes.push_back(piece.size());
-  EXPECT_EQ(sizes, (std::vector<std::size_t>{1024, 1024, 952}));
-  EXPECT_TRUE(interpreter.TakeResponseTimerRestart());
+  EXPECT_EQ(host.sent[0].size(), 3000u);
   EXPECT_EQ(interpreter.Buffers().Retransmit().size(), 3000u);
-  EXPECT_EQ(interpreter.Buffers().Write(), Bytes{'x'}) << "the run went on after the last piece";
+  EXPECT_EQ(interpreter.Buffers().Write(), Bytes{'x'});
 }
 
 TEST_F(StepInterpreter, TransmitByteSendsTheFirstByteAlone) {
