@@ -69,11 +69,16 @@ CDriverModule::CDriverModule(HINSTANCE instance) : m_instance(instance) {
 }
 
 // The module is released under the loader's lock, which a pass takes while it holds the
-// context lock (a port loading its socket library). The timer has ended by now (the owner
-// keeps an object whose pass is stuck), so no other thread reaches the contexts and they go
-// without the context lock: taking it here would order the two locks both ways.
+// context lock (a port loading its socket library), so the contexts go without the context lock
+// once the timer has ended: no other thread reaches them then. The timer is stopped here too,
+// for a module object that goes at the process's exit without being released. Contexts a stuck
+// pass may still use are kept.
 CDriverModule::~CDriverModule() {
-  m_contexts.clear();
+  if (StopTimer()) {
+    m_contexts.clear();
+  } else {
+    for (auto& context : m_contexts) static_cast<void>(context.release());
+  }
   g_driverModule.store(nullptr);
 }
 

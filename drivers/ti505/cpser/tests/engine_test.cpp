@@ -147,6 +147,50 @@ TEST_P(Ti505EngineTest, ABitIsReadBeforeItsFirstWriteAndMergedIntoItsWord) {
   EXPECT_EQ(wordReads(), 1) << "no read first while the block's data is valid";
 }
 
+TEST_P(Ti505EngineTest, ABitIsReadAgainAfterAFailedReadOfItsBlock) {
+  plc_.SetWord(Area::V, 200, 0x0001);
+  FakeTag& scanned = Tag(u"V200.4", DATATYPE_BOOLEAN);
+  Tag(u"V201", DATATYPE_WORD);
+  EXPECT_EQ(Read(scanned), 0.0);
+  // The block's reads fail: its data is no longer the controller's.
+  sim_.SetPlan(sim::FaultPlan{}.For(sim_.Requests() + 1, 6, {.kind = FaultKind::Silent}));
+  ASSERT_TRUE(RunUntil([&] { return !scanned.reports.Events().back().good; }, 5000));
+  plc_.SetWord(Area::V, 200, 0x0003);  // changed meanwhile
+  sim_.SetPlan({});
+  const std::size_t before = plc_.Codes().size();
+  EXPECT_TRUE(WriteDone(scanned, Number(VT_BOOL, 1)));
+  EXPECT_EQ(plc_.Word(Area::V, 200), 0x0013) << "the word read first, then written with the bit";
+  EXPECT_GE(plc_.Codes().size(), before + 2);
+}
+
+TEST_P(Ti505EngineTest, Error17DeactivatesTheBlockWith2502) {
+  plc_.SetWord(Area::TCP, 9, 5);
+  FakeTag& preset = Tag(u"TCP9", DATATYPE_WORD, false);
+  sim_.SetPlan(sim::FaultPlan{}.From(sim_.Requests() + 1, {.kind = FaultKind::OwnFault, .value = 17,
+                                                              .custom = Controller505::kErrorReplyFault}));
+  host_->StartScan(preset);
+  ASSERT_TRUE(RunUntil([&] { return Logged(u"Unable to read block starting at 'TCC/TCP9'"); }))
+      << sim_.Record().Dump();
+  EXPECT_TRUE(Logged(u"Error code 17"));
+  const std::uint64_t asked = sim_.Requests();
+  RunUntil([] { return false; }, 1000);
+  EXPECT_EQ(sim_.Requests(), asked) << "the block is not asked for again";
+}
+
+TEST_P(Ti505EngineTest, TheChannelTableHas100Slots) {
+  std::vector<driver_test::FakeChannel*> channels;
+  for (int i = 1; i < 100; ++i) {
+    const std::u16string name = u"More" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
+                                static_cast<char16_t>(u'0' + i / 26);
+    channels.push_back(&host_->AddChannel(name.c_str()));
+    host_->StartChannel(*channels.back());
+  }
+  driver_test::FakeChannel& extra = host_->AddChannel(u"Extra");
+  EXPECT_ANY_THROW(host_->StartChannel(extra)) << "the 101st channel is refused";
+  host_->StopChannel(*channels[5]);
+  EXPECT_NO_THROW(host_->StartChannel(extra)) << "a slot set free is taken again";
+}
+
 TEST_P(Ti505EngineTest, ArraysGoInParts) {
   for (std::uint32_t n = 1; n <= 20; ++n) plc_.SetWord(Area::V, n, static_cast<std::uint16_t>(n * 10));
   FakeTag& array = Tag(u"V1[20]", DATATYPE_WORD_ARRAY);
