@@ -166,11 +166,10 @@ TEST_P(Ti505EngineTest, ABitIsReadAgainAfterAFailedReadOfItsBlock) {
 TEST_P(Ti505EngineTest, Error17DeactivatesTheBlockWith2502) {
   plc_.SetWord(Area::TCP, 9, 5);
   FakeTag& preset = Tag(u"TCP9", DATATYPE_WORD, false);
-  sim_.SetPlan(sim::FaultPlan{}.From(sim_.Requests() + 1, {.kind = FaultKind::OwnFault, .value = 17,
-                                                              .custom = Controller505::kErrorReplyFault}));
+  sim_.SetPlan(sim::FaultPlan{}.From(
+      sim_.Requests() + 1, {.kind = FaultKind::OwnFault, .value = 17, .custom = Controller505::kErrorReplyFault}));
   host_->StartScan(preset);
-  ASSERT_TRUE(RunUntil([&] { return Logged(u"Unable to read block starting at 'TCC/TCP9'"); }))
-      << sim_.Record().Dump();
+  ASSERT_TRUE(RunUntil([&] { return Logged(u"Unable to read block starting at 'TCC/TCP9'"); })) << sim_.Record().Dump();
   EXPECT_TRUE(Logged(u"Error code 17"));
   const std::uint64_t asked = sim_.Requests();
   RunUntil([] { return false; }, 1000);
@@ -180,8 +179,8 @@ TEST_P(Ti505EngineTest, Error17DeactivatesTheBlockWith2502) {
 TEST_P(Ti505EngineTest, TheChannelTableHas100Slots) {
   std::vector<driver_test::FakeChannel*> channels;
   for (int i = 1; i < 100; ++i) {
-    const std::u16string name = u"More" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
-                                static_cast<char16_t>(u'0' + i / 26);
+    const std::u16string name =
+        u"More" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + static_cast<char16_t>(u'0' + i / 26);
     channels.push_back(&host_->AddChannel(name.c_str()));
     host_->StartChannel(*channels.back());
   }
