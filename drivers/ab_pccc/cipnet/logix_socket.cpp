@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/strings.h"
 #include "drivers/protocols/enip/cip_reply.h"
 #include "drivers/protocols/enip/cpf.h"
 #include "drivers/protocols/enip/encapsulation.h"
@@ -54,6 +55,11 @@ bool IsEniModel(int model) { return IsEniLogixModel(model) || IsEniPcccModel(mod
 // Encapsulation statuses of a read or write that the connection answers by renewing its
 // connection ID: invalid or unsupported command, and a connection the target no longer knows.
 bool IsStaleConnectionStatus(std::uint32_t encap) { return encap == 0x01 || encap == 0x03 || encap == 0x6A; }
+
+// A message of a tag database's retrieval: it names no device.
+UploadLogEntry DatabaseMessage(UINT id, std::uint32_t first = 0, std::uint32_t second = 0) {
+  return UploadLogEntry{id, first, second, false, std::nullopt};
+}
 
 }  // namespace
 
@@ -482,6 +488,12 @@ void CVALSock::EndUpload(bool succeeded) {
 
 void CVALSock::UploadFailed(Transaction& transaction, bool timedOut) {
   if (m_upload == nullptr) return FailRequest(transaction, FailureClass::Plain, false);
+  if (timedOut && ServesTagDatabase(transaction)) {
+    // The retrieval ends without a text, before the upload's end could give it one.
+    FailTagDatabase(transaction, {}, 0);
+    EndUpload(false);
+    return;
+  }
   if (timedOut) {
     m_host.LogUpload(UploadLogEntry{kMessageUploadFailed, 0, 0, true, std::nullopt});
     m_host.Trace("Initialization: Socket Error or Timeout");
@@ -565,8 +577,12 @@ void CVALSock::StepFailed(Transaction& transaction, bool timedOut) {
   }
   if (m_upload != nullptr && IsForwardOpen(step)) {
     // The upload's own connection did not come up: the upload ends without a project.
-    m_host.LogUpload(UploadLogEntry{kMessageUploadFailed, 0, 0, true, std::nullopt});
-    m_host.LogUpload(UploadLogEntry{kMessageUploadConnectionTimedOut, 0, 0, false, std::nullopt});
+    if (!ServesTagDatabase(transaction)) {
+      m_host.LogUpload(UploadLogEntry{kMessageUploadFailed, 0, 0, true, std::nullopt});
+      m_host.LogUpload(UploadLogEntry{kMessageUploadConnectionTimedOut, 0, 0, false, std::nullopt});
+    } else if (timedOut) {
+      FailTagDatabase(transaction, DatabaseMessage(kMessageDatabaseUploadTimedOut), strings::kRetrievalFailed);
+    }
     EndUpload(false);
   }
   if (timedOut) {
@@ -578,15 +594,28 @@ void CVALSock::StepFailed(Transaction& transaction, bool timedOut) {
         std::lock_guard lock(m_lock);
         m_state = ConnState::HardInitialize;
       }
-      m_host.SetDeviceError(true);
+      if (!ServesTagDatabase(transaction)) m_host.SetDeviceError(true);
     }
     FailRequest(transaction, FailureClass::TimedOut, true);
     return;
   }
+  // A session that cannot be closed by protocol: the retrieval ends with no reason known.
+  const auto failClosing = [&] {
+    if (ServesTagDatabase(transaction)) return FailTagDatabase(transaction, {}, strings::kUnknownError);
+    FailRequest(transaction, FailureClass::TimedOut, false);
+  };
   switch (step) {
     case XActStep::RegisterSession: {
       const bool encap = m_check.status.encap != 0;
       m_host.Trace(encap ? "Register Session: Encapsulation Error" : "Register Session: Framing Error");
+      if (ServesTagDatabase(transaction)) {
+        CloseNow();
+        FailTagDatabase(transaction,
+                        encap ? DatabaseMessage(kMessageDatabaseRegisterEncapError, m_check.status.encap)
+                              : DatabaseMessage(kMessageDatabaseRegisterFramingError),
+                        strings::kRetrievalFailed);
+        return;
+      }
       {
         std::lock_guard lock(m_lock);
         m_state = ConnState::HardInitialize;
@@ -596,7 +625,7 @@ void CVALSock::StepFailed(Transaction& transaction, bool timedOut) {
     }
     case XActStep::UnRegisterSession:
       CloseNow();
-      FailRequest(transaction, FailureClass::TimedOut, false);
+      failClosing();
       return;
     case XActStep::ForwardOpen:
     case XActStep::OtrForwardOpen:
@@ -611,7 +640,7 @@ void CVALSock::StepFailed(Transaction& transaction, bool timedOut) {
       }
       if (StartNext(transaction)) return;
       CloseNow();
-      FailRequest(transaction, FailureClass::TimedOut, false);
+      failClosing();
       return;
     }
     default:
@@ -621,21 +650,31 @@ void CVALSock::StepFailed(Transaction& transaction, bool timedOut) {
 
 void CVALSock::ForwardOpenFailed(Transaction& transaction) {
   const ReplyStatus status = m_check.status;
-  const auto failWith = [&](ConnState state, FailureClass failure, const char* trace) {
+  // `database` is what a tag database's retrieval logs in place of the request's failure.
+  const auto failWith = [&](ConnState state, FailureClass failure, const char* trace, UploadLogEntry database) {
     m_host.Trace(trace);
     {
       std::lock_guard lock(m_lock);
       m_state = state;
     }
+    if (ServesTagDatabase(transaction)) return FailTagDatabase(transaction, database, strings::kRetrievalFailed);
     FailRequest(transaction, failure, false);
   };
-  if (IsEniPccc()) return failWith(ConnState::HardInitialize, FailureClass::Plain, "Forward Open: UnConnected Model");
-  if (status.encap != 0) {
-    return failWith(ConnState::HardInitialize, FailureClass::Encapsulation, "Forward Open: Encapsulation Error");
+  if (IsEniPccc()) {
+    return failWith(ConnState::HardInitialize, FailureClass::Plain, "Forward Open: UnConnected Model",
+                    DatabaseMessage(kMessageDatabaseInternalError));
   }
-  if (status.general == 0) return failWith(ConnState::Connecting, FailureClass::Framing, "Forward Open: Framing Error");
+  if (status.encap != 0) {
+    return failWith(ConnState::HardInitialize, FailureClass::Encapsulation, "Forward Open: Encapsulation Error",
+                    DatabaseMessage(kMessageDatabaseForwardOpenEncapError, status.encap));
+  }
+  if (status.general == 0) {
+    return failWith(ConnState::Connecting, FailureClass::Framing, "Forward Open: Framing Error",
+                    DatabaseMessage(kMessageDatabaseForwardOpenFramingError));
+  }
   if (status.general != enip::kStatusConnectionFailure || status.extended != enip::kExtendedConnectionInUse) {
-    return failWith(ConnState::Connecting, FailureClass::Device, "Forward Open: General Device Error");
+    return failWith(ConnState::Connecting, FailureClass::Device, "Forward Open: General Device Error",
+                    DatabaseMessage(kMessageDatabaseForwardOpenDeviceError, status.general, status.extended));
   }
   bool exhausted = false;
   {
@@ -651,12 +690,18 @@ void CVALSock::ForwardOpenFailed(Transaction& transaction) {
     Continue(transaction);
     return;
   }
+  if (ServesTagDatabase(transaction)) {
+    FailTagDatabase(transaction, DatabaseMessage(kMessageDatabaseNoConnections), strings::kRetrievalFailed);
+    return;
+  }
   m_host.SetDeviceError(true);
   FailRequest(transaction, FailureClass::TimedOut, false);
 }
 
 void CVALSock::FailRequest(Transaction& transaction, FailureClass failure, bool timedOut) {
   if (transaction.request == nullptr) return;
+  // A retrieval reports none of a read's failures; a time-out ends it without a text.
+  if (ServesTagDatabase(transaction)) return FailTagDatabase(transaction, {}, timedOut ? 0 : strings::kRetrievalFailed);
   FailureReport report;
   {
     std::lock_guard lock(m_lock);
@@ -668,6 +713,16 @@ void CVALSock::FailRequest(Transaction& transaction, FailureClass failure, bool 
   if (report.message) m_host.Log(*report.message);
   const std::shared_ptr<DataRequest> request = std::move(transaction.request);
   request->Fail(failure, timedOut);
+}
+
+void CVALSock::FailTagDatabase(Transaction& transaction, UploadLogEntry message, UINT text) {
+  if (message.id != 0) m_host.LogUpload(message);
+  {
+    std::lock_guard lock(m_lock);
+    m_uploadForDatabase = false;
+  }
+  const std::shared_ptr<DataRequest> request = std::move(transaction.request);
+  if (request != nullptr) request->FailTagDatabase(text);
 }
 
 }  // namespace nx::cipnet

@@ -9,7 +9,8 @@
 // states more is drained and the try fails. A reply with an older sequence number than the
 // awaited one fails the try, except on ENI models, where it is skipped (closing the socket
 // after 10 x attempts skipped). A hang-up fails the transaction at once; the next request
-// reconnects.
+// reconnects. A request that serves a tag database's retrieval fails with the database's own
+// messages (socket_host.h) instead of a read's reports, and without a text after a time-out.
 //
 // Locks: the connection's state is under its lock (kDriverRequestList), which ProcessRequest
 // takes under whatever lock its caller holds; the socket thread holds it only to read and
@@ -143,6 +144,13 @@ class CVALSock final : private kit::LinkOwner {
   // Hands the waiting request to the next transaction; when none starts, fails it as timed out.
   void Continue(Transaction& transaction);
   void FailRequest(Transaction& transaction, FailureClass failure, bool timedOut);
+  static bool ServesTagDatabase(const Transaction& transaction) {
+    return transaction.request != nullptr && transaction.request->ServesTagDatabase();
+  }
+  // Ends the tag database's retrieval the transaction serves: its message (id 0: none) is
+  // logged, and the server gets `text` (0: none). The connection goes to no further upload for
+  // the database.
+  void FailTagDatabase(Transaction& transaction, UploadLogEntry message, UINT text);
   // Closes the socket at once (no protocol).
   void CloseNow();
 

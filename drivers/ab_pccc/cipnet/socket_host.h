@@ -17,6 +17,16 @@ namespace nx::cipnet {
 
 inline constexpr UINT kMessageBindFailed = 1503;  // adapter
 
+// A connection step's failure while it serves a tag database's retrieval.
+inline constexpr UINT kMessageDatabaseRegisterEncapError = 6051;       // status
+inline constexpr UINT kMessageDatabaseRegisterFramingError = 6052;     //
+inline constexpr UINT kMessageDatabaseForwardOpenEncapError = 6053;    // status
+inline constexpr UINT kMessageDatabaseForwardOpenFramingError = 6054;  //
+inline constexpr UINT kMessageDatabaseForwardOpenDeviceError = 6055;   // general, extended
+inline constexpr UINT kMessageDatabaseInternalError = 6059;            //
+inline constexpr UINT kMessageDatabaseUploadTimedOut = 6080;           //
+inline constexpr UINT kMessageDatabaseNoConnections = 6081;            //
+
 class SocketHost {
  public:
   // A message of the connection's device to the event log (the host adds the device's name).
@@ -54,6 +64,11 @@ class DataRequest {
   // 0x6A): the connection renews its connection ID, and the request's tags go again. A request
   // that cannot go again fails.
   virtual void Requeue() { Fail(FailureClass::Encapsulation, false); }
+  // A request that serves a tag database's retrieval: the connection's failures end it through
+  // FailTagDatabase, with the database's own messages instead of a read's or write's reports.
+  virtual bool ServesTagDatabase() const { return false; }
+  // The retrieval failed: the string-table ID of the text the server gets (0: none).
+  virtual void FailTagDatabase(UINT /*text*/) {}
 };
 
 }  // namespace nx::cipnet

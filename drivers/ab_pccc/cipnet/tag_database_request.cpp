@@ -30,8 +30,9 @@ TagGenerationSettings GenerationSettingsOf(CLogixDeviceProp& prop, bool fromFile
   return settings;
 }
 
+// A failure with its text (0: none).
 bool Failed(CTagDatabaseContainer& tags, UINT message) {
-  tags.SetMessageText(strings::Loaded(message));
+  if (message != 0) tags.SetMessageText(strings::Loaded(message));
   return false;
 }
 
@@ -51,9 +52,11 @@ class TagDatabaseRequest::Retrieval final : public DataRequest {
     return message;
   }
   bool CheckReply(std::span<const std::uint8_t>) override { return true; }
-  void Complete() override { m_owner.RetrievalEnded(m_device, m_host); }
-  void Fail(FailureClass, bool) override { m_owner.RetrievalEnded(m_device, m_host); }
-  void Requeue() override { m_owner.RetrievalEnded(m_device, m_host); }
+  void Complete() override { m_owner.RetrievalEnded(m_device, m_host, strings::kRetrievalFailed); }
+  void Fail(FailureClass, bool) override { m_owner.RetrievalEnded(m_device, m_host, strings::kRetrievalFailed); }
+  void Requeue() override { m_owner.RetrievalEnded(m_device, m_host, strings::kRetrievalFailed); }
+  bool ServesTagDatabase() const override { return true; }
+  void FailTagDatabase(UINT text) override { m_owner.RetrievalEnded(m_device, m_host, text); }
 
  private:
   TagDatabaseRequest& m_owner;
@@ -142,10 +145,10 @@ void TagDatabaseRequest::Generate(CDevice& device, UploadState* project) {
   m_retrieving = false;
 }
 
-void TagDatabaseRequest::RetrievalEnded(CDevice& device, DeviceSocketHost& host) {
+void TagDatabaseRequest::RetrievalEnded(CDevice& device, DeviceSocketHost& host, UINT text) {
   host.WatchNextUpload(nullptr);
   if (!m_retrieving.load()) return;
-  Fail(device, strings::kRetrievalFailed);
+  Fail(device, text);
   m_retrieving = false;
 }
 

@@ -42,11 +42,13 @@ class TagDatabaseRequest {
   // False when the device's connection is busy: the request waits for the next tick.
   bool Begin(CDevice& device, DeviceConnections& connections);
   bool BeginRetrieval(CDevice& device, DeviceConnections& connections);
+  // Fails the request with the text `message` (0: none).
   void Fail(CDevice& device, UINT message);
   // The upload ended: tags from its project, or the retrieval failed (null).
   void Generate(CDevice& device, UploadState* project);
-  // The retrieval's request ended; a retrieval whose upload never ended failed.
-  void RetrievalEnded(CDevice& device, DeviceSocketHost& host);
+  // The retrieval's request ended; a retrieval whose upload never ended failed with `text`
+  // (0: none).
+  void RetrievalEnded(CDevice& device, DeviceSocketHost& host, UINT text);
 
   const DriverServices m_services;
   CDevice* m_device = nullptr;  // recorded, not yet begun

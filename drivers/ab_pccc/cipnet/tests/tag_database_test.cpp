@@ -111,6 +111,12 @@ class TagDatabaseTest : public ::testing::Test {
     }
     return results.back();
   }
+  // A retrieval whose first request the controller hangs up on: the connection starts afresh
+  // with the next request (Register Session, then Forward Open).
+  void HangUp(FakeDevice& device) {
+    simulator.SetPlan(sim::FaultPlan().On(simulator.Requests() + 1, {.kind = sim::FaultKind::HangUp, .at = 0}));
+    EXPECT_TRUE(Generate(device).failed);
+  }
   std::size_t Count() {
     std::lock_guard lock(mutex);
     return results.size();
@@ -184,28 +190,120 @@ TEST_F(TagDatabaseTest, APcccDeviceIsRefusedAtOnce) {
   EXPECT_TRUE(simulator.Record().BytesOf(sim::Direction::ToDevice).empty()) << "no traffic";
 }
 
-TEST_F(TagDatabaseTest, AControllerThatCannotBeReachedFailsTheRetrieval) {
+// A time-out or a socket error ends the retrieval without a text (the server gives its own).
+TEST_F(TagDatabaseTest, AControllerThatCannotBeReachedFailsTheRetrievalWithoutAText) {
   FakeDevice& device = AddDevice(u"Away");
   LoadSettings(device, u"<Communications><Port>1</Port></Communications>");  // nothing listens there
   const HandedOver result = Generate(device);
   EXPECT_TRUE(result.failed);
-  EXPECT_EQ(result.message, u"Error(s) occured retrieving controller project.");
+  EXPECT_EQ(result.message, u"");
+  EXPECT_TRUE(LogLines(u"Device '").empty()) << "a retrieval reports no device error";
+}
+
+// The session or the connection refused by a controller the device meets for the first time:
+// the retrieval fails with its text and the database's own message, none of a read's reports,
+// and the next request, with the controller well again, builds the database.
+TEST_F(TagDatabaseTest, ASessionOrConnectionRefusedFailsTheRetrievalWithTheDatabaseMessage) {
+  struct Case {
+    const char* what;
+    std::uint64_t request;
+    sim::Fault fault;
+    std::u16string message;
+  };
+  const Case cases[] = {
+      {"Register Session, encapsulation status",
+       1,
+       {.kind = sim::FaultKind::Garble, .at = 8, .value = 0x65},
+       u"Database Error: Encapsulation error occurred during Register Session request.  [Encap. Error=0x00000065]."},
+      {"Register Session, bad frame",
+       1,
+       {.kind = sim::FaultKind::Garble, .at = 0, .value = 0x01},
+       u"Database Error: Framing error occurred during Register Session request."},
+      {"Forward Open, encapsulation status",
+       2,
+       {.kind = sim::FaultKind::Garble, .at = 8, .value = 0x65},
+       u"Database Error: Encapsulation error occurred during Fwd. Open request.  [Encap. Error=0x00000065]."},
+      {"Forward Open, bad frame",
+       2,
+       {.kind = sim::FaultKind::Garble, .at = 0, .value = 0x01},
+       u"Database Error: Framing error occurred during Fwd. Open request."},
+      {"Forward Open, CIP status",
+       2,
+       {.kind = sim::FaultKind::Garble, .at = 42, .value = 0x08},
+       u"Database Error: Error occurred during Fwd. Open request. [CIP Error=0x08, Ext. Error=0x0000]."},
+  };
+  FakeDevice& device = AddDevice(u"Device1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HangUp(device);
+    simulator.SetPlan(sim::FaultPlan().On(simulator.Requests() + c.request, c.fault));
+    const HandedOver failed = Generate(device);
+    EXPECT_TRUE(failed.failed);
+    EXPECT_EQ(failed.message, u"Error(s) occured retrieving controller project.");
+    EXPECT_EQ(LogLines(c.message).size(), 1u) << simulator.Record().Dump();
+    EXPECT_TRUE(LogLines(u"Encapsulation error occurred during a request").empty());
+    EXPECT_TRUE(LogLines(u"Frame received from device").empty());
+    EXPECT_TRUE(LogLines(u"Error occurred during a request").empty());
+    simulator.SetPlan(sim::FaultPlan());
+    const HandedOver again = Generate(device);
+    EXPECT_FALSE(again.failed) << std::string(again.message.begin(), again.message.end());
+    EXPECT_TRUE(again.Has(u"Global", u"Counter", u"Counter")) << again.Dump();
+  }
+}
+
+// The upload's own connection (the Forward Open after the unconnected part of the upload) that
+// times out: the retrieval fails with the database's message; the upload's messages for reads
+// by name are not logged. The request's number comes from a first retrieval through a fresh
+// connection, which sends the same requests as the next one after a hang-up.
+TEST_F(TagDatabaseTest, TheUploadsConnectionTimingOutFailsTheRetrieval) {
+  const auto forwardOpens = [&](std::size_t from) {
+    std::vector<std::size_t> found;
+    const std::vector<sim::Bytes> frames = simulator.Record().BytesOf(sim::Direction::ToDevice);
+    for (std::size_t i = from; i < frames.size(); ++i) {
+      if (frames[i].size() > 40 && frames[i][0] == 0x6F && frames[i][40] == 0x54) found.push_back(i - from);
+    }
+    return found;
+  };
+  const std::uint64_t first = simulator.Requests();
+  const std::size_t frames = simulator.Record().BytesOf(sim::Direction::ToDevice).size();
+  FakeDevice& device = AddDevice(u"Device1");
+  ASSERT_FALSE(Generate(device).failed);
+  const std::vector<std::size_t> opens = forwardOpens(frames);
+  ASSERT_EQ(opens.size(), 2u) << simulator.Record().Dump();
+  ASSERT_EQ(simulator.Requests() - first, simulator.Record().BytesOf(sim::Direction::ToDevice).size() - frames)
+      << "a frame a request";
+
+  HangUp(device);
+  simulator.SetPlan(sim::FaultPlan().On(simulator.Requests() + opens[1] + 1, {.kind = sim::FaultKind::Silent}));
+  const HandedOver failed = Generate(device);
+  EXPECT_TRUE(failed.failed);
+  EXPECT_EQ(failed.message, u"Error(s) occured retrieving controller project.");
+  EXPECT_EQ(LogLines(u"Database Error: CIP Connection timed-out while uploading project information.").size(), 1u);
+  EXPECT_TRUE(LogLines(u"The following error(s) occurred uploading").empty());
+  EXPECT_TRUE(LogLines(u"CIP Connection timed-out").empty());
+  simulator.SetPlan(sim::FaultPlan());
+  EXPECT_FALSE(Generate(device).failed);
 }
 
 // A controller that stops answering, hangs up or garbles a reply in the middle of the upload:
-// the retrieval fails with its text, and the next request, with the controller well again,
-// builds the database. The simulator serves one connection: the device's, online from the
-// first request on, so that the faults fall on the upload's first, second and third request.
+// the retrieval fails (without a text after a time-out or a hang-up), and the next request,
+// with the controller well again, builds the database. The simulator serves one connection:
+// the device's, online from the first request on, so that the faults fall on the upload's
+// first, second and third request.
 TEST_F(TagDatabaseTest, AnUploadThatGoesWrongFailsTheRetrievalAndTheNextOneWorks) {
   struct Case {
     const char* what;
     std::uint64_t request;
     sim::Fault fault;
+    std::u16string message;
   };
   const Case cases[] = {
-      {"silent", 1, {.kind = sim::FaultKind::Silent}},
-      {"hang-up", 2, {.kind = sim::FaultKind::HangUp, .at = 10}},
-      {"encapsulation status", 3, {.kind = sim::FaultKind::Garble, .at = 8, .value = 0x65}},
+      {"silent", 1, {.kind = sim::FaultKind::Silent}, u""},
+      {"hang-up", 2, {.kind = sim::FaultKind::HangUp, .at = 10}, u""},
+      {"encapsulation status",
+       3,
+       {.kind = sim::FaultKind::Garble, .at = 8, .value = 0x65},
+       u"Error(s) occured retrieving controller project."},
   };
   FakeDevice& device = AddDevice(u"Device1");
   ASSERT_FALSE(Generate(device).failed);
@@ -214,7 +312,7 @@ TEST_F(TagDatabaseTest, AnUploadThatGoesWrongFailsTheRetrievalAndTheNextOneWorks
     simulator.SetPlan(sim::FaultPlan().On(simulator.Requests() + c.request, c.fault));
     const HandedOver failed = Generate(device);
     EXPECT_TRUE(failed.failed);
-    EXPECT_EQ(failed.message, u"Error(s) occured retrieving controller project.");
+    EXPECT_EQ(failed.message, c.message);
     simulator.SetPlan(sim::FaultPlan());
     const HandedOver again = Generate(device);
     EXPECT_FALSE(again.failed) << std::string(again.message.begin(), again.message.end());
