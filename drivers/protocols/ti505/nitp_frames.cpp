@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "drivers/protocols/ti505/hex_text.h"
+
 namespace nx::ti505 {
 namespace {
 
@@ -19,13 +21,6 @@ void AppendHex(std::vector<std::uint8_t>& out, std::uint8_t byte) {
   constexpr char kDigits[] = "0123456789ABCDEF";
   out.push_back(static_cast<std::uint8_t>(kDigits[byte >> 4]));
   out.push_back(static_cast<std::uint8_t>(kDigits[byte & 0x0F]));
-}
-
-std::optional<std::uint8_t> HexDigit(char c) {
-  if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
-  if (c >= 'A' && c <= 'F') return static_cast<std::uint8_t>(c - 'A' + 10);
-  if (c >= 'a' && c <= 'f') return static_cast<std::uint8_t>(c - 'a' + 10);
-  return std::nullopt;
 }
 
 // The bytes the hex text spells; nothing when a character is no hex digit or one is left over.
