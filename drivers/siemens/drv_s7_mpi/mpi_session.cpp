@@ -256,7 +256,7 @@ MpiResult MpiSession::OnTransactionEvent(MpiLink::Event event) {
 
 // The reply to this job: its result and a read's data. A reply that is another job's is none.
 bool MpiSession::TakeReply(const std::vector<std::uint8_t>& frame) {
-  if (frame.size() <= kTransportAt || frame[4] != kJobFunction ||
+  if (frame.size() <= kReturnCodeAt || frame[4] != kJobFunction ||
       frame[kReferenceAt] != (m_write ? kWriteReference : kReadReference)) {
     return false;
   }

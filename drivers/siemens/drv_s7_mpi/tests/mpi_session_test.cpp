@@ -128,6 +128,19 @@ TEST(MpiSession, RepliesThatEndTheRequestOrLeaveItToItsTimeout) {
   }
 }
 
+TEST(MpiSession, WriteRepliesGiveSuccessOrAnAddressError) {
+  const Bytes write{0x32, 0x01, 0x00, 0x00, 0x44, 0x01, 0x00, 0x0E, 0x00, 0x06, 0x05, 0x01, 0x12, 0x0A, 0x10,
+                    0x02, 0x00, 0x02, 0x00, 0x05, 0x84, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x10, 0xAB, 0xCD};
+  Bytes missingBlock = write;
+  missingBlock[19] = 9;
+  Adapter adapter;
+  adapter.session.Start(2, true, write);
+  EXPECT_EQ(adapter.Run(), MpiResult::Success);
+  EXPECT_EQ(adapter.sim.Memory().Area(0x84, 5), (Bytes{0xAB, 0xCD, 0x56, 0x78}));
+  adapter.session.Start(2, true, missingBlock);
+  EXPECT_EQ(adapter.Run(), MpiResult::AddressError);
+}
+
 TEST(MpiSession, AdapterErrorTextIsKeptAndTheSetUpWaits) {
   Adapter adapter;
   adapter.fault = {{sim::MpiAdapter::kErrorTextFault, 0}};
