@@ -17,6 +17,19 @@ std::vector<std::uint8_t> EmptyReaction(BlockCheck check) {
   return FrameTelegram(kNoError, check);
 }
 
+std::optional<std::vector<std::uint8_t>> UnframeTelegram(std::span<const std::uint8_t> framed, BlockCheck check) {
+  TelegramReceiver receiver(check, framed.size());
+  for (std::size_t i = 0; i < framed.size(); ++i) {
+    const auto progress = receiver.Feed(framed[i]);
+    if (progress == TelegramReceiver::Progress::Bad) return std::nullopt;
+    if (progress == TelegramReceiver::Progress::Ended) {
+      if (i + 1 != framed.size()) return std::nullopt;
+      return receiver.payload();
+    }
+  }
+  return std::nullopt;
+}
+
 TelegramReceiver::TelegramReceiver(BlockCheck check, std::size_t capacity) : m_check(check), m_capacity(capacity) {}
 
 void TelegramReceiver::Restart() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -21,6 +22,10 @@ enum class BlockCheck : std::uint8_t { None, Bcc };
 // The bytes that follow STX: `payload` with each DLE doubled, DLE ETX and, with a block check,
 // the XOR of all of them (both copies of a doubled DLE and the closing DLE ETX included).
 std::vector<std::uint8_t> FrameTelegram(std::span<const std::uint8_t> payload, BlockCheck check);
+
+// The payload of exactly one whole telegram after its STX (doubled DLEs single, without the
+// trailer); nothing when it is cut short, bad, or followed by more bytes.
+std::optional<std::vector<std::uint8_t>> UnframeTelegram(std::span<const std::uint8_t> framed, BlockCheck check);
 
 // The empty positive reaction to a telegram the partner sent on its own: error code 0.
 std::vector<std::uint8_t> EmptyReaction(BlockCheck check);

@@ -64,16 +64,7 @@ std::size_t Partner3964R::RequestLength(std::span<const std::uint8_t> input) con
 }
 
 std::optional<Bytes> Partner3964R::Checked(std::span<const std::uint8_t> framed) const {
-  proto::TelegramReceiver receiver(m_check, 1024);
-  for (std::size_t i = 0; i < framed.size(); ++i) {
-    const auto progress = receiver.Feed(framed[i]);
-    if (progress == proto::TelegramReceiver::Progress::Bad) return std::nullopt;
-    if (progress == proto::TelegramReceiver::Progress::Ended) {
-      if (i + 1 != framed.size()) return std::nullopt;
-      return receiver.payload();
-    }
-  }
-  return std::nullopt;
+  return proto::UnframeTelegram(framed, m_check);
 }
 
 // The reply to a good request, carried out.

@@ -59,6 +59,19 @@ TEST(Link3964, BadTelegramsAreRefused) {
   }
 }
 
+TEST(Link3964, OneWholeTelegramIsUnframed) {
+  const Bytes payload{0x01, 0x10, 0x02};
+  const Bytes framed = FrameTelegram(payload, BlockCheck::Bcc);
+  EXPECT_EQ(UnframeTelegram(framed, BlockCheck::Bcc), payload);
+  Bytes longer = framed;
+  longer.push_back(0x00);
+  Bytes badCheck = framed;
+  badCheck.back() ^= 0x01;
+  for (const Bytes& bad : {longer, badCheck, Bytes(framed.begin(), framed.end() - 1)}) {
+    EXPECT_FALSE(UnframeTelegram(bad, BlockCheck::Bcc).has_value());
+  }
+}
+
 TEST(Link3964, WithoutBccTheTelegramEndsAtDleEtx) {
   TelegramReceiver receiver(BlockCheck::None, 512);
   EXPECT_EQ(FeedAll(receiver, {0x01, 0x10, 0x03}), Progress::Ended);
