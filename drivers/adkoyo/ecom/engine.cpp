@@ -13,6 +13,7 @@
 #include "drivers/adkoyo/common/tag_import_prop.h"
 #include "drivers/adkoyo/common/values.h"
 #include "drivers/adkoyo/ecom/device_id.h"
+#include "drivers/adkoyo/ecom/strings.h"
 #include "drivers/adkoyo/ecom/tag_fields.h"
 #include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/blocks/block_placement.h"
@@ -126,15 +127,23 @@ EcomEndpoint* CEcomChannel::EndpointFor(CDevice* device) {
   auto& endpoint = m_endpoints[device->GetDriverNum()];
   if (endpoint == nullptr) {
     const std::uint64_t serial = m_serial;
-    EcomEndpointHandlers handlers{.done = [this, serial](const EcomOutcome& outcome) {
-      m_underTable([&](CEcomChannel& channel) {
-        if (channel.m_serial == serial) channel.OnOutcome(outcome);
-      });
-    }};
+    EcomEndpointHandlers handlers{.done =
+                                      [this, serial](const EcomOutcome& outcome) {
+                                        m_underTable([&](CEcomChannel& channel) {
+                                          if (channel.m_serial == serial) channel.OnOutcome(outcome);
+                                        });
+                                      },
+                                  .bindFailed = [this] { LogBindFailed(); }};
     endpoint = std::make_unique<EcomEndpoint>(m_loop, std::move(handlers));
   }
   endpoint->Reconfigure(peer, static_cast<DWORD>(std::max(device->GetConnectTimeout(), 1)) * 1000);
   return endpoint.get();
+}
+
+// On the loop's thread: the channel's adapter name is the server's, read without the table.
+void CEcomChannel::LogBindFailed() {
+  const WCHAR* name = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(nullptr) : nullptr;
+  FwLogMessage(strings::kBindFailed, name != nullptr ? name : u"");
 }
 
 bool CEcomChannel::Submit(Step step, EcomExchange exchange) {

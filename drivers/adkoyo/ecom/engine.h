@@ -65,6 +65,7 @@ class CEcomChannel final {
   bool SendBitCommand();
   bool Submit(Step step, EcomExchange exchange);
   EcomEndpoint* EndpointFor(CDevice* device);
+  void LogBindFailed();
 
   void OnOutcome(const EcomOutcome& outcome);
   // The exchange's end; true when another exchange of the same request went.

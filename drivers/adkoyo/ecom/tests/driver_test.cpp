@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "common/xml/xml_file.h"
+#include "drivers/kit/text/device_id.h"
 #include "drivers/protocols/koyo/ecom_frames.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/text/utf.h"
@@ -33,11 +34,6 @@ using driver_test::FakeTag;
 using driver_test::TagReport;
 using sim::FaultKind;
 
-std::u16string Dotted(std::uint32_t a) {
-  return text::Utf8ToUtf16(std::to_string(a >> 24) + "." + std::to_string(a >> 16 & 0xFF) + "." +
-                           std::to_string(a >> 8 & 0xFF) + "." + std::to_string(a & 0xFF));
-}
-
 // A client's write value of `type`.
 constexpr auto Number = &sim::FakePortEngineTest::Number;
 
@@ -47,10 +43,10 @@ class EcomDriverTest : public ::testing::Test {
     ASSERT_TRUE(server_.Listening());
     host_ = std::make_unique<DriverHost>(DRIVER_MODULE);
     ASSERT_TRUE(host_->Start());
-    auto& channel = host_->AddChannel(u"Channel1");
-    host_->StartChannel(channel);
-    device_ = &channel.AddDevice(u"Module1", u"DL-06", 0);
-    device_->SetStringId(Dotted(sim::TestLoopbackAddress()).c_str());
+    channel_ = &host_->AddChannel(u"Channel1");
+    host_->StartChannel(*channel_);
+    device_ = &channel_->AddDevice(u"Module1", u"DL-06", 0);
+    device_->SetStringId(kit::FormatIpv4(sim::TestLoopbackAddress()).c_str());
     device_->requestTimeoutMs = 200;
     device_->attempts = 1;
     CXmlFile xml;
@@ -115,6 +111,7 @@ class EcomDriverTest : public ::testing::Test {
   sim::Simulator simulator_{module_};
   sim::UdpServer server_{simulator_, sim::TestLoopbackAddress(), 0};
   std::unique_ptr<DriverHost> host_;
+  driver_test::FakeChannel* channel_ = nullptr;
   FakeDevice* device_ = nullptr;
 };
 
@@ -254,6 +251,22 @@ TEST_F(EcomDriverTest, NoWrongValueWithGoodQualityWhateverTheModuleAnswers) {
           {.name = "an error word", .faults = {own(sim::EcomModule::kErrorWordFault, 0x0004)}},
           {.name = "an oversized datagram", .faults = {own(sim::EcomModule::kOversizeFault)}},
       });
+}
+
+// 192.0.2.1, a documentation address, is no adapter of this host: each read fails to bind, which
+// is logged once.
+TEST_F(EcomDriverTest, AnAdapterThatCannotBeBoundIsLoggedOnce) {
+  channel_->SetNetworkAdapter(u"Absent adapter [192.0.2.1]", 0xC0000201);
+  FakeTag& tag = Scan(u"V2000", DATATYPE_WORD, 50);
+  ASSERT_TRUE(DeviceFailed());
+  const auto reads = [&] { return tag.reports.Count(); };
+  const std::size_t before = reads();
+  EXPECT_TRUE(Until([&] { return reads() > before + 1; }, 2s));
+  EXPECT_EQ(host_->Log().CountIf([](const driver_test::LogLine& line) {
+    return line.text == u"Unable to bind to adapter: 'Absent adapter [192.0.2.1]'.  Connect failed.";
+  }),
+            1u);
+  EXPECT_EQ(simulator_.Requests(), 0u);
 }
 
 }  // namespace
