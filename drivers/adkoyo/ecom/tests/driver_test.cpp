@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -23,6 +24,7 @@
 #include "tests/sim/koyo/ecom_module.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::ecom {
 namespace {
@@ -49,9 +51,13 @@ class EcomDriverTest : public ::testing::Test {
     device_->SetStringId(kit::FormatIpv4(sim::TestLoopbackAddress()).c_str());
     device_->requestTimeoutMs = 200;
     device_->attempts = 1;
+    LoadSettings(u"");
+  }
+  // The device's settings: the simulated module's port and `more`.
+  void LoadSettings(const std::u16string& more) {
     CXmlFile xml;
     const std::u16string body = u"<Device><Communications><Port>" + text::Utf8ToUtf16(std::to_string(server_.Port())) +
-                                u"</Port></Communications></Device>";
+                                u"</Port></Communications>" + more + u"</Device>";
     ASSERT_TRUE(xml.OpenFragment(body.c_str()));
     ASSERT_TRUE(device_->CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
   }
@@ -267,6 +273,36 @@ TEST_F(EcomDriverTest, AnAdapterThatCannotBeBoundIsLoggedOnce) {
   }),
             1u);
   EXPECT_EQ(simulator_.Requests(), 0u);
+}
+
+TEST_F(EcomDriverTest, TagsAreGeneratedFromTheElementFileBetweenRequests) {
+  TempFolder folder;
+  const std::string path = folder.Os("elements.csv").string();
+  std::ofstream(path, std::ios::binary)
+      << "Element,Nickname,Wiring,Description\r\nV2000,Level,,tank\r\nX17,Start,,\r\n";
+  const auto load = [&](const std::string& file) {
+    LoadSettings(u"<TagImportSettings><TagImportFile>" + std::u16string(file.begin(), file.end()) +
+                 u"</TagImportFile></TagImportSettings>");
+  };
+  load(path);
+  module_.SetWord(02000, 77);
+  FakeTag& tag = Scan(u"V2000", DATATYPE_WORD);
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(Until([&] { return channel_->generatedTags.Count() == 1; }));
+  const driver_test::GeneratedTags generated = channel_->generatedTags.Events().back();
+  EXPECT_EQ(generated.device, device_);
+  EXPECT_FALSE(generated.failed);
+  EXPECT_EQ(generated.addresses, (std::vector<std::u16string>{u"V2000", u"X17"}));
+
+  // A missing file: the server is told why, and requests go on.
+  load(path + ".gone");
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(Until([&] { return channel_->generatedTags.Count() == 2; }));
+  EXPECT_TRUE(channel_->generatedTags.Events().back().failed);
+  EXPECT_EQ(channel_->generatedTags.Events().back().message, u"Import file not found.");
+  const std::size_t reads = module_.Requests().size();
+  EXPECT_TRUE(Until([&] { return module_.Requests().size() > reads; }));
+  EXPECT_TRUE(GotNumber(tag, 77));
 }
 
 }  // namespace
