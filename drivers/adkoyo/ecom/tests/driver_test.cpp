@@ -275,6 +275,21 @@ TEST_F(EcomDriverTest, AnAdapterThatCannotBeBoundIsLoggedOnce) {
   EXPECT_EQ(simulator_.Requests(), 0u);
 }
 
+// A module at another address on the same port: the device's new ID moves the reads there.
+TEST_F(EcomDriverTest, ANewDeviceIdReopensTheSocketToTheNewAddress) {
+  module_.SetWord(02000, 1);
+  FakeTag& tag = Scan(u"V2000", DATATYPE_WORD, 50);
+  ASSERT_TRUE(GotNumber(tag, 1));
+  sim::EcomModule other;
+  other.SetWord(02000, 2);
+  sim::Simulator otherSimulator(other);
+  const std::uint32_t otherAddress = sim::TestLoopbackAddress() ^ 0x0100;
+  sim::UdpServer otherServer(otherSimulator, otherAddress, server_.Port());
+  ASSERT_TRUE(otherServer.Listening());
+  device_->SetStringId(kit::FormatIpv4(otherAddress).c_str());
+  EXPECT_TRUE(GotNumber(tag, 2)) << otherSimulator.Record().Dump();
+}
+
 TEST_F(EcomDriverTest, TagsAreGeneratedFromTheElementFileBetweenRequests) {
   TempFolder folder;
   const std::string path = folder.Os("elements.csv").string();
