@@ -1,8 +1,9 @@
-// How the DirectLOGIC drivers' serial engines end a read of a tag on its own: its value from the
-// reply. Block members, writes done and failed requests end through the kit
+// How the DirectLOGIC drivers' engines end a read: a tag on its own takes its value from the
+// reply, a block or array its bytes. Block members, writes done and failed requests end through the kit
 // (drivers/kit/blocks/request_outcome.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -16,5 +17,10 @@ bool IsOwnValueRead(const CScanTag& record);
 // The value of such a tag from its reply (`data`: the value's first byte), and the read complete;
 // failed when the data does not hold it.
 void CompleteOwnValueRead(CScanTag* record, std::span<const std::uint8_t> data);
+
+// A read's reply data from the first byte asked for, and the read complete: a tag read on its
+// own takes its value, a block or array its bytes (BCD arrays converted), as many as its data
+// holds (`blockBufferBytes` for a block). False, with nothing done, when the record has no data.
+bool CompleteDeviceRead(CScanTag* record, std::span<const std::uint8_t> data, std::size_t blockBufferBytes);
 
 }  // namespace nx::adkoyo

@@ -1,12 +1,9 @@
 #include "drivers/adkoyo/common/station_channel.h"
 
 #include <algorithm>
-#include <cstring>
-#include <vector>
 
 #include "common/contract/device.h"
 #include "drivers/adkoyo/common/request_outcome.h"
-#include "drivers/adkoyo/common/values.h"
 #include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -70,25 +67,10 @@ void StationChannel::BeginWriteAfterRead(std::span<const std::uint8_t> enquiry) 
 }
 
 void StationChannel::CompleteRead(std::span<const std::uint8_t> data) {
-  CScanTag* const record = m_record;
-  if (IsOwnValueRead(*record)) {
-    CompleteOwnValueRead(record, data);
-    End();
-    return;
-  }
-  auto* target = static_cast<std::uint8_t*>(FwGetTagData(record));
-  if (target == nullptr) {
+  if (!CompleteDeviceRead(m_record, data, m_blockBufferBytes)) {
     Fail();
     return;
   }
-  const std::size_t room = record->flags.isArray
-                               ? record->value.GetDataSize()
-                               : m_blockBufferBytes - static_cast<std::size_t>(std::max(0, record->offset));
-  std::vector<std::uint8_t> bytes(data.begin(),
-                                  data.begin() + static_cast<std::ptrdiff_t>(std::min(room, data.size())));
-  if (record->flags.isArray) ConvertArrayRead(*record, bytes);
-  std::memcpy(target, bytes.data(), bytes.size());
-  FwReadSucceeded(record, true);
   End();
 }
 

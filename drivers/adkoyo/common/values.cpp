@@ -1,5 +1,6 @@
 #include "drivers/adkoyo/common/values.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/values/datatype.h"
@@ -50,6 +51,11 @@ WORD WordToBcd(LONG value) {
 }
 
 }  // namespace
+
+int ValueBytes(const CScanTag& record) {
+  if (record.dataType == DATATYPE_BOOLEAN) return 2;
+  return std::max(1, static_cast<int>(GetDataTypeSize(record.dataType)));
+}
 
 bool IsBitWrite(const CScanTag& record) { return HasMask(record) && !record.flags.isArray; }
 

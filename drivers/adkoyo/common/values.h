@@ -21,6 +21,9 @@ bool DecodeValue(CScanTag& record, std::span<const std::uint8_t> data);
 // holds the tag's bit, for a bit write. Nothing for a value that has no coding here (Char, Byte).
 std::optional<std::vector<std::uint8_t>> WriteData(CScanTag& record, std::span<const std::uint8_t> word);
 
+// The bytes of the tag's value in its data: its type's size, a word for a bit.
+int ValueBytes(const CScanTag& record);
+
 // A bit write: the record has a bit mask and names a word whose other bits must be kept.
 bool IsBitWrite(const CScanTag& record);
 

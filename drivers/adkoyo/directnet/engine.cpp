@@ -17,6 +17,7 @@ namespace nx::directnet {
 using adkoyo::DecodeValue;
 using adkoyo::IsBitWrite;
 using adkoyo::IsOwnValueRead;
+using adkoyo::ValueBytes;
 using adkoyo::WriteData;
 
 namespace {

@@ -1,13 +1,14 @@
 #include "drivers/adkoyo/directnet/tag_fields.h"
 
-#include <algorithm>
-
 #include "common/values/datatype.h"
+#include "drivers/adkoyo/common/values.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 
 namespace nx::directnet {
+using adkoyo::ValueBytes;
+
 namespace {
 
 // Block key areas: one per area code of the address check (up to 52).
@@ -45,10 +46,5 @@ void PlaceTag(CScanTag& record, const DirectNetAddress& address, int driverNumbe
 }
 
 const DirectNetTagFields& FieldsOf(const CScanTag& record) { return TagFields<DirectNetTagFields>(record); }
-
-int ValueBytes(const CScanTag& record) {
-  if (record.dataType == DATATYPE_BOOLEAN) return 2;
-  return std::max(1, static_cast<int>(GetDataTypeSize(record.dataType)));
-}
 
 }  // namespace nx::directnet

@@ -30,7 +30,4 @@ void PlaceTag(CScanTag& record, const DirectNetAddress& address, int driverNumbe
 
 const DirectNetTagFields& FieldsOf(const CScanTag& record);
 
-// The bytes of the tag's value in its data: its type's size, a word for a bit.
-int ValueBytes(const CScanTag& record);
-
 }  // namespace nx::directnet

@@ -10,6 +10,7 @@ namespace strings = nx::ecom::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
+    {strings::kBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
     {strings::kDriverName, u"AutomationDirect ECOM"},
     {strings::kFamilyName, u"AutomationDirect"},
     {strings::kSummaryImportFile, u"\r\nTag Import File Name: %s"},

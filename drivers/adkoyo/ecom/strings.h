@@ -9,6 +9,8 @@ namespace nx::ecom::strings {
 // The information block.
 inline constexpr UINT kDriverName = 4601;
 inline constexpr UINT kFamilyName = 4504;
+// The endpoint.
+inline constexpr UINT kBindFailed = 1503;
 // The device summary.
 inline constexpr UINT kSummaryImportFile = 4500;
 inline constexpr UINT kSummaryDescriptions = 4501;

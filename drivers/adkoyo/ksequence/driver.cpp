@@ -5,6 +5,7 @@
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
 #include "drivers/adkoyo/common/serial_driver_block.h"
+#include "drivers/adkoyo/common/tag_address_hook.h"
 #include "drivers/adkoyo/ksequence/addresses.h"
 #include "drivers/adkoyo/ksequence/device_prop.h"
 #include "drivers/adkoyo/ksequence/engine.h"
@@ -58,17 +59,8 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  CDevice* device = record->device;
-  int dataType = record->dataType;
-  const CString address(record->tag->GetAddress());
-  KSequenceAddress parsed;
-  if (CheckAddress(ModelOfDevice(device), TextOf(address), dataType, parsed) != kAddressValid) {
-    LogTagAddressNotValid(*record, address);
-    return 0;
-  }
-  record->dataType = static_cast<DATATYPE>(dataType);
-  PlaceTag(*record, parsed, device->GetDriverNum());
-  return 1;
+  return nx::adkoyo::ParseTagAddressOnModel<KSequenceAddress, CheckAddress, PlaceTag>(record,
+                                                                                      ModelOfDevice(record->device));
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {

@@ -1,13 +1,14 @@
 #include "drivers/adkoyo/ksequence/tag_fields.h"
 
-#include <algorithm>
-
 #include "common/values/datatype.h"
+#include "drivers/adkoyo/common/values.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 
 namespace nx::ksequence {
+using adkoyo::ValueBytes;
+
 namespace {
 
 // The key above a block's start: the device number, then the address type.
@@ -36,10 +37,5 @@ void PlaceTag(CScanTag& record, const KSequenceAddress& address, int driverNumbe
 }
 
 const KSequenceTagFields& FieldsOf(const CScanTag& record) { return TagFields<KSequenceTagFields>(record); }
-
-int ValueBytes(const CScanTag& record) {
-  if (record.dataType == DATATYPE_BOOLEAN) return 2;
-  return std::max(1, static_cast<int>(GetDataTypeSize(record.dataType)));
-}
 
 }  // namespace nx::ksequence

@@ -29,7 +29,4 @@ void PlaceTag(CScanTag& record, const KSequenceAddress& address, int driverNumbe
 
 const KSequenceTagFields& FieldsOf(const CScanTag& record);
 
-// The bytes of the tag's value in its data: its type's size, a word for a bit.
-int ValueBytes(const CScanTag& record);
-
 }  // namespace nx::ksequence

@@ -42,6 +42,11 @@ void EcomModule::SetBitWrites(bool on, std::uint16_t error) {
   m_bitWriteError = error;
 }
 
+void EcomModule::CountRequestsIn(std::uint16_t address) {
+  const std::lock_guard lock(m_mutex);
+  m_counter = address;
+}
+
 std::vector<Bytes> EcomModule::Requests() const {
   const std::lock_guard lock(m_mutex);
   return m_requests;
@@ -52,6 +57,7 @@ Frames EcomModule::Answer(std::span<const std::uint8_t> bytes) {
   if (!koyo::ParseEcomRequest(bytes, request)) return {};
   const std::lock_guard lock(m_mutex);
   m_requests.emplace_back(bytes.begin(), bytes.end());
+  if (m_counter) ++m_words[*m_counter];
   const std::uint8_t command = koyo::EcomCommandOf(bytes);
   Frames answer{koyo::EcomAcknowledge(request.sequence, command, 0)};
   // The frames name each V-memory word as its address + 1.

@@ -41,6 +41,8 @@ class EcomModule final : public Codec {
   std::uint16_t Word(std::uint16_t address) const;
   // Whether the module carries bit writes out; when not, it answers them with `error`.
   void SetBitWrites(bool on, std::uint16_t error = 0x0008);
+  // The word at `address` counts the well-formed requests served, each counted before its answer.
+  void CountRequestsIn(std::uint16_t address);
   // The requests received, in order.
   std::vector<Bytes> Requests() const;
 
@@ -55,6 +57,7 @@ class EcomModule final : public Codec {
   bool m_bitWrites = true;
   std::uint16_t m_bitWriteError = 0;
   std::vector<Bytes> m_requests;
+  std::optional<std::uint16_t> m_counter;
 };
 
 }  // namespace nx::sim
