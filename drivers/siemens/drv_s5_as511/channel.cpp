@@ -339,13 +339,17 @@ kit::SerialClient::Verdict CAs511Channel::EvaluateRequest() {
   const auto data = ReplyData(a, m_received, m_memory);
   const std::size_t expected = static_cast<std::size_t>(std::max(0, record->dataSize));
   if (m_job == Job::ReadBeforeWrite) {
-    // The write goes at once, from the word just read.
-    const bool read = data && data->size() == expected;
-    if (!SetRequestJob(read ? std::span<const std::uint8_t>(*data) : std::span<const std::uint8_t>())) {
-      End();
+    // The write goes at once, built from the word just read; without it the write would put
+    // zeros into the word's other bits, so it fails.
+    if (!data || data->size() != expected) {
+      Fail();
       return Verdict::Done;
     }
-    SendJob(true);
+    if (SetRequestJob(*data)) {
+      SendJob(true);
+    } else {
+      End();
+    }
     return Verdict::Done;
   }
   if (!data) {

@@ -173,6 +173,14 @@ Frames As511Port::Answer(std::span<const std::uint8_t> request) {
   return {};
 }
 
+// A read's data is the one answer longer than DC2 DLE ETX that ends with DLE ETX.
+bool As511Port::ApplyOwnFault(int kind, int, std::span<const std::uint8_t>, Bytes& frame) const {
+  const bool data = frame.size() > 3 && frame[frame.size() - 2] == link::kDle && frame.back() == link::kEtx;
+  if (kind != kShortDataFault || !data) return false;
+  frame.erase(frame.end() - 3);
+  return true;
+}
+
 Bytes As511Port::Carry(std::uint8_t code, std::span<const std::uint8_t> payload) {
   Bytes out;
   switch (code) {

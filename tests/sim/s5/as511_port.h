@@ -11,6 +11,9 @@
 // with 4-byte addresses the start words count 16 units each. The jobs: the configuration (45
 // bytes, or a length of the test's choosing), the data block list, memory reads and writes.
 //
+// Its own fault (FaultKind::OwnFault's `custom`):
+//   kShortDataFault: a read's data lacks its last byte.
+//
 //   sim::As511Port controller({.wordAddressed = true});
 //   sim::Simulator simulator(controller);
 #pragma once
@@ -38,6 +41,7 @@ class As511Port final : public Codec {
     Bytes payload;  // DLEs single
   };
   static constexpr std::uint8_t kLastDataBlock = 60;
+  static constexpr int kShortDataFault = 60;
 
   explicit As511Port(Options options);
 
@@ -58,6 +62,7 @@ class As511Port final : public Codec {
 
   std::size_t RequestLength(std::span<const std::uint8_t> input) const override;
   Frames Answer(std::span<const std::uint8_t> request) override;
+  bool ApplyOwnFault(int kind, int argument, std::span<const std::uint8_t> request, Bytes& frame) const override;
 
  private:
   enum class State : std::uint8_t { Idle, JobCode, ReadyAck, Buffer, ReplyStartAck, DataAck, EndStartAck, FinalAck };

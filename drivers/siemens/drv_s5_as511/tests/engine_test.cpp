@@ -156,6 +156,20 @@ TEST_F(As511EngineTest, AFlagBitWriteReadsItsByteThenWritesIt) {
   EXPECT_EQ(jobs[4].payload, (Bytes{static_cast<std::uint8_t>(at >> 8), static_cast<std::uint8_t>(at), 0x89}));
 }
 
+TEST_F(As511EngineTest, ABitWriteWhoseWordCouldNotBeReadFails) {
+  port_.SetByte(Area::Flags, 5, 0x81);
+  FakeTag& flags = Tag(u"MW0", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(flags).has_value(); })) << sim_.Record().Dump();
+  host_->StopScan(flags);
+  sim_.SetPlan(
+      FaultPlan().From(sim_.Requests() + 1, {.kind = FaultKind::OwnFault, .custom = As511Port::kShortDataFault}));
+  FakeTag& bit = Tag(u"M5.3", DATATYPE_BOOLEAN, false);
+  EXPECT_FALSE(WriteDone(bit, Number(VT_BOOL, 1))) << sim_.Record().Dump();
+  EXPECT_EQ(port_.Byte(Area::Flags, 5), 0x81);
+  const auto codes = JobCodes();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), link::kWriteMemory), 0);
+}
+
 TEST_F(As511EngineTest, CountersAndTimersAreWrittenInTheirFormats) {
   struct Case {
     const WCHAR* address;
@@ -251,11 +265,12 @@ TEST_F(As511OneAttemptTest, AStalledTickCountsTenMilliseconds) {
   sim_.SetPlan(FaultPlan().From(1, {.kind = FaultKind::Silent}));
   Tag(u"MW0", DATATYPE_WORD);
   ASSERT_TRUE(RunUntil([&] { return !Sent().empty(); }));
-  // Ninety ticks of 150 ms count 900 ms, and one of 99 ms 99: the 1000 ms time-out holds.
-  for (int i = 0; i < 90; ++i) ASSERT_TRUE(host_->Advance(150));
+  // Eighty-five ticks of 150 ms count 850 ms, and one of 99 ms 99: the 1000 ms time-out holds;
+  // one more of 99 ms runs it out.
+  for (int i = 0; i < 85; ++i) ASSERT_TRUE(host_->Advance(150));
   ASSERT_TRUE(host_->Advance(99));
   EXPECT_FALSE(InError());
-  for (int i = 0; i < 2; ++i) ASSERT_TRUE(host_->Advance(99));
+  ASSERT_TRUE(host_->Advance(99));
   EXPECT_TRUE(InError());
 }
 
