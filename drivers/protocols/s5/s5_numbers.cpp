@@ -1,5 +1,7 @@
 #include "drivers/protocols/s5/s5_numbers.h"
 
+#include <utility>
+
 #include "drivers/protocols/common/bcd.h"
 
 namespace nx::protocols::s5 {
@@ -15,6 +17,14 @@ std::uint64_t BcdOrZero(std::int64_t value, unsigned digits) {
   return ToBcd(static_cast<std::uint64_t>(value), digits).value_or(0);
 }
 
+// The finest base that holds a time of 0 to the longest, and its count.
+std::pair<unsigned, std::uint64_t> BaseAndCount(std::int64_t ms) {
+  const std::uint64_t held = ms > kLongestTimeMs ? kLongestTimeMs : static_cast<std::uint64_t>(ms);
+  unsigned base = 0;
+  while (base < 3 && held > kHighestCount * std::uint64_t{kBaseMs[base]}) ++base;
+  return {base, held / kBaseMs[base]};
+}
+
 }  // namespace
 
 std::uint32_t TimeWordToMs(std::uint16_t word) {
@@ -28,11 +38,14 @@ std::uint32_t PlainTimeWordToMs(std::uint16_t word) {
 
 std::uint16_t MsToTimeWord(std::int64_t ms, NegativeTime negative) {
   if (ms < 0) return negative == NegativeTime::LowBits ? static_cast<std::uint16_t>(ms & 0xFFFF) : 0;
-  const std::uint64_t held = ms > kLongestTimeMs ? kLongestTimeMs : static_cast<std::uint64_t>(ms);
-  unsigned base = 0;
-  while (base < 3 && held > kHighestCount * std::uint64_t{kBaseMs[base]}) ++base;
-  const std::uint64_t digits = *ToBcd(held / kBaseMs[base], kTimeDigits);
-  return static_cast<std::uint16_t>(base << kBaseShift | digits);
+  const auto [base, count] = BaseAndCount(ms);
+  return static_cast<std::uint16_t>(base << kBaseShift | *ToBcd(count, kTimeDigits));
+}
+
+std::uint16_t MsToPlainTimeWord(std::int64_t ms) {
+  if (ms < 0) return 0;
+  const auto [base, count] = BaseAndCount(ms);
+  return static_cast<std::uint16_t>(base << kBaseShift | count);
 }
 
 std::uint16_t CounterFromBcd(std::uint16_t word) {

@@ -23,6 +23,8 @@ enum class NegativeTime : std::uint8_t { LowBits, Zero };
 // The word of the finest time base that holds `ms` (divisions truncate); longer times are the
 // longest time.
 std::uint16_t MsToTimeWord(std::int64_t ms, NegativeTime negative);
+// The same for a timer's own word (its count a plain number); a negative time is the shortest.
+std::uint16_t MsToPlainTimeWord(std::int64_t ms);
 
 // A counter holds three BCD digits: 0 to 999.
 inline constexpr std::uint16_t kHighestCount = 999;

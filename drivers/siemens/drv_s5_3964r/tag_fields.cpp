@@ -36,9 +36,7 @@ void PlaceTag(CScanTag& record, const S5Address& a, int driverNumber) {
     record.arrayColumns = static_cast<WORD>(a.columns);
     return;
   }
-  const auto device = static_cast<std::uint32_t>(driverNumber) & 0x1F;
-  record.blockKey1 = ((static_cast<std::uint32_t>(a.area) & 7) << 5 | device) << 24 |
-                     static_cast<std::uint32_t>(a.dataBlock) << 16 | (a.blockIndex & 0xFFFF);
+  record.blockKey1 = s5::BlockKey(a, driverNumber);
   record.blockKey2 = 0;
   record.offset = static_cast<int>(a.offset);
   record.flags.blockable = true;

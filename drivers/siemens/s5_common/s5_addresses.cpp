@@ -351,4 +351,10 @@ char AreaLetter(S5Area area) {
   return kLetters[static_cast<std::size_t>(area)];
 }
 
+std::uint32_t BlockKey(const S5Address& a, int driverNumber) {
+  const auto device = static_cast<std::uint32_t>(driverNumber) & 0x1F;
+  return ((static_cast<std::uint32_t>(a.area) & 7) << 5 | device) << 24 |
+         static_cast<std::uint32_t>(a.dataBlock) << 16 | (a.blockIndex & 0xFFFF);
+}
+
 }  // namespace nx::s5

@@ -41,6 +41,14 @@ TEST(S5Time, TimesTakeTheFinestBaseThatHoldsThem) {
   EXPECT_EQ(TimeWordToMs(MsToTimeWord(123000, NegativeTime::LowBits)), 123000u);
 }
 
+TEST(S5Time, ATimersOwnWordCountsPlainly) {
+  EXPECT_EQ(MsToPlainTimeWord(20000), 0x10C8) << "200 of 100 ms";
+  EXPECT_EQ(MsToPlainTimeWord(9990), 0x03E7);
+  EXPECT_EQ(MsToPlainTimeWord(20000000), 0x33E7);
+  EXPECT_EQ(MsToPlainTimeWord(-5), 0x0000);
+  EXPECT_EQ(PlainTimeWordToMs(MsToPlainTimeWord(123000)), 123000u);
+}
+
 TEST(S5Time, ANegativeTimeIsItsLowBitsOrZeroAsTheCallerChooses) {
   EXPECT_EQ(MsToTimeWord(-1, NegativeTime::LowBits), 0xFFFF);
   EXPECT_EQ(MsToTimeWord(-65536 - 2, NegativeTime::LowBits), 0xFFFE);
