@@ -4,6 +4,7 @@
 // list locks itself: the run-time thread looks macros up while the pages edit them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -14,6 +15,13 @@ namespace nx::ti505 {
 
 inline constexpr std::uint32_t kNoTriggerMacro = 0xFFFFFFFF;  // the trigger of a read macro
 inline constexpr std::uint32_t kHighestMacroNumber = 254;
+inline constexpr std::size_t kMaxMacros = 254;  // read and link macros together
+
+// The flag bits of a macro.
+inline constexpr std::uint8_t kMacroExceptionOnFirstResponse = 0x10;
+inline constexpr std::uint8_t kMacroFreezeOnException = 0x20;
+inline constexpr std::uint8_t kMacroRepetitive = 0x40;
+inline constexpr std::uint8_t kMacroAutoEnable = 0x80;
 
 struct TiwayMacro {
   std::uint32_t number = 0;                 // 1 to 254, unique over both lists
@@ -25,7 +33,17 @@ struct TiwayMacro {
   std::uint32_t count = 0;            // elements: end - start + 1
   std::uint32_t reissueDelay = 1000;  // ms
   std::uint32_t addressType = 0;      // the memory type's number in TiwayMemoryTypes()
+  std::uint32_t reserved = 1;         // kept as the record holds it
+  std::uint8_t flags = kMacroRepetitive | kMacroAutoEnable;
+  std::uint8_t reservedByte = 0;
   bool IsRead() const { return trigger == kNoTriggerMacro; }
+};
+
+// Both lists as the pages edit them: each in ascending macro number as new macros are inserted.
+struct TiwayMacroLists {
+  std::vector<TiwayMacro> reads;
+  std::vector<TiwayMacro> links;
+  std::size_t Count() const { return reads.size() + links.size(); }
 };
 
 class TiwayMacroList {
