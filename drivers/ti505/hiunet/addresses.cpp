@@ -171,6 +171,7 @@ int ParseSuffixes(kit::TextCursor& cursor, _tagTIWAYADDRESS& out) {
     case kit::SuffixRead::OutOfRange:
       return kAddressBadArraySize;
     case kit::SuffixRead::Read:
+      if (dimensions.rows == 0 || dimensions.columns == 0) return kAddressBadArraySize;
       out.oneDimension = dimensions.oneDimension;
       out.rows = static_cast<std::uint32_t>(dimensions.rows);
       out.columns = static_cast<std::uint32_t>(dimensions.columns);
@@ -203,7 +204,6 @@ int CheckDataType(_tagTIWAYADDRESS& a, int requested, int& checked) {
   if (!AcceptsValue(group, checked)) return kAddressBadDataType;
   if (group == G::DrumPreset) return kAddressOutOfRange;  // the step is required
   if (a.IsArray()) {
-    if (a.rows == 0 || a.columns == 0) return kAddressBadArraySize;
     const std::uint32_t limit = ArrayLimitOf(*a.type, checked);
     if (limit == 0) return kAddressBadDataType;
     if (std::uint64_t{a.rows} * a.columns > limit) return kAddressBadArraySize;

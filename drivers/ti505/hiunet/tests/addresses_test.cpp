@@ -108,6 +108,7 @@ TEST(TiwayAddress, EdgeCases) {
       {u"X1.1", DATATYPE_DEFAULT, kAddressSyntaxError, 0, nullptr},
       {u"TCC1[4]", DATATYPE_DEFAULT, kAddressNoArrays, 0, nullptr},
       {u"V1[0]", DATATYPE_DEFAULT, kAddressBadArraySize, 0, nullptr},
+      {u"V1[0][5]", DATATYPE_DEFAULT, kAddressBadArraySize, 0, nullptr},
       {u"_SoftReset", DATATYPE_DEFAULT, kAddressValid, DATATYPE_BOOLEAN, "_SoftReset"},
       {u"_enable#12", DATATYPE_DEFAULT, kAddressValid, DATATYPE_BOOLEAN, "_Enable#00012"},
       {u"_Enable#255", DATATYPE_DEFAULT, kAddressOutOfRange, 0, nullptr},
