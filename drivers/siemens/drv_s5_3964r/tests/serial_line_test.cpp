@@ -8,12 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "drivers/test_host/driver_host.h"
-#include "drivers/test_host/real_clock.h"
-#include "drivers/test_host/test_registry.h"
 #include "platform/com/variant.h"
-#include "platform/serial/port_names.h"
-#include "tests/sim/pty.h"
+#include "tests/sim/pty_line_test.h"
 #include "tests/sim/s5/partner_3964r.h"
 #include "tests/sim/simulator.h"
 
@@ -24,52 +20,22 @@ using driver_test::FakeTag;
 
 constexpr LONG kPort = 16;
 
-class S5_3964rSerialLineTest : public ::testing::Test {
+class S5_3964rSerialLineTest : public sim::PtyLineTest {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!line_.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
-    serial::SetPortPath(kPort, line_.DevicePath());
-    host_ = std::make_unique<driver_test::DriverHost>(S5_3964R_MODULE);
-    ASSERT_TRUE(host_->Start());
-    channel_ = &host_->AddChannel(u"Channel1");
-    _tagCOMPARAMS params;
-    params.nPort = kPort;
-    params.dwBaudRate = 9600;
-    params.nDataBits = 8;
-    params.cParity = 'E';
-    params.nStopBits = 1;
-    channel_->SetCommParams(params);
-    device_ = &channel_->AddDevice(u"Device1", u"3964R", 0);
-    device_->requestTimeoutMs = 500;
-    device_->attempts = 2;
+    if (!OpenLine(line_, {.module = S5_3964R_MODULE, .port = kPort, .parity = 'E'})) GTEST_SKIP();
+    device_ = &AddDevice(u"Device1", u"3964R", 0, 500, 2);
     host_->StartChannel(*channel_);
-  }
-  void TearDown() override {
-    host_.reset();
-    serial::SetPortPath(kPort, "");
   }
 
   FakeTag& Tag(const WCHAR* address, DATATYPE type, int readWrite, bool scanned = true) {
-    FakeTag& tag = device_->AddTag(address, address, type, 100);
-    tag.readWrite = readWrite;
-    EXPECT_TRUE(host_->AddTag(tag));
-    if (scanned) host_->StartScan(tag);
-    return tag;
+    return PtyLineTest::Tag(*device_, address, type, readWrite, scanned);
   }
 
-  bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
-    return driver_test::RunOnRealClock(*host_, done, limit);
-  }
-  static std::optional<double> LastGood(const FakeTag& tag) { return driver_test::LastGoodNumber(tag); }
-
-  driver_test::TestRegistry registry_;
   sim::S5MemoryImage memory_;
   sim::Partner3964R controller_{memory_, protocols::s5::BlockCheck::Bcc};
   sim::Simulator sim_{controller_};
   sim::PtyServer line_{sim_};
-  std::unique_ptr<driver_test::DriverHost> host_;
-  driver_test::FakeChannel* channel_ = nullptr;
   driver_test::FakeDevice* device_ = nullptr;
 };
 

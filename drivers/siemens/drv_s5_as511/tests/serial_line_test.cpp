@@ -9,12 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "drivers/test_host/driver_host.h"
-#include "drivers/test_host/real_clock.h"
-#include "drivers/test_host/test_registry.h"
 #include "platform/com/variant.h"
-#include "platform/serial/port_names.h"
-#include "tests/sim/pty.h"
+#include "tests/sim/pty_line_test.h"
 #include "tests/sim/s5/as511_port.h"
 #include "tests/sim/simulator.h"
 
@@ -26,51 +22,21 @@ using Area = sim::As511Port::Area;
 
 constexpr LONG kPort = 17;
 
-class S5As511SerialLineTest : public ::testing::Test {
+class S5As511SerialLineTest : public sim::PtyLineTest {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!line_.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
-    serial::SetPortPath(kPort, line_.DevicePath());
-    host_ = std::make_unique<driver_test::DriverHost>(S5_AS511_MODULE);
-    ASSERT_TRUE(host_->Start());
-    channel_ = &host_->AddChannel(u"Channel1");
-    _tagCOMPARAMS params;
-    params.nPort = kPort;
-    params.dwBaudRate = 9600;
-    params.nDataBits = 8;
-    params.cParity = 'E';
-    params.nStopBits = 1;
-    channel_->SetCommParams(params);
-    device_ = &channel_->AddDevice(u"Device1", u"155U - 946", 0);
-    device_->requestTimeoutMs = 1000;
-    device_->attempts = 2;
+    if (!OpenLine(line_, {.module = S5_AS511_MODULE, .port = kPort, .parity = 'E'})) GTEST_SKIP();
+    device_ = &AddDevice(u"Device1", u"155U - 946", 0, 1000, 2);
     host_->StartChannel(*channel_);
-  }
-  void TearDown() override {
-    host_.reset();
-    serial::SetPortPath(kPort, "");
   }
 
   FakeTag& Tag(const WCHAR* address, DATATYPE type, bool scanned = true) {
-    FakeTag& tag = device_->AddTag(address, address, type, 100);
-    tag.readWrite = 1;
-    EXPECT_TRUE(host_->AddTag(tag));
-    if (scanned) host_->StartScan(tag);
-    return tag;
+    return PtyLineTest::Tag(*device_, address, type, 1, scanned);
   }
 
-  bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
-    return driver_test::RunOnRealClock(*host_, done, limit);
-  }
-  static std::optional<double> LastGood(const FakeTag& tag) { return driver_test::LastGoodNumber(tag); }
-
-  driver_test::TestRegistry registry_;
   sim::As511Port controller_{{.extended = true, .wordAddressed = true}};
   sim::Simulator sim_{controller_};
   sim::PtyServer line_{sim_};
-  std::unique_ptr<driver_test::DriverHost> host_;
-  driver_test::FakeChannel* channel_ = nullptr;
   driver_test::FakeDevice* device_ = nullptr;
 };
 

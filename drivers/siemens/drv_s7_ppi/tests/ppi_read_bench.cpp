@@ -9,16 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
-#include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
-#include "drivers/test_host/driver_host.h"
-#include "drivers/test_host/test_registry.h"
-#include "platform/serial/port_names.h"
-#include "tests/sim/pty.h"
+#include "tests/sim/pty_read_bench.h"
 #include "tests/sim/s7/ppi_station.h"
 
 namespace {
@@ -37,11 +33,6 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
-
-using nx::driver_test::DriverHost;
-using nx::driver_test::FakeChannel;
-using nx::driver_test::FakeDevice;
-using nx::driver_test::FakeTag;
 
 constexpr LONG kPort = 15;
 constexpr int kBlocks = 16;
@@ -63,83 +54,32 @@ class MarkedStation final : public nx::sim::Codec {
   nx::sim::PpiStation& m_station;
 };
 
-struct Line {
-  explicit Line(bool ppm) : station(2, ppm), model(ppm ? u"S7-200 PPM" : u"S7-200") {
-    station.Memory().SetArea(0x84, 1, nx::sim::Bytes(64 * kBlocks));
+// One block of 64 bytes of V memory each: a word at each end.
+std::vector<std::string> Addresses() {
+  std::vector<std::string> addresses;
+  for (int i = 0; i < kBlocks; ++i) {
+    for (const int offset : {0, 62}) addresses.push_back("V" + std::to_string(64 * i + offset));
   }
-  ~Line() {
-    host.reset();
-    nx::serial::SetPortPath(kPort, "");
-  }
-
-  bool Start(benchmark::State& state) {
-    std::string why;
-    if (!pty.Start(why)) {
-      state.SkipWithError(("no pseudo-terminal pair: " + why).c_str());
-      return false;
-    }
-    nx::serial::SetPortPath(kPort, pty.DevicePath());
-    host = std::make_unique<DriverHost>(S7_PPI_MODULE);
-    host->Start();
-    channel = &host->AddChannel(u"Channel1");
-    _tagCOMPARAMS params;
-    params.nPort = kPort;
-    params.dwBaudRate = 9600;
-    params.cParity = 'E';
-    channel->SetCommParams(params);
-    device = &channel->AddDevice(u"Device1", model, 2);
-    device->requestTimeoutMs = 1000;
-    device->attempts = 1;
-    host->StartChannel(*channel);
-    // One block of 64 bytes of V memory each.
-    for (int i = 0; i < kBlocks; ++i) {
-      for (const int offset : {0, 62}) {
-        const std::string text = "V" + std::to_string(64 * i + offset);
-        const std::u16string address(text.begin(), text.end());
-        FakeTag& tag = device->AddTag(address.c_str(), address.c_str(), DATATYPE_WORD, kScanRateMs);
-        host->AddTag(tag);
-        host->StartScan(tag);
-      }
-    }
-    return true;
-  }
-
-  nx::driver_test::TestRegistry registry;
-  nx::sim::PpiStation station;
-  const WCHAR* model;
-  MarkedStation marked{station};
-  nx::sim::Simulator simulator{marked};
-  nx::sim::PtyServer pty{simulator};
-  std::unique_ptr<DriverHost> host;
-  FakeChannel* channel = nullptr;
-  FakeDevice* device = nullptr;
-};
+  return addresses;
+}
 
 // Argument: 1 for the PPM form.
 void BM_BlockReadsOverPty(benchmark::State& state) {
   t_notTheDriver = true;
-  Line line(state.range(0) != 0);
-  if (!line.Start(state)) return;
-  DriverHost& host = *line.host;
-  FakeChannel& channel = *line.channel;
-  while (channel.blockReads.Count() < static_cast<std::size_t>(kBlocks)) host.Advance(kPassMs);
-  std::size_t reads = 0;
+  const bool ppm = state.range(0) != 0;
+  nx::sim::PpiStation station(2, ppm);
+  station.Memory().SetArea(0x84, 1, nx::sim::Bytes(64 * kBlocks));
+  MarkedStation marked{station};
+  nx::sim::Simulator simulator{marked};
+  nx::sim::PtyBenchLine line(simulator);
+  if (!line.Start(state, S7_PPI_MODULE, kPort, 9600, 'E')) return;
+  line.StartDevice(ppm ? u"S7-200 PPM" : u"S7-200", 2, Addresses(), kScanRateMs);
+  line.AwaitFirstReads(kBlocks, kPassMs);
   const std::size_t allocationsBefore = g_allocations.load();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    const std::size_t target = channel.blockReads.Count() + kBlocks;
-    host.Tick().Advance(kScanRateMs);
-    if (!channel.blockReads.WaitForCount(target)) {
-      state.SkipWithError("the reads stalled");
-      break;
-    }
-    reads += kBlocks;
-  }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const nx::sim::PtyBenchLine::Run run = line.MeasureBlockReads(state, kBlocks, kScanRateMs);
   const std::size_t allocations = g_allocations.load() - allocationsBefore;
-  state.counters["reads_per_s"] = static_cast<double>(reads) / seconds;
   state.counters["driver_allocations_per_read"] =
-      reads > 0 ? static_cast<double>(allocations) / static_cast<double>(reads) : 0;
+      run.reads > 0 ? static_cast<double>(allocations) / static_cast<double>(run.reads) : 0;
 }
 
 BENCHMARK(BM_BlockReadsOverPty)->Arg(0)->Arg(1)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -8,12 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "drivers/test_host/driver_host.h"
-#include "drivers/test_host/real_clock.h"
-#include "drivers/test_host/test_registry.h"
 #include "platform/com/variant.h"
-#include "platform/serial/port_names.h"
-#include "tests/sim/pty.h"
+#include "tests/sim/pty_line_test.h"
 #include "tests/sim/s7/ppi_station.h"
 #include "tests/sim/simulator.h"
 
@@ -26,43 +22,19 @@ using driver_test::TagReport;
 constexpr LONG kPort = 15;
 constexpr std::uint8_t kVMemory = 0x84;
 
-class PpiSerialLineTest : public ::testing::Test {
+class PpiSerialLineTest : public sim::PtyLineTest {
  protected:
   void SetUp() override {
     for (sim::PpiStation* station : {&station2_, &station3_}) station->Memory().SetArea(kVMemory, 1, sim::Bytes(256));
-    std::string why;
-    if (!line_.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
-    serial::SetPortPath(kPort, line_.DevicePath());
-    host_ = std::make_unique<driver_test::DriverHost>(S7_PPI_MODULE);
-    ASSERT_TRUE(host_->Start());
-    channel_ = &host_->AddChannel(u"Channel1");
-    _tagCOMPARAMS params;
-    params.nPort = kPort;
-    params.dwBaudRate = 9600;
-    params.nDataBits = 8;
-    params.cParity = 'E';
-    params.nStopBits = 1;
-    channel_->SetCommParams(params);
-    first_ = &channel_->AddDevice(u"Device1", u"S7-200", 2);
-    second_ = &channel_->AddDevice(u"Device2", u"S7-200", 3);
+    if (!OpenLine(line_, {.module = S7_PPI_MODULE, .port = kPort, .parity = 'E'})) GTEST_SKIP();
+    first_ = &AddDevice(u"Device1", u"S7-200", 2, 300, 2);
+    second_ = &AddDevice(u"Device2", u"S7-200", 3, 300, 2);
     second_->driverNum = 1;
-    for (auto* device : {first_, second_}) {
-      device->requestTimeoutMs = 300;
-      device->attempts = 2;
-    }
     host_->StartChannel(*channel_);
-  }
-  void TearDown() override {
-    host_.reset();
-    serial::SetPortPath(kPort, "");
   }
 
   FakeTag& Tag(driver_test::FakeDevice& device, const WCHAR* address, DATATYPE type) {
-    FakeTag& tag = device.AddTag(address, address, type, 100);
-    tag.readWrite = 1;
-    EXPECT_TRUE(host_->AddTag(tag));
-    host_->StartScan(tag);
-    return tag;
+    return PtyLineTest::Tag(device, address, type);
   }
   void SetWord(sim::PpiStation& station, std::size_t at, std::uint16_t value) {
     sim::Bytes v = station.Memory().Area(kVMemory, 1);
@@ -71,19 +43,11 @@ class PpiSerialLineTest : public ::testing::Test {
     station.Memory().SetArea(kVMemory, 1, v);
   }
 
-  bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
-    return driver_test::RunOnRealClock(*host_, done, limit);
-  }
-  static std::optional<double> LastGood(const FakeTag& tag) { return driver_test::LastGoodNumber(tag); }
-
-  driver_test::TestRegistry registry_;
   sim::PpiStation station2_{2};
   sim::PpiStation station3_{3};
   sim::Simulator sim2_{station2_};
   sim::Simulator sim3_{station3_};
   sim::PtyServer line_{{&sim2_, &sim3_}};
-  std::unique_ptr<driver_test::DriverHost> host_;
-  driver_test::FakeChannel* channel_ = nullptr;
   driver_test::FakeDevice* first_ = nullptr;
   driver_test::FakeDevice* second_ = nullptr;
 };

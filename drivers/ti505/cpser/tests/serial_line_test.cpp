@@ -6,13 +6,9 @@
 
 #include <memory>
 
-#include "drivers/test_host/driver_host.h"
-#include "drivers/test_host/real_clock.h"
-#include "drivers/test_host/test_registry.h"
 #include "drivers/test_host/write_number.h"
-#include "platform/serial/port_names.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/pty.h"
+#include "tests/sim/pty_line_test.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/ti505/controller_505.h"
 
@@ -30,48 +26,22 @@ struct LineCase {
   std::uint8_t stateOn;
 };
 
-class Ti505SerialLineTest : public ::testing::TestWithParam<LineCase> {
+class Ti505SerialLineTest : public sim::PtyLineTest, public ::testing::WithParamInterface<LineCase> {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!line_.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
-    serial::SetPortPath(kPort, line_.DevicePath());
     registry_.SetDriverDword(u"Simatic 505", u"UseTheForce", GetParam().useTheForce);
-    host_ = std::make_unique<driver_test::DriverHost>(CPSER_MODULE);
-    ASSERT_TRUE(host_->Start());
-    channel_ = &host_->AddChannel(u"Channel1");
-    _tagCOMPARAMS params;
-    params.nPort = kPort;
-    params.dwBaudRate = 9600;
-    params.nDataBits = 7;
-    params.cParity = 'O';
-    params.nStopBits = 1;
-    channel_->SetCommParams(params);
-    device_ = &channel_->AddDevice(u"Device1", GetParam().model, 0);
-    device_->requestTimeoutMs = 300;
-    device_->attempts = 2;
+    if (!OpenLine(line_, {.module = CPSER_MODULE, .port = kPort, .parity = 'O', .dataBits = 7})) GTEST_SKIP();
+    device_ = &AddDevice(u"Device1", GetParam().model, 0, 300, 2);
     host_->StartChannel(*channel_);
-  }
-  void TearDown() override {
-    host_.reset();
-    serial::SetPortPath(kPort, "");
   }
 
   driver_test::FakeTag& Tag(const WCHAR* address, DATATYPE type, bool scanned = true) {
-    driver_test::FakeTag& tag = device_->AddTag(address, address, type, 100);
-    tag.readWrite = 1;
-    EXPECT_TRUE(host_->AddTag(tag));
-    if (scanned) host_->StartScan(tag);
-    return tag;
+    return PtyLineTest::Tag(*device_, address, type, 1, scanned);
   }
-  bool RunUntil(const std::function<bool()>& done) { return driver_test::RunOnRealClock(*host_, done); }
 
-  driver_test::TestRegistry registry_;
   sim::Controller505 plc_{GetParam().framing};
   sim::Simulator sim_{plc_};
-  sim::PtyServer line_{{&sim_}};
-  std::unique_ptr<driver_test::DriverHost> host_;
-  driver_test::FakeChannel* channel_ = nullptr;
+  sim::PtyServer line_{sim_};
   driver_test::FakeDevice* device_ = nullptr;
 };
 
