@@ -1,6 +1,6 @@
 // What the browser tests of the server's page do with its main window.
 import assert from "node:assert/strict";
-import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, symlinkSync, writeFileSync } from "node:fs";
+import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, statSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -247,6 +247,64 @@ export async function walkWizard(page, actions) {
     for (let wait = 0; wait < 100 && (await shownControls(page, wizard)) === before; ++wait) await pause(100);
   }
   assert.fail("the wizard never offered Finish");
+}
+
+const IDCANCEL = 2;
+const IDYES = 6;
+const NAME_EDIT = 1007;
+const DRIVER_LIST = 1008;
+const addItem = (what) => `xpath/.//div[@role='treeitem'][./span[starts-with(text(),'Click to add a ${what}')]]`;
+
+// The channels deleted from the project, each answered Yes, so that the tree offers to add one.
+export async function deleteChannels(page, names = ["Simulator", "Memory"]) {
+  for (const name of names) {
+    await chooseTreeItem(page, name);
+    await chooseCommand(page, "Edit", "Delete");
+    await (await page.waitForSelector(`.window ${control(IDYES)}`, { timeout: 30000 })).click();
+    await page.waitForSelector(treeItem(name), { hidden: true, timeout: 30000 });
+  }
+}
+
+// A channel of the driver made through the channel wizard, its name typed and its driver chosen;
+// the driver's pages get `actions` as walkWizard gives them.
+export async function addChannel(page, name, driver, actions = {}) {
+  await clickOn(page, addItem("channel"));
+  await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
+  await walkWizard(page, {
+    [NAME_EDIT]: (selector) => typeInto(page, selector, name),
+    [DRIVER_LIST]: (selector) => page.select(selector, driver),
+    ...actions,
+  });
+}
+
+// A device made on the channel through the new-device wizard, its name typed; the driver's
+// pages get `actions` as walkWizard gives them.
+export async function addDevice(page, channel, name, actions = {}) {
+  await expand(page, treeItem(channel));
+  await clickOn(page, addItem("device"));
+  await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
+  await walkWizard(page, { [NAME_EDIT]: (selector) => typeInto(page, selector, name), ...actions });
+}
+
+// File > Save; the project file at `project` must have been written.
+export async function saveProject(page, project) {
+  const saved = statSync(project).mtimeMs;
+  await chooseCommand(page, "File", "Save");
+  for (let wait = 0; wait < 100 && statSync(project).mtimeMs === saved; ++wait) await pause(100);
+  assert.notEqual(statSync(project).mtimeMs, saved, "the project was saved");
+}
+
+// The property sheet of the tree item of that text opened (Edit > Properties).
+export async function openProperties(page, text) {
+  await chooseTreeItem(page, text);
+  await chooseCommand(page, "Edit", "Properties");
+  await page.waitForSelector(`.window ${control(IDCANCEL)}`, { timeout: 30000 });
+}
+
+// The property sheet's tab of that caption shown, with the control `id` on it.
+export async function showTab(page, name, id) {
+  await page.evaluate((text) => [...document.querySelectorAll("[role=tab]")].find((tab) => tab.textContent === text).click(), name);
+  await page.waitForFunction((selector) => document.querySelector(selector)?.checkVisibility(), { timeout: 30000 }, control(id));
 }
 
 const advancedTab = "xpath/.//button[@role='tab'][.='Advanced Tags']";

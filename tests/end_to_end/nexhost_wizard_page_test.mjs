@@ -10,16 +10,25 @@
 //   node nexhost_wizard_page_test.mjs PROGRAM_FOLDER
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
-import { rmSync, statSync } from "node:fs";
-import { join, resolve } from "node:path";
-import { loadPuppeteer, startProgram, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
-import { chooseCommand, clickOn, expand, programFolder, chooseTreeItem } from "./main_window_page.mjs";
+import { rmSync } from "node:fs";
+import { resolve } from "node:path";
+import { loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
+import {
+  addChannel,
+  addDevice,
+  chooseTreeItem,
+  clickOn,
+  control,
+  deleteChannels,
+  expand,
+  programFolder,
+  saveProject,
+  tagRow,
+  treeItem,
+  typeInto,
+  withServerPage,
+} from "./main_window_page.mjs";
 
-const ID_WIZNEXT = 0x3024;
-const ID_WIZFINISH = 0x3025;
-const IDYES = 6;
-const NAME_EDIT = 1007;
-const DRIVER_LIST = 1008;
 const IDOK = 1;
 const TAG_NAME_EDIT = 1249;
 const TAG_ADDRESS_EDIT = 1252;
@@ -38,83 +47,18 @@ const puppeteer = await loadPuppeteer();
 
 const { root, folder, project, env } = programFolder(built, "nx-wizard-");
 
-const control = (id) => `[data-control-id="${id}"]`;
-const wizard = `.window:has(${control(ID_WIZNEXT)})`;
 const tagSheet = `.window:has(${control(TAG_ADDRESS_EDIT)})`;
-const treeItem = (text) => `xpath/.//div[@role='treeitem'][./span[text()='${text}']]`;
-const addItem = (what) => `xpath/.//div[@role='treeitem'][./span[starts-with(text(),'Click to add a ${what}')]]`;
 const diagnosticsItem = `#desktop > .window .menubar button[data-command="${DIAGNOSTICS_COMMAND}"]`;
-const tagRow = (first) => `xpath/.//div[contains(@class,'listview')]//div[@role='row'][./div[1][starts-with(text(),'${first}')]]`;
-
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// The controls the wizard shows now, to see that a press moved it on.
-const shownControls = (page) =>
-  page.evaluate(
-    (selector) =>
-      [...document.querySelectorAll(`${selector} [data-control-id]`)]
-        .filter((element) => element.checkVisibility())
-        .map((element) => element.dataset.controlId)
-        .join(),
-    wizard);
-
-async function typeInto(page, selector, text) {
-  await page.click(selector, { clickCount: 3 });
-  await page.keyboard.type(text);
-  await page.keyboard.press("Tab");
-}
-
-// Next until Finish shows, then Finish; the wizard must close.
-async function finishWizard(page) {
-  for (let step = 0; step < 12; ++step) {
-    const finish = await page.$(`${wizard} ${control(ID_WIZFINISH)}`);
-    if (finish && (await finish.evaluate((button) => button.checkVisibility() && !button.disabled))) {
-      await finish.click();
-      await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 30000 }, wizard);
-      return;
-    }
-    const before = await shownControls(page);
-    await page.click(`${wizard} ${control(ID_WIZNEXT)}`);
-    for (let wait = 0; wait < 100 && (await shownControls(page)) === before; ++wait) await pause(100);
-  }
-  assert.fail("the wizard never offered Finish");
-}
 
 // The texts of a list view row's cells.
 const rowTexts = (row) => row.evaluate((element) => [...element.children].map((cell) => cell.textContent));
 
-async function withServer(run) {
-  const program = startProgram(join(folder, "nexhost"), [], env);
-  try {
-    const [, address] = await program.line(/the configuration page is at (\S+)/, 60000);
-    await withBrowser(puppeteer, program, async (browser) => {
-      const page = await browser.newPage();
-      await page.goto(address);
-      await page.waitForSelector("xpath/.//div[@role='treeitem']", { timeout: 20000 });
-      await run(page);
-    });
-  } finally {
-    program.stop();
-    assert.equal(await program.exited(), 0, "the server stops in order on SIGTERM");
-  }
-}
+const withServer = (run) => withServerPage(puppeteer, { folder, env }, run);
 
 try {
   await withServer(async (page) => {
-    for (const name of ["Simulator", "Memory"]) {
-      await chooseTreeItem(page, name);
-      await chooseCommand(page, "Edit", "Delete");
-      await (await page.waitForSelector(`.window ${control(IDYES)}`, { timeout: 30000 })).click();
-      await page.waitForSelector(treeItem(name), { hidden: true, timeout: 30000 });
-    }
-
-    await clickOn(page, addItem("channel"));
-    await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
-    await typeInto(page, `${wizard} ${control(NAME_EDIT)}`, CHANNEL);
-    await page.click(`${wizard} ${control(ID_WIZNEXT)}`);
-    await page.waitForSelector(`${wizard} ${control(DRIVER_LIST)}`, { visible: true });
-    await page.select(`${wizard} ${control(DRIVER_LIST)}`, "Simulator");
-    await finishWizard(page);
+    await deleteChannels(page);
+    await addChannel(page, CHANNEL, "Simulator");
 
     // The channel without a device: Channel Diagnostics is grey and says what it needs.
     await chooseTreeItem(page, CHANNEL);
@@ -125,11 +69,7 @@ try {
       },
       { timeout: 30000 }, diagnosticsItem);
 
-    await expand(page, treeItem(CHANNEL));
-    await clickOn(page, addItem("device"));
-    await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
-    await typeInto(page, `${wizard} ${control(NAME_EDIT)}`, DEVICE);
-    await finishWizard(page);
+    await addDevice(page, CHANNEL, DEVICE);
     // With its device the channel no longer asks for one.
     await chooseTreeItem(page, CHANNEL);
     await page.waitForFunction((selector) => document.querySelector(selector)?.title === "", { timeout: 30000 },
@@ -145,12 +85,7 @@ try {
     await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 30000 }, tagSheet);
     await page.waitForSelector(tagRow(TAG), { timeout: 30000 });
 
-    const saved = statSync(project).mtimeMs;
-    await chooseCommand(page, "File", "Save");
-    for (let wait = 0; wait < 100 && statSync(project).mtimeMs === saved; ++wait) {
-      await pause(100);
-    }
-    assert.notEqual(statSync(project).mtimeMs, saved, "the project was saved");
+    await saveProject(page, project);
   });
 
   // The saved project, loaded again, holds the channel, its device and the device's tag.

@@ -12,17 +12,12 @@ import assert from "node:assert/strict";
 import { rmSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { loadPuppeteer, startProgram, withBrowser } from "../../../../../platform/ui_web/tests/browser/harness.mjs";
-import {
-  clickOn, control, expand, treeItem, typeInto, walkWizard, wizard,
-} from "../../../../../tests/end_to_end/main_window_page.mjs";
+import { addChannel, addDevice, treeItem } from "../../../../../tests/end_to_end/main_window_page.mjs";
 import {
   freePort, nodeOpcuaClient, readNodeValue, stoppedInOrder, uaProgramFolder, writeNodeValue,
 } from "../../../../../plugins/uabridge/tests/client/ua_program.mjs";
 
-const NAME_EDIT = 1007;
-const DRIVER_LIST = 1008;
 const ONE_BASED = 1011;
-const addItem = (what) => `xpath/.//div[@role='treeitem'][./span[starts-with(text(),'Click to add a ${what}')]]`;
 
 const built = resolve(process.argv[2]);
 const opcua = nodeOpcuaClient();
@@ -47,20 +42,8 @@ try {
   await withBrowser(puppeteer, program, async (browser) => {
     const page = await browser.newPage();
     await page.goto(address);
-    await clickOn(page, addItem("channel"));
-    await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
-    await walkWizard(page, {
-      [NAME_EDIT]: (selector) => typeInto(page, selector, "Line"),
-      [DRIVER_LIST]: (selector) => page.select(selector, "Simatic 505"),
-    });
-
-    await expand(page, treeItem("Line"));
-    await clickOn(page, addItem("device"));
-    await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
-    await walkWizard(page, {
-      [NAME_EDIT]: (selector) => typeInto(page, selector, "PLC"),
-      [ONE_BASED]: (selector) => page.click(selector),
-    });
+    await addChannel(page, "Line", "Simatic 505");
+    await addDevice(page, "Line", "PLC", { [ONE_BASED]: (selector) => page.click(selector) });
     await page.waitForSelector(treeItem("PLC"), { timeout: 30000 });
 
     const word = await readNodeValue(opcua, url, "ns=1;s=Line.PLC.V100");
