@@ -6,34 +6,20 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tests/sim/fuzz_rig.h"
+#include "tests/sim/line_fuzz.h"
 
 namespace {
 
-using nx::sim::ReceivePathRig;
-
-nx::driver_test::FakeTag* written = nullptr;
-
-bool SetUp(ReceivePathRig& rig) {
-  nx::driver_test::FakeChannel& channel = rig.AddChannel(u"Channel1");
-  auto& first = channel.AddDevice(u"Device1", u"900-TC16 Enhanced", 5);
-  auto& second = channel.AddDevice(u"Device2", u"900-TC8", 6);
-  second.driverNum = 1;
-  rig.Host().StartChannel(channel);
-  rig.AddTag(first, u"C1:000E", DATATYPE_FLOAT, true);
-  rig.AddTag(first, u"C1:000F", DATATYPE_LONG, true);
-  rig.AddTag(first, u"C0:0001/24", DATATYPE_BOOLEAN, true);
-  rig.AddTag(first, u"C3:0009", DATATYPE_BOOLEAN, true);
-  rig.AddTag(second, u"C0:0000", DATATYPE_FLOAT, true);
-  written = &rig.AddTag(first, u"SV:0006", DATATYPE_BYTE, false);
-  written->readWrite = 1;
-  return true;
-}
-
-void Write(ReceivePathRig& rig, unsigned count) { rig.QueueWrite(*written, static_cast<WORD>(count % 2)); }
+nx::sim::LineFuzz fuzz{{.devices = {{u"900-TC16 Enhanced", 5}, {u"900-TC8", 6}},
+                        .scanned = {{0, u"C1:000E", DATATYPE_FLOAT},
+                                    {0, u"C1:000F", DATATYPE_LONG},
+                                    {0, u"C0:0001/24", DATATYPE_BOOLEAN},
+                                    {0, u"C3:0009", DATATYPE_BOOLEAN},
+                                    {1, u"C0:0000", DATATYPE_FLOAT}},
+                        .written = {0, u"SV:0006", DATATYPE_BYTE}}};
 
 }  // namespace
 
 NX_RECEIVE_PATH_FUZZ_TARGET((nx::sim::ReceivePathRig::Options{.module = u"tempctl_fakeport_u.dll",
                                                               .portFactoryExport = "TempctlSetPortFactory"}),
-                            SetUp, Write)
+                            fuzz.SetUp(), fuzz.Write())

@@ -7,33 +7,21 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tests/sim/fuzz_rig.h"
+#include "tests/sim/line_fuzz.h"
 
 namespace {
 
-using nx::sim::ReceivePathRig;
-
-nx::driver_test::FakeTag* written = nullptr;
-
-bool SetUp(ReceivePathRig& rig) {
-  nx::driver_test::FakeChannel& channel = rig.AddChannel(u"Channel1");
-  auto& device = channel.AddDevice(u"Device1", u"135U - 928", 0);
-  rig.Host().StartChannel(channel);
-  rig.AddTag(device, u"IB3", DATATYPE_BYTE, true);
-  rig.AddTag(device, u"MW10", DATATYPE_WORD, true);
-  rig.AddTag(device, u"C5", DATATYPE_WORD, true);
-  rig.AddTag(device, u"T3", DATATYPE_LONG, true);
-  rig.AddTag(device, u"DB3:KG8", DATATYPE_FLOAT, true);
-  rig.AddTag(device, u"DB5:KS0.20", DATATYPE_STRING, true);
-  written = &rig.AddTag(device, u"M6.3", DATATYPE_BOOLEAN, false);
-  written->readWrite = 1;
-  return true;
-}
-
-void Write(ReceivePathRig& rig, unsigned count) { rig.QueueWrite(*written, static_cast<WORD>(count % 2)); }
+nx::sim::LineFuzz fuzz{{.devices = {{u"135U - 928", 0}},
+                        .scanned = {{0, u"IB3", DATATYPE_BYTE},
+                                    {0, u"MW10", DATATYPE_WORD},
+                                    {0, u"C5", DATATYPE_WORD},
+                                    {0, u"T3", DATATYPE_LONG},
+                                    {0, u"DB3:KG8", DATATYPE_FLOAT},
+                                    {0, u"DB5:KS0.20", DATATYPE_STRING}},
+                        .written = {0, u"M6.3", DATATYPE_BOOLEAN}}};
 
 }  // namespace
 
 NX_RECEIVE_PATH_FUZZ_TARGET((nx::sim::ReceivePathRig::Options{.module = u"drv_s5_as511_fakeport_u.dll",
                                                               .portFactoryExport = "S5As511SetPortFactory"}),
-                            SetUp, Write)
+                            fuzz.SetUp(), fuzz.Write())

@@ -6,36 +6,22 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tests/sim/fuzz_rig.h"
+#include "tests/sim/line_fuzz.h"
 
 namespace {
 
-using nx::sim::ReceivePathRig;
-
-nx::driver_test::FakeTag* written = nullptr;
-
-bool SetUp(ReceivePathRig& rig) {
-  nx::driver_test::FakeChannel& channel = rig.AddChannel(u"Channel1");
-  auto& first = channel.AddDevice(u"Device1", u"S7-200", 2);
-  auto& second = channel.AddDevice(u"Device2", u"S7-200 PPM", 3);
-  second.driverNum = 1;
-  rig.Host().StartChannel(channel);
-  rig.AddTag(first, u"V0", DATATYPE_WORD, true);
-  rig.AddTag(first, u"V2.3", DATATYPE_BOOLEAN, true);
-  rig.AddTag(first, u"T5", DATATYPE_DWORD, true);
-  rig.AddTag(first, u"C2", DATATYPE_BOOLEAN, true);
-  rig.AddTag(first, u"V100.20", DATATYPE_STRING, true);
-  rig.AddTag(second, u"V10[4]", DATATYPE_WORD_ARRAY, true);
-  rig.AddTag(second, u"AI4", DATATYPE_WORD, true);
-  written = &rig.AddTag(first, u"V4.1", DATATYPE_BOOLEAN, false);
-  written->readWrite = 1;
-  return true;
-}
-
-void Write(ReceivePathRig& rig, unsigned count) { rig.QueueWrite(*written, static_cast<WORD>(count % 2)); }
+nx::sim::LineFuzz fuzz{{.devices = {{u"S7-200", 2}, {u"S7-200 PPM", 3}},
+                        .scanned = {{0, u"V0", DATATYPE_WORD},
+                                    {0, u"V2.3", DATATYPE_BOOLEAN},
+                                    {0, u"T5", DATATYPE_DWORD},
+                                    {0, u"C2", DATATYPE_BOOLEAN},
+                                    {0, u"V100.20", DATATYPE_STRING},
+                                    {1, u"V10[4]", DATATYPE_WORD_ARRAY},
+                                    {1, u"AI4", DATATYPE_WORD}},
+                        .written = {0, u"V4.1", DATATYPE_BOOLEAN}}};
 
 }  // namespace
 
 NX_RECEIVE_PATH_FUZZ_TARGET((nx::sim::ReceivePathRig::Options{.module = u"drv_s7_ppi_fakeport_u.dll",
                                                               .portFactoryExport = "S7PpiSetPortFactory"}),
-                            SetUp, Write)
+                            fuzz.SetUp(), fuzz.Write())

@@ -6,37 +6,23 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tests/sim/fuzz_rig.h"
+#include "tests/sim/line_fuzz.h"
 
 namespace {
 
-using nx::sim::ReceivePathRig;
-
-nx::driver_test::FakeTag* written = nullptr;
-
-bool SetUp(ReceivePathRig& rig) {
-  nx::driver_test::FakeChannel& channel = rig.AddChannel(u"Channel1");
-  auto& nitp = channel.AddDevice(u"Device1", u"TI 500/505 - NITP", 0);
-  auto& binary = channel.AddDevice(u"Device2", u"TI 500/505 - Transparent Byte", 0);
-  binary.driverNum = 1;
-  rig.Host().StartChannel(channel);
-  rig.AddTag(nitp, u"V100", DATATYPE_WORD, true);
-  rig.AddTag(nitp, u"V1024", DATATYPE_FLOAT, true);
-  rig.AddTag(nitp, u"V1[2][6]", DATATYPE_WORD_ARRAY, true);
-  rig.AddTag(nitp, u"DCC3", DATATYPE_WORD, true);
-  rig.AddTag(nitp, u"DCP3.10", DATATYPE_WORD, true);
-  rig.AddTag(binary, u"TCC4", DATATYPE_WORD, true);
-  rig.AddTag(binary, u"X17", DATATYPE_BOOLEAN, true);
-  rig.AddTag(binary, u"DSP2", DATATYPE_WORD, true);
-  written = &rig.AddTag(nitp, u"V100.5", DATATYPE_BOOLEAN, false);
-  written->readWrite = 1;
-  return true;
-}
-
-void Write(ReceivePathRig& rig, unsigned count) { rig.QueueWrite(*written, static_cast<WORD>(count % 2)); }
+nx::sim::LineFuzz fuzz{{.devices = {{u"TI 500/505 - NITP", 0}, {u"TI 500/505 - Transparent Byte", 0}},
+                        .scanned = {{0, u"V100", DATATYPE_WORD},
+                                    {0, u"V1024", DATATYPE_FLOAT},
+                                    {0, u"V1[2][6]", DATATYPE_WORD_ARRAY},
+                                    {0, u"DCC3", DATATYPE_WORD},
+                                    {0, u"DCP3.10", DATATYPE_WORD},
+                                    {1, u"TCC4", DATATYPE_WORD},
+                                    {1, u"X17", DATATYPE_BOOLEAN},
+                                    {1, u"DSP2", DATATYPE_WORD}},
+                        .written = {0, u"V100.5", DATATYPE_BOOLEAN}}};
 
 }  // namespace
 
 NX_RECEIVE_PATH_FUZZ_TARGET((nx::sim::ReceivePathRig::Options{.module = u"cpser_fakeport_u.dll",
                                                               .portFactoryExport = "Ti505SetPortFactory"}),
-                            SetUp, Write)
+                            fuzz.SetUp(), fuzz.Write())
