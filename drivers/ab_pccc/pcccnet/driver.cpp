@@ -23,6 +23,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_address_log.h"
+#include "platform/mfc/cstring_view.h"
 
 namespace {
 
@@ -56,10 +57,6 @@ bool FillModel(int index, CModelInfo& info) {
   return true;
 }
 
-std::u16string_view TextOf(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
-}
-
 }  // namespace
 
 // Two channel wizard pages; four device pages, each as wizard and property page. The block
@@ -77,7 +74,7 @@ constexpr DriverDescription kDriverDescription{
     .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  const std::optional<std::u16string> canonical = CanonicalDeviceId(TextOf(deviceId));
+  const std::optional<std::u16string> canonical = CanonicalDeviceId(ViewOf(deviceId));
   if (!canonical) return 0;
   deviceId = canonical->c_str();
   return 1;
@@ -86,7 +83,7 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   address.MakeUpper();
   nx::pccc::PcccTableAddress out;
-  return static_cast<int>(CheckEthAddress(TextOf(address), AddressDeviceOf(device), dataType, access, out));
+  return static_cast<int>(CheckEthAddress(ViewOf(address), AddressDeviceOf(device), dataType, access, out));
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
@@ -95,7 +92,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   int access = record->access;
   nx::pccc::PcccTableAddress out;
   const CString address(record->tag->GetAddress());
-  if (CheckEthAddress(TextOf(address), AddressDeviceOf(device), dataType, access, out) !=
+  if (CheckEthAddress(ViewOf(address), AddressDeviceOf(device), dataType, access, out) !=
       nx::pccc::AddressCode::Valid) {
     LogTagAddressNotValid(*record, address);
     return 0;

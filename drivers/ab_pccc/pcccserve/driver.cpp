@@ -23,6 +23,7 @@
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_address_log.h"
 #include "drivers/vallib_3/tag_fields.h"
+#include "platform/mfc/cstring_view.h"
 
 namespace {
 
@@ -66,10 +67,6 @@ bool FillModel(int, CModelInfo& info) {
   return true;
 }
 
-std::u16string_view TextOf(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
-}
-
 // MaxConnectionIdleTime, in minutes (0: never closed for silence).
 nx::net::Timeout IdleClose() {
   const DWORD minutes = std::min(FwReadRegistryDword(u"MaxConnectionIdleTime", kDefaultIdleMinutes), kMaxIdleMinutes);
@@ -102,7 +99,7 @@ void drv_Stop() {
 
 int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
   Plc2Address parsed;
-  const nx::pccc::AddressCode code = CheckPlc2Address(TextOf(address), dataType, access, parsed);
+  const nx::pccc::AddressCode code = CheckPlc2Address(ViewOf(address), dataType, access, parsed);
   if (code == nx::pccc::AddressCode::Valid) address = FormatPlc2Address(parsed).c_str();
   return static_cast<int>(code);
 }
@@ -112,7 +109,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   int access = record->access;
   Plc2Address parsed;
   const CString address(record->tag->GetAddress());
-  if (CheckPlc2Address(TextOf(address), dataType, access, parsed) != nx::pccc::AddressCode::Valid) {
+  if (CheckPlc2Address(ViewOf(address), dataType, access, parsed) != nx::pccc::AddressCode::Valid) {
     LogTagAddressNotValid(*record, address);
     return 0;
   }

@@ -22,6 +22,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_address_log.h"
+#include "platform/mfc/cstring_view.h"
 
 namespace {
 
@@ -38,10 +39,6 @@ static_assert(kDriverFlags == 0x82709);
 
 int ModelOfDevice(CDevice* device) {
   return device != nullptr && device->GetModel() != nullptr ? ModelIndex(device->GetModel()) : -1;
-}
-
-std::u16string_view TextOf(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
 }
 
 bool AnalogInputOf(CDevice* device) { return DeviceSettingsOf(device->GetCustomProp()).inputType == kInputAnalog; }
@@ -78,11 +75,11 @@ NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {
 }
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  return nx::kit::ParseStation(TextOf(deviceId), 0, kMaxDeviceId) ? 1 : 0;
+  return nx::kit::ParseStation(ViewOf(deviceId), 0, kMaxDeviceId) ? 1 : 0;
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  const CheckedAddress checked = CheckAddress(ModelOfDevice(device), TextOf(address), dataType, access);
+  const CheckedAddress checked = CheckAddress(ModelOfDevice(device), ViewOf(address), dataType, access);
   if (checked.code == kAddressValid) address = CString(checked.normal.c_str());
   return checked.code;
 }
@@ -93,7 +90,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   int access = record->access;
   const CString address(record->tag->GetAddress());
   const int model = ModelOfDevice(device);
-  const CheckedAddress checked = CheckAddress(model, TextOf(address), dataType, access);
+  const CheckedAddress checked = CheckAddress(model, ViewOf(address), dataType, access);
   if (checked.code != kAddressValid) {
     LogTagAddressNotValid(*record, address);
     return 0;

@@ -22,6 +22,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/tag_address_log.h"
 #include "drivers/vallib_3/tag_fields.h"
+#include "platform/mfc/cstring_view.h"
 
 namespace {
 
@@ -45,10 +46,6 @@ int ModelOf(CDevice* device) {
 AddressCode Validate(CDevice* device, std::u16string_view text, DATATYPE& dataType, UpsAddress& out) {
   if (ModelOf(device) < 0) return AddressCode::Model;
   return ParseUpsAddress(text, dataType, out);
-}
-
-std::u16string_view TextOf(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
 }
 
 }  // namespace
@@ -95,7 +92,7 @@ void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(
 void drv_AutoGenerateTagDatabase(int slot, CDevice* device) { g_channels.AutoGenerateTagDatabase(slot, device); }
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  const auto stored = StoredDeviceId(TextOf(deviceId));
+  const auto stored = StoredDeviceId(ViewOf(deviceId));
   if (!stored) return 0;
   deviceId = CString(stored->c_str());
   return 1;
@@ -104,7 +101,7 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int&) {
   DATATYPE type = static_cast<DATATYPE>(dataType);
   UpsAddress out;
-  const AddressCode code = Validate(device, TextOf(address), type, out);
+  const AddressCode code = Validate(device, ViewOf(address), type, out);
   if (code != AddressCode::Valid) return static_cast<int>(code);
   dataType = type;
   address = CString(StoredAddress(out).c_str());
@@ -115,7 +112,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   const CString address(record->tag->GetAddress());
   DATATYPE type = record->dataType;
   UpsAddress out;
-  if (Validate(record->device, TextOf(address), type, out) != AddressCode::Valid) {
+  if (Validate(record->device, ViewOf(address), type, out) != AddressCode::Valid) {
     LogTagAddressNotValid(*record, address);
     return 0;
   }

@@ -51,10 +51,6 @@ inline int ModelOfDevice(CDevice* device, int (*index)(std::u16string_view)) {
   return device != nullptr && device->GetModel() != nullptr ? index(device->GetModel()) : -1;
 }
 
-inline std::u16string_view TextOf(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
-}
-
 // For fn_GetNewModelName: `model` itself, or the new name `rename` gives for it.
 inline const WCHAR* RenamedModel(const WCHAR* model, std::u16string_view (*rename)(std::u16string_view)) {
   if (model == nullptr) return model;

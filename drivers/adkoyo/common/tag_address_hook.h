@@ -11,6 +11,7 @@
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/tag_address_log.h"
+#include "platform/mfc/cstring_view.h"
 
 namespace nx::adkoyo {
 
@@ -20,7 +21,7 @@ int ParseTagAddressOnModel(CScanTag* record, int model) {
   int dataType = record->dataType;
   const CString address(record->tag->GetAddress());
   Address parsed;
-  if (Check(model, TextOf(address), dataType, parsed) != kAddressValid) {
+  if (Check(model, ViewOf(address), dataType, parsed) != kAddressValid) {
     LogTagAddressNotValid(*record, address);
     return 0;
   }

@@ -20,11 +20,11 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_address_log.h"
+#include "platform/mfc/cstring_view.h"
 
 namespace {
 
 using namespace nx::directnet;
-using nx::adkoyo::TextOf;
 
 CDriverChannelTable<CDirectNetChannel> g_channels;
 
@@ -47,9 +47,9 @@ NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  address = CString(nx::kit::UpperAscii(TextOf(address)).c_str());
+  address = CString(nx::kit::UpperAscii(ViewOf(address)).c_str());
   DirectNetAddress parsed;
-  return CheckAddress(ModelOfDevice(device), TextOf(address), dataType, access, parsed);
+  return CheckAddress(ModelOfDevice(device), ViewOf(address), dataType, access, parsed);
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
@@ -58,7 +58,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   int access = record->access;
   const CString address(record->tag->GetAddress());
   DirectNetAddress parsed;
-  if (CheckAddress(ModelOfDevice(device), TextOf(address), dataType, access, parsed) != kAddressValid) {
+  if (CheckAddress(ModelOfDevice(device), ViewOf(address), dataType, access, parsed) != kAddressValid) {
     LogTagAddressNotValid(*record, address);
     return 0;
   }

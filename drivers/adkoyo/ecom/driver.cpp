@@ -22,11 +22,11 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/tag_address_log.h"
+#include "platform/mfc/cstring_view.h"
 
 namespace {
 
 using namespace nx::ecom;
-using nx::adkoyo::TextOf;
 
 CDriverChannelTable<CEcomChannel> g_channels;
 
@@ -74,7 +74,7 @@ void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(
 void drv_AutoGenerateTagDatabase(int slot, CDevice* device) { g_channels.AutoGenerateTagDatabase(slot, device); }
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  const auto normal = NormalDeviceId(TextOf(deviceId));
+  const auto normal = NormalDeviceId(ViewOf(deviceId));
   if (!normal) return 0;
   deviceId = CString(normal->c_str());
   return 1;
@@ -82,7 +82,7 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int&) {
   EcomAddress parsed;
-  const int code = CheckAddress(ModelOfDevice(device), TextOf(address), dataType, parsed);
+  const int code = CheckAddress(ModelOfDevice(device), ViewOf(address), dataType, parsed);
   if (code == kAddressValid) address = CString(parsed.canonical.c_str());
   return code;
 }

@@ -20,11 +20,11 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_address_log.h"
+#include "platform/mfc/cstring_view.h"
 
 namespace {
 
 using namespace nx::ksequence;
-using nx::adkoyo::TextOf;
 
 CDriverChannelTable<CKoyoSeqChannel> g_channels;
 
@@ -51,7 +51,7 @@ NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   KSequenceAddress parsed;
-  const int code = CheckAddress(ModelOfDevice(device), TextOf(address), dataType, parsed);
+  const int code = CheckAddress(ModelOfDevice(device), ViewOf(address), dataType, parsed);
   if (code != kAddressValid) return code;
   address = CString(parsed.canonical.c_str());
   if (access == kDefaultAccess) access = kReadWrite;

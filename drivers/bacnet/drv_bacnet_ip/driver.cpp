@@ -21,6 +21,7 @@
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "platform/mfc/cstring_view.h"
 
 namespace {
 
@@ -50,10 +51,6 @@ bool FillModel(int, CModelInfo& info) {
   return true;
 }
 
-std::u16string_view TextOf(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
-}
-
 }  // namespace
 
 // Two channel pages and five device pages: the wizard's and the properties' first, then their
@@ -71,11 +68,11 @@ constexpr DriverDescription kDriverDescription{
     .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  return ParseDeviceId(TextOf(deviceId)).has_value() ? 1 : 0;
+  return ParseDeviceId(ViewOf(deviceId)).has_value() ? 1 : 0;
 }
 
 int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
-  std::u16string text(TextOf(address));
+  std::u16string text(ViewOf(address));
   std::int32_t type = dataType;
   std::int32_t mode = access;
   const AddressResult result = CheckAddress(text, type, mode);

@@ -24,6 +24,7 @@
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "platform/mfc/cstring_view.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
 
@@ -92,7 +93,7 @@ constexpr DriverDescription kDriverDescription{
     .runtimeFiles = kRuntimeFiles};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  const auto path = nx::memobus_plus::ParseRoutingPath(nx::mbplus::TextOf(deviceId));
+  const auto path = nx::memobus_plus::ParseRoutingPath(ViewOf(deviceId));
   if (!path) return 0;
   deviceId = CString(nx::memobus_plus::FormatRoutingPath(*path).c_str());
   return 1;

@@ -24,6 +24,7 @@
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "platform/mfc/cstring_view.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
 
@@ -90,8 +91,8 @@ constexpr DriverDescription kDriverDescription{
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CString*) {
   const bool tio = modelName != nullptr && nx::modbus_plus::ModelIndex(modelName) == 1;
-  const auto path = nx::modbus_plus::ParseRoutingPath(nx::mbplus::TextOf(deviceId),
-                                                      g_layer.Kind() == nx::mbplus::AdapterKind::Hilscher, tio);
+  const auto path =
+      nx::modbus_plus::ParseRoutingPath(ViewOf(deviceId), g_layer.Kind() == nx::mbplus::AdapterKind::Hilscher, tio);
   if (!path) return 0;
   deviceId = CString(nx::modbus_plus::FormatRoutingPath(*path).c_str());
   return 1;

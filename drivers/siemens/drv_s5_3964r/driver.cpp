@@ -18,6 +18,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_address_log.h"
+#include "platform/mfc/cstring_view.h"
 
 namespace {
 
@@ -29,10 +30,6 @@ CDriverChannelTable<C3964Channel> g_channels;
 constexpr DWORD kDriverFlags = kDriverFlagAutoDemotion | kDriverFlagModemLines | kDriverFlagDeviceProperties |
                                kDriverFlagTiming | kDriverFlagEncapsulation | kDriverFlagDevicePropertiesXml;
 static_assert(kDriverFlags == 0xC2109);
-
-std::u16string_view TextOf(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
-}
 
 }  // namespace
 
@@ -58,7 +55,7 @@ constexpr DriverDescription kDriverDescription{
 
 int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
   nx::s5::S5Address parsed;
-  return nx::s5::CheckS5Address(AddressRules(), kLimits, TextOf(address), dataType, access, parsed);
+  return nx::s5::CheckS5Address(AddressRules(), kLimits, ViewOf(address), dataType, access, parsed);
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
@@ -67,7 +64,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   int access = record->access;
   const CString address(record->tag->GetAddress());
   nx::s5::S5Address parsed;
-  if (nx::s5::CheckS5Address(AddressRules(), kLimits, TextOf(address), dataType, access, parsed) != kAddressValid) {
+  if (nx::s5::CheckS5Address(AddressRules(), kLimits, ViewOf(address), dataType, access, parsed) != kAddressValid) {
     LogTagAddressNotValid(*record, address);
     return 0;
   }

@@ -16,6 +16,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_address_log.h"
+#include "platform/mfc/cstring_view.h"
 
 namespace {
 
@@ -28,10 +29,6 @@ CDriverChannelTable<CAs511Channel> g_channels;
 constexpr DWORD kDriverFlags =
     (kDriverFlagAutoDemotion & ~(kDriverFlagDeviceProperties | kDriverFlagChannelProperties)) | 0x82101;
 static_assert(kDriverFlags == 0xC2101);
-
-std::u16string_view TextOf(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
-}
 
 const WCHAR* ModelOf(CDevice* device) { return device != nullptr ? device->GetModel() : nullptr; }
 
@@ -57,7 +54,7 @@ constexpr DriverDescription kDriverDescription{
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   nx::s5::S5Address parsed;
-  return nx::s5::CheckS5Address(AddressRules(), LimitsOf(ModelOf(device)), TextOf(address), dataType, access, parsed);
+  return nx::s5::CheckS5Address(AddressRules(), LimitsOf(ModelOf(device)), ViewOf(address), dataType, access, parsed);
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
@@ -67,7 +64,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   const CString address(record->tag->GetAddress());
   nx::s5::S5Address parsed;
   const WCHAR* model = ModelOf(device);
-  if (nx::s5::CheckS5Address(AddressRules(), LimitsOf(model), TextOf(address), dataType, access, parsed) !=
+  if (nx::s5::CheckS5Address(AddressRules(), LimitsOf(model), ViewOf(address), dataType, access, parsed) !=
       kAddressValid) {
     LogTagAddressNotValid(*record, address);
     return 0;

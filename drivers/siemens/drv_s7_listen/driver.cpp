@@ -18,6 +18,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/tag_address_log.h"
 #include "drivers/vallib_3/tag_fields.h"
+#include "platform/mfc/cstring_view.h"
 
 namespace {
 
@@ -43,10 +44,6 @@ bool FillModelInfo(int, CModelInfo& info) {
   return true;
 }
 
-std::u16string_view TextOf(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
-}
-
 std::u16string_view ModelOf(CDevice* device) {
   const WCHAR* model = device != nullptr ? device->GetModel() : nullptr;
   return model != nullptr ? std::u16string_view(model) : std::u16string_view();
@@ -70,13 +67,13 @@ constexpr DriverDescription kDriverDescription{
     .models = {.count = 1, .index = SingleModelIndex<kModelName>, .fill = FillModelInfo},
     .channels = &g_channels};
 
-int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) { return TextOf(deviceId) == u"0"; }
+int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) { return ViewOf(deviceId) == u"0"; }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   ListenAddress parsed;
-  const int code = CheckAddress(TextOf(address), ModelOf(device), dataType, access, parsed);
+  const int code = CheckAddress(ViewOf(address), ModelOf(device), dataType, access, parsed);
   if (code != kAddressValid) return code;
-  address = NormalAddressText(TextOf(address)).c_str();
+  address = NormalAddressText(ViewOf(address)).c_str();
   dataType = parsed.type;
   access = 1;
   return kAddressValid;
@@ -85,7 +82,7 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
 int drv_ParseTagAddress(CScanTag* record) {
   const CString address(record->tag->GetAddress());
   ListenAddress parsed;
-  if (CheckAddress(TextOf(address), ModelOf(record->device), record->dataType, record->access, parsed) !=
+  if (CheckAddress(ViewOf(address), ModelOf(record->device), record->dataType, record->access, parsed) !=
       kAddressValid) {
     LogTagAddressNotValid(*record, address);
     return 0;

@@ -21,6 +21,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_address_log.h"
+#include "platform/mfc/cstring_view.h"
 #include "platform/resources/string_table.h"
 
 namespace {
@@ -36,10 +37,6 @@ constexpr DWORD kDriverFlags = kDriverFlagAutoDemotion | kDriverFlagModemLines |
 static_assert(kDriverFlags == 0xC2111);
 
 std::u16string OwnString(UINT id) { return nx::resources::LoadStringOfModuleAt(&g_channels, id).value_or(u""); }
-
-std::u16string_view TextOf(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
-}
 
 }  // namespace
 
@@ -65,7 +62,7 @@ constexpr DriverDescription kDriverDescription{
     .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel* channel, const WCHAR*, CString& deviceId, CString* errorText) {
-  const auto id = nx::kit::ParseStation(TextOf(deviceId), 0, static_cast<std::uint32_t>(kMaxStation));
+  const auto id = nx::kit::ParseStation(ViewOf(deviceId), 0, static_cast<std::uint32_t>(kMaxStation));
   if (!id) return 0;
   const int master = ChannelSettingsOf(channel != nullptr ? channel->GetCustomProp() : nullptr).masterId;
   if (static_cast<int>(*id) != master) return 1;
@@ -78,7 +75,7 @@ int drv_IsDeviceIDValid(CChannel* channel, const WCHAR*, CString& deviceId, CStr
 
 int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
   PpiAddress parsed;
-  const int code = CheckAddress(TextOf(address), dataType, access, parsed);
+  const int code = CheckAddress(ViewOf(address), dataType, access, parsed);
   if (code == kAddressValid) address = CString(parsed.normal.c_str());
   return code;
 }
@@ -89,7 +86,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   int access = record->access;
   const CString address(record->tag->GetAddress());
   PpiAddress parsed;
-  if (CheckAddress(TextOf(address), dataType, access, parsed) != kAddressValid) {
+  if (CheckAddress(ViewOf(address), dataType, access, parsed) != kAddressValid) {
     LogTagAddressNotValid(*record, address);
     return 0;
   }

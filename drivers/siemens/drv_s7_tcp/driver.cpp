@@ -20,6 +20,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_address_log.h"
+#include "platform/mfc/cstring_view.h"
 
 namespace {
 
@@ -40,10 +41,6 @@ int ModelOf(CDevice* device) {
 
 std::uint32_t RegistryBlockSize() { return FwReadRegistryDword(kRegistryBlockSize, kDefaultRegistryBlockSize); }
 
-std::u16string_view TextOf(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
-}
-
 }  // namespace
 
 // One channel page; three device pages from the wizard's first to its last.
@@ -63,7 +60,7 @@ constexpr DriverDescription kDriverDescription{
     .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  const std::optional<std::u16string> normal = CheckDeviceId(TextOf(deviceId));
+  const std::optional<std::u16string> normal = CheckDeviceId(ViewOf(deviceId));
   if (!normal) return 0;
   deviceId = normal->c_str();
   return 1;
@@ -71,11 +68,11 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   S7Address parsed;
-  const int code = ParseS7Address(TextOf(address), ModelOf(device), RegistryBlockSize(), dataType, access, parsed);
+  const int code = ParseS7Address(ViewOf(address), ModelOf(device), RegistryBlockSize(), dataType, access, parsed);
   if (code != kAddressValid) return code;
   dataType = parsed.type;
   access = parsed.access;
-  address = NormalAddressText(TextOf(address)).c_str();
+  address = NormalAddressText(ViewOf(address)).c_str();
   return kAddressValid;
 }
 
@@ -83,7 +80,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   CDevice* device = record->device;
   const CString address(record->tag->GetAddress());
   S7Address parsed;
-  if (ParseS7Address(TextOf(address), ModelOf(device), RegistryBlockSize(), record->dataType, record->access, parsed) !=
+  if (ParseS7Address(ViewOf(address), ModelOf(device), RegistryBlockSize(), record->dataType, record->access, parsed) !=
       kAddressValid) {
     LogTagAddressNotValid(*record, address);
     return 0;

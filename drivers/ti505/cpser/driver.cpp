@@ -20,6 +20,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_address_log.h"
+#include "platform/mfc/cstring_view.h"
 
 namespace {
 
@@ -37,10 +38,6 @@ static_assert(kDriverFlags == 0xC2109);
 
 int ModelOfDevice(CDevice* device) {
   return device != nullptr && device->GetModel() != nullptr ? SerialModelIndex(device->GetModel()) : -1;
-}
-
-std::u16string_view TextOf(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
 }
 
 BitOptions BitsOfDevice(CDevice* device) { return BitOptionsOf(device != nullptr ? device->GetCustomProp() : nullptr); }
@@ -78,7 +75,7 @@ int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   _tag505SERADDRESS parsed;
-  const int code = Check505SerialAddress(TextOf(address), dataType, access, BitsOfDevice(device), parsed);
+  const int code = Check505SerialAddress(ViewOf(address), dataType, access, BitsOfDevice(device), parsed);
   if (code == kAddressValid) address = CString(SerialNormalForm(parsed).c_str());
   return code;
 }
@@ -89,7 +86,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   int access = record->access;
   const CString address(record->tag->GetAddress());
   _tag505SERADDRESS parsed;
-  if (Check505SerialAddress(TextOf(address), dataType, access, BitsOfDevice(device), parsed) != kAddressValid) {
+  if (Check505SerialAddress(ViewOf(address), dataType, access, BitsOfDevice(device), parsed) != kAddressValid) {
     LogTagAddressNotValid(*record, address);
     return 0;
   }

@@ -9,6 +9,7 @@
 #include "drivers/vallib_3/driver_module.h"
 #include "drivers/vallib_3/pages/settings_object_page.h"
 #include "drivers/vallib_3/services.h"
+#include "platform/mfc/cstring_view.h"
 #include "platform/text/compare.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
@@ -24,8 +25,6 @@ constexpr int kMinPort = 1;
 constexpr int kMaxPort = 65530;
 constexpr int kPortDigits = 5;
 constexpr int kItemDigits = 2;
-
-std::u16string TextOf(const CString& text) { return {static_cast<const WCHAR*>(text), std::size_t(text.GetLength())}; }
 
 // Ends the exchange at the control.
 [[noreturn]] void Refuse(CDataExchange* dx, int control) {
@@ -78,7 +77,7 @@ class CCommPage final : public CUpsDevicePage {
     DDX_CBString(dx, kProtocolList, protocol);
     if (dx->m_bSaveAndValidate) {
       shown_.port = static_cast<std::uint16_t>(port);
-      shown_.protocol = nx::text::CompareNoCase(TextOf(protocol), TextOf(udp)) == 0 ? kProtocolUdp : kProtocolTcp;
+      shown_.protocol = nx::text::CompareNoCase(ViewOf(protocol), ViewOf(udp)) == 0 ? kProtocolUdp : kProtocolTcp;
     }
   }
   void CopyFields(S& stored) const override {
@@ -110,7 +109,7 @@ class CCommunityPage final : public CUpsDevicePage {
       dx->Fail();
     }
     DDV_MaxChars(dx, community, static_cast<int>(kMaxCommunity));
-    shown_.community = TextOf(community);
+    shown_.community = ViewOf(community);
     shown_ = Agreed(shown_);
   }
   void CopyFields(S& stored) const override { stored.community = shown_.community; }

@@ -16,6 +16,7 @@
 #include "drivers/kit/values/register_values.h"
 #include "drivers/protocols/modbus/server.h"
 #include "drivers/vallib_3/tag_fields.h"
+#include "platform/mfc/cstring_view.h"
 #include "platform/win/types.h"
 
 namespace nx::mbplus {
@@ -211,8 +212,6 @@ using AnalyzeText = std::function<bool(const WCHAR* text, int& dataType, int& ac
 bool AnalyzeTagAddress(CScanTag& record, const AnalyzeText& analyze);
 
 // The text of a framework string.
-inline std::u16string_view TextOf(const CString& text) { return {text, static_cast<std::size_t>(text.GetLength())}; }
-
 // What a driver's address analysis knows of the device (the driver's context type, with its
 // settings, model index and routing path): the device's settings by `settingsOf`, and with a
 // device, its model's index by `modelIndex` and its routing path as configured.
@@ -236,7 +235,7 @@ int CheckAddressText(const Context& context, CString& address, int& dataType, in
   Address record;
   int type = dataType;
   int resolvedAccess = access;
-  const int code = analyze(context, TextOf(address), type, resolvedAccess, record);
+  const int code = analyze(context, ViewOf(address), type, resolvedAccess, record);
   if (code != 0) return code;
   address = CString(normalForm(record, type).c_str());
   dataType = type;
