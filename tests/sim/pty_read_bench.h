@@ -52,6 +52,9 @@ class PtyBenchLine {
     return true;
   }
 
+  // The line's channel, for the driver's own channel settings before the device starts.
+  driver_test::FakeChannel& Channel() { return *m_channel; }
+
   // A device of one attempt and a one-second time-out, started with `addresses` scanned as
   // read-only words every `scanRateMs`.
   void StartDevice(const WCHAR* model, int id, const std::vector<std::string>& addresses, DWORD scanRateMs) {

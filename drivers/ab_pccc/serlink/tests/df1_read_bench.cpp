@@ -2,150 +2,56 @@
 // half-duplex master, over a socat pseudo-terminal pair whose other end a simulated SLC 5/05
 // answers, and the allocations per read on the driver's threads (the timer's and the port's,
 // with the framework and the test host's own records of what the driver reports; the
-// simulator's and the benchmark's threads are left out).
+// simulator's and the benchmark's threads are left out: tests/sim/driver_allocations.h).
 //
 // A pseudo-terminal does not pace bytes at the baud rate: the rate shows what the driver, the
 // framework and the simulator cost, not what a line would carry.
-#include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
-#include <memory>
-#include <new>
 #include <string>
+#include <vector>
 
 #include "drivers/ab_pccc/serlink/channel_prop.h"
-#include "drivers/test_host/driver_host.h"
-#include "drivers/test_host/test_registry.h"
-#include "platform/serial/port_names.h"
+#include "tests/sim/driver_allocations.h"
 #include "tests/sim/pccc/df1_slave.h"
-#include "tests/sim/pty.h"
+#include "tests/sim/pty_read_bench.h"
 
 namespace {
-
-std::atomic<std::size_t> g_allocations{0};
-thread_local bool t_notTheDriver = false;  // the simulator's and the benchmark's threads
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (!t_notTheDriver) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
-using nx::driver_test::DriverHost;
-using nx::driver_test::FakeChannel;
-using nx::driver_test::FakeDevice;
-using nx::driver_test::FakeTag;
 
 constexpr LONG kPort = 15;
 constexpr int kBlocks = 16;
 constexpr DWORD kScanRateMs = 10;
 constexpr DWORD kPassMs = 10;
 
-// The DF1 slave, marking the thread it answers on as not the driver's.
-class MarkedSlave final : public nx::sim::Codec {
- public:
-  explicit MarkedSlave(nx::sim::Df1Slave& slave) : m_slave(slave) {}
-  std::size_t RequestLength(std::span<const std::uint8_t> input) const override {
-    t_notTheDriver = true;
-    return m_slave.RequestLength(input);
+// One block of 32 integers in each file: its first and last.
+std::vector<std::string> Addresses() {
+  std::vector<std::string> addresses;
+  for (int i = 0; i < kBlocks; ++i) {
+    for (const int element : {0, 31}) addresses.push_back("N" + std::to_string(10 + i) + ":" + std::to_string(element));
   }
-  bool Addressed(std::span<const std::uint8_t> request) const override { return m_slave.Addressed(request); }
-  nx::sim::Frames Answer(std::span<const std::uint8_t> request) override { return m_slave.Answer(request); }
-
- private:
-  nx::sim::Df1Slave& m_slave;
-};
-
-struct Line {
-  explicit Line(nx::sim::Df1Mode mode) : slave(plc, 1, mode, nx::pccc::Df1Check::Crc) {
-    for (int i = 0; i < kBlocks; ++i) plc.AddFile(static_cast<unsigned>(10 + i), 64);
-  }
-  ~Line() {
-    host.reset();
-    nx::serial::SetPortPath(kPort, "");
-  }
-
-  bool Start(benchmark::State& state, nx::serlink::Df1Protocol protocol) {
-    std::string why;
-    if (!pty.Start(why)) {
-      state.SkipWithError(("no pseudo-terminal pair: " + why).c_str());
-      return false;
-    }
-    nx::serial::SetPortPath(kPort, pty.DevicePath());
-    host = std::make_unique<DriverHost>(SERLINK_MODULE);
-    host->Start();
-    channel = &host->AddChannel(u"Channel1");
-    _tagCOMPARAMS params;
-    params.nPort = kPort;
-    params.dwBaudRate = 19200;
-    params.cParity = 'N';
-    channel->SetCommParams(params);
-    if (auto* settings = static_cast<nx::serlink::CDf1ChannelProp*>(channel->CustomProp())) {
-      settings->Set({.protocol = static_cast<std::int32_t>(protocol), .slavePollDelayMs = 0});
-    }
-    device = &channel->AddDevice(u"Device1", u"SLC 5/05", 1);
-    device->requestTimeoutMs = 1000;
-    device->attempts = 1;
-    host->StartChannel(*channel);
-    // One block of 32 integers in each file.
-    for (int i = 0; i < kBlocks; ++i) {
-      for (const int element : {0, 31}) {
-        const std::string text = "N" + std::to_string(10 + i) + ":" + std::to_string(element);
-        const std::u16string address(text.begin(), text.end());
-        FakeTag& tag = device->AddTag(address.c_str(), address.c_str(), DATATYPE_WORD, kScanRateMs);
-        host->AddTag(tag);
-        host->StartScan(tag);
-      }
-    }
-    return true;
-  }
-
-  nx::driver_test::TestRegistry registry;
-  nx::sim::PcccResponder plc;
-  nx::sim::Df1Slave slave;
-  MarkedSlave marked{slave};
-  nx::sim::Simulator simulator{marked};
-  nx::sim::PtyServer pty{simulator};
-  std::unique_ptr<DriverHost> host;
-  FakeChannel* channel = nullptr;
-  FakeDevice* device = nullptr;
-};
+  return addresses;
+}
 
 // Argument: the link protocol's number.
 void BM_BlockReadsOverPty(benchmark::State& state) {
-  t_notTheDriver = true;
+  nx::sim::MarkNotTheDriver();
   const auto protocol = static_cast<nx::serlink::Df1Protocol>(state.range(0));
-  Line line(protocol == nx::serlink::Df1Protocol::FullDuplex ? nx::sim::Df1Mode::FullDuplex
-                                                             : nx::sim::Df1Mode::HalfDuplex);
-  if (!line.Start(state, protocol)) return;
-  DriverHost& host = *line.host;
-  FakeChannel& channel = *line.channel;
-  while (channel.blockReads.Count() < static_cast<std::size_t>(kBlocks)) host.Advance(kPassMs);
-  std::size_t reads = 0;
-  const std::size_t allocationsBefore = g_allocations.load();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    const std::size_t target = channel.blockReads.Count() + kBlocks;
-    host.Tick().Advance(kScanRateMs);
-    if (!channel.blockReads.WaitForCount(target)) {
-      state.SkipWithError("the reads stalled");
-      break;
-    }
-    reads += kBlocks;
+  nx::sim::PcccResponder plc;
+  for (int i = 0; i < kBlocks; ++i) plc.AddFile(static_cast<unsigned>(10 + i), 64);
+  nx::sim::Df1Slave slave(
+      plc, 1,
+      protocol == nx::serlink::Df1Protocol::FullDuplex ? nx::sim::Df1Mode::FullDuplex : nx::sim::Df1Mode::HalfDuplex,
+      nx::pccc::Df1Check::Crc);
+  nx::sim::NotTheDriverCodec marked{slave};
+  nx::sim::Simulator simulator{marked};
+  nx::sim::PtyBenchLine line(simulator);
+  if (!line.Start(state, SERLINK_MODULE, kPort, 19200, 'N')) return;
+  if (auto* settings = static_cast<nx::serlink::CDf1ChannelProp*>(line.Channel().CustomProp())) {
+    settings->Set({.protocol = static_cast<std::int32_t>(protocol), .slavePollDelayMs = 0});
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const std::size_t allocations = g_allocations.load() - allocationsBefore;
-  state.counters["reads_per_s"] = static_cast<double>(reads) / seconds;
-  state.counters["driver_allocations_per_read"] =
-      reads > 0 ? static_cast<double>(allocations) / static_cast<double>(reads) : 0;
+  line.StartDevice(u"SLC 5/05", 1, Addresses(), kScanRateMs);
+  line.AwaitFirstReads(kBlocks, kPassMs);
+  const std::size_t allocationsBefore = nx::sim::DriverAllocations();
+  const nx::sim::PtyBenchLine::Run run = line.MeasureBlockReads(state, kBlocks, kScanRateMs);
+  nx::sim::ReportDriverAllocationsPerRead(state, allocationsBefore, run.reads);
 }
 
 BENCHMARK(BM_BlockReadsOverPty)
