@@ -42,6 +42,7 @@ class PtyLineTest : public ::testing::Test {
     DWORD baud = 9600;
     char parity = 'N';
     std::int8_t dataBits = 8;
+    std::int8_t stopBits = 1;
   };
 
  protected:
@@ -73,7 +74,7 @@ class PtyLineTest : public ::testing::Test {
     params.dwBaudRate = line.baud;
     params.nDataBits = line.dataBits;
     params.cParity = line.parity;
-    params.nStopBits = 1;
+    params.nStopBits = line.stopBits;
     channel_->SetCommParams(params);
     return true;
   }

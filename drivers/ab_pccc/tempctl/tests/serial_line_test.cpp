@@ -5,17 +5,9 @@
 // reads on.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <memory>
-
-#include "drivers/test_host/driver_host.h"
-#include "drivers/test_host/real_clock.h"
-#include "drivers/test_host/test_registry.h"
 #include "platform/com/variant.h"
-#include "platform/serial/port_names.h"
 #include "tests/sim/bulletin900/controller_sim.h"
-#include "tests/sim/pty.h"
+#include "tests/sim/pty_line_test.h"
 #include "tests/sim/simulator.h"
 
 namespace nx::tempctl {
@@ -24,60 +16,24 @@ namespace {
 using driver_test::FakeTag;
 using driver_test::TagReport;
 
-constexpr LONG kPort = 15;
-
-class TempctlSerialLineTest : public ::testing::Test {
+class TempctlSerialLineTest : public sim::PtyLineTest {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!line_.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
-    serial::SetPortPath(kPort, line_.DevicePath());
-    host_ = std::make_unique<driver_test::DriverHost>(TEMPCTL_MODULE);
-    ASSERT_TRUE(host_->Start());
-    channel_ = &host_->AddChannel(u"Channel1");
-    _tagCOMPARAMS params;
-    params.nPort = kPort;
-    params.dwBaudRate = 9600;
-    params.nDataBits = 7;
-    params.cParity = 'E';
-    params.nStopBits = 2;
-    channel_->SetCommParams(params);
-    first_ = &channel_->AddDevice(u"Device1", u"900-TC8", 5);
-    second_ = &channel_->AddDevice(u"Device2", u"900-TC16", 7);
-    second_->driverNum = 1;
-    for (auto* device : {first_, second_}) {
-      device->requestTimeoutMs = 300;
-      device->attempts = 2;
+    if (!OpenLine(line_,
+                  {.module = TEMPCTL_MODULE, .port = 15, .baud = 9600, .parity = 'E', .dataBits = 7, .stopBits = 2})) {
+      GTEST_SKIP();
     }
+    first_ = &AddDevice(u"Device1", u"900-TC8", 5, 300, 2);
+    second_ = &AddDevice(u"Device2", u"900-TC16", 7, 300, 2);
+    second_->driverNum = 1;
     host_->StartChannel(*channel_);
   }
-  void TearDown() override {
-    host_.reset();
-    serial::SetPortPath(kPort, "");
-  }
 
-  // A read-only tag, scanned.
-  FakeTag& Tag(driver_test::FakeDevice& device, const WCHAR* address, DATATYPE type) {
-    FakeTag& tag = device.AddTag(address, address, type, 100);
-    tag.readWrite = 0;
-    EXPECT_TRUE(host_->AddTag(tag));
-    host_->StartScan(tag);
-    return tag;
-  }
-
-  bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
-    return driver_test::RunOnRealClock(*host_, done, limit);
-  }
-  static std::optional<double> LastGood(const FakeTag& tag) { return driver_test::LastGoodNumber(tag); }
-
-  driver_test::TestRegistry registry_;
   sim::Bulletin900Controller node5_{5, "E5AK-A2R"};
   sim::Bulletin900Controller node7_{7, "E5CK-AA1"};
   sim::Simulator sim5_{node5_};
   sim::Simulator sim7_{node7_};
   sim::PtyServer line_{{&sim5_, &sim7_}};
-  std::unique_ptr<driver_test::DriverHost> host_;
-  driver_test::FakeChannel* channel_ = nullptr;
   driver_test::FakeDevice* first_ = nullptr;
   driver_test::FakeDevice* second_ = nullptr;
 };
@@ -85,8 +41,8 @@ class TempctlSerialLineTest : public ::testing::Test {
 TEST_F(TempctlSerialLineTest, TwoNodesReadAndWriteAndASilentOneFailsAlone) {
   node5_.Set("C0", 0x0000, 253);
   node7_.Set("C0", 0x0000, 1200);
-  FakeTag& pv5 = Tag(*first_, u"C0:0000", DATATYPE_FLOAT);
-  FakeTag& pv7 = Tag(*second_, u"C0:0000", DATATYPE_FLOAT);
+  FakeTag& pv5 = Tag(*first_, u"C0:0000", DATATYPE_FLOAT, 0);
+  FakeTag& pv7 = Tag(*second_, u"C0:0000", DATATYPE_FLOAT, 0);
   ASSERT_TRUE(RunUntil([&] { return LastGood(pv5) && LastGood(pv7); })) << sim5_.Record().Dump();
   EXPECT_EQ(LastGood(pv5), 253.0);
   EXPECT_EQ(LastGood(pv7), 1200.0);

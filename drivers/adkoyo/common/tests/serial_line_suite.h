@@ -18,74 +18,31 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <string>
 
-#include "drivers/test_host/driver_host.h"
-#include "drivers/test_host/real_clock.h"
-#include "drivers/test_host/test_registry.h"
 #include "drivers/test_host/write_number.h"
-#include "platform/serial/port_names.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/pty.h"
+#include "tests/sim/pty_line_test.h"
 #include "tests/sim/simulator.h"
 
 namespace nx::adkoyo::testing {
 
-template <typename Line>
-class KoyoSerialLineTest : public ::testing::Test {
+template <typename Setup>
+class KoyoSerialLineTest : public sim::PtyLineTest {
  protected:
-  static constexpr LONG kPort = 16;
-
   void SetUp() override {
-    std::string why;
-    if (!line_.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
-    serial::SetPortPath(kPort, line_.DevicePath());
-    host_ = std::make_unique<driver_test::DriverHost>(Line::kModule);
-    ASSERT_TRUE(host_->Start());
-    channel_ = &host_->AddChannel(u"Channel1");
-    _tagCOMPARAMS params;
-    params.nPort = kPort;
-    params.dwBaudRate = 9600;
-    params.nDataBits = 8;
-    params.cParity = Line::kParity;
-    params.nStopBits = 1;
-    channel_->SetCommParams(params);
-    first_ = &channel_->AddDevice(u"Device1", u"DL-06", 1);
-    second_ = &channel_->AddDevice(u"Device2", Line::kSecondModel, 2);
+    if (!OpenLine(line_, {.module = Setup::kModule, .port = 16, .baud = 9600, .parity = Setup::kParity})) GTEST_SKIP();
+    first_ = &AddDevice(u"Device1", u"DL-06", 1, 300, 2);
+    second_ = &AddDevice(u"Device2", Setup::kSecondModel, 2, 300, 2);
     second_->driverNum = 1;
-    for (auto* device : {first_, second_}) {
-      device->requestTimeoutMs = 300;
-      device->attempts = 2;
-    }
     host_->StartChannel(*channel_);
   }
-  void TearDown() override {
-    host_.reset();
-    serial::SetPortPath(kPort, "");
-  }
 
-  driver_test::FakeTag& Tag(driver_test::FakeDevice& device, const WCHAR* address, DATATYPE type, bool scanned = true) {
-    driver_test::FakeTag& tag = device.AddTag(address, address, type, 100);
-    tag.readWrite = 1;
-    EXPECT_TRUE(host_->AddTag(tag));
-    if (scanned) host_->StartScan(tag);
-    return tag;
-  }
-
-  bool RunUntil(const std::function<bool()>& done) { return driver_test::RunOnRealClock(*host_, done); }
-
-  driver_test::TestRegistry registry_;
-  typename Line::Station station1_{1};
-  typename Line::Station station2_{2};
+  typename Setup::Station station1_{1};
+  typename Setup::Station station2_{2};
   sim::Simulator sim1_{station1_};
   sim::Simulator sim2_{station2_};
   sim::PtyServer line_{{&sim1_, &sim2_}};
-  std::unique_ptr<driver_test::DriverHost> host_;
-  driver_test::FakeChannel* channel_ = nullptr;
   driver_test::FakeDevice* first_ = nullptr;
   driver_test::FakeDevice* second_ = nullptr;
 };
@@ -93,19 +50,18 @@ class KoyoSerialLineTest : public ::testing::Test {
 TYPED_TEST_SUITE_P(KoyoSerialLineTest);
 
 TYPED_TEST_P(KoyoSerialLineTest, TwoStationsReadAndWriteAndASilentOneFailsAlone) {
-  using driver_test::LastGoodNumber;
   constexpr std::uint16_t kV2000 = TypeParam::kV2000;
   this->station1_.SetWord(kV2000, 1111);
   this->station2_.SetWord(kV2000, 2222);
   auto& v1 = this->Tag(*this->first_, u"V2000", DATATYPE_WORD);
   auto& v2 = this->Tag(*this->second_, u"V2000", DATATYPE_WORD);
-  ASSERT_TRUE(this->RunUntil([&] { return LastGoodNumber(v1) && LastGoodNumber(v2); })) << this->sim1_.Record().Dump();
-  EXPECT_EQ(LastGoodNumber(v1), 1111.0);
-  EXPECT_EQ(LastGoodNumber(v2), 2222.0);
+  ASSERT_TRUE(this->RunUntil([&] { return this->LastGood(v1) && this->LastGood(v2); })) << this->sim1_.Record().Dump();
+  EXPECT_EQ(this->LastGood(v1), 1111.0);
+  EXPECT_EQ(this->LastGood(v2), 2222.0);
 
-  auto& word = this->Tag(*this->second_, u"V2001", DATATYPE_WORD, false);
+  auto& word = this->Tag(*this->second_, u"V2001", DATATYPE_WORD, 1, false);
   ASSERT_TRUE(driver_test::WriteNumber(*this->host_, word, VT_UI2, 4321));
-  auto& bit = this->Tag(*this->first_, u"C5", DATATYPE_BOOLEAN, false);
+  auto& bit = this->Tag(*this->first_, u"C5", DATATYPE_BOOLEAN, 1, false);
   ASSERT_TRUE(driver_test::WriteNumber(*this->host_, bit, VT_BOOL, -1));
   ASSERT_TRUE(this->RunUntil([&] { return word.writes.Count() == 1 && bit.writes.Count() == 1; }));
   EXPECT_NE(word.writes.Events().front().result, 0);
@@ -116,7 +72,7 @@ TYPED_TEST_P(KoyoSerialLineTest, TwoStationsReadAndWriteAndASilentOneFailsAlone)
 
   this->sim2_.SetPlan(sim::FaultPlan().For(this->sim2_.Requests() + 1, 1000, {.kind = sim::FaultKind::Silent}));
   this->station1_.SetWord(kV2000, 1234);
-  ASSERT_TRUE(this->RunUntil([&] { return LastGoodNumber(v1) == 1234.0 && !v2.reports.Events().back().good; }))
+  ASSERT_TRUE(this->RunUntil([&] { return this->LastGood(v1) == 1234.0 && !v2.reports.Events().back().good; }))
       << this->sim2_.Record().Dump();
 }
 
