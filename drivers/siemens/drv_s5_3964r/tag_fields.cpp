@@ -5,65 +5,17 @@
 
 namespace nx::s5_3964r {
 
-using s5::S5Address;
-using s5::S5Area;
-using s5::S5Format;
-
-void PlaceTag(CScanTag& record, const S5Address& a, int driverNumber) {
+void PlaceTag(CScanTag& record, const s5::S5Address& address, int driverNumber) {
   S5TagFields f;
-  f.area = static_cast<std::uint8_t>(a.area);
-  f.format = static_cast<std::uint8_t>(a.format);
-  f.dataBlock = a.dataBlock;
-  f.bit = a.bit;
-  f.number = static_cast<std::uint16_t>(a.number);
-  f.mask = a.mask;
-  f.blockIndex = static_cast<std::uint16_t>(a.blockIndex);
-  f.offset = static_cast<std::uint16_t>(a.offset);
-  f.rows = static_cast<std::uint16_t>(a.rows);
-  f.columns = static_cast<std::uint16_t>(a.columns);
-  f.arrayBytes = a.arrayBytes;
-  f.array = a.array ? 1 : 0;
+  f.placed = s5::PlaceS5Tag(record, address, driverNumber);
   SetTagFields(record, f);
-  record.dataSize = static_cast<int>(a.dataSize);
-  record.bitMask = a.mask;
-  record.flags.bitAddressed = false;
-  if (a.array || record.dataType == DATATYPE_STRING) {
-    record.blockKey1 = 0;
-    record.blockKey2 = 0;
-    record.offset = 0;
-    record.flags.blockable = false;
-    record.arrayRows = static_cast<WORD>(a.rows);
-    record.arrayColumns = static_cast<WORD>(a.columns);
-    return;
-  }
-  record.blockKey1 = s5::BlockKey(a, driverNumber);
-  record.blockKey2 = 0;
-  record.offset = static_cast<int>(a.offset);
-  record.flags.blockable = true;
 }
 
 const S5TagFields& FieldsOf(const CScanTag& record) { return TagFields<S5TagFields>(record); }
 S5TagFields& MutableFieldsOf(CScanTag& record) { return TagFields<S5TagFields>(record); }
 
-S5Address AddressOf(const CScanTag& record) {
-  const S5TagFields& f = FieldsOf(record);
-  S5Address a;
-  a.area = static_cast<S5Area>(f.area);
-  a.format = static_cast<S5Format>(f.format);
-  a.dataBlock = f.dataBlock;
-  a.bit = f.bit;
-  a.number = f.number;
-  a.mask = f.mask;
-  a.blockIndex = f.blockIndex;
-  a.offset = record.flags.blockRecord ? static_cast<std::uint32_t>(record.offset) : f.offset;
-  a.dataSize = static_cast<std::uint32_t>(record.dataSize);
-  a.array = f.array != 0;
-  a.rows = f.rows;
-  a.columns = f.columns;
-  a.arrayBytes = f.arrayBytes;
-  return a;
-}
+s5::S5Address AddressOf(const CScanTag& record) { return s5::S5AddressOf(FieldsOf(record).placed, record); }
 
-bool ReadAlone(const CScanTag& record) { return FieldsOf(record).array != 0 || record.dataType == DATATYPE_STRING; }
+bool ReadAlone(const CScanTag& record) { return s5::ReadAlone(FieldsOf(record).placed, record); }
 
 }  // namespace nx::s5_3964r

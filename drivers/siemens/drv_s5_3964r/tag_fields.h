@@ -1,31 +1,20 @@
 // The 3964R driver's fields of a scan tag record: the checked S5 address as the telegrams need
-// it (area, format, data block, number, block place, bit or string length, mask, array shape)
-// and the word a bit or byte write leaves in the tag's data once the controller took it.
-// Tags of one area, data block and 64-word (timers and counters 32, bytes 128) stretch share a
-// block; arrays and strings are read on their own.
+// it (s5_common/tag_place.h) and the word a bit or byte write leaves in the tag's data once the
+// controller took it. Tags of one area, data block and 64-word (timers and counters 32, bytes
+// 128) stretch share a block; arrays and strings are read on their own.
 #pragma once
 
 #include <cstdint>
 
 #include "drivers/siemens/s5_common/s5_addresses.h"
+#include "drivers/siemens/s5_common/tag_place.h"
 
 class CScanTag;
 
 namespace nx::s5_3964r {
 
 struct S5TagFields {
-  std::uint8_t area = 0;
-  std::uint8_t format = 0;
-  std::uint8_t dataBlock = 0;
-  std::uint8_t bit = 0;
-  std::uint16_t number = 0;
-  std::uint16_t mask = 0;
-  std::uint16_t blockIndex = 0;
-  std::uint16_t offset = 0;
-  std::uint16_t rows = 0;
-  std::uint16_t columns = 0;
-  std::uint32_t arrayBytes = 0;
-  std::uint8_t array = 0;
+  s5::S5PlacedAddress placed;
   std::uint8_t writeWordValid = 0;
   std::uint16_t writeWord = 0;  // in wire order
 };

@@ -1,27 +1,20 @@
 // The programming-port driver's fields of a scan tag record: the checked S5 address as the
-// memory jobs need it (area, format, data block, number, block place, bit or string length,
-// mask) and whether the device's model reaches memory by 4-byte addresses. Tags of one area,
-// data block and 128-word (timers and counters 64, bytes 256) stretch share a block; strings
-// are read on their own.
+// memory jobs need it (s5_common/tag_place.h) and whether the device's model reaches memory by
+// 4-byte addresses. Tags of one area, data block and 128-word (timers and counters 64, bytes 256)
+// stretch share a block; strings are read on their own.
 #pragma once
 
 #include <cstdint>
 
 #include "drivers/siemens/s5_common/s5_addresses.h"
+#include "drivers/siemens/s5_common/tag_place.h"
 
 class CScanTag;
 
 namespace nx::s5_as511 {
 
 struct As511TagFields {
-  std::uint8_t area = 0;
-  std::uint8_t format = 0;
-  std::uint8_t dataBlock = 0;
-  std::uint8_t bit = 0;
-  std::uint16_t number = 0;
-  std::uint16_t mask = 0;
-  std::uint16_t blockIndex = 0;
-  std::uint16_t offset = 0;
+  s5::S5PlacedAddress placed;
   std::uint8_t extended = 0;
 };
 
