@@ -1,0 +1,19 @@
+// The GE Ethernet driver's string table.
+#include "drivers/ge/drv_ge_srtp/strings.h"
+
+#include "platform/resources/string_table.h"
+
+namespace {
+
+namespace strings = nx::ge::srtp::strings;
+
+constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kSummaryCommunications, u"\r\nTCP/IP port number: %d\r\nRequest size: %d bytes\r\n"},
+    {strings::kSummaryImportFile, u"\r\nVariable Import File Name: %s"},
+    {strings::kSummaryDescriptions, u"\r\nDisplay Variable Import Descriptions: %s\r\n"},
+    {strings::kSummaryProgramName, u"\r\nProgram Name: %s\r\n"},
+};
+
+const nx::resources::StringTableRegistrar kRegistrar{kStrings};
+
+}  // namespace
