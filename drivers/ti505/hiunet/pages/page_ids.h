@@ -13,4 +13,33 @@ inline constexpr DWORD kDeviceHelp = 2001;
 inline constexpr UINT kBitOneIsMsb = 1047;
 inline constexpr UINT kBitOneIsLsb = 1048;
 
+// The channel pages' controls.
+inline constexpr DWORD kChannelHelp = 1500;
+inline constexpr DWORD kMacroHelp = 1501;
+inline constexpr UINT kAdapterType = 1000;
+inline constexpr UINT kHostConfiguration = 1001;
+inline constexpr UINT kMacroStorage = 1002;
+inline constexpr UINT kMaximumSecondaryAddress = 20002;
+inline constexpr UINT kNetworkAddress = 20003;
+inline constexpr UINT kUseDefaults = 1005;  // configuration or time-outs, by page
+inline constexpr UINT kAutoRedundantMedia = 1013;
+inline constexpr UINT kAllowHiuDisconnect = 1014;
+inline constexpr UINT kHiuBuffers = 1015;
+inline constexpr UINT kPollDelay = 1016;
+inline constexpr UINT kPollPeriod = 1017;
+inline constexpr UINT kMaximumPollTime = 1018;
+inline constexpr UINT kChannelRetries = 1019;
+inline constexpr UINT kDipSwitches = 20032;
+inline constexpr UINT kModemOperation = 1006;
+inline constexpr UINT kDuplexing = 1007;
+inline constexpr UINT kEncoding = 1008;
+inline constexpr UINT kBaudRate = 1009;
+inline constexpr UINT kCtsWait = 1011;
+inline constexpr UINT kTransmitDelay = 1012;
+inline constexpr UINT kRtsCtsDelay = 1021;
+inline constexpr UINT kSecondaryTurnAround = 1022;
+inline constexpr UINT kChannelBAvailable = 1023;
+inline constexpr UINT kReadMacroList = 1038;
+inline constexpr UINT kLinkMacroList = 1042;
+
 }  // namespace nx::ti505::tiway_pages
