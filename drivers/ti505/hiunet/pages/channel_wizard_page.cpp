@@ -2,47 +2,11 @@
 
 #include <iterator>
 
-#include "drivers/kit/pages/page_controls.h"
+#include "drivers/ti505/hiunet/pages/page_exchange.h"
 #include "drivers/ti505/hiunet/pages/page_ids.h"
-#include "drivers/ti505/hiunet/strings.h"
-#include "platform/ui/data_exchange.h"
 
 namespace nx::ti505::tiway_pages {
 namespace {
-
-namespace strings = tiway_strings;
-using kit::pages::FillList;
-using kit::pages::LimitEdit;
-
-int Id(UINT id) { return static_cast<int>(id); }
-
-void Index(CDataExchange* dx, UINT id, std::uint32_t& value) {
-  int index = static_cast<int>(value);
-  DDX_CBIndex(dx, Id(id), index);
-  if (index >= 0) value = static_cast<std::uint32_t>(index);
-}
-
-void Check(CDataExchange* dx, UINT id, std::uint32_t& value) {
-  int on = value != 0 ? 1 : 0;
-  DDX_Check(dx, Id(id), on);
-  value = on != 0 ? 1 : 0;
-}
-
-void Number(CDataExchange* dx, UINT id, std::uint32_t& value, UINT low, UINT high) {
-  UINT number = value;
-  DDX_Text(dx, Id(id), number);
-  DDV_MinMaxUInt(dx, number, low, high);
-  value = number;
-}
-
-template <class S>
-void Line(CDataExchange* dx, S& s) {
-  Check(dx, kDipSwitches, s.useDipSwitchSettings);
-  Index(dx, kModemOperation, s.modemOperation);
-  Index(dx, kDuplexing, s.duplexing);
-  Index(dx, kEncoding, s.encoding);
-  Index(dx, kBaudRate, s.baudRate);
-}
 
 void ChannelTimeouts(CDataExchange* dx, TiwayChannelSettings& s) {
   Check(dx, kUseDefaults, s.useDefaultTimeouts);
@@ -77,43 +41,7 @@ CTiwayWizardPage::CTiwayWizardPage(CDriverPageEntry* entry, UINT templateId)
 }
 
 BOOL CTiwayWizardPage::OnInitDialog() {
-  FillList(*this, kAdapterType, strings::kAdapterTypes, 2);
-  if (auto* host = GetDlgItemAs<CComboBox>(Id(kHostConfiguration))) {
-    host->ResetContent();
-    for (const UINT text : {strings::kHostMhiu, strings::kHostHiu, strings::kHostMhiuEha, strings::kHostHiuEha}) {
-      CString loaded;
-      loaded.LoadString(text);
-      host->AddString(loaded);
-    }
-  }
-  FillList(*this, kMacroStorage, strings::kMacroStorages, 4);
-  FillList(*this, kModemOperation, strings::kModemOperations, 2);
-  FillList(*this, kDuplexing, strings::kDuplexings, 2);
-  FillList(*this, kEncoding, strings::kEncodings, 2);
-  FillList(*this, kBaudRate, strings::kBaudRates, static_cast<int>(kBaudRateCount));
-  if (auto* buffers = GetDlgItemAs<CComboBox>(Id(kHiuBuffers))) {
-    buffers->ResetContent();
-    CString text;
-    text.LoadString(strings::kMacroStorages);  // "Default"
-    buffers->AddString(text);
-    for (int i = 1; i <= 15; ++i) {
-      text.Format(u"%d", i);
-      buffers->AddString(text);
-    }
-  }
-  if (auto* retries = GetDlgItemAs<CComboBox>(Id(kChannelRetries))) {
-    retries->ResetContent();
-    for (int i = 0; i <= 16; ++i) {
-      CString text;
-      text.Format(u"%d", i);
-      retries->AddString(text);
-    }
-  }
-  for (const UINT address : {kMaximumSecondaryAddress, kNetworkAddress}) LimitEdit(*this, address, 3);
-  for (const UINT delay : {kPollDelay, kPollPeriod, kCtsWait, kTransmitDelay, kRtsCtsDelay, kSecondaryTurnAround}) {
-    LimitEdit(*this, delay, 4);
-  }
-  LimitEdit(*this, kMaximumPollTime, 5);
+  FillChannelControls(*this);
   return CDriverSettingsPage::OnInitDialog();
 }
 

@@ -13,6 +13,13 @@ inline constexpr DWORD kDeviceHelp = 2001;
 inline constexpr UINT kBitOneIsMsb = 1047;
 inline constexpr UINT kBitOneIsLsb = 1048;
 
+// The channel's property pages.
+inline constexpr UINT kSheetAdapter = 30081;
+inline constexpr UINT kSheetHiu = 30082;
+inline constexpr UINT kSheetManager = 30083;
+inline constexpr UINT kSheetChannelA = 30084;
+inline constexpr UINT kSheetChannelB = 30085;
+
 // The channel pages' controls.
 inline constexpr DWORD kChannelHelp = 1500;
 inline constexpr DWORD kMacroHelp = 1501;
@@ -39,6 +46,7 @@ inline constexpr UINT kTransmitDelay = 1012;
 inline constexpr UINT kRtsCtsDelay = 1021;
 inline constexpr UINT kSecondaryTurnAround = 1022;
 inline constexpr UINT kChannelBAvailable = 1023;
+inline constexpr UINT kTimeoutDefaults = 1024;  // the property pages' time-outs
 inline constexpr UINT kReadMacroList = 1038;
 inline constexpr UINT kLinkMacroList = 1042;
 

@@ -16,7 +16,7 @@ constexpr DWORD kFirstRadio = BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP;
 constexpr DWORD kList = CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL;
 constexpr UINT kLabel = 0xFFFF;
 
-constexpr LONG Row(int row) { return 10 + 30 * row; }
+constexpr LONG Row(int row) { return 8 + 23 * row; }
 constexpr ControlTemplate Label(int row, const char16_t* text) {
   return {WC_STATIC, kLabel, text, 0, {10, Row(row), 155, Row(row) + 20}};
 }
@@ -30,66 +30,75 @@ constexpr ControlTemplate Box(int row, UINT id, const char16_t* text) {
   return {WC_BUTTON, id, text, kCheckBox, {10, Row(row), 320, Row(row) + 20}};
 }
 
+using nx::kit::pages::Join;
+
+// A row of a check box alone, and the line settings from row `first`: the dip switch choice,
+// then modem operation, duplexing, encoding and baud rate.
+constexpr std::array<ControlTemplate, 1> BoxRow(int row, UINT id, const char16_t* text) { return {Box(row, id, text)}; }
+constexpr std::array<ControlTemplate, 2> EditRow(int row, UINT id, const char16_t* text) {
+  return {Label(row, text), Edit(row, id)};
+}
+constexpr std::array<ControlTemplate, 2> ListRow(int row, UINT id, const char16_t* text) {
+  return {Label(row, text), List(row, id)};
+}
+constexpr auto LineRows(int first) {
+  return Join(BoxRow(first, kDipSwitches, u"Use &dipswitch settings"),
+              ListRow(first + 1, kModemOperation, u"Modem operation:"), ListRow(first + 2, kDuplexing, u"Duplexing:"),
+              ListRow(first + 3, kEncoding, u"Encoding:"), ListRow(first + 4, kBaudRate, u"Baud rate:"));
+}
+// A channel's time-outs from row `first`, under their use-defaults box `defaults`.
+constexpr auto ChannelTimeoutRows(int first, UINT defaults, const char16_t* text) {
+  return Join(BoxRow(first, defaults, text), EditRow(first + 1, kRtsCtsDelay, u"RTS/CTS delay (ms):"),
+              EditRow(first + 2, kTransmitDelay, u"Transmit delay (ms):"),
+              EditRow(first + 3, kSecondaryTurnAround, u"Secondary turnaround (ms):"));
+}
+constexpr auto HiuTimeoutRows(int first, UINT defaults, const char16_t* text) {
+  return Join(BoxRow(first, defaults, text), EditRow(first + 1, kCtsWait, u"CTS wait (ms):"),
+              EditRow(first + 2, kTransmitDelay, u"Transmit delay (ms):"));
+}
+constexpr auto AdapterRows() {
+  return Join(ListRow(0, kAdapterType, u"Adapter type:"), ListRow(1, kHostConfiguration, u"Host configuration:"),
+              ListRow(2, kMacroStorage, u"Macro storage:"));
+}
+constexpr auto ManagerParameterRows(int first) {
+  return Join(BoxRow(first, kAutoRedundantMedia, u"Enable &auto redundant media"),
+              BoxRow(first + 1, kAllowHiuDisconnect, u"Allow &HIUs to issue disconnect"),
+              ListRow(first + 2, kHiuBuffers, u"Buffers for HIUs detected:"));
+}
+constexpr auto ManagerTimeoutRows(int first) {
+  return Join(BoxRow(first, first == 0 ? kUseDefaults : kTimeoutDefaults, u"Use &defaults"),
+              EditRow(first + 1, kPollDelay, u"Poll delay (ms):"),
+              EditRow(first + 2, kPollPeriod, u"Poll period (ms):"),
+              EditRow(first + 3, kMaximumPollTime, u"Maximum poll time (ms):"),
+              ListRow(first + 4, kChannelRetries, u"Channel retries:"));
+}
+constexpr auto kAvailableRow = BoxRow(9, kChannelBAvailable, u"Channel B a&vailable");
+
 // ---- the channel wizard ----
 
-constexpr ControlTemplate kAdapterControls[] = {
-    Label(0, u"Adapter type:"),  List(0, kAdapterType),       Label(1, u"Host configuration:"),
-    List(1, kHostConfiguration), Label(2, u"Macro storage:"), List(2, kMacroStorage),
-};
-constexpr ControlTemplate kHiuAdapterControls[] = {Label(0, u"Secondary address:"), Edit(0, kNetworkAddress)};
-constexpr ControlTemplate kMhiuAdapterControls[] = {Label(0, u"Maximum secondary address:"),
-                                                    Edit(0, kMaximumSecondaryAddress)};
-constexpr ControlTemplate kManagerControls[] = {Box(0, kUseDefaults, u"Use &default configuration")};
-constexpr ControlTemplate kManagerParameterControls[] = {
-    Box(0, kAutoRedundantMedia, u"Enable &auto redundant media"),
-    Box(1, kAllowHiuDisconnect, u"Allow &HIUs to issue disconnect"),
-    Label(2, u"Buffers for HIUs detected:"),
-    List(2, kHiuBuffers),
-};
-constexpr ControlTemplate kManagerTimeoutControls[] = {
-    Box(0, kUseDefaults, u"Use &defaults"),
-    Label(1, u"Poll delay (ms):"),
-    Edit(1, kPollDelay),
-    Label(2, u"Poll period (ms):"),
-    Edit(2, kPollPeriod),
-    Label(3, u"Maximum poll time (ms):"),
-    Edit(3, kMaximumPollTime),
-    Label(4, u"Channel retries:"),
-    List(4, kChannelRetries),
-};
-constexpr ControlTemplate kLineControls[] = {
-    Box(0, kDipSwitches, u"Use &dipswitch settings"),
-    Label(1, u"Modem operation:"),
-    List(1, kModemOperation),
-    Label(2, u"Duplexing:"),
-    List(2, kDuplexing),
-    Label(3, u"Encoding:"),
-    List(3, kEncoding),
-    Label(4, u"Baud rate:"),
-    List(4, kBaudRate),
-};
-constexpr ControlTemplate kChannelBControls[] = {
-    Box(0, kDipSwitches, u"Use &dipswitch settings"),
-    Label(1, u"Modem operation:"),
-    List(1, kModemOperation),
-    Label(2, u"Duplexing:"),
-    List(2, kDuplexing),
-    Label(3, u"Encoding:"),
-    List(3, kEncoding),
-    Label(4, u"Baud rate:"),
-    List(4, kBaudRate),
-    Box(5, kChannelBAvailable, u"Channel B a&vailable"),
-};
-constexpr ControlTemplate kChannelTimeoutControls[] = {
-    Box(0, kUseDefaults, u"Use &defaults"), Label(1, u"RTS/CTS delay (ms):"), Edit(1, kRtsCtsDelay),
-    Label(2, u"Transmit delay (ms):"),      Edit(2, kTransmitDelay),          Label(3, u"Secondary turnaround (ms):"),
-    Edit(3, kSecondaryTurnAround),
-};
-constexpr ControlTemplate kHiuConfigurationControls[] = {Box(0, kUseDefaults, u"Use &default configuration")};
-constexpr ControlTemplate kHiuTimeoutControls[] = {
-    Box(0, kUseDefaults, u"Use &defaults"), Label(1, u"CTS wait (ms):"), Edit(1, kCtsWait),
-    Label(2, u"Transmit delay (ms):"),      Edit(2, kTransmitDelay),
-};
+constexpr auto kAdapterControls = AdapterRows();
+constexpr auto kHiuAdapterControls = EditRow(0, kNetworkAddress, u"Secondary address:");
+constexpr auto kMhiuAdapterControls = EditRow(0, kMaximumSecondaryAddress, u"Maximum secondary address:");
+constexpr auto kConfigurationControls = BoxRow(0, kUseDefaults, u"Use &default configuration");
+constexpr auto kManagerParameterControls = ManagerParameterRows(0);
+constexpr auto kManagerTimeoutControls = ManagerTimeoutRows(0);
+constexpr auto kLineControls = LineRows(0);
+constexpr auto kChannelBControls = Join(LineRows(0), kAvailableRow);
+constexpr auto kChannelTimeoutControls = ChannelTimeoutRows(0, kUseDefaults, u"Use &defaults");
+constexpr auto kHiuTimeoutControls = HiuTimeoutRows(0, kUseDefaults, u"Use &defaults");
+
+// ---- the channel's property pages ----
+
+constexpr auto kSheetAdapterControls =
+    Join(AdapterRows(), EditRow(3, kMaximumSecondaryAddress, u"Maximum secondary address:"),
+         EditRow(4, kNetworkAddress, u"Secondary address:"));
+constexpr auto kSheetHiuControls = Join(BoxRow(0, kUseDefaults, u"Use &hardware defaults"), LineRows(1),
+                                        HiuTimeoutRows(6, kTimeoutDefaults, u"U&se defaults"));
+constexpr auto kSheetManagerControls =
+    Join(BoxRow(0, kUseDefaults, u"Use &default configuration"), ManagerParameterRows(1), ManagerTimeoutRows(4));
+constexpr auto kSheetChannelAControls = Join(LineRows(0), ChannelTimeoutRows(5, kTimeoutDefaults, u"Use d&efaults"));
+constexpr auto kSheetChannelBControls = Join(kSheetChannelAControls, kAvailableRow);
+
 constexpr ControlTemplate kNoControls[] = {{WC_STATIC, kLabel, u"", 0, {0, 0, 1, 1}}};
 
 constexpr ControlTemplate kDeviceWizardControls[] = {
@@ -107,10 +116,15 @@ constexpr ControlTemplate kDevicePropertyControls[] = {
 constexpr DialogTemplate kTemplates[] = {
     {kDeviceWizard, u"New Device - Addressing Options", kPageSize, kDeviceWizardControls},
     {kDeviceProperty, u"Addressing Options", kPageSize, kDevicePropertyControls},
+    {kSheetAdapter, u"Adapter", kPageSize, kSheetAdapterControls},
+    {kSheetHiu, u"HIU", kPageSize, kSheetHiuControls},
+    {kSheetManager, u"Network Manager", kPageSize, kSheetManagerControls},
+    {kSheetChannelA, u"Channel A", kPageSize, kSheetChannelAControls},
+    {kSheetChannelB, u"Channel B", kPageSize, kSheetChannelBControls},
     {kWizardAdapter, u"Adapter Configuration", kPageSize, kAdapterControls},
     {kWizardHiu, u"Adapter (HIU)", kPageSize, kHiuAdapterControls},
     {kWizardMhiu, u"Adapter (MHIU)", kPageSize, kMhiuAdapterControls},
-    {kWizardManager, u"Network Manager Configuration", kPageSize, kManagerControls},
+    {kWizardManager, u"Network Manager Configuration", kPageSize, kConfigurationControls},
     {kWizardManagerParameters, u"Network Manager Parameters", kPageSize, kManagerParameterControls},
     {kWizardManagerTimeouts, u"Network Manager Timeouts", kPageSize, kManagerTimeoutControls},
     {kWizardChannelA, u"Channel A Configuration", kPageSize, kLineControls},
@@ -119,7 +133,7 @@ constexpr DialogTemplate kTemplates[] = {
     {kWizardChannelBTimeouts, u"Channel B Timeouts", kPageSize, kChannelTimeoutControls},
     {kWizardHiuParameters, u"HIU Parameters", kPageSize, kLineControls},
     {kWizardHiuTimeouts, u"HIU Timeouts", kPageSize, kHiuTimeoutControls},
-    {kWizardHiuConfiguration, u"HIU Configuration", kPageSize, kHiuConfigurationControls},
+    {kWizardHiuConfiguration, u"HIU Configuration", kPageSize, kConfigurationControls},
     {kWizardReadMacros, u"Read Macro Setup", kPageSize, kNoControls},
     {kWizardLinkMacros, u"Link Macro Setup", kPageSize, kNoControls},
     {kWizardDummy, u"Dummy", kPageSize, kNoControls},
