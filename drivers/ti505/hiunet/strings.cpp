@@ -1,11 +1,13 @@
 // The TIWAY host adapter driver's string table.
 #include "drivers/ti505/hiunet/strings.h"
 
+#include "drivers/ti505/hiunet/macro_edits.h"
 #include "platform/resources/string_table.h"
 
 namespace {
 
 namespace strings = nx::ti505::tiway_strings;
+namespace ti505 = nx::ti505;
 
 constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kSummaryAdapter, u"\r\nAdapter Summary\r\n"},
@@ -73,6 +75,42 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kNo, u"No"},
     {strings::kBitOneIsMsb, u"Bit 1 Is MSB"},
     {strings::kBitOneIsLsb, u"Bit 1 Is LSB"},
+    {strings::kColumnMacro, u"Macro"},
+    {strings::kColumnSourceId, u"Src ID"},
+    {strings::kColumnSecondary, u"Sec."},
+    {strings::kColumnAddress, u"Address"},
+    {strings::kColumnTrigger, u"Trigger"},
+    {strings::kColumnReissue, u"ReIssue"},
+    {ti505::kMacroNoReadMacros, u"No read macros exist.  Link macros require at least one read macro to be defined."},
+    {ti505::kMacroEndBeforeStart,
+     u"The ending address must be greater than or equal to the starting address.  A macro must include one or "
+     u"more element."},
+    {ti505::kMacroBadRange, u"Invalid address range.  Please enter an address between 1 and %d."},
+    {ti505::kMacroDiscreteStartOffWord,
+     u"The starting address for discrete address types must lie on a word boundary (i.e. 1, 17, 33, etc.)."},
+    {ti505::kMacroDiscreteEndOffWord,
+     u"The ending address for discrete address types must lie on a word boundary (i.e. 16, 32, 48, etc.)."},
+    {ti505::kMacroNumberOfLinkMacro,
+     u"An existing link macro already has this macro number.  Please enter a unique macro number."},
+    {ti505::kMacroNumberOfReadMacro,
+     u"An existing read macro already has this macro number.  Please enter a unique macro number."},
+    {ti505::kMacroMaximumCount,
+     u"Maximum macro count reached.  Only 254 macros (read and link combined) can be defined for this UHA."},
+    {ti505::kMacroTriggerNotFound,
+     u"The trigger macro specified could not be found.  A macro link cannot be created without a valid trigger "
+     u"macro."},
+    {ti505::kLinkedMacroEndBeforeStart,
+     u"Given linked action macro '%d' definition, the following error occurred: The ending address must be greater "
+     u"than or equal to the starting address.  A macro must include one or more element."},
+    {ti505::kLinkedMacroDiscreteStartOffWord,
+     u"Given linked action macro '%d' definition, the following error occurred: The starting address for discrete "
+     u"address types must lie on a word boundary (i.e. 1, 17, 33, etc.)."},
+    {ti505::kLinkedMacroDiscreteEndOffWord,
+     u"Given linked action macro '%d' definition, the following error occurred: The ending address for discrete "
+     u"address types must lie on a word boundary (i.e. 16, 32, 48, etc.)."},
+    {ti505::kLinkedMacroBadRange,
+     u"Given linked action macro '%d' definition, the following error occurred:  Invalid address range.  Please "
+     u"enter an address between %d and %d."},
 };
 
 const nx::resources::StringTableRegistrar kRegistrar{kStrings};

@@ -37,6 +37,14 @@ inline constexpr UINT kSummaryRtsCtsDelay = 2627;
 inline constexpr UINT kSummaryChannelA = 2628;
 inline constexpr UINT kSummaryChannelB = 2629;
 inline constexpr UINT kSummaryChannelAvailable = 2630;
+// The macro rules' messages are their IDs in macro_edits.h.
+// The macro lists' columns.
+inline constexpr UINT kColumnMacro = 4539;
+inline constexpr UINT kColumnSourceId = 4540;
+inline constexpr UINT kColumnSecondary = 4541;
+inline constexpr UINT kColumnAddress = 4542;
+inline constexpr UINT kColumnTrigger = 4543;
+inline constexpr UINT kColumnReissue = 4545;
 // The device summary.
 inline constexpr UINT kSummaryBitOrder = 4548;
 

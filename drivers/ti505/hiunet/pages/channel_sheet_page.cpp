@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "drivers/ti505/hiunet/pages/macro_page.h"
 #include "drivers/ti505/hiunet/pages/page_exchange.h"
 #include "drivers/ti505/hiunet/pages/page_ids.h"
 
@@ -208,9 +209,10 @@ void CTiwaySheetPage::ApplyControlRules() {
 
 int AssignChannelSheetPage(CDriverPageEntry* entry) {
   if (entry == nullptr || entry->wizard != 0 || dynamic_cast<CTiwayChannelProp*>(entry->customProp) == nullptr ||
-      entry->index < 0 || entry->index >= static_cast<LONG>(std::size(kSheetPages))) {
+      entry->index < 0 || entry->index > static_cast<LONG>(std::size(kSheetPages))) {
     return 0;
   }
+  if (entry->index == static_cast<LONG>(std::size(kSheetPages))) return NewMacroPage(entry, kSheetMacros) ? 1 : 0;
   // The page stores itself in the entry.
   new CTiwaySheetPage(entry, kSheetPages[entry->index]);
   return 1;

@@ -37,7 +37,7 @@ class CTiwaySheetPage final : public CDriverSettingsPage {
   TiwayChannelSettings m_channel;
 };
 
-// The property page of the position (0 to 4); 1 when a page was made.
+// The property page of the position (0 to 5); 1 when a page was made.
 int AssignChannelSheetPage(CDriverPageEntry* entry);
 
 }  // namespace nx::ti505::tiway_pages

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "drivers/ti505/hiunet/pages/macro_page.h"
 #include "drivers/ti505/hiunet/pages/page_exchange.h"
 #include "drivers/ti505/hiunet/pages/page_ids.h"
 
@@ -25,8 +26,7 @@ bool Has(UINT templateId, std::initializer_list<UINT> pages) {
 }  // namespace
 
 CTiwayWizardPage::CTiwayWizardPage(CDriverPageEntry* entry, UINT templateId)
-    : CDriverSettingsPage(entry, templateId, templateId,
-                          Has(templateId, {kWizardReadMacros, kWizardLinkMacros}) ? kMacroHelp : kChannelHelp),
+    : CDriverSettingsPage(entry, templateId, templateId, kChannelHelp),
       m_prop(*static_cast<CTiwayChannelProp*>(entry->customProp)),
       m_template(templateId) {
   ReloadSettings();
@@ -171,8 +171,10 @@ int AssignChannelWizardPage(CDriverPageEntry* entry) {
       entry->index < 0 || entry->index >= static_cast<LONG>(std::size(kWizardPages))) {
     return 0;
   }
+  const UINT page = kWizardPages[entry->index];
+  if (page == kWizardReadMacros || page == kWizardLinkMacros) return NewMacroPage(entry, page) != nullptr ? 1 : 0;
   // The page stores itself in the entry.
-  new CTiwayWizardPage(entry, kWizardPages[entry->index]);
+  new CTiwayWizardPage(entry, page);
   return 1;
 }
 

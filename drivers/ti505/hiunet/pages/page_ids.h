@@ -47,7 +47,29 @@ inline constexpr UINT kRtsCtsDelay = 1021;
 inline constexpr UINT kSecondaryTurnAround = 1022;
 inline constexpr UINT kChannelBAvailable = 1023;
 inline constexpr UINT kTimeoutDefaults = 1024;  // the property pages' time-outs
+// The macro pages and dialogs.
+inline constexpr UINT kSheetMacros = 30088;
+inline constexpr UINT kReadMacroDialog = 30086;
+inline constexpr UINT kLinkMacroDialog = 30087;
 inline constexpr UINT kReadMacroList = 1038;
+inline constexpr UINT kAddReadMacro = 1039;
+inline constexpr UINT kEditReadMacro = 1040;
+inline constexpr UINT kRemoveReadMacro = 1041;
 inline constexpr UINT kLinkMacroList = 1042;
+inline constexpr UINT kAddLinkMacro = 1043;
+inline constexpr UINT kEditLinkMacro = 1044;
+inline constexpr UINT kRemoveLinkMacro = 1045;
+inline constexpr UINT kMacroNumber = 20004;
+inline constexpr UINT kMacroSecondary = 1033;
+inline constexpr UINT kMacroType = 1035;
+inline constexpr UINT kMacroStart = 1030;
+inline constexpr UINT kMacroEnd = 1046;
+inline constexpr UINT kMacroSourceId = 1036;
+inline constexpr UINT kMacroReissueDelay = 1037;
+inline constexpr UINT kMacroExceptionFirst = 1028;
+inline constexpr UINT kMacroFreeze = 1029;
+inline constexpr UINT kMacroRepetitiveBox = 1031;
+inline constexpr UINT kMacroAutoEnableBox = 1034;
+inline constexpr UINT kMacroTrigger = 1026;
 
 }  // namespace nx::ti505::tiway_pages

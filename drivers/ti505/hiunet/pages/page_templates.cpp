@@ -2,6 +2,8 @@
 #include "drivers/kit/pages/page_controls.h"
 #include "drivers/ti505/hiunet/pages/page_ids.h"
 #include "drivers/ti505/hiunet/pages/wizard_flow.h"
+#include "platform/ui/list_view_messages.h"
+#include "platform/ui/message_box.h"
 
 namespace nx::ti505::tiway_pages {
 namespace {
@@ -99,6 +101,40 @@ constexpr auto kSheetManagerControls =
 constexpr auto kSheetChannelAControls = Join(LineRows(0), ChannelTimeoutRows(5, kTimeoutDefaults, u"Use d&efaults"));
 constexpr auto kSheetChannelBControls = Join(kSheetChannelAControls, kAvailableRow);
 
+// ---- the macro pages and dialogs ----
+
+constexpr DWORD kMacroListStyle =
+    LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP | WS_BORDER;
+constexpr std::array<ControlTemplate, 4> MacroListRows(LONG top, UINT list, UINT add) {
+  return {ControlTemplate{WC_LISTVIEW, list, u"", kMacroListStyle, {10, top, 330, top + 80}},
+          ControlTemplate{WC_BUTTON, add, u"&Add...", WS_TABSTOP, {10, top + 86, 90, top + 106}},
+          ControlTemplate{WC_BUTTON, add + 1, u"&Edit...", WS_TABSTOP, {100, top + 86, 180, top + 106}},
+          ControlTemplate{WC_BUTTON, add + 2, u"&Remove", WS_TABSTOP, {190, top + 86, 270, top + 106}}};
+}
+constexpr auto kReadMacroControls = MacroListRows(10, kReadMacroList, kAddReadMacro);
+constexpr auto kLinkMacroControls = MacroListRows(10, kLinkMacroList, kAddLinkMacro);
+constexpr auto kSheetMacroControls =
+    Join(MacroListRows(4, kReadMacroList, kAddReadMacro), MacroListRows(120, kLinkMacroList, kAddLinkMacro));
+constexpr ControlTemplate kOk{WC_BUTTON, IDOK, u"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {170, 0, 240, 22}};
+constexpr ControlTemplate kCancel{WC_BUTTON, IDCANCEL, u"Cancel", WS_TABSTOP, {250, 0, 320, 22}};
+constexpr ControlTemplate At(ControlTemplate control, int row) {
+  control.rect = {control.rect.left, Row(row), control.rect.right, Row(row) + 22};
+  return control;
+}
+constexpr auto kReadDialogControls = Join(
+    EditRow(0, kMacroNumber, u"User defined macro number:"), EditRow(1, kMacroSecondary, u"Secondary Address:"),
+    ListRow(2, kMacroType, u"Address Type:"), EditRow(3, kMacroStart, u"Starting Address:"),
+    EditRow(4, kMacroEnd, u"Ending Address:"), EditRow(5, kMacroSourceId, u"Source ID:"),
+    EditRow(6, kMacroReissueDelay, u"Re-Issue Delay (msec):"),
+    BoxRow(7, kMacroExceptionFirst, u"Set Exception Flag on First Response?"),
+    BoxRow(8, kMacroFreeze, u"Freeze Macro and Response On Exception?"), BoxRow(9, kMacroRepetitiveBox, u"Repetitive?"),
+    BoxRow(10, kMacroAutoEnableBox, u"Automatically Enable?"), std::array{At(kOk, 11), At(kCancel, 11)});
+constexpr auto kLinkDialogControls =
+    Join(ListRow(0, kMacroTrigger, u"Trigger Macro:"), EditRow(1, kMacroNumber, u"User defined macro number:"),
+         EditRow(2, kMacroSecondary, u"Secondary Address:"), EditRow(3, kMacroStart, u"Starting Address:"),
+         BoxRow(4, kMacroExceptionFirst, u"Set Exception Flag on First Response?"),
+         BoxRow(5, kMacroFreeze, u"Freeze Macro and Response On Exception?"), std::array{At(kOk, 6), At(kCancel, 6)});
+
 constexpr ControlTemplate kNoControls[] = {{WC_STATIC, kLabel, u"", 0, {0, 0, 1, 1}}};
 
 constexpr ControlTemplate kDeviceWizardControls[] = {
@@ -134,8 +170,11 @@ constexpr DialogTemplate kTemplates[] = {
     {kWizardHiuParameters, u"HIU Parameters", kPageSize, kLineControls},
     {kWizardHiuTimeouts, u"HIU Timeouts", kPageSize, kHiuTimeoutControls},
     {kWizardHiuConfiguration, u"HIU Configuration", kPageSize, kConfigurationControls},
-    {kWizardReadMacros, u"Read Macro Setup", kPageSize, kNoControls},
-    {kWizardLinkMacros, u"Link Macro Setup", kPageSize, kNoControls},
+    {kWizardReadMacros, u"Read Macro Setup", kPageSize, kReadMacroControls},
+    {kWizardLinkMacros, u"Link Macro Setup", kPageSize, kLinkMacroControls},
+    {kSheetMacros, u"Macro Setup", kPageSize, kSheetMacroControls},
+    {kReadMacroDialog, u"Macro Read", {340, 300}, kReadDialogControls},
+    {kLinkMacroDialog, u"Macro Link", {340, 180}, kLinkDialogControls},
     {kWizardDummy, u"Dummy", kPageSize, kNoControls},
 };
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};

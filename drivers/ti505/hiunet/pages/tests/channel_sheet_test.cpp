@@ -10,6 +10,8 @@
 #include "drivers/ti505/hiunet/pages/channel_sheet_page.h"
 #include "drivers/ti505/hiunet/pages/page_ids.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/list_ctrl.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/user_input.h"
 
 namespace nx::ti505::tiway_pages {
@@ -18,14 +20,14 @@ namespace {
 using namespace nx::ui;
 using namespace nx::driver_test;
 
-enum Page : std::size_t { kAdapterPage, kHiuPage, kManagerPage, kChannelAPage, kChannelBPage };
+enum Page : std::size_t { kAdapterPage, kHiuPage, kManagerPage, kChannelAPage, kChannelBPage, kMacroPage };
 
 class TiwayChannelSheetTest : public ::testing::Test {
  protected:
   void Run(const std::function<void(CPropertySheet&, const std::vector<CPropertyPage*>&)>& script) {
     PageRequest request{nullptr, nullptr, &prop_, false};
     DriverPages pages(request, [](CDriverPageEntry* entry) { return AssignChannelSheetPage(entry) != 0; });
-    ASSERT_EQ(pages.Templates(), (std::vector<UINT>{30081, 30082, 30083, 30084, 30085}));
+    ASSERT_EQ(pages.Templates(), (std::vector<UINT>{30081, 30082, 30083, 30084, 30085, 30088}));
     RunPropertySheet(pages.Pages(), [&](CPropertySheet& sheet) { script(sheet, pages.Pages()); });
   }
 
@@ -99,6 +101,35 @@ TEST_F(TiwayChannelSheetTest, HiuModeTakesTheSecondaryAddressOnOk) {
   EXPECT_EQ(adapter.networkAddress, 12u);
   EXPECT_EQ(prop_.Hiu().Value(&TiwayHiuSettings::ctsWait), 300u);
   EXPECT_EQ(prop_.Hiu().Value(&TiwayHiuSettings::useDefaultConfiguration), 0u);
+}
+
+TEST_F(TiwayChannelSheetTest, MacroSetupAddsInNumberOrderAndCommitsOnOk) {
+  prop_.Macros().List().Commit({{.number = 2, .secondary = 3}, {.number = 5, .secondary = 4}, {.number = 9}}, {});
+  Run([](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
+    CPropertyPage& page = Show(sheet, pages[kMacroPage]);
+    auto* list = page.GetDlgItemAs<CListCtrl>(static_cast<int>(kReadMacroList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetItemText(1, 0), u"5");
+    EXPECT_EQ(list->GetItemText(0, 4), u"V1 - V1");
+    EXPECT_FALSE(ControlEnabled(page, kEditReadMacro));
+    EXPECT_TRUE(ControlEnabled(page, kAddReadMacro));
+    ScriptedDialogs dialog{[](CWnd& box) {
+      EXPECT_EQ(ControlText(box, kMacroNumber), u"1");
+      ASSERT_TRUE(user::ReplaceText(box, static_cast<int>(kMacroEnd), u"8"));
+      ASSERT_TRUE(user::Click(box, IDOK));
+    }};
+    ASSERT_TRUE(user::Click(page, static_cast<int>(kAddReadMacro)));
+    EXPECT_EQ(list->GetItemCount(), 4);
+    EXPECT_EQ(list->GetItemText(0, 0), u"1");
+    ASSERT_TRUE(user::Click(sheet, IDOK));
+  });
+  const TiwayMacroLists lists = prop_.Macros().List().Lists();
+  ASSERT_EQ(lists.reads.size(), 4u);
+  EXPECT_EQ(lists.reads[0].number, 1u);
+  EXPECT_EQ(lists.reads[0].count, 8u);
+  EXPECT_EQ(prop_.Macros().List().Secondaries(), (std::vector<std::uint32_t>{1, 3, 4}));
+  EXPECT_TRUE(prop_.Macros().List().NeedsInitialization());
 }
 
 }  // namespace
