@@ -11,6 +11,8 @@
 #include "drivers/ti505/hiunet/pages/channel_wizard_page.h"
 #include "drivers/ti505/hiunet/pages/page_ids.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/list_ctrl.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/user_input.h"
 
 namespace nx::ti505::tiway_pages {
@@ -118,6 +120,50 @@ TEST_F(TiwayChannelWizardTest, TheHiuConfiguredVisitsItsPages) {
   const std::vector<UINT> pages = {20081, 20083, 20093, 20091, 20092, 20094, 20095};
   EXPECT_EQ(walk.forward, pages);
   EXPECT_EQ(walk.backward, Reversed(pages));
+}
+
+TEST_F(TiwayChannelWizardTest, AReadMacroAndALinkMacro) {
+  const WizardWalk walk = Walk({
+      {kWizardReadMacros,
+       [](CPropertyPage& page) {
+         EXPECT_FALSE(ControlEnabled(page, kEditReadMacro));
+         // The first OK is refused (the range ends before it starts) and keeps the dialog open.
+         ScriptedDialogs dialog{[](CWnd& box) {
+           ASSERT_TRUE(user::ReplaceText(box, static_cast<int>(kMacroStart), u"10"));
+           ASSERT_TRUE(user::ReplaceText(box, static_cast<int>(kMacroEnd), u"5"));
+           ASSERT_TRUE(user::Click(box, IDOK));
+           EXPECT_TRUE(box.IsWindowVisible());
+           ASSERT_TRUE(user::ReplaceText(box, static_cast<int>(kMacroEnd), u"19"));
+           ASSERT_TRUE(user::ReplaceText(box, static_cast<int>(kMacroSecondary), u"4"));
+           ASSERT_TRUE(user::Click(box, IDOK));
+         }};
+         ASSERT_TRUE(user::Click(page, static_cast<int>(kAddReadMacro)));
+       }},
+      {kWizardLinkMacros,
+       [](CPropertyPage& page) {
+         ScriptedDialogs dialog{[](CWnd& box) {
+           EXPECT_EQ(ControlText(box, kMacroTrigger), u"1");
+           ASSERT_TRUE(user::ReplaceText(box, static_cast<int>(kMacroSecondary), u"9"));
+           ASSERT_TRUE(user::ReplaceText(box, static_cast<int>(kMacroStart), u"100"));
+           ASSERT_TRUE(user::Click(box, IDOK));
+         }};
+         ASSERT_TRUE(user::Click(page, static_cast<int>(kAddLinkMacro)));
+         auto* list = page.GetDlgItemAs<CListCtrl>(static_cast<int>(kLinkMacroList));
+         ASSERT_NE(list, nullptr);
+         EXPECT_EQ(list->GetItemText(0, 4), u"V100 - V109");
+       }},
+  });
+  EXPECT_EQ(walk.forward, (std::vector<UINT>{20081, 20082, 20084, 20093, 20094, 20095}));
+  const TiwayMacroLists lists = prop_.Macros().List().Lists();
+  ASSERT_EQ(lists.reads.size(), 1u);
+  ASSERT_EQ(lists.links.size(), 1u);
+  EXPECT_EQ(lists.reads[0].count, 10u);
+  EXPECT_EQ(lists.links[0].number, 2u);
+  EXPECT_EQ(lists.links[0].trigger, 1u);
+  EXPECT_EQ(lists.links[0].end, 109u);
+  // The wizard's pages are gone: the secondaries are made again and the macros to be defined.
+  EXPECT_EQ(prop_.Macros().List().Secondaries(), (std::vector<std::uint32_t>{4, 9}));
+  EXPECT_TRUE(prop_.Macros().List().NeedsInitialization());
 }
 
 }  // namespace
