@@ -18,7 +18,9 @@ constexpr DWORD kFirstRadio = BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP;
 constexpr DWORD kList = CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL;
 constexpr UINT kLabel = 0xFFFF;
 
-constexpr LONG Row(int row) { return 8 + 23 * row; }
+constexpr LONG Row(int row) { return 8 + 26 * row; }
+// The pages with a tenth row.
+constexpr SIZE kTallPage{340, 272};
 constexpr ControlTemplate Label(int row, const char16_t* text) {
   return {WC_STATIC, kLabel, text, 0, {10, Row(row), 155, Row(row) + 20}};
 }
@@ -138,7 +140,7 @@ constexpr auto kLinkDialogControls =
 constexpr ControlTemplate kNoControls[] = {{WC_STATIC, kLabel, u"", 0, {0, 0, 1, 1}}};
 
 constexpr ControlTemplate kDeviceWizardControls[] = {
-    {WC_STATIC, 0xFFFF, u"Select the desired bit order for V, K, WX, WY, and SS address types.", 0, {10, 10, 320, 28}},
+    {WC_STATIC, 0xFFFF, u"Select the desired bit order for V, K, WX, WY, and SS address types.", 0, {10, 4, 320, 36}},
     {WC_STATIC, 0xFFFF, u"Bit Order for V, K, WX, WY, SS", 0, {10, 40, 320, 58}},
     {WC_BUTTON, kBitOneIsMsb, u"Bit 1 Is &MSB", kFirstRadio, {20, 64, 300, 82}},
     {WC_BUTTON, kBitOneIsLsb, u"Bit 1 Is &LSB", BS_AUTORADIOBUTTON, {20, 88, 300, 106}},
@@ -156,7 +158,7 @@ constexpr DialogTemplate kTemplates[] = {
     {kSheetHiu, u"HIU", kPageSize, kSheetHiuControls},
     {kSheetManager, u"Network Manager", kPageSize, kSheetManagerControls},
     {kSheetChannelA, u"Channel A", kPageSize, kSheetChannelAControls},
-    {kSheetChannelB, u"Channel B", kPageSize, kSheetChannelBControls},
+    {kSheetChannelB, u"Channel B", kTallPage, kSheetChannelBControls},
     {kWizardAdapter, u"Adapter Configuration", kPageSize, kAdapterControls},
     {kWizardHiu, u"Adapter (HIU)", kPageSize, kHiuAdapterControls},
     {kWizardMhiu, u"Adapter (MHIU)", kPageSize, kMhiuAdapterControls},
@@ -165,7 +167,7 @@ constexpr DialogTemplate kTemplates[] = {
     {kWizardManagerTimeouts, u"Network Manager Timeouts", kPageSize, kManagerTimeoutControls},
     {kWizardChannelA, u"Channel A Configuration", kPageSize, kLineControls},
     {kWizardChannelATimeouts, u"Channel A Timeouts", kPageSize, kChannelTimeoutControls},
-    {kWizardChannelB, u"Channel B Configuration", kPageSize, kChannelBControls},
+    {kWizardChannelB, u"Channel B Configuration", kTallPage, kChannelBControls},
     {kWizardChannelBTimeouts, u"Channel B Timeouts", kPageSize, kChannelTimeoutControls},
     {kWizardHiuParameters, u"HIU Parameters", kPageSize, kLineControls},
     {kWizardHiuTimeouts, u"HIU Timeouts", kPageSize, kHiuTimeoutControls},
@@ -173,8 +175,8 @@ constexpr DialogTemplate kTemplates[] = {
     {kWizardReadMacros, u"Read Macro Setup", kPageSize, kReadMacroControls},
     {kWizardLinkMacros, u"Link Macro Setup", kPageSize, kLinkMacroControls},
     {kSheetMacros, u"Macro Setup", kPageSize, kSheetMacroControls},
-    {kReadMacroDialog, u"Macro Read", {340, 300}, kReadDialogControls},
-    {kLinkMacroDialog, u"Macro Link", {340, 180}, kLinkDialogControls},
+    {kReadMacroDialog, u"Macro Read", {340, 326}, kReadDialogControls},
+    {kLinkMacroDialog, u"Macro Link", {340, 196}, kLinkDialogControls},
     {kWizardDummy, u"Dummy", kPageSize, kNoControls},
 };
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
