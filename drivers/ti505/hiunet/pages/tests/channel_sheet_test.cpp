@@ -132,5 +132,14 @@ TEST_F(TiwayChannelSheetTest, MacroSetupAddsInNumberOrderAndCommitsOnOk) {
   EXPECT_TRUE(prop_.Macros().List().NeedsInitialization());
 }
 
+TEST_F(TiwayChannelSheetTest, MacroSetupCannotBeSelectedForATiway1Adapter) {
+  prop_.Adapter().Change(&TiwayAdapterSettings::adapterType, kAdapterTiway1);
+  Run([](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
+    sheet.SetActivePage(pages[kMacroPage]);
+    EXPECT_NE(sheet.GetActivePage(), pages[kMacroPage]);
+    ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+  });
+}
+
 }  // namespace
 }  // namespace nx::ti505::tiway_pages
