@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/ui/control_messages.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/dialog_template.h"
 
 namespace nx::kit::pages {
@@ -45,6 +46,23 @@ constexpr std::array<ControlTemplate, 2 * N> BlockSizeControls(const std::array<
     controls[2 * i + 1] = row[1];
   }
   return controls;
+}
+
+// An edit's length limit.
+inline void LimitEdit(CWnd& page, UINT id, int characters) {
+  if (auto* edit = page.GetDlgItemAs<CEdit>(static_cast<int>(id))) edit->LimitText(characters);
+}
+
+// The drop-down list `id` filled with the driver's texts first, first + 1, ... (count of them).
+inline void FillList(CWnd& page, UINT id, UINT firstText, int count) {
+  auto* list = page.GetDlgItemAs<CComboBox>(static_cast<int>(id));
+  if (list == nullptr) return;
+  list->ResetContent();
+  for (int i = 0; i < count; ++i) {
+    CString text;
+    text.LoadString(firstText + static_cast<UINT>(i));
+    list->AddString(text);
+  }
 }
 
 }  // namespace nx::kit::pages

@@ -50,6 +50,8 @@ class TiwayMacroList {
  public:
   // Replaces both lists with edited ones.
   void Commit(std::vector<TiwayMacro> reads, std::vector<TiwayMacro> links);
+  // A copy of both lists.
+  TiwayMacroLists Lists() const;
 
   // The read macro of the number, else the link macro of the number.
   std::optional<TiwayMacro> FindMacro(std::uint32_t number) const;
@@ -57,10 +59,29 @@ class TiwayMacroList {
   // type: an address check code (0, or 5 out of range).
   int CheckMacroTagAddress(std::uint32_t number, std::uint32_t addressType, std::uint32_t address) const;
 
+  // The secondaries the macros address, made again from the lists: each distinct secondary
+  // once, read macros first, in list order. Sets the pending state to `pending`; a pending
+  // state also clears the run state.
+  void RebuildSecondaryList(bool pending);
+  // No macros, no secondaries and every state word clear.
+  void Clear();
+  std::vector<std::uint32_t> Secondaries() const;
+  bool InitializationPending() const;
+  // Whether the adapter's macros are to be (re)defined: the pending state while there are
+  // macros or the adapter had macros before.
+  bool NeedsInitialization() const;
+  void NoteMacrosInitialized();
+  std::uint32_t RunState() const;
+  void SetRunState(std::uint32_t state);
+
  private:
   mutable sync::OrderedMutex m_lock{sync::LockLevel::kDriverLeaf};
   std::vector<TiwayMacro> m_reads;
   std::vector<TiwayMacro> m_links;
+  std::vector<std::uint32_t> m_secondaries;
+  bool m_pending = false;
+  bool m_initializedBefore = false;
+  std::uint32_t m_runState = 0;
 };
 
 }  // namespace nx::ti505
