@@ -1,12 +1,15 @@
 #include "drivers/bacnet/drv_bacnet_ip/pages/channel_pages.h"
 
 #include "common/contract/channel.h"
-#include "drivers/bacnet/drv_bacnet_ip/pages/page_controls.h"
 #include "drivers/bacnet/drv_bacnet_ip/pages/page_ids.h"
 #include "drivers/bacnet/drv_bacnet_ip/pages/unique_endpoint.h"
+#include "drivers/kit/pages/page_controls.h"
 #include "platform/ui/data_exchange.h"
 
 namespace nx::bacnet::pages {
+
+using kit::pages::LimitEdit;
+
 namespace {
 
 constexpr UINT kWizardOrder[] = {kNetworkWizard, kForeignWizard};

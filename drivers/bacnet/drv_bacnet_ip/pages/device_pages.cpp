@@ -2,15 +2,19 @@
 
 #include "common/contract/device.h"
 #include "drivers/bacnet/drv_bacnet_ip/device_id.h"
-#include "drivers/bacnet/drv_bacnet_ip/pages/page_controls.h"
 #include "drivers/bacnet/drv_bacnet_ip/pages/page_ids.h"
 #include "drivers/bacnet/drv_bacnet_ip/pages/tag_import_page.h"
 #include "drivers/bacnet/drv_bacnet_ip/strings.h"
+#include "drivers/kit/pages/page_controls.h"
 #include "drivers/vallib_3/driver_module.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 
 namespace nx::bacnet::pages {
+
+using kit::pages::FillList;
+using kit::pages::LimitEdit;
+
 namespace {
 
 constexpr UINT kWizardOrder[] = {kApduWizard, kCommandWizard, kCovWizard, kImportWizard, kDiscoveryWizard};

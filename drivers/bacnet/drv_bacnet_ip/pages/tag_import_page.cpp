@@ -1,8 +1,8 @@
 #include "drivers/bacnet/drv_bacnet_ip/pages/tag_import_page.h"
 
-#include "drivers/bacnet/drv_bacnet_ip/pages/page_controls.h"
 #include "drivers/bacnet/drv_bacnet_ip/pages/page_ids.h"
 #include "drivers/bacnet/drv_bacnet_ip/strings.h"
+#include "drivers/kit/pages/page_controls.h"
 #include "drivers/vallib_3/pages/file_field.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/ui/controls.h"
@@ -12,6 +12,10 @@
 #include "platform/ui/resource_module.h"
 
 namespace nx::bacnet::pages {
+
+using kit::pages::FillList;
+using kit::pages::LimitEdit;
+
 namespace {
 
 constexpr FileFieldBrowse kImportBrowse{strings::kImportFileTitle, strings::kImportFileFilter, u"csv", u"Tag Import"};
