@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 
 #include "platform/sync/ordered_mutex.h"
@@ -40,19 +41,29 @@ void ReapFinished(Children& children) {
   std::erase_if(children.running, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
+// On failure errno tells why.
 bool Spawn(const std::vector<std::string>& argv, const std::string& directory) {
-  if (argv.empty() || argv[0].empty()) return false;
+  if (argv.empty() || argv[0].empty()) {
+    errno = ENOENT;
+    return false;
+  }
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) return false;
-  bool ready = true;
-  if (!directory.empty()) ready = posix_spawn_file_actions_addchdir_np(&actions, directory.c_str()) == 0;
+  int error = posix_spawn_file_actions_init(&actions);
+  if (error != 0) {
+    errno = error;
+    return false;
+  }
+  if (!directory.empty()) error = posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   pid_t pid = 0;
-  const bool started = ready && posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
+  if (error == 0) error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (!started) return false;
+  if (error != 0) {
+    errno = error;
+    return false;
+  }
   Children& children = TheChildren();
   std::lock_guard lock(children.mutex);
   ReapFinished(children);

@@ -21,7 +21,8 @@ inline constexpr int SE_ERR_NOASSOC = 31;
 namespace nx::ui {
 
 // Runs argv[0] (looked up in PATH when it has no '/') with the arguments, in `directory`
-// (empty: the current one). False when it cannot be started.
+// (empty: the current one). False when it cannot be started, errno then telling why (a
+// replaced launcher sets it as it likes).
 bool LaunchProgram(const std::vector<std::string>& argv, const std::string& directory = {});
 
 // Replaces the launcher for the process (tests); empty restores the real one. Returns the

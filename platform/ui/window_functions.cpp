@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/sync/current_thread.h"
+#include "platform/text/compare.h"
 #include "platform/text/format.h"
 #include "platform/text/numbers.h"
 #include "platform/ui/control_messages.h"
@@ -71,6 +72,21 @@ int GetWindowTextLengthW(HWND window) { return static_cast<int>(SendMessageW(win
 int GetClassNameW(HWND window, LPWSTR buffer, int maxCount) {
   auto record = FindWindowRecord(window);
   return record ? nx::ui::CopyText(record->className, buffer, maxCount) : 0;
+}
+
+HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
+  for (HWND window : nx::ui::TopLevelWindows()) {
+    auto record = FindWindowRecord(window);
+    if (!record) continue;
+    if (className != nullptr && nx::text::CompareNoCase(record->className, className) != 0) continue;
+    if (title != nullptr) {
+      std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
+      text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+      if (text != title) continue;
+    }
+    return window;
+  }
+  return nullptr;
 }
 
 BOOL EnableWindow(HWND window, BOOL enable) {

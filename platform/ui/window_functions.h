@@ -41,6 +41,9 @@ BOOL SetWindowTextW(HWND window, LPCWSTR text);
 int GetWindowTextW(HWND window, LPWSTR buffer, int maxCount);
 int GetWindowTextLengthW(HWND window);
 int GetClassNameW(HWND window, LPWSTR buffer, int maxCount);
+// The topmost top-level window of any thread whose class name (without case) and title
+// (exactly) are the ones given; a null one matches any. Null when there is none.
+HWND FindWindowW(LPCWSTR className, LPCWSTR title);
 
 // Returns whether the window was disabled before.
 BOOL EnableWindow(HWND window, BOOL enable);

@@ -200,10 +200,18 @@ const ID_WIZFINISH = 0x3025;
 // A wizard's window (the one with a Next button).
 export const wizard = `.window:has(${control(ID_WIZNEXT)})`;
 
-// The element the selector finds is shown.
+// The element the selector finds that is shown, or null: pages of a sheet or wizard share
+// control IDs, and only the page in front shows.
+export async function shownElement(page, selector) {
+  for (const element of await page.$$(selector)) {
+    if (await element.evaluate((node) => node.checkVisibility())) return element;
+  }
+  return null;
+}
+
+// An element the selector finds is shown.
 export async function visible(page, selector) {
-  const element = await page.$(selector);
-  return element !== null && (await element.evaluate((node) => node.checkVisibility()));
+  return (await shownElement(page, selector)) !== null;
 }
 
 // The controls a window shows now, to see that a press moved it on.
@@ -225,14 +233,18 @@ export async function typeInto(page, selector, text) {
 }
 
 // Next until Finish shows, then Finish; on the way, each page showing a control of `actions`
-// gets that action once. Every action must have run, and the wizard must close.
+// gets that action once. An action keyed "CAPTION|ID" is for the control on the page of that
+// caption alone (pages share control IDs). Every action must have run, and the wizard must close.
 export async function walkWizard(page, actions) {
   const done = new Set();
   for (let step = 0; step < 16; ++step) {
-    for (const [id, act] of Object.entries(actions)) {
-      if (!done.has(id) && (await visible(page, `${wizard} ${control(id)}`))) {
+    for (const [key, act] of Object.entries(actions)) {
+      const [title, id] = key.includes("|") ? key.split("|") : [null, key];
+      if (done.has(key)) continue;
+      if (title !== null && (await page.$eval(`${wizard} > .caption`, (c) => c.textContent)) !== title) continue;
+      if (await visible(page, `${wizard} ${control(id)}`)) {
         await act(`${wizard} ${control(id)}`);
-        done.add(id);
+        done.add(key);
       }
     }
     const finish = await page.$(`${wizard} ${control(ID_WIZFINISH)}`);
@@ -245,6 +257,13 @@ export async function walkWizard(page, actions) {
     const before = await shownControls(page, wizard);
     await page.click(`${wizard} ${control(ID_WIZNEXT)}`);
     for (let wait = 0; wait < 100 && (await shownControls(page, wizard)) === before; ++wait) await pause(100);
+    // The new page may still be drawing its controls: what it shows must hold still.
+    for (let shown = await shownControls(page, wizard), wait = 0; wait < 20; ++wait) {
+      await pause(150);
+      const now = await shownControls(page, wizard);
+      if (now === shown) break;
+      shown = now;
+    }
   }
   assert.fail("the wizard never offered Finish");
 }
@@ -336,4 +355,39 @@ export async function openNewDerivedTag(page) {
   await clickOn(page, treeItem("AdvancedTags"), { button: "right" });
   await clickOn(page, `.window.popup-menu ${control(NEW_DERIVED_TAG)}`);
   await page.waitForSelector(`${derivedTagSheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 30000 });
+}
+
+// The OPC test client's window (Tools > OPC Test Client). Its item list is the client's first
+// list view; a row by its item ID, and a cell of it (1 Item ID, 2 Data Type, 3 Value,
+// 4 Time Stamp, 5 Quality, 6 Update Count).
+export const client = "//div[contains(@class,'window')][./div[@class='caption'][starts-with(text(),'OPC Test Client')]]";
+const clientGroup = (name) => `xpath/${client}//div[@role='treeitem'][./span[text()='${name}']]`;
+export const clientRow = (itemId) =>
+  `(${client}//div[contains(@class,'listview')])[1]//div[@role='row'][./div[1][text()='${itemId}']]`;
+export async function clientCell(page, itemId, column) {
+  const found = await page.$(`xpath/${clientRow(itemId)}/div[${column}]`);
+  return found ? found.evaluate((element) => element.textContent) : null;
+}
+
+// Reads until `done` holds for what was read (or the time is up); the last reading.
+export async function until(read, done, timeoutMs = 30000) {
+  const deadline = Date.now() + timeoutMs;
+  let value = await read();
+  while (!done(value) && Date.now() < deadline) {
+    await pause(200);
+    value = await read();
+  }
+  return value;
+}
+
+// The group chosen in the client's tree until its items show.
+export async function showClientGroup(page, name, itemId) {
+  for (let attempt = 0; ; ++attempt) {
+    await clickOn(page, clientGroup(name));
+    try {
+      return await page.waitForSelector(`xpath/${clientRow(itemId)}`, { timeout: 10000 });
+    } catch (error) {
+      if (attempt >= 5) throw error;
+    }
+  }
 }

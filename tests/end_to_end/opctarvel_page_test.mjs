@@ -13,7 +13,10 @@ import { spawn } from "node:child_process";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
-import { answerWindow, chooseCommand, clickOn, control, pause, treeItem, typeInto } from "./main_window_page.mjs";
+import {
+  answerWindow, chooseCommand, clickOn, client, clientCell as cell, clientRow as row, control, showClientGroup as showGroup,
+  treeItem, typeInto, until,
+} from "./main_window_page.mjs";
 
 const [address, mbServer, peerAddress, peerPort, artifacts] = process.argv.slice(2);
 mkdirSync(artifacts, { recursive: true });
@@ -24,38 +27,6 @@ const server = { stop() {} };
 const IDOK = 1;
 const WRITE_VALUE = 1132;
 const writeDialog = `.window:has(${control(WRITE_VALUE)})`;
-const client = "//div[contains(@class,'window')][./div[@class='caption'][starts-with(text(),'OPC Test Client')]]";
-const group = (name) => `xpath/${client}//div[@role='treeitem'][./span[text()='${name}']]`;
-// The item list is the client's first list view; a row by its item ID, and a cell of it
-// (1 Item ID, 2 Data Type, 3 Value, 4 Time Stamp, 5 Quality, 6 Update Count).
-const row = (itemId) => `(${client}//div[contains(@class,'listview')])[1]//div[@role='row'][./div[1][text()='${itemId}']]`;
-const cell = async (page, itemId, column) => {
-  const found = await page.$(`xpath/${row(itemId)}/div[${column}]`);
-  return found ? found.evaluate((element) => element.textContent) : null;
-};
-
-// Reads until `done` holds for what was read (or the time is up); the last reading.
-async function until(read, done, timeoutMs = 30000) {
-  const deadline = Date.now() + timeoutMs;
-  let value = await read();
-  while (!done(value) && Date.now() < deadline) {
-    await pause(200);
-    value = await read();
-  }
-  return value;
-}
-
-// The group chosen in the client's tree until its items show.
-async function showGroup(page, name, itemId) {
-  for (let attempt = 0; ; ++attempt) {
-    await clickOn(page, group(name));
-    try {
-      return await page.waitForSelector(`xpath/${row(itemId)}`, { timeout: 10000 });
-    } catch (error) {
-      if (attempt >= 5) throw error;
-    }
-  }
-}
 
 // pymodbus's TCP server on the test's peer address, until stopped.
 function startSlave() {

@@ -2,16 +2,18 @@
 // address check, models, settings and the channel engine live beside it.
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
-#include "drivers/adkoyo/common/pages/tag_import_page.h"
 #include "drivers/adkoyo/common/serial_driver_block.h"
 #include "drivers/adkoyo/common/station_models.h"
 #include "drivers/adkoyo/common/tag_address_hook.h"
 #include "drivers/adkoyo/ecom/addresses.h"
 #include "drivers/adkoyo/ecom/device_id.h"
+#include "drivers/adkoyo/ecom/device_id_wizard.h"
 #include "drivers/adkoyo/ecom/device_prop.h"
 #include "drivers/adkoyo/ecom/engine.h"
 #include "drivers/adkoyo/ecom/model_info.h"
 #include "drivers/adkoyo/ecom/models.h"
+#include "drivers/adkoyo/ecom/pages/comm_page.h"
+#include "drivers/adkoyo/ecom/pages/page_ids.h"
 #include "drivers/adkoyo/ecom/strings.h"
 #include "drivers/adkoyo/ecom/tag_fields.h"
 #include "drivers/kit/text/text_cursor.h"
@@ -51,7 +53,8 @@ constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"ECOM", u"AutomationDirect ECOM Driver", u"drv_ad_ecom"),
     .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3242, .familyId = 15},
     .port = {.interfaceType = kInterfaceEthernet, .maxChannels = 100, .blockBufferSize = kBlockBufferBytes},
-    .pages = nx::adkoyo::kTagImportPages,
+    .pages = {.deviceWizardPages = 2,
+              .device = {pages::kCommWizard, pages::kCommSheet, pages::kImportWizard, pages::kImportSheet}},
     .flags = kDriverFlags,
     .models = nx::adkoyo::SerialDriverModels<ModelIndexAnyCase, FillModelInfo>(kModelCount),
     .channels = &g_channels};
@@ -80,6 +83,12 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   return 1;
 }
 
+// The wizard hands no ID back: the user copies the module's address from the utility.
+NX_DRIVER_EXPORT int fn_OnDeviceIDWizard(CWnd*, CChannel*, CDevice*, CString&) {
+  RunDeviceIdWizard();
+  return 1;
+}
+
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int&) {
   EcomAddress parsed;
   const int code = CheckAddress(ModelOfDevice(device), ViewOf(address), dataType, parsed);
@@ -95,4 +104,4 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
   return NewCustomProp<CEcomDeviceProp>(device, source);
 }
 
-int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::adkoyo::pages::AssignDevicePage(entry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry); }

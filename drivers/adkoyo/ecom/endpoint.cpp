@@ -50,11 +50,18 @@ kit::ReplyKind EcomEndpoint::ReplyMatcher::Classify(std::span<const std::uint8_t
   if (koyo::ParseEcomReply(frame, reply) != koyo::EcomReplyCheck::Good || frame[kCommandAt] != m_command) {
     return kit::ReplyKind::Refusal;
   }
-  if (reply.error != 0) {
-    m_error = reply.error;
+  const bool acknowledge = frame[kCommandAt - 1] == kAcknowledge;
+  const std::uint16_t error = acknowledge || !m_responseError ? reply.error : m_responseError(reply.error);
+  if (error != 0) {
+    m_error = error;
     return kit::ReplyKind::Refusal;
   }
-  return frame[kCommandAt - 1] == kAcknowledge ? kit::ReplyKind::Acknowledgement : kit::ReplyKind::Response;
+  return acknowledge ? kit::ReplyKind::Acknowledgement : kit::ReplyKind::Response;
+}
+
+void EcomEndpoint::ReplyMatcher::Restart(std::function<std::uint16_t(std::uint16_t)> responseError) {
+  m_error = 0;
+  m_responseError = std::move(responseError);
 }
 
 EcomEndpoint::EcomEndpoint(kit::EventLoop& loop, EcomEndpointHandlers handlers)
@@ -81,8 +88,8 @@ bool EcomEndpoint::Submit(EcomExchange exchange) {
   if (m_busy.exchange(true)) return false;
   const bool posted = m_loop.Post([this, exchange = std::move(exchange)]() mutable {
     m_attemptsLeft = exchange.attempts < 1 ? 1 : exchange.attempts;
+    m_matcher.Restart(exchange.responseError);
     m_exchange = std::move(exchange);
-    m_matcher.ForgetError();
     Attempt();
   });
   if (!posted) m_busy = false;

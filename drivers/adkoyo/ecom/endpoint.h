@@ -4,7 +4,8 @@
 // sequence number modulo 65536 (an earlier attempt's is dropped, any other fails the attempt),
 // the acknowledge taken and waited on from, a second one dropped, and the response accepted.
 // Every attempt goes with a sequence number of its own. A reply with an error word, of the other
-// command or, for a read, with another data count fails the attempt; a failed connect, bind or
+// command or, for a read, with another data count fails the attempt (a response's error word as
+// the exchange counts it); a failed connect, bind or
 // send ends the exchange at once; other failures try again while attempts remain.
 //
 // Submit and Reconfigure come from any thread and are posted to the loop; the outcome reaches
@@ -32,6 +33,8 @@ struct EcomExchange {
   std::optional<std::size_t> readBytes = std::nullopt;
   int attempts = 1;
   DWORD timeoutMs = 1000;
+  // The error word a response counts with, from the one it holds; empty: that one.
+  std::function<std::uint16_t(std::uint16_t received)> responseError = {};
 };
 
 struct EcomOutcome {
@@ -70,7 +73,8 @@ class EcomEndpoint final : private kit::LinkOwner {
     std::uint16_t NewNumber() { return static_cast<std::uint16_t>(m_numbers.NewNumber()); }
     // The error word of the exchange's last reply that named one.
     std::uint16_t Error() const { return m_error; }
-    void ForgetError() { m_error = 0; }
+    // For a new exchange: no error yet, and how its responses' error words count.
+    void Restart(std::function<std::uint16_t(std::uint16_t)> responseError);
 
    private:
     kit::ReplyKind Classify(std::span<const std::uint8_t> frame);
@@ -79,6 +83,7 @@ class EcomEndpoint final : private kit::LinkOwner {
     kit::AcknowledgedMatcher m_replies;
     std::uint8_t m_command = 0;
     std::uint16_t m_error = 0;
+    std::function<std::uint16_t(std::uint16_t)> m_responseError;
   };
 
   void Attempt();

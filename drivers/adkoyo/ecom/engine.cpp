@@ -57,6 +57,12 @@ bool IsString(const CScanTag& record) {
   return FieldsOf(record).stringMode != static_cast<std::uint8_t>(StringMode::None);
 }
 
+// A bit command's response counts with the driver's "ErrorCode" setting in place of its own
+// error word where the setting is made.
+std::uint16_t BitCommandError(std::uint16_t received) {
+  return static_cast<std::uint16_t>(std::min<DWORD>(FwReadRegistryDword(u"ErrorCode", received), 0xFFFF));
+}
+
 }  // namespace
 
 CEcomChannel::CEcomChannel(CChannelContext* context, CChannel* channel, UnderTable underTable)
@@ -241,7 +247,8 @@ bool CEcomChannel::SendBitCommand() {
   word = kit::WithBit(word, m_record->bitMask, on);
   m_writeData = {static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8)};
   return Submit(Step::BitCommand,
-                {.build = [on, bit](std::uint16_t sequence) { return koyo::EcomBitWrite(sequence, on, bit); }});
+                {.build = [on, bit](std::uint16_t sequence) { return koyo::EcomBitWrite(sequence, on, bit); },
+                 .responseError = BitCommandError});
 }
 
 void CEcomChannel::CompleteWrite() {

@@ -16,6 +16,10 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kSummaryImportFile, u"\r\nTag Import File Name: %s"},
     {strings::kSummaryDescriptions, u"\r\nDisplay Tag Descriptions: %s\r\n"},
     {strings::kSummaryPort, u"\r\nPort Number: %d\r\n"},
+    {strings::kUtilityTitle, u"NetEdit 3"},
+    {strings::kUtilityNotLaunched,
+     u"The Device ID Wizard uses AutomationDirect's NetEdit utility to browse for ECOM devices.\r\rNetEdit could "
+     u"not be launched [Path: '%s'  OS Error: '%d'].\rPlease contact AutomationDirect to obtain NetEdit."},
 };
 
 const nx::resources::StringTableRegistrar kRegistrar{kStrings};

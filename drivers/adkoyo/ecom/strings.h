@@ -11,6 +11,9 @@ inline constexpr UINT kDriverName = 4601;
 inline constexpr UINT kFamilyName = 4504;
 // The endpoint.
 inline constexpr UINT kBindFailed = 1503;
+// The device ID wizard.
+inline constexpr UINT kUtilityTitle = 1504;
+inline constexpr UINT kUtilityNotLaunched = 4502;
 // The device summary.
 inline constexpr UINT kSummaryImportFile = 4500;
 inline constexpr UINT kSummaryDescriptions = 4501;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -24,8 +25,12 @@ TEST(ShellExecuteTest, ArgumentsReachTheProgramAsTheyStand) {
   }
   EXPECT_TRUE(fs::exists(folder / "copy"));
   EXPECT_FALSE(fs::exists(folder / "injected"));
-  EXPECT_FALSE(nx::ui::LaunchProgram({"no-such-program-here"}));
-  EXPECT_FALSE(nx::ui::LaunchProgram({}));
+  for (const std::vector<std::string>& argv :
+       {std::vector<std::string>{"no-such-program-here"}, std::vector<std::string>{}, std::vector<std::string>{""}}) {
+    errno = 0;
+    EXPECT_FALSE(nx::ui::LaunchProgram(argv));
+    EXPECT_EQ(errno, ENOENT) << "the reason is told";
+  }
   fs::remove_all(folder);
 }
 

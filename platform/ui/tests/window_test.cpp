@@ -362,6 +362,24 @@ TEST(WindowTest, AlwaysOnTopWindowsStayAboveTheOthers) {
   EXPECT_FALSE(lower.GetExStyle() & WS_EX_TOPMOST);
 }
 
+TEST(WindowTest, FindWindowTakesTheTopmostWindowOfTheClassAndTitle) {
+  RecordingWindow older;
+  RecordingWindow newer;
+  older.SetWindowText(u"Utility");
+  struct Case {
+    LPCWSTR className;
+    LPCWSTR title;
+    HWND found;
+  } cases[] = {
+      {nullptr, u"Utility", older.m_hWnd}, {u"testframe", u"Utility", older.m_hWnd},  // the class without case
+      {nullptr, u"utility", nullptr},                                                 // the title exactly
+      {u"Edit", u"Utility", nullptr},      {u"TestFrame", nullptr, newer.m_hWnd},     // the topmost
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindWindowW(c.className, c.title), c.found);
+  }
+}
+
 TEST(WindowTest, WindowsOfAThreadThatEndedAreGone) {
   HWND left = nullptr;
   std::thread([&] {

@@ -1,7 +1,5 @@
 #include "drivers/adkoyo/common/pages/tag_import_page.h"
 
-#include <array>
-
 #include "drivers/adkoyo/common/tag_import_prop.h"
 #include "drivers/adkoyo/common/tag_import_strings.h"
 #include "drivers/vallib_3/pages/file_field.h"
@@ -11,7 +9,6 @@
 namespace nx::adkoyo::pages {
 namespace {
 
-constexpr std::array<UINT, 1> kWizardOrder{kImportWizard};
 constexpr FileFieldBrowse kImportBrowse{tag_import_strings::kFileTitle, tag_import_strings::kFileFilter, u"csv",
                                         u"Tag Import"};
 
@@ -23,44 +20,42 @@ std::u16string_view View(const CString& text) {
 
 }  // namespace
 
-CTagImportPage::CTagImportPage(CDriverPageEntry* entry)
-    : CDriverSettingsPage(entry, kImportWizard, kImportSheet, kImportHelp),
+CTagImportPage::CTagImportPage(CDriverPageEntry* entry, const TagImportPageIds& ids)
+    : CDriverSettingsPage(entry, ids.wizard, ids.sheet, ids.help),
+      m_ids(ids),
       m_prop(PropOfEntry(entry)),
       m_fileEdit(IsFileFieldChar) {
   ReloadSettings();
-  TrackChanges({kDescriptionsCheck}, {kFileEdit});
-  HandleCommand(kBrowseButton, [this] { Browse(); });
+  TrackChanges({ids.descriptionsCheck}, {ids.fileEdit});
+  HandleCommand(ids.browseButton, [this] { Browse(); });
 }
 
 BOOL CTagImportPage::OnInitDialog() {
-  m_fileEdit.SubclassDlgItem(static_cast<int>(kFileEdit), this);
+  m_fileEdit.SubclassDlgItem(static_cast<int>(m_ids.fileEdit), this);
   m_fileEdit.LimitText(kMaxFileChars);
   return CDriverSettingsPage::OnInitDialog();
 }
 
-// Posted: the wizard is still changing pages while this one activates.
 BOOL CTagImportPage::OnSetActive() {
-  if (IsWizardPage()) {
-    if (CWnd* sheet = GetParent()) sheet->PostMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_BACK | PSWIZB_NEXT);
-  }
+  AskForBackAndNext(*this);
   return CDriverSettingsPage::OnSetActive();
 }
 
 void CTagImportPage::DoDataExchange(CDataExchange* dx) {
-  DDX_Text(dx, static_cast<int>(kFileEdit), m_file);
-  DDX_Check(dx, static_cast<int>(kDescriptionsCheck), m_descriptions);
+  DDX_Text(dx, static_cast<int>(m_ids.fileEdit), m_file);
+  DDX_Check(dx, static_cast<int>(m_ids.descriptionsCheck), m_descriptions);
 }
 
 void CTagImportPage::Browse() {
-  if (!BrowseIntoField(*this, static_cast<int>(kFileEdit), kImportBrowse)) return;
+  if (!BrowseIntoField(*this, static_cast<int>(m_ids.fileEdit), kImportBrowse)) return;
   SetModifiedFlag(TRUE);
 }
 
-LRESULT CTagImportPage::OnWizardBack() { return WizardStep(kWizardOrder, -1); }
+LRESULT CTagImportPage::OnWizardBack() { return WizardStep(m_ids.wizardOrder, -1); }
 
 LRESULT CTagImportPage::OnWizardNext() {
   if (!UpdateData(TRUE)) return -1;
-  return WizardStep(kWizardOrder, 1);
+  return WizardStep(m_ids.wizardOrder, 1);
 }
 
 void CTagImportPage::ReloadSettings() {
@@ -78,10 +73,20 @@ void CTagImportPage::StoreSettings() {
   m_prop.Set(s);
 }
 
-int AssignDevicePage(CDriverPageEntry* entry) {
-  if (entry == nullptr || dynamic_cast<CTagImportProp*>(entry->customProp) == nullptr || entry->index != 0) return 0;
-  new CTagImportPage(entry);
+int AssignTagImportPage(CDriverPageEntry* entry, const TagImportPageIds& ids) {
+  if (entry == nullptr || dynamic_cast<CTagImportProp*>(entry->customProp) == nullptr) return 0;
+  new CTagImportPage(entry, ids);
   return 1;
+}
+
+int AssignDevicePage(CDriverPageEntry* entry) {
+  return entry != nullptr && entry->index == 0 ? AssignTagImportPage(entry, kSerialImportPage) : 0;
+}
+
+// Posted: the wizard is still changing pages while this one activates.
+void AskForBackAndNext(CDriverPropertyPage& page) {
+  if (!page.IsWizardPage()) return;
+  if (CWnd* sheet = page.GetParent()) sheet->PostMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_BACK | PSWIZB_NEXT);
 }
 
 }  // namespace nx::adkoyo::pages

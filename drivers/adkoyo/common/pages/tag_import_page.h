@@ -2,7 +2,8 @@
 // new-device wizard: the element documentation or program export file (typed, or chosen with
 // "..."), and whether imported descriptions are shown. Storing it takes a file name holding
 // ".txt" as a program export. The sheet's OK stores a change, the wizard stores the page when
-// it is left. In the wizard the page asks its sheet for Back and Next on activation.
+// it is left. In the wizard the page asks its sheet for Back and Next on activation. Each driver
+// places the page by its own IDs.
 #pragma once
 
 #include "drivers/adkoyo/common/pages/page_ids.h"
@@ -19,7 +20,7 @@ namespace nx::adkoyo::pages {
 
 class CTagImportPage final : public CDriverSettingsPage {
  public:
-  explicit CTagImportPage(CDriverPageEntry* entry);
+  CTagImportPage(CDriverPageEntry* entry, const TagImportPageIds& ids);
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
   LRESULT OnWizardBack() override;
@@ -34,13 +35,22 @@ class CTagImportPage final : public CDriverSettingsPage {
  private:
   void Browse();
 
+  const TagImportPageIds& m_ids;
   CTagImportProp& m_prop;
   CCharSetEdit m_fileEdit;
   CString m_file;
   bool m_descriptions = true;
 };
 
-// Page index 0: the tag import page; 1 when a page was made.
+// Makes the tag import page at `ids` for an entry of the drivers' settings; 1 when a page was
+// made.
+int AssignTagImportPage(CDriverPageEntry* entry, const TagImportPageIds& ids);
+
+// The serial drivers' page index 0: the tag import page; 1 when a page was made.
 int AssignDevicePage(CDriverPageEntry* entry);
+
+// For a wizard page's activation: asks its sheet for Back and Next, posted, as the wizard is
+// still changing pages.
+void AskForBackAndNext(CDriverPropertyPage& page);
 
 }  // namespace nx::adkoyo::pages

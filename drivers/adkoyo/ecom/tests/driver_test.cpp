@@ -1,7 +1,8 @@
 // The module as it ships, in the driver test host, against the simulated Ethernet module on
 // loopback UDP: every data type read and written, the bit writes and the modes the driver learns
-// for them, the read of a V-memory word before its bit is written, attempts with their own
-// sequence numbers, and the fault cases every driver goes through.
+// for them (and the setting that stands for a bit command's error word), the read of a V-memory
+// word before its bit is written, attempts with their own sequence numbers, and the fault cases
+// every driver goes through.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "drivers/kit/text/device_id.h"
 #include "drivers/protocols/koyo/ecom_frames.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/test_registry.h"
 #include "platform/text/utf.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
@@ -203,6 +205,34 @@ TEST_F(EcomDriverTest, ARefusedBitCommandTurnsToWordWrites) {
   EXPECT_EQ(Write(tag, Number(VT_BOOL, 0)), true);
   EXPECT_EQ(KindsFrom(before, true), (std::vector<Kind>{Kind::BitWrite, Kind::BlockWrite, Kind::BlockWrite}))
       << simulator_.Record().Dump();
+}
+
+// The driver's "ErrorCode" setting stands for a bit command response's error word: 0 takes a
+// refusal as done, another value refuses what the module did.
+TEST_F(EcomDriverTest, TheErrorCodeSettingDecidesABitCommandsResponse) {
+  struct Case {
+    const char* name;
+    bool moduleTakesBits;
+    DWORD errorCode;
+    std::vector<Kind> writes;  // of two writes
+  } cases[] = {
+      {"a refusal taken as done", false, 0, {Kind::BitWrite, Kind::BitWrite}},
+      {"an acceptance refused", true, 5, {Kind::BitWrite, Kind::BlockWrite, Kind::BlockWrite}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    driver_test::TestRegistry registry;
+    registry.SetDriverDword(u"AutomationDirect ECOM", u"ErrorCode", c.errorCode);
+    TearDown();  // a new channel learns its bit-write mode anew
+    SetUp();
+    module_.SetBitWrites(c.moduleTakesBits);
+    FakeTag& tag = Scan(u"C7", DATATYPE_BOOLEAN, 60000);
+    ASSERT_TRUE(Until([&] { return tag.reports.Count() > 0; }));
+    const std::size_t before = module_.Requests().size();
+    EXPECT_EQ(Write(tag, Number(VT_BOOL, 1)), true);
+    EXPECT_EQ(Write(tag, Number(VT_BOOL, 0)), true);
+    EXPECT_EQ(KindsFrom(before, true), c.writes) << simulator_.Record().Dump();
+  }
 }
 
 // Without valid block data (the tag's read failed) the word is read before its bit is merged in.

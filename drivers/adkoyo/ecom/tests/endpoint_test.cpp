@@ -2,7 +2,8 @@
 // a read and the acknowledge before its response, three attempts with three sequence numbers
 // for a silent module, and the faults that fail an attempt (a higher sequence, an error word,
 // a length beyond the datagram, a wrong data count, an oversized datagram) or do not (a
-// second acknowledge, a stale sequence followed by the right answer).
+// second acknowledge, a stale sequence followed by the right answer), and a response's error
+// word counted as the exchange says.
 #include "drivers/adkoyo/ecom/endpoint.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,35 @@ TEST_F(EcomEndpointTest, RepliesThatFailOrPassAnAttempt) {
     std::this_thread::sleep_for(50ms);
     simulator_.SetPlan(FaultPlan());
     EXPECT_TRUE(Read(1).success);
+  }
+}
+
+TEST_F(EcomEndpointTest, AResponsesErrorWordCountsAsTheExchangeSays) {
+  struct Case {
+    const char* name;
+    bool moduleRefuses;
+    std::uint16_t counted;  // from any error word
+    bool success;
+  } cases[] = {
+      {"a refusal counted as none", true, 0, true},
+      {"an acceptance counted as an error", false, 5, false},
+      {"a refusal counted as another error", true, 7, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    module_.SetBitWrites(!c.moduleRefuses, 0x0C);
+    std::vector<std::uint16_t> received;
+    const EcomOutcome outcome =
+        Run({.build = [](std::uint16_t sequence) { return koyo::EcomBitWrite(sequence, true, 0x0805); },
+             .responseError =
+                 [&received, &c](std::uint16_t error) {
+                   received.push_back(error);
+                   return c.counted;
+                 }});
+    EXPECT_EQ(outcome.success, c.success);
+    EXPECT_EQ(outcome.error, c.counted);
+    EXPECT_EQ(received, std::vector<std::uint16_t>{static_cast<std::uint16_t>(c.moduleRefuses ? 0x0C : 0)})
+        << "the response's own word, once";
   }
 }
 

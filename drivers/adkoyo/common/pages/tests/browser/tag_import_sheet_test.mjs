@@ -1,18 +1,21 @@
-// A DirectLOGIC serial device's Tag Import Settings page in a real browser: chromium, driven by
+// A DirectLOGIC device's Tag Import Settings page in a real browser: chromium, driven by
 // puppeteer-core, opens the page of the test program (ui_web_adkoyo_tag_import_sheet) at
-// 1280x800, where Device1's sheet shows its one page with the defaults ("*.csv", descriptions
-// shown). The user types a program export's name (a '/' is not taken), unticks the
+// 1280x800, where Device1's sheet shows its pages (TABS, "|" between them; the serial drivers'
+// one page by default) and the user opens Tag Import Settings with the defaults ("*.csv",
+// descriptions shown), whose file edit and check box have the driver's IDs (IDS, "1000,1002"
+// by default). The user types a program export's name (a '/' is not taken), unticks the
 // descriptions and presses OK: the name, the descriptions switch and the file's kind (a name
 // holding ".txt" is a program export) are stored. The sheet's picture is kept as an artifact.
 //   node tag_import_sheet_test.mjs PATH_TO_ui_web_adkoyo_tag_import_sheet PATH_TO_DRIVER_MODULE PATH_OF_THE_SCREENSHOT
+//        [IDS [TABS]]
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { dirname } from "node:path";
 import { loadPuppeteer, startProgram, withBrowser } from "../../../../../../platform/ui_web/tests/browser/harness.mjs";
 
-const FILE_EDIT = 1000;
-const DESCRIPTIONS_CHECK = 1002;
+const [FILE_EDIT, DESCRIPTIONS_CHECK] = (process.argv[5] ?? "1000,1002").split(",").map(Number);
+const TABS = (process.argv[6] ?? "Tag Import Settings").split("|");
 const IDOK = 1;
 
 const puppeteer = await loadPuppeteer();
@@ -32,7 +35,14 @@ await withBrowser(puppeteer, program, async (browser) => {
   await page.waitForSelector(sheet);
   await page.waitForSelector("[role=tab][aria-selected=true]");
   const tabs = await page.$$eval("[role=tab]", (all) => all.map((tab) => tab.textContent));
-  assert.deepEqual(tabs, ["Tag Import Settings"]);
+  assert.deepEqual(tabs, TABS);
+  const at = tabs.indexOf("Tag Import Settings");
+  await page.click(`[role=tab]:nth-child(${at + 1})`);
+  await page.waitForFunction(
+    (i) => document.querySelectorAll("[role=tab]")[i]?.getAttribute("aria-selected") === "true",
+    {},
+    at,
+  );
   await page.waitForFunction((s) => document.querySelector(s)?.checkVisibility(), {}, input(FILE_EDIT));
   assert.equal(await page.$eval(input(FILE_EDIT), (edit) => edit.value), "*.csv");
   assert.equal(await page.$eval(input(DESCRIPTIONS_CHECK), (box) => box.checked), true);

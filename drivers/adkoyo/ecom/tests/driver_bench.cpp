@@ -1,0 +1,131 @@
+// Tag reads through the Ethernet module driver as it ships, in the driver test host, against
+// simulated modules on loopback UDP: each device scans 126 V-memory words (two blocks of 63)
+// from a module of its own, for one device and for 16 on one channel. Reported as the tag
+// reads per second with good quality on the real clock and the process's CPU time per tag
+// read. No packaged peer speaks the protocol, so the simulated module is the only one.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/values/datatype.h"
+#include "common/xml/xml_file.h"
+#include "drivers/kit/text/device_id.h"
+#include "drivers/test_host/driver_host.h"
+#include "tests/sim/koyo/ecom_module.h"
+#include "tests/sim/simulator.h"
+#include "tests/sim/sockets.h"
+
+namespace {
+
+using nx::driver_test::DriverHost;
+using nx::driver_test::FakeTag;
+using nx::driver_test::TagReport;
+
+constexpr int kWordsPerDevice = 126;
+constexpr int kWarmUpMs = 500;
+constexpr int kRunMs = 3000;
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// One simulated module on its own port.
+struct Module {
+  nx::sim::EcomModule memory;
+  nx::sim::Simulator simulator{memory};
+  nx::sim::UdpServer server{simulator, nx::sim::TestLoopbackAddress(), 0};
+};
+
+// The device's port in its settings, as a project gives it.
+bool UsePort(nx::driver_test::FakeDevice& device, int port) {
+  CXmlFile xml;
+  const std::string body =
+      "<Device><Communications><Port>" + std::to_string(port) + "</Port></Communications></Device>";
+  const std::u16string wide(body.begin(), body.end());
+  return xml.OpenFragment(wide.c_str()) &&
+         device.CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr);
+}
+
+// Moves the host's tick on as real time passes, for `ms` of real time.
+void Run(DriverHost& host, int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    host.Tick().Advance(10);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+void BM_TagReadsThroughTheDriver(benchmark::State& state) {
+  const auto devices = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<Module>> modules;
+  DriverHost host(DRIVER_MODULE);
+  if (!host.Start()) {
+    state.SkipWithError("the driver did not load");
+    return;
+  }
+  auto& channel = host.AddChannel(u"Channel1");
+  host.StartChannel(channel);
+  const std::u16string address(nx::kit::FormatIpv4(nx::sim::TestLoopbackAddress()));
+  std::vector<FakeTag*> tags;
+  for (int d = 0; d < devices; ++d) {
+    Module& module = *modules.emplace_back(std::make_unique<Module>());
+    const std::string name = "Module" + std::to_string(d);
+    auto& device = channel.AddDevice(std::u16string(name.begin(), name.end()).c_str(), u"DL-06", 0);
+    device.SetStringId(address.c_str());
+    device.requestTimeoutMs = 1000;
+    if (!module.server.Listening() || !UsePort(device, module.server.Port())) {
+      state.SkipWithError("no simulated module");
+      return;
+    }
+    for (int w = 0; w < kWordsPerDevice; ++w) {
+      const std::string text = "V" + std::to_string(2000 + w / 8 * 10 + w % 8);  // octal addresses
+      const std::u16string tag(text.begin(), text.end());
+      FakeTag& scanned = device.AddTag(tag.c_str(), tag.c_str(), DATATYPE_WORD, 10);
+      host.AddTag(scanned);
+      host.StartScan(scanned);
+      tags.push_back(&scanned);
+    }
+  }
+  const auto goods = [&] {
+    std::size_t good = 0;
+    for (FakeTag* tag : tags) good += tag->reports.CountIf([](const TagReport& r) { return r.good; });
+    return good;
+  };
+  Run(host, kWarmUpMs);
+  if (goods() == 0) {
+    state.SkipWithError("no tag was read");
+    return;
+  }
+  std::size_t reads = 0;
+  double seconds = 0;
+  double cpu = 0;
+  for (auto _ : state) {
+    const std::size_t before = goods();
+    const double cpuBefore = CpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    Run(host, kRunMs);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu += CpuSeconds() - cpuBefore;
+    reads += goods() - before;
+    state.SetIterationTime(seconds);
+  }
+  state.counters["tag_reads_per_s"] = static_cast<double>(reads) / seconds;
+  state.counters["cpu_us_per_read"] = reads > 0 ? cpu * 1e6 / static_cast<double>(reads) : 0;
+  host.StopChannel(channel);
+  host.Stop();
+}
+
+BENCHMARK(BM_TagReadsThroughTheDriver)
+    ->ArgName("devices")
+    ->Arg(1)
+    ->Arg(16)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
