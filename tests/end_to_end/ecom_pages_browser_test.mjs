@@ -17,8 +17,8 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
 import {
-  answerWindow, chooseCommand, chooseTreeItem, clickOn, client, clientCell as cell, clientRow as row, control, expand,
-  showChild, showClientGroup, shownElement, tagRow, treeItem, typeInto, until, walkWizard, wizard,
+  addDevice, answerWindow, chooseCommand, chooseTreeItem, clickOn, client, clientCell as cell, clientRow as row,
+  control, openProperties, showChild, showClientGroup, shownElement, showTab, tagRow, treeItem, typeInto, until,
 } from "./main_window_page.mjs";
 
 const [address, artifacts, moduleAddress, modulePort, elementFile] = process.argv.slice(2);
@@ -29,7 +29,6 @@ const server = { stop() {} };
 
 const IDOK = 1;
 // The server's device pages.
-const NAME_EDIT = 1007;
 const ID_EDIT = 1009;
 const GENERATE_NOW = 1155;
 // The driver's pages.
@@ -39,7 +38,6 @@ const FILE_EDIT = 1001;
 const WRITE_VALUE = 1132;
 const writeDialog = `.window:has(${control(WRITE_VALUE)})`;
 const sheet = `#desktop > .window:not(:has(> .menubar)):has([role=tab]):has(${control(IDOK)})`;
-const addDevice = "xpath/.//div[@role='treeitem'][./span[starts-with(text(),'Click to add a device')]]";
 
 // The shown edit's text replaced as a user types it, then Tab: the server's pages before the
 // driver's hold controls of the same IDs.
@@ -56,11 +54,7 @@ await withBrowser(puppeteer, server, async (browser) => {
   await page.waitForSelector(treeItem("Plant"), { timeout: 20000 });
 
   // The device through the wizard.
-  await expand(page, treeItem("Plant"));
-  await clickOn(page, addDevice);
-  await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true, timeout: 30000 });
-  await typeInto(page, `${wizard} ${control(NAME_EDIT)}`, "Module1");
-  await walkWizard(page, {
+  await addDevice(page, "Plant", "Module1", {
     [ID_EDIT]: (selector) => typeInto(page, selector, moduleAddress),
     [`New Device - Communications Parameters|${PORT_EDIT}`]: async (selector) => {
       const edit = await shownElement(page, selector);
@@ -75,12 +69,8 @@ await withBrowser(puppeteer, server, async (browser) => {
   });
 
   // Its tags from the element file.
-  await chooseTreeItem(page, "Module1");
-  await chooseCommand(page, "Edit", "Properties");
-  await page.waitForSelector(sheet, { timeout: 30000 });
-  await page.evaluate(() =>
-    [...document.querySelectorAll("[role=tab]")].find((tab) => tab.textContent === "Database Creation").click());
-  await page.waitForSelector(`${sheet} ${control(GENERATE_NOW)}`, { visible: true, timeout: 30000 });
+  await openProperties(page, "Module1");
+  await showTab(page, "Database Creation", GENERATE_NOW);
   await page.click(`${sheet} ${control(GENERATE_NOW)}`);
   await answerWindow(page, sheet, IDOK);
   await chooseTreeItem(page, "Module1");
