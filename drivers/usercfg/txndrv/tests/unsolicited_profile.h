@@ -33,6 +33,17 @@ inline std::shared_ptr<txn::CTxnDeviceProfile> KeyedProfile() {
   return profile;
 }
 
+// A write of "T" in a keyed profile: its value sent, then a response of 4 bytes awaited.
+inline void AddAnsweredWrite(txn::CTxnDeviceProfile& profile) {
+  auto* tag = static_cast<txn::CTxnTag*>(profile.GetTags().Find(u"T"));
+  ASSERT_NE(tag, nullptr);
+  auto* write = new txn::CTxnTransaction(txn::kTxnWrite);
+  tag->AddTransaction(write);
+  test::Append<txn::CTxnWriteDataCmd>(*write);
+  test::Append<txn::CTxnTransmitCmd>(*write);
+  test::Append<txn::CTxnReadResponseCmd>(*write).numberOfBytes = 4;
+}
+
 // The settings saved and loaded into the settings object the driver made for the channel
 // (before the channel starts: the mode is taken then).
 inline bool GiveChannelSettings(driver_test::FakeChannel& channel, const TxnChannelSettings& settings) {

@@ -27,7 +27,7 @@ constexpr double kNotGood = -1000;
 class TxnUnsolicitedTest : public ::testing::Test {
  protected:
   // `tags`: each device's tags besides "T" (the system tag, or more of "T" to read).
-  void Start(bool logTimeouts, const std::vector<const WCHAR*>& moreTags = {}) {
+  void Start(bool logTimeouts, const std::vector<const WCHAR*>& moreTags = {}, bool answeredWrite = false) {
     host_.reset();
     tags_.clear();
     devices_.clear();
@@ -38,7 +38,9 @@ class TxnUnsolicitedTest : public ::testing::Test {
         test::GiveChannelSettings(*channel_, {.unsolicited = true, .keyLength = 2, .logTimeouts = logTimeouts}));
     for (const WCHAR* name : {u"Device1", u"Device2"}) {
       driver_test::FakeDevice& device = channel_->AddDevice(name, u"Default", 1);
-      ASSERT_TRUE(test::GiveProfile(device, test::KeyedProfile()));
+      auto profile = test::KeyedProfile();
+      if (answeredWrite) test::AddAnsweredWrite(*profile);
+      ASSERT_TRUE(test::GiveProfile(device, profile));
       devices_.push_back(&device);
     }
     host_->StartChannel(*channel_);
@@ -125,6 +127,22 @@ TEST_F(TxnUnsolicitedTest, ThePacketTimeTagIsTrueOnceTheWaitTimeHasPassedWithout
   EXPECT_EQ(Value(2), -1) << "true: 1,000 ms without a packet";
   Deliver({0x01, 0x05, 0x00, 0x01});
   EXPECT_EQ(Value(2), 0);
+}
+
+// On a line (no TCP listener) a write that awaits a response keeps the channel until the
+// receive time-out, then fails; a packet that came meanwhile runs after it.
+TEST_F(TxnUnsolicitedTest, AWriteAwaitingAResponseFailsAtTheReceiveTimeout) {
+  ASSERT_NO_FATAL_FAILURE(Start(false, {}, true));
+  ASSERT_TRUE(host_->WriteWord(*tags_[0], 7, 1));
+  Pass(100);
+  Deliver({0x01, 0x05, 0x00, 0x09});
+  EXPECT_EQ(tags_[0]->writes.Count(), 0u);
+  EXPECT_EQ(Value(0), 0) << "the packet waits for the write";
+  Pass(900);
+  ASSERT_EQ(tags_[0]->writes.Count(), 1u);
+  EXPECT_EQ(tags_[0]->writes.Events().front().result, 0);
+  Pass(100);
+  EXPECT_EQ(Value(0), 9);
 }
 
 // The setting's reads and one more complete in one tick (a setting below one counts as one):
