@@ -6,7 +6,10 @@
 
 #include "drivers/test_host/fake_channel.h"
 #include "drivers/usercfg/txndrv/channel_settings.h"
+#include "drivers/usercfg/txndrv/global_data.h"
 #include "drivers/usercfg/txndrv/tests/modbus_profile.h"
+#include "platform/resources/library.h"
+#include "tools/txnedit/model/global_profile.h"
 
 namespace nx::txndrv::test {
 
@@ -31,6 +34,50 @@ inline std::shared_ptr<txn::CTxnDeviceProfile> KeyedProfile() {
   update.dataStartByte = 2;
   profile->AddTag(tag);
   return profile;
+}
+
+// A keyed profile whose transaction under key 02 07 begins with a comment and the function
+// block "Head": the block's first Read Response (behind a comment) takes a 4-byte packet and
+// sets "F" from its last two bytes; back in the transaction a Log Event tells "Got <value>".
+inline std::shared_ptr<txn::CTxnDeviceProfile> FunctionBlockFirstProfile() {
+  auto profile = KeyedProfile();
+  auto* tag = new txn::CTxnTag;
+  tag->SetName(u"F");
+  tag->SetDataType(DATATYPE_WORD);
+  tag->GetDataFormat().SetFormatAndDefaults(test::kWordHighFirst);
+  auto* unsolicited = new txn::CTxnTransaction(txn::kTxnUnsolicited);
+  const BYTE key[] = {0x02, 0x07};
+  EXPECT_TRUE(unsolicited->SetUnsolicitedKey(key, 2));
+  tag->AddTransaction(unsolicited);
+  test::Append<txn::CTxnCommentCmd>(*unsolicited);
+  test::Append<txn::CTxnFunctionBlockCmd>(*unsolicited).functionBlockName = u"Head";
+  test::Append<txn::CTxnLogEventCmd>(*unsolicited).message = u"Got <tag>";
+  profile->AddTag(tag);
+  return profile;
+}
+
+// The global data of the driver module with the function block "Head" of
+// FunctionBlockFirstProfile, handed over as the server's project load does.
+inline bool GiveHeadFunctionBlock(HMODULE module) {
+  using LoadSave = int (*)(int load, CFile* file);
+  const auto loadSave = reinterpret_cast<LoadSave>(GetProcAddress(module, "fn_LoadSaveGlobalData"));
+  if (loadSave == nullptr) return false;
+  TxnGlobalData global;
+  global.WithProfile([](txn::CTxnGlobalProfile& profile) {
+    auto* block = new txn::CTxnFunctionBlock;
+    block->SetName(u"Head");
+    EXPECT_TRUE(profile.AddFunctionBlock(block));
+    auto* steps = new txn::CTxnTransaction(txn::kTxnFunctionBlock);
+    EXPECT_GE(block->GetTransactions().Add(steps), 0);
+    test::Append<txn::CTxnCommentCmd>(*steps);
+    test::Append<txn::CTxnReadResponseCmd>(*steps).numberOfBytes = 4;
+    test::Append<txn::CTxnUpdateTagCmd>(*steps).dataStartByte = 2;
+    return true;
+  });
+  CMemFile file;
+  if (!global.SaveBlock(&file)) return false;
+  file.SeekToBegin();
+  return loadSave(1, &file) == 1;
 }
 
 // A write of "T" in a keyed profile: its value sent, then a response of 4 bytes awaited.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -27,7 +28,7 @@ constexpr double kNotGood = -1000;
 class TxnUnsolicitedTest : public ::testing::Test {
  protected:
   // `tags`: each device's tags besides "T" (the system tag, or more of "T" to read).
-  void Start(bool logTimeouts, const std::vector<const WCHAR*>& moreTags = {}, bool answeredWrite = false) {
+  void Start(bool logTimeouts, const std::vector<const WCHAR*>& moreTags = {}) {
     host_.reset();
     tags_.clear();
     devices_.clear();
@@ -38,9 +39,7 @@ class TxnUnsolicitedTest : public ::testing::Test {
         test::GiveChannelSettings(*channel_, {.unsolicited = true, .keyLength = 2, .logTimeouts = logTimeouts}));
     for (const WCHAR* name : {u"Device1", u"Device2"}) {
       driver_test::FakeDevice& device = channel_->AddDevice(name, u"Default", 1);
-      auto profile = test::KeyedProfile();
-      if (answeredWrite) test::AddAnsweredWrite(*profile);
-      ASSERT_TRUE(test::GiveProfile(device, profile));
+      ASSERT_TRUE(test::GiveProfile(device, profile_()));
       devices_.push_back(&device);
     }
     host_->StartChannel(*channel_);
@@ -77,6 +76,8 @@ class TxnUnsolicitedTest : public ::testing::Test {
   }
 
   driver_test::TestRegistry registry_;
+  // Each device's profile.
+  std::function<std::shared_ptr<txn::CTxnDeviceProfile>()> profile_ = test::KeyedProfile;
   std::unique_ptr<driver_test::DriverHost> host_;
   driver_test::FakeChannel* channel_ = nullptr;
   std::vector<driver_test::FakeDevice*> devices_;
@@ -132,7 +133,12 @@ TEST_F(TxnUnsolicitedTest, ThePacketTimeTagIsTrueOnceTheWaitTimeHasPassedWithout
 // On a line (no TCP listener) a write that awaits a response keeps the channel until the
 // receive time-out, then fails; a packet that came meanwhile runs after it.
 TEST_F(TxnUnsolicitedTest, AWriteAwaitingAResponseFailsAtTheReceiveTimeout) {
-  ASSERT_NO_FATAL_FAILURE(Start(false, {}, true));
+  profile_ = [] {
+    auto profile = test::KeyedProfile();
+    test::AddAnsweredWrite(*profile);
+    return profile;
+  };
+  ASSERT_NO_FATAL_FAILURE(Start(false));
   ASSERT_TRUE(host_->WriteWord(*tags_[0], 7, 1));
   Pass(100);
   Deliver({0x01, 0x05, 0x00, 0x09});
@@ -143,6 +149,19 @@ TEST_F(TxnUnsolicitedTest, AWriteAwaitingAResponseFailsAtTheReceiveTimeout) {
   EXPECT_EQ(tags_[0]->writes.Events().front().result, 0);
   Pass(100);
   EXPECT_EQ(Value(0), 9);
+}
+
+// A transaction that begins (behind a comment) with a function block takes its packet at the
+// block's first Read Response, goes on inside the block and then after it.
+TEST_F(TxnUnsolicitedTest, APacketOfAFunctionBlockFirstTransactionGoesOnInsideTheBlock) {
+  profile_ = test::FunctionBlockFirstProfile;
+  ASSERT_NO_FATAL_FAILURE(Start(false));
+  ASSERT_TRUE(test::GiveHeadFunctionBlock(host_->Module()));
+  AddTag(*devices_[0], u"F", u"F", DATATYPE_WORD);
+  Deliver({0x02, 0x07, 0x00, 0x07});
+  EXPECT_EQ(Value(2), 7);
+  EXPECT_EQ(Logged(u"Got 7"), 1u);
+  EXPECT_EQ(Value(0), 0) << "another key's tag";
 }
 
 // The setting's reads and one more complete in one tick (a setting below one counts as one):
