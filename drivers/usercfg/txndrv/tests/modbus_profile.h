@@ -27,6 +27,22 @@ Step& Append(txn::CTxnTransaction& transaction) {
   return *step;
 }
 
+inline txn::CTxnTransaction& AddTransaction(txn::CTxnTag& tag, unsigned kind) {
+  auto* transaction = new txn::CTxnTransaction(kind);
+  tag.AddTransaction(transaction);
+  return *transaction;
+}
+
+// A tag of the profile's own, of the type and data format.
+inline txn::CTxnTag& AddTag(txn::CTxnDeviceProfile& profile, const WCHAR* name, DWORD type, DWORD format) {
+  auto* tag = new txn::CTxnTag;
+  tag->SetName(name);
+  tag->SetDataType(type);
+  tag->GetDataFormat().SetFormatAndDefaults(format);
+  profile.AddTag(tag);
+  return *tag;
+}
+
 // A test whose false action fails the run (a Go To to no label).
 template <class Test>
 Test& AppendCheck(txn::CTxnTransaction& transaction) {

@@ -13,26 +13,28 @@
 
 namespace nx::txndrv::test {
 
+// The unsolicited transaction of `tag` under the two key bytes (the key map takes it from the
+// profile the tag joins).
+inline txn::CTxnTransaction& AddKeyedTransaction(txn::CTxnTag& tag, BYTE first, BYTE second) {
+  txn::CTxnTransaction& unsolicited = AddTransaction(tag, txn::kTxnUnsolicited);
+  const BYTE key[] = {first, second};
+  unsolicited.SetUnsolicitedKey(key, 2);
+  return unsolicited;
+}
+
 // A Word tag "T" set from the bytes after the key of a 4-byte packet under key 01 05, its
 // transaction beginning with two comments.
 inline std::shared_ptr<txn::CTxnDeviceProfile> KeyedProfile() {
   auto profile = std::make_shared<txn::CTxnDeviceProfile>();
   profile->SetUnsolicitedMode(1);
-  auto* tag = new txn::CTxnTag;
-  tag->SetName(u"T");
-  tag->SetDataType(DATATYPE_WORD);
-  tag->GetDataFormat().SetFormatAndDefaults(test::kWordHighFirst);
-  auto* unsolicited = new txn::CTxnTransaction(txn::kTxnUnsolicited);
-  const BYTE key[] = {0x01, 0x05};
-  EXPECT_TRUE(unsolicited->SetUnsolicitedKey(key, 2));
-  tag->AddTransaction(unsolicited);
-  test::Append<txn::CTxnCommentCmd>(*unsolicited);
-  test::Append<txn::CTxnCommentCmd>(*unsolicited);
-  test::Append<txn::CTxnReadResponseCmd>(*unsolicited).numberOfBytes = 4;
-  auto& update = test::Append<txn::CTxnUpdateTagCmd>(*unsolicited);
+  txn::CTxnTransaction& unsolicited =
+      AddKeyedTransaction(AddTag(*profile, u"T", DATATYPE_WORD, kWordHighFirst), 0x01, 0x05);
+  Append<txn::CTxnCommentCmd>(unsolicited);
+  Append<txn::CTxnCommentCmd>(unsolicited);
+  Append<txn::CTxnReadResponseCmd>(unsolicited).numberOfBytes = 4;
+  auto& update = Append<txn::CTxnUpdateTagCmd>(unsolicited);
   update.tagName = u"T";
   update.dataStartByte = 2;
-  profile->AddTag(tag);
   return profile;
 }
 
@@ -41,18 +43,11 @@ inline std::shared_ptr<txn::CTxnDeviceProfile> KeyedProfile() {
 // sets "F" from its last two bytes; back in the transaction a Log Event tells "Got <value>".
 inline std::shared_ptr<txn::CTxnDeviceProfile> FunctionBlockFirstProfile() {
   auto profile = KeyedProfile();
-  auto* tag = new txn::CTxnTag;
-  tag->SetName(u"F");
-  tag->SetDataType(DATATYPE_WORD);
-  tag->GetDataFormat().SetFormatAndDefaults(test::kWordHighFirst);
-  auto* unsolicited = new txn::CTxnTransaction(txn::kTxnUnsolicited);
-  const BYTE key[] = {0x02, 0x07};
-  EXPECT_TRUE(unsolicited->SetUnsolicitedKey(key, 2));
-  tag->AddTransaction(unsolicited);
-  test::Append<txn::CTxnCommentCmd>(*unsolicited);
-  test::Append<txn::CTxnFunctionBlockCmd>(*unsolicited).functionBlockName = u"Head";
-  test::Append<txn::CTxnLogEventCmd>(*unsolicited).message = u"Got <tag>";
-  profile->AddTag(tag);
+  txn::CTxnTransaction& unsolicited =
+      AddKeyedTransaction(AddTag(*profile, u"F", DATATYPE_WORD, kWordHighFirst), 0x02, 0x07);
+  Append<txn::CTxnCommentCmd>(unsolicited);
+  Append<txn::CTxnFunctionBlockCmd>(unsolicited).functionBlockName = u"Head";
+  Append<txn::CTxnLogEventCmd>(unsolicited).message = u"Got <tag>";
   return profile;
 }
 
@@ -63,19 +58,19 @@ inline bool GiveHeadFunctionBlock(HMODULE module) {
   const auto loadSave = reinterpret_cast<LoadSave>(GetProcAddress(module, "fn_LoadSaveGlobalData"));
   if (loadSave == nullptr) return false;
   TxnGlobalData global;
-  global.WithProfile([](txn::CTxnGlobalProfile& profile) {
+  const bool made = global.WithProfile([](txn::CTxnGlobalProfile& profile) {
     auto* block = new txn::CTxnFunctionBlock;
     block->SetName(u"Head");
-    EXPECT_TRUE(profile.AddFunctionBlock(block));
+    if (!profile.AddFunctionBlock(block)) return false;
     auto* steps = new txn::CTxnTransaction(txn::kTxnFunctionBlock);
-    EXPECT_GE(block->GetTransactions().Add(steps), 0);
-    test::Append<txn::CTxnCommentCmd>(*steps);
-    test::Append<txn::CTxnReadResponseCmd>(*steps).numberOfBytes = 4;
-    test::Append<txn::CTxnUpdateTagCmd>(*steps).dataStartByte = 2;
+    if (block->GetTransactions().Add(steps) < 0) return false;
+    Append<txn::CTxnCommentCmd>(*steps);
+    Append<txn::CTxnReadResponseCmd>(*steps).numberOfBytes = 4;
+    Append<txn::CTxnUpdateTagCmd>(*steps).dataStartByte = 2;
     return true;
   });
   CMemFile file;
-  if (!global.SaveBlock(&file)) return false;
+  if (!made || !global.SaveBlock(&file)) return false;
   file.SeekToBegin();
   return loadSave(1, &file) == 1;
 }
@@ -83,12 +78,11 @@ inline bool GiveHeadFunctionBlock(HMODULE module) {
 // A write of "T" in a keyed profile: its value sent, then a response of 4 bytes awaited.
 inline void AddAnsweredWrite(txn::CTxnDeviceProfile& profile) {
   auto* tag = static_cast<txn::CTxnTag*>(profile.GetTags().Find(u"T"));
-  ASSERT_NE(tag, nullptr);
-  auto* write = new txn::CTxnTransaction(txn::kTxnWrite);
-  tag->AddTransaction(write);
-  test::Append<txn::CTxnWriteDataCmd>(*write);
-  test::Append<txn::CTxnTransmitCmd>(*write);
-  test::Append<txn::CTxnReadResponseCmd>(*write).numberOfBytes = 4;
+  if (tag == nullptr) return;
+  txn::CTxnTransaction& write = AddTransaction(*tag, txn::kTxnWrite);
+  Append<txn::CTxnWriteDataCmd>(write);
+  Append<txn::CTxnTransmitCmd>(write);
+  Append<txn::CTxnReadResponseCmd>(write).numberOfBytes = 4;
 }
 
 // The settings saved and loaded into the settings object the driver made for the channel

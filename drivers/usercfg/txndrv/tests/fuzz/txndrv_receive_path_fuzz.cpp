@@ -16,26 +16,13 @@ namespace {
 
 using namespace nx::txn;
 using nx::sim::ReceivePathRig;
+using nx::txndrv::test::AddTag;
+using nx::txndrv::test::AddTransaction;
 using nx::txndrv::test::Append;
 using nx::txndrv::test::GiveProfile;
 using nx::txndrv::test::RegisterTag;
 
 nx::driver_test::FakeTag* written = nullptr;
-
-CTxnTransaction& AddTransaction(CTxnTag& tag, unsigned kind) {
-  auto* transaction = new CTxnTransaction(kind);
-  tag.AddTransaction(transaction);
-  return *transaction;
-}
-
-CTxnTag& AddTag(CTxnDeviceProfile& profile, const WCHAR* name, DWORD type, DWORD format) {
-  auto* tag = new CTxnTag;
-  tag->SetName(name);
-  tag->SetDataType(type);
-  tag->GetDataFormat().SetFormatAndDefaults(format);
-  profile.AddTag(tag);
-  return *tag;
-}
 
 std::shared_ptr<CTxnDeviceProfile> Profile() {
   auto profile = std::make_shared<CTxnDeviceProfile>();
