@@ -151,6 +151,27 @@ TEST_F(TxnUnsolicitedTest, AWriteAwaitingAResponseFailsAtTheReceiveTimeout) {
   EXPECT_EQ(Value(0), 9);
 }
 
+// A packet's transaction that waits for a second response (whose bytes would go to the
+// collector) waits the receive time-out only; the packet that came meanwhile runs then.
+TEST_F(TxnUnsolicitedTest, ASecondResponseAwaitedInAPacketsTransactionEndsAtTheReceiveTimeout) {
+  profile_ = [] {
+    auto profile = test::KeyedProfile();
+    auto* tag = static_cast<txn::CTxnTag*>(profile->GetTags().Find(u"T"));
+    txn::CTxnTransaction& unsolicited = *tag->GetTransactions().FindKind(txn::kTxnUnsolicited);
+    test::Append<txn::CTxnLogEventCmd>(unsolicited).message = u"Got <tag>";
+    test::Append<txn::CTxnReadResponseCmd>(unsolicited).numberOfBytes = 4;
+    return profile;
+  };
+  ASSERT_NO_FATAL_FAILURE(Start(false));
+  Deliver({0x01, 0x05, 0x00, 0x05});
+  EXPECT_EQ(Logged(u"Got 5"), 1u);
+  Deliver({0x01, 0x05, 0x00, 0x06});
+  Pass(500);
+  EXPECT_EQ(Logged(u"Got 6"), 0u) << "the first packet's transaction still waits";
+  Pass(600);
+  EXPECT_EQ(Logged(u"Got 6"), 1u);
+}
+
 // A transaction that begins (behind a comment) with a function block takes its packet at the
 // block's first Read Response, goes on inside the block and then after it.
 TEST_F(TxnUnsolicitedTest, APacketOfAFunctionBlockFirstTransactionGoesOnInsideTheBlock) {
