@@ -45,6 +45,28 @@ inline txn::CTxnTag& AddTag(txn::CTxnDeviceProfile& profile, const WCHAR* name, 
   return *tag;
 }
 
+// A response to CR LF whose text after '=' (its DLE escapes undone) sets the tag.
+inline void AppendTextResponse(txn::CTxnTransaction& transaction) {
+  auto& line = Append<txn::CTxnReadResponseCmd>(transaction);
+  line.frameType = 1;
+  line.stopCharacters = {'\r', '\n'};
+  Append<txn::CTxnSeekCharacterCmd>(transaction).character = '=';
+  Append<txn::CTxnHandleEscapeCharactersCmd>(transaction).escapeCharacters = {0x10};
+  Append<txn::CTxnUpdateTagCmd>(transaction).fromCurrentPointer = 1;
+}
+
+// A response whose one-byte length field at `lengthAt` counts the data behind it, followed by
+// one more byte; the data set the tag, and a Log Event tells the tag and the read buffer.
+inline void AppendSizedResponse(txn::CTxnTransaction& transaction, DWORD lengthAt) {
+  auto& framed = Append<txn::CTxnReadResponseCmd>(transaction);
+  framed.frameType = 2;
+  framed.lengthFieldPosition = lengthAt;
+  framed.dataStartPosition = lengthAt + 1;
+  framed.trailingBytes = 1;
+  Append<txn::CTxnUpdateTagCmd>(transaction).dataStartByte = lengthAt + 1;
+  Append<txn::CTxnLogEventCmd>(transaction).message = u"<tag> <RBuffer>";
+}
+
 // A test whose false action fails the run (a Go To to no label).
 template <class Test>
 Test& AppendCheck(txn::CTxnTransaction& transaction) {

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "drivers/usercfg/txndrv/tag_address.h"
+#include "drivers/usercfg/txndrv/tests/fuzz/txndrv_fuzz_target.h"
 #include "drivers/usercfg/txndrv/tests/unsolicited_profile.h"
-#include "tests/sim/fuzz_rig.h"
 #include "tools/txnedit/model/steps.h"
 #include "tools/txnedit/model/tag.h"
 
@@ -21,33 +21,20 @@ using nx::sim::ReceivePathRig;
 using nx::txndrv::test::AddKeyedTransaction;
 using nx::txndrv::test::AddTag;
 using nx::txndrv::test::Append;
+using nx::txndrv::test::AppendSizedResponse;
+using nx::txndrv::test::AppendTextResponse;
 
 constexpr DWORD kStringFormat = 22;
 constexpr DWORD kLongFormat = 20;
-
-nx::driver_test::FakeTag* written = nullptr;
 
 std::shared_ptr<CTxnDeviceProfile> Profile() {
   auto profile = nx::txndrv::test::FunctionBlockFirstProfile();
   nx::txndrv::test::AddAnsweredWrite(*profile);
 
-  CTxnTransaction& text = AddKeyedTransaction(AddTag(*profile, u"S", DATATYPE_STRING, kStringFormat), 0x03, 0x03);
-  auto& line = Append<CTxnReadResponseCmd>(text);
-  line.frameType = 1;
-  line.stopCharacters = {'\r', '\n'};
-  Append<CTxnSeekCharacterCmd>(text).character = '=';
-  Append<CTxnHandleEscapeCharactersCmd>(text).escapeCharacters = {0x10};
-  Append<CTxnUpdateTagCmd>(text).fromCurrentPointer = 1;
-
+  AppendTextResponse(AddKeyedTransaction(AddTag(*profile, u"S", DATATYPE_STRING, kStringFormat), 0x03, 0x03));
   CTxnTransaction& sized = AddKeyedTransaction(AddTag(*profile, u"L", DATATYPE_LONG, kLongFormat), 0x04, 0x04);
   Append<CTxnCommentCmd>(sized);
-  auto& framed = Append<CTxnReadResponseCmd>(sized);
-  framed.frameType = 2;
-  framed.lengthFieldPosition = 2;
-  framed.dataStartPosition = 3;
-  framed.trailingBytes = 1;
-  Append<CTxnUpdateTagCmd>(sized).dataStartByte = 3;
-  Append<CTxnLogEventCmd>(sized).message = u"<tag> <RBuffer>";
+  AppendSizedResponse(sized, 2);
   return profile;
 }
 
@@ -65,6 +52,7 @@ bool SetUp(ReceivePathRig& rig) {
     if (!nx::txndrv::test::GiveProfile(*device, Profile())) return false;
   }
   rig.Host().StartChannel(channel);
+  nx::driver_test::FakeTag*& written = nx::txndrv::test::WrittenTag();
   written = &rig.AddTag(first, u"T", DATATYPE_WORD, true);
   written->readWrite = 1;
   rig.AddTag(first, u"F", DATATYPE_WORD, true);
@@ -74,10 +62,6 @@ bool SetUp(ReceivePathRig& rig) {
   return true;
 }
 
-void Write(ReceivePathRig& rig, unsigned count) { rig.QueueWrite(*written, static_cast<WORD>(count)); }
-
 }  // namespace
 
-NX_RECEIVE_PATH_FUZZ_TARGET((nx::sim::ReceivePathRig::Options{.module = u"txndrv_fakeport_u.dll",
-                                                              .portFactoryExport = "TxnSetPortFactory"}),
-                            SetUp, Write)
+TXNDRV_RECEIVE_PATH_FUZZ_TARGET(SetUp)
