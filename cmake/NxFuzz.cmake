@@ -149,7 +149,8 @@ endfunction()
 
 function(add_receive_path_fuzz_target name)
   cmake_parse_arguments(ARG "" "MODULE;OBJECTS;EXPORT" "SOURCES;MODULE_SOURCES" ${ARGN})
-  if(NX_FUZZ)
+  # A target on the module of an earlier call names that module only (no MODULE_SOURCES).
+  if(NX_FUZZ AND ARG_MODULE_SOURCES)
     target_compile_options(${ARG_OBJECTS} PRIVATE -fsanitize=fuzzer-no-link ${NX_FUZZ_SANITIZE})
     nx_driver(${ARG_MODULE}
       SOURCES ${ARG_MODULE_SOURCES}

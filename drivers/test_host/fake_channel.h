@@ -65,6 +65,12 @@ class FakeChannel final : public CChannel {
   void SetNetworkAdapter(std::u16string name, DWORD address);
   const WCHAR* GetNetworkAdapterInfo(DWORD* address) override;
 
+  // The unsolicited listener's port and protocol (a channel whose port number is 102).
+  std::atomic<int> unsolicitedPort{0};
+  std::atomic<ETHERNET_PROTOCOL> unsolicitedProtocol{ETHERNET_PROTOCOL_UDP};
+  int GetUnsolicitedEncapsulationPort() override { return unsolicitedPort.load(); }
+  ETHERNET_PROTOCOL GetUnsolicitedEncapsulationProtocol() override { return unsolicitedProtocol.load(); }
+
   // Timer passes seen so far (framework-owned ports only).
   DWORD TimerPasses() const { return m_passes.load(); }
   // From now on each timer pass moves `tick` on by `msPerPass` as it starts, so that every

@@ -4,8 +4,8 @@
 # or on the bound socket (listening, for tcp) the caller passes as descriptor <fd>, so that
 # the caller knows the port before the server starts and no one else can take it:
 #   mb_server.py tcp|udp <fd>
-# or on a serial line in Modbus ASCII (9600 baud, 8N1, as pseudo-terminals take it):
-#   mb_server.py ascii <device>
+# or on a serial line in Modbus ASCII or RTU (9600 baud, 8N1, as pseudo-terminals take it):
+#   mb_server.py ascii|rtu <device>
 # Unit 1 only; holding registers 100 + i, input registers 1000 + i, from address 0.
 import asyncio
 import socket
@@ -13,7 +13,7 @@ import sys
 from pymodbus.datastore import ModbusSequentialDataBlock, ModbusSlaveContext, ModbusServerContext
 from pymodbus.server import StartSerialServer
 from pymodbus.server.async_io import ModbusTcpServer, ModbusUdpServer
-from pymodbus.transaction import ModbusAsciiFramer, ModbusSocketFramer
+from pymodbus.transaction import ModbusAsciiFramer, ModbusRtuFramer, ModbusSocketFramer
 
 block = lambda values: ModbusSequentialDataBlock(0, values)
 slave = ModbusSlaveContext(hr=block([100 + i for i in range(100)]), ir=block([1000 + i for i in range(100)]),
@@ -33,9 +33,9 @@ async def serve(protocol, address, sock):
     await server.serve_forever()
 
 
-if sys.argv[1] == "ascii":
-    StartSerialServer(context=context, framer=ModbusAsciiFramer, port=sys.argv[2],
-                      baudrate=9600, bytesize=8, parity="N", stopbits=1, timeout=0.1)
+if sys.argv[1] in ("ascii", "rtu"):
+    StartSerialServer(context=context, framer=ModbusAsciiFramer if sys.argv[1] == "ascii" else ModbusRtuFramer,
+                      port=sys.argv[2], baudrate=9600, bytesize=8, parity="N", stopbits=1, timeout=0.1)
 elif len(sys.argv) == 3:
     asyncio.run(serve(sys.argv[1], None, socket.socket(fileno=int(sys.argv[2]))))
 else:

@@ -40,8 +40,11 @@ PymodbusServer::PymodbusServer(const char* script, net::Protocol protocol) {
   // The child holds its own copy of the socket; this one closes here.
 }
 
-PymodbusServer::PymodbusServer(const char* script, const std::string& asciiDevice) {
-  const char* const arguments[] = {"ascii", asciiDevice.c_str(), nullptr};
+PymodbusServer::PymodbusServer(const char* script, const std::string& asciiDevice)
+    : PymodbusServer(script, asciiDevice, Serial::Ascii) {}
+
+PymodbusServer::PymodbusServer(const char* script, const std::string& device, Serial framing) {
+  const char* const arguments[] = {framing == Serial::Ascii ? "ascii" : "rtu", device.c_str(), nullptr};
   Spawn(script, arguments, -1);
 }
 

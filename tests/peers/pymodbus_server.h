@@ -26,6 +26,9 @@ class PymodbusServer {
   PymodbusServer(const char* script, net::Protocol protocol);
   // Modbus ASCII on the serial device (a pseudo-terminal), 9600 baud 8N1.
   PymodbusServer(const char* script, const std::string& asciiDevice);
+  // Modbus ASCII or RTU on the serial device, 9600 baud 8N1.
+  enum class Serial { Ascii, Rtu };
+  PymodbusServer(const char* script, const std::string& device, Serial framing);
   ~PymodbusServer();
   PymodbusServer(const PymodbusServer&) = delete;
   PymodbusServer& operator=(const PymodbusServer&) = delete;

@@ -122,6 +122,14 @@ void SerialMaster::End() {
   m_retryDue = false;
 }
 
+void SerialMaster::Abandon() {
+  if (m_state == State::Sending || m_state == State::Listening) {
+    m_state = State::Ready;
+    m_receiver.ListenAgain();
+  }
+  End();
+}
+
 void SerialMaster::Tick(std::uint32_t elapsedMs) {
   if (m_inTick) return;
   const TickGuard guard(m_inTick);

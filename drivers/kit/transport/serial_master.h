@@ -216,6 +216,10 @@ class SerialMaster {
   bool SpendAttempt() { return m_attempts.Spend(); }
   // The transaction is over (completed or failed); the channel takes the next request.
   void End();
+  // End() from outside the master's hooks: the client gave the transaction up on news of its
+  // own while its frame went or its reply was awaited. The reply is awaited no more; should it
+  // still come it is late, as after a time-out.
+  void Abandon();
 
   // The part of a tick's elapsed time that counts towards waits (the stalled-tick clamp), for
   // a client that runs waits of its own on the same ticks.

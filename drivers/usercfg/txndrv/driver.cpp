@@ -21,6 +21,7 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
 
@@ -114,14 +115,19 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
 
 // A tag of a profile block joins the framework's read block of its device's block, which the
 // block's transaction reads; other tags are read on their own. The profile tag is found again
-// at each request, so a profile the editor replaced serves its tags at once.
+// at each request, so a profile the editor replaced serves its tags at once. An address that
+// names no tag of the device's profile is logged and refused.
 int drv_ParseTagAddress(CScanTag* record) {
+  if (record == nullptr || record->tag == nullptr) return 0;
   nx::txndrv::TxnTagAddress parsed;
-  if (record == nullptr || record->tag == nullptr || !nx::txndrv::ParseTagAddress(record->tag->GetAddress(), parsed)) {
+  const WCHAR* address = record->tag->GetAddress();
+  const bool parses = nx::txndrv::ParseTagAddress(address, parsed);
+  const auto profile = parses && parsed.systemTagId == 0 ? ProfileOf(record->device) : nullptr;
+  nx::txn::CTxnTag* tag = profile != nullptr ? nx::txndrv::ResolveTag(*profile, parsed) : nullptr;
+  if (!parses || (parsed.systemTagId == 0 && tag == nullptr)) {
+    LogTagAddressNotValid(*record, address);
     return 0;
   }
-  const auto profile = ProfileOf(record->device);
-  nx::txn::CTxnTag* tag = profile != nullptr ? nx::txndrv::ResolveTag(*profile, parsed) : nullptr;
   nx::txn::CTxnTagBlock* block = tag != nullptr ? nx::txndrv::BlockOf(*tag) : nullptr;
   if (block != nullptr) {
     record->flags.blockable = true;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/contract/channel.h"
+#include "common/contract/com_params.h"
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "common/contract/tag_database_container.h"
@@ -71,12 +72,27 @@ bool UnsolicitedMode(CChannel* channel) {
   return prop != nullptr && prop->Get().unsolicited;
 }
 
+// Devices connect over TCP to the channel's unsolicited listener.
+bool ListensOverTcp(CChannel* channel) {
+  if (channel == nullptr) return false;
+  _tagCOMPARAMS params;
+  channel->GetCommParams(params);
+  return params.nPort == kPortUnsolicitedEncapsulation &&
+         channel->GetUnsolicitedEncapsulationProtocol() == ETHERNET_PROTOCOL_TCPIP;
+}
+
 std::atomic<DWORD> g_updatesPerTick{kDefaultUpdatesPerTick};
 
-// Up to the setting's reads, and one more, complete without traffic in one tick.
-kit::SerialMasterRules RulesOf(DWORD updatesPerTick) {
+// Up to the setting's reads, and one more, complete without traffic in one tick. In
+// unsolicited mode received bytes never reach the master: no late reply can come to keep the
+// line quiet for, or to hold another frame back.
+kit::SerialMasterRules RulesOf(DWORD updatesPerTick, bool unsolicited) {
   kit::SerialMasterRules rules = kRules;
   rules.localRequestsPerPass = static_cast<int>(std::min<DWORD>(updatesPerTick, 1u << 20)) + 1;
+  if (unsolicited) {
+    rules.quietTimeouts = 0;
+    rules.lateReplyTimeouts = 0;
+  }
   return rules;
 }
 
@@ -91,7 +107,7 @@ CTxnChannelRuntime::CTxnChannelRuntime(CChannelContext* context, CChannel* chann
       m_channel(channel),
       m_steps(*this, m_converter, GlobalData()),
       m_port(context),
-      m_master(m_port, *this, *this, RulesOf(g_updatesPerTick)),
+      m_master(m_port, *this, *this, RulesOf(g_updatesPerTick, UnsolicitedMode(channel))),
       m_unsolicited(UnsolicitedMode(channel)),
       m_collector(channel, GlobalData(), m_converter) {}
 
@@ -130,13 +146,19 @@ void CTxnChannelRuntime::Tick(DWORD elapsedMs) {
 }
 
 // In unsolicited mode every byte goes to the packet collector; a whole packet runs at once
-// when nothing else runs, else on the next idle tick.
+// when nothing else runs, else on the next idle tick. Over a TCP listener a whole packet ends
+// a request under way as failed (its response would come as a packet too) and runs at once.
 void CTxnChannelRuntime::ReceiveByte(BYTE byte, DWORD pending) {
   if (!m_unsolicited) {
     m_master.ReceiveByte(byte, pending);
     return;
   }
-  if (m_collector.Feed(byte) && !m_master.Busy()) ProcessUnsolicitedQueue();
+  if (!m_collector.Feed(byte)) return;
+  if (m_request != nullptr && ListensOverTcp(m_channel)) {
+    CompleteRequest(false, false);
+    m_master.Abandon();
+  }
+  if (!m_master.Busy()) ProcessUnsolicitedQueue();
 }
 
 bool CTxnChannelRuntime::ProcessUnsolicitedQueue() {

@@ -195,6 +195,24 @@ TEST_F(SerialMasterTest, AReplyOfAnotherRequestIsForeignAndTheWaitGoesOn) {
   EXPECT_EQ(master_.Unanswered(), 0);
 }
 
+// The client gives a request up while its reply is awaited: the next request's frame goes once
+// that reply could no longer come, and gets its own reply.
+TEST_F(SerialMasterTest, ARequestAbandonedWhileItsReplyIsAwaitedLetsTheNextOneGo) {
+  client_.requests = {{.frame = 1}, {.frame = 2}};
+  Pass();
+  ASSERT_EQ(port_.sent.size(), 1u);
+  master_.Abandon();
+  RunUntil(port_.now + 250);
+  EXPECT_EQ(port_.sent.size(), 1u) << "within the late window of the first frame";
+  RunUntil(port_.now + 100);
+  ASSERT_EQ(port_.sent.size(), 2u);
+  EXPECT_EQ(port_.sent[1].frame, 2);
+  Reply(2, 20);
+  ASSERT_EQ(client_.replies.size(), 1u);
+  EXPECT_EQ(client_.replies[0], std::make_pair(std::uint8_t{2}, std::uint8_t{20}));
+  EXPECT_EQ(client_.timedOut, 0);
+}
+
 TEST_F(SerialMasterTest, ABadReplyUsesAnAttemptAndTheFrameGoesAgainAfterTheQuietLine) {
   client_.transaction.attempts = 2;
   client_.requests = {{.frame = 1}};

@@ -208,6 +208,24 @@ TEST_F(TxnEngineTest, DeviceIdsAreZeroTo255AndTheChannelTableHas256Slots) {
   EXPECT_NO_THROW(host_->StartChannel(extra)) << "a slot set free is taken again";
 }
 
+// A tag whose address names nothing in the profile, or is no address, is refused and logged;
+// the system tag is bound without the profile.
+TEST_F(TxnEngineTest, AnAddressTheProfileLacksIsRefusedWithItsMessage) {
+  for (const auto& [address, bound] : std::vector<std::pair<const WCHAR*, bool>>{{u"Missing", false},
+                                                                                 {u"B.Value", false},
+                                                                                 {u"Value.", false},
+                                                                                 {u"Value", true},
+                                                                                 {u"_unsol PcktRcvdOnTime", true}}) {
+    const std::u16string text(address);
+    SCOPED_TRACE(std::string(text.begin(), text.end()));
+    FakeTag& tag = device_->AddTag(address, address, DATATYPE_DEFAULT, 100);
+    EXPECT_EQ(host_->AddTag(tag), bound);
+    const std::u16string message = u"Address '" + text + u"' is not valid on device 'Channel1.Device1'.";
+    EXPECT_EQ(host_->Log().CountIf([&](const driver_test::LogLine& line) { return line.text == message; }),
+              bound ? 0u : 1u);
+  }
+}
+
 TEST_F(TxnEngineTest, TagGenerationRunsOnAnIdleTick) {
   host_->Entry().AutoGenerateTagDatabase(channel_, device_);
   ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 1; }));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -38,7 +39,7 @@ class TxnUnsolicitedTest : public ::testing::Test {
         test::GiveChannelSettings(*channel_, {.unsolicited = true, .keyLength = 2, .logTimeouts = logTimeouts}));
     for (const WCHAR* name : {u"Device1", u"Device2"}) {
       driver_test::FakeDevice& device = channel_->AddDevice(name, u"Default", 1);
-      ASSERT_TRUE(test::GiveProfile(device, test::KeyedProfile()));
+      ASSERT_TRUE(test::GiveProfile(device, profile_()));
       devices_.push_back(&device);
     }
     host_->StartChannel(*channel_);
@@ -75,6 +76,8 @@ class TxnUnsolicitedTest : public ::testing::Test {
   }
 
   driver_test::TestRegistry registry_;
+  // Each device's profile.
+  std::function<std::shared_ptr<txn::CTxnDeviceProfile>()> profile_ = test::KeyedProfile;
   std::unique_ptr<driver_test::DriverHost> host_;
   driver_test::FakeChannel* channel_ = nullptr;
   std::vector<driver_test::FakeDevice*> devices_;
@@ -125,6 +128,61 @@ TEST_F(TxnUnsolicitedTest, ThePacketTimeTagIsTrueOnceTheWaitTimeHasPassedWithout
   EXPECT_EQ(Value(2), -1) << "true: 1,000 ms without a packet";
   Deliver({0x01, 0x05, 0x00, 0x01});
   EXPECT_EQ(Value(2), 0);
+}
+
+// On a line (no TCP listener) a write that awaits a response keeps the channel until the
+// receive time-out, then fails; a packet that came meanwhile runs after it.
+TEST_F(TxnUnsolicitedTest, AWriteAwaitingAResponseFailsAtTheReceiveTimeout) {
+  profile_ = [] {
+    auto profile = test::KeyedProfile();
+    test::AddAnsweredWrite(*profile);
+    return profile;
+  };
+  ASSERT_NO_FATAL_FAILURE(Start(false));
+  ASSERT_TRUE(host_->WriteWord(*tags_[0], 7, 1));
+  Pass(100);
+  Deliver({0x01, 0x05, 0x00, 0x09});
+  EXPECT_EQ(tags_[0]->writes.Count(), 0u);
+  EXPECT_EQ(Value(0), 0) << "the packet waits for the write";
+  Pass(900);
+  ASSERT_EQ(tags_[0]->writes.Count(), 1u);
+  EXPECT_EQ(tags_[0]->writes.Events().front().result, 0);
+  Pass(100);
+  EXPECT_EQ(Value(0), 9);
+}
+
+// A packet's transaction that waits for a second response (whose bytes would go to the
+// collector) waits the receive time-out only; the packet that came meanwhile runs then.
+TEST_F(TxnUnsolicitedTest, ASecondResponseAwaitedInAPacketsTransactionEndsAtTheReceiveTimeout) {
+  profile_ = [] {
+    auto profile = test::KeyedProfile();
+    auto* tag = static_cast<txn::CTxnTag*>(profile->GetTags().Find(u"T"));
+    txn::CTxnTransaction& unsolicited = *tag->GetTransactions().FindKind(txn::kTxnUnsolicited);
+    test::Append<txn::CTxnLogEventCmd>(unsolicited).message = u"Got <tag>";
+    test::Append<txn::CTxnReadResponseCmd>(unsolicited).numberOfBytes = 4;
+    return profile;
+  };
+  ASSERT_NO_FATAL_FAILURE(Start(false));
+  Deliver({0x01, 0x05, 0x00, 0x05});
+  EXPECT_EQ(Logged(u"Got 5"), 1u);
+  Deliver({0x01, 0x05, 0x00, 0x06});
+  Pass(500);
+  EXPECT_EQ(Logged(u"Got 6"), 0u) << "the first packet's transaction still waits";
+  Pass(600);
+  EXPECT_EQ(Logged(u"Got 6"), 1u);
+}
+
+// A transaction that begins (behind a comment) with a function block takes its packet at the
+// block's first Read Response, goes on inside the block and then after it.
+TEST_F(TxnUnsolicitedTest, APacketOfAFunctionBlockFirstTransactionGoesOnInsideTheBlock) {
+  profile_ = test::FunctionBlockFirstProfile;
+  ASSERT_NO_FATAL_FAILURE(Start(false));
+  ASSERT_TRUE(test::GiveHeadFunctionBlock(host_->Module()));
+  AddTag(*devices_[0], u"F", u"F", DATATYPE_WORD);
+  Deliver({0x02, 0x07, 0x00, 0x07});
+  EXPECT_EQ(Value(2), 7);
+  EXPECT_EQ(Logged(u"Got 7"), 1u);
+  EXPECT_EQ(Value(0), 0) << "another key's tag";
 }
 
 // The setting's reads and one more complete in one tick (a setting below one counts as one):

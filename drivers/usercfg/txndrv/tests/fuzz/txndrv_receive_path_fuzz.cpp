@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "drivers/usercfg/txndrv/tests/fuzz/txndrv_fuzz_target.h"
 #include "drivers/usercfg/txndrv/tests/modbus_profile.h"
-#include "tests/sim/fuzz_rig.h"
 #include "tools/txnedit/model/steps.h"
 #include "tools/txnedit/model/tag.h"
 
@@ -16,26 +16,13 @@ namespace {
 
 using namespace nx::txn;
 using nx::sim::ReceivePathRig;
+using nx::txndrv::test::AddTag;
+using nx::txndrv::test::AddTransaction;
 using nx::txndrv::test::Append;
+using nx::txndrv::test::AppendSizedResponse;
+using nx::txndrv::test::AppendTextResponse;
 using nx::txndrv::test::GiveProfile;
 using nx::txndrv::test::RegisterTag;
-
-nx::driver_test::FakeTag* written = nullptr;
-
-CTxnTransaction& AddTransaction(CTxnTag& tag, unsigned kind) {
-  auto* transaction = new CTxnTransaction(kind);
-  tag.AddTransaction(transaction);
-  return *transaction;
-}
-
-CTxnTag& AddTag(CTxnDeviceProfile& profile, const WCHAR* name, DWORD type, DWORD format) {
-  auto* tag = new CTxnTag;
-  tag->SetName(name);
-  tag->SetDataType(type);
-  tag->GetDataFormat().SetFormatAndDefaults(format);
-  profile.AddTag(tag);
-  return *tag;
-}
 
 std::shared_ptr<CTxnDeviceProfile> Profile() {
   auto profile = std::make_shared<CTxnDeviceProfile>();
@@ -45,25 +32,13 @@ std::shared_ptr<CTxnDeviceProfile> Profile() {
   CTxnTransaction& ask = AddTransaction(text, kTxnRead);
   Append<CTxnWriteStringCmd>(ask).bytes = {'?', '\r', '\n'};
   Append<CTxnTransmitCmd>(ask);
-  auto& line = Append<CTxnReadResponseCmd>(ask);
-  line.frameType = 1;
-  line.stopCharacters = {'\r', '\n'};
-  auto& seek = Append<CTxnSeekCharacterCmd>(ask);
-  seek.character = '=';
-  Append<CTxnHandleEscapeCharactersCmd>(ask).escapeCharacters = {0x10};
-  Append<CTxnUpdateTagCmd>(ask).fromCurrentPointer = 1;
+  AppendTextResponse(ask);
 
   CTxnTag& sized = AddTag(*profile, u"Sized", DATATYPE_LONG, 20);
   CTxnTransaction& get = AddTransaction(sized, kTxnRead);
   Append<CTxnWriteCharacterCmd>(get).character = 'L';
   Append<CTxnTransmitCmd>(get);
-  auto& framed = Append<CTxnReadResponseCmd>(get);
-  framed.frameType = 2;
-  framed.lengthFieldPosition = 1;
-  framed.dataStartPosition = 2;
-  framed.trailingBytes = 1;
-  Append<CTxnUpdateTagCmd>(get).dataStartByte = 2;
-  Append<CTxnLogEventCmd>(get).message = u"<tag> <RBuffer>";
+  AppendSizedResponse(get, 1);
   return profile;
 }
 
@@ -77,6 +52,7 @@ bool SetUp(ReceivePathRig& rig) {
     GiveProfile(*device, Profile());
   }
   rig.Host().StartChannel(channel);
+  nx::driver_test::FakeTag*& written = nx::txndrv::test::WrittenTag();
   written = &rig.AddTag(first, u"Reg", DATATYPE_WORD, true);
   written->readWrite = 1;
   rig.AddTag(first, u"Text", DATATYPE_STRING, true);
@@ -85,10 +61,6 @@ bool SetUp(ReceivePathRig& rig) {
   return true;
 }
 
-void Write(ReceivePathRig& rig, unsigned count) { rig.QueueWrite(*written, static_cast<WORD>(count)); }
-
 }  // namespace
 
-NX_RECEIVE_PATH_FUZZ_TARGET((nx::sim::ReceivePathRig::Options{.module = u"txndrv_fakeport_u.dll",
-                                                              .portFactoryExport = "TxnSetPortFactory"}),
-                            SetUp, Write)
+TXNDRV_RECEIVE_PATH_FUZZ_TARGET(SetUp)
