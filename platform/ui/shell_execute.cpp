@@ -1,10 +1,15 @@
 #include "platform/ui/shell_execute.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <mutex>
 
 #include "platform/sync/ordered_mutex.h"
@@ -40,25 +45,48 @@ void ReapFinished(Children& children) {
   std::erase_if(children.running, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
-bool Spawn(const std::vector<std::string>& argv, const std::string& directory) {
-  if (argv.empty() || argv[0].empty()) return false;
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) return false;
-  bool ready = true;
-  if (!directory.empty()) ready = posix_spawn_file_actions_addchdir_np(&actions, directory.c_str()) == 0;
-  pid_t pid = 0;
-  const bool started = ready && posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  if (!started) return false;
+void KeepForReaping(pid_t pid) {
   Children& children = TheChildren();
   std::lock_guard lock(children.mutex);
   ReapFinished(children);
   children.running.push_back(pid);
+}
+
+struct SpawnOptions {
+  std::string directory;  // empty: the current one
+  int output = -1;        // the child's standard output, or -1 for this process's
+  bool searchPath = true;
+};
+
+// The child's ID, or none when it could not be started.
+std::optional<pid_t> SpawnChild(const std::vector<std::string>& argv, const SpawnOptions& options) {
+  if (argv.empty() || argv[0].empty()) return std::nullopt;
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return std::nullopt;
+  bool ready = true;
+  if (!options.directory.empty())
+    ready = posix_spawn_file_actions_addchdir_np(&actions, options.directory.c_str()) == 0;
+  if (ready && options.output >= 0)
+    ready = posix_spawn_file_actions_adddup2(&actions, options.output, STDOUT_FILENO) == 0;
+  pid_t pid = 0;
+  const auto spawn = options.searchPath ? posix_spawnp : posix_spawn;
+  const bool started = ready && spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  if (!started) return std::nullopt;
+  return pid;
+}
+
+bool Spawn(const std::vector<std::string>& argv, const std::string& directory) {
+  const std::optional<pid_t> pid = SpawnChild(argv, {.directory = directory});
+  if (!pid) return false;
+  KeepForReaping(*pid);
   return true;
 }
+
+constexpr std::size_t kLongestOutputLine = 4096;
 
 }  // namespace
 
@@ -68,6 +96,54 @@ bool LaunchProgram(const std::vector<std::string>& argv, const std::string& dire
 }
 
 ProgramLauncher SetProgramLauncher(ProgramLauncher launcher) { return Launcher().Exchange(std::move(launcher)); }
+
+std::unique_ptr<ChildProcess> ChildProcess::Start(const std::vector<std::string>& argv) {
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return nullptr;
+  const std::optional<pid_t> pid = SpawnChild(argv, {.directory = {}, .output = pipeFds[1], .searchPath = false});
+  close(pipeFds[1]);
+  if (!pid) {
+    close(pipeFds[0]);
+    return nullptr;
+  }
+  const int processFd = static_cast<int>(syscall(SYS_pidfd_open, *pid, 0));
+  return std::unique_ptr<ChildProcess>(new ChildProcess(*pid, processFd, pipeFds[0]));
+}
+
+ChildProcess::~ChildProcess() {
+  if (m_processFd >= 0) close(m_processFd);
+  close(m_outputFd);
+  if (!HasEnded()) KeepForReaping(m_pid);
+}
+
+std::optional<std::string> ChildProcess::ReadLine(int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (const auto end = m_pending.find('\n'); end != std::string::npos) {
+      std::string line = m_pending.substr(0, end);
+      m_pending.erase(0, end + 1);
+      return line;
+    }
+    if (m_pending.size() > kLongestOutputLine) return std::nullopt;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return std::nullopt;
+    pollfd ready{m_outputFd, POLLIN, 0};
+    const int polled = poll(&ready, 1, static_cast<int>(left));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) return std::nullopt;
+    char bytes[512];
+    const ssize_t count = read(m_outputFd, bytes, sizeof bytes);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return std::nullopt;
+    m_pending.append(bytes, static_cast<std::size_t>(count));
+  }
+}
+
+bool ChildProcess::HasEnded() {
+  if (!m_reaped) m_reaped = waitpid(m_pid, nullptr, WNOHANG) == m_pid;
+  return m_reaped;
+}
 
 }  // namespace nx::ui
 
