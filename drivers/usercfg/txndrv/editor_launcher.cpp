@@ -151,13 +151,14 @@ void CTxnEditorLauncher::WaitForEditor() {
                                       WaitSource::Process(m_editor->ProcessFd())};
     const std::size_t count = m_editor->ProcessFd() >= 0 ? 2 : 1;
     const DWORD result = nx::sync::WaitForAny(std::span(sources.data(), count), kWaitSliceMs);
-    if (result == WAIT_TIMEOUT && !m_editor->HasEnded()) {
-      if (!addressShown) {
-        if (const auto address = m_editor->ReadLine(0)) {
-          nx::ui::OpenPageInNewTab(*address);
-          addressShown = true;
-        }
+    // The editor's first line is its page's address, also when it is already gone again.
+    if (!addressShown) {
+      if (const auto address = m_editor->ReadLine(0)) {
+        nx::ui::OpenPageInNewTab(*address);
+        addressShown = true;
       }
+    }
+    if (result == WAIT_TIMEOUT && !m_editor->HasEnded()) {
       nx::ui::PumpMessages();
       continue;
     }

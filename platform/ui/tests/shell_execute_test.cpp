@@ -35,7 +35,8 @@ TEST(ShellExecuteTest, AWatchedProgramsOutputAndEndReachItsStarter) {
   auto child = nx::ui::ChildProcess::Start({"/bin/sh", "-c", "echo first; echo second; exit 3", "$(touch x)"});
   ASSERT_NE(child, nullptr);
   EXPECT_GE(child->ProcessFd(), 0);
-  EXPECT_EQ(child->ReadLine(5000), "first");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(child->ReadLine(0), "first") << "a line there already needs no time";
   EXPECT_EQ(child->ReadLine(5000), "second");
   EXPECT_EQ(child->ReadLine(5000), std::nullopt) << "its output ended";
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

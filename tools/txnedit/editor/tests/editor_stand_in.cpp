@@ -5,6 +5,8 @@
 //   add-tag:NAME   adds a Word tag NAME at the profile's top level
 //   update         Update Server (every question answered Yes)
 //   print:TEXT     writes TEXT as a line on its output (the page address the driver reads)
+//   sleep          waits half a second
+//   pid            writes "pid <its process ID>" to the log
 //   hang           waits for ever (the test ends it)
 //
 // and closes. Every message box text and the name and tags of the profile read go, one a line,
@@ -78,6 +80,10 @@ int main(int argc, char** argv) {
     } else if (step.rfind("print:", 0) == 0) {
       std::printf("%s\n", step.substr(6).c_str());
       std::fflush(stdout);
+    } else if (step == "sleep") {
+      usleep(500000);
+    } else if (step == "pid") {
+      Log(u"pid " + nx::text::Utf8ToUtf16(std::to_string(getpid())));
     } else if (step == "hang") {
       for (;;) pause();
     }
