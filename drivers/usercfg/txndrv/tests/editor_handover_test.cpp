@@ -133,21 +133,24 @@ TEST_F(EditorHandoverTest, AnUpdateWhileAClientHoldsTheDeviceIsRefused) {
   EXPECT_FALSE(Prop(*device_).IsTagGenerationPending());
 }
 
-TEST_F(EditorHandoverTest, AKilledEditorEndsTheRunAtOnceAndTheProfileStays) {
+TEST_F(EditorHandoverTest, AKilledEditorEndsTheRunWithinASecondAndTheProfileStays) {
+  std::chrono::steady_clock::time_point killed{};
   std::thread killer([&] {
     for (int i = 0; i < 500; ++i) {
       const std::string log = EditorLog();
       if (const auto at = log.find("pid "); at != std::string::npos) {
+        killed = std::chrono::steady_clock::now();
         ::kill(std::stoi(log.substr(at + 4)), SIGKILL);
         return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   });
-  const auto start = std::chrono::steady_clock::now();
   Launch(*device_, "add-tag:Speed;pid;hang");
+  const auto ended = std::chrono::steady_clock::now();
   killer.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  ASSERT_NE(killed, std::chrono::steady_clock::time_point{}) << "the editor never started";
+  EXPECT_LT(ended - killed, std::chrono::seconds(1));
   EXPECT_EQ(TagNames(*device_), u"");
 }
 
