@@ -73,7 +73,9 @@ int OpenDescriptor(LPCWSTR lpszFileName, UINT nOpenFlags, DWORD& osError) {
     return -1;
   }
   const int create = (nOpenFlags & CFile::modeCreate) ? O_CREAT : 0;
-  const int fd = ::open(OsPath(lpszFileName).c_str(), access | create | O_CLOEXEC | O_NOCTTY, 0666);
+  const bool ownerOnly = (nOpenFlags & CFile::modeOwnerOnly) != 0;
+  const int fd = ::open(OsPath(lpszFileName).c_str(),
+                        access | create | O_CLOEXEC | O_NOCTTY | (ownerOnly ? O_NOFOLLOW : 0), ownerOnly ? 0600 : 0666);
   if (fd < 0) {
     osError = OpenError(errno, lpszFileName);
     return -1;
@@ -83,6 +85,8 @@ int OpenDescriptor(LPCWSTR lpszFileName, UINT nOpenFlags, DWORD& osError) {
   if (::fstat(fd, &info) != 0) {
     osError = nx::files::OsErrorFromErrno(errno);
   } else if (S_ISDIR(info.st_mode)) {
+    osError = ERROR_ACCESS_DENIED;
+  } else if (ownerOnly && (info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)) {
     osError = ERROR_ACCESS_DENIED;
   } else if (const int lock = ShareLock(nOpenFlags); lock != 0 && ::flock(fd, lock | LOCK_NB) != 0) {
     osError = errno == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : nx::files::OsErrorFromErrno(errno);

@@ -28,6 +28,9 @@ class CFile {
     shareDenyRead = 0x0030,
     shareDenyNone = 0x0040,
     modeNoInherit = 0x0080,  // handles are never inherited here; accepted for its shape
+    // Made readable and writable by its owner only; an existing file that is another user's,
+    // open to others or a symbolic link is refused (ERROR_ACCESS_DENIED).
+    modeOwnerOnly = 0x0100,
     modeCreate = 0x1000,
     modeNoTruncate = 0x2000,
     typeText = 0x4000,

@@ -30,6 +30,10 @@ std::u16string ProgramPath();
 // folder a ScopedProgramFolder has set.
 std::u16string ProgramFolder();
 
+// The user's runtime folder ($XDG_RUNTIME_DIR, else /tmp), ending with '/': where a program
+// keeps what lives only as long as its session (locks, sockets, exchange files).
+std::u16string UserRuntimeFolder();
+
 // Makes ProgramFolder() answer `folder` (a trailing separator is added when missing)
 // until destroyed; the previous answer then comes back. For tests.
 class ScopedProgramFolder {

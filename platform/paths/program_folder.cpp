@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -26,6 +27,11 @@ std::u16string ProgramFolder() {
     if (g_override) return *g_override;
   }
   return ToNative(Folder(ProgramPath()));
+}
+
+std::u16string UserRuntimeFolder() {
+  const char* folder = std::getenv("XDG_RUNTIME_DIR");
+  return Join(FromOs(folder != nullptr && *folder != '\0' ? folder : "/tmp"), u"");
 }
 
 ScopedProgramFolder::ScopedProgramFolder(std::u16string_view folder) {

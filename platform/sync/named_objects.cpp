@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <ctime>
 #include <new>
 #include <utility>
@@ -167,6 +168,18 @@ struct EventLayout {
 };
 
 }  // namespace
+
+NamedObjectScope ServerInstanceScope() {
+  NamedObjectScope scope;
+  const char* instance = std::getenv("NX_SERVER_INSTANCE");
+  if (instance == nullptr || *instance == '\0') return scope;
+  scope.instance.clear();
+  for (const char* c = instance; *c != '\0'; ++c) {
+    const auto byte = static_cast<unsigned char>(*c);
+    scope.instance.push_back(byte < 0x80 ? static_cast<char16_t>(byte) : u'_');
+  }
+  return scope;
+}
 
 std::optional<std::string> SystemObjectName(const NamedObjectScope& scope, std::u16string_view name) {
   std::string text = "/nx." + std::to_string(geteuid()) + ".";

@@ -34,6 +34,11 @@ struct NamedObjectScope {
   std::optional<gid_t> group;
 };
 
+// The scope of this server instance: the user's, and the instance of the environment value
+// NX_SERVER_INSTANCE ("default" without it), which the programs the server starts inherit;
+// bytes outside ASCII become '_'.
+NamedObjectScope ServerInstanceScope();
+
 enum class NamedOpen {
   kCreateOrOpen,  // open the object of that name, or create it
   kReplace,       // drop any object of that name first (a stale one of an earlier run)

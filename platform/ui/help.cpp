@@ -1,9 +1,7 @@
 #include "platform/ui/help.h"
 
 #include <iostream>
-#include <mutex>
 
-#include "platform/sync/ordered_mutex.h"
 #include "platform/text/utf.h"
 #include "platform/ui/process_hook.h"
 
@@ -17,11 +15,6 @@ ProcessHook<HelpSink>& Sink() {
 
 }  // namespace
 
-struct HelpRecorder::Record {
-  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
-  std::vector<HelpRequest> requests;
-};
-
 HelpSink SetHelpSink(HelpSink sink) { return Sink().Exchange(std::move(sink)); }
 
 bool ShowHelp(const HelpRequest& request) {
@@ -31,20 +24,11 @@ bool ShowHelp(const HelpRequest& request) {
   return false;
 }
 
-HelpRecorder::HelpRecorder() : m_record(std::make_shared<Record>()) {
-  m_previous = SetHelpSink([record = m_record](const HelpRequest& request) {
-    std::lock_guard lock(record->mutex);
-    record->requests.push_back(request);
-    return true;
-  });
-}
+HelpRecorder::HelpRecorder() : m_hook(std::make_unique<RecordingHook<HelpRequest>>(Sink())) {}
 
-HelpRecorder::~HelpRecorder() { SetHelpSink(std::move(m_previous)); }
+HelpRecorder::~HelpRecorder() = default;
 
-std::vector<HelpRequest> HelpRecorder::Requests() const {
-  std::lock_guard lock(m_record->mutex);
-  return m_record->requests;
-}
+std::vector<HelpRequest> HelpRecorder::Requests() const { return m_hook->Requests(); }
 
 }  // namespace nx::ui
 

@@ -33,6 +33,9 @@ HelpSink SetHelpSink(HelpSink sink);
 
 bool ShowHelp(const HelpRequest& request);
 
+template <typename Request>
+class RecordingHook;
+
 // Records the requests made during its lifetime and reports each as shown.
 class HelpRecorder {
  public:
@@ -44,9 +47,7 @@ class HelpRecorder {
   std::vector<HelpRequest> Requests() const;
 
  private:
-  struct Record;
-  std::shared_ptr<Record> m_record;  // shared with the installed sink
-  HelpSink m_previous;
+  std::unique_ptr<RecordingHook<HelpRequest>> m_hook;
 };
 
 }  // namespace nx::ui

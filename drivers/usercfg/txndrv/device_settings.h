@@ -52,6 +52,9 @@ class CTxnDeviceProp final : public kit::SchemaProp<TxnDeviceSettings> {
   // A log-in and a log-out are logged with the device's name, never with the password.
   bool LogIn(const CString& typed);
   bool IsLoggedIn() const { return m_loggedIn; }
+  // Logs in after the caller has checked the typed text against a password it holds (a page's
+  // working copy, not applied yet).
+  void MarkLoggedIn() { NoteLogIn(true); }
   void LogOut();
 
   std::uint32_t GetWaitTime() { return Get().waitTimeMs; }

@@ -11,6 +11,9 @@
 #include "drivers/usercfg/txndrv/channel_settings.h"
 #include "drivers/usercfg/txndrv/device_settings.h"
 #include "drivers/usercfg/txndrv/global_data.h"
+#include "drivers/usercfg/txndrv/pages/channel_page.h"
+#include "drivers/usercfg/txndrv/pages/editor_page.h"
+#include "drivers/usercfg/txndrv/pages/page_ids.h"
 #include "drivers/usercfg/txndrv/strings.h"
 #include "drivers/usercfg/txndrv/tag_address.h"
 #include "drivers/usercfg/txndrv/txn_channel.h"
@@ -79,6 +82,12 @@ constexpr DriverDescription kDriverDescription{
     .port = {.interfaceType = kInterfaceFrameworkPort,
              .maxChannels = kMaxChannels,
              .defaultComParams = {.nPort = 1, .dwBaudRate = 9600, .cParity = 'N', .dwReportErrors = 1}},
+    .pages = {.channel = {nx::txndrv::pages::kModeSheet, nx::txndrv::pages::kModeWizard,
+                          nx::txndrv::pages::kWaitTimeSheet, nx::txndrv::pages::kWaitTimeWizard},
+              .deviceWizardPages = 2,
+              .channelWizardPages = 1,
+              .device = {nx::txndrv::pages::kModeSheet, nx::txndrv::pages::kModeWizard, nx::txndrv::pages::kEditorSheet,
+                         nx::txndrv::pages::kEditorWizard}},
     .flags = kDriverFlags,
     .models = {.count = 1, .index = SingleModelIndex<kModelName>, .fill = FillModel},
     .channels = &g_channels};
@@ -144,6 +153,10 @@ void drv_Start() {
   nx::txndrv::SetUnsolicitedUpdatesPerTick(
       FwReadRegistryDword(u"UnsolTagUpdatesPerTick", nx::txndrv::UnsolicitedUpdatesPerTick()));
 }
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { nx::txndrv::pages::AssignChannelPage(entry); }
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::txndrv::pages::AssignDevicePage(entry) ? 1 : 0; }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
   return NewCopiedProp<nx::txndrv::CTxnChannelProp>(source, channel);

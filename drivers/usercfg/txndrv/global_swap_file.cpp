@@ -7,8 +7,8 @@ namespace nx::txndrv {
 
 bool GlobalSwapFile::Create(const std::u16string& path) {
   Close();
-  if (!m_file.Open(path.c_str(),
-                   CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareDenyNone)) {
+  if (!m_file.Open(path.c_str(), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite |
+                                     CFile::shareDenyNone | CFile::modeOwnerOnly)) {
     FwLogMessage(strings::kGlobalFileNotCreated);
     return false;
   }

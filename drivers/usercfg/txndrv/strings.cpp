@@ -55,6 +55,16 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kCompareABounds, u"Compare Buffer command failed for address '%s' - A buffer bounds."},
     {strings::kCompareBBounds, u"Compare Buffer command failed for address '%s' - B buffer bounds."},
     {strings::kUpdateTagRollingBounds, u"Update Tag command failed for address '%s' - rolling buffer bounds."},
+    {strings::kDisconnectClientFirst, u"Must disconnect client before transaction editor can be envoked."},
+    {strings::kKeyLengthChanged,
+     u"Warning, changing the key length may invalidate previously defined keys.  It is recommended that you edit all "
+     u"unsolicited transaction keys associated with this channel."},
+    {strings::kPasswordNotAccepted, u"Password not accepted."},
+    {strings::kPasswordsDiffer, u"New password and confirmation do not match."},
+    {strings::kSwapFileNotCreated, u"Unable to create swap file for transaction editor."},
+    {strings::kEditorMissing, u"Unable to locate Transaction Editor executable file."},
+    {strings::kSwapFileMissing, u"Transaction editor could not be opened. Failed to locate the swap file."},
+    {strings::kGlobalFileNotLoaded, u"Failed to load the global file."},
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
 

@@ -82,4 +82,14 @@ inline constexpr UINT kCompareABounds = 2552;  // "Compare Buffer command failed
 inline constexpr UINT kCompareBBounds = 2553;  // "Compare Buffer command failed for address '%s' - B buffer bounds."
 inline constexpr UINT kUpdateTagRollingBounds =
     2554;  // "Update Tag command failed for address '%s' - rolling buffer bounds."
+
+// The pages' and the editor hand-over's messages.
+inline constexpr UINT kDisconnectClientFirst = 4505;  // "Must disconnect client before transaction editor ..."
+inline constexpr UINT kKeyLengthChanged = 4506;       // "Warning, changing the key length may invalidate ..."
+inline constexpr UINT kPasswordNotAccepted = 4603;    // "Password not accepted."
+inline constexpr UINT kPasswordsDiffer = 4604;        // "New password and confirmation do not match."
+inline constexpr UINT kSwapFileNotCreated = 2506;     // "Unable to create swap file for transaction editor."
+inline constexpr UINT kEditorMissing = 2507;          // "Unable to locate Transaction Editor executable file."
+inline constexpr UINT kSwapFileMissing = 2545;        // "Transaction editor could not be opened. Failed to ..."
+inline constexpr UINT kGlobalFileNotLoaded = 2549;    // "Failed to load the global file."
 }  // namespace nx::txndrv::strings

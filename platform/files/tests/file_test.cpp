@@ -76,6 +76,25 @@ TEST(FileTest, CreateTruncatesUnlessNoTruncateIsGiven) {
   }
 }
 
+// A private file is made 0600; one that others may open, or a link to a file, is refused.
+TEST(FileTest, OwnerOnlyFilesAreMadePrivateAndOpenOnlyWhenTheyAre) {
+  namespace fs = std::filesystem;
+  constexpr UINT kPrivate = CFile::modeCreate | CFile::modeReadWrite | CFile::modeOwnerOnly;
+  TempFolder dir;
+  CFile made;
+  ASSERT_TRUE(made.Open(dir.Wide("swap").c_str(), kPrivate));
+  made.Close();
+  EXPECT_EQ(fs::status(dir.Os("swap")).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  dir.WriteAll("shared", "x");
+  fs::permissions(dir.Os("shared"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  fs::create_symlink(dir.Os("swap"), dir.Os("link"));
+  for (const char* refused : {"shared", "link"}) {
+    CFile file;
+    CFileException error;
+    EXPECT_FALSE(file.Open(dir.Wide(refused).c_str(), kPrivate, &error)) << refused;
+  }
+}
+
 TEST(FileTest, FailedOpenReportsCauseSystemErrorAndName) {
   TempFolder dir;
   std::filesystem::create_directory(dir.Os("folder"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -179,6 +180,18 @@ TEST(PathsTest, ResolvesInsideItsFolderOnly) {
     }
   }
   fs::remove_all(base);
+}
+
+TEST(PathsTest, TheUserRuntimeFolderIsXdgRuntimeDirElseTmp) {
+  const char* set = std::getenv("XDG_RUNTIME_DIR");
+  const std::optional<std::string> previous = set != nullptr ? std::optional<std::string>(set) : std::nullopt;
+  ::setenv("XDG_RUNTIME_DIR", "/run/user/4711", 1);
+  EXPECT_EQ(UserRuntimeFolder(), u"/run/user/4711/");
+  ::setenv("XDG_RUNTIME_DIR", "", 1);
+  EXPECT_EQ(UserRuntimeFolder(), u"/tmp/");
+  ::unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(UserRuntimeFolder(), u"/tmp/");
+  if (previous) ::setenv("XDG_RUNTIME_DIR", previous->c_str(), 1);
 }
 
 }  // namespace

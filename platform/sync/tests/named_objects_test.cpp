@@ -60,6 +60,23 @@ TEST(NamedObjects, NamesCarryTheUserAndTheInstance) {
   EXPECT_FALSE(SystemObjectName(scope, std::u16string(300, u'x')).has_value()) << "past the system's limit";
 }
 
+TEST(NamedObjects, TheServerInstanceScopeComesFromTheEnvironment) {
+  struct Case {
+    const char* value;  // null: not set
+    const char16_t* instance;
+  };
+  const Case cases[] = {{nullptr, u"default"}, {"", u"default"}, {"line2", u"line2"}, {"l\xc3\xa9", u"l__"}};
+  for (const Case& c : cases) {
+    if (c.value != nullptr) {
+      ::setenv("NX_SERVER_INSTANCE", c.value, 1);
+    } else {
+      ::unsetenv("NX_SERVER_INSTANCE");
+    }
+    EXPECT_EQ(ServerInstanceScope().instance, c.instance) << (c.value ? c.value : "(unset)");
+  }
+  ::unsetenv("NX_SERVER_INSTANCE");
+}
+
 TEST(NamedObjects, OwnerOnlyOrOwnerAndGroupAndAlreadyExisted) {
   const NamedObjectScope scope = OwnScope();
   bool existed = true;

@@ -2,6 +2,7 @@
 #include "platform/ui/shell_execute.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cerrno>
 #include <chrono>
@@ -32,6 +33,27 @@ TEST(ShellExecuteTest, ArgumentsReachTheProgramAsTheyStand) {
     EXPECT_EQ(errno, ENOENT) << "the reason is told";
   }
   fs::remove_all(folder);
+}
+
+// A watched program's lines come through its pipe, and its end through its descriptor.
+TEST(ShellExecuteTest, AWatchedProgramsOutputAndEndReachItsStarter) {
+  auto child = nx::ui::ChildProcess::Start({"/bin/sh", "-c", "echo first; echo second; exit 3", "$(touch x)"});
+  ASSERT_NE(child, nullptr);
+  EXPECT_GE(child->ProcessFd(), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(child->ReadLine(0), "first") << "a line there already needs no time";
+  EXPECT_EQ(child->ReadLine(5000), "second");
+  EXPECT_EQ(child->ReadLine(5000), std::nullopt) << "its output ended";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!child->HasEnded() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(child->HasEnded());
+  EXPECT_EQ(nx::ui::ChildProcess::Start({"sh", "-c", "true"}), nullptr) << "no search in PATH";
+  auto silent = nx::ui::ChildProcess::Start({"/bin/sleep", "5"});
+  ASSERT_NE(silent, nullptr);
+  EXPECT_EQ(silent->ReadLine(20), std::nullopt) << "no line in time";
+  kill(silent->Pid(), SIGKILL);
 }
 
 TEST(ShellExecuteTest, OpeningGoesToTheDesktopsHandler) {
