@@ -31,7 +31,7 @@ enum class EbcFunction : std::uint8_t {
 
 // How a request ends, as the connection and the device hand it on.
 enum class EbcResult : int {
-  Failed = 0,        // failed attempt without a message
+  Failed = 0,  // failed attempt without a message
   Success = 1,
   DeviceStatus = 2,  // a nonzero status word; not repeated
   NoReply = 5,
@@ -64,7 +64,8 @@ std::vector<std::uint8_t> EbcHeartbeat(std::uint16_t sequence);
 std::vector<std::uint8_t> EbcModuleStatus(std::uint16_t sequence, bool terminatorIo);
 std::vector<std::uint8_t> EbcRefresh(std::uint16_t sequence);
 // `outputBlock` as EbcStreamWriter builds it, ending in 0xFF; empty when the frame would not fit.
-std::vector<std::uint8_t> EbcWriteOutputs(std::uint16_t sequence, int format, std::span<const std::uint8_t> outputBlock);
+std::vector<std::uint8_t> EbcWriteOutputs(std::uint16_t sequence, int format,
+                                          std::span<const std::uint8_t> outputBlock);
 // `itemData` is what follows the item code and port number, without the closing 0xFF.
 std::vector<std::uint8_t> EbcSerialItem(std::uint16_t sequence, std::uint8_t item, std::uint8_t port,
                                         std::span<const std::uint8_t> itemData);
@@ -73,7 +74,7 @@ std::vector<std::uint8_t> EbcSerialItem(std::uint16_t sequence, std::uint8_t ite
 struct EbcExpectation {
   EbcFunction function = EbcFunction::Identify;
   std::uint16_t sequence = 0;
-  std::uint8_t item = 0;           // SerialItem: the item code asked for
+  std::uint8_t item = 0;          // SerialItem: the item code asked for
   std::size_t minImageBytes = 0;  // WriteOutputs, ReadImage: the size of a complete image
 };
 

@@ -21,10 +21,9 @@ void Inside(std::span<const std::uint8_t> part, std::span<const std::uint8_t> wh
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using nx::koyo::EbcFunction;
   if (size < 2) return 0;
-  constexpr EbcFunction kFunctions[] = {EbcFunction::Identify,  EbcFunction::WriteOutputs,
-                                        EbcFunction::ReadImage, EbcFunction::ReadBaseDefinition,
-                                        EbcFunction::Watchdog,  EbcFunction::ModuleStatus,
-                                        EbcFunction::Refresh,   EbcFunction::SerialItem};
+  constexpr EbcFunction kFunctions[] = {
+      EbcFunction::Identify, EbcFunction::WriteOutputs, EbcFunction::ReadImage, EbcFunction::ReadBaseDefinition,
+      EbcFunction::Watchdog, EbcFunction::ModuleStatus, EbcFunction::Refresh,   EbcFunction::SerialItem};
   nx::koyo::EbcExpectation expect;
   expect.function = kFunctions[data[0] % std::size(kFunctions)];
   expect.item = (data[0] & 0x80) != 0 ? nx::koyo::kEbcPortConfigItem : 0x82;
