@@ -108,13 +108,14 @@ Bytes EbcBase::Stream(int use) const {
   if (use == kImage && m_format == 0 && m_model == Model::H2) writer.Slot(kOwnSlotFormat0);
   int lastBase = -1;
   for (const auto& module : modules) {
+    if ((use == kImage && module.blocks.empty()) || (use == kStatus && module.status.empty())) continue;
     if (h4 && module.base != lastBase) writer.Base(module.base);
     lastBase = module.base;
     writer.Slot(module.slot);
     if (use == kDefinition) {
       writer.Block(kModuleIdKind, module.description, 0, 0);
     } else if (use == kStatus) {
-      if (!module.status.empty()) writer.Block(kStatusKind, module.status);
+      writer.Block(kStatusKind, module.status);
     } else {
       for (const auto& [kind, bytes] : module.blocks) writer.Block(kind, bytes);
     }

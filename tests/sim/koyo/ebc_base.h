@@ -2,8 +2,9 @@
 // test in its base (bases 0-3 of an "H4"). It answers in format 0 or 1 as set: identify, the
 // base definition (each module's description), the watchdog set-up (two replies), reads of the
 // whole I/O image, output writes (carried into the modules' output blocks, answered with the
-// image) and module status. Heartbeats get no reply; they are counted. A status word set for a
-// function goes into its replies until changed. A request that does not parse gets no answer.
+// image) and module status; a module without image blocks (or status) is left out of those.
+// Heartbeats get no reply; they are counted. A status word set for a function goes into its
+// replies until changed. A request that does not parse gets no answer.
 //
 // Its own fault (FaultKind::OwnFault's `custom`): kShortImageFault leaves the image's last
 // `value` bytes out of an image reply (length and CRC fixed).
