@@ -118,7 +118,8 @@ TEST_F(EbcConnectionTest, FaultsAndTheirResults) {
   const Fault garbled{.kind = FaultKind::Garble, .at = 12, .value = 0x5A};
   const Fault badCrc{.kind = FaultKind::BadCheck};
   const Fault shortImage{.kind = FaultKind::OwnFault, .value = 1, .custom = sim::EbcBase::kShortImageFault};
-  const Fault lateArrival{.kind = FaultKind::Late, .ms = 600};
+  // Past the first attempt's 500 ms, well within the second's.
+  const Fault lateArrival{.kind = FaultKind::Late, .ms = 700};
   const Case cases[] = {
       {"silence", silent, true, 3, EbcResult::NoReply, 3},
       {"3 below, then the right one", late, false, 1, EbcResult::Success, 1},
@@ -133,7 +134,7 @@ TEST_F(EbcConnectionTest, FaultsAndTheirResults) {
     const std::uint64_t next = simulator_.Requests() + 1;
     simulator_.SetPlan(c.everyAttempt ? FaultPlan().From(next, c.fault) : FaultPlan().On(next, c.fault));
     simulator_.Record().Clear();
-    auto exchange = Exchange(EbcFunction::ReadImage, c.attempts);
+    auto exchange = Exchange(EbcFunction::ReadImage, c.attempts, 500);
     exchange.expect.minImageBytes = 9;
     EXPECT_EQ(Run(exchange).result, c.result) << c.name;
     EXPECT_EQ(Sequences().size(), c.requests) << c.name;
