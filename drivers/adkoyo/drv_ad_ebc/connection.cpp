@@ -68,9 +68,11 @@ EbcConnection::~EbcConnection() { m_link.Close(); }
 
 void EbcConnection::Reconfigure(const kit::LinkPeer& peer, DWORD connectTimeoutMs) {
   m_loop.Post([this, peer, connectTimeoutMs] {
-    if (!(peer == m_peer)) m_link.CloseSoon();
+    const bool changed = !(peer == m_peer);
+    if (changed) m_link.CloseSoon();
     m_peer = peer;
     m_link.SetRules(RulesWith(connectTimeoutMs));
+    if (changed && m_heartbeatMs != 0) Beat();
   });
 }
 
@@ -88,11 +90,18 @@ bool EbcConnection::Submit(EbcExchange exchange) {
 
 void EbcConnection::StartHeartbeat(DWORD intervalMs) {
   m_loop.Post([this, intervalMs] {
-    m_frame = koyo::EbcHeartbeat(++m_sequence);
-    m_link.Send(m_peer, m_frame);
-    if (intervalMs == 0) return;
-    m_link.SetPeriodic(m_peer, intervalMs, [cached = m_frame](std::vector<std::uint8_t>& frame) { frame = cached; });
+    m_heartbeatMs = intervalMs;
+    m_heartbeat = koyo::EbcHeartbeat(++m_sequence);
+    Beat();
   });
+}
+
+// The cached frame now and, with an interval, again every interval to the present peer.
+void EbcConnection::Beat() {
+  m_link.Send(m_peer, m_heartbeat);
+  if (m_heartbeatMs == 0) return;
+  m_link.SetPeriodic(m_peer, m_heartbeatMs,
+                     [cached = m_heartbeat](std::vector<std::uint8_t>& frame) { frame = cached; });
 }
 
 void EbcConnection::Attempt() {

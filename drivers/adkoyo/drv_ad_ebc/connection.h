@@ -64,7 +64,8 @@ class EbcConnection final : private kit::LinkOwner {
   void Reconfigure(const kit::LinkPeer& peer, DWORD connectTimeoutMs);
   // Starts the exchange; false while one is under way.
   bool Submit(EbcExchange exchange);
-  // Sends one heartbeat frame now and again every `intervalMs` (0: once), with no reply read.
+  // Sends one heartbeat frame now and again every `intervalMs` (0: once), with no reply read; a
+  // changed peer gets the same frame from then on.
   void StartHeartbeat(DWORD intervalMs);
 
  private:
@@ -87,6 +88,7 @@ class EbcConnection final : private kit::LinkOwner {
     koyo::EbcReply m_reply;
   };
 
+  void Beat();
   void Attempt();
   void AttemptFailed(koyo::EbcResult result);
   void Finish(koyo::EbcResult result);
@@ -111,6 +113,8 @@ class EbcConnection final : private kit::LinkOwner {
   int m_attemptsLeft = 0;
   std::uint16_t m_sequence = 0;
   std::vector<std::uint8_t> m_frame;
+  DWORD m_heartbeatMs = 0;
+  std::vector<std::uint8_t> m_heartbeat;  // the cached heartbeat frame
 };
 
 }  // namespace nx::ebc

@@ -180,6 +180,16 @@ TEST_F(EbcConnectionTest, HeartbeatRepeatsItsFrame) {
   const std::set<std::vector<std::uint8_t>> frames(sent.begin(), sent.end());
   EXPECT_EQ(frames.size(), 1u) << "the same frame every time";
 
+  // A changed peer gets the heartbeat from then on.
+  sim::EbcBase moved(sim::EbcBase::Model::H2, 0);
+  sim::Simulator movedSimulator(moved);
+  sim::UdpServer movedServer(movedSimulator, sim::TestLoopbackAddress());
+  heartbeat.Reconfigure({.remote = movedServer.Endpoint()}, 1000);
+  const auto movedUntil = std::chrono::steady_clock::now() + 5s;
+  while (moved.Heartbeats() < 2 && std::chrono::steady_clock::now() < movedUntil) std::this_thread::sleep_for(10ms);
+  EXPECT_GE(moved.Heartbeats(), 2u);
+  EXPECT_EQ(movedSimulator.Record().BytesOf(sim::Direction::ToDevice).front(), *frames.begin());
+
   sim::EbcBase once(sim::EbcBase::Model::H2, 0);
   sim::Simulator onceSimulator(once);
   sim::UdpServer onceServer(onceSimulator, sim::TestLoopbackAddress());
