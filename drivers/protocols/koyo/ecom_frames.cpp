@@ -2,18 +2,13 @@
 
 #include <algorithm>
 
+#include "drivers/protocols/koyo/hap_header.h"
 #include "platform/bytes/byte_order.h"
-#include "platform/bytes/crc.h"
 
 namespace nx::koyo {
 namespace {
 
 using bytes::ByteOrder;
-
-constexpr std::uint8_t kMagic[3] = {'H', 'A', 'P'};
-constexpr std::size_t kSequenceAt = 3;
-constexpr std::size_t kCrcAt = 5;
-constexpr std::size_t kLengthAt = 7;
 
 // Command block bytes: what a request asks for and what a reply is.
 constexpr std::uint8_t kBlockOption = 0x01;
@@ -37,19 +32,6 @@ std::uint16_t Load16(std::span<const std::uint8_t> frame, std::size_t at) {
   return bytes::LoadUnsigned<ByteOrder::Little, std::uint16_t>(frame.data() + at);
 }
 
-// The header before `block`, and the block.
-std::vector<std::uint8_t> Frame(std::uint16_t sequence, std::span<const std::uint8_t> block) {
-  std::vector<std::uint8_t> frame(kEcomHeaderLength + block.size());
-  frame[0] = kMagic[0];
-  frame[1] = kMagic[1];
-  frame[2] = kMagic[2];
-  bytes::StoreUnsigned<ByteOrder::Little>(sequence, frame.data() + kSequenceAt);
-  bytes::StoreUnsigned<ByteOrder::Little>(EcomCrc(block), frame.data() + kCrcAt);
-  bytes::StoreUnsigned<ByteOrder::Little>(static_cast<std::uint16_t>(block.size()), frame.data() + kLengthAt);
-  std::copy(block.begin(), block.end(), frame.begin() + kEcomHeaderLength);
-  return frame;
-}
-
 std::vector<std::uint8_t> BlockCommand(std::uint8_t function, std::uint16_t wordAddress, std::size_t byteCount) {
   std::vector<std::uint8_t> block{
       kEcomBlockCommand, 0x00, kBlockOption, function, static_cast<std::uint8_t>(byteCount), 0, 0, kBlockEnd};
@@ -60,10 +42,10 @@ std::vector<std::uint8_t> BlockCommand(std::uint8_t function, std::uint16_t word
 // The command block of a well-formed frame; empty when the header or CRC is wrong.
 std::span<const std::uint8_t> BlockOf(std::span<const std::uint8_t> frame) {
   if (!EcomSequence(frame)) return {};
-  const std::size_t length = Load16(frame, kLengthAt);
+  const std::size_t length = HapLength(frame);
   if (length == 0 || kEcomHeaderLength + length > frame.size()) return {};
   const auto block = frame.subspan(kEcomHeaderLength, length);
-  if (EcomCrc(block) != Load16(frame, kCrcAt)) return {};
+  if (HapCrc(block) != HapCrcField(frame)) return {};
   return block;
 }
 
@@ -107,26 +89,22 @@ std::vector<std::uint8_t> Reply(std::uint8_t code, std::uint16_t sequence, std::
   std::vector<std::uint8_t> block{code, command, 0, 0};
   bytes::StoreUnsigned<ByteOrder::Little>(error, block.data() + 2);
   block.insert(block.end(), data.begin(), data.end());
-  return Frame(sequence, block);
+  return HapFrame(sequence, block);
 }
 
 }  // namespace
 
-std::uint16_t EcomCrc(std::span<const std::uint8_t> bytes) {
-  return static_cast<std::uint16_t>(bytes::kCrc16XmodemTable.Compute(bytes));
-}
+std::uint16_t EcomCrc(std::span<const std::uint8_t> bytes) { return HapCrc(bytes); }
 
 std::optional<std::uint16_t> EcomSequence(std::span<const std::uint8_t> frame) {
-  if (frame.size() < kEcomHeaderLength || frame[0] != kMagic[0] || frame[1] != kMagic[1] || frame[2] != kMagic[2]) {
-    return std::nullopt;
-  }
-  return Load16(frame, kSequenceAt);
+  if (!HasHapHeader(frame)) return std::nullopt;
+  return HapSequence(frame);
 }
 
 std::vector<std::uint8_t> EcomRead(std::uint16_t sequence, std::uint16_t wordAddress, std::size_t byteCount) {
   const std::size_t even = byteCount + byteCount % 2;
   if (even == 0 || even > kMaxEcomBlockBytes) return {};
-  return Frame(sequence, BlockCommand(kReadFunction, wordAddress, even));
+  return HapFrame(sequence, BlockCommand(kReadFunction, wordAddress, even));
 }
 
 std::vector<std::uint8_t> EcomBlockWrite(std::uint16_t sequence, std::uint16_t wordAddress,
@@ -134,7 +112,7 @@ std::vector<std::uint8_t> EcomBlockWrite(std::uint16_t sequence, std::uint16_t w
   if (data.empty() || data.size() > kMaxEcomBlockBytes) return {};
   auto block = BlockCommand(kWriteFunction, wordAddress, data.size());
   block.insert(block.end(), data.begin(), data.end());
-  return Frame(sequence, block);
+  return HapFrame(sequence, block);
 }
 
 std::vector<std::uint8_t> EcomBitWrite(std::uint16_t sequence, bool set, std::uint16_t bitAddress) {
@@ -142,14 +120,14 @@ std::vector<std::uint8_t> EcomBitWrite(std::uint16_t sequence, bool set, std::ui
       kEcomBitCommand, 0, kBitBlockLength, 0, kBitOption, set ? kSetBit : kClearBit, kBitOption, 0, 0, kBitEnd, 0};
   bytes::StoreUnsigned<ByteOrder::Big>(bitAddress, block.data() + 7);
   block[10] = BitCheck(block);
-  return Frame(sequence, block);
+  return HapFrame(sequence, block);
 }
 
 bool ParseEcomRequest(std::span<const std::uint8_t> frame, EcomRequest& request) {
   const auto block = BlockOf(frame);
   if (block.empty() || kEcomHeaderLength + block.size() != frame.size()) return false;
   request = EcomRequest{};
-  request.sequence = Load16(frame, kSequenceAt);
+  request.sequence = HapSequence(frame);
   if (block[0] == kEcomBitCommand) return ParseBitWrite(block, request);
   return block[0] == kEcomBlockCommand && ParseBlock(block, request);
 }
@@ -163,7 +141,7 @@ EcomReplyCheck ParseEcomReply(std::span<const std::uint8_t> datagram, EcomReply&
     return EcomReplyCheck::BadHeader;
   }
   reply = EcomReply{};
-  reply.sequence = Load16(datagram, kSequenceAt);
+  reply.sequence = HapSequence(datagram);
   const std::uint8_t code = datagram[kEcomHeaderLength];
   std::size_t length = 0;
   if (code == kAcknowledgeCode) {
@@ -172,14 +150,14 @@ EcomReplyCheck ParseEcomReply(std::span<const std::uint8_t> datagram, EcomReply&
     reply.kind = EcomReply::Kind::Acknowledge;
     length = kAcknowledgeBlockLength;
   } else if (code == kResponseCode) {
-    length = Load16(datagram, kLengthAt);
+    length = HapLength(datagram);
     if (length < kReplyHeadLength || kEcomHeaderLength + length > datagram.size()) return EcomReplyCheck::BadHeader;
     reply.kind = EcomReply::Kind::Response;
   } else {
     return EcomReplyCheck::BadKind;
   }
   const auto block = datagram.subspan(kEcomHeaderLength, length);
-  if (EcomCrc(block) != Load16(datagram, kCrcAt)) return EcomReplyCheck::BadCrc;
+  if (HapCrc(block) != HapCrcField(datagram)) return EcomReplyCheck::BadCrc;
   reply.command = block[1];
   reply.error = Load16(block, 2);
   if (reply.kind == EcomReply::Kind::Response) reply.data = block.subspan(kReplyHeadLength);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "drivers/protocols/modbus/framing.h"
+#include "drivers/protocols/modbus/gs_drive_frames.h"
 #include "drivers/protocols/modbus/mbap_framing.h"
 #include "drivers/protocols/modbus/rtu_framing.h"
 #include "drivers/protocols/modbus/server.h"
@@ -318,6 +319,28 @@ TEST_F(ModbusPeerTcp, OurChecksNameItsExceptions) {
     EXPECT_EQ(verdict.cause, Cause::Exception) << c.name;
     EXPECT_EQ(verdict.exceptionCode, c.code) << c.name;
   }
+}
+
+// A GS drive's block read and register write (units 8 and 0) answered by libmodbus's server.
+TEST_F(ModbusPeerTcp, GsDriveFramesAgainstItsServer) {
+  const auto ask = [&](const Bytes& request, const GsRequestShape& shape, Bytes& registers) {
+    WriteAll(client_->get(), request);
+    MbapAssembler assembler;
+    const Bytes reply = ReadFrame(client_->get(), assembler);
+    GsReply checked;
+    const GsReplyCheck check = CheckGsReply(shape, reply, checked);
+    registers.assign(checked.registers.begin(), checked.registers.end());
+    return check;
+  };
+  Bytes registers;
+  EXPECT_EQ(ask(GsReadRequest(41, 10, 3), {.transaction = 41, .write = false, .reg = 10, .count = 3}, registers),
+            GsReplyCheck::Good);
+  EXPECT_EQ(ToHex(registers), "00 6E 00 6F 00 70");
+  EXPECT_EQ(ask(GsWriteRequest(42, 5, 1234), {.transaction = 42, .write = true, .reg = 5, .count = 1}, registers),
+            GsReplyCheck::Good);
+  EXPECT_EQ(mapping_->tab_registers[5], 1234);
+  EXPECT_EQ(ask(GsReadRequest(43, 98, 5), {.transaction = 43, .write = false, .reg = 98, .count = 5}, registers),
+            GsReplyCheck::BadAddress);
 }
 
 }  // namespace
