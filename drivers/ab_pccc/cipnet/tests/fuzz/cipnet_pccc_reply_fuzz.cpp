@@ -1,4 +1,4 @@
-// Replies to PCCC commands on every carrier: the first byte picks the carrier (DH+, ControlNet,
+// Replies to PCCC commands on every carrier of the driver: the first byte picks the carrier (DH+, ControlNet,
 // EtherNet/IP or a whole ENI frame) and whether the request was a read, a write or a
 // function-file read, the next two the TNS awaited and the read's byte count; the rest is the
 // reply. What the carrier check finds lies inside the reply, and a reply the PCCC check takes
