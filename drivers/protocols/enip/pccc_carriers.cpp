@@ -23,13 +23,13 @@ void Put16(Bytes& out, std::uint16_t v) {
   out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 
-// Reply offsets from the first byte of the sequence count.
-constexpr std::size_t kReplyStatusAt = 4;
-constexpr std::size_t kDhPlusSourceStationAt = 8;
-constexpr std::size_t kDhPlusPcccAt = 10;
-constexpr std::size_t kControlNetPcccAt = 9;
-constexpr std::size_t kVendorAt = 7;  // then the serial number
-constexpr std::size_t kEtherNetIpPcccAt = 13;
+// Reply offsets behind the sequence count.
+constexpr std::size_t kReplyStatusAt = 2;
+constexpr std::size_t kDhPlusSourceStationAt = 6;
+constexpr std::size_t kDhPlusPcccAt = 8;
+constexpr std::size_t kControlNetPcccAt = 7;
+constexpr std::size_t kVendorAt = 5;  // then the serial number
+constexpr std::size_t kEtherNetIpPcccAt = 11;
 
 std::size_t PcccAt(PcccCarrier carrier) {
   switch (carrier) {

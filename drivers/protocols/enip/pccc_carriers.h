@@ -65,7 +65,7 @@ struct CarrierReply {
   std::span<const std::uint8_t> pccc;  // Ok: CMD, STS, TNS, data
 };
 
-// The reply in connected data, from its sequence count on (the sequence count is the caller's).
+// The reply in connected data behind its sequence count (which is the caller's).
 CarrierReply LocatePcccReply(const PcccRoute& route, std::span<const std::uint8_t> data);
 
 // The reply in a whole ENI frame.

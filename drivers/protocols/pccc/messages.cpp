@@ -265,6 +265,14 @@ std::vector<std::uint8_t> ToCarrierCommand(std::span<const std::uint8_t> message
   return out;
 }
 
+std::vector<std::uint8_t> FromCarrierCommand(std::uint8_t dst, std::uint8_t src,
+                                             std::span<const std::uint8_t> command) {
+  if (command.size() < kCarrierHeaderLength) return {};
+  std::vector<std::uint8_t> out{dst, src, command[0], command[1], command[3], command[2]};
+  out.insert(out.end(), command.begin() + kCarrierHeaderLength, command.end());
+  return out;
+}
+
 ReplyVerdict CheckCarrierReply(std::span<const std::uint8_t> reply, std::uint16_t tns,
                                std::optional<std::size_t> readBytes) {
   ReplyVerdict verdict;

@@ -174,8 +174,12 @@ ReplyVerdict CheckReply(std::span<const std::uint8_t> reply, std::uint16_t tns, 
 // carry: CMD, STS, TNS high byte first, FNC and its parameters, the message without DST and SRC.
 inline constexpr std::size_t kCarrierHeaderLength = 4;
 inline constexpr std::uint8_t kReplyCommand = kCommand | 0x40;
-// The carrier form of a message in the library's form; empty when it is shorter than its header.
+// The carrier form of a message (or a reply) in the library's form; empty when it is shorter
+// than its header.
 std::vector<std::uint8_t> ToCarrierCommand(std::span<const std::uint8_t> message);
+// The library's form of a carrier command, as a controller's side reads it; empty when it is
+// shorter than its header.
+std::vector<std::uint8_t> FromCarrierCommand(std::uint8_t dst, std::uint8_t src, std::span<const std::uint8_t> command);
 // Checks a carrier reply (CMD, STS, TNS high byte first, data) in this order: the TNS, CMD 0x4F,
 // STS (a nonzero one with the first data byte as its extended status), and the data length when
 // readBytes is set (0 for a write; a function-file read's items are counted when unpacked).

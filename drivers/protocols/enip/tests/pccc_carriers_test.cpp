@@ -60,21 +60,21 @@ TEST(PcccCarriers, RepliesAreFoundBehindTheirCarrier) {
   const PcccRoute eip{PcccCarrier::EtherNetIp, 0, 0x1234, 0x01020304};
   struct Case {
     PcccRoute route;
-    Bytes data;  // from the sequence count
+    Bytes data;  // behind the sequence count
     CarrierFault fault;
     std::uint8_t general = 0;
   } cases[] = {
-      {dhPlus, with({1, 0, 0, 0, 0, 0, 0, 0, 9, 0}), CarrierFault::Ok},
-      {dhPlus, with({1, 0, 0, 0, 0, 0, 0, 0, 8, 0}), CarrierFault::NodeMismatch},
-      {dhPlus, {1, 0, 0, 0, 0, 0, 0, 0, 9}, CarrierFault::Short},
-      {controlNet, with({1, 0, 0xCB, 0, 0, 0, 3, 0, 0}), CarrierFault::Ok},
-      {controlNet, with({1, 0, 0xCB, 0, 0x1E, 0, 3, 0, 0}), CarrierFault::Ok, 0x1E},
-      {controlNet, with({1, 0, 0xCB, 0, 0x08, 1, 0x22, 0x11, 0}), CarrierFault::CipStatus, 0x08},
-      {controlNet, {1, 0, 0xCB, 0, 0}, CarrierFault::Short},
-      {eip, with({1, 0, 0xCB, 0, 0, 0, 7, 0x34, 0x12, 4, 3, 2, 1}), CarrierFault::Ok},
-      {eip, with({1, 0, 0xCB, 0, 0, 0, 7, 0x35, 0x12, 4, 3, 2, 1}), CarrierFault::VendorMismatch},
-      {eip, with({1, 0, 0xCB, 0, 0, 0, 7, 0x34, 0x12, 4, 3, 2, 9}), CarrierFault::SerialMismatch},
-      {eip, with({1, 0, 0xCB, 0, 0x05, 0, 7, 0x34, 0x12, 4, 3, 2, 1}), CarrierFault::CipStatus, 0x05},
+      {dhPlus, with({0, 0, 0, 0, 0, 0, 9, 0}), CarrierFault::Ok},
+      {dhPlus, with({0, 0, 0, 0, 0, 0, 8, 0}), CarrierFault::NodeMismatch},
+      {dhPlus, {0, 0, 0, 0, 0, 0, 9}, CarrierFault::Short},
+      {controlNet, with({0xCB, 0, 0, 0, 3, 0, 0}), CarrierFault::Ok},
+      {controlNet, with({0xCB, 0, 0x1E, 0, 3, 0, 0}), CarrierFault::Ok, 0x1E},
+      {controlNet, with({0xCB, 0, 0x08, 1, 0x22, 0x11, 0}), CarrierFault::CipStatus, 0x08},
+      {controlNet, {0xCB, 0, 0}, CarrierFault::Short},
+      {eip, with({0xCB, 0, 0, 0, 7, 0x34, 0x12, 4, 3, 2, 1}), CarrierFault::Ok},
+      {eip, with({0xCB, 0, 0, 0, 7, 0x35, 0x12, 4, 3, 2, 1}), CarrierFault::VendorMismatch},
+      {eip, with({0xCB, 0, 0, 0, 7, 0x34, 0x12, 4, 3, 2, 9}), CarrierFault::SerialMismatch},
+      {eip, with({0xCB, 0, 0x05, 0, 7, 0x34, 0x12, 4, 3, 2, 1}), CarrierFault::CipStatus, 0x05},
   };
   for (const Case& c : cases) {
     const CarrierReply reply = LocatePcccReply(c.route, c.data);
@@ -84,7 +84,7 @@ TEST(PcccCarriers, RepliesAreFoundBehindTheirCarrier) {
       EXPECT_EQ(Bytes(reply.pccc.begin(), reply.pccc.end()), pccc);
     }
   }
-  EXPECT_EQ(LocatePcccReply(controlNet, with({1, 0, 0xCB, 0, 0x08, 1, 0x22, 0x11, 0})).extendedStatus, 0x1122);
+  EXPECT_EQ(LocatePcccReply(controlNet, with({0xCB, 0, 0x08, 1, 0x22, 0x11, 0})).extendedStatus, 0x1122);
 }
 
 TEST(PcccCarriers, EniRepliesNeedTheirFrameAndItem) {

@@ -113,6 +113,8 @@ TEST(PcccMessages, CarrierFormDropsTheStationsAndSendsTheTnsHighByteFirst) {
   const Bytes message{0x05, 0x03, 0x0F, 0x00, 0x34, 0x12, 0xA2, 0x02};
   EXPECT_EQ(ToCarrierCommand(message), (Bytes{0x0F, 0x00, 0x12, 0x34, 0xA2, 0x02}));
   EXPECT_TRUE(ToCarrierCommand(Bytes{0x05, 0x03, 0x0F}).empty());
+  EXPECT_EQ(FromCarrierCommand(0x05, 0x03, ToCarrierCommand(message)), message);
+  EXPECT_TRUE(FromCarrierCommand(1, 0, Bytes{0x0F, 0x00, 0x12}).empty());
 }
 
 TEST(PcccMessages, CarrierReplyCheckNamesTheCause) {
