@@ -10,14 +10,9 @@
 #include <cstring>
 
 #include "common/values/datatype.h"
-#include "drivers/ab_pccc/cipnet/logix_socket.h"
 #include "drivers/ab_pccc/cipnet/models.h"
-#include "drivers/ab_pccc/cipnet/pccc_address.h"
-#include "drivers/ab_pccc/cipnet/pccc_requests.h"
-#include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
+#include "drivers/ab_pccc/cipnet/tests/pccc_exchange.h"
 #include "drivers/protocols/enip/encapsulation.h"
-#include "drivers/protocols/enip/pccc_carriers.h"
-#include "drivers/protocols/pccc/messages.h"
 #include "platform/net/socket.h"
 #include "tests/sim/logix/logix_sim.h"
 #include "tests/sim/sockets.h"
@@ -31,30 +26,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint16_t kDhPlusNode = 3;
 constexpr std::uint16_t kVendor = 0x1234;
-
-pccc::PcccTableAddress Parse(const char16_t* text, int model, int& type) {
-  pccc::SlcSlotTable slots{};
-  pccc::PcccTableAddress out;
-  int access = -1;
-  EXPECT_EQ(ParsePcccAddress(text, PcccDevice{model, 232, slots}, type, access, out), 0);
-  return out;
-}
-
-// What a reply's checks give: the PCCC verdict, or the carrier's fault.
-struct Outcome {
-  enip::CarrierFault carrier = enip::CarrierFault::Short;
-  pccc::ReplyVerdict verdict;
-  Bytes data;
-};
-
-Outcome Judge(const enip::CarrierReply& found, const PcccCommand& command, std::uint16_t tns) {
-  Outcome outcome;
-  outcome.carrier = found.fault;
-  if (found.fault != enip::CarrierFault::Ok) return outcome;
-  outcome.verdict = pccc::CheckCarrierReply(found.pccc, tns, command.expectedBytes);
-  outcome.data.assign(outcome.verdict.data.begin(), outcome.verdict.data.end());
-  return outcome;
-}
 
 struct Carrier {
   const char* name;
@@ -84,14 +55,8 @@ class PcccThroughCarriers : public ::testing::TestWithParam<Carrier> {
     return settings;
   }
 
-  // Sends `command` through the carrier and judges the reply; no reply: the carrier's Short.
-  Outcome Exchange(CVALSock& socket, const PcccCommand& command, std::uint16_t tns) {
-    enip::PcccRoute route = Route();
-    route.serial = socket.OriginatorSerial();
-    auto request = std::make_shared<MessageRequest>(enip::BuildPcccPayload(route, command.bytes));
-    if (!socket.ProcessRequest(request, 500, 1)) return {};
-    const Bytes reply = request->WaitForReply(3s);
-    return Judge(enip::LocatePcccReply(route, reply), command, tns);
+  PcccOutcome Exchange(CVALSock& socket, const PcccCommand& command, std::uint16_t number) {
+    return ExchangePccc(socket, Route(), command, number);
   }
 
   sim::PcccResponder plc;
@@ -108,9 +73,9 @@ TEST_P(PcccThroughCarriers, BlocksFloatsAndBitsRoundTrip) {
   ASSERT_TRUE(socket.Ready());
 
   int type = DATATYPE_DEFAULT;
-  const pccc::PcccTableAddress n7 = Parse(u"N7:5", model, type);
+  const pccc::PcccTableAddress n7 = ParseForTest(u"N7:5", model, type);
   std::uint16_t number = tns.Next();
-  Outcome read = Exchange(socket, BuildPcccRead(model, n7, true, number), number);
+  PcccOutcome read = Exchange(socket, BuildPcccRead(model, n7, true, number), number);
   ASSERT_EQ(read.carrier, enip::CarrierFault::Ok) << GetParam().name;
   ASSERT_EQ(read.verdict.cause, pccc::ReplyCause::Ok) << pccc::ReplyCauseName(read.verdict.cause);
   ASSERT_EQ(read.data.size(), 232u);
@@ -120,11 +85,11 @@ TEST_P(PcccThroughCarriers, BlocksFloatsAndBitsRoundTrip) {
   EXPECT_EQ(value->integer, 1234);
 
   type = DATATYPE_FLOAT;
-  const pccc::PcccTableAddress f8 = Parse(u"F8:1", model, type);
+  const pccc::PcccTableAddress f8 = ParseForTest(u"F8:1", model, type);
   pccc::PcccValue written;
   written.real = 2.5F;
   number = tns.Next();
-  const Outcome write = Exchange(socket, BuildPcccWrite(model, f8, type, written, number), number);
+  const PcccOutcome write = Exchange(socket, BuildPcccWrite(model, f8, type, written, number), number);
   ASSERT_EQ(write.verdict.cause, pccc::ReplyCause::Ok) << pccc::ReplyCauseName(write.verdict.cause);
   // The controller's words hold the float in the family's order: the high word first on the PLC-5.
   const bool plc5 = IsPlc5Model(model);
@@ -139,7 +104,7 @@ TEST_P(PcccThroughCarriers, BlocksFloatsAndBitsRoundTrip) {
   EXPECT_EQ(value->real, 2.5F);
 
   type = DATATYPE_DEFAULT;
-  const pccc::PcccTableAddress bit = Parse(u"B3/17", model, type);
+  const pccc::PcccTableAddress bit = ParseForTest(u"B3/17", model, type);
   plc.SetWord(3, 1, 0x8001);
   pccc::PcccValue on;
   on.integer = 1;
@@ -165,7 +130,7 @@ class PcccFaults : public PcccThroughCarriers {};
 TEST_P(PcccFaults, MisbehavingRepliesAreFound) {
   const int model = GetParam().model;
   int type = DATATYPE_DEFAULT;
-  const pccc::PcccTableAddress n7 = Parse(u"N7:5", model, type);
+  const pccc::PcccTableAddress n7 = ParseForTest(u"N7:5", model, type);
   struct Case {
     const char* name;
     sim::Fault fault;
@@ -195,7 +160,7 @@ TEST_P(PcccFaults, MisbehavingRepliesAreFound) {
   for (const Case& c : cases) {
     simulator.SetPlan(sim::FaultPlan().From(simulator.Requests() + 1, c.fault));
     const std::uint16_t number = tns.Next();
-    const Outcome outcome = Exchange(socket, BuildPcccRead(model, n7, true, number), number);
+    const PcccOutcome outcome = Exchange(socket, BuildPcccRead(model, n7, true, number), number);
     ASSERT_EQ(outcome.carrier, enip::CarrierFault::Ok) << c.name;
     EXPECT_EQ(outcome.verdict.cause, c.cause) << c.name << ": " << pccc::ReplyCauseName(outcome.verdict.cause);
     EXPECT_EQ(outcome.verdict.status, c.status) << c.name;
@@ -251,12 +216,12 @@ TEST(PcccThroughEni, ReadsAndAnEmptyCommand) {
   std::memcpy(&session, registered.data() + 4, 4);
 
   int type = DATATYPE_DEFAULT;
-  const pccc::PcccTableAddress n7 = Parse(u"N7:120", kEniSlcModular, type);
+  const pccc::PcccTableAddress n7 = ParseForTest(u"N7:120", kEniSlcModular, type);
   const PcccCommand command = BuildPcccRead(kEniSlcModular, n7, true, 0x0102);
   const Bytes frame = enip::BuildEniPcccFrame(session, "127.0.0.1", command.bytes);
   EXPECT_EQ(frame[12], 0) << "the sender context is 0";
   const Bytes reply = exchange(frame);
-  const Outcome outcome = Judge(enip::LocateEniPcccReply(reply), command, 0x0102);
+  const PcccOutcome outcome = JudgePcccReply(enip::LocateEniPcccReply(reply), command, 0x0102);
   ASSERT_EQ(outcome.verdict.cause, pccc::ReplyCause::Ok);
   const auto value = pccc::DecodeTagValue(n7.address, type, std::span(outcome.data).subspan(n7.address.blockOffset),
                                           PcccDialectOf(kEniSlcModular));
