@@ -1,8 +1,9 @@
 // The npm nodepccc client (Execute PCCC in SendRRData, typed reads and writes 0xA2, 0xAA and
 // 0xAB) and the driver's own commands on one simulated MicroLogix behind the Logix simulator:
-// what either writes to N7, F8 and B3 the other reads.
+// what either writes to N7, F8 and B3 the other reads, and tshark dissects every frame of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "common/values/datatype.h"
 #include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/tests/capture_check.h"
 #include "drivers/ab_pccc/cipnet/tests/pccc_exchange.h"
 #include "drivers/protocols/enip/encapsulation.h"
 #include "drivers/protocols/pccc/tests/nodepccc_client.h"
@@ -83,6 +85,15 @@ TEST(PcccNodepccc, ClientAndDriverReadWhatTheOtherWrote) {
   EXPECT_EQ(read(u"F8:1", DATATYPE_FLOAT).real, 2.5F);
   EXPECT_EQ(read(u"B3:0/6", DATATYPE_BOOLEAN).integer, 1);
   EXPECT_EQ(read(u"B3:0/5", DATATYPE_BOOLEAN).integer, 1) << "the client's bit write kept the driver's";
+  socket.reset();
+
+  // tshark's CIP PCCC dissector takes the driver's and the client's Execute PCCC both ways.
+  TempFolder folder;
+  const std::string capture = CaptureOf(folder, simulator);
+  ASSERT_FALSE(capture.empty());
+  const test::CommandRun pccc = Tshark(capture, "-Y cippccc -T fields -e frame.number");
+  EXPECT_GE(std::count(pccc.output.begin(), pccc.output.end(), '\n'), 2 * 9) << pccc.output;
+  EXPECT_EQ(DissectorFaults(capture), "") << folder.ReadAll("frames.txt");
 }
 
 }  // namespace
