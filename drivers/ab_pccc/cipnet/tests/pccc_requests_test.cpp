@@ -117,6 +117,24 @@ TEST(PcccRequests, ClockBlockWriteTakesPendingBytesWhereMarked) {
             (Bytes{0x0F, 0, 0, 7, 0xAA, 14, 0, 0xE4, 0, 0, 0, 1, 2, 3, 4, 5, 0xA6, 0xA7, 8, 9, 10, 11, 12, 13}));
 }
 
+// An ST reply's character count is checked against 82 and the data before anything is taken.
+TEST(PcccValues, StringRepliesAreCheckedBeforeTheirCharactersAreTaken) {
+  const pccc::PcccTableAddress st = Parse(u"ST9:0", kEniSlcModular);
+  const pccc::PcccDialect dialect = PcccDialectOf(kEniSlcModular);
+  Bytes reply(84, 0);
+  reply[0] = 2;
+  reply[2] = 'i';
+  reply[3] = 'H';
+  const auto text = pccc::DecodeOwnRead(st.address, DATATYPE_STRING, reply, dialect);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(text->text, "Hi");
+  reply[0] = 83;
+  EXPECT_FALSE(pccc::DecodeOwnRead(st.address, DATATYPE_STRING, reply, dialect).has_value());
+  reply[0] = 82;
+  reply.resize(60);
+  EXPECT_FALSE(pccc::DecodeOwnRead(st.address, DATATYPE_STRING, reply, dialect).has_value());
+}
+
 TEST(PcccValues, ImageBytesOfEachDataType) {
   struct Case {
     const char16_t* text;
