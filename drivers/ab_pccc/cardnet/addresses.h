@@ -11,6 +11,10 @@
 
 namespace nx::cardnet {
 
+// The file tables of the SLC models (0, 1) and of the PLC-5 (2).
+std::span<const pccc::PcccFileEntry> SlcFileTable();
+std::span<const pccc::PcccFileEntry> Plc5FileTable();
+
 // What a check needs of the device: its model, its request size and, for the modular SLC, its
 // slot table.
 struct CardAddressDevice {

@@ -12,9 +12,11 @@
 #include "drivers/ab_pccc/cipnet/models.h"
 #include "drivers/ab_pccc/cipnet/pages/channel_page.h"
 #include "drivers/ab_pccc/cipnet/pages/device_pages.h"
+#include "drivers/ab_pccc/cipnet/pccc_address.h"
 #include "drivers/ab_pccc/cipnet/statistics.h"
 #include "drivers/ab_pccc/cipnet/strings.h"
 #include "drivers/ab_pccc/cipnet/tag_attach.h"
+#include "drivers/kit/text/text_cursor.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
@@ -70,6 +72,21 @@ void LogDriverStatistics() {
   }
 }
 
+// A data-table address of a PLC-5, SLC 500 or MicroLogix model, checked in upper case against
+// the device's request size and slot table; a valid one is kept so.
+int IsPcccAddressValid(CDevice& device, int model, CString& address, int& dataType, int& access) {
+  auto* prop = static_cast<CLogixDeviceProp*>(device.GetCustomProp());
+  const nx::pccc::SlcSlotTable slots = prop != nullptr ? prop->GetSlotTable() : LogixDeviceSettings{}.slots;
+  const int requestSize =
+      prop != nullptr ? prop->GetRequestSize() : static_cast<int>(LogixDeviceSettings{}.requestSize);
+  const std::u16string upper = nx::kit::UpperAscii(
+      std::u16string_view(static_cast<const WCHAR*>(address), static_cast<std::size_t>(address.GetLength())));
+  nx::pccc::PcccTableAddress parsed;
+  const int code = ParsePcccAddress(upper, PcccDevice{model, requestSize, slots}, dataType, access, parsed);
+  if (code == kAddressValid) address = upper.c_str();
+  return code;
+}
+
 }  // namespace
 
 // One channel page in the new-channel wizard; seven device pages from the wizard's entry page
@@ -112,10 +129,10 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CS
 
 // Logix models check and normalise their tag addresses here; the data-table addresses of the
 // other models are not taken yet.
-int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int&) {
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   const int model = device != nullptr && device->GetModel() != nullptr ? ModelIndex(device->GetModel()) : -1;
   if (model < 0) return kAddressModelNotServed;
-  if (!IsLogixModel(model)) return kAddressSyntaxError;
+  if (IsPcccModel(model)) return IsPcccAddressValid(*device, model, address, dataType, access);
   auto* prop = static_cast<CLogixDeviceProp*>(device->GetCustomProp());
   const int defaultType = prop != nullptr ? prop->GetDefaultDataType() : LogixDeviceSettings{}.defaultType;
   const std::u16string_view text(static_cast<const WCHAR*>(address), static_cast<std::size_t>(address.GetLength()));

@@ -1,6 +1,7 @@
 // The ControlLogix Ethernet driver's string table.
 #include "drivers/ab_pccc/cipnet/strings.h"
 
+#include "drivers/ab_pccc/cipnet/pccc_error_reports.h"
 #include "drivers/ab_pccc/cipnet/project_upload.h"
 #include "drivers/ab_pccc/cipnet/socket_host.h"
 #include "drivers/ab_pccc/cipnet/tag_error_reports.h"
@@ -24,6 +25,36 @@ constexpr nx::resources::StringEntry kStrings[] = {
      u"Read request for '%d' element(s) starting at '%s' on device '%s' failed due to a framing error."},
     {nx::cipnet::kMessageBlockReadCipError,
      u"Unable to read '%d' element(s) starting at '%s' on device '%s'.  [CIP Error=0x%02X, Ext. Error=0x%04X]."},
+    {nx::cipnet::kMessagePcccReadFrame - 1,
+     u"Unable to read '%d' element(s) starting at '%s%d:%s' on device '%s'.  Frame received contains errors."},
+    {nx::cipnet::kMessagePcccReadFrame,
+     u"Unable to read function file '%s:%s' on device '%s'.  Frame received contains errors."},
+    {nx::cipnet::kMessagePcccWriteFrame - 1,
+     u"Unable to write to address '%s%d:%s' on device '%s'.  Frame received contains errors."},
+    {nx::cipnet::kMessagePcccWriteFrame,
+     u"Unable to write to function file '%s:%s' on device '%s'.  Frame received contains errors."},
+    {nx::cipnet::kMessagePcccReadExtended - 1,
+     u"Unable to read '%d' element(s) starting at '%s%d:%s' on device '%s'.  [DF1 Status=0x%02X, Ext. Status=0x%02X]."},
+    {nx::cipnet::kMessagePcccReadExtended,
+     u"Unable to read function file '%s:%s' on device '%s'.  [DF1 Status=0x%02X, Ext. Status=0x%02X]."},
+    {nx::cipnet::kMessagePcccWriteExtended - 1,
+     u"Unable to write to address '%s%d:%s' on device '%s'.  [DF1 Status=0x%02X, Ext. Status=0x%02X]."},
+    {nx::cipnet::kMessagePcccWriteExtended,
+     u"Unable to write to function file '%s:%s' on device '%s'.  [DF1 Status=0x%02X, Ext. Status=0x%02X]."},
+    {nx::cipnet::kMessagePcccReadStatus - 1,
+     u"Unable to read '%d' element(s) starting at '%s%d:%s' on device '%s'.  [DF1 Status=0x%02X]."},
+    {nx::cipnet::kMessagePcccReadStatus, u"Unable to read function file '%s:%s' on device '%s'.  [DF1 Status=0x%02X]."},
+    {nx::cipnet::kMessagePcccWriteStatus - 1,
+     u"Unable to write to address '%s%d:%s' on device '%s'.  [DF1 Status=0x%02X]."},
+    {nx::cipnet::kMessagePcccWriteStatus,
+     u"Unable to write to function file '%s:%s' on device '%s'.  [DF1 Status=0x%02X]."},
+    {nx::cipnet::kMessagePcccLocalNode,
+     u"Device '%s' is not responding. Local node responded with error '[DF1 Status=0x%02X]'."},
+    {nx::cipnet::kMessagePcccWriteLocalNode,
+     u"Unable to write to function file '%s:%s' on device '%s'. Local node responded with error '[DF1 "
+     u"Status=0x%02X]'."},
+    {nx::cipnet::kMessagePcccWriteLocalNode + 1,
+     u"Unable to write to address '%s%d:%s' on device '%s'. Local node responded with error '[DF1 Status=0x%02X]'."},
     {nx::cipnet::kMessageBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
     {nx::cipnet::kMessageFrameErrors, u"Frame received from device '%s' contains errors."},
     {nx::cipnet::kMessageCipError,

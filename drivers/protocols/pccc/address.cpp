@@ -41,7 +41,7 @@ class SyntaxMachine {
   }
 
  private:
-  bool Octal() const { return m_a.model == m_syntax.plc5Model && m_a.IsIoFile(); }
+  bool Octal() const { return m_syntax.IsPlc5Model(m_a.model) && m_a.IsIoFile(); }
   bool ElementDigit(char16_t c) const { return Octal() ? (c >= u'0' && c <= u'7') : IsDigit(c); }
 
   bool Step(char16_t c) {

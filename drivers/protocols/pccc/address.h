@@ -56,6 +56,9 @@ enum class AddressCode : int {
   NoArrays = 8,
 };
 
+// Bit `model` of a mask of model indexes.
+constexpr bool InMask(std::uint32_t mask, int model) { return model >= 0 && model < 32 && ((mask >> model) & 1u) != 0; }
+
 // The syntax rules in which the drivers' address languages differ.
 struct PcccSyntax {
   int maxFileLetters = 3;              // 2: no third letter
@@ -64,8 +67,10 @@ struct PcccSyntax {
   bool writtenStringSuffix = true;     // "W" after the element of an ST address
   bool underscoreInSubElement = true;  // '_' is a sub-element letter (RTC:0._SET)
   bool arraysAfterBits = false;        // an array of bits: B3:0/4[2][8]
+  std::uint32_t plc5Models = 0;        // bit n: model n is a PLC-5 as well as plc5Model
 
-  bool IsSlotModel(int model) const { return model >= 0 && model < 32 && ((slotModels >> model) & 1u) != 0; }
+  bool IsSlotModel(int model) const { return InMask(slotModels, model); }
+  bool IsPlc5Model(int model) const { return model == plc5Model || InMask(plc5Models, model); }
 };
 
 // The rules of the serial driver's address language, the fullest of them.

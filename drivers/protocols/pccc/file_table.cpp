@@ -39,6 +39,10 @@ bool TypeAllowed(FileKind kind, int type, bool withLength) {
       return IsOneOf(type, {DATATYPE_BOOLEAN, DATATYPE_SHORT, DATATYPE_WORD, DATATYPE_BCD});
     case FileKind::Word:
       return IsOneOf(type, {DATATYPE_BOOLEAN, DATATYPE_SHORT, DATATYPE_WORD, DATATYPE_BCD}) || Is32Bit(type);
+    case FileKind::Long:
+      return Is32Bit(type);
+    case FileKind::DWordMember:
+      return type == DATATYPE_LONG || type == DATATYPE_DWORD;
     case FileKind::Float:
     case FileKind::FloatMember:
       return type == DATATYPE_FLOAT;
@@ -64,15 +68,20 @@ constexpr int kCountCap = 1000000;
 
 class TableCheck {
  public:
-  TableCheck(const PcccTableDevice& device, PcccTableAddress& out) : m_d(device), m_out(out), m_a(out.address) {}
+  TableCheck(const PcccTableDevice& device, PcccTableAddress& out)
+      : m_d(device), m_out(out), m_a(out.address), m_requestSize(device.requestSize) {}
 
   AddressCode Run(std::u16string_view text, int& dataType, int& writable) {
     if (!ParsePcccAddress(text, m_d.syntax, m_a)) return AddressCode::Syntax;
-    if (m_d.model < 0 || m_d.model > m_d.highestModel) return AddressCode::Model;
-    const PcccFileEntry* found = FindFileEntry(m_d.table, m_a.fileLetter1, m_a.fileLetter2, m_a.subElementName);
-    if (found == nullptr || m_a.fileLetter3 != 0) return AddressCode::Syntax;
+    if (m_d.model < 0 || m_d.model > m_d.highestModel || m_d.table.empty()) return AddressCode::Model;
+    const PcccFileEntry* found = FindFileEntry(m_d.table, m_a);
+    if (found == nullptr) return m_d.unknownFile;
     m_e = found;
     m_out.entry = found;
+    if (IsFunctionFileType(m_e->fileTypeCode)) {
+      m_a.isFunctionFile = 1;
+      if (m_e->blocked && m_d.functionFileDivisor > 1) m_requestSize /= m_d.functionFileDivisor;
+    }
     if (writable == -1) {
       writable = m_e->writable ? 1 : 0;
     } else if (writable == 1 && !m_e->writable) {
@@ -135,7 +144,14 @@ class TableCheck {
 
  private:
   AddressCode CheckFileNumber() {
-    const int typed = m_a.fileNumber;
+    int typed = m_a.fileNumber;
+    if (m_e->functionNumber == FunctionNumber::Instance) {
+      if (typed != 0 && typed != 1) return AddressCode::Range;
+      m_a.functionFileInstance = static_cast<std::uint16_t>(typed);
+      typed = -1;
+    } else if (m_e->functionNumber == FunctionNumber::Ignored) {
+      typed = -1;
+    }
     if (m_e->fileNumberRequired) {
       if (typed < 0) return AddressCode::Range;
       if (typed != m_e->defaultFileNumber && (typed < m_e->lowFileNumber || typed > m_e->highFileNumber)) {
@@ -187,7 +203,7 @@ class TableCheck {
     outType = type + kArrayDataTypeOffset;
     const int bits = ArrayCount();
     const long words = (static_cast<long>(m_a.bit) + bits - 1) / 16 + 1;
-    if (words * 2 > m_d.requestSize) return AddressCode::ArraySize;
+    if (words * 2 > m_requestSize) return AddressCode::ArraySize;
     m_count = static_cast<int>(words);
     m_a.elementCount = bits;
     m_a.readSize = static_cast<std::uint16_t>(words * 2);
@@ -197,11 +213,11 @@ class TableCheck {
 
   // The A file counts characters, two to a word.
   AddressCode Ascii(int type, bool array, int& outType) {
-    const bool plc5 = m_d.model == m_d.syntax.plc5Model;
+    const bool plc5 = m_d.syntax.IsPlc5Model(m_d.model);
     if (m_length >= 0) {
       m_character = 2 * m_a.element;
       if (m_length == 0) return AddressCode::ArraySize;
-      if (m_length > m_d.requestSize) return AddressCode::Range;
+      if (m_length > m_requestSize) return AddressCode::Range;
       m_a.elementCount = m_length;
       m_a.readSize = static_cast<std::uint16_t>(m_length);
       m_a.bitMask = 0xFFFF;
@@ -212,7 +228,7 @@ class TableCheck {
     if (array) {
       outType = type + kArrayDataTypeOffset;
       m_count = ArrayCount();
-      if (m_count > m_d.requestSize) return AddressCode::ArraySize;
+      if (m_count > m_requestSize) return AddressCode::ArraySize;
       if (m_character % 2 != 0) {
         if (m_writable) return AddressCode::ReadOnly;
         m_a.subElementOffset = 1;
@@ -238,7 +254,7 @@ class TableCheck {
     outType = type + kArrayDataTypeOffset;
     m_count = ArrayCount();
     const int size = IsStructure(*m_e) ? m_e->elementSize : TypeSize(type);
-    if (size <= 0 || m_count > m_d.requestSize / size) return AddressCode::ArraySize;
+    if (size <= 0 || m_count > m_requestSize / size) return AddressCode::ArraySize;
     m_a.elementCount = m_count;
     m_a.readSize = static_cast<std::uint16_t>(m_count * TypeSize(type));
     m_a.bitMask = m_e->bitMask;
@@ -270,7 +286,7 @@ class TableCheck {
     m_out.levelMask = m_e->levelMask;
     m_out.elementSize = IsStructure(*m_e) ? m_e->elementSize : TypeSize(m_e->defaultType);
     if (m_out.elementSize <= 0) m_out.elementSize = 2;
-    const int perBlock = m_d.requestSize / m_out.elementSize;
+    const int perBlock = m_requestSize / m_out.elementSize;
     m_out.blockSize = m_e->blocked && perBlock > 0 ? m_out.elementSize * perBlock : m_out.elementSize;
     const long bytes = static_cast<long>(start) * m_out.elementSize;
     m_out.blockNumber = static_cast<int>(bytes / m_out.blockSize);
@@ -282,6 +298,7 @@ class TableCheck {
   const PcccTableDevice& m_d;
   PcccTableAddress& m_out;
   PcccAddress& m_a;
+  int m_requestSize;
   const PcccFileEntry* m_e = nullptr;
   bool m_writable = false;
   int m_length = -1;    // A file: the string length
@@ -292,12 +309,14 @@ class TableCheck {
 
 }  // namespace
 
-const PcccFileEntry* FindFileEntry(std::span<const PcccFileEntry> table, char16_t letter1, char16_t letter2,
-                                   std::uint32_t subElement) {
+const PcccFileEntry* FindFileEntry(std::span<const PcccFileEntry> table, const PcccAddress& address) {
+  const char16_t letters[] = {address.fileLetter1, address.fileLetter2, address.fileLetter3};
   for (const PcccFileEntry& e : table) {
-    const char16_t l1 = e.letters.empty() ? 0 : static_cast<char16_t>(e.letters[0]);
-    const char16_t l2 = e.letters.size() < 2 ? 0 : static_cast<char16_t>(e.letters[1]);
-    if (l1 == letter1 && l2 == letter2 && e.subElement == subElement) return &e;
+    bool same = e.subElement == address.subElementName && e.letters.size() <= 3;
+    for (std::size_t i = 0; same && i < 3; ++i) {
+      same = (i < e.letters.size() ? static_cast<char16_t>(e.letters[i]) : u'\0') == letters[i];
+    }
+    if (same) return &e;
   }
   return nullptr;
 }

@@ -17,7 +17,8 @@ namespace nx::pccc {
 // Which data types a file takes.
 enum class FileKind : std::uint8_t {
   Io,           // O, I: Boolean, Short, Word, BCD; SLC slot addresses on slot models
-  Word,         // S, B, N: Boolean, Short, Word, BCD, Long, DWord, LBCD
+  Word,         // S, B, N, CS, IOS: Boolean, Short, Word, BCD, Long, DWord, LBCD
+  Long,         // L: Long, DWord, LBCD, one element each
   Float,        // F
   Bcd,          // D: BCD, LBCD
   Ascii,        // A: Char or Byte, String with a length after '/'
@@ -25,7 +26,15 @@ enum class FileKind : std::uint8_t {
   BitMember,    // a bit of a structure (T4:0.DN): Boolean
   WordMember,   // a word of a structure (T4:0.ACC): Short, Word
   FloatMember,  // a float of a structure (PD10:0.SP): Float
+  DWordMember,  // a double word of a structure (HSC:0.ACC): Long, DWord
   NoType        // a member the controller lists that no data type reads (BT9:0.EN)
+};
+
+// How a function file (file type code bit 14) takes the number written after its letters.
+enum class FunctionNumber : std::uint8_t {
+  Fixed,     // as any fixed file: its own number or none
+  Instance,  // CS0, CS1: the instance of the file, which keeps its own number
+  Ignored,   // IOS7: any number or none
 };
 
 struct PcccFileEntry {
@@ -49,16 +58,22 @@ struct PcccFileEntry {
   bool readModifyWrite = false;
   std::uint8_t levelMask = 0;
   bool bitArrays = false;  // arrays of bits (B3:0/4[16]), read and written as whole words
+  FunctionNumber functionNumber = FunctionNumber::Fixed;
 };
+
+constexpr bool IsStructuredFileType(std::uint16_t code) { return (code & 0x8000u) != 0; }
+constexpr bool IsFunctionFileType(std::uint16_t code) { return (code & 0x4000u) != 0; }
 
 // What a check needs of the device.
 struct PcccTableDevice {
   int model = 0;
   int highestModel = 0;  // a model index above it is not served
   PcccSyntax syntax;
-  std::span<const PcccFileEntry> table;
-  std::span<const SlcSlot> slots;  // read on slot models
-  int requestSize = 230;           // bytes per request
+  std::span<const PcccFileEntry> table;           // empty: the model is not served
+  std::span<const SlcSlot> slots;                 // read on slot models
+  int requestSize = 230;                          // bytes per request
+  AddressCode unknownFile = AddressCode::Syntax;  // letters and member that no entry has
+  int functionFileDivisor = 1;                    // a blocked function file's read block is the request size over it
 };
 
 // A checked address with what the read blocks need.
@@ -72,9 +87,8 @@ struct PcccTableAddress {
   std::uint8_t levelMask = 0;
 };
 
-// The entry with these letters and sub-element, or null.
-const PcccFileEntry* FindFileEntry(std::span<const PcccFileEntry> table, char16_t letter1, char16_t letter2,
-                                   std::uint32_t subElement);
+// The entry with the address's file letters and sub-element, or null.
+const PcccFileEntry* FindFileEntry(std::span<const PcccFileEntry> table, const PcccAddress& address);
 
 // Checks `text` (upper or lower case). `dataType` comes as the tag's type (an array type
 // counts as its scalar) or -1 and leaves as the type the tag gets; `writable` likewise (-1:

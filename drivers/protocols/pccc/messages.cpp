@@ -227,6 +227,8 @@ std::string_view ReplyCauseName(ReplyCause cause) {
       return "transaction number mismatch";
     case ReplyCause::LengthMismatch:
       return "reply length mismatch";
+    case ReplyCause::Command:
+      return "not a reply command";
   }
   return "unknown";
 }
@@ -253,6 +255,44 @@ ReplyVerdict CheckReply(std::span<const std::uint8_t> reply, std::uint16_t tns, 
   }
   verdict.cause = ReplyCause::Ok;
   verdict.data = data;
+  return verdict;
+}
+
+std::vector<std::uint8_t> ToCarrierCommand(std::span<const std::uint8_t> message) {
+  if (message.size() < kHeaderLength) return {};
+  std::vector<std::uint8_t> out{message[2], message[3], message[5], message[4]};
+  out.insert(out.end(), message.begin() + kHeaderLength, message.end());
+  return out;
+}
+
+std::vector<std::uint8_t> FromCarrierCommand(std::uint8_t dst, std::uint8_t src,
+                                             std::span<const std::uint8_t> command) {
+  if (command.size() < kCarrierHeaderLength) return {};
+  std::vector<std::uint8_t> out{dst, src, command[0], command[1], command[3], command[2]};
+  out.insert(out.end(), command.begin() + kCarrierHeaderLength, command.end());
+  return out;
+}
+
+ReplyVerdict CheckCarrierReply(std::span<const std::uint8_t> reply, std::uint16_t tns,
+                               std::optional<std::size_t> readBytes) {
+  ReplyVerdict verdict;
+  bytes::ByteReader r(reply);
+  std::uint8_t cmd = 0;
+  if (!r.u8(cmd) || !r.u8(verdict.status) || !r.u16be(verdict.tns)) return verdict;
+  const auto data = reply.subspan(kCarrierHeaderLength);
+  if (verdict.tns != tns) {
+    verdict.cause = ReplyCause::TnsMismatch;
+  } else if (cmd != kReplyCommand) {
+    verdict.cause = ReplyCause::Command;
+  } else if (verdict.status != 0) {
+    verdict.cause = ReplyCause::Status;
+    if (!data.empty()) verdict.extendedStatus = data[0];
+  } else if (readBytes && data.size() != *readBytes) {
+    verdict.cause = ReplyCause::LengthMismatch;
+  } else {
+    verdict.cause = ReplyCause::Ok;
+    verdict.data = data;
+  }
   return verdict;
 }
 

@@ -153,6 +153,7 @@ enum class ReplyCause {
   Status,          // STS not 0
   TnsMismatch,     // not the answer to this request
   LengthMismatch,  // a read's data is not the byte count asked for
+  Command,         // CMD is not the reply to 0x0F
 };
 
 std::string_view ReplyCauseName(ReplyCause cause);
@@ -162,11 +163,28 @@ struct ReplyVerdict {
   std::uint8_t status = 0;
   std::uint8_t extendedStatus = 0;     // only when status is kExtendedStatus
   std::span<const std::uint8_t> data;  // Ok: the bytes after the header
+  std::uint16_t tns = 0;               // the reply's TNS, once read
 };
 
 // Checks, in this order: STS (with EXT STS when it is 0xF0), the TNS against the request's, and
 // for a read (readBytes set) the data length. CMD is not checked.
 ReplyVerdict CheckReply(std::span<const std::uint8_t> reply, std::uint16_t tns, std::optional<std::size_t> readBytes);
+
+// The PCCC part that the CIP carriers (Execute PCCC), the DH+ link header and the ENI module
+// carry: CMD, STS, TNS high byte first, FNC and its parameters, the message without DST and SRC.
+inline constexpr std::size_t kCarrierHeaderLength = 4;
+inline constexpr std::uint8_t kReplyCommand = kCommand | 0x40;
+// The carrier form of a message (or a reply) in the library's form; empty when it is shorter
+// than its header.
+std::vector<std::uint8_t> ToCarrierCommand(std::span<const std::uint8_t> message);
+// The library's form of a carrier command, as a controller's side reads it; empty when it is
+// shorter than its header.
+std::vector<std::uint8_t> FromCarrierCommand(std::uint8_t dst, std::uint8_t src, std::span<const std::uint8_t> command);
+// Checks a carrier reply (CMD, STS, TNS high byte first, data) in this order: the TNS, CMD 0x4F,
+// STS (a nonzero one with the first data byte as its extended status), and the data length when
+// readBytes is set (0 for a write; a function-file read's items are counted when unpacked).
+ReplyVerdict CheckCarrierReply(std::span<const std::uint8_t> reply, std::uint16_t tns,
+                               std::optional<std::size_t> readBytes);
 
 // Copies the item words of a 0xA3 reply's data (three bytes per item, the word in the last two)
 // into `out`, contiguous, and returns their byte count; 0 when the data is not three bytes for

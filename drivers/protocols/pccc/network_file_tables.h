@@ -1,6 +1,5 @@
-// The file tables of the SLC 500 and PLC-5 controllers, one entry per file letters and member, as
-// ValidateTableAddress takes them: reached over a network (DH+, DH-485, Ethernet) or through a card
-// in the computer.
+// The file tables of the SLC 500 and PLC-5 controllers reached over a network (DH+, DH-485,
+// Ethernet): one entry per file letters and member, as ValidateTableAddress takes them.
 #pragma once
 
 #include <span>
@@ -11,7 +10,5 @@ namespace nx::pccc {
 
 std::span<const PcccFileEntry> SlcNetworkFileTable();
 std::span<const PcccFileEntry> Plc5NetworkFileTable();
-std::span<const PcccFileEntry> SlcCardFileTable();
-std::span<const PcccFileEntry> Plc5CardFileTable();
 
 }  // namespace nx::pccc

@@ -32,8 +32,6 @@ constexpr std::uint8_t kCommsStatus = 0x48;
 constexpr std::uint8_t kIoStatus = 0x6A;
 }  // namespace code
 
-constexpr std::uint8_t kFunctionFileItem = 0x56;
-
 // The byte the frames carry; some drivers keep flags above it.
 std::uint8_t FileCode(const PcccAddress& a) { return static_cast<std::uint8_t>(a.fileTypeCode & 0xFF); }
 

@@ -1,11 +1,14 @@
 #include "tests/sim/logix/logix_sim.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "drivers/protocols/enip/cip_reply.h"
 #include "drivers/protocols/enip/cpf.h"
 #include "drivers/protocols/enip/encapsulation.h"
 #include "drivers/protocols/enip/multiple_service.h"
+#include "drivers/protocols/enip/pccc_carriers.h"
+#include "drivers/protocols/enip/pccc_target.h"
 #include "drivers/protocols/enip/tag_services.h"
 #include "platform/bytes/byte_reader.h"
 #include "platform/bytes/byte_writer.h"
@@ -28,6 +31,7 @@ constexpr std::uint8_t kConnectionManagerPath[] = {0x20, 0x06, 0x24, 0x01};
 constexpr std::uint8_t kRouterPath[] = {0x20, 0x02, 0x24, 0x01};
 constexpr std::uint8_t kProjectPath[] = {0x20, 0xAC, 0x24, 0x01};
 constexpr std::uint8_t kMemoryPath[] = {0x20, 0x72, 0x24, 0x00};
+constexpr std::uint8_t kPcccPath[] = {0x20, 0x67, 0x24, 0x01};
 constexpr std::uint32_t kFirstSession = 0x00010020;
 constexpr std::uint32_t kFirstConnection = 0x4A000001;
 constexpr std::size_t kOversizedBody = 1001;
@@ -214,6 +218,18 @@ std::optional<Frames> LogixSimulator::AnswerInstead(int kind, int argument, std:
       enip::EncodeEncapFrame(reply, header, Bytes(kOversizedBody, 0xA5));
       return Frames{reply};
     }
+    case kPcccStatus:
+    case kPcccExtendedStatus:
+    case kPcccShortData:
+    case kPcccWrongTns: {
+      {
+        std::lock_guard lock(m_mutex);
+        m_pcccFault = {kind, argument};
+      }
+      Frames answer = Respond(request, std::nullopt);
+      TakePcccFault();
+      return answer;
+    }
     case kStaleBurst: {
       Frames answer = Respond(request, std::nullopt);
       if (answer.empty()) return answer;
@@ -280,8 +296,12 @@ Frames LogixSimulator::Respond(std::span<const std::uint8_t> request, const std:
   enip::CpfPacket packet;
   if (command == Command(EncapCommand::SendRRData)) {
     std::span<const std::uint8_t> cip;
-    if (enip::DecodeCpf(frame.body, packet) != enip::CpfError::Ok ||
-        enip::UnconnectedMessage(packet, cip) != enip::CpfError::Ok) {
+    const bool decoded = enip::DecodeCpf(frame.body, packet) == enip::CpfError::Ok;
+    if (decoded && packet.Find(static_cast<enip::CpfItemType>(enip::kEniPcccItem)) != nullptr) {
+      enip::EncodeEncapFrame(reply, header, EniReply(packet));
+      return {reply};
+    }
+    if (!decoded || enip::UnconnectedMessage(packet, cip) != enip::CpfError::Ok) {
       return withStatus(enip::EncapStatus::IncorrectData);
     }
     const Bytes answer = Unconnected(cip, status);
@@ -305,7 +325,12 @@ Frames LogixSimulator::Respond(std::span<const std::uint8_t> request, const std:
       if (open == m_connections.end()) return {};
       answerId = open->targetToOriginator;
     }
-    const Bytes answer = Execute(message.cip, status);
+    bool dhPlus = false;
+    {
+      std::lock_guard lock(m_mutex);
+      dhPlus = m_pccc && m_pccc->Route().carrier == enip::PcccCarrier::DhPlus;
+    }
+    const Bytes answer = dhPlus ? m_pccc->DhPlus(message.cip, TakePcccFault()) : Execute(message.cip, status);
     Bytes body;
     enip::AppendConnectedCpf(body, answerId, message.sequence, answer);
     enip::EncodeEncapFrame(reply, header, body);
@@ -338,6 +363,9 @@ Bytes LogixSimulator::Execute(std::span<const std::uint8_t> cip, const std::opti
   if (status) {
     return ReplyHead(request.service, status->general,
                      status->extendedGiven ? std::optional(status->extended) : std::nullopt);
+  }
+  if (request.service == enip::kExecutePccc && SamePath(request.path, kPcccPath) && m_pccc) {
+    return m_pccc->Execute(request.rest, TakePcccFault());
   }
   if (request.service == kGetAttributesAll && SamePath(request.path, kIdentityPath)) {
     Bytes reply = ReplyHead(request.service, 0, {});
@@ -584,6 +612,31 @@ Bytes LogixSimulator::ReadModifyWrite(std::span<const std::uint8_t> path, std::s
     byte = static_cast<std::uint8_t>((byte | masks[i]) & masks[size + i]);
   }
   return ReplyHead(kService, 0, {});
+}
+
+void LogixSimulator::ServePccc(PcccResponder& responder, const enip::PcccRoute& route) {
+  std::lock_guard lock(m_mutex);
+  m_pccc.emplace(responder, route);
+}
+
+PcccAnswerFault LogixSimulator::TakePcccFault() {
+  std::lock_guard lock(m_mutex);
+  return std::exchange(m_pcccFault, PcccAnswerFault{});
+}
+
+// Items 0x85 (the address text given back) and 0x91 (the PCCC reply); no 0x91 without a
+// controller behind the module.
+Bytes LogixSimulator::EniReply(const enip::CpfPacket& packet) {
+  const enip::CpfItem* address = packet.Find(static_cast<enip::CpfItemType>(enip::kEniAddressItem));
+  const enip::CpfItem* command = packet.Find(static_cast<enip::CpfItemType>(enip::kEniPcccItem));
+  Bytes answer;
+  if (m_pccc) answer = m_pccc->Command(command->data, TakePcccFault());
+  std::vector<enip::CpfItem> items;
+  if (address != nullptr) items.push_back(*address);
+  if (!answer.empty()) items.push_back({enip::kEniPcccItem, answer});
+  Bytes body;
+  enip::AppendCpf(body, 0, items);
+  return body;
 }
 
 }  // namespace nx::sim

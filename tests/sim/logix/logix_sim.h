@@ -13,9 +13,12 @@
 //   kConnectionInUse   general status 1, extended status 0x0100 (a Forward Open's "in use")
 //   kOversizedHeader   a header that states 1001 body bytes, and those bytes
 //   kStaleBurst        `value` copies of the answer one sequence number behind, then the answer
+//   kPcccStatus ...    the PCCC answers' own faults (logix_pccc.h)
 //
 // Sequence faults move the sender context of SendRRData replies and the sequence count of
-// SendUnitData replies. Listen on port 44818 (enip::kEnipTcpPort) for the npm clients.
+// SendUnitData replies. With ServePccc it is a PLC-5, SLC 500 or MicroLogix behind its carrier
+// as well: Execute PCCC connected and unconnected, the DH+ link header in connected data, the
+// ENI items in SendRRData. Listen on port 44818 (enip::kEnipTcpPort) for the npm clients.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +30,9 @@
 #include <vector>
 
 #include "drivers/protocols/enip/connection_manager.h"
+#include "drivers/protocols/enip/cpf.h"
 #include "tests/sim/codec.h"
+#include "tests/sim/logix/logix_pccc.h"
 #include "tests/sim/logix/logix_project.h"
 
 namespace nx::sim {
@@ -73,6 +78,9 @@ class LogixSimulator final : public Codec {
   // project's symbols place (LogixProject::PlacementAt), and physical writes reach those tags
   // by their symbol instance.
   std::size_t PhysicalReads() const;
+  // Before serving: PCCC commands reach `responder` through the route's carrier (its DH+ station, its
+  // EtherNet/IP requestor); ENI frames reach it whatever the route.
+  void ServePccc(PcccResponder& responder, const enip::PcccRoute& route);
   // The project its upload gives (logix_project.h).
   LogixProject& Project() { return m_project; }
 
@@ -104,6 +112,8 @@ class LogixSimulator final : public Codec {
   Bytes WriteTag(std::uint8_t service, std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest);
   Bytes ReadModifyWrite(std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest);
   Bytes PhysicalRead(std::span<const std::uint8_t> rest);
+  Bytes EniReply(const enip::CpfPacket& packet);
+  PcccAnswerFault TakePcccFault();
   bool NameOf(std::span<const std::uint8_t> path, std::string& name, std::uint32_t& index) const;
 
   struct Tag {
@@ -122,6 +132,8 @@ class LogixSimulator final : public Codec {
   std::uint32_t m_sessionsGiven = 0;
   std::uint32_t m_connectionsGiven = 0;
   LogixProject m_project;
+  std::optional<LogixPccc> m_pccc;
+  PcccAnswerFault m_pcccFault;  // for the answer being made
 };
 
 }  // namespace nx::sim

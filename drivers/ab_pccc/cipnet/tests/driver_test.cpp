@@ -136,6 +136,38 @@ TEST_F(CipnetDriverTest, LogixAddressesAreCheckedAndNormalised) {
   }
 }
 
+TEST_F(CipnetDriverTest, DataTableAddressesAreCheckedByModelGroup) {
+  FakeChannel& channel = host_->AddChannel(u"Channel1");
+  FakeDevice& micro = channel.AddDevice(u"Micro", u"MicroLogix 1100", 1);
+  FakeDevice& plc5 = channel.AddDevice(u"Plc5", u"DH+ Gateway: PLC-5", 2);
+  FakeDevice& slc = channel.AddDevice(u"Slc", u"ENI: SLC 500 Modular I/O", 3);
+  const struct {
+    FakeDevice& device;
+    const WCHAR* typed;
+    int type;
+    int code;
+    const WCHAR* stored;
+    int storedType;
+  } cases[] = {
+      {micro, u"n7:0", DATATYPE_DEFAULT, 0, u"N7:0", DATATYPE_WORD},
+      {micro, u"rtc:0._set", DATATYPE_DEFAULT, 0, u"RTC:0._SET", DATATYPE_BOOLEAN},
+      {micro, u"N8:0", DATATYPE_DEFAULT, 5, u"N8:0", DATATYPE_DEFAULT},
+      {micro, u"T4:0.XX", DATATYPE_DEFAULT, 6, u"T4:0.XX", DATATYPE_DEFAULT},
+      {micro, u"A9:0", DATATYPE_DEFAULT, 6, u"A9:0", DATATYPE_DEFAULT},
+      {plc5, u"T4:0", DATATYPE_DEFAULT, 6, u"T4:0", DATATYPE_DEFAULT},
+      {plc5, u"i:017/17", DATATYPE_DEFAULT, 0, u"I:017/17", DATATYPE_BOOLEAN},
+      {slc, u"I:1.0", DATATYPE_DEFAULT, 5, u"I:1.0", DATATYPE_DEFAULT},  // no module in slot 1
+  };
+  for (const auto& c : cases) {
+    CString address(c.typed);
+    int type = c.type;
+    int access = -1;
+    EXPECT_EQ(host_->Entry().IsAddressValid(&c.device, address, type, access, false, false), c.code) << c.code;
+    EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(address)), c.stored);
+    EXPECT_EQ(type, c.storedType);
+  }
+}
+
 TEST_F(CipnetDriverTest, TagsJoinArrayBlocksAndBadAddressesAreRefused) {
   FakeChannel& channel = host_->AddChannel(u"Channel1");
   FakeDevice& device = channel.AddDevice(u"Device1", u"ControlLogix 5500", 1);

@@ -11,6 +11,7 @@
 
 #include "drivers/ab_pccc/cipnet/logix_socket.h"
 #include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/tests/capture_check.h"
 #include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
 #include "drivers/ab_pccc/cipnet/tests/npm_clients.h"
 #include "drivers/protocols/enip/encapsulation.h"
@@ -22,11 +23,6 @@
 
 namespace nx::cipnet {
 namespace {
-
-// tshark's output alone: its notes on the error stream stay out.
-test::CommandRun Tshark(const std::string& capture, const std::string& arguments) {
-  return test::RunCommand("(tshark -r '" + capture + "' " + arguments + " 2>/dev/null)");
-}
 
 test::CommandRun RunClient(const char* folder, const std::string& address, const std::string& value) {
   return test::RunCommand(std::string(NX_NODE_PROGRAM) + " " + folder + "/read_write.js " + address + " Counter " +
@@ -85,11 +81,8 @@ TEST_F(LogixPeersTest, TsharkDecodesAWholeExchange) {
   }
 
   TempFolder folder;
-  folder.WriteAll("frames.txt", simulator.Record().Text2pcapInput());
-  const std::string capture = folder.Os("frames.pcapng").string();
-  const test::CommandRun convert = test::RunCommand("text2pcap -q -D -t '%H:%M:%S.%f' -T 50000,44818 '" +
-                                                    folder.Os("frames.txt").string() + "' '" + capture + "'");
-  ASSERT_EQ(convert.status, 0) << convert.output;
+  const std::string capture = CaptureOf(folder, simulator);
+  ASSERT_FALSE(capture.empty());
   const test::CommandRun commands = Tshark(capture, "-Y enip -T fields -e enip.command");
   ASSERT_EQ(commands.status, 0) << commands.output;
   for (const char* command : {"0x0065", "0x006f", "0x0070", "0x0066"}) {
@@ -102,10 +95,7 @@ TEST_F(LogixPeersTest, TsharkDecodesAWholeExchange) {
   if (HaveClient(NX_ETHERNET_IP_DIR, "ethernet-ip")) {
     EXPECT_NE(services.output.find("0x52"), std::string::npos) << services.output;
   }
-  const test::CommandRun faults = Tshark(
-      capture, "-Y '_ws.malformed || _ws.expert.severity >= warning' -T fields -e frame.number -e _ws.expert.message");
-  ASSERT_EQ(faults.status, 0) << "the filter";
-  EXPECT_EQ(faults.output, "") << folder.ReadAll("frames.txt");
+  EXPECT_EQ(DissectorFaults(capture), "") << folder.ReadAll("frames.txt");
 }
 
 }  // namespace

@@ -109,6 +109,38 @@ TEST(PcccMessages, ReplyCheckNamesTheCause) {
   }
 }
 
+TEST(PcccMessages, CarrierFormDropsTheStationsAndSendsTheTnsHighByteFirst) {
+  const Bytes message{0x05, 0x03, 0x0F, 0x00, 0x34, 0x12, 0xA2, 0x02};
+  EXPECT_EQ(ToCarrierCommand(message), (Bytes{0x0F, 0x00, 0x12, 0x34, 0xA2, 0x02}));
+  EXPECT_TRUE(ToCarrierCommand(Bytes{0x05, 0x03, 0x0F}).empty());
+  EXPECT_EQ(FromCarrierCommand(0x05, 0x03, ToCarrierCommand(message)), message);
+  EXPECT_TRUE(FromCarrierCommand(1, 0, Bytes{0x0F, 0x00, 0x12}).empty());
+}
+
+TEST(PcccMessages, CarrierReplyCheckNamesTheCause) {
+  const ReplyCase cases[] = {
+      {"read reply", {0x4F, 0x00, 0x12, 0x34, 0x11, 0x22}, 2, ReplyCause::Ok, 0, 0, 2},
+      {"write reply", {0x4F, 0x00, 0x12, 0x34}, 0, ReplyCause::Ok, 0, 0, 0},
+      {"write reply with data", {0x4F, 0x00, 0x12, 0x34, 0x01}, 0, ReplyCause::LengthMismatch, 0, 0, 0},
+      {"function-file items counted later", {0x4F, 0x00, 0x12, 0x34, 1, 2, 3}, std::nullopt, ReplyCause::Ok, 0, 0, 3},
+      {"header cut short", {0x4F, 0x00, 0x12}, 0, ReplyCause::Short, 0, 0, 0},
+      {"TNS is judged first", {0x00, 0x10, 0x12, 0x33}, 0, ReplyCause::TnsMismatch, 0x10, 0, 0},
+      {"not a reply", {0x0F, 0x00, 0x12, 0x34}, 0, ReplyCause::Command, 0, 0, 0},
+      {"status with its first data byte", {0x4F, 0x10, 0x12, 0x34, 0x07}, 0, ReplyCause::Status, 0x10, 0x07, 0},
+      {"extended status", {0x4F, 0xF0, 0x12, 0x34, 0x06}, 2, ReplyCause::Status, 0xF0, 0x06, 0},
+      {"status without data", {0x4F, 0x10, 0x12, 0x34}, 0, ReplyCause::Status, 0x10, 0, 0},
+      {"read data too short", {0x4F, 0x00, 0x12, 0x34, 0x11}, 2, ReplyCause::LengthMismatch, 0, 0, 0},
+  };
+  for (const ReplyCase& c : cases) {
+    const ReplyVerdict v = CheckCarrierReply(c.reply, 0x1234, c.readBytes);
+    EXPECT_EQ(v.cause, c.cause) << c.name << ": " << ReplyCauseName(v.cause);
+    EXPECT_EQ(v.status, c.status) << c.name;
+    EXPECT_EQ(v.extendedStatus, c.extendedStatus) << c.name;
+    EXPECT_EQ(v.data.size(), c.dataBytes) << c.name;
+  }
+  EXPECT_EQ(CheckCarrierReply(Bytes{0x4F, 0x00, 0x12, 0x33}, 0x1234, 0).tns, 0x1233);
+}
+
 TEST(PcccMessages, FunctionFileReplyKeepsTheItemWords) {
   const Bytes data{0x00, 0x34, 0x12, 0x00, 0x78, 0x56};
   std::array<std::uint8_t, 4> out{};

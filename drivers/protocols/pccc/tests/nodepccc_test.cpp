@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "drivers/protocols/pccc/address_rules.h"
 #include "drivers/protocols/pccc/model_limits.h"
 #include "drivers/protocols/pccc/tag_messages.h"
+#include "drivers/protocols/pccc/tests/nodepccc_client.h"
 #include "platform/bytes/byte_reader.h"
 #include "tests/sim/pccc/pccc_responder.h"
 #include "tests/sim/simulator.h"
@@ -105,20 +105,6 @@ class EnipPcccEndpoint final : public sim::Codec {
   std::vector<Bytes> m_requests;
 };
 
-std::string AddressText(std::uint32_t a) {
-  return std::to_string(a >> 24) + "." + std::to_string((a >> 16) & 0xFF) + "." + std::to_string((a >> 8) & 0xFF) +
-         "." + std::to_string(a & 0xFF);
-}
-
-// The JSON line the client prints, and the value it gives for `address` in it.
-std::optional<std::string> ValueIn(const std::string& json, const std::string& address) {
-  const std::string key = "\"" + address + "\":";
-  const auto at = json.find(key);
-  if (at == std::string::npos) return std::nullopt;
-  const auto end = json.find_first_of(",}", at + key.size());
-  return json.substr(at + key.size(), end - at - key.size());
-}
-
 void SetFloat(sim::PcccResponder& plc, unsigned file, std::size_t element, float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   plc.SetWord(file, 2 * element, static_cast<std::uint16_t>(bits & 0xFFFF));
@@ -145,21 +131,14 @@ TEST(PcccNodepccc, ReadsAndWritesAnSlcAsTheLibraryAddressesIt) {
   sim::TcpServer server(simulator, sim::TestLoopbackAddress());
   ASSERT_TRUE(server.Listening());
 
-  const std::string command = std::string(NX_NODE_PROGRAM) + " " NX_NODEPCCC_DIR "/client.js " +
-                              AddressText(server.Endpoint().address) + " " + std::to_string(server.Port()) +
-                              " write:N7:1=123 write:B3:0/5=1 write:F8:1=2.5 read:N7:0 read:F8:0 read:B3:0/5";
-  FILE* out = popen(command.c_str(), "r");
-  ASSERT_NE(out, nullptr);
-  std::string json;
-  char chunk[512];
-  while (fgets(chunk, sizeof(chunk), out) != nullptr) json += chunk;
-  pclose(out);
-
+  const std::string json =
+      test::NodepcccClientRun(NX_NODE_PROGRAM, NX_NODEPCCC_DIR, server.Endpoint().address, server.Port(),
+                              "write:N7:1=123 write:B3:0/5=1 write:F8:1=2.5 read:N7:0 read:F8:0 read:B3:0/5");
   EXPECT_NE(json.find("\"writeOk\":true"), std::string::npos) << json;
   EXPECT_NE(json.find("\"readOk\":true"), std::string::npos) << json;
-  EXPECT_EQ(ValueIn(json, "N7:0"), "4321") << json;
-  EXPECT_EQ(ValueIn(json, "F8:0"), "1.25") << json;
-  EXPECT_EQ(ValueIn(json, "B3:0/5"), "true") << json;
+  EXPECT_EQ(test::NodepcccValue(json, "N7:0"), "4321") << json;
+  EXPECT_EQ(test::NodepcccValue(json, "F8:0"), "1.25") << json;
+  EXPECT_EQ(test::NodepcccValue(json, "B3:0/5"), "true") << json;
   EXPECT_EQ(plc.Word(7, 1), 123);
   EXPECT_EQ(plc.Word(3, 0), 0x0020);
   EXPECT_EQ(FloatAt(plc, 8, 1), 2.5f);
