@@ -6,12 +6,25 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
-#include "drivers/siemens/drv_s7_tcp/s7_job.h"
+#include "common/values/datatype.h"
+#include "drivers/protocols/s7/job_items.h"
+#include "drivers/protocols/s7/value_coding.h"
 
 class CScanTag;
 
-namespace nx::s7tcp {
+namespace nx::s7common {
+
+// What one scan record asks of the PLC.
+struct JobEntry {
+  protocols::s7::ItemPlace place;
+  protocols::s7::Coding coding;
+  DATATYPE type = DATATYPE_BYTE;    // the tag's, arrays as type + 20; a read block's: Byte
+  std::uint32_t dataSize = 0;       // bytes of the record: a block's span, a tag's data size
+  int bit = -1;                     // a Boolean write's bit
+  std::vector<std::uint8_t> value;  // a write's encoded value
+};
 
 // The entry of the record; nothing for a write whose value cannot be encoded.
 std::optional<JobEntry> EntryOf(CScanTag& record, bool littleEndian);
@@ -25,4 +38,4 @@ bool SetInteger(CScanTag& record, std::int64_t value);
 // Stores a good read's bytes in the record; false when they do not make its value.
 bool StoreRead(CScanTag& record, std::span<const std::uint8_t> bytes, bool littleEndian);
 
-}  // namespace nx::s7tcp
+}  // namespace nx::s7common
