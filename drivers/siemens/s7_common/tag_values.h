@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/values/datatype.h"
+#include "drivers/protocols/s7/iso_transport.h"
 #include "drivers/protocols/s7/job_items.h"
 #include "drivers/protocols/s7/value_coding.h"
 
@@ -25,6 +26,10 @@ struct JobEntry {
   int bit = -1;                     // a Boolean write's bit
   std::vector<std::uint8_t> value;  // a write's encoded value
 };
+
+// The bare Read Var or Write Var message of the entries (all reads or all writes), under
+// `reference`.
+protocols::s7::Frame JobMessage(std::uint16_t reference, std::span<const JobEntry> entries, bool write);
 
 // The entry of the record; nothing for a write whose value cannot be encoded.
 std::optional<JobEntry> EntryOf(CScanTag& record, bool littleEndian);
