@@ -21,6 +21,7 @@ using sim::FaultKind;
 using sim::MpiAdapter;
 
 constexpr const WCHAR* kModule = u"drv_s7_mpi_fakeport_u.dll";
+constexpr const WCHAR* kModelName = u"Siemens S7-300/400 family";
 constexpr std::uint8_t kStation = 2;
 constexpr std::uint8_t kDataBlocks = 0x84;
 constexpr std::uint8_t kFlags = 0x83;
@@ -38,7 +39,7 @@ class MpiEngineTest : public sim::FakePortEngineTest {
     adapter_.Memory().SetArea(kDataBlocks, 2, sim::Bytes(64));
     adapter_.Memory().SetArea(kDataBlocks, 5, sim::Bytes(1024));
     adapter_.Memory().SetArea(kFlags, 0, sim::Bytes(64));
-    Start(u"Siemens S7-300/400 family");
+    Start(kModelName);
   }
 
   void SetDb5(std::size_t at, std::initializer_list<std::uint8_t> bytes) {
@@ -126,6 +127,20 @@ TEST_F(MpiEngineTest, WritesGoAsTheirItems) {
   ASSERT_TRUE(WriteDone(text, ab));
   const sim::Bytes db2 = adapter_.Memory().Area(kDataBlocks, 2);
   EXPECT_EQ(Bytes(db2.begin() + 4, db2.begin() + 16), (Bytes{10, 2, 0x41, 0x42, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(MpiEngineTest, StationAddressMayNotBeTheLocalOne) {
+  CString id(u"1");
+  CString why;
+  EXPECT_EQ(host_->Entry().IsDeviceIDValid(channel_, kModelName, id, &why), 0);
+  EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(why)),
+            u"The Station address conflicts with the Local Station address assigned to channel  'Channel1'.");
+  id = u"127";
+  EXPECT_EQ(host_->Entry().IsDeviceIDValid(channel_, kModelName, id, nullptr), 0);
+  id = u"126";
+  EXPECT_EQ(host_->Entry().IsDeviceIDValid(channel_, kModelName, id, nullptr), 1);
+  id = u"0";
+  EXPECT_EQ(host_->Entry().IsDeviceIDValid(channel_, kModelName, id, nullptr), 1);
 }
 
 TEST_F(MpiEngineTest, ItemErrorDeactivatesTheBlockAndLogsOnce) {
