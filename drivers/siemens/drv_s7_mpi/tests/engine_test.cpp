@@ -9,6 +9,7 @@
 #include "drivers/test_host/driver_host.h"
 #include "platform/com/variant.h"
 #include "tests/sim/fake_port_engine_test.h"
+#include "tests/sim/fault_cases.h"
 #include "tests/sim/s7/mpi_adapter.h"
 #include "tests/sim/simulator.h"
 
@@ -65,6 +66,22 @@ class MpiEngineTest : public sim::FakePortEngineTest {
     if (!Write(tag, value)) return false;
     if (!RunUntil([&] { return tag.writes.Count() > before; }, 5000)) return false;
     return tag.writes.Events().back().result != 0;
+  }
+
+  // Every case of the plan against a value tag and the adapter's job counter.
+  void RunFaults(const std::vector<sim::FaultCase>& cases) {
+    adapter_.Memory().CountJobsAt(kDataBlocks, 5, 200);
+    FakeTag& value = Tag(u"DB5.DBW100", DATATYPE_WORD);
+    FakeTag& counter = Tag(u"DB5.DBW200", DATATYPE_WORD);
+    channel_->PaceTick(&host_->Tick(), kPassMs);
+    sim::RunFaultCases({.simulator = sim_,
+                        .value = value,
+                        .counter = counter,
+                        .setValue =
+                            [&](std::uint16_t v) {
+                              SetDb5(100, {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
+                            }},
+                       cases);
   }
 
   MpiAdapter adapter_;
@@ -164,6 +181,31 @@ TEST_F(MpiSilentEngineTest, SilentAdapterLogsTheConnectionTimeoutOnce) {
   // Each attempt starts with the adapter's initialisation.
   const std::vector<Bytes> sent = Sent();
   EXPECT_GE(std::count(sent.begin(), sent.end(), Bytes{0x02}), 4);
+}
+
+// Item errors deactivate the block for good (ItemErrorDeactivatesTheBlockAndLogsOnce): not a
+// fault the driver recovers from.
+TEST_F(MpiEngineTest, NoFaultGivesAWrongValueWithGoodQuality) {
+  const sim::Fault disconnect{.kind = FaultKind::OwnFault, .value = 1, .custom = MpiAdapter::kDisconnectFault};
+  RunFaults({
+      {"silent", {{.kind = FaultKind::Silent}}, 3},
+      {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
+      {"late past the time-out", {{.kind = FaultKind::Late, .ms = 300}}},
+      {"split", {{.kind = FaultKind::Split, .ms = 30}}},
+      {"byte by byte", {{.kind = FaultKind::ByteByByte, .ms = 5}}},
+      {"short", {{.kind = FaultKind::HangUp, .at = -3}}},
+      {"garbled", {{.kind = FaultKind::Garble, .at = -4, .value = 0x01}}},
+      {"garbled, check fixed", {{.kind = FaultKind::Garble, .at = 8, .value = 0x01, .fixCheck = true}}},
+      {"bad check", {{.kind = FaultKind::BadCheck}}},
+      {"noise after", {{.kind = FaultKind::NoiseAfter}}},
+      {"answer twice", {{.kind = FaultKind::RepeatedReply}}},
+      {"disconnect indication", {disconnect}},
+      {"any of them at random",
+       {{.kind = FaultKind::Silent}, {.kind = FaultKind::Split, .ms = 20}, {.kind = FaultKind::BadCheck}, disconnect},
+       8,
+       sim::ConnectFault::None,
+       true},
+  });
 }
 
 }  // namespace
