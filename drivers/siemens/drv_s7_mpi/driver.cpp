@@ -10,6 +10,8 @@
 #include "drivers/siemens/drv_s7_mpi/engine.h"
 #include "drivers/siemens/drv_s7_mpi/models.h"
 #include "drivers/siemens/drv_s7_mpi/mpi_tags.h"
+#include "drivers/siemens/drv_s7_mpi/pages/bus_page.h"
+#include "drivers/siemens/drv_s7_mpi/pages/page_ids.h"
 #include "drivers/siemens/drv_s7_mpi/strings.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
@@ -57,6 +59,8 @@ constexpr DriverDescription kDriverDescription{
                                   .dwFlowControl = 4,
                                   .dwReportErrors = 1},
              .blockBufferSize = kScanBlockBufferBytes},
+    .pages = {.channel = {pages::kBusWizard, pages::kBusWizard, pages::kBusProperty, pages::kBusProperty},
+              .channelWizardPages = 1},
     .flags = kDriverFlags,
     .models = {.count = kModelCount,
                .index = [](const WCHAR* name) { return name != nullptr ? ModelIndex(name) : -1; },
@@ -100,5 +104,7 @@ int drv_ParseTagAddress(CScanTag* record) {
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
   return NewCustomProp<CMpiChannelProp>(channel, source);
 }
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { pages::AssignChannelPage(entry); }
 
 NX_FORWARD_SLOT_HOOKS(g_channels)
