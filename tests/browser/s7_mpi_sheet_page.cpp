@@ -15,12 +15,11 @@ int main(int argc, char** argv) {
     auto& channel = host.AddChannel(u"Channel1");
     channel.AddDevice(u"Device1", u"Siemens S7-300/400 family", 2);
     auto& prop = *static_cast<nx::s7mpi::CMpiChannelProp*>(channel.CustomProp());
-    return web::testing::SheetContent{u"Channel1 Properties", nx::driver_test::MakeChannelPages(host, channel, false),
-                                      [&prop] {
-                                        const nx::s7mpi::MpiChannelSettings s = prop.Get();
-                                        return "local=" + std::to_string(s.localStation) +
-                                               " master=" + std::to_string(s.onlyMaster) +
-                                               " highest=" + std::to_string(s.highestIndex);
-                                      }};
+    return web::testing::SheetContent{
+        u"Channel1 Properties", nx::driver_test::MakeChannelPages(host, channel, false), [&prop] {
+          const nx::s7mpi::MpiChannelSettings s = prop.Get();
+          return "local=" + std::to_string(s.localStation) + " master=" + std::to_string(s.onlyMaster) +
+                 " highest=" + std::to_string(s.highestIndex);
+        }};
   });
 }
