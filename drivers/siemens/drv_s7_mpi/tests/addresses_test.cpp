@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "common/values/datatype.h"
 
 namespace nx::s7mpi {
@@ -97,6 +101,34 @@ TEST(MpiAddresses, PlacesAndAccess) {
   EXPECT_EQ(a.format, ValueFormat::S5Time);
   ASSERT_EQ(CheckAddress(u"DB2.STRING4.10", type = DATATYPE_DEFAULT, access = kAccessDriverChooses, a), kAddressValid);
   EXPECT_EQ(a.format, ValueFormat::S7String);
+}
+
+TEST(MpiAddresses, HintsOfEveryTokenAndType) {
+  const std::vector<AddressHint> hints = AddressHints();
+  ASSERT_EQ(hints.size(), 85u);
+  struct Case {
+    std::u16string_view text;
+    int type;
+    bool readWrite;
+  };
+  const Case cases[] = {
+      {u"EB [0-65535] [r][c] Byte", DATATYPE_BYTE, false},
+      {u"IB [0-65535].n String", DATATYPE_STRING, false},
+      {u"A  [0-65535].7 Boolean", DATATYPE_BOOLEAN, true},
+      {u"MD [0-65532] [r][c] Float", DATATYPE_FLOAT, true},
+      {u"DB[0-16383].DBX[0-65535].7 Boolean", DATATYPE_BOOLEAN, true},
+      {u"DB[0-16383].STRING[0-65533].n String", DATATYPE_STRING, true},
+      {u"T  [0-65535] [r][c] DWord", DATATYPE_DWORD, false},
+      {u"C  [0-65535] [r][c] Word", DATATYPE_WORD, false},
+  };
+  for (const Case& c : cases) {
+    const auto hint = std::find_if(hints.begin(), hints.end(), [&](const AddressHint& h) { return h.text == c.text; });
+    const std::string name(c.text.begin(), c.text.end());
+    ASSERT_NE(hint, hints.end()) << name;
+    EXPECT_EQ(hint->type, c.type) << name;
+    EXPECT_EQ(hint->readWrite, c.readWrite) << name;
+  }
+  EXPECT_EQ(hints.front().text, u"EB [0-65535] [r][c] Byte");
 }
 
 }  // namespace
