@@ -169,6 +169,36 @@ TEST_F(MpiEngineTest, ItemErrorDeactivatesTheBlockAndLogsOnce) {
   EXPECT_EQ(Jobs().size(), 1u) << "the block is not asked for again";
 }
 
+TEST_F(MpiEngineTest, TimerAndS5TimeWordReadAsMilliseconds) {
+  sim::Bytes timers(64);
+  timers[10] = 0x20;  // T5: 99 at base 2
+  timers[11] = 0x99;
+  adapter_.Memory().SetArea(0x1D, 0, timers);
+  SetDb5(40, {0x12, 0x34});
+  FakeTag& timer = Tag(u"T5", DATATYPE_DWORD, true, 0);
+  FakeTag& word = Tag(u"DB5.DBW40KT", DATATYPE_DWORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(timer).has_value() && LastGood(word).has_value(); }, 5000))
+      << sim_.Record().Dump();
+  EXPECT_EQ(LastGood(timer), 99000.0);
+  EXPECT_EQ(LastGood(word), 234 * 100.0) << "234 at base 1";
+}
+
+// Timers and counters name their elements.
+TEST_F(MpiEngineTest, ItemErrorOfATimerNamesItsElements) {
+  adapter_.Memory().SetArea(0x1D, 0, sim::Bytes(64));
+  sim_.SetPlan(
+      sim::FaultPlan().From(1, {.kind = FaultKind::OwnFault, .value = 0x0A, .custom = MpiAdapter::kItemErrorFault}));
+  Tag(u"T5", DATATYPE_DWORD, true, 0);
+  RunUntil([] { return false; }, 3000);
+  EXPECT_EQ(LogCount(u"Bad address in block T5 to T5 on device "), 1u) << sim_.Record().Dump();
+  const std::vector<Bytes> jobs = Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0][15], 0x1D) << "timers as their transport";
+  EXPECT_EQ((jobs[0][16] << 8) | jobs[0][17], 1) << "one element";
+  EXPECT_EQ(jobs[0][20], 0x1D);
+  EXPECT_EQ((jobs[0][22] << 8) | jobs[0][23], 5) << "the element number";
+}
+
 TEST_F(MpiSilentEngineTest, SilentAdapterLogsTheConnectionTimeoutOnce) {
   sim_.SetPlan(sim::FaultPlan().From(1, {.kind = FaultKind::Silent}));
   device_->connectTimeoutS = 1;
