@@ -16,7 +16,7 @@
 #include "drivers/protocols/s7/netlink_frames.h"
 #include "drivers/protocols/s7/s7_messages.h"
 #include "drivers/protocols/s7/value_coding.h"
-#include "drivers/siemens/s7_common/tag_values.h"
+#include "drivers/siemens/s7_common/job_entry.h"
 
 namespace nx::s7tcp {
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "drivers/kit/values/element_type.h"
-#include "drivers/protocols/s7/s7_messages.h"
 #include "drivers/protocols/s7/text_values.h"
 #include "drivers/siemens/s7_common/tag_info.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -108,20 +107,6 @@ bool DecodeText(CScanTag& record, const S7TagInfo& info, std::span<const std::ui
 }
 
 }  // namespace
-
-s7::Frame JobMessage(std::uint16_t reference, std::span<const JobEntry> entries, bool write) {
-  if (write) {
-    std::vector<s7::WriteItem> items;
-    for (const JobEntry& e : entries) items.push_back(s7::WriteItemOf(e.place, e.type, e.bit, e.value));
-    return s7::WriteVarMessage(reference, items);
-  }
-  std::vector<s7::ItemAddress> items;
-  for (const JobEntry& e : entries) {
-    const auto bytes = static_cast<std::uint32_t>(s7::ReplyBytes(e.type, e.coding, e.dataSize));
-    items.push_back(s7::ReadItemAddress(e.place, bytes));
-  }
-  return s7::ReadVarMessage(reference, items);
-}
 
 std::optional<JobEntry> EntryOf(CScanTag& record, bool littleEndian) {
   const S7TagInfo& info = TagFields<S7TagInfo>(record);
