@@ -18,12 +18,12 @@ constexpr std::array<std::uint8_t, 2> kEncapsulatedAck{s7::kMpiDle, s7::kMpiStx}
 
 void MpiLink::SendStx() {
   m_state = State::StxSent;
-  m_output(kStxByte);
+  m_output(kStxByte, Sent::Turn);
 }
 
 void MpiLink::SendFrame(std::span<const std::uint8_t> framed) {
   m_state = State::FrameSent;
-  m_output(framed);
+  m_output(framed, Sent::Turn);
 }
 
 MpiLink::Event MpiLink::Fail() {
@@ -46,7 +46,7 @@ MpiLink::Event MpiLink::Feed(std::uint8_t byte) {
     case State::Idle:
     case State::AwaitStx:
       if (byte != s7::kMpiStx) return Fail();
-      m_output(kDleByte);
+      m_output(kDleByte, Sent::Answer);
       m_receiver.Restart();
       m_received = 0;
       m_state = State::Receiving;
@@ -75,9 +75,9 @@ MpiLink::Event MpiLink::Receive(std::uint8_t byte) {
   }
   m_frame = m_receiver.payload();
   if (m_encapsulated) {
-    m_output(kEncapsulatedAck);
+    m_output(kEncapsulatedAck, Sent::Answer);
   } else {
-    m_output(kDleByte);
+    m_output(kDleByte, Sent::Answer);
   }
   m_state = State::Idle;
   return Event::FrameReceived;

@@ -39,7 +39,11 @@ class MpiLink {
     Broken,         // a byte out of place or a bad check: the link is in `State::Broken`
   };
 
-  using Output = std::function<void(std::span<const std::uint8_t>)>;
+  // What bytes going out are: the PC's turn (its STX or its frame), after which the adapter
+  // answers; or the PC's answer to the adapter (the DLE to its STX, the acknowledgement of its
+  // frame), after which the adapter goes on.
+  enum class Sent : std::uint8_t { Turn, Answer };
+  using Output = std::function<void(std::span<const std::uint8_t>, Sent)>;
 
   explicit MpiLink(Output output) : m_output(std::move(output)) {}
 

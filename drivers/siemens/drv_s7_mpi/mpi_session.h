@@ -62,6 +62,7 @@ class MpiSession {
   // A read's data.
   const std::vector<std::uint8_t>& Data() const { return m_data; }
   const MpiNode& Node() { return m_nodes.Node(m_station); }
+  MpiLink::State LinkState() const { return m_link.state(); }
 
  private:
   enum class Mode : std::uint8_t { Idle, Connecting, Transaction };

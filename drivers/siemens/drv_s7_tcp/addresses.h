@@ -11,6 +11,7 @@
 
 #include "common/values/datatype.h"
 #include "drivers/protocols/s7/memory_areas.h"
+#include "drivers/siemens/s7_common/tag_info.h"
 
 namespace nx::s7tcp {
 
@@ -22,7 +23,7 @@ inline constexpr std::uint32_t kScanBlockBytes = 222;
 // The registry's block size as a read block can use it: 1 to the scan block buffer's size.
 std::uint32_t UsableBlockSize(std::uint32_t registryValue);
 
-enum class InternalTag : std::uint8_t { None = 0, Rack = 1, Slot = 2 };
+using s7common::InternalTag;
 
 struct S7Address {
   std::size_t row = 0;  // of the syntax table

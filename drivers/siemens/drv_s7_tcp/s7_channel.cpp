@@ -9,9 +9,9 @@
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/siemens/drv_s7_tcp/device_prop.h"
 #include "drivers/siemens/drv_s7_tcp/models.h"
-#include "drivers/siemens/drv_s7_tcp/record_values.h"
 #include "drivers/siemens/drv_s7_tcp/s7_messages_log.h"
 #include "drivers/siemens/drv_s7_tcp/tag_fields.h"
+#include "drivers/siemens/s7_common/tag_values.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
@@ -19,6 +19,11 @@
 
 namespace nx::s7tcp {
 namespace {
+
+using s7common::DecodeValue;
+using s7common::EntryOf;
+using s7common::SetInteger;
+using s7common::StoreRead;
 
 using Lock = nx::sync::ScopedLock<CCriticalSection>;
 

@@ -57,17 +57,7 @@ EntryCost CostOf(const JobEntry& entry, bool write) {
 }
 
 s7::Frame BuildJob(std::uint16_t reference, std::span<const JobEntry> entries, bool write) {
-  if (write) {
-    std::vector<s7::WriteItem> items;
-    for (const JobEntry& e : entries) items.push_back(s7::WriteItemOf(e.place, e.type, e.bit, e.value));
-    return s7::WriteVarJob(reference, items);
-  }
-  std::vector<s7::ItemAddress> items;
-  for (const JobEntry& e : entries) {
-    const auto bytes = static_cast<std::uint32_t>(s7::ReplyBytes(e.type, e.coding, e.dataSize));
-    items.push_back(s7::ReadItemAddress(e.place, bytes));
-  }
-  return s7::ReadVarJob(reference, items);
+  return s7::DataPacket(s7common::JobMessage(reference, entries, write));
 }
 
 std::vector<EntryOutcome> JobOutcomes(const kit::SyncOutcome& outcome, std::uint16_t reference,

@@ -16,18 +16,11 @@
 #include "drivers/protocols/s7/netlink_frames.h"
 #include "drivers/protocols/s7/s7_messages.h"
 #include "drivers/protocols/s7/value_coding.h"
+#include "drivers/siemens/s7_common/job_entry.h"
 
 namespace nx::s7tcp {
 
-// What one scan record asks of the PLC.
-struct JobEntry {
-  protocols::s7::ItemPlace place;
-  protocols::s7::Coding coding;
-  DATATYPE type = DATATYPE_BYTE;    // the tag's, arrays as type + 20; a read block's: Byte
-  std::uint32_t dataSize = 0;       // bytes of the record: a block's span, a tag's data size
-  int bit = -1;                     // a Boolean write's bit
-  std::vector<std::uint8_t> value;  // a write's encoded value
-};
+using s7common::JobEntry;
 
 // How a job or one of its items failed, in the order the messages are chosen.
 enum class JobFailure : std::uint8_t {

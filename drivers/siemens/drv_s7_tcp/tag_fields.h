@@ -8,30 +8,13 @@
 #include <cstdint>
 
 #include "drivers/siemens/drv_s7_tcp/addresses.h"
+#include "drivers/siemens/s7_common/tag_info.h"
 
 class CScanTag;
 
 namespace nx::s7tcp {
 
-struct S7TagInfo {
-  // The flag word's bits.
-  static constexpr std::uint16_t kServedFromBlock = 1u << 0;
-  static constexpr std::uint16_t kWriteAfterRead = 1u << 1;
-  static constexpr std::uint16_t kReadBeforeWriteDone = 1u << 2;
-  static constexpr std::uint16_t kBareBit = 1u << 4;
-  static constexpr std::uint16_t kErrorLogged = 1u << 5;  // a read failure was told
-
-  std::uint16_t flags = 0;
-  MemoryClass memoryClass = MemoryClass::S200SMemory;
-  ValueFormat format = ValueFormat::Plain;
-  std::uint32_t offset = 0;
-  std::uint32_t dataBlock = 0;
-  std::int32_t bit = 0;
-  std::uint32_t blockSize = 0;
-  std::uint32_t row = 0;
-  std::uint32_t byteAdjust = 0;
-  InternalTag internal = InternalTag::None;
-};
+using s7common::S7TagInfo;
 
 S7TagInfo TagInfoOf(const S7Address& address);
 

@@ -25,10 +25,7 @@ bool IsVariable(std::span<const std::uint8_t> frame) {
 
 PpiStation::PpiStation(std::uint8_t station, bool ppm) : m_station(station), m_ppm(ppm) {}
 
-void PpiStation::CountJobsAt(std::uint32_t offset) {
-  std::lock_guard lock(m_mutex);
-  m_counterAt = offset;
-}
+void PpiStation::CountJobsAt(std::uint32_t offset) { m_memory.CountJobsAt(kVMemory, 1, offset); }
 
 void PpiStation::HoldReply(int polls) {
   std::lock_guard lock(m_mutex);
@@ -99,15 +96,6 @@ Frames PpiStation::Answer(std::span<const std::uint8_t> request) {
   }
   const std::span<const std::uint8_t> job = request.subspan(kMessageAt, request.size() - Trailer() - kMessageAt - 2);
   m_jobs.emplace_back(job.begin(), job.end());
-  if (m_counterAt) {
-    Bytes v = m_memory.Area(kVMemory, 1);
-    if (*m_counterAt + 2 <= v.size()) {
-      v[*m_counterAt] = static_cast<std::uint8_t>(m_jobsServed >> 8);
-      v[*m_counterAt + 1] = static_cast<std::uint8_t>(m_jobsServed);
-      m_memory.SetArea(kVMemory, 1, std::move(v));
-    }
-  }
-  ++m_jobsServed;
   const std::optional<Bytes> message = m_memory.Serve(job);
   if (!message) return {};
   return Deliver(ReplyFrame(request, *message));

@@ -62,8 +62,6 @@ class PpiStation final : public Codec {
   mutable std::mutex m_mutex;
   std::optional<Bytes> m_pending;
   int m_holdPolls = 0;
-  std::optional<std::uint32_t> m_counterAt;
-  std::uint16_t m_jobsServed = 0;
   std::vector<Bytes> m_jobs;
 };
 

@@ -86,7 +86,23 @@ Bytes S7Memory::Area(std::uint8_t area, std::uint16_t dataBlock) const {
   return it == m_areas.end() ? Bytes{} : it->second;
 }
 
+void S7Memory::CountJobsAt(std::uint8_t area, std::uint16_t dataBlock, std::uint32_t offset) {
+  std::lock_guard lock(m_mutex);
+  m_counter = Counter{.area = {area, dataBlock}, .offset = offset};
+}
+
 std::optional<Bytes> S7Memory::Serve(std::span<const std::uint8_t> message) {
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_counter) {
+      const auto it = m_areas.find(m_counter->area);
+      if (it != m_areas.end() && m_counter->offset + 2 <= it->second.size()) {
+        it->second[m_counter->offset] = static_cast<std::uint8_t>(m_counter->served >> 8);
+        it->second[m_counter->offset + 1] = static_cast<std::uint8_t>(m_counter->served);
+      }
+      ++m_counter->served;
+    }
+  }
   if (message.size() < kItemsAt || message[0] != 0x32 || message[1] != 0x01) return std::nullopt;
   const std::uint16_t reference = ReferenceOf(message);
   Bytes answer;

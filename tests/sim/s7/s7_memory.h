@@ -22,6 +22,10 @@ class S7Memory {
   void SetArea(std::uint8_t area, std::uint16_t dataBlock, Bytes bytes);
   Bytes Area(std::uint8_t area, std::uint16_t dataBlock) const;
 
+  // Before each job it serves, the count of jobs served so far goes as a big-endian word to
+  // `offset` of the area, so that a reply read there tells which job it answers.
+  void CountJobsAt(std::uint8_t area, std::uint16_t dataBlock, std::uint32_t offset);
+
   // The acknowledgement of a Read Var or Write Var job message; nothing for another message or
   // one cut short.
   std::optional<Bytes> Serve(std::span<const std::uint8_t> message);
@@ -39,6 +43,12 @@ class S7Memory {
 
   mutable std::mutex m_mutex;
   std::map<std::pair<std::uint8_t, std::uint16_t>, Bytes> m_areas;
+  struct Counter {
+    std::pair<std::uint8_t, std::uint16_t> area;
+    std::uint32_t offset = 0;
+    std::uint16_t served = 0;
+  };
+  std::optional<Counter> m_counter;
 };
 
 }  // namespace nx::sim

@@ -17,7 +17,9 @@ using Event = MpiLink::Event;
 
 struct Wire {
   Bytes sent;
-  MpiLink link{[this](std::span<const std::uint8_t> bytes) { sent.insert(sent.end(), bytes.begin(), bytes.end()); }};
+  MpiLink link{[this](std::span<const std::uint8_t> bytes, MpiLink::Sent) {
+    sent.insert(sent.end(), bytes.begin(), bytes.end());
+  }};
 
   std::vector<Event> Feed(const Bytes& bytes) {
     std::vector<Event> events;

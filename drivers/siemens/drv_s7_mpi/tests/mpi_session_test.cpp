@@ -32,8 +32,9 @@ class Adapter {
   std::optional<std::pair<int, int>> fault;
   int faultsLeft = 0;
   bool silent = false;
-  MpiSession session{
-      [this](std::span<const std::uint8_t> bytes) { m_fromPc.insert(m_fromPc.end(), bytes.begin(), bytes.end()); }};
+  MpiSession session{[this](std::span<const std::uint8_t> bytes, MpiLink::Sent) {
+    m_fromPc.insert(m_fromPc.end(), bytes.begin(), bytes.end());
+  }};
 
   // Runs the exchange until the PC has nothing more to say; the request's result.
   MpiResult Run() {

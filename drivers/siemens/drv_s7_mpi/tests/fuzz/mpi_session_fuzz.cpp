@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto station = static_cast<std::uint8_t>(pick & 0x7F);
   const bool write = (pick & 0x80) != 0;
   std::size_t sent = 0;
-  s7mpi::MpiSession session([&sent](std::span<const std::uint8_t> bytes) { sent += bytes.size(); });
+  s7mpi::MpiSession session(
+      [&sent](std::span<const std::uint8_t> bytes, s7mpi::MpiLink::Sent) { sent += bytes.size(); });
   session.Configure({.localStation = 0, .encapsulated = (pick & 0x01) != 0});
   session.Start(station, write, kReadJob);
   for (const std::uint8_t byte : std::span(data + 1, size - 1)) {

@@ -17,13 +17,15 @@
 #include "drivers/protocols/s7/value_coding.h"
 #include "drivers/siemens/drv_s7_tcp/addresses.h"
 #include "drivers/siemens/drv_s7_tcp/models.h"
-#include "drivers/siemens/drv_s7_tcp/record_values.h"
 #include "drivers/siemens/drv_s7_tcp/s7_job.h"
 #include "drivers/siemens/drv_s7_tcp/tag_fields.h"
+#include "drivers/siemens/s7_common/tag_values.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 
 using namespace nx::s7tcp;
+using nx::s7common::EntryOf;
+using nx::s7common::StoreRead;
 
 namespace {
 

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
-#include "drivers/siemens/drv_s7_tcp/s7_job.h"
+#include "common/values/datatype.h"
+#include "drivers/siemens/s7_common/job_entry.h"
 
 class CScanTag;
 
-namespace nx::s7tcp {
+namespace nx::s7common {
 
 // The entry of the record; nothing for a write whose value cannot be encoded.
 std::optional<JobEntry> EntryOf(CScanTag& record, bool littleEndian);
@@ -25,4 +27,4 @@ bool SetInteger(CScanTag& record, std::int64_t value);
 // Stores a good read's bytes in the record; false when they do not make its value.
 bool StoreRead(CScanTag& record, std::span<const std::uint8_t> bytes, bool littleEndian);
 
-}  // namespace nx::s7tcp
+}  // namespace nx::s7common

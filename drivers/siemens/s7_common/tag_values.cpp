@@ -1,17 +1,17 @@
-#include "drivers/siemens/drv_s7_tcp/record_values.h"
+#include "drivers/siemens/s7_common/tag_values.h"
 
 #include <algorithm>
 #include <string>
 
 #include "drivers/kit/values/element_type.h"
 #include "drivers/protocols/s7/text_values.h"
-#include "drivers/siemens/drv_s7_tcp/tag_fields.h"
+#include "drivers/siemens/s7_common/tag_info.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/text/ansi.h"
 
-namespace nx::s7tcp {
+namespace nx::s7common {
 namespace {
 
 namespace s7 = nx::protocols::s7;
@@ -171,4 +171,4 @@ bool StoreRead(CScanTag& record, std::span<const std::uint8_t> bytes, bool littl
   return true;
 }
 
-}  // namespace nx::s7tcp
+}  // namespace nx::s7common

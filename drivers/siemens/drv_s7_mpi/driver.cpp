@@ -1,0 +1,110 @@
+// The MPI driver: its hooks, information block and slot table. Wiring only: the address
+// check, the model, the settings and the channel live beside it.
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "common/contract/model_info.h"
+#include "common/contract/tag.h"
+#include "drivers/kit/text/device_id.h"
+#include "drivers/siemens/drv_s7_mpi/addresses.h"
+#include "drivers/siemens/drv_s7_mpi/channel_prop.h"
+#include "drivers/siemens/drv_s7_mpi/engine.h"
+#include "drivers/siemens/drv_s7_mpi/models.h"
+#include "drivers/siemens/drv_s7_mpi/mpi_tags.h"
+#include "drivers/siemens/drv_s7_mpi/pages/bus_page.h"
+#include "drivers/siemens/drv_s7_mpi/pages/page_ids.h"
+#include "drivers/siemens/drv_s7_mpi/strings.h"
+#include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/entry_points.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
+#include "platform/resources/string_table.h"
+
+namespace {
+
+using namespace nx::s7mpi;
+
+CDriverChannelTable<CMpiChannel, 100> g_channels;
+
+// The framework's default without modem lines and device pages, then modem lines, the channel
+// page, the connect time-out, timing, an idle port kept open, the encapsulation port and
+// device settings in XML.
+constexpr DWORD kDriverFlags = kDriverFlagAutoDemotion | kDriverFlagModemLines | kDriverFlagChannelProperties |
+                               kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagKeepIdlePortOpen |
+                               kDriverFlagEncapsulation | kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == 0xC2991);
+
+std::u16string OwnString(UINT id) { return nx::resources::LoadStringOfModuleAt(&g_channels, id).value_or(u""); }
+
+std::u16string_view TextOf(const CString& text) {
+  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
+}
+
+}  // namespace
+
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"S7 MPI", u"Siemens S7 MPI Driver", u"drv_s7_mpi"),
+    .identity = {.name = strings::kDriverName, .fixedFamily = u"Siemens", .driverId = 3256, .familyId = 18},
+    .port = {.interfaceType = kInterfaceFrameworkPort,
+             .maxChannels = 100,
+             .defaultComParams = {.nPort = 1,
+                                  .dwBaudRate = 38400,
+                                  .nDataBits = 8,
+                                  .cParity = 'O',
+                                  .nStopBits = 1,
+                                  .dwUseModem = 0,
+                                  .dwFlowControl = 4,
+                                  .dwReportErrors = 1},
+             .blockBufferSize = kScanBlockBufferBytes},
+    .pages = {.channel = {pages::kBusWizard, pages::kBusWizard, pages::kBusProperty, pages::kBusProperty},
+              .channelWizardPages = 1},
+    .flags = kDriverFlags,
+    .models = {.count = kModelCount,
+               .index = [](const WCHAR* name) { return name != nullptr ? ModelIndex(name) : -1; },
+               .fill = FillModelInfo},
+    .channels = &g_channels};
+
+int drv_IsDeviceIDValid(CChannel* channel, const WCHAR*, CString& deviceId, CString* errorText) {
+  const auto id = nx::kit::ParseStation(TextOf(deviceId), 0, static_cast<std::uint32_t>(kMaxStation));
+  if (!id) return 0;
+  const int local = ChannelSettingsOf(channel != nullptr ? channel->GetCustomProp() : nullptr).localStation;
+  if (static_cast<int>(*id) != local) return 1;
+  if (errorText != nullptr && channel != nullptr) {
+    const CString format(OwnString(strings::kStationConflictsWithLocalAddress).c_str());
+    errorText->Format(static_cast<const WCHAR*>(format), channel->GetName());
+  }
+  return 0;
+}
+
+int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
+  MpiAddress parsed;
+  const int code = CheckAddress(TextOf(address), dataType, access, parsed);
+  if (code == kAddressValid) address = CString(parsed.normal.c_str());
+  return code;
+}
+
+int drv_ParseTagAddress(CScanTag* record) {
+  CDevice* device = record->device;
+  int dataType = record->dataType;
+  int access = record->access;
+  const CString address(record->tag->GetAddress());
+  MpiAddress parsed;
+  if (CheckAddress(TextOf(address), dataType, access, parsed) != kAddressValid) {
+    LogTagAddressNotValid(*record, address);
+    return 0;
+  }
+  record->dataType = static_cast<DATATYPE>(dataType);
+  PlaceTag(*record, parsed, device->GetDriverNum());
+  return 1;
+}
+
+CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
+  return NewCustomProp<CMpiChannelProp>(channel, source);
+}
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { pages::AssignChannelPage(entry); }
+
+NX_FORWARD_SLOT_HOOKS(g_channels)
