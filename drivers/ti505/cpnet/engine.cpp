@@ -140,7 +140,7 @@ C505EthernetChannel::C505EthernetChannel(CChannelContext* context, CChannel* cha
 C505EthernetChannel::~C505EthernetChannel() {
   for (auto& [device, link] : m_links) link->Close();
   m_loop.Stop();
-  for (auto& [device, batch] : m_batches) {
+  for (auto& [key, batch] : m_batches) {
     for (const BatchEntry& entry : batch.entries) FwReleaseRequest(entry.record);
   }
   if (m_exchange) {
@@ -268,16 +268,35 @@ void C505EthernetChannel::ServeWrite(CScanTag& record) {
     return;
   }
   if (!WriteNeedsCurrent(record)) {
-    StartWrite(record, {});
+    if (!AddWriteToBatch(record, {})) StartWrite(record, {});
     return;
   }
   const std::size_t bytes = CurrentBytes(record);
   if (const auto word = kit::ValidBlockWord(record, FwGetTagData(&record), bytes)) {
-    StartWrite(record, *word);
+    if (!AddWriteToBatch(record, *word)) StartWrite(record, *word);
     return;
   }
   StartPlainRead(record, Step::ReadFirst, {fields.code, fields.ownAddress},
                  static_cast<std::uint16_t>(bytes / kWordBytes));
+}
+
+bool C505EthernetChannel::AddWriteToBatch(CScanTag& record, std::span<const std::uint8_t> current) {
+  const Ti505EthernetTagFields& fields = EthernetFieldsOf(record);
+  const EthernetDeviceSettings settings = SettingsOf(record.device);
+  if (settings.Form() != CampForm::Packed || record.flags.isArray || fields.string != EthernetString::None) {
+    return false;
+  }
+  const Ti505PackedSegment* row = FindPackedSegment(fields.code, settings.ti565);
+  auto bytes = EthernetWriteBytes(record, current);
+  if (row == nullptr || !bytes || (bytes->size() != kWordBytes && bytes->size() != 2 * kWordBytes)) return false;
+  const bool wide = bytes->size() == 2 * kWordBytes;
+  const auto location = LocatePacked(*row, fields.ti565Discrete ? fields.number : fields.ownAddress, fields.wide);
+  if (!location) return false;
+  std::uint32_t value = 0;
+  for (const std::uint8_t byte : *bytes) value = value << 8 | byte;
+  if (fields.ti565Discrete) bytes->clear();
+  AddToBatch(record, {PackedWriteSubRequest(*location, value, wide)}, {{kTaskWrite, 0}}, std::move(*bytes));
+  return true;
 }
 
 // ---- starting frames ----
@@ -335,14 +354,15 @@ bool C505EthernetChannel::SetWrite(Exchange& exchange, std::span<const std::uint
 }
 
 void C505EthernetChannel::AddToBatch(CScanTag& record, std::vector<std::string> subRequests,
-                                     std::vector<PackedExpectation> expected) {
-  Batch* batch = &m_batches[record.device];
+                                     std::vector<PackedExpectation> expected, std::vector<std::uint8_t> written) {
+  const std::pair key{record.device, record.flags.writeRequest};
+  Batch* batch = &m_batches[key];
   if (batch->entries.size() + 1 > kMaxPackedTags ||
       batch->subRequests.size() + subRequests.size() > kMaxPackedSubRequests) {
     SendWaitingBatch();
-    batch = &m_batches[record.device];
+    batch = &m_batches[key];
   }
-  batch->entries.push_back({&record, subRequests.size()});
+  batch->entries.push_back({&record, subRequests.size(), std::move(written)});
   for (std::string& sub : subRequests) batch->subRequests.push_back(std::move(sub));
   batch->expected.insert(batch->expected.end(), expected.begin(), expected.end());
 }
@@ -350,7 +370,7 @@ void C505EthernetChannel::AddToBatch(CScanTag& record, std::vector<std::string> 
 bool C505EthernetChannel::SendWaitingBatch() {
   if (m_exchange) return false;
   const auto waiting =
-      std::find_if(m_batches.begin(), m_batches.end(), [](const auto& entry) { return !entry.second.entries.empty(); });
+      std::find_if(m_batches.begin(), m_batches.end(), [](const auto& batch) { return !batch.second.entries.empty(); });
   if (waiting == m_batches.end()) return false;
   Exchange exchange;
   exchange.step = Step::Packed;
@@ -524,11 +544,12 @@ void C505EthernetChannel::CompletePacked(const PackedReply& reply) {
   for (const BatchEntry& entry : done.batch.entries) {
     const auto own = subReplies.first(std::min(entry.subRequests, subReplies.size()));
     subReplies = subReplies.subspan(own.size());
-    if (!CompleteBatchEntry(*entry.record, own)) FailRead(*entry.record, false);
+    if (!CompleteBatchEntry(entry, own)) FailRead(*entry.record, false);
   }
 }
 
-bool C505EthernetChannel::CompleteBatchEntry(CScanTag& record, std::span<const PackedSubReply> subReplies) {
+bool C505EthernetChannel::CompleteBatchEntry(const BatchEntry& entry, std::span<const PackedSubReply> subReplies) {
+  CScanTag& record = *entry.record;
   const Ti505EthernetTagFields& fields = EthernetFieldsOf(record);
   std::vector<std::uint16_t> words;
   for (const PackedSubReply& sub : subReplies) {
@@ -539,6 +560,10 @@ bool C505EthernetChannel::CompleteBatchEntry(CScanTag& record, std::span<const P
       return false;
     }
     words.insert(words.end(), sub.words.begin(), sub.words.end());
+  }
+  if (record.flags.writeRequest) {
+    kit::CompleteWriteWith(&record, entry.written);
+    return true;
   }
   if (IsForceList(*fields.type)) {
     const Ti505PackedSegment* row = FindPackedSegment(fields.code, false);

@@ -3,9 +3,10 @@
 // data, tag values, write completions and errors.
 //
 // - With the packed form, a block read of at most 72 bytes whose code has a packed segment
-//   joins its device's batch (13 tags and 14 sub-requests at most), as every force-list read
-//   does; a full batch goes out as one frame and the tag that did not fit starts the next.
-//   Anything else is a plain read or write frame of its own.
+//   joins its device's read batch (13 tags and 14 sub-requests at most), as every force-list
+//   read does, and a write of 2 or 4 bytes (no string, array or write that reads first) to such
+//   a code its write batch; a full batch goes out as one frame and the tag that did not fit
+//   starts the next. Anything else is a plain read or write frame of its own.
 // - A bit (or any value with a bit) is written as its whole word or 32-bit element: merged into
 //   the block's word while the block data is valid, else after a read of the word. A drum
 //   preset step is written with its whole drum, read first.
@@ -25,6 +26,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drivers/kit/transport/event_loop.h"
@@ -59,10 +61,11 @@ class C505EthernetChannel final : private kit::RequestCycleClient<std::span<cons
 
  private:
   enum class Step : std::uint8_t { Read, ReadFirst, Write, Packed };
-  // A tag of a packed batch: its sub-requests, in order.
+  // A tag of a packed batch: its sub-requests, in order, and what a write leaves in its data.
   struct BatchEntry {
     CScanTag* record = nullptr;
     std::size_t subRequests = 0;
+    std::vector<std::uint8_t> written;
   };
   struct Batch {
     std::vector<BatchEntry> entries;
@@ -97,7 +100,10 @@ class C505EthernetChannel final : private kit::RequestCycleClient<std::span<cons
   void ServeForceStart(CScanTag& record);
   // Adds the record's sub-requests to its device's batch; a batch that cannot take them goes out
   // first.
-  void AddToBatch(CScanTag& record, std::vector<std::string> subRequests, std::vector<PackedExpectation> expected);
+  void AddToBatch(CScanTag& record, std::vector<std::string> subRequests, std::vector<PackedExpectation> expected,
+                  std::vector<std::uint8_t> written = {});
+  // A write of 2 or 4 bytes to a code with a packed segment joins the device's write batch.
+  bool AddWriteToBatch(CScanTag& record, std::span<const std::uint8_t> current);
   bool SendWaitingBatch();
   // Fills the exchange's device, link and peer; false when the device ID is no address.
   bool Prepare(Exchange& exchange, CDevice* device);
@@ -112,7 +118,7 @@ class C505EthernetChannel final : private kit::RequestCycleClient<std::span<cons
   void CompletePlainRead(const CampReply& reply);
   void CompleteWrite(const CampReply& reply);
   void CompletePacked(const PackedReply& reply);
-  bool CompleteBatchEntry(CScanTag& record, std::span<const PackedSubReply> subReplies);
+  bool CompleteBatchEntry(const BatchEntry& entry, std::span<const PackedSubReply> subReplies);
   // Ends the exchange in flight: the cycle is idle, the exchange returned.
   Exchange Finish();
   void LogError(const CScanTag& record, std::uint16_t code, std::uint16_t extended) const;
@@ -127,7 +133,8 @@ class C505EthernetChannel final : private kit::RequestCycleClient<std::span<cons
 
   kit::EventLoop m_loop;
   std::map<CDevice*, std::unique_ptr<CampLink>> m_links;
-  std::map<CDevice*, Batch> m_batches;
+  // Per device, its reads' batch and its writes' (true).
+  std::map<std::pair<CDevice*, bool>, Batch> m_batches;
   std::map<CDevice*, std::uint32_t> m_forceStarts;
   kit::RequestCycle<std::span<const std::uint8_t>> m_cycle;
   std::optional<Exchange> m_exchange;
