@@ -50,43 +50,22 @@ kit::Matcher::Verdict CampMatcher::Judge(std::span<const std::uint8_t> frame) {
 }
 
 CampLink::CampLink(kit::EventLoop& loop, CChannel* channel, CampLinkHandlers handlers)
-    : m_channel(channel), m_loop(loop), m_handlers(std::move(handlers)), m_framer(kEnd, kMaxCampFrame) {}
+    : m_channel(channel),
+      m_handlers(std::move(handlers)),
+      m_framer(kEnd, kMaxCampFrame),
+      m_link(loop, Owner(), m_framer, m_matcher) {}
 
 CampLink::~CampLink() = default;
 
 kit::Link& CampLink::For(bool udp, DWORD connectTimeoutMs) {
-  const kit::LinkRules rules = RulesFor(udp, connectTimeoutMs);
-  const bool changed = m_rules.connectTimeoutMs != connectTimeoutMs;
-  m_rules = rules;
-  if (udp) {
-    if (m_tcp) m_tcp->CloseSoon();
-    if (!m_udp) {
-      m_udp = std::make_unique<kit::DatagramClient>(m_loop, Owner(), m_framer, m_matcher, rules);
-    } else if (changed) {
-      m_udp->SetRules(rules);
-      m_udp->CloseSoon();
-    }
-    return *m_udp;
-  }
-  if (m_udp) m_udp->CloseSoon();
-  if (!m_tcp) {
-    m_tcp = std::make_unique<kit::StreamClient>(m_loop, Owner(), m_framer, m_matcher, rules);
-  } else if (changed) {
-    m_tcp->SetRules(rules);
-    m_tcp->CloseSoon();
-  }
-  return *m_tcp;
+  if (m_connectTimeoutMs != 0 && m_connectTimeoutMs != connectTimeoutMs) m_link.CloseSoon();
+  m_connectTimeoutMs = connectTimeoutMs;
+  return m_link.For(udp, RulesFor(udp, connectTimeoutMs));
 }
 
-void CampLink::CloseSoon() {
-  if (m_udp) m_udp->CloseSoon();
-  if (m_tcp) m_tcp->CloseSoon();
-}
+void CampLink::CloseSoon() { m_link.CloseSoon(); }
 
-void CampLink::Close() {
-  if (m_udp) m_udp->Close();
-  if (m_tcp) m_tcp->Close();
-}
+void CampLink::Close() { m_link.Close(); }
 
 void CampLink::OnTxFrame(std::span<const std::uint8_t> frame) {
   if (m_channel != nullptr) m_channel->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));

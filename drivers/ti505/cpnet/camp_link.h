@@ -12,9 +12,8 @@
 #include <span>
 #include <vector>
 
-#include "drivers/kit/transport/datagram_client.h"
 #include "drivers/kit/transport/framing.h"
-#include "drivers/kit/transport/stream_client.h"
+#include "drivers/kit/transport/protocol_link.h"
 
 class CChannel;
 
@@ -45,7 +44,8 @@ class CampLink final : private kit::LinkOwner {
   CampLink(const CampLink&) = delete;
   CampLink& operator=(const CampLink&) = delete;
 
-  // The client of the protocol with the connect time-out; the other one is closed.
+  // The client of the protocol with the connect time-out; the other one is closed, and so is
+  // the connection when the time-out changed.
   kit::Link& For(bool udp, DWORD connectTimeoutMs);
   // The running count of requests sent, the next one counted.
   std::uint32_t NextSequence() { return m_sent++; }
@@ -62,13 +62,11 @@ class CampLink final : private kit::LinkOwner {
   void OnBindFailed() override;
 
   CChannel* const m_channel;
-  kit::EventLoop& m_loop;
   const CampLinkHandlers m_handlers;
   const kit::TerminatorFramer m_framer;
   CampMatcher m_matcher;
-  kit::LinkRules m_rules;
-  std::unique_ptr<kit::DatagramClient> m_udp;
-  std::unique_ptr<kit::StreamClient> m_tcp;
+  kit::ProtocolLink m_link;
+  DWORD m_connectTimeoutMs = 0;
   std::uint32_t m_sent = 0;
 };
 

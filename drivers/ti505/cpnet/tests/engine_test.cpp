@@ -4,6 +4,7 @@
 // address, error replies, spent attempts, and the fault cases every driver goes through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -12,11 +13,11 @@
 #include <string>
 #include <thread>
 
-#include "common/xml/xml_file.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/protocols/ti505/camp_frames.h"
 #include "drivers/protocols/ti505/hex_text.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/ti505/cpnet/tests/module_settings.h"
 #include "platform/text/utf.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
@@ -83,13 +84,7 @@ class CpnetEngineTest : public ::testing::Test {
     device_->requestTimeoutMs = 200;
     device_->attempts = 1;
     device_->connectTimeoutS = 1;
-    const std::u16string body = u"<Device><Communications><Port>" + text::Utf8ToUtf16(std::to_string(port)) +
-                                u"</Port><Protocol>" + (tcp ? u"TCP/IP" : u"UDP") + u"</Protocol><TI505Protocol>" +
-                                (packed ? u"CAMP+Packed Task Code" : u"CAMP") +
-                                u"</TI505Protocol></Communications></Device>";
-    CXmlFile xml;
-    ASSERT_TRUE(xml.OpenFragment(body.c_str()));
-    ASSERT_TRUE(device_->CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+    testing::LoadModuleSettings(*device_, port, tcp, packed);
   }
 
   FakeTag& Scan(const WCHAR* address, DATATYPE type, DWORD rateMs = 100) {
@@ -247,10 +242,13 @@ TEST_F(CpnetEngineTest, FramesOfBothForms) {
   EXPECT_NE(Requests().at(beforeWrite).find("1A5AFFC1000140900000????"), std::string::npos)
       << Requests().at(beforeWrite);
 
-  const std::size_t before = Requests().size();
   FakeTag& flags = Scan(u"LCF1", DATATYPE_DWORD, 60000);
   ASSERT_TRUE(GoodReport(flags, [](auto&) { return true; }));
-  EXPECT_EQ(Requests()[before].substr(0, 3), "[04") << "LCF has no packed segment";
+  // LCF (code 0x2E) has no packed segment: its read goes plain.
+  const std::vector<std::string> requests = Requests();
+  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const std::string& r) {
+    return r.starts_with("[04") && r.find("2E0000010100") == 5;
+  })) << simulator_.Record().Dump();
 }
 
 TEST_F(CpnetEngineTest, PackedBatchesHoldAtMostThirteenTagsAndFourteenSubRequests) {
