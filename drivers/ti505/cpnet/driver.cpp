@@ -9,6 +9,7 @@
 #include "drivers/ti505/cpnet/device_prop.h"
 #include "drivers/ti505/cpnet/engine.h"
 #include "drivers/ti505/cpnet/models.h"
+#include "drivers/ti505/cpnet/pages/device_pages.h"
 #include "drivers/ti505/cpnet/strings.h"
 #include "drivers/ti505/cpnet/tag_fields.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -107,6 +108,8 @@ int drv_ParseTagAddress(CScanTag* record) {
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<C505EthernetDeviceProp>(device, source);
 }
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 
 void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
 void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }

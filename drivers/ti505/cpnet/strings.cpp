@@ -35,6 +35,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kNitpProtocolError, u"Device '%s' detected a NITP Protocol Error (Tag '%s', Size '%d')."},
     {strings::kTaskCodeError, u"Device '%s' detected a Task Code error '%02X' (Tag '%s', Size '%d')."},
     {strings::kExtendedError, u"Device '%s' responded with Extended error '%04X' (Tag '%s', Size '%d')."},
+    {strings::kOnlyProtocolInUse, u"Only the 505 Protocol may be changed while the driver is processing tags."},
     {strings::kForceListStartOutOfRange, u"Device '%s', Write Value not in range 1-->65536. (Tag '%s')."},
     {strings::kSummaryPort, u"\r\nPort Number: %d"},
     {strings::kSummaryProtocol, u"\r\nIP Protocol: %s"},

@@ -30,6 +30,8 @@ inline constexpr UINT kNitpProtocolError = 2516;
 inline constexpr UINT kTaskCodeError = 2517;
 inline constexpr UINT kExtendedError = 2518;
 inline constexpr UINT kForceListStartOutOfRange = 2519;
+// The communications page of a device in use.
+inline constexpr UINT kOnlyProtocolInUse = 4510;
 
 // The device summary.
 inline constexpr UINT kSummaryPort = 4501;
