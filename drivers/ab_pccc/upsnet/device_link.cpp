@@ -21,45 +21,21 @@ kit::LinkRules RulesFor(bool udp, DWORD connectTimeoutMs) {
 }  // namespace
 
 DeviceLink::DeviceLink(kit::EventLoop& loop, CChannel* channel, LinkHandlers handlers)
-    : m_loop(loop),
-      m_channel(channel),
+    : m_channel(channel),
       m_handlers(std::move(handlers)),
       m_framer(kit::BerFrameLength, kMessageCapacity),
-      m_matcher(ReadRequestId) {}
+      m_matcher(ReadRequestId),
+      m_link(loop, Owner(), m_framer, m_matcher) {}
 
 DeviceLink::~DeviceLink() = default;
 
 kit::Link& DeviceLink::For(bool udp, DWORD connectTimeoutMs) {
-  const kit::LinkRules rules = RulesFor(udp, connectTimeoutMs);
-  if (udp) {
-    if (m_tcp) m_tcp->CloseSoon();
-    if (!m_udp) {
-      m_udp = std::make_unique<kit::DatagramClient>(m_loop, Owner(), m_framer, m_matcher, rules);
-    } else if (m_rules.connectTimeoutMs != connectTimeoutMs) {
-      m_udp->SetRules(rules);
-    }
-    m_rules = rules;
-    return *m_udp;
-  }
-  if (m_udp) m_udp->CloseSoon();
-  if (!m_tcp) {
-    m_tcp = std::make_unique<kit::StreamClient>(m_loop, Owner(), m_framer, m_matcher, rules);
-  } else if (m_rules.connectTimeoutMs != connectTimeoutMs) {
-    m_tcp->SetRules(rules);
-  }
-  m_rules = rules;
-  return *m_tcp;
+  return m_link.For(udp, RulesFor(udp, connectTimeoutMs));
 }
 
-void DeviceLink::CloseSoon() {
-  if (m_udp) m_udp->CloseSoon();
-  if (m_tcp) m_tcp->CloseSoon();
-}
+void DeviceLink::CloseSoon() { m_link.CloseSoon(); }
 
-void DeviceLink::Close() {
-  if (m_udp) m_udp->Close();
-  if (m_tcp) m_tcp->Close();
-}
+void DeviceLink::Close() { m_link.Close(); }
 
 void DeviceLink::OnTxFrame(std::span<const std::uint8_t> frame) {
   if (m_channel != nullptr) m_channel->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));

@@ -9,10 +9,9 @@
 #include <memory>
 #include <span>
 
-#include "drivers/kit/transport/datagram_client.h"
 #include "drivers/kit/transport/framing.h"
 #include "drivers/kit/transport/length_framers.h"
-#include "drivers/kit/transport/stream_client.h"
+#include "drivers/kit/transport/protocol_link.h"
 
 class CChannel;
 
@@ -45,14 +44,11 @@ class DeviceLink final : private kit::LinkOwner {
   void OnRxFrame(std::span<const std::uint8_t> frame) override;
   void OnBindError(int error) override;
 
-  kit::EventLoop& m_loop;
   CChannel* const m_channel;
   const LinkHandlers m_handlers;
   const kit::LengthCallbackFramer m_framer;
   kit::NumberMatcher m_matcher;
-  kit::LinkRules m_rules;
-  std::unique_ptr<kit::DatagramClient> m_udp;
-  std::unique_ptr<kit::StreamClient> m_tcp;
+  kit::ProtocolLink m_link;
 };
 
 }  // namespace nx::upsnet

@@ -261,6 +261,11 @@ std::size_t CpModule505::RequestLength(std::span<const std::uint8_t> input) cons
   return end == input.end() ? 0 : static_cast<std::size_t>(end - input.begin()) + 1;
 }
 
+void CpModule505::CountRequestsIn(std::uint8_t code, std::uint32_t number) {
+  std::lock_guard lock(m_mutex);
+  m_counter = {code, number};
+}
+
 Frames CpModule505::Answer(std::span<const std::uint8_t> request) {
   const std::string_view text = Text(request);
   const auto envelope = ti505::OpenCampFrame(text);
@@ -271,10 +276,14 @@ Frames CpModule505::Answer(std::span<const std::uint8_t> request) {
     return {BytesOf(ti505::CampFrame(static_cast<CampMessage>(type), '1', static_cast<std::uint32_t>(text[4] - '0'),
                                      ErrorBody(kBccMismatch)))};
   }
+  std::optional<std::pair<std::uint8_t, std::uint32_t>> counter;
   {
     std::lock_guard lock(m_mutex);
     m_messages.push_back(envelope->type);
+    counter = m_counter;
   }
+  if (counter)
+    SetWord(counter->first, counter->second, static_cast<std::uint16_t>(Word(counter->first, counter->second) + 1));
   const auto sequence = static_cast<std::uint32_t>(envelope->sequence - '0');
   const auto replyType = static_cast<CampMessage>(envelope->type + 1);
   Outcome outcome;
@@ -323,9 +332,18 @@ std::optional<Frames> CpModule505::AnswerInstead(int kind, int argument, std::sp
   if (kind == kErrorReplyFault) {
     return Frames{BytesOf(ti505::CampFrame(replyType, '1', sequence, ErrorBody(static_cast<std::uint16_t>(argument))))};
   }
-  if (kind != kTaskErrorFault || envelope->type != static_cast<std::uint8_t>(CampMessage::PackedRequest)) {
-    return std::nullopt;
+  if (envelope->type != static_cast<std::uint8_t>(CampMessage::PackedRequest)) return std::nullopt;
+  if (kind == kLongSubReplyFault) {
+    Frames frames = Answer(request);
+    // "[03", status, sequence and the reply's prefix, then the first sub-reply's length.
+    const std::size_t lengthAt = 5 + kPackedPrefix.size();
+    if (frames.size() != 1 || frames[0].size() < lengthAt + 2) return frames;
+    frames[0][lengthAt] = 'F';
+    frames[0][lengthAt + 1] = 'E';
+    FixCheck(frames[0]);
+    return frames;
   }
+  if (kind != kTaskErrorFault) return std::nullopt;
   std::string_view rest = envelope->body.substr(std::min(kPackedPrefix.size(), envelope->body.size()));
   std::string reply(kPackedPrefix);
   std::string code;

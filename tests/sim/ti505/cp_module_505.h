@@ -8,7 +8,8 @@
 // 131.
 //
 // Its own faults (FaultKind::OwnFault's `custom`): kErrorReplyFault answers with error code
-// `value`; kTaskErrorFault answers each packed sub-request with task error `value`.
+// `value`; kTaskErrorFault answers each packed sub-request with task error `value`;
+// kLongSubReplyFault gives a packed reply's first sub-reply a length beyond the reply.
 //
 //   sim::CpModule505 module;
 //   module.SetWord(1, 100, 1234);  // V100
@@ -34,6 +35,7 @@ class CpModule505 final : public Codec {
  public:
   static constexpr int kErrorReplyFault = 60;
   static constexpr int kTaskErrorFault = 61;
+  static constexpr int kLongSubReplyFault = 62;
 
   explicit CpModule505(bool ti565 = false) : m_ti565(ti565) {}
 
@@ -50,6 +52,8 @@ class CpModule505 final : public Codec {
   // The point words a force list of `code` (192-196) reports; none: "no forced point".
   void SetForced(std::uint8_t code, std::vector<std::uint16_t> points);
   void SetHighestNumber(std::uint32_t highest);
+  // Each request received adds one to the word of `code` at `number` (a fault case's counter).
+  void CountRequestsIn(std::uint8_t code, std::uint32_t number);
   // The message types received, in order.
   std::vector<std::uint8_t> Messages() const;
 
@@ -77,6 +81,7 @@ class CpModule505 final : public Codec {
   std::map<std::uint8_t, std::vector<std::uint16_t>> m_forced;
   std::uint32_t m_highest = 65536;
   std::vector<std::uint8_t> m_messages;
+  std::optional<std::pair<std::uint8_t, std::uint32_t>> m_counter;
 };
 
 }  // namespace nx::sim

@@ -1,0 +1,587 @@
+#include "drivers/ti505/cpnet/engine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "common/contract/tag.h"
+#include "drivers/kit/blocks/bit_write.h"
+#include "drivers/kit/blocks/block_placement.h"
+#include "drivers/kit/blocks/request_outcome.h"
+#include "drivers/kit/transport/no_adapter.h"
+#include "drivers/kit/values/element_type.h"
+#include "drivers/kit/values/register_values.h"
+#include "drivers/protocols/ti505/force_list.h"
+#include "drivers/protocols/ti505/packed_segments.h"
+#include "drivers/ti505/cpnet/device_prop.h"
+#include "drivers/ti505/cpnet/models.h"
+#include "drivers/ti505/cpnet/requests.h"
+#include "drivers/ti505/cpnet/strings.h"
+#include "drivers/ti505/cpnet/tag_fields.h"
+#include "drivers/ti505/cpnet/values.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+
+namespace nx::ti505 {
+namespace {
+
+constexpr int kRequestsPerTick = 64;
+constexpr kit::WordOrder kOrder{.highByteFirst = true, .lowWordFirst = false};
+constexpr DWORD kMsPerSecond = 1000;
+constexpr std::size_t kWordBytes = 2;
+constexpr std::uint32_t kFirstForceStart = 1;
+constexpr std::uint32_t kLastForceStart = 65536;
+constexpr std::uint16_t kDrumSteps = 16;
+constexpr std::uint8_t kForceStartCode = 197;
+constexpr std::uint8_t kFirstWordListCode = 195;  // FFWX, FFWY
+
+std::atomic<std::uint64_t> g_serials{0};
+
+EthernetDeviceSettings SettingsOf(CDevice* device) {
+  return EthernetSettingsOf(device != nullptr ? device->GetCustomProp() : nullptr);
+}
+
+std::string_view TextOf(std::span<const std::uint8_t> frame) {
+  return {reinterpret_cast<const char*>(frame.data()), frame.size()};
+}
+
+// The message of a module's error code.
+UINT MessageOf(std::uint16_t code) {
+  switch (code) {
+    case 110:
+      return strings::kNitpProtocolError;
+    case 116:
+      return strings::kBccMismatch;
+    case 117:
+      return strings::kInvalidTypeCharacter;
+    case 118:
+      return strings::kInvalidDataCharacter;
+    case 119:
+      return strings::kOddCharacterCount;
+    case 120:
+      return strings::kInvalidDeviceCode;
+    case 128:
+      return strings::kUnknownErrorCharacter;
+    case 130:
+      return strings::kWordCountMismatch;
+    case 131:
+      return strings::kInvalidMemoryAddress;
+    case 132:
+      return strings::kWriteNotPerformed;
+    case 133:
+      return strings::kInvalidCommandCode;
+    case 144:
+      return strings::kUnsupportedAddressClass;
+    case 145:
+      return strings::kTooManyWords;
+    case 172:
+      return strings::kCannotRead;
+    case 173:
+      return strings::kCannotWrite;
+    case 199:
+      return strings::kInputQueueFull;
+    default:
+      return strings::kOtherError;
+  }
+}
+
+struct TagNames {
+  CString device;
+  CString tag;
+};
+
+TagNames NamesOf(const CScanTag& record) {
+  TagNames names;
+  record.GetDeviceName(names.device);
+  if (record.tag != nullptr) names.tag = record.tag->GetName();
+  return names;
+}
+
+void FailRead(CScanTag& record, bool deviceError) {
+  if (record.flags.writeRequest) {
+    kit::FailRequest(&record);
+  } else {
+    FwReadFailed(&record, true, deviceError);
+  }
+}
+
+// A read's data into the record's block data, from the word the record's offset lies in (a
+// drum's or a TI565's point word from the block's start).
+bool CopyIntoBlock(CScanTag& record, std::span<const std::uint8_t> data) {
+  auto* target = static_cast<std::uint8_t*>(FwGetTagData(&record));
+  if (target == nullptr) return false;
+  const Ti505EthernetTagFields& fields = EthernetFieldsOf(record);
+  const auto offset = static_cast<std::size_t>(std::max(0, record.offset));
+  const bool whole = record.flags.blockRecord && (fields.stepPlusOne > 0 || fields.ti565Discrete);
+  const std::size_t before = whole ? offset : offset % kWordBytes;
+  const std::size_t room = static_cast<std::size_t>(std::max(0, record.dataSize)) + before;
+  std::memcpy(target - before, data.data(), std::min(room, data.size()));
+  return true;
+}
+
+ForceList ForceListOf(std::uint8_t code) {
+  if (code < kFirstWordListCode) return ForceList::Bits;
+  return code == kFirstWordListCode ? ForceList::InputWords : ForceList::OutputWords;
+}
+
+}  // namespace
+
+C505EthernetChannel::C505EthernetChannel(CChannelContext* context, CChannel* channel, UnderTable underTable)
+    : m_context(context),
+      m_channel(channel),
+      m_underTable(std::move(underTable)),
+      m_serial(++g_serials),
+      m_cycle(*this, *this) {
+  m_loop.Start();
+}
+
+C505EthernetChannel::~C505EthernetChannel() {
+  for (auto& [device, link] : m_links) link->Close();
+  m_loop.Stop();
+  for (auto& [key, batch] : m_batches) {
+    for (const BatchEntry& entry : batch.entries) FwReleaseRequest(entry.record);
+  }
+  if (m_exchange) {
+    if (m_exchange->record != nullptr) FwReleaseRequest(m_exchange->record);
+    for (const BatchEntry& entry : m_exchange->batch.entries) FwReleaseRequest(entry.record);
+  }
+}
+
+void C505EthernetChannel::DecodeTagValue(CScanTag* record) {
+  if (record->flags.isArray) return;
+  const auto* data = static_cast<const std::uint8_t*>(FwGetTagData(record));
+  if (data == nullptr) return;
+  if (!DecodeEthernetValue(*record, {data, static_cast<std::size_t>(std::max(0, record->dataSize))})) {
+    record->flags.lastReadGood = false;
+  }
+}
+
+CampLink& C505EthernetChannel::LinkOf(CDevice* device) {
+  std::unique_ptr<CampLink>& link = m_links[device];
+  if (link == nullptr) {
+    const std::uint64_t serial = m_serial;
+    CampLinkHandlers handlers{.reply =
+                                  [this, serial](std::span<const std::uint8_t> frame) {
+                                    m_underTable([&](C505EthernetChannel& channel) {
+                                      if (channel.m_serial == serial) channel.m_cycle.Reply(frame);
+                                    });
+                                  },
+                              .failure =
+                                  [this, serial](kit::LinkFailure) {
+                                    m_underTable([&](C505EthernetChannel& channel) {
+                                      if (channel.m_serial == serial) channel.m_cycle.AttemptTimedOut();
+                                    });
+                                  }};
+    link = std::make_unique<CampLink>(m_loop, m_channel, std::move(handlers));
+  }
+  return *link;
+}
+
+// ---- taking requests ----
+
+void C505EthernetChannel::OnIdle() {
+  if (SendWaitingBatch()) return;
+  for (int taken = 0; taken < kRequestsPerTick && !m_exchange; ++taken) {
+    CScanTag* record = FwGetNextRequest(m_context, 0);
+    if (record == nullptr) break;
+    Serve(*record);
+  }
+  if (!m_exchange) SendWaitingBatch();
+}
+
+void C505EthernetChannel::Serve(CScanTag& record) {
+  if (record.device == nullptr) {
+    FwReleaseRequest(&record);
+    return;
+  }
+  const Ti505EthernetTagFields& fields = EthernetFieldsOf(record);
+  if (fields.type == nullptr) {
+    kit::FailRequest(&record);
+    return;
+  }
+  if (fields.code == kForceStartCode) {
+    ServeForceStart(record);
+    return;
+  }
+  if (record.flags.writeRequest) {
+    ServeWrite(record);
+    return;
+  }
+  if (!kit::ReadsFromDevice(record)) {
+    kit::ServeBlockMember(&record, [this](CScanTag* member) { DecodeTagValue(member); });
+    return;
+  }
+  const EthernetDeviceSettings settings = SettingsOf(record.device);
+  if (IsForceList(*fields.type)) {
+    const Ti505PackedSegment* row = FindPackedSegment(fields.code, settings.ti565);
+    const std::string sub =
+        row != nullptr
+            ? PackedForceListSubRequest(*row, ForceListOf(fields.code) != ForceList::Bits, ForceStartOf(record.device))
+            : std::string();
+    if (sub.empty()) {
+      FwTagInvalidate(&record, nullptr, nullptr);
+      return;
+    }
+    const std::uint8_t task = ForceListOf(fields.code) == ForceList::Bits ? kTaskBitForceList : kTaskWordForceList;
+    AddToBatch(record, {sub}, {{task, 0}});
+    return;
+  }
+  const CampRead read = ReadOf(record);
+  if (settings.Form() == CampForm::Packed && !record.flags.isArray) {
+    if (auto packed = PackedReadOf(read, settings.ti565)) {
+      AddToBatch(record, std::move(packed->subRequests), std::move(packed->expected));
+      return;
+    }
+  }
+  StartPlainRead(record, Step::Read, read.target, read.words);
+}
+
+void C505EthernetChannel::ServeForceStart(CScanTag& record) {
+  if (!record.flags.writeRequest) {
+    record.value.SetDWord(ForceStartOf(record.device));
+    FwReadSucceeded(&record, true);
+    return;
+  }
+  const double value = record.writeValue.GetDouble();
+  if (value < kFirstForceStart || value > kLastForceStart) {
+    const TagNames names = NamesOf(record);
+    FwLogMessage(strings::kForceListStartOutOfRange, static_cast<const WCHAR*>(names.device),
+                 static_cast<const WCHAR*>(names.tag));
+    kit::FailRequest(&record);
+    return;
+  }
+  m_forceStarts[record.device] = static_cast<std::uint32_t>(value);
+  kit::CompleteWriteWith(&record, {});
+}
+
+std::uint32_t C505EthernetChannel::ForceStartOf(CDevice* device) const {
+  const auto found = m_forceStarts.find(device);
+  return found == m_forceStarts.end() ? kFirstForceStart : found->second;
+}
+
+void C505EthernetChannel::ServeWrite(CScanTag& record) {
+  const Ti505EthernetTagFields& fields = EthernetFieldsOf(record);
+  if (fields.stepPlusOne > 0) {
+    StartPlainRead(record, Step::ReadFirst, {fields.code, fields.number}, kDrumSteps);
+    return;
+  }
+  if (!WriteNeedsCurrent(record)) {
+    if (!AddWriteToBatch(record, {})) StartWrite(record, {});
+    return;
+  }
+  const std::size_t bytes = CurrentBytes(record);
+  if (const auto word = kit::ValidBlockWord(record, FwGetTagData(&record), bytes)) {
+    if (!AddWriteToBatch(record, *word)) StartWrite(record, *word);
+    return;
+  }
+  StartPlainRead(record, Step::ReadFirst, {fields.code, fields.ownAddress},
+                 static_cast<std::uint16_t>(bytes / kWordBytes));
+}
+
+bool C505EthernetChannel::AddWriteToBatch(CScanTag& record, std::span<const std::uint8_t> current) {
+  const Ti505EthernetTagFields& fields = EthernetFieldsOf(record);
+  const EthernetDeviceSettings settings = SettingsOf(record.device);
+  if (settings.Form() != CampForm::Packed || record.flags.isArray || fields.string != EthernetString::None) {
+    return false;
+  }
+  const Ti505PackedSegment* row = FindPackedSegment(fields.code, settings.ti565);
+  auto bytes = EthernetWriteBytes(record, current);
+  if (row == nullptr || !bytes || (bytes->size() != kWordBytes && bytes->size() != 2 * kWordBytes)) return false;
+  const bool wide = bytes->size() == 2 * kWordBytes;
+  const auto location = LocatePacked(*row, fields.ti565Discrete ? fields.number : fields.ownAddress, fields.wide);
+  if (!location) return false;
+  std::uint32_t value = 0;
+  for (const std::uint8_t byte : *bytes) value = value << 8 | byte;
+  if (fields.ti565Discrete) bytes->clear();
+  AddToBatch(record, {PackedWriteSubRequest(*location, value, wide)}, {{kTaskWrite, 0}}, std::move(*bytes));
+  return true;
+}
+
+// ---- starting frames ----
+
+bool C505EthernetChannel::Prepare(Exchange& exchange, CDevice* device) {
+  const WCHAR* id = device->GetStringId();
+  const auto address = EthernetDeviceAddress(id != nullptr ? id : u"");
+  if (!address) return false;
+  const EthernetDeviceSettings settings = SettingsOf(device);
+  DWORD adapter = 0;
+  if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&adapter);
+  exchange.device = device;
+  exchange.udp = settings.Transport() == EthernetTransport::Udp;
+  exchange.peer = {.remote = {*address, settings.port}, .adapter = adapter == 0 ? kit::kNoAdapter : adapter};
+  exchange.timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
+  exchange.link = &LinkOf(device);
+  return true;
+}
+
+void C505EthernetChannel::StartPlainRead(CScanTag& record, Step step, CampTarget target, std::uint16_t words) {
+  Exchange exchange;
+  exchange.step = step;
+  exchange.record = &record;
+  exchange.target = target;
+  exchange.words = words;
+  exchange.ti565Discretes = EthernetFieldsOf(record).ti565Discrete;
+  if (!Prepare(exchange, record.device)) {
+    FailRead(record, false);
+    return;
+  }
+  Start(std::move(exchange));
+}
+
+void C505EthernetChannel::StartWrite(CScanTag& record, std::span<const std::uint8_t> current) {
+  Exchange exchange;
+  exchange.record = &record;
+  if (!SetWrite(exchange, current) || !Prepare(exchange, record.device)) {
+    kit::FailRequest(&record);
+    return;
+  }
+  Start(std::move(exchange));
+}
+
+bool C505EthernetChannel::SetWrite(Exchange& exchange, std::span<const std::uint8_t> current) {
+  const CScanTag& record = *exchange.record;
+  const Ti505EthernetTagFields& fields = EthernetFieldsOf(record);
+  auto bytes = EthernetWriteBytes(record, current);
+  if (!bytes || bytes->empty() || bytes->size() / kWordBytes > kMaxCampWords) return false;
+  exchange.step = Step::Write;
+  exchange.target = {fields.code, fields.stepPlusOne > 0 || fields.ti565Discrete ? fields.number : fields.ownAddress};
+  exchange.words = static_cast<std::uint16_t>((bytes->size() + 1) / kWordBytes);
+  bytes->resize(std::size_t{exchange.words} * kWordBytes);
+  exchange.written = std::move(*bytes);
+  return true;
+}
+
+void C505EthernetChannel::AddToBatch(CScanTag& record, std::vector<std::string> subRequests,
+                                     std::vector<PackedExpectation> expected, std::vector<std::uint8_t> written) {
+  const std::pair key{record.device, record.flags.writeRequest};
+  Batch* batch = &m_batches[key];
+  if (batch->entries.size() + 1 > kMaxPackedTags ||
+      batch->subRequests.size() + subRequests.size() > kMaxPackedSubRequests) {
+    SendWaitingBatch();
+    batch = &m_batches[key];
+  }
+  batch->entries.push_back({&record, subRequests.size(), std::move(written)});
+  for (std::string& sub : subRequests) batch->subRequests.push_back(std::move(sub));
+  batch->expected.insert(batch->expected.end(), expected.begin(), expected.end());
+}
+
+bool C505EthernetChannel::SendWaitingBatch() {
+  if (m_exchange) return false;
+  const auto waiting =
+      std::find_if(m_batches.begin(), m_batches.end(), [](const auto& batch) { return !batch.second.entries.empty(); });
+  if (waiting == m_batches.end()) return false;
+  Exchange exchange;
+  exchange.step = Step::Packed;
+  exchange.batch = std::move(waiting->second);
+  m_batches.erase(waiting);
+  if (!Prepare(exchange, exchange.batch.entries.front().record->device)) {
+    for (const BatchEntry& entry : exchange.batch.entries) FailRead(*entry.record, false);
+    return false;
+  }
+  Start(std::move(exchange));
+  return true;
+}
+
+void C505EthernetChannel::Start(Exchange exchange) {
+  CDevice* device = exchange.device;
+  m_exchange = std::move(exchange);
+  m_cycle.Begin(*device);
+  Resend();
+}
+
+std::string C505EthernetChannel::FrameOf(const Exchange& exchange) const {
+  switch (exchange.step) {
+    case Step::Read:
+    case Step::ReadFirst:
+      return CampReadRequest(exchange.target, exchange.words, exchange.sequence);
+    case Step::Write:
+      return CampWriteRequest(exchange.target, exchange.words, HexOfBytes(exchange.written), exchange.sequence);
+    case Step::Packed:
+      return PackedRequest(exchange.batch.subRequests, exchange.sequence);
+  }
+  return {};
+}
+
+void C505EthernetChannel::Resend() {
+  Exchange& exchange = *m_exchange;
+  exchange.sequence = exchange.link->NextSequence();
+  const std::string frame = FrameOf(exchange);
+  const DWORD connectMs = static_cast<DWORD>(std::max(exchange.device->GetConnectTimeout(), 1)) * kMsPerSecond;
+  kit::Link& link = exchange.link->For(exchange.udp, connectMs);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.data());
+  m_cycle.Sent(link.Request(exchange.peer, {bytes, frame.size()}, exchange.timeoutMs));
+}
+
+// ---- replies ----
+
+void C505EthernetChannel::OnReply(std::span<const std::uint8_t> frame) {
+  const Exchange& exchange = *m_exchange;
+  const std::string_view text = TextOf(frame);
+  switch (exchange.step) {
+    case Step::Read:
+    case Step::ReadFirst: {
+      const CampReply reply = JudgeCampReadReply(text, exchange.target, exchange.words, exchange.sequence);
+      if (reply.kind == CampReply::Kind::Bad) {
+        m_cycle.AttemptTimedOut();
+        return;
+      }
+      CompletePlainRead(reply);
+      return;
+    }
+    case Step::Write: {
+      const CampReply reply = JudgeCampWriteReply(text, exchange.target, exchange.words, exchange.sequence);
+      if (reply.kind == CampReply::Kind::Bad) {
+        m_cycle.AttemptTimedOut();
+        return;
+      }
+      CompleteWrite(reply);
+      return;
+    }
+    case Step::Packed: {
+      const PackedReply reply = JudgePackedReply(text, exchange.batch.expected, exchange.sequence);
+      if (reply.kind == CampReply::Kind::Bad) {
+        m_cycle.AttemptTimedOut();
+        return;
+      }
+      CompletePacked(reply);
+      return;
+    }
+  }
+}
+
+C505EthernetChannel::Exchange C505EthernetChannel::Finish() {
+  Exchange done = std::move(*m_exchange);
+  m_exchange.reset();
+  m_cycle.Finish();
+  return done;
+}
+
+void C505EthernetChannel::OnAttemptsSpent() {
+  m_exchange->link->CloseSoon();
+  const Exchange done = Finish();
+  if (done.record != nullptr) FailRead(*done.record, true);
+  for (const BatchEntry& entry : done.batch.entries) FailRead(*entry.record, true);
+}
+
+void C505EthernetChannel::LogError(const CScanTag& record, std::uint16_t code, std::uint16_t extended) const {
+  const TagNames names = NamesOf(record);
+  const auto* device = static_cast<const WCHAR*>(names.device);
+  const auto* tag = static_cast<const WCHAR*>(names.tag);
+  const UINT message = MessageOf(code);
+  if (message == strings::kInputQueueFull) {
+    FwLogMessage(message, device);
+  } else if (message == strings::kOtherError) {
+    FwLogMessage(message, device, static_cast<unsigned>(code), tag, record.dataSize);
+  } else {
+    FwLogMessage(message, device, tag, record.dataSize);
+  }
+  if (extended != 0)
+    FwLogMessage(strings::kExtendedError, device, static_cast<unsigned>(extended), tag, record.dataSize);
+}
+
+void C505EthernetChannel::CompletePlainRead(const CampReply& reply) {
+  if (reply.kind == CampReply::Kind::Error) {
+    const Exchange done = Finish();
+    LogError(*done.record, reply.errorCode, reply.extendedCode);
+    FailRead(*done.record, false);
+    return;
+  }
+  const std::vector<std::uint8_t> data = BlockDataOf(reply.words, m_exchange->ti565Discretes);
+  if (m_exchange->step == Step::ReadFirst) {
+    // The write goes out as the request's next step.
+    if (!SetWrite(*m_exchange, data)) {
+      kit::FailRequest(Finish().record);
+      return;
+    }
+    Resend();
+    return;
+  }
+  CScanTag& record = *Finish().record;
+  bool stored = false;
+  if (record.flags.isArray) {
+    auto* target = static_cast<std::uint8_t*>(FwGetTagData(&record));
+    const std::size_t count = std::size_t{record.arrayRows} * std::max<WORD>(record.arrayColumns, 1);
+    stored = target != nullptr &&
+             kit::DecodeArray(kit::ElementType(record), data, kOrder, count, {target, record.value.GetDataSize()});
+  } else {
+    stored = CopyIntoBlock(record, data);
+  }
+  if (!stored) {
+    FailRead(record, false);
+    return;
+  }
+  FwReadSucceeded(&record, true);
+}
+
+void C505EthernetChannel::CompleteWrite(const CampReply& reply) {
+  const Exchange done = Finish();
+  CScanTag& record = *done.record;
+  if (reply.kind == CampReply::Kind::Error) {
+    LogError(record, reply.errorCode, reply.extendedCode);
+    kit::FailRequest(&record);
+    return;
+  }
+  const Ti505EthernetTagFields& fields = EthernetFieldsOf(record);
+  std::span<const std::uint8_t> written(done.written);
+  // A drum's tag holds its own step of the drum written.
+  if (fields.stepPlusOne > 0) written = written.subspan(static_cast<std::size_t>(fields.Step() - 1) * kWordBytes, 2);
+  if (fields.ti565Discrete) written = {};
+  kit::CompleteWriteWith(&record, written);
+}
+
+void C505EthernetChannel::CompletePacked(const PackedReply& reply) {
+  const Exchange done = Finish();
+  if (reply.kind == CampReply::Kind::Error) {
+    for (const BatchEntry& entry : done.batch.entries) {
+      LogError(*entry.record, reply.errorCode, reply.extendedCode);
+      FailRead(*entry.record, false);
+    }
+    return;
+  }
+  std::span<const PackedSubReply> subReplies(reply.subReplies);
+  for (const BatchEntry& entry : done.batch.entries) {
+    const auto own = subReplies.first(std::min(entry.subRequests, subReplies.size()));
+    subReplies = subReplies.subspan(own.size());
+    if (!CompleteBatchEntry(entry, own)) FailRead(*entry.record, false);
+  }
+}
+
+bool C505EthernetChannel::CompleteBatchEntry(const BatchEntry& entry, std::span<const PackedSubReply> subReplies) {
+  CScanTag& record = *entry.record;
+  const Ti505EthernetTagFields& fields = EthernetFieldsOf(record);
+  std::vector<std::uint16_t> words;
+  for (const PackedSubReply& sub : subReplies) {
+    if (sub.kind == PackedSubReply::Kind::TaskError) {
+      const TagNames names = NamesOf(record);
+      FwLogMessage(strings::kTaskCodeError, static_cast<const WCHAR*>(names.device),
+                   static_cast<unsigned>(sub.taskError), static_cast<const WCHAR*>(names.tag), record.dataSize);
+      return false;
+    }
+    words.insert(words.end(), sub.words.begin(), sub.words.end());
+  }
+  if (record.flags.writeRequest) {
+    kit::CompleteWriteWith(&record, entry.written);
+    return true;
+  }
+  if (IsForceList(*fields.type)) {
+    const Ti505PackedSegment* row = FindPackedSegment(fields.code, false);
+    const bool none = subReplies.size() == 1 && subReplies[0].kind == PackedSubReply::Kind::NoneForced;
+    const auto text = row != nullptr
+                          ? ForceListText(ForceListOf(fields.code), words, none, ForceStartOf(record.device), row->size)
+                          : std::nullopt;
+    if (!text) {
+      FwTagInvalidate(&record, nullptr, nullptr);
+      return true;
+    }
+    SetForceListValue(record, *text);
+    FwReadSucceeded(&record, true);
+    return true;
+  }
+  if (!CopyIntoBlock(record, BlockDataOf(words, fields.ti565Discrete))) return false;
+  FwReadSucceeded(&record, true);
+  return true;
+}
+
+}  // namespace nx::ti505
