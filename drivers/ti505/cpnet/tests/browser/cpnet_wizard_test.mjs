@@ -9,18 +9,13 @@ import assert from "node:assert/strict";
 import { rmSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { loadPuppeteer, startProgram, withBrowser } from "../../../../../platform/ui_web/tests/browser/harness.mjs";
-import {
-  clickOn, control, expand, treeItem, typeInto, walkWizard, wizard,
-} from "../../../../../tests/end_to_end/main_window_page.mjs";
+import { addChannel, addDevice, treeItem, typeInto } from "../../../../../tests/end_to_end/main_window_page.mjs";
 import {
   freePort, nodeOpcuaClient, readNodeValue, stoppedInOrder, uaProgramFolder, writeNodeValue,
 } from "../../../../../plugins/uabridge/tests/client/ua_program.mjs";
 
-const NAME_EDIT = 1007;
-const DRIVER_LIST = 1008;
 const ID_EDIT = 1009;
 const PORT_EDIT = 1000;
-const addItem = (what) => `xpath/.//div[@role='treeitem'][./span[starts-with(text(),'Click to add a ${what}')]]`;
 
 const built = resolve(process.argv[2]);
 const opcua = nodeOpcuaClient();
@@ -40,18 +35,8 @@ try {
   await withBrowser(puppeteer, program, async (browser) => {
     const page = await browser.newPage();
     await page.goto(address);
-    await clickOn(page, addItem("channel"));
-    await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
-    await walkWizard(page, {
-      [NAME_EDIT]: (selector) => typeInto(page, selector, "Net"),
-      [DRIVER_LIST]: (selector) => page.select(selector, "Simatic 505 Ethernet"),
-    });
-
-    await expand(page, treeItem("Net"));
-    await clickOn(page, addItem("device"));
-    await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
-    await walkWizard(page, {
-      [NAME_EDIT]: (selector) => typeInto(page, selector, "CP"),
+    await addChannel(page, "Net", "Simatic 505 Ethernet");
+    await addDevice(page, "Net", "CP", {
       [ID_EDIT]: (selector) => typeInto(page, selector, "127.0.0.1"),
       [PORT_EDIT]: (selector) => typeInto(page, selector, modulePort),
     });
