@@ -17,10 +17,10 @@ namespace nx::cipnet {
 
 // Bits of PcccTagArea::tagFlags.
 enum PcccTagFlag : std::uint32_t {
-  kPcccClockTag = 0x1,       // a member of the real-time clock function file (with kPcccFunctionFile)
-  kPcccFunctionFile = 0x2,   // a function file (CS, IOS, HSC, RTC)
-  kPcccNewRecord = 0x10,     // set on every new record; on a block: clear the write image first
-  kPcccMaskedWrite = 0x20,   // writes go in the masked (read-modify-write) form
+  kPcccClockTag = 0x1,      // a member of the real-time clock function file (with kPcccFunctionFile)
+  kPcccFunctionFile = 0x2,  // a function file (CS, IOS, HSC, RTC)
+  kPcccNewRecord = 0x10,    // set on every new record; on a block: clear the write image first
+  kPcccMaskedWrite = 0x20,  // writes go in the masked (read-modify-write) form
 };
 
 // Block key 2 of a numbered block: the function-file number under this mark, which no Logix

@@ -59,8 +59,7 @@ bool AttachPcccTag(CScanTag& record) {
   int dataType = record.dataType;
   int access = record.access;
   pccc::PcccTableAddress parsed;
-  if (ParsePcccAddress(record.tag->GetAddress(), PcccDeviceOf(*device, model, slots), dataType, access, parsed) !=
-      0) {
+  if (ParsePcccAddress(record.tag->GetAddress(), PcccDeviceOf(*device, model, slots), dataType, access, parsed) != 0) {
     LogTagAddressNotValid(record, record.tag->GetAddress());
     return false;
   }
