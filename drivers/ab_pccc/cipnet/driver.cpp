@@ -13,6 +13,8 @@
 #include "drivers/ab_pccc/cipnet/pages/channel_page.h"
 #include "drivers/ab_pccc/cipnet/pages/device_pages.h"
 #include "drivers/ab_pccc/cipnet/pccc_address.h"
+#include "drivers/ab_pccc/cipnet/pccc_block_images.h"
+#include "drivers/ab_pccc/cipnet/pccc_tag_attach.h"
 #include "drivers/ab_pccc/cipnet/statistics.h"
 #include "drivers/ab_pccc/cipnet/strings.h"
 #include "drivers/ab_pccc/cipnet/tag_attach.h"
@@ -75,14 +77,12 @@ void LogDriverStatistics() {
 // A data-table address of a PLC-5, SLC 500 or MicroLogix model, checked in upper case against
 // the device's request size and slot table; a valid one is kept so.
 int IsPcccAddressValid(CDevice& device, int model, CString& address, int& dataType, int& access) {
-  auto* prop = static_cast<CLogixDeviceProp*>(device.GetCustomProp());
-  const nx::pccc::SlcSlotTable slots = prop != nullptr ? prop->GetSlotTable() : LogixDeviceSettings{}.slots;
-  const int requestSize =
-      prop != nullptr ? prop->GetRequestSize() : static_cast<int>(LogixDeviceSettings{}.requestSize);
+  nx::pccc::SlcSlotTable slots{};
+  const PcccDevice pcccDevice = PcccDeviceOf(device, model, slots);
   const std::u16string upper = nx::kit::UpperAscii(
       std::u16string_view(static_cast<const WCHAR*>(address), static_cast<std::size_t>(address.GetLength())));
   nx::pccc::PcccTableAddress parsed;
-  const int code = ParsePcccAddress(upper, PcccDevice{model, requestSize, slots}, dataType, access, parsed);
+  const int code = ParsePcccAddress(upper, pcccDevice, dataType, access, parsed);
   if (code == kAddressValid) address = upper.c_str();
   return code;
 }
@@ -127,8 +127,8 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CS
   return 1;
 }
 
-// Logix models check and normalise their tag addresses here; the data-table addresses of the
-// other models are not taken yet.
+// Logix models check and normalise their tag addresses here, the data-table models in upper
+// case.
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   const int model = device != nullptr && device->GetModel() != nullptr ? ModelIndex(device->GetModel()) : -1;
   if (model < 0) return kAddressModelNotServed;
@@ -145,6 +145,11 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
 int drv_ParseTagAddress(CScanTag* record) { return record != nullptr && AttachLogixTag(*record) ? 1 : 0; }
 void drv_ReleaseTag(CScanTag* record) {
   if (record != nullptr) ReleaseLogixTag(*record);
+}
+// A block of real-time clock tags keeps the clock's pending writes while it lives.
+bool drv_OnBlockCreated(CScanTag* block) { return block == nullptr || BlockImages().Create(*block); }
+void drv_OnBlockRelease(CScanTag* block) {
+  if (block != nullptr) BlockImages().Destroy(*block);
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {

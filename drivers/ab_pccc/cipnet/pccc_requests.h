@@ -20,8 +20,9 @@ namespace nx::cipnet {
 pccc::PcccDialect PcccDialectOf(int model);
 
 struct PcccCommand {
-  std::vector<std::uint8_t> bytes;           // empty: nothing can be sent for the tag
+  std::vector<std::uint8_t> bytes;           // empty: nothing can be sent for the tag, unless bare
   std::optional<std::size_t> expectedBytes;  // the reply's data bytes; none: function-file items
+  bool bare = false;                         // the carrier goes without a PCCC command
 };
 
 // The read of the tag's numbered block (`wholeBlock`) or of the tag by itself.
