@@ -173,14 +173,30 @@ TEST_F(EbcDriverTest, ATagOfAnEmptySlotIsDeactivated) {
   EXPECT_EQ(std::count(functions.begin(), functions.end(), 0x07), 0);
 }
 
-TEST_F(EbcDriverTest, ASilentBaseIsNotRespondingOnce) {
-  StartOn(sim::EbcBase::Model::H2, u"H2");
-  simulator_->SetPlan(Silence());
-  FakeTag& tag = Scan(u"S1:DI5", DATATYPE_BOOLEAN);
-  ASSERT_TRUE(GotBad(tag));
-  EXPECT_TRUE(Until([&] { return Logged(u"is not responding") >= 1; }));
-  EXPECT_TRUE(Until([&] { return tag.reports.Count() >= 3; }));
-  EXPECT_EQ(Logged(u"is not responding"), 1u);
+// Each fault on every reply: the tag fails and the device's message is logged once, however
+// often the tag is read again.
+TEST_F(EbcDriverTest, ABaseThatFailsEveryReplyLogsItsMessageOnce) {
+  const struct {
+    sim::FaultKind fault;
+    const char16_t* message;
+  } kCases[] = {
+      {sim::FaultKind::Silent, u"is not responding"},
+      {sim::FaultKind::BadCheck, u"contains errors."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(text::Utf16ToUtf8(c.message));
+    StartOn(sim::EbcBase::Model::H2, u"H2");
+    device_->attempts = 3;
+    sim::FaultPlan plan;
+    plan.From(1, {.kind = c.fault});
+    simulator_->SetPlan(plan);
+    FakeTag& tag = Scan(u"S1:DI5", DATATYPE_BOOLEAN);
+    ASSERT_TRUE(GotBad(tag));
+    EXPECT_TRUE(Until([&] { return tag.reports.Count() >= 3; }));
+    EXPECT_EQ(Logged(c.message), 1u);
+    host_.reset();
+    server_.reset();
+  }
 }
 
 TEST_F(EbcDriverTest, StatusWordsOfImageReplies) {
