@@ -34,11 +34,11 @@ CDriverChannelTable<CEbcChannel> g_channels;
 // Set at the start, before the first channel; read by the channels while the driver runs.
 std::optional<ErrorFilter> g_filter;
 
-// Device settings (in XML too), the connect time-out, timing, tag generation and the
-// framework's automatic demotion.
-constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagConnectTimeout | kDriverFlagTiming |
-                               kDriverFlagAutoTagGeneration | kDriverFlagAutoDemotion | kDriverFlagDevicePropertiesXml;
-static_assert(kDriverFlags == 0xC0588);
+// The connect time-out, timing and the framework's automatic demotion. The device settings and
+// tag generation join them with their own parts: until then a device has the default port and
+// no link watchdog.
+constexpr DWORD kDriverFlags = kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagAutoDemotion;
+static_assert(kDriverFlags == 0x40180);
 
 int ModelIndexAnyCase(std::u16string_view name) { return ModelIndex(name); }
 
