@@ -47,7 +47,9 @@ std::uint64_t NowMs() {
 bool IsWrite(const CScanTag& record, bool readBeforeWrite) { return record.flags.writeRequest && !readBeforeWrite; }
 
 // Status words that are the device's error codes.
-bool IsErrorCode(std::uint16_t status) { return (status >= 1 && status <= 4095) || (status >= 0x8000 && status <= 0x80FF); }
+bool IsErrorCode(std::uint16_t status) {
+  return (status >= 1 && status <= 4095) || (status >= 0x8000 && status <= 0x80FF);
+}
 
 int SlotOf(const EbcTagFields& f, int format) {
   if (f.ownSlot == 0) return f.slot;
@@ -115,8 +117,14 @@ bool CEbcChannel::Serve(CScanTag* record) {
   m_readBeforeWrite = false;
   m_attempts = kit::RequestAttempts::Of(*device).Allowed();
   m_timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
+  // Serial port items, module status items and GS drives have no requests here yet: their tags
+  // hold no value, and the device is not put in error for them.
   if (!IsEbcModel(f.model) || static_cast<Category>(f.category) != Category::Io) {
-    kit::FailRequest(record);
+    if (record->flags.writeRequest) {
+      FwCompleteWrite(record, false, true, kOwnWriteHandles, false);
+    } else {
+      FwTagInvalidate(record, nullptr, nullptr);
+    }
     return false;
   }
   if (!Prepare(record)) {
@@ -162,14 +170,15 @@ bool CEbcChannel::Prepare(CScanTag* record) {
   const kit::LinkPeer peer{.remote = {*address, settings.port}, .adapter = adapter == 0 ? kit::kNoAdapter : adapter};
   if (d.main == nullptr) {
     const std::uint64_t serial = m_serial;
-    d.main = std::make_unique<EbcConnection>(
-        m_loop, EbcConnectionHandlers{.done =
-                                          [this, serial](const EbcOutcome& outcome) {
-                                            m_underTable([&](CEbcChannel& channel) {
-                                              if (channel.m_serial == serial) channel.OnOutcome(outcome);
-                                            });
-                                          },
-                                      .bindFailed = [this] { LogBindFailed(); }});
+    d.main =
+        std::make_unique<EbcConnection>(m_loop, EbcConnectionHandlers{.done =
+                                                                          [this, serial](const EbcOutcome& outcome) {
+                                                                            m_underTable([&](CEbcChannel& channel) {
+                                                                              if (channel.m_serial == serial)
+                                                                                channel.OnOutcome(outcome);
+                                                                            });
+                                                                          },
+                                                                      .bindFailed = [this] { LogBindFailed(); }});
     d.heartbeat = std::make_unique<EbcConnection>(m_loop, EbcConnectionHandlers{});
   }
   const DWORD connectMs = static_cast<DWORD>(std::max(device->GetConnectTimeout(), 1)) * 1000;
@@ -269,8 +278,9 @@ void CEbcChannel::ServeFromImage(CScanTag* record) {
   const Device& d = *m_device;
   const EbcTagFields& f = FieldsOf(*record);
   const EbcModule* module = d.config.Module(f.base, SlotOf(f, d.config.Format()));
-  const auto value =
-      module == nullptr ? std::nullopt : ImageValue(module->images[KindIndex(f.kind)], ScalarType(*record), f.byteOffset, f.mask);
+  const auto value = module == nullptr
+                         ? std::nullopt
+                         : ImageValue(module->images[KindIndex(f.kind)], ScalarType(*record), f.byteOffset, f.mask);
   if (!value || !kit::SetNumberValue(ScalarType(*record), *value, record->value)) {
     FwTagInvalidate(record, nullptr, nullptr);
     return;
@@ -527,8 +537,8 @@ void CEbcChannel::LogOnce(const void* key, UINT id, const CScanTag& record, std:
   record.GetDeviceName(name);
   const WCHAR* device = name;
   const WCHAR* address = code && id == strings::kDeviceErrorCode && m_step == Step::Image ? kImageBlockText
-                         : record.tag != nullptr                                         ? record.tag->GetAddress()
-                                                                                         : u"";
+                         : record.tag != nullptr                                          ? record.tag->GetAddress()
+                                                                                          : u"";
   switch (id) {
     case strings::kFrameErrors:
     case strings::kWrongLayout:

@@ -87,8 +87,8 @@ class EbcDriverTest : public ::testing::Test {
     const bool boolean = const_cast<FakeTag&>(tag).GetRawDataType() == DATATYPE_BOOLEAN;
     return Until([&] {
       return tag.reports.CountIf([&](const TagReport& r) {
-               return r.good && (boolean ? (r.number != 0) == (value != 0) : r.number == value);
-             }) > 0;
+        return r.good && (boolean ? (r.number != 0) == (value != 0) : r.number == value);
+      }) > 0;
     });
   }
   bool GotBad(const FakeTag& tag) {
@@ -100,7 +100,8 @@ class EbcDriverTest : public ::testing::Test {
     return tag.writes.Events().back().result != 0;
   }
   std::size_t Logged(const std::u16string& part) const {
-    return host_->Log().CountIf([&](const driver_test::LogLine& l) { return l.text.find(part) != std::u16string::npos; });
+    return host_->Log().CountIf(
+        [&](const driver_test::LogLine& l) { return l.text.find(part) != std::u16string::npos; });
   }
   // The functions the base received but its heartbeats.
   std::vector<std::uint8_t> Requests() const {
@@ -199,11 +200,21 @@ TEST_F(EbcDriverTest, ABaseThatFailsEveryReplyLogsItsMessageOnce) {
   }
 }
 
+// Serial port items have no requests yet: their tags stay bad and the device's I/O goes on.
+TEST_F(EbcDriverTest, ASerialPortItemFailsAloneWithoutADeviceError) {
+  StartOn(sim::EbcBase::Model::H2, u"H2");
+  FakeTag& item = Scan(u"EBC:SP0.BAUD", DATATYPE_DWORD);
+  FakeTag& point = Scan(u"S1:DI5", DATATYPE_BOOLEAN);
+  ASSERT_TRUE(GotBad(item));
+  EXPECT_TRUE(GotNumber(point, 1));
+  EXPECT_EQ(device_->errorStates.CountIf([](bool error) { return error; }), 0u);
+}
+
 TEST_F(EbcDriverTest, StatusWordsOfImageReplies) {
   const struct {
     std::uint16_t status;
-    bool good;         // the read succeeds (a filtered code)
-    bool refresh;      // a refresh follows
+    bool good;     // the read succeeds (a filtered code)
+    bool refresh;  // a refresh follows
   } kCases[] = {
       {154, false, true},
       {121, true, false},  // on the default filter list
