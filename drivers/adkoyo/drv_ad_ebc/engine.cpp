@@ -449,7 +449,6 @@ bool CEbcChannel::CompleteTagExchange(const EbcOutcome& outcome) {
     m_readBeforeWrite = false;
     return ContinueAfter(DoStep(record));
   }
-  FwSetDeviceError(record, false, false);
   ServeFromImage(record);
   return false;
 }

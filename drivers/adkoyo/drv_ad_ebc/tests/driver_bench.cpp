@@ -6,17 +6,15 @@
 // is the only one.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <ctime>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/values/datatype.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/protocols/koyo/ebc_frames.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/tag_read_bench.h"
 #include "tests/sim/koyo/ebc_base.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
@@ -25,12 +23,6 @@ namespace {
 
 using nx::driver_test::DriverHost;
 using nx::driver_test::FakeTag;
-using nx::driver_test::TagReport;
-
-constexpr int kWarmUpMs = 500;
-constexpr int kRunMs = 3000;
-
-double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // One simulated base on its own loopback address, at the driver's default port.
 struct Base {
@@ -42,15 +34,6 @@ struct Base {
   nx::sim::Simulator simulator{base};
   nx::sim::UdpServer server;
 };
-
-// Moves the host's tick on as real time passes, for `ms` of real time.
-void Run(DriverHost& host, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    host.Tick().Advance(10);
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-}
 
 void AddScan(DriverHost& host, nx::driver_test::FakeDevice& device, const std::string& text,
              std::vector<FakeTag*>& tags) {
@@ -86,31 +69,7 @@ void BM_TagReadsThroughTheDriver(benchmark::State& state) {
     for (int p = 0; p < 16; ++p) AddScan(host, device, "S1:DI" + std::to_string(p), tags);
     for (int p = 0; p < 8; ++p) AddScan(host, device, "S2:DO" + std::to_string(p), tags);
   }
-  const auto goods = [&] {
-    std::size_t good = 0;
-    for (FakeTag* tag : tags) good += tag->reports.CountIf([](const TagReport& r) { return r.good; });
-    return good;
-  };
-  Run(host, kWarmUpMs);
-  if (goods() == 0) {
-    state.SkipWithError("no tag was read");
-    return;
-  }
-  std::size_t reads = 0;
-  double seconds = 0;
-  double cpu = 0;
-  for (auto _ : state) {
-    const std::size_t before = goods();
-    const double cpuBefore = CpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    Run(host, kRunMs);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    cpu += CpuSeconds() - cpuBefore;
-    reads += goods() - before;
-    state.SetIterationTime(seconds);
-  }
-  state.counters["tag_reads_per_s"] = static_cast<double>(reads) / seconds;
-  state.counters["cpu_us_per_read"] = reads > 0 ? cpu * 1e6 / static_cast<double>(reads) : 0;
+  nx::driver_test::MeasureTagReads(state, host, tags);
   host.StopChannel(channel);
   host.Stop();
 }
