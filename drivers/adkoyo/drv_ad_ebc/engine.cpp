@@ -117,6 +117,7 @@ bool CEbcChannel::Serve(CScanTag* record) {
   m_readBeforeWrite = false;
   m_attempts = kit::RequestAttempts::Of(*device).Allowed();
   m_timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
+  if (ServeFlushItem(record)) return false;
   // Serial port items, module status items and GS drives have no requests here yet: their tags
   // hold no value, and the device is not put in error for them.
   if (!IsEbcModel(f.model) || static_cast<Category>(f.category) != Category::Io) {
@@ -139,6 +140,27 @@ bool CEbcChannel::Serve(CScanTag* record) {
   const Served served = DoStep(record);
   if (served == Served::Nothing) FwTagInvalidate(record, nullptr, nullptr);
   return served == Served::Posted;
+}
+
+// The flush items answered here: a flush written false, and the DATAIN flush (which the base is
+// never sent) in any case, read false afterwards and complete without a frame; a flush item read
+// gives its last value, or none while its device is in error.
+bool CEbcChannel::ServeFlushItem(CScanTag* record) {
+  const EbcTagFields& f = FieldsOf(*record);
+  if (f.action == 0) return false;
+  if (record->flags.writeRequest) {
+    if (f.writeCode != kLocalCode && record->writeValue.GetDouble() != 0.0) return false;
+    kit::SetNumberValue(DATATYPE_BOOLEAN, 0, record->value);
+    FwCompleteWrite(record, true, false, kOwnWriteHandles, false);
+    return true;
+  }
+  if (f.readCode != kNoCode) return false;
+  if (FwGetDeviceErrorState(record->device) != FALSE) {
+    FwTagInvalidate(record, nullptr, nullptr);
+  } else {
+    FwTagUpdate(record, false, nullptr, nullptr);
+  }
+  return true;
 }
 
 // A Boolean point that holds no value yet reads its image first, so that the write keeps the

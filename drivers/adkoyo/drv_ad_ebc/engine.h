@@ -79,6 +79,7 @@ class CEbcChannel final {
   // Starts or serves the request; true when an exchange went for it.
   bool Serve(CScanTag* record);
   bool ServeWrite(CScanTag* record);
+  bool ServeFlushItem(CScanTag* record);
   bool Prepare(CScanTag* record);
   Served DoStep(CScanTag* record);
   Served AfterKnown(CScanTag* record);

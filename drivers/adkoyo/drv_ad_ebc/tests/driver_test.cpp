@@ -210,6 +210,23 @@ TEST_F(EbcDriverTest, ASerialPortItemFailsAloneWithoutADeviceError) {
   EXPECT_EQ(device_->errorStates.CountIf([](bool error) { return error; }), 0u);
 }
 
+// A flush written false, and the DATAIN flush in any case, complete at once without a frame.
+TEST_F(EbcDriverTest, FlushItemsWrittenFalseCompleteWithoutAFrame) {
+  const struct {
+    const WCHAR* address;
+    bool value;
+  } kCases[] = {{u"EBC:SP0.RXFLUSH", false}, {u"EBC:SP0.TXFLUSH", false}, {u"EBC:SP0.DIFLUSH", true}};
+  StartOn(sim::EbcBase::Model::H2, u"H2");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(text::Utf16ToUtf8(c.address));
+    FakeTag& flush = device_->AddTag(c.address, c.address, DATATYPE_BOOLEAN, 1000);
+    flush.readWrite = 1;
+    ASSERT_TRUE(host_->AddTag(flush));
+    EXPECT_EQ(Write(flush, Number(VT_BOOL, c.value ? 1 : 0)), true);
+  }
+  EXPECT_TRUE(Requests().empty());
+}
+
 TEST_F(EbcDriverTest, StatusWordsOfImageReplies) {
   const struct {
     std::uint16_t status;
