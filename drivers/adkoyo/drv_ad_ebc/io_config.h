@@ -78,6 +78,9 @@ class EbcIoConfig {
                         std::optional<int>* actualModel = nullptr);
   bool Known() const { return m_known; }
   int PresentBases() const { return m_presentBases; }
+  bool BasePresent(int base) const {
+    return base >= 0 && base < kMaxBases && m_basePresent[static_cast<std::size_t>(base)];
+  }
   int Format() const { return m_format; }
   const EbcModule* Module(int base, int slot) const;
   EbcModule* Module(int base, int slot);

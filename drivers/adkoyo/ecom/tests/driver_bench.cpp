@@ -5,17 +5,15 @@
 // read. No packaged peer speaks the protocol, so the simulated module is the only one.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <ctime>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/values/datatype.h"
 #include "common/xml/xml_file.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/tag_read_bench.h"
 #include "tests/sim/koyo/ecom_module.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
@@ -24,13 +22,8 @@ namespace {
 
 using nx::driver_test::DriverHost;
 using nx::driver_test::FakeTag;
-using nx::driver_test::TagReport;
 
 constexpr int kWordsPerDevice = 126;
-constexpr int kWarmUpMs = 500;
-constexpr int kRunMs = 3000;
-
-double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // One simulated module on its own port.
 struct Module {
@@ -47,15 +40,6 @@ bool UsePort(nx::driver_test::FakeDevice& device, int port) {
   const std::u16string wide(body.begin(), body.end());
   return xml.OpenFragment(wide.c_str()) &&
          device.CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr);
-}
-
-// Moves the host's tick on as real time passes, for `ms` of real time.
-void Run(DriverHost& host, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    host.Tick().Advance(10);
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
 }
 
 void BM_TagReadsThroughTheDriver(benchmark::State& state) {
@@ -89,31 +73,7 @@ void BM_TagReadsThroughTheDriver(benchmark::State& state) {
       tags.push_back(&scanned);
     }
   }
-  const auto goods = [&] {
-    std::size_t good = 0;
-    for (FakeTag* tag : tags) good += tag->reports.CountIf([](const TagReport& r) { return r.good; });
-    return good;
-  };
-  Run(host, kWarmUpMs);
-  if (goods() == 0) {
-    state.SkipWithError("no tag was read");
-    return;
-  }
-  std::size_t reads = 0;
-  double seconds = 0;
-  double cpu = 0;
-  for (auto _ : state) {
-    const std::size_t before = goods();
-    const double cpuBefore = CpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    Run(host, kRunMs);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    cpu += CpuSeconds() - cpuBefore;
-    reads += goods() - before;
-    state.SetIterationTime(seconds);
-  }
-  state.counters["tag_reads_per_s"] = static_cast<double>(reads) / seconds;
-  state.counters["cpu_us_per_read"] = reads > 0 ? cpu * 1e6 / static_cast<double>(reads) : 0;
+  nx::driver_test::MeasureTagReads(state, host, tags);
   host.StopChannel(channel);
   host.Stop();
 }

@@ -1,0 +1,582 @@
+#include "drivers/adkoyo/drv_ad_ebc/engine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "common/contract/tag.h"
+#include "common/values/datatype.h"
+#include "drivers/adkoyo/common/ethernet_device_id.h"
+#include "drivers/adkoyo/drv_ad_ebc/models.h"
+#include "drivers/adkoyo/drv_ad_ebc/strings.h"
+#include "drivers/adkoyo/drv_ad_ebc/tag_fields.h"
+#include "drivers/kit/blocks/request_outcome.h"
+#include "drivers/kit/transport/no_adapter.h"
+#include "drivers/kit/transport/request_attempts.h"
+#include "drivers/kit/values/number_value.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "platform/mfc/cstring.h"
+
+namespace nx::ebc {
+
+using koyo::EbcFunction;
+using koyo::EbcResult;
+
+namespace {
+
+std::atomic<std::uint64_t> g_serials{0};
+
+constexpr int kOwnSlotFormat0 = 15;
+constexpr int kOwnSlotFormat1 = 254;
+constexpr std::uint16_t kRefreshStatus = 154;
+constexpr DWORD kMinRefreshTimeoutMs = 300;
+constexpr const WCHAR* kImageBlockText = u"<I/O Block>";
+
+// Milliseconds on the steady clock, from 1 (0 marks a time that is not set).
+std::uint64_t NowMs() {
+  using namespace std::chrono;
+  return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()) + 1;
+}
+
+bool IsWrite(const CScanTag& record, bool readBeforeWrite) { return record.flags.writeRequest && !readBeforeWrite; }
+
+// Status words that are the device's error codes.
+bool IsErrorCode(std::uint16_t status) {
+  return (status >= 1 && status <= 4095) || (status >= 0x8000 && status <= 0x80FF);
+}
+
+int SlotOf(const EbcTagFields& f, int format) {
+  if (f.ownSlot == 0) return f.slot;
+  return format == 0 ? kOwnSlotFormat0 : kOwnSlotFormat1;
+}
+
+int ScalarType(const CScanTag& record) {
+  const int type = record.dataType;
+  return type >= kArrayDataTypeOffset ? type - kArrayDataTypeOffset : type;
+}
+
+// The write value as the bytes of the tag's type, little-endian.
+std::vector<std::uint8_t> ValueBytesOf(const CScanTag& record) {
+  const int type = ScalarType(record);
+  const double x = record.writeValue.GetDouble();
+  std::uint32_t bits = 0;
+  if (type == DATATYPE_FLOAT) {
+    const auto f = static_cast<float>(x);
+    std::memcpy(&bits, &f, sizeof bits);
+  } else {
+    bits = static_cast<std::uint32_t>(kit::TruncatedToInt64(x));
+  }
+  const auto size = std::clamp<UINT>(GetDataTypeSize(static_cast<DATATYPE>(type)), 1, 4);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  return bytes;
+}
+
+}  // namespace
+
+CEbcChannel::CEbcChannel(CChannelContext* context, CChannel* channel, UnderTable underTable, IsReported isReported)
+    : m_context(context),
+      m_channel(channel),
+      m_underTable(std::move(underTable)),
+      m_isReported(std::move(isReported)),
+      m_serial(++g_serials) {
+  m_loop.Start();
+}
+
+CEbcChannel::~CEbcChannel() {
+  m_devices.clear();
+  m_loop.Stop();
+  if (m_record != nullptr) FwReleaseRequest(m_record);
+}
+
+void CEbcChannel::Tick(DWORD) {
+  if (m_record == nullptr) Pump();
+}
+
+// ---- requests ----
+
+void CEbcChannel::Pump() {
+  while (m_record == nullptr) {
+    CScanTag* record = FwGetNextRequest(m_context, 0);
+    if (record == nullptr) return;
+    m_record = record;
+    if (!Serve(record)) m_record = nullptr;
+  }
+}
+
+bool CEbcChannel::Serve(CScanTag* record) {
+  const EbcTagFields& f = FieldsOf(*record);
+  CDevice* device = record->device;
+  m_device = &DeviceOf(device);
+  m_readBeforeWrite = false;
+  m_attempts = kit::RequestAttempts::Of(*device).Allowed();
+  m_timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
+  if (ServeFlushItem(record)) return false;
+  // Serial port items, module status items and GS drives have no requests here yet: their tags
+  // hold no value, and the device is not put in error for them.
+  if (!IsEbcModel(f.model) || static_cast<Category>(f.category) != Category::Io) {
+    if (record->flags.writeRequest) {
+      FwCompleteWrite(record, false, true, kOwnWriteHandles, false);
+    } else {
+      FwTagInvalidate(record, nullptr, nullptr);
+    }
+    return false;
+  }
+  if (!Prepare(record)) {
+    kit::FailRequest(record);
+    return false;
+  }
+  if (!m_device->heartbeatPosted) {
+    m_device->heartbeat->StartHeartbeat(*m_device->watchdogMs / 3);
+    m_device->heartbeatPosted = true;
+  }
+  if (record->flags.writeRequest) return ServeWrite(record);
+  const Served served = DoStep(record);
+  if (served == Served::Nothing) FwTagInvalidate(record, nullptr, nullptr);
+  return served == Served::Posted;
+}
+
+// The flush items answered here: a flush written false, and the DATAIN flush (which the base is
+// never sent) in any case, read false afterwards and complete without a frame; a flush item read
+// gives its last value, or none while its device is in error.
+bool CEbcChannel::ServeFlushItem(CScanTag* record) {
+  const EbcTagFields& f = FieldsOf(*record);
+  if (f.action == 0) return false;
+  if (record->flags.writeRequest) {
+    if (f.writeCode != kLocalCode && record->writeValue.GetDouble() != 0.0) return false;
+    kit::SetNumberValue(DATATYPE_BOOLEAN, 0, record->value);
+    FwCompleteWrite(record, true, false, kOwnWriteHandles, false);
+    return true;
+  }
+  if (f.readCode != kNoCode) return false;
+  if (FwGetDeviceErrorState(record->device) != FALSE) {
+    FwTagInvalidate(record, nullptr, nullptr);
+  } else {
+    FwTagUpdate(record, false, nullptr, nullptr);
+  }
+  return true;
+}
+
+// A Boolean point that holds no value yet reads its image first, so that the write keeps the
+// other points of its word.
+bool CEbcChannel::ServeWrite(CScanTag* record) {
+  if (!record->flags.hasValue && FieldsOf(*record).mask != 0) m_readBeforeWrite = true;
+  return ContinueAfter(DoStep(record));
+}
+
+// The device's connections aimed at the device's address as it is now (a change reopens them).
+bool CEbcChannel::Prepare(CScanTag* record) {
+  Device& d = *m_device;
+  CDevice* device = record->device;
+  const WCHAR* id = device->GetStringId();
+  const auto address = adkoyo::ParseEthernetDeviceId(id != nullptr ? std::u16string_view(id) : u"");
+  if (!address) return false;
+  const int model = FieldsOf(*record).model;
+  if (d.model != model) {
+    d.model = model;
+    d.actualModel.reset();
+  }
+  const EbcDeviceSettings settings;
+  if (!d.watchdogMs || *d.watchdogMs != settings.watchdogMs) {
+    d.watchdogMs = settings.watchdogMs;
+    d.watchdogPending = true;
+  }
+  DWORD adapter = 0;
+  if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&adapter);
+  const kit::LinkPeer peer{.remote = {*address, settings.port}, .adapter = adapter == 0 ? kit::kNoAdapter : adapter};
+  if (d.main == nullptr) {
+    const std::uint64_t serial = m_serial;
+    d.main =
+        std::make_unique<EbcConnection>(m_loop, EbcConnectionHandlers{.done =
+                                                                          [this, serial](const EbcOutcome& outcome) {
+                                                                            m_underTable([&](CEbcChannel& channel) {
+                                                                              if (channel.m_serial == serial)
+                                                                                channel.OnOutcome(outcome);
+                                                                            });
+                                                                          },
+                                                                      .bindFailed = [this] { LogBindFailed(); }});
+    d.heartbeat = std::make_unique<EbcConnection>(m_loop, EbcConnectionHandlers{});
+  }
+  const DWORD connectMs = static_cast<DWORD>(std::max(device->GetConnectTimeout(), 1)) * 1000;
+  d.main->Reconfigure(peer, connectMs);
+  d.heartbeat->Reconfigure(peer, connectMs);
+  return true;
+}
+
+CEbcChannel::Device& CEbcChannel::DeviceOf(CDevice* device) {
+  auto& slot = m_devices[device->GetDriverNum()];
+  if (slot == nullptr) slot = std::make_unique<Device>();
+  return *slot;
+}
+
+// On the loop's thread: the channel's adapter name is the server's, read without the table.
+void CEbcChannel::LogBindFailed() {
+  const WCHAR* name = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(nullptr) : nullptr;
+  FwLogMessage(strings::kBindFailed, name != nullptr ? name : u"");
+}
+
+// ---- steps ----
+
+// A tag's first step: a device in error or of no known configuration is identified first.
+CEbcChannel::Served CEbcChannel::DoStep(CScanTag* record) {
+  Device& d = *m_device;
+  if (d.refreshNeeded) return Post(Step::Refresh);
+  const bool inError = FwGetDeviceErrorState(record->device) != FALSE;
+  if (!inError && d.config.Known()) return AfterKnown(record);
+  if (inError && !d.wasInError) d.config = EbcIoConfig{};
+  d.wasInError = inError;
+  const bool plainRead = !record->flags.writeRequest;
+  if (plainRead && d.failedAtMs != 0 && NowMs() - d.failedAtMs <= record->scanRate) {
+    FwTagInvalidate(record, nullptr, nullptr);
+    return Served::Settled;
+  }
+  if (const Served served = Check(record); served != Served::Nothing) return served;
+  return Post(Step::Identify);
+}
+
+CEbcChannel::Served CEbcChannel::AfterKnown(CScanTag* record) {
+  Device& d = *m_device;
+  d.wasInError = false;
+  if (d.watchdogPending) return Post(Step::Watchdog);
+  d.failedAtMs = 0;
+  if (const Served served = Check(record); served != Served::Nothing) return served;
+  return Post(IsWrite(*record, m_readBeforeWrite) ? Step::Write : Step::Image);
+}
+
+// The tag against the device's configuration: settled when it cannot be served (the tag ended
+// here), served when a read finds its image fresh.
+CEbcChannel::Served CEbcChannel::Check(CScanTag* record) {
+  Device& d = *m_device;
+  const EbcTagFields& f = FieldsOf(*record);
+  const bool write = IsWrite(*record, m_readBeforeWrite);
+  const auto reject = [&](UINT readId, UINT writeId) {
+    LogOnce(record, write ? writeId : readId, *record);
+    if (record->flags.writeRequest) {
+      FwCompleteWrite(record, false, false, kOwnWriteHandles, false);
+    } else {
+      FwDeactivateTag(record);
+    }
+    return Served::Settled;
+  };
+  if (d.actualModel && *d.actualModel != d.model) {
+    if (record->flags.writeRequest) {
+      LogOnce(record, strings::kWriteWrongModel, *record);
+      FwCompleteWrite(record, false, false, kOwnWriteHandles, false);
+    } else {
+      LogOnce(&d, strings::kWrongModel, *record);
+      FwSetDeviceError(record, true, false);
+      FwTagInvalidate(record, nullptr, nullptr);
+    }
+    return Served::Settled;
+  }
+  if (!d.config.Known()) return Served::Nothing;
+  if (!d.config.BasePresent(f.base)) return reject(strings::kNoBase, strings::kWriteNoBase);
+  const EbcModule* module = d.config.Module(f.base, SlotOf(f, d.config.Format()));
+  if (module == nullptr || !module->present) return reject(strings::kNoModule, strings::kWriteNoModule);
+  const std::size_t kind = KindIndex(f.kind);
+  if (kind == 0 || module->counts[kind] == 0) return reject(strings::kBadType, strings::kWriteBadType);
+  if (f.element >= module->counts[kind]) return reject(strings::kOutOfRange, strings::kWriteOutOfRange);
+  if (!Fresh(*record)) return Served::Nothing;
+  if (write) return Served::Nothing;
+  if (!m_readBeforeWrite) ServeFromImage(record);
+  return Served::FromImage;
+}
+
+bool CEbcChannel::Fresh(const CScanTag& record) const {
+  const Device& d = *m_device;
+  const EbcTagFields& f = FieldsOf(record);
+  const EbcModule* module = d.config.Module(f.base, SlotOf(f, d.config.Format()));
+  const std::uint64_t at = d.imageAtMs[f.base];
+  return module != nullptr && module->imageValid[KindIndex(f.kind)] && at != 0 && NowMs() - at <= record.scanRate;
+}
+
+void CEbcChannel::ServeFromImage(CScanTag* record) {
+  const Device& d = *m_device;
+  const EbcTagFields& f = FieldsOf(*record);
+  const EbcModule* module = d.config.Module(f.base, SlotOf(f, d.config.Format()));
+  const auto value = module == nullptr
+                         ? std::nullopt
+                         : ImageValue(module->images[KindIndex(f.kind)], ScalarType(*record), f.byteOffset, f.mask);
+  if (!value || !kit::SetNumberValue(ScalarType(*record), *value, record->value)) {
+    FwTagInvalidate(record, nullptr, nullptr);
+    return;
+  }
+  FwTagUpdate(record, true, nullptr, nullptr);
+}
+
+CEbcChannel::Served CEbcChannel::Post(Step step) {
+  Device& d = *m_device;
+  const int format = d.format;
+  const bool h4 = d.model == kH4;
+  EbcExchange exchange{.attempts = m_attempts, .timeoutMs = m_timeoutMs};
+  switch (step) {
+    case Step::Identify:
+      exchange.expect.function = EbcFunction::Identify;
+      exchange.build = [](std::uint16_t s) { return koyo::EbcIdentify(s); };
+      break;
+    case Step::BaseDefinition:
+      exchange.expect.function = EbcFunction::ReadBaseDefinition;
+      exchange.stream = koyo::EbcStreamShape{.format = format, .h4 = h4, .baseDefinition = true};
+      exchange.build = [](std::uint16_t s) { return koyo::EbcReadBaseDefinition(s); };
+      break;
+    case Step::Watchdog:
+      exchange.expect.function = EbcFunction::Watchdog;
+      exchange.build = [ms = *d.watchdogMs](std::uint16_t s) { return koyo::EbcWatchdog(s, ms); };
+      break;
+    case Step::Refresh:
+      exchange.expect.function = EbcFunction::Refresh;
+      exchange.timeoutMs = std::max(exchange.timeoutMs, kMinRefreshTimeoutMs);
+      exchange.build = [](std::uint16_t s) { return koyo::EbcRefresh(s); };
+      break;
+    case Step::Image:
+      exchange.expect = {.function = EbcFunction::ReadImage, .minImageBytes = d.config.ImageSize()};
+      exchange.stream = koyo::EbcStreamShape{.format = format, .h4 = h4};
+      exchange.build = [format](std::uint16_t s) { return koyo::EbcReadImage(s, format); };
+      break;
+    case Step::Write: {
+      std::vector<std::uint8_t> block = WriteBlock(m_record);
+      if (block.empty()) return Served::Nothing;
+      exchange.expect = {.function = EbcFunction::WriteOutputs, .minImageBytes = d.config.ImageSize()};
+      exchange.stream = koyo::EbcStreamShape{.format = format, .h4 = h4};
+      exchange.build = [format, block = std::move(block)](std::uint16_t s) {
+        return koyo::EbcWriteOutputs(s, format, block);
+      };
+      break;
+    }
+  }
+  m_step = step;
+  return d.main->Submit(std::move(exchange)) ? Served::Posted : Served::Nothing;
+}
+
+// The output block of a write, built on the module's current image: a Boolean point changes
+// its bit of the 32-bit word it lies in and keeps the others.
+std::vector<std::uint8_t> CEbcChannel::WriteBlock(CScanTag* record) const {
+  const Device& d = *m_device;
+  const EbcTagFields& f = FieldsOf(*record);
+  const int slot = SlotOf(f, d.config.Format());
+  std::vector<std::uint8_t> value;
+  if (f.mask != 0) {
+    const EbcModule* module = d.config.Module(f.base, slot);
+    if (module == nullptr) return {};
+    const auto& image = module->images[KindIndex(f.kind)];
+    if (f.byteOffset >= image.size()) return {};
+    std::uint32_t word = 0;
+    const std::size_t bytes = std::min<std::size_t>(4, image.size() - f.byteOffset);
+    for (std::size_t i = 0; i < bytes; ++i) word |= std::uint32_t{image[f.byteOffset + i]} << (8 * i);
+    word = record->writeValue.GetDouble() != 0.0 ? word | f.mask : word & ~f.mask;
+    for (std::size_t i = 0; i < bytes; ++i) value.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
+  } else {
+    value = ValueBytesOf(*record);
+  }
+  return d.config.OutputBlock(f.base, slot, f.kind, f.byteOffset, value);
+}
+
+// ---- outcomes ----
+
+void CEbcChannel::OnOutcome(const EbcOutcome& outcome) {
+  if (m_record == nullptr) return;
+  if (Complete(outcome)) return;
+  m_record = nullptr;
+  Pump();
+}
+
+bool CEbcChannel::Complete(const EbcOutcome& outcome) {
+  Device& d = *m_device;
+  d.failedAtMs = 0;
+  const bool success = outcome.result == EbcResult::Success;
+  if (success) d.format = outcome.format;
+  switch (m_step) {
+    case Step::Identify:
+      // Whatever the identify gave, the base definition follows.
+      return ContinueAfter(Post(Step::BaseDefinition));
+    case Step::BaseDefinition: {
+      if (!success) break;
+      std::optional<int> actual;
+      const EbcResult built = d.config.Build(d.model, outcome.format, outcome.data, {}, &actual);
+      if (built != EbcResult::Success) {
+        Fail(built);
+        return false;
+      }
+      d.actualModel = actual;
+      d.imageAtMs.fill(0);
+      d.watchdogPending = true;
+      return ContinueAfter(Post(Step::Watchdog));
+    }
+    case Step::Watchdog:
+      if (!success && outcome.result != EbcResult::DeviceStatus) break;
+      if (outcome.status != 0) {
+        const UINT id = *d.watchdogMs != 0 ? strings::kWatchdogOnFailed : strings::kWatchdogOffFailed;
+        if (d.lastMessage[&d.watchdogMs] != outcome.status + 1u) {
+          CString name;
+          m_record->GetDeviceName(name);
+          FwLogMessage(id, static_cast<const WCHAR*>(name), static_cast<int>(outcome.status),
+                       static_cast<int>(*d.watchdogMs));
+          d.lastMessage[&d.watchdogMs] = outcome.status + 1u;
+        }
+        MarkStale();
+        FailTag(EbcResult::Failed);
+        return false;
+      }
+      d.lastMessage.erase(&d.watchdogMs);
+      d.watchdogPending = false;
+      return ContinueAfter(AfterKnown(m_record));
+    case Step::Refresh:
+      if (!success) break;
+      d.refreshNeeded = false;
+      return ContinueAfter(Post(Step::Watchdog));
+    case Step::Image:
+    case Step::Write:
+      return CompleteTagExchange(outcome);
+  }
+  Fail(outcome.result);
+  return false;
+}
+
+bool CEbcChannel::CompleteTagExchange(const EbcOutcome& outcome) {
+  Device& d = *m_device;
+  CScanTag* const record = m_record;
+  const bool write = m_step == Step::Write;
+  if (outcome.result == EbcResult::DeviceStatus && IsErrorCode(outcome.status)) {
+    if (outcome.status == kRefreshStatus) d.refreshNeeded = true;
+    LogOnce(write ? static_cast<const void*>(record) : &d.format,
+            write ? strings::kWriteDeviceErrorCode : strings::kDeviceErrorCode, *record, outcome.status);
+    if (m_isReported(outcome.status)) {
+      MarkStale();
+      FailTag(EbcResult::Failed);
+      return false;
+    }
+  } else if (outcome.result != EbcResult::Success && outcome.result != EbcResult::DeviceStatus) {
+    Fail(outcome.result);
+    return false;
+  }
+  for (int base = 0; base < BaseCount(d.model); ++base) {
+    if (!d.config.BasePresent(base)) continue;
+    if (const EbcResult stored = d.config.StoreImage(base, outcome.data, {}); stored != EbcResult::Success) {
+      Fail(stored);
+      return false;
+    }
+    d.imageAtMs[static_cast<std::size_t>(base)] = NowMs();
+  }
+  if (write) {
+    FwCompleteWrite(record, true, false, kOwnWriteHandles, false);
+    return false;
+  }
+  if (m_readBeforeWrite) {
+    m_readBeforeWrite = false;
+    return ContinueAfter(DoStep(record));
+  }
+  ServeFromImage(record);
+  return false;
+}
+
+// After a step: true when an exchange went; a read-before-write served from the image goes on
+// with the write, and a step that could not go fails the tag.
+bool CEbcChannel::ContinueAfter(Served served) {
+  if (served == Served::FromImage && m_readBeforeWrite) {
+    m_readBeforeWrite = false;
+    served = DoStep(m_record);
+  }
+  if (served == Served::Nothing) FailTag(EbcResult::Failed);
+  return served == Served::Posted;
+}
+
+// A failed exchange: the device's images are stale, the message the result calls for is logged
+// and the tag ends as the result says.
+void CEbcChannel::Fail(EbcResult result) {
+  Device& d = *m_device;
+  CScanTag* const record = m_record;
+  MarkStale();
+  const bool write = IsWrite(*record, m_readBeforeWrite);
+  switch (result) {
+    case EbcResult::FrameError:
+      LogOnce(write ? static_cast<const void*>(record) : &d, write ? strings::kWriteFrameErrors : strings::kFrameErrors,
+              *record);
+      break;
+    case EbcResult::WrongLayout:
+      LogOnce(write ? static_cast<const void*>(record) : &d, write ? strings::kWriteWrongLayout : strings::kWrongLayout,
+              *record);
+      break;
+    case EbcResult::UnsupportedFormat:
+      LogOnce(record, write ? strings::kWriteUnsupportedFormat : strings::kUnsupportedFormat, *record);
+      break;
+    default:
+      break;
+  }
+  FailTag(result);
+}
+
+void CEbcChannel::MarkStale() {
+  Device& d = *m_device;
+  for (int base = 0; base < kMaxBases; ++base) d.config.MarkStale(base);
+  d.imageAtMs.fill(0);
+  if (!d.config.Known()) d.failedAtMs = NowMs();
+}
+
+// The tag's end after a failure: a write fails (2012 for a silent device or an ended exchange);
+// a read of a silent device puts it in error (2001 once), a frame of errors does too, and a
+// format the driver does not read deactivates the tag.
+void CEbcChannel::FailTag(EbcResult result) {
+  CScanTag* const record = m_record;
+  if (record->flags.writeRequest) {
+    const bool log = m_readBeforeWrite || result == EbcResult::Failed || result == EbcResult::NoReply;
+    m_readBeforeWrite = false;
+    FwCompleteWrite(record, false, log, kOwnWriteHandles, false);
+    return;
+  }
+  switch (result) {
+    case EbcResult::NoReply:
+      FwReadFailed(record, true, true);
+      return;
+    case EbcResult::FrameError:
+    case EbcResult::WrongLayout:
+      FwSetDeviceError(record, true, false);
+      FwTagInvalidate(record, nullptr, nullptr);
+      return;
+    case EbcResult::UnsupportedFormat:
+      FwSetDeviceError(record, true, false);
+      FwDeactivateTag(record);
+      return;
+    default:
+      FwTagInvalidate(record, nullptr, nullptr);
+      return;
+  }
+}
+
+// Logs `id` for `key` unless it was the last message logged for it. The texts take the device's
+// name and the tag's address in the order they name them.
+void CEbcChannel::LogOnce(const void* key, UINT id, const CScanTag& record, std::optional<std::uint32_t> code) {
+  UINT& last = m_device->lastMessage[key];
+  if (last == id) return;
+  last = id;
+  CString name;
+  record.GetDeviceName(name);
+  const WCHAR* device = name;
+  const WCHAR* address = code && id == strings::kDeviceErrorCode && m_step == Step::Image ? kImageBlockText
+                         : record.tag != nullptr                                          ? record.tag->GetAddress()
+                                                                                          : u"";
+  switch (id) {
+    case strings::kFrameErrors:
+    case strings::kWrongLayout:
+    case strings::kUnsupportedFormat:
+    case strings::kWrongModel:
+      FwLogMessage(id, device);
+      return;
+    case strings::kDeviceErrorCode:
+      FwLogMessage(id, device, code.value_or(0), address);
+      return;
+    case strings::kWriteDeviceErrorCode:
+      FwLogMessage(id, address, device, code.value_or(0));
+      return;
+    default:
+      FwLogMessage(id, address, device);
+      return;
+  }
+}
+
+}  // namespace nx::ebc

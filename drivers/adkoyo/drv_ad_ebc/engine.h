@@ -1,0 +1,122 @@
+// The EBC driver's object for one channel: the framework's requests become exchanges on the
+// devices' connections (connection.h), one exchange at a time for the whole channel. A device is
+// identified, its base definition read and its link watchdog set before its first image read;
+// after that a tag of a module whose image is younger than the tag's scan rate is served from
+// the image without a frame. A device error, a refresh the base asks for (status 154) or a
+// changed watchdog time-out starts that sequence again, so a swapped module list is found anew.
+// A Boolean output written before its image was read reads the image first, so that the other
+// points of its word keep their state.
+//
+// Threads: every call runs under the driver's channel table: the tick's, and the connections'
+// outcomes, which the loop's thread hands over through `underTable`. The destructor waits for
+// the loop and must run outside the table's lock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "drivers/adkoyo/drv_ad_ebc/connection.h"
+#include "drivers/adkoyo/drv_ad_ebc/io_config.h"
+#include "drivers/kit/transport/event_loop.h"
+#include "platform/win/types.h"
+
+class CChannel;
+class CChannelContext;
+class CDevice;
+class CScanTag;
+
+namespace nx::ebc {
+
+// What the device settings give the engine; the defaults stand while a device has none.
+struct EbcDeviceSettings {
+  std::uint16_t port = koyo::kEbcDefaultPort;
+  DWORD watchdogMs = 0;  // 0: the link watchdog off
+};
+
+class CEbcChannel final {
+ public:
+  using Operation = std::function<void(CEbcChannel&)>;
+  using UnderTable = std::function<void(const Operation&)>;
+  // A code the error filter list names is no error (drivers' ErrorCodeIsReported).
+  using IsReported = std::function<bool(std::uint32_t code)>;
+
+  CEbcChannel(CChannelContext* context, CChannel* channel, UnderTable underTable, IsReported isReported);
+  ~CEbcChannel();
+  CEbcChannel(const CEbcChannel&) = delete;
+  CEbcChannel& operator=(const CEbcChannel&) = delete;
+
+  void Tick(DWORD elapsedMs);
+  void ReceiveByte(BYTE, DWORD) {}
+  void DecodeTagValue(CScanTag*) {}
+  void AutoGenerateTagDatabase(CDevice*) {}
+
+ private:
+  enum class Step : std::uint8_t { Identify, BaseDefinition, Watchdog, Refresh, Image, Write };
+  enum class Served : std::uint8_t { Nothing, Settled, Posted, FromImage };
+
+  struct Device {
+    int model = -1;
+    int format = 0;  // of the last good reply
+    std::optional<int> actualModel;
+    EbcIoConfig config;
+    std::array<std::uint64_t, kMaxBases> imageAtMs{};  // 0: never read
+    std::optional<DWORD> watchdogMs;                   // in effect
+    bool watchdogPending = false;
+    bool refreshNeeded = false;
+    bool heartbeatPosted = false;
+    bool wasInError = false;
+    std::uint64_t failedAtMs = 0;
+    std::map<const void*, UINT> lastMessage;  // by tag record or by the device itself
+    std::unique_ptr<EbcConnection> main;
+    std::unique_ptr<EbcConnection> heartbeat;
+  };
+
+  void Pump();
+  // Starts or serves the request; true when an exchange went for it.
+  bool Serve(CScanTag* record);
+  bool ServeWrite(CScanTag* record);
+  bool ServeFlushItem(CScanTag* record);
+  bool Prepare(CScanTag* record);
+  Served DoStep(CScanTag* record);
+  Served AfterKnown(CScanTag* record);
+  Served Check(CScanTag* record);
+  bool Fresh(const CScanTag& record) const;
+  void ServeFromImage(CScanTag* record);
+  std::vector<std::uint8_t> WriteBlock(CScanTag* record) const;
+  Served Post(Step step);
+
+  void OnOutcome(const EbcOutcome& outcome);
+  // The outcome of the step in flight; true when another exchange of the same request went.
+  bool Complete(const EbcOutcome& outcome);
+  bool CompleteTagExchange(const EbcOutcome& outcome);
+  bool ContinueAfter(Served served);
+  void Fail(koyo::EbcResult result);
+  void FailTag(koyo::EbcResult result);
+  void MarkStale();
+  void LogOnce(const void* key, UINT id, const CScanTag& record, std::optional<std::uint32_t> code = std::nullopt);
+  Device& DeviceOf(CDevice* device);
+  void LogBindFailed();
+
+  CChannelContext* const m_context;
+  CChannel* const m_channel;
+  const UnderTable m_underTable;
+  const IsReported m_isReported;
+  const std::uint64_t m_serial;
+
+  kit::EventLoop m_loop;
+  std::map<int, std::unique_ptr<Device>> m_devices;  // by the device's number
+
+  // The request in flight.
+  CScanTag* m_record = nullptr;
+  Device* m_device = nullptr;
+  Step m_step = Step::Image;
+  bool m_readBeforeWrite = false;
+  int m_attempts = 1;
+  DWORD m_timeoutMs = 1000;
+};
+
+}  // namespace nx::ebc

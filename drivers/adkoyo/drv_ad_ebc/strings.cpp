@@ -1,0 +1,50 @@
+// The EBC driver's string table.
+#include "drivers/adkoyo/drv_ad_ebc/strings.h"
+
+#include "drivers/vallib_3/framework_strings.h"
+#include "platform/resources/string_table.h"
+
+namespace {
+
+namespace strings = nx::ebc::strings;
+
+constexpr nx::resources::StringEntry kStrings[] = {
+    {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
+    {strings::kBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
+    {strings::kFamilyName, u"AutomationDirect"},
+    {strings::kFrameErrors, u"Frame received from device '%s' contains errors."},
+    {strings::kWriteFrameErrors, u"Write to address '%s' failed.  Frame received from device '%s' contains errors."},
+    {strings::kWrongLayout, u"Frame received from device '%s' contains errors.  Verify its IP address."},
+    {strings::kWriteWrongLayout,
+     u"Write to address '%s' failed.  Frame received from device '%s' contains errors.  Verify its IP address."},
+    {strings::kUnsupportedFormat,
+     u"Format version of frame received from device '%s' is not supported.  Tag deactivated."},
+    {strings::kWriteUnsupportedFormat,
+     u"Write to address '%s' failed.  Format version of frame received from device '%s' is not supported."},
+    {strings::kDeviceErrorCode, u"Device '%s' returned an error code with value = '0x%x' reading address '%s'."},
+    {strings::kWriteDeviceErrorCode,
+     u"Write to address '%s' failed.  Device '%s' returned an error code with value = '0x%x'."},
+    {strings::kNoBase, u"Base referenced in address '%s' on device '%s' does not exist.  Tag Deactivated."},
+    {strings::kWriteNoBase, u"Write rejected.  Base referenced in address '%s' on device '%s' does not exist."},
+    {strings::kNoModule, u"Module referenced in address '%s' on device '%s' does not exist.  Tag deactivated."},
+    {strings::kWriteNoModule, u"Write rejected.  Module referenced in address '%s' on device '%s' does not exist."},
+    {strings::kBadType, u"Invalid address type for address '%s' on device '%s'.  Tag deactivated."},
+    {strings::kWriteBadType, u"Write rejected.  Invalid address type for address '%s' on device  '%s'."},
+    {strings::kOutOfRange, u"Address '%s' is out of range for device '%s'.  Tag deactivated."},
+    {strings::kWriteOutOfRange, u"Write rejected.  Address '%s' is out of range for device '%s'."},
+    {strings::kWrongModel,
+     u"Model selected for device '%s' does not match the actual device model.  Verify its IP address."},
+    {strings::kWriteWrongModel,
+     u"Write rejected.  Model selected for tag '%s', device '%s' does not match the actual device model.  Verify its "
+     u"IP address."},
+    {strings::kWatchdogOnFailed,
+     u"Device '%s' returned an error with value = '%d' enabling Link Watchdog with timeout = '%d'. All tags will be "
+     u"invalidated."},
+    {strings::kWatchdogOffFailed,
+     u"Device '%s' returned an error with value = '%d' disabling Link Watchdog.  All tags will be invalidated."},
+    {strings::kDriverName, u"AutomationDirect EBC"},
+};
+
+const nx::resources::StringTableRegistrar kRegistrar{kStrings};
+
+}  // namespace

@@ -1,0 +1,36 @@
+// IDs of the EBC driver's own texts (strings.cpp); the framework's texts are named in
+// drivers/vallib_3/framework_strings.h.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace nx::ebc::strings {
+
+// The information block.
+inline constexpr UINT kDriverName = 4601;
+inline constexpr UINT kFamilyName = 4504;
+// The connection.
+inline constexpr UINT kBindFailed = 1505;
+// The engine.
+inline constexpr UINT kFrameErrors = 2510;
+inline constexpr UINT kWriteFrameErrors = 2511;
+inline constexpr UINT kWrongLayout = 2512;
+inline constexpr UINT kWriteWrongLayout = 2513;
+inline constexpr UINT kUnsupportedFormat = 2514;
+inline constexpr UINT kWriteUnsupportedFormat = 2515;
+inline constexpr UINT kDeviceErrorCode = 2516;
+inline constexpr UINT kWriteDeviceErrorCode = 2517;
+inline constexpr UINT kNoBase = 2518;
+inline constexpr UINT kWriteNoBase = 2519;
+inline constexpr UINT kNoModule = 2520;
+inline constexpr UINT kWriteNoModule = 2521;
+inline constexpr UINT kBadType = 2522;
+inline constexpr UINT kWriteBadType = 2523;
+inline constexpr UINT kOutOfRange = 2524;
+inline constexpr UINT kWriteOutOfRange = 2525;
+inline constexpr UINT kWrongModel = 2526;
+inline constexpr UINT kWriteWrongModel = 2527;
+inline constexpr UINT kWatchdogOnFailed = 2563;
+inline constexpr UINT kWatchdogOffFailed = 2564;
+
+}  // namespace nx::ebc::strings

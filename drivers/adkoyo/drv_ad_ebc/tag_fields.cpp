@@ -1,0 +1,34 @@
+#include "drivers/adkoyo/drv_ad_ebc/tag_fields.h"
+
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/tag_fields.h"
+
+namespace nx::ebc {
+
+void PlaceTag(CScanTag& record, const EbcAddress& address, int) {
+  const AddressRow& row = *address.row;
+  EbcTagFields f;
+  f.model = static_cast<std::int8_t>(row.model);
+  f.category = static_cast<std::uint8_t>(row.category);
+  f.base = static_cast<std::uint8_t>(address.base);
+  f.slot = static_cast<std::uint8_t>(address.slot);
+  f.element = static_cast<std::uint16_t>(address.element);
+  f.kind = row.kind;
+  f.readCode = row.readCode;
+  f.writeCode = row.writeCode;
+  f.ownSlot = address.ebcPrefix ? 1 : 0;
+  f.action = row.action ? 1 : 0;
+  f.byteOffset = static_cast<std::uint16_t>(address.byteOffset);
+  f.mask = address.mask;
+  record.bitMask = address.mask;
+  if (address.Array()) {
+    record.flags.isArray = true;
+    record.arrayRows = static_cast<WORD>(address.rows);
+    record.arrayColumns = static_cast<WORD>(address.columns);
+  }
+  SetTagFields(record, f);
+}
+
+const EbcTagFields& FieldsOf(const CScanTag& record) { return TagFields<EbcTagFields>(record); }
+
+}  // namespace nx::ebc

@@ -1,0 +1,280 @@
+// The module as it ships, in the driver test host, against simulated "H2" and "H4" bases on
+// loopback UDP: the start-up requests before the first image read, tags served from a fresh
+// image, a write built on the module's output image (read first when the tag holds no value),
+// an empty slot, a silent base, a status word that asks for a refresh, a filtered error code
+// and a swapped module list found again after a device error.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "drivers/kit/text/device_id.h"
+#include "drivers/protocols/koyo/ebc_frames.h"
+#include "drivers/test_host/driver_host.h"
+#include "platform/text/utf.h"
+#include "tests/sim/fake_port_engine_test.h"
+#include "tests/sim/fault_plan.h"
+#include "tests/sim/koyo/ebc_base.h"
+#include "tests/sim/simulator.h"
+#include "tests/sim/sockets.h"
+
+namespace nx::ebc {
+namespace {
+
+using namespace std::chrono_literals;
+using driver_test::DriverHost;
+using driver_test::FakeDevice;
+using driver_test::FakeTag;
+using driver_test::TagReport;
+
+constexpr auto Number = &sim::FakePortEngineTest::Number;
+
+// A 16-point input module in slot 1 and an 8-point output module in slot 2 of `base`.
+std::vector<sim::EbcSimModule> Modules(std::uint16_t base = 0) {
+  return {{.base = base, .slot = 1, .description = {0x01, 0x10, 16, 0, 0, 0}, .blocks = {{3, {0x24, 0x00}}}},
+          {.base = base, .slot = 2, .description = {0x01, 0x11, 0, 8, 0, 0}, .blocks = {{4, {0x01}}}}};
+}
+
+sim::FaultPlan Silence() {
+  sim::FaultPlan plan;
+  plan.From(1, {.kind = sim::FaultKind::Silent});
+  return plan;
+}
+
+class EbcDriverTest : public ::testing::Test {
+ protected:
+  void StartOn(sim::EbcBase::Model model, const WCHAR* modelName, std::uint16_t base = 0) {
+    base_ = std::make_unique<sim::EbcBase>(model, 0);
+    base_->SetModules(Modules(base));
+    simulator_ = std::make_unique<sim::Simulator>(*base_);
+    server_ = std::make_unique<sim::UdpServer>(*simulator_, sim::TestLoopbackAddress(), koyo::kEbcDefaultPort);
+    ASSERT_TRUE(server_->Listening());
+    host_ = std::make_unique<DriverHost>(DRIVER_MODULE);
+    ASSERT_TRUE(host_->Start());
+    channel_ = &host_->AddChannel(u"Channel1");
+    host_->StartChannel(*channel_);
+    device_ = &channel_->AddDevice(u"Base1", modelName, 0);
+    device_->SetStringId(kit::FormatIpv4(sim::TestLoopbackAddress()).c_str());
+    device_->requestTimeoutMs = 200;
+    device_->attempts = 1;
+  }
+  void TearDown() override { host_.reset(); }
+
+  FakeTag& Scan(const WCHAR* address, DATATYPE type, DWORD rateMs = 100) {
+    FakeTag& tag = device_->AddTag(address, address, type, rateMs);
+    tag.readWrite = 1;
+    EXPECT_TRUE(host_->AddTag(tag)) << text::Utf16ToUtf8(address);
+    host_->StartScan(tag);
+    return tag;
+  }
+
+  bool Until(const std::function<bool()>& done, std::chrono::milliseconds wait = 5s) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      host_->Tick().Advance(10);
+      std::this_thread::sleep_for(10ms);
+    }
+    return true;
+  }
+  // A Boolean's true is any number but 0.
+  bool GotNumber(const FakeTag& tag, double value) {
+    const bool boolean = const_cast<FakeTag&>(tag).GetRawDataType() == DATATYPE_BOOLEAN;
+    return Until([&] {
+      return tag.reports.CountIf([&](const TagReport& r) {
+        return r.good && (boolean ? (r.number != 0) == (value != 0) : r.number == value);
+      }) > 0;
+    });
+  }
+  bool GotBad(const FakeTag& tag) {
+    return Until([&] { return tag.reports.CountIf([](const TagReport& r) { return !r.good; }) > 0; });
+  }
+  std::optional<bool> Write(FakeTag& tag, const VARIANT& value) {
+    const std::size_t before = tag.writes.Count();
+    if (!host_->WriteValue(tag, value, 7) || !Until([&] { return tag.writes.Count() > before; })) return std::nullopt;
+    return tag.writes.Events().back().result != 0;
+  }
+  std::size_t Logged(const std::u16string& part) const {
+    return host_->Log().CountIf(
+        [&](const driver_test::LogLine& l) { return l.text.find(part) != std::u16string::npos; });
+  }
+  // The functions the base received but its heartbeats.
+  std::vector<std::uint8_t> Requests() const {
+    auto functions = base_->Functions();
+    std::erase(functions, static_cast<std::uint8_t>(koyo::EbcFunction::Heartbeat));
+    return functions;
+  }
+
+  std::unique_ptr<sim::EbcBase> base_;
+  std::unique_ptr<sim::Simulator> simulator_;
+  std::unique_ptr<sim::UdpServer> server_;
+  std::unique_ptr<DriverHost> host_;
+  driver_test::FakeChannel* channel_ = nullptr;
+  FakeDevice* device_ = nullptr;
+};
+
+TEST_F(EbcDriverTest, TheDeviceIsSetUpBeforeItsFirstImageAndASecondTagComesFromTheImage) {
+  StartOn(sim::EbcBase::Model::H2, u"H2");
+  FakeTag& point = Scan(u"S1:DI5", DATATYPE_BOOLEAN, 5000);
+  ASSERT_TRUE(GotNumber(point, 1)) << simulator_->Record().Dump();
+  EXPECT_EQ(Requests(), (std::vector<std::uint8_t>{0x01, 0x08, 0x0C, 0x07}));
+  EXPECT_EQ(base_->Heartbeats(), 1u);
+  FakeTag& word = Scan(u"S1:DI0", DATATYPE_WORD, 5000);
+  ASSERT_TRUE(GotNumber(word, 0x24));
+  EXPECT_EQ(Requests().size(), 4u) << "the second tag is served from the image";
+}
+
+// Each case: the tag, its type, what it reads; the write, and the output block after it.
+TEST_F(EbcDriverTest, PointsOfH2AndH4BasesReadAndWrite) {
+  const struct {
+    sim::EbcBase::Model model;
+    const WCHAR* modelName;
+    std::uint16_t base;
+    const WCHAR* input;
+    const WCHAR* output;
+  } kCases[] = {
+      {sim::EbcBase::Model::H2, u"H2", 0, u"S1:DI2", u"S2:DO3"},
+      {sim::EbcBase::Model::H4, u"H4", 0, u"B0:S1:DI2", u"B0:S2:DO3"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(text::Utf16ToUtf8(c.modelName));
+    StartOn(c.model, c.modelName, c.base);
+    FakeTag& input = Scan(c.input, DATATYPE_BOOLEAN);
+    ASSERT_TRUE(GotNumber(input, 1)) << simulator_->Record().Dump();
+    FakeTag& output = Scan(c.output, DATATYPE_BOOLEAN, 60000);
+    ASSERT_TRUE(Until([&] { return output.reports.Count() > 0; }));
+    EXPECT_EQ(Write(output, Number(VT_BOOL, 1)), true) << simulator_->Record().Dump();
+    EXPECT_EQ(base_->Block(c.base, 2, 4), (sim::Bytes{0x09})) << "point 0 keeps its state";
+    host_.reset();
+    server_.reset();
+  }
+}
+
+TEST_F(EbcDriverTest, AWriteToANeverReadOutputReadsTheImageFirst) {
+  StartOn(sim::EbcBase::Model::H2, u"H2");
+  FakeTag& output = device_->AddTag(u"S2:DO1", u"S2:DO1", DATATYPE_BOOLEAN, 1000);
+  output.readWrite = 1;
+  ASSERT_TRUE(host_->AddTag(output));
+  EXPECT_EQ(Write(output, Number(VT_BOOL, 1)), true) << simulator_->Record().Dump();
+  EXPECT_EQ(Requests(), (std::vector<std::uint8_t>{0x01, 0x08, 0x0C, 0x07, 0x06}));
+  EXPECT_EQ(base_->Block(0, 2, 4), (sim::Bytes{0x03}));
+}
+
+TEST_F(EbcDriverTest, ATagOfAnEmptySlotIsDeactivated) {
+  StartOn(sim::EbcBase::Model::H2, u"H2");
+  FakeTag& tag = Scan(u"S7:DI0", DATATYPE_BOOLEAN);
+  ASSERT_TRUE(GotBad(tag));
+  EXPECT_TRUE(Until([&] { return Logged(u"Module referenced in address 'S7:DI0'") == 1; }));
+  const auto functions = base_->Functions();
+  EXPECT_EQ(std::count(functions.begin(), functions.end(), 0x07), 0);
+}
+
+// Each fault on every reply: the tag fails and the device's message is logged once, however
+// often the tag is read again.
+TEST_F(EbcDriverTest, ABaseThatFailsEveryReplyLogsItsMessageOnce) {
+  const struct {
+    sim::FaultKind fault;
+    const char16_t* message;
+  } kCases[] = {
+      {sim::FaultKind::Silent, u"is not responding"},
+      {sim::FaultKind::BadCheck, u"contains errors."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(text::Utf16ToUtf8(c.message));
+    StartOn(sim::EbcBase::Model::H2, u"H2");
+    device_->attempts = 3;
+    sim::FaultPlan plan;
+    plan.From(1, {.kind = c.fault});
+    simulator_->SetPlan(plan);
+    FakeTag& tag = Scan(u"S1:DI5", DATATYPE_BOOLEAN);
+    ASSERT_TRUE(GotBad(tag));
+    EXPECT_TRUE(Until([&] { return tag.reports.Count() >= 3; }));
+    EXPECT_EQ(Logged(c.message), 1u);
+    host_.reset();
+    server_.reset();
+  }
+}
+
+// Serial port items have no requests yet: their tags stay bad and the device's I/O goes on.
+TEST_F(EbcDriverTest, ASerialPortItemFailsAloneWithoutADeviceError) {
+  StartOn(sim::EbcBase::Model::H2, u"H2");
+  FakeTag& item = Scan(u"EBC:SP0.BAUD", DATATYPE_DWORD);
+  FakeTag& point = Scan(u"S1:DI5", DATATYPE_BOOLEAN);
+  ASSERT_TRUE(GotBad(item));
+  EXPECT_TRUE(GotNumber(point, 1));
+  EXPECT_EQ(device_->errorStates.CountIf([](bool error) { return error; }), 0u);
+}
+
+// A flush written false, and the DATAIN flush in any case, complete at once without a frame.
+TEST_F(EbcDriverTest, FlushItemsWrittenFalseCompleteWithoutAFrame) {
+  const struct {
+    const WCHAR* address;
+    bool value;
+  } kCases[] = {{u"EBC:SP0.RXFLUSH", false}, {u"EBC:SP0.TXFLUSH", false}, {u"EBC:SP0.DIFLUSH", true}};
+  StartOn(sim::EbcBase::Model::H2, u"H2");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(text::Utf16ToUtf8(c.address));
+    FakeTag& flush = device_->AddTag(c.address, c.address, DATATYPE_BOOLEAN, 1000);
+    flush.readWrite = 1;
+    ASSERT_TRUE(host_->AddTag(flush));
+    EXPECT_EQ(Write(flush, Number(VT_BOOL, c.value ? 1 : 0)), true);
+  }
+  EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(EbcDriverTest, StatusWordsOfImageReplies) {
+  const struct {
+    std::uint16_t status;
+    bool good;     // the read succeeds (a filtered code)
+    bool refresh;  // a refresh follows
+  } kCases[] = {
+      {154, false, true},
+      {121, true, false},  // on the default filter list
+      {5, false, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.status);
+    StartOn(sim::EbcBase::Model::H2, u"H2");
+    base_->SetStatusWord(0x07, c.status);
+    FakeTag& tag = Scan(u"S1:DI5", DATATYPE_BOOLEAN, 50);
+    if (c.good) {
+      EXPECT_TRUE(GotNumber(tag, 1)) << simulator_->Record().Dump();
+    } else {
+      EXPECT_TRUE(GotBad(tag));
+    }
+    EXPECT_TRUE(Until([&] { return Logged(u"returned an error code") >= 1; }));
+    const auto refreshed = [&] {
+      const auto f = Requests();
+      return std::find(f.begin(), f.end(), 0x18) != f.end();
+    };
+    if (c.refresh) {
+      EXPECT_TRUE(Until(refreshed)) << simulator_->Record().Dump();
+    } else {
+      std::this_thread::sleep_for(100ms);
+      EXPECT_FALSE(refreshed());
+    }
+    host_.reset();
+    server_.reset();
+  }
+}
+
+TEST_F(EbcDriverTest, ASwappedModuleListIsFoundAfterADeviceError) {
+  StartOn(sim::EbcBase::Model::H2, u"H2");
+  FakeTag& tag = Scan(u"S1:DI5", DATATYPE_BOOLEAN, 50);
+  ASSERT_TRUE(GotNumber(tag, 1));
+  simulator_->SetPlan(Silence());
+  ASSERT_TRUE(GotBad(tag));
+  // The input module moves to slot 3.
+  base_->SetModules({{.slot = 3, .description = {0x01, 0x10, 16, 0, 0, 0}, .blocks = {{3, {0x00, 0x00}}}}});
+  simulator_->SetPlan({});
+  EXPECT_TRUE(Until([&] { return Logged(u"Module referenced in address 'S1:DI5'") == 1; }))
+      << simulator_->Record().Dump();
+}
+
+}  // namespace
+}  // namespace nx::ebc
