@@ -1,10 +1,11 @@
 // A page display carries requests to open another program's page to its page, for web
 // addresses only, and gives the opener back when it ends.
+#include "platform/ui/page_opening.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/ui/page_opening.h"
 #include "platform/ui/ui_thread.h"
 #include "platform/ui_web/page_display.h"
 
