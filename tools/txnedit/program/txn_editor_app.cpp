@@ -11,6 +11,7 @@
 #include "platform/ui/help.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/ui_thread.h"
+#include "tools/txnedit/editor/frame_commands.h"
 #include "tools/txnedit/model/editor_exchange.h"
 
 namespace nx::txnedit {
@@ -41,9 +42,11 @@ nx::ui::web::WebSettings EditorWebSettings() {
 
 }  // namespace
 
-CTxnEditorApp::CTxnEditorApp(std::span<char* const> arguments) : CWinApp(u"txnedit") {
+CTxnEditorApp::CTxnEditorApp(std::span<char* const> arguments) : CWinApp(u"txnedit"), m_helpPath(ChooseHelpPath()) {
   if (!arguments.empty()) m_deviceSwapPath = nx::text::Utf8ToUtf16(arguments[0]);
   if (arguments.size() > 1) m_scope.instance = nx::text::Utf8ToUtf16(arguments[1]);
+  HandleCommand(commands::kHelpContents, [this] { WinHelp(0, HELP_INDEX); });
+  HandleCommand(commands::kHelpSearch, [this] { WinHelp(0, HELP_FINDER); });
 }
 
 CTxnEditorApp::~CTxnEditorApp() = default;
@@ -56,7 +59,6 @@ BOOL CTxnEditorApp::InitInstance() {
   m_frame = std::make_unique<CMainFrame>(*m_document, *m_globals);
   if (!m_frame->CreateFrame()) return FALSE;
   m_pMainWnd = m_frame.get();
-  m_helpPath = ChooseHelpPath();
   m_display = std::make_unique<nx::ui::web::PageDisplay>(EditorWebSettings(), nullptr, [](std::string_view line) {
     std::fprintf(stderr, "txnedit: %.*s\n", static_cast<int>(line.size()), line.data());
   });

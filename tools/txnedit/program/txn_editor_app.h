@@ -37,7 +37,8 @@ class CTxnEditorApp final : public CWinApp {
  private:
   nx::sync::NamedObjectScope m_scope;
   std::u16string m_deviceSwapPath;
-  std::u16string m_helpPath;
+  // "../help/txndrv.chm" from the program's folder where it exists, else the ".hlp" beside.
+  const std::u16string m_helpPath;
   std::unique_ptr<TxnEditorGlobals> m_globals;
   std::unique_ptr<CTxnEditorLink> m_link;
   std::unique_ptr<CGADocument> m_document;
