@@ -13,6 +13,7 @@
 #include "platform/ui/ui_thread.h"
 #include "tools/txnedit/editor/frame_commands.h"
 #include "tools/txnedit/model/editor_exchange.h"
+#include "tools/txnedit/program/about_dialog.h"
 
 namespace nx::txnedit {
 namespace {
@@ -47,6 +48,7 @@ CTxnEditorApp::CTxnEditorApp(std::span<char* const> arguments) : CWinApp(u"txned
   if (arguments.size() > 1) m_scope.instance = nx::text::Utf8ToUtf16(arguments[1]);
   HandleCommand(commands::kHelpContents, [this] { WinHelp(0, HELP_INDEX); });
   HandleCommand(commands::kHelpSearch, [this] { WinHelp(0, HELP_FINDER); });
+  HandleCommand(commands::kAbout, [this] { CAboutDialog(m_frame.get()).DoModal(); });
 }
 
 CTxnEditorApp::~CTxnEditorApp() = default;

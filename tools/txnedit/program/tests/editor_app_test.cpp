@@ -1,21 +1,23 @@
-// The editor's help: the ".chm" file above the program's folder where it is, its contents and
+// The editor's help and About box: the ".chm" file above the program's folder where it is, its contents and
 // search at the default topic and a context at its number; without it the ".hlp" file.
-#include "platform/ui/help.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/paths/paths.h"
 #include "platform/ui/cmd_target.h"
+#include "platform/ui/help.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/user_input.h"
 #include "tests/support/temp_folder.h"
 #include "tools/txnedit/editor/frame_commands.h"
+#include "tools/txnedit/program/about_dialog.h"
 #include "tools/txnedit/program/txn_editor_app.h"
 
 namespace nx::txnedit {
 namespace {
 
-TEST(EditorHelpTest, TheHtmlHelpFileOpensAtItsDefaultTopicOrAtAContext) {
+TEST(EditorAppTest, TheHtmlHelpFileOpensAtItsDefaultTopicOrAtAContext) {
   TempFolder root;
   std::filesystem::create_directories(root.Os("help"));
   std::filesystem::create_directories(root.Os("utilities"));
@@ -38,11 +40,26 @@ TEST(EditorHelpTest, TheHtmlHelpFileOpensAtItsDefaultTopicOrAtAContext) {
   EXPECT_EQ(requests[2].data, 42u);
 }
 
-TEST(EditorHelpTest, WithoutTheHtmlHelpFileTheOlderHelpIsAskedFor) {
+TEST(EditorAppTest, WithoutTheHtmlHelpFileTheOlderHelpIsAskedFor) {
   TempFolder root;
   nx::paths::ScopedProgramFolder folder(root.Wide("utilities"));
   CTxnEditorApp app({});
   EXPECT_EQ(app.HelpPath(), root.Wide("utilities/") + u"../help/txndrv.hlp");
+}
+
+TEST(EditorAppTest, TheAboutBoxShowsTheProgramsDescriptionAndVersion) {
+  CTxnEditorApp app({});
+  CString description;
+  CString version;
+  nx::ui::ScriptedDialogs dialogs{[&](CWnd& dialog) {
+    dialog.GetDlgItemText(CAboutDialog::kDescription, description);
+    dialog.GetDlgItemText(CAboutDialog::kVersion, version);
+    nx::ui::user::Click(dialog, IDOK);
+  }};
+  ASSERT_TRUE(app.OnCmdMsg(commands::kAbout, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(dialogs.Shown(), std::vector<std::u16string>{u"About User Configurable Driver"});
+  EXPECT_EQ(description, u"User Configurable Driver");
+  EXPECT_EQ(std::u16string(version).rfind(u"V1.0.0.0 - U", 0), 0u);
 }
 
 }  // namespace
