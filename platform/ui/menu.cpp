@@ -419,4 +419,22 @@ bool ChooseMenuCommand(HWND window, UINT command) {
   return false;
 }
 
+HMENU MakePopupMenu(std::initializer_list<MenuEntry> entries) {
+  HMENU popup = CreatePopupMenu();
+  for (const MenuEntry& entry : entries) {
+    if (entry.submenu != nullptr) {
+      AppendMenuW(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(entry.submenu), entry.text);
+    } else if (entry.command == 0) {
+      AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    } else {
+      AppendMenuW(popup, MF_STRING, entry.command, entry.text);
+    }
+  }
+  return popup;
+}
+
+void AppendPopupMenu(HMENU bar, const WCHAR* title, std::initializer_list<MenuEntry> entries) {
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(MakePopupMenu(entries)), title);
+}
+
 }  // namespace nx::ui

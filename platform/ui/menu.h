@@ -124,6 +124,18 @@ class ScriptedPopupMenus {
 // The items of a menu, position by position.
 std::vector<ShownMenuItem> MenuItems(HMENU menu);
 
+// An item of a menu built from a list: a command with its text, a popup (`submenu`, with its
+// title as the text), or a separator (command 0, no submenu).
+struct MenuEntry {
+  UINT command;
+  const WCHAR* text;
+  HMENU submenu = nullptr;
+};
+
+HMENU MakePopupMenu(std::initializer_list<MenuEntry> entries);
+// Appends the popup made of `entries` to the menu bar under `title`.
+void AppendPopupMenu(HMENU bar, const WCHAR* title, std::initializer_list<MenuEntry> entries);
+
 }  // namespace nx::ui
 
 class CMenu {

@@ -1,11 +1,15 @@
 // The browser display of the user-interface thread's windows, whole: the server, the
 // renderer that sends the window tree's changes to the page, the page's input carried out on
 // that thread, and modal dialogs and message boxes answered in the page. A page that opens
-// gets every window of the thread. Made and used on the user-interface thread.
+// gets every window of the thread. While it lives, a request to open another program's page
+// in a new tab (platform/ui/page_opening.h) goes to the page, for an http or https address
+// only. Made and used on the user-interface thread.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "platform/ui/page_opening.h"
 #include "platform/ui_web/page_modality.h"
 #include "platform/ui_web/page_renderer.h"
 #include "platform/ui_web/ui_thread_input.h"
@@ -33,6 +37,11 @@ class PageDisplay {
   WebServer m_server;
   PageRenderer m_renderer;
   PageModality m_modality;
+  PageOpener m_previousOpener;
 };
+
+// The message that asks the page to open `address` in a new tab; nothing for an address that
+// is not http or https (a script or a file is never opened).
+std::optional<std::string> PageOpeningMessage(const std::string& address);
 
 }  // namespace nx::ui::web

@@ -112,7 +112,8 @@ ProgramFolder::ProgramFolder(bool withProjects, const std::string& iniText) {
     if (name == "nexhost") {
       fs::copy_file(entry.path(), Path() / name);
     } else if (name.ends_with(".so") || name.ends_with(".dll") || name == "drivers" || name == "plugins" ||
-               (name == "projects" && withProjects) || name == "schemas" || name == "web" || name == "help") {
+               (name == "projects" && withProjects) || name == "schemas" || name == "web" || name == "help" ||
+               name == "utilities") {
       fs::create_symlink(entry.path(), Path() / name);
     }  // what a run writes (ini file, log, registry, user table) stays with that run
   }

@@ -82,8 +82,7 @@ class CProgram final : public CWinApp {
 
 namespace nx::tools {
 
-int RunClientProgram(const ClientModule& module, int argc, char** argv) {
-  CProgram program(module, std::span<char* const>(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)));
+void CloseMainWindowOnStopSignals() {
   // Kept to the process's end, so that a second signal while the program ends is ignored.
   static auto* const stop = new nx::service::StopSignals([](int) {
     nx::ui::PostToUiThread([] {
@@ -95,6 +94,11 @@ int RunClientProgram(const ClientModule& module, int argc, char** argv) {
     });
   });
   (void)stop;
+}
+
+int RunClientProgram(const ClientModule& module, int argc, char** argv) {
+  CProgram program(module, std::span<char* const>(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)));
+  CloseMainWindowOnStopSignals();
   if (!program.InitInstance()) {
     program.ExitInstance();
     return program.BroughtUp() ? 0 : 1;

@@ -19,4 +19,8 @@ struct ClientModule {
 // Runs the program to its end; its exit code.
 int RunClientProgram(const ClientModule& module, int argc, char** argv);
 
+// From now to the process's end, SIGTERM and SIGINT close the main window (or end the message
+// loop when there is none); a second signal while the program ends is ignored.
+void CloseMainWindowOnStopSignals();
+
 }  // namespace nx::tools

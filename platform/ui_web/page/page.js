@@ -1154,6 +1154,11 @@ function connect() {
     } else if (message.type === "windows") {
       apply(message.changes);
       sendViewport();
+    } else if (message.type === "open") {
+      // Another program's page on this machine, in a tab of its own that cannot reach this one.
+      const tab = window.open(message.address, "_blank");
+      if (tab) tab.opener = null;
+      else notice("The browser did not open a new tab for " + message.address + ". Open that address to go on.");
     } else if (message.type === "clipboard") {
       navigator.clipboard?.writeText(message.text).catch(() => {});
     } else if (message.type === "busy" || message.type === "expired") {

@@ -12,28 +12,12 @@
 namespace nx::ui::main_window {
 namespace {
 
-struct Item {
-  UINT command;  // 0: a separator, or the submenu's title
-  const WCHAR* text;
-  HMENU submenu = nullptr;
-};
+using Item = nx::ui::MenuEntry;
 
-HMENU MakePopup(std::initializer_list<Item> items) {
-  HMENU popup = CreatePopupMenu();
-  for (const Item& item : items) {
-    if (item.submenu != nullptr) {
-      AppendMenuW(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(item.submenu), item.text);
-    } else if (item.command == 0) {
-      AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-    } else {
-      AppendMenuW(popup, MF_STRING, item.command, item.text);
-    }
-  }
-  return popup;
-}
+HMENU MakePopup(std::initializer_list<Item> items) { return MakePopupMenu(items); }
 
 void AppendPopup(HMENU bar, const WCHAR* title, std::initializer_list<Item> items) {
-  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(MakePopup(items)), title);
+  AppendPopupMenu(bar, title, items);
 }
 
 void RemoveAt(HMENU menu, std::initializer_list<UINT> positions) {

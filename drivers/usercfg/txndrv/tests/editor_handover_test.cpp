@@ -121,11 +121,13 @@ TEST_F(EditorHandoverTest, UpdateServerReplacesTheProfileAndTwoRunsReuseTheExcha
 }
 
 TEST_F(EditorHandoverTest, AnUpdateWhileAClientHoldsTheDeviceIsRefused) {
-  std::thread client([&] {
+  // The client holds the device itself: Launch sets the fixture's device meanwhile.
+  FakeDevice& device = *device_;
+  std::thread client([&device] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    device_->AddRef();
+    device.AddRef();
   });
-  Launch(*device_, "add-tag:Speed;sleep;update");
+  Launch(device, "add-tag:Speed;sleep;update");
   client.join();
   device_->Release();
   EXPECT_NE(EditorLog().find("Cannot update server while clients are connected."), std::string::npos);
