@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drivers/protocols/ti505/hex_text.h"
+#include "drivers/protocols/ti505/nitp_frames.h"
 
 namespace nx::ti505 {
 namespace {
@@ -26,15 +27,9 @@ std::uint16_t WordAt(std::span<const std::uint8_t> bytes, std::size_t index) {
   return static_cast<std::uint16_t>(bytes[index] << 8 | bytes[index + 1]);
 }
 
-// The 16-bit sum of `bytes` as big-endian words, a lone last byte as a high byte.
-std::uint16_t WordSum(std::span<const std::uint8_t> bytes) {
-  std::uint16_t sum = 0;
-  for (std::size_t i = 0; i < bytes.size(); i += 2) {
-    const std::uint16_t low = i + 1 < bytes.size() ? bytes[i + 1] : 0;
-    sum = static_cast<std::uint16_t>(sum + (bytes[i] << 8 | low));
-  }
-  return sum;
-}
+// The 16-bit sum of `bytes` as big-endian words, a lone last byte as a high byte: the NITP
+// checksum's sum.
+std::uint16_t WordSum(std::span<const std::uint8_t> bytes) { return static_cast<std::uint16_t>(-NitpChecksum(bytes)); }
 
 // The data word of a secondary's error, the first two data bytes.
 std::optional<TiwayDataReply> SecondaryError(const TiwayLongHeader& header, std::span<const std::uint8_t> data) {
@@ -205,8 +200,7 @@ std::optional<TiwayDataReply> ParseMacroReadReply(std::string_view text) {
 }
 
 void TiwayReplyAssembler::Reset() {
-  m_count = 0;
-  m_overflowed = false;
+  m_text.Clear();
   m_ended = false;
 }
 
@@ -217,11 +211,7 @@ ReplyFeed TiwayReplyAssembler::Take(std::uint8_t c) {
     m_ended = true;
     return ReplyFeed::Pending;
   }
-  if (m_count < m_text.size()) {
-    m_text[m_count++] = static_cast<char>(c);
-  } else {
-    m_overflowed = true;
-  }
+  m_text.Add(static_cast<char>(c));
   return ReplyFeed::Pending;
 }
 

@@ -8,7 +8,6 @@
 // byte counting as a high byte. The adapter answers in the same form, ended by a line feed.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -151,15 +150,13 @@ class TiwayReplyAssembler {
  public:
   void Reset();
   ReplyFeed Take(std::uint8_t c);
-  std::string_view Text() const { return {m_text.data(), m_count}; }
-  bool Overflowed() const { return m_overflowed; }
+  std::string_view Text() const { return m_text.Text(); }
+  bool Overflowed() const { return m_text.Overflowed(); }
   // Whether ';' has come.
   bool Ended() const { return m_ended; }
 
  private:
-  std::array<char, kMaxTiwayReplyCharacters> m_text{};
-  std::size_t m_count = 0;
-  bool m_overflowed = false;
+  ReplyCharacters<kMaxTiwayReplyCharacters> m_text;
   bool m_ended = false;
 };
 

@@ -45,8 +45,8 @@ TEST(TiwayFrames, FramesCarryTheirLengthWordsAndChecksum) {
       {"a read of 10 words from element 100 of secondary 5",
        FormatLongFrame({kTiwayRequestStatus, 5, kTiwayReadPrimitive, 1}, readTenWords),
        ":001E010500062001000A0064DE68;"},
-      {"a long frame of an odd byte count", FormatLongFrame({kTiwayRequestStatus, 5, kTiwayWritePrimitive, 1}, oddWrite),
-       ":001C010500053001006407C775;"},
+      {"a long frame of an odd byte count",
+       FormatLongFrame({kTiwayRequestStatus, 5, kTiwayWritePrimitive, 1}, oddWrite), ":001C010500053001006407C775;"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.frame, c.expected) << c.what;
@@ -58,7 +58,8 @@ TEST(TiwayFrames, FramesCarryTheirLengthWordsAndChecksum) {
 }
 
 TEST(TiwayFrames, BadTextFailsEveryParser) {
-  const std::string good = ReplyText({0x01, 0x05, 0x00, 0x0A, 0x20, 0x01, 0x00, 0x01, 0x00, 0x02, 0x00, 0x0A, 0xBC, 0xDE});
+  const std::string good =
+      ReplyText({0x01, 0x05, 0x00, 0x0A, 0x20, 0x01, 0x00, 0x01, 0x00, 0x02, 0x00, 0x0A, 0xBC, 0xDE});
   ASSERT_TRUE(ParseLongReply(good).has_value());
   std::string lower = good;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -109,16 +110,25 @@ TEST(TiwayFrames, DataRepliesAreGoodOrAnErrorOfTheirKind) {
        Kind::Good, 0, value},
       {"a write", ParseMemoryReply(ReplyText({0x01, 0x05, 0x00, 0x02, 0x30, 0x01})), Kind::Good, 0, {}},
       {"an adapter's error", ParseMemoryReply(ReplyText({0x00, 0x00, 0x84})), Kind::AdapterError, 0x0084, {}},
-      {"a secondary's error", ParseMemoryReply(ReplyText({0x01, 0x05, 0x00, 0x04, 0x00, 0x01, 0x00, 0x15})),
-       Kind::SecondaryError, 0x0015, {}},
+      {"a secondary's error",
+       ParseMemoryReply(ReplyText({0x01, 0x05, 0x00, 0x04, 0x00, 0x01, 0x00, 0x15})),
+       Kind::SecondaryError,
+       0x0015,
+       {}},
       {"a loop variable read",
-       ParseLoopAlarmReadReply(ReplyText({0x01, 0x05, 0x00, 0x09, 0x01, 118, 0x01, 0x00, 0x00, 0x11, 0x22, 0x33, 0x44})),
+       ParseLoopAlarmReadReply(
+           ReplyText({0x01, 0x05, 0x00, 0x09, 0x01, 118, 0x01, 0x00, 0x00, 0x11, 0x22, 0x33, 0x44})),
        Kind::Good, 0, value},
       {"a loop task's error",
-       ParseLoopAlarmReadReply(ReplyText({0x01, 0x05, 0x00, 0x06, 0x01, 118, 0x00, 0x03, 0x00, 0x07})), Kind::TaskError,
-       0x0003, {}},
-      {"an alarm variable written", ParseLoopAlarmWriteReply(ReplyText({0x01, 0x05, 0x00, 0x03, 0x01, 100, 0x01})),
-       Kind::Good, 0, {}},
+       ParseLoopAlarmReadReply(ReplyText({0x01, 0x05, 0x00, 0x06, 0x01, 118, 0x00, 0x03, 0x00, 0x07})),
+       Kind::TaskError,
+       0x0003,
+       {}},
+      {"an alarm variable written",
+       ParseLoopAlarmWriteReply(ReplyText({0x01, 0x05, 0x00, 0x03, 0x01, 100, 0x01})),
+       Kind::Good,
+       0,
+       {}},
       {"a macro read",
        ParseMacroReadReply(ReplyText({0x15, 0x01, 0x00, 0x04, 0x05, 0x20, 0x01, 0x80, 0x03, 0x11, 0x22, 0x33, 0x44})),
        Kind::Good, 0, value},
@@ -127,8 +137,14 @@ TEST(TiwayFrames, DataRepliesAreGoodOrAnErrorOfTheirKind) {
        Kind::Good, 0, value},
       {"a macro read's secondary error",
        ParseMacroReadReply(ReplyText({0x15, 0x00, 0x00, 0x02, 0x05, 0x20, 0x01, 0x00, 0x00, 0x00, 0x15})),
-       Kind::SecondaryError, 0x0015, {}},
-      {"a macro read's adapter error", ParseMacroReadReply(ReplyText({0x00, 0x20, 0x19})), Kind::AdapterError, 0x2019, {}},
+       Kind::SecondaryError,
+       0x0015,
+       {}},
+      {"a macro read's adapter error",
+       ParseMacroReadReply(ReplyText({0x00, 0x20, 0x19})),
+       Kind::AdapterError,
+       0x2019,
+       {}},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(c.reply.has_value()) << c.what;
@@ -141,8 +157,10 @@ TEST(TiwayFrames, DataRepliesAreGoodOrAnErrorOfTheirKind) {
   EXPECT_EQ(cases[7].reply->header.secondary, 5);
 
   const std::vector<std::pair<const char*, std::optional<TiwayDataReply>>> bad{
-      {"a write reply with a value", ParseLoopAlarmWriteReply(ReplyText({0x01, 0x05, 0x00, 0x04, 0x01, 100, 0x01, 0x00}))},
-      {"a loop read without its two bytes", ParseLoopAlarmReadReply(ReplyText({0x01, 0x05, 0x00, 0x04, 0x01, 118, 0x01, 0x00}))},
+      {"a write reply with a value",
+       ParseLoopAlarmWriteReply(ReplyText({0x01, 0x05, 0x00, 0x04, 0x01, 100, 0x01, 0x00}))},
+      {"a loop read without its two bytes",
+       ParseLoopAlarmReadReply(ReplyText({0x01, 0x05, 0x00, 0x04, 0x01, 118, 0x01, 0x00}))},
       {"a secondary error without its code", ParseMemoryReply(ReplyText({0x01, 0x05, 0x00, 0x02, 0x00, 0x01}))},
       {"a macro read of another echo",
        ParseMacroReadReply(ReplyText({0x16, 0x01, 0x00, 0x00, 0x05, 0x20, 0x01, 0x00, 0x01}))},
