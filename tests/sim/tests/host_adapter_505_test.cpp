@@ -173,6 +173,7 @@ TEST(HostAdapter505, OwnFaultsAndChecks) {
   EXPECT_TRUE(adapter.Answer(broken).empty());
   EXPECT_EQ(adapter.RequestLength(Bytes{':', '0', ';', '\r'}), 3u);
   EXPECT_EQ(adapter.RequestLength(Bytes{':', '0'}), 0u);
+  EXPECT_EQ(adapter.RequestLength(Bytes{'\n', ':'}), 1u);
 }
 
 }  // namespace

@@ -147,12 +147,7 @@ std::vector<std::uint8_t> HostAdapter505::Commands() const {
 }
 
 std::size_t HostAdapter505::RequestLength(std::span<const std::uint8_t> input) const {
-  if (input.empty()) return 0;
-  if (input[0] != ':') return 1;
-  for (std::size_t i = 1; i < input.size(); ++i) {
-    if (input[i] == ';') return i + 1;
-  }
-  return 0;
+  return ti505::HexFrameLength(input);
 }
 
 Frames HostAdapter505::Answer(std::span<const std::uint8_t> request) {
