@@ -1,7 +1,5 @@
 #include "drivers/ti505/hiunet/adapter_images.h"
 
-#include "drivers/protocols/ti505/tiway_frames.h"
-
 namespace nx::ti505 {
 namespace {
 
@@ -153,6 +151,41 @@ std::vector<std::uint8_t> HiuConfigurationWrite(const TiwayHiuImage& image) {
     Put(bytes, 3, image.transmitDelay);
   }
   return bytes;
+}
+
+namespace {
+
+constexpr std::size_t kConfiguredByte = 5;
+
+std::size_t ConfigurationReadBytes(std::uint8_t command) {
+  switch (command) {
+    case tiway_command::kReadHostConfiguration:
+      return 18;
+    case tiway_command::kReadHiuConfiguration:
+      return 15;
+    case tiway_command::kReadNetworkManagerConfiguration:
+      return 48;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+TiwayConfigurationRead JudgeConfigurationRead(std::uint8_t command, const TiwayCommandReply& reply) {
+  if (reply.payload.size() != ConfigurationReadBytes(command) || reply.Echo() != command)
+    return TiwayConfigurationRead::Other;
+  return (reply.Byte(kConfiguredByte) & 1) != 0 ? TiwayConfigurationRead::Configured
+                                                : TiwayConfigurationRead::NotConfigured;
+}
+
+TiwayConfigurationRead JudgeHostConfigurationRead(const TiwayHostImage& image, const TiwayCommandReply& reply) {
+  const TiwayConfigurationRead read = JudgeConfigurationRead(tiway_command::kReadHostConfiguration, reply);
+  if (read != TiwayConfigurationRead::Configured) return read;
+  const bool same =
+      reply.Word(7) == image.code &&
+      (!image.mhiu || (reply.Word(10) == image.networkAddress && reply.Word(13) == image.maximumSecondary));
+  return same ? TiwayConfigurationRead::Configured : TiwayConfigurationRead::Differs;
 }
 
 }  // namespace nx::ti505

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "drivers/protocols/ti505/tiway_frames.h"
 #include "drivers/ti505/hiunet/channel_config.h"
 
 namespace nx::ti505 {
@@ -66,5 +67,18 @@ void DeriveHiuSettings(const TiwayHiuSettings& settings, TiwayHiuImage& image);
 std::vector<std::uint8_t> HostConfigurationWrite(const TiwayHostImage& image);
 std::vector<std::uint8_t> NetworkManagerConfigurationWrite(const TiwayNetworkManagerImage& image);
 std::vector<std::uint8_t> HiuConfigurationWrite(const TiwayHiuImage& image);
+
+// What a configuration read's reply says.
+enum class TiwayConfigurationRead : std::uint8_t {
+  Configured,
+  NotConfigured,
+  Differs,  // configured, but not as the host image says: the adapter is to be reset
+  Other,    // not the awaited reply
+};
+// A reply to 0x21: 18 bytes, configured in bit 0 of byte 5, the host code in bytes 7-8 and, in
+// the MHIU modes, the network address in 10-11 and the maximum secondary in 13-14.
+TiwayConfigurationRead JudgeHostConfigurationRead(const TiwayHostImage& image, const TiwayCommandReply& reply);
+// A reply to 0x12 (15 bytes) or 0x31 (48 bytes): configured in bit 0 of byte 5.
+TiwayConfigurationRead JudgeConfigurationRead(std::uint8_t command, const TiwayCommandReply& reply);
 
 }  // namespace nx::ti505

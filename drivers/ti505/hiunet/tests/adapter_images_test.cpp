@@ -111,5 +111,44 @@ TEST(TiwayAdapterImages, NetworkManagerAndHiuWrites) {
   EXPECT_EQ(HiuConfigurationWrite(hiu), (Bytes{0x11, 1, 0x07, 0x00, 2, 0x01, 0xF4, 3, 0, 2}));
 }
 
+TEST(TiwayAdapterImages, ConfigurationReadsAreJudgedAgainstTheImage) {
+  TiwayAdapterSettings settings;
+  settings.maximumSecondaryAddress = 32;
+  TiwayHostImage mhiu;
+  DeriveHostSettings(settings, mhiu);
+  const auto host = [](std::uint8_t configured, std::uint16_t code, std::uint16_t address, std::uint16_t highest) {
+    Bytes payload(18, 0);
+    payload[0] = 0x21;
+    payload[5] = configured;
+    payload[8] = static_cast<std::uint8_t>(code);
+    payload[11] = static_cast<std::uint8_t>(address);
+    payload[14] = static_cast<std::uint8_t>(highest);
+    return TiwayCommandReply{payload};
+  };
+  using Read = TiwayConfigurationRead;
+  struct Case {
+    const char* what;
+    TiwayCommandReply reply;
+    Read expected;
+  };
+  const std::vector<Case> cases{
+      {"configured as the image says", host(1, 4, 1, 32), Read::Configured},
+      {"not configured", host(0, 2, 0, 0), Read::NotConfigured},
+      {"another host code", host(1, 2, 1, 32), Read::Differs},
+      {"another maximum secondary", host(1, 4, 1, 31), Read::Differs},
+      {"a short reply", TiwayCommandReply{Bytes{0x21, 0, 0, 0, 0, 1}}, Read::Other},
+      {"an adapter error", TiwayCommandReply{Bytes{0, 0x00, 0x84}}, Read::Other},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JudgeHostConfigurationRead(mhiu, c.reply), c.expected) << c.what;
+
+  Bytes hiu(15, 0);
+  hiu[0] = 0x12;
+  hiu[5] = 1;
+  EXPECT_EQ(JudgeConfigurationRead(0x12, TiwayCommandReply{hiu}), Read::Configured);
+  hiu[5] = 0;
+  EXPECT_EQ(JudgeConfigurationRead(0x12, TiwayCommandReply{hiu}), Read::NotConfigured);
+  EXPECT_EQ(JudgeConfigurationRead(0x31, TiwayCommandReply{hiu}), Read::Other);
+}
+
 }  // namespace
 }  // namespace nx::ti505
