@@ -1,11 +1,15 @@
 #include "tests/sim/ti505/host_adapter_505.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "drivers/protocols/ti505/tiway_frames.h"
+#include "tests/sim/pty.h"
+#include "tests/sim/simulator.h"
+#include "tests/sim/tests/pty_end.h"
 
 namespace nx::sim {
 namespace {
@@ -174,6 +178,42 @@ TEST(HostAdapter505, OwnFaultsAndChecks) {
   EXPECT_EQ(adapter.RequestLength(Bytes{':', '0', ';', '\r'}), 3u);
   EXPECT_EQ(adapter.RequestLength(Bytes{':', '0'}), 0u);
   EXPECT_EQ(adapter.RequestLength(Bytes{'\n', ':'}), 1u);
+}
+
+TEST(HostAdapter505, AnswersOverAPseudoTerminalAsItsPlanSays) {
+  HostAdapter505 adapter(Kind::Tiway1);
+  adapter.AddSecondary(5);
+  adapter.SetWord(5, 1, 1, 0x0102);
+  Simulator simulator(adapter);
+  // The connect's reply comes in two pieces; the first read gets none.
+  simulator.SetPlan(FaultPlan().On(1, {.kind = FaultKind::Split, .ms = 30}).On(2, {.kind = FaultKind::Silent}));
+  PtyServer server(simulator);
+  std::string why;
+  if (!server.Start(why)) GTEST_SKIP() << why;
+  const int fd = test::OpenRaw(server.DevicePath());
+  ASSERT_GE(fd, 0);
+  const auto send = [fd](const std::string& text) {
+    // Written in two parts: the simulator cuts the request at its ';'.
+    const std::size_t half = text.size() / 2;
+    EXPECT_EQ(write(fd, text.data(), half), static_cast<ssize_t>(half));
+    EXPECT_EQ(write(fd, text.data() + half, text.size() - half), static_cast<ssize_t>(text.size() - half));
+  };
+  const auto text = [](const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); };
+  const std::string connect = ti505::FormatShortFrame(Bytes{command::kConnectSecondary, 5});
+  const std::string read = ti505::FormatLongFrame({1, 5, ti505::kTiwayReadPrimitive, 1}, Bytes{0, 1, 0, 1});
+
+  send(connect);
+  EXPECT_EQ(text(test::ReadBytes(fd, 14)), ":000E0405FBED;\r\n");
+  send(read);
+  EXPECT_TRUE(test::ReadBytes(fd, 1).empty());
+  send(read);
+  const std::string reply = text(test::ReadBytes(fd, 28));
+  close(fd);
+  ASSERT_GE(reply.size(), 3u);
+  const auto parsed = ti505::ParseMemoryReply(reply.substr(1, reply.size() - 4));
+  ASSERT_TRUE(parsed.has_value()) << reply;
+  EXPECT_EQ(parsed->data, (Bytes{0x01, 0x02}));
+  EXPECT_EQ(simulator.Requests(), 3u);
 }
 
 }  // namespace
