@@ -46,4 +46,13 @@ std::optional<std::vector<std::uint16_t>> ParseHexWords(std::string_view text) {
   return words;
 }
 
+std::size_t HexFrameLength(std::span<const std::uint8_t> input) {
+  if (input.empty()) return 0;
+  if (input[0] != ':') return 1;
+  for (std::size_t i = 1; i < input.size(); ++i) {
+    if (input[i] == ';') return i + 1;
+  }
+  return 0;
+}
+
 }  // namespace nx::ti505

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,5 +27,9 @@ std::optional<std::uint32_t> ParseUpperHex(std::string_view text);
 
 // The words `text` spells, four upper-case hex digits each; nothing when it is not whole words.
 std::optional<std::vector<std::uint16_t>> ParseHexWords(std::string_view text);
+
+// The length of the ':' to ';' hex frame at the head of `input` once its ';' has come, 0 while
+// it has not, and 1 when `input` starts with another byte (one to pass over).
+std::size_t HexFrameLength(std::span<const std::uint8_t> input);
 
 }  // namespace nx::ti505

@@ -66,8 +66,7 @@ std::vector<std::uint8_t> NitpFrame(std::uint8_t code, std::span<const std::uint
 }
 
 void NitpReplyAssembler::Reset() {
-  m_count = 0;
-  m_overflowed = false;
+  m_text.Clear();
   m_stage = Stage::Text;
 }
 
@@ -79,23 +78,19 @@ ReplyFeed NitpReplyAssembler::Take(std::uint8_t c) {
         m_stage = Stage::Semicolon;
         return ReplyFeed::Pending;
       }
-      if (m_count < m_text.size()) {
-        m_text[m_count++] = static_cast<char>(c);
-      } else {
-        m_overflowed = true;
-      }
+      m_text.Add(static_cast<char>(c));
       return ReplyFeed::Pending;
     case Stage::Semicolon:
       // Anything but CR after ';' leaves a reply that cannot be whole: it is judged as it is.
       if (c != kCarriageReturn) {
-        m_overflowed = true;
+        m_text.MarkOverflowed();
         m_stage = Stage::Ended;
         return ReplyFeed::Whole;
       }
       m_stage = Stage::CarriageReturn;
       return ReplyFeed::Pending;
     case Stage::CarriageReturn:
-      if (c != kLineFeed) m_overflowed = true;
+      if (c != kLineFeed) m_text.MarkOverflowed();
       m_stage = Stage::Ended;
       return ReplyFeed::Whole;
     case Stage::Ended:

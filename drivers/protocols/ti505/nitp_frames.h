@@ -4,7 +4,6 @@
 // ';'. The controller answers in the same form, ended by CR LF.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -35,15 +34,13 @@ class NitpReplyAssembler {
   ReplyFeed Take(std::uint8_t c);
   // The characters between ':' and ';' (at most kMaxNitpReplyCharacters; `Overflowed` says
   // when more came).
-  std::string_view Text() const { return {m_text.data(), m_count}; }
-  bool Overflowed() const { return m_overflowed; }
+  std::string_view Text() const { return m_text.Text(); }
+  bool Overflowed() const { return m_text.Overflowed(); }
 
  private:
   enum class Stage : std::uint8_t { Text, Semicolon, CarriageReturn, Ended };
 
-  std::array<char, kMaxNitpReplyCharacters> m_text{};
-  std::size_t m_count = 0;
-  bool m_overflowed = false;
+  ReplyCharacters<kMaxNitpReplyCharacters> m_text;
   Stage m_stage = Stage::Text;
 };
 

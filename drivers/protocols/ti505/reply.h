@@ -2,7 +2,10 @@
 // an error code, or a reply of no use (its length, code or checksum is wrong).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace nx::ti505 {
@@ -29,6 +32,31 @@ inline constexpr bool IsIllegalAddressError(std::uint8_t code) { return code == 
 enum class ReplyFeed : std::uint8_t {
   Pending,  // taken; more follows
   Whole,    // a whole frame, to be judged
+};
+
+// The characters of a reply as they arrive, at most N; `Overflowed` says when more came.
+template <std::size_t N>
+class ReplyCharacters {
+ public:
+  void Clear() {
+    m_count = 0;
+    m_overflowed = false;
+  }
+  void Add(char c) {
+    if (m_count < N) {
+      m_text[m_count++] = c;
+    } else {
+      m_overflowed = true;
+    }
+  }
+  void MarkOverflowed() { m_overflowed = true; }
+  std::string_view Text() const { return {m_text.data(), m_count}; }
+  bool Overflowed() const { return m_overflowed; }
+
+ private:
+  std::array<char, N> m_text{};
+  std::size_t m_count = 0;
+  bool m_overflowed = false;
 };
 
 }  // namespace nx::ti505

@@ -48,6 +48,19 @@ inline constexpr UINT kColumnReissue = 4545;
 // The device summary.
 inline constexpr UINT kSummaryBitOrder = 4548;
 
+// A request's error messages are formed in request_errors.h (2501 to 2545); the adapter's errors
+// acted on by name, and the parts of the messages.
+inline constexpr UINT kHiuNotInitialized = 2507;
+inline constexpr UINT kSecondaryNoLongerConnected = 2508;
+inline constexpr UINT kUnrecognizedCommand = 2509;
+inline constexpr UINT kCommandTimeout = 2510;
+inline constexpr UINT kMacroLinkError = 2519;
+inline constexpr UINT kMacroStepError = 2550;
+inline constexpr UINT kDevicePart = 2631;
+inline constexpr UINT kChannelPart = 2632;
+inline constexpr UINT kStartingAtPart = 2633;
+inline constexpr UINT kCommandPart = 2634;
+
 // The enumerations' display texts, each in value order from its first.
 inline constexpr UINT kAdapterTypes = 4507;  // UNILINK, TIWAY1
 inline constexpr UINT kHostMhiu = 4509;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "drivers/protocols/ti505/hex_text.h"
 #include "drivers/protocols/ti505/nitp_frames.h"
 #include "drivers/protocols/ti505/transparent_byte_frames.h"
 
@@ -144,11 +145,7 @@ std::size_t Controller505::RequestLength(std::span<const std::uint8_t> input) co
     if (input.size() < 3) return 0;
     return input[2] < ti505::kMinTransparentByteFrame ? 3 : (input.size() >= input[2] ? input[2] : 0);
   }
-  if (input[0] != ':') return 1;
-  for (std::size_t i = 1; i < input.size(); ++i) {
-    if (input[i] == ';') return i + 1;
-  }
-  return 0;
+  return ti505::HexFrameLength(input);
 }
 
 std::optional<Controller505::Request> Controller505::Parse(std::span<const std::uint8_t> frame) const {
