@@ -121,6 +121,7 @@ void CMpiChannel::Finished(const MpiOutcome& outcome) {
 
 void CMpiChannel::Succeeded(CScanTag* record, std::span<const std::uint8_t> data) {
   if (record->flags.writeRequest) {
+    s7common::StoreWritten(*record, false);
     FwCompleteWrite(record, true, false, kOwnWriteHandles, true);
     return;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/protocols/s7/text_values.h"
 #include "drivers/siemens/s7_common/tag_info.h"
@@ -169,6 +170,20 @@ bool StoreRead(CScanTag& record, std::span<const std::uint8_t> bytes, bool littl
   if (!elements || storage == nullptr) return false;
   std::copy_n(elements->begin(), std::min(elements->size(), record.value.GetDataSize()), storage);
   return true;
+}
+
+void StoreWritten(CScanTag& record, bool littleEndian) {
+  if (record.flags.isArray || record.dataType == DATATYPE_STRING) return;
+  auto* storage = static_cast<std::uint8_t*>(FwGetTagData(&record));
+  if (storage == nullptr) return;
+  const S7TagInfo& info = TagFields<S7TagInfo>(record);
+  storage += info.byteAdjust;
+  if (record.dataType == DATATYPE_BOOLEAN) {
+    *storage = kit::WithBit(*storage, record.bitMask, record.writeValue.GetBool());
+    return;
+  }
+  const std::optional<s7::Bytes> value = EncodeWrite(record, info, littleEndian);
+  if (value) std::copy_n(value->begin(), std::min(value->size(), static_cast<std::size_t>(record.dataSize)), storage);
 }
 
 }  // namespace nx::s7common

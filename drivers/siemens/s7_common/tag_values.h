@@ -1,6 +1,7 @@
-// A scan record as an S7 job's entry (its place, coding, size and a write's encoded value) and
-// the bytes of a good read back into the record: a block's bytes into its block buffer, an
-// array's elements into its storage, a single value decoded into the record's value.
+// A scan record as an S7 job's entry (its place, coding, size and a write's encoded value), the
+// bytes of a good read back into the record (a block's bytes into its block buffer, an array's
+// elements into its storage, a single value decoded into the record's value) and a good write's
+// value into its block's data.
 #pragma once
 
 #include <cstdint>
@@ -26,5 +27,10 @@ bool SetInteger(CScanTag& record, std::int64_t value);
 
 // Stores a good read's bytes in the record; false when they do not make its value.
 bool StoreRead(CScanTag& record, std::span<const std::uint8_t> bytes, bool littleEndian);
+
+// Stores a good write's value in the record's place in its block data, coded as the write
+// coded it, before the framework clears the value: a bit changes only its bit. Strings, arrays
+// and tags read on their own keep what they hold.
+void StoreWritten(CScanTag& record, bool littleEndian);
 
 }  // namespace nx::s7common
