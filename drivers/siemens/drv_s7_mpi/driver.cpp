@@ -4,7 +4,6 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
-#include "drivers/kit/text/device_id.h"
 #include "drivers/siemens/drv_s7_mpi/addresses.h"
 #include "drivers/siemens/drv_s7_mpi/channel_prop.h"
 #include "drivers/siemens/drv_s7_mpi/engine.h"
@@ -13,6 +12,7 @@
 #include "drivers/siemens/drv_s7_mpi/pages/bus_page.h"
 #include "drivers/siemens/drv_s7_mpi/pages/page_ids.h"
 #include "drivers/siemens/drv_s7_mpi/strings.h"
+#include "drivers/siemens/s7_common/serial_hooks.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
@@ -20,8 +20,6 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "drivers/vallib_3/tag_address_log.h"
-#include "platform/resources/string_table.h"
 
 namespace {
 
@@ -36,12 +34,6 @@ constexpr DWORD kDriverFlags = kDriverFlagAutoDemotion | kDriverFlagModemLines |
                                kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagKeepIdlePortOpen |
                                kDriverFlagEncapsulation | kDriverFlagDevicePropertiesXml;
 static_assert(kDriverFlags == 0xC2991);
-
-std::u16string OwnString(UINT id) { return nx::resources::LoadStringOfModuleAt(&g_channels, id).value_or(u""); }
-
-std::u16string_view TextOf(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
-}
 
 }  // namespace
 
@@ -68,37 +60,21 @@ constexpr DriverDescription kDriverDescription{
     .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel* channel, const WCHAR*, CString& deviceId, CString* errorText) {
-  const auto id = nx::kit::ParseStation(TextOf(deviceId), 0, static_cast<std::uint32_t>(kMaxStation));
-  if (!id) return 0;
-  const int local = ChannelSettingsOf(channel != nullptr ? channel->GetCustomProp() : nullptr).localStation;
-  if (static_cast<int>(*id) != local) return 1;
-  if (errorText != nullptr && channel != nullptr) {
-    const CString format(OwnString(strings::kStationConflictsWithLocalAddress).c_str());
-    errorText->Format(static_cast<const WCHAR*>(format), channel->GetName());
-  }
-  return 0;
+  const int own = ChannelSettingsOf(channel != nullptr ? channel->GetCustomProp() : nullptr).localStation;
+  return nx::s7common::CheckStationId(channel, deviceId,
+                                      {.highest = static_cast<std::uint32_t>(kMaxStation),
+                                       .channelStation = own,
+                                       .module = &g_channels,
+                                       .conflictMessage = strings::kStationConflictsWithLocalAddress},
+                                      errorText);
 }
 
 int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
-  MpiAddress parsed;
-  const int code = CheckAddress(TextOf(address), dataType, access, parsed);
-  if (code == kAddressValid) address = CString(parsed.normal.c_str());
-  return code;
+  return nx::s7common::CheckAddressHook<MpiAddress>(CheckAddress, address, dataType, access);
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  CDevice* device = record->device;
-  int dataType = record->dataType;
-  int access = record->access;
-  const CString address(record->tag->GetAddress());
-  MpiAddress parsed;
-  if (CheckAddress(TextOf(address), dataType, access, parsed) != kAddressValid) {
-    LogTagAddressNotValid(*record, address);
-    return 0;
-  }
-  record->dataType = static_cast<DATATYPE>(dataType);
-  PlaceTag(*record, parsed, device->GetDriverNum());
-  return 1;
+  return nx::s7common::ParseTagAddressHook<MpiAddress>(CheckAddress, PlaceTag, record);
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
