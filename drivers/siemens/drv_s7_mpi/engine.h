@@ -38,11 +38,9 @@ class CMpiChannel final : private MpiExchange::Owner {
   kit::SerialClient::Taken TakeNextRequest(MpiExchange& exchange) override;
   void Finished(const MpiOutcome& outcome) override;
 
-  kit::SerialClient::Taken ServeFromBlock(CScanTag* record);
   kit::SerialClient::Taken Start(MpiExchange& exchange, CScanTag* record);
   void Succeeded(CScanTag* record, std::span<const std::uint8_t> data);
   void AddressError(CScanTag* record);
-  void Fail(CScanTag* record);
 
   CChannelContext* const m_context;
   CChannel* const m_channel;

@@ -33,6 +33,11 @@ constexpr DWORD kDriverFlags = kDriverFlagAutoDemotion | kDriverFlagModemLines |
                                kDriverFlagTiming | kDriverFlagEncapsulation | kDriverFlagDevicePropertiesXml;
 static_assert(kDriverFlags == 0xC2111);
 
+// The station of the channel on its bus, which no device may have.
+int OwnStation(CChannel* channel) {
+  return ChannelSettingsOf(channel != nullptr ? channel->GetCustomProp() : nullptr).masterId;
+}
+
 }  // namespace
 
 constexpr DriverDescription kDriverDescription{
@@ -56,23 +61,8 @@ constexpr DriverDescription kDriverDescription{
                .fill = FillModelInfo},
     .channels = &g_channels};
 
-int drv_IsDeviceIDValid(CChannel* channel, const WCHAR*, CString& deviceId, CString* errorText) {
-  const int own = ChannelSettingsOf(channel != nullptr ? channel->GetCustomProp() : nullptr).masterId;
-  return nx::s7common::CheckStationId(channel, deviceId,
-                                      {.highest = static_cast<std::uint32_t>(kMaxStation),
-                                       .channelStation = own,
-                                       .module = &g_channels,
-                                       .conflictMessage = strings::kDeviceIdConflictsWithMaster},
-                                      errorText);
-}
-
-int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
-  return nx::s7common::CheckAddressHook<PpiAddress>(CheckAddress, address, dataType, access);
-}
-
-int drv_ParseTagAddress(CScanTag* record) {
-  return nx::s7common::ParseTagAddressHook<PpiAddress>(CheckAddress, PlaceTag, record);
-}
+NX_S7_SERIAL_ADDRESS_HOOKS(PpiAddress, CheckAddress, PlaceTag, OwnStation, kMaxStation,
+                           strings::kDeviceIdConflictsWithMaster, g_channels)
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
   return NewCustomProp<CPpiChannelProp>(channel, source);

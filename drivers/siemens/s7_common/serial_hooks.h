@@ -63,3 +63,21 @@ struct StationRules {
 int CheckStationId(CChannel* channel, const CString& deviceId, const StationRules& rules, CString* errorText);
 
 }  // namespace nx::s7common
+
+// Defines a serial S7 driver's drv_IsDeviceIDValid, drv_IsAddressValid and drv_ParseTagAddress
+// from its `Address` type, its `check` and `place` functions, `ownStation` (the channel's own
+// station, of the CChannel*), the highest station and the conflict's message in the string
+// table of the module that holds `channels`.
+#define NX_S7_SERIAL_ADDRESS_HOOKS(Address, check, place, ownStation, maxStation, conflictId, channels) \
+  int drv_IsDeviceIDValid(CChannel* channel, const WCHAR*, CString& deviceId, CString* errorText) {     \
+    return nx::s7common::CheckStationId(channel, deviceId,                                              \
+                                        {.highest = static_cast<std::uint32_t>(maxStation),             \
+                                         .channelStation = ownStation(channel),                         \
+                                         .module = &(channels),                                         \
+                                         .conflictMessage = (conflictId)},                              \
+                                        errorText);                                                     \
+  }                                                                                                     \
+  int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {                      \
+    return nx::s7common::CheckAddressHook<Address>(check, address, dataType, access);                   \
+  }                                                                                                     \
+  int drv_ParseTagAddress(CScanTag* record) { return nx::s7common::ParseTagAddressHook<Address>(check, place, record); }

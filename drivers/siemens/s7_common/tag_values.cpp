@@ -172,18 +172,20 @@ bool StoreRead(CScanTag& record, std::span<const std::uint8_t> bytes, bool littl
   return true;
 }
 
-void StoreWritten(CScanTag& record, bool littleEndian) {
-  if (record.flags.isArray || record.dataType == DATATYPE_STRING) return;
-  auto* storage = static_cast<std::uint8_t*>(FwGetTagData(&record));
-  if (storage == nullptr) return;
+std::vector<std::uint8_t> WrittenBytes(CScanTag& record, bool littleEndian) {
+  if (record.flags.isArray || record.dataType == DATATYPE_STRING) return {};
+  const auto* storage = static_cast<const std::uint8_t*>(FwGetTagData(&record));
+  if (storage == nullptr) return {};
   const S7TagInfo& info = TagFields<S7TagInfo>(record);
-  storage += info.byteAdjust;
   if (record.dataType == DATATYPE_BOOLEAN) {
-    *storage = kit::WithBit(*storage, record.bitMask, record.writeValue.GetBool());
-    return;
+    std::vector<std::uint8_t> bytes(storage, storage + info.byteAdjust + 1);
+    bytes.back() = kit::WithBit(bytes.back(), record.bitMask, record.writeValue.GetBool());
+    return bytes;
   }
-  const std::optional<s7::Bytes> value = EncodeWrite(record, info, littleEndian);
-  if (value) std::copy_n(value->begin(), std::min(value->size(), static_cast<std::size_t>(record.dataSize)), storage);
+  std::optional<s7::Bytes> value = EncodeWrite(record, info, littleEndian);
+  if (!value) return {};
+  value->insert(value->begin(), storage, storage + info.byteAdjust);
+  return std::move(*value);
 }
 
 }  // namespace nx::s7common

@@ -28,9 +28,9 @@ bool SetInteger(CScanTag& record, std::int64_t value);
 // Stores a good read's bytes in the record; false when they do not make its value.
 bool StoreRead(CScanTag& record, std::span<const std::uint8_t> bytes, bool littleEndian);
 
-// Stores a good write's value in the record's place in its block data, coded as the write
-// coded it, before the framework clears the value: a bit changes only its bit. Strings, arrays
-// and tags read on their own keep what they hold.
-void StoreWritten(CScanTag& record, bool littleEndian);
+// What the record's block data holds after a good write of its value (read before the
+// framework clears it): the value coded as the write coded it; for a bit its byte in the block
+// with only that bit changed. Nothing for strings, arrays and tags outside a block.
+std::vector<std::uint8_t> WrittenBytes(CScanTag& record, bool littleEndian);
 
 }  // namespace nx::s7common
