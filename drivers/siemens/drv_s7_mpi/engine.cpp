@@ -8,6 +8,7 @@
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/kit/blocks/block_placement.h"
+#include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/siemens/drv_s7_mpi/channel_prop.h"
 #include "drivers/siemens/drv_s7_mpi/mpi_tags.h"
@@ -58,24 +59,17 @@ void CMpiChannel::DecodeTagValue(CScanTag* record) {
 Taken CMpiChannel::TakeNextRequest(MpiExchange& exchange) {
   CScanTag* record = FwGetNextRequest(m_context, 0);
   if (record == nullptr) return Taken::Nothing;
-  if (!record->flags.writeRequest && !kit::ReadsFromDevice(*record)) return ServeFromBlock(record);
-  return Start(exchange, record);
-}
-
-Taken CMpiChannel::ServeFromBlock(CScanTag* record) {
-  if (record->flags.lastReadGood && FwGetTagData(record) != nullptr) {
-    DecodeTagValue(record);
-    FwTagUpdate(record, false, nullptr, nullptr);
-  } else {
-    FwTagInvalidate(record, nullptr, nullptr);
+  if (!record->flags.writeRequest && !kit::ReadsFromDevice(*record)) {
+    kit::ServeBlockMember(record, [this](CScanTag* member) { DecodeTagValue(member); });
+    return Taken::ServedLocally;
   }
-  return Taken::ServedLocally;
+  return Start(exchange, record);
 }
 
 Taken CMpiChannel::Start(MpiExchange& exchange, CScanTag* record) {
   const std::optional<protocols::s7::Frame> message = JobMessage(*record);
   if (!message) {
-    Fail(record);
+    kit::FailRequest(record);
     return Taken::ServedLocally;
   }
   CDevice* device = record->device;
@@ -96,7 +90,7 @@ Taken CMpiChannel::Start(MpiExchange& exchange, CScanTag* record) {
                                        .connectTimeoutMs = NonNegative(device->GetConnectTimeout()) * kMsPerSecond});
   if (started) return Taken::Started;
   m_record = nullptr;
-  Fail(record);
+  kit::FailRequest(record);
   return Taken::ServedLocally;
 }
 
@@ -114,14 +108,14 @@ void CMpiChannel::Finished(const MpiOutcome& outcome) {
       AddressError(record);
       return;
     case MpiOutcome::End::Failed:
-      Fail(record);
+      kit::FailRequest(record);
       return;
   }
 }
 
 void CMpiChannel::Succeeded(CScanTag* record, std::span<const std::uint8_t> data) {
   if (record->flags.writeRequest) {
-    FwCompleteWrite(record, true, false, kOwnWriteHandles, true);
+    kit::CompleteWriteWith(record, s7common::WrittenBytes(*record, false));
     return;
   }
   if (!s7common::StoreRead(*record, data, false)) {
@@ -150,14 +144,6 @@ void CMpiChannel::AddressError(CScanTag* record) {
                static_cast<int>(extent.first), area.c_str(), static_cast<int>(extent.last),
                static_cast<const WCHAR*>(device));
   FwIllegalAddress(record);
-}
-
-void CMpiChannel::Fail(CScanTag* record) {
-  if (record->flags.writeRequest) {
-    FwCompleteWrite(record, false, true, kOwnWriteHandles, true);
-  } else {
-    FwReadFailed(record, true, true);
-  }
 }
 
 }  // namespace nx::s7mpi

@@ -1,6 +1,7 @@
 // The MPI driver's object for one channel: takes the framework's requests and runs each that
 // needs the controller (a write, a block, an array or a string read) as one S7 job through the
-// adapter exchange (mpi_exchange.h); every other read is served from its block's data. Item
+// adapter exchange (mpi_exchange.h); every other read is served from its block's data, where a
+// good write also leaves its value. Item
 // errors deactivate the block or tag with message 2504 (timers and counters 2505); time-outs
 // log 2501 or 2502 as the exchange says.
 //
@@ -37,11 +38,9 @@ class CMpiChannel final : private MpiExchange::Owner {
   kit::SerialClient::Taken TakeNextRequest(MpiExchange& exchange) override;
   void Finished(const MpiOutcome& outcome) override;
 
-  kit::SerialClient::Taken ServeFromBlock(CScanTag* record);
   kit::SerialClient::Taken Start(MpiExchange& exchange, CScanTag* record);
   void Succeeded(CScanTag* record, std::span<const std::uint8_t> data);
   void AddressError(CScanTag* record);
-  void Fail(CScanTag* record);
 
   CChannelContext* const m_context;
   CChannel* const m_channel;

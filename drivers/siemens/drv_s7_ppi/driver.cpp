@@ -4,7 +4,6 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
-#include "drivers/kit/text/device_id.h"
 #include "drivers/siemens/drv_s7_ppi/addresses.h"
 #include "drivers/siemens/drv_s7_ppi/channel_prop.h"
 #include "drivers/siemens/drv_s7_ppi/engine.h"
@@ -13,6 +12,7 @@
 #include "drivers/siemens/drv_s7_ppi/pages/page_ids.h"
 #include "drivers/siemens/drv_s7_ppi/strings.h"
 #include "drivers/siemens/drv_s7_ppi/tag_fields.h"
+#include "drivers/siemens/s7_common/serial_hooks.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
@@ -20,9 +20,6 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "drivers/vallib_3/tag_address_log.h"
-#include "platform/mfc/cstring_view.h"
-#include "platform/resources/string_table.h"
 
 namespace {
 
@@ -36,7 +33,10 @@ constexpr DWORD kDriverFlags = kDriverFlagAutoDemotion | kDriverFlagModemLines |
                                kDriverFlagTiming | kDriverFlagEncapsulation | kDriverFlagDevicePropertiesXml;
 static_assert(kDriverFlags == 0xC2111);
 
-std::u16string OwnString(UINT id) { return nx::resources::LoadStringOfModuleAt(&g_channels, id).value_or(u""); }
+// The station of the channel on its bus, which no device may have.
+int OwnStation(CChannel* channel) {
+  return ChannelSettingsOf(channel != nullptr ? channel->GetCustomProp() : nullptr).masterId;
+}
 
 }  // namespace
 
@@ -61,39 +61,8 @@ constexpr DriverDescription kDriverDescription{
                .fill = FillModelInfo},
     .channels = &g_channels};
 
-int drv_IsDeviceIDValid(CChannel* channel, const WCHAR*, CString& deviceId, CString* errorText) {
-  const auto id = nx::kit::ParseStation(ViewOf(deviceId), 0, static_cast<std::uint32_t>(kMaxStation));
-  if (!id) return 0;
-  const int master = ChannelSettingsOf(channel != nullptr ? channel->GetCustomProp() : nullptr).masterId;
-  if (static_cast<int>(*id) != master) return 1;
-  if (errorText != nullptr && channel != nullptr) {
-    const CString format(OwnString(strings::kDeviceIdConflictsWithMaster).c_str());
-    errorText->Format(static_cast<const WCHAR*>(format), channel->GetName());
-  }
-  return 0;
-}
-
-int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
-  PpiAddress parsed;
-  const int code = CheckAddress(ViewOf(address), dataType, access, parsed);
-  if (code == kAddressValid) address = CString(parsed.normal.c_str());
-  return code;
-}
-
-int drv_ParseTagAddress(CScanTag* record) {
-  CDevice* device = record->device;
-  int dataType = record->dataType;
-  int access = record->access;
-  const CString address(record->tag->GetAddress());
-  PpiAddress parsed;
-  if (CheckAddress(ViewOf(address), dataType, access, parsed) != kAddressValid) {
-    LogTagAddressNotValid(*record, address);
-    return 0;
-  }
-  record->dataType = static_cast<DATATYPE>(dataType);
-  PlaceTag(*record, parsed, device->GetDriverNum());
-  return 1;
-}
+NX_S7_SERIAL_ADDRESS_HOOKS(PpiAddress, CheckAddress, PlaceTag, OwnStation, kMaxStation,
+                           strings::kDeviceIdConflictsWithMaster, g_channels)
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
   return NewCustomProp<CPpiChannelProp>(channel, source);

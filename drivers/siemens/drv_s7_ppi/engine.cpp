@@ -6,6 +6,7 @@
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/kit/blocks/block_placement.h"
+#include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/kit/values/number_value.h"
 #include "drivers/protocols/s7/ppi_frames.h"
@@ -92,12 +93,7 @@ kit::SerialClient::Taken CPpiChannel::ServeLocally(CScanTag* record) {
     }
     return Taken::ServedLocally;
   }
-  if (record->flags.lastReadGood && FwGetTagData(record) != nullptr) {
-    DecodeTagValue(record);
-    FwTagUpdate(record, false, nullptr, nullptr);
-  } else {
-    FwTagInvalidate(record, nullptr, nullptr);
-  }
+  kit::ServeBlockMember(record, [this](CScanTag* member) { DecodeTagValue(member); });
   return Taken::ServedLocally;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/protocols/s7/text_values.h"
 #include "drivers/siemens/s7_common/tag_info.h"
@@ -169,6 +170,22 @@ bool StoreRead(CScanTag& record, std::span<const std::uint8_t> bytes, bool littl
   if (!elements || storage == nullptr) return false;
   std::copy_n(elements->begin(), std::min(elements->size(), record.value.GetDataSize()), storage);
   return true;
+}
+
+std::vector<std::uint8_t> WrittenBytes(CScanTag& record, bool littleEndian) {
+  if (record.flags.isArray || record.dataType == DATATYPE_STRING) return {};
+  const auto* storage = static_cast<const std::uint8_t*>(FwGetTagData(&record));
+  if (storage == nullptr) return {};
+  const S7TagInfo& info = TagFields<S7TagInfo>(record);
+  if (record.dataType == DATATYPE_BOOLEAN) {
+    std::vector<std::uint8_t> bytes(storage, storage + info.byteAdjust + 1);
+    bytes.back() = kit::WithBit(bytes.back(), record.bitMask, record.writeValue.GetBool());
+    return bytes;
+  }
+  std::optional<s7::Bytes> value = EncodeWrite(record, info, littleEndian);
+  if (!value) return {};
+  value->insert(value->begin(), storage, storage + info.byteAdjust);
+  return std::move(*value);
 }
 
 }  // namespace nx::s7common

@@ -1,6 +1,7 @@
-// A scan record as an S7 job's entry (its place, coding, size and a write's encoded value) and
-// the bytes of a good read back into the record: a block's bytes into its block buffer, an
-// array's elements into its storage, a single value decoded into the record's value.
+// A scan record as an S7 job's entry (its place, coding, size and a write's encoded value), the
+// bytes of a good read back into the record (a block's bytes into its block buffer, an array's
+// elements into its storage, a single value decoded into the record's value) and a good write's
+// value into its block's data.
 #pragma once
 
 #include <cstdint>
@@ -26,5 +27,10 @@ bool SetInteger(CScanTag& record, std::int64_t value);
 
 // Stores a good read's bytes in the record; false when they do not make its value.
 bool StoreRead(CScanTag& record, std::span<const std::uint8_t> bytes, bool littleEndian);
+
+// What the record's block data holds after a good write of its value (read before the
+// framework clears it): the value coded as the write coded it; for a bit its byte in the block
+// with only that bit changed. Nothing for strings, arrays and tags outside a block.
+std::vector<std::uint8_t> WrittenBytes(CScanTag& record, bool littleEndian);
 
 }  // namespace nx::s7common

@@ -6,36 +6,22 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tests/sim/fuzz_rig.h"
+#include "tests/sim/line_fuzz.h"
 
 namespace {
 
-using nx::sim::ReceivePathRig;
-
-nx::driver_test::FakeTag* written = nullptr;
-
-bool SetUp(ReceivePathRig& rig) {
-  nx::driver_test::FakeChannel& channel = rig.AddChannel(u"Channel1");
-  auto& first = channel.AddDevice(u"Device1", u"Siemens S7-300/400 family", 2);
-  auto& second = channel.AddDevice(u"Device2", u"Siemens S7-300/400 family", 3);
-  second.driverNum = 1;
-  rig.Host().StartChannel(channel);
-  rig.AddTag(first, u"DB5.DBW0", DATATYPE_WORD, true);
-  rig.AddTag(first, u"DB5.DBD2,REAL", DATATYPE_FLOAT, true);
-  rig.AddTag(first, u"M2.3", DATATYPE_BOOLEAN, true);
-  rig.AddTag(first, u"T5", DATATYPE_DWORD, true);
-  rig.AddTag(second, u"Z2", DATATYPE_BCD, true);
-  rig.AddTag(second, u"DB2.STRING0.20", DATATYPE_STRING, true);
-  rig.AddTag(second, u"MW10[4]", DATATYPE_WORD_ARRAY, true);
-  written = &rig.AddTag(first, u"M4.1", DATATYPE_BOOLEAN, false);
-  written->readWrite = 1;
-  return true;
-}
-
-void Write(ReceivePathRig& rig, unsigned count) { rig.QueueWrite(*written, static_cast<WORD>(count % 2)); }
+nx::sim::LineFuzz fuzz{{.devices = {{u"Siemens S7-300/400 family", 2}, {u"Siemens S7-300/400 family", 3}},
+                        .scanned = {{0, u"DB5.DBW0", DATATYPE_WORD},
+                                    {0, u"DB5.DBD2,REAL", DATATYPE_FLOAT},
+                                    {0, u"M2.3", DATATYPE_BOOLEAN},
+                                    {0, u"T5", DATATYPE_DWORD},
+                                    {1, u"Z2", DATATYPE_BCD},
+                                    {1, u"DB2.STRING0.20", DATATYPE_STRING},
+                                    {1, u"MW10[4]", DATATYPE_WORD_ARRAY}},
+                        .written = {0, u"M4.1", DATATYPE_BOOLEAN}}};
 
 }  // namespace
 
 NX_RECEIVE_PATH_FUZZ_TARGET((nx::sim::ReceivePathRig::Options{.module = u"drv_s7_mpi_fakeport_u.dll",
                                                               .portFactoryExport = "S7MpiSetPortFactory"}),
-                            SetUp, Write)
+                            fuzz.SetUp(), fuzz.Write())
