@@ -20,7 +20,8 @@ inline constexpr char16_t kNoAddress[] =
 inline constexpr char16_t kDataSource[] =
     u"Database Error: Only variables with Data Source '%s' are imported.  Data Source '%s' is not supported.  Tag "
     u"'%s' not created.";
-inline constexpr char16_t kBoolArray[] = u"Database Error: BOOL arrays are currently not supported. Tag '%s' not created.";
+inline constexpr char16_t kBoolArray[] =
+    u"Database Error: BOOL arrays are currently not supported. Tag '%s' not created.";
 inline constexpr char16_t kStringArray[] =
     u"Database Error: STRING arrays are currently not supported. Tag '%s' not created.";
 inline constexpr char16_t kLrealArray[] =

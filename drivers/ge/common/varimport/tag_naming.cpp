@@ -20,7 +20,7 @@ constexpr Replacement kBeforeLeading[] = {
 
 constexpr Replacement kAfterLeading[] = {
     {u"%", u"P_"}, {u"$", u"D_"}, {u"+", u"PL_"}, {u"-", u"M_"}, {u"#", u"PD_"},
-    {u"@", u"A_"}, {u"<", u"L_"}, {u">", u"G_"}, {u"=", u"E_"},  {u".", u"U_"},
+    {u"@", u"A_"}, {u"<", u"L_"}, {u">", u"G_"},  {u"=", u"E_"}, {u".", u"U_"},
 };
 
 void ReplaceAll(std::u16string& text, const Replacement& replacement) {

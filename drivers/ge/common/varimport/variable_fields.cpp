@@ -221,7 +221,8 @@ ColumnLayout HeaderLayout(std::u16string_view header) {
     const std::u16string_view key = header.substr(at, end - at);
     at = end + 1;
     if (key.empty()) continue;
-    const auto* found = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const KeyColumn& k) { return k.key == key; });
+    const auto* found =
+        std::find_if(std::begin(kKeys), std::end(kKeys), [&](const KeyColumn& k) { return k.key == key; });
     const Column column = found == std::end(kKeys) ? Column::Ignored : found->column;
     if (column == Column::Description && descriptionAt < 0) descriptionAt = static_cast<int>(layout.columns.size());
     layout.columns.push_back(column);
@@ -230,7 +231,9 @@ ColumnLayout HeaderLayout(std::u16string_view header) {
   return layout;
 }
 
-bool IsHeaderLine(std::u16string_view line) { return line.find(u"##", SkipWhite(line, 0)) == std::u16string_view::npos; }
+bool IsHeaderLine(std::u16string_view line) {
+  return line.find(u"##", SkipWhite(line, 0)) == std::u16string_view::npos;
+}
 
 std::optional<VariableRecord> SplitRecord(std::u16string_view line, const ColumnLayout& layout, FileType type,
                                           bool& quotedAddress) {

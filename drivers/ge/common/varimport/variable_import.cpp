@@ -33,12 +33,13 @@ struct TypeDescriptor {
 };
 
 constexpr TypeDescriptor kTypes[] = {
-    {u"BOOL", DATATYPE_BOOLEAN}, {u"BYTE", DATATYPE_BYTE},  {u"DEFAULT", DATATYPE_DEFAULT}, {u"DINT", DATATYPE_LONG},
-    {u"DWORD", DATATYPE_DWORD},  {u"INT", DATATYPE_SHORT},  {u"UINT", DATATYPE_WORD},       {u"LREAL", DATATYPE_DOUBLE},
-    {u"REAL", DATATYPE_FLOAT},   {u"STRING", DATATYPE_STRING}, {u"WORD", DATATYPE_WORD},
+    {u"BOOL", DATATYPE_BOOLEAN},  {u"BYTE", DATATYPE_BYTE},    {u"DEFAULT", DATATYPE_DEFAULT},
+    {u"DINT", DATATYPE_LONG},     {u"DWORD", DATATYPE_DWORD},  {u"INT", DATATYPE_SHORT},
+    {u"UINT", DATATYPE_WORD},     {u"LREAL", DATATYPE_DOUBLE}, {u"REAL", DATATYPE_FLOAT},
+    {u"STRING", DATATYPE_STRING}, {u"WORD", DATATYPE_WORD},
 };
 
-constexpr std::u16string_view kSkippedTypes[] = {u"COUNTER", u"DATE", u"DATE_AND_TIME", u"STEP",
+constexpr std::u16string_view kSkippedTypes[] = {u"COUNTER", u"DATE",        u"DATE_AND_TIME", u"STEP",
                                                  u"TIME",    u"TIME_OF_DAY", u"TIMER"};
 constexpr std::u16string_view kWordMemory[] = {u"L", u"P", u"W", u"R", u"AQ", u"AI"};
 constexpr std::u16string_view kDiscreteMemory[] = {u"I", u"Q", u"G", u"M", u"T", u"S"};
@@ -93,7 +94,8 @@ MemoryReference ParseMemoryReference(std::u16string_view address) {
     const std::u16string_view after = address.substr(dot + 1);
     const std::size_t open = after.find(u'[');
     const std::size_t close = open == std::u16string_view::npos ? open : after.find(u']', open);
-    if (close != std::u16string_view::npos) reference.bit = text::ParseLong(after.substr(open + 1, close - open - 1)).value;
+    if (close != std::u16string_view::npos)
+      reference.bit = text::ParseLong(after.substr(open + 1, close - open - 1)).value;
     address = address.substr(0, dot);
   }
   if (!address.empty() && address.front() == u'%') address.remove_prefix(1);
@@ -364,7 +366,9 @@ TagNames ImportRun::MakeNames(const std::u16string& name, int groupSuffix, int e
     return name.substr(0, static_cast<std::size_t>(kit::kMaxImportedNameLength - 5 - suffix)) +
            text::Format(u"%05d", *counter);
   };
-  const auto tooLong = [&](int suffix) { return name.size() + static_cast<std::size_t>(suffix) > kit::kMaxImportedNameLength; };
+  const auto tooLong = [&](int suffix) {
+    return name.size() + static_cast<std::size_t>(suffix) > kit::kMaxImportedNameLength;
+  };
   TagNames names;
   names.group = tooLong(groupSuffix) ? shortened(groupSuffix) : name;
   names.shortened = tooLong(elementSuffix);
@@ -398,8 +402,8 @@ void ImportRun::CreateTags(const Variable& variable) {
         Error(messages::kStringLength, variable.name.c_str());
         return;
       }
-      const int last = variable.number + (variable.stringLength + 1) / 2 - 1;
-      address = text::Format(u"%s%d%s-%s%d%s M L", letters, variable.number, program.c_str(), letters, last,
+      const std::int64_t last = static_cast<std::int64_t>(variable.number) + (variable.stringLength + 1) / 2 - 1;
+      address = text::Format(u"%s%d%s-%s%I64d%s M L", letters, variable.number, program.c_str(), letters, last,
                              program.c_str());
     } else {
       address = text::Format(u"%s%d%s", letters, variable.number, program.c_str());
@@ -490,8 +494,7 @@ void ImportRun::ResolveAliases() {
         alias.source.find(u'.') != std::u16string::npos
             ? JoinGroups(JoinGroups(kGlobalGroup, kStructureGroup), StructureGroupPath(alias.source))
             : symbol.symbolGroup;
-    Emit(group, SanitizeTagName(LastPart(alias.source)), symbol.address, alias.description, symbol.type,
-         symbol.access);
+    Emit(group, SanitizeTagName(LastPart(alias.source)), symbol.address, alias.description, symbol.type, symbol.access);
   }
   m_aliases.clear();
   m_symbols.clear();

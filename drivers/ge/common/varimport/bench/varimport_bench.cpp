@@ -16,11 +16,21 @@ std::string Export(int variables) {
   for (int i = 0; i < variables; ++i) {
     const std::string n = std::to_string(i);
     switch (i % 5) {
-      case 0: text += "Level" + n + ",INT,%R" + std::to_string(i % 30000 + 1) + ",,,\"Level, tank " + n + "\"\n"; break;
-      case 1: text += "Motor" + n + ".Speed,REAL,%R" + std::to_string(i % 30000 + 1) + ",,,Speed\n"; break;
-      case 2: text += "Valve" + n + ",BOOL,%Q" + std::to_string(i % 2048 + 1) + ",,,Valve\n"; break;
-      case 3: text += "Sym" + n + ",DINT,<Symbolic>,,,Symbolic\n"; break;
-      default: text += "Alias" + n + ",INT,%R1,,Level" + std::to_string(i - 4) + ",Alias\n"; break;
+      case 0:
+        text += "Level" + n + ",INT,%R" + std::to_string(i % 30000 + 1) + ",,,\"Level, tank " + n + "\"\n";
+        break;
+      case 1:
+        text += "Motor" + n + ".Speed,REAL,%R" + std::to_string(i % 30000 + 1) + ",,,Speed\n";
+        break;
+      case 2:
+        text += "Valve" + n + ",BOOL,%Q" + std::to_string(i % 2048 + 1) + ",,,Valve\n";
+        break;
+      case 3:
+        text += "Sym" + n + ",DINT,<Symbolic>,,,Symbolic\n";
+        break;
+      default:
+        text += "Alias" + n + ",INT,%R1,,Level" + std::to_string(i - 4) + ",Alias\n";
+        break;
     }
   }
   return text;

@@ -8,9 +8,14 @@ using namespace nx::ge::varimport;
 
 TEST(GeTagNaming, SanitizedNames) {
   const std::pair<std::u16string_view, std::u16string_view> kCases[] = {
-      {u"_Start-Stop", u"U_StartM_Stop"}, {u"Flow%", u"FlowP_"},     {u"A.B", u"AU_B"},
-      {u"a+b@c<d>e=f", u"aPL_bA_cL_dG_eE_f"}, {u"$x#y", u"D_xPD_y"}, {u"G\\_x", u"G\\U_x"},
-      {u"G\\#x", u"G\\PD_x"},               {u"", u""},
+      {u"_Start-Stop", u"U_StartM_Stop"},
+      {u"Flow%", u"FlowP_"},
+      {u"A.B", u"AU_B"},
+      {u"a+b@c<d>e=f", u"aPL_bA_cL_dG_eE_f"},
+      {u"$x#y", u"D_xPD_y"},
+      {u"G\\_x", u"G\\U_x"},
+      {u"G\\#x", u"G\\PD_x"},
+      {u"", u""},
   };
   for (const auto& [name, sanitized] : kCases) EXPECT_EQ(SanitizeTagName(name), sanitized);
 }

@@ -9,7 +9,7 @@ using namespace nx::ge::varimport;
 TEST(GeVariableFields, HeaderColumnsAndDescriptionPosition) {
   const ColumnLayout layout = HeaderLayout(u"Name,,Other,Description,IOAddress,MaxLength");
   EXPECT_EQ(layout.columns, (std::vector<Column>{Column::Name, Column::Ignored, Column::Description, Column::Address,
-                                                  Column::StringLength}));
+                                                 Column::StringLength}));
   EXPECT_EQ(layout.columnsAfterDescription, 2);
   EXPECT_FALSE(IsHeaderLine(u"  x ## y"));
   EXPECT_TRUE(IsHeaderLine(u"Name,DataType"));

@@ -36,7 +36,8 @@ bool SplitAll(std::string_view contents, FileType type) {
     if (record->name.size() > kLineCharacters || record->address.size() > 256 || record->type.size() > 63 ||
         record->description.size() > 65 || record->secondPart.size() > 63 || record->alias.size() > 256)
       __builtin_trap();
-    elements += static_cast<std::int64_t>(record->dimension1 + 1) * (record->dimension2 + 1);
+    elements +=
+        (static_cast<std::int64_t>(record->dimension1) + 1) * (static_cast<std::int64_t>(record->dimension2) + 1);
     if (elements > kMaxElements) return false;
   }
   return true;
@@ -46,8 +47,8 @@ bool SplitAll(std::string_view contents, FileType type) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  const ImportOptions options{.fileType = static_cast<FileType>(data[0] % 3), .descriptions = (data[0] & 4) != 0,
-                              .serial = (data[0] & 8) != 0};
+  const ImportOptions options{
+      .fileType = static_cast<FileType>(data[0] % 3), .descriptions = (data[0] & 4) != 0, .serial = (data[0] & 8) != 0};
   const std::string_view contents(reinterpret_cast<const char*>(data + 1), size - 1);
   if (!SplitAll(contents, options.fileType)) return 0;
   CTagDatabaseContainer container(64);
