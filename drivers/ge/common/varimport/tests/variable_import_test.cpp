@@ -150,8 +150,11 @@ const std::vector<Case>& Cases() {
            "SA,STRING,%R00100,2,,10\nSI,STRING,%I00001,,,10\n"),
        {"Global\\R|S10|R100-R104 M L||0|1", "Global\\R|S11|R100-R105 M L||0|1"},
        {"length must be between 1- 255. Tag 'S0'", "Tag 'S256'", "STRING arrays", "STRING only supported"}},
-      {"a string at the highest register number", FileType::Snf, Snf("S,STRING,%R2147483647,,,255\n"),
-       {"Global\\R|S|R2147483647-R2147483774 M L||0|1"}, {}},
+      {"a string at the highest register number",
+       FileType::Snf,
+       Snf("S,STRING,%R2147483647,,,255\n"),
+       {"Global\\R|S|R2147483647-R2147483774 M L||0|1"},
+       {}},
       {"memory types and their rules",
        FileType::Snf,
        Snf("X,INT,%Z00001\nY,BYTE,%R00001\nZ,DWORD,%I00001\nR,REAL,%Q00001\nD,DINT,%M00001\nS1,BOOL,%S00001\n"
