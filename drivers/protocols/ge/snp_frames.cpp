@@ -59,6 +59,12 @@ std::uint8_t SnpBlockCheck(std::span<const std::uint8_t> bytes) {
   return RotatingXor(bytes, XorRotation::LeftAfterXor);
 }
 
+void PutSnpId(std::span<std::uint8_t, 8> at, std::u16string_view deviceId) {
+  std::fill(at.begin(), at.end(), 0);
+  const std::size_t idBytes = std::min(deviceId.size(), at.size());
+  for (std::size_t i = 0; i < idBytes; ++i) at[i] = deviceId[i] > 0xFF ? '?' : static_cast<std::uint8_t>(deviceId[i]);
+}
+
 SnpAttachFrame BuildSnpAttach(std::u16string_view deviceId) {
   SnpAttachFrame f{};
   f[0] = kSnpEsc;

@@ -30,11 +30,14 @@ enum SnpService : std::uint8_t { kSnpReadMemory = 0x04, kSnpWriteMemory = 0x07, 
 // XOR of each byte into an accumulator rotated left by one bit after each.
 std::uint8_t SnpBlockCheck(std::span<const std::uint8_t> bytes);
 
+// The controller's SNP ID into its 8 bytes: at most 8 characters, zero-padded, a character
+// above 0xFF as '?'.
+void PutSnpId(std::span<std::uint8_t, 8> at, std::u16string_view deviceId);
+
 using SnpAttachFrame = std::array<std::uint8_t, kSnpAttachBytes>;
 using SnpMailbox = std::array<std::uint8_t, kSnpMailboxBytes>;
 
-// The attach of the controller with the SNP ID (at most 8 characters, the rest cut; a character
-// above 0xFF goes as '?').
+// The attach of the controller with the SNP ID.
 SnpAttachFrame BuildSnpAttach(std::u16string_view deviceId);
 
 enum class SnpAttachOutcome : std::uint8_t { Attached, Refused, BadFrame };

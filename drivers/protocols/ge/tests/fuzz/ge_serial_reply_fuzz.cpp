@@ -1,7 +1,7 @@
-// What a controller sends an SNP master: any bytes as an attach response, a reply mailbox and a
-// text buffer, with their check codes made right when the first byte is odd so that the parse
-// goes past them. A parse never reads past its frame, and a text buffer it accepts carries the
-// data its length leaves.
+// What a controller sends an SNP or SNPX master: any bytes as an attach response, a reply
+// mailbox, a text buffer and an X reply, with their check codes made right when the first byte
+// is odd so that the parse goes past them. A parse never reads past its frame, and a text buffer
+// or X reply it accepts carries the data its length leaves.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "drivers/protocols/ge/snp_frames.h"
+#include "drivers/protocols/ge/snpx_frames.h"
 
 namespace ge = nx::protocols::ge;
 
@@ -41,5 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto text = ge::ParseSnpTextBuffer(bytes)) {
     if (text->size() + ge::kSnpTextOverhead != bytes.size()) std::abort();
   }
+  const auto length = ge::SnpxReplyLength(bytes, 512);
+  if (length && *length > 512) std::abort();
+  const ge::SnpxReply reply = ge::ParseSnpxReply(bytes);
+  if (reply.kind != ge::SnpxReplyKind::BadFrame && reply.data.size() + ge::kSnpxReplyOverhead != bytes.size())
+    std::abort();
   return 0;
 }
