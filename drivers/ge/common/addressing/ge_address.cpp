@@ -576,9 +576,9 @@ int ParseGeAddress(std::u16string_view text, const GeAddressDevice& device, _tag
   out.blockSize = BlockSizeOf(device.blockSize);
   if (device.modelIndex < 0 || static_cast<std::size_t>(device.modelIndex) >= device.models.size())
     return kAddressModelNotServed;
-  if (text.empty()) return kAddressMissing;
-  TextCursor cursor(text);
   const GeGrammar& grammar = device.grammar;
+  if (text.empty()) return grammar.emptyTextMissing ? kAddressMissing : kAddressSyntaxError;
+  TextCursor cursor(text);
   const std::size_t afterPercent = grammar.percent && cursor.Take(u'%') ? 1 : 0;
   out.percent = afterPercent != 0;
   if (cursor.AtEnd()) return kAddressSyntaxError;

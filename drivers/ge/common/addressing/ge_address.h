@@ -62,7 +62,8 @@ struct _tagGEADDRESS {
 
 // The forms a driver takes. The serial drivers take no "%", no "O" for "Q", no bit form, no
 // suffix after an array, no program blocks, system or symbolic variables, the first thirteen
-// memory types and string ranges of 64 registers.
+// memory types, string ranges of 64 registers, and an empty text is a syntax error
+// (drivers/ge/common/addressing/serial.h).
 struct GeGrammar {
   bool percent = true;
   bool letterO = true;
@@ -73,6 +74,7 @@ struct GeGrammar {
   bool symbolic = true;
   int highestMemoryType = kGeWString;
   unsigned longestStringRange = 127;  // end - start
+  bool emptyTextMissing = true;       // code 9 for an empty text, else code 1
 };
 
 // What the check needs of the device.

@@ -26,14 +26,14 @@ void AddDiscreteHints(CModelInfo& info, const std::u16string& name, int max, boo
   }
 }
 
-void AddWordHints(CModelInfo& info, const std::u16string& name, int max, bool programBlock) {
+void AddWordHints(CModelInfo& info, const std::u16string& name, int max, bool programBlock, bool bitForm) {
   const std::u16string block = programBlock ? u"<subprgm>" : u"";
   const auto add = [&](const std::u16string& format, int end, DATATYPE type) {
     CString text;
     text.Format(format.c_str(), name.c_str(), name.c_str(), end, DataTypeName(type));
     info.AddHint(text, type, true);
   };
-  {
+  if (bitForm) {
     CString text;
     const std::u16string format =
         u"%s1" + block + u".0-%s%d" + block + u".0...%s1" + block + u".15-%s%d" + block + u".15 %s";
@@ -54,7 +54,7 @@ void AddWordHints(CModelInfo& info, const std::u16string& name, int max, bool pr
 
 }  // namespace
 
-void AddGeAddressHints(CModelInfo& info, const GeModel& model) {
+void AddGeAddressHints(CModelInfo& info, const GeModel& model, const GeGrammar& grammar) {
   for (int memory = 0; memory < kGeSystemVariable; ++memory) {
     const std::uint16_t limit = model.limits[static_cast<std::size_t>(memory)];
     if (limit == kGeNotAvailable || IsGeStringForm(memory)) continue;
@@ -63,7 +63,7 @@ void AddGeAddressHints(CModelInfo& info, const GeModel& model) {
     if (type.memoryClass == GeMemoryClass::Discrete) {
       AddDiscreteHints(info, name, limit, !type.readOnly);
     } else {
-      AddWordHints(info, name, limit, memory == kGeL);
+      AddWordHints(info, name, limit, memory == kGeL, grammar.bitForm);
     }
   }
 }

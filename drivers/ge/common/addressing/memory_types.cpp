@@ -52,6 +52,27 @@ constexpr GeModel kEthernetModels[] = {
     {u"VersaMax", {2048, 2048, 1280, 1024, 256, 32, 32, 32, 32, 2048, 128, 128, 2048, X, X, X, X, X, X, 0}},
 };
 
+// The serial models: the thirteen columns I to R string, then none of the others.
+constexpr GeModel kSerialModels[] = {
+    {u"GE Micro", {512, 512, 1280, 1024, 256, 32, 32, 32, 32, 9999, 1024, 256, 9999, X, X, X, X, X, X, X}},
+    {u"9030 - 311", {512, 512, 1280, 1024, 256, 32, 32, 32, 32, 512, 64, 32, 512, X, X, X, X, X, X, X}},
+    {u"9030 - 313", {512, 512, 1280, 1024, 256, 32, 32, 32, 32, 1024, 64, 32, 1024, X, X, X, X, X, X, X}},
+    {u"9030 - 331", {512, 512, 1280, 1024, 256, 32, 32, 32, 32, 2048, 128, 64, 2048, X, X, X, X, X, X, X}},
+    {u"9030 - 341", {512, 512, 1280, 1024, 256, 32, 32, 32, 32, 9999, 1024, 256, 9999, X, X, X, X, X, X, X}},
+    {u"9030 - 350", {2048, 2048, 1280, 4096, 256, 32, 32, 32, 32, 9999, 2048, 512, 9999, X, X, X, X, X, X, X}},
+    {u"9030 - 360", {2048, 2048, 1280, 4096, 256, 32, 32, 32, 32, 32768, 2048, 512, 32768, X, X, X, X, X, X, X}},
+    {u"9070 - 731", {512, 512, 1280, 2048, 256, 128, 128, 128, 128, 16384, 8192, 8192, 16384, X, X, X, X, X, X, X}},
+    {u"9070 - 732", {512, 512, 1280, 2048, 256, 128, 128, 128, 128, 16384, 8192, 8192, 16384, X, X, X, X, X, X, X}},
+    {u"9070 - 771", {2048, 2048, 7680, 4096, 256, 128, 128, 128, 128, 16384, 8192, 8192, 16384, X, X, X, X, X, X, X}},
+    {u"9070 - 772", {2048, 2048, 7680, 4096, 256, 128, 128, 128, 128, 16384, 8192, 8192, 16384, X, X, X, X, X, X, X}},
+    {u"9070 - 781",
+     {12288, 12288, 7680, 12288, 256, 128, 128, 128, 128, 16384, 8192, 8192, 16384, X, X, X, X, X, X, X}},
+    {u"9070 - 782",
+     {12288, 12288, 7680, 12288, 256, 128, 128, 128, 128, 16384, 8192, 8192, 16384, X, X, X, X, X, X, X}},
+    {u"GE OPEN",
+     {32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, X, X, X, X, X, X, X}},
+};
+
 constexpr GeSystemVariable kSystemVariables[] = {
     {u"_PROGNUM", 0x01, 0, 42, DATATYPE_CHAR, 0xFF, 0},
     {u"_PRIVLEVEL", 0x01, 1, 42, DATATYPE_BYTE, 0xFF, 0},
@@ -91,6 +112,8 @@ bool IsGeStringForm(int memoryType) {
 }
 
 std::span<const GeModel> GeEthernetModels() { return kEthernetModels; }
+
+std::span<const GeModel> GeSerialModels() { return kSerialModels; }
 
 int GeModelIndex(std::span<const GeModel> models, std::u16string_view name) {
   const std::u16string wanted = kit::UpperAscii(name);

@@ -64,6 +64,12 @@ std::span<const GeModel> GeEthernetModels();
 inline constexpr int kGeModelHornerOcs = 13;
 inline constexpr int kGeModelPacSystems = 14;
 
+// The models of the serial drivers, by model index ("GeSerialMemoryLimits"): every one has the
+// first thirteen memory types and none of the others. From index 7 on, a model needs a privilege
+// change before reads.
+std::span<const GeModel> GeSerialModels();
+inline constexpr int kGeSerialFirstPrivilegedModel = 7;
+
 // The model's index in the list, compared without case; -1 for another name.
 int GeModelIndex(std::span<const GeModel> models, std::u16string_view name);
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "drivers/ge/common/addressing/serial.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
 namespace nx::ge {
@@ -175,15 +176,7 @@ TEST(GeAddress, ModelsAreFoundWithoutCaseAndTheSerialGrammarTakesFewerForms) {
   EXPECT_EQ(GeEthernetModels()[5].limits[kGeR], 32768);
   EXPECT_EQ(GeEthernetModels()[5].limits[kGeRString], 32767);
 
-  const GeGrammar serial{.percent = false,
-                         .letterO = false,
-                         .bitForm = false,
-                         .suffixAfterArray = false,
-                         .programBlocks = false,
-                         .systemVariables = false,
-                         .symbolic = false,
-                         .highestMemoryType = kGeRString,
-                         .longestStringRange = 63};
+  const GeGrammar& serial = kGeSerialGrammar;
   const GeAddressDevice device{.modelIndex = k731, .grammar = serial};
   for (const char16_t* text : {u"%R1", u"AO5", u"R1.3", u"R1 [4] F", u"_PROGNUM", u"!Tank", u"L1P", u"R1-R65 M"}) {
     int type = DATATYPE_DEFAULT;
