@@ -307,8 +307,8 @@ bool CLogixChannel::StartPcccRequestLocked() {
     return false;
   }
   const std::uint64_t generation = m_generation;
-  auto request = std::make_shared<PcccTagRequest>(
-      tag, *route, sent->command, tns, [this, generation, sent](PcccTagRequest& done) {
+  auto request =
+      std::make_shared<PcccTagRequest>(tag, *route, sent->command, tns, [this, generation, sent](PcccTagRequest& done) {
         std::shared_ptr<PcccTagRequest> keep = done.shared_from_this();
         m_underTable([keep, generation, sent](CLogixChannel& channel) {
           if (channel.m_generation == generation) channel.FinishPccc(*keep, *sent);

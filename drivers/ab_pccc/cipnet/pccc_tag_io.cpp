@@ -52,8 +52,7 @@ pccc::ReadSpan BlockSpanOf(const CScanTag& block, const pccc::PcccTableAddress& 
 bool IsPcccTag(const CScanTag& tag) { return IsPcccModel(ModelOfTag(tag)); }
 
 bool ChannelServesPccc(const CScanTag& tag) {
-  return tag.device != nullptr && !PcccAreaOf(tag).Has(kPcccFunctionFile) &&
-         PcccRouteOf(*tag.device, 0).has_value();
+  return tag.device != nullptr && !PcccAreaOf(tag).Has(kPcccFunctionFile) && PcccRouteOf(*tag.device, 0).has_value();
 }
 
 std::optional<enip::PcccRoute> PcccRouteOf(CDevice& device, std::uint32_t serial) {
@@ -116,10 +115,9 @@ bool DecodePcccMember(CScanTag& member) {
   const std::optional<pccc::PcccTableAddress> address = AddressOf(member, model);
   const auto* place = static_cast<const std::uint8_t*>(FwGetTagData(&member));
   if (!address || place == nullptr) return false;
-  const std::optional<pccc::PcccValue> value =
-      pccc::DecodeTagValue(address->address, member.dataType,
-                           std::span(place, static_cast<std::size_t>(std::max(member.dataSize, 0))),
-                           PcccDialectOf(model));
+  const std::optional<pccc::PcccValue> value = pccc::DecodeTagValue(
+      address->address, member.dataType, std::span(place, static_cast<std::size_t>(std::max(member.dataSize, 0))),
+      PcccDialectOf(model));
   if (!value) return false;
   pccc::SetTagValue(member, *value);
   return true;

@@ -10,9 +10,7 @@ PcccTagRequest::PcccTagRequest(CScanTag& tag, const enip::PcccRoute& route, Pccc
                                Finish finish)
     : m_tag(tag), m_route(route), m_command(std::move(command)), m_tns(tns), m_finish(std::move(finish)) {}
 
-std::vector<std::uint8_t> PcccTagRequest::BuildMessage() {
-  return enip::BuildPcccPayload(m_route, m_command.bytes);
-}
+std::vector<std::uint8_t> PcccTagRequest::BuildMessage() { return enip::BuildPcccPayload(m_route, m_command.bytes); }
 
 bool PcccTagRequest::CheckReply(std::span<const std::uint8_t> reply) {
   const enip::CarrierReply found = enip::LocatePcccReply(m_route, reply);

@@ -25,8 +25,7 @@ class PcccTagRequest final : public DataRequest, public std::enable_shared_from_
  public:
   using Finish = std::function<void(PcccTagRequest&)>;
 
-  PcccTagRequest(CScanTag& tag, const enip::PcccRoute& route, PcccCommand command, std::uint16_t tns,
-                 Finish finish);
+  PcccTagRequest(CScanTag& tag, const enip::PcccRoute& route, PcccCommand command, std::uint16_t tns, Finish finish);
 
   std::vector<std::uint8_t> BuildMessage() override;
   bool CheckReply(std::span<const std::uint8_t> reply) override;

@@ -1,0 +1,133 @@
+// PLC-5, SLC 500 and MicroLogix data-table tags through the shipped module against the Logix
+// simulator serving a simulated controller behind its carrier: N7, F8 and B3 read and written
+// on a MicroLogix on EtherNet/IP and an SLC 5/04 behind a DH+ gateway, the controller's error
+// status on a write (its message with the file, element and device), and a controller that
+// stops answering (the device in error, the next answer read again).
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "drivers/ab_pccc/cipnet/device_connections.h"
+#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/tests/logix_module_fixture.h"
+#include "tests/sim/pccc/pccc_responder.h"
+
+namespace nx::cipnet {
+namespace {
+
+using driver_test::FakeDevice;
+using driver_test::FakeTag;
+
+constexpr std::uint16_t kDhPlusNode = 3;
+
+struct Carrier {
+  const char* name;
+  enip::PcccCarrier carrier;
+  int model;
+  const char* route;  // the device ID behind the address
+};
+
+std::u16string AddressText(std::uint32_t address) {
+  const std::string text = std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
+                           std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
+  return std::u16string(text.begin(), text.end());
+}
+
+std::uint16_t FloatWord(float value, int half) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return static_cast<std::uint16_t>(half == 0 ? bits & 0xFFFF : bits >> 16);
+}
+
+class PcccModuleTest : public LogixModuleTest, public ::testing::WithParamInterface<Carrier> {
+ protected:
+  void SetUp() override {
+    plc.AddFile(3, 10);
+    plc.AddFile(7, 100);
+    plc.AddFile(8, 20, 2);
+    plc.SetWord(7, 5, 1234);
+    plc.SetWord(8, 2, FloatWord(1.5F, 0));
+    plc.SetWord(8, 3, FloatWord(1.5F, 1));
+    plc.SetWord(3, 0, 0x0008);
+    const int model = GetParam().model;
+    controller.ServePccc(plc, {GetParam().carrier, kDhPlusNode, static_cast<std::uint16_t>(kVendorBase + model), 0});
+    LogixModuleTest::SetUp();
+    FakeDevice& added =
+        channel->AddDevice(u"PLC", std::u16string(kModelNames[static_cast<std::size_t>(model)]).c_str(), 1);
+    const std::string route = GetParam().route;
+    added.SetStringId((AddressText(server.Endpoint().address) + std::u16string(route.begin(), route.end())).c_str());
+    added.requestTimeoutMs = 300;
+    added.attempts = 1;
+    device = &added;
+  }
+
+  FakeTag& Write(const WCHAR* name, const WCHAR* address, DATATYPE type, const VARIANT& value) {
+    FakeTag& tag = device->AddTag(name, address, type, 100);
+    tag.readWrite = 1;
+    EXPECT_TRUE(host->AddTag(tag));
+    EXPECT_TRUE(host->WriteValue(tag, value, 5));
+    EXPECT_TRUE(Until([&] { return tag.writes.Count() > 0; })) << simulator.Record().Dump();
+    return tag;
+  }
+
+  sim::PcccResponder plc;
+  FakeDevice* device = nullptr;
+};
+
+TEST_P(PcccModuleTest, IntegersFloatsAndBitsAreReadAndWritten) {
+  FakeTag& n7 = Scan(*device, u"N7", u"N7:5", DATATYPE_SHORT);
+  FakeTag& f8 = Scan(*device, u"F8", u"F8:1", DATATYPE_FLOAT);
+  FakeTag& b3 = Scan(*device, u"B3", u"B3:0/3", DATATYPE_BOOLEAN);
+  ASSERT_TRUE(Until([&] { return Good(n7) && Good(f8) && Good(b3); })) << simulator.Record().Dump();
+  EXPECT_EQ(n7.reports.Events().back().number, 1234);
+  EXPECT_EQ(f8.reports.Events().back().number, 1.5);
+  EXPECT_NE(b3.reports.Events().back().number, 0);
+
+  VARIANT value{};
+  value.vt = VT_I4;
+  value.lVal = -77;
+  EXPECT_NE(Write(u"N7w", u"N7:10", DATATYPE_SHORT, value).writes.Events().front().result, 0);
+  EXPECT_EQ(plc.Word(7, 10), static_cast<std::uint16_t>(-77));
+  value.vt = VT_R4;
+  value.fltVal = 2.5F;
+  EXPECT_NE(Write(u"F8w", u"F8:4", DATATYPE_FLOAT, value).writes.Events().front().result, 0);
+  EXPECT_EQ(plc.Word(8, 8), FloatWord(2.5F, 0));
+  EXPECT_EQ(plc.Word(8, 9), FloatWord(2.5F, 1));
+  value.vt = VT_BOOL;
+  value.boolVal = VARIANT_TRUE;
+  EXPECT_NE(Write(u"B3w", u"B3:1/4", DATATYPE_BOOLEAN, value).writes.Events().front().result, 0);
+  EXPECT_EQ(plc.Word(3, 1), 0x0010);
+}
+
+TEST_P(PcccModuleTest, AnErrorStatusFailsTheWriteWithItsMessage) {
+  simulator.SetPlan(
+      sim::FaultPlan().From(1, {sim::FaultKind::OwnFault, sim::kMiddle, 0x10, false, false, 0, {}, sim::kPcccStatus}));
+  VARIANT value{};
+  value.vt = VT_I4;
+  value.lVal = 9;
+  EXPECT_EQ(Write(u"N7w", u"N7:5", DATATYPE_SHORT, value).writes.Events().front().result, 0);
+  EXPECT_EQ(plc.Word(7, 5), 1234);
+  EXPECT_EQ(host->Log().CountIf([](const driver_test::LogLine& line) {
+    return line.text == u"Unable to write to address 'N7:5' on device 'Channel1.PLC'.  [DF1 Status=0x10].";
+  }),
+            1u)
+      << simulator.Record().Dump();
+}
+
+TEST_P(PcccModuleTest, AMissingReplyPutsTheDeviceInErrorUntilItAnswers) {
+  simulator.SetPlan(sim::FaultPlan().From(1, {sim::FaultKind::Silent}));
+  FakeTag& n7 = Scan(*device, u"N7", u"N7:5", DATATYPE_SHORT);
+  ASSERT_TRUE(Until([&] { return device->GetErrorState(); })) << simulator.Record().Dump();
+  EXPECT_FALSE(Good(n7));
+  simulator.SetPlan(sim::FaultPlan());
+  ASSERT_TRUE(Until([&] { return Good(n7); })) << simulator.Record().Dump();
+  EXPECT_EQ(n7.reports.Events().back().number, 1234);
+}
+
+INSTANTIATE_TEST_SUITE_P(Carriers, PcccModuleTest,
+                         ::testing::Values(Carrier{"MicroLogixEip", enip::PcccCarrier::EtherNetIp, kMicroLogix1400, ""},
+                                           Carrier{"DhPlusSlc", enip::PcccCarrier::DhPlus, kDhPlusSlc504, ",1,1.A.3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace nx::cipnet
