@@ -2,14 +2,17 @@
 // simulator serving a simulated controller behind its carrier: N7, F8 and B3 read and written
 // on a MicroLogix on EtherNet/IP and an SLC 5/04 behind a DH+ gateway, the controller's error
 // status on a write (its message with the file, element and device), and a controller that
-// stops answering (the device in error, the next answer read again).
+// stops answering (the device in error, the next answer read again); the npm nodepccc client
+// reads what the driver wrote.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "drivers/ab_pccc/cipnet/device_connections.h"
 #include "drivers/ab_pccc/cipnet/models.h"
 #include "drivers/ab_pccc/cipnet/tests/logix_module_fixture.h"
+#include "drivers/protocols/pccc/tests/nodepccc_client.h"
 #include "tests/sim/pccc/pccc_responder.h"
 
 namespace nx::cipnet {
@@ -122,6 +125,31 @@ TEST_P(PcccModuleTest, AMissingReplyPutsTheDeviceInErrorUntilItAnswers) {
   simulator.SetPlan(sim::FaultPlan());
   ASSERT_TRUE(Until([&] { return Good(n7); })) << simulator.Record().Dump();
   EXPECT_EQ(n7.reports.Events().back().number, 1234);
+}
+
+TEST_P(PcccModuleTest, NodepcccReadsWhatTheDriverWrote) {
+  if (GetParam().carrier != enip::PcccCarrier::EtherNetIp) GTEST_SKIP() << "the client speaks EtherNet/IP only";
+  if (std::string(NX_NODE_PROGRAM).empty() || !std::filesystem::exists(NX_NODEPCCC_DIR "/node_modules/nodepccc")) {
+    GTEST_SKIP() << "no Node.js or nodepccc (scripts/setup-deps installs it)";
+  }
+  VARIANT value{};
+  value.vt = VT_I4;
+  value.lVal = 4321;
+  EXPECT_NE(Write(u"N7w", u"N7:0", DATATYPE_SHORT, value).writes.Events().front().result, 0);
+  value.vt = VT_R4;
+  value.fltVal = 1.25F;
+  EXPECT_NE(Write(u"F8w", u"F8:0", DATATYPE_FLOAT, value).writes.Events().front().result, 0);
+  value.vt = VT_BOOL;
+  value.boolVal = VARIANT_TRUE;
+  EXPECT_NE(Write(u"B3w", u"B3:0/5", DATATYPE_BOOLEAN, value).writes.Events().front().result, 0);
+  // The simulator serves one connection at a time: the channel's goes with the channel.
+  host->StopChannel(*channel);
+  const std::string json = pccc::test::NodepcccClientRun(NX_NODE_PROGRAM, NX_NODEPCCC_DIR, server.Endpoint().address,
+                                                         server.Port(), "read:N7:0 read:F8:0 read:B3:0/5");
+  EXPECT_NE(json.find("\"readOk\":true"), std::string::npos) << json;
+  EXPECT_EQ(pccc::test::NodepcccValue(json, "N7:0"), "4321") << json;
+  EXPECT_EQ(pccc::test::NodepcccValue(json, "F8:0"), "1.25") << json;
+  EXPECT_EQ(pccc::test::NodepcccValue(json, "B3:0/5"), "true") << json;
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, PcccModuleTest,
