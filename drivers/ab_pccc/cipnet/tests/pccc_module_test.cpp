@@ -1,7 +1,8 @@
 // PLC-5, SLC 500 and MicroLogix data-table tags through the shipped module against the Logix
 // simulator serving a simulated controller behind its carrier: N7, F8 and B3 read and written
 // on a MicroLogix on EtherNet/IP and an SLC 5/04 behind a DH+ gateway, the controller's error
-// status on a write (its message with the file, element and device), and a controller that
+// status on a write (its message with the file, element and device), a reply with short data
+// or another TNS (the frame message), and a controller that
 // stops answering (the device in error, the next answer read again); the npm nodepccc client
 // reads what the driver wrote.
 #include <gtest/gtest.h>
@@ -125,6 +126,33 @@ TEST_P(PcccModuleTest, AMissingReplyPutsTheDeviceInErrorUntilItAnswers) {
   simulator.SetPlan(sim::FaultPlan());
   ASSERT_TRUE(Until([&] { return Good(n7); })) << simulator.Record().Dump();
   EXPECT_EQ(n7.reports.Events().back().number, 1234);
+}
+
+TEST_P(PcccModuleTest, AGarbledReplyFailsTheReadWithTheFrameMessage) {
+  const struct {
+    const char* name;
+    int fault;
+    std::uint8_t value;
+  } cases[] = {{"short data", sim::kPcccShortData, 2}, {"wrong TNS", sim::kPcccWrongTns, 1}};
+  FakeTag& n7 = Scan(*device, u"N7", u"N7:5", DATATYPE_SHORT);
+  ASSERT_TRUE(Until([&] { return Good(n7); })) << simulator.Record().Dump();
+  const auto frameMessages = [&] {
+    return host->Log().CountIf([](const driver_test::LogLine& line) {
+      return line.text ==
+             u"Unable to read '1' element(s) starting at 'N7:5' on device 'Channel1.PLC'.  Frame received contains "
+             u"errors.";
+    });
+  };
+  for (const auto& c : cases) {
+    const std::size_t logged = frameMessages();
+    simulator.SetPlan(sim::FaultPlan().From(
+        simulator.Requests() + 1, {sim::FaultKind::OwnFault, sim::kMiddle, c.value, false, false, 0, {}, c.fault}));
+    ASSERT_TRUE(Until([&] { return frameMessages() > logged; })) << c.name << simulator.Record().Dump();
+    simulator.SetPlan(sim::FaultPlan());
+    n7.reports.Clear();
+    ASSERT_TRUE(Until([&] { return Good(n7); })) << c.name;
+    EXPECT_EQ(n7.reports.Events().back().number, 1234) << c.name;
+  }
 }
 
 TEST_P(PcccModuleTest, NodepcccReadsWhatTheDriverWrote) {
