@@ -1,6 +1,7 @@
 // PLC-5, SLC 500 and MicroLogix data-table tags through the shipped module against the Logix
 // simulator serving a simulated controller behind its carrier: N7, F8 and B3 read and written
-// on a MicroLogix on EtherNet/IP and an SLC 5/04 behind a DH+ gateway, the controller's error
+// on a MicroLogix on EtherNet/IP, an SLC 5/04 behind a DH+ gateway and a PLC-5 behind a
+// ControlNet gateway (its floats word-swapped), the controller's error
 // status on a write (its message with the file, element and device), a reply with short data
 // or another TNS (the frame message), and a controller that
 // stops answering (the device in error, the next answer read again); the npm nodepccc client
@@ -29,6 +30,7 @@ struct Carrier {
   enip::PcccCarrier carrier;
   int model;
   const char* route;  // the device ID behind the address
+  bool plc5 = false;
 };
 
 std::u16string AddressText(std::uint32_t address) {
@@ -37,10 +39,13 @@ std::u16string AddressText(std::uint32_t address) {
   return std::u16string(text.begin(), text.end());
 }
 
-std::uint16_t FloatWord(float value, int half) {
+// The word of a float the controller keeps first (`half` 0) or second: the PLC-5 keeps the
+// high half first.
+std::uint16_t FloatWord(float value, int half, bool plc5) {
   std::uint32_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
-  return static_cast<std::uint16_t>(half == 0 ? bits & 0xFFFF : bits >> 16);
+  const bool low = (half == 0) != plc5;
+  return static_cast<std::uint16_t>(low ? bits & 0xFFFF : bits >> 16);
 }
 
 class PcccModuleTest : public LogixModuleTest, public ::testing::WithParamInterface<Carrier> {
@@ -50,8 +55,8 @@ class PcccModuleTest : public LogixModuleTest, public ::testing::WithParamInterf
     plc.AddFile(7, 100);
     plc.AddFile(8, 20, 2);
     plc.SetWord(7, 5, 1234);
-    plc.SetWord(8, 2, FloatWord(1.5F, 0));
-    plc.SetWord(8, 3, FloatWord(1.5F, 1));
+    plc.SetWord(8, 2, FloatWord(1.5F, 0, GetParam().plc5));
+    plc.SetWord(8, 3, FloatWord(1.5F, 1, GetParam().plc5));
     plc.SetWord(3, 0, 0x0008);
     const int model = GetParam().model;
     controller.ServePccc(plc, {GetParam().carrier, kDhPlusNode, static_cast<std::uint16_t>(kVendorBase + model), 0});
@@ -95,8 +100,8 @@ TEST_P(PcccModuleTest, IntegersFloatsAndBitsAreReadAndWritten) {
   value.vt = VT_R4;
   value.fltVal = 2.5F;
   EXPECT_NE(Write(u"F8w", u"F8:4", DATATYPE_FLOAT, value).writes.Events().front().result, 0);
-  EXPECT_EQ(plc.Word(8, 8), FloatWord(2.5F, 0));
-  EXPECT_EQ(plc.Word(8, 9), FloatWord(2.5F, 1));
+  EXPECT_EQ(plc.Word(8, 8), FloatWord(2.5F, 0, GetParam().plc5));
+  EXPECT_EQ(plc.Word(8, 9), FloatWord(2.5F, 1, GetParam().plc5));
   value.vt = VT_BOOL;
   value.boolVal = VARIANT_TRUE;
   EXPECT_NE(Write(u"B3w", u"B3:1/4", DATATYPE_BOOLEAN, value).writes.Events().front().result, 0);
@@ -182,7 +187,9 @@ TEST_P(PcccModuleTest, NodepcccReadsWhatTheDriverWrote) {
 
 INSTANTIATE_TEST_SUITE_P(Carriers, PcccModuleTest,
                          ::testing::Values(Carrier{"MicroLogixEip", enip::PcccCarrier::EtherNetIp, kMicroLogix1400, ""},
-                                           Carrier{"DhPlusSlc", enip::PcccCarrier::DhPlus, kDhPlusSlc504, ",1,1.A.3"}),
+                                           Carrier{"DhPlusSlc", enip::PcccCarrier::DhPlus, kDhPlusSlc504, ",1,1.A.3"},
+                                           Carrier{"ControlNetPlc5", enip::PcccCarrier::ControlNet, kControlNetPlc5C,
+                                                   ",1,1.A.3", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
