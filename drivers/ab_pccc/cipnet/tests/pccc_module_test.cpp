@@ -3,7 +3,8 @@
 // on a MicroLogix on EtherNet/IP, an SLC 5/04 behind a DH+ gateway and a PLC-5 behind a
 // ControlNet gateway (its floats word-swapped), the controller's error
 // status on a write (its message with the file, element and device), a reply with short data
-// or another TNS (the frame message), and a controller that
+// or another TNS (the frame message), the local node's error (logged once until a success),
+// and a controller that
 // stops answering (the device in error, the next answer read again); the npm nodepccc client
 // reads what the driver wrote.
 #include <gtest/gtest.h>
@@ -131,6 +132,30 @@ TEST_P(PcccModuleTest, AMissingReplyPutsTheDeviceInErrorUntilItAnswers) {
   simulator.SetPlan(sim::FaultPlan());
   ASSERT_TRUE(Until([&] { return Good(n7); })) << simulator.Record().Dump();
   EXPECT_EQ(n7.reports.Events().back().number, 1234);
+}
+
+TEST_P(PcccModuleTest, TheLocalNodesErrorIsLoggedOnceUntilASuccess) {
+  const auto localNode = [&] {
+    return host->Log().CountIf([](const driver_test::LogLine& line) {
+      return line.text ==
+             u"Device 'Channel1.PLC' is not responding. Local node responded with error '[DF1 Status=0x02]'.";
+    });
+  };
+  const auto refuse = [&] {
+    simulator.SetPlan(
+        sim::FaultPlan().From(simulator.Requests() + 1,
+                              {sim::FaultKind::OwnFault, sim::kMiddle, 0x02, false, false, 0, {}, sim::kPcccStatus}));
+  };
+  refuse();
+  FakeTag& n7 = Scan(*device, u"N7", u"N7:5", DATATYPE_SHORT);
+  ASSERT_TRUE(Until([&] { return device->GetErrorState() && localNode() == 1; })) << simulator.Record().Dump();
+  const std::size_t requests = simulator.Requests();
+  ASSERT_TRUE(Until([&] { return simulator.Requests() > requests + 3; }));
+  EXPECT_EQ(localNode(), 1u) << "once until a success";
+  simulator.SetPlan(sim::FaultPlan());
+  ASSERT_TRUE(Until([&] { return Good(n7); }));
+  refuse();
+  ASSERT_TRUE(Until([&] { return localNode() == 2; })) << "again after the success";
 }
 
 TEST_P(PcccModuleTest, AGarbledReplyFailsTheReadWithTheFrameMessage) {
