@@ -15,6 +15,7 @@
 #include "drivers/ab_pccc/cipnet/pccc_address.h"
 #include "drivers/ab_pccc/cipnet/pccc_block_images.h"
 #include "drivers/ab_pccc/cipnet/pccc_tag_attach.h"
+#include "drivers/ab_pccc/cipnet/pccc_tag_io.h"
 #include "drivers/ab_pccc/cipnet/statistics.h"
 #include "drivers/ab_pccc/cipnet/strings.h"
 #include "drivers/ab_pccc/cipnet/tag_attach.h"
@@ -142,9 +143,15 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
   return code;
 }
 
-int drv_ParseTagAddress(CScanTag* record) { return record != nullptr && AttachLogixTag(*record) ? 1 : 0; }
+// Data-table tags are taken where the channel serves them (ChannelServesPccc); they own
+// nothing the Logix release looks after.
+int drv_ParseTagAddress(CScanTag* record) {
+  if (record == nullptr) return 0;
+  if (AttachLogixTag(*record)) return 1;
+  return AttachPcccTag(*record) && ChannelServesPccc(*record) ? 1 : 0;
+}
 void drv_ReleaseTag(CScanTag* record) {
-  if (record != nullptr) ReleaseLogixTag(*record);
+  if (record != nullptr && !IsPcccTag(*record)) ReleaseLogixTag(*record);
 }
 // A block of real-time clock tags keeps the clock's pending writes while it lives.
 bool drv_OnBlockCreated(CScanTag* block) { return block == nullptr || BlockImages().Create(*block); }

@@ -7,6 +7,8 @@
 #include "drivers/ab_pccc/cipnet/cip_values.h"
 #include "drivers/ab_pccc/cipnet/device_prop.h"
 #include "drivers/ab_pccc/cipnet/logix_tag_area.h"
+#include "drivers/ab_pccc/cipnet/pccc_completion.h"
+#include "drivers/ab_pccc/cipnet/pccc_tag_request.h"
 #include "drivers/ab_pccc/cipnet/statistics.h"
 #include "drivers/ab_pccc/cipnet/tag_error_reports.h"
 #include "drivers/ab_pccc/cipnet/tag_reply.h"
@@ -95,6 +97,11 @@ void CLogixChannel::RefillLocked() {
   while (m_queue.size() < kChannelQueueSize) {
     CScanTag* tag = FwGetNextRequest(m_context, kind);
     if (tag == nullptr) break;
+    if (IsPcccTag(*tag)) {
+      kind = IsWrite(*tag) ? 2 : 1;
+      m_queue.push_back(tag);
+      continue;
+    }
     LogixTagArea& area = AreaOf(*tag);
     if (ServeStatistic(*tag)) {
       kind = 1;
@@ -154,6 +161,7 @@ bool CLogixChannel::ServeStatistic(CScanTag& tag) {
 // reply stay within the limit; a block read goes alone, and so does a tag too large for any
 // company. False when no request started (its tags are completed or failed by then).
 bool CLogixChannel::StartRequestLocked() {
+  if (IsPcccTag(*m_queue.front())) return StartPcccRequestLocked();
   CDevice* device = m_queue.front()->device;
   std::vector<CScanTag*> tags;
   std::vector<std::vector<std::uint8_t>> services;
@@ -278,6 +286,47 @@ bool CLogixChannel::StartRequestLocked() {
     m_completion.EndTagRequest(*tag);
   }
   return false;
+}
+
+bool CLogixChannel::StartPcccRequestLocked() {
+  CScanTag& tag = *m_queue.front();
+  m_queue.pop_front();
+  CDevice& device = *tag.device;
+  const TagReports& reports = FrameworkTagReports();
+  CVALSock* connection = m_connections.For(device);
+  if (connection == nullptr) {
+    FwUpdateDeviceErrorState(&device, true, true);
+    reports.releaseRequest(&tag);
+    return false;
+  }
+  const std::uint16_t tns = m_tns.Next();
+  auto sent = std::make_shared<PcccTagCommand>(BuildPcccTagCommand(tag, tns));
+  const std::optional<enip::PcccRoute> route = PcccRouteOf(device, connection->OriginatorSerial());
+  if (!route || sent->command.bytes.empty()) {
+    FailUnbuiltPcccTag(tag, reports);
+    return false;
+  }
+  const std::uint64_t generation = m_generation;
+  auto request =
+      std::make_shared<PcccTagRequest>(tag, *route, sent->command, tns, [this, generation, sent](PcccTagRequest& done) {
+        std::shared_ptr<PcccTagRequest> keep = done.shared_from_this();
+        m_underTable([keep, generation, sent](CLogixChannel& channel) {
+          if (channel.m_generation == generation) channel.FinishPccc(*keep, *sent);
+        });
+      });
+  m_busy = true;
+  const auto timeoutMs = static_cast<DWORD>(std::max(device.GetRequestTimeout(), 1));
+  if (connection->ProcessRequest(request, timeoutMs, std::max(device.GetAttempts(), 1))) return true;
+  m_busy = false;
+  FwUpdateDeviceErrorState(&device, true, true);
+  reports.releaseRequest(&tag);
+  return false;
+}
+
+void CLogixChannel::FinishPccc(PcccTagRequest& request, const PcccTagCommand& sent) {
+  std::lock_guard lock(m_lock);
+  CompletePcccRequest(request, sent, m_localNodeLogged[request.Tag().device], FrameworkTagReports());
+  StartNextRequestLocked();
 }
 
 // A device in error sends only some of its plain reads: each pass releases up to
@@ -617,6 +666,10 @@ void CLogixChannel::FailTags(const TagRequest& request) {
 
 void CLogixChannel::DecodeTagValue(CScanTag* record) {
   if (record == nullptr) return;
+  if (IsPcccTag(*record)) {
+    DecodePcccMember(*record);
+    return;
+  }
   if (!DecodeByCipType(*record, static_cast<const BYTE*>(FwGetTagData(record)))) {
     ReportBadTagMemory(*record);
     return;

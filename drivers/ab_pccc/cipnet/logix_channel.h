@@ -23,11 +23,13 @@
 
 #include "drivers/ab_pccc/cipnet/device_connections.h"
 #include "drivers/ab_pccc/cipnet/driver_services.h"
+#include "drivers/ab_pccc/cipnet/pccc_tag_io.h"
 #include "drivers/ab_pccc/cipnet/physical_requests.h"
 #include "drivers/ab_pccc/cipnet/symbol_cache.h"
 #include "drivers/ab_pccc/cipnet/tag_completion.h"
 #include "drivers/ab_pccc/cipnet/tag_database_request.h"
 #include "drivers/ab_pccc/cipnet/tag_services.h"
+#include "drivers/protocols/pccc/messages.h"
 #include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
@@ -38,6 +40,7 @@ class CScanTag;
 
 namespace nx::cipnet {
 
+class PcccTagRequest;
 class TagRequest;
 
 class CLogixChannel final : private CompanionQueue {
@@ -79,6 +82,9 @@ class CLogixChannel final : private CompanionQueue {
   void RefillLocked();
   bool ServeStatistic(CScanTag& tag);
   bool StartRequestLocked();
+  // The request of a data-table tag at the front of the queue: one tag or block alone.
+  bool StartPcccRequestLocked();
+  void FinishPccc(PcccTagRequest& request, const PcccTagCommand& sent);
   bool ReleaseWhileInError(CScanTag& tag, std::size_t& released);
   void Finish(TagRequest& request, CDevice* device);
   bool TakeProjectCheck(CDevice* device, std::span<const std::uint8_t> reply, const std::vector<CScanTag*>& tags);
@@ -131,6 +137,10 @@ class CLogixChannel final : private CompanionQueue {
   };
   std::map<CScanTag*, PhysicalRead> m_physicalReads;
   SymbolDataCache m_symbolCache;
+  // Data-table devices: the TNS of their commands, and whether the local node's error was
+  // logged since the device's last success.
+  pccc::TnsCounter m_tns;
+  std::map<const CDevice*, bool> m_localNodeLogged;
   std::atomic<bool> m_busy{false};
 };
 

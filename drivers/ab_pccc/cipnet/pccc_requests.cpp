@@ -25,6 +25,12 @@ PcccCommand BuildPcccRead(int model, const pccc::PcccTableAddress& address, bool
   const pccc::PcccAddress& a = address.address;
   const pccc::ReadSpan span =
       wholeBlock ? pccc::BlockReadSpan(a, 0, static_cast<std::size_t>(address.blockSize)) : pccc::OwnReadSpan(a);
+  return BuildPcccBlockRead(model, address, span, tns);
+}
+
+PcccCommand BuildPcccBlockRead(int model, const pccc::PcccTableAddress& address, const pccc::ReadSpan& span,
+                               std::uint16_t tns) {
+  const pccc::PcccAddress& a = address.address;
   PcccCommand command;
   command.bytes = pccc::ToCarrierCommand(pccc::BuildAddressRead(Header(tns), a, span, PcccDialectOf(model)));
   if (a.isFunctionFile == 0) command.expectedBytes = span.byteCount;

@@ -28,6 +28,10 @@ struct PcccCommand {
 // The read of the tag's numbered block (`wholeBlock`) or of the tag by itself.
 PcccCommand BuildPcccRead(int model, const pccc::PcccTableAddress& address, bool wholeBlock, std::uint16_t tns);
 
+// The read of `span` of the tag's file (a block's members).
+PcccCommand BuildPcccBlockRead(int model, const pccc::PcccTableAddress& address, const pccc::ReadSpan& span,
+                               std::uint16_t tns);
+
 // The write of `value` to a tag of `dataType`; empty bytes for a data type the tag's file does
 // not write, which fails the write.
 PcccCommand BuildPcccWrite(int model, const pccc::PcccTableAddress& address, int dataType, const pccc::PcccValue& value,

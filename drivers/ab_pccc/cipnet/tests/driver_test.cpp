@@ -195,7 +195,13 @@ TEST_F(CipnetDriverTest, TagsJoinArrayBlocksAndBadAddressesAreRefused) {
   }),
             1u);
   FakeTag& table = pccc.AddTag(u"Table", u"N7:0", DATATYPE_WORD, 100);
-  EXPECT_FALSE(host_->AddTag(table)) << "data-table addresses are not taken yet";
+  EXPECT_TRUE(host_->AddTag(table));
+  EXPECT_TRUE(record(table)->flags.inBlock) << "a single value goes in its numbered block";
+  FakeTag& clock = pccc.AddTag(u"Clock", u"RTC:0.HR", DATATYPE_WORD, 100);
+  EXPECT_FALSE(host_->AddTag(clock)) << "function files are not served by the channel";
+  FakeDevice& eni = channel.AddDevice(u"Device3", u"ENI: PLC-5", 3);
+  FakeTag& behindEni = eni.AddTag(u"Eni", u"N7:0", DATATYPE_WORD, 100);
+  EXPECT_FALSE(host_->AddTag(behindEni)) << "nor are ENI modules";
 
   // The channel's end releases every tag, with its block and its companion.
   host_->StopChannel(channel);
