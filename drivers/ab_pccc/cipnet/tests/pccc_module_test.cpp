@@ -49,7 +49,13 @@ std::uint16_t FloatWord(float value, int half, bool plc5) {
   return static_cast<std::uint16_t>(low ? bits & 0xFFFF : bits >> 16);
 }
 
-class PcccModuleTest : public LogixModuleTest, public ::testing::WithParamInterface<Carrier> {
+// The simulated controller's data files, a base of its own so that it outlives the simulator's
+// serving thread (bases go in the reverse order of their construction).
+struct PcccDataFiles {
+  sim::PcccResponder plc;
+};
+
+class PcccModuleTest : public PcccDataFiles, public LogixModuleTest, public ::testing::WithParamInterface<Carrier> {
  protected:
   void SetUp() override {
     plc.AddFile(3, 10);
@@ -80,7 +86,6 @@ class PcccModuleTest : public LogixModuleTest, public ::testing::WithParamInterf
     return tag;
   }
 
-  sim::PcccResponder plc;
   FakeDevice* device = nullptr;
 };
 
