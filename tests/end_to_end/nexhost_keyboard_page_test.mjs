@@ -43,8 +43,11 @@ try {
 
     await withKey(page, "Alt", "e");
     await page.waitForSelector(".menubar .menu:not([hidden]) button:focus", { timeout: 5000 });
+    // Each press waits for the focus to move on: a loaded machine may take a while to draw it.
     for (let step = 0; step < 20 && !(await focusedText(page)).startsWith("New Tag."); ++step) {
+      const before = await focusedText(page);
       await page.keyboard.press("ArrowDown");
+      for (let wait = 0; wait < 40 && (await focusedText(page)) === before; ++wait) await pause(50);
     }
     assert.ok((await focusedText(page)).startsWith("New Tag."), "the arrows reach Edit > New Tag");
     await page.keyboard.press("Enter");
