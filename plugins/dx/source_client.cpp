@@ -473,9 +473,11 @@ struct SourceClient {
         continue;
       }
       if (found != attached.end()) found->second.serverItem = results[index].hServer;
+      // The error is cleared before the state says operational, so that whoever sees the
+      // state sees no error of the subscription before it.
       connection->SetActualUpdateRate(group.revisedRate);
-      connection->SetState(kOperational);
       connection->SetSourceError(S_OK);
+      connection->SetState(kOperational);
     }
     for (std::size_t index = 0; results != nullptr && index < adding.size(); ++index)
       CoTaskMemFree(results[index].pBlob);
