@@ -302,7 +302,7 @@ bool CLogixChannel::StartPcccRequestLocked() {
   const std::uint16_t tns = m_tns.Next();
   auto sent = std::make_shared<PcccTagCommand>(BuildPcccTagCommand(tag, tns));
   const std::optional<enip::PcccRoute> route = PcccRouteOf(device, connection->OriginatorSerial());
-  if (!route || sent->command.bytes.empty()) {
+  if (!route || (sent->command.bytes.empty() && !sent->command.bare)) {
     FailUnbuiltPcccTag(tag, reports);
     return false;
   }
@@ -325,7 +325,10 @@ bool CLogixChannel::StartPcccRequestLocked() {
 
 void CLogixChannel::FinishPccc(PcccTagRequest& request, const PcccTagCommand& sent) {
   std::lock_guard lock(m_lock);
-  CompletePcccRequest(request, sent, m_localNodeLogged[request.Tag().device], FrameworkTagReports());
+  // A device without its settings object logs the local node's error each time.
+  bool unrecorded = false;
+  CLogixDeviceProp* prop = PropOf(request.Tag().device);
+  CompletePcccRequest(request, sent, prop != nullptr ? prop->LocalNodeLogged() : unrecorded, FrameworkTagReports());
   StartNextRequestLocked();
 }
 

@@ -67,6 +67,8 @@ std::optional<enip::PcccRoute> PcccRouteOf(CDevice& device, std::uint32_t serial
     route.carrier = enip::PcccCarrier::ControlNet;
   } else if (IsMicroLogixEipModel(model)) {
     route.carrier = enip::PcccCarrier::EtherNetIp;
+  } else if (IsEniPcccModel(model)) {
+    route.carrier = enip::PcccCarrier::Eni;
   } else {
     return std::nullopt;
   }

@@ -22,8 +22,8 @@ namespace nx::cipnet {
 // Whether the tag belongs to a data-table device.
 bool IsPcccTag(const CScanTag& tag);
 
-// Whether the channel serves the attached tag: data files through a DH+ or ControlNet gateway
-// or on EtherNet/IP; not yet function files or ENI modules.
+// Whether the channel serves the attached tag: data files through a DH+ or ControlNet gateway,
+// an ENI module or on EtherNet/IP; not yet function files.
 bool ChannelServesPccc(const CScanTag& tag);
 
 // The carrier of the device's model (the requestor's serial number: `serial`); none for a

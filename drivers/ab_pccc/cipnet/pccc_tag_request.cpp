@@ -14,11 +14,13 @@ std::vector<std::uint8_t> PcccTagRequest::BuildMessage() { return enip::BuildPcc
 
 bool PcccTagRequest::CheckReply(std::span<const std::uint8_t> reply) {
   const enip::CarrierReply found = enip::LocatePcccReply(m_route, reply);
+  m_stale = false;
   if (found.fault != enip::CarrierFault::Ok) {
     m_error = {PcccErrorKind::Frame, 0, 0};
     return false;
   }
   const pccc::ReplyVerdict verdict = pccc::CheckCarrierReply(found.pccc, m_tns, m_command.expectedBytes);
+  m_stale = verdict.cause == pccc::ReplyCause::TnsMismatch;
   if (verdict.cause == pccc::ReplyCause::Status) {
     m_error = {PcccErrorKind::Status, verdict.status, verdict.extendedStatus};
     m_data.clear();

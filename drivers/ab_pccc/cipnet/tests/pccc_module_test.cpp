@@ -1,7 +1,8 @@
 // PLC-5, SLC 500 and MicroLogix data-table tags through the shipped module against the Logix
 // simulator serving a simulated controller behind its carrier: N7, F8 and B3 read and written
-// on a MicroLogix on EtherNet/IP, an SLC 5/04 behind a DH+ gateway and a PLC-5 behind a
-// ControlNet gateway (its floats word-swapped), the controller's error
+// on a MicroLogix on EtherNet/IP, an SLC 5/04 behind a DH+ gateway, a PLC-5 behind a
+// ControlNet gateway (its floats word-swapped) and an SLC 500 and a PLC-5 behind ENI modules
+// (each command alone in SendRRData), the controller's error
 // status on a write (its message with the file, element and device), a reply with short data
 // or another TNS (the frame message), the local node's error (logged once until a success),
 // and a controller that
@@ -219,7 +220,9 @@ INSTANTIATE_TEST_SUITE_P(Carriers, PcccModuleTest,
                          ::testing::Values(Carrier{"MicroLogixEip", enip::PcccCarrier::EtherNetIp, kMicroLogix1400, ""},
                                            Carrier{"DhPlusSlc", enip::PcccCarrier::DhPlus, kDhPlusSlc504, ",1,1.A.3"},
                                            Carrier{"ControlNetPlc5", enip::PcccCarrier::ControlNet, kControlNetPlc5C,
-                                                   ",1,1.A.3", true}),
+                                                   ",1,1.A.3", true},
+                                           Carrier{"EniSlc", enip::PcccCarrier::Eni, kEniSlcModular, ""},
+                                           Carrier{"EniPlc5", enip::PcccCarrier::Eni, kEniPlc5, "", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
