@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/xml/xml_file.h"
 #include "drivers/ab_pccc/cipnet/device_connections.h"
 #include "drivers/ab_pccc/cipnet/models.h"
 #include "drivers/ab_pccc/cipnet/tests/logix_module_fixture.h"
@@ -215,6 +216,102 @@ TEST_P(PcccModuleTest, NodepcccReadsWhatTheDriverWrote) {
   EXPECT_EQ(pccc::test::NodepcccValue(json, "F8:0"), "1.25") << json;
   EXPECT_EQ(pccc::test::NodepcccValue(json, "B3:0/5"), "true") << json;
 }
+
+// The MicroLogix function files: the communications status and the real-time clock, read by
+// items and written element by element; with the device's BlockWriteFunctionFiles on, the
+// clock's elements go together in one block write when "_SET" is written true.
+class PcccFunctionFileTest : public PcccModuleTest {
+ protected:
+  static constexpr std::uint8_t kClock = 0xE4;
+  static constexpr std::uint8_t kCommsStatus = 0x48;
+
+  void SetUp() override {
+    plc.AddFunctionFile(kClock, 0, 8);
+    plc.AddFunctionFile(kCommsStatus, 0, 71);
+    const std::uint16_t clock[] = {2024, 5, 6, 10, 20, 30, 2};
+    for (std::size_t word = 0; word < std::size(clock); ++word) plc.SetFunctionWord(kClock, 0, word, clock[word]);
+    plc.SetFunctionWord(kCommsStatus, 0, 5, 99);
+    PcccModuleTest::SetUp();
+  }
+
+  // The device's BlockWriteFunctionFiles setting on, through its settings' XML.
+  void WriteClockAsBlock() {
+    CXmlFile xml;
+    ASSERT_TRUE(xml.OpenFragment(
+        u"<Device><Gateway><BlockWriteFunctionFiles>true</BlockWriteFunctionFiles></Gateway></Device>"));
+    ASSERT_TRUE(device->GetCustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+  }
+
+  std::uint16_t ClockWord(std::size_t word) const { return plc.FunctionWord(kClock, 0, word); }
+  static double Last(const FakeTag& tag) { return tag.reports.Events().back().number; }
+};
+
+TEST_P(PcccFunctionFileTest, ElementsAreReadByItemsAndWrittenOneByOne) {
+  FakeTag& status = Scan(*device, u"CS", u"CS0:5", DATATYPE_WORD);
+  FakeTag& hour = Scan(*device, u"HR", u"RTC:0.HR", DATATYPE_WORD);
+  FakeTag& second = Scan(*device, u"SEC", u"RTC:0.SEC", DATATYPE_WORD);
+  ASSERT_TRUE(Until([&] { return Good(status) && Good(hour) && Good(second); })) << simulator.Record().Dump();
+  EXPECT_EQ(Last(status), 99);
+  EXPECT_EQ(Last(hour), 10);
+  EXPECT_EQ(Last(second), 30);
+  // An item short: the reply's words do not give the clock.
+  simulator.SetPlan(sim::FaultPlan().From(
+      simulator.Requests() + 1, {sim::FaultKind::OwnFault, sim::kMiddle, 3, false, false, 0, {}, sim::kPcccShortData}));
+  ASSERT_TRUE(Until([&] {
+    return host->Log().CountIf([](const driver_test::LogLine& line) {
+      return line.text.find(u"Unable to read function file '") == 0 &&
+             line.text.find(u"Frame received contains errors.") != std::u16string::npos;
+    }) > 0;
+  })) << simulator.Record().Dump();
+  simulator.SetPlan(sim::FaultPlan());
+  VARIANT value{};
+  value.vt = VT_I4;
+  value.lVal = 33;
+  EXPECT_NE(Write(u"MINw", u"RTC:0.MIN", DATATYPE_WORD, value).writes.Events().front().result, 0);
+  EXPECT_EQ(ClockWord(4), 33) << "the option off: the element goes by itself";
+}
+
+TEST_P(PcccFunctionFileTest, ClockElementsGoTogetherWhenTheClockIsSet) {
+  WriteClockAsBlock();
+  VARIANT value{};
+  value.vt = VT_I4;
+  value.lVal = 7;
+  // Never read: each write reads the clock first, then lands in the pending image.
+  EXPECT_NE(Write(u"HRw", u"RTC:0.HR", DATATYPE_WORD, value).writes.Events().front().result, 0);
+  value.lVal = 45;
+  EXPECT_NE(Write(u"MINw", u"RTC:0.MIN", DATATYPE_WORD, value).writes.Events().front().result, 0);
+  EXPECT_EQ(ClockWord(3), 10) << simulator.Record().Dump();
+  EXPECT_EQ(ClockWord(4), 20);
+  // Meanwhile reads show the pending values, and the controller's elsewhere.
+  FakeTag& hour = Scan(*device, u"HR", u"RTC:0.HR", DATATYPE_WORD);
+  FakeTag& second = Scan(*device, u"SEC", u"RTC:0.SEC", DATATYPE_WORD);
+  ASSERT_TRUE(Until([&] { return Good(hour) && Good(second); })) << simulator.Record().Dump();
+  EXPECT_EQ(Last(hour), 7);
+  EXPECT_EQ(Last(second), 30);
+
+  plc.SetFunctionWord(kClock, 0, 5, 31);  // the controller's clock runs on: "_SET" reads it first
+  value.vt = VT_BOOL;
+  value.boolVal = VARIANT_TRUE;
+  EXPECT_NE(Write(u"SETw", u"RTC:0._SET", DATATYPE_BOOLEAN, value).writes.Events().front().result, 0);
+  EXPECT_EQ(ClockWord(3), 7) << simulator.Record().Dump();
+  EXPECT_EQ(ClockWord(4), 45);
+  EXPECT_EQ(ClockWord(0), 2024) << "elements not written go as last read";
+  EXPECT_EQ(ClockWord(5), 31);
+  // The pending image is gone: reads show the controller's clock again.
+  plc.SetFunctionWord(kClock, 0, 3, 8);
+  ASSERT_TRUE(Until([&] { return Last(hour) == 8; })) << simulator.Record().Dump();
+  // "_SET" written false sets nothing.
+  value.boolVal = VARIANT_FALSE;
+  value.vt = VT_BOOL;
+  plc.SetFunctionWord(kClock, 0, 4, 46);
+  EXPECT_NE(Write(u"SETf", u"RTC:0._SET", DATATYPE_BOOLEAN, value).writes.Events().front().result, 0);
+  EXPECT_EQ(ClockWord(4), 46);
+}
+
+INSTANTIATE_TEST_SUITE_P(MicroLogix, PcccFunctionFileTest,
+                         ::testing::Values(Carrier{"MicroLogixEip", enip::PcccCarrier::EtherNetIp, kMicroLogix1400, ""},
+                                           Carrier{"EniMicroLogix", enip::PcccCarrier::Eni, kEniMicroLogix, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Carriers, PcccModuleTest,
                          ::testing::Values(Carrier{"MicroLogixEip", enip::PcccCarrier::EtherNetIp, kMicroLogix1400, ""},
