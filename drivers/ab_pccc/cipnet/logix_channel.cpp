@@ -351,6 +351,7 @@ void CLogixChannel::FinishPccc(PcccTagRequest& request, const PcccTagCommand& se
   }
   if (readBeforeWrite && request.Succeeded()) {
     localNodeLogged = false;
+    reports.setDeviceError(&tag, false, false);
     if (!StoreClockRead(tag, request.Data())) {
       FailUnbuiltPcccTag(tag, reports);
     } else if (!ServeClockWrite(tag, blockWrite, reports)) {
