@@ -2,12 +2,12 @@
 // simulator serving a simulated controller behind its carrier: N7, F8 and B3 read and written
 // on a MicroLogix on EtherNet/IP, an SLC 5/04 behind a DH+ gateway, a PLC-5 behind a
 // ControlNet gateway (its floats word-swapped) and an SLC 500 and a PLC-5 behind ENI modules
-// (each command alone in SendRRData), the controller's error
-// status on a write (its message with the file, element and device), a reply with short data
-// or another TNS (the frame message), the local node's error (logged once until a success),
-// and a controller that
-// stops answering (the device in error, the next answer read again); the npm nodepccc client
-// reads what the driver wrote.
+// (each command alone in SendRRData); the controller's error status on a write (its message
+// with the file, element and device), a reply with short data or another TNS (the frame
+// message), the local node's error (logged once until a success), a controller that stops
+// answering (the device in error, the next answer read again), replies in pieces and, on an
+// ENI module, stale ones; the MicroLogix function files and its clock written as one block;
+// and the npm nodepccc client reads what the driver wrote.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -190,6 +190,35 @@ TEST_P(PcccModuleTest, AGarbledReplyFailsTheReadWithTheFrameMessage) {
     ASSERT_TRUE(Until([&] { return Good(n7); })) << c.name;
     EXPECT_EQ(n7.reports.Events().back().number, 1234) << c.name;
   }
+}
+
+// Replies that come in pieces are taken whole; on an ENI module, whose commands the TNS alone
+// numbers, a stale reply ahead of the right one is skipped.
+TEST_P(PcccModuleTest, SplitAndOnAnEniModuleStaleRepliesAreTaken) {
+  const bool eni = GetParam().carrier == enip::PcccCarrier::Eni;
+  const struct {
+    const char* name;
+    sim::Fault fault;
+    bool eniOnly;
+  } cases[] = {
+      {"split", {sim::FaultKind::Split, sim::kMiddle, 0xFF, false, false, 20}, false},
+      {"byte by byte", {sim::FaultKind::ByteByByte, sim::kMiddle, 0xFF, false, false, 1}, false},
+      {"stale", {sim::FaultKind::StaleReply}, true},
+  };
+  FakeTag& n7 = Scan(*device, u"N7", u"N7:5", DATATYPE_SHORT);
+  ASSERT_TRUE(Until([&] { return Good(n7); })) << simulator.Record().Dump();
+  std::int16_t next = 2000;
+  for (const auto& c : cases) {
+    if (c.eniOnly && !eni) continue;
+    plc.SetWord(7, 5, static_cast<std::uint16_t>(++next));
+    simulator.SetPlan(sim::FaultPlan().On(simulator.Requests() + 1, c.fault));
+    ASSERT_TRUE(Until([&] { return n7.reports.Events().back().number == next; }))
+        << c.name << simulator.Record().Dump();
+  }
+  EXPECT_EQ(host->Log().CountIf([](const driver_test::LogLine& line) {
+    return line.text.find(u"Frame received contains errors.") != std::u16string::npos;
+  }),
+            0u);
 }
 
 TEST_P(PcccModuleTest, NodepcccReadsWhatTheDriverWrote) {
