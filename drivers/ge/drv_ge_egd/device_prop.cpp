@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/contract/tag_database_container.h"
 #include "common/tables/file_string.h"
 #include "common/tables/record_fields.h"
 #include "common/tables/table_obj.h"
@@ -387,6 +388,49 @@ std::optional<std::uint32_t> CEgdDeviceProp::ResolveConsumedAddress(ConsumedType
 
 std::optional<std::uint32_t> CEgdDeviceProp::FindAlias(const CString& name) {
   return ResolveConsumedAddress(ConsumedType::Name, name);
+}
+
+std::optional<std::int32_t> CEgdDeviceProp::FindAndValidateAddress(const EgdAddress& address) {
+  PropLock lock(*this);
+  auto check = [&address](const auto& exchanges) -> std::optional<std::int32_t> {
+    for (const auto& exchange : exchanges) {
+      if (exchange->id != address.exchangeId) continue;
+      const std::vector<CEgdRange>& ranges = exchange->Ranges();
+      if (address.rangeIndex < 0 || address.rangeIndex >= static_cast<std::int64_t>(ranges.size())) return std::nullopt;
+      const CEgdRange& range = ranges[static_cast<std::size_t>(address.rangeIndex)];
+      if (range.reference != address.reference || !PointFitsRange(address, range.low, range.high)) return std::nullopt;
+      return exchange->exchangeNumber;
+    }
+    return std::nullopt;
+  };
+  return address.kind == EgdKind::Producer ? check(m_producers) : check(m_consumers);
+}
+
+void CEgdDeviceProp::GenerateTags(CTagDatabaseContainer& tags) {
+  PropLock lock(*this);
+  auto generate = [&tags](const CEgdExchange& exchange, bool producer) {
+    const WCHAR kind = producer ? u'P' : u'C';
+    GeneratedTagEntry entry;
+    entry.groupPath = Text(producer ? strings::kProducerGroup : strings::kConsumerGroup, exchange.id);
+    entry.scanRate = 100;
+    entry.access = producer ? 1 : 0;
+    entry.respectFlag = 1;
+    const std::vector<CEgdRange>& ranges = exchange.Ranges();
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+      const CEgdRange& range = ranges[i];
+      const CString letters(std::u16string(ReferenceText(range.reference).substr(1)).c_str());
+      entry.dataType = IsWordReference(range.reference) ? DATATYPE_WORD : DATATYPE_BOOLEAN;
+      const int number = static_cast<int>(i) + 1;
+      for (std::int64_t point = range.low; point <= range.high; ++point) {
+        const int p = static_cast<int>(point);
+        entry.name.Format(u"%c%05d_%05d_%s%05d", kind, exchange.id, number, letters, p);
+        entry.address.Format(u"%c%d:%d:%s%d", kind, exchange.id, number, letters, p);
+        tags.AddTag(entry);
+      }
+    }
+  };
+  for (const auto& consumer : m_consumers) generate(*consumer, false);
+  for (const auto& producer : m_producers) generate(*producer, true);
 }
 
 bool CEgdDeviceProp::TakeConsumersChanged() {

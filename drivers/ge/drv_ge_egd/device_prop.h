@@ -19,7 +19,10 @@
 #include <vector>
 
 #include "common/contract/custom_prop.h"
+#include "drivers/ge/drv_ge_egd/egd_address.h"
 #include "drivers/ge/drv_ge_egd/exchange.h"
+
+class CTagDatabaseContainer;
 
 namespace nx::ge::egd {
 
@@ -66,6 +69,13 @@ class CEgdDeviceProp final : public CCustomProp {
   // network byte order for addresses; nothing when the text does not resolve.
   std::optional<std::uint32_t> ResolveConsumedAddress(ConsumedType type, const CString& text);
   std::optional<std::uint32_t> FindAlias(const CString& name);
+
+  // The exchange number of the exchange the address names, when its range exists, has the
+  // address's reference and holds the point (the first exchange of that ID of its kind).
+  std::optional<std::int32_t> FindAndValidateAddress(const EgdAddress& address);
+  // One tag per point of every range, consumers first: group "ConsumerEx_00007", name
+  // "C00007_00001_R00001", address "C7:1:R1"; Word or Boolean, 100 ms, producers writable.
+  void GenerateTags(CTagDatabaseContainer& tags);
 
   // The runtime's reads of the change flags, which clear them.
   bool TakeConsumersChanged();

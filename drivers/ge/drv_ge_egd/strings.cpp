@@ -27,6 +27,8 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kSummaryReference, u"\t\tReference - %s\r\n"},
     {strings::kSummaryLowPoint, u"\t\tLow Point - %d\r\n"},
     {strings::kSummaryHighPoint, u"\t\tHigh Point - %d\r\n"},
+    {strings::kConsumerGroup, u"ConsumerEx_%05d"},
+    {strings::kProducerGroup, u"ProducerEx_%05d"},
     {strings::kAliasNameCharacters,
      u"The xml file contains an alias name which has illegal characters.  Only alphanumeric and underscore "
      u"characters are valid."},

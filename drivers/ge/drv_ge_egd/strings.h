@@ -32,6 +32,10 @@ inline constexpr UINT kSummaryReference = 4563;
 inline constexpr UINT kSummaryLowPoint = 4564;
 inline constexpr UINT kSummaryHighPoint = 4565;
 
+// The groups of generated tags.
+inline constexpr UINT kConsumerGroup = 4566;
+inline constexpr UINT kProducerGroup = 4567;
+
 // What an XML load refuses.
 inline constexpr UINT kAliasNameCharacters = 1502;
 inline constexpr UINT kInvalidIpAddress = 6513;
