@@ -10,6 +10,7 @@
 #include "drivers/ge/drv_ge_egd/ip_text.h"
 #include "drivers/ge/drv_ge_egd/references.h"
 #include "drivers/ge/drv_ge_egd/strings.h"
+#include "drivers/kit/settings/xml_elements.h"
 #include "platform/sync/scoped_lock.h"
 #include "platform/text/compare.h"
 
@@ -19,6 +20,7 @@ namespace {
 using tables::records::Read;
 using tables::records::Write;
 using PropLock = sync::ScopedLock<CCustomProp>;
+using namespace kit::xml_elements;
 
 template <class... Args>
 CString Text(UINT id, const Args&... args) {
@@ -35,10 +37,6 @@ std::vector<std::unique_ptr<Exchange>> Duplicates(const std::vector<std::unique_
   copies.reserve(exchanges.size());
   for (const auto& exchange : exchanges) copies.push_back(exchange->Clone());
   return copies;
-}
-
-void* Child(IXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR* name) {
-  return parent == nullptr ? nullptr : xml->GetElement(parent, prefix, name, false);
 }
 
 }  // namespace
@@ -150,29 +148,26 @@ int CEgdDeviceProp::Save(CFile* file) {
 }
 
 bool CEgdDeviceProp::LoadAliasesXml(IXmlFile* xml, void* element, const WCHAR* prefix, XmlLog& log) {
-  void* list = Child(xml, element, prefix, u"AliasList");
-  if (list == nullptr) return true;
-  for (void* entry = Child(xml, list, prefix, u"Alias"); entry != nullptr; entry = xml->GetNextElement(entry, false)) {
+  return ForEachElement(xml, element, prefix, u"AliasList", u"Alias", [&](void* entry) {
     CEgdAlias alias;
-    if (xml->ReadElement(entry, prefix, u"Name", true, alias.name) == nullptr) return false;
+    if (!ReadText(xml, entry, prefix, u"Name", alias.name)) return false;
     if (!IsValidAliasName(alias.name)) {
       log.Log(Text(strings::kAliasNameCharacters));
       return false;
     }
-    if (xml->ReadElement(entry, prefix, u"IPAddress", true, alias.ipAddress) == nullptr) return false;
+    if (!ReadText(xml, entry, prefix, u"IPAddress", alias.ipAddress)) return false;
     if (!IsValidIpText(static_cast<const WCHAR*>(alias.ipAddress))) {
       log.Refused(strings::kInvalidIpAddress, alias.ipAddress);
       return false;
     }
     if (m_aliases.size() == kMaxAliases) return false;
     m_aliases.push_back(alias);
-  }
-  return true;
+    return true;
+  });
 }
 
-bool CEgdDeviceProp::LoadConsumersXml(IXmlFile* xml, void* list, const WCHAR* prefix, XmlLog& log) {
-  for (void* entry = Child(xml, list, prefix, u"ConsumerExchange"); entry != nullptr;
-       entry = xml->GetNextElement(entry, false)) {
+bool CEgdDeviceProp::LoadConsumersXml(IXmlFile* xml, void* configuration, const WCHAR* prefix, XmlLog& log) {
+  return ForEachElement(xml, configuration, prefix, u"ConsumerExchangeList", u"ConsumerExchange", [&](void* entry) {
     auto consumer = std::make_unique<CEgdConsumerExchange>();
     if (!consumer->LoadXml(xml, entry, prefix, log)) return false;
     for (const auto& earlier : m_consumers) {
@@ -195,13 +190,12 @@ bool CEgdDeviceProp::LoadConsumersXml(IXmlFile* xml, void* list, const WCHAR* pr
     }
     if (m_consumers.size() == kMaxExchanges) return false;
     m_consumers.push_back(std::move(consumer));
-  }
-  return true;
+    return true;
+  });
 }
 
-bool CEgdDeviceProp::LoadProducersXml(IXmlFile* xml, void* list, const WCHAR* prefix, XmlLog& log) {
-  for (void* entry = Child(xml, list, prefix, u"ProducerExchange"); entry != nullptr;
-       entry = xml->GetNextElement(entry, false)) {
+bool CEgdDeviceProp::LoadProducersXml(IXmlFile* xml, void* configuration, const WCHAR* prefix, XmlLog& log) {
+  return ForEachElement(xml, configuration, prefix, u"ProducerExchangeList", u"ProducerExchange", [&](void* entry) {
     auto producer = std::make_unique<CEgdProducerExchange>();
     if (!producer->LoadXml(xml, entry, prefix, log)) return false;
     for (const auto& earlier : m_producers) {
@@ -219,8 +213,8 @@ bool CEgdDeviceProp::LoadProducersXml(IXmlFile* xml, void* list, const WCHAR* pr
     }
     if (m_producers.size() == kMaxExchanges) return false;
     m_producers.push_back(std::move(producer));
-  }
-  return true;
+    return true;
+  });
 }
 
 bool CEgdDeviceProp::Load(CXmlFile* xml, void* element, const WCHAR* prefix) {
@@ -232,35 +226,27 @@ bool CEgdDeviceProp::Load(CXmlFile* xml, void* element, const WCHAR* prefix) {
   SetVersion(kVersion);
   if (!LoadAliasesXml(xml, element, prefix, log)) return false;
   void* configuration = Child(xml, element, prefix, u"ExchangeConfiguration");
-  if (configuration == nullptr) return true;
-  if (void* list = Child(xml, configuration, prefix, u"ConsumerExchangeList");
-      list != nullptr && !LoadConsumersXml(xml, list, prefix, log)) {
-    return false;
-  }
-  void* list = Child(xml, configuration, prefix, u"ProducerExchangeList");
-  return list == nullptr || LoadProducersXml(xml, list, prefix, log);
+  return configuration == nullptr ||
+         (LoadConsumersXml(xml, configuration, prefix, log) && LoadProducersXml(xml, configuration, prefix, log));
 }
 
 bool CEgdDeviceProp::Save(CXmlFile* xml, void* element, const WCHAR* prefix) {
-  if (element == nullptr) return false;
-  void* aliases = xml->WriteElement(element, prefix, u"AliasList", false, u"");
+  void* aliases = Open(xml, element, prefix, u"AliasList");
   if (aliases == nullptr) return false;
   for (const CEgdAlias& alias : m_aliases) {
-    void* entry = xml->WriteElement(aliases, prefix, u"Alias", false, u"");
-    if (entry == nullptr || xml->WriteElement(entry, prefix, u"Name", true, alias.name) == nullptr ||
-        xml->WriteElement(entry, prefix, u"IPAddress", true, alias.ipAddress) == nullptr) {
+    void* entry = Open(xml, aliases, prefix, u"Alias");
+    if (!WriteText(xml, entry, prefix, u"Name", alias.name) ||
+        !WriteText(xml, entry, prefix, u"IPAddress", alias.ipAddress)) {
       return false;
     }
   }
-  void* configuration = xml->WriteElement(element, prefix, u"ExchangeConfiguration", false, u"");
-  void* consumers = configuration == nullptr
-                        ? nullptr
-                        : xml->WriteElement(configuration, prefix, u"ConsumerExchangeList", false, u"");
+  void* configuration = Open(xml, element, prefix, u"ExchangeConfiguration");
+  void* consumers = Open(xml, configuration, prefix, u"ConsumerExchangeList");
   if (consumers == nullptr) return false;
   for (const auto& consumer : m_consumers) {
     if (!consumer->SaveXml(xml, consumers, prefix)) return false;
   }
-  void* producers = xml->WriteElement(configuration, prefix, u"ProducerExchangeList", false, u"");
+  void* producers = Open(xml, configuration, prefix, u"ProducerExchangeList");
   if (producers == nullptr) return false;
   for (const auto& producer : m_producers) {
     if (!producer->SaveXml(xml, producers, prefix)) return false;

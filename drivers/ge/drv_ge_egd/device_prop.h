@@ -85,8 +85,8 @@ class CEgdDeviceProp final : public CCustomProp {
   class XmlLog;
 
   bool LoadAliasesXml(IXmlFile* xml, void* element, const WCHAR* prefix, XmlLog& log);
-  bool LoadConsumersXml(IXmlFile* xml, void* list, const WCHAR* prefix, XmlLog& log);
-  bool LoadProducersXml(IXmlFile* xml, void* list, const WCHAR* prefix, XmlLog& log);
+  bool LoadConsumersXml(IXmlFile* xml, void* configuration, const WCHAR* prefix, XmlLog& log);
+  bool LoadProducersXml(IXmlFile* xml, void* configuration, const WCHAR* prefix, XmlLog& log);
   std::optional<std::uint32_t> Resolve(ConsumedType type, const CString& text) const;
   void AppendRanges(CString& text, const CEgdExchange& exchange) const;
   bool OwnerInUse();

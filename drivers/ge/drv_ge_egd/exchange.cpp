@@ -7,6 +7,7 @@
 #include "common/xml/xml_access.h"
 #include "drivers/ge/drv_ge_egd/references.h"
 #include "drivers/ge/drv_ge_egd/strings.h"
+#include "drivers/kit/settings/xml_elements.h"
 #include "platform/files/file.h"
 #include "platform/text/compare.h"
 
@@ -15,27 +16,9 @@ namespace {
 
 using tables::records::Read;
 using tables::records::Write;
+using namespace kit::xml_elements;
 
 constexpr std::int16_t kRecordVersion = 1;
-
-void* Child(IXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR* name) {
-  return parent == nullptr ? nullptr : xml->GetElement(parent, prefix, name, false);
-}
-bool ReadInt(IXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR* name, std::int32_t& value) {
-  int read = 0;
-  if (xml->ReadElement(parent, prefix, name, true, read) == nullptr) return false;
-  value = read;
-  return true;
-}
-bool ReadText(IXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR* name, CString& value) {
-  return xml->ReadElement(parent, prefix, name, true, value) != nullptr;
-}
-bool WriteInt(IXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR* name, std::int32_t value) {
-  return xml->WriteElement(parent, prefix, name, true, static_cast<int>(value)) != nullptr;
-}
-bool WriteText(IXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR* name, const CString& value) {
-  return xml->WriteElement(parent, prefix, name, true, static_cast<const WCHAR*>(value)) != nullptr;
-}
 
 }  // namespace
 
@@ -128,11 +111,9 @@ void CEgdExchange::SaveBase(CFile* file) const {
 }
 
 bool CEgdExchange::LoadRanges(IXmlFile* xml, void* parent, const WCHAR* prefix, ExchangeXmlLog& log) {
-  void* list = Child(xml, parent, prefix, u"RangeList");
-  if (list == nullptr) return false;
+  if (Child(xml, parent, prefix, u"RangeList") == nullptr) return false;
   std::vector<CEgdRange> ranges;
-  for (void* element = Child(xml, list, prefix, u"Range"); element != nullptr;
-       element = xml->GetNextElement(element, false)) {
+  const bool read = ForEachElement(xml, parent, prefix, u"RangeList", u"Range", [&](void* element) {
     CString reference;
     CEgdRange range;
     if (!ReadText(xml, element, prefix, u"Reference", reference) ||
@@ -156,22 +137,20 @@ bool CEgdExchange::LoadRanges(IXmlFile* xml, void* parent, const WCHAR* prefix, 
       return false;
     }
     ranges.push_back(range);
-    if (ranges.size() > kMaxRanges) return false;
-  }
-  if (!Fits(ranges)) return false;
+    return ranges.size() <= kMaxRanges;
+  });
+  if (!read || !Fits(ranges)) return false;
   m_ranges = std::move(ranges);
   ComputeOffsets();
   return true;
 }
 
 bool CEgdExchange::SaveRanges(IXmlFile* xml, void* parent, const WCHAR* prefix) const {
-  void* list = xml->WriteElement(parent, prefix, u"RangeList", false, u"");
+  void* list = Open(xml, parent, prefix, u"RangeList");
   if (list == nullptr) return false;
   for (const CEgdRange& range : m_ranges) {
-    void* element = xml->WriteElement(list, prefix, u"Range", false, u"");
-    if (element == nullptr ||
-        !WriteText(xml, element, prefix, u"Reference",
-                   CString(std::u16string(ReferenceText(range.reference)).c_str())) ||
+    void* element = Open(xml, list, prefix, u"Range");
+    if (!WriteText(xml, element, prefix, u"Reference", std::u16string(ReferenceText(range.reference)).c_str()) ||
         !WriteInt(xml, element, prefix, u"LowPoint", range.low) ||
         !WriteInt(xml, element, prefix, u"HighPoint", range.high)) {
       return false;
@@ -206,7 +185,7 @@ bool CEgdConsumerExchange::LoadXml(IXmlFile* xml, void* element, const WCHAR* pr
 }
 
 bool CEgdConsumerExchange::SaveXml(IXmlFile* xml, void* parent, const WCHAR* prefix) const {
-  void* element = xml->WriteElement(parent, prefix, u"ConsumerExchange", false, u"");
+  void* element = Open(xml, parent, prefix, u"ConsumerExchange");
   return element != nullptr && WriteInt(xml, element, prefix, u"ID", id) &&
          WriteInt(xml, element, prefix, u"ExchangeNumber", exchangeNumber) &&
          WriteText(xml, element, prefix, u"ProducerID", producerId) &&
@@ -256,7 +235,7 @@ bool CEgdProducerExchange::LoadXml(IXmlFile* xml, void* element, const WCHAR* pr
 }
 
 bool CEgdProducerExchange::SaveXml(IXmlFile* xml, void* parent, const WCHAR* prefix) const {
-  void* element = xml->WriteElement(parent, prefix, u"ProducerExchange", false, u"");
+  void* element = Open(xml, parent, prefix, u"ProducerExchange");
   return element != nullptr && WriteInt(xml, element, prefix, u"ID", id) &&
          WriteInt(xml, element, prefix, u"ExchangeNumber", exchangeNumber) &&
          WriteText(xml, element, prefix, u"ConsumedType", ConsumedTypeText(consumedType)) &&
