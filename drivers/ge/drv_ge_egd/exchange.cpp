@@ -159,6 +159,46 @@ bool CEgdExchange::SaveRanges(IXmlFile* xml, void* parent, const WCHAR* prefix) 
   return true;
 }
 
+namespace {
+
+// The tick's milliseconds since `last`; a tick that is not past it has wrapped.
+std::uint32_t ElapsedSince(std::uint32_t last, std::uint32_t now) { return now > last ? now - last : now - last - 1; }
+
+// The elapsed time compared as a signed number with the consumed period plus the time-out.
+bool IsLate(std::uint32_t elapsed, const CEgdConsumerExchange& consumer) {
+  return std::int64_t{static_cast<std::int32_t>(elapsed)} >
+         std::int64_t{consumer.consumedPeriod} + consumer.updateTimeout;
+}
+
+}  // namespace
+
+std::optional<Timeliness> CEgdConsumerExchange::ReceiveData(std::span<const std::uint8_t> data, std::uint32_t nowMs) {
+  if (static_cast<std::int64_t>(data.size()) != DataLength()) return std::nullopt;
+  std::copy(data.begin(), data.end(), Image().begin());
+  Timeliness change;
+  if (lastUpdateTick != 0) {
+    const std::uint32_t elapsed = ElapsedSince(lastUpdateTick, nowMs);
+    if (IsLate(elapsed, *this)) {
+      if (staleness != 1) change = {Timeliness::Change::Late, elapsed};
+      staleness = 1;
+    } else {
+      if (staleness != 0) change = {Timeliness::Change::InTime, elapsed};
+      staleness = 0;
+    }
+  }
+  lastUpdateTick = nowMs;
+  return change;
+}
+
+bool CEgdConsumerExchange::IsFresh(std::uint32_t nowMs, Timeliness& change) {
+  change = {};
+  const std::uint32_t elapsed = ElapsedSince(lastUpdateTick, nowMs);
+  if (!IsLate(elapsed, *this)) return true;
+  if (staleness != 1) change = {Timeliness::Change::Late, elapsed};
+  staleness = 1;
+  return false;
+}
+
 bool CEgdConsumerExchange::Load(CFile* file) {
   if (!LoadBase(file)) return false;
   ReadFileString(file, producerId);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/mfc/cstring.h"
@@ -61,9 +62,6 @@ class CEgdExchange {
   std::optional<CEgdRange> GetRange(int index) const;
   void ComputeOffsets();
 
-  // The consumer's staleness test; producers are always fresh.
-  virtual bool IsFresh() const { return true; }
-
  protected:
   CEgdExchange() = default;
   CEgdExchange(const CEgdExchange&) = default;
@@ -86,6 +84,14 @@ class CEgdExchange {
   std::array<std::uint8_t, kMaxImageBytes> m_image{};
 };
 
+// What a consumer's data receipt or freshness check changed about its timeliness, for the
+// runtime to report: late (2504, with the milliseconds since the last data) or back in time
+// (3501).
+struct Timeliness {
+  enum class Change : std::uint8_t { None, Late, InTime } change = Change::None;
+  std::uint32_t elapsedMs = 0;
+};
+
 class CEgdConsumerExchange final : public CEgdExchange {
  public:
   CString producerId;                // dotted IPv4 text of the producing node
@@ -96,6 +102,16 @@ class CEgdConsumerExchange final : public CEgdExchange {
   std::int32_t staleness = -1;       // -1 initial, 0 receiving in time, 1 reported late
 
   std::unique_ptr<CEgdConsumerExchange> Clone() const { return std::make_unique<CEgdConsumerExchange>(*this); }
+
+  // Data received at `nowMs` (the millisecond tick): into the image when its length is the
+  // data length (else nothing and no change). The first data only starts the clock; later data
+  // later than the consumed period plus the time-out is reported late once, data in time after
+  // late or initial data is reported back in time once.
+  std::optional<Timeliness> ReceiveData(std::span<const std::uint8_t> data, std::uint32_t nowMs);
+  // Whether data came within the consumed period plus the time-out before `nowMs` (never-received
+  // exchanges count from tick 0); a stale exchange not yet reported late is reported.
+  bool IsFresh(std::uint32_t nowMs, Timeliness& change);
+
   bool Load(CFile* file);
   void Save(CFile* file) const;
   // The six values and the ranges; false when an element is missing or a range is refused.

@@ -101,6 +101,36 @@ TEST(EgdExchange, AProducersStoredReplyRateOfMinusOneLoadsAsZero) {
   EXPECT_EQ(loaded.consumedType, ConsumedType::Group);
 }
 
+TEST(EgdExchange, AConsumerReportsLateDataOnceAndDataInTimeAgainOnce) {
+  CEgdConsumerExchange consumer;
+  consumer.consumedPeriod = 100;
+  consumer.updateTimeout = 50;
+  ASSERT_TRUE(consumer.InsertRange(kR, 0, 1, 2));
+  using Change = Timeliness::Change;
+  EXPECT_FALSE(consumer.ReceiveData(std::vector<std::uint8_t>{1, 2, 3}, 1000)) << "not the data length";
+
+  Timeliness change;
+  EXPECT_FALSE(consumer.IsFresh(1000, change)) << "never received: counted from tick 0";
+  EXPECT_EQ(change.change, Change::Late);
+  EXPECT_FALSE(consumer.IsFresh(1010, change));
+  EXPECT_EQ(change.change, Change::None) << "reported once";
+
+  const std::vector<std::uint8_t> data{1, 2, 3, 4};
+  EXPECT_EQ(consumer.ReceiveData(data, 2000)->change, Change::None) << "the first data only starts the clock";
+  EXPECT_EQ(consumer.Image()[3], 4);
+  EXPECT_EQ(consumer.ReceiveData(data, 2100)->change, Change::InTime);
+  EXPECT_EQ(consumer.ReceiveData(data, 2250)->change, Change::None);
+  EXPECT_TRUE(consumer.IsFresh(2400, change));
+  EXPECT_FALSE(consumer.IsFresh(2401, change));
+  EXPECT_EQ(change.change, Change::Late);
+  EXPECT_EQ(change.elapsedMs, 151u);
+  EXPECT_EQ(consumer.ReceiveData(data, 2600)->change, Change::None) << "late data while already late";
+  EXPECT_EQ(consumer.ReceiveData(data, 2650)->change, Change::InTime);
+  const std::optional<Timeliness> late = consumer.ReceiveData(data, 2801);
+  EXPECT_EQ(late->change, Change::Late);
+  EXPECT_EQ(late->elapsedMs, 151u);
+}
+
 TEST(EgdIpText, DottedTextsWithBlanksOnlyBeforePartsAndAtTheEnd) {
   struct Case {
     const char16_t* text;
