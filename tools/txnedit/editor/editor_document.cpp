@@ -109,7 +109,7 @@ bool CGADocument::AddObject(CTableObj* parent, CTableObj* object, int index, boo
         } else if (parentType == txn::kTypeTag) {
           added = static_cast<txn::CTxnTag*>(parent)->AddTransaction(transaction);
         } else if (parentType == txn::kTypeFunctionBlock) {
-          added = static_cast<txn::CTxnFunctionBlock*>(parent)->GetTransactions().Add(transaction);
+          added = static_cast<txn::CTxnFunctionBlock*>(parent)->GetTransactions().Add(transaction) >= 0;
         }
         if (added) {
           UpdateAllViews(
