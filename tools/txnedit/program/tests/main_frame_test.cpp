@@ -83,7 +83,9 @@ TEST_F(MainFrameTest, ItShowsTheProfileRulesItsCommandsAndKeepsTheUsersChoices) 
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(boxes.Boxes().empty());
   CTreeCtrl& tree = frame->ItemView().GetTreeCtrl();
-  const HTREEITEM device = tree.GetRootItem();
+  const HTREEITEM global = tree.GetRootItem();
+  EXPECT_EQ(tree.GetItemText(global), u"_Global");
+  const HTREEITEM device = tree.GetNextSiblingItem(global);
   EXPECT_EQ(tree.GetItemText(device), u"Unit");
   EXPECT_EQ(tree.GetItemText(tree.GetChildItem(device)), u"Level");
 
