@@ -152,8 +152,9 @@ void CTransactionView::DeleteSelectedSteps(bool confirm) {
     rows.push_back(row);
   int deleted = 0;
   for (const int row : rows) {
+    // By index: a step table keeps its steps in execution order, not in name order.
     CTxnCommand* step = m_transaction->GetAt(row - deleted);
-    m_transaction->GetCommands().Remove(step);
+    m_transaction->GetCommands().RemoveAt(row - deleted);
     delete step;
     ++deleted;
     list.SetItemState(row, 0, LVIS_SELECTED);
