@@ -90,9 +90,10 @@ TEST_F(ObjectDialogsTest, NamesStartWithALetterOrDigitAndAreFreeAtTheirLevel) {
                   }
                 }}),
             IDOK);
-  EXPECT_EQ(Texts(boxes), (std::vector<std::u16string>{u"Names must start with a letter or digit.",
-                                                       u"A tag with the specified name already exists at the current level.",
-                                                       u"Please enter a name."}));
+  EXPECT_EQ(Texts(boxes),
+            (std::vector<std::u16string>{u"Names must start with a letter or digit.",
+                                         u"A tag with the specified name already exists at the current level.",
+                                         u"Please enter a name."}));
   EXPECT_NE(Profile().GetTags().Find(u"1Tank"), nullptr);
   EXPECT_EQ(hints_, (std::vector<int>{9})) << "tag added";
   EXPECT_TRUE(document_.IsModified());
@@ -163,7 +164,8 @@ TEST_F(ObjectDialogsTest, NextPreviousAndDeleteWalkTheTable) {
         EXPECT_EQ(TextOf(shown, CTxnTagDlg::kName), CString(u"A")) << "the last one left";
         Click(shown, CTxnTagDlg::kDelete);
         EXPECT_EQ(TextOf(shown, CTxnTagDlg::kName), CString(u"Tag_1")) << "a new tag";
-        for (const UINT button : {CTxnTagDlg::kPrevious, CTxnTagDlg::kNext, CTxnTagDlg::kDuplicate, CTxnTagDlg::kDelete})
+        for (const UINT button :
+             {CTxnTagDlg::kPrevious, CTxnTagDlg::kNext, CTxnTagDlg::kDuplicate, CTxnTagDlg::kDelete})
           EXPECT_FALSE(Enabled(shown, button));
         EXPECT_TRUE(Enabled(shown, CTxnTagDlg::kNew));
       }});
@@ -183,8 +185,8 @@ TEST_F(ObjectDialogsTest, ReadOnlyWarnsOfTheWriteTransactionItLoses) {
         ChooseItem(shown, CTxnTagDlg::kClientAccess, 0);
         EXPECT_EQ(Box(shown, CTxnTagDlg::kClientAccess).GetCurSel(), 1) << "Cancel keeps Read/Write";
       }});
-  EXPECT_EQ(Texts(boxes), (std::vector<std::u16string>{
-                              u"By selecting \"Read Only\", you will lose an existing Write Transaction."}));
+  EXPECT_EQ(Texts(boxes),
+            (std::vector<std::u16string>{u"By selecting \"Read Only\", you will lose an existing Write Transaction."}));
 }
 
 // The format dialog of the code run with the user's steps; the format as it left it.
