@@ -188,6 +188,19 @@ void CItemView::DeleteRootsNamed(const CString& name) {
 
 void CItemView::OnHint(ViewHint hint, CTableObj* object) {
   CTreeCtrl& tree = GetTreeCtrl();
+  // A profile read anew or an object going takes the shown steps with it.
+  switch (hint) {
+    case ViewHint::kDeviceProfile:
+    case ViewHint::kGlobalProfile:
+    case ViewHint::kGroupRemoved:
+    case ViewHint::kBlockRemoved:
+    case ViewHint::kTagRemoved:
+    case ViewHint::kFunctionBlockRemoved:
+      if (m_transactionView != nullptr) m_transactionView->SetTransaction(nullptr);
+      break;
+    default:
+      break;
+  }
   switch (hint) {
     case ViewHint::kDeviceProfile:
       DeleteRootsNamed(m_document.GetDeviceProfile().GetName());
