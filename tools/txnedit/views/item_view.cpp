@@ -104,6 +104,24 @@ bool RefusedFixedObject(short type, UINT profileText, UINT transactionText) {
   return false;
 }
 
+// The groups and blocks of one level: of the device profile or of a group; none for others.
+struct LevelTables {
+  CTable* groups = nullptr;
+  CTable* blocks = nullptr;
+};
+LevelTables TablesOfLevel(CTableObj* owner) {
+  if (owner == nullptr) return {};
+  if (owner->GetType() == kTypeDeviceProfile) {
+    auto* profile = static_cast<CTxnDeviceProfile*>(owner);
+    return {&profile->GetTagGroups(), &profile->GetTagBlocks()};
+  }
+  if (owner->GetType() == kTypeTagGroup) {
+    auto* group = static_cast<CTxnTagGroup*>(owner);
+    return {&group->GetSubGroups(), &group->GetTagBlocks()};
+  }
+  return {};
+}
+
 bool HoldsKind(ClipboardKind kind, std::initializer_list<ClipboardKind> kinds) {
   for (const ClipboardKind k : kinds) {
     if (k == kind) return true;
@@ -337,21 +355,12 @@ void CItemView::NewGroupOrBlock(bool group) {
     AfxMessageBox(strings::kNoMoreGroupLevels, MB_ICONINFORMATION);
     return;
   }
-  CTable* groups = nullptr;
-  CTable* blocks = nullptr;
-  if (selected->GetType() == kTypeDeviceProfile) {
-    groups = &m_document.GetDeviceProfile().GetTagGroups();
-    blocks = &m_document.GetDeviceProfile().GetTagBlocks();
-  } else if (selected->GetType() == kTypeTagGroup) {
-    groups = &static_cast<CTxnTagGroup*>(selected)->GetSubGroups();
-    blocks = &static_cast<CTxnTagGroup*>(selected)->GetTagBlocks();
-  } else {
-    return;
-  }
+  const LevelTables level = TablesOfLevel(selected);
+  if (level.groups == nullptr) return;
   if (group) {
-    CTxnTagGroupDlg(m_document, nullptr, *groups, *blocks, this).DoModal();
+    CTxnTagGroupDlg(m_document, nullptr, *level.groups, *level.blocks, this).DoModal();
   } else {
-    CTxnTagBlockDlg(m_document, nullptr, *blocks, *groups, this).DoModal();
+    CTxnTagBlockDlg(m_document, nullptr, *level.blocks, *level.groups, this).DoModal();
   }
 }
 
@@ -388,22 +397,12 @@ void CItemView::OpenProperties() {
   if (selected == nullptr) return;
   CTable* table = selected->GetTable();
   switch (selected->GetType()) {
-    case kTypeTagGroup: {
-      CTableObj* owner = selected->GetParent();
-      CTable& blocks = owner->GetType() == kTypeDeviceProfile
-                           ? static_cast<CTable&>(m_document.GetDeviceProfile().GetTagBlocks())
-                           : static_cast<CTxnTagGroup*>(owner)->GetTagBlocks();
-      CTxnTagGroupDlg(m_document, static_cast<CTxnTagGroup*>(selected), *table, blocks, this).DoModal();
+    case kTypeTagGroup:
+      CTxnTagGroupDlg(m_document, selected, *table, *TablesOfLevel(selected->GetParent()).blocks, this).DoModal();
       break;
-    }
-    case kTypeTagBlock: {
-      CTableObj* owner = selected->GetParent();
-      CTable& groups = owner->GetType() == kTypeDeviceProfile
-                           ? static_cast<CTable&>(m_document.GetDeviceProfile().GetTagGroups())
-                           : static_cast<CTxnTagGroup*>(owner)->GetSubGroups();
-      CTxnTagBlockDlg(m_document, static_cast<CTxnTagBlock*>(selected), *table, groups, this).DoModal();
+    case kTypeTagBlock:
+      CTxnTagBlockDlg(m_document, selected, *table, *TablesOfLevel(selected->GetParent()).groups, this).DoModal();
       break;
-    }
     case kTypeTag:
       CTxnTagDlg(m_document, static_cast<CTxnTag*>(selected), *static_cast<CTxnTagTable*>(table), this).DoModal();
       break;
