@@ -40,5 +40,6 @@ constexpr ControlTemplate Ok(int x, int y) {
   return {WC_BUTTON, IDOK, u"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {x, y, x + 80, y + 24}};
 }
 constexpr ControlTemplate Cancel(int x, int y) { return Button(IDCANCEL, u"Cancel", {x, y, x + 80, y + 24}); }
+constexpr ControlTemplate Help(int x, int y) { return Button(IDHELP, u"&Help", {x, y, x + 80, y + 24}); }
 
 }  // namespace nx::txnedit::controls

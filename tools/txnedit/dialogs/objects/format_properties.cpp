@@ -4,12 +4,12 @@
 #include <optional>
 
 #include "platform/ui/controls.h"
-#include "platform/ui/dialog.h"
 #include "platform/ui/numeric_edit.h"
 #include "tools/txnedit/dialogs/objects/dialog_controls.h"
 #include "tools/txnedit/dialogs/objects/format_table_dialog.h"
 #include "tools/txnedit/dialogs/objects/object_dialog_strings.h"
 #include "tools/txnedit/editor/display_texts.h"
+#include "tools/txnedit/editor/editor_help.h"
 
 namespace nx::txnedit {
 namespace {
@@ -139,6 +139,7 @@ constexpr std::array kStringControls{
     Check(kComma, u"Use decimal &comma in place of decimal point", {10, 228, 330, 246}),
     Ok(160, 260),
     Cancel(250, 260),
+    Help(10, 260),
 };
 
 constexpr std::array kMultiBitControls{
@@ -152,6 +153,7 @@ constexpr std::array kMultiBitControls{
     Spin(kBitsSpin, {190, 74, 206, 96}),
     Ok(260, 112),
     Cancel(350, 112),
+    Help(10, 112),
 };
 
 constexpr std::array kDynamicControls{
@@ -160,6 +162,7 @@ constexpr std::array kDynamicControls{
     Button(kEditTable, u"&Edit Format Table", {10, 46, 170, 70}),
     Ok(120, 86),
     Cancel(210, 86),
+    Help(10, 86),
 };
 
 constexpr std::array kDateControls{
@@ -178,6 +181,7 @@ constexpr std::array kDateControls{
     DropList(kSeparator, {300, 132, 450, 300}),
     Ok(280, 170),
     Cancel(370, 170),
+    Help(10, 170),
 };
 
 constexpr std::array<nx::ui::DialogTemplate, 16> kTemplates{{
@@ -223,10 +227,21 @@ std::optional<long> ReadNumber(CDialog& dialog, UINT id, long least, long most) 
   return std::nullopt;
 }
 
-class CStringFormatDlg final : public CDialog {
+// The help topic of a format dialog's template.
+UINT HelpContextOf(UINT templateId) {
+  constexpr std::pair<UINT, UINT> kContexts[] = {
+      {201, 5301}, {202, 5302}, {204, 5303}, {211, 5304}, {220, 5306}, {221, 5305}, {225, 5307}, {228, 5308},
+      {235, 5309}, {248, 5312}, {254, 5313}, {255, 5314}, {257, 5315}, {260, 5330}, {261, 5329}, {262, 5331}};
+  for (const auto& [id, context] : kContexts) {
+    if (id == templateId) return context;
+  }
+  return 0;
+}
+
+class CStringFormatDlg final : public CEditorDialog {
  public:
   CStringFormatDlg(const StringDialog& kind, CTxnDataFormat& format, CWnd* parent)
-      : CDialog(kind.templateId, parent), m_kind(kind), m_format(format) {
+      : CEditorDialog(kind.templateId, HelpContextOf(kind.templateId), parent), m_kind(kind), m_format(format) {
     for (const UINT box : {kFixed, kParse}) HandleNotification(BN_CLICKED, box, [this] { Enable(); });
   }
 
@@ -337,10 +352,10 @@ class CStringFormatDlg final : public CDialog {
 
 // Multi-Bit Integer (211) picks its raw format, which sets the bit width; ASCII Multi-Bit
 // Integer (220) is eight bits wide.
-class CMultiBitFormatDlg final : public CDialog {
+class CMultiBitFormatDlg final : public CEditorDialog {
  public:
   CMultiBitFormatDlg(UINT templateId, CTxnDataFormat& format, CWnd* parent)
-      : CDialog(templateId, parent), m_format(format) {
+      : CEditorDialog(templateId, HelpContextOf(templateId), parent), m_format(format) {
     HandleNotification(CBN_SELCHANGE, kRawFormat, [this] { ApplyWidth(); });
   }
 
@@ -414,10 +429,10 @@ class CMultiBitFormatDlg final : public CDialog {
   CTxnDataFormat& m_format;
 };
 
-class CDynamicAsciiFormatDlg final : public CDialog {
+class CDynamicAsciiFormatDlg final : public CEditorDialog {
  public:
   CDynamicAsciiFormatDlg(CTxnDataFormat& format, txn::CTxnFormatTable& table, CWnd* parent)
-      : CDialog(221, parent), m_format(format), m_table(table) {
+      : CEditorDialog(221, HelpContextOf(221), parent), m_format(format), m_table(table) {
     HandleCommand(kEditTable, [this] { CTxnFormatTableDlg(m_table, this).DoModal(); });
   }
   BOOL OnInitDialog() override {
@@ -443,9 +458,10 @@ class CDynamicAsciiFormatDlg final : public CDialog {
   CNumericEdit m_digits;
 };
 
-class CDateFormatDlg final : public CDialog {
+class CDateFormatDlg final : public CEditorDialog {
  public:
-  CDateFormatDlg(CTxnDataFormat& format, CWnd* parent) : CDialog(248, parent), m_format(format) {
+  CDateFormatDlg(CTxnDataFormat& format, CWnd* parent)
+      : CEditorDialog(248, HelpContextOf(248), parent), m_format(format) {
     for (const UINT id : {kBinary, kAscii, kAsciiHex, kAmPm, kDateDelimited, kTimeDelimited, kSeparated}) {
       HandleNotification(BN_CLICKED, id, [this] {
         Enable();

@@ -17,6 +17,8 @@ using TableDialog = CTxnFormatTableDlg;
 using CharacterDialog = CTxnFormatCharacterDlg;
 using txn::CTxnFormatItem;
 
+// Both dialogs open the table's topic.
+constexpr UINT kHelpContext = 5305;
 constexpr int kListWidth = 300;
 constexpr std::array kTableControls{
     nx::ui::ControlTemplate{WC_LISTVIEW,
@@ -34,6 +36,7 @@ constexpr std::array kTableControls{
     Radio(TableDialog::kFollows, u"&Follows data characters", {20, 284, 300, 302}),
     Ok(230, 322),
     Cancel(320, 322),
+    Help(10, 322),
 };
 constexpr std::array kCharacterControls{
     Label(u"Format &character:", {10, 14, 130, 32}),
@@ -42,6 +45,7 @@ constexpr std::array kCharacterControls{
     DropList(CharacterDialog::kMultiplier, {140, 42, 330, 300}),
     Ok(160, 80),
     Cancel(250, 80),
+    Help(10, 80),
 };
 constexpr nx::ui::DialogTemplate kTemplates[] = {
     {TableDialog::kTemplate, u"Dynamic ASCII Format Table", {410, 356}, kTableControls},
@@ -61,7 +65,7 @@ CString MultiplierText(const CTxnFormatItem& item) {
 }  // namespace
 
 CTxnFormatTableDlg::CTxnFormatTableDlg(txn::CTxnFormatTable& table, CWnd* parent)
-    : CDialog(kTemplate, parent), m_table(table), m_copy(table) {
+    : CEditorDialog(kTemplate, kHelpContext, parent), m_table(table), m_copy(table) {
   HandleCommand(kNew, [this] { EditItem(nullptr); });
   HandleCommand(kEdit, [this] {
     if (const int row = SelectedRow(); row >= 0) EditItem(static_cast<CTxnFormatItem*>(m_copy.GetAt(row)));
@@ -138,7 +142,7 @@ void CTxnFormatTableDlg::OnOK() {
 }
 
 CTxnFormatCharacterDlg::CTxnFormatCharacterDlg(txn::CTxnFormatTable& table, CTxnFormatItem* item, CWnd* parent)
-    : CDialog(kTemplate, parent), m_table(table), m_item(item), m_owned(item == nullptr) {
+    : CEditorDialog(kTemplate, kHelpContext, parent), m_table(table), m_item(item), m_owned(item == nullptr) {
   if (m_owned) {
     m_item = new CTxnFormatItem;
     CString name = u"Format_1";

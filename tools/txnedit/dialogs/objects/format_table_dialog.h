@@ -2,14 +2,14 @@
 // The table dialog works on a copy, which replaces the profile's table only on OK.
 #pragma once
 
-#include "platform/ui/dialog.h"
 #include "platform/ui/filter_edit.h"
 #include "platform/ui/numeric_edit.h"
+#include "tools/txnedit/editor/editor_help.h"
 #include "tools/txnedit/model/format_table.h"
 
 namespace nx::txnedit {
 
-class CTxnFormatTableDlg final : public CDialog {
+class CTxnFormatTableDlg final : public CEditorDialog {
  public:
   static constexpr UINT kTemplate = 212;
   static constexpr UINT kItems = 1183;
@@ -39,7 +39,7 @@ class CTxnFormatTableDlg final : public CDialog {
   CNumericEdit m_count;
 };
 
-class CTxnFormatCharacterDlg final : public CDialog {
+class CTxnFormatCharacterDlg final : public CEditorDialog {
  public:
   static constexpr UINT kTemplate = 213;
   static constexpr UINT kCharacter = 1181;

@@ -16,7 +16,8 @@ constexpr std::array kControls{Label(u"&Name:", {10, 14, 100, 32}),
                                Label(u"&Description:", {10, 46, 100, 64}),
                                Edit(Dialog::kDescription, {110, 42, 330, 64}),
                                Ok(160, 80),
-                               Cancel(250, 80)};
+                               Cancel(250, 80),
+                               Help(10, 80)};
 constexpr nx::ui::DialogTemplate kTemplates[] = {
     {Dialog::kTemplate, u"Function Block properties", {340, 114}, kControls}};
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
@@ -25,7 +26,7 @@ const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
 CTxnFunctionBlockDlg::CTxnFunctionBlockDlg(CGADocument& document, txn::CTxnFunctionBlock* block,
                                            txn::CTxnFunctionBlockTable& table, CWnd* parent)
-    : CDialog(kTemplate, parent),
+    : CEditorDialog(kTemplate, 5105, parent),
       m_document(document),
       m_new(block == nullptr ? std::make_unique<txn::CTxnFunctionBlock>() : nullptr),
       m_block(block != nullptr ? block : m_new.get()),

@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "platform/ui/dialog.h"
 #include "tools/txnedit/dialogs/objects/object_names.h"
 #include "tools/txnedit/editor/editor_document.h"
+#include "tools/txnedit/editor/editor_help.h"
 #include "tools/txnedit/model/global_profile.h"
 
 namespace nx::txnedit {
 
-class CTxnFunctionBlockDlg final : public CDialog {
+class CTxnFunctionBlockDlg final : public CEditorDialog {
  public:
   static constexpr UINT kTemplate = 253;
   static constexpr UINT kName = 1396;

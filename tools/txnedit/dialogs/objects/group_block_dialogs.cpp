@@ -14,10 +14,10 @@ using namespace controls;
 
 constexpr std::array kGroupControls{Label(u"&Name:", {10, 14, 70, 32}),
                                     Edit(CTxnGroupBlockDlg::kGroupName, {80, 10, 300, 32}), Ok(130, 50),
-                                    Cancel(220, 50)};
+                                    Cancel(220, 50), Help(10, 50)};
 constexpr std::array kBlockControls{Label(u"&Name:", {10, 14, 70, 32}),
                                     Edit(CTxnGroupBlockDlg::kBlockName, {80, 10, 300, 32}), Ok(130, 50),
-                                    Cancel(220, 50)};
+                                    Cancel(220, 50), Help(10, 50)};
 constexpr nx::ui::DialogTemplate kTemplates[] = {
     {CTxnGroupBlockDlg::kGroupTemplate, u"Tag Group properties", {310, 84}, kGroupControls},
     {CTxnGroupBlockDlg::kBlockTemplate, u"Tag Block properties", {310, 84}, kBlockControls},
@@ -28,7 +28,11 @@ const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
 CTxnGroupBlockDlg::CTxnGroupBlockDlg(UINT templateId, CGADocument& document, CTableObj* object, CTable& table,
                                      CTable& siblings, CWnd* parent)
-    : CDialog(templateId, parent), m_document(document), m_object(object), m_table(table), m_siblings(siblings) {
+    : CEditorDialog(templateId, templateId == kGroupTemplate ? 5101 : 5102, parent),
+      m_document(document),
+      m_object(object),
+      m_table(table),
+      m_siblings(siblings) {
   if (m_object == nullptr) {
     if (templateId == kGroupTemplate) {
       m_new = std::make_unique<txn::CTxnTagGroup>();

@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "platform/ui/dialog.h"
 #include "tools/txnedit/dialogs/objects/object_names.h"
 #include "tools/txnedit/editor/editor_document.h"
+#include "tools/txnedit/editor/editor_help.h"
 
 namespace nx::txnedit {
 
-class CTxnGroupBlockDlg : public CDialog {
+class CTxnGroupBlockDlg : public CEditorDialog {
  public:
   static constexpr UINT kGroupTemplate = 181;
   static constexpr UINT kGroupName = 1092;

@@ -36,6 +36,7 @@ constexpr std::array kControls{
     Button(Dialog::kSave, u"&Save", {10, 232, 90, 256}),
     Ok(500, 232),
     Cancel(590, 232),
+    Help(410, 232),
 };
 constexpr nx::ui::DialogTemplate kTemplates[] = {
     {Dialog::kTemplate, u"Initialize Scratch and Global Buffers", {690, 266}, kControls}};
@@ -71,7 +72,7 @@ bool CTxnBufferDataEdit::IsValidChar(WCHAR ch) const {
 }
 
 CTxnInitBuffersDlg::CTxnInitBuffersDlg(CGADocument& document, CWnd* parent)
-    : CDialog(kTemplate, parent), m_document(document) {
+    : CEditorDialog(kTemplate, 5310, parent), m_document(document) {
   for (const UINT radio : {kScratch, kGlobal}) HandleNotification(BN_CLICKED, radio, [this] { OnSelectionChange(); });
   for (const UINT number : {kScratchNumber, kGlobalNumber}) {
     HandleNotification(EN_CHANGE, number, [this] {

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "platform/ui/dialog.h"
 #include "platform/ui/filter_edit.h"
 #include "platform/ui/numeric_edit.h"
 #include "tools/txnedit/editor/editor_document.h"
+#include "tools/txnedit/editor/editor_help.h"
 
 namespace nx::txnedit {
 
@@ -25,7 +25,7 @@ class CTxnBufferDataEdit final : public CFilterEdit {
   bool m_hex = true;
 };
 
-class CTxnInitBuffersDlg final : public CDialog {
+class CTxnInitBuffersDlg final : public CEditorDialog {
  public:
   static constexpr UINT kTemplate = 256;
   static constexpr UINT kScratch = 1413;

@@ -40,6 +40,7 @@ constexpr std::array kControls{
     Button(Dialog::kDelete, u"Delete", {346, 214, 426, 238}),
     Ok(250, 254),
     Cancel(340, 254),
+    Help(10, 254),
 };
 constexpr nx::ui::DialogTemplate kTemplates[] = {{Dialog::kTemplate, u"Tag properties", {436, 288}, kControls}};
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
@@ -63,7 +64,7 @@ std::unique_ptr<CTxnTag> NewTag(txn::CTxnTagTable& table) {
 }  // namespace
 
 CTxnTagDlg::CTxnTagDlg(CGADocument& document, CTxnTag* tag, txn::CTxnTagTable& table, CWnd* parent)
-    : CDialog(kTemplate, parent), m_document(document), m_table(table) {
+    : CEditorDialog(kTemplate, 5103, parent), m_document(document), m_table(table) {
   if (tag == nullptr) {
     m_new = NewTag(table);
     tag = m_new.get();

@@ -6,14 +6,14 @@
 
 #include <memory>
 
-#include "platform/ui/dialog.h"
 #include "tools/txnedit/dialogs/objects/object_names.h"
 #include "tools/txnedit/editor/editor_document.h"
+#include "tools/txnedit/editor/editor_help.h"
 #include "tools/txnedit/model/tag.h"
 
 namespace nx::txnedit {
 
-class CTxnTagDlg final : public CDialog {
+class CTxnTagDlg final : public CEditorDialog {
  public:
   static constexpr UINT kTemplate = 180;
   static constexpr UINT kName = 1001;

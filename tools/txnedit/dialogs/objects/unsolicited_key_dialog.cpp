@@ -22,6 +22,7 @@ constexpr std::array kControls{
     List(Dialog::kKey, {320, 30, 510, 250}),
     Ok(340, 262),
     Cancel(430, 262),
+    Help(10, 262),
 };
 constexpr nx::ui::DialogTemplate kTemplates[] = {
     {Dialog::kTemplate, u"Unsolicited Transaction properties", {520, 296}, kControls}};
@@ -37,7 +38,7 @@ std::size_t KeyLengthOf(txn::CTxnTransaction& transaction) {
 }  // namespace
 
 CTxnUnsolicitedKeyDlg::CTxnUnsolicitedKeyDlg(CGADocument& document, txn::CTxnTransaction& transaction, CWnd* parent)
-    : CDialog(kTemplate, parent),
+    : CEditorDialog(kTemplate, 5104, parent),
       m_document(document),
       m_transaction(transaction),
       m_keyLength(KeyLengthOf(transaction)) {

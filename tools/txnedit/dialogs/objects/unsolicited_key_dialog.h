@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "platform/ui/dialog.h"
 #include "tools/txnedit/editor/editor_document.h"
+#include "tools/txnedit/editor/editor_help.h"
 #include "tools/txnedit/model/transaction.h"
 
 namespace nx::txnedit {
 
-class CTxnUnsolicitedKeyDlg final : public CDialog {
+class CTxnUnsolicitedKeyDlg final : public CEditorDialog {
  public:
   static constexpr UINT kTemplate = 179;
   static constexpr UINT kCharacters = 1056;

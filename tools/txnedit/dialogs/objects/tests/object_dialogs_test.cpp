@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/help.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/ui_thread.h"
@@ -19,6 +20,7 @@
 #include "tools/txnedit/dialogs/objects/init_buffers_dialog.h"
 #include "tools/txnedit/dialogs/objects/tag_dialog.h"
 #include "tools/txnedit/dialogs/objects/unsolicited_key_dialog.h"
+#include "tools/txnedit/editor/editor_help.h"
 #include "tools/txnedit/model/tag_group.h"
 
 namespace nx::txnedit {
@@ -384,6 +386,21 @@ TEST_F(ObjectDialogsTest, ABufferHoldsAtMost8192Bytes) {
         nx::ui::user::Type(shown.GetDlgItem(CTxnInitBuffersDlg::kData)->m_hWnd, u" 42");
       }});
   EXPECT_EQ(dialog.WorkingCopy().size(), 8192u) << "the 8,193rd byte refused";
+}
+
+TEST_F(ObjectDialogsTest, EachDialogsHelpOpensItsTopic) {
+  std::vector<std::pair<ULONG_PTR, UINT>> requests;
+  SetEditorHelp([&requests](ULONG_PTR data, UINT command) { requests.emplace_back(data, command); });
+  const auto help = [](CWnd& shown) { Click(shown, IDHELP); };
+  CTxnTagDlg tag(document_, nullptr, Profile().GetTags());
+  Run(tag, {help});
+  CTxnInitBuffersDlg buffers(document_);
+  Run(buffers, {help});
+  RunFormat(61, 2, help);
+  RunFormat(57, 5, help);
+  SetEditorHelp({});
+  EXPECT_EQ(requests, (std::vector<std::pair<ULONG_PTR, UINT>>{
+                          {5103, HELP_CONTEXT}, {5310, HELP_CONTEXT}, {5314, HELP_CONTEXT}, {5312, HELP_CONTEXT}}));
 }
 
 }  // namespace
