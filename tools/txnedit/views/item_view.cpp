@@ -12,6 +12,7 @@
 #include "tools/txnedit/model/memory_records.h"
 #include "tools/txnedit/model/model_texts.h"
 #include "tools/txnedit/model/tag_group.h"
+#include "tools/txnedit/views/pane_pictures.h"
 #include "tools/txnedit/views/transaction_view.h"
 #include "tools/txnedit/views/view_strings.h"
 
@@ -24,7 +25,7 @@ using namespace commands;
 constexpr UINT kTreeImages = 200;
 constexpr int kImageSize = 16;
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
-constexpr nx::ui::BitmapDeclaration kBitmaps[] = {{kTreeImages, {10 * kImageSize, kImageSize}}};
+const nx::ui::BitmapDeclaration kBitmaps[] = {{kTreeImages, {10 * kImageSize, kImageSize}, TreePictures()}};
 const nx::ui::BitmapTableRegistrar kBitmapTable{kBitmaps};
 constexpr DWORD kTreeStyles = TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
 

@@ -11,6 +11,7 @@
 #include "tools/txnedit/model/tag.h"
 #include "tools/txnedit/model/transaction_validation.h"
 #include "tools/txnedit/views/context_menu.h"
+#include "tools/txnedit/views/pane_pictures.h"
 #include "tools/txnedit/views/step_rows.h"
 #include "tools/txnedit/views/view_strings.h"
 
@@ -24,7 +25,7 @@ constexpr int kIconWidth = 14;
 constexpr int kValidIcon = 0;
 constexpr int kInvalidIcon = 2;
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
-constexpr nx::ui::BitmapDeclaration kBitmaps[] = {{kStepIcons, {3 * kIconWidth, kIconWidth}}};
+const nx::ui::BitmapDeclaration kBitmaps[] = {{kStepIcons, {3 * kIconWidth, kIconWidth}, StepPictures()}};
 const nx::ui::BitmapTableRegistrar kBitmapTable{kBitmaps};
 
 constexpr const char16_t* kColumns[] = {u"Step", u"Command", u"Value/Format", u"Description"};
