@@ -565,11 +565,14 @@ BOOL CItemView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
       OnSelectionChanged(change->itemOld.hItem, change->itemNew.hItem);
       return TRUE;
     }
-    case NM_RCLICK:
-      // The item under the pointer is selected first; the tree then asks for the menu.
-      if (const HTREEITEM item = GetTreeCtrl().GetDropHilightItem()) GetTreeCtrl().SelectItem(item);
-      *result = 0;
+    case NM_RCLICK: {
+      // The item under the pointer is selected first; the tree then asks for the menu, which
+      // a click beside the items does not get.
+      const HTREEITEM item = GetTreeCtrl().GetDropHilightItem();
+      if (item != nullptr) GetTreeCtrl().SelectItem(item);
+      *result = item != nullptr ? 0 : 1;
       return TRUE;
+    }
     case NM_DBLCLK:
       OpenProperties();
       *result = 1;

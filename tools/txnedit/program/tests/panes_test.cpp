@@ -132,6 +132,27 @@ TEST_F(PanesTest, TheContextMenuOfAnUnselectedTagSelectsItFirst) {
   EXPECT_EQ(menus.Shown()[0][0].text, u"C&ut\tCtrl+X") << "the main menu's text";
 }
 
+TEST_F(PanesTest, AClickBesideTheItemsShowsNoMenu) {
+  nx::ui::ScriptedPopupMenus menus;
+  ASSERT_TRUE(nx::ui::user::RightClickTreeItem(TreeCtrl().m_hWnd, nullptr));
+  EXPECT_TRUE(menus.Shown().empty());
+  Select(TopTag(u"Level")->GetTransactions().GetAt(0));
+  ASSERT_TRUE(
+      nx::ui::user::RightClickTreeItem(TreeCtrl().m_hWnd, ItemOf(TopTag(u"Level")->GetTransactions().GetAt(0))));
+  EXPECT_TRUE(menus.Shown().empty()) << "a transaction has none";
+}
+
+TEST_F(PanesTest, AReloadedProfileReplacesTheDevicesSubtree) {
+  Select(TopTag(u"Level"));
+  Profile().RemoveAll();
+  auto* tag = Named<CTxnTag>(u"Fresh");
+  ASSERT_TRUE(Profile().AddTag(tag));
+  Document().UpdateAllViews(ViewHint::kDeviceProfile, &Profile());
+  EXPECT_EQ(Tree().GetSelectedObject(), &Profile());
+  EXPECT_EQ(Children(ItemOf(&Profile())), (std::vector<std::u16string>{u"Fresh"}));
+  EXPECT_EQ(TreeCtrl().GetCount(), 3u) << "the device, its tag and the global profile";
+}
+
 TEST_F(PanesTest, PasteIsOfferedWhereTheClipboardsKindFits) {
   CTableObj* group = Profile().GetTagGroups().Find(u"A");
   CTableObj* block = Profile().GetTagBlocks().Find(u"Pumps");
