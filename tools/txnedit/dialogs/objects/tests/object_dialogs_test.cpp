@@ -16,6 +16,7 @@
 #include "tests/support/temp_folder.h"
 #include "tools/txnedit/dialogs/objects/format_properties.h"
 #include "tools/txnedit/dialogs/objects/format_table_dialog.h"
+#include "tools/txnedit/dialogs/objects/function_block_dialog.h"
 #include "tools/txnedit/dialogs/objects/group_block_dialogs.h"
 #include "tools/txnedit/dialogs/objects/init_buffers_dialog.h"
 #include "tools/txnedit/dialogs/objects/tag_dialog.h"
@@ -386,6 +387,30 @@ TEST_F(ObjectDialogsTest, ABufferHoldsAtMost8192Bytes) {
         nx::ui::user::Type(shown.GetDlgItem(CTxnInitBuffersDlg::kData)->m_hWnd, u" 42");
       }});
   EXPECT_EQ(dialog.WorkingCopy().size(), 8192u) << "the 8,193rd byte refused";
+}
+
+TEST_F(ObjectDialogsTest, AFunctionBlocksNameIsFreeInTheGlobalProfile) {
+  CTxnFunctionBlockTable& blocks = globals_.Profile().GetFunctionBlocks();
+  auto* crc = new CTxnFunctionBlock;
+  crc->SetName(u"Crc");
+  ASSERT_TRUE(globals_.Profile().AddFunctionBlock(crc));
+  nx::ui::ScriptedMessageBoxes boxes;
+  CTxnFunctionBlockDlg dialog(document_, nullptr, blocks);
+  EXPECT_EQ(Run(dialog, {[](CWnd& shown) {
+                  ReplaceText(shown, CTxnFunctionBlockDlg::kName, u"CRC");
+                  Click(shown, IDOK);
+                  ReplaceText(shown, CTxnFunctionBlockDlg::kName, u"Frame");
+                  ReplaceText(shown, CTxnFunctionBlockDlg::kDescription, u"header and trailer");
+                  Click(shown, IDOK);
+                }}),
+            IDOK);
+  EXPECT_EQ(
+      Texts(boxes),
+      (std::vector<std::u16string>{u"A Function Block with the specified name already exists at the current level."}));
+  auto* frame = static_cast<CTxnFunctionBlock*>(blocks.Find(u"Frame"));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetDescription(), CString(u"header and trailer"));
+  EXPECT_EQ(hints_, (std::vector<int>{18}));
 }
 
 TEST_F(ObjectDialogsTest, EachDialogsHelpOpensItsTopic) {
