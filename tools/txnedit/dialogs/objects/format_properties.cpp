@@ -6,6 +6,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/numeric_edit.h"
 #include "tools/txnedit/dialogs/objects/dialog_controls.h"
+#include "tools/txnedit/dialogs/objects/dialog_numbers.h"
 #include "tools/txnedit/dialogs/objects/format_table_dialog.h"
 #include "tools/txnedit/dialogs/objects/object_dialog_strings.h"
 #include "tools/txnedit/editor/display_texts.h"
@@ -214,19 +215,6 @@ void FillCharacters(CWnd& dialog, UINT id) {
   for (unsigned code = 0; code < 256; ++code) box.AddString(GetCharacterText(code));
 }
 
-// A number typed into the dialog's edit, checked against its range with a message that names
-// the range; nothing when it is outside.
-std::optional<long> ReadNumber(CDialog& dialog, UINT id, long least, long most) {
-  BOOL number = FALSE;
-  const long value = static_cast<long>(dialog.GetDlgItemInt(static_cast<int>(id), &number, FALSE));
-  if (number && value >= least && value <= most) return value;
-  CString text;
-  text.Format(u"Please enter an integer between %d and %d.", least, most);
-  AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-  dialog.GotoDlgCtrl(dialog.GetDlgItem(static_cast<int>(id)));
-  return std::nullopt;
-}
-
 // The help topic of a format dialog's template.
 UINT HelpContextOf(UINT templateId) {
   constexpr std::pair<UINT, UINT> kContexts[] = {
@@ -287,16 +275,16 @@ class CStringFormatDlg final : public CEditorDialog {
 
   void OnOK() override {
     const StringOptions& o = m_kind.options;
-    const std::optional<long> length = ReadNumber(*this, kLength, static_cast<long>(m_kind.least), 8192);
+    const std::optional<int> length = ReadNumber(*this, kLength, static_cast<int>(m_kind.least), 8192);
     if (!length) return;
     if (m_kind.evenText != 0 && *length % (m_kind.unit == StringDialog::Unit::kPacked ? 4 : 2) != 0) {
       AfxMessageBox(m_kind.evenText, MB_OK | MB_ICONEXCLAMATION);
       GotoDlgCtrl(&m_length);
       return;
     }
-    const std::optional<long> fromEnd = ReadNumber(*this, kFromEnd, 0, 8192);
+    const std::optional<int> fromEnd = ReadNumber(*this, kFromEnd, 0, 8192);
     if (!fromEnd) return;
-    std::optional<long> precision;
+    std::optional<int> precision;
     if (o.precision >= 0 && !(precision = ReadNumber(*this, kPrecision, 0, 999))) return;
     if (o.comma >= 0) m_format.SetOption(o.comma, IsDlgButtonChecked(kComma) != 0 ? 1 : 0);
     m_format.SetOption(o.fixed, IsDlgButtonChecked(kFixed) != 0 ? 1 : 0);
@@ -387,9 +375,9 @@ class CMultiBitFormatDlg final : public CEditorDialog {
 
   void OnOK() override {
     const int width = Width();
-    const std::optional<long> start = ReadNumber(*this, kStartBit, 0, width - 1);
+    const std::optional<int> start = ReadNumber(*this, kStartBit, 0, width - 1);
     if (!start) return;
-    const std::optional<long> bits = ReadNumber(*this, kBits, 1, width);
+    const std::optional<int> bits = ReadNumber(*this, kBits, 1, width);
     if (!bits) return;
     if (*start + *bits - 1 > width - 1) {
       AfxMessageBox(strings::kLastBitTooHigh, MB_OK | MB_ICONEXCLAMATION);

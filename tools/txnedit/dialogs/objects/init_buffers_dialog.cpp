@@ -5,6 +5,7 @@
 #include "platform/ui/beep.h"
 #include "platform/ui/controls.h"
 #include "tools/txnedit/dialogs/objects/dialog_controls.h"
+#include "tools/txnedit/dialogs/objects/dialog_numbers.h"
 #include "tools/txnedit/dialogs/objects/object_dialog_strings.h"
 #include "tools/txnedit/editor/display_texts.h"
 #include "tools/txnedit/model/model_types.h"
@@ -250,11 +251,8 @@ bool CTxnInitBuffersDlg::Save() {
 }
 
 void CTxnInitBuffersDlg::OnOK() {
-  Selection selection;
-  if (!ReadSelection(selection)) {
-    AfxMessageBox(u"Enter a buffer number from 1 to 256.", MB_OK | MB_ICONEXCLAMATION);
-    return;
-  }
+  const bool global = IsDlgButtonChecked(kGlobal) != 0;
+  if (!ReadNumber(*this, global ? kGlobalNumber : kScratchNumber, 1, kSlots)) return;
   if (Save()) EndDialog(IDOK);
 }
 

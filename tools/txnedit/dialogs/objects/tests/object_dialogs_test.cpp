@@ -221,6 +221,10 @@ TEST_F(ObjectDialogsTest, StringLengthsAreShownAndCheckedInTheirUnits) {
   EXPECT_EQ(shown, CString(u"8")) << "packed 6-bit: four characters in three bytes";
   EXPECT_EQ(RunFormat(66, 6, enter(u"10")).GetDataLength(), 6u);
   EXPECT_EQ(Texts(boxes).back(), u"String length must be a multiple of four.");
+  const std::size_t said = boxes.Boxes().size();
+  EXPECT_EQ(RunFormat(59, 2, enter(u"1")).GetDataLength(), 2u) << "alternating bytes: at least two";
+  ASSERT_EQ(boxes.Boxes().size(), said + 1);
+  EXPECT_NE(Texts(boxes).back().find(u"8192"), std::u16string::npos) << "the range's message names its bounds";
 }
 
 TEST_F(ObjectDialogsTest, BitRangesFitTheRawFormat) {
