@@ -11,6 +11,7 @@
 #include "platform/ui/help.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/ui_thread.h"
+#include "tools/txnedit/editor/editor_help.h"
 #include "tools/txnedit/editor/frame_commands.h"
 #include "tools/txnedit/model/editor_exchange.h"
 #include "tools/txnedit/program/about_dialog.h"
@@ -49,9 +50,10 @@ CTxnEditorApp::CTxnEditorApp(std::span<char* const> arguments) : CWinApp(u"txned
   HandleCommand(commands::kHelpContents, [this] { WinHelp(0, HELP_INDEX); });
   HandleCommand(commands::kHelpSearch, [this] { WinHelp(0, HELP_FINDER); });
   HandleCommand(commands::kAbout, [this] { CAboutDialog(m_frame.get()).DoModal(); });
+  SetEditorHelp([this](ULONG_PTR data, UINT command) { WinHelp(data, command); });
 }
 
-CTxnEditorApp::~CTxnEditorApp() = default;
+CTxnEditorApp::~CTxnEditorApp() { SetEditorHelp({}); }
 
 BOOL CTxnEditorApp::InitInstance() {
   nx::ui::RegisterUiThread();
