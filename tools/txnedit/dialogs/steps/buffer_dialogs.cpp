@@ -252,10 +252,7 @@ class CTxnSeekCharacterDlg final : public CTxnStepDialog {
   }
 
  private:
-  void FillLists() override {
-    m_picker.SubclassDlgItem(ids::kCharacter, this);
-    m_picker.Fill();
-  }
+  void FillLists() override { m_picker.Attach(*this, ids::kCharacter); }
   void LoadValues() override {
     const auto& step = StepAs<txn::CTxnSeekCharacterCmd>();
     m_buffer.Load(step.buffer);

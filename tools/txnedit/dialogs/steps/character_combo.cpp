@@ -15,7 +15,8 @@ bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <
 
 }  // namespace
 
-void CTxnCharacterCombo::Fill() {
+void CTxnCharacterCombo::Attach(CWnd& dialog, UINT id) {
+  SubclassDlgItem(id, &dialog);
   ResetContent();
   for (int code = 0; code < kCodes; ++code) AddString(GetCharacterText(static_cast<unsigned>(code)));
   SetValue(m_selected);

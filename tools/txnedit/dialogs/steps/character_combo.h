@@ -14,8 +14,9 @@ namespace nx::txnedit::steps {
 
 class CTxnCharacterCombo : public CComboBox {
  public:
-  // Fills the box with the 256 character texts and selects the value.
-  void Fill();
+  // Takes over the dialog's combo box, fills it with the 256 character texts and selects the
+  // value.
+  void Attach(CWnd& dialog, UINT id);
   // The character code of the remembered entry.
   int GetValue() const { return m_selected; }
   void SetValue(int code);

@@ -5,6 +5,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 #include "tools/txnedit/dialogs/steps/form_builder.h"
+#include "tools/txnedit/dialogs/steps/shared_lists.h"
 #include "tools/txnedit/dialogs/steps/step_dialog_ids.h"
 #include "tools/txnedit/dialogs/steps/step_dialog_services.h"
 #include "tools/txnedit/dialogs/steps/step_templates.h"
@@ -174,8 +175,7 @@ class CTxnInsertFunctionBlockDlg final : public CTxnStepDialog {
   void LoadValues() override {
     m_name = StepAs<txn::CTxnFunctionBlockCmd>().functionBlockName;
     auto* list = GetDlgItemAs<CComboBox>(static_cast<int>(ids::kChoice));
-    const int found = list->FindStringExact(-1, m_name);
-    list->SetCurSel(found == CB_ERR ? 0 : found);
+    SelectExactOrFirst(*list, m_name);
     if (list->GetCurSel() != CB_ERR) list->GetLBText(list->GetCurSel(), m_name);
   }
   void DoDataExchange(CDataExchange* dx) override {

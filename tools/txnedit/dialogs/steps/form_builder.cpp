@@ -109,8 +109,7 @@ FormBuilder& FormBuilder::Option(UINT id, const WCHAR* text, bool first, UINT nu
   Add(WC_BUTTON, id, text, BS_AUTORADIOBUTTON | (first ? WS_GROUP | WS_TABSTOP : 0),
       {kLabelLeft + 10, m_top, kLabelRight, m_top + kRowHeight});
   if (number != 0) {
-    Add(WC_EDIT, number, u"", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL,
-        {kFieldLeft, m_top, kNumberRight, m_top + kRowHeight});
+    Add(WC_EDIT, number, u"", WS_TABSTOP | ES_AUTOHSCROLL, {kFieldLeft, m_top, kNumberRight, m_top + kRowHeight});
     Add(UPDOWN_CLASS, spin, u"", kSpinStyle, {kNumberRight, m_top, kNumberRight + kSpinWidth, m_top + kRowHeight});
   }
   m_top += kRowStep;

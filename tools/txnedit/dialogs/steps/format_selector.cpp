@@ -2,6 +2,7 @@
 
 #include "platform/ui/control_messages.h"
 #include "platform/ui/controls.h"
+#include "tools/txnedit/dialogs/steps/shared_lists.h"
 #include "tools/txnedit/dialogs/steps/step_dialog.h"
 #include "tools/txnedit/dialogs/steps/step_dialog_ids.h"
 #include "tools/txnedit/dialogs/steps/step_dialog_services.h"
@@ -35,8 +36,7 @@ void FormatSelector::Fill(CTxnStepDialog& dialog, std::span<const DWORD> codes) 
   if (list == nullptr) return;
   list->ResetContent();
   for (DWORD code : codes) list->SetItemData(list->AddString(GetFormatName(code)), code);
-  const int found = list->FindStringExact(-1, GetFormatName(m_format.GetFormat()));
-  list->SetCurSel(found == CB_ERR ? 0 : found);
+  SelectExactOrFirst(*list, GetFormatName(m_format.GetFormat()));
   OnChosen(dialog);
 }
 

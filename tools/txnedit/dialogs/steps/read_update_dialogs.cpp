@@ -7,6 +7,7 @@
 #include "tools/txnedit/dialogs/steps/buffer_selector.h"
 #include "tools/txnedit/dialogs/steps/character_lists.h"
 #include "tools/txnedit/dialogs/steps/form_builder.h"
+#include "tools/txnedit/dialogs/steps/shared_lists.h"
 #include "tools/txnedit/dialogs/steps/step_dialog_ids.h"
 #include "tools/txnedit/dialogs/steps/step_owners.h"
 #include "tools/txnedit/dialogs/steps/step_templates.h"
@@ -96,8 +97,7 @@ class CTxnReadResponseDlg final : public CTxnStepDialog {
     m_clearRx = step.clearRxBeforeRead;
     m_logTimeouts = step.logTimeoutErrors;
     auto* formats = GetDlgItemAs<CComboBox>(static_cast<int>(ids::kSecondChoice));
-    const int found = formats->FindStringExact(-1, GetFormatName(step.lengthFieldFormat));
-    formats->SetCurSel(found == CB_ERR ? 0 : found);
+    SelectExactOrFirst(*formats, GetFormatName(step.lengthFieldFormat));
   }
   void DoDataExchange(CDataExchange* dx) override {
     DDX_CBIndex(dx, static_cast<int>(ids::kChoice), m_frameType);

@@ -1,5 +1,6 @@
 #include "tools/txnedit/dialogs/steps/shared_lists.h"
 
+#include "platform/ui/control_messages.h"
 #include "platform/ui/controls.h"
 #include "tools/txnedit/dialogs/steps/format_selector.h"
 #include "tools/txnedit/dialogs/steps/step_texts.h"
@@ -39,6 +40,11 @@ const CheckSumType& SelectedCheckSumType(const CComboBox& list) {
   const int index = list.GetCurSel();
   const DWORD_PTR row = index < 0 ? 0 : list.GetItemData(index);
   return kTypes[row < std::size(kTypes) ? row : 0];
+}
+
+void SelectExactOrFirst(CComboBox& list, const WCHAR* text) {
+  const int found = list.FindStringExact(-1, text);
+  list.SetCurSel(found == CB_ERR ? 0 : found);
 }
 
 void FillStringFormats(CComboBox& list) {

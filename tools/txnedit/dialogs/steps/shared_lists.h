@@ -25,6 +25,9 @@ void FillCheckSumTypes(CComboBox& list, DWORD kind);
 // The row selected in the list (the first without selection).
 const CheckSumType& SelectedCheckSumType(const CComboBox& list);
 
+// Selects the entry of exactly that text, else the first.
+void SelectExactOrFirst(CComboBox& list, const WCHAR* text);
+
 // The string format list: entry 0 one byte per character, 1 Unicode, 2 alternating byte, 3
 // hex from nibbles, 4 packed 6-bit.
 enum StringFormat : int { kPlainString, kUnicodeString, kAlternatingString, kHexString, kPacked6BitString };

@@ -124,8 +124,7 @@ class CTxnTestCharacterDlg final : public CTxnTestStepDlg {
  private:
   void FillLists() override {
     CTxnTestStepDlg::FillLists();
-    m_picker.SubclassDlgItem(ids::kCharacter, this);
-    m_picker.Fill();
+    m_picker.Attach(*this, ids::kCharacter);
   }
   void LoadValues() override {
     const auto& step = StepAs<txn::CTxnTestCharacterCmd>();

@@ -95,10 +95,7 @@ class CTxnWriteCharacterDlg final : public CTxnStepDialog {
   }
 
  private:
-  void FillLists() override {
-    m_picker.SubclassDlgItem(ids::kCharacter, this);
-    m_picker.Fill();
-  }
+  void FillLists() override { m_picker.Attach(*this, ids::kCharacter); }
   void LoadValues() override {
     auto& step = StepAs<txn::CTxnWriteCharacterCmd>();
     m_picker.SetValue(step.character);
@@ -170,8 +167,6 @@ class CTxnWriteDataDlg final : public CTxnStepDialog {
       : CTxnStepDialog(ids::kWriteDataDialog, 5216, txn::kStepWriteData, args) {
     AddNumber(ids::kScratchNumber, ids::kScratchSpin, 1, 256);
     AddNumber(ids::kGlobalNumber, ids::kGlobalSpin, 1, 256);
-    RulesFollow(ids::kScratchBuffer);
-    RulesFollow(ids::kGlobalBuffer);
   }
 
  private:
@@ -190,14 +185,6 @@ class CTxnWriteDataDlg final : public CTxnStepDialog {
     DDX_CheckFlag(dx, static_cast<int>(ids::kGlobalBuffer), m_global);
     ExchangeNumber(dx, ids::kGlobalNumber, m_globalNumber);
     CTxnStepDialog::DoDataExchange(dx);
-  }
-  // Each number with its box, as the buffer selector's numbers go with their options.
-  void ApplyRules() override {
-    for (const auto& [box, edit] :
-         {std::pair{ids::kScratchBuffer, ids::kScratchNumber}, std::pair{ids::kGlobalBuffer, ids::kGlobalNumber}}) {
-      Enable(edit, Checked(box));
-      Enable(edit + 1, Checked(box));
-    }
   }
   bool CheckValues() override {
     return m_write != 0 || m_scratch != 0 || m_global != 0 || Refuse(texts::kSelectDestination, ids::kWriteBuffer);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/dialog_layout_check.h"
+#include "platform/ui/dialog_template.h"
 #include "tools/txnedit/dialogs/steps/step_texts.h"
 #include "tools/txnedit/dialogs/steps/tests/step_dialog_test_support.h"
 
@@ -102,6 +104,13 @@ TEST_F(StepDialogCommonTest, OkOnAStepOfTheTableChangesItInPlaceAndCancelLeavesI
   EXPECT_EQ(Steps().GetCount(), 1);
   EXPECT_EQ(pause->milliseconds, 500u);
   EXPECT_EQ(Text(pause->GetDescription()), u"settle");
+}
+
+TEST_F(StepDialogCommonTest, EveryTemplateIsLaidOutWithinItsDialogWithoutOverlaps) {
+  EXPECT_TRUE(HasStepDialog(txn::kStepPause));  // the templates are registered with the first dialog
+  const std::vector<UINT> templates = nx::ui::ListDialogTemplateIds(nullptr);
+  EXPECT_EQ(templates.size(), std::size(kDialogs));
+  EXPECT_EQ(nx::ui::CheckDialogLayouts(nullptr), std::vector<std::string>{});
 }
 
 TEST(StepTextsTest, CharacterTextsShowDecimalHexadecimalAndName) {

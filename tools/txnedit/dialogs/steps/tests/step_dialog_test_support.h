@@ -83,6 +83,12 @@ inline bool PressOk(CWnd& dialog) {
   return dynamic_cast<CDialog&>(dialog).EndResult().has_value();
 }
 
+// A text typed into a field and whether OK takes it.
+struct Typed {
+  const char16_t* text;
+  bool taken;
+};
+
 class StepDialogTest : public ::testing::Test {
  protected:
   StepDialogTest() {
@@ -100,14 +106,14 @@ class StepDialogTest : public ::testing::Test {
     }
     blockRead = new txn::CTxnTransaction(txn::kTxnRead);
     block->AddTransaction(blockRead);
-    previous = InstallStepDialogServices({[this](UINT context) { helpShown.push_back(context); },
-                                          [this](txn::CTxnDataFormat& format, CWnd*) {
-                                            formatsEdited.push_back(format.GetFormat());
-                                            return true;
-                                          },
-                                          [this] { return &global; }});
+    m_previous = InstallStepDialogServices({[this](UINT context) { helpShown.push_back(context); },
+                                            [this](txn::CTxnDataFormat& format, CWnd*) {
+                                              formatsEdited.push_back(format.GetFormat());
+                                              return true;
+                                            },
+                                            [this] { return &global; }});
   }
-  ~StepDialogTest() override { InstallStepDialogServices(previous); }
+  ~StepDialogTest() override { InstallStepDialogServices(m_previous); }
 
   txn::CTxnCommandTable& Steps() { return tagRead->GetCommands(); }
 
@@ -149,7 +155,7 @@ class StepDialogTest : public ::testing::Test {
   std::vector<std::u16string> shown;
 
  private:
-  StepDialogServices previous;
+  StepDialogServices m_previous;
 };
 
 }  // namespace nx::txnedit::steps::testing
