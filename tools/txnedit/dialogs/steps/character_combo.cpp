@@ -4,6 +4,7 @@
 
 #include "platform/ui/control_messages.h"
 #include "platform/ui/window_messages.h"
+#include "tools/txnedit/dialogs/steps/display_names.h"
 #include "tools/txnedit/dialogs/steps/step_texts.h"
 
 namespace nx::txnedit::steps {

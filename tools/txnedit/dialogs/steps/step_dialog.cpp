@@ -12,6 +12,7 @@ namespace nx::txnedit::steps {
 
 CTxnStepDialog::CTxnStepDialog(UINT templateId, UINT helpContext, unsigned kind, const StepDialogArgs& args,
                                bool describe)
+    // The templates are registered before the first dialog looks its template up.
     : CDialog((RegisterStepTemplates(), templateId), args.parent),
       m_step(args.step),
       m_table(args.table),

@@ -1,5 +1,4 @@
-// The texts the step dialogs show: the editor's refusals, the names of characters, formats,
-// checksum kinds and actions, and the fixed list entries.
+// The texts the step dialogs show: the editor's refusals and the fixed list entries.
 #pragma once
 
 #include "platform/mfc/cstring.h"
@@ -31,15 +30,5 @@ inline constexpr UINT kEventTypeFirst = 5100;          // "Information", "Warnin
 
 // The text of one of the editor's string IDs (the placeholder when there is none).
 CString LoadEditorText(UINT id);
-
-// "065   0x41   A": the decimal code, the hexadecimal code and the character's name; codes 0
-// to 32 are named by their control names ("^@   <NUL>" ... "space   <SP>").
-CString GetCharacterText(unsigned code);
-// The display name of a format code 0..68; empty for any other.
-CString GetFormatName(DWORD code);
-// The display name of a checksum kind 0..33; empty for any other.
-CString GetCheckSumName(DWORD kind);
-// The name of an action kind (1 to 6 and 8); empty for any other.
-CString GetActionName(unsigned kind);
 
 }  // namespace nx::txnedit::steps

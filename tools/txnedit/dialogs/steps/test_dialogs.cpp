@@ -163,11 +163,12 @@ class CTxnTestBitWithinByteDlg final : public CTxnTestStepDlg {
   }
 
  private:
+  CComboBox& Combo() const { return *GetDlgItemAs<CComboBox>(static_cast<int>(ids::kChoice)); }
+
   void FillLists() override {
     CTxnTestStepDlg::FillLists();
-    auto* values = GetDlgItemAs<CComboBox>(static_cast<int>(ids::kChoice));
-    values->AddString(u"0");
-    values->AddString(u"1");
+    Combo().AddString(u"0");
+    Combo().AddString(u"1");
   }
   void LoadValues() override {
     const auto& step = StepAs<txn::CTxnTestBitWithinByteCmd>();
@@ -178,6 +179,12 @@ class CTxnTestBitWithinByteDlg final : public CTxnTestStepDlg {
   }
   void DoDataExchange(CDataExchange* dx) override {
     DDX_CBIndex(dx, static_cast<int>(ids::kChoice), m_value);
+    if (dx->m_bSaveAndValidate) {
+      // The value is the entry the box's text names; other typed text names none.
+      CString text;
+      GetDlgItemText(static_cast<int>(ids::kChoice), text);
+      m_value = Combo().FindStringExact(-1, text);
+    }
     DDV_MinMaxInt(dx, m_value, 0, 1);
     m_source.Exchange(dx, *this);
     ExchangeNumber(dx, ids::kPosition, m_bytePosition);

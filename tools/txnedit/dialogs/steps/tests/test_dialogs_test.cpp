@@ -41,13 +41,17 @@ TEST_F(TestDialogsTest, TestBitWithinByteTakesBitPositionsUpTo7) {
     ASSERT_TRUE(Type(dialog, ids::kBitPosition, u"8"));
     EXPECT_FALSE(PressOk(dialog));
     ASSERT_TRUE(Type(dialog, ids::kBitPosition, u"7"));
+    CWnd* edit = Combo(dialog, ids::kChoice).GetDlgItem(1001);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(user::ReplaceText(edit->GetSafeHwnd(), u"2"));  // no entry of the box
+    EXPECT_FALSE(PressOk(dialog));
     ASSERT_TRUE(user::ChooseItem(dialog, static_cast<int>(ids::kChoice), 1));
     EXPECT_TRUE(PressOk(dialog));
   });
   ASSERT_NE(step, nullptr);
   EXPECT_EQ(step->bitPosition, 7);
   EXPECT_EQ(step->testValue, 1);
-  EXPECT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes().size(), 2u);
 }
 
 TEST_F(TestDialogsTest, SearchingTheWholeStringDisablesTheStartButKeepsIt) {
