@@ -98,6 +98,7 @@ TEST_F(StepDialogCommonTest, OkOnAStepOfTheTableChangesItInPlaceAndCancelLeavesI
   EXPECT_EQ(pause->milliseconds, 10u);
   EXPECT_TRUE(Run(txn::kStepPause, pause, [](CWnd& dialog) {
     EXPECT_EQ(ControlText(dialog, ids::kCount), u"10");
+    EXPECT_EQ(dialog.GetDlgItemAs<CEdit>(static_cast<int>(ids::kCount))->GetLimitText(), 4u);
     ASSERT_TRUE(Type(dialog, ids::kCount, u"500"));
     ASSERT_TRUE(Type(dialog, ids::kDescription, u"settle"));
     EXPECT_TRUE(PressOk(dialog));

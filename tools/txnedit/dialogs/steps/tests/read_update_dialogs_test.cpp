@@ -112,21 +112,33 @@ TEST_F(ReadUpdateDialogsTest, StopCharactersAreAddedInOrderAndRemovedByPosition)
     ASSERT_TRUE(Click(dialog, ids::kAddCharacter));
     ASSERT_TRUE(user::ChooseItem(dialog, static_cast<int>(ids::kAsciiList), 10));
     ASSERT_TRUE(Click(dialog, ids::kAddCharacter));
-    ASSERT_TRUE(Click(dialog, ids::kAddCharacter));  // the same one again
     CListBox& chosen = List(dialog, ids::kChosenList);
-    ASSERT_EQ(chosen.GetCount(), 3);
-    CString first;
-    chosen.GetText(0, first);
-    EXPECT_EQ(Text(first), u"013   0x0D   ^M   <CR>");
+    const auto texts = [&chosen] {
+      std::vector<std::u16string> all;
+      for (int i = 0; i < chosen.GetCount(); ++i) {
+        CString text;
+        chosen.GetText(i, text);
+        all.push_back(Text(text));
+      }
+      return all;
+    };
+    EXPECT_EQ(texts(), (std::vector<std::u16string>{u"013   0x0D   ^M   <CR>", u"010   0x0A   ^J   <LF>"}));
     ASSERT_TRUE(user::ChooseItem(dialog, static_cast<int>(ids::kChosenList), 0));
     ASSERT_TRUE(Click(dialog, ids::kRemoveCharacter));
-    ASSERT_TRUE(user::ChooseItem(dialog, static_cast<int>(ids::kChosenList), 1));
-    ASSERT_TRUE(Click(dialog, ids::kRemoveCharacter));
+    EXPECT_EQ(texts(), (std::vector<std::u16string>{u"010   0x0A   ^J   <LF>"}));
     EXPECT_TRUE(PressOk(dialog));
   });
   ASSERT_NE(step, nullptr);
   EXPECT_EQ(step->frameType, 1u);
   EXPECT_EQ(step->stopCharacters, (std::vector<BYTE>{10}));
+  // The same character may stand more than once.
+  EXPECT_TRUE(Run(txn::kStepReadResponse, step, [](CWnd& dialog) {
+    EXPECT_EQ(List(dialog, ids::kChosenList).GetCount(), 1);
+    ASSERT_TRUE(user::ChooseItem(dialog, static_cast<int>(ids::kAsciiList), 10));
+    ASSERT_TRUE(Click(dialog, ids::kAddCharacter));
+    EXPECT_TRUE(PressOk(dialog));
+  }));
+  EXPECT_EQ(step->stopCharacters, (std::vector<BYTE>{10, 10}));
 }
 
 TEST_F(ReadUpdateDialogsTest, UpdateTagOffersTheTagOrTheBlocksTags) {

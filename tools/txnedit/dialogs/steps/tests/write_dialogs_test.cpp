@@ -144,6 +144,7 @@ TEST_F(WriteDialogsTest, SetEventCounterTakesValuesUpTo65535) {
   auto* step = MakeStep<txn::CTxnSetEventCounterCmd>(txn::kStepSetEventCounter, [](CWnd& dialog) {
     EXPECT_EQ(ControlText(dialog, ids::kCount), u"0");
     EXPECT_FALSE(Enabled(dialog, ids::kBlockCounter));
+    EXPECT_EQ(dialog.GetDlgItemAs<CEdit>(static_cast<int>(ids::kCount))->GetLimitText(), 5u);
     ASSERT_TRUE(Type(dialog, ids::kCount, u"65536"));
     EXPECT_FALSE(PressOk(dialog));
     ASSERT_TRUE(Type(dialog, ids::kCount, u"65535"));
