@@ -112,20 +112,11 @@ TEST_F(ReadUpdateDialogsTest, StopCharactersAreAddedInOrderAndRemovedByPosition)
     ASSERT_TRUE(Click(dialog, ids::kAddCharacter));
     ASSERT_TRUE(user::ChooseItem(dialog, static_cast<int>(ids::kAsciiList), 10));
     ASSERT_TRUE(Click(dialog, ids::kAddCharacter));
-    CListBox& chosen = List(dialog, ids::kChosenList);
-    const auto texts = [&chosen] {
-      std::vector<std::u16string> all;
-      for (int i = 0; i < chosen.GetCount(); ++i) {
-        CString text;
-        chosen.GetText(i, text);
-        all.push_back(Text(text));
-      }
-      return all;
-    };
-    EXPECT_EQ(texts(), (std::vector<std::u16string>{u"013   0x0D   ^M   <CR>", u"010   0x0A   ^J   <LF>"}));
+    EXPECT_EQ(Entries<CListBox>(dialog, ids::kChosenList),
+              (std::vector<std::u16string>{u"013   0x0D   ^M   <CR>", u"010   0x0A   ^J   <LF>"}));
     ASSERT_TRUE(user::ChooseItem(dialog, static_cast<int>(ids::kChosenList), 0));
     ASSERT_TRUE(Click(dialog, ids::kRemoveCharacter));
-    EXPECT_EQ(texts(), (std::vector<std::u16string>{u"010   0x0A   ^J   <LF>"}));
+    EXPECT_EQ(Entries<CListBox>(dialog, ids::kChosenList), (std::vector<std::u16string>{u"010   0x0A   ^J   <LF>"}));
     EXPECT_TRUE(PressOk(dialog));
   });
   ASSERT_NE(step, nullptr);

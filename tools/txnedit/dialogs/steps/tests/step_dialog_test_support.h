@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/ui/controls.h"
@@ -54,12 +55,17 @@ inline std::u16string SelectedText(const CWnd& dialog, UINT id) {
   return Text(text);
 }
 
-inline std::vector<std::u16string> Entries(const CWnd& dialog, UINT id) {
-  CComboBox& combo = Combo(dialog, id);
+// The entries of a combo box or a list box.
+template <class Box = CComboBox>
+std::vector<std::u16string> Entries(const CWnd& dialog, UINT id) {
+  Box& box = *dialog.GetDlgItemAs<Box>(static_cast<int>(id));
   std::vector<std::u16string> texts;
-  for (int i = 0; i < combo.GetCount(); ++i) {
+  for (int i = 0; i < box.GetCount(); ++i) {
     CString text;
-    combo.GetLBText(i, text);
+    if constexpr (std::is_same_v<Box, CComboBox>)
+      box.GetLBText(i, text);
+    else
+      box.GetText(i, text);
     texts.push_back(Text(text));
   }
   return texts;
