@@ -108,6 +108,42 @@ TEST_F(StepDialogCommonTest, OkOnAStepOfTheTableChangesItInPlaceAndCancelLeavesI
   EXPECT_EQ(Text(pause->GetDescription()), u"settle");
 }
 
+TEST_F(StepDialogCommonTest, StoredValuesOutsideTheListsOpenAsNoChoiceOrTheFirstEntry) {
+  auto* test = static_cast<txn::CTxnTestCharacterCmd*>(txn::CTxnCommand::Create(txn::kStepTestCharacter));
+  test->buffer.kind = 9;
+  auto* response = static_cast<txn::CTxnReadResponseCmd*>(txn::CTxnCommand::Create(txn::kStepReadResponse));
+  response->frameType = 7;
+  auto* checkSum = static_cast<txn::CTxnTestCheckSumCmd*>(txn::CTxnCommand::Create(txn::kStepTestCheckSum));
+  checkSum->checksumKind = 99;
+  for (txn::CTxnCommand* step : std::initializer_list<txn::CTxnCommand*>{test, response, checkSum})
+    ASSERT_TRUE(Steps().InsertCommand(step, Steps().GetCount()));
+  EXPECT_TRUE(Run(txn::kStepTestCharacter, test, [](CWnd& dialog) {
+    for (DWORD kind : {txn::kBufferRead, txn::kBufferWrite, txn::kBufferScratch, txn::kBufferGlobal})
+      EXPECT_FALSE(IsChecked(dialog, ids::kBufferOption + kind));
+    EXPECT_TRUE(PressOk(dialog));
+  }));
+  EXPECT_EQ(test->buffer.kind, 9u);  // no option chosen: the kind stays
+  EXPECT_TRUE(Run(txn::kStepReadResponse, response, [](CWnd& dialog) { EXPECT_TRUE(PressOk(dialog)); }));
+  EXPECT_EQ(response->frameType, 0u);
+  EXPECT_TRUE(Run(txn::kStepTestCheckSum, checkSum, [](CWnd& dialog) {
+    EXPECT_EQ(SelectedText(dialog, ids::kCheckSumType), u"(none)");
+    EXPECT_EQ(SelectedText(dialog, ids::kFormat), u"8-bit Intel  [hi]");
+    EXPECT_TRUE(PressOk(dialog));
+  }));
+  EXPECT_EQ(checkSum->checksumKind, 3u);  // the first row
+  // A function block's transaction has no tag to offer.
+  txn::CTxnTransaction functionSteps(txn::kTxnFunctionBlock);
+  auto* update = MakeStep<txn::CTxnUpdateTagCmd>(
+      txn::kStepUpdateTag,
+      [](CWnd& dialog) {
+        EXPECT_EQ(Combo(dialog, ids::kChoice).GetCount(), 0);
+        EXPECT_TRUE(PressOk(dialog));
+      },
+      &functionSteps.GetCommands());
+  ASSERT_NE(update, nullptr);
+  EXPECT_EQ(Text(update->tagName), u"");
+}
+
 TEST_F(StepDialogCommonTest, EveryTemplateIsLaidOutWithinItsDialogWithoutOverlaps) {
   EXPECT_TRUE(HasStepDialog(txn::kStepPause));  // the templates are registered with the first dialog
   const std::vector<UINT> templates = nx::ui::ListDialogTemplateIds(nullptr);
