@@ -21,8 +21,6 @@ class ActionSelector {
   void ApplyRules(CTxnStepDialog& dialog) const;
   void Store(txn::CTxnConditionalCmd& step);
 
-  txn::CTxnCommand* Working(int entry) const { return m_actions.GetAt(entry); }
-
  private:
   void OnKindChosen(CTxnStepDialog& dialog, int entry);
   void OnProperties(CTxnStepDialog& dialog, int entry);

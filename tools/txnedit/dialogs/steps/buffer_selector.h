@@ -19,12 +19,13 @@ class CTxnStepDialog;
 
 class BufferSelector {
  public:
-  // The option IDs are `firstOption` + kind; the number edits and spins follow
-  // ids::kScratchNumber (or ids::kSecondScratchNumber for the second selector of a dialog).
+  // The option of kind k is ids::kBufferOption + k, the number edits ids::kScratchNumber and
+  // ids::kGlobalNumber, each followed by its spin; a dialog's `second` selector uses the
+  // ids::kSecond... IDs.
   BufferSelector(std::initializer_list<DWORD> kinds, bool second = false);
 
-  // Registers the number edits and makes the option clicks apply the dialog's rules.
-  // `maxChars` of the number edits.
+  // Registers the number edits (at most `maxChars` characters) and makes the option clicks
+  // apply the dialog's rules.
   void Attach(CTxnStepDialog& dialog, int maxChars = 4);
 
   void Load(const txn::BufferRef& buffer);
@@ -44,8 +45,6 @@ class BufferSelector {
   UINT ScratchNumber() const { return m_scratch; }
   UINT GlobalNumber() const { return m_global; }
   UINT OptionId(DWORD kind) const { return m_firstOption + kind; }
-  UINT ScratchEdit() const { return m_scratchEdit; }
-  UINT GlobalEdit() const { return m_globalEdit; }
   bool Offers(DWORD kind) const;
   // Whether both select the same buffer: the same option, and for scratch and global
   // buffers the same number.

@@ -51,9 +51,9 @@ FormBuilder& FormBuilder::Number(const WCHAR* label, UINT edit, UINT spin) {
   return *this;
 }
 
-FormBuilder& FormBuilder::Text(const WCHAR* label, UINT edit, DWORD style) {
+FormBuilder& FormBuilder::Text(const WCHAR* label, UINT edit) {
   Label(label);
-  Add(WC_EDIT, edit, u"", WS_TABSTOP | style, {kFieldLeft, m_top, kFieldRight, m_top + kRowHeight});
+  Add(WC_EDIT, edit, u"", WS_TABSTOP | ES_AUTOHSCROLL, {kFieldLeft, m_top, kFieldRight, m_top + kRowHeight});
   m_top += kRowStep;
   return *this;
 }

@@ -19,7 +19,7 @@ class FormBuilder {
   // A label and a numeric edit (with its spin when `spin` is not 0).
   FormBuilder& Number(const WCHAR* label, UINT edit, UINT spin = 0);
   // A label and a text edit across the field column.
-  FormBuilder& Text(const WCHAR* label, UINT edit, DWORD style = ES_AUTOHSCROLL);
+  FormBuilder& Text(const WCHAR* label, UINT edit);
   // A label and a combo box (a drop-down list unless `type` says otherwise).
   FormBuilder& Combo(const WCHAR* label, UINT id, DWORD type = CBS_DROPDOWNLIST);
   FormBuilder& Check(UINT id, const WCHAR* text);

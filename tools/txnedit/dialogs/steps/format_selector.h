@@ -24,8 +24,6 @@ class FormatSelector {
   void ApplyRules(CTxnStepDialog& dialog) const;
   void Store(txn::CTxnDataFormat& format) const { format = m_format; }
 
-  const txn::CTxnDataFormat& Working() const { return m_format; }
-
  private:
   void OnChosen(CTxnStepDialog& dialog);
 

@@ -22,8 +22,6 @@ constexpr const WCHAR* kStringFormatNames[] = {
 
 }  // namespace
 
-std::span<const CheckSumType> CheckSumTypes() { return kTypes; }
-
 std::span<const DWORD> CheckSumFormats(int width) {
   if (width == 8) return format_lists::kCheckSum8;
   if (width == 32) return format_lists::kCheckSum32;

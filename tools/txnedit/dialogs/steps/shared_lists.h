@@ -15,8 +15,6 @@ struct CheckSumType {
   DWORD kind;
   int width;  // 8, 16 or 32 bits
 };
-// The rows of the "&Type:" lists, in list order.
-std::span<const CheckSumType> CheckSumTypes();
 // The format codes offered for a checksum of the width.
 std::span<const DWORD> CheckSumFormats(int width);
 // Fills the list with the types' names, each carrying its row, and selects the row named as
