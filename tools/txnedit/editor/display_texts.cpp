@@ -68,13 +68,14 @@ constexpr std::array<const char16_t*, 69> kFormatNames{
     u"ASCII coded IEEE float (LC Rev) [hh hh hh hh]",
     u"ASCII Hex  Integer [hh hh hh ...]",
     u"24-bit Motorola  [HIlo LOhi LOlo]",
-    // The date and time formats of the Date data type.
-    u"Date [MM/DD/YYYY]",
-    u"Date [MM/DD/YY]",
-    u"Date [DD/MM/YYYY]",
-    u"Date [DD/MM/YY]",
+    // The date and time formats of the Date data type, by the string table's texts nearest
+    // their own (empty) ones.
+    u"Short Date [MM/DD/YYYY]",
+    u"Short Date [MM/DD/YY]",
+    u"Short Date [DD/MM/YYYY]",
+    u"Short Date [DD/MM/YY]",
     u"Time [HH:MM:SS]",
-    u"Date and Time [MM/DD/YYYY HH:MM:SS]",
+    u"Standard [MM/DD/YYYY HH:MM:SS]",
     u"Alternating Byte ASCII String [0 c 0 c ....]",
     u"Unicode String [u1u2u3u4...]",
     u"Unicode String with Lo Hi Byte Order (u2u1u4u3...)",

@@ -15,6 +15,7 @@
 #include "tools/txnedit/editor/frame_commands.h"
 #include "tools/txnedit/model/editor_exchange.h"
 #include "tools/txnedit/program/about_dialog.h"
+#include "tools/txnedit/program/step_dialog_wiring.h"
 
 namespace nx::txnedit {
 namespace {
@@ -60,6 +61,7 @@ BOOL CTxnEditorApp::InitInstance() {
   m_globals = std::make_unique<TxnEditorGlobals>(txn::GlobalSwapPath(m_scope));
   m_link = std::make_unique<CTxnEditorLink>(m_deviceSwapPath, m_scope);
   m_document = std::make_unique<CGADocument>(*m_link, *m_globals);
+  WireStepDialogs(*m_document);
   m_frame = std::make_unique<CMainFrame>(*m_document, *m_globals);
   if (!m_frame->CreateFrame()) return FALSE;
   m_pMainWnd = m_frame.get();
@@ -84,6 +86,7 @@ BOOL CTxnEditorApp::InitInstance() {
 int CTxnEditorApp::ExitInstance() {
   m_pMainWnd = nullptr;
   m_frame.reset();
+  UnwireStepDialogs();
   if (m_globals) m_globals->Close();
   m_display.reset();
   return 0;

@@ -13,8 +13,8 @@ namespace nx::txnedit {
 
 struct MenuEntry {
   UINT command = 0;  // 0: a separator, or a sub-menu when `items` has entries
-  CString title;     // of a sub-menu
-  std::vector<MenuEntry> items;
+  CString title{};   // of a sub-menu
+  std::vector<MenuEntry> items{};
 };
 
 // Copies a text a control asked for into its buffer, cut to the buffer's size.

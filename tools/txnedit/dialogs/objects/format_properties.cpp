@@ -65,7 +65,7 @@ struct StringDialog {
   enum class Unit { kBytes, kCharacters, kPacked } unit = Unit::kBytes;
   DWORD least = 1;
   UINT evenText = 0;  // the text of an odd length; 0: any length
-  StringOptions options;
+  StringOptions options{};
   const char16_t* delimiterLabel = u"&Delimiter:";
 };
 
@@ -204,11 +204,6 @@ constexpr std::array<nx::ui::DialogTemplate, 16> kTemplates{{
     {248, u"Date Format properties", {460, 204}, kDateControls},
 }};
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
-
-LONG OptionOr(const CTxnDataFormat& format, int option, LONG fallback) {
-  const LONG value = format.GetOption(option);
-  return value == -1 ? fallback : value;
-}
 
 void FillCharacters(CWnd& dialog, UINT id) {
   auto& box = *static_cast<CComboBox*>(dialog.GetDlgItem(id));

@@ -6,7 +6,7 @@
 #include "platform/ui/message_box.h"
 #include "tools/txnedit/dialogs/steps/buffer_selector.h"
 #include "tools/txnedit/dialogs/steps/character_lists.h"
-#include "tools/txnedit/dialogs/steps/display_names.h"
+#include "tools/txnedit/editor/display_texts.h"
 #include "tools/txnedit/dialogs/steps/form_builder.h"
 #include "tools/txnedit/dialogs/steps/shared_lists.h"
 #include "tools/txnedit/dialogs/steps/step_dialog_ids.h"

@@ -147,7 +147,7 @@ TEST_F(ObjectDialogsTest, TheFormatListFollowsTheDataTypeAndANewFormatTakesItsDe
   EXPECT_EQ(before, CString(u"Data length:  1"));
   EXPECT_EQ(after, CString(u"Data length:  variable"));
   ASSERT_EQ(dates.size(), 6u) << "the formats 53 to 58";
-  EXPECT_EQ(dates[0], CString(u"Date [MM/DD/YYYY]"));
+  EXPECT_EQ(dates[0], CString(u"Short Date [MM/DD/YYYY]"));
   EXPECT_EQ(tag->GetDataFormat().GetFormat(), 5u) << "cancelled: the tag keeps its format";
 }
 
