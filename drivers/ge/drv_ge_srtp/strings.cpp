@@ -8,6 +8,7 @@ namespace {
 namespace strings = nx::ge::srtp::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
     {strings::kSummaryCommunications, u"\r\nTCP/IP port number: %d\r\nRequest size: %d bytes\r\n"},
     {strings::kSummaryImportFile, u"\r\nVariable Import File Name: %s"},
     {strings::kSummaryDescriptions, u"\r\nDisplay Variable Import Descriptions: %s\r\n"},

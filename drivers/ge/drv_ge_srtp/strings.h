@@ -6,6 +6,9 @@
 
 namespace nx::ge::srtp::strings {
 
+// The connection.
+inline constexpr UINT kBindFailed = 1504;
+
 // The device summary.
 inline constexpr UINT kSummaryCommunications = 4501;
 inline constexpr UINT kSummaryImportFile = 4502;
