@@ -110,6 +110,11 @@ bool SrtpController::Bit(std::uint8_t selector, std::uint32_t bit) const {
   return (Byte(AreaOf(selector).first, bit / 8) >> (bit % 8) & 1) != 0;
 }
 
+void SrtpController::CountRequestsIn(std::uint8_t selector, std::uint32_t reg) {
+  std::lock_guard lock(m_mutex);
+  m_counter = {selector, reg};
+}
+
 void SrtpController::SetMemoryBytes(std::uint32_t bytes) {
   std::lock_guard lock(m_mutex);
   m_memoryBytes = bytes;
@@ -219,6 +224,13 @@ Frames SrtpController::Answer(std::span<const std::uint8_t> request) {
   {
     std::lock_guard lock(m_mutex);
     m_services.push_back(longForm ? request[50] : request[42]);
+    if (m_counter) {
+      const auto [selector, reg] = *m_counter;
+      const auto at = [&](std::uint32_t i) -> std::uint8_t& { return m_bytes[{selector, i}]; };
+      const auto count = static_cast<std::uint16_t>((at(2 * reg) | at(2 * reg + 1) << 8) + 1);
+      at(2 * reg) = count & 0xFF;
+      at(2 * reg + 1) = count >> 8;
+    }
   }
   const Outcome outcome = symbolic ? Symbolic(request) : Memory(request);
   if (outcome.second != 0) return {ErrorReply(request, outcome.second >> 8, outcome.second & 0xFF)};
@@ -255,7 +267,7 @@ SrtpController::Outcome SrtpController::Memory(std::span<const std::uint8_t> req
     }
     if (code == 0x08 && service == 0x07) {
       const auto [area, bits] = AreaOf(selector);
-      const std::size_t bytes = bits ? (length + 7u) / 8 : length;
+      const std::size_t bytes = bits ? (start % 8 + length + 7u) / 8 : length;
       return {{}, WriteBytes(area, start, length, bits, request.subspan(48, std::min<std::size_t>(bytes, 8)))};
     }
     return {{}, 0x0501};
@@ -317,10 +329,12 @@ SrtpController::Outcome SrtpController::ReadBytes(std::uint8_t selector, std::ui
     for (std::uint32_t i = 0; i < count; ++i) data.push_back(byteAt(start + i));
     return {data, 0};
   }
-  data.assign((count + 7) / 8, 0);
+  const std::uint32_t first = start % 8;
+  data.assign((first + count + 7) / 8, 0);
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t bit = start + i;
-    if ((byteAt(bit / 8) >> (bit % 8) & 1) != 0) data[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
+    const std::uint32_t at = first + i;
+    if ((byteAt(bit / 8) >> (bit % 8) & 1) != 0) data[at / 8] |= static_cast<std::uint8_t>(1u << (at % 8));
   }
   return {data, 0};
 }
@@ -335,11 +349,13 @@ std::uint16_t SrtpController::WriteBytes(std::uint8_t selector, std::uint32_t st
     for (std::uint32_t i = 0; i < count; ++i) m_bytes[{selector, start + i}] = data[i];
     return 0;
   }
-  if (data.size() < (count + 7) / 8) return 0x0502;
+  const std::uint32_t first = start % 8;
+  if (data.size() < (first + count + 7) / 8) return 0x0502;
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t bit = start + i;
+    const std::uint32_t at = first + i;
     std::uint8_t& byte = m_bytes[{selector, bit / 8}];
-    const bool on = (data[i / 8] >> (i % 8) & 1) != 0;
+    const bool on = (data[at / 8] >> (at % 8) & 1) != 0;
     byte = static_cast<std::uint8_t>(on ? byte | 1u << (bit % 8) : byte & ~(1u << (bit % 8)));
   }
   return 0;

@@ -5,7 +5,8 @@
 // of bit and byte variables with a version, found through its directory and looked up by name.
 // Memory is kept per segment selector of the word/byte form (a bit selector reaches the same
 // bytes) and grows as it is written; a read beyond `SetMemoryBytes` is refused with
-// kRangeStatus. Replies of up to 6 data bytes come in the header; longer ones behind it.
+// kRangeStatus. The data of a request by bits starts at the bit of its first byte that the
+// start bit has there. Replies of up to 6 data bytes come in the header; longer ones behind it.
 //
 // Its own faults (FaultKind::OwnFault's `custom`): kErrorStatusFault answers with major status
 // 0x05 and minor status `value`; kRetryStatusFault with major status 0x07; kLongDataFault gives
@@ -65,6 +66,8 @@ class SrtpController final : public Codec {
   std::uint16_t BlockWord(const std::string& block, std::uint32_t reg) const;
   void SetStatusBytes(std::vector<std::uint8_t> bytes);  // the short status reply's data
   void SetTimeAndDate(std::vector<std::uint8_t> bytes);  // 7 BCD bytes
+  // Each request received adds one to the register `reg` of `selector` (a fault case's counter).
+  void CountRequestsIn(std::uint8_t selector, std::uint32_t reg);
 
   // The published table: its directory, version and variables; a byte variable's value sits in
   // the table's byte memory at its address, a bit variable's in its bit memory.
@@ -117,6 +120,7 @@ class SrtpController final : public Codec {
   std::vector<std::uint8_t> m_startUps;
   std::vector<std::vector<std::string>> m_lookups;
   std::vector<std::uint8_t> m_services;
+  std::optional<std::pair<std::uint8_t, std::uint32_t>> m_counter;
 };
 
 }  // namespace nx::sim
