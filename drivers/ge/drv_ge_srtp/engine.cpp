@@ -26,6 +26,7 @@ namespace {
 namespace ge = nx::protocols::ge;
 
 constexpr int kRequestsPerTick = 64;
+constexpr std::size_t kMaxPendingSymbols = 8192;
 constexpr DWORD kMsPerSecond = 1000;
 constexpr std::size_t kWordBytes = 2;
 
@@ -121,6 +122,10 @@ CGeChannel::~CGeChannel() {
   for (auto& [device, link] : m_links) link->Close();
   m_loop.Stop();
   if (m_exchange && m_exchange->record != nullptr) FwReleaseRequest(m_exchange->record);
+  if (m_exchange) {
+    for (CScanTag* record : m_exchange->list) FwReleaseRequest(record);
+  }
+  for (CScanTag* record : m_pending) FwReleaseRequest(record);
 }
 
 void CGeChannel::DecodeTagValue(CScanTag* record) {
@@ -159,16 +164,21 @@ SrtpLink& CGeChannel::LinkOf(CDevice* device) {
 // ---- taking requests ----
 
 void CGeChannel::OnIdle() {
-  for (int taken = 0; taken < kRequestsPerTick && !m_exchange; ++taken) {
+  for (int taken = 0; taken < kRequestsPerTick && !m_exchange && m_pending.size() < kMaxPendingSymbols; ++taken) {
     CScanTag* record = FwGetNextRequest(m_context, 0);
     if (record == nullptr) break;
     Serve(*record);
   }
+  if (!m_exchange && !m_pending.empty()) StartSymbolic();
 }
 
 void CGeChannel::Serve(CScanTag& record) {
   if (record.device == nullptr) {
     FwReleaseRequest(&record);
+    return;
+  }
+  if (GeFieldsOf(record).symbolic) {
+    m_pending.push_back(&record);
     return;
   }
   if (record.flags.writeRequest) {
@@ -199,6 +209,7 @@ void CGeChannel::ServeWrite(CScanTag& record) {
 // ---- starting frames ----
 
 bool CGeChannel::Prepare(Exchange& exchange, CScanTag& record) {
+  if (record.device == nullptr) return false;
   CDevice* device = record.device;
   const WCHAR* idText = device->GetStringId();
   const auto id = ParseGeDeviceId(idText != nullptr ? idText : u"");
@@ -297,26 +308,26 @@ void CGeChannel::Resend() {
 
 void CGeChannel::OnReply(std::span<const std::uint8_t> frame) {
   const ge::SrtpReply reply = ge::ParseSrtpReply(frame);
-  switch (reply.kind) {
-    case ge::SrtpReplyKind::NotAReply:
-      m_cycle.AttemptTimedOut();
-      return;
-    case ge::SrtpReplyKind::Error:
-      switch (reply.ErrorAction()) {
-        case ge::SrtpErrorAction::Retry:
-          m_cycle.AttemptTimedOut();
-          return;
-        case ge::SrtpErrorAction::StaleTable:
-          CompleteFailure(ge::kSrtpStaleTableStatus);
-          return;
-        case ge::SrtpErrorAction::Status:
-          CompleteFailure(reply.Status());
-          return;
-      }
-      return;
-    case ge::SrtpReplyKind::InHeader:
-    case ge::SrtpReplyKind::DataFollows:
-      break;
+  const bool symbolic = IsSymbolic(m_exchange->step);
+  if (reply.kind == ge::SrtpReplyKind::NotAReply ||
+      (reply.kind == ge::SrtpReplyKind::Error && reply.ErrorAction() == ge::SrtpErrorAction::Retry)) {
+    m_cycle.AttemptTimedOut();
+    return;
+  }
+  if (reply.kind == ge::SrtpReplyKind::Error) {
+    const bool stale = reply.ErrorAction() == ge::SrtpErrorAction::StaleTable;
+    if (stale) MarkTableStale(reply.minor);
+    const std::uint16_t status = stale ? ge::kSrtpStaleTableStatus : reply.Status();
+    if (symbolic) {
+      FailList(status);
+    } else {
+      CompleteFailure(status);
+    }
+    return;
+  }
+  if (symbolic) {
+    OnSymbolicData(reply);
+    return;
   }
   if (m_exchange->step == Step::Write) {
     CompleteWrite();
@@ -423,6 +434,10 @@ void CGeChannel::ReportStatus(const Exchange& exchange, std::uint16_t status) {
 }
 
 void CGeChannel::OnAttemptsSpent() {
+  if (IsSymbolic(m_exchange->step)) {
+    FailList(0);
+    return;
+  }
   const Exchange done = Finish();
   FailRead(*done.record, true, true);
 }
@@ -431,6 +446,10 @@ void CGeChannel::OnLinkFailure(kit::LinkFailure why) {
   if (!m_exchange) return;
   if (why == kit::LinkFailure::SetUpFailed) {
     // A start-up the controller refused: no further attempts on this connection.
+    if (IsSymbolic(m_exchange->step)) {
+      FailList(0);
+      return;
+    }
     const Exchange done = Finish();
     FailRead(*done.record, true, true);
     return;

@@ -11,6 +11,12 @@
 //   1505 for L, once per tag until it reads again, without the device error); a start-up the
 //   controller refuses fails it without retries; spent attempts fail it with the device error.
 //
+// Published variables ("!Tank {3}.Level") wait in a list of their own until their device's
+// table is known: a location request finds its directory, a lookup of up to 128 names (as many
+// as the block size holds) their addresses, and their data goes by address, reads of one span
+// of bits or bytes, or writes, never both in one request. A reply that the table changed
+// (major status 0x05, minor 0x6F or 0x71) has the next ones looked up again.
+//
 // Threads: every call runs under the driver's channel table: the tick's, and the connection
 // outcomes, which the loop's thread hands over through `underTable`. The destructor waits for
 // the loop and must run outside the table's lock.
@@ -29,6 +35,7 @@
 #include "drivers/kit/transport/event_loop.h"
 #include "drivers/kit/transport/request_cycle.h"
 #include "drivers/protocols/ge/srtp_frames.h"
+#include "drivers/protocols/ge/srtp_symbols.h"
 #include "platform/win/types.h"
 
 class CChannel;
@@ -54,7 +61,7 @@ class CGeChannel final : private kit::RequestCycleClient<std::span<const std::ui
   void AutoGenerateTagDatabase(CDevice*) {}
 
  private:
-  enum class Step : std::uint8_t { Read, ReadFirst, Write };
+  enum class Step : std::uint8_t { Read, ReadFirst, Write, Location, Lookup, SymbolRead, SymbolWrite };
   struct Exchange {
     Step step = Step::Read;
     CScanTag* record = nullptr;
@@ -69,7 +76,10 @@ class CGeChannel final : private kit::RequestCycleClient<std::span<const std::ui
     std::size_t expected = 0;        // the data bytes a read takes
     std::uint32_t firstAddress = 0;  // of a read, for its error message
     std::vector<std::uint8_t> written;
+    std::vector<CScanTag*> list;  // the published variables' tags of a symbolic step
+    protocols::ge::SrtpSymbolSpan span;
   };
+  static bool IsSymbolic(Step step) { return step >= Step::Location; }
 
   void OnIdle() override;
   void OnFinishedByReply() override { OnIdle(); }
@@ -96,6 +106,25 @@ class CGeChannel final : private kit::RequestCycleClient<std::span<const std::ui
 
   SrtpLink& LinkOf(CDevice* device);
 
+  // Published variables (engine_symbolic.cpp).
+  void StartSymbolic();
+  // The pending tags of the first one's device that need a lookup, those that fit the block.
+  std::vector<CScanTag*> TakeLookupList(CDevice* device, std::uint32_t blockSize);
+  // The pending tags of the device whose data goes in one request: reads of one span, or writes.
+  std::vector<CScanTag*> TakeDataList(CDevice* device, std::uint32_t blockSize, protocols::ge::SrtpSymbolSpan& span);
+  bool SetLookup(Exchange& exchange);
+  // A reply that the published table changed: it is found again before the next symbolic step.
+  void MarkTableStale(std::uint8_t minor);
+  void OnSymbolicData(const protocols::ge::SrtpReply& reply);
+  void CompleteLocation(std::span<const std::uint8_t> data);
+  void CompleteLookup(std::span<const std::uint8_t> data);
+  void CompleteSymbolRead(std::span<const std::uint8_t> data);
+  void CompleteSymbolWrite();
+  // The list's request failed: with the status the controller gave (0: no reply came).
+  void FailList(std::uint16_t status);
+  // Demoted devices drop their reads (and writes when they discard them): true when it failed.
+  bool FailedForDemotion(CScanTag& record);
+
   CChannelContext* const m_context;
   CChannel* const m_channel;
   const UnderTable m_underTable;
@@ -106,6 +135,7 @@ class CGeChannel final : private kit::RequestCycleClient<std::span<const std::ui
   std::map<CDevice*, std::unique_ptr<SrtpLink>> m_links;
   kit::RequestCycle<std::span<const std::uint8_t>> m_cycle;
   std::optional<Exchange> m_exchange;
+  std::vector<CScanTag*> m_pending;  // published variables' tags handed out, in order
 };
 
 }  // namespace nx::ge::srtp

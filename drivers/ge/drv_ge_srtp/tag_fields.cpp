@@ -33,6 +33,9 @@ void PlaceGeTag(CScanTag& record, const _tagGEADDRESS& address, int driverNumber
   fields.mask = static_cast<std::uint16_t>(address.bitMask);
   fields.shift = address.shift;
   fields.byteOffset = static_cast<std::uint8_t>(address.byteOffset);
+  fields.symbolic = address.symbolic;
+  fields.symbolType = kSymbolNotLookedUp;
+  fields.symbolAddress = kNoSymbolAddress;
   SetTagFields(record, fields);
 
   const int dataType = record.dataType >= kArrayTypeBase ? record.dataType - kArrayTypeBase : record.dataType;
@@ -43,6 +46,13 @@ void PlaceGeTag(CScanTag& record, const _tagGEADDRESS& address, int driverNumber
     record.arrayColumns = static_cast<WORD>(address.columns);
     record.dataSize = static_cast<int>(address.arraySize);
     record.bitMask = 0xFFFFFFFFu;
+    record.blockKey1 = 0;
+    record.offset = 0;
+    return;
+  }
+  if (address.symbolic) {
+    // Read by name on its own, never in a block.
+    record.dataSize = dataType == DATATYPE_STRING ? address.blockSize : ValueBytes(address, dataType);
     record.blockKey1 = 0;
     record.offset = 0;
     return;

@@ -34,7 +34,19 @@ struct GeSrtpTagFields {
   std::uint16_t mask = 0;       // a system variable's mask
   std::uint8_t shift = 0;       // a system variable's shift
   std::uint8_t byteOffset = 0;  // a system variable's place in its reply
+  // A published variable: its address and the table version it came from, its controller type
+  // code (kSymbolNotLookedUp before a lookup), length, bit number and whether it is of bits.
+  bool symbolic = false;
+  bool symbolBits = false;
+  std::uint8_t symbolType = 0;
+  std::uint8_t symbolBit = 0;
+  std::uint16_t symbolLength = 0;
+  std::int32_t symbolAddress = 0;  // kNoSymbolAddress: none
+  std::uint32_t symbolVersion = 0;
 };
+
+inline constexpr std::int32_t kNoSymbolAddress = -1;
+inline constexpr std::uint8_t kSymbolNotLookedUp = 255;
 
 // Fills the record's driver area, bit mask and block fields; false for a program-block name on
 // a memory other than L or a program-block table that cannot grow (`programBlock`: the name's

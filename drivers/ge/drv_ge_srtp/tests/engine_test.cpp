@@ -73,9 +73,10 @@ class SrtpEngineTest : public ::testing::Test {
     LoadSettings(server_->Port());
   }
 
-  void LoadSettings(std::uint16_t port) {
+  void LoadSettings(std::uint16_t port, int blockSize = 64) {
     const std::u16string body = u"<Device><Communications><Port>" + text::Utf8ToUtf16(std::to_string(port)) +
-                                u"</Port><MaxBytesPerRequest>64</MaxBytesPerRequest></Communications>"
+                                u"</Port><MaxBytesPerRequest>" + text::Utf8ToUtf16(std::to_string(blockSize)) +
+                                u"</MaxBytesPerRequest></Communications>"
                                 u"<ProgramName>PROG</ProgramName></Device>";
     CXmlFile xml;
     ASSERT_TRUE(xml.OpenFragment(body.c_str()));
@@ -249,6 +250,71 @@ TEST_F(SrtpEngineTest, TheStartUpFormFollowsTheModelOnEveryConnectAndARefusedOne
   for (std::size_t i = requests.size() - 1; i > 0 && requests[i] == hello; --i) ++refused;
   EXPECT_GE(refused, 2u) << simulator_.Record().Dump();
   EXPECT_TRUE(Until([&] { return device_->errorStates.CountIf([](bool error) { return error; }) > 0; }));
+}
+
+class SrtpSymbolTest : public SrtpEngineTest {
+ protected:
+  void SetUp() override {
+    SrtpEngineTest::SetUp();
+    LoadSettings(server_->Port(), 256);
+    using V = sim::SrtpController::Variable;
+    plc_.Publish("PLANT1", 7,
+                 {V{.name = "Tank[3].Level", .address = 10, .length = 2, .type = 14},
+                  V{.name = "Run", .bits = true, .address = 40, .length = 1, .type = 0},
+                  V{.name = "Stop", .bits = true, .address = 42, .length = 1, .type = 0},
+                  V{.name = "Speed", .address = 20, .length = 4, .type = 27}});
+    plc_.SetTableByte(10, 0x39);
+    plc_.SetTableByte(11, 0x30);
+    plc_.SetTableBit(42, true);
+  }
+  std::size_t Services(std::uint8_t service) const {
+    const auto services = plc_.Services();
+    return static_cast<std::size_t>(std::count(services.begin(), services.end(), service));
+  }
+};
+
+TEST_F(SrtpSymbolTest, PublishedVariablesAreLocatedLookedUpAndReadByAddress) {
+  FakeTag& level = Scan(u"!Tank {3}.Level", DATATYPE_WORD);
+  FakeTag& run = Scan(u"!Run", DATATYPE_BOOLEAN);
+  FakeTag& stop = Scan(u"!Stop", DATATYPE_BOOLEAN);
+  FakeTag& speed = Scan(u"!Speed", DATATYPE_WORD);
+  EXPECT_TRUE(GoodNumber(level, 12345)) << simulator_.Record().Dump();
+  EXPECT_TRUE(GoodReport(stop, IsOn));
+  EXPECT_TRUE(GoodReport(run, [](const TagReport& r) { return r.number == 0; }));
+  // A Word on a REAL: logged once, never read.
+  ASSERT_TRUE(Until([&] { return Logged(u"is not compatible with tag") > 0; }));
+  const std::uint64_t served = simulator_.Requests();
+  ASSERT_TRUE(Until([&] { return simulator_.Requests() > served + 4; }));
+  EXPECT_EQ(Logged(u"is not compatible with tag"), 1u);
+  EXPECT_EQ(speed.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+  const auto lookups = plc_.Lookups();
+  ASSERT_FALSE(lookups.empty());
+  EXPECT_NE(std::find(lookups[0].begin(), lookups[0].end(), "Tank[3].Level"), lookups[0].end());
+  EXPECT_EQ(Services(0x7E), 1u) << "one location request";
+
+  EXPECT_EQ(Write(level, Number(999)), true) << simulator_.Record().Dump();
+  EXPECT_EQ(plc_.TableByte(10), 999 & 0xFF);
+  EXPECT_EQ(plc_.TableByte(11), 999 >> 8);
+  EXPECT_EQ(Write(run, Flag(true)), true);
+  EXPECT_TRUE(plc_.TableBit(40));
+}
+
+TEST_F(SrtpSymbolTest, AChangedTableIsLocatedAgainAndAnOverlongNameDeactivatesItsTag) {
+  FakeTag& level = Scan(u"!Tank {3}.Level", DATATYPE_WORD);
+  ASSERT_TRUE(GoodNumber(level, 12345)) << simulator_.Record().Dump();
+  simulator_.SetPlan(sim::FaultPlan().On(
+      simulator_.Requests() + 1,
+      {.kind = FaultKind::OwnFault, .value = 0x6F, .custom = sim::SrtpController::kErrorStatusFault}));
+  ASSERT_TRUE(Until([&] { return Logged(u"Attempting to reacquire symbolic variable mapping") > 0; }));
+  ASSERT_TRUE(Until([&] { return Services(0x7E) >= 2; })) << "a new location request";
+  plc_.SetTableByte(10, 0x01);
+  plc_.SetTableByte(11, 0x00);
+  EXPECT_TRUE(GoodNumber(level, 1));
+
+  const std::u16string longName = u"!" + std::u16string(256, u'N');
+  FakeTag& overlong = Scan(longName.c_str(), DATATYPE_WORD);
+  EXPECT_TRUE(Until([&] { return Logged(u"is bigger than the configured block size") > 0; }));
+  EXPECT_EQ(overlong.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
 }
 
 TEST_F(SrtpEngineTest, NoWrongValueWithGoodQualityWhateverTheControllerAnswers) {
