@@ -7,6 +7,7 @@
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "drivers/ge/common/addressing/memory_types.h"
+#include "drivers/ge/common/varimport/variable_import.h"
 #include "drivers/ge/drv_ge_srtp/device_id.h"
 #include "drivers/ge/drv_ge_srtp/device_prop.h"
 #include "drivers/ge/drv_ge_srtp/models.h"
@@ -16,9 +17,11 @@
 #include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
+#include "drivers/kit/jobs/tag_names.h"
 #include "drivers/kit/transport/no_adapter.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "platform/mfc/cstring_view.h"
 
 namespace nx::ge::srtp {
 namespace {
@@ -35,6 +38,12 @@ std::atomic<std::uint64_t> g_serials{0};
 // Statuses of a read the controller refused for its address: logged once, no device error.
 bool IsAddressStatus(std::uint16_t status) {
   return status == 0x0590 || status == 0x05D5 || status == 0x05F4 || status == 0x05F8 || status == 0x05F9;
+}
+
+CString FailureText() {
+  CString text;
+  text.LoadString(strings::kLowMemory);
+  return text;
 }
 
 CGeDeviceProp* PropOf(CDevice* device) {
@@ -114,8 +123,31 @@ CGeChannel::CGeChannel(CChannelContext* context, CChannel* channel, UnderTable u
       m_underTable(std::move(underTable)),
       m_options(options),
       m_serial(++g_serials),
-      m_cycle(*this, *this) {
+      m_cycle(*this, *this),
+      m_generation(kit::HandToServer(context), FailureText(), kit::JobScope::kDriver) {
   m_loop.Start();
+}
+
+void CGeChannel::Tick(DWORD elapsedMs) {
+  m_generation.Poll();
+  if (m_generateFor != nullptr && !m_generation.Busy()) StartGeneration();
+  m_cycle.Tick(elapsedMs);
+}
+
+void CGeChannel::StartGeneration() {
+  CGeDeviceProp* prop = PropOf(m_generateFor);
+  if (prop == nullptr) {
+    m_generateFor = nullptr;
+    return;
+  }
+  const varimport::ImportOptions options{
+      .fileType = static_cast<varimport::FileType>(prop->GetVariableImportFileType()),
+      .descriptions = prop->GetDisplayDescriptions()};
+  const std::u16string path(ViewOf(prop->GetVariableImportFile()));
+  // Another channel's generation holds the driver's one: this one asks again at the next tick.
+  if (m_generation.Start(m_generateFor, varimport::VariableImportWork(path, options, kit::FrameworkImportLog()))) {
+    m_generateFor = nullptr;
+  }
 }
 
 CGeChannel::~CGeChannel() {
@@ -164,6 +196,7 @@ SrtpLink& CGeChannel::LinkOf(CDevice* device) {
 // ---- taking requests ----
 
 void CGeChannel::OnIdle() {
+  if (m_generateFor != nullptr || m_generation.Busy()) return;
   for (int taken = 0; taken < kRequestsPerTick && !m_exchange && m_pending.size() < kMaxPendingSymbols; ++taken) {
     CScanTag* record = FwGetNextRequest(m_context, 0);
     if (record == nullptr) break;

@@ -32,6 +32,7 @@
 
 #include "drivers/ge/drv_ge_srtp/driver_options.h"
 #include "drivers/ge/drv_ge_srtp/srtp_link.h"
+#include "drivers/kit/jobs/generation_job.h"
 #include "drivers/kit/transport/event_loop.h"
 #include "drivers/kit/transport/request_cycle.h"
 #include "drivers/protocols/ge/srtp_frames.h"
@@ -55,10 +56,12 @@ class CGeChannel final : private kit::RequestCycleClient<std::span<const std::ui
   CGeChannel(const CGeChannel&) = delete;
   CGeChannel& operator=(const CGeChannel&) = delete;
 
-  void Tick(DWORD elapsedMs) { m_cycle.Tick(elapsedMs); }
+  void Tick(DWORD elapsedMs);
   void ReceiveByte(BYTE, DWORD) {}
   void DecodeTagValue(CScanTag* record);
-  void AutoGenerateTagDatabase(CDevice*) {}
+  // The device's tags come from its variable import file, one generation at a time in the
+  // driver; no request goes out until the result has been handed over.
+  void AutoGenerateTagDatabase(CDevice* device) { m_generateFor = device; }
 
  private:
   enum class Step : std::uint8_t { Read, ReadFirst, Write, Location, Lookup, SymbolRead, SymbolWrite };
@@ -81,6 +84,7 @@ class CGeChannel final : private kit::RequestCycleClient<std::span<const std::ui
   };
   static bool IsSymbolic(Step step) { return step >= Step::Location; }
 
+  void StartGeneration();
   void OnIdle() override;
   void OnFinishedByReply() override { OnIdle(); }
   void OnAttemptsSpent() override;
@@ -136,6 +140,8 @@ class CGeChannel final : private kit::RequestCycleClient<std::span<const std::ui
   kit::RequestCycle<std::span<const std::uint8_t>> m_cycle;
   std::optional<Exchange> m_exchange;
   std::vector<CScanTag*> m_pending;  // published variables' tags handed out, in order
+  CDevice* m_generateFor = nullptr;
+  kit::TagGenerationJob m_generation;
 };
 
 }  // namespace nx::ge::srtp

@@ -27,6 +27,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kSymbolReacquire,
      u"Attempting to reacquire symbolic variable mapping information for device '%s'. Cannot read or write symbolic "
      u"variables until complete."},
+    {strings::kLowMemory, u"Low memory resources."},
     {strings::kDriverName, u"GE Ethernet"},
     {strings::kFamilyName, u"GE"},
     {strings::kSummaryCommunications, u"\r\nTCP/IP port number: %d\r\nRequest size: %d bytes\r\n"},

@@ -23,6 +23,9 @@ inline constexpr UINT kSymbolIncompatible = 2505;
 inline constexpr UINT kSymbolTooLong = 2506;
 inline constexpr UINT kSymbolReacquire = 2507;
 
+// Tag generation.
+inline constexpr UINT kLowMemory = 6000;
+
 // The driver.
 inline constexpr UINT kDriverName = 4601;
 inline constexpr UINT kFamilyName = 4504;

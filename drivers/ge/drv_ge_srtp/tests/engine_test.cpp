@@ -23,6 +23,7 @@
 #include "tests/sim/ge/srtp_controller.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::ge::srtp {
 namespace {
@@ -250,6 +251,35 @@ TEST_F(SrtpEngineTest, TheStartUpFormFollowsTheModelOnEveryConnectAndARefusedOne
   for (std::size_t i = requests.size() - 1; i > 0 && requests[i] == hello; --i) ++refused;
   EXPECT_GE(refused, 2u) << simulator_.Record().Dump();
   EXPECT_TRUE(Until([&] { return device_->errorStates.CountIf([](bool error) { return error; }) > 0; }));
+}
+
+TEST_F(SrtpEngineTest, TagsAreGeneratedFromTheVariableImportFile) {
+  TempFolder folder;
+  folder.WriteAll("plant.snf",
+                  "Name,DataType,IOAddress,ArrayDimension1,ArrayDimension2,MaxLength,IOAddressAlias,Description\r\n"
+                  "Level,INT,%R00100,,,,,Tank level\r\nMotor,BOOL,%Q00001\r\n");
+  const auto generate = [&](const std::u16string& file) {
+    const std::u16string body = u"<Device><VariableImportSettings><VariableImportFile>" + file +
+                                u"</VariableImportFile><VariableImportFileType>0</VariableImportFileType>"
+                                u"</VariableImportSettings></Device>";
+    CXmlFile xml;
+    ASSERT_TRUE(xml.OpenFragment(body.c_str()));
+    ASSERT_TRUE(device_->CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+    const std::size_t before = channel_->generatedTags.Count();
+    host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+    ASSERT_TRUE(Until([&] { return channel_->generatedTags.Count() > before; }));
+  };
+  generate(folder.Wide("plant.snf"));
+  driver_test::GeneratedTags generated = channel_->generatedTags.Events().back();
+  EXPECT_FALSE(generated.failed) << text::Utf16ToUtf8(generated.message);
+  EXPECT_EQ(generated.device, device_);
+  EXPECT_EQ(generated.addresses.size(), 2u);
+
+  generate(folder.Wide("missing.snf"));
+  generated = channel_->generatedTags.Events().back();
+  EXPECT_TRUE(generated.failed);
+  EXPECT_EQ(generated.message, u"Import file not found.");
+  EXPECT_TRUE(generated.addresses.empty());
 }
 
 class SrtpSymbolTest : public SrtpEngineTest {
