@@ -10,6 +10,7 @@
 #include "drivers/ge/drv_ge_srtp/driver_options.h"
 #include "drivers/ge/drv_ge_srtp/engine.h"
 #include "drivers/ge/drv_ge_srtp/models.h"
+#include "drivers/ge/drv_ge_srtp/pages/device_pages.h"
 #include "drivers/ge/drv_ge_srtp/strings.h"
 #include "drivers/ge/drv_ge_srtp/tag_fields.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -113,6 +114,8 @@ int drv_ParseTagAddress(CScanTag* record) {
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CGeDeviceProp>(device, source);
 }
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 
 void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
 void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
