@@ -1,0 +1,114 @@
+// The GE Ethernet driver from a user's side in a real browser, run by
+// ge_srtp_pages_end_to_end_test (which serves the page on a project with the GE Ethernet channel
+// "Plant" and runs a simulated controller at PLC_ADDRESS:PLC_PORT, R100 holding 77): chromium
+// (driven by puppeteer-core)
+// - adds the device "PLC1" through the new-device wizard with the controller's address as its
+//   ID, its port on Communications Parameters, the SNF file on Variable Import Settings and the
+//   program name on PLC Settings;
+// - generates its tags with the property sheet's "Generate now": the file's Level (R100) and
+//   Setpoint (R101) show in the tag list of the group "Global", "R";
+// - opens the OPC test client, reads Level's 77 from the controller with Good quality, writes
+//   1234 to Setpoint through the write dialog and reads it back from the controller.
+// Screenshots go to the artifacts folder.
+//   node ge_srtp_pages_browser_test.mjs PAGE_ADDRESS ARTIFACTS_FOLDER PLC_ADDRESS PLC_PORT SNF_FILE
+// Exits 77 (skipped) when chromium or puppeteer-core is missing.
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
+import {
+  addDevice, answerWindow, chooseCommand, chooseTreeItem, clickOn, client, clientCell as cell, clientRow as row,
+  control, openProperties, showChild, showClientGroup, shownElement, showTab, tagRow, treeItem, typeInto, until,
+} from "./main_window_page.mjs";
+
+const [address, artifacts, plcAddress, plcPort, snfFile] = process.argv.slice(2);
+mkdirSync(artifacts, { recursive: true });
+const puppeteer = await loadPuppeteer();
+// The server runs in the calling test's process: it ends that itself.
+const server = { stop() {} };
+
+const IDOK = 1;
+// The server's device pages.
+const ID_EDIT = 1009;
+const GENERATE_NOW = 1155;
+// The driver's pages.
+const PORT_EDIT = 1002;
+const FILE_EDIT = 1003;
+const PROGRAM_EDIT = 1006;
+// The OPC test client's write dialog.
+const WRITE_VALUE = 1132;
+const writeDialog = `.window:has(${control(WRITE_VALUE)})`;
+const sheet = `#desktop > .window:not(:has(> .menubar)):has([role=tab]):has(${control(IDOK)})`;
+
+// The shown edit's text replaced as a user types it, then Tab: the server's pages before the
+// driver's hold controls of the same IDs.
+async function typeIntoShown(edit, text) {
+  await edit.click({ count: 3 });
+  await edit.type(text);
+  await edit.press("Tab");
+}
+
+const valueOf = (edit) => edit.evaluate((element) => (element.querySelector("input") ?? element).value);
+
+await withBrowser(puppeteer, server, async (browser) => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.goto(address);
+  await page.waitForSelector(treeItem("Plant"), { timeout: 20000 });
+
+  // The device through the wizard's three pages of the driver.
+  await addDevice(page, "Plant", "PLC1", {
+    [ID_EDIT]: (selector) => typeInto(page, selector, plcAddress),
+    [`New Device - Communications Parameters|${PORT_EDIT}`]: async (selector) => {
+      const edit = await shownElement(page, selector);
+      assert.equal(await valueOf(edit), "18245");
+      await typeIntoShown(edit, plcPort);
+      await page.screenshot({ path: join(artifacts, "ge_srtp_wizard_communications.png") });
+    },
+    [`New Device - Variable Import Settings|${FILE_EDIT}`]: async (selector) => {
+      const edit = await shownElement(page, selector);
+      assert.equal(await valueOf(edit), "*.snf");
+      await typeIntoShown(edit, snfFile);
+      await page.screenshot({ path: join(artifacts, "ge_srtp_wizard_import.png") });
+    },
+    [`New Device - PLC Settings|${PROGRAM_EDIT}`]: async (selector) => {
+      const edit = await shownElement(page, selector);
+      assert.equal(await valueOf(edit), "PROGRAM");
+      await typeIntoShown(edit, "main");
+    },
+  });
+  await page.waitForSelector(treeItem("PLC1"), { timeout: 30000 });
+
+  // Its tags from the SNF file.
+  await openProperties(page, "PLC1");
+  await showTab(page, "Database Creation", GENERATE_NOW);
+  await page.click(`${sheet} ${control(GENERATE_NOW)}`);
+  await answerWindow(page, sheet, IDOK);
+  await chooseTreeItem(page, "PLC1");
+  await showChild(page, "PLC1", "Global");
+  await showChild(page, "Global", "R");
+  await chooseTreeItem(page, "R");
+  await page.waitForSelector(tagRow("Level"), { timeout: 30000 });
+  await page.waitForSelector(tagRow("Setpoint"), { timeout: 30000 });
+  await page.screenshot({ path: join(artifacts, "ge_srtp_generated_tags.png") });
+
+  // %R read and written through the OPC test client.
+  await chooseCommand(page, "Tools", "OPC Test Client");
+  await page.waitForSelector(`xpath/${client}`, { visible: true, timeout: 30000 });
+  const level = "Plant.PLC1.Global.R.Level";
+  const setpoint = "Plant.PLC1.Global.R.Setpoint";
+  await showClientGroup(page, "Plant.PLC1.Global.R", level);
+  const read = await until(async () => [await cell(page, level, 5), await cell(page, level, 3)],
+    ([quality]) => quality === "Good");
+  assert.deepEqual(read, ["Good", "77"], "R100 read from the controller");
+  await clickOn(page, `xpath/${row(setpoint)}`);
+  await page.waitForSelector(`xpath/${row(setpoint)}[contains(@class,'selected')]`, { timeout: 10000 });
+  await chooseCommand(page, "Tools", "Write", writeDialog, client);
+  await typeInto(page, `${writeDialog} ${control(WRITE_VALUE)}`, "1234");
+  await answerWindow(page, writeDialog, IDOK);
+  await chooseCommand(page, "Tools", "Synchronous Read (Device)", null, client);
+  assert.equal(await until(() => cell(page, setpoint, 3), (value) => value === "1234"), "1234",
+    "R101 reads back what was written");
+  await page.screenshot({ path: join(artifacts, "ge_srtp_client_values.png") });
+});
+console.log("ge_srtp_pages_browser_test: passed");
