@@ -17,6 +17,7 @@
 #include "common/xml/xml_file.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/test_registry.h"
 #include "platform/text/utf.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
@@ -345,6 +346,37 @@ TEST_F(SrtpSymbolTest, AChangedTableIsLocatedAgainAndAnOverlongNameDeactivatesIt
   FakeTag& overlong = Scan(longName.c_str(), DATATYPE_WORD);
   EXPECT_TRUE(Until([&] { return Logged(u"is bigger than the configured block size") > 0; }));
   EXPECT_EQ(overlong.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+}
+
+TEST_F(SrtpEngineTest, WithoutTheNewFormOnlyHornerControllersStartUpWithIt) {
+  driver_test::TestRegistry registry;
+  registry.SetDriverDword(u"GE Ethernet", u"UseNewPDU", 0);
+  for (const WCHAR* model : {u"PACSystems", u"Horner OCS"}) {
+    SCOPED_TRACE(text::Utf16ToUtf8(model));
+    Open(model);
+    const std::size_t connects = plc_.StartUpTypes().size();
+    plc_.SetWord(kR, 0, 9);
+    FakeTag& r1 = Scan(u"R1", DATATYPE_WORD);
+    ASSERT_TRUE(GoodNumber(r1, 9)) << simulator_.Record().Dump();
+    ASSERT_GT(plc_.StartUpTypes().size(), connects);
+    EXPECT_EQ(plc_.StartUpTypes().back(), model == std::u16string_view(u"PACSystems") ? 0x02 : 0x08);
+  }
+}
+
+TEST_F(SrtpEngineTest, AChangedAddressTakesEffectAtTheNextRequest) {
+  plc_.SetWord(kR, 0, 1);
+  FakeTag& r1 = Scan(u"R1", DATATYPE_WORD);
+  ASSERT_TRUE(GoodNumber(r1, 1));
+  sim::SrtpController other;
+  other.SetWord(kR, 0, 2);
+  sim::Simulator otherSimulator(other);
+  const std::uint32_t otherAddress = sim::TestLoopbackAddress() + 1;
+  sim::TcpServer otherServer(otherSimulator, otherAddress, 0);
+  ASSERT_TRUE(otherServer.Listening());
+  device_->SetStringId(kit::FormatIpv4(otherAddress).c_str());
+  LoadSettings(otherServer.Port());
+  EXPECT_TRUE(GoodNumber(r1, 2)) << otherSimulator.Record().Dump();
+  EXPECT_EQ(server_->closes.load(), 1) << "the old connection closed";
 }
 
 TEST_F(SrtpEngineTest, NoWrongValueWithGoodQualityWhateverTheControllerAnswers) {
