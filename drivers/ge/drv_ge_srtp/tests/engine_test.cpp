@@ -330,6 +330,33 @@ TEST_F(SrtpSymbolTest, PublishedVariablesAreLocatedLookedUpAndReadByAddress) {
   EXPECT_TRUE(plc_.TableBit(40));
 }
 
+TEST_F(SrtpSymbolTest, ManyNamesGoInLookupsThatTheBlockSizeHolds) {
+  using V = sim::SrtpController::Variable;
+  std::vector<V> variables;
+  std::vector<FakeTag*> tags;
+  constexpr int kNames = 60;
+  for (int i = 0; i < kNames; ++i) {
+    variables.push_back(
+        V{.name = "V" + std::to_string(i), .address = static_cast<std::uint32_t>(100 + i), .length = 1, .type = 13});
+    plc_.SetTableByte(static_cast<std::uint32_t>(100 + i), static_cast<std::uint8_t>(i));
+  }
+  plc_.Publish("PLANT1", 3, variables);
+  std::vector<std::u16string> addresses;
+  for (int i = 0; i < kNames; ++i) addresses.push_back(u"!V" + text::Utf8ToUtf16(std::to_string(i)));
+  for (const std::u16string& address : addresses) tags.push_back(&Scan(address.c_str(), DATATYPE_BYTE));
+  for (int i = 0; i < kNames; ++i) EXPECT_TRUE(GoodNumber(*tags[static_cast<std::size_t>(i)], i)) << i;
+  const auto lookups = plc_.Lookups();
+  ASSERT_GE(lookups.size(), 2u);
+  std::size_t looked = 0;
+  for (const auto& names : lookups) {
+    std::size_t total = 0;
+    for (const std::string& name : names) total += name.size() + 1 + 4;
+    EXPECT_LT(total, 256u) << "a lookup within the block size";
+    looked += names.size();
+  }
+  EXPECT_EQ(looked, static_cast<std::size_t>(kNames));
+}
+
 TEST_F(SrtpSymbolTest, AChangedTableIsLocatedAgainAndAnOverlongNameDeactivatesItsTag) {
   FakeTag& level = Scan(u"!Tank {3}.Level", DATATYPE_WORD);
   ASSERT_TRUE(GoodNumber(level, 12345)) << simulator_.Record().Dump();
