@@ -3,14 +3,15 @@
 // "Plant" and runs a simulated controller at PLC_ADDRESS:PLC_PORT, R100 holding 77): chromium
 // (driven by puppeteer-core)
 // - adds the device "PLC1" through the new-device wizard with the controller's address as its
-//   ID, its port on Communications Parameters, the SNF file on Variable Import Settings and the
-//   program name on PLC Settings;
+//   ID, its port on Communications Parameters, the SNF file chosen with the "..." button's file
+//   dialog on Variable Import Settings and the program name on PLC Settings;
 // - generates its tags with the property sheet's "Generate now": the file's Level (R100) and
 //   Setpoint (R101) show in the tag list of the group "Global", "R";
 // - opens the OPC test client, reads Level's 77 from the controller with Good quality, writes
 //   1234 to Setpoint through the write dialog and reads it back from the controller.
 // Screenshots go to the artifacts folder.
-//   node ge_srtp_pages_browser_test.mjs PAGE_ADDRESS ARTIFACTS_FOLDER PLC_ADDRESS PLC_PORT SNF_FILE
+//   node ge_srtp_pages_browser_test.mjs PAGE_ADDRESS ARTIFACTS_FOLDER PLC_ADDRESS PLC_PORT SNF_NAME
+// (SNF_NAME: the file's name in the program folder's "projects").
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
@@ -21,7 +22,7 @@ import {
   control, openProperties, showChild, showClientGroup, shownElement, showTab, tagRow, treeItem, typeInto, until,
 } from "./main_window_page.mjs";
 
-const [address, artifacts, plcAddress, plcPort, snfFile] = process.argv.slice(2);
+const [address, artifacts, plcAddress, plcPort, snfName] = process.argv.slice(2);
 mkdirSync(artifacts, { recursive: true });
 const puppeteer = await loadPuppeteer();
 // The server runs in the calling test's process: it ends that itself.
@@ -34,6 +35,12 @@ const GENERATE_NOW = 1155;
 // The driver's pages.
 const PORT_EDIT = 1002;
 const FILE_EDIT = 1003;
+const BROWSE = 1004;
+// The file dialog.
+const FOLDER = 1088;
+const LIST = 1120;
+const NAME = 1152;
+const fileDialog = `.window:has(${control(NAME)}):has(${control(LIST)})`;
 const PROGRAM_EDIT = 1006;
 // The OPC test client's write dialog.
 const WRITE_VALUE = 1132;
@@ -46,6 +53,28 @@ async function typeIntoShown(edit, text) {
   await edit.click({ count: 3 });
   await edit.type(text);
   await edit.press("Tab");
+}
+
+// The SNF file chosen as a user does: the "..." button, the dialog's folders down to
+// "projects", the file's name and Open.
+async function browseTo(page, name) {
+  await (await shownElement(page, control(BROWSE))).click();
+  await page.waitForSelector(fileDialog, { visible: true, timeout: 30000 });
+  const folderShown = () => page.$eval(`${fileDialog} ${control(FOLDER)}`, (text) => text.textContent);
+  for (let step = 0; step < 8 && (await folderShown()) !== "/projects"; ++step) {
+    const listed = await page.$$eval(`${fileDialog} ${control(LIST)} option`, (options) => options.map((o) => o.value));
+    const next = listed.includes("[projects]") ? "[projects]" : "[..]";
+    const before = await folderShown();
+    await page.focus(`${fileDialog} ${control(LIST)}`);
+    await page.select(`${fileDialog} ${control(LIST)}`, next);
+    await until(folderShown, (shown) => shown !== before);
+  }
+  assert.equal(await folderShown(), "/projects");
+  await page.click(`${fileDialog} ${control(NAME)}`, { clickCount: 3 });
+  await page.keyboard.type(name);
+  await page.keyboard.press("Tab");
+  await page.click(`${fileDialog} ${control(IDOK)}`);
+  await page.waitForSelector(fileDialog, { hidden: true, timeout: 30000 });
 }
 
 const valueOf = (edit) => edit.evaluate((element) => (element.querySelector("input") ?? element).value);
@@ -68,7 +97,8 @@ await withBrowser(puppeteer, server, async (browser) => {
     [`New Device - Variable Import Settings|${FILE_EDIT}`]: async (selector) => {
       const edit = await shownElement(page, selector);
       assert.equal(await valueOf(edit), "*.snf");
-      await typeIntoShown(edit, snfFile);
+      await browseTo(page, snfName);
+      assert.ok((await valueOf(edit)).endsWith(snfName), "the chosen file fills the field");
       await page.screenshot({ path: join(artifacts, "ge_srtp_wizard_import.png") });
     },
     [`New Device - PLC Settings|${PROGRAM_EDIT}`]: async (selector) => {

@@ -1,11 +1,10 @@
 // The GE Ethernet driver from a user's side in chromium (ge_srtp_pages_browser_test.mjs), with
 // the server's application object in this process and a simulated controller on loopback TCP: a
-// user adds a device through the three wizard pages, typing the controller's address, its port
-// and the SNF file, generates its tags from that file, and reads and writes the controller's
-// %R and %I through the OPC test client; the controller then holds what was written.
+// user adds a device through the three wizard pages, typing the controller's address and its
+// port and choosing the SNF file with the browse button, generates its tags from that file, and reads and writes the
+// controller's %R and %I through the OPC test client; the controller then holds what was written.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,18 +50,15 @@ TEST(GeSrtpPagesEndToEndTest, AUserAddsAControllerGeneratesItsTagsAndReadsAndWri
   std::ofstream(variables, std::ios::binary)
       << "Name,DataType,IOAddress,ArrayDimension1,ArrayDimension2,MaxLength,IOAddressAlias,Description\r\n"
          "Level,INT,%R00100,,,,,tank level\r\nSetpoint,INT,%R00101\r\nRunning,BOOL,%I00001\r\n";
-  // The page's file edit takes a path as the server holds it: with backslashes.
-  std::string typed = text::Utf16ToUtf8(paths::FromOs(variables.string()));
-  std::replace(typed.begin(), typed.end(), '/', '\\');
 
   InProcessServer app({project.string()});
   ASSERT_TRUE(app.started);
   auto* channel = static_cast<CChannel*>(app.app.GetProject().GetChannelTable().Find(u"Plant"));
   ASSERT_NE(channel, nullptr) << "the project is open";
 
-  ServerProcess browser(
-      NX_NODE, {NX_GE_SRTP_PAGES_SCRIPT, app.app.GetPageAddress(), std::string(NX_ARTIFACTS_DIR),
-                text::Utf16ToUtf8(kit::FormatIpv4(sim::TestLoopbackAddress())), std::to_string(server.Port()), typed});
+  ServerProcess browser(NX_NODE, {NX_GE_SRTP_PAGES_SCRIPT, app.app.GetPageAddress(), std::string(NX_ARTIFACTS_DIR),
+                                  text::Utf16ToUtf8(kit::FormatIpv4(sim::TestLoopbackAddress())),
+                                  std::to_string(server.Port()), "plant.snf"});
   const int exit = browser.WaitForExit(240s, [] { ui::PumpMessages(); });
   browser.WaitForLine("\n", 1s);
   if (exit == kSkipped) GTEST_SKIP() << browser.Output();
