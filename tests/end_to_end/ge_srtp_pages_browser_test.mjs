@@ -4,11 +4,13 @@
 // (driven by puppeteer-core)
 // - adds the device "PLC1" through the new-device wizard with the controller's address as its
 //   ID, its port on Communications Parameters, the SNF file chosen with the "..." button's file
-//   dialog on Variable Import Settings and the program name on PLC Settings;
+//   dialog on Variable Import Settings and the program name on PLC Settings, and finds them in
+//   the wizard's summary;
 // - generates its tags with the property sheet's "Generate now": the file's Level (R100) and
 //   Setpoint (R101) show in the tag list of the group "Global", "R";
 // - opens the OPC test client, reads Level's 77 from the controller with Good quality, writes
-//   1234 to Setpoint through the write dialog and reads it back from the controller.
+//   1234 to Setpoint through the write dialog and reads it back from the controller, and reads
+//   Running (I1) as on.
 // Screenshots go to the artifacts folder.
 //   node ge_srtp_pages_browser_test.mjs PAGE_ADDRESS ARTIFACTS_FOLDER PLC_ADDRESS PLC_PORT SNF_NAME
 // (SNF_NAME: the file's name in the program folder's "projects").
@@ -32,6 +34,7 @@ const IDOK = 1;
 // The server's device pages.
 const ID_EDIT = 1009;
 const GENERATE_NOW = 1155;
+const SUMMARY_TEXT = 4601;
 // The driver's pages.
 const PORT_EDIT = 1002;
 const FILE_EDIT = 1003;
@@ -106,6 +109,16 @@ await withBrowser(puppeteer, server, async (browser) => {
       assert.equal(await valueOf(edit), "PROGRAM");
       await typeIntoShown(edit, "main");
     },
+    // The device's settings in the wizard's summary.
+    [SUMMARY_TEXT]: async (selector) => {
+      const summary = await (await shownElement(page, selector)).evaluate(
+        (element) => (element.querySelector("textarea") ?? element).value ?? element.textContent);
+      for (const part of [`TCP/IP port number: ${plcPort}`, "Request size: 256 bytes",
+        `Variable Import File Name: `, snfName, "Display Variable Import Descriptions: true", "Program Name: MAIN"]) {
+        assert.ok(summary.includes(part), `the summary holds "${part}": ${summary}`);
+      }
+      await page.screenshot({ path: join(artifacts, "ge_srtp_wizard_summary.png") });
+    },
   });
   await page.waitForSelector(treeItem("PLC1"), { timeout: 30000 });
 
@@ -140,5 +153,13 @@ await withBrowser(puppeteer, server, async (browser) => {
   assert.equal(await until(() => cell(page, setpoint, 3), (value) => value === "1234"), "1234",
     "R101 reads back what was written");
   await page.screenshot({ path: join(artifacts, "ge_srtp_client_values.png") });
+
+  // %I1 of the group "Global", "I".
+  const running = "Plant.PLC1.Global.I.Running";
+  await showClientGroup(page, "Plant.PLC1.Global.I", running);
+  const input = await until(async () => [await cell(page, running, 5), await cell(page, running, 3)],
+    ([quality]) => quality === "Good");
+  assert.equal(input[0], "Good", "I1 read from the controller");
+  assert.ok(["1", "-1", "True", "true"].includes(input[1]), `I1 reads as on: ${input[1]}`);
 });
 console.log("ge_srtp_pages_browser_test: passed");
