@@ -2,15 +2,15 @@
 // ge_srtp_pages_end_to_end_test (which serves the page on a project with the GE Ethernet channel
 // "Plant" and runs a simulated controller at PLC_ADDRESS:PLC_PORT, R100 holding 77): chromium
 // (driven by puppeteer-core)
-// - adds the device "PLC1" through the new-device wizard with the controller's address as its
-//   ID, its port on Communications Parameters, the SNF file chosen with the "..." button's file
+// - adds the device "PLC1", a PACSystems, through the new-device wizard with the controller's
+//   address as its ID, its port on Communications Parameters, the SNF file chosen with the "..." button's file
 //   dialog on Variable Import Settings and the program name on PLC Settings, and finds them in
 //   the wizard's summary;
 // - generates its tags with the property sheet's "Generate now": the file's Level (R100) and
 //   Setpoint (R101) show in the tag list of the group "Global", "R";
 // - opens the OPC test client, reads Level's 77 from the controller with Good quality, writes
 //   1234 to Setpoint through the write dialog and reads it back from the controller, and reads
-//   Running (I1) as on.
+//   Running (I1) as on and the published variable Temp's 21, writes 55 to it and reads it back.
 // Screenshots go to the artifacts folder.
 //   node ge_srtp_pages_browser_test.mjs PAGE_ADDRESS ARTIFACTS_FOLDER PLC_ADDRESS PLC_PORT SNF_NAME
 // (SNF_NAME: the file's name in the program folder's "projects").
@@ -35,6 +35,7 @@ const IDOK = 1;
 const ID_EDIT = 1009;
 const GENERATE_NOW = 1155;
 const SUMMARY_TEXT = 4601;
+const MODEL_LIST = 2104;
 // The driver's pages.
 const PORT_EDIT = 1002;
 const FILE_EDIT = 1003;
@@ -90,6 +91,7 @@ await withBrowser(puppeteer, server, async (browser) => {
 
   // The device through the wizard's three pages of the driver.
   await addDevice(page, "Plant", "PLC1", {
+    [MODEL_LIST]: (selector) => page.select(selector, "PACSystems"),
     [ID_EDIT]: (selector) => typeInto(page, selector, plcAddress),
     [`New Device - Communications Parameters|${PORT_EDIT}`]: async (selector) => {
       const edit = await shownElement(page, selector);
@@ -161,5 +163,20 @@ await withBrowser(puppeteer, server, async (browser) => {
     ([quality]) => quality === "Good");
   assert.equal(input[0], "Good", "I1 read from the controller");
   assert.ok(["1", "-1", "True", "true"].includes(input[1]), `I1 reads as on: ${input[1]}`);
+
+  // The published variable Temp of the group "Global", "Symbolic", read and written by name.
+  const temp = "Plant.PLC1.Global.Symbolic.Temp";
+  await showClientGroup(page, "Plant.PLC1.Global.Symbolic", temp);
+  const published = await until(async () => [await cell(page, temp, 5), await cell(page, temp, 3)],
+    ([quality]) => quality === "Good");
+  assert.deepEqual(published, ["Good", "21"], "Temp read from the published table");
+  await clickOn(page, `xpath/${row(temp)}`);
+  await page.waitForSelector(`xpath/${row(temp)}[contains(@class,'selected')]`, { timeout: 10000 });
+  await chooseCommand(page, "Tools", "Write", writeDialog, client);
+  await typeInto(page, `${writeDialog} ${control(WRITE_VALUE)}`, "55");
+  await answerWindow(page, writeDialog, IDOK);
+  await chooseCommand(page, "Tools", "Synchronous Read (Device)", null, client);
+  assert.equal(await until(() => cell(page, temp, 3), (value) => value === "55"), "55",
+    "Temp reads back what was written");
 });
 console.log("ge_srtp_pages_browser_test: passed");

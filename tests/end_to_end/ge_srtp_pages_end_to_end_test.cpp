@@ -41,6 +41,8 @@ TEST(GeSrtpPagesEndToEndTest, AUserAddsAControllerGeneratesItsTagsAndReadsAndWri
   ASSERT_TRUE(server.Listening());
   plc.SetWord(kR, 99, 77);
   plc.SetByte(kI, 0, 0x01);
+  plc.Publish("PLANT1", 5, {{.name = "Temp", .address = 10, .length = 2, .type = 14}});
+  plc.SetTableByte(10, 21);
   ProgramFolder folder(false);
   paths::ScopedProgramFolder programFolder{paths::FromOs(folder.Path().string())};
   const std::filesystem::path project = folder.Path() / "projects/ge_srtp.xml";
@@ -49,7 +51,7 @@ TEST(GeSrtpPagesEndToEndTest, AUserAddsAControllerGeneratesItsTagsAndReadsAndWri
   const std::filesystem::path variables = folder.Path() / "projects/plant.snf";
   std::ofstream(variables, std::ios::binary)
       << "Name,DataType,IOAddress,ArrayDimension1,ArrayDimension2,MaxLength,IOAddressAlias,Description\r\n"
-         "Level,INT,%R00100,,,,,tank level\r\nSetpoint,INT,%R00101\r\nRunning,BOOL,%I00001\r\n";
+         "Level,INT,%R00100,,,,,tank level\r\nSetpoint,INT,%R00101\r\nRunning,BOOL,%I00001\r\nTemp,INT,<Symbolic>\r\n";
 
   InProcessServer app({project.string()});
   ASSERT_TRUE(app.started);
@@ -67,6 +69,7 @@ TEST(GeSrtpPagesEndToEndTest, AUserAddsAControllerGeneratesItsTagsAndReadsAndWri
   CDevice* device = channel->FindDevice(u"PLC1");
   ASSERT_NE(device, nullptr) << "the wizard added the device";
   EXPECT_EQ(plc.Word(kR, 100), 1234) << "the write reached the controller's R101";
+  EXPECT_EQ(plc.TableByte(10), 55) << "the write reached the published variable";
 #endif
 }
 
