@@ -3,9 +3,9 @@
 // "Plant" and runs a simulated controller at PLC_ADDRESS:PLC_PORT, R100 holding 77): chromium
 // (driven by puppeteer-core)
 // - adds the device "PLC1", a PACSystems, through the new-device wizard with the controller's
-//   address as its ID, its port on Communications Parameters, the SNF file chosen with the "..." button's file
-//   dialog on Variable Import Settings and the program name on PLC Settings, and finds them in
-//   the wizard's summary;
+//   address as its ID, its port on Communications Parameters, the SNF file chosen with the "..."
+//   button's file dialog on Variable Import Settings and the program name on PLC Settings, and
+//   finds them in the wizard's summary;
 // - generates its tags with the property sheet's "Generate now": the file's Level (R100) and
 //   Setpoint (R101) show in the tag list of the group "Global", "R";
 // - opens the OPC test client, reads Level's 77 from the controller with Good quality, writes
