@@ -26,11 +26,11 @@ void PutAddress(FinsBytes& bytes, std::uint8_t area, std::uint16_t element, std:
 
 FinsBytes FinsCommand(const FinsRoute& route, std::uint8_t serviceId, std::uint16_t command,
                       std::span<const std::uint8_t> parameters) {
-  FinsBytes frame{kCommandIcf,          0x00,
-                  kGatewayCount,        route.destinationNetwork,
+  FinsBytes frame{kCommandIcf,           0x00,
+                  kGatewayCount,         route.destinationNetwork,
                   route.destinationNode, route.destinationUnit,
-                  route.sourceNetwork,  route.sourceNode,
-                  route.sourceUnit,     serviceId};
+                  route.sourceNetwork,   route.sourceNode,
+                  route.sourceUnit,      serviceId};
   Put16(frame, command);
   frame.insert(frame.end(), parameters.begin(), parameters.end());
   return frame;

@@ -56,13 +56,13 @@ FinsBytes MonitorModeParameters(std::uint16_t program);
 
 enum class FinsCause : std::uint8_t {
   Ok,
-  Short,            // fewer bytes than a response head
-  NotResponse,      // ICF is not a response's
-  WrongRoute,       // addresses that are not the request's, swapped
-  WrongServiceId,   // the service ID of another request
-  WrongCommand,     // another command code
-  EndCode,          // a non-zero main end code (or the RUN-mode refusal of a write)
-  WrongLength,      // an answer of the wrong length
+  Short,           // fewer bytes than a response head
+  NotResponse,     // ICF is not a response's
+  WrongRoute,      // addresses that are not the request's, swapped
+  WrongServiceId,  // the service ID of another request
+  WrongCommand,    // another command code
+  EndCode,         // a non-zero main end code (or the RUN-mode refusal of a write)
+  WrongLength,     // an answer of the wrong length
 };
 
 struct FinsResponse {

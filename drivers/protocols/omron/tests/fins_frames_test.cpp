@@ -1,30 +1,34 @@
+#include "drivers/protocols/omron/fins_frames.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "drivers/protocols/omron/fins_frames.h"
 
 namespace nx::omron {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr FinsRoute kRoute{.destinationNetwork = 1, .destinationNode = 10, .destinationUnit = 0,
-                           .sourceNetwork = 1, .sourceNode = 20, .sourceUnit = 0};
+constexpr FinsRoute kRoute{.destinationNetwork = 1,
+                           .destinationNode = 10,
+                           .destinationUnit = 0,
+                           .sourceNetwork = 1,
+                           .sourceNode = 20,
+                           .sourceUnit = 0};
 
 Bytes ReadOfTenWords() { return FinsCommand(kRoute, 3, kMemoryAreaRead, MemoryAreaReadParameters(0x82, 100, 0, 10)); }
 
 // The response a controller gives to `request`, with its end codes and data.
 Bytes ResponseTo(const Bytes& request, std::uint8_t main, std::uint8_t sub, const Bytes& data) {
-  Bytes response{0xC0, 0x00, 0x02, request[6], request[7], request[8], request[3], request[4], request[5], request[9],
-                 request[10], request[11], main, sub};
+  Bytes response{0xC0,       0x00,       0x02,       request[6],  request[7],  request[8], request[3],
+                 request[4], request[5], request[9], request[10], request[11], main,       sub};
   response.insert(response.end(), data.begin(), data.end());
   return response;
 }
 
 TEST(FinsFrames, ReadOfTenWordsFromDm100) {
-  EXPECT_EQ(ReadOfTenWords(), (Bytes{0x80, 0x00, 0x02, 0x01, 0x0A, 0x00, 0x01, 0x14, 0x00, 0x03, 0x01, 0x01, 0x82,
-                                     0x00, 0x64, 0x00, 0x00, 0x0A}));
+  EXPECT_EQ(ReadOfTenWords(), (Bytes{0x80, 0x00, 0x02, 0x01, 0x0A, 0x00, 0x01, 0x14, 0x00, 0x03, 0x01, 0x01, 0x82, 0x00,
+                                     0x64, 0x00, 0x00, 0x0A}));
 }
 
 TEST(FinsFrames, CommandParameters) {
