@@ -1,5 +1,7 @@
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/device_address.h"
 
+#include <arpa/inet.h>
+
 #include "drivers/kit/text/device_id.h"
 #include "platform/net/interfaces.h"
 
@@ -13,7 +15,8 @@ std::optional<std::uint32_t> DeviceAddressOf(std::u16string_view id) {
 
 std::optional<std::uint32_t> FirstHostAdapter() {
   for (const net::IPv4Interface& adapter : net::ListIPv4Interfaces()) {
-    if (!adapter.flags.loopback && adapter.address != 0) return adapter.address;
+    // The interfaces' addresses are in network byte order; links take them in host order.
+    if (!adapter.flags.loopback && adapter.address != 0) return ntohl(adapter.address);
   }
   return std::nullopt;
 }

@@ -40,8 +40,7 @@ constexpr DWORD kBlockBufferBytes = 1984;
 constexpr const WCHAR* kDefaultDeviceId = u"255.255.255.255";
 
 int ModelOfDevice(CDevice* device) {
-  return device != nullptr && device->GetModel() != nullptr ? FinsModelIndex(kEthernetDialect, device->GetModel())
-                                                            : -1;
+  return device != nullptr && device->GetModel() != nullptr ? FinsModelIndex(kEthernetDialect, device->GetModel()) : -1;
 }
 
 std::u16string_view TextOf(const CString& text) {
@@ -68,11 +67,11 @@ constexpr DriverDescription kDriverDescription{
               .channelWizardPages = 1,
               .device = {5105, 5205, 5106, 5206}},
     .flags = kDriverFlags,
-    .models = {.count = static_cast<DWORD>(12),
-               .index = [](const WCHAR* name) { return name != nullptr ? FinsModelIndex(kEthernetDialect, name) : -1; },
-               .fill = [](int index, CModelInfo& info) {
-                 return FillFinsModelInfo(kEthernetDialect, index, kDefaultDeviceId, info);
-               }},
+    .models = {
+        .count = static_cast<DWORD>(12),
+        .index = [](const WCHAR* name) { return name != nullptr ? FinsModelIndex(kEthernetDialect, name) : -1; },
+        .fill = [](int index,
+                   CModelInfo& info) { return FillFinsModelInfo(kEthernetDialect, index, kDefaultDeviceId, info); }},
     .channels = &g_channels};
 
 void drv_Start() {

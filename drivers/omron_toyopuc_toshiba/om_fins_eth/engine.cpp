@@ -29,6 +29,8 @@ constexpr DWORD kMsPerSecond = 1000;
 constexpr std::size_t kReceiveCapacity = 2048;
 constexpr std::size_t kMaxStringRead = 512;
 constexpr std::uint8_t kFirstWordOnlyCode = 0x80;
+constexpr int kTurnStep = 16;
+constexpr std::uint32_t kTurns = 16;
 // A response with a non-zero main end code ends after it.
 constexpr kit::ErrorReply kEndCodeReply{
     .offset = kMainEndCodeAt, .mask = 0xFF, .value = 0, .length = kFinsResponseHead, .unlike = true};
@@ -214,7 +216,9 @@ bool CFinsEthChannel::Prepare(Exchange& exchange, CScanTag& record) {
                     .sourceNetwork = settings.sourceNetwork,
                     .sourceNode = settings.sourceNode,
                     .sourceUnit = 0};
-  exchange.serviceId = static_cast<std::uint8_t>(device->GetAttempts());
+  // The remaining attempts in the low bits, the request's turn in the high ones, so that a late
+  // response to the request before never passes for this one's.
+  exchange.serviceId = static_cast<std::uint8_t>(device->GetAttempts() + kTurnStep * (m_turn++ % kTurns));
   return true;
 }
 
@@ -281,7 +285,8 @@ void CFinsEthChannel::ServeWrite(CScanTag& record) {
     return;
   }
   if (fields.IsString()) {
-    data = FinsStringBytes(NarrowText(record.writeValue), static_cast<std::size_t>(std::max<std::int16_t>(fields.bitOrLength, 0)),
+    data = FinsStringBytes(NarrowText(record.writeValue),
+                           static_cast<std::size_t>(std::max<std::int16_t>(fields.bitOrLength, 0)),
                            fields.stringOrder == FinsStringOrder::LowFirst);
   } else if (record.flags.isArray) {
     const std::size_t count = std::size_t{record.arrayRows} * std::max<WORD>(record.arrayColumns, 1);
@@ -413,8 +418,9 @@ void CFinsEthChannel::CompleteRead(CScanTag& record, std::span<const std::uint8_
       FwTagInvalidate(&record, nullptr, nullptr);
       return;
     }
-    const std::string text = FinsStringText(data, static_cast<std::size_t>(std::max<std::int16_t>(fields.bitOrLength, 0)),
-                                            fields.stringOrder == FinsStringOrder::LowFirst);
+    const std::string text =
+        FinsStringText(data, static_cast<std::size_t>(std::max<std::int16_t>(fields.bitOrLength, 0)),
+                       fields.stringOrder == FinsStringOrder::LowFirst);
     record.value.SetStringA(text.c_str());
     FwReadSucceeded(&record, true);
     return;
@@ -422,8 +428,8 @@ void CFinsEthChannel::CompleteRead(CScanTag& record, std::span<const std::uint8_
   auto* target = static_cast<std::uint8_t*>(FwGetTagData(&record));
   if (record.flags.isArray) {
     const std::size_t count = std::size_t{record.arrayRows} * std::max<WORD>(record.arrayColumns, 1);
-    if (target == nullptr ||
-        !DecodeFinsArray(kit::ElementType(record), ValueFormOf(record), data, count, {target, record.value.GetDataSize()})) {
+    if (target == nullptr || !DecodeFinsArray(kit::ElementType(record), ValueFormOf(record), data, count,
+                                              {target, record.value.GetDataSize()})) {
       FwReadFailed(&record, true, false);
       return;
     }

@@ -9,7 +9,9 @@
 //   set/reset; a bit of an area with bit access as a write of the bit; a bit of an area
 //   without (bit code 0x80 or more) as its whole word: read first, or, with ReadOnceModifyWrite
 //   and the word read once, from the word the tag holds.
-// - Each attempt sends the remaining attempts' low byte as its service ID. A response that
+// - Each attempt sends the remaining attempts as its service ID, in the low four bits, with the
+//   request's turn (counting to 16) above them: a late response to an earlier request then
+//   carries another service ID and is not taken for this one's. A response that
 //   fails the check (another service ID, route or command, a non-zero end code, another length)
 //   uses an attempt; spent attempts report the last end code once per tag, or, with none, fail
 //   with the device's error. A write refused in RUN mode fails at once with its own message.
@@ -147,6 +149,7 @@ class CFinsEthChannel final : private kit::RequestCycleClient<std::span<const st
   kit::ProtocolLink m_link;
   kit::RequestCycle<std::span<const std::uint8_t>> m_cycle;
   std::optional<Exchange> m_exchange;
+  std::uint32_t m_turn = 0;  // requests started
 };
 
 }  // namespace nx::omron::fins_eth

@@ -81,8 +81,8 @@ constexpr kit::Schema<D> kDeviceSchema{.fields = kDeviceFields, .version = CFins
 }  // namespace
 
 CFinsEthChannelProp::CFinsEthChannelProp(CTableObj* owner, CFinsEthChannelProp* source)
-    : SchemaProp(owner, kChannelSchema, kit::PropRules{.inUse = kit::InUse::Ignore}, source != nullptr ? source->Get() : C{}) {
-}
+    : SchemaProp(owner, kChannelSchema, kit::PropRules{.inUse = kit::InUse::Ignore},
+                 source != nullptr ? source->Get() : C{}) {}
 
 int CFinsEthChannelProp::Load(CFile* file) {
   const ULONGLONG start = file->GetPosition();
