@@ -13,12 +13,25 @@ std::optional<std::uint32_t> DeviceAddressOf(std::u16string_view id) {
   return check.address;
 }
 
-std::optional<std::uint32_t> FirstHostAdapter() {
-  for (const net::IPv4Interface& adapter : net::ListIPv4Interfaces()) {
-    // The interfaces' addresses are in network byte order; links take them in host order.
-    if (!adapter.flags.loopback && adapter.address != 0) return ntohl(adapter.address);
+std::uint8_t HostNode(std::uint32_t address, std::uint32_t mask) {
+  constexpr std::uint8_t kHighestNode = 254;
+  const auto node = static_cast<std::uint8_t>(address & ~mask & 0xFF);
+  return node == 0xFF ? kHighestNode : node;
+}
+
+LocalAddress LocalAddressOf(std::uint32_t adapter) {
+  LocalAddress local;
+  if (adapter != 0) local.address = adapter;
+  // The interfaces' addresses are in network byte order.
+  for (const net::IPv4Interface& entry : net::ListIPv4Interfaces()) {
+    const std::uint32_t address = ntohl(entry.address);
+    const bool chosen = adapter != 0 ? address == adapter : !entry.flags.loopback && address != 0;
+    if (!chosen) continue;
+    local.address = address;
+    if (entry.mask != 0) local.mask = ntohl(entry.mask);
+    break;
   }
-  return std::nullopt;
+  return local;
 }
 
 }  // namespace nx::omron::fins_eth

@@ -10,6 +10,7 @@
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/device_address.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/engine.h"
+#include "drivers/omron_toyopuc_toshiba/om_fins_eth/pages/fins_pages.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/settings.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/strings.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -125,6 +126,9 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CFinsEthDeviceProp>(device, source);
 }
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 
 void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
 void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }

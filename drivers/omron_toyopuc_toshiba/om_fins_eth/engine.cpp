@@ -203,7 +203,7 @@ bool CFinsEthChannel::Prepare(Exchange& exchange, CScanTag& record) {
   const ChannelSettings channel = ChannelSettingsOf(m_channel != nullptr ? m_channel->GetCustomProp() : nullptr);
   DWORD adapter = 0;
   if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&adapter);
-  const std::uint32_t local = adapter != 0 ? adapter : FirstHostAdapter().value_or(kit::kNoAdapter);
+  const std::uint32_t local = LocalAddressOf(adapter).address.value_or(kit::kNoAdapter);
   exchange.record = &record;
   exchange.device = device;
   exchange.udp = settings.Udp();
