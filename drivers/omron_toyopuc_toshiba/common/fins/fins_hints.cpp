@@ -45,6 +45,13 @@ class AreaHints {
   void Range(const std::u16string& pattern, DATATYPE type) { Range(pattern, type, m_highest); }
   void Scalar(DATATYPE type, std::int32_t highest) { Range(u"%Z-%M %s", type, highest); }
   void Array(DATATYPE type) { Range(u"%Z-%M[r][c] %s", ArrayOf(type), m_highest); }
+  // The name alone with the type.
+  void NameOnly(DATATYPE type) {
+    CString text;
+    const std::u16string name(m_name);
+    text.Format(u"%s %s", name.c_str(), GetDataTypeName(type));
+    m_info.AddHint(text, type, m_writable);
+  }
   // A line whose format takes the name, the name and the type (no number).
   void Plain(const std::u16string& format, DATATYPE type) {
     CString text;
@@ -170,8 +177,8 @@ void AddAreaHints(const FinsDialect& dialect, const FinsModel& model, const Fins
       hints.Scalar(DATATYPE_BOOLEAN, highest);
       return;
     case K::Tr:
-      hints.Plain(u"%s %s", DATATYPE_WORD);
-      hints.Plain(u"%s %s", DATATYPE_SHORT);
+      hints.NameOnly(DATATYPE_WORD);
+      hints.NameOnly(DATATYPE_SHORT);
       hints.Range(u"%s0-%s%01d %s", DATATYPE_BOOLEAN);
       return;
     case K::Em:
