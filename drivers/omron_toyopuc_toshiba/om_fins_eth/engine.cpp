@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
-#include <string>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
-#include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
-#include "drivers/kit/values/element_type.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_end_codes.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/device_address.h"
@@ -19,7 +15,6 @@
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "drivers/vallib_3/variant_value.h"
 
 namespace nx::omron::fins_eth {
 namespace {
@@ -27,8 +22,6 @@ namespace {
 constexpr int kRequestsPerTick = 64;
 constexpr DWORD kMsPerSecond = 1000;
 constexpr std::size_t kReceiveCapacity = 2048;
-constexpr std::size_t kMaxStringRead = 512;
-constexpr std::uint8_t kFirstWordOnlyCode = 0x80;
 constexpr int kTurnStep = 16;
 constexpr std::uint32_t kTurns = 16;
 // A response with a non-zero main end code ends after it.
@@ -37,12 +30,9 @@ constexpr kit::ErrorReply kEndCodeReply{
 
 std::atomic<std::uint64_t> g_serials{0};
 
-std::uint16_t WordOf(std::span<const std::uint8_t> bytes) {
-  return bytes.size() < 2 ? 0 : static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
-}
-
-std::vector<std::uint8_t> BytesOf(std::uint16_t word) {
-  return {static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word)};
+// A passing response's length: the head, the single-item read's area code, the data.
+std::size_t ResponseLength(const FinsRequest& request) {
+  return kFinsResponseHead + (request.command == kMultipleMemoryAreaRead ? 1 : 0) + request.dataBytes;
 }
 
 kit::LinkRules RulesFor(bool udp, DWORD connectTimeoutMs) {
@@ -53,30 +43,6 @@ kit::LinkRules RulesFor(bool udp, DWORD connectTimeoutMs) {
   rules.closeOnTimeOut = true;
   rules.maxBadReplies = 0;
   return rules;
-}
-
-// A Boolean written as its whole word: areas without bit access.
-bool WritesWholeWord(const CScanTag& record) {
-  const FinsTagFields& fields = FinsFieldsOf(record);
-  return kit::ElementType(record) == DATATYPE_BOOLEAN && !record.flags.isArray && !fields.byteWide &&
-         fields.bitCode >= kFirstWordOnlyCode && record.bitMask != 0 && record.bitMask != 0xFFFFFFFFu;
-}
-
-std::string NarrowText(const VARIANT& value) {
-  CString text;
-  CVariantValue::ValueToText(value, text);
-  std::string narrow;
-  for (int i = 0; i < text.GetLength(); ++i) {
-    const char16_t c = text[i];
-    narrow += c <= 0xFF ? static_cast<char>(c) : '?';
-  }
-  return narrow;
-}
-
-void CompleteWriteFailed(CScanTag& record, bool log, bool deviceError) {
-  FinsTagFields& fields = FinsFieldsOf(record);
-  fields.readModifyWritePending = false;
-  FwCompleteWrite(&record, false, log, kOwnWriteHandles, deviceError);
 }
 
 }  // namespace
@@ -155,15 +121,7 @@ CFinsEthChannel::~CFinsEthChannel() {
   if (m_exchange && m_exchange->record != nullptr) FwReleaseRequest(m_exchange->record);
 }
 
-void CFinsEthChannel::DecodeTagValue(CScanTag* record) {
-  if (record->flags.isArray) return;
-  const auto* data = static_cast<const std::uint8_t*>(FwGetTagData(record));
-  if (data == nullptr) return;
-  const std::span<const std::uint8_t> bytes(data, static_cast<std::size_t>(std::max(0, record->dataSize)));
-  if (!DecodeFinsValue(kit::ElementType(*record), ValueFormOf(*record), bytes, record->value)) {
-    record->flags.lastReadGood = false;
-  }
-}
+void CFinsEthChannel::DecodeTagValue(CScanTag* record) { DecodeFinsTag(record); }
 
 // ---- taking requests ----
 
@@ -180,18 +138,33 @@ void CFinsEthChannel::Serve(CScanTag& record) {
     FwReleaseRequest(&record);
     return;
   }
-  if (record.flags.writeRequest) {
-    ServeWrite(record);
-    return;
-  }
-  if (!kit::ReadsFromDevice(record)) {
-    kit::ServeBlockMember(&record, [this](CScanTag* member) {
+  if (!record.flags.writeRequest && !kit::ReadsFromDevice(record)) {
+    kit::ServeBlockMember(&record, [](CScanTag* member) {
       FinsFieldsOf(*member).wordReadOnce = true;
-      DecodeTagValue(member);
+      DecodeFinsTag(member);
     });
     return;
   }
-  StartRead(record);
+  Exchange exchange;
+  if (!Prepare(exchange, record)) {
+    if (record.flags.writeRequest) {
+      FailFinsWrite(record, true, false);
+    } else {
+      FwReadFailed(&record, true, false);
+    }
+    return;
+  }
+  if (record.flags.writeRequest) {
+    auto request = WriteRequestOf(record, m_options);
+    if (!request) {
+      FailFinsWrite(record, true, false);
+      return;
+    }
+    exchange.request = std::move(*request);
+  } else {
+    exchange.request = ReadRequestOf(record);
+  }
+  Start(std::move(exchange));
 }
 
 bool CFinsEthChannel::Prepare(Exchange& exchange, CScanTag& record) {
@@ -222,99 +195,8 @@ bool CFinsEthChannel::Prepare(Exchange& exchange, CScanTag& record) {
   return true;
 }
 
-void CFinsEthChannel::StartRead(CScanTag& record) {
-  Exchange exchange;
-  if (!Prepare(exchange, record)) {
-    FwReadFailed(&record, true, false);
-    return;
-  }
-  const FinsTagFields& fields = FinsFieldsOf(record);
-  if (fields.singleItem) {
-    exchange.command = kMultipleMemoryAreaRead;
-    exchange.parameters = SingleItemReadParameters(fields.wordCode, fields.element);
-    exchange.expectedLength = kFinsResponseHead + 1 + 2;
-  } else {
-    const FinsReadSpan span = ReadSpanOf(record);
-    exchange.command = kMemoryAreaRead;
-    exchange.parameters = MemoryAreaReadParameters(fields.wordCode, span.element, 0, span.count);
-    exchange.expectedLength = kFinsResponseHead + std::size_t{span.count} * fields.ElementBytes();
-  }
-  Start(std::move(exchange));
-}
-
-void CFinsEthChannel::ServeWrite(CScanTag& record) {
-  Exchange exchange;
-  if (!Prepare(exchange, record)) {
-    CompleteWriteFailed(record, true, false);
-    return;
-  }
-  exchange.step = Step::Write;
-  exchange.command = kMemoryAreaWrite;
-  exchange.expectedLength = kFinsResponseHead;
-  FinsTagFields& fields = FinsFieldsOf(record);
-  const DATATYPE type = kit::ElementType(record);
-  const FinsValueForm form = ValueFormOf(record);
-
-  if (WritesWholeWord(record)) {
-    const auto* held = static_cast<const std::uint8_t*>(FwGetTagData(&record));
-    if (m_options.readOnceModifyWrite && fields.wordReadOnce && held != nullptr) {
-      SetWordWrite(exchange, WordOf({held, 2}));
-    } else {
-      exchange.step = Step::ReadWord;
-      exchange.command = kMemoryAreaRead;
-      exchange.parameters = MemoryAreaReadParameters(fields.wordCode, fields.element, 0, 1);
-      exchange.expectedLength = kFinsResponseHead + 2;
-      fields.readModifyWritePending = true;
-    }
-    Start(std::move(exchange));
-    return;
-  }
-  std::optional<std::vector<std::uint8_t>> data;
-  if (type == DATATYPE_BOOLEAN && !record.flags.isArray) {
-    const bool on = record.writeValue.GetBool();
-    const std::uint8_t bit = on ? 1 : 0;
-    if (fields.byteWide) {
-      exchange.command = kForcedSetReset;
-      exchange.parameters = ForcedSetResetParameters(on, fields.bitCode, fields.element);
-    } else {
-      const auto bitNumber = static_cast<std::uint8_t>(std::max<std::int16_t>(fields.bitOrLength, 0));
-      exchange.parameters = MemoryAreaWriteParameters(fields.bitCode, fields.element, bitNumber, 1, {&bit, 1});
-    }
-    exchange.written = {bit};
-    Start(std::move(exchange));
-    return;
-  }
-  if (fields.IsString()) {
-    data = FinsStringBytes(NarrowText(record.writeValue),
-                           static_cast<std::size_t>(std::max<std::int16_t>(fields.bitOrLength, 0)),
-                           fields.stringOrder == FinsStringOrder::LowFirst);
-  } else if (record.flags.isArray) {
-    const std::size_t count = std::size_t{record.arrayRows} * std::max<WORD>(record.arrayColumns, 1);
-    auto* elements = static_cast<const std::uint8_t*>(record.writeValue.GetDataPtr());
-    if (elements != nullptr) data = EncodeFinsArray(type, form, {elements, record.writeValue.GetDataSize()}, count);
-  } else {
-    data = EncodeFinsValue(type, form, record.writeValue);
-  }
-  if (!data || data->empty()) {
-    CompleteWriteFailed(record, true, false);
-    return;
-  }
-  const auto count = static_cast<std::uint16_t>((data->size() + fields.ElementBytes() - 1) / fields.ElementBytes());
-  exchange.parameters = MemoryAreaWriteParameters(fields.wordCode, fields.element, 0, count, *data);
-  exchange.written = std::move(*data);
-  Start(std::move(exchange));
-}
-
-void CFinsEthChannel::SetWordWrite(Exchange& exchange, std::uint16_t word) {
-  CScanTag& record = *exchange.record;
-  FinsTagFields& fields = FinsFieldsOf(record);
-  const auto written = kit::WithBit<std::uint16_t>(word, record.bitMask, record.writeValue.GetBool() != FALSE);
-  fields.lastWrittenWord = written;
-  exchange.step = Step::Write;
-  exchange.command = kMemoryAreaWrite;
-  exchange.written = BytesOf(written);
-  exchange.parameters = MemoryAreaWriteParameters(fields.wordCode, fields.element, 0, 1, exchange.written);
-  exchange.expectedLength = kFinsResponseHead;
+FinsBytes CFinsEthChannel::FrameOf(const Exchange& exchange) {
+  return FinsCommand(exchange.route, exchange.serviceId, exchange.request.command, exchange.request.parameters);
 }
 
 void CFinsEthChannel::Start(Exchange exchange) {
@@ -329,8 +211,8 @@ void CFinsEthChannel::Resend() {
   // Each attempt after the first sends one less as its service ID.
   if (exchange.sentOnce) --exchange.serviceId;
   exchange.sentOnce = true;
-  const FinsBytes frame = FinsCommand(exchange.route, exchange.serviceId, exchange.command, exchange.parameters);
-  m_framer.Expect(exchange.expectedLength);
+  const FinsBytes frame = FrameOf(exchange);
+  m_framer.Expect(ResponseLength(exchange.request));
   kit::Link& link = m_link.For(exchange.udp, RulesFor(exchange.udp, exchange.connectTimeoutMs));
   m_cycle.Sent(link.Request(exchange.peer, frame, exchange.timeoutMs));
 }
@@ -346,21 +228,20 @@ CFinsEthChannel::Exchange CFinsEthChannel::Finish() {
 
 void CFinsEthChannel::OnReply(std::span<const std::uint8_t> frame) {
   Exchange& exchange = *m_exchange;
-  const FinsBytes request = FinsCommand(exchange.route, exchange.serviceId, exchange.command, exchange.parameters);
-  const FinsResponse response = CheckFinsResponse(request, frame, exchange.expectedLength);
+  const FinsResponse response = CheckFinsResponse(FrameOf(exchange), frame, ResponseLength(exchange.request));
   if (response.cause == FinsCause::Ok) {
     Complete(response);
     return;
   }
   if (response.cause == FinsCause::EndCode) {
-    if (exchange.step == Step::Write && response.RunMode()) {
+    if (exchange.request.step == FinsRequest::Step::Write && response.RunMode()) {
       const Exchange done = Finish();
       CScanTag& record = *done.record;
       CString device;
       record.GetDeviceName(device);
       FwLogMessage(strings::kRunMode, record.tag != nullptr ? record.tag->GetAddress() : u"",
                    static_cast<const WCHAR*>(device));
-      CompleteWriteFailed(record, false, false);
+      FailFinsWrite(record, false, false);
       return;
     }
     exchange.main = response.main;
@@ -373,99 +254,20 @@ void CFinsEthChannel::OnReply(std::span<const std::uint8_t> frame) {
 void CFinsEthChannel::Complete(const FinsResponse& response) {
   Exchange& exchange = *m_exchange;
   CScanTag& record = *exchange.record;
-  FinsTagFields& fields = FinsFieldsOf(record);
-  fields.errorReported = false;
-  if (exchange.step == Step::ReadWord) {
-    // The word read: the write of the word with the bit goes out as the request's next step.
-    auto* held = static_cast<std::uint8_t*>(FwGetTagData(&record));
-    if (held != nullptr && record.dataSize >= 2) std::memcpy(held, response.data.data(), 2);
-    fields.wordReadOnce = true;
-    fields.readModifyWritePending = false;
-    SetWordWrite(exchange, WordOf(response.data));
-    // The same attempt's service ID goes with the write.
+  FinsFieldsOf(record).errorReported = false;
+  if (exchange.request.step == FinsRequest::Step::ReadWord) {
+    // The write of the word goes out as the request's next step, with the same service ID.
+    ContinueWithWord(record, response.data, exchange.request);
     exchange.sentOnce = false;
     Resend();
     return;
   }
   const Exchange done = Finish();
-  if (done.step == Step::Write) {
-    CompleteWrite(done);
+  if (done.request.step == FinsRequest::Step::Write) {
+    CompleteFinsWrite(record, done.request, m_options);
     return;
   }
-  CompleteRead(record, response.data);
-}
-
-void CFinsEthChannel::CompleteRead(CScanTag& record, std::span<const std::uint8_t> data) {
-  const FinsTagFields& fields = FinsFieldsOf(record);
-  if (fields.singleItem) {
-    const std::uint16_t word = WordOf(data);
-    switch (kit::ElementType(record)) {
-      case DATATYPE_SHORT:
-        record.value.SetShort(static_cast<SHORT>(word));
-        break;
-      case DATATYPE_BCD:
-        record.value.SetWord(FwBcdToWord(word));
-        break;
-      default:
-        record.value.SetWord(word);
-        break;
-    }
-    FwReadSucceeded(&record, true);
-    return;
-  }
-  if (fields.IsString()) {
-    if (data.size() > kMaxStringRead) {
-      FwTagInvalidate(&record, nullptr, nullptr);
-      return;
-    }
-    const std::string text =
-        FinsStringText(data, static_cast<std::size_t>(std::max<std::int16_t>(fields.bitOrLength, 0)),
-                       fields.stringOrder == FinsStringOrder::LowFirst);
-    record.value.SetStringA(text.c_str());
-    FwReadSucceeded(&record, true);
-    return;
-  }
-  auto* target = static_cast<std::uint8_t*>(FwGetTagData(&record));
-  if (record.flags.isArray) {
-    const std::size_t count = std::size_t{record.arrayRows} * std::max<WORD>(record.arrayColumns, 1);
-    if (target == nullptr || !DecodeFinsArray(kit::ElementType(record), ValueFormOf(record), data, count,
-                                              {target, record.value.GetDataSize()})) {
-      FwReadFailed(&record, true, false);
-      return;
-    }
-    FwReadSucceeded(&record, true);
-    return;
-  }
-  if (target == nullptr || (!fields.byteWide && data.size() % 2 != 0)) {
-    FwReadFailed(&record, true, false);
-    return;
-  }
-  std::memcpy(target, data.data(), std::min(data.size(), static_cast<std::size_t>(std::max(record.dataSize, 0))));
-  if (!record.flags.blockRecord) DecodeTagValue(&record);
-  FwReadSucceeded(&record, true);
-}
-
-void CFinsEthChannel::CompleteWrite(const Exchange& done) {
-  CScanTag& record = *done.record;
-  const FinsTagFields& fields = FinsFieldsOf(record);
-  auto* held = static_cast<std::uint8_t*>(FwGetTagData(&record));
-  const auto size = static_cast<std::size_t>(std::max(record.dataSize, 0));
-  if (m_options.readOnceModifyWrite && WritesWholeWord(record)) {
-    if (held != nullptr && size >= 2) std::memcpy(held, BytesOf(fields.lastWrittenWord).data(), 2);
-  } else if (m_options.updateMemMapOnWriteComplete && !record.flags.isArray && !fields.IsString() && held != nullptr) {
-    if (kit::ElementType(record) == DATATYPE_BOOLEAN) {
-      const bool on = !done.written.empty() && done.written[0] != 0;
-      if (fields.byteWide) {
-        if (size >= 1) held[0] = on ? 1 : 0;
-      } else if (size >= 2) {
-        const auto word = kit::WithBit<std::uint16_t>(WordOf({held, 2}), record.bitMask, on);
-        std::memcpy(held, BytesOf(word).data(), 2);
-      }
-    } else {
-      std::memcpy(held, done.written.data(), std::min(size, done.written.size()));
-    }
-  }
-  FwCompleteWrite(&record, true, false, kOwnWriteHandles, true);
+  CompleteFinsRead(record, response.data);
 }
 
 void CFinsEthChannel::OnAttemptsSpent() {
@@ -486,7 +288,7 @@ void CFinsEthChannel::Fail(const Exchange& done, std::uint8_t main, std::uint8_t
     fields.errorReported = true;
   }
   if (record.flags.writeRequest) {
-    CompleteWriteFailed(record, true, deviceError);
+    FailFinsWrite(record, true, deviceError);
     return;
   }
   FwReadFailed(&record, true, deviceError);

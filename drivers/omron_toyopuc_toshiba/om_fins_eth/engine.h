@@ -31,6 +31,7 @@
 #include "drivers/kit/transport/length_framers.h"
 #include "drivers/kit/transport/protocol_link.h"
 #include "drivers/kit/transport/request_cycle.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins/fins_requests.h"
 #include "drivers/protocols/omron/fins_frames.h"
 #include "platform/win/types.h"
 
@@ -41,11 +42,7 @@ class CScanTag;
 
 namespace nx::omron::fins_eth {
 
-// The driver-wide options read from the driver's registry key at the start.
-struct DriverOptions {
-  bool readOnceModifyWrite = true;
-  bool updateMemMapOnWriteComplete = false;
-};
+using DriverOptions = FinsOptions;
 
 // A response answers the command in flight when it is a response with the command's route
 // swapped, its service ID and its command code; anything else fails the try.
@@ -75,9 +72,8 @@ class CFinsEthChannel final : private kit::RequestCycleClient<std::span<const st
   void AutoGenerateTagDatabase(CDevice*) {}
 
  private:
-  enum class Step : std::uint8_t { Read, ReadWord, Write };
   struct Exchange {
-    Step step = Step::Read;
+    FinsRequest request;
     CScanTag* record = nullptr;
     CDevice* device = nullptr;
     kit::LinkPeer peer;
@@ -85,17 +81,12 @@ class CFinsEthChannel final : private kit::RequestCycleClient<std::span<const st
     DWORD timeoutMs = 0;
     DWORD connectTimeoutMs = 0;
     FinsRoute route;
-    std::uint16_t command = 0;
-    FinsBytes parameters;
-    std::size_t expectedLength = 0;
     std::uint8_t serviceId = 0;
     bool sentOnce = false;
     // The last response's end codes that reached the check.
     std::uint8_t main = 0;
     std::uint8_t sub = 0;
     bool answered = false;
-    // What a write leaves in the tag's data.
-    std::vector<std::uint8_t> written;
   };
 
   // The cycle's hooks.
@@ -120,20 +111,13 @@ class CFinsEthChannel final : private kit::RequestCycleClient<std::span<const st
   };
 
   void Serve(CScanTag& record);
-  void ServeWrite(CScanTag& record);
   // Fills the exchange's device, route and peer; false when the device ID is no address.
   bool Prepare(Exchange& exchange, CScanTag& record);
-  void StartRead(CScanTag& record);
-  void StartWordRead(CScanTag& record);
-  void StartWrite(Exchange exchange);
-  // Sets the exchange's command to the word write of a bit: `word` with the mask applied.
-  void SetWordWrite(Exchange& exchange, std::uint16_t word);
   void Start(Exchange exchange);
+  static FinsBytes FrameOf(const Exchange& exchange);
   Exchange Finish();
 
   void Complete(const FinsResponse& response);
-  void CompleteRead(CScanTag& record, std::span<const std::uint8_t> data);
-  void CompleteWrite(const Exchange& done);
   void Fail(const Exchange& done, std::uint8_t main, std::uint8_t sub, bool deviceError);
 
   CChannelContext* const m_context;
