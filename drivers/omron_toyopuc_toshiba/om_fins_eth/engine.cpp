@@ -11,6 +11,7 @@
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_end_codes.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/device_address.h"
+#include "drivers/omron_toyopuc_toshiba/om_fins_eth/network_conflict.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/settings.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/strings.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -154,6 +155,14 @@ void CFinsEthChannel::Serve(CScanTag& record) {
     }
     return;
   }
+  if (Conflicts(exchange)) {
+    if (record.flags.writeRequest) {
+      FailFinsWrite(record, false, false);
+    } else {
+      FwReadFailed(&record, true, false);
+    }
+    return;
+  }
   if (record.flags.writeRequest) {
     auto request = WriteRequestOf(record, m_options);
     if (!request) {
@@ -197,6 +206,16 @@ bool CFinsEthChannel::Prepare(Exchange& exchange, CScanTag& record) {
 
 FinsBytes CFinsEthChannel::FrameOf(const Exchange& exchange) {
   return FinsCommand(exchange.route, exchange.serviceId, exchange.request.command, exchange.request.parameters);
+}
+
+bool CFinsEthChannel::Conflicts(const Exchange& exchange) {
+  const auto found = m_conflicts.find(exchange.device);
+  if (found != m_conflicts.end() && found->second.address == exchange.peer.remote.address) {
+    return found->second.conflicts;
+  }
+  const bool conflicts = !NoNetworkConflict(m_channel, exchange.peer.localPort, exchange.device, ConflictReport::Log);
+  m_conflicts[exchange.device] = {exchange.peer.remote.address, conflicts};
+  return conflicts;
 }
 
 void CFinsEthChannel::Start(Exchange exchange) {

@@ -9,6 +9,8 @@
 //   set/reset; a bit of an area with bit access as a write of the bit; a bit of an area
 //   without (bit code 0x80 or more) as its whole word: read first, or, with ReadOnceModifyWrite
 //   and the word read once, from the word the tag holds.
+// - A device whose address a device of another channel on the same local address and port has
+//   too is in conflict (message 2516): its requests fail at once while its address stays.
 // - Each attempt sends the remaining attempts as its service ID, in the low four bits, with the
 //   request's turn (counting to 16) above them: a late response to an earlier request then
 //   carries another service ID and is not taken for this one's. A response that
@@ -23,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <vector>
@@ -113,6 +116,9 @@ class CFinsEthChannel final : private kit::RequestCycleClient<std::span<const st
   void Serve(CScanTag& record);
   // Fills the exchange's device, route and peer; false when the device ID is no address.
   bool Prepare(Exchange& exchange, CScanTag& record);
+  // Whether the exchange's device conflicts with a device of another channel; checked again
+  // whenever its address changes.
+  bool Conflicts(const Exchange& exchange);
   void Start(Exchange exchange);
   static FinsBytes FrameOf(const Exchange& exchange);
   Exchange Finish();
@@ -134,6 +140,11 @@ class CFinsEthChannel final : private kit::RequestCycleClient<std::span<const st
   kit::RequestCycle<std::span<const std::uint8_t>> m_cycle;
   std::optional<Exchange> m_exchange;
   std::uint32_t m_turn = 0;  // requests started
+  struct Conflict {
+    std::uint32_t address = 0;
+    bool conflicts = false;
+  };
+  std::map<CDevice*, Conflict> m_conflicts;
 };
 
 }  // namespace nx::omron::fins_eth

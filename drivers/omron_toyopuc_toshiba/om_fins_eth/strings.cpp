@@ -26,6 +26,11 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {2513, u"Device '%s' responded with write not possible  (Tag '%s', Size '%d').[Main, Sub: '0x%02X, 0x%02X']"},
     {strings::kChannelFromBeta,
      u"Channel port number can not be loaded from beta version project file.  Default value used."},
+    {strings::kConflictDeactivated,
+     u"Device '%s.%s' deactivated due to network settings conflict with device '%s.%s'. "},
+    {strings::kConflictBox,
+     u"The network settings for device '%s.%s' conflicts with device '%s.%s'.  Multiple connections to the same "
+     u"device requires a unique NIC adapter or port number."},
     {strings::kOlderProject,
      u"The current project was created with an older version of this driver.  Examine device properties to validate "
      u"network parameters."},

@@ -9,6 +9,8 @@ namespace nx::omron::fins_eth::strings {
 
 inline constexpr UINT kBindFailed = 1503;
 inline constexpr UINT kChannelFromBeta = 2515;
+inline constexpr UINT kConflictDeactivated = 2516;
+inline constexpr UINT kConflictBox = 2517;
 inline constexpr UINT kOlderProject = 2518;
 inline constexpr UINT kRunMode = 2519;
 inline constexpr UINT kDriverName = 4500;

@@ -6,6 +6,7 @@
 #include "common/contract/device.h"
 #include "common/contract/driver_page_entry.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/device_address.h"
+#include "drivers/omron_toyopuc_toshiba/om_fins_eth/network_conflict.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/pages/page_ids.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
@@ -46,6 +47,17 @@ CPortPage::CPortPage(CDriverPageEntry* entry) : CSettingsObjectPage(entry, kPort
 BOOL CPortPage::OnInitDialog() {
   if (auto* edit = GetDlgItemAs<CEdit>(kPort)) edit->LimitText(kPortCharacters);
   return CSettingsObjectPage::OnInitDialog();
+}
+
+BOOL CPortPage::OnApply() {
+  if (!IsWizardPage() && IsModified() && Entry().channel != nullptr) {
+    for (int at = 0;; ++at) {
+      CDevice* device = Entry().channel->GetDevice(at);
+      if (device == nullptr) break;
+      if (!NoNetworkConflict(Entry().channel, shown_.port, device, ConflictReport::MessageBox)) return FALSE;
+    }
+  }
+  return CSettingsObjectPage::OnApply();
 }
 
 void CPortPage::DoDataExchange(CDataExchange* dx) {
@@ -116,6 +128,23 @@ void CNetworkPage::ReloadSettings() {
     if (local.address) shown_.sourceNode = HostNode(*local.address, local.mask);
     if (deviceAddress) shown_.destinationNode = HostNode(*deviceAddress, local.mask);
   }
+}
+
+bool CNetworkPage::NoConflict() const {
+  CChannel* channel = Entry().channel;
+  const std::uint16_t port = ChannelSettingsOf(channel != nullptr ? channel->GetCustomProp() : nullptr).port;
+  return NoNetworkConflict(channel, port, Entry().device, ConflictReport::MessageBox);
+}
+
+LRESULT CNetworkPage::OnWizardNext() {
+  if (!UpdateData(TRUE)) return -1;
+  if (!NoConflict()) return -1;
+  return CFinsDevicePage::OnWizardNext();
+}
+
+BOOL CNetworkPage::OnApply() {
+  if (!IsWizardPage() && IsModified() && !NoConflict()) return FALSE;
+  return CFinsDevicePage::OnApply();
 }
 
 void CNetworkPage::DoDataExchange(CDataExchange* dx) {

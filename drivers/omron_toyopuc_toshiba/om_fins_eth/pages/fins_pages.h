@@ -17,6 +17,8 @@ class CPortPage final : public CSettingsObjectPage<CFinsEthChannelProp, ChannelS
  public:
   explicit CPortPage(CDriverPageEntry* entry);
   BOOL OnInitDialog() override;
+  // On the sheet: a port that makes a device of the channel conflict is refused (2517).
+  BOOL OnApply() override;
 
  protected:
   bool IsInUse() const override { return false; }
@@ -46,6 +48,9 @@ class CNetworkPage final : public CFinsDevicePage {
  public:
   explicit CNetworkPage(CDriverPageEntry* entry);
   BOOL OnInitDialog() override;
+  // A device that conflicts with a device of another channel stays on the page (2517).
+  LRESULT OnWizardNext() override;
+  BOOL OnApply() override;
 
  protected:
   // The network numbers change at any time.
@@ -56,6 +61,7 @@ class CNetworkPage final : public CFinsDevicePage {
   void CopyFields(DeviceSettings& stored) const override;
 
  private:
+  bool NoConflict() const;
   bool m_nodesSuggested = false;
 };
 

@@ -310,6 +310,31 @@ TEST_F(FinsEthEngineTest, FloatsWithoutANormalExponentReadAsZero) {
   ASSERT_TRUE(GoodReport(denormal, [](auto& r) { return r.number == 0.0; }));
 }
 
+TEST_F(FinsEthEngineTest, TwoChannelsOnOnePortMeetingOneDeviceConflict) {
+  // A second channel on the same adapter and port, with a device of the same address.
+  driver_test::FakeChannel& second = host_->AddChannel(u"Channel2");
+  LoadXml(second.CustomProp(),
+          u"<Channel><Port>" + text::Utf8ToUtf16(std::to_string(udp_->Port())) + u"</Port></Channel>", u"Channel");
+  host_->StartChannel(second);
+  FakeDevice& twin = second.AddDevice(u"PLC2", u"CS1", 0);
+  twin.SetStringId(kit::FormatIpv4(sim::TestLoopbackAddress()).c_str());
+  FakeTag& tag = twin.AddTag(u"D0", u"D0", DATATYPE_WORD, 100);
+  ASSERT_TRUE(host_->AddTag(tag));
+  host_->StartScan(tag);
+  ASSERT_TRUE(Until([&] { return Logged(u"deactivated due to network settings conflict") > 0; }));
+  EXPECT_EQ(Logged(u"Device 'Channel2.PLC2' deactivated due to network settings conflict with device 'Channel1.PLC1'."),
+            1u);
+  ASSERT_TRUE(Until([&] { return tag.reports.CountIf([](const TagReport& r) { return !r.good; }) > 0; }));
+  EXPECT_TRUE(Requests().empty()) << "nothing goes to a device in conflict";
+
+  // Another port: no conflict.
+  Open(false, u"CS1");
+  controller_.SetWord(kD, 0, 5);
+  FakeTag& alone = Scan(u"D0", DATATYPE_WORD);
+  ASSERT_TRUE(GoodReport(alone, [](auto& r) { return r.number == 5; }));
+  EXPECT_EQ(Logged(u"conflict"), 0u);
+}
+
 TEST_F(FinsEthEngineTest, NoWrongValueWithGoodQualityWhateverTheControllerAnswers) {
   for (const bool tcp : {false, true}) {
     SCOPED_TRACE(tcp ? "TCP" : "UDP");

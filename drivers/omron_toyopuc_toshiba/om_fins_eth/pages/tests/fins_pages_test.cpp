@@ -116,6 +116,42 @@ TEST_F(FinsEthPagesTest, NetworkNumbersOutOfRangeAreRefused) {
   EXPECT_EQ(Network(1), 254);
 }
 
+TEST_F(FinsEthPagesTest, AConflictWithAnotherChannelsDeviceAppliesNothing) {
+  device_->SetStringId(u"10.0.0.5");
+  FakeChannel& other = host_->AddChannel(u"Channel2");
+  other.AddDevice(u"Twin", u"CS1", 1).SetStringId(u"10.0.0.5");
+  // The driver compares the channels it runs.
+  host_->StartChannel(*channel_);
+  host_->StartChannel(other);
+  ScriptedMessageBoxes boxes;
+  RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
+    CPropertyPage& page = Show(sheet, pages.at(1));
+    ASSERT_TRUE(user::ReplaceText(page, static_cast<int>(kDestinationNode), u"5"));
+    ASSERT_TRUE(user::Click(sheet, IDOK));  // refused: the sheet stays
+    ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+  });
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes().back().text,
+            u"The network settings for device 'Channel1.Device1' conflicts with device 'Channel2.Twin'.  Multiple "
+            u"connections to the same device requires a unique NIC adapter or port number.");
+  EXPECT_EQ(Network(3), 0) << "nothing applied";
+
+  // On another port the same device is no conflict.
+  const auto channelPages = MakeChannelPages(*host_, other, false);
+  RunPropertySheet(channelPages->Pages(), [&](CPropertySheet& sheet) {
+    CPropertyPage& page = Show(sheet, channelPages->Pages().at(0));
+    ASSERT_TRUE(user::ReplaceText(page, static_cast<int>(kPort), u"9601"));
+    ASSERT_TRUE(user::Click(sheet, IDOK));
+  });
+  RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
+    CPropertyPage& page = Show(sheet, pages.at(1));
+    ASSERT_TRUE(user::ReplaceText(page, static_cast<int>(kDestinationNode), u"5"));
+    ASSERT_TRUE(user::Click(sheet, IDOK));
+  });
+  EXPECT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(Network(3), 5);
+}
+
 TEST_F(FinsEthPagesTest, InUseTheRequestSizeStays) {
   device_->AddRef();
   RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
