@@ -14,6 +14,7 @@
 namespace nx::omron::fins_eth::pages {
 namespace {
 
+constexpr std::array<UINT, 1> kChannelWizardOrder{kPortWizard};
 constexpr std::array<UINT, 2> kWizardOrder{kRequestSizeWizard, kNetworkWizard};
 constexpr std::array<std::uint16_t, 7> kRequestSizes{32, 64, 128, 256, 512, 1024, 1984};
 constexpr int kPortCharacters = 5;
@@ -58,6 +59,13 @@ BOOL CPortPage::OnApply() {
     }
   }
   return CSettingsObjectPage::OnApply();
+}
+
+LRESULT CPortPage::OnWizardBack() { return WizardStep(kChannelWizardOrder, -1); }
+
+LRESULT CPortPage::OnWizardNext() {
+  if (!UpdateData(TRUE)) return -1;
+  return WizardStep(kChannelWizardOrder, 1);
 }
 
 void CPortPage::DoDataExchange(CDataExchange* dx) {

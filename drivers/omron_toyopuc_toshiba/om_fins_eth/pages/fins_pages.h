@@ -19,6 +19,8 @@ class CPortPage final : public CSettingsObjectPage<CFinsEthChannelProp, ChannelS
   BOOL OnInitDialog() override;
   // On the sheet: a port that makes a device of the channel conflict is refused (2517).
   BOOL OnApply() override;
+  LRESULT OnWizardBack() override;
+  LRESULT OnWizardNext() override;
 
  protected:
   bool IsInUse() const override { return false; }
