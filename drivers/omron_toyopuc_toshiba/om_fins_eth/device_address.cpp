@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 
 #include "drivers/kit/text/device_id.h"
+#include "drivers/kit/transport/no_adapter.h"
 #include "platform/net/interfaces.h"
 
 namespace nx::omron::fins_eth {
@@ -20,6 +21,8 @@ std::uint8_t HostNode(std::uint32_t address, std::uint32_t mask) {
 }
 
 LocalAddress LocalAddressOf(std::uint32_t adapter) {
+  // The server says "none chosen" with -1, a channel never configured with 0.
+  if (adapter == kit::kNoAdapter) adapter = 0;
   LocalAddress local;
   if (adapter != 0) local.address = adapter;
   // The interfaces' addresses are in network byte order.

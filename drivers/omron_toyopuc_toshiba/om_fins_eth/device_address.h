@@ -19,8 +19,8 @@ struct LocalAddress {
   std::uint32_t mask = kDefaultSubnetMask;
 };
 
-// The channel's adapter (`adapter`; 0 when none is chosen: the first IPv4 interface that is not
-// loopback) and the mask of its subnet (255.255.255.0 where the system names none); no address
+// The channel's adapter (`adapter`; 0 or -1 when none is chosen: the first IPv4 interface that
+// is not loopback) and the mask of its subnet (255.255.255.0 where the system names none); no address
 // when there is no such interface.
 LocalAddress LocalAddressOf(std::uint32_t adapter);
 

@@ -219,6 +219,15 @@ TEST_F(FinsEthEngineTest, EveryAreaAndTypeReadsAndWritesOverBothTransports) {
   for (auto& c : kCases) VariantClear(&c.written);
 }
 
+TEST_F(FinsEthEngineTest, AChannelWithoutAnAdapterBindsTheFirstInterface) {
+  // The server's "Default" adapter has the address -1.
+  channel_->SetNetworkAdapterInfo(u"Default", 0xFFFFFFFFu);
+  controller_.SetWord(kD, 7, 77);
+  FakeTag& tag = Scan(u"D7", DATATYPE_WORD);
+  ASSERT_TRUE(GoodReport(tag, [](auto& r) { return r.number == 77; })) << simulator_.Record().Dump();
+  EXPECT_EQ(Logged(u"Unable to bind"), 0u);
+}
+
 TEST_F(FinsEthEngineTest, ABlockReadIsOneFrameWithTheDevicesRoute) {
   Scan(u"D100", DATATYPE_WORD);
   Scan(u"D109", DATATYPE_WORD);
