@@ -2,7 +2,10 @@
 // COUNT words from each ADDRESS given, and prints one JSON line:
 // {"writeOk": bool, "readOk": bool, "values": {address: [words]}}, with "error" when the client
 // failed.
+// With bench:ADDRESS:COUNT:MS it reads COUNT words from ADDRESS one read after the other for MS
+// milliseconds instead, and prints {"reads": n}.
 // usage: node client.js HOST PORT [write:ADDRESS=VALUE]... [read:ADDRESS:COUNT]...
+//        node client.js HOST PORT bench:ADDRESS:COUNT:MS
 const fins = require('omron-fins');
 
 const [host, port, ...ops] = process.argv.slice(2);
@@ -42,5 +45,22 @@ const writeNext = (i) => {
     writeNext(i + 1);
   });
 };
+const bench = ops.find((op) => op.startsWith('bench:'));
+const benchReads = () => {
+  const [address, count, ms] = bench.slice(6).split(':');
+  const end = Date.now() + Number(ms);
+  let reads = 0;
+  const next = () => {
+    if (Date.now() >= end) {
+      process.stdout.write(JSON.stringify({ reads }) + '\n');
+      process.exit(0);
+    }
+    client.read(address, Number(count), (err, msg) => {
+      if (!err && !msg.error && !msg.timeout) ++reads;
+      next();
+    });
+  };
+  next();
+};
 // The client counts as connected only once its 'open' handlers have run.
-client.on('open', () => setImmediate(() => writeNext(0)));
+client.on('open', () => setImmediate(() => (bench ? benchReads() : writeNext(0))));
