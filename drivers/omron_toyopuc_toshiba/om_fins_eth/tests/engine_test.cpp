@@ -344,6 +344,33 @@ TEST_F(FinsEthEngineTest, TwoChannelsOnOnePortMeetingOneDeviceConflict) {
   EXPECT_EQ(Logged(u"conflict"), 0u);
 }
 
+TEST_F(FinsEthEngineTest, TwoChannelsOnOnePortGetTheirOwnDevicesResponses) {
+  // A second controller on the same port of another address, holding another value.
+  sim::FinsController otherController;
+  sim::Simulator otherSimulator(otherController);
+  const std::uint32_t otherAddress = sim::TestLoopbackAddress() + 1;
+  sim::UdpServer otherServer(otherSimulator, otherAddress, udp_->Port());
+  ASSERT_TRUE(otherServer.Listening());
+  controller_.SetWord(kD, 0, 111);
+  otherController.SetWord(kD, 0, 222);
+  driver_test::FakeChannel& second = host_->AddChannel(u"Channel2");
+  LoadXml(second.CustomProp(),
+          u"<Channel><Port>" + text::Utf8ToUtf16(std::to_string(udp_->Port())) + u"</Port></Channel>", u"Channel");
+  host_->StartChannel(second);
+  FakeDevice& other = second.AddDevice(u"PLC2", u"CS1", 0);
+  other.SetStringId(kit::FormatIpv4(otherAddress).c_str());
+  FakeTag& mine = Scan(u"D0", DATATYPE_WORD);
+  FakeTag& theirs = other.AddTag(u"D0", u"D0", DATATYPE_WORD, 100);
+  ASSERT_TRUE(host_->AddTag(theirs));
+  host_->StartScan(theirs);
+  ASSERT_TRUE(GoodReport(mine, [](auto& r) { return r.number == 111; }));
+  ASSERT_TRUE(GoodReport(theirs, [](auto& r) { return r.number == 222; }));
+  Until([] { return false; }, 500ms);
+  EXPECT_EQ(mine.reports.CountIf([](const TagReport& r) { return r.good && r.number != 111; }), 0u);
+  EXPECT_EQ(theirs.reports.CountIf([](const TagReport& r) { return r.good && r.number != 222; }), 0u);
+  EXPECT_EQ(Logged(u"conflict"), 0u);
+}
+
 TEST_F(FinsEthEngineTest, NoWrongValueWithGoodQualityWhateverTheControllerAnswers) {
   for (const bool tcp : {false, true}) {
     SCOPED_TRACE(tcp ? "TCP" : "UDP");
