@@ -40,8 +40,12 @@ void RunCases(const FinsDialect& dialect, std::span<const Case> cases, const cha
     const int model = dialect.models.size() == 2 ? (c.model == kCs1 ? 0 : 2) : c.model;
     EXPECT_EQ(Check(dialect, model, c.text, type, access, canonical), c.want) << driver << ": " << c.name;
     if (c.want != kFinsValid) continue;
-    if (!c.canonical.empty()) EXPECT_EQ(canonical, c.canonical) << driver << ": " << c.name;
-    if (c.wantType != -2) EXPECT_EQ(type, c.wantType) << driver << ": " << c.name;
+    if (!c.canonical.empty()) {
+      EXPECT_EQ(canonical, c.canonical) << driver << ": " << c.name;
+    }
+    if (c.wantType != -2) {
+      EXPECT_EQ(type, c.wantType) << driver << ": " << c.name;
+    }
   }
 }
 
