@@ -16,6 +16,7 @@
 #include "drivers/kit/text/device_id.h"
 #include "drivers/protocols/koyo/ebc_frames.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/real_time_scan_test.h"
 #include "platform/text/utf.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_plan.h"
@@ -46,7 +47,7 @@ sim::FaultPlan Silence() {
   return plan;
 }
 
-class EbcDriverTest : public ::testing::Test {
+class EbcDriverTest : public driver_test::RealTimeScanTest {
  protected:
   void StartOn(sim::EbcBase::Model model, const WCHAR* modelName, std::uint16_t base = 0) {
     base_ = std::make_unique<sim::EbcBase>(model, 0);
@@ -63,25 +64,6 @@ class EbcDriverTest : public ::testing::Test {
     device_->requestTimeoutMs = 200;
     device_->attempts = 1;
   }
-  void TearDown() override { host_.reset(); }
-
-  FakeTag& Scan(const WCHAR* address, DATATYPE type, DWORD rateMs = 100) {
-    FakeTag& tag = device_->AddTag(address, address, type, rateMs);
-    tag.readWrite = 1;
-    EXPECT_TRUE(host_->AddTag(tag)) << text::Utf16ToUtf8(address);
-    host_->StartScan(tag);
-    return tag;
-  }
-
-  bool Until(const std::function<bool()>& done, std::chrono::milliseconds wait = 5s) {
-    const auto until = std::chrono::steady_clock::now() + wait;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      host_->Tick().Advance(10);
-      std::this_thread::sleep_for(10ms);
-    }
-    return true;
-  }
   // A Boolean's true is any number but 0.
   bool GotNumber(const FakeTag& tag, double value) {
     const bool boolean = const_cast<FakeTag&>(tag).GetRawDataType() == DATATYPE_BOOLEAN;
@@ -93,11 +75,6 @@ class EbcDriverTest : public ::testing::Test {
   }
   bool GotBad(const FakeTag& tag) {
     return Until([&] { return tag.reports.CountIf([](const TagReport& r) { return !r.good; }) > 0; });
-  }
-  std::optional<bool> Write(FakeTag& tag, const VARIANT& value) {
-    const std::size_t before = tag.writes.Count();
-    if (!host_->WriteValue(tag, value, 7) || !Until([&] { return tag.writes.Count() > before; })) return std::nullopt;
-    return tag.writes.Events().back().result != 0;
   }
   std::size_t Logged(const std::u16string& part) const {
     return host_->Log().CountIf(
@@ -113,9 +90,6 @@ class EbcDriverTest : public ::testing::Test {
   std::unique_ptr<sim::EbcBase> base_;
   std::unique_ptr<sim::Simulator> simulator_;
   std::unique_ptr<sim::UdpServer> server_;
-  std::unique_ptr<DriverHost> host_;
-  driver_test::FakeChannel* channel_ = nullptr;
-  FakeDevice* device_ = nullptr;
 };
 
 TEST_F(EbcDriverTest, TheDeviceIsSetUpBeforeItsFirstImageAndASecondTagComesFromTheImage) {
