@@ -10,6 +10,7 @@
 #include "drivers/adkoyo/common/serial_driver_block.h"
 #include "drivers/adkoyo/common/tag_address_hook.h"
 #include "drivers/adkoyo/drv_ad_ebc/addresses.h"
+#include "drivers/adkoyo/drv_ad_ebc/device_prop.h"
 #include "drivers/adkoyo/drv_ad_ebc/engine.h"
 #include "drivers/adkoyo/drv_ad_ebc/error_filter.h"
 #include "drivers/adkoyo/drv_ad_ebc/model_info.h"
@@ -17,6 +18,7 @@
 #include "drivers/adkoyo/drv_ad_ebc/strings.h"
 #include "drivers/adkoyo/drv_ad_ebc/tag_fields.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
@@ -34,11 +36,11 @@ CDriverChannelTable<CEbcChannel> g_channels;
 // Set at the start, before the first channel; read by the channels while the driver runs.
 std::optional<ErrorFilter> g_filter;
 
-// The connect time-out, timing and the framework's automatic demotion. The device settings and
-// tag generation join them with their own parts: until then a device has the default port and
-// no link watchdog.
-constexpr DWORD kDriverFlags = kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagAutoDemotion;
-static_assert(kDriverFlags == 0x40180);
+// The device settings (kept in XML too), the connect time-out, timing and the framework's
+// automatic demotion. Tag generation joins them with its own part.
+constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagConnectTimeout | kDriverFlagTiming |
+                               kDriverFlagAutoDemotion | kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == 0xC0188);
 
 int ModelIndexAnyCase(std::u16string_view name) { return ModelIndex(name); }
 
@@ -106,4 +108,8 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
 int drv_ParseTagAddress(CScanTag* record) {
   return nx::adkoyo::ParseTagAddressOnModel<EbcAddress, CheckTagAddress, PlaceTag>(record,
                                                                                    ModelOfDevice(record->device));
+}
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return NewCustomProp<CEbcDeviceProp>(device, source);
 }

@@ -182,10 +182,14 @@ bool CEbcChannel::Prepare(CScanTag* record) {
     d.model = model;
     d.actualModel.reset();
   }
-  const EbcDeviceSettings settings;
-  if (!d.watchdogMs || *d.watchdogMs != settings.watchdogMs) {
-    d.watchdogMs = settings.watchdogMs;
+  const EbcDeviceSettings settings = DeviceSettingsOf(device);
+  const DWORD watchdogMs = settings.WatchdogFor(model);
+  if (!d.watchdogMs || *d.watchdogMs != watchdogMs) {
+    d.watchdogMs = watchdogMs;
     d.watchdogPending = true;
+    // The heartbeat goes again at the pace of the new time-out: a watchdog turned on later
+    // must not starve for want of a heartbeat.
+    d.heartbeatPosted = false;
   }
   DWORD adapter = 0;
   if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&adapter);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "drivers/adkoyo/drv_ad_ebc/connection.h"
+#include "drivers/adkoyo/drv_ad_ebc/device_prop.h"
 #include "drivers/adkoyo/drv_ad_ebc/io_config.h"
 #include "drivers/kit/transport/event_loop.h"
 #include "platform/win/types.h"
@@ -30,12 +31,6 @@ class CDevice;
 class CScanTag;
 
 namespace nx::ebc {
-
-// What the device settings give the engine; the defaults stand while a device has none.
-struct EbcDeviceSettings {
-  std::uint16_t port = koyo::kEbcDefaultPort;
-  DWORD watchdogMs = 0;  // 0: the link watchdog off
-};
 
 class CEbcChannel final {
  public:

@@ -43,6 +43,12 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kWatchdogOffFailed,
      u"Device '%s' returned an error with value = '%d' disabling Link Watchdog.  All tags will be invalidated."},
     {strings::kDriverName, u"AutomationDirect EBC"},
+    {strings::kSummaryWatchdog, u"\r\nLink Watchdog: %s"},
+    {strings::kSummaryWatchdogTimeout, u"\r\nWatchdog Timeout: %d msec.\r\n"},
+    {strings::kSummaryEnabled, u"Enabled"},
+    {strings::kSummaryDisabled, u"Disabled\r\n"},
+    {strings::kSummaryPort, u"\r\nCommunications Port: %d\r\n"},
+    {strings::kSummaryGenerationPort, u"Auto Tag Database Generation Port: %d\r\n"},
 };
 
 const nx::resources::StringTableRegistrar kRegistrar{kStrings};

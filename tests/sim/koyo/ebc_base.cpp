@@ -5,6 +5,7 @@
 #include "drivers/protocols/koyo/ebc_frames.h"
 #include "drivers/protocols/koyo/ebc_stream.h"
 #include "drivers/protocols/koyo/hap_header.h"
+#include "platform/bytes/byte_order.h"
 
 namespace nx::sim {
 namespace {
@@ -71,6 +72,11 @@ Bytes EbcBase::Block(std::uint16_t base, std::uint16_t slot, std::uint8_t kind) 
 void EbcBase::SetBlock(std::uint16_t base, std::uint16_t slot, std::uint8_t kind, Bytes bytes) {
   const std::lock_guard lock(m_mutex);
   if (auto* module = Find(base, slot)) module->blocks[kind] = std::move(bytes);
+}
+
+std::uint32_t EbcBase::WatchdogMs() const {
+  const std::lock_guard lock(m_mutex);
+  return m_watchdogMs;
 }
 
 std::size_t EbcBase::Heartbeats() const {
@@ -154,6 +160,8 @@ Frames EbcBase::Answer(std::span<const std::uint8_t> bytes) {
     case EbcFunction::Refresh:
       return {koyo::EbcReplyFrame(request.sequence, Stream(kDefinition))};
     case EbcFunction::Watchdog: {
+      if (request.data.size() >= 7)
+        m_watchdogMs = bytes::LoadUnsigned<bytes::ByteOrder::Little, std::uint32_t>(request.data.data() + 3);
       const auto reply = koyo::EbcStatusReplyFrame(request.sequence, status, {});
       return {reply, reply};
     }

@@ -49,6 +49,8 @@ class EbcBase final : public Codec {
   Bytes Block(std::uint16_t base, std::uint16_t slot, std::uint8_t kind) const;
   void SetBlock(std::uint16_t base, std::uint16_t slot, std::uint8_t kind, Bytes bytes);
   std::size_t Heartbeats() const;
+  // The link watchdog's time-out the last set-up asked for (0: off).
+  std::uint32_t WatchdogMs() const;
   // The functions of the requests received, in order (heartbeats included).
   std::vector<std::uint8_t> Functions() const;
   // The I/O image stream as a read gets it now.
@@ -73,6 +75,7 @@ class EbcBase final : public Codec {
   std::map<std::uint8_t, std::uint16_t> m_status;
   std::vector<std::uint8_t> m_functions;
   std::size_t m_heartbeats = 0;
+  std::uint32_t m_watchdogMs = 0;
 };
 
 }  // namespace nx::sim

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/xml/xml_file.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/protocols/koyo/ebc_frames.h"
 #include "drivers/test_host/driver_host.h"
@@ -53,7 +54,7 @@ class EbcDriverTest : public driver_test::RealTimeScanTest {
     base_ = std::make_unique<sim::EbcBase>(model, 0);
     base_->SetModules(Modules(base));
     simulator_ = std::make_unique<sim::Simulator>(*base_);
-    server_ = std::make_unique<sim::UdpServer>(*simulator_, sim::TestLoopbackAddress(), koyo::kEbcDefaultPort);
+    server_ = std::make_unique<sim::UdpServer>(*simulator_, sim::TestLoopbackAddress(), 0);
     ASSERT_TRUE(server_->Listening());
     host_ = std::make_unique<DriverHost>(DRIVER_MODULE);
     ASSERT_TRUE(host_->Start());
@@ -63,6 +64,16 @@ class EbcDriverTest : public driver_test::RealTimeScanTest {
     device_->SetStringId(kit::FormatIpv4(sim::TestLoopbackAddress()).c_str());
     device_->requestTimeoutMs = 200;
     device_->attempts = 1;
+    LoadSettings(u"");
+  }
+  // The device's settings: the simulated base's port and `more`.
+  void LoadSettings(const std::u16string& more) {
+    CXmlFile xml;
+    const std::u16string body = u"<Device><CommunicationSettings><NonGSDevice><CommunicationsPort>" +
+                                text::Utf8ToUtf16(std::to_string(server_->Port())) +
+                                u"</CommunicationsPort></NonGSDevice></CommunicationSettings>" + more + u"</Device>";
+    ASSERT_TRUE(xml.OpenFragment(body.c_str()));
+    ASSERT_TRUE(device_->CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
   }
   // A Boolean's true is any number but 0.
   bool GotNumber(const FakeTag& tag, double value) {
@@ -101,6 +112,22 @@ TEST_F(EbcDriverTest, TheDeviceIsSetUpBeforeItsFirstImageAndASecondTagComesFromT
   FakeTag& word = Scan(u"S1:DI0", DATATYPE_WORD, 5000);
   ASSERT_TRUE(GotNumber(word, 0x24));
   EXPECT_EQ(Requests().size(), 4u) << "the second tag is served from the image";
+}
+
+// The link watchdog of the settings: off, the base is told 0 and gets one heartbeat; turned on
+// while the device runs, the base is told the time-out and the heartbeat repeats every third of it.
+TEST_F(EbcDriverTest, TheWatchdogOfTheSettingsIsSetUpAndFedByHeartbeats) {
+  StartOn(sim::EbcBase::Model::H2, u"H2");
+  FakeTag& point = Scan(u"S1:DI5", DATATYPE_BOOLEAN, 50);
+  ASSERT_TRUE(GotNumber(point, 1)) << simulator_->Record().Dump();
+  EXPECT_EQ(base_->WatchdogMs(), 0u);
+  LoadSettings(u"<LinkWatchDog><Timeout>300</Timeout></LinkWatchDog>");
+  ASSERT_TRUE(Until([&] { return base_->WatchdogMs() == 300; })) << simulator_->Record().Dump();
+  const std::size_t beats = base_->Heartbeats();
+  EXPECT_TRUE(Until([&] { return base_->Heartbeats() >= beats + 3; }, 2s));
+  const std::size_t reads = point.reports.Count();
+  EXPECT_TRUE(Until([&] { return point.reports.Count() > reads + 2; }));
+  EXPECT_TRUE(point.reports.Events().back().good);
 }
 
 // Each case: the tag, its type, what it reads; the write, and the output block after it.
