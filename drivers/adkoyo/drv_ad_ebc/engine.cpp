@@ -118,9 +118,10 @@ bool CEbcChannel::Serve(CScanTag* record) {
   m_attempts = kit::RequestAttempts::Of(*device).Allowed();
   m_timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
   if (ServeFlushItem(record)) return false;
-  // Serial port items, module status items and GS drives have no requests here yet: their tags
-  // hold no value, and the device is not put in error for them.
-  if (!IsEbcModel(f.model) || static_cast<Category>(f.category) != Category::Io) {
+  // Serial port items and GS drives have no requests here yet: their tags hold no value, and
+  // the device is not put in error for them.
+  const auto category = static_cast<Category>(f.category);
+  if (!IsEbcModel(f.model) || (category != Category::Io && category != Category::Status)) {
     if (record->flags.writeRequest) {
       FwCompleteWrite(record, false, true, kOwnWriteHandles, false);
     } else {
@@ -250,6 +251,7 @@ CEbcChannel::Served CEbcChannel::AfterKnown(CScanTag* record) {
   if (d.watchdogPending) return Post(Step::Watchdog);
   d.failedAtMs = 0;
   if (const Served served = Check(record); served != Served::Nothing) return served;
+  if (static_cast<Category>(FieldsOf(*record).category) == Category::Status) return Post(Step::ModuleStatus);
   return Post(IsWrite(*record, m_readBeforeWrite) ? Step::Write : Step::Image);
 }
 
@@ -283,6 +285,8 @@ CEbcChannel::Served CEbcChannel::Check(CScanTag* record) {
   if (!d.config.BasePresent(f.base)) return reject(strings::kNoBase, strings::kWriteNoBase);
   const EbcModule* module = d.config.Module(f.base, SlotOf(f, d.config.Format()));
   if (module == nullptr || !module->present) return reject(strings::kNoModule, strings::kWriteNoModule);
+  // A module's status is read afresh for every read of its status items.
+  if (static_cast<Category>(f.category) == Category::Status) return Served::Nothing;
   const std::size_t kind = KindIndex(f.kind);
   if (kind == 0 || module->counts[kind] == 0) return reject(strings::kBadType, strings::kWriteBadType);
   if (f.element >= module->counts[kind]) return reject(strings::kOutOfRange, strings::kWriteOutOfRange);
@@ -304,9 +308,10 @@ void CEbcChannel::ServeFromImage(CScanTag* record) {
   const Device& d = *m_device;
   const EbcTagFields& f = FieldsOf(*record);
   const EbcModule* module = d.config.Module(f.base, SlotOf(f, d.config.Format()));
-  const auto value = module == nullptr
-                         ? std::nullopt
-                         : ImageValue(module->images[KindIndex(f.kind)], ScalarType(*record), f.byteOffset, f.mask);
+  const std::size_t kind = KindIndex(f.kind);
+  const bool served = module != nullptr && (module->imageValid[kind] || !module->ConditionActive());
+  const auto value =
+      served ? ImageValue(module->images[kind], ScalarType(*record), f.byteOffset, f.mask) : std::nullopt;
   if (!value || !kit::SetNumberValue(ScalarType(*record), *value, record->value)) {
     FwTagInvalidate(record, nullptr, nullptr);
     return;
@@ -342,6 +347,13 @@ CEbcChannel::Served CEbcChannel::Post(Step step) {
       exchange.expect = {.function = EbcFunction::ReadImage, .minImageBytes = d.config.ImageSize()};
       exchange.stream = koyo::EbcStreamShape{.format = format, .h4 = h4};
       exchange.build = [format](std::uint16_t s) { return koyo::EbcReadImage(s, format); };
+      break;
+    case Step::ModuleStatus:
+      exchange.expect.function = EbcFunction::ModuleStatus;
+      exchange.stream = koyo::EbcStreamShape{.format = format, .h4 = h4};
+      exchange.build = [terminatorIo = d.model == kTerminatorIo](std::uint16_t s) {
+        return koyo::EbcModuleStatus(s, terminatorIo);
+      };
       break;
     case Step::Write: {
       std::vector<std::uint8_t> block = WriteBlock(m_record);
@@ -437,6 +449,9 @@ bool CEbcChannel::Complete(const EbcOutcome& outcome) {
     case Step::Image:
     case Step::Write:
       return CompleteTagExchange(outcome);
+    case Step::ModuleStatus:
+      if (!success) break;
+      return CompleteModuleStatus(outcome);
   }
   Fail(outcome.result);
   return false;
@@ -467,7 +482,16 @@ bool CEbcChannel::CompleteTagExchange(const EbcOutcome& outcome) {
     }
     d.imageAtMs[static_cast<std::size_t>(base)] = NowMs();
   }
-  if (write) {
+  // A status word that is no error code tells of module status: it is read before the tag ends.
+  if (outcome.result == EbcResult::DeviceStatus && !IsErrorCode(outcome.status)) {
+    return ContinueAfter(Post(Step::ModuleStatus));
+  }
+  return FinishTagExchange();
+}
+
+bool CEbcChannel::FinishTagExchange() {
+  CScanTag* const record = m_record;
+  if (IsWrite(*record, m_readBeforeWrite)) {
     FwCompleteWrite(record, true, false, kOwnWriteHandles, false);
     return false;
   }
@@ -477,6 +501,109 @@ bool CEbcChannel::CompleteTagExchange(const EbcOutcome& outcome) {
   }
   ServeFromImage(record);
   return false;
+}
+
+// The modules' status: a plain read hears of every slot, a write (or the read before it) of its
+// own slot alone. A refresh the base asks for fails the tag and makes the next request one; an
+// unlisted error fails a write, and a read of the module's image, whose status items still read.
+bool CEbcChannel::CompleteModuleStatus(const EbcOutcome& outcome) {
+  Device& d = *m_device;
+  CScanTag* const record = m_record;
+  const EbcTagFields& f = FieldsOf(*record);
+  const bool statusItem = static_cast<Category>(f.category) == Category::Status;
+  if (outcome.status == 0 && !statusItem) {
+    MarkStale();
+    FailTag(EbcResult::Failed);
+    return false;
+  }
+  const bool write = record->flags.writeRequest;
+  std::vector<IoNote> notes;
+  const StatusResult result = d.config.EvaluateStatus(
+      outcome.data, [this](std::uint32_t code) { return !m_isReported(code); }, f.base,
+      write ? SlotOf(f, d.config.Format()) : -1, [&](const IoNote& note) { notes.push_back(note); });
+  for (const IoNote& note : notes) LogStatusNote(note, write);
+  if (result == StatusResult::Refresh || (write && result == StatusResult::Failure)) {
+    if (result == StatusResult::Refresh) d.refreshNeeded = true;
+    MarkStale();
+    FailTag(EbcResult::Failed);
+    return false;
+  }
+  if (statusItem) {
+    ServeStatusItem(record);
+    return false;
+  }
+  // A module with a standing error serves no image until a reply brings a fresh one.
+  for (int slot = 0; slot < kSlots; ++slot) {
+    EbcModule* module = d.config.Module(f.base, slot);
+    if (module != nullptr && module->ConditionActive()) module->imageValid.fill(false);
+  }
+  return FinishTagExchange();
+}
+
+// A channel's byte of the module's extended error block; 0 beyond the block.
+void CEbcChannel::ServeStatusItem(CScanTag* record) {
+  const Device& d = *m_device;
+  const EbcTagFields& f = FieldsOf(*record);
+  const EbcModule* module = d.config.Module(f.base, SlotOf(f, d.config.Format()));
+  if (module == nullptr || FwGetDeviceErrorState(record->device) != FALSE) {
+    FwTagInvalidate(record, nullptr, nullptr);
+    return;
+  }
+  const auto& extended = module->status.extended;
+  const int value = f.element < extended.size() ? extended[f.element] : 0;
+  if (!kit::SetNumberValue(ScalarType(*record), value, record->value)) {
+    FwTagInvalidate(record, nullptr, nullptr);
+    return;
+  }
+  FwTagUpdate(record, true, nullptr, nullptr);
+}
+
+// A slot's status code, or its extended error block with the data bytes as two-digit numbers.
+void CEbcChannel::LogStatusNote(const IoNote& note, bool write) {
+  CString name;
+  m_record->GetDeviceName(name);
+  const EbcModule* module = m_device->config.Module(note.base, note.slot);
+  CString slot;
+  if (module != nullptr && module->isEbc) {
+    slot = u"EBC";
+  } else {
+    slot.Format(u"%d", note.slot);
+  }
+  const auto log = [&](UINT read, UINT written) {
+    FwLogMessage(write ? written : read, static_cast<const WCHAR*>(name), note.base, static_cast<const WCHAR*>(slot),
+                 static_cast<int>(note.value));
+  };
+  switch (note.kind) {
+    case IoNote::Kind::Error:
+      log(strings::kSlotError, strings::kWriteSlotError);
+      return;
+    case IoNote::Kind::Warning:
+      log(strings::kSlotWarning, strings::kWriteSlotWarning);
+      return;
+    case IoNote::Kind::Information:
+      log(strings::kSlotInformation, strings::kWriteSlotInformation);
+      return;
+    case IoNote::Kind::Internal:
+      log(strings::kSlotInternalError, strings::kWriteSlotInternalError);
+      return;
+    case IoNote::Kind::Extended: {
+      CString data;
+      if (module != nullptr) {
+        for (const std::uint8_t byte : module->status.extended)
+          data.AppendFormat(data.IsEmpty() ? u"%02d" : u" %02d", byte);
+      }
+      CString format;
+      format.LoadString(strings::kExtendedErrorText);
+      CString text;
+      text.Format(format, static_cast<int>(note.value), static_cast<const WCHAR*>(data));
+      FwLogMessage(write ? strings::kWriteSlotExtendedError : strings::kSlotExtendedError,
+                   static_cast<const WCHAR*>(name), note.base, static_cast<const WCHAR*>(slot),
+                   static_cast<const WCHAR*>(text));
+      return;
+    }
+    default:
+      return;
+  }
 }
 
 // After a step: true when an exchange went; a read-before-write served from the image goes on

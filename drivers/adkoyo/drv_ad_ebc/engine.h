@@ -50,7 +50,7 @@ class CEbcChannel final {
   void AutoGenerateTagDatabase(CDevice*) {}
 
  private:
-  enum class Step : std::uint8_t { Identify, BaseDefinition, Watchdog, Refresh, Image, Write };
+  enum class Step : std::uint8_t { Identify, BaseDefinition, Watchdog, Refresh, Image, Write, ModuleStatus };
   enum class Served : std::uint8_t { Nothing, Settled, Posted, FromImage };
 
   struct Device {
@@ -88,6 +88,12 @@ class CEbcChannel final {
   // The outcome of the step in flight; true when another exchange of the same request went.
   bool Complete(const EbcOutcome& outcome);
   bool CompleteTagExchange(const EbcOutcome& outcome);
+  bool CompleteModuleStatus(const EbcOutcome& outcome);
+  // The tag's end once its image is stored: a write completes, a read-before-write goes on with
+  // the write, a read is served from the image.
+  bool FinishTagExchange();
+  void ServeStatusItem(CScanTag* record);
+  void LogStatusNote(const IoNote& note, bool write);
   bool ContinueAfter(Served served);
   void Fail(koyo::EbcResult result);
   void FailTag(koyo::EbcResult result);

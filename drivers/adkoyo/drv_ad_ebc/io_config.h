@@ -53,6 +53,8 @@ struct EbcModule {
 
   // The module's bytes in a complete I/O image of `format`, at `slot`.
   std::size_t ImageShare(int format, int slot) const;
+  // An error, internal error or extended error the filter list does not name is standing.
+  bool ConditionActive() const { return status.errorActive || status.internalActive || status.extendedActive; }
 };
 
 // What a step found worth a message.

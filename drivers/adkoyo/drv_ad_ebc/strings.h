@@ -37,6 +37,17 @@ inline constexpr UINT kOutOfRange = 2524;
 inline constexpr UINT kWriteOutOfRange = 2525;
 inline constexpr UINT kWrongModel = 2526;
 inline constexpr UINT kWriteWrongModel = 2527;
+inline constexpr UINT kSlotError = 2550;
+inline constexpr UINT kWriteSlotError = 2551;
+inline constexpr UINT kSlotWarning = 2552;
+inline constexpr UINT kWriteSlotWarning = 2553;
+inline constexpr UINT kSlotInformation = 2554;
+inline constexpr UINT kWriteSlotInformation = 2555;
+inline constexpr UINT kSlotExtendedError = 2556;
+inline constexpr UINT kWriteSlotExtendedError = 2557;
+inline constexpr UINT kExtendedErrorText = 2558;
+inline constexpr UINT kSlotInternalError = 1503;
+inline constexpr UINT kWriteSlotInternalError = 1504;
 inline constexpr UINT kWatchdogOnFailed = 2563;
 inline constexpr UINT kWatchdogOffFailed = 2564;
 

@@ -264,6 +264,60 @@ TEST_F(EbcDriverTest, StatusWordsOfImageReplies) {
   }
 }
 
+// An image reply whose status word tells of module status has the status read: an error code
+// fails the read and is logged once while it stays, a code on the filter list lets it succeed.
+TEST_F(EbcDriverTest, ModuleStatusAfterAnImageReply) {
+  constexpr std::uint16_t kStatusToRead = 0x4000;
+  const struct {
+    std::uint8_t error;
+    bool good;
+  } kCases[] = {{5, false}, {142, true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.error);
+    StartOn(sim::EbcBase::Model::H2, u"H2");
+    auto modules = Modules();
+    modules[0].status = {0x01, c.error, 0, 0, 0, 0, 0};
+    base_->SetModules(modules);
+    base_->SetStatusWord(0x07, kStatusToRead);
+    base_->SetStatusWord(0x17, kStatusToRead);
+    FakeTag& tag = Scan(u"S1:DI5", DATATYPE_BOOLEAN, 50);
+    const std::u16string logged =
+        u"Slot '1' returned an error with value = '" + text::Utf8ToUtf16(std::to_string(c.error)) + u"'.";
+    if (c.good) {
+      EXPECT_TRUE(GotNumber(tag, 1)) << simulator_->Record().Dump();
+    } else {
+      EXPECT_TRUE(Until([&] { return tag.reports.CountIf([](const TagReport& r) { return !r.good; }) >= 3; }))
+          << simulator_->Record().Dump();
+      EXPECT_EQ(tag.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+    }
+    EXPECT_TRUE(Until([&] {
+      const auto functions = Requests();
+      return std::count(functions.begin(), functions.end(), 0x17) >= 3;
+    }));
+    EXPECT_EQ(Logged(logged), 1u);
+    host_.reset();
+    server_.reset();
+  }
+}
+
+// A Terminator I/O module's extended error bytes, one tag a channel, read with the module status
+// (logged once as long as they stay).
+TEST_F(EbcDriverTest, ExtendedErrorBytesOfATerminatorModule) {
+  StartOn(sim::EbcBase::Model::TerminatorIo, u"Terminator I/O");
+  auto modules = Modules();
+  modules[0].status = {0x10, 0, 0, 0, 0, 1, 2, 7, 9};
+  base_->SetModules(modules);
+  base_->SetStatusWord(0x17, 0x4000);
+  FakeTag& first = Scan(u"S1:STS.EXT1", DATATYPE_BYTE);
+  FakeTag& beyond = Scan(u"S1:STS.EXT5", DATATYPE_BYTE);
+  EXPECT_TRUE(GotNumber(first, 9)) << simulator_->Record().Dump();
+  EXPECT_TRUE(GotNumber(beyond, 0));
+  EXPECT_EQ(Logged(u"Slot '1' returned extended error: Type = '1', Data = '07 09'."), 1u);
+  FakeTag& empty = Scan(u"S7:STS.EXT0", DATATYPE_BYTE);
+  EXPECT_TRUE(Until([&] { return Logged(u"Module referenced in address 'S7:STS.EXT0'") == 1; }));
+  EXPECT_EQ(empty.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+}
+
 TEST_F(EbcDriverTest, ASwappedModuleListIsFoundAfterADeviceError) {
   StartOn(sim::EbcBase::Model::H2, u"H2");
   FakeTag& tag = Scan(u"S1:DI5", DATATYPE_BOOLEAN, 50);
