@@ -15,6 +15,8 @@
 #include "drivers/test_host/fake_channel.h"
 #include "drivers/test_host/fake_device.h"
 #include "drivers/test_host/fake_tag.h"
+#include "platform/com/bstr.h"
+#include "platform/com/variant.h"
 #include "platform/text/utf.h"
 
 namespace nx::driver_test {
@@ -49,6 +51,16 @@ class RealTimeScanTest : public ::testing::Test {
     const std::size_t before = tag.writes.Count();
     if (!host_->WriteValue(tag, value, 7) || !Until([&] { return tag.writes.Count() > before; })) return std::nullopt;
     return tag.writes.Events().back().result != 0;
+  }
+  // Writes `text` as a string value.
+  std::optional<bool> WriteText(FakeTag& tag, const WCHAR* text) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(text);
+    const std::optional<bool> written = Write(tag, value);
+    VariantClear(&value);
+    return written;
   }
 
   std::unique_ptr<DriverHost> host_;

@@ -13,11 +13,13 @@
 #include "common/values/datatype.h"
 #include "drivers/adkoyo/common/ethernet_device_id.h"
 #include "drivers/adkoyo/drv_ad_ebc/models.h"
+#include "drivers/adkoyo/drv_ad_ebc/serial_tag_values.h"
 #include "drivers/adkoyo/drv_ad_ebc/strings.h"
 #include "drivers/adkoyo/drv_ad_ebc/tag_fields.h"
 #include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/kit/transport/no_adapter.h"
 #include "drivers/kit/transport/request_attempts.h"
+#include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/number_value.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -56,10 +58,7 @@ int SlotOf(const EbcTagFields& f, int format) {
   return format == 0 ? kOwnSlotFormat0 : kOwnSlotFormat1;
 }
 
-int ScalarType(const CScanTag& record) {
-  const int type = record.dataType;
-  return type >= kArrayDataTypeOffset ? type - kArrayDataTypeOffset : type;
-}
+int ScalarType(const CScanTag& record) { return kit::ScalarType(record.dataType); }
 
 // The write value as the bytes of the tag's type, little-endian.
 std::vector<std::uint8_t> ValueBytesOf(const CScanTag& record) {
@@ -118,10 +117,9 @@ bool CEbcChannel::Serve(CScanTag* record) {
   m_attempts = kit::RequestAttempts::Of(*device).Allowed();
   m_timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
   if (ServeFlushItem(record)) return false;
-  // Serial port items and GS drives have no requests here yet: their tags hold no value, and
-  // the device is not put in error for them.
-  const auto category = static_cast<Category>(f.category);
-  if (!IsEbcModel(f.model) || (category != Category::Io && category != Category::Status)) {
+  // GS drives have no requests here yet: their tags hold no value, and the device is not put
+  // in error for them.
+  if (!IsEbcModel(f.model)) {
     if (record->flags.writeRequest) {
       FwCompleteWrite(record, false, true, kOwnWriteHandles, false);
     } else {
@@ -150,7 +148,11 @@ bool CEbcChannel::ServeFlushItem(CScanTag* record) {
   const EbcTagFields& f = FieldsOf(*record);
   if (f.action == 0) return false;
   if (record->flags.writeRequest) {
-    if (f.writeCode != kLocalCode && record->writeValue.GetDouble() != 0.0) return false;
+    const bool on = record->writeValue.GetDouble() != 0.0;
+    if (f.writeCode != kLocalCode && on) return false;
+    if (f.writeCode == kLocalCode && on) {
+      if (SerialPortImage* port = PortOf(*record)) port->clearDataIn = true;
+    }
     kit::SetNumberValue(DATATYPE_BOOLEAN, 0, record->value);
     FwCompleteWrite(record, true, false, kOwnWriteHandles, false);
     return true;
@@ -167,7 +169,11 @@ bool CEbcChannel::ServeFlushItem(CScanTag* record) {
 // A Boolean point that holds no value yet reads its image first, so that the write keeps the
 // other points of its word.
 bool CEbcChannel::ServeWrite(CScanTag* record) {
-  if (!record->flags.hasValue && FieldsOf(*record).mask != 0) m_readBeforeWrite = true;
+  const EbcTagFields& f = FieldsOf(*record);
+  // So does a port setting, written into the port's configuration as last read.
+  const bool builtOnImage =
+      static_cast<Category>(f.category) == Category::Serial ? f.writeCode == kSerialWriteConfig : f.mask != 0;
+  if (!record->flags.hasValue && builtOnImage) m_readBeforeWrite = true;
   return ContinueAfter(DoStep(record));
 }
 
@@ -251,7 +257,14 @@ CEbcChannel::Served CEbcChannel::AfterKnown(CScanTag* record) {
   if (d.watchdogPending) return Post(Step::Watchdog);
   d.failedAtMs = 0;
   if (const Served served = Check(record); served != Served::Nothing) return served;
-  if (static_cast<Category>(FieldsOf(*record).category) == Category::Status) return Post(Step::ModuleStatus);
+  switch (static_cast<Category>(FieldsOf(*record).category)) {
+    case Category::Status:
+      return Post(Step::ModuleStatus);
+    case Category::Serial:
+      return Post(Step::Serial);
+    default:
+      break;
+  }
   return Post(IsWrite(*record, m_readBeforeWrite) ? Step::Write : Step::Image);
 }
 
@@ -285,8 +298,15 @@ CEbcChannel::Served CEbcChannel::Check(CScanTag* record) {
   if (!d.config.BasePresent(f.base)) return reject(strings::kNoBase, strings::kWriteNoBase);
   const EbcModule* module = d.config.Module(f.base, SlotOf(f, d.config.Format()));
   if (module == nullptr || !module->present) return reject(strings::kNoModule, strings::kWriteNoModule);
-  // A module's status is read afresh for every read of its status items.
+  // A module's status is read afresh for every read of its status items, a port's items every
+  // time too; a port must be the module's.
   if (static_cast<Category>(f.category) == Category::Status) return Served::Nothing;
+  if (static_cast<Category>(f.category) == Category::Serial) {
+    if (module->ports == 0 || f.element < module->firstPort || f.element >= module->firstPort + module->ports) {
+      return reject(strings::kOutOfRange, strings::kWriteOutOfRange);
+    }
+    return Served::Nothing;
+  }
   const std::size_t kind = KindIndex(f.kind);
   if (kind == 0 || module->counts[kind] == 0) return reject(strings::kBadType, strings::kWriteBadType);
   if (f.element >= module->counts[kind]) return reject(strings::kOutOfRange, strings::kWriteOutOfRange);
@@ -355,6 +375,17 @@ CEbcChannel::Served CEbcChannel::Post(Step step) {
         return koyo::EbcModuleStatus(s, terminatorIo);
       };
       break;
+    case Step::Serial: {
+      const EbcTagFields& f = FieldsOf(*m_record);
+      const std::uint8_t code = IsWrite(*m_record, m_readBeforeWrite) ? f.writeCode : f.readCode;
+      auto data = SerialData(*m_record);
+      if (!data) return Served::Nothing;
+      exchange.expect = {.function = EbcFunction::SerialItem, .item = code};
+      exchange.build = [code, port = static_cast<std::uint8_t>(f.element), data = std::move(*data)](std::uint16_t s) {
+        return koyo::EbcSerialItem(s, code, port, data);
+      };
+      break;
+    }
     case Step::Write: {
       std::vector<std::uint8_t> block = WriteBlock(m_record);
       if (block.empty()) return Served::Nothing;
@@ -448,6 +479,7 @@ bool CEbcChannel::Complete(const EbcOutcome& outcome) {
       return ContinueAfter(Post(Step::Watchdog));
     case Step::Image:
     case Step::Write:
+    case Step::Serial:
       return CompleteTagExchange(outcome);
     case Step::ModuleStatus:
       if (!success) break;
@@ -460,10 +492,11 @@ bool CEbcChannel::Complete(const EbcOutcome& outcome) {
 bool CEbcChannel::CompleteTagExchange(const EbcOutcome& outcome) {
   Device& d = *m_device;
   CScanTag* const record = m_record;
-  const bool write = m_step == Step::Write;
+  const bool serial = m_step == Step::Serial;
+  const bool write = IsWrite(*record, m_readBeforeWrite);
   if (outcome.result == EbcResult::DeviceStatus && IsErrorCode(outcome.status)) {
     if (outcome.status == kRefreshStatus) d.refreshNeeded = true;
-    LogOnce(write ? static_cast<const void*>(record) : &d.format,
+    LogOnce(write || serial ? static_cast<const void*>(record) : &d.format,
             write ? strings::kWriteDeviceErrorCode : strings::kDeviceErrorCode, *record, outcome.status);
     if (m_isReported(outcome.status)) {
       MarkStale();
@@ -474,7 +507,15 @@ bool CEbcChannel::CompleteTagExchange(const EbcOutcome& outcome) {
     Fail(outcome.result);
     return false;
   }
-  for (int base = 0; base < BaseCount(d.model); ++base) {
+  if (serial) {
+    SerialPortImage* port = PortOf(*record);
+    const EbcTagFields& f = FieldsOf(*record);
+    if (!write && (port == nullptr || !StoreSerialReply(*port, f.readCode, outcome.data, DataInLimit(*record)))) {
+      Fail(EbcResult::FrameError);
+      return false;
+    }
+  }
+  for (int base = 0; base < BaseCount(d.model) && !serial; ++base) {
     if (!d.config.BasePresent(base)) continue;
     if (const EbcResult stored = d.config.StoreImage(base, outcome.data, {}); stored != EbcResult::Success) {
       Fail(stored);
@@ -491,7 +532,12 @@ bool CEbcChannel::CompleteTagExchange(const EbcOutcome& outcome) {
 
 bool CEbcChannel::FinishTagExchange() {
   CScanTag* const record = m_record;
+  const EbcTagFields& f = FieldsOf(*record);
+  const bool serial = static_cast<Category>(f.category) == Category::Serial;
   if (IsWrite(*record, m_readBeforeWrite)) {
+    // A flush reads false afterwards, DATAOUT what it sent.
+    if (serial && f.action != 0) kit::SetNumberValue(DATATYPE_BOOLEAN, 0, record->value);
+    if (serial && f.writeCode == kSerialDataOut) record->value.Copy(record->writeValue);
     FwCompleteWrite(record, true, false, kOwnWriteHandles, false);
     return false;
   }
@@ -499,8 +545,57 @@ bool CEbcChannel::FinishTagExchange() {
     m_readBeforeWrite = false;
     return ContinueAfter(DoStep(record));
   }
-  ServeFromImage(record);
+  if (serial) {
+    ServeSerialItem(record);
+  } else {
+    ServeFromImage(record);
+  }
   return false;
+}
+
+SerialPortImage* CEbcChannel::PortOf(const CScanTag& record) {
+  const EbcTagFields& f = FieldsOf(record);
+  EbcModule* module = m_device->config.Module(f.base, SlotOf(f, m_device->config.Format()));
+  return module != nullptr ? module->Port(f.element) : nullptr;
+}
+
+std::optional<std::vector<std::uint8_t>> CEbcChannel::SerialData(const CScanTag& record) {
+  const EbcTagFields& f = FieldsOf(record);
+  if (!IsWrite(record, m_readBeforeWrite)) return SerialReadData(f.readCode, DataInLimit(record));
+  switch (f.writeCode) {
+    case kSerialWriteConfig: {
+      const SerialPortImage* port = PortOf(record);
+      if (port == nullptr) return std::nullopt;
+      const auto value = static_cast<std::uint32_t>(kit::TruncatedToInt64(record.writeValue.GetDouble()));
+      return SerialConfigWriteData(*port, f.byteOffset, f.mask, value);
+    }
+    case kSerialDataOut:
+      return SerialDataOutData(DataOutBytes(record));
+    default:
+      return std::vector<std::uint8_t>{};  // a flush carries nothing
+  }
+}
+
+// A port item from the port as its reply left it: DATAIN as all bytes received since the last
+// clearing, the others as numbers.
+void CEbcChannel::ServeSerialItem(CScanTag* record) {
+  const EbcTagFields& f = FieldsOf(*record);
+  SerialPortImage* port = PortOf(*record);
+  if (port == nullptr) {
+    FwTagInvalidate(record, nullptr, nullptr);
+    return;
+  }
+  if (f.readCode == kSerialDataIn) {
+    SetDataInValue(*record, TakeDataIn(*port));
+  } else {
+    const int type = ScalarType(*record);
+    const auto number = SerialNumber(*port, f.byteOffset, f.mask, GetDataTypeSize(static_cast<DATATYPE>(type)));
+    if (!number || !kit::SetNumberValue(type, *number, record->value)) {
+      FwTagInvalidate(record, nullptr, nullptr);
+      return;
+    }
+  }
+  FwTagUpdate(record, true, nullptr, nullptr);
 }
 
 // The modules' status: a plain read hears of every slot, a write (or the read before it) of its

@@ -50,7 +50,7 @@ class CEbcChannel final {
   void AutoGenerateTagDatabase(CDevice*) {}
 
  private:
-  enum class Step : std::uint8_t { Identify, BaseDefinition, Watchdog, Refresh, Image, Write, ModuleStatus };
+  enum class Step : std::uint8_t { Identify, BaseDefinition, Watchdog, Refresh, Image, Write, ModuleStatus, Serial };
   enum class Served : std::uint8_t { Nothing, Settled, Posted, FromImage };
 
   struct Device {
@@ -93,6 +93,10 @@ class CEbcChannel final {
   // the write, a read is served from the image.
   bool FinishTagExchange();
   void ServeStatusItem(CScanTag* record);
+  void ServeSerialItem(CScanTag* record);
+  SerialPortImage* PortOf(const CScanTag& record);
+  // The item data of the tag's serial request; nothing when a write finds no port to build on.
+  std::optional<std::vector<std::uint8_t>> SerialData(const CScanTag& record);
   void LogStatusNote(const IoNote& note, bool write);
   bool ContinueAfter(Served served);
   void Fail(koyo::EbcResult result);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -201,13 +202,82 @@ TEST_F(EbcDriverTest, ABaseThatFailsEveryReplyLogsItsMessageOnce) {
   }
 }
 
-// Serial port items have no requests yet: their tags stay bad and the device's I/O goes on.
-TEST_F(EbcDriverTest, ASerialPortItemFailsAloneWithoutADeviceError) {
+// The base controller's port: its line settings read item by item, a setting written into the
+// configuration as last read (read first, since the tag holds no value), a text sent as DATAOUT.
+TEST_F(EbcDriverTest, PortSettingsReadAndWrite) {
   StartOn(sim::EbcBase::Model::H2, u"H2");
-  FakeTag& item = Scan(u"EBC:SP0.BAUD", DATATYPE_DWORD);
-  FakeTag& point = Scan(u"S1:DI5", DATATYPE_BOOLEAN);
-  ASSERT_TRUE(GotBad(item));
-  EXPECT_TRUE(GotNumber(point, 1));
+  base_->SetPort(0, {.config = {0x80, 0x25, 0, 0, 0x2D, 4, 6, 0}});
+  const struct {
+    const WCHAR* address;
+    DATATYPE type;
+    double value;
+  } kCases[] = {
+      {u"EBC:SP0.STOPBITS", DATATYPE_BYTE, 2},  {u"EBC:SP0.DATABITS", DATATYPE_BYTE, 7},
+      {u"EBC:SP0.PARITY", DATATYPE_BYTE, 3},    {u"EBC:SP0.MODE", DATATYPE_BYTE, 0},
+      {u"EBC:SP0.USERTS", DATATYPE_BOOLEAN, 1}, {u"EBC:SP0.BAUD", DATATYPE_DWORD, 9600},
+      {u"EBC:SP0.PRETXDLY", DATATYPE_BYTE, 4},  {u"EBC:SP0.POSTTXDLY", DATATYPE_BYTE, 6},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(text::Utf16ToUtf8(c.address));
+    EXPECT_TRUE(GotNumber(Scan(c.address, c.type), c.value)) << simulator_->Record().Dump();
+  }
+
+  base_->SetPort(0, {.config = {0x80, 0x25, 0, 0, 0x2F, 4, 6, 0}});
+  FakeTag& dataBits = device_->AddTag(u"EBC:SP0.DATABITS", u"EBC:SP0.DATABITS", DATATYPE_BYTE, 60000);
+  dataBits.readWrite = 1;
+  ASSERT_TRUE(host_->AddTag(dataBits));
+  EXPECT_EQ(Write(dataBits, Number(VT_UI1, 7)), true) << simulator_->Record().Dump();
+  EXPECT_EQ(base_->Port(0).config, (std::array<std::uint8_t, 8>{0x80, 0x25, 0, 0, 0x2D, 4, 6, 0}));
+
+  FakeTag& out = Scan(u"EBC:SP0.DATAOUT", DATATYPE_STRING, 60000);
+  EXPECT_EQ(WriteText(out, u"AB"), true);
+  EXPECT_EQ(base_->Port(0).sent, (sim::Bytes{0x41, 0x42}));
+}
+
+// DATAIN gathers what each read delivers until the DATAIN flush clears it, the bytes of the read
+// after the flush included; a reply that carries fewer bytes than it counts adds none.
+TEST_F(EbcDriverTest, DataInGathersUntilItIsFlushed) {
+  StartOn(sim::EbcBase::Model::H2, u"H2");
+  base_->SetPort(0, {.received = {{'H', 'E', 'L', 'L', 'O'}, {'A', 'B', 'C'}}});
+  FakeTag& in = Scan(u"EBC:SP0.DATAIN", DATATYPE_STRING, 50);
+  const auto gotText = [&](const std::u16string& text) {
+    return Until([&] { return in.reports.CountIf([&](const TagReport& r) { return r.good && r.text == text; }) > 0; });
+  };
+  EXPECT_TRUE(gotText(u"HELLO")) << simulator_->Record().Dump();
+  EXPECT_TRUE(gotText(u"HELLOABC"));
+  FakeTag& flush = device_->AddTag(u"EBC:SP0.DIFLUSH", u"EBC:SP0.DIFLUSH", DATATYPE_BOOLEAN, 60000);
+  flush.readWrite = 1;
+  ASSERT_TRUE(host_->AddTag(flush));
+  auto port = base_->Port(0);
+  port.received = {{'X', 'Y'}};
+  base_->SetPort(0, port);
+  EXPECT_EQ(Write(flush, Number(VT_BOOL, 1)), true);
+  const std::size_t before = in.reports.Count();
+  EXPECT_TRUE(Until([&] { return in.reports.Count() > before + 2; }));
+  EXPECT_TRUE(in.reports.Events().back().good);
+  EXPECT_EQ(in.reports.Events().back().text, u"");
+
+  port = base_->Port(0);
+  port.received = {{'Z'}};
+  base_->SetPort(0, port);
+  base_->SetDataInShortBy(2);
+  EXPECT_TRUE(Until([&] { return Logged(u"contains errors") >= 1; })) << simulator_->Record().Dump();
+  base_->SetDataInShortBy(0);
+  EXPECT_EQ(in.reports.CountIf([](const TagReport& r) { return r.good && r.text.find(u'Z') != std::u16string::npos; }),
+            0u);
+}
+
+// A module port must be one of its module's: a communication module in slot 3 has ports 1-3.
+TEST_F(EbcDriverTest, PortsOfACommunicationModule) {
+  StartOn(sim::EbcBase::Model::H2, u"H2");
+  auto modules = Modules();
+  modules.push_back({.slot = 3, .description = {0xFF, 0x50}});
+  base_->SetModules(modules);
+  base_->SetPort(2, {.config = {0x00, 0x4B, 0, 0, 0, 0, 0, 0}});
+  EXPECT_TRUE(GotNumber(Scan(u"S3:SP2.BAUD", DATATYPE_DWORD), 19200)) << simulator_->Record().Dump();
+  FakeTag& beyond = Scan(u"S3:SP5.BAUD", DATATYPE_DWORD);
+  EXPECT_TRUE(Until([&] { return Logged(u"Address 'S3:SP5.BAUD' is out of range") == 1; }));
+  EXPECT_EQ(beyond.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
   EXPECT_EQ(device_->errorStates.CountIf([](bool error) { return error; }), 0u);
 }
 

@@ -138,12 +138,7 @@ TEST_F(EcomDriverTest, StringsAndArraysReadAndWriteWhole) {
   module_.SetWord(02001, 'C' << 8 | 'D');
   FakeTag& high = Scan(u"V2000.4H", DATATYPE_STRING);
   ASSERT_TRUE(GoodReport(high, [](const TagReport& r) { return r.text == u"ABCD"; })) << simulator_.Record().Dump();
-  VARIANT text;
-  VariantInit(&text);
-  text.vt = VT_BSTR;
-  text.bstrVal = SysAllocString(u"xy");
-  EXPECT_EQ(Write(high, text), true);
-  VariantClear(&text);
+  EXPECT_EQ(WriteText(high, u"xy"), true);
   EXPECT_EQ(module_.Word(02000), 'x' << 8 | 'y');
   EXPECT_EQ(module_.Word(02001), 0);
 
