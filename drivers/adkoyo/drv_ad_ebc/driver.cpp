@@ -7,6 +7,7 @@
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/adkoyo/common/ethernet_device_id.h"
+#include "drivers/adkoyo/common/netedit_launcher.h"
 #include "drivers/adkoyo/common/serial_driver_block.h"
 #include "drivers/adkoyo/common/tag_address_hook.h"
 #include "drivers/adkoyo/drv_ad_ebc/addresses.h"
@@ -15,6 +16,8 @@
 #include "drivers/adkoyo/drv_ad_ebc/error_filter.h"
 #include "drivers/adkoyo/drv_ad_ebc/model_info.h"
 #include "drivers/adkoyo/drv_ad_ebc/models.h"
+#include "drivers/adkoyo/drv_ad_ebc/pages/device_pages.h"
+#include "drivers/adkoyo/drv_ad_ebc/pages/page_ids.h"
 #include "drivers/adkoyo/drv_ad_ebc/strings.h"
 #include "drivers/adkoyo/drv_ad_ebc/tag_fields.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -36,8 +39,8 @@ CDriverChannelTable<CEbcChannel> g_channels;
 // Set at the start, before the first channel; read by the channels while the driver runs.
 std::optional<ErrorFilter> g_filter;
 
-// The device settings (kept in XML too), the connect time-out, timing and the framework's
-// automatic demotion. Tag generation joins them with its own part.
+// The device settings and their pages (the settings kept in XML too), the connect time-out,
+// timing and the framework's automatic demotion. Tag generation joins them with its own part.
 constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagConnectTimeout | kDriverFlagTiming |
                                kDriverFlagAutoDemotion | kDriverFlagDevicePropertiesXml;
 static_assert(kDriverFlags == 0xC0188);
@@ -60,9 +63,17 @@ constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"EBC", u"AutomationDirect EBC Driver", u"drv_ad_ebc"),
     .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3249, .familyId = 15},
     .port = {.interfaceType = kInterfaceEthernet, .maxChannels = 100},
+    .pages = {.deviceWizardPages = 2,
+              .device = {pages::kLinkWizard, pages::kLinkSheet, pages::kCommWizard, pages::kCommSheet}},
     .flags = kDriverFlags,
     .models = nx::adkoyo::SerialDriverModels<ModelIndexAnyCase, FillModelInfo>(kModelCount),
     .channels = &g_channels};
+
+// The wizard hands no ID back: the user copies the base's address from the utility.
+NX_DRIVER_EXPORT int fn_OnDeviceIDWizard(CWnd*, CChannel*, CDevice*, CString&) {
+  nx::adkoyo::RunNetEditWizard(strings::kUtilityTitle, strings::kUtilityNotLaunched);
+  return 1;
+}
 
 NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {
   return nx::adkoyo::RenamedModel(model, CurrentModelName);
@@ -113,3 +124,5 @@ int drv_ParseTagAddress(CScanTag* record) {
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CEbcDeviceProp>(device, source);
 }
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry); }

@@ -63,6 +63,16 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kSummaryEnabled, u"Enabled"},
     {strings::kSummaryDisabled, u"Disabled\r\n"},
     {strings::kSummaryPort, u"\r\nCommunications Port: %d\r\n"},
+    {strings::kWatchdogDisclaimer,
+     u"** DISCLAIMER**  Enabling the Watchdog Timer allows the EBC to turn OFF all outputs when the EBC loses "
+     u"communications with the OPC Client after the specified Watchdog Timeout period.  When the Watchdog Timer is "
+     u"disabled, there is no effect on the output states when the EBC loses communications with the OPC Client.  "
+     u"Please consider the consequences to process or machine operation carefully before changing the Watchdog "
+     u"Timer settings.  Do you wish to accept these changes?"},
+    {strings::kUtilityTitle, u"NetEdit 3"},
+    {strings::kUtilityNotLaunched,
+     u"The Device ID Wizard uses AutomationDirect's NetEdit utility to browse for EBC devices.\r\rNetEdit could not "
+     u"be launched [Path: '%s'  OS Error: '%d'].\rPlease contact AutomationDirect to obtain NetEdit."},
     {strings::kSummaryGenerationPort, u"Auto Tag Database Generation Port: %d\r\n"},
 };
 

@@ -9,12 +9,16 @@ namespace nx::ebc::strings {
 // The information block.
 inline constexpr UINT kDriverName = 4601;
 inline constexpr UINT kFamilyName = 4600;
-// The device settings' summary.
+// The device settings' summary and pages.
 inline constexpr UINT kSummaryWatchdog = 4501;
 inline constexpr UINT kSummaryWatchdogTimeout = 4502;
 inline constexpr UINT kSummaryEnabled = 4503;
 inline constexpr UINT kSummaryDisabled = 4504;
 inline constexpr UINT kSummaryPort = 4511;
+inline constexpr UINT kWatchdogDisclaimer = 4505;
+// The device ID wizard.
+inline constexpr UINT kUtilityTitle = 1506;
+inline constexpr UINT kUtilityNotLaunched = 4510;
 inline constexpr UINT kSummaryGenerationPort = 4512;
 // The connection.
 inline constexpr UINT kBindFailed = 1505;
