@@ -40,10 +40,10 @@ CDriverChannelTable<CEbcChannel> g_channels;
 std::optional<ErrorFilter> g_filter;
 
 // The device settings and their pages (the settings kept in XML too), the connect time-out,
-// timing and the framework's automatic demotion. Tag generation joins them with its own part.
+// timing, tag generation and the framework's automatic demotion.
 constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagConnectTimeout | kDriverFlagTiming |
-                               kDriverFlagAutoDemotion | kDriverFlagDevicePropertiesXml;
-static_assert(kDriverFlags == 0xC0188);
+                               kDriverFlagAutoTagGeneration | kDriverFlagAutoDemotion | kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == 0xC0588);
 
 int ModelIndexAnyCase(std::u16string_view name) { return ModelIndex(name); }
 

@@ -16,7 +16,9 @@
 #include "drivers/adkoyo/drv_ad_ebc/serial_tag_values.h"
 #include "drivers/adkoyo/drv_ad_ebc/strings.h"
 #include "drivers/adkoyo/drv_ad_ebc/tag_fields.h"
+#include "drivers/adkoyo/drv_ad_ebc/tag_generation.h"
 #include "drivers/kit/blocks/request_outcome.h"
+#include "drivers/kit/jobs/tag_builder.h"
 #include "drivers/kit/transport/no_adapter.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/kit/values/element_type.h"
@@ -84,7 +86,12 @@ CEbcChannel::CEbcChannel(CChannelContext* context, CChannel* channel, UnderTable
       m_channel(channel),
       m_underTable(std::move(underTable)),
       m_isReported(std::move(isReported)),
-      m_serial(++g_serials) {
+      m_serial(++g_serials),
+      m_generation(kit::HandToServer(context), [] {
+        CString text;
+        text.LoadString(strings::kGenerationNoMemory);
+        return text;
+      }()) {
   m_loop.Start();
 }
 
@@ -95,7 +102,94 @@ CEbcChannel::~CEbcChannel() {
 }
 
 void CEbcChannel::Tick(DWORD) {
-  if (m_record == nullptr) Pump();
+  m_generation.Poll();
+  if (m_record != nullptr || m_generating != nullptr) return;
+  if (m_generateFor != nullptr && !m_generation.Busy()) {
+    StartGeneration();
+    if (m_generating != nullptr) return;
+  }
+  Pump();
+}
+
+// ---- tag generation ----
+
+// The generation takes the channel's exchange as a tag request does, so that it never waits
+// behind a tag's requests nor they behind it longer than its two exchanges.
+void CEbcChannel::StartGeneration() {
+  CDevice* device = std::exchange(m_generateFor, nullptr);
+  const WCHAR* name = device->GetModel();
+  const int model = name != nullptr ? ModelIndex(name) : -1;
+  m_device = &DeviceOf(device);
+  m_record = nullptr;
+  m_readBeforeWrite = false;
+  m_attempts = kit::RequestAttempts::Of(*device).Allowed();
+  m_timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
+  // GS drives have no generation here yet.
+  if (!IsEbcModel(model)) {
+    EndGeneration(device, 0);
+    return;
+  }
+  if (!Prepare(device, model) || Post(Step::Identify) != Served::Posted) {
+    EndGeneration(device, strings::kGenerationNoMemory);
+    return;
+  }
+  m_generating = device;
+}
+
+void CEbcChannel::CompleteGeneration(const EbcOutcome& outcome) {
+  Device& d = *m_device;
+  CDevice* const device = std::exchange(m_generating, nullptr);
+  if (m_step == Step::Identify) {
+    // Whatever the identify gave, the base definition follows.
+    if (Post(Step::BaseDefinition) == Served::Posted) {
+      m_generating = device;
+    } else {
+      EndGeneration(device, 0);
+    }
+    return;
+  }
+  EbcResult result = outcome.result;
+  if (result == EbcResult::Success) {
+    d.format = outcome.format;
+    std::optional<int> actual;
+    result = d.config.Build(d.model, outcome.format, outcome.data, {}, &actual);
+    d.actualModel = actual;
+    d.imageAtMs.fill(0);
+    if (result == EbcResult::Success && actual && *actual != d.model) result = EbcResult::WrongLayout;
+  }
+  switch (result) {
+    case EbcResult::Success: {
+      const int model = d.model;
+      const EbcIoConfig& config = d.config;
+      m_generation.Run(device, [&config, model](CTagDatabaseContainer& tags) {
+        kit::TagBuilder builder(tags);
+        GenerateModuleTags(config, model, builder);
+        return true;
+      });
+      return;
+    }
+    case EbcResult::WrongLayout:
+      EndGeneration(device, strings::kGenerationWrongModel);
+      return;
+    case EbcResult::UnsupportedFormat:
+      EndGeneration(device, strings::kGenerationUnsupportedFormat);
+      return;
+    default:
+      EndGeneration(device, 0);
+      return;
+  }
+}
+
+// A failed generation: its container goes to the server with the text (none for 0).
+void CEbcChannel::EndGeneration(CDevice* device, UINT failureText) {
+  m_generation.Run(device, [failureText](CTagDatabaseContainer& tags) {
+    if (failureText != 0) {
+      CString text;
+      text.LoadString(failureText);
+      tags.SetMessageText(text);
+    }
+    return false;
+  });
 }
 
 // ---- requests ----
@@ -127,7 +221,7 @@ bool CEbcChannel::Serve(CScanTag* record) {
     }
     return false;
   }
-  if (!Prepare(record)) {
+  if (!Prepare(device, f.model)) {
     kit::FailRequest(record);
     return false;
   }
@@ -178,13 +272,11 @@ bool CEbcChannel::ServeWrite(CScanTag* record) {
 }
 
 // The device's connections aimed at the device's address as it is now (a change reopens them).
-bool CEbcChannel::Prepare(CScanTag* record) {
+bool CEbcChannel::Prepare(CDevice* device, int model) {
   Device& d = *m_device;
-  CDevice* device = record->device;
   const WCHAR* id = device->GetStringId();
   const auto address = adkoyo::ParseEthernetDeviceId(id != nullptr ? std::u16string_view(id) : u"");
   if (!address) return false;
-  const int model = FieldsOf(*record).model;
   if (d.model != model) {
     d.model = model;
     d.actualModel.reset();
@@ -427,6 +519,11 @@ std::vector<std::uint8_t> CEbcChannel::WriteBlock(CScanTag* record) const {
 // ---- outcomes ----
 
 void CEbcChannel::OnOutcome(const EbcOutcome& outcome) {
+  if (m_generating != nullptr) {
+    CompleteGeneration(outcome);
+    if (m_generating == nullptr) Pump();
+    return;
+  }
   if (m_record == nullptr) return;
   if (Complete(outcome)) return;
   m_record = nullptr;

@@ -22,6 +22,7 @@
 #include "drivers/adkoyo/drv_ad_ebc/connection.h"
 #include "drivers/adkoyo/drv_ad_ebc/device_prop.h"
 #include "drivers/adkoyo/drv_ad_ebc/io_config.h"
+#include "drivers/kit/jobs/generation_job.h"
 #include "drivers/kit/transport/event_loop.h"
 #include "platform/win/types.h"
 
@@ -47,7 +48,8 @@ class CEbcChannel final {
   void Tick(DWORD elapsedMs);
   void ReceiveByte(BYTE, DWORD) {}
   void DecodeTagValue(CScanTag*) {}
-  void AutoGenerateTagDatabase(CDevice*) {}
+  // The device's tags are generated at the next tick that finds no exchange under way.
+  void AutoGenerateTagDatabase(CDevice* device) { m_generateFor = device; }
 
  private:
   enum class Step : std::uint8_t { Identify, BaseDefinition, Watchdog, Refresh, Image, Write, ModuleStatus, Serial };
@@ -75,7 +77,12 @@ class CEbcChannel final {
   bool Serve(CScanTag* record);
   bool ServeWrite(CScanTag* record);
   bool ServeFlushItem(CScanTag* record);
-  bool Prepare(CScanTag* record);
+  bool Prepare(CDevice* device, int model);
+  // Tag generation: identify and base definition on the channel's one exchange, then the tags
+  // of the configuration handed to the server; a failure hands over the reason.
+  void StartGeneration();
+  void CompleteGeneration(const EbcOutcome& outcome);
+  void EndGeneration(CDevice* device, UINT failureText);
   Served DoStep(CScanTag* record);
   Served AfterKnown(CScanTag* record);
   Served Check(CScanTag* record);
@@ -113,6 +120,9 @@ class CEbcChannel final {
   const std::uint64_t m_serial;
 
   kit::EventLoop m_loop;
+  kit::TagGenerationJob m_generation;
+  CDevice* m_generateFor = nullptr;
+  CDevice* m_generating = nullptr;                   // whose identify or base definition is under way
   std::map<int, std::unique_ptr<Device>> m_devices;  // by the device's number
 
   // The request in flight.

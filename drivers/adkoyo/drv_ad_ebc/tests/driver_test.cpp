@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/contract/tag_database_container.h"
 #include "common/xml/xml_file.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/protocols/koyo/ebc_frames.h"
@@ -386,6 +387,85 @@ TEST_F(EbcDriverTest, ExtendedErrorBytesOfATerminatorModule) {
   FakeTag& empty = Scan(u"S7:STS.EXT0", DATATYPE_BYTE);
   EXPECT_TRUE(Until([&] { return Logged(u"Module referenced in address 'S7:STS.EXT0'") == 1; }));
   EXPECT_EQ(empty.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+}
+
+// The tags of an "H2" with a 16-point input module in slot 1, an 8-point output module in slot
+// 2 and a communication module in slot 3, generated while a tag is scanned: a group per slot,
+// the base controller's port at the root; a device that is another model's gets 2901.
+TEST_F(EbcDriverTest, TagGeneration) {
+  StartOn(sim::EbcBase::Model::H2, u"H2");
+  auto modules = Modules();
+  modules.push_back({.slot = 3, .description = {0xFF, 0x50}});
+  base_->SetModules(modules);
+  std::vector<GeneratedTagEntry> entries;
+  channel_->onAddTags = [&](CTagDatabaseContainer* tags) {
+    entries.clear();
+    for (int i = 0; i < tags->GetCount(); ++i) {
+      GeneratedTagEntry entry;
+      tags->GetTag(i, entry);
+      entries.push_back(entry);
+    }
+  };
+  FakeTag& point = Scan(u"S1:DI5", DATATYPE_BOOLEAN, 50);
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(Until([&] { return channel_->generatedTags.Count() == 1; })) << simulator_->Record().Dump();
+  EXPECT_FALSE(channel_->generatedTags.Events().back().failed);
+  const auto find = [&](const std::u16string& name) -> const GeneratedTagEntry* {
+    for (const auto& e : entries) {
+      if (std::u16string(static_cast<const WCHAR*>(e.name)) == name) return &e;
+    }
+    return nullptr;
+  };
+  const struct {
+    const char16_t* name;
+    const char16_t* group;
+    const char16_t* address;
+    const char16_t* description;
+    DWORD access;
+  } kCases[] = {
+      {u"S1_DI00_POINT", u"SLOT_01", u"S1:DI0", u"Bit input 0", 0},
+      {u"S1_DI15_POINT", u"SLOT_01", u"S1:DI15", u"Bit input 15", 0},
+      {u"S1_DI00_BYTE", u"SLOT_01", u"S1:DI0", u"Bit inputs 0 - 7", 0},
+      {u"S1_DI08_BYTE", u"SLOT_01", u"S1:DI8", u"Bit inputs 8 - 15", 0},
+      {u"S1_DI08_CHAR", u"SLOT_01", u"S1:DI8", u"Bit inputs 8 - 15", 0},
+      {u"S1_DI00_DWORD", u"SLOT_01", u"S1:DI0", u"Bit inputs 0 - 15", 0},
+      {u"S2_DO7_POINT", u"SLOT_02", u"S2:DO7", u"Bit output 7", 1},
+      {u"S2_DO0_WORD", u"SLOT_02", u"S2:DO0", u"Bit outputs 0 - 7", 1},
+      {u"S3_SP1_BAUD_DWORD", u"SLOT_03", u"S3:SP1.BAUD", u"Baud rate = 9600", 1},
+      {u"S3_SP3_DATAIN_BYTEARRAY", u"SLOT_03", u"S3:SP3.DATAIN[127]",
+       u"Data bytes received from serial port's RX queue", 0},
+      {u"S3_SP2_USERTS_BIT", u"SLOT_03", u"S3:SP2.USERTS", u"Don't Use RTS Line = 0, Use RTS Line = 1", 1},
+      {u"EBC_SP0_BAUD_DWORD", u"", u"EBC:SP0.BAUD", u"Baud rate = 9600", 1},
+      {u"EBC_SP0_DATAOUT_STRING", u"", u"EBC:SP0.DATAOUT", u"Data sent to serial port's TX queue.", 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(text::Utf16ToUtf8(c.name));
+    const GeneratedTagEntry* e = find(c.name);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(e->groupPath)), c.group);
+    EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(e->address)), c.address);
+    EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(e->description)), c.description);
+    EXPECT_EQ(e->access, c.access);
+    EXPECT_EQ(e->scanRate, 100u);
+  }
+  EXPECT_EQ(find(u"S1_DI16_POINT"), nullptr);
+  EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                          [](const auto& e) { return CString(e.name).Find(u"S3_SP1_") == 0; }),
+            19);
+  // S1: 16 points, 2 bytes, 2 chars, a word, a short, a dword, a long; S2: 8, 1, 1, 1, 1, 1, 1.
+  EXPECT_EQ(entries.size(), 16u + 8 + 8u + 6 + 4 * 19u);
+  const std::size_t reads = point.reports.Count();
+  EXPECT_TRUE(Until([&] { return point.reports.Count() > reads + 2; }));
+  EXPECT_TRUE(point.reports.Events().back().good);
+
+  // A base of another model at the device's address.
+  host_.reset();
+  server_.reset();
+  StartOn(sim::EbcBase::Model::H4, u"H2");
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(Until([&] { return channel_->generatedTags.Count() == 1; })) << simulator_->Record().Dump();
+  EXPECT_TRUE(channel_->generatedTags.Events().back().failed);
+  EXPECT_EQ(channel_->generatedTags.Events().back().message, u"Incorrect device model.  Verify its IP address.");
 }
 
 TEST_F(EbcDriverTest, ASwappedModuleListIsFoundAfterADeviceError) {
