@@ -210,7 +210,7 @@ bool CEbcChannel::Serve(CScanTag* record) {
   m_readBeforeWrite = false;
   m_attempts = kit::RequestAttempts::Of(*device).Allowed();
   m_timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
-  if (ServeFlushItem(record)) return false;
+  if (ServeLocalItem(record)) return false;
   // GS drives have no requests here yet: their tags hold no value, and the device is not put
   // in error for them.
   if (!IsEbcModel(f.model)) {
@@ -235,13 +235,13 @@ bool CEbcChannel::Serve(CScanTag* record) {
   return served == Served::Posted;
 }
 
-// The flush items answered here: a flush written false, and the DATAIN flush (which the base is
-// never sent) in any case, read false afterwards and complete without a frame; a flush item read
-// gives its last value, or none while its device is in error.
-bool CEbcChannel::ServeFlushItem(CScanTag* record) {
+// The items answered here: a flush written false, and the DATAIN flush (which the base is never
+// sent) in any case, read false afterwards and complete without a frame; an item the base has no
+// read for (a flush, DATAOUT) reads its last value, or none while its device is in error.
+bool CEbcChannel::ServeLocalItem(CScanTag* record) {
   const EbcTagFields& f = FieldsOf(*record);
-  if (f.action == 0) return false;
   if (record->flags.writeRequest) {
+    if (f.action == 0) return false;
     const bool on = record->writeValue.GetDouble() != 0.0;
     if (f.writeCode != kLocalCode && on) return false;
     if (f.writeCode == kLocalCode && on) {

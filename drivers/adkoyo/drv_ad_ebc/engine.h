@@ -76,7 +76,7 @@ class CEbcChannel final {
   // Starts or serves the request; true when an exchange went for it.
   bool Serve(CScanTag* record);
   bool ServeWrite(CScanTag* record);
-  bool ServeFlushItem(CScanTag* record);
+  bool ServeLocalItem(CScanTag* record);
   bool Prepare(CDevice* device, int model);
   // Tag generation: identify and base definition on the channel's one exchange, then the tags
   // of the configuration handed to the server; a failure hands over the reason.

@@ -233,6 +233,11 @@ TEST_F(EbcDriverTest, PortSettingsReadAndWrite) {
   FakeTag& out = Scan(u"EBC:SP0.DATAOUT", DATATYPE_STRING, 60000);
   EXPECT_EQ(WriteText(out, u"AB"), true);
   EXPECT_EQ(base_->Port(0).sent, (sim::Bytes{0x41, 0x42}));
+  // DATAOUT has no read: it reads its value without a frame, which the base would not answer.
+  FakeTag& sent = Scan(u"EBC:SP0.DATAOUT", DATATYPE_STRING);
+  EXPECT_TRUE(Until([&] { return sent.reports.Count() > 2; }));
+  EXPECT_EQ(sent.reports.CountIf([](const TagReport& r) { return !r.good; }), 0u);
+  EXPECT_EQ(Logged(u"not responding"), 0u);
 }
 
 // DATAIN gathers what each read delivers until the DATAIN flush clears it, the bytes of the read
@@ -246,6 +251,10 @@ TEST_F(EbcDriverTest, DataInGathersUntilItIsFlushed) {
   };
   EXPECT_TRUE(gotText(u"HELLO")) << simulator_->Record().Dump();
   EXPECT_TRUE(gotText(u"HELLOABC"));
+  // The same port as an array: its own reads, zero-filled to the array's size.
+  FakeTag& bytes = Scan(u"EBC:SP0.DATAIN[127]", DATATYPE_BYTE_ARRAY, 60000);
+  EXPECT_TRUE(Until([&] { return bytes.reports.CountIf([](const TagReport& r) { return r.good; }) > 0; }))
+      << simulator_->Record().Dump();
   FakeTag& flush = device_->AddTag(u"EBC:SP0.DIFLUSH", u"EBC:SP0.DIFLUSH", DATATYPE_BOOLEAN, 60000);
   flush.readWrite = 1;
   ASSERT_TRUE(host_->AddTag(flush));
