@@ -16,8 +16,8 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
 import {
-  addDevice, answerWindow, chooseCommand, chooseTreeItem, client, clientCell as cell, control, openProperties,
-  showChild, showClientGroup, shownElement, showTab, tagRow, treeItem, typeInto, until, wizard,
+  addDevice, answerWindow, chooseCommand, chooseTreeItem, client, clientCell as cell, control, generateTagsNow,
+  showChild, showClientGroup, shownElement, tagRow, treeItem, typeInto, typeIntoShown, until, wizard,
 } from "./main_window_page.mjs";
 
 const [address, artifacts, baseAddress, basePort] = process.argv.slice(2);
@@ -26,26 +26,15 @@ const puppeteer = await loadPuppeteer();
 // The server runs in the calling test's process: it ends that itself.
 const server = { stop() {} };
 
-const IDOK = 1;
 const IDYES = 6;
 // The server's device pages.
 const ID_EDIT = 1009;
-const GENERATE_NOW = 1155;
 // The driver's pages.
 const TIMEOUT_EDIT = 1008;
 const ENABLED_RADIO = 1011;
 const PORT_EDIT = 1014;
 const disclaimer = `.window:not(:has(${control(ENABLED_RADIO)})):has(${control(IDYES)})`;
-const sheet = `#desktop > .window:not(:has(> .menubar)):has([role=tab]):has(${control(IDOK)})`;
 const link = "New Device - Link Configuration";
-
-// The shown edit's text replaced as a user types it, then Tab: the server's pages before the
-// driver's hold controls of the same IDs.
-async function typeIntoShown(edit, text) {
-  await edit.click({ count: 3 });
-  await edit.type(text);
-  await edit.press("Tab");
-}
 
 await withBrowser(puppeteer, server, async (browser) => {
   const page = await browser.newPage();
@@ -79,10 +68,7 @@ await withBrowser(puppeteer, server, async (browser) => {
   });
 
   // Its tags from the base's own description.
-  await openProperties(page, "Base1");
-  await showTab(page, "Database Creation", GENERATE_NOW);
-  await page.click(`${sheet} ${control(GENERATE_NOW)}`);
-  await answerWindow(page, sheet, IDOK);
+  await generateTagsNow(page, "Base1");
   await chooseTreeItem(page, "Base1");
   await showChild(page, "Base1", "SLOT_01");
   await chooseTreeItem(page, "SLOT_01");

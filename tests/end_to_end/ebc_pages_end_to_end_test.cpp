@@ -42,7 +42,7 @@ TEST(EbcPagesEndToEndTest, AUserAddsABaseWithItsWatchdogGeneratesItsTagsAndReads
   paths::ScopedProgramFolder programFolder{paths::FromOs(folder.Path().string())};
   const std::filesystem::path project = folder.Path() / "projects/ebc.xml";
   std::filesystem::create_directories(project.parent_path());
-  std::filesystem::copy_file(NX_EBC_PAGES_PROJECT, project);
+  std::filesystem::copy_file(NX_PAGES_PROJECT, project);
 
   InProcessServer app({project.string()});
   ASSERT_TRUE(app.started);
@@ -50,7 +50,7 @@ TEST(EbcPagesEndToEndTest, AUserAddsABaseWithItsWatchdogGeneratesItsTagsAndReads
   ASSERT_NE(channel, nullptr) << "the project is open";
 
   ServerProcess browser(
-      NX_NODE, {NX_EBC_PAGES_SCRIPT, app.app.GetPageAddress(), std::string(NX_ARTIFACTS_DIR),
+      NX_NODE, {NX_PAGES_SCRIPT, app.app.GetPageAddress(), std::string(NX_ARTIFACTS_DIR),
                 text::Utf16ToUtf8(kit::FormatIpv4(sim::TestLoopbackAddress())), std::to_string(server.Port())});
   const int exit = browser.WaitForExit(240s, [] { ui::PumpMessages(); });
   browser.WaitForLine("\n", 1s);
