@@ -152,7 +152,8 @@ void CEbcChannel::CompleteGeneration(const EbcOutcome& outcome) {
   if (result == EbcResult::Success) {
     d.format = outcome.format;
     std::optional<int> actual;
-    result = d.config.Build(d.model, outcome.format, outcome.data, {}, &actual);
+    result =
+        d.config.Build(d.model, outcome.format, outcome.data, ConfigNotes(EbcFunction::ReadBaseDefinition), &actual);
     d.actualModel = actual;
     d.imageAtMs.fill(0);
     if (result == EbcResult::Success && actual && *actual != d.model) result = EbcResult::WrongLayout;
@@ -542,7 +543,8 @@ bool CEbcChannel::Complete(const EbcOutcome& outcome) {
     case Step::BaseDefinition: {
       if (!success) break;
       std::optional<int> actual;
-      const EbcResult built = d.config.Build(d.model, outcome.format, outcome.data, {}, &actual);
+      const EbcResult built =
+          d.config.Build(d.model, outcome.format, outcome.data, ConfigNotes(EbcFunction::ReadBaseDefinition), &actual);
       if (built != EbcResult::Success) {
         Fail(built);
         return false;
@@ -614,7 +616,9 @@ bool CEbcChannel::CompleteTagExchange(const EbcOutcome& outcome) {
   }
   for (int base = 0; base < BaseCount(d.model) && !serial; ++base) {
     if (!d.config.BasePresent(base)) continue;
-    if (const EbcResult stored = d.config.StoreImage(base, outcome.data, {}); stored != EbcResult::Success) {
+    const EbcFunction function = write ? EbcFunction::WriteOutputs : EbcFunction::ReadImage;
+    if (const EbcResult stored = d.config.StoreImage(base, outcome.data, ConfigNotes(function));
+        stored != EbcResult::Success) {
       Fail(stored);
       return false;
     }
@@ -748,6 +752,30 @@ void CEbcChannel::ServeStatusItem(CScanTag* record) {
     return;
   }
   FwTagUpdate(record, true, nullptr, nullptr);
+}
+
+IoNotes CEbcChannel::ConfigNotes(EbcFunction function) {
+  return [this, function](const IoNote& note) {
+    Device& d = *m_device;
+    const WCHAR* model =
+        d.model >= 0 && d.model < kModelCount ? kModelNames[static_cast<std::size_t>(d.model)].data() : u"";
+    const EbcModule* module = d.config.Module(note.base, note.slot);
+    if (note.kind == IoNote::Kind::Unsupported) {
+      FwLogMessage(strings::kModuleNotSupported);
+      FwLogMessage(strings::kModuleSlotInfo, model, static_cast<int>(note.value),
+                   static_cast<int>(note.identification));
+      return;
+    }
+    if (note.kind != IoNote::Kind::UnexpectedBlock || module == nullptr) return;
+    UINT& last = d.lastMessage[module];
+    if (last == strings::kModuleBlockInfo) return;
+    last = strings::kModuleBlockInfo;
+    const auto count = [&](std::uint8_t kind) { return static_cast<int>(module->counts[KindIndex(kind)]); };
+    FwLogMessage(strings::kModuleNotSupported);
+    FwLogMessage(strings::kModuleBlockInfo, model, static_cast<int>(module->moduleClass),
+                 static_cast<int>(note.identification), count(3), count(4), count(16), count(17), count(5), count(6),
+                 count(8), count(9), count(20), count(21), count(18), count(19), static_cast<int>(function));
+  };
 }
 
 // A slot's status code, or its extended error block with the data bytes as two-digit numbers.

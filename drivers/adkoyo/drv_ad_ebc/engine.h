@@ -36,6 +36,7 @@ namespace nx::ebc {
 class CEbcChannel final {
  public:
   using Operation = std::function<void(CEbcChannel&)>;
+  using EbcFunction = koyo::EbcFunction;
   using UnderTable = std::function<void(const Operation&)>;
   // A code the error filter list names is no error (drivers' ErrorCodeIsReported).
   using IsReported = std::function<bool(std::uint32_t code)>;
@@ -105,6 +106,9 @@ class CEbcChannel final {
   // The item data of the tag's serial request; nothing when a write finds no port to build on.
   std::optional<std::vector<std::uint8_t>> SerialData(const CScanTag& record);
   void LogStatusNote(const IoNote& note, bool write);
+  // The notes of a base definition or an image reply of `function`: an unsupported module, a
+  // block of a kind its module lacks (once per module until another message).
+  IoNotes ConfigNotes(EbcFunction function);
   bool ContinueAfter(Served served);
   void Fail(koyo::EbcResult result);
   void FailTag(koyo::EbcResult result);

@@ -37,6 +37,13 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kWriteWrongModel,
      u"Write rejected.  Model selected for tag '%s', device '%s' does not match the actual device model.  Verify its "
      u"IP address."},
+    {strings::kModuleNotSupported,
+     u"Module not supported.  Call technical support with the following slot information."},
+    {strings::kModuleSlotInfo, u"Model = %s  Type = %x  ID = %x."},
+    {strings::kModuleBlockInfo,
+     u"Model = %s  Type = %x  ID = %x, DI = %d  DO = %d  BI = %d BO = %d WI = %d WO = %d DWI = %d DWO = %d FI = %d FO "
+     u"= "
+     u"%d DBI = %d DBO = %d, Function Code = %d."},
     {strings::kSlotError, u"Device '%s' : Base '%d' : Slot '%s' returned an error with value = '%d'."},
     {strings::kWriteSlotError,
      u"Write to device '%s' failed.  Base '%d' : Slot '%s' returned an error with value = '%d'."},

@@ -277,6 +277,26 @@ TEST_F(EbcDriverTest, DataInGathersUntilItIsFlushed) {
             0u);
 }
 
+// A module the driver does not support stays out of the configuration with its slot's details;
+// an image block of a kind its module lacks is told once, with the module's counts.
+TEST_F(EbcDriverTest, UnsupportedModulesAndUnexpectedBlocks) {
+  StartOn(sim::EbcBase::Model::H2, u"H2");
+  auto modules = Modules();
+  modules[0].blocks[5] = {0x01, 0x00};
+  modules.push_back({.slot = 4, .description = {0xFF, 0x51}});
+  base_->SetModules(modules);
+  FakeTag& point = Scan(u"S1:DI5", DATATYPE_BOOLEAN, 50);
+  EXPECT_TRUE(Until([&] { return point.reports.Count() > 3; }));
+  EXPECT_EQ(Logged(u"Model = H2  Type = ff  ID = 51."), 1u) << simulator_->Record().Dump();
+  EXPECT_EQ(Logged(u"Model = H2  Type = 1  ID = 10, DI = 16  DO = 0  BI = 0 BO = 0 WI = 0 WO = 0 DWI = 0 DWO = 0 FI = "
+                   u"0 FO = 0 DBI = 0 DBO = 0, Function Code = 7."),
+            1u);
+  EXPECT_EQ(Logged(u"Module not supported."), 2u);
+  FakeTag& unsupported = Scan(u"S4:SP1.BAUD", DATATYPE_DWORD);
+  EXPECT_TRUE(Until([&] { return Logged(u"Module referenced in address 'S4:SP1.BAUD'") == 1; }));
+  EXPECT_EQ(unsupported.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+}
+
 // A module port must be one of its module's: a communication module in slot 3 has ports 1-3.
 TEST_F(EbcDriverTest, PortsOfACommunicationModule) {
   StartOn(sim::EbcBase::Model::H2, u"H2");
