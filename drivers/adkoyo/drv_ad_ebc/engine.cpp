@@ -422,7 +422,7 @@ void CEbcChannel::ServeFromImage(CScanTag* record) {
   const EbcTagFields& f = FieldsOf(*record);
   const EbcModule* module = d.config.Module(f.base, SlotOf(f, d.config.Format()));
   const std::size_t kind = KindIndex(f.kind);
-  const bool served = module != nullptr && (module->imageValid[kind] || !module->ConditionActive());
+  const bool served = module != nullptr && (module->imageValid[kind] || !module->ConditionActive(f.element));
   const auto value =
       served ? ImageValue(module->images[kind], ScalarType(*record), f.byteOffset, f.mask) : std::nullopt;
   if (!value || !kit::SetNumberValue(ScalarType(*record), *value, record->value)) {
@@ -731,7 +731,7 @@ bool CEbcChannel::CompleteModuleStatus(const EbcOutcome& outcome) {
   // A module with a standing error serves no image until a reply brings a fresh one.
   for (int slot = 0; slot < kSlots; ++slot) {
     EbcModule* module = d.config.Module(f.base, slot);
-    if (module != nullptr && module->ConditionActive()) module->imageValid.fill(false);
+    if (module != nullptr && module->ConditionActive(f.element)) module->imageValid.fill(false);
   }
   return FinishTagExchange();
 }

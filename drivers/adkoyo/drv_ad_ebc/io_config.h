@@ -42,7 +42,8 @@ struct ModuleStatus {
 
 struct EbcModule {
   bool present = false;
-  bool isEbc = false;  // the base controller's own slot
+  bool isEbc = false;           // the base controller's own slot
+  bool extendedStatus = false;  // reports an extended error byte per channel (Terminator I/O)
   std::uint8_t moduleClass = 0;
   std::uint8_t identification = 0;
   std::array<std::uint16_t, kKindIndexes> counts{};  // elements per kind index
@@ -60,8 +61,10 @@ struct EbcModule {
     const int index = number - firstPort;
     return index >= 0 && index < ports ? &portImages[static_cast<std::size_t>(index)] : nullptr;
   }
-  // An error, internal error or extended error the filter list does not name is standing.
-  bool ConditionActive() const { return status.errorActive || status.internalActive || status.extendedActive; }
+  // An error, internal error or extended error the filter list does not name is standing; a
+  // module with an extended error byte per channel whose block is of type 1 counts the byte of
+  // `channel` alone among its extended errors.
+  bool ConditionActive(std::size_t channel) const;
 };
 
 // What a step found worth a message.

@@ -98,6 +98,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kDescTxFlush, u"Flush TX Queue: FALSE = N/A, TRUE = Flush bytes out of serial port's TX queue"},
     {strings::kDescDataIn, u"Data bytes received from serial port's RX queue"},
     {strings::kDescDataOut, u"Data sent to serial port's TX queue."},
+    {strings::kDescExtendedError, u"Extended Error Bit for Module Channel %d"},
     {strings::kDescDataInFlush, u"Flush DATAIN Buffer: FALSE = N/A, TRUE = Flush bytes out of local DATAIN Buffer"},
     {strings::kSummaryWatchdog, u"\r\nLink Watchdog: %s"},
     {strings::kSummaryWatchdogTimeout, u"\r\nWatchdog Timeout: %d msec.\r\n"},

@@ -93,5 +93,6 @@ inline constexpr UINT kDescTxFlush = 6361;
 inline constexpr UINT kDescDataIn = 6362;
 inline constexpr UINT kDescDataOut = 6363;
 inline constexpr UINT kDescDataInFlush = 6364;
+inline constexpr UINT kDescExtendedError = 6400;
 
 }  // namespace nx::ebc::strings

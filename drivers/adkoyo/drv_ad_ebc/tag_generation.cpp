@@ -15,6 +15,7 @@ namespace {
 constexpr DWORD kScanRateMs = 100;
 constexpr DWORD kReadOnly = 0;
 constexpr DWORD kReadWrite = 1;
+constexpr int kExtendedChannels = 16;
 
 struct SerialItem {
   const WCHAR* name;
@@ -187,6 +188,19 @@ void AddPort(kit::TagBuilder& tags, const EbcModule& module, const Place& place,
   }
 }
 
+// A module's extended error bytes, one a channel.
+void AddExtendedStatus(kit::TagBuilder& tags, const Place& place) {
+  for (int channel = 0; channel < kExtendedChannels; ++channel) {
+    CString name;
+    name.Format(u"%sSTS_EXT%02d_BYTE", static_cast<const WCHAR*>(place.name), channel);
+    CString address;
+    address.Format(u"%sSTS.EXT%02d", static_cast<const WCHAR*>(place.address), channel);
+    CString description;
+    description.Format(Loaded(strings::kDescExtendedError), channel + 1);
+    Add(tags, place.group, name, address, description, DATATYPE_BYTE, kReadOnly);
+  }
+}
+
 void AddPoints(kit::TagBuilder& tags, const EbcModule& module, const Place& place, const Kind& kind) {
   const int count = module.counts[KindIndex(kind.kind)];
   if (count <= 0) return;
@@ -226,6 +240,7 @@ void GenerateModuleTags(const EbcIoConfig& config, int model, kit::TagBuilder& t
       for (int port = module->firstPort; port < module->firstPort + module->ports; ++port) {
         AddPort(tags, *module, place, port);
       }
+      if (module->extendedStatus) AddExtendedStatus(tags, place);
       for (const Kind& kind : kKinds) AddPoints(tags, *module, place, kind);
     }
   }

@@ -52,8 +52,8 @@ sim::FaultPlan Silence() {
 
 class EbcDriverTest : public driver_test::RealTimeScanTest {
  protected:
-  void StartOn(sim::EbcBase::Model model, const WCHAR* modelName, std::uint16_t base = 0) {
-    base_ = std::make_unique<sim::EbcBase>(model, 0);
+  void StartOn(sim::EbcBase::Model model, const WCHAR* modelName, std::uint16_t base = 0, int format = 0) {
+    base_ = std::make_unique<sim::EbcBase>(model, format);
     base_->SetModules(Modules(base));
     simulator_ = std::make_unique<sim::Simulator>(*base_);
     server_ = std::make_unique<sim::UdpServer>(*simulator_, sim::TestLoopbackAddress(), 0);
@@ -495,6 +495,34 @@ TEST_F(EbcDriverTest, TagGeneration) {
   ASSERT_TRUE(Until([&] { return channel_->generatedTags.Count() == 1; })) << simulator_->Record().Dump();
   EXPECT_TRUE(channel_->generatedTags.Events().back().failed);
   EXPECT_EQ(channel_->generatedTags.Events().back().message, u"Incorrect device model.  Verify its IP address.");
+}
+
+// A Terminator I/O module that reports an extended error byte per channel gets a tag for each
+// of its 16 channels beside its points.
+TEST_F(EbcDriverTest, AnExtendedStatusModuleGetsATagPerChannel) {
+  StartOn(sim::EbcBase::Model::TerminatorIo, u"Terminator I/O", 0, 1);
+  sim::Bytes description{0x07, 0x31, 1, 3, 8, 0x00, 0x0A, 0x25, 0x73};
+  description.resize(description.size() + 62);
+  base_->SetModules({{.slot = 1, .description = description, .blocks = {{3, {0x01}}}}});
+  std::vector<std::u16string> names;
+  channel_->onAddTags = [&](CTagDatabaseContainer* tags) {
+    for (int i = 0; i < tags->GetCount(); ++i) {
+      GeneratedTagEntry entry;
+      tags->GetTag(i, entry);
+      names.emplace_back(static_cast<const WCHAR*>(entry.name));
+      names.back() += u"=" + std::u16string(static_cast<const WCHAR*>(entry.address)) + u"=" +
+                      std::u16string(static_cast<const WCHAR*>(entry.description));
+    }
+  };
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(Until([&] { return channel_->generatedTags.Count() == 1; })) << simulator_->Record().Dump();
+  ASSERT_FALSE(channel_->generatedTags.Events().back().failed) << simulator_->Record().Dump();
+  const auto has = [&](const std::u16string& line) {
+    return std::find(names.begin(), names.end(), line) != names.end();
+  };
+  EXPECT_TRUE(has(u"S1_STS_EXT00_BYTE=S1:STS.EXT00=Extended Error Bit for Module Channel 1"));
+  EXPECT_TRUE(has(u"S1_STS_EXT15_BYTE=S1:STS.EXT15=Extended Error Bit for Module Channel 16"));
+  EXPECT_TRUE(has(u"S1_DI7_POINT=S1:DI7=Bit input 7"));
 }
 
 TEST_F(EbcDriverTest, ASwappedModuleListIsFoundAfterADeviceError) {
