@@ -18,7 +18,8 @@ import { join } from "node:path";
 import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
 import {
   addDevice, answerWindow, chooseCommand, chooseTreeItem, clickOn, client, clientCell as cell, clientRow as row,
-  control, openProperties, showChild, showClientGroup, shownElement, showTab, tagRow, treeItem, typeInto, until,
+  control, generateTagsNow, showChild, showClientGroup, shownElement, tagRow, treeItem, typeInto, typeIntoShown,
+  until,
 } from "./main_window_page.mjs";
 
 const [address, artifacts, moduleAddress, modulePort, elementFile] = process.argv.slice(2);
@@ -30,22 +31,12 @@ const server = { stop() {} };
 const IDOK = 1;
 // The server's device pages.
 const ID_EDIT = 1009;
-const GENERATE_NOW = 1155;
 // The driver's pages.
 const PORT_EDIT = 1004;
 const FILE_EDIT = 1001;
 // The OPC test client's write dialog.
 const WRITE_VALUE = 1132;
 const writeDialog = `.window:has(${control(WRITE_VALUE)})`;
-const sheet = `#desktop > .window:not(:has(> .menubar)):has([role=tab]):has(${control(IDOK)})`;
-
-// The shown edit's text replaced as a user types it, then Tab: the server's pages before the
-// driver's hold controls of the same IDs.
-async function typeIntoShown(edit, text) {
-  await edit.click({ count: 3 });
-  await edit.type(text);
-  await edit.press("Tab");
-}
 
 await withBrowser(puppeteer, server, async (browser) => {
   const page = await browser.newPage();
@@ -69,10 +60,7 @@ await withBrowser(puppeteer, server, async (browser) => {
   });
 
   // Its tags from the element file.
-  await openProperties(page, "Module1");
-  await showTab(page, "Database Creation", GENERATE_NOW);
-  await page.click(`${sheet} ${control(GENERATE_NOW)}`);
-  await answerWindow(page, sheet, IDOK);
+  await generateTagsNow(page, "Module1");
   await chooseTreeItem(page, "Module1");
   // The importer groups the tags by their memory type.
   await showChild(page, "Module1", "V");

@@ -44,7 +44,7 @@ TEST(EcomPagesEndToEndTest, AUserAddsAModuleGeneratesItsTagsAndReadsAndWritesIts
   paths::ScopedProgramFolder programFolder{paths::FromOs(folder.Path().string())};
   const std::filesystem::path project = folder.Path() / "projects/ecom.xml";
   std::filesystem::create_directories(project.parent_path());
-  std::filesystem::copy_file(NX_ECOM_PAGES_PROJECT, project);
+  std::filesystem::copy_file(NX_PAGES_PROJECT, project);
   const std::filesystem::path elements = folder.Path() / "projects/elements.csv";
   std::ofstream(elements, std::ios::binary)
       << "Element,Nickname,Wiring,Description\r\nV2000,Level,,tank level\r\nV2001,Setpoint,,\r\n";
@@ -59,7 +59,7 @@ TEST(EcomPagesEndToEndTest, AUserAddsAModuleGeneratesItsTagsAndReadsAndWritesIts
   ASSERT_NE(channel, nullptr) << "the project is open";
 
   ServerProcess browser(
-      NX_NODE, {NX_ECOM_PAGES_SCRIPT, app.app.GetPageAddress(), std::string(NX_ARTIFACTS_DIR),
+      NX_NODE, {NX_PAGES_SCRIPT, app.app.GetPageAddress(), std::string(NX_ARTIFACTS_DIR),
                 text::Utf16ToUtf8(kit::FormatIpv4(sim::TestLoopbackAddress())), std::to_string(server.Port()), typed});
   const int exit = browser.WaitForExit(240s, [] { ui::PumpMessages(); });
   browser.WaitForLine("\n", 1s);

@@ -320,6 +320,27 @@ export async function openProperties(page, text) {
   await page.waitForSelector(`.window ${control(IDCANCEL)}`, { timeout: 30000 });
 }
 
+const IDOK = 1;
+const GENERATE_NOW = 1155;
+const propertySheet = `#desktop > .window:not(:has(> .menubar)):has([role=tab]):has(${control(IDOK)})`;
+
+// The device's tags generated with its property sheet's "Generate now" on "Database Creation",
+// the sheet then closed with OK.
+export async function generateTagsNow(page, device) {
+  await openProperties(page, device);
+  await showTab(page, "Database Creation", GENERATE_NOW);
+  await page.click(`${propertySheet} ${control(GENERATE_NOW)}`);
+  await answerWindow(page, propertySheet, IDOK);
+}
+
+// The shown edit's text replaced as a user types it, then Tab: where the server's pages before a
+// driver's hold controls of the same IDs, the edit is the one shown.
+export async function typeIntoShown(edit, text) {
+  await edit.click({ count: 3 });
+  await edit.type(text);
+  await edit.press("Tab");
+}
+
 // The property sheet's tab of that caption shown, with the control `id` on it.
 export async function showTab(page, name, id) {
   await page.evaluate((text) => [...document.querySelectorAll("[role=tab]")].find((tab) => tab.textContent === text).click(), name);

@@ -96,10 +96,10 @@ void EbcConnection::StartHeartbeat(DWORD intervalMs) {
   });
 }
 
-// The cached frame now and, with an interval, again every interval to the present peer.
+// The cached frame now and, with an interval, again every interval to the present peer (0 ends
+// the repeats of an earlier interval).
 void EbcConnection::Beat() {
   m_link.Send(m_peer, m_heartbeat);
-  if (m_heartbeatMs == 0) return;
   m_link.SetPeriodic(m_peer, m_heartbeatMs,
                      [cached = m_heartbeat](std::vector<std::uint8_t>& frame) { frame = cached; });
 }

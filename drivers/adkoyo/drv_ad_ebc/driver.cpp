@@ -7,16 +7,21 @@
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/adkoyo/common/ethernet_device_id.h"
+#include "drivers/adkoyo/common/netedit_launcher.h"
 #include "drivers/adkoyo/common/serial_driver_block.h"
 #include "drivers/adkoyo/common/tag_address_hook.h"
 #include "drivers/adkoyo/drv_ad_ebc/addresses.h"
+#include "drivers/adkoyo/drv_ad_ebc/device_prop.h"
 #include "drivers/adkoyo/drv_ad_ebc/engine.h"
 #include "drivers/adkoyo/drv_ad_ebc/error_filter.h"
 #include "drivers/adkoyo/drv_ad_ebc/model_info.h"
 #include "drivers/adkoyo/drv_ad_ebc/models.h"
+#include "drivers/adkoyo/drv_ad_ebc/pages/device_pages.h"
+#include "drivers/adkoyo/drv_ad_ebc/pages/page_ids.h"
 #include "drivers/adkoyo/drv_ad_ebc/strings.h"
 #include "drivers/adkoyo/drv_ad_ebc/tag_fields.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
@@ -34,11 +39,11 @@ CDriverChannelTable<CEbcChannel> g_channels;
 // Set at the start, before the first channel; read by the channels while the driver runs.
 std::optional<ErrorFilter> g_filter;
 
-// The connect time-out, timing and the framework's automatic demotion. The device settings and
-// tag generation join them with their own parts: until then a device has the default port and
-// no link watchdog.
-constexpr DWORD kDriverFlags = kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagAutoDemotion;
-static_assert(kDriverFlags == 0x40180);
+// The device settings and their pages (the settings kept in XML too), the connect time-out,
+// timing, tag generation and the framework's automatic demotion.
+constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagConnectTimeout | kDriverFlagTiming |
+                               kDriverFlagAutoTagGeneration | kDriverFlagAutoDemotion | kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == 0xC0588);
 
 int ModelIndexAnyCase(std::u16string_view name) { return ModelIndex(name); }
 
@@ -58,9 +63,17 @@ constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"EBC", u"AutomationDirect EBC Driver", u"drv_ad_ebc"),
     .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3249, .familyId = 15},
     .port = {.interfaceType = kInterfaceEthernet, .maxChannels = 100},
+    .pages = {.deviceWizardPages = 2,
+              .device = {pages::kLinkWizard, pages::kLinkSheet, pages::kCommWizard, pages::kCommSheet}},
     .flags = kDriverFlags,
     .models = nx::adkoyo::SerialDriverModels<ModelIndexAnyCase, FillModelInfo>(kModelCount),
     .channels = &g_channels};
+
+// The wizard hands no ID back: the user copies the base's address from the utility.
+NX_DRIVER_EXPORT int fn_OnDeviceIDWizard(CWnd*, CChannel*, CDevice*, CString&) {
+  nx::adkoyo::RunNetEditWizard(strings::kUtilityTitle, strings::kUtilityNotLaunched);
+  return 1;
+}
 
 NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {
   return nx::adkoyo::RenamedModel(model, CurrentModelName);
@@ -107,3 +120,9 @@ int drv_ParseTagAddress(CScanTag* record) {
   return nx::adkoyo::ParseTagAddressOnModel<EbcAddress, CheckTagAddress, PlaceTag>(record,
                                                                                    ModelOfDevice(record->device));
 }
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return NewCustomProp<CEbcDeviceProp>(device, source);
+}
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry); }

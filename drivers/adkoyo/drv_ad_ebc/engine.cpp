@@ -13,11 +13,15 @@
 #include "common/values/datatype.h"
 #include "drivers/adkoyo/common/ethernet_device_id.h"
 #include "drivers/adkoyo/drv_ad_ebc/models.h"
+#include "drivers/adkoyo/drv_ad_ebc/serial_tag_values.h"
 #include "drivers/adkoyo/drv_ad_ebc/strings.h"
 #include "drivers/adkoyo/drv_ad_ebc/tag_fields.h"
+#include "drivers/adkoyo/drv_ad_ebc/tag_generation.h"
 #include "drivers/kit/blocks/request_outcome.h"
+#include "drivers/kit/jobs/tag_builder.h"
 #include "drivers/kit/transport/no_adapter.h"
 #include "drivers/kit/transport/request_attempts.h"
+#include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/number_value.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -56,10 +60,7 @@ int SlotOf(const EbcTagFields& f, int format) {
   return format == 0 ? kOwnSlotFormat0 : kOwnSlotFormat1;
 }
 
-int ScalarType(const CScanTag& record) {
-  const int type = record.dataType;
-  return type >= kArrayDataTypeOffset ? type - kArrayDataTypeOffset : type;
-}
+int ScalarType(const CScanTag& record) { return kit::ScalarType(record.dataType); }
 
 // The write value as the bytes of the tag's type, little-endian.
 std::vector<std::uint8_t> ValueBytesOf(const CScanTag& record) {
@@ -85,7 +86,12 @@ CEbcChannel::CEbcChannel(CChannelContext* context, CChannel* channel, UnderTable
       m_channel(channel),
       m_underTable(std::move(underTable)),
       m_isReported(std::move(isReported)),
-      m_serial(++g_serials) {
+      m_serial(++g_serials),
+      m_generation(kit::HandToServer(context), [] {
+        CString text;
+        text.LoadString(strings::kGenerationNoMemory);
+        return text;
+      }()) {
   m_loop.Start();
 }
 
@@ -96,7 +102,95 @@ CEbcChannel::~CEbcChannel() {
 }
 
 void CEbcChannel::Tick(DWORD) {
-  if (m_record == nullptr) Pump();
+  m_generation.Poll();
+  if (m_record != nullptr || m_generating != nullptr) return;
+  if (m_generateFor != nullptr && !m_generation.Busy()) {
+    StartGeneration();
+    if (m_generating != nullptr) return;
+  }
+  Pump();
+}
+
+// ---- tag generation ----
+
+// The generation takes the channel's exchange as a tag request does, so that it never waits
+// behind a tag's requests nor they behind it longer than its two exchanges.
+void CEbcChannel::StartGeneration() {
+  CDevice* device = std::exchange(m_generateFor, nullptr);
+  const WCHAR* name = device->GetModel();
+  const int model = name != nullptr ? ModelIndex(name) : -1;
+  m_device = &DeviceOf(device);
+  m_record = nullptr;
+  m_readBeforeWrite = false;
+  m_attempts = kit::RequestAttempts::Of(*device).Allowed();
+  m_timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
+  // GS drives have no generation here yet.
+  if (!IsEbcModel(model)) {
+    EndGeneration(device, 0);
+    return;
+  }
+  if (!Prepare(device, model) || Post(Step::Identify) != Served::Posted) {
+    EndGeneration(device, strings::kGenerationNoMemory);
+    return;
+  }
+  m_generating = device;
+}
+
+void CEbcChannel::CompleteGeneration(const EbcOutcome& outcome) {
+  Device& d = *m_device;
+  CDevice* const device = std::exchange(m_generating, nullptr);
+  if (m_step == Step::Identify) {
+    // Whatever the identify gave, the base definition follows.
+    if (Post(Step::BaseDefinition) == Served::Posted) {
+      m_generating = device;
+    } else {
+      EndGeneration(device, 0);
+    }
+    return;
+  }
+  EbcResult result = outcome.result;
+  if (result == EbcResult::Success) {
+    d.format = outcome.format;
+    std::optional<int> actual;
+    result =
+        d.config.Build(d.model, outcome.format, outcome.data, ConfigNotes(EbcFunction::ReadBaseDefinition), &actual);
+    d.actualModel = actual;
+    d.imageAtMs.fill(0);
+    if (result == EbcResult::Success && actual && *actual != d.model) result = EbcResult::WrongLayout;
+  }
+  switch (result) {
+    case EbcResult::Success: {
+      const int model = d.model;
+      const EbcIoConfig& config = d.config;
+      m_generation.Run(device, [&config, model](CTagDatabaseContainer& tags) {
+        kit::TagBuilder builder(tags);
+        GenerateModuleTags(config, model, builder);
+        return true;
+      });
+      return;
+    }
+    case EbcResult::WrongLayout:
+      EndGeneration(device, strings::kGenerationWrongModel);
+      return;
+    case EbcResult::UnsupportedFormat:
+      EndGeneration(device, strings::kGenerationUnsupportedFormat);
+      return;
+    default:
+      EndGeneration(device, 0);
+      return;
+  }
+}
+
+// A failed generation: its container goes to the server with the text (none for 0).
+void CEbcChannel::EndGeneration(CDevice* device, UINT failureText) {
+  m_generation.Run(device, [failureText](CTagDatabaseContainer& tags) {
+    if (failureText != 0) {
+      CString text;
+      text.LoadString(failureText);
+      tags.SetMessageText(text);
+    }
+    return false;
+  });
 }
 
 // ---- requests ----
@@ -117,10 +211,10 @@ bool CEbcChannel::Serve(CScanTag* record) {
   m_readBeforeWrite = false;
   m_attempts = kit::RequestAttempts::Of(*device).Allowed();
   m_timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
-  if (ServeFlushItem(record)) return false;
-  // Serial port items, module status items and GS drives have no requests here yet: their tags
-  // hold no value, and the device is not put in error for them.
-  if (!IsEbcModel(f.model) || static_cast<Category>(f.category) != Category::Io) {
+  if (ServeLocalItem(record)) return false;
+  // GS drives have no requests here yet: their tags hold no value, and the device is not put
+  // in error for them.
+  if (!IsEbcModel(f.model)) {
     if (record->flags.writeRequest) {
       FwCompleteWrite(record, false, true, kOwnWriteHandles, false);
     } else {
@@ -128,7 +222,7 @@ bool CEbcChannel::Serve(CScanTag* record) {
     }
     return false;
   }
-  if (!Prepare(record)) {
+  if (!Prepare(device, f.model)) {
     kit::FailRequest(record);
     return false;
   }
@@ -142,14 +236,18 @@ bool CEbcChannel::Serve(CScanTag* record) {
   return served == Served::Posted;
 }
 
-// The flush items answered here: a flush written false, and the DATAIN flush (which the base is
-// never sent) in any case, read false afterwards and complete without a frame; a flush item read
-// gives its last value, or none while its device is in error.
-bool CEbcChannel::ServeFlushItem(CScanTag* record) {
+// The items answered here: a flush written false, and the DATAIN flush (which the base is never
+// sent) in any case, read false afterwards and complete without a frame; an item the base has no
+// read for (a flush, DATAOUT) reads its last value, or none while its device is in error.
+bool CEbcChannel::ServeLocalItem(CScanTag* record) {
   const EbcTagFields& f = FieldsOf(*record);
-  if (f.action == 0) return false;
   if (record->flags.writeRequest) {
-    if (f.writeCode != kLocalCode && record->writeValue.GetDouble() != 0.0) return false;
+    if (f.action == 0) return false;
+    const bool on = record->writeValue.GetDouble() != 0.0;
+    if (f.writeCode != kLocalCode && on) return false;
+    if (f.writeCode == kLocalCode && on) {
+      if (SerialPortImage* port = PortOf(*record)) port->clearDataIn = true;
+    }
     kit::SetNumberValue(DATATYPE_BOOLEAN, 0, record->value);
     FwCompleteWrite(record, true, false, kOwnWriteHandles, false);
     return true;
@@ -166,26 +264,32 @@ bool CEbcChannel::ServeFlushItem(CScanTag* record) {
 // A Boolean point that holds no value yet reads its image first, so that the write keeps the
 // other points of its word.
 bool CEbcChannel::ServeWrite(CScanTag* record) {
-  if (!record->flags.hasValue && FieldsOf(*record).mask != 0) m_readBeforeWrite = true;
+  const EbcTagFields& f = FieldsOf(*record);
+  // So does a port setting, written into the port's configuration as last read.
+  const bool builtOnImage =
+      static_cast<Category>(f.category) == Category::Serial ? f.writeCode == kSerialWriteConfig : f.mask != 0;
+  if (!record->flags.hasValue && builtOnImage) m_readBeforeWrite = true;
   return ContinueAfter(DoStep(record));
 }
 
 // The device's connections aimed at the device's address as it is now (a change reopens them).
-bool CEbcChannel::Prepare(CScanTag* record) {
+bool CEbcChannel::Prepare(CDevice* device, int model) {
   Device& d = *m_device;
-  CDevice* device = record->device;
   const WCHAR* id = device->GetStringId();
   const auto address = adkoyo::ParseEthernetDeviceId(id != nullptr ? std::u16string_view(id) : u"");
   if (!address) return false;
-  const int model = FieldsOf(*record).model;
   if (d.model != model) {
     d.model = model;
     d.actualModel.reset();
   }
-  const EbcDeviceSettings settings;
-  if (!d.watchdogMs || *d.watchdogMs != settings.watchdogMs) {
-    d.watchdogMs = settings.watchdogMs;
+  const EbcDeviceSettings settings = DeviceSettingsOf(device);
+  const DWORD watchdogMs = settings.WatchdogFor(model);
+  if (!d.watchdogMs || *d.watchdogMs != watchdogMs) {
+    d.watchdogMs = watchdogMs;
     d.watchdogPending = true;
+    // The heartbeat goes again at the pace of the new time-out: a watchdog turned on later
+    // must not starve for want of a heartbeat.
+    d.heartbeatPosted = false;
   }
   DWORD adapter = 0;
   if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&adapter);
@@ -246,6 +350,14 @@ CEbcChannel::Served CEbcChannel::AfterKnown(CScanTag* record) {
   if (d.watchdogPending) return Post(Step::Watchdog);
   d.failedAtMs = 0;
   if (const Served served = Check(record); served != Served::Nothing) return served;
+  switch (static_cast<Category>(FieldsOf(*record).category)) {
+    case Category::Status:
+      return Post(Step::ModuleStatus);
+    case Category::Serial:
+      return Post(Step::Serial);
+    default:
+      break;
+  }
   return Post(IsWrite(*record, m_readBeforeWrite) ? Step::Write : Step::Image);
 }
 
@@ -279,6 +391,15 @@ CEbcChannel::Served CEbcChannel::Check(CScanTag* record) {
   if (!d.config.BasePresent(f.base)) return reject(strings::kNoBase, strings::kWriteNoBase);
   const EbcModule* module = d.config.Module(f.base, SlotOf(f, d.config.Format()));
   if (module == nullptr || !module->present) return reject(strings::kNoModule, strings::kWriteNoModule);
+  // A module's status is read afresh for every read of its status items, a port's items every
+  // time too; a port must be the module's.
+  if (static_cast<Category>(f.category) == Category::Status) return Served::Nothing;
+  if (static_cast<Category>(f.category) == Category::Serial) {
+    if (module->ports == 0 || f.element < module->firstPort || f.element >= module->firstPort + module->ports) {
+      return reject(strings::kOutOfRange, strings::kWriteOutOfRange);
+    }
+    return Served::Nothing;
+  }
   const std::size_t kind = KindIndex(f.kind);
   if (kind == 0 || module->counts[kind] == 0) return reject(strings::kBadType, strings::kWriteBadType);
   if (f.element >= module->counts[kind]) return reject(strings::kOutOfRange, strings::kWriteOutOfRange);
@@ -300,9 +421,10 @@ void CEbcChannel::ServeFromImage(CScanTag* record) {
   const Device& d = *m_device;
   const EbcTagFields& f = FieldsOf(*record);
   const EbcModule* module = d.config.Module(f.base, SlotOf(f, d.config.Format()));
-  const auto value = module == nullptr
-                         ? std::nullopt
-                         : ImageValue(module->images[KindIndex(f.kind)], ScalarType(*record), f.byteOffset, f.mask);
+  const std::size_t kind = KindIndex(f.kind);
+  const bool served = module != nullptr && (module->imageValid[kind] || !module->ConditionActive(f.element));
+  const auto value =
+      served ? ImageValue(module->images[kind], ScalarType(*record), f.byteOffset, f.mask) : std::nullopt;
   if (!value || !kit::SetNumberValue(ScalarType(*record), *value, record->value)) {
     FwTagInvalidate(record, nullptr, nullptr);
     return;
@@ -339,6 +461,24 @@ CEbcChannel::Served CEbcChannel::Post(Step step) {
       exchange.stream = koyo::EbcStreamShape{.format = format, .h4 = h4};
       exchange.build = [format](std::uint16_t s) { return koyo::EbcReadImage(s, format); };
       break;
+    case Step::ModuleStatus:
+      exchange.expect.function = EbcFunction::ModuleStatus;
+      exchange.stream = koyo::EbcStreamShape{.format = format, .h4 = h4};
+      exchange.build = [terminatorIo = d.model == kTerminatorIo](std::uint16_t s) {
+        return koyo::EbcModuleStatus(s, terminatorIo);
+      };
+      break;
+    case Step::Serial: {
+      const EbcTagFields& f = FieldsOf(*m_record);
+      const std::uint8_t code = IsWrite(*m_record, m_readBeforeWrite) ? f.writeCode : f.readCode;
+      auto data = SerialData(*m_record);
+      if (!data) return Served::Nothing;
+      exchange.expect = {.function = EbcFunction::SerialItem, .item = code};
+      exchange.build = [code, port = static_cast<std::uint8_t>(f.element), data = std::move(*data)](std::uint16_t s) {
+        return koyo::EbcSerialItem(s, code, port, data);
+      };
+      break;
+    }
     case Step::Write: {
       std::vector<std::uint8_t> block = WriteBlock(m_record);
       if (block.empty()) return Served::Nothing;
@@ -380,6 +520,11 @@ std::vector<std::uint8_t> CEbcChannel::WriteBlock(CScanTag* record) const {
 // ---- outcomes ----
 
 void CEbcChannel::OnOutcome(const EbcOutcome& outcome) {
+  if (m_generating != nullptr) {
+    CompleteGeneration(outcome);
+    if (m_generating == nullptr) Pump();
+    return;
+  }
   if (m_record == nullptr) return;
   if (Complete(outcome)) return;
   m_record = nullptr;
@@ -398,7 +543,8 @@ bool CEbcChannel::Complete(const EbcOutcome& outcome) {
     case Step::BaseDefinition: {
       if (!success) break;
       std::optional<int> actual;
-      const EbcResult built = d.config.Build(d.model, outcome.format, outcome.data, {}, &actual);
+      const EbcResult built =
+          d.config.Build(d.model, outcome.format, outcome.data, ConfigNotes(EbcFunction::ReadBaseDefinition), &actual);
       if (built != EbcResult::Success) {
         Fail(built);
         return false;
@@ -432,7 +578,11 @@ bool CEbcChannel::Complete(const EbcOutcome& outcome) {
       return ContinueAfter(Post(Step::Watchdog));
     case Step::Image:
     case Step::Write:
+    case Step::Serial:
       return CompleteTagExchange(outcome);
+    case Step::ModuleStatus:
+      if (!success) break;
+      return CompleteModuleStatus(outcome);
   }
   Fail(outcome.result);
   return false;
@@ -441,10 +591,11 @@ bool CEbcChannel::Complete(const EbcOutcome& outcome) {
 bool CEbcChannel::CompleteTagExchange(const EbcOutcome& outcome) {
   Device& d = *m_device;
   CScanTag* const record = m_record;
-  const bool write = m_step == Step::Write;
+  const bool serial = m_step == Step::Serial;
+  const bool write = IsWrite(*record, m_readBeforeWrite);
   if (outcome.result == EbcResult::DeviceStatus && IsErrorCode(outcome.status)) {
     if (outcome.status == kRefreshStatus) d.refreshNeeded = true;
-    LogOnce(write ? static_cast<const void*>(record) : &d.format,
+    LogOnce(write || serial ? static_cast<const void*>(record) : &d.format,
             write ? strings::kWriteDeviceErrorCode : strings::kDeviceErrorCode, *record, outcome.status);
     if (m_isReported(outcome.status)) {
       MarkStale();
@@ -455,15 +606,39 @@ bool CEbcChannel::CompleteTagExchange(const EbcOutcome& outcome) {
     Fail(outcome.result);
     return false;
   }
-  for (int base = 0; base < BaseCount(d.model); ++base) {
+  if (serial) {
+    SerialPortImage* port = PortOf(*record);
+    const EbcTagFields& f = FieldsOf(*record);
+    if (!write && (port == nullptr || !StoreSerialReply(*port, f.readCode, outcome.data, DataInLimit(*record)))) {
+      Fail(EbcResult::FrameError);
+      return false;
+    }
+  }
+  for (int base = 0; base < BaseCount(d.model) && !serial; ++base) {
     if (!d.config.BasePresent(base)) continue;
-    if (const EbcResult stored = d.config.StoreImage(base, outcome.data, {}); stored != EbcResult::Success) {
+    const EbcFunction function = write ? EbcFunction::WriteOutputs : EbcFunction::ReadImage;
+    if (const EbcResult stored = d.config.StoreImage(base, outcome.data, ConfigNotes(function));
+        stored != EbcResult::Success) {
       Fail(stored);
       return false;
     }
     d.imageAtMs[static_cast<std::size_t>(base)] = NowMs();
   }
-  if (write) {
+  // A status word that is no error code tells of module status: it is read before the tag ends.
+  if (outcome.result == EbcResult::DeviceStatus && !IsErrorCode(outcome.status)) {
+    return ContinueAfter(Post(Step::ModuleStatus));
+  }
+  return FinishTagExchange();
+}
+
+bool CEbcChannel::FinishTagExchange() {
+  CScanTag* const record = m_record;
+  const EbcTagFields& f = FieldsOf(*record);
+  const bool serial = static_cast<Category>(f.category) == Category::Serial;
+  if (IsWrite(*record, m_readBeforeWrite)) {
+    // A flush reads false afterwards, DATAOUT what it sent.
+    if (serial && f.action != 0) kit::SetNumberValue(DATATYPE_BOOLEAN, 0, record->value);
+    if (serial && f.writeCode == kSerialDataOut) record->value.Copy(record->writeValue);
     FwCompleteWrite(record, true, false, kOwnWriteHandles, false);
     return false;
   }
@@ -471,8 +646,184 @@ bool CEbcChannel::CompleteTagExchange(const EbcOutcome& outcome) {
     m_readBeforeWrite = false;
     return ContinueAfter(DoStep(record));
   }
-  ServeFromImage(record);
+  if (serial) {
+    ServeSerialItem(record);
+  } else {
+    ServeFromImage(record);
+  }
   return false;
+}
+
+SerialPortImage* CEbcChannel::PortOf(const CScanTag& record) {
+  const EbcTagFields& f = FieldsOf(record);
+  EbcModule* module = m_device->config.Module(f.base, SlotOf(f, m_device->config.Format()));
+  return module != nullptr ? module->Port(f.element) : nullptr;
+}
+
+std::optional<std::vector<std::uint8_t>> CEbcChannel::SerialData(const CScanTag& record) {
+  const EbcTagFields& f = FieldsOf(record);
+  if (!IsWrite(record, m_readBeforeWrite)) return SerialReadData(f.readCode, DataInLimit(record));
+  switch (f.writeCode) {
+    case kSerialWriteConfig: {
+      const SerialPortImage* port = PortOf(record);
+      if (port == nullptr) return std::nullopt;
+      const auto value = static_cast<std::uint32_t>(kit::TruncatedToInt64(record.writeValue.GetDouble()));
+      return SerialConfigWriteData(*port, f.byteOffset, f.mask, value);
+    }
+    case kSerialDataOut:
+      return SerialDataOutData(DataOutBytes(record));
+    default:
+      return std::vector<std::uint8_t>{};  // a flush carries nothing
+  }
+}
+
+// A port item from the port as its reply left it: DATAIN as all bytes received since the last
+// clearing, the others as numbers.
+void CEbcChannel::ServeSerialItem(CScanTag* record) {
+  const EbcTagFields& f = FieldsOf(*record);
+  SerialPortImage* port = PortOf(*record);
+  if (port == nullptr) {
+    FwTagInvalidate(record, nullptr, nullptr);
+    return;
+  }
+  if (f.readCode == kSerialDataIn) {
+    SetDataInValue(*record, TakeDataIn(*port));
+  } else {
+    const int type = ScalarType(*record);
+    const auto number = SerialNumber(*port, f.byteOffset, f.mask, GetDataTypeSize(static_cast<DATATYPE>(type)));
+    if (!number || !kit::SetNumberValue(type, *number, record->value)) {
+      FwTagInvalidate(record, nullptr, nullptr);
+      return;
+    }
+  }
+  FwTagUpdate(record, true, nullptr, nullptr);
+}
+
+// The modules' status: a plain read hears of every slot, a write (or the read before it) of its
+// own slot alone. A refresh the base asks for fails the tag and makes the next request one; an
+// unlisted error fails a write, and a read of the module's image, whose status items still read.
+bool CEbcChannel::CompleteModuleStatus(const EbcOutcome& outcome) {
+  Device& d = *m_device;
+  CScanTag* const record = m_record;
+  const EbcTagFields& f = FieldsOf(*record);
+  const bool statusItem = static_cast<Category>(f.category) == Category::Status;
+  if (outcome.status == 0 && !statusItem) {
+    MarkStale();
+    FailTag(EbcResult::Failed);
+    return false;
+  }
+  const bool write = record->flags.writeRequest;
+  std::vector<IoNote> notes;
+  const StatusResult result = d.config.EvaluateStatus(
+      outcome.data, [this](std::uint32_t code) { return !m_isReported(code); }, f.base,
+      write ? SlotOf(f, d.config.Format()) : -1, [&](const IoNote& note) { notes.push_back(note); });
+  for (const IoNote& note : notes) LogStatusNote(note, write);
+  if (result == StatusResult::Refresh || (write && result == StatusResult::Failure)) {
+    if (result == StatusResult::Refresh) d.refreshNeeded = true;
+    MarkStale();
+    FailTag(EbcResult::Failed);
+    return false;
+  }
+  if (statusItem) {
+    ServeStatusItem(record);
+    return false;
+  }
+  // A module with a standing error serves no image until a reply brings a fresh one.
+  for (int slot = 0; slot < kSlots; ++slot) {
+    EbcModule* module = d.config.Module(f.base, slot);
+    if (module != nullptr && module->ConditionActive(f.element)) module->imageValid.fill(false);
+  }
+  return FinishTagExchange();
+}
+
+// A channel's byte of the module's extended error block; 0 beyond the block.
+void CEbcChannel::ServeStatusItem(CScanTag* record) {
+  const Device& d = *m_device;
+  const EbcTagFields& f = FieldsOf(*record);
+  const EbcModule* module = d.config.Module(f.base, SlotOf(f, d.config.Format()));
+  if (module == nullptr || FwGetDeviceErrorState(record->device) != FALSE) {
+    FwTagInvalidate(record, nullptr, nullptr);
+    return;
+  }
+  const auto& extended = module->status.extended;
+  const int value = f.element < extended.size() ? extended[f.element] : 0;
+  if (!kit::SetNumberValue(ScalarType(*record), value, record->value)) {
+    FwTagInvalidate(record, nullptr, nullptr);
+    return;
+  }
+  FwTagUpdate(record, true, nullptr, nullptr);
+}
+
+IoNotes CEbcChannel::ConfigNotes(EbcFunction function) {
+  return [this, function](const IoNote& note) {
+    Device& d = *m_device;
+    const WCHAR* model =
+        d.model >= 0 && d.model < kModelCount ? kModelNames[static_cast<std::size_t>(d.model)].data() : u"";
+    const EbcModule* module = d.config.Module(note.base, note.slot);
+    if (note.kind == IoNote::Kind::Unsupported) {
+      FwLogMessage(strings::kModuleNotSupported);
+      FwLogMessage(strings::kModuleSlotInfo, model, static_cast<int>(note.value),
+                   static_cast<int>(note.identification));
+      return;
+    }
+    if (note.kind != IoNote::Kind::UnexpectedBlock || module == nullptr) return;
+    UINT& last = d.lastMessage[module];
+    if (last == strings::kModuleBlockInfo) return;
+    last = strings::kModuleBlockInfo;
+    const auto count = [&](std::uint8_t kind) { return static_cast<int>(module->counts[KindIndex(kind)]); };
+    FwLogMessage(strings::kModuleNotSupported);
+    FwLogMessage(strings::kModuleBlockInfo, model, static_cast<int>(module->moduleClass),
+                 static_cast<int>(note.identification), count(3), count(4), count(16), count(17), count(5), count(6),
+                 count(8), count(9), count(20), count(21), count(18), count(19), static_cast<int>(function));
+  };
+}
+
+// A slot's status code, or its extended error block with the data bytes as two-digit numbers.
+void CEbcChannel::LogStatusNote(const IoNote& note, bool write) {
+  CString name;
+  m_record->GetDeviceName(name);
+  const EbcModule* module = m_device->config.Module(note.base, note.slot);
+  CString slot;
+  if (module != nullptr && module->isEbc) {
+    slot = u"EBC";
+  } else {
+    slot.Format(u"%d", note.slot);
+  }
+  const auto log = [&](UINT read, UINT written) {
+    FwLogMessage(write ? written : read, static_cast<const WCHAR*>(name), note.base, static_cast<const WCHAR*>(slot),
+                 static_cast<int>(note.value));
+  };
+  switch (note.kind) {
+    case IoNote::Kind::Error:
+      log(strings::kSlotError, strings::kWriteSlotError);
+      return;
+    case IoNote::Kind::Warning:
+      log(strings::kSlotWarning, strings::kWriteSlotWarning);
+      return;
+    case IoNote::Kind::Information:
+      log(strings::kSlotInformation, strings::kWriteSlotInformation);
+      return;
+    case IoNote::Kind::Internal:
+      log(strings::kSlotInternalError, strings::kWriteSlotInternalError);
+      return;
+    case IoNote::Kind::Extended: {
+      CString data;
+      if (module != nullptr) {
+        for (const std::uint8_t byte : module->status.extended)
+          data.AppendFormat(data.IsEmpty() ? u"%02d" : u" %02d", byte);
+      }
+      CString format;
+      format.LoadString(strings::kExtendedErrorText);
+      CString text;
+      text.Format(format, static_cast<int>(note.value), static_cast<const WCHAR*>(data));
+      FwLogMessage(write ? strings::kWriteSlotExtendedError : strings::kSlotExtendedError,
+                   static_cast<const WCHAR*>(name), note.base, static_cast<const WCHAR*>(slot),
+                   static_cast<const WCHAR*>(text));
+      return;
+    }
+    default:
+      return;
+  }
 }
 
 // After a step: true when an exchange went; a read-before-write served from the image goes on

@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "drivers/adkoyo/drv_ad_ebc/connection.h"
+#include "drivers/adkoyo/drv_ad_ebc/device_prop.h"
 #include "drivers/adkoyo/drv_ad_ebc/io_config.h"
+#include "drivers/kit/jobs/generation_job.h"
 #include "drivers/kit/transport/event_loop.h"
 #include "platform/win/types.h"
 
@@ -31,15 +33,10 @@ class CScanTag;
 
 namespace nx::ebc {
 
-// What the device settings give the engine; the defaults stand while a device has none.
-struct EbcDeviceSettings {
-  std::uint16_t port = koyo::kEbcDefaultPort;
-  DWORD watchdogMs = 0;  // 0: the link watchdog off
-};
-
 class CEbcChannel final {
  public:
   using Operation = std::function<void(CEbcChannel&)>;
+  using EbcFunction = koyo::EbcFunction;
   using UnderTable = std::function<void(const Operation&)>;
   // A code the error filter list names is no error (drivers' ErrorCodeIsReported).
   using IsReported = std::function<bool(std::uint32_t code)>;
@@ -52,10 +49,11 @@ class CEbcChannel final {
   void Tick(DWORD elapsedMs);
   void ReceiveByte(BYTE, DWORD) {}
   void DecodeTagValue(CScanTag*) {}
-  void AutoGenerateTagDatabase(CDevice*) {}
+  // The device's tags are generated at the next tick that finds no exchange under way.
+  void AutoGenerateTagDatabase(CDevice* device) { m_generateFor = device; }
 
  private:
-  enum class Step : std::uint8_t { Identify, BaseDefinition, Watchdog, Refresh, Image, Write };
+  enum class Step : std::uint8_t { Identify, BaseDefinition, Watchdog, Refresh, Image, Write, ModuleStatus, Serial };
   enum class Served : std::uint8_t { Nothing, Settled, Posted, FromImage };
 
   struct Device {
@@ -79,8 +77,13 @@ class CEbcChannel final {
   // Starts or serves the request; true when an exchange went for it.
   bool Serve(CScanTag* record);
   bool ServeWrite(CScanTag* record);
-  bool ServeFlushItem(CScanTag* record);
-  bool Prepare(CScanTag* record);
+  bool ServeLocalItem(CScanTag* record);
+  bool Prepare(CDevice* device, int model);
+  // Tag generation: identify and base definition on the channel's one exchange, then the tags
+  // of the configuration handed to the server; a failure hands over the reason.
+  void StartGeneration();
+  void CompleteGeneration(const EbcOutcome& outcome);
+  void EndGeneration(CDevice* device, UINT failureText);
   Served DoStep(CScanTag* record);
   Served AfterKnown(CScanTag* record);
   Served Check(CScanTag* record);
@@ -93,6 +96,19 @@ class CEbcChannel final {
   // The outcome of the step in flight; true when another exchange of the same request went.
   bool Complete(const EbcOutcome& outcome);
   bool CompleteTagExchange(const EbcOutcome& outcome);
+  bool CompleteModuleStatus(const EbcOutcome& outcome);
+  // The tag's end once its image is stored: a write completes, a read-before-write goes on with
+  // the write, a read is served from the image.
+  bool FinishTagExchange();
+  void ServeStatusItem(CScanTag* record);
+  void ServeSerialItem(CScanTag* record);
+  SerialPortImage* PortOf(const CScanTag& record);
+  // The item data of the tag's serial request; nothing when a write finds no port to build on.
+  std::optional<std::vector<std::uint8_t>> SerialData(const CScanTag& record);
+  void LogStatusNote(const IoNote& note, bool write);
+  // The notes of a base definition or an image reply of `function`: an unsupported module, a
+  // block of a kind its module lacks (once per module until another message).
+  IoNotes ConfigNotes(EbcFunction function);
   bool ContinueAfter(Served served);
   void Fail(koyo::EbcResult result);
   void FailTag(koyo::EbcResult result);
@@ -108,6 +124,9 @@ class CEbcChannel final {
   const std::uint64_t m_serial;
 
   kit::EventLoop m_loop;
+  kit::TagGenerationJob m_generation;
+  CDevice* m_generateFor = nullptr;
+  CDevice* m_generating = nullptr;                   // whose identify or base definition is under way
   std::map<int, std::unique_ptr<Device>> m_devices;  // by the device's number
 
   // The request in flight.

@@ -26,6 +26,9 @@ constexpr std::uint8_t kSerialModuleId = 0x50;
 constexpr int kOwnSlotFormat0 = 15;
 constexpr int kOwnSlotFormat1 = 254;
 constexpr std::uint8_t kRefreshCode = 154;
+constexpr std::uint8_t kExtendedTrailer[2] = {0x00, 0x0A};
+constexpr std::uint8_t kExtendedId[2] = {0x25, 0x73};
+constexpr std::uint8_t kPerChannelBlock = 1;
 // The double words of a class-3 module's input block that are its outputs.
 constexpr std::array<std::size_t, 4> kClass3OutputOffsets{4, 8, 12, 20};
 // Flag bits of a status block and the order in which they are taken.
@@ -106,8 +109,14 @@ bool Describe(int format, std::span<const std::uint8_t> d, EbcModule& module, st
       for (std::size_t i = 0; i < pairs && 2 * i + 1 < list.size(); ++i) {
         module.counts[KindIndex(list[2 * i])] = list[2 * i + 1];
       }
-      // Two trailer bytes follow the pairs; the second names the device's model.
-      if (list.size() > 2 * pairs + 1 && actualModel != nullptr) *actualModel = ModelOfCode(list[2 * pairs + 1]);
+      // Two trailer bytes follow the pairs; the second names the device's model. The extended
+      // identification after them tells a module with an extended error byte per channel.
+      if (list.size() <= 2 * pairs + 1) return true;
+      const auto trailer = list.subspan(2 * pairs);
+      if (actualModel != nullptr) *actualModel = ModelOfCode(trailer[1]);
+      module.extendedStatus = trailer.size() >= 4 && trailer[0] == kExtendedTrailer[0] &&
+                              trailer[1] == kExtendedTrailer[1] && trailer[2] == kExtendedId[0] &&
+                              trailer[3] == kExtendedId[1];
       return true;
     }
     default:
@@ -120,6 +129,14 @@ void Note(const IoNotes& notes, IoNote note) {
 }
 
 }  // namespace
+
+bool EbcModule::ConditionActive(std::size_t channel) const {
+  if (extendedStatus && status.extendedType == kPerChannelBlock) {
+    return status.errorActive || status.internalActive ||
+           (channel < status.extended.size() && status.extended[channel] != 0);
+  }
+  return status.errorActive || status.internalActive || status.extendedActive;
+}
 
 std::size_t KindIndex(std::uint8_t kind) {
   const auto* found = std::find(kKindOfIndex.begin() + 1, kKindOfIndex.end(), kind);

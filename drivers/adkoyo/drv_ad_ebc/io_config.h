@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "drivers/adkoyo/drv_ad_ebc/serial_port.h"
 #include "drivers/protocols/koyo/ebc_frames.h"
 
 namespace nx::ebc {
@@ -41,18 +42,29 @@ struct ModuleStatus {
 
 struct EbcModule {
   bool present = false;
-  bool isEbc = false;  // the base controller's own slot
+  bool isEbc = false;           // the base controller's own slot
+  bool extendedStatus = false;  // reports an extended error byte per channel (Terminator I/O)
   std::uint8_t moduleClass = 0;
   std::uint8_t identification = 0;
   std::array<std::uint16_t, kKindIndexes> counts{};  // elements per kind index
   int ports = 0;                                     // serial ports
   int firstPort = 0;
+  std::array<SerialPortImage, kSerialModulePorts> portImages{};
   std::array<std::vector<std::uint8_t>, kKindIndexes> images{};
   std::array<bool, kKindIndexes> imageValid{};
   ModuleStatus status;
 
   // The module's bytes in a complete I/O image of `format`, at `slot`.
   std::size_t ImageShare(int format, int slot) const;
+  // The image of the port numbered `number`; null when the module has no such port.
+  SerialPortImage* Port(int number) {
+    const int index = number - firstPort;
+    return index >= 0 && index < ports ? &portImages[static_cast<std::size_t>(index)] : nullptr;
+  }
+  // An error, internal error or extended error the filter list does not name is standing; a
+  // module with an extended error byte per channel whose block is of type 1 counts the byte of
+  // `channel` alone among its extended errors.
+  bool ConditionActive(std::size_t channel) const;
 };
 
 // What a step found worth a message.

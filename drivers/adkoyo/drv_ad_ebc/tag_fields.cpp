@@ -25,6 +25,7 @@ void PlaceTag(CScanTag& record, const EbcAddress& address, int) {
     record.flags.isArray = true;
     record.arrayRows = static_cast<WORD>(address.rows);
     record.arrayColumns = static_cast<WORD>(address.columns);
+    record.dataSize = static_cast<int>(address.arrayBytes);  // Char and Byte elements: a byte each
   }
   SetTagFields(record, f);
 }

@@ -2,12 +2,12 @@
 // address check, models, settings and the channel engine live beside it.
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
+#include "drivers/adkoyo/common/netedit_launcher.h"
 #include "drivers/adkoyo/common/serial_driver_block.h"
 #include "drivers/adkoyo/common/station_models.h"
 #include "drivers/adkoyo/common/tag_address_hook.h"
 #include "drivers/adkoyo/ecom/addresses.h"
 #include "drivers/adkoyo/ecom/device_id.h"
-#include "drivers/adkoyo/ecom/device_id_wizard.h"
 #include "drivers/adkoyo/ecom/device_prop.h"
 #include "drivers/adkoyo/ecom/engine.h"
 #include "drivers/adkoyo/ecom/model_info.h"
@@ -85,7 +85,7 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 
 // The wizard hands no ID back: the user copies the module's address from the utility.
 NX_DRIVER_EXPORT int fn_OnDeviceIDWizard(CWnd*, CChannel*, CDevice*, CString&) {
-  RunDeviceIdWizard();
+  nx::adkoyo::RunNetEditWizard(strings::kUtilityTitle, strings::kUtilityNotLaunched);
   return 1;
 }
 

@@ -5,6 +5,7 @@
 #include "drivers/protocols/koyo/ebc_frames.h"
 #include "drivers/protocols/koyo/ebc_stream.h"
 #include "drivers/protocols/koyo/hap_header.h"
+#include "platform/bytes/byte_order.h"
 
 namespace nx::sim {
 namespace {
@@ -71,6 +72,76 @@ Bytes EbcBase::Block(std::uint16_t base, std::uint16_t slot, std::uint8_t kind) 
 void EbcBase::SetBlock(std::uint16_t base, std::uint16_t slot, std::uint8_t kind, Bytes bytes) {
   const std::lock_guard lock(m_mutex);
   if (auto* module = Find(base, slot)) module->blocks[kind] = std::move(bytes);
+}
+
+EbcSimPort EbcBase::Port(std::uint8_t number) const {
+  const std::lock_guard lock(m_mutex);
+  const auto found = m_ports.find(number);
+  return found != m_ports.end() ? found->second : EbcSimPort{};
+}
+
+void EbcBase::SetPort(std::uint8_t number, EbcSimPort port) {
+  const std::lock_guard lock(m_mutex);
+  m_ports[number] = std::move(port);
+}
+
+void EbcBase::SetDataInShortBy(std::size_t missing) {
+  const std::lock_guard lock(m_mutex);
+  m_dataInShortBy = missing;
+}
+
+// Item code, port number, then the item's data.
+Frames EbcBase::AnswerSerial(std::uint16_t sequence, std::span<const std::uint8_t> data, std::uint16_t status) {
+  if (data.size() < 2) return {};
+  EbcSimPort& port = m_ports[data[1]];
+  const auto rest = data.subspan(2);
+  const auto counted = [&](std::size_t count, std::span<const std::uint8_t> bytes) {
+    Bytes reply{static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(count >> 8)};
+    reply.insert(reply.end(), bytes.begin(), bytes.end());
+    return Frames{koyo::EbcStatusReplyFrame(sequence, status, reply)};
+  };
+  switch (data[0]) {
+    case 0x87:
+      return {koyo::EbcReplyFrame(sequence, port.config)};
+    case 0x85:
+      if (rest.size() < 2 + port.config.size()) return {};
+      std::copy_n(rest.begin() + 2, port.config.size(), port.config.begin());
+      return {koyo::EbcStatusReplyFrame(sequence, status, {})};
+    case 0x83: {
+      std::size_t waiting = 0;
+      for (const auto& chunk : port.received) waiting += chunk.size();
+      return counted(waiting, {});
+    }
+    case 0x86:
+      return counted(port.txLeft, {});
+    case 0x82: {
+      Bytes chunk;
+      if (!port.received.empty()) {
+        chunk = std::move(port.received.front());
+        port.received.pop_front();
+      }
+      const std::size_t claimed = chunk.size() + m_dataInShortBy;
+      return counted(claimed, chunk);
+    }
+    case 0x81:
+      if (rest.size() < 2) return {};
+      port.sent.insert(port.sent.end(), rest.begin() + 2, rest.end());
+      return {koyo::EbcStatusReplyFrame(sequence, status, {})};
+    case 0x84:
+      ++port.rxFlushes;
+      port.received.clear();
+      return {koyo::EbcStatusReplyFrame(sequence, status, {})};
+    case 0x89:
+      ++port.txFlushes;
+      return {koyo::EbcStatusReplyFrame(sequence, status, {})};
+    default:
+      return {};
+  }
+}
+
+std::uint32_t EbcBase::WatchdogMs() const {
+  const std::lock_guard lock(m_mutex);
+  return m_watchdogMs;
 }
 
 std::size_t EbcBase::Heartbeats() const {
@@ -154,6 +225,8 @@ Frames EbcBase::Answer(std::span<const std::uint8_t> bytes) {
     case EbcFunction::Refresh:
       return {koyo::EbcReplyFrame(request.sequence, Stream(kDefinition))};
     case EbcFunction::Watchdog: {
+      if (request.data.size() >= 7)
+        m_watchdogMs = bytes::LoadUnsigned<bytes::ByteOrder::Little, std::uint32_t>(request.data.data() + 3);
       const auto reply = koyo::EbcStatusReplyFrame(request.sequence, status, {});
       return {reply, reply};
     }
@@ -167,6 +240,8 @@ Frames EbcBase::Answer(std::span<const std::uint8_t> bytes) {
       return {koyo::EbcStatusReplyFrame(request.sequence, status, ImageLocked())};
     case EbcFunction::ModuleStatus:
       return {koyo::EbcStatusReplyFrame(request.sequence, status, Stream(kStatus))};
+    case EbcFunction::SerialItem:
+      return AnswerSerial(request.sequence, request.data, status);
     default:
       return {};
   }

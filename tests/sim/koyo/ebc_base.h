@@ -2,7 +2,8 @@
 // test in its base (bases 0-3 of an "H4"). It answers in format 0 or 1 as set: identify, the
 // base definition (each module's description), the watchdog set-up (two replies), reads of the
 // whole I/O image, output writes (carried into the modules' output blocks, answered with the
-// image) and module status; a module without image blocks (or status) is left out of those.
+// image), module status and the items of serial ports; a module without image blocks (or
+// status) is left out of those.
 // Heartbeats get no reply; they are counted. A status word set for a function goes into its
 // replies until changed. A request that does not parse gets no answer.
 //
@@ -15,7 +16,9 @@
 //   sim::UdpServer server(simulator, TestLoopbackAddress());
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <span>
@@ -33,6 +36,18 @@ struct EbcSimModule {
   Bytes status = {};                          // the module status block; empty: none
 };
 
+// A serial port of the base controller (port 0) or of a communication module: its eight
+// configuration bytes and queue counts as the driver reads them, the bytes waiting to be
+// read as DATAIN (each chunk one reply), what DATAOUT sent and the flushes asked for.
+struct EbcSimPort {
+  std::array<std::uint8_t, 8> config = {};
+  std::uint16_t txLeft = 0;
+  std::deque<Bytes> received = {};
+  Bytes sent = {};
+  int rxFlushes = 0;
+  int txFlushes = 0;
+};
+
 class EbcBase final : public Codec {
  public:
   enum class Model : std::uint8_t { H2, H4, TerminatorIo };
@@ -40,15 +55,22 @@ class EbcBase final : public Codec {
 
   EbcBase(Model model, int format);
 
+  // The serial port numbered `number`, made on first use.
+  EbcSimPort Port(std::uint8_t number) const;
+  void SetPort(std::uint8_t number, EbcSimPort port);
+  // Replies to DATAIN reads count `missing` bytes more than they carry.
+  void SetDataInShortBy(std::size_t missing);
   // Replaces the modules (a swapped module list).
   void SetModules(std::vector<EbcSimModule> modules);
   void AddModule(EbcSimModule module);
   void SetFormat(int format);
-  // The status word of the replies to `function` (0x06, 0x07, 0x0C, 0x17).
+  // The status word of the replies to `function` (0x06, 0x07, 0x0C, 0x17, 0x23).
   void SetStatusWord(std::uint8_t function, std::uint16_t status);
   Bytes Block(std::uint16_t base, std::uint16_t slot, std::uint8_t kind) const;
   void SetBlock(std::uint16_t base, std::uint16_t slot, std::uint8_t kind, Bytes bytes);
   std::size_t Heartbeats() const;
+  // The link watchdog's time-out the last set-up asked for (0: off).
+  std::uint32_t WatchdogMs() const;
   // The functions of the requests received, in order (heartbeats included).
   std::vector<std::uint8_t> Functions() const;
   // The I/O image stream as a read gets it now.
@@ -61,6 +83,7 @@ class EbcBase final : public Codec {
 
  private:
   Bytes Stream(int use) const;
+  Frames AnswerSerial(std::uint16_t sequence, std::span<const std::uint8_t> data, std::uint16_t status);
   Bytes ImageLocked() const;
   bool WriteOutputs(std::span<const std::uint8_t> block);
   EbcSimModule* Find(std::uint16_t base, std::uint16_t slot);
@@ -73,6 +96,9 @@ class EbcBase final : public Codec {
   std::map<std::uint8_t, std::uint16_t> m_status;
   std::vector<std::uint8_t> m_functions;
   std::size_t m_heartbeats = 0;
+  std::uint32_t m_watchdogMs = 0;
+  std::map<std::uint8_t, EbcSimPort> m_ports;
+  std::size_t m_dataInShortBy = 0;
 };
 
 }  // namespace nx::sim

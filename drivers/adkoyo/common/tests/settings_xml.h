@@ -23,7 +23,7 @@ TagImportSettings LoadXml(const std::u16string& body) {
 }
 
 // The XML `prop` saves as a Device element, as the file holds it.
-inline std::string SavedXml(CTagImportProp& prop) {
+inline std::string SavedXml(CCustomProp& prop) {
   TempFolder folder;
   const auto path = folder.Wide("device.xml");
   {

@@ -176,5 +176,24 @@ TEST(EbcIoConfig, ImageValues) {
   for (const auto& c : cases) EXPECT_EQ(ImageValue(c.image, c.type, c.offset, c.mask), c.value) << c.type;
 }
 
+// A module with an extended error byte per channel counts its channel's byte alone when the
+// block is of type 1; any other module counts every standing condition.
+TEST(EbcIoConfig, StandingConditionsByChannel) {
+  EbcModule module;
+  module.status.extendedActive = true;
+  module.status.extendedType = 1;
+  module.status.extended = {0, 5};
+  EXPECT_TRUE(module.ConditionActive(0));
+  module.extendedStatus = true;
+  EXPECT_FALSE(module.ConditionActive(0));
+  EXPECT_TRUE(module.ConditionActive(1));
+  EXPECT_FALSE(module.ConditionActive(7));
+  module.status.errorActive = true;
+  EXPECT_TRUE(module.ConditionActive(0));
+  module.status.errorActive = false;
+  module.status.extendedType = 2;
+  EXPECT_TRUE(module.ConditionActive(0));
+}
+
 }  // namespace
 }  // namespace nx::ebc

@@ -18,6 +18,7 @@
 #include "drivers/kit/text/device_id.h"
 #include "drivers/protocols/koyo/ecom_frames.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/real_time_scan_test.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/text/utf.h"
 #include "tests/sim/fake_port_engine_test.h"
@@ -41,7 +42,7 @@ using sim::FaultKind;
 // A client's write value of `type`.
 constexpr auto Number = &sim::FakePortEngineTest::Number;
 
-class EcomDriverTest : public ::testing::Test {
+class EcomDriverTest : public driver_test::RealTimeScanTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server_.Listening());
@@ -63,26 +64,6 @@ class EcomDriverTest : public ::testing::Test {
     ASSERT_TRUE(xml.OpenFragment(body.c_str()));
     ASSERT_TRUE(device_->CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
   }
-  void TearDown() override { host_.reset(); }
-
-  FakeTag& Scan(const WCHAR* address, DATATYPE type, DWORD rateMs = 100) {
-    FakeTag& tag = device_->AddTag(address, address, type, rateMs);
-    tag.readWrite = 1;
-    EXPECT_TRUE(host_->AddTag(tag)) << text::Utf16ToUtf8(address);
-    host_->StartScan(tag);
-    return tag;
-  }
-
-  // Runs the driver's tick on with real time until `done` holds or `wait` has passed.
-  bool Until(const std::function<bool()>& done, std::chrono::milliseconds wait = 5s) {
-    const auto until = std::chrono::steady_clock::now() + wait;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      host_->Tick().Advance(10);
-      std::this_thread::sleep_for(10ms);
-    }
-    return true;
-  }
 
   bool GoodReport(const FakeTag& tag, const std::function<bool(const TagReport&)>& matches) {
     return Until([&] { return tag.reports.CountIf([&](const TagReport& r) { return r.good && matches(r); }) > 0; });
@@ -94,13 +75,6 @@ class EcomDriverTest : public ::testing::Test {
   }
   bool DeviceFailed() {
     return Until([&] { return device_->errorStates.CountIf([](bool error) { return error; }) > 0; });
-  }
-
-  // Writes and waits for the completion: whether the write succeeded.
-  std::optional<bool> Write(FakeTag& tag, const VARIANT& value) {
-    const std::size_t before = tag.writes.Count();
-    if (!host_->WriteValue(tag, value, 7) || !Until([&] { return tag.writes.Count() > before; })) return std::nullopt;
-    return tag.writes.Events().back().result != 0;
   }
 
   // The kinds of the requests the module received from `from` on; with `writesOnly`, its writes.
@@ -118,9 +92,6 @@ class EcomDriverTest : public ::testing::Test {
   sim::EcomModule module_;
   sim::Simulator simulator_{module_};
   sim::UdpServer server_{simulator_, sim::TestLoopbackAddress(), 0};
-  std::unique_ptr<DriverHost> host_;
-  driver_test::FakeChannel* channel_ = nullptr;
-  FakeDevice* device_ = nullptr;
 };
 
 using Kind = koyo::EcomRequest::Kind;
@@ -167,12 +138,7 @@ TEST_F(EcomDriverTest, StringsAndArraysReadAndWriteWhole) {
   module_.SetWord(02001, 'C' << 8 | 'D');
   FakeTag& high = Scan(u"V2000.4H", DATATYPE_STRING);
   ASSERT_TRUE(GoodReport(high, [](const TagReport& r) { return r.text == u"ABCD"; })) << simulator_.Record().Dump();
-  VARIANT text;
-  VariantInit(&text);
-  text.vt = VT_BSTR;
-  text.bstrVal = SysAllocString(u"xy");
-  EXPECT_EQ(Write(high, text), true);
-  VariantClear(&text);
+  EXPECT_EQ(WriteText(high, u"xy"), true);
   EXPECT_EQ(module_.Word(02000), 'x' << 8 | 'y');
   EXPECT_EQ(module_.Word(02001), 0);
 

@@ -1,6 +1,7 @@
-// Base definitions, image and module status replies as a base sends them, for every model and
-// format: a configuration is built or refused, its image size counts what it described, and the
-// image and status of the same data are taken without harm.
+// Base definitions, image, module status and serial port replies as a base sends them, for every
+// model and format: a configuration is built or refused, its image size counts what it
+// described, the image and status of the same data are taken without harm, and a port's DATAIN
+// never holds more than its tag's size.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int model = data[0] % 3;
   const int format = (data[0] >> 2) & 1;
   const std::span<const std::uint8_t> stream(data + 1, size - 1);
+  nx::ebc::SerialPortImage port;
+  const std::size_t limit = 1 + data[0] % nx::ebc::kDataInBytes;
+  for (const std::uint8_t code : {0x82, 0x83, 0x86, 0x87}) {
+    nx::ebc::StoreSerialReply(port, code, stream, limit);
+    nx::ebc::StoreSerialReply(port, code, stream, limit);
+    if (port.dataIn.size() > limit) std::abort();
+    nx::ebc::SerialNumber(port, stream.empty() ? 0 : stream[0] % 16, 0x0C, 4);
+  }
   nx::ebc::EbcIoConfig config;
   std::optional<int> actual;
   if (config.Build(model, format, stream, {}, &actual) != nx::koyo::EbcResult::Success) {

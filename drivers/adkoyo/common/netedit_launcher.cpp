@@ -1,9 +1,8 @@
-#include "drivers/adkoyo/ecom/device_id_wizard.h"
+#include "drivers/adkoyo/common/netedit_launcher.h"
 
 #include <cerrno>
 #include <string>
 
-#include "drivers/adkoyo/ecom/strings.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/mfc/cstring.h"
 #include "platform/paths/paths.h"
@@ -11,7 +10,7 @@
 #include "platform/ui/shell_execute.h"
 #include "platform/ui/window_functions.h"
 
-namespace nx::ecom {
+namespace nx::adkoyo {
 namespace {
 
 constexpr const WCHAR* kAppPathKey = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\NetEdit3.exe";
@@ -40,14 +39,14 @@ bool BringToFront(HWND window) {
 
 }  // namespace
 
-void RunDeviceIdWizard() {
+void RunNetEditWizard(UINT titleId, UINT notLaunchedId) {
   CString title;
-  title.LoadString(strings::kUtilityTitle);
+  title.LoadString(titleId);
   if (BringToFront(FindWindowW(nullptr, title))) return;
   const std::u16string folder = UtilityFolder();
   const std::u16string command = folder.empty() ? std::u16string() : folder + u"\\" + kProgramFile;
   errno = 0;
-  if (!ui::LaunchProgram({paths::ToOs(command)})) FwMessageBox(strings::kUtilityNotLaunched, command.c_str(), errno);
+  if (!ui::LaunchProgram({paths::ToOs(command)})) FwMessageBox(notLaunchedId, command.c_str(), errno);
 }
 
-}  // namespace nx::ecom
+}  // namespace nx::adkoyo
