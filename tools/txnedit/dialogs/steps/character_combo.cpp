@@ -4,8 +4,8 @@
 
 #include "platform/ui/control_messages.h"
 #include "platform/ui/window_messages.h"
-#include "tools/txnedit/editor/display_texts.h"
 #include "tools/txnedit/dialogs/steps/step_texts.h"
+#include "tools/txnedit/editor/display_texts.h"
 
 namespace nx::txnedit::steps {
 namespace {

@@ -3,10 +3,10 @@
 #include "platform/ui/control_messages.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
-#include "tools/txnedit/editor/display_texts.h"
 #include "tools/txnedit/dialogs/steps/step_dialog.h"
 #include "tools/txnedit/dialogs/steps/step_dialog_ids.h"
 #include "tools/txnedit/dialogs/steps/step_texts.h"
+#include "tools/txnedit/editor/display_texts.h"
 
 namespace nx::txnedit::steps {
 namespace {

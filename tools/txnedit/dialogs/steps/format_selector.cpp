@@ -2,12 +2,12 @@
 
 #include "platform/ui/control_messages.h"
 #include "platform/ui/controls.h"
-#include "tools/txnedit/editor/display_texts.h"
 #include "tools/txnedit/dialogs/steps/shared_lists.h"
 #include "tools/txnedit/dialogs/steps/step_dialog.h"
 #include "tools/txnedit/dialogs/steps/step_dialog_ids.h"
 #include "tools/txnedit/dialogs/steps/step_dialog_services.h"
 #include "tools/txnedit/dialogs/steps/step_texts.h"
+#include "tools/txnedit/editor/display_texts.h"
 
 namespace nx::txnedit::steps {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "platform/ui/control_messages.h"
 #include "platform/ui/controls.h"
-#include "tools/txnedit/editor/display_texts.h"
 #include "tools/txnedit/dialogs/steps/format_selector.h"
 #include "tools/txnedit/dialogs/steps/step_texts.h"
+#include "tools/txnedit/editor/display_texts.h"
 
 namespace nx::txnedit::steps {
 namespace {

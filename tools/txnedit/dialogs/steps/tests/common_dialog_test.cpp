@@ -8,9 +8,9 @@
 
 #include "platform/ui/dialog_layout_check.h"
 #include "platform/ui/dialog_template.h"
-#include "tools/txnedit/editor/display_texts.h"
 #include "tools/txnedit/dialogs/steps/step_texts.h"
 #include "tools/txnedit/dialogs/steps/tests/step_dialog_test_support.h"
+#include "tools/txnedit/editor/display_texts.h"
 
 namespace nx::txnedit::steps::testing {
 namespace {
