@@ -1,0 +1,869 @@
+#include "drivers/ti505/hiunet/engine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "common/contract/tag.h"
+#include "drivers/kit/blocks/bit_write.h"
+#include "drivers/kit/blocks/block_placement.h"
+#include "drivers/kit/blocks/request_outcome.h"
+#include "drivers/kit/transport/request_attempts.h"
+#include "drivers/ti505/hiunet/channel_prop.h"
+#include "drivers/ti505/hiunet/strings.h"
+#include "drivers/ti505/hiunet/tiway_values.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "platform/resources/string_table.h"
+
+namespace nx::ti505 {
+namespace {
+
+namespace command = tiway_command;
+namespace error = tiway_error;
+namespace strings = tiway_strings;
+
+constexpr kit::SerialMasterRules kRules{
+    .quietTimeouts = 0, .lateReplyTimeouts = 0, .maxFrame = kMaxTiwayFrameCharacters};
+constexpr std::uint32_t kLongTimeoutMs = 6000;
+constexpr std::uint32_t kLongTimeoutResendDelayMs = 3000;
+constexpr std::uint32_t kAfterResetDelayMs = 5000;
+constexpr std::uint32_t kMsPerSecond = 1000;
+constexpr std::uint32_t kQueryImageBytes = 256;
+constexpr std::uint8_t kHighestSecondary = 254;
+constexpr std::size_t kFirstSourceIdActive = 8;
+constexpr std::uint32_t kLastSourceIdActive = 40;
+
+// Secondary errors that leave the block active.
+bool KeepsBlock(std::uint16_t code) { return code == 0x000A || code == 0x0015 || code == 0x001A; }
+
+std::span<const std::uint8_t> BytesOf(const std::string& frame) {
+  return {reinterpret_cast<const std::uint8_t*>(frame.data()), frame.size()};
+}
+
+CString Fragment(UINT id, const CString& argument) {
+  CString text;
+  text.Format(resources::LoadString(FwGetResourceHandle(), id).value_or(u"%s").c_str(), argument);
+  return text;
+}
+
+// The channel's part of a device's qualified name ("channel.device").
+CString ChannelNameOf(const CString& qualified) {
+  const std::u16string_view all(static_cast<const WCHAR*>(qualified));
+  const std::size_t dot = all.find(u'.');
+  return CString(std::u16string(all.substr(0, dot)).c_str());
+}
+
+CTiwayChannelProp* PropOf(CChannel* channel) {
+  return channel != nullptr ? dynamic_cast<CTiwayChannelProp*>(channel->GetCustomProp()) : nullptr;
+}
+
+}  // namespace
+
+CTiwayChannel::CTiwayChannel(CChannelContext* context, CChannel* channel)
+    : m_context(context), m_channel(channel), m_port(context), m_master(m_port, *this, *this, kRules) {}
+
+CTiwayChannel::~CTiwayChannel() {
+  if (m_record != nullptr) FwReleaseRequest(m_record);
+}
+
+void CTiwayChannel::DecodeTagValue(CScanTag* record) {
+  if (record->flags.isArray) return;
+  const auto* data = static_cast<const std::uint8_t*>(FwGetTagData(record));
+  if (data == nullptr) return;
+  DecodeTiwayValue(*record, {data, static_cast<std::size_t>(std::max(0, record->dataSize))}, record->value);
+}
+
+// ---- taking a request ----
+
+kit::SerialClient::Taken CTiwayChannel::TakeNextRequest(kit::SerialMaster&) {
+  CScanTag* record = FwGetNextRequest(m_context, 0);
+  if (record == nullptr) return Taken::Nothing;
+  const TiwayTagFields& fields = FieldsOf(*record);
+  if (record->flags.writeRequest) return StartWrite(record);
+  if (fields.IsSystem() && fields.systemGroup != kTiwayQueryGroup) return ServeLocally(record);
+  if (kit::ReadsFromDevice(*record)) return StartRead(record);
+  return ServeLocally(record);
+}
+
+// Requests the adapter is not asked for: the driver's own system tags and block members.
+kit::SerialClient::Taken CTiwayChannel::ServeLocally(CScanTag* record) {
+  const TiwayTagFields& fields = FieldsOf(*record);
+  if (!fields.IsSystem()) {
+    kit::ServeBlockMember(record, [this](CScanTag* r) { DecodeTagValue(r); });
+    return Taken::ServedLocally;
+  }
+  switch (fields.systemGroup) {
+    case kTiwayDriverGroup:
+      // Whether the adapter answers; whether macros are being initialised (never here).
+      record->value.SetBool(fields.systemItem == 0 && m_notResponding ? TRUE : FALSE);
+      FwTagUpdate(record, false, nullptr, nullptr);
+      break;
+    case kTiwayResetGroup:
+    case kTiwayEnableGroup:
+      // Their last value (a reset reads 0 once done).
+      if (m_notResponding && fields.systemGroup == kTiwayResetGroup)
+        FwTagInvalidate(record, nullptr, nullptr);
+      else
+        FwTagUpdate(record, false, nullptr, nullptr);
+      break;
+    default:
+      FwTagInvalidate(record, nullptr, nullptr);
+      break;
+  }
+  return Taken::ServedLocally;
+}
+
+kit::SerialClient::Taken CTiwayChannel::StartWrite(CScanTag* record) {
+  m_record = record;
+  RefreshDeviceSettings(record->device);
+  const TiwayTagFields& fields = FieldsOf(*record);
+  if (fields.IsSystem()) {
+    if (fields.systemGroup != kTiwayResetGroup) {
+      FailWrite();
+      return Taken::ServedLocally;
+    }
+    if (!record->writeValue.GetBool()) {
+      record->value.SetBool(FALSE);
+      FwTagUpdate(record, false, nullptr, nullptr);
+      kit::CompleteWriteWith(record, {});
+      End();
+      return Taken::ServedLocally;
+    }
+    record->value.SetBool(TRUE);
+    FwTagUpdate(record, false, nullptr, nullptr);
+    m_kind = Kind::Reset;
+    m_master.Begin({.device = record->device, .attempts = m_attempts, .timeoutMs = m_connectTimeoutMs});
+    ResetAdapter(fields.systemItem == command::kHardReset);
+    return Taken::Started;
+  }
+  if (fields.macroTag) {
+    FailWrite();
+    return Taken::ServedLocally;
+  }
+  if (IsWordBitWrite(*record)) {
+    const std::size_t wordBytes = MemoryTypeOf(fields).group == TiwayGroup::Flags32 ? 4 : 2;
+    const auto valid =
+        record->flags.blockable ? kit::ValidBlockWord(*record, FwGetTagData(record), wordBytes) : std::nullopt;
+    if (!valid) {
+      // The word the bit goes into is read first.
+      if (!BuildReadRequest()) {
+        FailWrite();
+        return Taken::ServedLocally;
+      }
+      return Start(record, Kind::ReadForWrite);
+    }
+    if (!BuildWriteRequest(*valid)) {
+      FailWrite();
+      return Taken::ServedLocally;
+    }
+    return Start(record, Kind::Write);
+  }
+  if (!BuildWriteRequest(std::nullopt)) {
+    FailWrite();
+    return Taken::ServedLocally;
+  }
+  return Start(record, Kind::Write);
+}
+
+kit::SerialClient::Taken CTiwayChannel::StartRead(CScanTag* record) {
+  m_record = record;
+  RefreshDeviceSettings(record->device);
+  const TiwayTagFields& fields = FieldsOf(*record);
+  if (fields.macroTag) {
+    // Macro data is not read by this channel: the tag has no value.
+    FailRead(false);
+    return Taken::ServedLocally;
+  }
+  if (fields.IsSystem()) {
+    const std::uint8_t query = fields.systemItem;
+    m_deviceFrame = FormatShortFrame(std::span(&query, 1));
+    return Start(record, Kind::Query);
+  }
+  if (!BuildReadRequest()) {
+    FailRead(false);
+    return Taken::ServedLocally;
+  }
+  return Start(record, Kind::Read);
+}
+
+kit::SerialClient::Taken CTiwayChannel::Start(CScanTag* record, Kind kind) {
+  m_kind = kind;
+  m_resetInRequest = false;
+  const std::uint32_t resendDelay = m_requestTimeoutMs >= kLongTimeoutMs ? kLongTimeoutResendDelayMs : 0;
+  m_master.Begin({.device = record->device,
+                  .attempts = m_attempts,
+                  .timeoutMs = m_requestTimeoutMs,
+                  .delayMs = std::exchange(m_delayBeforeNextMs, 0),
+                  .resendDelayMs = resendDelay});
+  AdvanceSetup();
+  return Taken::Started;
+}
+
+void CTiwayChannel::RefreshDeviceSettings(CDevice* device) {
+  m_secondary = device->GetIntId();
+  m_attempts = kit::RequestAttempts::Of(*device).Allowed();
+  m_requestTimeoutMs = static_cast<std::uint32_t>(std::max(1, device->GetRequestTimeout()));
+  m_connectTimeoutMs = static_cast<std::uint32_t>(std::max(1, device->GetConnectTimeout())) * kMsPerSecond;
+  CTiwayChannelProp* prop = PropOf(m_channel);
+  if (prop == nullptr) return;
+  const TiwayAdapterSettings adapter = prop->Adapter().Get();
+  const TiwayChannelSettings channelA = prop->ChannelA().Get();
+  const TiwayChannelSettings channelB = prop->ChannelB().Get();
+  const TiwayNetworkManagerSettings manager = prop->NetworkManager().Get();
+  const TiwayHiuSettings hiu = prop->Hiu().Get();
+  const bool differs = !(adapter == m_adapterSettings && channelA == m_channelA && channelB == m_channelB &&
+                         manager == m_managerSettings && hiu == m_hiuSettings);
+  if (m_hostConfigured && !differs) return;
+  m_adapterSettings = adapter;
+  m_channelA = channelA;
+  m_channelB = channelB;
+  m_managerSettings = manager;
+  m_hiuSettings = hiu;
+  DeriveAdapterSettings();
+}
+
+void CTiwayChannel::DeriveAdapterSettings() {
+  if (!DeriveHostSettings(m_adapterSettings, m_host)) FwLogText(u"TIWAY: Invalid macro storage memory\n", 0);
+  if (m_host.mhiu) DeriveNetworkManagerSettings(m_managerSettings, m_channelA, m_channelB, m_manager);
+  DeriveHiuSettings(m_hiuSettings, m_hiu);
+}
+
+std::string CTiwayChannel::LongFrame(std::uint8_t primitive, std::uint8_t code,
+                                     std::span<const std::uint8_t> data) const {
+  return FormatLongFrame({kTiwayRequestStatus, static_cast<std::uint8_t>(m_secondary), primitive, code}, data);
+}
+
+bool CTiwayChannel::BuildReadRequest() {
+  CScanTag& record = *m_record;
+  const TiwayTagFields& fields = FieldsOf(record);
+  const TiwayMemoryType& type = MemoryTypeOf(fields);
+  const TiwayElementKind kind = ElementKindOf(type);
+  const std::uint32_t size = static_cast<std::uint32_t>(std::max(0, record.dataSize));
+  if (IsTaskForm(type)) {
+    const std::uint8_t data[] = {static_cast<std::uint8_t>(fields.number), type.code};
+    m_deviceFrame = LongFrame(kTiwayTaskPrimitive, type.family, data);
+    m_replyPrimitive = kTiwayTaskPrimitive;
+    m_replyBytes = size;
+    m_firstElement = fields.number;
+    return !m_deviceFrame.empty();
+  }
+  std::uint32_t first = fields.number;
+  std::uint32_t count = 0;
+  if (record.flags.blockRecord) {
+    const auto offset = static_cast<std::uint32_t>(std::max(0, record.offset));
+    const std::uint32_t base = record.blockKey1 & 0xFFFF;
+    switch (kind) {
+      case TiwayElementKind::Discrete:
+        count = 8 * size;
+        first = base + 8 * offset;
+        break;
+      case TiwayElementKind::Byte:
+        count = size;
+        first = base + offset;
+        break;
+      default:
+        count = size / ElementBytesOf(kind);
+        first = base + offset / ElementBytesOf(kind);
+        break;
+    }
+  } else if (kind == TiwayElementKind::Discrete) {
+    // A point on its own: the word that holds it.
+    count = 16;
+    first = fields.number - (fields.number - 1) % 16;
+  } else {
+    count = (size + ElementBytesOf(kind) - 1) / ElementBytesOf(kind);
+  }
+  m_replyBytes = kind == TiwayElementKind::Discrete ? count / 8 : count * ElementBytesOf(kind);
+  if (count == 0 || count > 0xFFFF || first > 0xFFFF) return false;
+  const std::uint8_t data[] = {static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count),
+                               static_cast<std::uint8_t>(first >> 8), static_cast<std::uint8_t>(first)};
+  m_deviceFrame = LongFrame(kTiwayReadPrimitive, type.code, data);
+  m_replyPrimitive = kTiwayReadPrimitive;
+  m_firstElement = first;
+  return !m_deviceFrame.empty();
+}
+
+bool CTiwayChannel::BuildWriteRequest(std::optional<std::span<const std::uint8_t>> word) {
+  CScanTag& record = *m_record;
+  const TiwayTagFields& fields = FieldsOf(record);
+  const TiwayMemoryType& type = MemoryTypeOf(fields);
+  const auto value = EncodeTiwayWrite(record, word);
+  if (!value) return false;
+  std::vector<std::uint8_t> data;
+  if (IsTaskForm(type)) {
+    data = {static_cast<std::uint8_t>(fields.number), type.code};
+    data.insert(data.end(), value->begin(), value->end());
+    m_deviceFrame = LongFrame(kTiwayTaskPrimitive, type.offset, data);
+  } else {
+    // X, Y and C are written through their other code.
+    const std::uint8_t code = type.otherCode != kNoTiwayCode ? type.otherCode : type.code;
+    data = {static_cast<std::uint8_t>(fields.number >> 8), static_cast<std::uint8_t>(fields.number)};
+    data.insert(data.end(), value->begin(), value->end());
+    m_deviceFrame = LongFrame(kTiwayWritePrimitive, code, data);
+  }
+  m_written = type.group == TiwayGroup::Discrete || type.group == TiwayGroup::DrumByte || record.flags.isArray
+                  ? std::vector<std::uint8_t>{}
+                  : *value;
+  return !m_deviceFrame.empty();
+}
+
+// ---- the steps of a request ----
+
+int CTiwayChannel::CurrentSecondary() const { return m_secondary; }
+
+// The next step the request needs: a reset owed, the adapter's configuration, the connect of
+// the secondary, then the request's own frame.
+void CTiwayChannel::AdvanceSetup() {
+  const int secondary = CurrentSecondary();
+  const bool adapterLevel = m_kind == Kind::Query;
+  if (m_resetOwed) {
+    ResetAdapter(false);
+    return;
+  }
+  if (!m_host.tiway1 && !Connected(secondary)) {
+    if (!m_hostConfigured) {
+      m_secondaryStatus[secondary & 0xFF] &= static_cast<std::uint8_t>(~kConnectFailureReported);
+      if (m_hostToWrite)
+        SetCommand(Operation::HostWrite, HostConfigurationWrite(m_host));
+      else
+        SetCommand(Operation::HostRead, std::vector<std::uint8_t>{command::kReadHostConfiguration});
+      return;
+    }
+    if (m_host.mhiu && !m_host.eha && !m_managerConfigured) {
+      if (m_managerToWrite)
+        SetCommand(Operation::ManagerWrite, NetworkManagerConfigurationWrite(m_manager));
+      else
+        SetCommand(Operation::ManagerRead, std::vector<std::uint8_t>{command::kReadNetworkManagerConfiguration});
+      return;
+    }
+    if (!m_host.eha && !m_hiuConfigured) {
+      if (m_hiuToWrite)
+        SetCommand(Operation::HiuWrite, HiuConfigurationWrite(m_hiu));
+      else
+        SetCommand(Operation::HiuRead, std::vector<std::uint8_t>{command::kReadHiuConfiguration});
+      return;
+    }
+  }
+  if (!adapterLevel && !Connected(secondary)) {
+    const std::uint8_t connect[] = {command::kConnectSecondary, static_cast<std::uint8_t>(secondary)};
+    SetCommand(Operation::Connect, connect);
+    return;
+  }
+  SetDeviceFrame();
+}
+
+void CTiwayChannel::SetCommand(Operation operation, std::span<const std::uint8_t> bytes) {
+  m_operation = operation;
+  const bool reset = operation == Operation::SoftReset || operation == Operation::HardReset;
+  const std::string frame = FormatShortFrame(bytes);
+  m_master.SetFrame(BytesOf(frame), {.timeoutMs = reset ? m_connectTimeoutMs : m_requestTimeoutMs,
+                                     .delayMs = std::exchange(m_stepDelayMs, 0),
+                                     .attempts = m_attempts});
+  Listen();
+}
+
+void CTiwayChannel::SetDeviceFrame() {
+  m_operation = Operation::Device;
+  m_master.SetFrame(
+      BytesOf(m_deviceFrame),
+      {.timeoutMs = m_requestTimeoutMs, .delayMs = std::exchange(m_stepDelayMs, 0), .attempts = m_attempts});
+  Listen();
+}
+
+// The adapter forgets its configuration and connections: every step is taken again.
+void CTiwayChannel::ResetAdapter(bool hard) {
+  m_resetOwed = false;
+  m_hostConfigured = m_managerConfigured = m_hiuConfigured = false;
+  m_hostToWrite = m_managerToWrite = m_hiuToWrite = false;
+  for (std::uint8_t& status : m_secondaryStatus) status &= static_cast<std::uint8_t>(~kConnected);
+  const std::uint8_t reset = hard ? command::kHardReset : command::kSoftReset;
+  SetCommand(hard ? Operation::HardReset : Operation::SoftReset, std::span(&reset, 1));
+}
+
+// ---- the receive path ----
+
+kit::SerialReceiver::Result CTiwayChannel::Feed(std::uint8_t byte, std::size_t) {
+  return m_reply.Take(byte) == ReplyFeed::Whole ? Result::Frame : Result::Progress;
+}
+
+kit::SerialClient::Verdict CTiwayChannel::OnFrame(kit::SerialMaster&, std::size_t) {
+  if (m_record == nullptr) return Verdict::Foreign;
+  SetAdapterNotResponding(false);
+  const std::string text(m_reply.Overflowed() ? std::string_view{} : m_reply.Text());
+  if (m_operation != Operation::Device) return OnCommandReply(text);
+  switch (m_kind) {
+    case Kind::Write:
+      return OnWriteReply(text);
+    case Kind::Query:
+      return OnQueryReply(text);
+    default:
+      return OnReadReply(text);
+  }
+}
+
+void CTiwayChannel::OnTimedOut(kit::SerialMaster&) {
+  if (m_kind == Kind::Read || m_kind == Kind::Query)
+    FwReadFailed(m_record, true, true);
+  else
+    kit::FailRequest(m_record);
+  if (!m_notResponding) FwLogMessage(strings::kAdapterNotResponding);
+  SetAdapterNotResponding(true);
+  End();
+}
+
+kit::SerialClient::Verdict CTiwayChannel::OnCommandReply(std::string_view text) {
+  const bool connect = m_operation == Operation::Connect;
+  const auto reply = ParseCommandReply(text, connect);
+  switch (m_operation) {
+    case Operation::Connect:
+      return OnConnectReply(reply);
+    case Operation::SoftReset:
+    case Operation::HardReset:
+      return OnResetReply();
+    default:
+      return OnConfigurationReply(reply);
+  }
+}
+
+kit::SerialClient::Verdict CTiwayChannel::OnConfigurationReply(const std::optional<TiwayCommandReply>& reply) {
+  if (!reply) {
+    if (!m_master.LastAttempt()) return Verdict::Resend;
+    FailRead(false);
+    return Verdict::Done;
+  }
+  const TiwayCommandReply& p = *reply;
+  const auto expect = [&](std::uint8_t echo, std::size_t bytes) {
+    return p.Echo() == echo && (bytes == 0 || p.payload.size() == bytes);
+  };
+  switch (m_operation) {
+    case Operation::HostWrite:
+      if (!expect(command::kWriteHostConfiguration, 1)) return ResetOnceInRequest();
+      m_hostConfigured = true;
+      m_hostToWrite = false;
+      AdvanceSetup();
+      return Verdict::Done;
+    case Operation::HostRead:
+      if (!expect(command::kReadHostConfiguration, 18)) break;
+      switch (JudgeHostConfigurationRead(m_host, p)) {
+        case TiwayConfigurationRead::Differs:
+          return ResetOnceInRequest();
+        case TiwayConfigurationRead::Configured:
+          m_hostConfigured = true;
+          break;
+        default:
+          m_hostConfigured = false;
+          break;
+      }
+      m_hostToWrite = !m_hostConfigured;
+      AdvanceSetup();
+      return Verdict::Done;
+    case Operation::HiuWrite:
+    case Operation::ManagerWrite: {
+      const bool hiu = m_operation == Operation::HiuWrite;
+      if (!expect(hiu ? command::kWriteHiuConfiguration : command::kWriteNetworkManagerConfiguration, 1)) break;
+      (hiu ? m_hiuConfigured : m_managerConfigured) = true;
+      (hiu ? m_hiuToWrite : m_managerToWrite) = false;
+      AdvanceSetup();
+      return Verdict::Done;
+    }
+    case Operation::HiuRead:
+    case Operation::ManagerRead: {
+      const bool hiu = m_operation == Operation::HiuRead;
+      const std::uint8_t read = hiu ? command::kReadHiuConfiguration : command::kReadNetworkManagerConfiguration;
+      const TiwayConfigurationRead judged = JudgeConfigurationRead(read, p);
+      if (judged == TiwayConfigurationRead::Other) break;
+      const bool configured = judged == TiwayConfigurationRead::Configured;
+      (hiu ? m_hiuConfigured : m_managerConfigured) = configured;
+      (hiu ? m_hiuToWrite : m_managerToWrite) = !configured;
+      AdvanceSetup();
+      return Verdict::Done;
+    }
+    default:
+      break;
+  }
+  // An adapter's error is sent again while attempts last.
+  if (const auto code = p.AdapterErrorCode(); code && HandleAdapterError(*code) == Outcome::Retry)
+    return Verdict::Resend;
+  FailRead(false);
+  return Verdict::Done;
+}
+
+// An adapter that does not take its configuration is reset; when it still does not after the
+// reset, the request fails rather than resetting it again and again.
+kit::SerialClient::Verdict CTiwayChannel::ResetOnceInRequest() {
+  if (std::exchange(m_resetInRequest, true)) {
+    FailRead(true);
+    return Verdict::Done;
+  }
+  ResetAdapter(false);
+  return Verdict::Done;
+}
+
+kit::SerialClient::Verdict CTiwayChannel::OnConnectReply(const std::optional<TiwayCommandReply>& reply) {
+  const int secondary = CurrentSecondary();
+  std::uint8_t& status = m_secondaryStatus[secondary & 0xFF];
+  if (!reply) {
+    if (!m_master.LastAttempt()) return Verdict::Resend;
+    FailRead(true);
+    return Verdict::Done;
+  }
+  const TiwayCommandReply& p = *reply;
+  if (p.Echo() == command::kConnectSecondary && p.Byte(1) == secondary) {
+    status = static_cast<std::uint8_t>((status | kConnected) & ~kConnectFailureReported);
+    AdvanceSetup();
+    return Verdict::Done;
+  }
+  if (p.Echo() == command::kConnectSecondary && p.Byte(1) == 0) {
+    if ((status & kConnectFailureReported) == 0) {
+      CString device;
+      m_record->GetDeviceName(device);
+      FwLogMessage(strings::kConnectFailed, static_cast<const WCHAR*>(device));
+      status |= kConnectFailureReported;
+    }
+    FailRead(true);
+    return Verdict::Done;
+  }
+  const auto code = p.AdapterErrorCode();
+  if (!code) {
+    FailRead(true);
+    return Verdict::Done;
+  }
+  if (*code == error::kHiuNotInitialized) {
+    // The first time only the read fails; the second time the adapter is reconfigured.
+    if ((status & kHiuNotInitializedSeen) == 0) {
+      status |= kHiuNotInitializedSeen;
+    } else {
+      status &= static_cast<std::uint8_t>(~kHiuNotInitializedSeen);
+      HandleAdapterError(*code);
+    }
+    FailRead(true);
+    return Verdict::Done;
+  }
+  if (HandleAdapterError(*code) == Outcome::Retry) return Verdict::Resend;
+  FailRead(true);
+  return Verdict::Done;
+}
+
+// Any reply ends a reset. A written reset tag reads 0 again; the next step waits five seconds.
+kit::SerialClient::Verdict CTiwayChannel::OnResetReply() {
+  if (m_kind == Kind::Reset) {
+    m_record->value.SetBool(FALSE);
+    FwTagUpdate(m_record, false, nullptr, nullptr);
+    CompleteWrite();
+    m_delayBeforeNextMs = kAfterResetDelayMs;
+    return Verdict::Done;
+  }
+  m_stepDelayMs = kAfterResetDelayMs;
+  AdvanceSetup();
+  return Verdict::Done;
+}
+
+// ---- replies to the device request ----
+
+kit::SerialClient::Verdict CTiwayChannel::OnReadReply(std::string_view text) {
+  const TiwayTagFields& fields = FieldsOf(*m_record);
+  const bool taskForm = IsTaskForm(MemoryTypeOf(fields));
+  const auto reply = taskForm ? ParseLoopAlarmReadReply(text) : ParseMemoryReply(text);
+  const Outcome outcome = CheckDataReply(reply, m_replyPrimitive, m_replyBytes);
+  if (outcome != Outcome::Done) return ApplyReadOutcome(outcome);
+  return StoreReadData(reply->data);
+}
+
+kit::SerialClient::Verdict CTiwayChannel::StoreReadData(std::span<const std::uint8_t> data) {
+  CScanTag* const record = m_record;
+  TiwayTagFields& fields = FieldsOf(*record);
+  m_framingReported = false;
+  fields.ResetCodes();
+  if (m_kind == Kind::ReadForWrite) {
+    // The word is known: the write goes with its bit merged.
+    const TiwayElementKind kind = ElementKindOf(MemoryTypeOf(fields));
+    const std::size_t wordBytes = kind == TiwayElementKind::Wide ? 4 : 2;
+    if (data.size() < wordBytes || !BuildWriteRequest(data.first(wordBytes))) {
+      FailWrite();
+      return Verdict::Done;
+    }
+    m_kind = Kind::Write;
+    SetDeviceFrame();
+    return Verdict::Done;
+  }
+  if (record->flags.isArray) {
+    if (!DecodeTiwayArray(*record, data)) {
+      FailRead(false);
+      return Verdict::Done;
+    }
+    FwReadSucceeded(record, true);
+  } else if (record->flags.blockRecord) {
+    auto* target = static_cast<std::uint8_t*>(FwGetTagData(record));
+    if (target == nullptr) {
+      FailRead(false);
+      return Verdict::Done;
+    }
+    std::memcpy(target, data.data(), std::min<std::size_t>(data.size(), static_cast<std::size_t>(record->dataSize)));
+    FwReadSucceeded(record, true);
+  } else {
+    // A discrete on its own was read with its word; any other value from the start.
+    std::span<const std::uint8_t> value = data;
+    if (ElementKindOf(MemoryTypeOf(fields)) == TiwayElementKind::Discrete)
+      value = data.first(std::min<std::size_t>(2, data.size()));
+    if (!DecodeTiwayValue(*record, value, record->value)) {
+      FailRead(false);
+      return Verdict::Done;
+    }
+    FwReadSucceeded(record, true);
+  }
+  End();
+  return Verdict::Done;
+}
+
+kit::SerialClient::Verdict CTiwayChannel::ApplyReadOutcome(Outcome outcome) {
+  CScanTag* const record = m_record;
+  const bool ownValue = record->flags.isArray || IsTaskForm(MemoryTypeOf(FieldsOf(*record)));
+  switch (outcome) {
+    case Outcome::Retry:
+      return Verdict::Resend;
+    case Outcome::Deactivate:
+      if (m_kind == Kind::ReadForWrite) {
+        FailWrite();
+        return Verdict::Done;
+      }
+      if (ownValue)
+        FwDeactivateTag(record);
+      else
+        FwIllegalAddress(record);
+      End();
+      return Verdict::Done;
+    default:
+      if (m_kind == Kind::ReadForWrite) {
+        FailWrite();
+        return Verdict::Done;
+      }
+      if (ownValue) {
+        FwTagInvalidate(record, nullptr, nullptr);
+        End();
+        return Verdict::Done;
+      }
+      FailRead(outcome == Outcome::Framing);
+      return Verdict::Done;
+  }
+}
+
+kit::SerialClient::Verdict CTiwayChannel::OnWriteReply(std::string_view text) {
+  const TiwayTagFields& fields = FieldsOf(*m_record);
+  const bool taskForm = IsTaskForm(MemoryTypeOf(fields));
+  const auto reply = taskForm ? ParseLoopAlarmWriteReply(text) : ParseMemoryReply(text);
+  const Outcome outcome = CheckDataReply(reply, taskForm ? kTiwayTaskPrimitive : kTiwayWritePrimitive, 0);
+  switch (outcome) {
+    case Outcome::Done:
+      CompleteWrite();
+      return Verdict::Done;
+    case Outcome::Retry:
+      return Verdict::Resend;
+    default:
+      FailWrite();
+      return Verdict::Done;
+  }
+}
+
+// The adapter's answer to 0x06 or 0x18 becomes the image the query's tags read from.
+kit::SerialClient::Verdict CTiwayChannel::OnQueryReply(std::string_view text) {
+  CScanTag* const record = m_record;
+  const TiwayTagFields& fields = FieldsOf(*record);
+  const auto reply = ParseCommandReply(text);
+  std::array<std::uint8_t, kQueryImageBytes> image{};
+  const bool shaped = reply && !reply->payload.empty() && reply->payload.size() <= kQueryImageBytes;
+  if (shaped && reply->Echo() == 0) {
+    const Outcome outcome = HandleAdapterError(reply->Word(1));
+    return ApplyReadOutcome(outcome == Outcome::Done ? Outcome::ReadFailed : outcome);
+  }
+  if (!shaped || reply->Echo() != fields.systemItem) return ApplyReadOutcome(FramingError());
+  const std::vector<std::uint8_t>& p = reply->payload;
+  if (fields.systemItem == command::kSecondaryLog) {
+    for (std::size_t i = 1; i < p.size(); ++i) {
+      if (p[i] >= 1 && p[i] <= kHighestSecondary) image[p[i] - 1] = 1;
+    }
+  } else {
+    // Free memory (32 bits), free buffers (16 bits), free source IDs, then the active ones.
+    for (std::size_t i = 1; i < std::min<std::size_t>(p.size(), kFirstSourceIdActive); ++i) image[i - 1] = p[i];
+    for (std::size_t i = kFirstSourceIdActive; i < p.size(); ++i) {
+      const std::uint32_t id = p[i];
+      if (id >= 1 && id + 7 <= kLastSourceIdActive) image[id + 6] = 1;
+    }
+  }
+  m_framingReported = false;
+  FieldsOf(*record).ResetCodes();
+  auto* target = static_cast<std::uint8_t*>(FwGetTagData(record));
+  const auto offset = static_cast<std::size_t>(std::max(0, record->offset));
+  const auto size = static_cast<std::size_t>(std::max(0, record->dataSize));
+  if (target == nullptr || offset + size > image.size()) {
+    FailRead(false);
+    return Verdict::Done;
+  }
+  std::memcpy(target, image.data() + offset, size);
+  FwReadSucceeded(record, false);
+  End();
+  return Verdict::Done;
+}
+
+// ---- judging replies ----
+
+CTiwayChannel::Outcome CTiwayChannel::CheckDataReply(const std::optional<TiwayDataReply>& reply, std::uint8_t primitive,
+                                                     std::size_t bytes) {
+  if (!reply) return FramingError();
+  switch (reply->kind) {
+    case TiwayDataReply::Kind::AdapterError:
+      return HandleAdapterError(reply->code);
+    case TiwayDataReply::Kind::SecondaryError:
+      return HandleSecondaryError(reply->code);
+    case TiwayDataReply::Kind::TaskError:
+      return HandleTaskError(reply->code);
+    case TiwayDataReply::Kind::Good:
+      break;
+  }
+  const TiwayLongHeader& h = reply->header;
+  if (h.status == kTiwayRequestStatus && h.secondary == m_secondary && h.primitive == primitive &&
+      reply->data.size() == bytes)
+    return Outcome::Done;
+  return FramingError();
+}
+
+bool CTiwayChannel::AlreadyReported(TiwayCodeClass codeClass, std::uint16_t code) {
+  std::int32_t& last = FieldsOf(*m_record).LastCode(codeClass);
+  const bool reported = m_kind != Kind::Write && last == code;
+  last = code;
+  return reported;
+}
+
+CTiwayChannel::Outcome CTiwayChannel::HandleAdapterError(std::uint16_t code) {
+  if (!m_master.LastAttempt()) return Outcome::Retry;
+  const bool reported = AlreadyReported(TiwayCodeClass::Adapter, code);
+  switch (code) {
+    case error::kHiuNotInitialized:
+    case error::kUnrecognizedCommand:
+    case error::kCommandTimeout:
+      if (!reported) {
+        FwLogMessage(code == error::kHiuNotInitialized     ? strings::kHiuNotInitialized
+                     : code == error::kUnrecognizedCommand ? strings::kUnrecognizedCommand
+                                                           : strings::kCommandTimeout);
+      }
+      // The adapter is reset and configured again before the next request.
+      m_resetOwed = true;
+      return Outcome::ReadFailed;
+    case error::kSecondaryNotConnected: {
+      if (!reported) {
+        CString device;
+        m_record->GetDeviceName(device);
+        FwLogMessage(strings::kSecondaryNoLongerConnected, static_cast<const WCHAR*>(device));
+      }
+      m_secondaryStatus[CurrentSecondary() & 0xFF] &= static_cast<std::uint8_t>(~kConnected);
+      return Outcome::ReadFailed;
+    }
+    case error::kMacroLinkError:
+      if (!reported) FwLogMessage(strings::kMacroLinkError);
+      return Outcome::ReadFailed;
+    default:
+      if (!reported) ReportRequestError(code, RequestErrorClass::Adapter, false);
+      return Outcome::ReadFailed;
+  }
+}
+
+CTiwayChannel::Outcome CTiwayChannel::HandleSecondaryError(std::uint16_t code) {
+  if (!m_master.LastAttempt()) return Outcome::Retry;
+  if (AlreadyReported(TiwayCodeClass::Secondary, code)) return Outcome::ReadFailed;
+  const bool keeps = KeepsBlock(code);
+  ReportRequestError(code, RequestErrorClass::Secondary, !keeps);
+  return keeps ? Outcome::ReadFailed : Outcome::Deactivate;
+}
+
+CTiwayChannel::Outcome CTiwayChannel::HandleTaskError(std::uint16_t code) {
+  if (!m_master.LastAttempt()) return Outcome::Retry;
+  if (!AlreadyReported(TiwayCodeClass::Task, code)) ReportRequestError(code, RequestErrorClass::Task, true);
+  return Outcome::Deactivate;
+}
+
+CTiwayChannel::Outcome CTiwayChannel::FramingError() {
+  if (!m_master.LastAttempt()) return Outcome::Retry;
+  const bool write = m_kind == Kind::Write;
+  if (write || !m_framingReported) {
+    ReportRequestError(-1, RequestErrorClass::Framing, false);
+    if (!write) m_framingReported = true;
+  }
+  return Outcome::Framing;
+}
+
+void CTiwayChannel::ReportRequestError(int code, RequestErrorClass errorClass, bool deactivate) {
+  CScanTag& record = *m_record;
+  const TiwayTagFields& fields = FieldsOf(record);
+  CString qualified;
+  record.GetDeviceName(qualified);
+  const bool write = m_kind == Kind::Write || m_kind == Kind::ReadForWrite || m_kind == Kind::Reset;
+  const CString address(record.tag != nullptr ? record.tag->GetAddress() : u"");
+  if (fields.IsSystem()) {
+    const CString where = Fragment(strings::kChannelPart, ChannelNameOf(qualified));
+    if (write) {
+      FwLogMessage(RequestErrorMessage(RequestErrorForm::Write, errorClass), static_cast<const WCHAR*>(address),
+                   static_cast<const WCHAR*>(where), code);
+      return;
+    }
+    CString item;
+    item.Format(resources::LoadString(FwGetResourceHandle(), strings::kCommandPart).value_or(u"%x").c_str(),
+                static_cast<int>(fields.systemItem));
+    const RequestErrorForm form = deactivate ? RequestErrorForm::DeactivatedBlockRead : RequestErrorForm::BlockRead;
+    FwLogMessage(RequestErrorMessage(form, errorClass), record.dataSize, static_cast<const WCHAR*>(item),
+                 static_cast<const WCHAR*>(where), code);
+    return;
+  }
+  const CString device = Fragment(strings::kDevicePart, qualified);
+  const std::u16string name(MemoryTypeOf(fields).name);
+  if (write) {
+    FwLogMessage(RequestErrorMessage(RequestErrorForm::Write, errorClass), static_cast<const WCHAR*>(address),
+                 static_cast<const WCHAR*>(device), code);
+    return;
+  }
+  if (errorClass == RequestErrorClass::Task) {
+    FwLogMessage(RequestErrorMessage(RequestErrorForm::DeactivatedBlockRead, errorClass), name.c_str(),
+                 static_cast<int>(fields.number), static_cast<const WCHAR*>(device), code);
+    return;
+  }
+  CString starting;
+  starting.Format(resources::LoadString(FwGetResourceHandle(), strings::kStartingAtPart).value_or(u"%s%d").c_str(),
+                  name.c_str(), static_cast<int>(m_firstElement));
+  const RequestErrorForm form = deactivate ? RequestErrorForm::DeactivatedBlockRead : RequestErrorForm::BlockRead;
+  FwLogMessage(RequestErrorMessage(form, errorClass), static_cast<int>(m_replyBytes),
+               static_cast<const WCHAR*>(starting), static_cast<const WCHAR*>(device), code);
+}
+
+// ---- ending a request ----
+
+void CTiwayChannel::FailRead(bool deviceError) {
+  if (m_record != nullptr) {
+    if (m_record->flags.writeRequest || m_kind == Kind::ReadForWrite || m_kind == Kind::Write)
+      FwCompleteWrite(m_record, false, true, kOwnWriteHandles, deviceError);
+    else
+      FwReadFailed(m_record, deviceError, deviceError);
+  }
+  End();
+}
+
+void CTiwayChannel::FailWrite() {
+  if (m_record != nullptr) FwCompleteWrite(m_record, false, true, kOwnWriteHandles, false);
+  End();
+}
+
+void CTiwayChannel::CompleteWrite() {
+  kit::CompleteWriteWith(m_record, m_written);
+  End();
+}
+
+void CTiwayChannel::End() {
+  m_record = nullptr;
+  m_written.clear();
+  Listen();
+  if (m_master.Busy()) m_master.End();
+}
+
+void CTiwayChannel::SetAdapterNotResponding(bool notResponding) { m_notResponding = notResponding; }
+
+}  // namespace nx::ti505
