@@ -97,9 +97,12 @@ kit::SerialClient::Taken CTiwayChannel::ServeLocally(CScanTag* record) {
   }
   switch (fields.systemGroup) {
     case kTiwayDriverGroup:
-      // Whether the adapter answers; whether macros are being initialised (never here).
-      record->value.SetBool(fields.systemItem == 0 && m_notResponding ? TRUE : FALSE);
+      // Whether the adapter answers; whether the macros are being initialised.
+      record->value.SetBool((fields.systemItem == 0 ? m_notResponding : m_initializing) ? TRUE : FALSE);
       FwTagUpdate(record, false, nullptr, nullptr);
+      break;
+    case kTiwayMacroGroup:
+      ServeMacroStatus(record);
       break;
     case kTiwayResetGroup:
     case kTiwayEnableGroup:
@@ -121,6 +124,7 @@ kit::SerialClient::Taken CTiwayChannel::StartWrite(CScanTag* record) {
   RefreshDeviceSettings(record->device);
   const TiwayTagFields& fields = FieldsOf(*record);
   if (fields.IsSystem()) {
+    if (fields.systemGroup == kTiwayEnableGroup) return StartEnable(record);
     if (fields.systemGroup != kTiwayResetGroup) {
       FailWrite();
       return Taken::ServedLocally;
@@ -172,11 +176,7 @@ kit::SerialClient::Taken CTiwayChannel::StartRead(CScanTag* record) {
   m_record = record;
   RefreshDeviceSettings(record->device);
   const TiwayTagFields& fields = FieldsOf(*record);
-  if (fields.macroTag) {
-    // Macro data is not read by this channel: the tag has no value.
-    FailRead(false);
-    return Taken::ServedLocally;
-  }
+  if (fields.macroTag) return StartMacroRead(record);
   if (fields.IsSystem()) {
     const std::uint8_t query = fields.systemItem;
     m_deviceFrame = FormatShortFrame(std::span(&query, 1));
@@ -192,6 +192,7 @@ kit::SerialClient::Taken CTiwayChannel::StartRead(CScanTag* record) {
 kit::SerialClient::Taken CTiwayChannel::Start(CScanTag* record, Kind kind) {
   m_kind = kind;
   m_resetInRequest = false;
+  m_operation = Operation::Device;
   const std::uint32_t resendDelay = m_requestTimeoutMs >= kLongTimeoutMs ? kLongTimeoutResendDelayMs : 0;
   m_master.Begin({.device = record->device,
                   .attempts = m_attempts,
@@ -312,18 +313,22 @@ bool CTiwayChannel::BuildWriteRequest(std::optional<std::span<const std::uint8_t
 
 // ---- the steps of a request ----
 
-int CTiwayChannel::CurrentSecondary() const { return m_secondary; }
+int CTiwayChannel::CurrentSecondary() const { return m_connectTarget >= 0 ? m_connectTarget : m_secondary; }
 
 // The next step the request needs: a reset owed, the adapter's configuration, the connect of
 // the secondary, then the request's own frame.
 void CTiwayChannel::AdvanceSetup() {
-  const int secondary = CurrentSecondary();
-  const bool adapterLevel = m_kind == Kind::Query;
+  const int secondary = m_secondary;
+  const bool adapterLevel = m_kind == Kind::Query || m_kind == Kind::Enable;
   if (m_resetOwed) {
     ResetAdapter(false);
     return;
   }
-  if (!m_host.tiway1 && !Connected(secondary)) {
+  if (Connected(secondary) && !adapterLevel) {
+    AdvanceMacroSetup();
+    return;
+  }
+  if (!m_host.tiway1) {
     if (!m_hostConfigured) {
       m_secondaryStatus[secondary & 0xFF] &= static_cast<std::uint8_t>(~kConnectFailureReported);
       if (m_hostToWrite)
@@ -347,8 +352,9 @@ void CTiwayChannel::AdvanceSetup() {
       return;
     }
   }
-  if (!adapterLevel && !Connected(secondary)) {
-    const std::uint8_t connect[] = {command::kConnectSecondary, static_cast<std::uint8_t>(secondary)};
+  if (!adapterLevel) {
+    m_connectTarget = -1;
+    const std::uint8_t connect[] = {command::kConnectSecondary, static_cast<std::uint8_t>(m_secondary)};
     SetCommand(Operation::Connect, connect);
     return;
   }
@@ -376,6 +382,8 @@ void CTiwayChannel::SetDeviceFrame() {
 // The adapter forgets its configuration and connections: every step is taken again.
 void CTiwayChannel::ResetAdapter(bool hard) {
   m_resetOwed = false;
+  if (TiwayMacroList* macros = Macros(); macros != nullptr && !macros->Lists().reads.empty())
+    RestartMacroSetup(*macros);
   m_hostConfigured = m_managerConfigured = m_hiuConfigured = false;
   m_hostToWrite = m_managerToWrite = m_hiuToWrite = false;
   for (std::uint8_t& status : m_secondaryStatus) status &= static_cast<std::uint8_t>(~kConnected);
@@ -397,6 +405,10 @@ kit::SerialClient::Verdict CTiwayChannel::OnFrame(kit::SerialMaster&, std::size_
   switch (m_kind) {
     case Kind::Write:
       return OnWriteReply(text);
+    case Kind::MacroRead:
+      return OnMacroReadReply(text);
+    case Kind::Enable:
+      return OnEnableReply(text);
     case Kind::Query:
       return OnQueryReply(text);
     default:
@@ -405,7 +417,7 @@ kit::SerialClient::Verdict CTiwayChannel::OnFrame(kit::SerialMaster&, std::size_
 }
 
 void CTiwayChannel::OnTimedOut(kit::SerialMaster&) {
-  if (m_kind == Kind::Read || m_kind == Kind::Query)
+  if (m_kind == Kind::Read || m_kind == Kind::Query || m_kind == Kind::MacroRead)
     FwReadFailed(m_record, true, true);
   else
     kit::FailRequest(m_record);
@@ -420,6 +432,11 @@ kit::SerialClient::Verdict CTiwayChannel::OnCommandReply(std::string_view text) 
   switch (m_operation) {
     case Operation::Connect:
       return OnConnectReply(reply);
+    case Operation::SourceId:
+    case Operation::Buffers:
+    case Operation::DefineMacro:
+    case Operation::LinkMacros:
+      return OnMacroStepReply(reply);
     case Operation::SoftReset:
     case Operation::HardReset:
       return OnResetReply();
@@ -513,6 +530,16 @@ kit::SerialClient::Verdict CTiwayChannel::OnConnectReply(const std::optional<Tiw
   const TiwayCommandReply& p = *reply;
   if (p.Echo() == command::kConnectSecondary && p.Byte(1) == secondary) {
     status = static_cast<std::uint8_t>((status | kConnected) & ~kConnectFailureReported);
+    // A macro left out for want of this secondary can now be defined.
+    if (TiwayMacroList* macros = Macros(); macros != nullptr && m_connectTarget >= 0 && macros->RunState() != 0)
+      RestartMacroSetup(*macros);
+    AdvanceSetup();
+    return Verdict::Done;
+  }
+  if (p.Echo() == command::kConnectSecondary && p.Byte(1) == 0 && m_connectTarget >= 0) {
+    // A macro's secondary that does not connect is passed over; its macros wait for it.
+    status |= kConnectFailureReported;
+    m_connectTarget = -1;
     AdvanceSetup();
     return Verdict::Done;
   }
@@ -859,6 +886,7 @@ void CTiwayChannel::CompleteWrite() {
 
 void CTiwayChannel::End() {
   m_record = nullptr;
+  m_connectTarget = -1;
   m_written.clear();
   Listen();
   if (m_master.Busy()) m_master.End();

@@ -28,6 +28,7 @@
 #include "drivers/kit/transport/serial_master.h"
 #include "drivers/protocols/ti505/tiway_frames.h"
 #include "drivers/ti505/hiunet/adapter_images.h"
+#include "drivers/ti505/hiunet/macros.h"
 #include "drivers/ti505/hiunet/request_errors.h"
 #include "drivers/ti505/hiunet/tag_fields.h"
 #include "platform/win/types.h"
@@ -48,7 +49,10 @@ class CTiwayChannel final : private kit::SerialClient, private kit::SerialReceiv
   CTiwayChannel(const CTiwayChannel&) = delete;
   CTiwayChannel& operator=(const CTiwayChannel&) = delete;
 
-  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
+  void Tick(DWORD elapsedMs) {
+    m_clockMs += elapsedMs;
+    m_master.Tick(elapsedMs);
+  }
   void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
   void DecodeTagValue(CScanTag* record);
 
@@ -61,13 +65,24 @@ class CTiwayChannel final : private kit::SerialClient, private kit::SerialReceiv
     HiuRead,
     ManagerWrite,
     ManagerRead,
-    Connect = 11,
+    SourceId,
+    Buffers,
+    DefineMacro,
+    LinkMacros,
+    EnableMacro,
+    Connect,
     SoftReset,
     HardReset,
     Device,
   };
   // What the request does.
-  enum class Kind : std::uint8_t { Read, ReadForWrite, Write, Query, Reset };
+  enum class Kind : std::uint8_t { Read, ReadForWrite, Write, Query, Reset, MacroRead, Enable };
+  // What the adapter last said of a macro.
+  struct MacroState {
+    std::uint8_t buffer = 0;
+    std::uint16_t enableStatus = 0;
+    std::uint16_t mrsw = 0;
+  };
   // How a reply to the device request is judged.
   enum class Outcome : std::uint8_t { Done, Framing, Retry, ReadFailed, Deactivate };
 
@@ -98,6 +113,26 @@ class CTiwayChannel final : private kit::SerialClient, private kit::SerialReceiv
   void ResetAdapter(bool hard);
   int CurrentSecondary() const;
   bool Connected(int secondary) const { return (m_secondaryStatus[secondary & 0xFF] & kConnected) != 0; }
+
+  // The macros (engine_macros.cpp).
+  TiwayMacroList* Macros() const;
+  void AdvanceMacroSetup();
+  bool WalkMacroSecondaries(const TiwayMacroList& macros);
+  bool NextInitializationCommand(TiwayMacroList& macros);
+  bool BuildBufferCommand(const TiwayMacroList& macros);
+  bool BuildDefineMacro(TiwayMacroList& macros);
+  bool BuildLinkMacros(TiwayMacroList& macros);
+  void FinishInitialization(TiwayMacroList& macros);
+  void RestartMacroSetup(TiwayMacroList& macros);
+  void SetMacroReadOrDeviceFrame();
+  Taken StartMacroRead(CScanTag* record);
+  Taken StartEnable(CScanTag* record);
+  void ServeMacroStatus(CScanTag* record);
+  void DeactivateMacroTags(CScanTag* record);
+  Verdict OnMacroStepReply(const std::optional<TiwayCommandReply>& reply);
+  Verdict OnMacroReadReply(std::string_view text);
+  Verdict OnEnableReply(std::string_view text);
+  Outcome HandleMrswError(std::uint16_t code);
 
   // Replies.
   Verdict OnCommandReply(std::string_view text);
@@ -155,6 +190,25 @@ class CTiwayChannel final : private kit::SerialClient, private kit::SerialReceiv
   bool m_notResponding = false;
   bool m_framingReported = false;
   std::array<std::uint8_t, 256> m_secondaryStatus{};
+  std::uint64_t m_clockMs = 0;
+
+  // The macros' set-up: the walk that connects their secondaries, and the initialisation that
+  // announces the source IDs, allocates the buffers, defines the macros and links them.
+  int m_connectTarget = -1;  // a macro's secondary being connected for the request
+  std::size_t m_connectIndex = 0;
+  bool m_macroSecondariesConnected = false;
+  std::uint64_t m_macroSecondariesConnectedAtMs = 0;
+  bool m_initializing = false;
+  Operation m_macroStep = Operation::SourceId;
+  std::uint32_t m_sourceIdCounter = 0;
+  std::uint32_t m_bufferCounter = 0;
+  std::uint32_t m_macroCounter = 0;
+  std::size_t m_definedCount = 0;
+  std::size_t m_linkedCount = 0;
+  std::vector<std::uint32_t> m_bufferMacros;  // the macros of the last buffer command, in order
+  std::uint32_t m_stepMacro = 0;              // the macro (and trigger) of the step's messages
+  std::uint32_t m_stepTrigger = 0;
+  std::array<MacroState, 256> m_macroStates{};
 
   // The request in progress.
   CScanTag* m_record = nullptr;

@@ -11,6 +11,7 @@
 #include "drivers/protocols/ti505/tiway_frames.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/ti505/hiunet/channel_prop.h"
+#include "drivers/ti505/hiunet/macros.h"
 #include "platform/com/variant.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
@@ -258,6 +259,73 @@ TEST_F(TiwayEngineTest, ALostConfigurationIsResetAndConfiguredAgain) {
   EXPECT_EQ(Logged(u"HIU not initialized - Error 0x100B"), 1);
   const Commands commands = adapter_.Commands();
   EXPECT_NE(std::find(commands.begin(), commands.end(), 0xFE), commands.end());
+}
+
+TiwayMacro ReadMacro(std::uint32_t number, std::uint32_t sourceId, std::uint32_t start, std::uint32_t count) {
+  TiwayMacro macro;
+  macro.number = number;
+  macro.sourceId = sourceId;
+  macro.secondary = kSecondary;
+  macro.start = start;
+  macro.end = start + count - 1;
+  macro.count = count;
+  return macro;
+}
+
+class TiwayMacroTest : public TiwayEngineTest {
+ protected:
+  void SetMacros(std::vector<TiwayMacro> reads, std::vector<TiwayMacro> links) {
+    TiwayMacroList& list = static_cast<CTiwayChannelProp*>(channel_->CustomProp())->Macros().List();
+    list.Commit(std::move(reads), std::move(links));
+    list.RebuildSecondaryList(true);
+  }
+  std::size_t CountOf(std::uint8_t command) {
+    const Commands commands = adapter_.Commands();
+    return static_cast<std::size_t>(std::count(commands.begin(), commands.end(), command));
+  }
+};
+
+TEST_F(TiwayMacroTest, TheMacrosAreInitialisedBeforeTheirTagsAreReadFromTheirBuffers) {
+  TiwayMacro link = ReadMacro(3, 1, 200, 10);
+  link.trigger = 1;
+  SetMacros({ReadMacro(1, 1, 100, 10), ReadMacro(2, 1, 300, 4), ReadMacro(40, 2, 400, 2)}, {link});
+  adapter_.SetWord(kSecondary, kV, 102, 77);
+  FakeTag& tag = Tag(u"#001V102", DATATYPE_WORD, true, 0);
+  EXPECT_EQ(Read(tag, 20000), 77) << LogText();
+  EXPECT_EQ(CountOf(0x10), 254u);
+  EXPECT_EQ(CountOf(0x13), 2u) << "source IDs 1 and 2";
+  EXPECT_EQ(CountOf(0x14), 3u) << "macro 40 is never defined";
+  EXPECT_EQ(CountOf(0x1C), 1u);
+  EXPECT_EQ(Logged(u"Completed initializing macro(s)."), 1);
+  const auto taken = adapter_.Taken();
+  const auto buffers = std::find_if(taken.begin(), taken.end(), [](const auto& f) { return f.command == 0x13; });
+  ASSERT_NE(buffers, taken.end());
+  EXPECT_EQ(buffers->bytes.size(), 2u + 3 * 4) << "three pairs of words";
+  EXPECT_EQ(adapter_.Commands().back(), 0x15);
+  // Later reads go to the buffer at once.
+  const std::size_t before = adapter_.Commands().size();
+  adapter_.SetWord(kSecondary, kV, 102, 78);
+  EXPECT_TRUE(RunUntil([&] { return LastGood(tag) == 78.0; }));
+  const Commands commands = adapter_.Commands();
+  EXPECT_TRUE(std::all_of(commands.begin() + static_cast<std::ptrdiff_t>(before), commands.end(),
+                          [](std::uint8_t c) { return c == 0x15; }));
+}
+
+TEST_F(TiwayMacroTest, AnMrswWarningIsLoggedWhileTheTagsUpdate) {
+  SetMacros({ReadMacro(1, 1, 100, 10)}, {});
+  adapter_.SetWord(kSecondary, kV, 100, 5);
+  FakeTag& tag = Tag(u"#001V100", DATATYPE_WORD, true, 0);
+  ASSERT_EQ(Read(tag, 20000), 5);
+  adapter_.SetMrsw(adapter_.Macros().begin()->first, 0x8003);
+  adapter_.SetWord(kSecondary, kV, 100, 6);
+  EXPECT_TRUE(RunUntil([&] { return LastGood(tag) == 6.0; }));
+  EXPECT_EQ(Logged(u"MRSW Error: 0x8003"), 1) << LogText();
+}
+
+TEST_F(TiwayMacroTest, EnablingAMacroThatDoesNotExistFailsWithoutTraffic) {
+  FakeTag& enable = Tag(u"_Enable#5", DATATYPE_BOOLEAN, false);
+  EXPECT_FALSE(WriteDone(enable, Number(VT_BOOL, 1)));
+  EXPECT_EQ(sim_.Requests(), 0u);
 }
 
 TEST_F(TiwayEngineTest, FaultPlan) {
