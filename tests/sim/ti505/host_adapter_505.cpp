@@ -111,6 +111,14 @@ void HostAdapter505::SetEnableStatus(std::uint16_t enabled, std::uint16_t disabl
   m_disabledStatus = disabled;
 }
 
+void HostAdapter505::Configure(std::uint16_t hostCode, std::uint16_t networkAddress, std::uint16_t maxSecondary) {
+  const std::lock_guard lock(m_mutex);
+  m_hostConfigured = true;
+  m_hostCode = hostCode;
+  m_networkAddress = networkAddress;
+  m_maxSecondary = maxSecondary;
+}
+
 void HostAdapter505::LoseConfiguration() {
   const std::lock_guard lock(m_mutex);
   Forget();

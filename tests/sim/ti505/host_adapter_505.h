@@ -78,6 +78,8 @@ class HostAdapter505 final : public Codec {
   void SetMrsw(std::uint8_t buffer, std::uint16_t mrsw);
   // The enable status that an enable (or a disable) reports.
   void SetEnableStatus(std::uint16_t enabled, std::uint16_t disabled);
+  // The adapter holds a host configuration already, as another host left it.
+  void Configure(std::uint16_t hostCode, std::uint16_t networkAddress, std::uint16_t maxSecondary);
   // The adapter forgets its configuration, connections and macros, as after a power cut.
   void LoseConfiguration();
 

@@ -116,6 +116,30 @@ TEST_F(TiwayEngineTest, AnMhiuConfiguresItsNetworkManagerToo) {
   EXPECT_EQ(taken[3].bytes, (std::vector<std::uint8_t>{0x30})) << "the manager's defaults";
 }
 
+TEST_F(TiwayEngineTest, AnAdapterConfiguredForAnotherHostIsResetAndLeftQuietFiveSeconds) {
+  adapter_.Configure(4, 0, 254);  // MHIU, where the channel says HIU
+  SetAdapter(0, 1, 7);
+  adapter_.SetWord(kSecondary, kV, 1, 8);
+  FakeTag& tag = Tag(u"V1", DATATYPE_WORD);
+  ASSERT_TRUE(RunLong([&] { return LastGood(tag).has_value(); }, 10000));
+  EXPECT_EQ(LastGood(tag), 8);
+  const Commands commands = adapter_.Commands();
+  ASSERT_GE(commands.size(), 4u);
+  EXPECT_EQ(Commands(commands.begin(), commands.begin() + 4), (Commands{0x21, 0xFE, 0x21, 0x20}));
+  EXPECT_GE(SentAt()[2] - SentAt()[1], 5000u);
+}
+
+TEST_F(TiwayEngineTest, AReplyWithoutItsLineFeedNeverCompletes) {
+  FakeTag& tag = Tag(u"V1", DATATYPE_WORD);
+  ASSERT_TRUE(Read(tag));
+  const std::size_t good = tag.reports.Count();
+  sim_.SetPlan(sim::FaultPlan{}.From(sim_.Requests() + 1, {.kind = FaultKind::HangUp, .at = -1}));
+  ASSERT_TRUE(RunLong([&] { return Logged(u"Host adapter not responding") > 0; }, 5000));
+  const auto reports = tag.reports.Events();
+  EXPECT_TRUE(std::none_of(reports.begin() + static_cast<std::ptrdiff_t>(good), reports.end(),
+                           [](const auto& report) { return report.good; }));
+}
+
 class Tiway1EngineTest : public TiwayEngineTest {
  protected:
   Tiway1EngineTest() : TiwayEngineTest(HostAdapter505::Kind::Tiway1) {}
