@@ -4,7 +4,9 @@
 // a short frame of its own: the host configuration, the network manager's and the HIU's (each
 // read first and written only when the adapter reports it unconfigured), and the connect of the
 // secondary; then its own long frame goes. A reset, an adapter that forgot its configuration
-// and a secondary that lost its connection bring the steps back.
+// and a secondary that lost its connection bring the steps back. The channel's macros take
+// their steps too (engine_macros.cpp): their secondaries connected and, while they are new to
+// the adapter, their initialisation; a macro tag block is read from its macro's buffer.
 //
 // Replies are judged as the adapter's, the secondary's, a task's or a framing error; while the
 // device's attempts last the frame goes again, after them the error is logged once per tag and
