@@ -522,24 +522,26 @@ kit::SerialClient::Verdict CTiwayChannel::ResetOnceInRequest() {
 kit::SerialClient::Verdict CTiwayChannel::OnConnectReply(const std::optional<TiwayCommandReply>& reply) {
   const int secondary = CurrentSecondary();
   std::uint8_t& status = m_secondaryStatus[secondary & 0xFF];
+  const bool connected = reply && reply->Echo() == command::kConnectSecondary && reply->Byte(1) == secondary;
+  if (!connected && m_connectTarget >= 0) {
+    // A macro's secondary that does not connect is passed over (tried again on a later walk);
+    // the request it went before goes on.
+    if (!m_master.LastAttempt() && (!reply || reply->AdapterErrorCode())) return Verdict::Resend;
+    m_connectTarget = -1;
+    AdvanceSetup();
+    return Verdict::Done;
+  }
   if (!reply) {
     if (!m_master.LastAttempt()) return Verdict::Resend;
     FailRead(true);
     return Verdict::Done;
   }
   const TiwayCommandReply& p = *reply;
-  if (p.Echo() == command::kConnectSecondary && p.Byte(1) == secondary) {
+  if (connected) {
     status = static_cast<std::uint8_t>((status | kConnected) & ~kConnectFailureReported);
     // A macro left out for want of this secondary can now be defined.
     if (TiwayMacroList* macros = Macros(); macros != nullptr && m_connectTarget >= 0 && macros->RunState() != 0)
       RestartMacroSetup(*macros);
-    AdvanceSetup();
-    return Verdict::Done;
-  }
-  if (p.Echo() == command::kConnectSecondary && p.Byte(1) == 0 && m_connectTarget >= 0) {
-    // A macro's secondary that does not connect is passed over; its macros wait for it.
-    status |= kConnectFailureReported;
-    m_connectTarget = -1;
     AdvanceSetup();
     return Verdict::Done;
   }

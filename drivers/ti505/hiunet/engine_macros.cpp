@@ -78,12 +78,14 @@ void CTiwayChannel::AdvanceMacroSetup() {
   SetMacroReadOrDeviceFrame();
 }
 
-// Sends the connect of the next macro secondary that is not connected; false when all are.
+// Sends the connect of the next macro secondary that is not connected; false when the walk is
+// over. One that does not connect is tried again on the walk after the next one starts (ten
+// seconds on), its macros left out meanwhile.
 bool CTiwayChannel::WalkMacroSecondaries(const TiwayMacroList& macros) {
   const std::vector<std::uint32_t> secondaries = macros.Secondaries();
   while (m_connectIndex < secondaries.size()) {
     const auto secondary = static_cast<std::uint8_t>(secondaries[m_connectIndex++]);
-    if (Connected(secondary) || (m_secondaryStatus[secondary] & kConnectFailureReported) != 0) continue;
+    if (Connected(secondary)) continue;
     m_connectTarget = secondary;
     const std::uint8_t connect[] = {command::kConnectSecondary, secondary};
     SetCommand(Operation::Connect, connect);

@@ -335,6 +335,24 @@ TEST_F(TiwayMacroTest, TheMacrosAreInitialisedBeforeTheirTagsAreReadFromTheirBuf
                           [](std::uint8_t c) { return c == 0x15; }));
 }
 
+TEST_F(TiwayMacroTest, ALinkWaitsForItsTriggersSecondaryAndIsMadeOnceItConnects) {
+  constexpr std::uint8_t kLate = 9;
+  TiwayMacro trigger = ReadMacro(1, 1, 100, 4);
+  trigger.secondary = kLate;
+  TiwayMacro link = ReadMacro(2, 1, 200, 4);
+  link.trigger = 1;
+  SetMacros({trigger, ReadMacro(3, 1, 300, 4)}, {link});
+  adapter_.SetWord(kSecondary, kV, 300, 31);
+  FakeTag& tag = Tag(u"#003V300", DATATYPE_WORD, true, 0);
+  ASSERT_TRUE(RunLong([&] { return LastGood(tag).has_value(); }, 20000)) << LogText();
+  EXPECT_EQ(LastGood(tag), 31);
+  EXPECT_EQ(CountOf(0x1C), 0u) << "the trigger's secondary is not connected";
+  // Once it is on the network, its connect makes the macros initialised again, the link too.
+  adapter_.AddSecondary(kLate);
+  ASSERT_TRUE(RunLong([&] { return CountOf(0x1C) == 1; }, 30000)) << LogText();
+  EXPECT_EQ(Logged(u"Completed initializing macro(s)."), 2);
+}
+
 TEST_F(TiwayMacroTest, AnMrswWarningIsLoggedWhileTheTagsUpdate) {
   SetMacros({ReadMacro(1, 1, 100, 10)}, {});
   adapter_.SetWord(kSecondary, kV, 100, 5);
