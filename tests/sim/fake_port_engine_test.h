@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "drivers/test_host/driver_host.h"
@@ -92,7 +93,20 @@ class FakePortEngineTest : public ::testing::Test {
     return queued;
   }
 
+  // Writes and waits up to `ms` of ticks for the write's completion; whether it succeeded.
+  bool WriteDone(driver_test::FakeTag& tag, VARIANT value, DWORD ms = 3000) {
+    const std::size_t before = tag.writes.Count();
+    if (!Write(tag, value)) return false;
+    if (!RunUntil([&] { return tag.writes.Count() > before; }, ms)) return false;
+    return tag.writes.Events().back().result != 0;
+  }
+
   static std::optional<double> LastGood(const driver_test::FakeTag& tag) { return driver_test::LastGoodNumber(tag); }
+
+  // The lines of the event log that start with `start`.
+  std::size_t LogCount(const std::u16string& start) const {
+    return host_->Log().CountIf([&](const driver_test::LogLine& line) { return line.text.starts_with(start); });
+  }
 
   // Every frame the driver wrote to the port, in order.
   std::vector<driver_test::Bytes> Sent() const {

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,8 @@ class ReceivePathRig {
 
   driver_test::DriverHost& Host() { return *m_host; }
   driver_test::FakePort& Port() { return *m_port; }
+  // The devices of the tags AddTag added.
+  const std::vector<driver_test::FakeDevice*>& Devices() const { return m_devices; }
 
   // A tag of `device`, added to the driver and (when `scanned`) scanned; its records and its
   // device's are dropped with the host's.
@@ -148,11 +151,19 @@ class ReceivePathRig {
   std::size_t m_writesAnswered = 0;  // besides those the tags' recorders hold
 };
 
+// The prelude of a target whose inputs are only the line's play.
+inline std::size_t NoPrelude(ReceivePathRig&, std::span<const std::uint8_t>) { return 0; }
+
 }  // namespace nx::sim
 
 // The target's entry points on one rig, made at libFuzzer's initialisation with the options,
 // the set-up and the action (which may be `{}`).
-#define NX_RECEIVE_PATH_FUZZ_TARGET(options, setUp, action)                           \
+#define NX_RECEIVE_PATH_FUZZ_TARGET(options, setUp, action) \
+  NX_RECEIVE_PATH_FUZZ_TARGET_WITH_PRELUDE(options, setUp, action, nx::sim::NoPrelude)
+
+// The same for inputs that begin with a part the target takes first: `prelude(rig, input)`
+// returns how many of the input's bytes it took; the rest is played.
+#define NX_RECEIVE_PATH_FUZZ_TARGET_WITH_PRELUDE(options, setUp, action, prelude)     \
   namespace {                                                                         \
   nx::sim::ReceivePathRig& FuzzRig() {                                                \
     static auto* const rig = new nx::sim::ReceivePathRig(options, setUp, action);     \
@@ -164,6 +175,7 @@ class ReceivePathRig {
     return 0;                                                                         \
   }                                                                                   \
   extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { \
-    FuzzRig().Play(data, size);                                                       \
+    const std::size_t taken = std::min(size, prelude(FuzzRig(), {data, size}));       \
+    FuzzRig().Play(data + taken, size - taken);                                       \
     return 0;                                                                         \
   }

@@ -64,6 +64,12 @@ std::uint16_t FreePort(net::Protocol protocol, std::uint32_t address) {
   return BindAny(probe, address);
 }
 
+HeldPort::HeldPort(net::Protocol protocol, std::uint32_t address) {
+  if (Socket::Create(protocol, m_socket) != 0) return;
+  m_socket.SetOption(net::SocketOption::ReuseAddress, 1);
+  m_port = BindAny(m_socket, address);
+}
+
 TcpServer::TcpServer(Simulator& simulator, std::uint32_t address, std::uint16_t port, Connections connections)
     : m_simulator(simulator), m_policy(connections) {
   m_endpoint.address = address;

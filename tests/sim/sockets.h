@@ -29,6 +29,20 @@ std::uint32_t TestLoopbackAddress();
 // A port of `address` no socket is bound to at the moment.
 std::uint16_t FreePort(net::Protocol protocol, std::uint32_t address = net::kLoopbackAddress);
 
+// A local port of the system's choice kept bound (with SO_REUSEADDR, never listening) for the
+// holder's lifetime, for code under test that binds its own sockets to a fixed local port with
+// SO_REUSEADDR: a port FreePort found free can be taken by another process's connect before
+// the code binds it, a held one cannot.
+class HeldPort {
+ public:
+  explicit HeldPort(net::Protocol protocol, std::uint32_t address = net::kAnyAddress);
+  std::uint16_t Port() const { return m_port; }
+
+ private:
+  net::Socket m_socket;
+  std::uint16_t m_port = 0;
+};
+
 // What the server does with a connection that comes while one is open.
 enum class Connections {
   Queue,    // it waits until the one before is closed

@@ -1,6 +1,7 @@
 #include "drivers/ab_pccc/cipnet/device_connections.h"
 
 #include <algorithm>
+#include <string>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
@@ -15,6 +16,12 @@ namespace {
 std::u16string_view TextOf(const WCHAR* text) { return text != nullptr ? std::u16string_view(text) : u""; }
 
 int ModelOf(CDevice& device) { return device.GetModel() != nullptr ? ModelIndex(device.GetModel()) : -1; }
+
+// An IPv4 address (first octet in the high byte) as dotted decimal text.
+std::string DottedAddress(std::uint32_t address) {
+  return std::to_string(address >> 24) + '.' + std::to_string((address >> 16) & 0xFF) + '.' +
+         std::to_string((address >> 8) & 0xFF) + '.' + std::to_string(address & 0xFF);
+}
 
 }  // namespace
 
@@ -55,6 +62,7 @@ std::optional<SocketSettings> SocketSettingsOf(CDevice& device, CChannel* channe
   // A device addressed physically reads its controller's project on every new session.
   settings.uploadsProject =
       IsLogixModel(model) && (prop != nullptr ? prop->GetProtocolType() : static_cast<int>(defaults.protocol)) != 0;
+  if (IsEniPcccModel(model)) settings.eniAddress = DottedAddress(route.address);
   settings.frames = {.model = model,
                      .route = route.route,
                      .dhPlusInstance = route.gatewayChannel,

@@ -99,6 +99,10 @@ class CLogixDeviceProp final : public kit::SchemaProp<LogixDeviceSettings> {
   // as long as this record lives, and is neither saved nor copied. Used by the one generation
   // of the device under way.
   std::uint32_t& RenameSequence() { return m_renameSequence; }
+  // Whether the local node's error (a data-table device's) was logged since the device's last
+  // successful request: it goes with the device, neither saved nor copied. Used by the
+  // device's channel under the channel's lock.
+  bool& LocalNodeLogged() { return m_localNodeLogged; }
 
  private:
   LogixDeviceSettings NewRecord() const override;
@@ -123,6 +127,7 @@ class CLogixDeviceProp final : public kit::SchemaProp<LogixDeviceSettings> {
   PerformanceStatistics m_statistics;
   SymbolicFallback m_fallback;
   std::uint32_t m_renameSequence = 0;
+  bool m_localNodeLogged = false;
 };
 
 }  // namespace nx::cipnet

@@ -7,7 +7,10 @@
 #include "drivers/ab_pccc/cipnet/cip_values.h"
 #include "drivers/ab_pccc/cipnet/device_prop.h"
 #include "drivers/ab_pccc/cipnet/logix_tag_area.h"
+#include "drivers/ab_pccc/cipnet/pccc_clock_writes.h"
 #include "drivers/ab_pccc/cipnet/pccc_completion.h"
+#include "drivers/ab_pccc/cipnet/pccc_function_files.h"
+#include "drivers/ab_pccc/cipnet/pccc_tag_area.h"
 #include "drivers/ab_pccc/cipnet/pccc_tag_request.h"
 #include "drivers/ab_pccc/cipnet/statistics.h"
 #include "drivers/ab_pccc/cipnet/tag_error_reports.h"
@@ -42,6 +45,11 @@ bool IsWrite(const CScanTag& tag) { return tag.flags.writeRequest; }
 
 CLogixDeviceProp* PropOf(CDevice* device) {
   return device != nullptr ? dynamic_cast<CLogixDeviceProp*>(device->GetCustomProp()) : nullptr;
+}
+
+bool BlockWritesFunctionFiles(CDevice* device) {
+  CLogixDeviceProp* prop = PropOf(device);
+  return prop != nullptr && prop->GetBlockWriteFunctionFiles();
 }
 
 }  // namespace
@@ -99,7 +107,7 @@ void CLogixChannel::RefillLocked() {
     if (tag == nullptr) break;
     if (IsPcccTag(*tag)) {
       kind = IsWrite(*tag) ? 2 : 1;
-      m_queue.push_back(tag);
+      if (!ServeClockWrite(*tag, BlockWritesFunctionFiles(tag->device), FrameworkTagReports())) m_queue.push_back(tag);
       continue;
     }
     LogixTagArea& area = AreaOf(*tag);
@@ -300,9 +308,9 @@ bool CLogixChannel::StartPcccRequestLocked() {
     return false;
   }
   const std::uint16_t tns = m_tns.Next();
-  auto sent = std::make_shared<PcccTagCommand>(BuildPcccTagCommand(tag, tns));
+  auto sent = std::make_shared<PcccTagCommand>(BuildPcccTagCommand(tag, tns, BlockWritesFunctionFiles(&device)));
   const std::optional<enip::PcccRoute> route = PcccRouteOf(device, connection->OriginatorSerial());
-  if (!route || sent->command.bytes.empty()) {
+  if (!route || (sent->command.bytes.empty() && !sent->command.bare)) {
     FailUnbuiltPcccTag(tag, reports);
     return false;
   }
@@ -323,9 +331,38 @@ bool CLogixChannel::StartPcccRequestLocked() {
   return false;
 }
 
+// A read made before a clock write gives the clock's bytes, and the write goes on: merged, or
+// queued first when it sends the clock; a failed one fails the write. The block write of
+// "_SET" clears the clock's pending image, whatever its outcome.
 void CLogixChannel::FinishPccc(PcccTagRequest& request, const PcccTagCommand& sent) {
   std::lock_guard lock(m_lock);
-  CompletePcccRequest(request, sent, m_localNodeLogged[request.Tag().device], FrameworkTagReports());
+  CScanTag& tag = request.Tag();
+  const TagReports& reports = FrameworkTagReports();
+  const bool blockWrite = BlockWritesFunctionFiles(tag.device);
+  // A device without its settings object logs the local node's error each time.
+  bool unrecorded = false;
+  CLogixDeviceProp* prop = PropOf(tag.device);
+  bool& localNodeLogged = prop != nullptr ? prop->LocalNodeLogged() : unrecorded;
+  PcccTagArea& area = PcccAreaOf(tag);
+  const bool readBeforeWrite = area.Has(kTagReadBeforeWrite);
+  if (readBeforeWrite) {
+    area.Set(kTagReadBeforeWrite, false);
+    tag.flags.writeRequest = true;
+  }
+  if (readBeforeWrite && request.Succeeded()) {
+    localNodeLogged = false;
+    reports.setDeviceError(&tag, false, false);
+    if (!StoreClockRead(tag, request.Data())) {
+      FailUnbuiltPcccTag(tag, reports);
+    } else if (!ServeClockWrite(tag, blockWrite, reports)) {
+      m_queue.push_front(&tag);
+    }
+  } else {
+    if (!readBeforeWrite && IsWrite(tag) && IsClockSet(area) && WritesClockAsBlock(tag, blockWrite)) {
+      EndClockSet(tag, reports);
+    }
+    CompletePcccRequest(request, sent, localNodeLogged, reports);
+  }
   StartNextRequestLocked();
 }
 
@@ -667,7 +704,7 @@ void CLogixChannel::FailTags(const TagRequest& request) {
 void CLogixChannel::DecodeTagValue(CScanTag* record) {
   if (record == nullptr) return;
   if (IsPcccTag(*record)) {
-    DecodePcccMember(*record);
+    DecodePcccMember(*record, BlockWritesFunctionFiles(record->device));
     return;
   }
   if (!DecodeByCipType(*record, static_cast<const BYTE*>(FwGetTagData(record)))) {

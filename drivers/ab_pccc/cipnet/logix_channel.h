@@ -137,10 +137,8 @@ class CLogixChannel final : private CompanionQueue {
   };
   std::map<CScanTag*, PhysicalRead> m_physicalReads;
   SymbolDataCache m_symbolCache;
-  // Data-table devices: the TNS of their commands, and whether the local node's error was
-  // logged since the device's last success.
+  // Data-table devices: the TNS of their commands.
   pccc::TnsCounter m_tns;
-  std::map<const CDevice*, bool> m_localNodeLogged;
   std::atomic<bool> m_busy{false};
 };
 

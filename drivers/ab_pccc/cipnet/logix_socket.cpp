@@ -8,6 +8,7 @@
 #include "drivers/protocols/enip/cip_reply.h"
 #include "drivers/protocols/enip/cpf.h"
 #include "drivers/protocols/enip/encapsulation.h"
+#include "drivers/protocols/enip/pccc_carriers.h"
 #include "drivers/protocols/enip/tag_services.h"
 #include "platform/win/clock.h"
 
@@ -257,6 +258,7 @@ std::vector<std::uint8_t> CVALSock::Build(const Transaction& transaction) {
   }
   if (!transaction.stepMode) {
     const std::vector<std::uint8_t> message = transaction.request->BuildMessage();
+    if (IsEniPccc()) return enip::BuildEniPcccFrame(session, m_settings.eniAddress, message);
     if (message.empty()) return {};
     std::vector<std::uint8_t> frame = enip::BuildSendUnitData(session, connectionId, transaction.sequence, message);
     return frame.size() <= kTransmitBytes ? frame : std::vector<std::uint8_t>{};
@@ -366,6 +368,12 @@ bool CVALSock::Check(std::span<const std::uint8_t> frame, bool& skip) {
     if (!check.trace.empty()) m_host.Trace(check.trace);
     skip = skipsStale && check.tnsMismatch;
     return check.accepted;
+  }
+  if (IsEniPccc()) {
+    m_check = CheckResult{};
+    if (transaction->request->CheckReply(frame)) return true;
+    skip = transaction->request->StaleReply();
+    return false;
   }
   const EnvelopeCheck envelope = CheckConnectedEnvelope(frame, m_settings.model, transaction->sequence);
   m_check = CheckResult{envelope.tnsMismatch, {envelope.encapStatus, 0, 0}, 0, 0, {}};

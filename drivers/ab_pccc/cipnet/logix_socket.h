@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "drivers/ab_pccc/cipnet/connection_steps.h"
@@ -52,6 +53,8 @@ struct SocketSettings {
   ConnectionFrameSettings frames;
   // Every new session of the connection uploads the controller's project first.
   bool uploadsProject = false;
+  // An ENI module's PCCC frames carry the controller's address as this text.
+  std::string eniAddress;
 };
 
 class CVALSock final : private kit::LinkOwner {

@@ -8,51 +8,40 @@
 #include "drivers/vallib_3/scan_tag.h"
 
 namespace nx::cipnet {
-namespace {
 
-bool IsPcccRecord(const CScanTag& record) {
-  return record.device != nullptr && record.device->GetModel() != nullptr &&
-         IsPcccModel(ModelIndex(record.device->GetModel()));
-}
-
-bool IsClockBlock(const CScanTag& block) {
-  if (!block.flags.blockRecord || !IsPcccRecord(block)) return false;
-  const PcccTagArea& area = PcccAreaOf(block);
+bool PcccBlockImages::IsClockRecord(const CScanTag& record) {
+  if (record.device == nullptr || record.device->GetModel() == nullptr ||
+      !IsPcccModel(ModelIndex(record.device->GetModel()))) {
+    return false;
+  }
+  const PcccTagArea& area = PcccAreaOf(record);
   return area.Has(kPcccClockTag) && area.rtcSize > 0;
 }
 
-}  // namespace
-
-SlotHandle PcccBlockImages::HandleOf(const CScanTag& block) {
-  return IsClockBlock(block) ? PcccAreaOf(block).writeImage : SlotHandle{};
+PcccBlockImages::Key PcccBlockImages::KeyOf(const CScanTag& record) {
+  return {record.context, record.blockKey1, record.blockKey2};
 }
 
 bool PcccBlockImages::Create(CScanTag& block) {
-  if (!IsClockBlock(block)) return true;
-  PcccTagArea& area = PcccAreaOf(block);
+  if (!block.flags.blockRecord || !IsClockRecord(block)) return true;
   try {
     std::lock_guard lock(m_lock);
-    area.writeImage = m_images.Add(PcccWriteImage(area.rtcSize));
+    m_images.insert_or_assign(KeyOf(block), PcccWriteImage(PcccAreaOf(block).rtcSize));
   } catch (const std::bad_alloc&) {
-    area.writeImage = SlotHandle{};
     return false;
   }
   return true;
 }
 
 void PcccBlockImages::Destroy(CScanTag& block) {
-  const SlotHandle handle = HandleOf(block);
-  if (!handle) return;
-  {
-    std::lock_guard lock(m_lock);
-    m_images.Take(handle);
-  }
-  PcccAreaOf(block).writeImage = SlotHandle{};
+  if (!block.flags.blockRecord || !IsClockRecord(block)) return;
+  std::lock_guard lock(m_lock);
+  m_images.erase(KeyOf(block));
 }
 
 std::size_t PcccBlockImages::Count() const {
   std::lock_guard lock(m_lock);
-  return m_images.Count();
+  return m_images.size();
 }
 
 PcccBlockImages& BlockImages() {

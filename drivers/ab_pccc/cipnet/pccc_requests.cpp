@@ -33,7 +33,8 @@ PcccCommand BuildPcccBlockRead(int model, const pccc::PcccTableAddress& address,
   const pccc::PcccAddress& a = address.address;
   PcccCommand command;
   command.bytes = pccc::ToCarrierCommand(pccc::BuildAddressRead(Header(tns), a, span, PcccDialectOf(model)));
-  if (a.isFunctionFile == 0) command.expectedBytes = span.byteCount;
+  command.expectedBytes = span.byteCount;
+  if (a.isFunctionFile != 0) command.functionItems = pccc::FunctionFileItems(a, span).size();
   return command;
 }
 

@@ -21,7 +21,8 @@ pccc::PcccDialect PcccDialectOf(int model);
 
 struct PcccCommand {
   std::vector<std::uint8_t> bytes;           // empty: nothing can be sent for the tag, unless bare
-  std::optional<std::size_t> expectedBytes;  // the reply's data bytes; none: function-file items
+  std::optional<std::size_t> expectedBytes;  // the reply's data bytes (a function-file read's once unpacked)
+  std::size_t functionItems = 0;             // a function-file read: its items, a word each in the reply
   bool bare = false;                         // the carrier goes without a PCCC command
 };
 

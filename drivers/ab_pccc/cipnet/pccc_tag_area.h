@@ -2,8 +2,8 @@
 // the address check found (file, element, member, sizes of the element and its file window)
 // and the tag's state. The flags word and the attempts left lie where a Logix tag keeps them,
 // so that code that reads only those serves both kinds of tag. A tag owns nothing: the
-// numbered block a single value is read in is the framework's block record of its keys, and
-// only a clock block's record holds the handle of its write image.
+// numbered block a single value is read in is the framework's block record of its keys, and a
+// clock block's write image is kept under those keys (pccc_block_images.h).
 #pragma once
 
 #include <cstddef>
@@ -43,7 +43,6 @@ struct PcccTagArea {
   std::uint16_t rtcSize = 0;      // a clock tag: its data size; 0 otherwise
   std::uint8_t addressMask = 0;   // the PLC-5 logical address mask byte of the file
   std::uint8_t reserved = 0;
-  SlotHandle writeImage;  // a clock block's pending write image (pccc_block_images.h); none on a tag
 
   bool Has(std::uint32_t flag) const { return (tagFlags & flag) != 0; }
   void Set(std::uint32_t flag, bool on) { tagFlags = on ? tagFlags | flag : tagFlags & ~flag; }

@@ -10,6 +10,9 @@
 #include "drivers/ab_pccc/cipnet/device_id.h"
 #include "drivers/ab_pccc/cipnet/models.h"
 #include "drivers/ab_pccc/cipnet/pccc_address.h"
+#include "drivers/ab_pccc/cipnet/pccc_block_images.h"
+#include "drivers/ab_pccc/cipnet/pccc_clock_writes.h"
+#include "drivers/ab_pccc/cipnet/pccc_function_files.h"
 #include "drivers/ab_pccc/cipnet/pccc_tag_area.h"
 #include "drivers/ab_pccc/cipnet/pccc_tag_attach.h"
 #include "drivers/ab_pccc/common/tag_values.h"
@@ -25,7 +28,6 @@ int ModelOfTag(const CScanTag& tag) {
   return tag.device != nullptr && tag.device->GetModel() != nullptr ? ModelIndex(tag.device->GetModel()) : -1;
 }
 
-// The tag's (or a block's first member's) address checked for its device.
 std::optional<pccc::PcccTableAddress> AddressOf(const CScanTag& tag, int model) {
   if (tag.device == nullptr || tag.tag == nullptr) return std::nullopt;
   pccc::SlcSlotTable slots{};
@@ -51,8 +53,10 @@ pccc::ReadSpan BlockSpanOf(const CScanTag& block, const pccc::PcccTableAddress& 
 
 bool IsPcccTag(const CScanTag& tag) { return IsPcccModel(ModelOfTag(tag)); }
 
-bool ChannelServesPccc(const CScanTag& tag) {
-  return tag.device != nullptr && !PcccAreaOf(tag).Has(kPcccFunctionFile) && PcccRouteOf(*tag.device, 0).has_value();
+bool ChannelServesPccc(const CScanTag& tag) { return tag.device != nullptr && PcccRouteOf(*tag.device, 0).has_value(); }
+
+std::optional<pccc::PcccTableAddress> CheckedPcccAddress(const CScanTag& tag) {
+  return AddressOf(tag, ModelOfTag(tag));
 }
 
 std::optional<enip::PcccRoute> PcccRouteOf(CDevice& device, std::uint32_t serial) {
@@ -67,20 +71,24 @@ std::optional<enip::PcccRoute> PcccRouteOf(CDevice& device, std::uint32_t serial
     route.carrier = enip::PcccCarrier::ControlNet;
   } else if (IsMicroLogixEipModel(model)) {
     route.carrier = enip::PcccCarrier::EtherNetIp;
+  } else if (IsEniPcccModel(model)) {
+    route.carrier = enip::PcccCarrier::Eni;
   } else {
     return std::nullopt;
   }
   return route;
 }
 
-PcccTagCommand BuildPcccTagCommand(CScanTag& tag, std::uint16_t tns) {
+PcccTagCommand BuildPcccTagCommand(CScanTag& tag, std::uint16_t tns, bool blockWriteFunctionFiles) {
   PcccTagCommand sent;
   sent.model = ModelOfTag(tag);
   const std::optional<pccc::PcccTableAddress> address = AddressOf(tag, sent.model);
-  // Function files go through their own image and are not served here.
-  if (!address || address->address.isFunctionFile != 0) return sent;
+  if (!address) return sent;
   sent.address = *address;
-  if (tag.flags.writeRequest) {
+  if (tag.flags.writeRequest && WritesClockAsBlock(tag, blockWriteFunctionFiles)) {
+    // Only "_SET" written true reaches the controller (pccc_clock_writes.h).
+    sent.command = BuildClockSetWrite(tag, sent.address, tns);
+  } else if (tag.flags.writeRequest) {
     sent.command = BuildPcccWrite(sent.model, sent.address, tag.dataType, pccc::WrittenValue(tag), tns);
   } else if (tag.flags.blockRecord) {
     sent.command = BuildPcccBlockRead(sent.model, sent.address, BlockSpanOf(tag, sent.address), tns);
@@ -107,19 +115,30 @@ bool StorePcccReply(CScanTag& tag, const PcccTagCommand& sent, std::span<const s
             : pccc::DecodeTagValue(sent.address.address, tag.dataType, data, dialect);
   if (!value) return false;
   pccc::SetTagValue(tag, *value);
+  PcccAreaOf(tag).Set(kTagValueKnown, true);
   return true;
 }
 
-bool DecodePcccMember(CScanTag& member) {
+bool DecodePcccMember(CScanTag& member, bool blockWriteFunctionFiles) {
   const int model = ModelOfTag(member);
   const std::optional<pccc::PcccTableAddress> address = AddressOf(member, model);
   const auto* place = static_cast<const std::uint8_t*>(FwGetTagData(&member));
   if (!address || place == nullptr) return false;
-  const std::optional<pccc::PcccValue> value = pccc::DecodeTagValue(
-      address->address, member.dataType, std::span(place, static_cast<std::size_t>(std::max(member.dataSize, 0))),
-      PcccDialectOf(model));
+  std::optional<pccc::PcccValue> value;
+  const auto decode = [&](std::span<const std::uint8_t> bytes) {
+    value = pccc::DecodeTagValue(address->address, member.dataType, bytes, PcccDialectOf(model));
+  };
+  const std::span<const std::uint8_t> data(place, static_cast<std::size_t>(std::max(member.dataSize, 0)));
+  const bool clock = WritesClockAsBlock(member, blockWriteFunctionFiles);
+  if (clock && IsClockSet(PcccAreaOf(member))) {
+    value = pccc::PcccValue{};
+  } else if (!clock || !BlockImages().With(
+                           member, [&](PcccWriteImage& image) { decode(image.ReadImage(address->address, data)); })) {
+    decode(data);
+  }
   if (!value) return false;
   pccc::SetTagValue(member, *value);
+  PcccAreaOf(member).Set(kTagValueKnown, true);
   return true;
 }
 

@@ -22,9 +22,12 @@ namespace nx::cipnet {
 // Whether the tag belongs to a data-table device.
 bool IsPcccTag(const CScanTag& tag);
 
-// Whether the channel serves the attached tag: data files through a DH+ or ControlNet gateway
-// or on EtherNet/IP; not yet function files or ENI modules.
+// Whether the channel serves the attached tag: data and function files through a DH+ or
+// ControlNet gateway, an ENI module or on EtherNet/IP.
 bool ChannelServesPccc(const CScanTag& tag);
+
+// The tag's (or a block's first member's) address checked again for its device.
+std::optional<pccc::PcccTableAddress> CheckedPcccAddress(const CScanTag& tag);
 
 // The carrier of the device's model (the requestor's serial number: `serial`); none for a
 // model this channel does not carry PCCC for.
@@ -36,15 +39,18 @@ struct PcccTagCommand {
   PcccCommand command;
 };
 
-// The command the tag's request sends (empty bytes: none can be built, and the tag fails).
-PcccTagCommand BuildPcccTagCommand(CScanTag& tag, std::uint16_t tns);
+// The command the tag's request sends (empty bytes: none can be built, and the tag fails);
+// `blockWriteFunctionFiles` is the device's setting (pccc_clock_writes.h).
+PcccTagCommand BuildPcccTagCommand(CScanTag& tag, std::uint16_t tns, bool blockWriteFunctionFiles);
 
 // A read's reply data into the block's data or the tag's value; false when the data does not
 // give the tag's value.
 bool StorePcccReply(CScanTag& tag, const PcccTagCommand& sent, std::span<const std::uint8_t> data);
 
-// A block member's value from its block's data; false when its bytes do not give it.
-bool DecodePcccMember(CScanTag& member);
+// A block member's value from its block's data, a clock element's from the pending image
+// where it was written (with the device's BlockWriteFunctionFiles on: "_SET" reads 0); false
+// when its bytes do not give it.
+bool DecodePcccMember(CScanTag& member, bool blockWriteFunctionFiles);
 
 // The place of a failed tag, for its report.
 PcccFailedTag FailedTagOf(const CScanTag& tag, const PcccTagCommand& sent);

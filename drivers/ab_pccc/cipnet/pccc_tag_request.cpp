@@ -1,5 +1,6 @@
 #include "drivers/ab_pccc/cipnet/pccc_tag_request.h"
 
+#include <optional>
 #include <utility>
 
 #include "drivers/protocols/pccc/messages.h"
@@ -14,11 +15,15 @@ std::vector<std::uint8_t> PcccTagRequest::BuildMessage() { return enip::BuildPcc
 
 bool PcccTagRequest::CheckReply(std::span<const std::uint8_t> reply) {
   const enip::CarrierReply found = enip::LocatePcccReply(m_route, reply);
+  m_stale = false;
   if (found.fault != enip::CarrierFault::Ok) {
     m_error = {PcccErrorKind::Frame, 0, 0};
     return false;
   }
-  const pccc::ReplyVerdict verdict = pccc::CheckCarrierReply(found.pccc, m_tns, m_command.expectedBytes);
+  const bool items = m_command.functionItems != 0;
+  const pccc::ReplyVerdict verdict = pccc::CheckCarrierReply(
+      found.pccc, m_tns, items ? std::optional<std::size_t>(3 * m_command.functionItems) : m_command.expectedBytes);
+  m_stale = verdict.cause == pccc::ReplyCause::TnsMismatch;
   if (verdict.cause == pccc::ReplyCause::Status) {
     m_error = {PcccErrorKind::Status, verdict.status, verdict.extendedStatus};
     m_data.clear();
@@ -30,6 +35,16 @@ bool PcccTagRequest::CheckReply(std::span<const std::uint8_t> reply) {
   }
   m_error = {};
   m_data.assign(verdict.data.begin(), verdict.data.end());
+  if (!items) return true;
+  // A function file's words come back behind a byte each; they must give what the read asked for.
+  std::vector<std::uint8_t> words(2 * m_command.functionItems);
+  const std::size_t unpacked = pccc::UnpackFunctionFileReply(verdict.data, m_command.functionItems, words);
+  if (unpacked == 0 || unpacked != m_command.expectedBytes) {
+    m_error = {PcccErrorKind::Frame, 0, 0};
+    m_data.clear();
+    return false;
+  }
+  m_data = std::move(words);
   return true;
 }
 

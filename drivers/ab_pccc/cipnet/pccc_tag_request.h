@@ -1,9 +1,10 @@
 // One PCCC command of a PLC-5, SLC 500 or MicroLogix tag on its device's connection, in its
-// carrier (the DH+ link header, or Execute PCCC with its requestor ID), and what its reply left:
-// the carrier's and the command's checks, and the reply's data. A reply that fails either
-// check is refused as a frame with errors, except for a status that is not 0, which is the
-// controller's own answer and is kept for the report. The socket thread only checks and copies
-// the reply; it hands the outcome to `finish`, which the channel completes under its own lock.
+// carrier (the DH+ link header, Execute PCCC with its requestor ID, or an ENI module's frame),
+// and what its reply left: the carrier's and the command's checks, and the reply's data. A
+// reply that fails either check is refused as a frame with errors, except for a status that is
+// not 0, which is the controller's own answer and is kept for the report. The socket thread
+// only checks and copies the reply; it hands the outcome to `finish`, which the channel
+// completes under its own lock.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,7 @@ class PcccTagRequest final : public DataRequest, public std::enable_shared_from_
 
   std::vector<std::uint8_t> BuildMessage() override;
   bool CheckReply(std::span<const std::uint8_t> reply) override;
+  bool StaleReply() const override { return m_stale; }
   void Complete() override;
   void Fail(FailureClass failure, bool timedOut) override;
 
@@ -48,6 +50,7 @@ class PcccTagRequest final : public DataRequest, public std::enable_shared_from_
   PcccErrorRecord m_error;
   std::vector<std::uint8_t> m_data;
   bool m_succeeded = false;
+  bool m_stale = false;
 };
 
 }  // namespace nx::cipnet

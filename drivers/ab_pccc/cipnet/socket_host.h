@@ -52,10 +52,15 @@ class SocketHost {
 class DataRequest {
  public:
   virtual ~DataRequest() = default;
-  // The CIP message (service onwards); empty when nothing can be built.
+  // The CIP message (service onwards); empty when nothing can be built. On an ENI module's PCCC
+  // connection the PCCC command, which may be empty.
   virtual std::vector<std::uint8_t> BuildMessage() = 0;
-  // The CIP reply behind the sequence count; false rejects it (a framing error).
+  // The CIP reply behind the sequence count (on an ENI module's PCCC connection the whole
+  // frame: its command goes alone in SendRRData); false rejects it (a framing error).
   virtual bool CheckReply(std::span<const std::uint8_t> reply) = 0;
+  // The reply CheckReply refused last answered another request: on an ENI module's PCCC
+  // connection, where the command's TNS numbers the request, it is skipped.
+  virtual bool StaleReply() const { return false; }
   // The reply was accepted.
   virtual void Complete() = 0;
   // The request failed: its class, and whether the last attempt timed out or the socket failed.

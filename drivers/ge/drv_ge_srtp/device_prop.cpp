@@ -99,7 +99,8 @@ ImportFileType ImportFileTypeOf(const CString& fileName) {
 CGeDeviceProp::CGeDeviceProp(CTableObj* owner, CGeDeviceProp* source)
     : SchemaProp(owner, kSchema, kit::PropRules{.recordStart = kit::LoadStart::Current},
                  source != nullptr ? source->Get() : S{}),
-      m_programBlocks(source != nullptr ? source->m_programBlocks : std::make_shared<CGeProgramBlockTable>()) {}
+      m_programBlocks(source != nullptr ? source->m_programBlocks : std::make_shared<CGeProgramBlockTable>()),
+      m_published(source != nullptr ? source->m_published : PublishedTable{}) {}
 
 void CGeDeviceProp::SetMaxBytesPerRequest(int value) {
   if (!IsInUse()) ChangeMember(&S::maxBytesPerRequest, static_cast<std::int32_t>(value));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "drivers/ge/drv_ge_srtp/program_blocks.h"
 #include "drivers/kit/settings/schema_prop.h"
@@ -53,12 +54,22 @@ class CGeDeviceProp final : public kit::SchemaProp<GeDeviceSettings> {
 
   CGeProgramBlockTable& ProgramBlocks() { return *m_programBlocks; }
 
+  // The controller's published variable table as the last location and lookup replies gave it:
+  // its directory (empty: none) and version (0: none). Kept in memory only, by the engine of
+  // the device's channel under the driver's channel table.
+  struct PublishedTable {
+    std::string directory;
+    std::uint32_t version = 0;
+  };
+  PublishedTable& Published() { return m_published; }
+
  private:
   void FixUpRecord(GeDeviceSettings& settings, WORD version) override;
   bool LoadXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix, GeDeviceSettings& settings) override;
   void AppendSummaryPart(CString& text, const GeDeviceSettings& settings) override;
 
   std::shared_ptr<CGeProgramBlockTable> m_programBlocks;
+  PublishedTable m_published;
 };
 
 }  // namespace nx::ge::srtp

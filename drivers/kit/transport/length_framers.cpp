@@ -9,7 +9,7 @@ Framer::Result RequestLengthFramer::Scan(std::span<const std::uint8_t> bytes) co
   std::size_t length = m_expected.load(std::memory_order_relaxed);
   if (m_error && m_error->length != 0) {
     if (bytes.size() <= m_error->offset) return {};
-    if ((bytes[m_error->offset] & m_error->mask) == m_error->value) length = m_error->length;
+    if (((bytes[m_error->offset] & m_error->mask) == m_error->value) != m_error->unlike) length = m_error->length;
   }
   if (length == 0) return {.status = Status::Bad};
   if (bytes.size() < length) return {};

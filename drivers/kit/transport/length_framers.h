@@ -17,12 +17,14 @@
 namespace nx::kit {
 
 // A reply shorter than the one the request asks for, told by one byte of its head (an
-// exception or error reply): the byte at `offset`, masked with `mask`, equals `value`.
+// exception or error reply): the byte at `offset`, masked with `mask`, equals `value` (or,
+// with `unlike`, differs from it: an error code that is not the one of success).
 struct ErrorReply {
   std::size_t offset = 0;
   std::uint8_t mask = 0xFF;
   std::uint8_t value = 0;
   std::size_t length = 0;
+  bool unlike = false;
 };
 
 // A reply whose length the request fixes (a read of N registers answers with 2N bytes and

@@ -39,6 +39,8 @@ std::size_t PcccAt(PcccCarrier carrier) {
       return kControlNetPcccAt;
     case PcccCarrier::EtherNetIp:
       return kEtherNetIpPcccAt;
+    case PcccCarrier::Eni:
+      return 0;
   }
   return kEtherNetIpPcccAt;
 }
@@ -53,6 +55,8 @@ std::size_t PcccPayloadHeadBytes(PcccCarrier carrier) {
       return sizeof kExecuteHead + kControlNetRequestorLength;
     case PcccCarrier::EtherNetIp:
       return sizeof kExecuteHead + kEtherNetIpRequestorLength;
+    case PcccCarrier::Eni:
+      return 0;
   }
   return 0;
 }
@@ -65,7 +69,7 @@ std::vector<std::uint8_t> BuildPcccPayload(const PcccRoute& route, std::span<con
     Put16(out, route.dhPlusNode);
     Put16(out, 0);
     Put16(out, 0);
-  } else {
+  } else if (route.carrier != PcccCarrier::Eni) {
     out.insert(out.end(), std::begin(kExecuteHead), std::end(kExecuteHead));
     if (route.carrier == PcccCarrier::ControlNet) {
       out.insert(out.end(), {kControlNetRequestorLength, 0, 0});
@@ -96,6 +100,7 @@ std::vector<std::uint8_t> BuildEniPcccFrame(std::uint32_t session, std::string_v
 }
 
 CarrierReply LocatePcccReply(const PcccRoute& route, std::span<const std::uint8_t> data) {
+  if (route.carrier == PcccCarrier::Eni) return LocateEniPcccReply(data);
   CarrierReply reply;
   const std::size_t at = PcccAt(route.carrier);
   if (data.size() < at) return reply;

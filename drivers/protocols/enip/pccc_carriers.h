@@ -23,6 +23,7 @@ enum class PcccCarrier : std::uint8_t {
   DhPlus,      // destination link and station, source link and station, each u16
   ControlNet,  // Execute PCCC, requestor ID of length 3
   EtherNetIp,  // Execute PCCC, requestor ID of length 7: vendor u16, serial number u32
+  Eni,         // the command alone, in a SendRRData frame of its own (BuildEniPcccFrame)
 };
 
 struct PcccRoute {
@@ -36,7 +37,7 @@ struct PcccRoute {
 std::size_t PcccPayloadHeadBytes(PcccCarrier carrier);
 
 // The payload of connected data (what follows its sequence count): the carrier's head, then
-// `command`.
+// `command`; for an ENI module the command alone, which BuildEniPcccFrame frames.
 std::vector<std::uint8_t> BuildPcccPayload(const PcccRoute& route, std::span<const std::uint8_t> command);
 
 // A whole ENI frame: SendRRData with sender context 0 (the TNS numbers the request), items 0x85
@@ -65,7 +66,8 @@ struct CarrierReply {
   std::span<const std::uint8_t> pccc;  // Ok: CMD, STS, TNS, data
 };
 
-// The reply in connected data behind its sequence count (which is the caller's).
+// The reply in connected data behind its sequence count (which is the caller's); for an ENI
+// module, in its whole frame (LocateEniPcccReply).
 CarrierReply LocatePcccReply(const PcccRoute& route, std::span<const std::uint8_t> data);
 
 // The reply in a whole ENI frame.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/tables/record_fields.h"
@@ -16,11 +17,15 @@ using kit::Member;
 using kit::RecordKind;
 using D = TxnDeviceSettings;
 
-// The profile with its header, read into and written from the record's own profile.
+// The profile with its header, read into a profile object of its own for the same device and
+// written from the record's profile. The device's profile is replaced, never emptied and
+// refilled in place: a transaction the channel is running on the one before keeps it whole
+// until the transaction ends.
 void ReadProfile(CFile* file, WORD /*version*/, D& s) {
-  if (s.profile == nullptr ||
-      !s.profile->LoadWithHeader(file, txn::ProfileVersions::kAny, txn::ProfilePlace::kAtPosition))
-    throw -1;
+  if (s.profile == nullptr) throw -1;
+  auto read = std::make_shared<txn::CTxnDeviceProfile>(s.profile->GetDevice());
+  if (!read->LoadWithHeader(file, txn::ProfileVersions::kAny, txn::ProfilePlace::kAtPosition)) throw -1;
+  s.profile = std::move(read);
 }
 void WriteProfile(CFile* file, const D& s) {
   if (s.profile == nullptr || !s.profile->SaveWithHeader(file, txn::ProfilePlace::kAtPosition)) throw -1;

@@ -86,6 +86,22 @@ Bytes S7Memory::Area(std::uint8_t area, std::uint16_t dataBlock) const {
   return it == m_areas.end() ? Bytes{} : it->second;
 }
 
+void S7Memory::Put(std::uint8_t area, std::uint16_t dataBlock, std::size_t offset, const Bytes& bytes) {
+  std::lock_guard lock(m_mutex);
+  Bytes& stored = m_areas[{area, area == kDataBlockArea ? dataBlock : 0}];
+  if (stored.size() < offset + bytes.size()) stored.resize(offset + bytes.size());
+  std::copy(bytes.begin(), bytes.end(), stored.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+void S7Memory::PutWord(std::uint8_t area, std::uint16_t dataBlock, std::size_t offset, std::uint16_t value) {
+  Put(area, dataBlock, offset, {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)});
+}
+
+std::uint16_t S7Memory::Word(std::uint8_t area, std::uint16_t dataBlock, std::size_t offset) const {
+  const Bytes bytes = Area(area, dataBlock);
+  return bytes.size() < offset + 2 ? 0 : static_cast<std::uint16_t>(bytes[offset] << 8 | bytes[offset + 1]);
+}
+
 void S7Memory::CountJobsAt(std::uint8_t area, std::uint16_t dataBlock, std::uint32_t offset) {
   std::lock_guard lock(m_mutex);
   m_counter = Counter{.area = {area, dataBlock}, .offset = offset};

@@ -5,6 +5,7 @@
 // messages in their own frames (ISO on TCP, PPI).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -21,6 +22,11 @@ class S7Memory {
   // An area by its S7 area code and, for data blocks (0x84), its number.
   void SetArea(std::uint8_t area, std::uint16_t dataBlock, Bytes bytes);
   Bytes Area(std::uint8_t area, std::uint16_t dataBlock) const;
+  // Writes `bytes` into an area from `offset`, the area growing to hold them.
+  void Put(std::uint8_t area, std::uint16_t dataBlock, std::size_t offset, const Bytes& bytes);
+  // A word as the controller keeps it (big-endian) at `offset` of an area; 0 past its end.
+  void PutWord(std::uint8_t area, std::uint16_t dataBlock, std::size_t offset, std::uint16_t value);
+  std::uint16_t Word(std::uint8_t area, std::uint16_t dataBlock, std::size_t offset) const;
 
   // Before each job it serves, the count of jobs served so far goes as a big-endian word to
   // `offset` of the area, so that a reply read there tells which job it answers.

@@ -35,6 +35,13 @@ void CGADocument::UpdateAllViews(ViewHint hint, CTableObj* object) const {
   if (m_viewUpdate) m_viewUpdate(hint, object);
 }
 
+txn::ClipboardKind CGADocument::ClipboardKind() {
+  DWORD kind = 0;
+  m_clipboard.SeekToBegin();
+  if (m_clipboard.Read(&kind, sizeof kind) != sizeof kind) return txn::ClipboardKind::kEmpty;
+  return static_cast<txn::ClipboardKind>(kind);
+}
+
 bool CGADocument::LoadFromSwapFile(CFile* file) {
   return file != nullptr && m_profile.LoadWithHeader(file, txn::ProfileVersions::kUpToCurrent);
 }
@@ -109,7 +116,7 @@ bool CGADocument::AddObject(CTableObj* parent, CTableObj* object, int index, boo
         } else if (parentType == txn::kTypeTag) {
           added = static_cast<txn::CTxnTag*>(parent)->AddTransaction(transaction);
         } else if (parentType == txn::kTypeFunctionBlock) {
-          added = static_cast<txn::CTxnFunctionBlock*>(parent)->GetTransactions().Add(transaction);
+          added = static_cast<txn::CTxnFunctionBlock*>(parent)->GetTransactions().Add(transaction) >= 0;
         }
         if (added) {
           UpdateAllViews(

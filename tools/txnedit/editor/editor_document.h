@@ -8,21 +8,32 @@
 
 #include <functional>
 
+#include "platform/files/memory_file.h"
 #include "tools/txnedit/editor/editor_globals.h"
 #include "tools/txnedit/editor/editor_link.h"
 #include "tools/txnedit/model/device_profile.h"
+#include "tools/txnedit/model/memory_records.h"
 
 namespace nx::txnedit {
 
 enum class ViewHint : int {
   kDeviceProfile = 1,
+  kRedraw = 2,
   kGroupAdded = 3,
+  kGroupRemoved = 4,
+  kGroupEdited = 5,
   kBlockAdded = 6,
+  kBlockRemoved = 7,
+  kBlockEdited = 8,
   kTagAdded = 9,
+  kTagRemoved = 10,
+  kTagEdited = 11,
   kTransactionAdded = 12,
   kStepAdded = 14,
   kGlobalProfile = 16,
   kFunctionBlockAdded = 18,
+  kFunctionBlockRemoved = 19,
+  kFunctionBlockEdited = 20,
   kFunctionStepAdded = 21,
   kFunctionTransactionAdded = 23,
 };
@@ -43,6 +54,12 @@ class CGADocument {
   void SetModified(bool modified) { m_modified = modified; }
   void SetViewUpdate(ViewUpdate update) { m_viewUpdate = std::move(update); }
   void UpdateAllViews(ViewHint hint, CTableObj* object) const;
+  TxnEditorGlobals& Globals() { return m_globals; }
+
+  // The editor's own clipboard, shared by the tree and the step list (the system clipboard is
+  // not used): a u32 kind, then the copied records.
+  CFile& Clipboard() { return m_clipboard; }
+  txn::ClipboardKind ClipboardKind();
 
   // The device swap file through the link.
   bool OpenSwapFile() { return m_link.OpenSwapFile(); }
@@ -81,6 +98,7 @@ class CGADocument {
   bool m_modified = false;
   bool m_closing = false;
   ViewUpdate m_viewUpdate;
+  CMemFile m_clipboard{1024};
 };
 
 }  // namespace nx::txnedit

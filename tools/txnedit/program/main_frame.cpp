@@ -3,6 +3,7 @@
 #include "platform/ui/cmd_ui.h"
 #include "platform/ui/display_metrics.h"
 #include "platform/ui/message_box.h"
+#include "tools/txnedit/dialogs/objects/init_buffers_dialog.h"
 #include "tools/txnedit/editor/editor_strings.h"
 #include "tools/txnedit/editor/frame_layout.h"
 #include "tools/txnedit/model/global_profile.h"
@@ -21,8 +22,11 @@ constexpr UINT kIndicators[] = {ID_SEPARATOR};
 CMainFrame::CMainFrame(CGADocument& document, TxnEditorGlobals& globals)
     : m_document(document),
       m_globals(globals),
-      m_itemView(std::make_unique<CItemView>(document, globals)),
-      m_transactionView(std::make_unique<CTransactionView>()) {
+      m_itemView(std::make_unique<CItemView>(document)),
+      m_transactionView(std::make_unique<CTransactionView>(document)) {
+  m_itemView->SetTransactionView(m_transactionView.get());
+  m_itemView->SetCommandWindow(this);
+  m_transactionView->SetCommandWindow(this);
   HandleCommands();
 }
 
@@ -46,7 +50,7 @@ bool CMainFrame::CreateFrame() {
     DestroyWindow();
     return false;
   }
-  m_document.SetViewUpdate([this](ViewHint, CTableObj*) { m_itemView->Refresh(); });
+  m_document.SetViewUpdate([this](ViewHint hint, CTableObj* object) { OnHint(hint, object); });
   return true;
 }
 
@@ -65,7 +69,6 @@ bool CMainFrame::CreateClient() {
   }
   m_itemView->OnInitialUpdate();
   m_transactionView->OnInitialUpdate();
-  m_itemView->Refresh();
   SetActiveView(m_itemView.get());
   RecalcLayout();
   return true;
@@ -78,6 +81,21 @@ void CMainFrame::HandleCommands() {
     if (m_document.OnUpdateServer()) PostMessage(WM_CLOSE);
   });
   HandleCommand(kExit, [this] { PostMessage(WM_CLOSE); });
+  HandleCommand(kDelete, [this] {
+    if (TreeActive()) {
+      m_itemView->DeleteSelected(true);
+    } else {
+      m_transactionView->DeleteSelectedSteps(true);
+    }
+  });
+  HandleCommand(kProperties, [this] {
+    if (TreeActive()) {
+      m_itemView->OpenProperties();
+    } else {
+      m_transactionView->EditSelectedStep();
+    }
+  });
+  HandleCommand(kInitializeBuffers, [this] { CTxnInitBuffersDlg(m_document, this).DoModal(); });
   HandleCommand(kVerbose, [this] { m_transactionView->SetVerbose(!m_transactionView->IsVerbose()); });
   HandleCommand(AFX_IDW_TOOLBAR, [this] { ShowBar(m_toolBar, !m_toolBar.IsWindowVisible()); });
   HandleCommand(AFX_IDW_STATUS_BAR, [this] { ShowBar(m_statusBar, !m_statusBar.IsWindowVisible()); });
@@ -94,10 +112,23 @@ void CMainFrame::HandleCommands() {
   }
 }
 
+bool CMainFrame::TreeActive() const { return GetActiveView() != m_transactionView.get(); }
+
+// Both panes hear every hint; the step list counts its rows again for a new step.
+void CMainFrame::OnHint(ViewHint hint, CTableObj* object) {
+  m_itemView->OnHint(hint, object);
+  m_transactionView->OnHint(hint);
+}
+
 CommandContext CMainFrame::Context() const {
   CommandContext context;
-  context.treeActive = GetActiveView() == m_itemView.get();
-  context.selection = m_itemView->SelectedType();
+  context.treeActive = TreeActive();
+  context.selection = m_itemView->GetSelectedType();
+  if (const txn::CTxnTransaction* shown = m_transactionView->GetTransaction()) {
+    context.transactionKind = shown->GetKind();
+    context.transactionSteps = shown->GetCommandCount();
+  }
+  context.clipboardKind = static_cast<int>(m_document.ClipboardKind());
   context.selectedRows = static_cast<int>(m_transactionView->GetListCtrl().GetSelectedCount());
   context.functionBlocks = m_globals.Profile().GetFunctionBlocks().GetCount();
   context.verbose = m_transactionView->IsVerbose();

@@ -1,7 +1,9 @@
 // The editor's main window: menu 128, toolbar 128, a status bar with its message pane and a
 // splitter with the profile tree on the left and the step list on the right. It rules which
-// commands are enabled (one rule for menu, toolbar and accelerators), keeps its layout in the
-// profile between runs and, at its first activation, reads the profile the driver handed over.
+// commands are enabled (one rule for menu, toolbar and accelerators), hands Delete and
+// Properties to the active pane, passes the document's hints to both panes, keeps its layout in
+// the profile between runs and, at its first activation, reads the profile the driver handed
+// over.
 #pragma once
 
 #include <memory>
@@ -11,7 +13,8 @@
 #include "platform/ui/frame/splitter_wnd.h"
 #include "tools/txnedit/editor/editor_document.h"
 #include "tools/txnedit/editor/frame_commands.h"
-#include "tools/txnedit/program/editor_views.h"
+#include "tools/txnedit/views/item_view.h"
+#include "tools/txnedit/views/transaction_view.h"
 
 namespace nx::txnedit {
 
@@ -38,6 +41,8 @@ class CMainFrame : public CFrameWnd {
  private:
   bool CreateClient();
   void HandleCommands();
+  void OnHint(ViewHint hint, CTableObj* object);
+  bool TreeActive() const;
   void OnClose();
   void ShowBar(CControlBar& bar, bool shown);
   void RestoreSettings();

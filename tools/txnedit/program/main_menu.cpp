@@ -6,6 +6,7 @@
 #include "platform/ui/bitmap_table.h"
 #include "platform/ui/frame/bar_messages.h"
 #include "tools/txnedit/editor/frame_commands.h"
+#include "tools/txnedit/program/toolbar_pictures.h"
 
 namespace nx::txnedit {
 namespace {
@@ -155,7 +156,7 @@ constexpr nx::resources::StringEntry kPrompts[] = {
 const nx::resources::StringTableRegistrar kPromptTable{kPrompts};
 
 // Thirteen button images of 16 by 16 pixels.
-constexpr nx::ui::BitmapDeclaration kBitmaps[] = {{kToolBarBitmap, {13 * 16, 16}}};
+const nx::ui::BitmapDeclaration kBitmaps[] = {{kToolBarBitmap, {13 * 16, 16}, ToolBarPictures()}};
 const nx::ui::BitmapTableRegistrar kBitmapTable{kBitmaps};
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include "platform/ui/help.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/ui_thread.h"
+#include "tools/txnedit/editor/editor_help.h"
 #include "tools/txnedit/editor/frame_commands.h"
 #include "tools/txnedit/model/editor_exchange.h"
 #include "tools/txnedit/program/about_dialog.h"
+#include "tools/txnedit/program/step_dialog_wiring.h"
 
 namespace nx::txnedit {
 namespace {
@@ -49,15 +51,17 @@ CTxnEditorApp::CTxnEditorApp(std::span<char* const> arguments) : CWinApp(u"txned
   HandleCommand(commands::kHelpContents, [this] { WinHelp(0, HELP_INDEX); });
   HandleCommand(commands::kHelpSearch, [this] { WinHelp(0, HELP_FINDER); });
   HandleCommand(commands::kAbout, [this] { CAboutDialog(m_frame.get()).DoModal(); });
+  SetEditorHelp([this](ULONG_PTR data, UINT command) { WinHelp(data, command); });
 }
 
-CTxnEditorApp::~CTxnEditorApp() = default;
+CTxnEditorApp::~CTxnEditorApp() { SetEditorHelp({}); }
 
 BOOL CTxnEditorApp::InitInstance() {
   nx::ui::RegisterUiThread();
   m_globals = std::make_unique<TxnEditorGlobals>(txn::GlobalSwapPath(m_scope));
   m_link = std::make_unique<CTxnEditorLink>(m_deviceSwapPath, m_scope);
   m_document = std::make_unique<CGADocument>(*m_link, *m_globals);
+  WireStepDialogs(*m_document);
   m_frame = std::make_unique<CMainFrame>(*m_document, *m_globals);
   if (!m_frame->CreateFrame()) return FALSE;
   m_pMainWnd = m_frame.get();
@@ -82,6 +86,7 @@ BOOL CTxnEditorApp::InitInstance() {
 int CTxnEditorApp::ExitInstance() {
   m_pMainWnd = nullptr;
   m_frame.reset();
+  UnwireStepDialogs();
   if (m_globals) m_globals->Close();
   m_display.reset();
   return 0;

@@ -198,10 +198,10 @@ TEST_F(CipnetDriverTest, TagsJoinArrayBlocksAndBadAddressesAreRefused) {
   EXPECT_TRUE(host_->AddTag(table));
   EXPECT_TRUE(record(table)->flags.inBlock) << "a single value goes in its numbered block";
   FakeTag& clock = pccc.AddTag(u"Clock", u"RTC:0.HR", DATATYPE_WORD, 100);
-  EXPECT_FALSE(host_->AddTag(clock)) << "function files are not served by the channel";
+  EXPECT_TRUE(host_->AddTag(clock)) << "function files are served by the channel";
   FakeDevice& eni = channel.AddDevice(u"Device3", u"ENI: PLC-5", 3);
   FakeTag& behindEni = eni.AddTag(u"Eni", u"N7:0", DATATYPE_WORD, 100);
-  EXPECT_FALSE(host_->AddTag(behindEni)) << "nor are ENI modules";
+  EXPECT_TRUE(host_->AddTag(behindEni)) << "ENI modules are";
 
   // The channel's end releases every tag, with its block and its companion.
   host_->StopChannel(channel);

@@ -1,17 +1,19 @@
 // PLC-5, SLC 500 and MicroLogix data-table tags through the shipped module against the Logix
 // simulator serving a simulated controller behind its carrier: N7, F8 and B3 read and written
-// on a MicroLogix on EtherNet/IP, an SLC 5/04 behind a DH+ gateway and a PLC-5 behind a
-// ControlNet gateway (its floats word-swapped), the controller's error
-// status on a write (its message with the file, element and device), a reply with short data
-// or another TNS (the frame message), the local node's error (logged once until a success),
-// and a controller that
-// stops answering (the device in error, the next answer read again); the npm nodepccc client
-// reads what the driver wrote.
+// on a MicroLogix on EtherNet/IP, an SLC 5/04 behind a DH+ gateway, a PLC-5 behind a
+// ControlNet gateway (its floats word-swapped) and an SLC 500 and a PLC-5 behind ENI modules
+// (each command alone in SendRRData); the controller's error status on a write (its message
+// with the file, element and device), a reply with short data or another TNS (the frame
+// message), the local node's error (logged once until a success), a controller that stops
+// answering (the device in error, the next answer read again), replies in pieces and, on an
+// ENI module, stale ones; the MicroLogix function files and its clock written as one block;
+// and the npm nodepccc client reads what the driver wrote.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 
+#include "common/xml/xml_file.h"
 #include "drivers/ab_pccc/cipnet/device_connections.h"
 #include "drivers/ab_pccc/cipnet/models.h"
 #include "drivers/ab_pccc/cipnet/tests/logix_module_fixture.h"
@@ -190,6 +192,35 @@ TEST_P(PcccModuleTest, AGarbledReplyFailsTheReadWithTheFrameMessage) {
   }
 }
 
+// Replies that come in pieces are taken whole; on an ENI module, whose commands the TNS alone
+// numbers, a stale reply ahead of the right one is skipped.
+TEST_P(PcccModuleTest, SplitAndOnAnEniModuleStaleRepliesAreTaken) {
+  const bool eni = GetParam().carrier == enip::PcccCarrier::Eni;
+  const struct {
+    const char* name;
+    sim::Fault fault;
+    bool eniOnly;
+  } cases[] = {
+      {"split", {sim::FaultKind::Split, sim::kMiddle, 0xFF, false, false, 20}, false},
+      {"byte by byte", {sim::FaultKind::ByteByByte, sim::kMiddle, 0xFF, false, false, 1}, false},
+      {"stale", {sim::FaultKind::StaleReply}, true},
+  };
+  FakeTag& n7 = Scan(*device, u"N7", u"N7:5", DATATYPE_SHORT);
+  ASSERT_TRUE(Until([&] { return Good(n7); })) << simulator.Record().Dump();
+  std::int16_t next = 2000;
+  for (const auto& c : cases) {
+    if (c.eniOnly && !eni) continue;
+    plc.SetWord(7, 5, static_cast<std::uint16_t>(++next));
+    simulator.SetPlan(sim::FaultPlan().On(simulator.Requests() + 1, c.fault));
+    ASSERT_TRUE(Until([&] { return n7.reports.Events().back().number == next; }))
+        << c.name << simulator.Record().Dump();
+  }
+  EXPECT_EQ(host->Log().CountIf([](const driver_test::LogLine& line) {
+    return line.text.find(u"Frame received contains errors.") != std::u16string::npos;
+  }),
+            0u);
+}
+
 TEST_P(PcccModuleTest, NodepcccReadsWhatTheDriverWrote) {
   if (GetParam().carrier != enip::PcccCarrier::EtherNetIp) GTEST_SKIP() << "the client speaks EtherNet/IP only";
   if (std::string(NX_NODE_PROGRAM).empty() || !std::filesystem::exists(NX_NODEPCCC_DIR "/node_modules/nodepccc")) {
@@ -215,11 +246,109 @@ TEST_P(PcccModuleTest, NodepcccReadsWhatTheDriverWrote) {
   EXPECT_EQ(pccc::test::NodepcccValue(json, "B3:0/5"), "true") << json;
 }
 
+// The MicroLogix function files: the communications status and the real-time clock, read by
+// items and written element by element; with the device's BlockWriteFunctionFiles on, the
+// clock's elements go together in one block write when "_SET" is written true.
+class PcccFunctionFileTest : public PcccModuleTest {
+ protected:
+  static constexpr std::uint8_t kClock = 0xE4;
+  static constexpr std::uint8_t kCommsStatus = 0x48;
+
+  void SetUp() override {
+    plc.AddFunctionFile(kClock, 0, 8);
+    plc.AddFunctionFile(kCommsStatus, 0, 71);
+    const std::uint16_t clock[] = {2024, 5, 6, 10, 20, 30, 2};
+    for (std::size_t word = 0; word < std::size(clock); ++word) plc.SetFunctionWord(kClock, 0, word, clock[word]);
+    plc.SetFunctionWord(kCommsStatus, 0, 5, 99);
+    PcccModuleTest::SetUp();
+  }
+
+  // The device's BlockWriteFunctionFiles setting on, through its settings' XML.
+  void WriteClockAsBlock() {
+    CXmlFile xml;
+    ASSERT_TRUE(xml.OpenFragment(
+        u"<Device><Gateway><BlockWriteFunctionFiles>true</BlockWriteFunctionFiles></Gateway></Device>"));
+    ASSERT_TRUE(device->GetCustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+  }
+
+  std::uint16_t ClockWord(std::size_t word) const { return plc.FunctionWord(kClock, 0, word); }
+  static double Last(const FakeTag& tag) { return tag.reports.Events().back().number; }
+};
+
+TEST_P(PcccFunctionFileTest, ElementsAreReadByItemsAndWrittenOneByOne) {
+  FakeTag& status = Scan(*device, u"CS", u"CS0:5", DATATYPE_WORD);
+  FakeTag& hour = Scan(*device, u"HR", u"RTC:0.HR", DATATYPE_WORD);
+  FakeTag& second = Scan(*device, u"SEC", u"RTC:0.SEC", DATATYPE_WORD);
+  ASSERT_TRUE(Until([&] { return Good(status) && Good(hour) && Good(second); })) << simulator.Record().Dump();
+  EXPECT_EQ(Last(status), 99);
+  EXPECT_EQ(Last(hour), 10);
+  EXPECT_EQ(Last(second), 30);
+  // An item short: the reply's words do not give the clock.
+  simulator.SetPlan(sim::FaultPlan().From(
+      simulator.Requests() + 1, {sim::FaultKind::OwnFault, sim::kMiddle, 3, false, false, 0, {}, sim::kPcccShortData}));
+  ASSERT_TRUE(Until([&] {
+    return host->Log().CountIf([](const driver_test::LogLine& line) {
+      return line.text.find(u"Unable to read function file '") == 0 &&
+             line.text.find(u"Frame received contains errors.") != std::u16string::npos;
+    }) > 0;
+  })) << simulator.Record().Dump();
+  simulator.SetPlan(sim::FaultPlan());
+  VARIANT value{};
+  value.vt = VT_I4;
+  value.lVal = 33;
+  EXPECT_NE(Write(u"MINw", u"RTC:0.MIN", DATATYPE_WORD, value).writes.Events().front().result, 0);
+  EXPECT_EQ(ClockWord(4), 33) << "the option off: the element goes by itself";
+}
+
+TEST_P(PcccFunctionFileTest, ClockElementsGoTogetherWhenTheClockIsSet) {
+  WriteClockAsBlock();
+  VARIANT value{};
+  value.vt = VT_I4;
+  value.lVal = 7;
+  // Never read: each write reads the clock first, then lands in the pending image.
+  EXPECT_NE(Write(u"HRw", u"RTC:0.HR", DATATYPE_WORD, value).writes.Events().front().result, 0);
+  value.lVal = 45;
+  EXPECT_NE(Write(u"MINw", u"RTC:0.MIN", DATATYPE_WORD, value).writes.Events().front().result, 0);
+  EXPECT_EQ(ClockWord(3), 10) << simulator.Record().Dump();
+  EXPECT_EQ(ClockWord(4), 20);
+  // Meanwhile reads show the pending values, and the controller's elsewhere.
+  FakeTag& hour = Scan(*device, u"HR", u"RTC:0.HR", DATATYPE_WORD);
+  FakeTag& second = Scan(*device, u"SEC", u"RTC:0.SEC", DATATYPE_WORD);
+  ASSERT_TRUE(Until([&] { return Good(hour) && Good(second); })) << simulator.Record().Dump();
+  EXPECT_EQ(Last(hour), 7);
+  EXPECT_EQ(Last(second), 30);
+
+  plc.SetFunctionWord(kClock, 0, 5, 31);  // the controller's clock runs on: "_SET" reads it first
+  value.vt = VT_BOOL;
+  value.boolVal = VARIANT_TRUE;
+  EXPECT_NE(Write(u"SETw", u"RTC:0._SET", DATATYPE_BOOLEAN, value).writes.Events().front().result, 0);
+  EXPECT_EQ(ClockWord(3), 7) << simulator.Record().Dump();
+  EXPECT_EQ(ClockWord(4), 45);
+  EXPECT_EQ(ClockWord(0), 2024) << "elements not written go as last read";
+  EXPECT_EQ(ClockWord(5), 31);
+  // The pending image is gone: reads show the controller's clock again.
+  plc.SetFunctionWord(kClock, 0, 3, 8);
+  ASSERT_TRUE(Until([&] { return Last(hour) == 8; })) << simulator.Record().Dump();
+  // "_SET" written false sets nothing.
+  value.boolVal = VARIANT_FALSE;
+  value.vt = VT_BOOL;
+  plc.SetFunctionWord(kClock, 0, 4, 46);
+  EXPECT_NE(Write(u"SETf", u"RTC:0._SET", DATATYPE_BOOLEAN, value).writes.Events().front().result, 0);
+  EXPECT_EQ(ClockWord(4), 46);
+}
+
+INSTANTIATE_TEST_SUITE_P(MicroLogix, PcccFunctionFileTest,
+                         ::testing::Values(Carrier{"MicroLogixEip", enip::PcccCarrier::EtherNetIp, kMicroLogix1400, ""},
+                                           Carrier{"EniMicroLogix", enip::PcccCarrier::Eni, kEniMicroLogix, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Carriers, PcccModuleTest,
                          ::testing::Values(Carrier{"MicroLogixEip", enip::PcccCarrier::EtherNetIp, kMicroLogix1400, ""},
                                            Carrier{"DhPlusSlc", enip::PcccCarrier::DhPlus, kDhPlusSlc504, ",1,1.A.3"},
                                            Carrier{"ControlNetPlc5", enip::PcccCarrier::ControlNet, kControlNetPlc5C,
-                                                   ",1,1.A.3", true}),
+                                                   ",1,1.A.3", true},
+                                           Carrier{"EniSlc", enip::PcccCarrier::Eni, kEniSlcModular, ""},
+                                           Carrier{"EniPlc5", enip::PcccCarrier::Eni, kEniPlc5, "", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -37,6 +37,7 @@ TEST(PcccRequests, ReadsOfEachFamily) {
     bool wholeBlock;
     Bytes command;
     std::optional<std::size_t> expected;
+    std::size_t items = 0;  // a function-file read's items
   } cases[] = {
       // A numbered block of file 300 and of file 254: one byte below 255, else 0xFF and 16 bits.
       {u"N300:0", kEniSlcModular, DATATYPE_DEFAULT, -1, true, Join(Head(0xA2), {232, 0xFF, 0x2C, 0x01, 0x89, 0, 0}),
@@ -53,12 +54,13 @@ TEST(PcccRequests, ReadsOfEachFamily) {
       {u"RTC:0.HR", kMicroLogix1400, DATATYPE_DEFAULT, -1, true,
        Join(Head(0xA3), {0x56, 0, 0xE4, 0, 0, 0x56, 0, 0xE4, 0, 1, 0x56, 0, 0xE4, 0, 2, 0x56, 0, 0xE4, 0, 3,
                          0x56, 0, 0xE4, 0, 4, 0x56, 0, 0xE4, 0, 5, 0x56, 0, 0xE4, 0, 6, 0x56, 0, 0xE4, 0, 7}),
-       std::nullopt},
+       16, 8},
   };
   for (const Case& c : cases) {
     const PcccCommand command = BuildPcccRead(c.model, Parse(c.text, c.model, c.type, c.access), c.wholeBlock, 0x1234);
     EXPECT_EQ(command.bytes, c.command) << std::u16string(c.text).size();
     EXPECT_EQ(command.expectedBytes, c.expected);
+    EXPECT_EQ(command.functionItems, c.items);
   }
 }
 

@@ -152,7 +152,7 @@ TEST_F(PcccTagAttach, OnlyAClockBlockHasAWriteImageWhileItLives) {
   EXPECT_TRUE(BlockImages().With(clockBlock, [&](PcccWriteImage& image) { size = image.Values().size(); }));
   EXPECT_EQ(size, 16u);
   EXPECT_FALSE(BlockImages().With(wordBlock, [](PcccWriteImage&) {}));
-  EXPECT_FALSE(BlockImages().With(*clock, [](PcccWriteImage&) {}));
+  EXPECT_TRUE(BlockImages().With(*clock, [](PcccWriteImage&) {})) << "a member reaches its block's image";
   const CScanTag stale = clockBlock;
   for (CScanTag* block : {&clockBlock, &wordBlock, &logixBlock}) BlockImages().Destroy(*block);
   EXPECT_EQ(BlockImages().Count(), before);

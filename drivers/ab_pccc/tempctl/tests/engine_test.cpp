@@ -71,9 +71,6 @@ class TempctlEngineTest : public sim::FakePortEngineTest {
     for (const auto& frame : host_->Ports().sent.Events()) commands.push_back(CommandOf(frame.bytes));
     return commands;
   }
-  std::size_t LogCount(const std::u16string& start) const {
-    return host_->Log().CountIf([&](const driver_test::LogLine& line) { return line.text.starts_with(start); });
-  }
   void SetScaling(bool on, float factor) {
     auto* prop = dynamic_cast<CBulletin900DeviceProp*>(device_->CustomProp());
     ASSERT_NE(prop, nullptr);

@@ -45,14 +45,6 @@ class StationEngineTest : public sim::FakePortEngineTest {
         line_(line) {}
   void SetUp() override { Start(u"DL-06"); }
 
-  // Writes and waits for the write's completion; whether it succeeded.
-  bool WriteDone(driver_test::FakeTag& tag, VARIANT value) {
-    const std::size_t before = tag.writes.Count();
-    if (!Write(tag, value)) return false;
-    if (!RunUntil([&] { return tag.writes.Count() > before; })) return false;
-    return tag.writes.Events().back().result != 0;
-  }
-
   std::size_t Enquiries() const {
     std::size_t count = 0;
     for (const driver_test::Bytes& frame : Sent()) {

@@ -113,6 +113,19 @@ TEST(RequestLengthFramer, TakesTheLengthTheRequestAsksForOrAnErrorReply) {
   EXPECT_EQ(CutStream(framer, reply).frames, (std::vector<Bytes>{{1, 3, 4}, {0, 1, 0}}));
 }
 
+TEST(RequestLengthFramer, AnErrorReplyByACodeOtherThanSuccess) {
+  // A reply of 6 bytes when its status byte is 0, of 3 for any other status.
+  RequestLengthFramer framer(ErrorReply{.offset = 2, .value = 0, .length = 3, .unlike = true});
+  framer.Expect(6);
+  const Bytes reply{9, 9, 0, 1, 2, 3};
+  const Bytes error{9, 9, 0x25};
+  ExpectCuts(framer, {
+                         {"the reply", reply, {reply}},
+                         {"an error reply, then the reply", Concat({error, reply}), {error, reply}},
+                         {"the head only", Bytes{9, 9}, {}, 0, Bytes{9, 9}},
+                     });
+}
+
 TEST(BerFrameLength, ShortAndLongFormsAreReadAndOthersAreBad) {
   struct LengthCase {
     const char* name;

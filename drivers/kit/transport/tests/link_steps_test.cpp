@@ -284,7 +284,9 @@ TEST(LinkSteps, SharedLinkTakesDevicesAtOtherAddressesInTurnFromOneFixedLocalPor
   SharedLink<StreamClient> shared(loop, framing.framer, framing.matcher);
   Owner deviceOne;
   Owner deviceTwo;
-  const std::uint16_t localPort = sim::FreePort(net::Protocol::Tcp);
+  const sim::HeldPort held(net::Protocol::Tcp);
+  const std::uint16_t localPort = held.Port();
+  ASSERT_NE(localPort, 0);
   for (std::uint16_t number = 1; number <= 4; ++number) {
     const bool odd = number % 2 == 1;
     const LinkPeer peer{.remote = odd ? one.Endpoint() : two.Endpoint(), .localPort = localPort};

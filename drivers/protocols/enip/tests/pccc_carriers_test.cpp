@@ -20,6 +20,7 @@ TEST(PcccCarriers, RequestPayloadsCarryTheirHeads) {
       {{PcccCarrier::ControlNet}, {0x4B, 2, 0x20, 0x67, 0x24, 0x01, 3, 0, 0}},
       {{PcccCarrier::EtherNetIp, 0, 0x1234, 0xA1B2C3D4},
        {0x4B, 2, 0x20, 0x67, 0x24, 0x01, 7, 0x34, 0x12, 0xD4, 0xC3, 0xB2, 0xA1}},
+      {{PcccCarrier::Eni}, {}},
   };
   for (const Case& c : cases) {
     Bytes want = c.head;
@@ -44,7 +45,7 @@ TEST(PcccCarriers, EniFrameHoldsTheAddressTextAndTheCommand) {
   // The address text stops at 16 characters; an empty command still makes a frame.
   EXPECT_EQ(BuildEniPcccFrame(1, "1234567890123456789", {}).size(), 24u + 16 + 16);
   const Bytes small = BuildEniPcccFrame(1, "10.0.0.1", kCommand);
-  const CarrierReply reply = LocateEniPcccReply(small);
+  const CarrierReply reply = LocatePcccReply({PcccCarrier::Eni}, small);
   ASSERT_EQ(reply.fault, CarrierFault::Ok);
   EXPECT_EQ(Bytes(reply.pccc.begin(), reply.pccc.end()), kCommand);
 }

@@ -49,13 +49,6 @@ class S5_3964rEngineTest : public sim::FakePortEngineTest {
         partner_(memory_, check) {}
   void SetUp() override { Start(u"3964R"); }
 
-  bool WriteDone(FakeTag& tag, VARIANT value) {
-    const std::size_t before = tag.writes.Count();
-    if (!Write(tag, value)) return false;
-    if (!RunUntil([&] { return tag.writes.Count() > before; })) return false;
-    return tag.writes.Events().back().result != 0;
-  }
-
   std::size_t Logged(std::u16string_view text) {
     return host_->Log().CountIf(
         [&](const driver_test::LogLine& line) { return line.text.find(text) != std::u16string::npos; });

@@ -52,13 +52,6 @@ class As511Fixture : public sim::FakePortEngineTest {
                                   .requestTimeoutMs = timeoutMs}),
         port_(options) {}
 
-  bool WriteDone(FakeTag& tag, VARIANT value) {
-    const std::size_t before = tag.writes.Count();
-    if (!Write(tag, value)) return false;
-    if (!RunUntil([&] { return tag.writes.Count() > before; })) return false;
-    return tag.writes.Events().back().result != 0;
-  }
-
   std::size_t Logged(std::u16string_view text) {
     return host_->Log().CountIf(
         [&](const driver_test::LogLine& line) { return line.text.find(text) != std::u16string::npos; });

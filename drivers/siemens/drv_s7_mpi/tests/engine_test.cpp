@@ -27,6 +27,7 @@ constexpr std::uint8_t kStation = 2;
 constexpr std::uint8_t kDataBlocks = 0x84;
 constexpr std::uint8_t kFlags = 0x83;
 constexpr std::size_t kJobAt = 6;  // the S7 message behind the link header
+constexpr DWORD kWriteMs = 5000;   // a write waits for the adapter's connection first
 
 class MpiEngineTest : public sim::FakePortEngineTest {
  protected:
@@ -43,11 +44,7 @@ class MpiEngineTest : public sim::FakePortEngineTest {
     Start(kModelName);
   }
 
-  void SetDb5(std::size_t at, std::initializer_list<std::uint8_t> bytes) {
-    sim::Bytes db = adapter_.Memory().Area(kDataBlocks, 5);
-    std::copy(bytes.begin(), bytes.end(), db.begin() + static_cast<std::ptrdiff_t>(at));
-    adapter_.Memory().SetArea(kDataBlocks, 5, db);
-  }
+  void SetDb5(std::size_t at, const sim::Bytes& bytes) { adapter_.Memory().Put(kDataBlocks, 5, at, bytes); }
   // The S7 messages of the jobs the adapter took.
   std::vector<Bytes> Jobs() const {
     std::vector<Bytes> jobs;
@@ -57,15 +54,6 @@ class MpiEngineTest : public sim::FakePortEngineTest {
       }
     }
     return jobs;
-  }
-  std::size_t LogCount(const std::u16string& start) const {
-    return host_->Log().CountIf([&](const driver_test::LogLine& line) { return line.text.starts_with(start); });
-  }
-  bool WriteDone(FakeTag& tag, VARIANT value) {
-    const std::size_t before = tag.writes.Count();
-    if (!Write(tag, value)) return false;
-    if (!RunUntil([&] { return tag.writes.Count() > before; }, 5000)) return false;
-    return tag.writes.Events().back().result != 0;
   }
 
   // Every case of the plan against a value tag and the adapter's job counter.
@@ -77,10 +65,7 @@ class MpiEngineTest : public sim::FakePortEngineTest {
     sim::RunFaultCases({.simulator = sim_,
                         .value = value,
                         .counter = counter,
-                        .setValue =
-                            [&](std::uint16_t v) {
-                              SetDb5(100, {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
-                            }},
+                        .setValue = [&](std::uint16_t v) { adapter_.Memory().PutWord(kDataBlocks, 5, 100, v); }},
                        cases);
   }
 
@@ -115,7 +100,7 @@ TEST_F(MpiEngineTest, BlockOfADataBlockIsReadWithOneJob) {
 
 TEST_F(MpiEngineTest, WritesGoAsTheirItems) {
   FakeTag& bit = Tag(u"M10.3", DATATYPE_BOOLEAN, false);
-  ASSERT_TRUE(WriteDone(bit, Number(VT_BOOL, 1))) << sim_.Record().Dump();
+  ASSERT_TRUE(WriteDone(bit, Number(VT_BOOL, 1), kWriteMs)) << sim_.Record().Dump();
   const Bytes job = Jobs().back();
   ASSERT_GE(job.size(), 29u);
   EXPECT_EQ(job[4], 0x44);
@@ -131,7 +116,7 @@ TEST_F(MpiEngineTest, WritesGoAsTheirItems) {
     std::uint8_t high, low;
   };
   for (const Case c : {Case{20000000, 0x39, 0x99}, Case{99901, 0x20, 0x99}}) {
-    ASSERT_TRUE(WriteDone(time, Number(VT_UI4, c.ms)));
+    ASSERT_TRUE(WriteDone(time, Number(VT_UI4, c.ms), kWriteMs));
     EXPECT_EQ(adapter_.Memory().Area(kDataBlocks, 1)[0], c.high) << c.ms;
     EXPECT_EQ(adapter_.Memory().Area(kDataBlocks, 1)[1], c.low) << c.ms;
   }
@@ -141,7 +126,7 @@ TEST_F(MpiEngineTest, WritesGoAsTheirItems) {
   VariantInit(&ab);
   ab.vt = VT_BSTR;
   ab.bstrVal = SysAllocString(u"AB");
-  ASSERT_TRUE(WriteDone(text, ab));
+  ASSERT_TRUE(WriteDone(text, ab, kWriteMs));
   const sim::Bytes db2 = adapter_.Memory().Area(kDataBlocks, 2);
   EXPECT_EQ(Bytes(db2.begin() + 4, db2.begin() + 16), (Bytes{10, 2, 0x41, 0x42, 0, 0, 0, 0, 0, 0, 0, 0}));
 }

@@ -7,7 +7,6 @@
 
 #include <chrono>
 
-#include "platform/com/variant.h"
 #include "tests/sim/pty_line_test.h"
 #include "tests/sim/s7/mpi_adapter.h"
 #include "tests/sim/simulator.h"
@@ -34,12 +33,7 @@ class MpiSerialLineTest : public sim::PtyLineTest {
     host_->StartChannel(*channel_);
   }
 
-  void SetWord(std::size_t at, std::uint16_t value) {
-    sim::Bytes db = adapter_.Memory().Area(kDataBlocks, 5);
-    db[at] = static_cast<std::uint8_t>(value >> 8);
-    db[at + 1] = static_cast<std::uint8_t>(value);
-    adapter_.Memory().SetArea(kDataBlocks, 5, db);
-  }
+  void SetWord(std::size_t at, std::uint16_t value) { adapter_.Memory().PutWord(kDataBlocks, 5, at, value); }
 
   sim::MpiAdapter adapter_;
   sim::Simulator sim_{adapter_};
@@ -60,15 +54,10 @@ TEST_F(MpiSerialLineTest, TwoControllersReadAndWriteAndASilentAdapterFailsThem) 
   FakeTag& written = second_->AddTag(u"W", u"DB5.DBW20", DATATYPE_WORD, 100);
   written.readWrite = 1;
   ASSERT_TRUE(host_->AddTag(written));
-  VARIANT value;
-  VariantInit(&value);
-  value.vt = VT_UI2;
-  value.uiVal = 4242;
-  ASSERT_NE(host_->Entry().WriteTag(&written, &value, 1), 0);
+  ASSERT_TRUE(host_->WriteWord(written, 4242, 1));
   ASSERT_TRUE(RunUntil([&] { return written.writes.Count() == 1; }));
   EXPECT_NE(written.writes.Events().front().result, 0);
-  const sim::Bytes db = adapter_.Memory().Area(kDataBlocks, 5);
-  EXPECT_EQ(db[20] << 8 | db[21], 4242);
+  EXPECT_EQ(adapter_.Memory().Word(kDataBlocks, 5, 20), 4242);
 
   sim_.SetPlan(sim::FaultPlan().From(sim_.Requests() + 1, {.kind = sim::FaultKind::Silent}));
   ASSERT_TRUE(RunUntil([&] { return a.reports.CountIf([](const TagReport& r) { return !r.good; }) > 0; }))

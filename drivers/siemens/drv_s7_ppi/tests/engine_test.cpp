@@ -47,11 +47,7 @@ class PpiEngineTest : public sim::FakePortEngineTest {
     Start(m_ppm ? u"S7-200 PPM" : u"S7-200");
   }
 
-  void SetV(std::size_t at, std::initializer_list<std::uint8_t> bytes) {
-    sim::Bytes v = station_.Memory().Area(kVMemory, 1);
-    std::copy(bytes.begin(), bytes.end(), v.begin() + static_cast<std::ptrdiff_t>(at));
-    station_.Memory().SetArea(kVMemory, 1, v);
-  }
+  void SetV(std::size_t at, const sim::Bytes& bytes) { station_.Memory().Put(kVMemory, 1, at, bytes); }
   std::vector<Bytes> Requests() const {
     std::vector<Bytes> requests;
     for (const Bytes& frame : Sent()) {
@@ -64,16 +60,6 @@ class PpiEngineTest : public sim::FakePortEngineTest {
     return static_cast<std::size_t>(
         std::count_if(sent.begin(), sent.end(), [](const Bytes& f) { return !f.empty() && f[0] == 0x10; }));
   }
-  std::size_t LogCount(const std::u16string& start) const {
-    return host_->Log().CountIf([&](const driver_test::LogLine& line) { return line.text.starts_with(start); });
-  }
-  // Writes and waits for the write's completion; whether it succeeded.
-  bool WriteDone(FakeTag& tag, VARIANT value) {
-    const std::size_t before = tag.writes.Count();
-    if (!Write(tag, value)) return false;
-    if (!RunUntil([&] { return tag.writes.Count() > before; })) return false;
-    return tag.writes.Events().back().result != 0;
-  }
 
   // Every case of the plan against a value tag and the station's job counter.
   void RunFaults(const std::vector<sim::FaultCase>& cases) {
@@ -84,10 +70,7 @@ class PpiEngineTest : public sim::FakePortEngineTest {
     sim::RunFaultCases({.simulator = sim_,
                         .value = value,
                         .counter = counter,
-                        .setValue =
-                            [&](std::uint16_t v) {
-                              SetV(100, {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
-                            }},
+                        .setValue = [&](std::uint16_t v) { station_.Memory().PutWord(kVMemory, 1, 100, v); }},
                        cases);
   }
 

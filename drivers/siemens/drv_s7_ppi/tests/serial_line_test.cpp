@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-#include "platform/com/variant.h"
 #include "tests/sim/pty_line_test.h"
 #include "tests/sim/s7/ppi_station.h"
 #include "tests/sim/simulator.h"
@@ -36,11 +35,8 @@ class PpiSerialLineTest : public sim::PtyLineTest {
   FakeTag& Tag(driver_test::FakeDevice& device, const WCHAR* address, DATATYPE type) {
     return PtyLineTest::Tag(device, address, type);
   }
-  void SetWord(sim::PpiStation& station, std::size_t at, std::uint16_t value) {
-    sim::Bytes v = station.Memory().Area(kVMemory, 1);
-    v[at] = static_cast<std::uint8_t>(value >> 8);
-    v[at + 1] = static_cast<std::uint8_t>(value);
-    station.Memory().SetArea(kVMemory, 1, v);
+  static void SetWord(sim::PpiStation& station, std::size_t at, std::uint16_t value) {
+    station.Memory().PutWord(kVMemory, 1, at, value);
   }
 
   sim::PpiStation station2_{2};
@@ -64,15 +60,10 @@ TEST_F(PpiSerialLineTest, TwoStationsReadAndWriteAndASilentOneFailsAlone) {
   FakeTag& written = second_->AddTag(u"W", u"V20", DATATYPE_WORD, 100);
   written.readWrite = 1;
   ASSERT_TRUE(host_->AddTag(written));
-  VARIANT value;
-  VariantInit(&value);
-  value.vt = VT_UI2;
-  value.uiVal = 4242;
-  ASSERT_NE(host_->Entry().WriteTag(&written, &value, 1), 0);
+  ASSERT_TRUE(host_->WriteWord(written, 4242, 1));
   ASSERT_TRUE(RunUntil([&] { return written.writes.Count() == 1; }));
   EXPECT_NE(written.writes.Events().front().result, 0);
-  const sim::Bytes v = station3_.Memory().Area(kVMemory, 1);
-  EXPECT_EQ(v[20] << 8 | v[21], 4242);
+  EXPECT_EQ(station3_.Memory().Word(kVMemory, 1, 20), 4242);
 
   sim2_.SetPlan(sim::FaultPlan().From(sim2_.Requests() + 1, {.kind = sim::FaultKind::Silent}));
   const std::size_t seen3 = v3.reports.Count();

@@ -37,12 +37,6 @@ class Ti505EngineTest : public sim::FakePortEngineTest, public ::testing::WithPa
       : FakePortEngineTest(sim_, {.module = kModule, .portFactoryExport = "Ti505SetPortFactory", .station = 0}) {}
   void SetUp() override { Start(GetParam() == Framing::Nitp ? kNitp : kTransparentByte); }
 
-  bool WriteDone(FakeTag& tag, VARIANT value) {
-    const std::size_t before = tag.writes.Count();
-    if (!Write(tag, value)) return false;
-    if (!RunUntil([&] { return tag.writes.Count() > before; })) return false;
-    return tag.writes.Events().back().result != 0;
-  }
   bool Logged(std::u16string_view text) {
     return host_->Log().CountIf(
                [&](const driver_test::LogLine& line) { return line.text.find(text) != std::u16string::npos; }) > 0;

@@ -134,6 +134,21 @@ TEST_F(TxnEngineTest, AReplyAfterTheQuietLineNeverCompletesTheNextRequest) {
   EXPECT_TRUE(counter.reports.Events().front().good) << "its own reply, not the late one";
 }
 
+TEST_F(TxnEngineTest, AProfileReplacedWhileItsTransactionAwaitsTheReplyLeavesThatRunItsOwn) {
+  unit_.SetHolding(0, 111);
+  sim_.SetPlan(sim::FaultPlan().On(1, {.kind = FaultKind::Late, .ms = 100}));
+  FakeTag& value = Tag(u"Value");
+  ASSERT_TRUE(RunUntil([&] { return sim_.Requests() == 1; }));
+  ASSERT_EQ(value.reports.Count(), 0u);
+  // A new record for the device (the same tags) while the reply is on its way.
+  auto replaced = std::make_shared<txn::CTxnDeviceProfile>();
+  replaced->AddTag(test::RegisterTag(u"Value", 0));
+  ASSERT_TRUE(test::GiveProfile(*device_, replaced));
+  ASSERT_TRUE(RunUntil([&] { return value.reports.Count() > 0; }));
+  EXPECT_TRUE(value.reports.Events().front().good);
+  EXPECT_EQ(value.reports.Events().front().number, 111) << "the run under way ends on the profile it began on";
+}
+
 // A profile block "B" of two registers read by one exchange; `deactivate`: the read ends with
 // a Deactivate Tag step.
 std::shared_ptr<txn::CTxnDeviceProfile> BlockProfile(bool deactivate) {

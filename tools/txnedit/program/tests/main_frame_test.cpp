@@ -4,22 +4,18 @@
 #include "tools/txnedit/program/main_frame.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
-#include "platform/paths/paths.h"
-#include "platform/registry/registry_store.h"
 #include "platform/resources/version.h"
 #include "platform/ui/app_profile.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
-#include "platform/ui/ui_thread.h"
-#include "tests/support/temp_folder.h"
 #include "tools/txnedit/editor/frame_commands.h"
 #include "tools/txnedit/editor/frame_layout.h"
 #include "tools/txnedit/model/tag.h"
+#include "tools/txnedit/program/tests/frame_fixture.h"
 
 namespace nx::txnedit {
 namespace {
@@ -29,34 +25,7 @@ using namespace commands;
 constexpr nx::resources::ModuleVersionRecord kVersion{.companyName = u"Valdora", .productName = u"txnedit"};
 const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
 
-class MainFrameTest : public ::testing::Test {
- protected:
-  MainFrameTest() {
-    nx::ui::RegisterUiThread();
-    nx::registry::UseStoreFile(dir_.Wide("registry.reg"));
-  }
-
-  // The frame on the swap file `name` of the folder; made and activated.
-  std::unique_ptr<CMainFrame> Open(const char* name) {
-    link_ = std::make_unique<CTxnEditorLink>(dir_.Wide(name), scope_);
-    document_ = std::make_unique<CGADocument>(*link_, globals_);
-    auto frame = std::make_unique<CMainFrame>(*document_, globals_);
-    if (!frame->CreateFrame()) return nullptr;
-    frame->ActivateFrame();
-    return frame;
-  }
-
-  bool Grey(CMainFrame& frame, UINT command) {
-    nx::ui::UpdateMenuBar(frame.GetSafeHwnd());
-    return (GetMenuState(::GetMenu(frame.GetSafeHwnd()), command, MF_BYCOMMAND) & MF_GRAYED) != 0;
-  }
-
-  TempFolder dir_;
-  nx::sync::NamedObjectScope scope_{u"frame-test-" + nx::paths::FromOs(std::to_string(::getpid())), std::nullopt};
-  TxnEditorGlobals globals_{dir_.Wide("GlobalSwap.tmp")};
-  std::unique_ptr<CTxnEditorLink> link_;
-  std::unique_ptr<CGADocument> document_;
-};
+using MainFrameTest = EditorFrameTest;
 
 TEST_F(MainFrameTest, StartedByHandItSaysSoAndCloses) {
   nx::ui::ScriptedMessageBoxes boxes{IDOK};
@@ -83,7 +52,9 @@ TEST_F(MainFrameTest, ItShowsTheProfileRulesItsCommandsAndKeepsTheUsersChoices) 
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(boxes.Boxes().empty());
   CTreeCtrl& tree = frame->ItemView().GetTreeCtrl();
-  const HTREEITEM device = tree.GetRootItem();
+  const HTREEITEM global = tree.GetRootItem();
+  EXPECT_EQ(tree.GetItemText(global), u"_Global");
+  const HTREEITEM device = tree.GetNextSiblingItem(global);
   EXPECT_EQ(tree.GetItemText(device), u"Unit");
   EXPECT_EQ(tree.GetItemText(tree.GetChildItem(device)), u"Level");
 

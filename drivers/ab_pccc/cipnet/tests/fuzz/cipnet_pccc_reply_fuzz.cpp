@@ -23,13 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                : kind == 1 ? std::optional<std::size_t>(0)
                                                            : std::nullopt;
 
-  enip::CarrierReply found;
-  if (carrier == 3) {
-    found = enip::LocateEniPcccReply(reply);
-  } else {
-    const enip::PcccRoute route{static_cast<enip::PcccCarrier>(carrier), data[2], 0x0001, 0x01020304};
-    found = enip::LocatePcccReply(route, reply);
-  }
+  const enip::PcccRoute route{static_cast<enip::PcccCarrier>(carrier), data[2], 0x0001, 0x01020304};
+  const enip::CarrierReply found = enip::LocatePcccReply(route, reply);
   if (found.fault != enip::CarrierFault::Ok) return 0;
   if (found.pccc.data() < reply.data() || found.pccc.data() + found.pccc.size() > reply.data() + reply.size()) {
     __builtin_trap();

@@ -1,8 +1,8 @@
 // The channel runtime's receive path as its port drives it: the module in the driver test host
-// with the framework's fake port, two devices whose profiles read a register with a known
-// length and CRC, a text reply to CR LF and a frame carrying its own length, and a write a
-// client queues, while the input plays the line as the devices (and anyone else on it) would:
-// bytes, time passing, the write, the driver's own frames coming back (tests/sim/fuzz_rig.h).
+// with the framework's fake port, two devices running the profile the input starts with (the
+// standard one reads a register with a known length and CRC, a text reply to CR LF and a frame
+// carrying its own length), and a write a client queues, while the input plays the line as the devices (and anyone else
+// on it) would: bytes, time passing, the write, the driver's own frames coming back (tests/sim/fuzz_rig.h).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -63,4 +63,4 @@ bool SetUp(ReceivePathRig& rig) {
 
 }  // namespace
 
-TXNDRV_RECEIVE_PATH_FUZZ_TARGET(SetUp)
+TXNDRV_RECEIVE_PATH_FUZZ_TARGET(SetUp, Profile)

@@ -1,9 +1,10 @@
 // A channel in unsolicited mode as its port drives it: the module in the driver test host with
-// the framework's fake port, two devices whose profile takes packets under four keys (a fixed
-// length behind comments, a function block first, text to CR LF with escapes, a frame carrying
-// its own length) and a write that awaits a response, while the input plays the line as the
-// devices would: packets whole, cut, garbled or under no key, time passing (receive time-outs,
-// dead times), the write, the driver's own frames coming back (tests/sim/fuzz_rig.h).
+// the framework's fake port, two devices running the profile the input starts with (the
+// standard one takes packets under four keys: a fixed length behind comments, a function block
+// first, text to CR LF with escapes, a frame carrying its own length) and a write that awaits a
+// response, while the input plays the line as the devices would: packets whole, cut, garbled
+// or under no key, time passing (receive time-outs, dead times), the write, the driver's own
+// frames coming back (tests/sim/fuzz_rig.h).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -64,4 +65,4 @@ bool SetUp(ReceivePathRig& rig) {
 
 }  // namespace
 
-TXNDRV_RECEIVE_PATH_FUZZ_TARGET(SetUp)
+TXNDRV_RECEIVE_PATH_FUZZ_TARGET(SetUp, Profile)

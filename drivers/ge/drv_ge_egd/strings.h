@@ -1,0 +1,50 @@
+// IDs of the EGD driver's own texts (strings.cpp); the framework's texts are named in
+// drivers/vallib_3/framework_strings.h.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace nx::ge::egd::strings {
+
+// The consumed types as XML, the summary and the pages name them.
+inline constexpr UINT kIp = 5516;
+inline constexpr UINT kGroupId = 5517;
+inline constexpr UINT kName = 5518;
+inline constexpr const WCHAR* kIpText = u"IP";
+inline constexpr const WCHAR* kGroupIdText = u"Group ID";
+inline constexpr const WCHAR* kNameText = u"Name";
+
+// The device summary.
+inline constexpr UINT kSummaryNames = 4550;
+inline constexpr UINT kSummaryAlias = 4551;
+inline constexpr UINT kSummaryConsumer = 4552;
+inline constexpr UINT kSummaryProducerId = 4553;
+inline constexpr UINT kSummaryGroupId = 4554;
+inline constexpr UINT kSummaryConsumedPeriod = 4555;
+inline constexpr UINT kSummaryTimeout = 4556;
+inline constexpr UINT kSummaryProducer = 4557;
+inline constexpr UINT kSummaryConsumedType = 4558;
+inline constexpr UINT kSummaryConsumedAddress = 4559;
+inline constexpr UINT kSummaryInterval = 4560;
+inline constexpr UINT kSummaryRange = 4561;
+inline constexpr UINT kSummaryOffset = 4562;
+inline constexpr UINT kSummaryReference = 4563;
+inline constexpr UINT kSummaryLowPoint = 4564;
+inline constexpr UINT kSummaryHighPoint = 4565;
+
+// The groups of generated tags.
+inline constexpr UINT kConsumerGroup = 4566;
+inline constexpr UINT kProducerGroup = 4567;
+
+// What an XML load refuses.
+inline constexpr UINT kAliasNameCharacters = 1502;
+inline constexpr UINT kInvalidIpAddress = 6513;
+inline constexpr UINT kDuplicateConsumerId = 6514;
+inline constexpr UINT kDuplicateConsumerExchange = 6515;
+inline constexpr UINT kDuplicateProducerExchange = 6516;
+inline constexpr UINT kInvalidProducerId = 6517;
+inline constexpr UINT kBitLowPoint = 6518;
+inline constexpr UINT kHighBelowLow = 6519;
+inline constexpr UINT kBitHighPoint = 6520;
+
+}  // namespace nx::ge::egd::strings

@@ -1,0 +1,138 @@
+// The FINS Ethernet driver: its hooks, information block and slot table. Wiring only: the
+// address model, settings and the channel engine live beside it.
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "common/contract/model_info.h"
+#include "common/contract/tag.h"
+#include "drivers/kit/text/device_id.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins/fins_address.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins/fins_hints.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
+#include "drivers/omron_toyopuc_toshiba/om_fins_eth/device_address.h"
+#include "drivers/omron_toyopuc_toshiba/om_fins_eth/engine.h"
+#include "drivers/omron_toyopuc_toshiba/om_fins_eth/pages/fins_pages.h"
+#include "drivers/omron_toyopuc_toshiba/om_fins_eth/settings.h"
+#include "drivers/omron_toyopuc_toshiba/om_fins_eth/strings.h"
+#include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/entry_points.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
+
+namespace {
+
+using namespace nx::omron;
+using namespace nx::omron::fins_eth;
+
+CDriverChannelTable<CFinsEthChannel> g_channels;
+DriverOptions g_options;
+
+// Device and channel settings (in XML too), the connect time-out, the timing, and a device
+// added through its property sheet.
+constexpr DWORD kDriverFlags = kDriverFlagAutoDemotion | kDriverFlagDeviceProperties | kDriverFlagChannelProperties |
+                               kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagAddWithPropertySheet |
+                               kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == 0xC4198);
+
+constexpr DWORD kBlockBufferBytes = 1984;
+constexpr const WCHAR* kDefaultDeviceId = u"255.255.255.255";
+
+int ModelOfDevice(CDevice* device) {
+  return device != nullptr && device->GetModel() != nullptr ? FinsModelIndex(kEthernetDialect, device->GetModel()) : -1;
+}
+
+std::u16string_view TextOf(const CString& text) {
+  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
+}
+
+std::uint32_t RequestSizeOf(CDevice* device) {
+  return DeviceSettingsOf(device != nullptr ? device->GetCustomProp() : nullptr).requestSize;
+}
+
+bool ReadRegistryFlag(const WCHAR* name, DWORD defaultValue) {
+  const auto value = static_cast<int>(FwReadRegistryDword(name, defaultValue));
+  return value > 0;
+}
+
+}  // namespace
+
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"Omron FINS Ethernet", u"Omron FINS Ethernet Driver", u"om_fins_eth"),
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3210, .familyId = 2},
+    .port = {.interfaceType = kInterfaceEthernet, .maxChannels = 100, .blockBufferSize = kBlockBufferBytes},
+    .pages = {.channel = {20361, 30361, 20361, 30361},
+              .deviceWizardPages = 2,
+              .channelWizardPages = 1,
+              .device = {5105, 5205, 5106, 5206}},
+    .flags = kDriverFlags,
+    .models = {
+        .count = static_cast<DWORD>(12),
+        .index = [](const WCHAR* name) { return name != nullptr ? FinsModelIndex(kEthernetDialect, name) : -1; },
+        .fill = [](int index,
+                   CModelInfo& info) { return FillFinsModelInfo(kEthernetDialect, index, kDefaultDeviceId, info); }},
+    .channels = &g_channels};
+
+void drv_Start() {
+  g_options.readOnceModifyWrite = ReadRegistryFlag(u"ReadOnceModifyWrite", 1);
+  g_options.updateMemMapOnWriteComplete = ReadRegistryFlag(u"UpdateMemMapOnWriteComplete", 0);
+}
+
+int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
+  return g_channels.CreateWith([&](int slot) {
+    auto underTable = [slot](const CFinsEthChannel::Operation& operation) { g_channels.With(slot, operation); };
+    return std::make_unique<CFinsEthChannel>(context, channel, g_options, std::move(underTable));
+  });
+}
+
+int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
+  const auto address = DeviceAddressOf(TextOf(deviceId));
+  if (!address) return 0;
+  deviceId = CString(nx::kit::FormatIpv4(*address).c_str());
+  return 1;
+}
+
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
+  FinsAddress parsed;
+  const std::u16string upper = nx::kit::UpperAscii(TextOf(address));
+  const int code =
+      CheckFinsAddress(kEthernetDialect, ModelOfDevice(device), upper, dataType, access, RequestSizeOf(device), parsed);
+  if (code == kFinsValid) address = CString(FinsCanonicalForm(parsed).c_str());
+  return code;
+}
+
+int drv_ParseTagAddress(CScanTag* record) {
+  CDevice* device = record->device;
+  int dataType = record->dataType;
+  int access = record->access;
+  const CString address(record->tag->GetAddress());
+  FinsAddress parsed;
+  if (CheckFinsAddress(kEthernetDialect, ModelOfDevice(device), TextOf(address), dataType, access,
+                       RequestSizeOf(device), parsed) != kFinsValid) {
+    LogTagAddressNotValid(*record, address);
+    return 0;
+  }
+  record->dataType = static_cast<DATATYPE>(dataType);
+  PlaceFinsTag(*record, parsed, device->GetDriverNum());
+  return 1;
+}
+
+CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
+  return NewCustomProp<CFinsEthChannelProp>(channel, source);
+}
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return NewCustomProp<CFinsEthDeviceProp>(device, source);
+}
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
+
+void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
+void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
+void drv_ReceiveByte(int, BYTE, DWORD) {}
+void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
+// The driver generates no tags.
+void drv_AutoGenerateTagDatabase(int, CDevice*) {}

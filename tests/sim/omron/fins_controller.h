@@ -1,0 +1,77 @@
+// An Omron controller on tests/sim answering FINS commands as they come in UDP datagrams and on
+// a bare TCP stream: memory area read and write (words, 32-bit index registers, bits of word
+// areas, the byte-wide status areas), the multiple memory area read of one item, forced
+// set/reset and the change to MONITOR mode. Memory is kept per word-area code; the bit codes of
+// an area (the CS family's 0x30, 0x02, ... and the C and CV families' own) reach its words.
+// In RUN mode every write is answered with end code 0x22/0x06 until a change to MONITOR mode.
+//
+// Its own fault (FaultKind::OwnFault's `custom`): kEndCodeFault answers with the main end
+// code `value` (sub code 0) and no data.
+//
+//   sim::FinsController controller;
+//   controller.SetWord(0x82, 100, 1234);  // D100
+//   sim::Simulator simulator(controller);
+//   sim::UdpServer server(simulator);
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "tests/sim/codec.h"
+
+namespace nx::sim {
+
+class FinsController final : public Codec {
+ public:
+  static constexpr int kEndCodeFault = 70;
+
+  void SetWord(std::uint8_t area, std::uint32_t element, std::uint16_t value);
+  std::uint16_t Word(std::uint8_t area, std::uint32_t element) const;
+  // The byte-wide status areas (timer and counter flags).
+  void SetStatus(std::uint8_t area, std::uint32_t element, bool on);
+  bool Status(std::uint8_t area, std::uint32_t element) const;
+  // Each command received adds one to the word at `element` of `area` (a fault case's counter).
+  void CountRequestsIn(std::uint8_t area, std::uint32_t element);
+  void SetRunMode(bool run);
+  bool RunMode() const;
+  // Every command received, in order.
+  std::vector<std::uint16_t> Commands() const;
+
+  std::size_t RequestLength(std::span<const std::uint8_t> input) const override;
+  Frames Answer(std::span<const std::uint8_t> request) override;
+  bool BreakCheck(Bytes& frame) const override;
+  bool ShiftSequence(Bytes& frame, int delta) const override;
+  bool ToOtherStation(Bytes& frame) const override;
+  std::optional<Frames> AnswerInstead(int kind, int argument, std::span<const std::uint8_t> request) override;
+
+ private:
+  // The response's end code and data, under the lock.
+  struct Outcome {
+    std::uint8_t main = 0;
+    std::uint8_t sub = 0;
+    Bytes data;
+  };
+  static Outcome Refused(std::uint8_t main, std::uint8_t sub);
+  Outcome Serve(std::uint16_t command, std::span<const std::uint8_t> parameters);
+  Outcome Read(std::uint8_t area, std::uint32_t element, std::uint32_t count) const;
+  Outcome Write(std::uint8_t area, std::uint32_t element, std::uint8_t bit, std::uint32_t count,
+                std::span<const std::uint8_t> data);
+
+  mutable std::mutex m_mutex;
+  std::map<std::pair<std::uint8_t, std::uint32_t>, std::uint16_t> m_words;
+  std::map<std::pair<std::uint8_t, std::uint32_t>, bool> m_status;
+  std::vector<std::uint16_t> m_commands;
+  std::optional<std::pair<std::uint8_t, std::uint32_t>> m_counter;
+  bool m_run = false;
+};
+
+// The response to a FINS command with the end codes and data given.
+Bytes FinsResponseTo(std::span<const std::uint8_t> request, std::uint8_t main, std::uint8_t sub,
+                     std::span<const std::uint8_t> data);
+
+}  // namespace nx::sim
