@@ -52,12 +52,6 @@ class TiwayEngineTest : public sim::FakePortEngineTest {
     prop.Adapter().Change(&TiwayAdapterSettings::networkAddress, networkAddress);
   }
 
-  bool WriteDone(FakeTag& tag, VARIANT value) {
-    const std::size_t before = tag.writes.Count();
-    if (!Write(tag, value)) return false;
-    if (!RunUntil([&] { return tag.writes.Count() > before; })) return false;
-    return tag.writes.Events().back().result != 0;
-  }
   int Logged(std::u16string_view text) {
     return static_cast<int>(host_->Log().CountIf(
         [&](const driver_test::LogLine& line) { return line.text.find(text) != std::u16string::npos; }));
