@@ -6,6 +6,8 @@
 
 namespace nx::ti505::tiway_strings {
 
+inline constexpr UINT kDriverName = 3000;
+
 // The channel summary.
 inline constexpr UINT kSummaryAdapter = 2600;
 inline constexpr UINT kSummaryAdapterType = 2601;
@@ -55,6 +57,15 @@ inline constexpr UINT kSecondaryNoLongerConnected = 2508;
 inline constexpr UINT kUnrecognizedCommand = 2509;
 inline constexpr UINT kCommandTimeout = 2510;
 inline constexpr UINT kMacroLinkError = 2519;
+inline constexpr UINT kAdapterNotResponding = 2506;
+inline constexpr UINT kConnectFailed = 2516;
+inline constexpr UINT kMacroGone = 2518;
+inline constexpr UINT kSourceIdStepError = 2546;
+inline constexpr UINT kBufferStepError = 2547;
+inline constexpr UINT kDefineStepError = 2548;
+inline constexpr UINT kLinkStepError = 2549;
+inline constexpr UINT kInitializingMacros = 3501;
+inline constexpr UINT kMacrosInitialized = 3502;
 inline constexpr UINT kMacroStepError = 2550;
 inline constexpr UINT kDevicePart = 2631;
 inline constexpr UINT kChannelPart = 2632;

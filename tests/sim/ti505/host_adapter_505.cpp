@@ -90,6 +90,11 @@ std::uint32_t HostAdapter505::Variable(std::uint8_t secondary, std::uint8_t code
   return found != m_variables.end() ? found->second : 0;
 }
 
+void HostAdapter505::CountRequestsAt(std::uint8_t secondary, std::uint8_t code, std::uint16_t element) {
+  const std::lock_guard lock(m_mutex);
+  m_counter = Key{secondary, code, element};
+}
+
 void HostAdapter505::SetHighestElement(std::uint16_t highest) {
   const std::lock_guard lock(m_mutex);
   m_highest = highest;
@@ -104,6 +109,14 @@ void HostAdapter505::SetEnableStatus(std::uint16_t enabled, std::uint16_t disabl
   const std::lock_guard lock(m_mutex);
   m_enabledStatus = enabled;
   m_disabledStatus = disabled;
+}
+
+void HostAdapter505::Configure(std::uint16_t hostCode, std::uint16_t networkAddress, std::uint16_t maxSecondary) {
+  const std::lock_guard lock(m_mutex);
+  m_hostConfigured = true;
+  m_hostCode = hostCode;
+  m_networkAddress = networkAddress;
+  m_maxSecondary = maxSecondary;
 }
 
 void HostAdapter505::LoseConfiguration() {
@@ -303,6 +316,7 @@ Bytes HostAdapter505::Secondary(std::span<const std::uint8_t> bytes) {
   const std::span<const std::uint8_t> data = bytes.subspan(kLongHeaderBytes);
   if (m_kind != Kind::Tiway1 && !m_hostConfigured) return ErrorReply(ti505::tiway_error::kHiuNotInitialized);
   if (!m_connected.contains(secondary)) return ErrorReply(ti505::tiway_error::kSecondaryNotConnected);
+  if (m_counter) ++m_words[*m_counter];
   const auto secondaryError = [&](std::uint16_t error) {
     Bytes word;
     PutWord(word, error);

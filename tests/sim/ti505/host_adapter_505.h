@@ -69,12 +69,17 @@ class HostAdapter505 final : public Codec {
   // A loop or alarm variable's four bytes, by the memory type's code.
   void SetVariable(std::uint8_t secondary, std::uint8_t code, std::uint8_t variable, std::uint32_t value);
   std::uint32_t Variable(std::uint8_t secondary, std::uint8_t code, std::uint8_t variable) const;
+  // The word that counts the long frames the adapter served for its secondaries (each is
+  // counted before it is answered).
+  void CountRequestsAt(std::uint8_t secondary, std::uint8_t code, std::uint16_t element);
   // Elements above `highest` answer secondary error 2.
   void SetHighestElement(std::uint16_t highest);
   // The MRSW word that buffer `buffer`'s reads report.
   void SetMrsw(std::uint8_t buffer, std::uint16_t mrsw);
   // The enable status that an enable (or a disable) reports.
   void SetEnableStatus(std::uint16_t enabled, std::uint16_t disabled);
+  // The adapter holds a host configuration already, as another host left it.
+  void Configure(std::uint16_t hostCode, std::uint16_t networkAddress, std::uint16_t maxSecondary);
   // The adapter forgets its configuration, connections and macros, as after a power cut.
   void LoseConfiguration();
 
@@ -106,6 +111,7 @@ class HostAdapter505 final : public Codec {
   std::map<Key, std::uint16_t> m_words;
   std::map<Key, std::uint32_t> m_variables;
   std::uint16_t m_highest = 0xFFFF;
+  std::optional<Key> m_counter;
   bool m_hostConfigured = false;
   bool m_hiuConfigured = false;
   bool m_managerConfigured = false;
