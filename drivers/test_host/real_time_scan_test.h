@@ -1,6 +1,7 @@
 // The fixture of tests that run a driver module against a peer on a real socket: a host with a
 // channel and a device the test adds, tags scanned read/write, and a tick that moves on by 10 ms
-// every 10 ms of real time while the test waits for what it expects.
+// every 10 ms of real time while the test waits for what it expects (a report, a failed device,
+// a write's completion).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "drivers/test_host/driver_host.h"
@@ -44,6 +46,23 @@ class RealTimeScanTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+  }
+
+  // Waits for a good report of the tag that `matches` holds for.
+  bool GoodReport(const FakeTag& tag, const std::function<bool(const TagReport&)>& matches) {
+    return Until([&] { return tag.reports.CountIf([&](const TagReport& r) { return r.good && matches(r); }) > 0; });
+  }
+  // Waits for a bad report of the tag.
+  bool BadReport(const FakeTag& tag) {
+    return Until([&] { return tag.reports.CountIf([](const TagReport& r) { return !r.good; }) > 0; });
+  }
+  // Waits for the device to be put in error.
+  bool DeviceFailed() {
+    return Until([&] { return device_->errorStates.CountIf([](bool error) { return error; }) > 0; });
+  }
+  // The lines of the event log that hold `part`.
+  std::size_t Logged(const std::u16string& part) {
+    return host_->Log().CountIf([&](const LogLine& line) { return line.text.find(part) != std::u16string::npos; });
   }
 
   // Writes and waits for the completion: whether the write succeeded.

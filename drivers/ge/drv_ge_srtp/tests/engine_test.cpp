@@ -17,6 +17,7 @@
 #include "common/xml/xml_file.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/real_time_scan_test.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/text/utf.h"
 #include "tests/sim/fault_cases.h"
@@ -54,10 +55,9 @@ VARIANT Flag(bool on) {
   return variant;
 }
 
-class SrtpEngineTest : public ::testing::Test {
+class SrtpEngineTest : public driver_test::RealTimeScanTest {
  protected:
   void SetUp() override { Open(u"PACSystems"); }
-  void TearDown() override { host_.reset(); }
 
   void Open(const WCHAR* model, bool aFlag = false) {
     host_.reset();
@@ -85,47 +85,15 @@ class SrtpEngineTest : public ::testing::Test {
     ASSERT_TRUE(device_->CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
   }
 
-  FakeTag& Scan(const WCHAR* address, DATATYPE type, DWORD rateMs = 100) {
-    FakeTag& tag = device_->AddTag(address, address, type, rateMs);
-    tag.readWrite = 1;
-    EXPECT_TRUE(host_->AddTag(tag)) << text::Utf16ToUtf8(address);
-    host_->StartScan(tag);
-    return tag;
-  }
-
-  bool Until(const std::function<bool()>& done, std::chrono::milliseconds wait = 5s) {
-    const auto until = std::chrono::steady_clock::now() + wait;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      host_->Tick().Advance(10);
-      std::this_thread::sleep_for(5ms);
-    }
-    return true;
-  }
-  bool GoodReport(const FakeTag& tag, const std::function<bool(const TagReport&)>& matches) {
-    return Until([&] { return tag.reports.CountIf([&](const TagReport& r) { return r.good && matches(r); }) > 0; });
-  }
   static bool IsOn(const TagReport& report) { return report.type == VT_BOOL && report.number != 0; }
   bool GoodNumber(const FakeTag& tag, double value) {
     return GoodReport(tag, [&](const TagReport& r) { return r.number == value; });
-  }
-  std::optional<bool> Write(FakeTag& tag, const VARIANT& value) {
-    const std::size_t before = tag.writes.Count();
-    if (!host_->WriteValue(tag, value, 7) || !Until([&] { return tag.writes.Count() > before; })) return std::nullopt;
-    return tag.writes.Events().back().result != 0;
-  }
-  std::size_t Logged(const std::u16string& part) {
-    return host_->Log().CountIf(
-        [&](const driver_test::LogLine& line) { return line.text.find(part) != std::u16string::npos; });
   }
   std::vector<sim::Bytes> Requests() const { return simulator_.Record().BytesOf(sim::Direction::ToDevice); }
 
   sim::SrtpController plc_;
   sim::Simulator simulator_{plc_};
   std::unique_ptr<sim::TcpServer> server_;
-  std::unique_ptr<DriverHost> host_;
-  driver_test::FakeChannel* channel_ = nullptr;
-  FakeDevice* device_ = nullptr;
 };
 
 TEST_F(SrtpEngineTest, EveryMemoryReadsFromItsBlock) {

@@ -14,6 +14,7 @@
 #include "common/xml/xml_file.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/real_time_scan_test.h"
 #include "platform/text/utf.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
@@ -55,10 +56,9 @@ void LoadXml(CCustomProp* prop, const std::u16string& body, const WCHAR* root) {
   ASSERT_TRUE(prop->Load(&xml, xml.GetElement(nullptr, nullptr, root, false), nullptr));
 }
 
-class FinsEthEngineTest : public ::testing::Test {
+class FinsEthEngineTest : public driver_test::RealTimeScanTest {
  protected:
   void SetUp() override { Open(false, u"CS1"); }
-  void TearDown() override { host_.reset(); }
 
   // The driver with one channel and one device of `model` on the controller, over TCP when `tcp`.
   void Open(bool tcp, const WCHAR* model) {
@@ -103,39 +103,12 @@ class FinsEthEngineTest : public ::testing::Test {
     return tag;
   }
 
-  bool Until(const std::function<bool()>& done, std::chrono::milliseconds wait = 5s) {
-    const auto until = std::chrono::steady_clock::now() + wait;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      host_->Tick().Advance(10);
-      std::this_thread::sleep_for(5ms);
-    }
-    return true;
-  }
-  bool GoodReport(const FakeTag& tag, const std::function<bool(const TagReport&)>& matches) {
-    return Until([&] { return tag.reports.CountIf([&](const TagReport& r) { return r.good && matches(r); }) > 0; });
-  }
-  bool DeviceFailed() {
-    return Until([&] { return device_->errorStates.CountIf([](bool error) { return error; }) > 0; });
-  }
-  std::optional<bool> Write(FakeTag& tag, const VARIANT& value) {
-    const std::size_t before = tag.writes.Count();
-    if (!host_->WriteValue(tag, value, 7) || !Until([&] { return tag.writes.Count() > before; })) return std::nullopt;
-    return tag.writes.Events().back().result != 0;
-  }
-  std::size_t Logged(const std::u16string& part) {
-    return host_->Log().CountIf(
-        [&](const driver_test::LogLine& line) { return line.text.find(part) != std::u16string::npos; });
-  }
   std::vector<sim::Bytes> Requests() const { return simulator_.Record().BytesOf(sim::Direction::ToDevice); }
 
   sim::FinsController controller_;
   sim::Simulator simulator_{controller_};
   std::unique_ptr<sim::UdpServer> udp_;
   std::unique_ptr<sim::TcpServer> tcp_;
-  std::unique_ptr<DriverHost> host_;
-  driver_test::FakeChannel* channel_ = nullptr;
-  FakeDevice* device_ = nullptr;
 };
 
 TEST_F(FinsEthEngineTest, EveryAreaAndTypeReadsAndWritesOverBothTransports) {

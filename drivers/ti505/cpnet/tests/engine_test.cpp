@@ -17,6 +17,7 @@
 #include "drivers/protocols/ti505/camp_frames.h"
 #include "drivers/protocols/ti505/hex_text.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/real_time_scan_test.h"
 #include "drivers/ti505/cpnet/tests/module_settings.h"
 #include "platform/text/utf.h"
 #include "tests/sim/fake_port_engine_test.h"
@@ -57,10 +58,9 @@ VARIANT Text(const char16_t* text) {
 
 std::string TextOf(const sim::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
-class CpnetEngineTest : public ::testing::Test {
+class CpnetEngineTest : public driver_test::RealTimeScanTest {
  protected:
   void SetUp() override { Open(false); }
-  void TearDown() override { host_.reset(); }
 
   // The driver with one channel and one device on the module, over TCP when `tcp`.
   void Open(bool tcp, bool packed = false) {
@@ -95,33 +95,6 @@ class CpnetEngineTest : public ::testing::Test {
     return tag;
   }
 
-  bool Until(const std::function<bool()>& done, std::chrono::milliseconds wait = 5s) {
-    const auto until = std::chrono::steady_clock::now() + wait;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      host_->Tick().Advance(10);
-      std::this_thread::sleep_for(10ms);
-    }
-    return true;
-  }
-  bool GoodReport(const FakeTag& tag, const std::function<bool(const TagReport&)>& matches) {
-    return Until([&] { return tag.reports.CountIf([&](const TagReport& r) { return r.good && matches(r); }) > 0; });
-  }
-  bool BadReport(const FakeTag& tag) {
-    return Until([&] { return tag.reports.CountIf([](const TagReport& r) { return !r.good; }) > 0; });
-  }
-  bool DeviceFailed() {
-    return Until([&] { return device_->errorStates.CountIf([](bool error) { return error; }) > 0; });
-  }
-  std::optional<bool> Write(FakeTag& tag, const VARIANT& value) {
-    const std::size_t before = tag.writes.Count();
-    if (!host_->WriteValue(tag, value, 7) || !Until([&] { return tag.writes.Count() > before; })) return std::nullopt;
-    return tag.writes.Events().back().result != 0;
-  }
-  std::size_t Logged(const std::u16string& part) {
-    return host_->Log().CountIf(
-        [&](const driver_test::LogLine& line) { return line.text.find(part) != std::u16string::npos; });
-  }
   std::vector<std::string> Requests() const {
     std::vector<std::string> requests;
     for (const sim::Bytes& bytes : simulator_.Record().BytesOf(sim::Direction::ToDevice))
@@ -133,9 +106,6 @@ class CpnetEngineTest : public ::testing::Test {
   sim::Simulator simulator_{module_};
   std::unique_ptr<sim::UdpServer> udp_;
   std::unique_ptr<sim::TcpServer> tcp_;
-  std::unique_ptr<DriverHost> host_;
-  driver_test::FakeChannel* channel_ = nullptr;
-  FakeDevice* device_ = nullptr;
 };
 
 TEST_F(CpnetEngineTest, EveryMemoryTypeReadsAndWritesInBothForms) {
