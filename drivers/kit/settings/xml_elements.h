@@ -42,6 +42,11 @@ inline void* Open(IXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR*
   return parent == nullptr ? nullptr : xml->WriteElement(parent, prefix, name, false, u"");
 }
 
+// An empty element that stands for a choice.
+inline bool Mark(IXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR* name) {
+  return parent != nullptr && xml->WriteElement(parent, prefix, name, true, u"") != nullptr;
+}
+
 inline bool WriteInt(IXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR* name, std::int32_t value) {
   return parent != nullptr && xml->WriteElement(parent, prefix, name, true, static_cast<int>(value)) != nullptr;
 }

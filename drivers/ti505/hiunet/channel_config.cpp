@@ -3,7 +3,7 @@
 #include <array>
 
 #include "common/xml/xml_file.h"
-#include "drivers/ti505/hiunet/config_xml.h"
+#include "drivers/kit/settings/xml_elements.h"
 #include "drivers/ti505/hiunet/strings.h"
 #include "platform/text/compare.h"
 
@@ -11,9 +11,6 @@ namespace nx::ti505 {
 namespace {
 
 namespace strings = tiway_strings;
-using config_xml::Child;
-using config_xml::Mark;
-using config_xml::Open;
 using kit::Absent;
 using kit::Choices;
 using kit::Field;
@@ -21,6 +18,9 @@ using kit::Member;
 using kit::RecordKind;
 using kit::Spelling;
 using kit::XmlKind;
+using kit::xml_elements::Child;
+using kit::xml_elements::Mark;
+using kit::xml_elements::Open;
 
 constexpr kit::PropRules kKeepOnXml{.xmlStart = kit::LoadStart::Current, .inUse = kit::InUse::Ignore};
 constexpr kit::PropRules kBlankOnXml{.inUse = kit::InUse::Ignore};
@@ -94,7 +94,7 @@ void ReadLine(IXmlFile* xml, void* element, const WCHAR* prefix, S& s) {
   s.useDipSwitchSettings = 0;
   kit::ReadXml(xml, element, prefix, kLineSchema<S>, kAbsentLine<S>, s);
   CString baud;
-  if (!config_xml::Text(xml, element, prefix, kBaudRate, baud)) {
+  if (!kit::xml_elements::ReadText(xml, element, prefix, kBaudRate, baud)) {
     s.baudRate = S{}.baudRate;
     return;
   }
@@ -326,7 +326,7 @@ constexpr kit::Schema<N> kManagerTimeoutsSchema{kManagerTimeouts, 0};
 // The buffer count: "Default" (any case) or absent is 0, other text its decimal value.
 std::uint32_t ReadBuffers(IXmlFile* xml, void* parameters, const WCHAR* prefix) {
   CString text;
-  if (!config_xml::Text(xml, parameters, prefix, kBuffers, text) ||
+  if (!kit::xml_elements::ReadText(xml, parameters, prefix, kBuffers, text) ||
       text::CompareNoCase(static_cast<const WCHAR*>(text), u"Default") == 0) {
     return 0;
   }

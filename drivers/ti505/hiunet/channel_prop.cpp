@@ -5,13 +5,13 @@
 #include <initializer_list>
 
 #include "common/xml/xml_file.h"
-#include "drivers/ti505/hiunet/config_xml.h"
+#include "drivers/kit/settings/xml_elements.h"
 
 namespace nx::ti505 {
 namespace {
 
-using config_xml::Child;
-using config_xml::Open;
+using kit::xml_elements::Child;
+using kit::xml_elements::Open;
 
 constexpr const WCHAR* kTiway1 = u"TIWAY1";
 constexpr const WCHAR* kUnilink = u"UNILINK";
@@ -144,7 +144,7 @@ bool CTiwayChannelProp::Load(CXmlFile* xml, void* element, const WCHAR* prefix) 
 bool CTiwayChannelProp::Save(CXmlFile* xml, void* element, const WCHAR* prefix) {
   if (element == nullptr) return false;
   const TiwayAdapterSettings adapter = m_adapter.Get();
-  if (adapter.adapterType == kAdapterTiway1) return config_xml::Mark(xml, element, prefix, kTiway1);
+  if (adapter.adapterType == kAdapterTiway1) return kit::xml_elements::Mark(xml, element, prefix, kTiway1);
   void* mode =
       Open(xml, Open(xml, element, prefix, kUnilink), prefix, IsMhiuMode(adapter.hostConfiguration) ? kMhiu : kHiu);
   if (mode == nullptr || !m_adapter.Save(xml, mode, prefix)) return false;

@@ -5,6 +5,7 @@
 
 #include "common/xml/xml_access.h"
 #include "drivers/kit/settings/settings_schema.h"
+#include "drivers/kit/settings/xml_elements.h"
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/ti505/common/addressing/tiway_memory_types.h"
 
@@ -14,6 +15,7 @@ namespace {
 using kit::Absent;
 using kit::Member;
 using kit::XmlKind;
+using kit::xml_elements::ForEachElement;
 using M = TiwayMacro;
 
 constexpr const WCHAR* kReadList = u"ReadMacroList";
@@ -63,18 +65,6 @@ std::uint32_t TypeNamed(IXmlFile* xml, void* element, const WCHAR* prefix) {
     if (type.name == upper) return static_cast<std::uint32_t>(TiwayMemoryTypeNumber(type));
   }
   return 0;
-}
-
-template <class Each>
-bool ForEachElement(IXmlFile* xml, void* adapter, const WCHAR* prefix, const WCHAR* list, const WCHAR* name,
-                    Each each) {
-  void* parent = xml->GetElement(adapter, prefix, list, false);
-  if (parent == nullptr) return true;
-  for (void* element = xml->GetElement(parent, prefix, name, false); element != nullptr;
-       element = xml->GetNextElement(element, false)) {
-    if (!each(element)) return false;
-  }
-  return true;
 }
 
 }  // namespace
