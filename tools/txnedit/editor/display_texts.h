@@ -10,6 +10,11 @@ namespace nx::txnedit {
 
 // The decimal code, its hexadecimal code and its name, three blanks apart ("065   0x41   A").
 CString GetCharacterText(unsigned code);
+// Adds the 256 character texts in code order to a list or combo box.
+template <class Box>
+void AddCharacterTexts(Box& box) {
+  for (unsigned code = 0; code < 256; ++code) box.AddString(GetCharacterText(code));
+}
 // The format code's name; empty outside 0..68.
 CString GetFormatName(DWORD code);
 // The checksum kind's name; empty outside 0..33.

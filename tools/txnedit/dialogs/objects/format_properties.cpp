@@ -9,6 +9,7 @@
 #include "tools/txnedit/dialogs/objects/dialog_numbers.h"
 #include "tools/txnedit/dialogs/objects/format_table_dialog.h"
 #include "tools/txnedit/dialogs/objects/object_dialog_strings.h"
+#include "tools/txnedit/editor/character_combo.h"
 #include "tools/txnedit/editor/display_texts.h"
 #include "tools/txnedit/editor/editor_help.h"
 
@@ -205,11 +206,6 @@ constexpr std::array<nx::ui::DialogTemplate, 16> kTemplates{{
 }};
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
-void FillCharacters(CWnd& dialog, UINT id) {
-  auto& box = *static_cast<CComboBox*>(dialog.GetDlgItem(id));
-  for (unsigned code = 0; code < 256; ++code) box.AddString(GetCharacterText(code));
-}
-
 // The help topic of a format dialog's template.
 UINT HelpContextOf(UINT templateId) {
   constexpr std::pair<UINT, UINT> kContexts[] = {
@@ -246,11 +242,10 @@ class CStringFormatDlg final : public CEditorDialog {
     pads.SetCurSel(static_cast<int>(std::max<LONG>(m_format.GetOption(o.pad), 0)));
     SetDlgItemText(1099, m_kind.delimiterLabel);
     if (o.delimiter >= 0) {
-      FillCharacters(*this, kDelimiter);
+      m_delimiter.Attach(*this, kDelimiter);
       const LONG delimiter = m_format.GetOption(o.delimiter);
       CheckDlgButton(kParse, delimiter != txn::kNoDelimiter ? 1 : 0);
-      static_cast<CComboBox*>(GetDlgItem(kDelimiter))
-          ->SetCurSel(delimiter == txn::kNoDelimiter ? 0 : static_cast<int>(delimiter));
+      m_delimiter.SetValue(delimiter == txn::kNoDelimiter ? 0 : static_cast<int>(delimiter));
     }
     SetDlgItemInt(kFromEnd, static_cast<UINT>(std::max<LONG>(m_format.GetOption(o.fromEnd), 0)), FALSE);
     if (real) {
@@ -288,7 +283,7 @@ class CStringFormatDlg final : public CEditorDialog {
       m_format.SetOption(o.pad, static_cast<CComboBox*>(GetDlgItem(kPad))->GetCurSel());
     if (precision) m_format.SetOption(o.precision, *precision);
     if (o.delimiter >= 0) {
-      const int delimiter = static_cast<CComboBox*>(GetDlgItem(kDelimiter))->GetCurSel();
+      const int delimiter = m_delimiter.GetValue();
       m_format.SetOption(o.delimiter, IsDlgButtonChecked(kParse) != 0 ? delimiter : txn::kNoDelimiter);
     }
     m_format.SetOption(o.fromEnd, *fromEnd);
@@ -329,6 +324,7 @@ class CStringFormatDlg final : public CEditorDialog {
   const StringDialog& m_kind;
   CTxnDataFormat& m_format;
   CNumericEdit m_length;
+  CTxnCharacterCombo m_delimiter;
   CNumericEdit m_fromEnd;
   bool m_packed = false;
 };
@@ -459,11 +455,12 @@ class CDateFormatDlg final : public CEditorDialog {
     const LONG coding = std::max<LONG>(m_format.GetOption(0), 0);
     CheckRadioButton(kBinary, kAsciiHex, coding == 1 ? kAscii : coding == 2 ? kAsciiHex : kBinary);
     CheckDlgButton(kAmPm, m_format.GetOption(1) == 1 ? 1 : 0);
-    for (const auto& [check, box, option] : Delimiters()) {
-      FillCharacters(*this, box);
-      const LONG value = m_format.GetOption(option);
-      CheckDlgButton(check, value != txn::kNoDelimiter ? 1 : 0);
-      static_cast<CComboBox*>(GetDlgItem(box))->SetCurSel(value == txn::kNoDelimiter ? 0 : static_cast<int>(value));
+    for (std::size_t i = 0; i < Delimiters().size(); ++i) {
+      const Delimiter delimiter = Delimiters()[i];
+      m_delimiters[i].Attach(*this, delimiter.box);
+      const LONG value = m_format.GetOption(delimiter.option);
+      CheckDlgButton(delimiter.check, value != txn::kNoDelimiter ? 1 : 0);
+      m_delimiters[i].SetValue(value == txn::kNoDelimiter ? 0 : static_cast<int>(value));
     }
     Enable();
     return TRUE;
@@ -473,9 +470,10 @@ class CDateFormatDlg final : public CEditorDialog {
     m_format.SetOption(0, IsDlgButtonChecked(kAscii) != 0 ? 1 : IsDlgButtonChecked(kAsciiHex) != 0 ? 2 : 0);
     m_format.SetOption(1, IsDlgButtonChecked(kAmPm) != 0 ? 1 : 0);
     m_format.SetDataLength(m_length);
-    for (const auto& [check, box, option] : Delimiters()) {
-      const int selected = static_cast<CComboBox*>(GetDlgItem(box))->GetCurSel();
-      m_format.SetOption(option, IsDlgButtonChecked(check) != 0 ? selected : txn::kNoDelimiter);
+    for (std::size_t i = 0; i < Delimiters().size(); ++i) {
+      const Delimiter delimiter = Delimiters()[i];
+      m_format.SetOption(delimiter.option,
+                         IsDlgButtonChecked(delimiter.check) != 0 ? m_delimiters[i].GetValue() : txn::kNoDelimiter);
     }
     EndDialog(IDOK);
   }
@@ -514,6 +512,7 @@ class CDateFormatDlg final : public CEditorDialog {
   }
 
   CTxnDataFormat& m_format;
+  std::array<CTxnCharacterCombo, 3> m_delimiters;
   DWORD m_length = 0;
 };
 

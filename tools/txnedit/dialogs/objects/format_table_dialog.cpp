@@ -167,9 +167,8 @@ void CTxnFormatCharacterDlg::MultiplierOf(int entry, LONG& sign, LONG& exponent)
 
 BOOL CTxnFormatCharacterDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  CComboBox& characters = Box(*this, kCharacter);
-  for (unsigned code = 0; code < 256; ++code) characters.AddString(GetCharacterText(code));
-  characters.SetCurSel(m_item->GetFormatCharacter());
+  m_character.Attach(*this, kCharacter);
+  m_character.SetValue(static_cast<int>(m_item->GetFormatCharacter()));
   CComboBox& multipliers = Box(*this, kMultiplier);
   for (int entry = 0; entry < kMultiplierEntries; ++entry) {
     LONG sign = 0;
@@ -182,7 +181,7 @@ BOOL CTxnFormatCharacterDlg::OnInitDialog() {
 }
 
 void CTxnFormatCharacterDlg::OnOK() {
-  const int character = Box(*this, kCharacter).GetCurSel();
+  const int character = m_character.GetValue();
   LONG sign = 0;
   LONG exponent = 0;
   MultiplierOf(Box(*this, kMultiplier).GetCurSel(), sign, exponent);

@@ -4,6 +4,7 @@
 
 #include "platform/ui/filter_edit.h"
 #include "platform/ui/numeric_edit.h"
+#include "tools/txnedit/editor/character_combo.h"
 #include "tools/txnedit/editor/editor_help.h"
 #include "tools/txnedit/model/format_table.h"
 
@@ -56,6 +57,7 @@ class CTxnFormatCharacterDlg final : public CEditorDialog {
   static void MultiplierOf(int entry, LONG& sign, LONG& exponent);
 
  private:
+  CTxnCharacterCombo m_character;
   txn::CTxnFormatTable& m_table;
   txn::CTxnFormatItem* m_item;
   bool m_owned;

@@ -102,7 +102,7 @@ BOOL CTxnInitBuffersDlg::OnInitDialog() {
   CheckRadioButton(kScratch, kGlobal, kScratch);
   CheckRadioButton(kHex, kAscii, kHex);
   auto& characters = *static_cast<CListBox*>(GetDlgItem(kCharacters));
-  for (unsigned code = 0; code < 256; ++code) characters.AddString(GetCharacterText(code));
+  AddCharacterTexts(characters);
   m_showing = false;
   Load();
   Show();

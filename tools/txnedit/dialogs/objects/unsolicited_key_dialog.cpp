@@ -50,7 +50,7 @@ CTxnUnsolicitedKeyDlg::CTxnUnsolicitedKeyDlg(CGADocument& document, txn::CTxnTra
 BOOL CTxnUnsolicitedKeyDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   CListBox& characters = ListOf(*this, kCharacters);
-  for (unsigned code = 0; code < 256; ++code) characters.AddString(GetCharacterText(code));
+  AddCharacterTexts(characters);
   std::array<BYTE, txn::kMaxKeyBytes> key{};
   const std::size_t count = m_transaction.GetUnsolicitedKey(key.data(), key.size());
   m_key.assign(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(count));

@@ -4,12 +4,12 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 #include "tools/txnedit/dialogs/steps/buffer_selector.h"
-#include "tools/txnedit/dialogs/steps/character_combo.h"
 #include "tools/txnedit/dialogs/steps/character_lists.h"
 #include "tools/txnedit/dialogs/steps/form_builder.h"
 #include "tools/txnedit/dialogs/steps/step_dialog_ids.h"
 #include "tools/txnedit/dialogs/steps/step_templates.h"
 #include "tools/txnedit/dialogs/steps/step_texts.h"
+#include "tools/txnedit/editor/character_combo.h"
 #include "tools/txnedit/model/steps.h"
 
 namespace nx::txnedit::steps {

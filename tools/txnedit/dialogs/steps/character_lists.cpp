@@ -26,7 +26,7 @@ void CharacterLists::Attach(CTxnStepDialog& dialog) {
 void CharacterLists::Fill(CTxnStepDialog& dialog, const std::vector<BYTE>& chosen) {
   CListBox& ascii = ListOf(dialog, ids::kAsciiList);
   ascii.ResetContent();
-  for (unsigned code = 0; code < 256; ++code) ascii.AddString(GetCharacterText(code));
+  AddCharacterTexts(ascii);
   m_chosen = chosen;
   CListBox& list = ListOf(dialog, ids::kChosenList);
   list.ResetContent();

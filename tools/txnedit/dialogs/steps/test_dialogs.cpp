@@ -5,7 +5,6 @@
 #include "platform/ui/data_exchange.h"
 #include "tools/txnedit/dialogs/steps/action_selector.h"
 #include "tools/txnedit/dialogs/steps/buffer_selector.h"
-#include "tools/txnedit/dialogs/steps/character_combo.h"
 #include "tools/txnedit/dialogs/steps/checksum_selector.h"
 #include "tools/txnedit/dialogs/steps/form_builder.h"
 #include "tools/txnedit/dialogs/steps/format_selector.h"
@@ -13,6 +12,7 @@
 #include "tools/txnedit/dialogs/steps/step_dialog_ids.h"
 #include "tools/txnedit/dialogs/steps/step_templates.h"
 #include "tools/txnedit/dialogs/steps/step_texts.h"
+#include "tools/txnedit/editor/character_combo.h"
 #include "tools/txnedit/model/steps.h"
 
 namespace nx::txnedit::steps {

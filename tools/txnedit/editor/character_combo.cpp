@@ -1,13 +1,12 @@
-#include "tools/txnedit/dialogs/steps/character_combo.h"
+#include "tools/txnedit/editor/character_combo.h"
 
 #include <utility>
 
 #include "platform/ui/control_messages.h"
 #include "platform/ui/window_messages.h"
-#include "tools/txnedit/dialogs/steps/step_texts.h"
 #include "tools/txnedit/editor/display_texts.h"
 
-namespace nx::txnedit::steps {
+namespace nx::txnedit {
 namespace {
 
 constexpr int kCodes = 256;
@@ -19,7 +18,7 @@ bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <
 void CTxnCharacterCombo::Attach(CWnd& dialog, UINT id) {
   SubclassDlgItem(id, &dialog);
   ResetContent();
-  for (int code = 0; code < kCodes; ++code) AddString(GetCharacterText(static_cast<unsigned>(code)));
+  AddCharacterTexts(*this);
   SetValue(m_selected);
 }
 
@@ -88,4 +87,4 @@ void CTxnCharacterCombo::OnFocusLost() {
   SetCurSel(m_selected);
 }
 
-}  // namespace nx::txnedit::steps
+}  // namespace nx::txnedit

@@ -1,5 +1,5 @@
-// The character picker: a combo box of the 256 character texts in code order, so that an
-// entry's index is its character code. In an editable picker typing selects: one letter
+// The character picker of the step and data-format dialogs: a combo box of the 256 character
+// texts in code order, so that an entry's index is its character code. In an editable picker typing selects: one letter
 // selects that letter's code, any other typed text the first entry that contains it (an
 // entry with "^" or "<" only when the typed text has one too); when none does, the typed
 // text is cut to its last character and the search runs again. Losing the focus clears the
@@ -10,7 +10,7 @@
 
 #include "platform/ui/controls.h"
 
-namespace nx::txnedit::steps {
+namespace nx::txnedit {
 
 class CTxnCharacterCombo : public CComboBox {
  public:
@@ -34,4 +34,4 @@ class CTxnCharacterCombo : public CComboBox {
   bool m_selecting = false;
 };
 
-}  // namespace nx::txnedit::steps
+}  // namespace nx::txnedit
