@@ -35,6 +35,12 @@ struct RtsChange {
   DWORD tick = 0;
 };
 
+// A line break the driver asked for before its next frame, and the tick at which it asked.
+struct BreakRequest {
+  DWORD characters = 0;
+  DWORD tick = 0;
+};
+
 // Answers a sent frame with the bytes the device would send back; nothing for silence.
 using Responder = std::function<std::optional<Bytes>(const SentFrame& frame)>;
 
@@ -59,6 +65,9 @@ class FakePort final : public CChannelPort {
 
   Recorder<SentFrame> sent;
   Recorder<RtsChange> rts;
+  Recorder<BreakRequest> breaks;
+  // The length a break takes on this line, as the framework's port answers it.
+  std::atomic<DWORD> breakMs{10};
   std::atomic<int> opens{0};
   std::atomic<int> closes{0};
   std::atomic<bool> connecting{false};
@@ -75,6 +84,7 @@ class FakePort final : public CChannelPort {
   void Disconnect() override {}
   DWORD Send(const BYTE* data, DWORD length, bool wait, CDevice* device) override;
   bool SetRts(bool raise) override;
+  DWORD RequestBreak(DWORD characters) override;
   void SetReportErrors(bool) override {}
 
  private:
