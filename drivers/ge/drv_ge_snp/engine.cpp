@@ -283,6 +283,16 @@ void CSnpChannel::CompleteWithData(std::span<const std::uint8_t> data) {
     FwReadSucceeded(&record, true);
     return;
   }
+  // A value read on its own (one that would cross its window's end) is decoded here; a block's
+  // members are decoded by the framework from the block's data.
+  if (!record.flags.blockRecord && !record.flags.isArray) {
+    if (DecodeGeSerialValue(record, data)) {
+      FwReadSucceeded(&record, true);
+    } else {
+      kit::FailRequest(&record);
+    }
+    return;
+  }
   auto* target = static_cast<std::uint8_t*>(FwGetTagData(&record));
   if (target == nullptr) {
     kit::FailRequest(&record);
