@@ -53,8 +53,10 @@ bool FakePort::SetRts(bool raise) {
 DWORD FakePort::RequestBreak(DWORD characters) {
   if (!IsSerial()) return 0;
   breaks.Add(BreakRequest{.characters = characters, .tick = GetTickCount()});
-  return breakMs.load();
+  return m_factory.breakMs.load();
 }
+
+double FakePort::GetCharTime() const { return m_factory.charTimeMs.load(); }
 
 DWORD FakePort::Send(const BYTE* data, DWORD length, bool, CDevice* device) {
   if (!m_open.load() || data == nullptr || length == 0) return 0;

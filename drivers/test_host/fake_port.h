@@ -66,8 +66,6 @@ class FakePort final : public CChannelPort {
   Recorder<SentFrame> sent;
   Recorder<RtsChange> rts;
   Recorder<BreakRequest> breaks;
-  // The length a break takes on this line, as the framework's port answers it.
-  std::atomic<DWORD> breakMs{10};
   std::atomic<int> opens{0};
   std::atomic<int> closes{0};
   std::atomic<bool> connecting{false};
@@ -85,6 +83,7 @@ class FakePort final : public CChannelPort {
   DWORD Send(const BYTE* data, DWORD length, bool wait, CDevice* device) override;
   bool SetRts(bool raise) override;
   DWORD RequestBreak(DWORD characters) override;
+  double GetCharTime() const override;
   void SetReportErrors(bool) override {}
 
  private:
@@ -120,6 +119,10 @@ class FakePortFactory final : public CChannelPortFactory {
   std::vector<AnswerPiece> Answer(const SentFrame& frame);
   // Ports built from now on fail to open while this is set.
   std::atomic<bool> refuseOpen{false};
+  // What the ports' lines take: a break, as the framework's port answers its length, and a
+  // character at the line's settings.
+  std::atomic<DWORD> breakMs{10};
+  std::atomic<double> charTimeMs{1.0};
 
   // The live port of a driver slot; null when there is none.
   FakePort* PortOfSlot(int slot);

@@ -1,14 +1,12 @@
 #include "drivers/ge/drv_ge_snp/engine.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
-#include "drivers/ge/common/addressing/memory_types.h"
 #include "drivers/ge/common/serial/invalid_tag.h"
+#include "drivers/ge/common/serial/read_completion.h"
 #include "drivers/ge/common/serial/serial_requests.h"
-#include "drivers/ge/common/serial/serial_values.h"
 #include "drivers/ge/common/serial/tag_fields.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
@@ -48,11 +46,7 @@ CSnpChannel::CSnpChannel(CChannelContext* context, CChannel* channel)
       m_master(m_port, *this, *this, kRules),
       m_generation(context) {}
 
-void CSnpChannel::DecodeTagValue(CScanTag* record) {
-  const auto* data = static_cast<const std::uint8_t*>(FwGetTagData(record));
-  if (data == nullptr || record->flags.isArray) return;
-  DecodeGeSerialValue(*record, std::span(data, static_cast<std::size_t>(std::max(0, record->dataSize))));
-}
+void CSnpChannel::DecodeTagValue(CScanTag* record) { DecodeGeSerialMember(*record); }
 
 // ---- requests ----
 
@@ -274,34 +268,10 @@ kit::SerialClient::Verdict CSnpChannel::OnTextBuffer() {
   return Verdict::Done;
 }
 
-// A read's data into the record (a block's buffer, an array's elements, a string's text).
+// A read's data into the record; a text buffer may still follow an error reply.
 void CSnpChannel::CompleteWithData(std::span<const std::uint8_t> data) {
-  CScanTag& record = *m_record;
   m_completed = true;
-  if (FieldsOf(record).memoryType == kGeRString) {
-    DecodeGeSerialString(record, data);
-    FwReadSucceeded(&record, true);
-    return;
-  }
-  // A value read on its own (one that would cross its window's end) is decoded here; a block's
-  // members are decoded by the framework from the block's data.
-  if (!record.flags.blockRecord && !record.flags.isArray) {
-    if (DecodeGeSerialValue(record, data)) {
-      FwReadSucceeded(&record, true);
-    } else {
-      kit::FailRequest(&record);
-    }
-    return;
-  }
-  auto* target = static_cast<std::uint8_t*>(FwGetTagData(&record));
-  if (target == nullptr) {
-    kit::FailRequest(&record);
-    return;
-  }
-  const std::size_t room =
-      record.flags.isArray ? record.value.GetDataSize() : static_cast<std::size_t>(std::max(0, record.dataSize));
-  std::memcpy(target, data.data(), std::min(room, data.size()));
-  FwReadSucceeded(&record, true);
+  CompleteGeSerialRead(*m_record, data);
 }
 
 void CSnpChannel::OnSentWithoutReply(kit::SerialMaster&) {

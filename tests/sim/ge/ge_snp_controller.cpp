@@ -14,19 +14,8 @@ constexpr std::uint8_t kReplyInMailbox = 0xD4;
 constexpr std::uint8_t kReplyWithText = 0x94;
 constexpr std::uint8_t kRequestWithText = 0x80;
 constexpr std::uint8_t kRequestInMailbox = 0xC0;
-constexpr std::size_t kSelectors = 0x60;
-constexpr std::size_t kMemoryBytes = 65536;
 constexpr char kHex[] = "0123456789ABCDEF";
 constexpr int kWriteLevel = 2;
-
-// Bit selectors and the byte selector of the same memory.
-struct BitSelector {
-  std::uint8_t bit;
-  std::uint8_t byte;
-};
-constexpr BitSelector kBitSelectors[] = {{0x46, 0x10}, {0x48, 0x12}, {0x56, 0x38}, {0x4C, 0x16}, {0x4A, 0x14},
-                                         {0x54, 0x1E}, {0x4E, 0x18}, {0x50, 0x1A}, {0x52, 0x1C}};
-constexpr std::uint8_t kRegisterSelectors[] = {0x08, 0x0A, 0x0C};
 
 std::uint16_t WordAt(std::span<const std::uint8_t> at) { return static_cast<std::uint16_t>(at[0] | at[1] << 8); }
 
@@ -41,50 +30,7 @@ void SealAttachResponse(Bytes& frame) {
 }  // namespace
 
 GeSnpController::GeSnpController(std::u16string id, std::uint16_t turnaroundDigits)
-    : m_id(std::move(id)), m_turnaround(turnaroundDigits), m_memory(kSelectors) {
-  for (const BitSelector& s : kBitSelectors) m_memory[s.byte].resize(kMemoryBytes / 16);
-  for (const std::uint8_t s : kRegisterSelectors) m_memory[s].resize(kMemoryBytes);
-}
-
-void GeSnpController::SetRegister(std::uint16_t number, std::uint16_t value, std::uint8_t selector) {
-  const std::lock_guard lock(m_mutex);
-  auto& memory = m_memory[selector];
-  const std::size_t at = std::size_t{number - 1u} * 2;
-  memory[at] = static_cast<std::uint8_t>(value & 0xFF);
-  memory[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-std::uint16_t GeSnpController::Register(std::uint16_t number, std::uint8_t selector) const {
-  const std::lock_guard lock(m_mutex);
-  return WordAt(std::span(m_memory[selector]).subspan(std::size_t{number - 1u} * 2));
-}
-
-void GeSnpController::SetBit(std::uint16_t number, bool on, std::uint8_t byteSelector) {
-  const std::lock_guard lock(m_mutex);
-  std::uint8_t& byte = m_memory[byteSelector][(number - 1u) / 8];
-  const auto mask = static_cast<std::uint8_t>(1u << ((number - 1u) % 8));
-  byte = static_cast<std::uint8_t>(on ? byte | mask : byte & ~mask);
-}
-
-bool GeSnpController::Bit(std::uint16_t number, std::uint8_t byteSelector) const {
-  const std::lock_guard lock(m_mutex);
-  return (m_memory[byteSelector][(number - 1u) / 8] >> ((number - 1u) % 8) & 1) != 0;
-}
-
-void GeSnpController::SetText(std::uint16_t first, std::string_view text) {
-  const std::lock_guard lock(m_mutex);
-  std::copy(text.begin(), text.end(), m_memory[0x08].begin() + static_cast<std::ptrdiff_t>((first - 1u) * 2));
-}
-
-void GeSnpController::CountReadsAt(std::uint16_t number) {
-  const std::lock_guard lock(m_mutex);
-  m_counter = number;
-}
-
-void GeSnpController::SetRegisterLimit(std::uint16_t limit) {
-  const std::lock_guard lock(m_mutex);
-  m_registerLimit = limit;
-}
+    : m_id(std::move(id)), m_turnaround(turnaroundDigits) {}
 
 void GeSnpController::RequireReadLevel(int level) {
   const std::lock_guard lock(m_mutex);
@@ -191,7 +137,8 @@ Frames GeSnpController::OnMailbox(std::span<const std::uint8_t> request) {
     m_pendingWrite = Request{.service = request[28],
                              .selector = request[29],
                              .offset = WordAt(request.subspan(30)),
-                             .length = WordAt(request.subspan(32))};
+                             .length = WordAt(request.subspan(32)),
+                             .data = {}};
     return {Ack()};
   }
   if (request[9] != kRequestInMailbox) return {Ack(), Reply(kErrorType, {}, 0)};
@@ -204,7 +151,8 @@ Frames GeSnpController::OnMailbox(std::span<const std::uint8_t> request) {
   Request carried{.service = service,
                   .selector = request[21],
                   .offset = WordAt(request.subspan(22)),
-                  .length = WordAt(request.subspan(24))};
+                  .length = WordAt(request.subspan(24)),
+                  .data = {}};
   if (service == snp::kSnpWriteMemory) carried.data.assign(request.begin() + 26, request.begin() + 30);
   Frames frames = Carry(carried);
   frames.insert(frames.begin(), Ack());
@@ -236,70 +184,16 @@ Frames GeSnpController::Carry(const Request& request) {
   m_requests.push_back(request);
   const bool write = request.service == snp::kSnpWriteMemory;
   const int needed = write ? kWriteLevel : m_readLevel;
-  if (m_level < needed || !InRange(request, write)) return {Reply(kErrorType, {}, 0)};
+  if (m_level < needed) return {Reply(kErrorType, {}, 0)};
   if (write) {
-    if (!WriteMemory(request)) return {Reply(kErrorType, {}, 0)};
-    return {Reply(kReplyInMailbox, {}, 0)};
+    const bool written = WriteMemory(request.selector, request.offset, request.length, request.data);
+    return {Reply(written ? kReplyInMailbox : kErrorType, {}, 0)};
   }
-  if (m_counter) {
-    ++m_reads;
-    const std::size_t at = std::size_t{*m_counter - 1u} * 2;
-    m_memory[0x08][at] = static_cast<std::uint8_t>(m_reads & 0xFF);
-    m_memory[0x08][at + 1] = static_cast<std::uint8_t>(m_reads >> 8);
-  }
-  const auto data = ReadMemory(request);
+  const auto data = ReadMemory(request.selector, request.offset, request.length);
   if (!data) return {Reply(kErrorType, {}, 0)};
   if (data->size() <= snp::kSnpReplyDataBytes) return {Reply(kReplyInMailbox, *data, 0)};
   m_pendingText = snp::BuildSnpTextBuffer(*data);
   return {Reply(kReplyWithText, {}, static_cast<std::uint16_t>(m_pendingText.size()))};
-}
-
-bool GeSnpController::InRange(const Request& request, bool write) const {
-  if (request.selector == 0x08 && request.offset + request.length > m_registerLimit) return false;
-  return !write || request.data.size() >= std::size_t{1};
-}
-
-std::vector<std::uint8_t>* GeSnpController::Memory(std::uint8_t selector, bool& bits, bool& registers) {
-  bits = false;
-  registers =
-      std::find(std::begin(kRegisterSelectors), std::end(kRegisterSelectors), selector) != std::end(kRegisterSelectors);
-  for (const BitSelector& s : kBitSelectors) {
-    if (s.bit == selector) {
-      bits = true;
-      return &m_memory[s.byte];
-    }
-  }
-  if (selector >= m_memory.size() || m_memory[selector].empty()) return nullptr;
-  return &m_memory[selector];
-}
-
-std::optional<Bytes> GeSnpController::ReadMemory(const Request& request) {
-  bool bits = false, registers = false;
-  const auto* memory = Memory(request.selector, bits, registers);
-  if (memory == nullptr || bits) return std::nullopt;
-  const std::size_t first = registers ? std::size_t{request.offset} * 2 : request.offset;
-  const std::size_t bytes = registers ? std::size_t{request.length} * 2 : request.length;
-  if (first + bytes > memory->size() || bytes == 0) return std::nullopt;
-  return Bytes(memory->begin() + static_cast<std::ptrdiff_t>(first),
-               memory->begin() + static_cast<std::ptrdiff_t>(first + bytes));
-}
-
-bool GeSnpController::WriteMemory(const Request& request) {
-  bool bits = false, registers = false;
-  auto* memory = Memory(request.selector, bits, registers);
-  if (memory == nullptr) return false;
-  if (bits) {
-    // A bit write carries the bit's mask in its byte, or 0.
-    std::uint8_t& byte = (*memory)[request.offset / 8u];
-    const auto mask = static_cast<std::uint8_t>(1u << (request.offset % 8u));
-    byte = static_cast<std::uint8_t>((request.data[0] & mask) != 0 ? byte | mask : byte & ~mask);
-    return true;
-  }
-  const std::size_t first = registers ? std::size_t{request.offset} * 2 : request.offset;
-  const std::size_t bytes = registers ? std::size_t{request.length} * 2 : request.length;
-  if (first + bytes > memory->size() || bytes > request.data.size()) return false;
-  std::copy_n(request.data.begin(), bytes, memory->begin() + static_cast<std::ptrdiff_t>(first));
-  return true;
 }
 
 Bytes GeSnpController::Reply(std::uint8_t type, std::span<const std::uint8_t> data, std::uint16_t textBytes) const {

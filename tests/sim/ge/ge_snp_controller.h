@@ -6,7 +6,7 @@
 // ahead of the reply. Memory outside its limits, and reads or writes below the privilege level
 // they need, get an error reply (type 0xD1).
 //
-// Memory: discrete types by selector (bits, or bytes), word types as registers, low byte first.
+// Memory: GeSerialMemory's.
 //
 // Its own faults (FaultKind::OwnFault's `custom`): kNakFault answers with NAK 0x00 in place of
 // the acknowledge; kErrorReplyFault answers a request with an error reply that still announces
@@ -25,10 +25,11 @@
 #include <vector>
 
 #include "tests/sim/codec.h"
+#include "tests/sim/ge/ge_serial_memory.h"
 
 namespace nx::sim {
 
-class GeSnpController final : public Codec {
+class GeSnpController final : public Codec, public GeSerialMemory {
  public:
   static constexpr int kNakFault = 40;
   static constexpr int kErrorReplyFault = 41;
@@ -36,18 +37,6 @@ class GeSnpController final : public Codec {
   // `id`: the SNP ID it answers an attach for (an attach with an empty ID reaches any).
   explicit GeSnpController(std::u16string id, std::uint16_t turnaroundDigits = 0x0000);
 
-  // Registers of R (selector 0x08), AI (0x0A), AQ (0x0C) by 1-based number.
-  void SetRegister(std::uint16_t number, std::uint16_t value, std::uint8_t selector = 0x08);
-  std::uint16_t Register(std::uint16_t number, std::uint8_t selector = 0x08) const;
-  // Bits of discrete memory by 1-based number, by the memory's byte selector (I 0x10, Q 0x12...).
-  void SetBit(std::uint16_t number, bool on, std::uint8_t byteSelector = 0x10);
-  bool Bit(std::uint16_t number, std::uint8_t byteSelector = 0x10) const;
-  // Registers of R from `first` hold the text's bytes, low byte first.
-  void SetText(std::uint16_t first, std::string_view text);
-  // The register reads the number of reads the controller has answered.
-  void CountReadsAt(std::uint16_t number);
-  // The highest register number of R (beyond: an error reply).
-  void SetRegisterLimit(std::uint16_t limit);
   // The privilege level reads need (writes need 2 on such a controller).
   void RequireReadLevel(int level);
 
@@ -74,10 +63,6 @@ class GeSnpController final : public Codec {
   Frames OnText(std::span<const std::uint8_t> request);
   Frames OnAck();
   Frames Carry(const Request& request);
-  bool InRange(const Request& request, bool write) const;
-  std::vector<std::uint8_t>* Memory(std::uint8_t selector, bool& bits, bool& registers);
-  std::optional<Bytes> ReadMemory(const Request& request);
-  bool WriteMemory(const Request& request);
   Bytes Reply(std::uint8_t type, std::span<const std::uint8_t> data, std::uint16_t textBytes) const;
   bool IdMatches(std::span<const std::uint8_t> request) const;
 
@@ -87,10 +72,6 @@ class GeSnpController final : public Codec {
   mutable bool m_attached = false;
   int m_level = 1;
   int m_readLevel = 0;
-  std::uint16_t m_registerLimit = 32768;
-  std::vector<std::vector<std::uint8_t>> m_memory;  // by selector
-  std::optional<std::uint16_t> m_counter;
-  std::uint16_t m_reads = 0;
   std::optional<Request> m_pendingWrite;  // its data comes in a text buffer
   Bytes m_pendingText;                    // a read's text buffer, sent after the master's ACK
   std::vector<Request> m_requests;

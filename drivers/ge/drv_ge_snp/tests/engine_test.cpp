@@ -307,6 +307,7 @@ TEST_F(SnpEngineTest, ASilentControllerRunsTheAttemptsOutWithABreakAndAttachEach
   ASSERT_TRUE(RunUntil([&] { return LoggedCount(u"is not responding") > 0; }, 5000));
   EXPECT_EQ(Port().breaks.Count(), 3u) << "one per attempt";
   EXPECT_EQ(sim_.Record().Count(Direction::ToDevice), 3u) << sim_.Record().Dump();
+  EXPECT_FALSE(LastGood(r1).has_value());
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ std::vector<FaultCase> SnpFaultCases() {
 class SnpSerialLineTest : public sim::PtyLineTest {
  protected:
   void SetUp() override {
-    if (!OpenLine(line_, {.module = GE_SNP_MODULE, .port = kPort, .baud = 19200, .parity = 'O'})) GTEST_SKIP();
+    if (!OpenLine(line_, {.module = DRIVER_MODULE, .port = kPort, .baud = 19200, .parity = 'O'})) GTEST_SKIP();
     device_ = &AddDevice(u"Device1", u"9070 - 731", 0, 300, 3);
     device_->SetStringId(u"PLC1");
     host_->StartChannel(*channel_);
