@@ -6,17 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "drivers/protocols/ge/snp_frames.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/com/bstr.h"
+#include "common/xml/xml_file.h"
 #include "platform/com/variant.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/ge/ge_snp_controller.h"
 #include "tests/sim/simulator.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::ge {
 namespace {
@@ -308,6 +311,43 @@ TEST_F(SnpEngineTest, ASilentControllerRunsTheAttemptsOutWithABreakAndAttachEach
   EXPECT_EQ(Port().breaks.Count(), 3u) << "one per attempt";
   EXPECT_EQ(sim_.Record().Count(Direction::ToDevice), 3u) << sim_.Record().Dump();
   EXPECT_FALSE(LastGood(r1).has_value());
+}
+
+// The device's variable import file becomes its generated tags between requests; a file that
+// is not there fails the generation with its message.
+TEST_F(SnpEngineTest, TagsAreGeneratedFromTheVariableImportFileBetweenRequests) {
+  TempFolder folder;
+  const std::string path = folder.Os("plant.csv").string();
+  std::ofstream(path, std::ios::binary) << "Name,IOAddress,DataType,Description,MaxLength\n"
+                                           "Level,\"%R00010\",INT,\"Level, main tank\",0\n"
+                                           "Pump,%Q00003,BOOL,,0\n";
+  plc_.SetRegister(1, 9);
+  StartOn(k341);
+  auto load = [&](const std::string& file) {
+    CXmlFile xml;
+    const std::u16string body = u"<Device><VariableImportSettings><VariableImportFile>" +
+                                std::u16string(file.begin(), file.end()) +
+                                u"</VariableImportFile><VariableImportFileType>2</VariableImportFileType>"
+                                u"<DisplayDescriptions>true</DisplayDescriptions></VariableImportSettings></Device>";
+    ASSERT_TRUE(xml.OpenFragment(body.c_str()));
+    ASSERT_NE(device_->CustomProp(), nullptr);
+    ASSERT_TRUE(device_->CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+  };
+  load(path);
+  FakeTag& tag = Tag(u"R1", DATATYPE_WORD);
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 1 && LastGood(tag) == 9.0; }));
+  const driver_test::GeneratedTags generated = channel_->generatedTags.Events().back();
+  EXPECT_FALSE(generated.failed) << std::string(generated.message.begin(), generated.message.end());
+  EXPECT_EQ(generated.addresses, (std::vector<std::u16string>{u"R10", u"Q3"}));
+
+  load(folder.Os("missing.csv").string());
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 2; }));
+  const driver_test::GeneratedTags missing = channel_->generatedTags.Events().back();
+  EXPECT_TRUE(missing.failed);
+  EXPECT_EQ(missing.message, u"Import file not found.");
+  EXPECT_TRUE(missing.addresses.empty());
 }
 
 }  // namespace
