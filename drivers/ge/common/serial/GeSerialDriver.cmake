@@ -1,6 +1,6 @@
 # ge_serial_driver(<driver> NAME <name> EXPORT <port factory export> CORE_SOURCES <file>...)
 #   One of the GE serial drivers (SNP, SNPX), from its folder: the module's object library
-#   (nx_<name>_module: its string table and the drivers' shared hooks), the driver <driver> with
+#   (nx_<name>_module: its string table, the drivers' shared hooks and device page), the driver <driver> with
 #   its core nx_<name>_core (CORE_SOURCES), the fake-port module <driver>_fakeport with its
 #   engine test (tests/engine_test.cpp) and receive-path fuzz target
 #   (tests/fuzz/<name>_engine_fuzz.cpp), and, where the folder has it, the module as it ships on
@@ -11,12 +11,14 @@ function(ge_serial_driver driver)
   set(prefix nx_${ARG_NAME})
   set(module ${prefix}_module)
 
-  add_library(${module} OBJECT strings.cpp ${PROJECT_SOURCE_DIR}/drivers/ge/common/serial/serial_driver_hooks.cpp)
+  set(common ${PROJECT_SOURCE_DIR}/drivers/ge/common/serial)
+  add_library(${module} OBJECT
+    strings.cpp ${common}/serial_driver_hooks.cpp ${common}/pages/settings_page.cpp ${common}/pages/page_templates.cpp)
   set_target_properties(${module} PROPERTIES
     POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
-  target_link_libraries(${module} PUBLIC ${prefix}_core)
+  target_link_libraries(${module} PUBLIC ${prefix}_core nx_vallib_pages)
   nx_vallib_driver_code_options(${module})
 
   nx_driver(${driver}

@@ -1,10 +1,11 @@
 // What the SNP and SNPX modules share of their description: the port and its serial defaults,
-// the flags and the models. Their common hooks (the address check, a tag's scan-tag fields, the
+// the device page, the flags and the models. Their common hooks (the address check, a tag's scan-tag fields, the
 // device ID rule and the device settings) are serial_driver_hooks.cpp, built into each module.
 #pragma once
 
 #include "drivers/ge/common/serial/device_prop.h"
 #include "drivers/ge/common/serial/models.h"
+#include "drivers/ge/common/serial/pages/page_ids.h"
 #include "drivers/vallib_3/driver_description.h"
 
 namespace nx::ge {
@@ -34,6 +35,8 @@ constexpr DriverDescription GeSerialDriverDescription(nx::resources::ModuleVersi
                                         .dwUseModem = 0,
                                         .dwFlowControl = kFlowRtsAlways,
                                         .dwReportErrors = 1}},
+          .pages = {.deviceWizardPages = 1,
+                    .device = {pages::kImportWizard, pages::kImportWizard, pages::kImportSheet, pages::kImportSheet}},
           .flags = kGeSerialDriverFlags,
           .models = {.count = kGeSerialModelCount, .index = GeSerialModelIndexOf, .fill = FillGeSerialModelInfo},
           .channels = channels};

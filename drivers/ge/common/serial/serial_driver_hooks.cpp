@@ -1,8 +1,9 @@
 // The hooks the SNP and SNPX modules answer alike, built into each: the address check with its
-// normal form, a tag's scan-tag fields, the device ID rule and the device settings.
+// normal form, a tag's scan-tag fields, the device ID rule, the device settings and their page.
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/ge/common/serial/device_id.h"
+#include "drivers/ge/common/serial/pages/settings_page.h"
 #include "drivers/ge/common/serial/serial_driver.h"
 #include "drivers/ge/common/serial/tag_fields.h"
 #include "drivers/vallib_3/custom_props.h"
@@ -42,3 +43,5 @@ int drv_ParseTagAddress(CScanTag* record) {
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<nx::ge::CGeSerialDeviceProp>(device, source, nx::ge::DeviceSummaryTexts());
 }
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::ge::pages::AssignGeSerialDevicePage(entry); }
