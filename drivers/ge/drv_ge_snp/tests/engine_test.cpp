@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "common/xml/xml_file.h"
 #include "drivers/protocols/ge/snp_frames.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/com/bstr.h"
-#include "common/xml/xml_file.h"
 #include "platform/com/variant.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_plan.h"
