@@ -144,7 +144,8 @@ int ParseLettersFirst(kit::TextCursor& c, CcmAddress& a, int modelIndex) {
     if (const int code = ReadNumber(c, a.number); code != kAddressValid) return code;
     if (a.rangeFirst == 0) return kAddressOutOfRange;
   }
-  if (c.Peek() == u'[') return ReadArray(c, a);
+  // A range is a string's: it takes " M" and no array.
+  if (c.Peek() == u'[') return a.rangeFirst != 0 ? kAddressSyntaxError : ReadArray(c, a);
   if (c.AtEnd()) return a.rangeFirst != 0 ? kAddressSyntaxError : kAddressValid;
   if (c.Peek() != u' ') return kAddressSyntaxError;
   c.SkipBlanks();

@@ -40,6 +40,8 @@ TEST(CcmAddress, CodesTypesAndNormalForms) {
       {u"R1-R64 M", k341, -1, kAddressValid, u"R1-R64 M", DATATYPE_STRING},
       {u"R1-R65 M", k341, -1, kAddressSyntaxError},
       {u"R1-R10", k341, -1, kAddressSyntaxError},
+      {u"R1-R16[1]", k341, -1, kAddressSyntaxError},
+      {u"R1-R16 [1]", k341, -1, kAddressSyntaxError},
       {u"I1 M", k341, -1, kAddressSyntaxError},
       {u"I1 F", k341, -1, kAddressSyntaxError},
       {u"R10000", k341, -1, kAddressOutOfRange},
