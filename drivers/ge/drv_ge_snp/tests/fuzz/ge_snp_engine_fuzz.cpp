@@ -7,19 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tests/sim/line_fuzz.h"
+#include "drivers/ge/common/serial/tests/serial_line_fuzz.h"
 
 namespace {
 
-nx::sim::LineFuzz fuzz{{.devices = {{u"9030 - 341", 0}, {u"9070 - 731", 0}},
-                        .scanned = {{0, u"R1", DATATYPE_WORD},
-                                    {0, u"R2", DATATYPE_FLOAT},
-                                    {0, u"I17", DATATYPE_BOOLEAN},
-                                    {0, u"R100 [8]", DATATYPE_WORD_ARRAY},
-                                    {1, u"R1-R8 M", DATATYPE_STRING},
-                                    {1, u"AI5", DATATYPE_SHORT},
-                                    {1, u"M9", DATATYPE_BYTE}},
-                        .written = {0, u"R50", DATATYPE_WORD}}};
+nx::sim::LineFuzz fuzz{nx::ge::test::GeSerialFuzzLine()};
 
 }  // namespace
 
