@@ -1,5 +1,8 @@
 #include "drivers/ge/drv_ge_ccm/models.h"
 
+#include <string>
+
+#include "common/contract/model_info.h"
 #include "drivers/kit/text/text_cursor.h"
 
 namespace nx::ge::ccm {
@@ -24,6 +27,18 @@ int CcmModelIndex(std::u16string_view name) {
     if (kit::UpperAscii(kModels[i].name) == upper) return static_cast<int>(i);
   }
   return -1;
+}
+
+bool FillCcmModelInfo(int index, CModelInfo& info) {
+  if (index < 0 || static_cast<std::size_t>(index) >= std::size(kModels)) return false;
+  const std::u16string name(kModels[static_cast<std::size_t>(index)].name);
+  info.SetName(name.c_str());
+  info.SetIDType(CModelInfo::IDTYPE_NUMERIC);
+  info.SetMinID(kCcmLowestTarget);
+  info.SetMaxID(kCcmHighestTarget);
+  info.SetDefID(kCcmLowestTarget);
+  info.SetMaxDevices(kCcmHighestTarget);
+  return true;
 }
 
 }  // namespace nx::ge::ccm

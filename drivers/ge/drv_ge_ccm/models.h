@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+class CModelInfo;
+
 namespace nx::ge::ccm {
 
 enum CcmMemory : int { kCcmR = 0, kCcmI = 1, kCcmQ = 2, kCcmRString = 3 };
@@ -19,8 +21,14 @@ struct CcmModel {
 std::span<const CcmModel> CcmModels();
 inline constexpr int kCcmSeriesSix = 10;
 inline constexpr int kCcmSeriesFive = 11;
+inline constexpr int kCcmLowestTarget = 1;
+inline constexpr int kCcmHighestTarget = 90;
 
 // The model's index, its name compared without case; -1 for another name.
 int CcmModelIndex(std::u16string_view name);
+
+// The model's information for the server: a numeric ID (the CCM target ID, 1 to 90, 1 by
+// default) and 90 devices; false for an index outside the list.
+bool FillCcmModelInfo(int index, CModelInfo& info);
 
 }  // namespace nx::ge::ccm

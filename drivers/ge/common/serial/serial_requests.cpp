@@ -49,21 +49,24 @@ GeSerialSpan GeSerialReadSpan(const CScanTag& record) {
   return {.selector = selector, .offset = StartOf(f), .length = LengthOf(f, record.dataSize)};
 }
 
-std::vector<std::uint8_t> GeSerialStringBytes(const CScanTag& record) {
-  const VARIANT& value = record.writeValue;
+std::vector<std::uint8_t> GeTextBytes(const VARIANT& value, std::size_t length, bool highByteFirst) {
   const std::u16string text = value.vt == VT_BSTR && value.bstrVal != nullptr ? std::u16string(value.bstrVal) : u"";
   std::string ansi = text::Utf16ToAnsi(text);
-  const auto length = static_cast<std::size_t>(std::max(0, record.dataSize));
   if (ansi.size() > length) ansi.resize(length);
   std::vector<std::uint8_t> bytes(ansi.begin(), ansi.end());
   if (bytes.size() < length) {
     bytes.push_back(0);
     if (bytes.size() % 2 != 0) bytes.push_back(0);
   }
-  if (FieldsOf(record).highByteFirst) {
+  if (highByteFirst) {
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
   }
   return bytes;
+}
+
+std::vector<std::uint8_t> GeSerialStringBytes(const CScanTag& record) {
+  return GeTextBytes(record.writeValue, static_cast<std::size_t>(std::max(0, record.dataSize)),
+                     FieldsOf(record).highByteFirst);
 }
 
 std::optional<GeSerialWrite> GeSerialWriteOf(const CScanTag& record) {

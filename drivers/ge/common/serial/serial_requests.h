@@ -9,6 +9,7 @@
 #include <vector>
 
 class CScanTag;
+struct VARIANT;
 
 namespace nx::ge {
 
@@ -35,5 +36,7 @@ std::optional<GeSerialWrite> GeSerialWriteOf(const CScanTag& record);
 // then a 0 byte when it is shorter and a second one when the count is then odd; the two bytes
 // of each register swapped when the registers hold it high byte first.
 std::vector<std::uint8_t> GeSerialStringBytes(const CScanTag& record);
+// The same rules for a text value (a BSTR, else empty) of `length` characters at the most.
+std::vector<std::uint8_t> GeTextBytes(const VARIANT& value, std::size_t length, bool highByteFirst);
 
 }  // namespace nx::ge
