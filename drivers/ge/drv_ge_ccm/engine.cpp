@@ -6,6 +6,7 @@
 
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
+#include "drivers/ge/common/serial/read_completion.h"
 #include "drivers/ge/drv_ge_ccm/models.h"
 #include "drivers/ge/drv_ge_ccm/strings.h"
 #include "drivers/ge/drv_ge_ccm/tag_fields.h"
@@ -229,30 +230,9 @@ kit::SerialClient::Verdict CCcmChannel::OnReadEnd() {
     SetEnquiry();
     return Verdict::Done;
   }
-  CompleteRead(data);
+  CompleteSerialRead(*m_record, data, DecodeCcmValue);
   Finish();
   return Verdict::Done;
-}
-
-void CCcmChannel::CompleteRead(std::span<const std::uint8_t> data) {
-  CScanTag& record = *m_record;
-  if (!record.flags.blockRecord && !record.flags.isArray) {
-    if (DecodeCcmValue(record, data)) {
-      FwReadSucceeded(&record, true);
-    } else {
-      kit::FailRequest(&record);
-    }
-    return;
-  }
-  auto* target = static_cast<std::uint8_t*>(FwGetTagData(&record));
-  if (target == nullptr) {
-    kit::FailRequest(&record);
-    return;
-  }
-  const std::size_t room =
-      record.flags.isArray ? record.value.GetDataSize() : static_cast<std::size_t>(std::max(0, record.dataSize));
-  std::memcpy(target, data.data(), std::min(room, data.size()));
-  FwReadSucceeded(&record, true);
 }
 
 // Once per tag until it succeeds again.

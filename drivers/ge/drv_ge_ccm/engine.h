@@ -55,7 +55,6 @@ class CCcmChannel final : private kit::SerialClient, private kit::SerialReceiver
   void SetEnquiry();
   Verdict OnLinkByte(std::uint8_t byte);
   Verdict OnReadEnd();
-  void CompleteRead(std::span<const std::uint8_t> data);
   void Report(Outcome outcome);
   void Abort(Outcome outcome);
   void Finish();

@@ -12,16 +12,21 @@
 
 namespace nx::ge {
 
-void CompleteGeSerialRead(CScanTag& record, std::span<const std::uint8_t> data) {
-  if (FieldsOf(record).memoryType == kGeRString) {
-    DecodeGeSerialString(record, data);
-    FwReadSucceeded(&record, true);
-    return;
-  }
-  // A value read on its own (one that would cross its window's end) is decoded here; a block's
-  // members are decoded by the framework from the block's data.
+namespace {
+
+bool DecodeOwnRead(CScanTag& record, std::span<const std::uint8_t> data) {
+  if (FieldsOf(record).memoryType != kGeRString) return DecodeGeSerialValue(record, data);
+  DecodeGeSerialString(record, data);
+  return true;
+}
+
+}  // namespace
+
+void CompleteSerialRead(CScanTag& record, std::span<const std::uint8_t> data, ValueDecoder decode) {
+  // A value read on its own (a string, one that would cross its window's end) is decoded here;
+  // a block's members are decoded by the framework from the block's data.
   if (!record.flags.blockRecord && !record.flags.isArray) {
-    if (DecodeGeSerialValue(record, data)) {
+    if (decode(record, data)) {
       FwReadSucceeded(&record, true);
     } else {
       kit::FailRequest(&record);
@@ -37,6 +42,10 @@ void CompleteGeSerialRead(CScanTag& record, std::span<const std::uint8_t> data) 
       record.flags.isArray ? record.value.GetDataSize() : static_cast<std::size_t>(std::max(0, record.dataSize));
   std::memcpy(target, data.data(), std::min(room, data.size()));
   FwReadSucceeded(&record, true);
+}
+
+void CompleteGeSerialRead(CScanTag& record, std::span<const std::uint8_t> data) {
+  CompleteSerialRead(record, data, DecodeOwnRead);
 }
 
 void DecodeGeSerialMember(CScanTag& record) {

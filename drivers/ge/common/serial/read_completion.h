@@ -10,8 +10,14 @@ class CScanTag;
 
 namespace nx::ge {
 
-// A block (its buffer), an array (its elements) or a single value or string read on its own
-// (decoded here); data that do not decode fail the read.
+// How a protocol makes a value of data read on its own; false when they do not decode.
+using ValueDecoder = bool (*)(CScanTag& record, std::span<const std::uint8_t> data);
+
+// A block (its buffer), an array (its elements) or a value read on its own (decoded by
+// `decode`); data that do not decode fail the read.
+void CompleteSerialRead(CScanTag& record, std::span<const std::uint8_t> data, ValueDecoder decode);
+
+// The SNP and SNPX engines' reads: a string read on its own as its text.
 void CompleteGeSerialRead(CScanTag& record, std::span<const std::uint8_t> data);
 
 // drv_DecodeTagValue: a block member from its data in the block.

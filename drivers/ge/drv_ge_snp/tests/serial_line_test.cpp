@@ -15,41 +15,16 @@
 namespace nx::ge {
 namespace {
 
-using sim::Fault;
 using sim::FaultCase;
 using sim::FaultKind;
 using sim::GeSnpController;
 
 std::vector<FaultCase> SnpFaultCases() {
-  const Fault garbled{.kind = FaultKind::Garble, .at = 24, .value = 0x01};
-  const Fault garbledFixed{.kind = FaultKind::Garble, .at = 24, .value = 0x01, .fixCheck = true};
-  return {
-      {"silent", {{.kind = FaultKind::Silent}}, 3},
-      {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
-      {"late past the time-out", {{.kind = FaultKind::Late, .ms = 700}}},
-      {"split", {{.kind = FaultKind::Split, .at = 20, .ms = 50}}},
-      {"byte by byte", {{.kind = FaultKind::ByteByByte, .ms = 2}}},
-      {"cut short", {{.kind = FaultKind::Split, .at = 10, .ms = 2000}}},
-      {"garbled", {garbled}},
-      {"garbled, check fixed", {garbledFixed}},
-      {"bad check", {{.kind = FaultKind::BadCheck}}},
-      {"noise before", {{.kind = FaultKind::NoiseBefore}}},
-      {"noise after", {{.kind = FaultKind::NoiseAfter}}},
-      {"NAK", {{.kind = FaultKind::OwnFault, .custom = GeSnpController::kNakFault}}},
-      {"error reply with a text buffer",
-       {{.kind = FaultKind::OwnFault, .value = 8, .custom = GeSnpController::kErrorReplyFault}}},
-      {"any of them at random",
-       {{.kind = FaultKind::Silent},
-        {.kind = FaultKind::Late, .ms = 400},
-        {.kind = FaultKind::ByteByByte, .ms = 1},
-        garbled,
-        {.kind = FaultKind::BadCheck},
-        {.kind = FaultKind::NoiseBefore},
-        {.kind = FaultKind::OwnFault, .custom = GeSnpController::kNakFault}},
-       20,
-       sim::ConnectFault::None,
-       true},
-  };
+  return test::GeSerialFaultCases(
+      {.kind = FaultKind::Garble, .at = 24, .value = 0x01},
+      {.kind = FaultKind::OwnFault, .custom = GeSnpController::kNakFault},
+      {{"error reply with a text buffer",
+        {{.kind = FaultKind::OwnFault, .value = 8, .custom = GeSnpController::kErrorReplyFault}}}});
 }
 
 using SnpSerialLineTest = test::GeSerialLineTest<GeSnpController>;

@@ -16,40 +16,14 @@ namespace nx::ge {
 namespace {
 
 using sim::Bytes;
-using sim::Fault;
 using sim::FaultCase;
 using sim::FaultKind;
 using sim::GeSnpxController;
 
 std::vector<FaultCase> SnpxFaultCases() {
-  const Fault garbled{.kind = FaultKind::Garble, .at = 2, .value = 0x01};
-  const Fault garbledFixed{.kind = FaultKind::Garble, .at = 2, .value = 0x01, .fixCheck = true};
-  return {
-      {"silent", {{.kind = FaultKind::Silent}}, 3},
-      {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
-      {"late past the time-out", {{.kind = FaultKind::Late, .ms = 700}}},
-      {"split", {{.kind = FaultKind::Split, .at = 20, .ms = 50}}},
-      {"byte by byte", {{.kind = FaultKind::ByteByByte, .ms = 2}}},
-      {"cut short", {{.kind = FaultKind::Split, .at = 10, .ms = 2000}}},
-      {"garbled", {garbled}},
-      {"garbled, check fixed", {garbledFixed}},
-      {"bad check", {{.kind = FaultKind::BadCheck}}},
-      {"noise before", {{.kind = FaultKind::NoiseBefore}}},
-      {"noise after", {{.kind = FaultKind::NoiseAfter}}},
-      {"babbling line", {{.kind = FaultKind::NoiseBefore, .noise = Bytes(600, 0x55)}}},
-      {"refused", {{.kind = FaultKind::OwnFault, .custom = GeSnpxController::kInvalidFault}}},
-      {"any of them at random",
-       {{.kind = FaultKind::Silent},
-        {.kind = FaultKind::Late, .ms = 400},
-        {.kind = FaultKind::ByteByByte, .ms = 1},
-        garbled,
-        {.kind = FaultKind::BadCheck},
-        {.kind = FaultKind::NoiseBefore},
-        {.kind = FaultKind::OwnFault, .custom = GeSnpxController::kInvalidFault}},
-       20,
-       sim::ConnectFault::None,
-       true},
-  };
+  return test::GeSerialFaultCases({.kind = FaultKind::Garble, .at = 2, .value = 0x01},
+                                  {.kind = FaultKind::OwnFault, .custom = GeSnpxController::kInvalidFault},
+                                  {{"babbling line", {{.kind = FaultKind::NoiseBefore, .noise = Bytes(600, 0x55)}}}});
 }
 
 using SnpxSerialLineTest = test::GeSerialLineTest<GeSnpxController>;

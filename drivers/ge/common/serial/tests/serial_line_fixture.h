@@ -18,6 +18,43 @@
 
 namespace nx::ge::test {
 
+// The fault table of a GE serial line: `garbled` changes a byte the driver checks, `own` is the
+// protocol's own refusal, `extra` the protocol's further cases; the last case draws from them
+// all at random.
+inline std::vector<sim::FaultCase> GeSerialFaultCases(const sim::Fault& garbled, const sim::Fault& own,
+                                                      std::vector<sim::FaultCase> extra) {
+  using sim::FaultKind;
+  sim::Fault garbledFixed = garbled;
+  garbledFixed.fixCheck = true;
+  std::vector<sim::FaultCase> cases{
+      {"silent", {{.kind = FaultKind::Silent}}, 3},
+      {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
+      {"late past the time-out", {{.kind = FaultKind::Late, .ms = 700}}},
+      {"split", {{.kind = FaultKind::Split, .at = 20, .ms = 50}}},
+      {"byte by byte", {{.kind = FaultKind::ByteByByte, .ms = 2}}},
+      {"cut short", {{.kind = FaultKind::Split, .at = 10, .ms = 2000}}},
+      {"garbled", {garbled}},
+      {"garbled, check fixed", {garbledFixed}},
+      {"bad check", {{.kind = FaultKind::BadCheck}}},
+      {"noise before", {{.kind = FaultKind::NoiseBefore}}},
+      {"noise after", {{.kind = FaultKind::NoiseAfter}}},
+      {"refused", {own}},
+  };
+  cases.insert(cases.end(), extra.begin(), extra.end());
+  cases.push_back({"any of them at random",
+                   {{.kind = FaultKind::Silent},
+                    {.kind = FaultKind::Late, .ms = 400},
+                    {.kind = FaultKind::ByteByByte, .ms = 1},
+                    garbled,
+                    {.kind = FaultKind::BadCheck},
+                    {.kind = FaultKind::NoiseBefore},
+                    own},
+                   20,
+                   sim::ConnectFault::None,
+                   true});
+  return cases;
+}
+
 template <typename Controller>
 class GeSerialLineTest : public sim::PtyLineTest {
  protected:
