@@ -50,6 +50,14 @@ bool FakePort::SetRts(bool raise) {
   return true;
 }
 
+DWORD FakePort::RequestBreak(DWORD characters) {
+  if (!IsSerial()) return 0;
+  breaks.Add(BreakRequest{.characters = characters, .tick = GetTickCount()});
+  return m_factory.breakMs.load();
+}
+
+double FakePort::GetCharTime() const { return m_factory.charTimeMs.load(); }
+
 DWORD FakePort::Send(const BYTE* data, DWORD length, bool, CDevice* device) {
   if (!m_open.load() || data == nullptr || length == 0) return 0;
   const SentFrame frame{.bytes = Bytes(data, data + length), .device = device};

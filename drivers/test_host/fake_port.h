@@ -35,6 +35,12 @@ struct RtsChange {
   DWORD tick = 0;
 };
 
+// A line break the driver asked for before its next frame, and the tick at which it asked.
+struct BreakRequest {
+  DWORD characters = 0;
+  DWORD tick = 0;
+};
+
 // Answers a sent frame with the bytes the device would send back; nothing for silence.
 using Responder = std::function<std::optional<Bytes>(const SentFrame& frame)>;
 
@@ -59,6 +65,7 @@ class FakePort final : public CChannelPort {
 
   Recorder<SentFrame> sent;
   Recorder<RtsChange> rts;
+  Recorder<BreakRequest> breaks;
   std::atomic<int> opens{0};
   std::atomic<int> closes{0};
   std::atomic<bool> connecting{false};
@@ -75,6 +82,8 @@ class FakePort final : public CChannelPort {
   void Disconnect() override {}
   DWORD Send(const BYTE* data, DWORD length, bool wait, CDevice* device) override;
   bool SetRts(bool raise) override;
+  DWORD RequestBreak(DWORD characters) override;
+  double GetCharTime() const override;
   void SetReportErrors(bool) override {}
 
  private:
@@ -110,6 +119,10 @@ class FakePortFactory final : public CChannelPortFactory {
   std::vector<AnswerPiece> Answer(const SentFrame& frame);
   // Ports built from now on fail to open while this is set.
   std::atomic<bool> refuseOpen{false};
+  // What the ports' lines take: a break, as the framework's port answers its length, and a
+  // character at the line's settings.
+  std::atomic<DWORD> breakMs{10};
+  std::atomic<double> charTimeMs{1.0};
 
   // The live port of a driver slot; null when there is none.
   FakePort* PortOfSlot(int slot);

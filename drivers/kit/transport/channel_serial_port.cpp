@@ -12,7 +12,9 @@ void ChannelSerialPort::SetRts(bool raised) { FwSetRTS(m_context, raised); }
 
 double ChannelSerialPort::CharacterTimeMs() { return FwGetCharTime(m_context); }
 
-void ChannelSerialPort::RequestBreak(std::uint32_t characters) { FwRequestBreak(m_context, characters); }
+std::uint32_t ChannelSerialPort::RequestBreak(std::uint32_t characters) {
+  return FwRequestBreak(m_context, characters);
+}
 
 void ChannelSerialPort::Close() { FwClosePort(m_context); }
 

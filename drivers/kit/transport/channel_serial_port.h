@@ -15,7 +15,7 @@ class ChannelSerialPort final : public SerialPort {
   void Send(std::span<const std::uint8_t> frame, bool wait, CDevice* device) override;
   void SetRts(bool raised) override;
   double CharacterTimeMs() override;
-  void RequestBreak(std::uint32_t characters) override;
+  std::uint32_t RequestBreak(std::uint32_t characters) override;
   void Close() override;
 
  private:

@@ -78,6 +78,8 @@ bool SerialMaster::SetFrame(std::span<const std::uint8_t> frame, const SerialSte
   m_step = step;
   if (step.attempts > 0) m_attempts = RequestAttempts(SendsOf(step.attempts, m_rules.attempts));
   m_delayLeft = SaturatingAdd(m_delayLeft, step.delayMs);
+  m_breakAsked = step.breakCharacters > 0 && step.delayAfterBreak;
+  if (m_breakAsked) m_delayLeft = SaturatingAdd(m_delayLeft, m_port.RequestBreak(step.breakCharacters));
   if (frame.size() > m_frame.size()) {
     m_frameLength = 0;
     return false;
@@ -265,7 +267,8 @@ void SerialMaster::Send() {
   m_echoLeft = 0;
   m_echoAt = 0;
   m_partialReply = false;
-  if (m_step.breakCharacters > 0) m_port.RequestBreak(m_step.breakCharacters);
+  if (m_step.breakCharacters > 0 && !m_breakAsked) m_port.RequestBreak(m_step.breakCharacters);
+  m_breakAsked = false;
   if (m_step.characterDelayMs > 0) {
     if (!NoReply()) {
       ++m_unanswered;
@@ -365,7 +368,8 @@ void SerialMaster::Timeout() {
   m_receiver.ListenAgain();
   ReloadRts();
   if (m_attempts.Spend()) {
-    m_delayLeft = m_transaction.resendDelayMs;  // the same frame goes again once the line is quiet
+    m_delayLeft = m_transaction.resendDelayMs;  // the frame goes again once the line is quiet
+    m_client.OnRetry(*this);
     return;
   }
   m_client.OnTimedOut(*this);
@@ -482,6 +486,7 @@ void SerialMaster::ResendLastFrame() {
   m_frameLength = m_lastSentLength;
   m_delayLeft = m_transaction.resendDelayMs;
   ReloadRts();
+  m_client.OnRetry(*this);
 }
 
 // After a reply (and the bytes behind it): the next request, the retry that a bad reply has

@@ -42,8 +42,9 @@ class SerialPort {
   virtual void SetRts(bool raised) = 0;
   // The time one character takes on the line at its settings, ms.
   virtual double CharacterTimeMs() = 0;
-  // A break held for `characters` character times before the next frame.
-  virtual void RequestBreak(std::uint32_t /*characters*/) {}
+  // A break held for `characters` character times before the next frame; its length in ms (0
+  // where the port makes none).
+  virtual std::uint32_t RequestBreak(std::uint32_t /*characters*/) { return 0; }
   // Closes the port; the next frame opens it again.
   virtual void Close() {}
 };
@@ -96,6 +97,10 @@ class SerialClient {
   virtual void BeforeSend(SerialMaster&) {}
   // A whole frame arrived while a reply was awaited; `pending`: bytes the port still holds.
   virtual Verdict OnFrame(SerialMaster& master, std::size_t pending) = 0;
+  // An attempt was spent (a time-out, a bad or refused reply) and another follows: a protocol
+  // that starts a request over (a new attach, an enquiry) sets its first frame here; by default
+  // the last frame goes again.
+  virtual void OnRetry(SerialMaster&) {}
   // The last attempt timed out (or was refused): the client fails the request and ends the
   // transaction.
   virtual void OnTimedOut(SerialMaster& master) = 0;
@@ -173,6 +178,9 @@ struct SerialStep {
   std::uint32_t timeoutMs = 0;        // 0: the transaction's
   std::uint32_t delayMs = 0;          // before the step's frame first goes
   std::uint32_t breakCharacters = 0;  // a line break before each send of the frame
+  // The break is asked for as the step is set and the delay counts from its end (a device that
+  // needs time after a wake-up break): the frame goes the break's length plus `delayMs` later.
+  bool delayAfterBreak = false;
   // 0: the frame goes at once; else one character (or piece) a tick, at least this long apart.
   std::uint32_t characterDelayMs = 0;
   // With a character delay: this many bytes go on each tick (0: one).
@@ -275,6 +283,7 @@ class SerialMaster {
   std::vector<std::uint8_t> m_frame;  // the rules' longest
   std::size_t m_frameLength = 0;
   bool m_portClosed = false;  // closed for this transaction (`reopenPort`)
+  bool m_breakAsked = false;  // the step's break was asked for as it was set
 
   // One character at a time, and the echo of what went.
   std::size_t m_charactersSent = 0;

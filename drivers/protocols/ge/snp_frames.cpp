@@ -134,19 +134,17 @@ SnpMailboxReply ParseSnpMailboxReply(std::span<const std::uint8_t, kSnpMailboxBy
   SnpMailboxReply reply;
   if (frame[0] != kSnpEsc || frame[1] != 'M' || frame[39] != SnpBlockCheck(frame.first(39))) return reply;
   reply.type = frame[9];
-  switch (reply.type) {
-    case kReplyInMailbox:
-      reply.kind = SnpReplyKind::DataInMailbox;
-      std::copy_n(frame.begin() + 22, kSnpReplyDataBytes, reply.data.begin());
-      break;
-    case kReplyWithText:
-      reply.textBytes = WordAt(frame.subspan(36));
-      reply.kind = reply.textBytes < kSnpTextOverhead || reply.textBytes > textCapacity ? SnpReplyKind::BadFrame
-                                                                                        : SnpReplyKind::DataInText;
-      break;
-    default:
-      reply.kind = SnpReplyKind::Error;
-      break;
+  const bool announced = frame[35] != 0;
+  reply.textBytes = announced ? WordAt(frame.subspan(36)) : 0;
+  if (announced && (reply.textBytes < kSnpTextOverhead || reply.textBytes > textCapacity)) {
+    reply.kind = SnpReplyKind::BadLength;
+  } else if (reply.type == kReplyInMailbox && !announced) {
+    reply.kind = SnpReplyKind::DataInMailbox;
+    std::copy_n(frame.begin() + 22, kSnpReplyDataBytes, reply.data.begin());
+  } else if (reply.type == kReplyWithText && announced) {
+    reply.kind = SnpReplyKind::DataInText;
+  } else {
+    reply.kind = SnpReplyKind::Error;
   }
   return reply;
 }

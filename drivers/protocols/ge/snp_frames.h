@@ -63,14 +63,17 @@ SnpMailbox BuildSnpPrivilegeRequest(std::uint8_t sequence, std::uint8_t level);
 // ESC 'T', the data (at most 504 bytes), ETB, three 0 bytes, status 0 and the check.
 std::vector<std::uint8_t> BuildSnpTextBuffer(std::span<const std::uint8_t> data);
 
-enum class SnpReplyKind : std::uint8_t { DataInMailbox, DataInText, Error, BadFrame };
+// DataInMailbox: an acknowledge (0xD4) with no text buffer announced; DataInText: an
+// acknowledge (0x94) that announces one; Error: any other type, or an acknowledge with or
+// without a text buffer where the other was due; BadLength: a text buffer announced shorter
+// than its frame or longer than the receiver holds; BadFrame: not a mailbox, or a wrong check.
+enum class SnpReplyKind : std::uint8_t { DataInMailbox, DataInText, Error, BadLength, BadFrame };
 struct SnpMailboxReply {
   SnpReplyKind kind = SnpReplyKind::BadFrame;
   std::uint8_t type = 0;
   std::array<std::uint8_t, kSnpReplyDataBytes> data{};
-  std::size_t textBytes = 0;  // the whole text buffer that follows a DataInText reply
+  std::size_t textBytes = 0;  // the whole text buffer announced to follow (an error's too)
 };
-// A text buffer announced shorter than its frame, or longer than `textCapacity`, is a bad frame.
 SnpMailboxReply ParseSnpMailboxReply(std::span<const std::uint8_t, kSnpMailboxBytes> frame, std::size_t textCapacity);
 
 // The data of a whole received text buffer; none when its frame or check is wrong.

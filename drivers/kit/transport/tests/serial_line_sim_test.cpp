@@ -214,7 +214,10 @@ class PtyLine final : public TestLine, private SerialPort {
   }
   void SetRts(bool) override {}
   double CharacterTimeMs() override { return 1.0; }
-  void RequestBreak(std::uint32_t) override { ++breaks; }
+  std::uint32_t RequestBreak(std::uint32_t) override {
+    ++breaks;
+    return 0;
+  }
   // The pseudo-terminal stays open: its reader thread owns the descriptor.
   void Close() override { ++closes; }
 
@@ -270,9 +273,9 @@ class FakeLine final : public TestLine, private SerialPort, private CPortReceive
   }
   void SetRts(bool raised) override { m_port->SetRts(raised); }
   double CharacterTimeMs() override { return m_port->GetCharTime(); }
-  void RequestBreak(std::uint32_t characters) override {
+  std::uint32_t RequestBreak(std::uint32_t characters) override {
     ++breaks;
-    m_port->RequestBreak(characters);
+    return m_port->RequestBreak(characters);
   }
   void Close() override {
     ++closes;

@@ -30,10 +30,14 @@ class StepPort final : public SerialPort {
   }
   void SetRts(bool raised) override { rts.push_back({now, Bytes{std::uint8_t(raised ? 1 : 0)}}); }
   double CharacterTimeMs() override { return 1.0; }
-  void RequestBreak(std::uint32_t characters) override { breaks.push_back({now, Bytes{std::uint8_t(characters)}}); }
+  std::uint32_t RequestBreak(std::uint32_t characters) override {
+    breaks.push_back({now, Bytes{std::uint8_t(characters)}});
+    return breakMs;
+  }
   void Close() override { closes.push_back(now); }
 
   std::uint32_t now = 0;
+  std::uint32_t breakMs = 0;  // what a break takes on the line
   std::vector<Sent> sent;
   std::vector<Sent> breaks;
   std::vector<Sent> rts;
@@ -91,6 +95,9 @@ class StepClient final : public SerialClient {
     master.End();
   }
   void OnSentWithoutReply(SerialMaster& master) override { master.End(); }
+  void OnRetry(SerialMaster& master) override {
+    if (onRetry) onRetry(master);
+  }
 
   // The next step, or the end of the request after its last.
   Verdict Finish(SerialMaster& master) {
@@ -107,6 +114,7 @@ class StepClient final : public SerialClient {
   std::vector<std::vector<Step>> requests;
   std::vector<Step> steps;
   std::function<Verdict(SerialMaster&, const Bytes&)> onFrame;
+  std::function<void(SerialMaster&)> onRetry;
   std::vector<Bytes> frames;
   int completed = 0;
   int timedOut = 0;
@@ -272,6 +280,38 @@ TEST_F(SerialMasterStepsTest, ABreakGoesBeforeEachSendOfItsStepAndThePortReopens
   ASSERT_EQ(port_.sent.size(), 3u);
   EXPECT_EQ(port_.breaks.size(), 2u) << "the next step has no break";
   EXPECT_EQ(port_.closes.size(), 1u) << "closed once per transaction";
+}
+
+// A wake-up break asked for as its step is set: the frame goes the break's length and the
+// step's delay later; a retry may start the request over from its first frame, breaking again.
+TEST_F(SerialMasterStepsTest, ADelayMayFollowItsBreakAndARetryMayStartOver) {
+  port_.breakMs = 30;
+  client_.transaction.attempts = 2;
+  const Step wake{.frame = {2, 0xA0}, .step = {.delayMs = 50, .breakCharacters = 10, .delayAfterBreak = true}};
+  client_.requests = {{wake, {.frame = {2, 1}}}};
+  client_.onRetry = [&](SerialMaster& master) { master.SetFrame(wake.frame, wake.step); };
+  Pass();
+  ASSERT_EQ(port_.breaks.size(), 1u) << "asked for as the step was set";
+  EXPECT_EQ(port_.breaks[0].bytes, Bytes{10});
+  const std::uint32_t asked = port_.breaks[0].at;
+  RunUntil(asked + 60);
+  EXPECT_TRUE(port_.sent.empty());
+  RunUntil(asked + 90);
+  ASSERT_EQ(port_.sent.size(), 1u);
+  // The break's 30 ms and the delay's 50, counted from the tick that set the step.
+  EXPECT_EQ(SentAt(0), asked + 70);
+  EXPECT_EQ(port_.breaks.size(), 1u) << "not asked for again as the frame went";
+  Deliver({2, 0});
+  Pass();
+  ASSERT_EQ(port_.sent.size(), 2u);
+  EXPECT_EQ(port_.sent[1].bytes, (Bytes{2, 1}));
+  // The request starts over with the break and the first frame, once the quiet line and the
+  // late window of the frame that timed out have passed.
+  RunUntil(SentAt(1) + 500);
+  ASSERT_EQ(port_.breaks.size(), 2u);
+  ASSERT_EQ(port_.sent.size(), 3u);
+  EXPECT_EQ(port_.sent[2].bytes, wake.frame);
+  EXPECT_GE(SentAt(2), port_.breaks[1].at + 80);
 }
 
 TEST_F(SerialMasterStepsTest, OneCharacterAtATimeAndTheTimeoutAfterTheLast) {

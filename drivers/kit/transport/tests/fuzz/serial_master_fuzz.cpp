@@ -34,7 +34,7 @@ class FuzzPort final : public nx::kit::SerialPort {
   void Send(std::span<const std::uint8_t> frame, bool, CDevice*) override { last.assign(frame.begin(), frame.end()); }
   void SetRts(bool) override {}
   double CharacterTimeMs() override { return 1.0; }
-  void RequestBreak(std::uint32_t) override {}
+  std::uint32_t RequestBreak(std::uint32_t) override { return 0; }
   void Close() override {}
 
   std::vector<std::uint8_t> last;

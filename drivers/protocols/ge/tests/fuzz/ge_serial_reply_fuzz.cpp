@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::copy_n(bytes.begin(), mailbox.size(), mailbox.begin());
     if (seal) mailbox[39] = ge::SnpBlockCheck(std::span(mailbox).first(39));
     const ge::SnpMailboxReply reply = ge::ParseSnpMailboxReply(mailbox, 1024);
-    if (reply.kind == ge::SnpReplyKind::DataInText &&
-        (reply.textBytes < ge::kSnpTextOverhead || reply.textBytes > 1024))
+    const bool announces = reply.kind == ge::SnpReplyKind::DataInText || reply.kind == ge::SnpReplyKind::Error;
+    if (announces && reply.textBytes != 0 && (reply.textBytes < ge::kSnpTextOverhead || reply.textBytes > 1024))
       std::abort();
   }
   if (seal && !bytes.empty()) bytes.back() = ge::SnpBlockCheck(std::span(bytes).first(bytes.size() - 1));

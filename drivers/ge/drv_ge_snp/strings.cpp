@@ -1,0 +1,23 @@
+// The SNP driver's string table.
+#include "drivers/ge/drv_ge_snp/strings.h"
+
+#include "drivers/ge/common/serial/invalid_tag.h"
+#include "drivers/vallib_3/framework_strings.h"
+#include "platform/resources/string_table.h"
+
+namespace {
+
+namespace strings = nx::ge::snp::strings;
+
+constexpr nx::resources::StringEntry kStrings[] = {
+    {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
+    {nx::ge::kGeSerialInvalidTag, u"Invalid tag in block starting at %s for device %s."},
+    {strings::kDriverName, u"GE SNP"},
+    {strings::kFamilyName, u"GE"},
+    {strings::kSummaryImportFile, u"\r\nVariable Import File Name: %s"},
+    {strings::kSummaryDescriptions, u"\r\nDisplay Variable Import Descriptions: %s\r\n"},
+};
+
+const nx::resources::StringTableRegistrar kRegistrar{kStrings};
+
+}  // namespace
