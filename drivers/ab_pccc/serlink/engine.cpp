@@ -297,6 +297,7 @@ kit::SerialClient::Verdict CDf1Channel::OnMessage() {
       return Verdict::Done;
     case pccc::ReplyCause::Short:
     case pccc::ReplyCause::LengthMismatch:
+    case pccc::ReplyCause::Command:
       Fail(Df1Failure::Framing);
       return Verdict::Done;
   }

@@ -89,13 +89,15 @@ CChannelPropertySheet::CChannelPropertySheet(CChannelTable* table, CChannel* cha
 }
 
 CChannelPropertySheet::~CChannelPropertySheet() {
+  // The drivers' pages go first: a page may use the settings object it edits until it is
+  // destroyed, and a wizard's settings objects the channel did not take go with the sheet.
+  m_entries.clear();
   if (m_newChannel) {
     for (CCustomProp* prop : m_wizardProps) {
       if (prop->GetOwner() == nullptr) delete prop;
     }
     if (m_channel->GetTable() == nullptr) delete m_channel;
   }
-  m_entries.clear();
 }
 
 void CChannelPropertySheet::AddPropertyPages() {
