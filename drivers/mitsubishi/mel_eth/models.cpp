@@ -1,8 +1,10 @@
 #include "drivers/mitsubishi/mel_eth/models.h"
 
+#include "common/contract/model_info.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/mitsubishi/common/melsec_devices.h"
+#include "drivers/mitsubishi/common/melsec_hints.h"
 
 namespace nx::mitsubishi::mel_eth {
 namespace {
@@ -15,6 +17,20 @@ constexpr std::uint32_t kAnyPc = 255;
 constexpr std::uint32_t kHighestPc = 64;
 constexpr std::uint32_t kHighestFxPc = 15;
 // The network and PC numbers: any digits, at most 255.
+constexpr int kMaxDevices = 255;
+constexpr int kMinRequestTimeoutMs = 50;
+constexpr int kMaxRequestTimeoutMs = 9999;
+constexpr int kDefaultRequestTimeoutMs = 250;
+constexpr int kMinConnectTimeoutS = 1;
+constexpr int kMaxConnectTimeoutS = 60;
+constexpr int kDefaultConnectTimeoutS = 3;
+constexpr int kNoon = 12;
+
+std::u16string TwoDigits(int value) {
+  std::u16string text = kit::DecimalText(static_cast<std::uint64_t>(value));
+  return text.size() < 2 ? u"0" + text : text;
+}
+
 constexpr kit::NumberRules kPart{.base = 10, .cap = 1000, .maxDigits = 0};
 
 bool SameNoCase(std::u16string_view a, std::u16string_view b) { return kit::UpperAscii(a) == kit::UpperAscii(b); }
@@ -43,6 +59,27 @@ std::u16string NewModelName(std::u16string_view name) {
 }
 
 const char16_t* DefaultIdOf(int index) { return index >= 0 && index < kModelCount ? kDefaultIds[index] : nullptr; }
+
+bool FillModelInfo(int index, CModelInfo& info) {
+  if (index < 0 || index >= kModelCount) return false;
+  info.SetName(kNames[index]);
+  info.SetIDType(CModelInfo::IDTYPE_STRING);
+  info.SetDefStringID(kDefaultIds[index]);
+  info.SetMaxDevices(kMaxDevices);
+  info.SetMinRequestTimeout(kMinRequestTimeoutMs);
+  info.SetMaxRequestTimeout(kMaxRequestTimeoutMs);
+  info.SetDefRequestTimeout(kDefaultRequestTimeoutMs);
+  info.SetMinConnectTimeout(kMinConnectTimeoutS);
+  info.SetMaxConnectTimeout(kMaxConnectTimeoutS);
+  info.SetDefConnectTimeout(kDefaultConnectTimeoutS);
+  AddMelsecSeriesHints(static_cast<MelsecSeries>(index), info);
+  return true;
+}
+
+std::u16string TwelveHourTime(int hour, int minute) {
+  const int shown = hour % kNoon == 0 ? kNoon : hour % kNoon;
+  return TwoDigits(shown) + u":" + TwoDigits(minute) + (hour < kNoon ? u" AM" : u" PM");
+}
 
 std::optional<MelsecDeviceId> CheckDeviceId(int model, std::u16string_view id) {
   kit::TextCursor cursor(id);

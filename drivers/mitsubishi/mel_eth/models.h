@@ -1,13 +1,15 @@
 // The MELSEC Ethernet driver's models (the model index is the series of the device table),
-// their device ID forms, the renaming of the model names older projects carry, and the device
-// ID check: "192.168.1.10:5" (PC number) on every model, "10.0.0.1:N2:3" (network number 2,
-// PC number 3) on "Q Series" too.
+// their device ID forms and model information, the renaming of the model names older projects
+// carry, the summary's 12-hour time, and the device ID check: "192.168.1.10:5" (PC number) on every model,
+// "10.0.0.1:N2:3" (network number 2, PC number 3) on "Q Series" too.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+class CModelInfo;
 
 namespace nx::mitsubishi::mel_eth {
 
@@ -21,6 +23,13 @@ int ModelIndexOf(std::u16string_view name);
 std::u16string NewModelName(std::u16string_view name);
 // The ID template of the model ("255.255.255.255:N<Net Number>:<PC Number>").
 const char16_t* DefaultIdOf(int index);
+
+// Name, text IDs and their template, the device limit, the time-out ranges and the hints of
+// the series' devices of model `index`; false when there is no such model.
+bool FillModelInfo(int index, CModelInfo& info);
+
+// The summary's daily synchronisation time on a 12-hour clock: "01:05 PM", "12:30 AM".
+std::u16string TwelveHourTime(int hour, int minute);
 
 // A device ID read: the IPv4 address in host byte order, the network and PC numbers.
 struct MelsecDeviceId {

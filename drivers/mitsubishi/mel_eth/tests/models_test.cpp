@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/contract/model_info.h"
+
 namespace nx::mitsubishi::mel_eth {
 namespace {
 
@@ -53,6 +55,31 @@ TEST(MelEthModels, NamesAndOldNames) {
   EXPECT_EQ(NewModelName(u"Mitsubishi Ethernet"), u"A Series");
   EXPECT_EQ(NewModelName(u"Something Else"), u"Something Else");
   EXPECT_EQ(std::u16string(DefaultIdOf(kQ)), u"255.255.255.255:N<Net Number>:<PC Number>");
+}
+
+TEST(MelEthModels, ModelInformation) {
+  CModelInfo q;
+  ASSERT_TRUE(FillModelInfo(kQ, q));
+  EXPECT_EQ(std::u16string(q.GetName()), u"Q Series");
+  EXPECT_EQ(q.GetIDType(), CModelInfo::IDTYPE_STRING);
+  EXPECT_EQ(q.GetMaxDevices(), 255);
+  EXPECT_EQ(q.GetMinRequestTimeout(), 50);
+  EXPECT_EQ(q.GetMaxRequestTimeout(), 9999);
+  EXPECT_EQ(q.GetDefRequestTimeout(), 250);
+  EXPECT_EQ(q.GetMaxConnectTimeout(), 60);
+  CModelInfo a;
+  ASSERT_TRUE(FillModelInfo(kA, a));
+  // The A series lacks the Q series' own devices (SM to Z).
+  EXPECT_LT(a.GetNumHints(), q.GetNumHints());
+  CModelInfo none;
+  EXPECT_FALSE(FillModelInfo(3, none));
+}
+
+TEST(MelEthModels, SummaryTimeOnATwelveHourClock) {
+  EXPECT_EQ(TwelveHourTime(13, 5), u"01:05 PM");
+  EXPECT_EQ(TwelveHourTime(0, 30), u"12:30 AM");
+  EXPECT_EQ(TwelveHourTime(12, 0), u"12:00 PM");
+  EXPECT_EQ(TwelveHourTime(11, 59), u"11:59 AM");
 }
 
 }  // namespace
