@@ -1,0 +1,30 @@
+// Bytes from a PLC taken as the response to a 3E or 1E request the input chooses: the end of the
+// response is found and checked without reading past it, and a passing response always has the
+// length the request asked for with its data inside it.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "drivers/protocols/melsec/melsec_frames.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace nx::melsec;
+  if (size < 2) return 0;
+  const std::uint8_t words = data[1] % 128;
+  const McRequest request =
+      (data[0] & 1) ? Mc3eRead({.network = 0, .pc = 0xFF}, 0, 0xA8, words) : Mc1eRead(0xFF, 0, 0, {'D', ' '}, words);
+  const std::span<const std::uint8_t> bytes(data + 2, size - 2);
+  std::size_t end = 0;
+  while (end < bytes.size() && !McResponseComplete(request.expect, bytes.first(end))) ++end;
+  const std::span<const std::uint8_t> response = bytes.first(end);
+  const McResponse result = CheckMcResponse(request.expect, response);
+  if (result.cause == McCause::Ok && response.size() != request.expect.length) std::abort();
+  if (!result.data.empty() && (result.data.data() < response.data() ||
+                               result.data.data() + result.data.size() > response.data() + response.size())) {
+    std::abort();
+  }
+  if (result.cause == McCause::Ok && result.data.size() != std::size_t{2} * words) std::abort();
+  (void)result.Is1ePcNumberError();
+  return 0;
+}
