@@ -110,6 +110,25 @@ std::optional<AmsPacket> ParseAmsFrame(std::span<const std::uint8_t> frame) {
   return packet;
 }
 
+AdsRequestCheck ParseAdsRequest(const AmsPacket& packet) {
+  const std::uint16_t command = packet.header.command;
+  if ((packet.header.stateFlags & kStateResponseBit) != 0) return {RequestCause::NotRequest, {}};
+  if (command != kCommandRead && command != kCommandWrite && command != kCommandReadWrite) {
+    return {RequestCause::Unsupported, {}};
+  }
+  ByteReader in(packet.data);
+  AdsRequest request;
+  if (!in.u32le(request.group) || !in.u32le(request.offset) || !in.u32le(request.readLength)) {
+    return {RequestCause::WrongLength, {}};
+  }
+  std::uint32_t writeLength = 0;
+  if (command == kCommandWrite) writeLength = request.readLength;
+  if (command == kCommandReadWrite && !in.u32le(writeLength)) return {RequestCause::WrongLength, {}};
+  if (in.remaining() != writeLength) return {RequestCause::WrongLength, {}};
+  request.data = packet.data.subspan(in.position());
+  return {RequestCause::Ok, request};
+}
+
 AdsReply CheckAdsReply(const AmsHeader& request, std::uint32_t readLength, const AmsPacket& reply) {
   const AmsHeader& header = reply.header;
   if ((header.stateFlags & kStateResponseBit) == 0) return WithoutData(ReplyCause::NotResponse);

@@ -113,6 +113,30 @@ std::optional<AmsPacket> ParseAmsFrame(std::span<const std::uint8_t> frame);
 // exceeds kMaxAmsPacketBytes.
 std::optional<std::uint32_t> AmsTcpPacketLength(std::span<const std::uint8_t> bytes);
 
+// The fields of a read, write or read-write request: the index group and offset, the length to
+// read (a write's: its data length) and the data written.
+struct AdsRequest {
+  std::uint32_t group = 0;
+  std::uint32_t offset = 0;
+  std::uint32_t readLength = 0;
+  std::span<const std::uint8_t> data;
+};
+
+enum class RequestCause : std::uint8_t {
+  Ok,
+  NotRequest,   // the state flags mark a response
+  Unsupported,  // a command other than read, write and read-write
+  WrongLength,  // data that is not as long as the request's fields say
+};
+
+struct AdsRequestCheck {
+  RequestCause cause = RequestCause::WrongLength;
+  AdsRequest request;
+};
+
+// The request a parsed frame carries, every length in it checked against its data.
+AdsRequestCheck ParseAdsRequest(const AmsPacket& packet);
+
 enum class ReplyCause : std::uint8_t {
   Ok,
   NotResponse,   // the state flags do not mark a response

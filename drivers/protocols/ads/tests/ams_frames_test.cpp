@@ -126,5 +126,63 @@ TEST(AmsFrames, AReplyMustComeFromTheTargetAsAResponse) {
   EXPECT_EQ(check(reply), ReplyCause::WrongCommand);
 }
 
+TEST(AmsFrames, RequestsAreParsedWithTheirLengthsChecked) {
+  struct Case {
+    const char* name;
+    std::uint16_t command;
+    std::uint16_t stateFlags;
+    Bytes data;
+    RequestCause cause;
+    std::uint32_t readLength;
+    Bytes written;
+  };
+  const Case cases[] = {
+      {"read", kCommandRead, kStateRequest, ReadRequestData(0x4020, 4, 8), RequestCause::Ok, 8, {}},
+      {"write", kCommandWrite, kStateRequest, WriteRequestData(0x4020, 4, Bytes{1, 2}), RequestCause::Ok, 2, {1, 2}},
+      {"read-write",
+       kCommandReadWrite,
+       kStateRequest,
+       ReadWriteRequestData(0xF003, 0, 4, Bytes{'A', 0}),
+       RequestCause::Ok,
+       4,
+       {'A', 0}},
+      {"read with more",
+       kCommandRead,
+       kStateRequest,
+       WriteRequestData(0x4020, 4, Bytes{1}),
+       RequestCause::WrongLength,
+       0,
+       {}},
+      {"write short of its length",
+       kCommandWrite,
+       kStateRequest,
+       ReadRequestData(0x4020, 4, 2),
+       RequestCause::WrongLength,
+       0,
+       {}},
+      {"read-write without write length",
+       kCommandReadWrite,
+       kStateRequest,
+       ReadRequestData(0xF003, 0, 4),
+       RequestCause::WrongLength,
+       0,
+       {}},
+      {"head cut short", kCommandRead, kStateRequest, {1, 2, 3}, RequestCause::WrongLength, 0, {}},
+      {"read state", kCommandReadState, kStateRequest, {}, RequestCause::Unsupported, 0, {}},
+      {"a response", kCommandRead, kStateResponse, ReadRequestData(0x4020, 4, 8), RequestCause::NotRequest, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AmsHeader header = Request(c.command);
+    header.stateFlags = c.stateFlags;
+    const Bytes frame = AmsFrame(header, c.data);
+    const AdsRequestCheck check = ParseAdsRequest(*ParseAmsFrame(frame));
+    EXPECT_EQ(check.cause, c.cause);
+    if (check.cause != RequestCause::Ok) continue;
+    EXPECT_EQ(check.request.readLength, c.readLength);
+    EXPECT_EQ(Bytes(check.request.data.begin(), check.request.data.end()), c.written);
+  }
+}
+
 }  // namespace
 }  // namespace nx::ads
