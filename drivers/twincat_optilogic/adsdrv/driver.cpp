@@ -6,10 +6,12 @@
 #include "common/contract/device.h"
 #include "drivers/twincat_optilogic/adsdrv/addresses.h"
 #include "drivers/twincat_optilogic/adsdrv/ads_library.h"
+#include "drivers/twincat_optilogic/adsdrv/device_settings.h"
 #include "drivers/twincat_optilogic/adsdrv/models.h"
 #include "drivers/twincat_optilogic/adsdrv/net_id.h"
 #include "drivers/twincat_optilogic/adsdrv/scan_tags.h"
 #include "drivers/twincat_optilogic/adsdrv/strings.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/scan_hooks.h"
@@ -28,9 +30,6 @@ namespace strings = nx::adsdrv::strings;
 constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagTiming | kDriverFlagAutoTagGeneration |
                                kDriverFlagAutoDemotion | kDriverFlagDevicePropertiesXml;
 static_assert(kDriverFlags == 0xC0508);
-
-// The device's default data type for addresses that name none.
-constexpr DATATYPE kDefaultDataType = DATATYPE_WORD;
 
 std::unique_ptr<CAdsLibrary> g_library;
 
@@ -66,7 +65,7 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int&) {
   const std::u16string_view text(address, static_cast<std::size_t>(address.GetLength()));
-  const AddressCheck check = CheckAddress(text, DeviceModel(device), dataType, kDefaultDataType);
+  const AddressCheck check = CheckAddress(text, DeviceModel(device), dataType, DefaultDataTypeOf(device));
   if (check.code != kAddressValid) return check.code;
   address = UpperCaseAddress(text).c_str();
   dataType = check.dataType;
@@ -74,7 +73,11 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int&) {
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  return SetUpScanTag(*record, DeviceModel(record->device), kDefaultDataType) ? 1 : 0;
+  return SetUpScanTag(*record, DeviceModel(record->device), DefaultDataTypeOf(record->device)) ? 1 : 0;
+}
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return NewCustomProp<CAdsDeviceSettings>(device, source);
 }
 
 void drv_ReleaseTag(CScanTag* record) { ReleaseScanTag(*record); }
