@@ -79,8 +79,8 @@ struct AmsAddress {
 AmsAddress AmsAddressFrom(std::span<const std::uint8_t, 8> bytes);
 
 struct AmsHeader {
-  AmsAddress target;
-  AmsAddress source;
+  AmsAddress target{};
+  AmsAddress source{};
   std::uint16_t command = 0;
   std::uint16_t stateFlags = kStateRequest;
   std::uint32_t errorCode = 0;
