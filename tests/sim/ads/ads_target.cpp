@@ -162,8 +162,16 @@ AdsTarget::Reply AdsTarget::ReadWrite(std::uint32_t group, std::uint32_t offset,
   if (found == m_symbols.end()) return {kErrorSymbolNotFound, {}, true};
   const std::uint32_t handle = m_nextHandle++;
   m_handles[handle] = static_cast<std::size_t>(found - m_symbols.begin());
+  // A read longer than the handle also gets the symbol's size, a type decoration word, and its
+  // type name (length, text, zero), as far as the read asks.
   Reply reply{0, {}, true};
-  bytes::ByteWriter(reply.data).u32le(handle);
+  bytes::ByteWriter out(reply.data);
+  out.u32le(handle);
+  out.u32le(found->size);
+  out.u32le(0);
+  out.u16le(static_cast<std::uint16_t>(found->type.size()));
+  out.bytes(found->type.c_str(), found->type.size() + 1);
+  reply.data.resize(std::min<std::size_t>(reply.data.size(), length));
   return reply;
 }
 

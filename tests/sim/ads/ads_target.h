@@ -1,5 +1,6 @@
 // A simulated ADS target over AMS/TCP: memory areas by index group, symbols found by name
 // (upper and lower case alike) and reached by handle, and the write of a handle's release.
+// A handle asked for with a read longer than four bytes comes with the symbol's size and type.
 // Each request is answered from the target's AMS address back to the request's source with
 // the request's invoke ID; a frame whose lengths disagree gets no answer, a command the
 // target does not serve gets "service not supported".

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
+#include "tests/support/command_run.h"
 
 namespace nx::sim::ads {
 namespace {
@@ -163,6 +165,19 @@ TEST_F(AdsTargetTest, TheFaultPlanDelaysAndRenumbersReplies) {
   const auto shifted = ParseAmsFrame(Send(kCommandRead, ReadRequestData(kMemory, 0, 2), 6));
   ASSERT_TRUE(shifted);
   EXPECT_EQ(shifted->header.invokeId, 7u);
+}
+
+// The npm ads-client, connected to the target with no router, as a peer of its own.
+TEST_F(AdsTargetTest, AThirdPartyClientReadsAndWritesAreasAndHandles) {
+  const std::string folder = NX_ADS_PEER_DIR;
+  if (!std::filesystem::exists(folder + "/node_modules/ads-client")) GTEST_SKIP() << "ads-client not installed";
+  socket.Close();  // the target serves one connection at a time
+  const test::CommandRun run = test::RunCommand("node " + folder + "/ads_client_peer.js " +
+                                                std::to_string(server.Port()) + " 5.12.34.56.1.1 851");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("done"), std::string::npos) << run.output;
+  EXPECT_EQ(target.Get(kMemory, 100, 2), (Bytes{0x34, 0x12}));
+  EXPECT_EQ(target.OpenHandles(), 0u);
 }
 
 }  // namespace
