@@ -1,10 +1,12 @@
 // The simulated ADS target over a real TCP connection: area reads and writes, symbol handles,
-// its error replies, frames it leaves unanswered, and the fault plan's late and shifted replies.
+// its error replies, frames it leaves unanswered, the fault plan's late and shifted replies, and
+// the npm ads-client as a peer, its frames decoded by tshark.
 #include "tests/sim/ads/ads_target.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 #include "tests/support/command_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::sim::ads {
 namespace {
@@ -178,6 +181,21 @@ TEST_F(AdsTargetTest, AThirdPartyClientReadsAndWritesAreasAndHandles) {
   EXPECT_NE(run.output.find("done"), std::string::npos) << run.output;
   EXPECT_EQ(target.Get(kMemory, 100, 2), (Bytes{0x34, 0x12}));
   EXPECT_EQ(target.OpenHandles(), 0u);
+
+  // tshark's AMS dissector reads every request and answer, none malformed: write, read, handle,
+  // write and read by handle, release.
+  if (std::system("command -v tshark >/dev/null 2>&1 && command -v text2pcap >/dev/null 2>&1") != 0) return;
+  TempFolder capture;
+  capture.WriteAll("frames.txt", simulator.Record().Text2pcapInput());
+  const std::string text = capture.Os("frames.txt").string();
+  const std::string pcap = capture.Os("frames.pcapng").string();
+  ASSERT_EQ(test::RunCommand("text2pcap -q -D -t '%H:%M:%S.%f' -T 50000,48898 '" + text + "' '" + pcap + "'").status,
+            0);
+  const test::CommandRun decoded = test::RunCommand(
+      "(tshark -r '" + pcap + "' -Y ams -T fields -e ams.cmdid -e ams.state_response -e _ws.malformed 2>/dev/null)");
+  EXPECT_EQ(decoded.output,
+            "3\t0\t\n3\t1\t\n2\t0\t\n2\t1\t\n9\t0\t\n9\t1\t\n"
+            "3\t0\t\n3\t1\t\n2\t0\t\n2\t1\t\n3\t0\t\n3\t1\t\n");
 }
 
 }  // namespace
