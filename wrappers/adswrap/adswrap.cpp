@@ -1,7 +1,7 @@
 // The ADS wrapper's exports and its entry, which binds TcAdsDll.
 #include <type_traits>
 
-#include "wrappers/adswrap/ads_api.h"
+#include "common/contract/ads_api.h"
 #include "wrappers/wrapper_support/vendor_library.h"
 #include "wrappers/wrapper_support/wrapper_export.h"
 

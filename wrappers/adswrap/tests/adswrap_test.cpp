@@ -1,6 +1,6 @@
 // The ADS wrapper in front of a TcAdsDll of the tests' own.
+#include "common/contract/ads_api.h"
 #include "platform/win/last_error.h"
-#include "wrappers/adswrap/ads_api.h"
 #include "wrappers/wrapper_support/tests/wrapper_test.h"
 
 namespace wrapper_tests {

@@ -1,8 +1,8 @@
 // A TcAdsDll of the tests' own: every function records its call and answers its place in
 // the wrapper's binding order plus 100.
+#include "common/contract/ads_api.h"
 #include "platform/win/types.h"
 #include "tests/sim/stand_in.h"
-#include "wrappers/adswrap/ads_api.h"
 
 using nx::sim::stand_in::Answer;
 

@@ -1,0 +1,99 @@
+// The ADS driver's hooks: its information block and models, the device ID and address checks,
+// the tags' ADS fields, and the ADS library's binding at start and stop.
+#include <memory>
+#include <string>
+
+#include "common/contract/device.h"
+#include "drivers/twincat_optilogic/adsdrv/addresses.h"
+#include "drivers/twincat_optilogic/adsdrv/ads_library.h"
+#include "drivers/twincat_optilogic/adsdrv/device_settings.h"
+#include "drivers/twincat_optilogic/adsdrv/models.h"
+#include "drivers/twincat_optilogic/adsdrv/net_id.h"
+#include "drivers/twincat_optilogic/adsdrv/scan_tags.h"
+#include "drivers/twincat_optilogic/adsdrv/strings.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/scan_hooks.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "platform/paths/paths.h"
+#include "platform/resources/library.h"
+
+namespace {
+
+using namespace nx::adsdrv;
+namespace strings = nx::adsdrv::strings;
+
+// Device pages, timing, tag generation, the framework's automatic demotion and device
+// settings in XML; no modem lines, channel page or connect time-out.
+constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagTiming | kDriverFlagAutoTagGeneration |
+                               kDriverFlagAutoDemotion | kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == 0xC0508);
+
+std::unique_ptr<CAdsLibrary> g_library;
+
+// The folder of the driver module itself, where the wrapper lies.
+std::u16string DriverFolder() {
+  const std::u16string module = nx::resources::ModuleFileName(FwGetResourceHandle());
+  return std::u16string(nx::paths::Folder(module));
+}
+
+int DeviceModel(CDevice* device) {
+  const WCHAR* name = device != nullptr ? device->GetModel() : nullptr;
+  return name != nullptr ? ModelIndex(name) : -1;
+}
+
+}  // namespace
+
+// Four device pages: the wizard's first and last, the properties' first and last.
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"Beckhoff TwinCAT", u"Beckhoff TwinCAT Driver", u"adsdrv"),
+    .identity = {.name = strings::kDriverName, .driverId = 3333},
+    .port = {.interfaceType = kInterfaceEthernet, .maxChannels = 100},
+    .pages = {.channel = {0, 0, 5105, 5205}, .deviceWizardPages = 4, .device = {0, 0, 5108, 5207}},
+    .flags = kDriverFlags,
+    .models = {
+        .count = kModelCount, .index = [](const WCHAR* name) { return ModelIndex(name); }, .fill = FillModelInfo}};
+
+int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
+  const auto netId = ParseNetId(std::u16string_view(deviceId, static_cast<std::size_t>(deviceId.GetLength())));
+  if (!netId) return 0;
+  deviceId = NetIdText(*netId).c_str();
+  return 1;
+}
+
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int&) {
+  const std::u16string_view text(address, static_cast<std::size_t>(address.GetLength()));
+  const AddressCheck check = CheckAddress(text, DeviceModel(device), dataType, DefaultDataTypeOf(device));
+  if (check.code != kAddressValid) return check.code;
+  address = UpperCaseAddress(text).c_str();
+  dataType = check.dataType;
+  return kAddressValid;
+}
+
+int drv_ParseTagAddress(CScanTag* record) {
+  return SetUpScanTag(*record, DeviceModel(record->device), DefaultDataTypeOf(record->device)) ? 1 : 0;
+}
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return NewCustomProp<CAdsDeviceSettings>(device, source);
+}
+
+void drv_ReleaseTag(CScanTag* record) { ReleaseScanTag(*record); }
+
+void drv_Start() {
+  g_library = std::make_unique<CAdsLibrary>(DriverFolder());
+  g_library->ReportLoadResult();
+}
+
+void drv_Stop() { g_library.reset(); }
+
+// The channel's device thread comes with the read and write cycles; until then no channel is
+// created.
+int drv_CreateChannel(CChannelContext*, CChannel*) { return -1; }
+void drv_DeleteChannel(int) {}
+void drv_Tick(int, DWORD) {}
+void drv_ReceiveByte(int, BYTE, DWORD) {}
+void drv_DecodeTagValue(int, CScanTag*) {}
+void drv_AutoGenerateTagDatabase(int, CDevice*) {}

@@ -1,0 +1,197 @@
+#include "tests/sim/ads/ads_target.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/bytes/byte_reader.h"
+#include "platform/bytes/byte_writer.h"
+
+namespace nx::sim::ads {
+namespace {
+
+using namespace nx::ads;
+using bytes::ByteReader;
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  std::ranges::transform(upper, upper.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
+  return upper;
+}
+
+void PutU32(Bytes& frame, std::size_t at, std::uint32_t value) {
+  for (std::size_t i = 0; i < 4; ++i) frame[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint32_t GetU32(const Bytes& frame, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(frame[at + i]) << (8 * i);
+  return value;
+}
+
+// The bytes of `size` at `offset` of area `group`, or null (with the device's error) when
+// they lie outside it.
+template <class Areas>
+auto AreaAt(Areas& areas, std::uint32_t group, std::uint32_t offset, std::size_t size, std::uint32_t& error)
+    -> decltype(areas.begin()->second.data()) {
+  const auto area = areas.find(group);
+  if (area == areas.end()) {
+    error = kErrorInvalidGroup;
+    return nullptr;
+  }
+  auto& bytes = area->second;
+  if (offset > bytes.size() || size > bytes.size() - offset) {
+    error = kErrorInvalidOffset;
+    return nullptr;
+  }
+  return bytes.data() + offset;
+}
+
+}  // namespace
+
+void AdsTarget::AddArea(std::uint32_t group, std::size_t size) {
+  std::lock_guard lock(m_mutex);
+  m_areas[group].assign(size, 0);
+}
+
+void AdsTarget::AddSymbol(const Symbol& symbol) {
+  std::lock_guard lock(m_mutex);
+  m_symbols.push_back(symbol);
+}
+
+void AdsTarget::Set(std::uint32_t group, std::uint32_t offset, std::span<const std::uint8_t> bytes) {
+  std::lock_guard lock(m_mutex);
+  std::uint32_t error = 0;
+  if (std::uint8_t* at = AreaAt(m_areas, group, offset, bytes.size(), error))
+    std::memcpy(at, bytes.data(), bytes.size());
+}
+
+Bytes AdsTarget::Get(std::uint32_t group, std::uint32_t offset, std::size_t size) const {
+  std::lock_guard lock(m_mutex);
+  std::uint32_t error = 0;
+  const std::uint8_t* at = AreaAt(m_areas, group, offset, size, error);
+  return at != nullptr ? Bytes(at, at + size) : Bytes();
+}
+
+std::size_t AdsTarget::OpenHandles() const {
+  std::lock_guard lock(m_mutex);
+  return m_handles.size();
+}
+
+std::size_t AdsTarget::RequestLength(std::span<const std::uint8_t> input) const {
+  if (input.size() < kAmsTcpHeaderBytes) return 0;
+  const std::optional<std::uint32_t> length = AmsTcpPacketLength(input);
+  // A head that starts no frame: what came is dropped unanswered.
+  if (!length) return input.size();
+  const std::size_t whole = kAmsTcpHeaderBytes + *length;
+  return input.size() >= whole ? whole : 0;
+}
+
+Frames AdsTarget::Answer(std::span<const std::uint8_t> request) {
+  const std::optional<AmsPacket> packet = ParseAmsFrame(request);
+  if (!packet || packet->header.target != m_address) return {};
+  const AdsRequestCheck check = ParseAdsRequest(*packet);
+  if (check.cause == RequestCause::NotRequest) return {};
+  const AdsRequest& asked = check.request;
+  const bool read = packet->header.command != kCommandWrite;
+  Reply reply{kErrorServiceNotSupported, {}, false};
+  if (check.cause == RequestCause::WrongLength) reply = {kErrorInvalidSize, {}, read};
+  if (check.cause == RequestCause::Ok) {
+    std::lock_guard lock(m_mutex);
+    switch (packet->header.command) {
+      case kCommandRead:
+        reply = Read(asked.group, asked.offset, asked.readLength);
+        break;
+      case kCommandWrite:
+        reply = Write(asked.group, asked.offset, asked.data);
+        break;
+      default:
+        reply = ReadWrite(asked.group, asked.offset, asked.readLength, asked.data);
+        break;
+    }
+  }
+  AmsHeader header = packet->header;
+  header.target = packet->header.source;
+  header.source = m_address;
+  header.stateFlags = kStateResponse;
+  header.errorCode = 0;
+  const AmsBytes data = reply.hasData ? ReadReplyData(reply.result, reply.data) : ResultReplyData(reply.result);
+  return {AmsFrame(header, data)};
+}
+
+AdsTarget::Reply AdsTarget::Read(std::uint32_t group, std::uint32_t offset, std::uint32_t length) {
+  Reply reply{0, {}, true};
+  if (group == kGroupSymbolValueByHandle) {
+    const Symbol* symbol = SymbolOfHandle(offset);
+    if (symbol == nullptr) return {kErrorInvalidHandle, {}, true};
+    group = symbol->group;
+    offset = symbol->offset;
+    if (length > symbol->size) return {kErrorInvalidSize, {}, true};
+  }
+  const std::uint8_t* at = AreaAt(m_areas, group, offset, length, reply.result);
+  if (at != nullptr) reply.data.assign(at, at + length);
+  return reply;
+}
+
+AdsTarget::Reply AdsTarget::Write(std::uint32_t group, std::uint32_t offset, std::span<const std::uint8_t> data) {
+  Reply reply;
+  if (group == kGroupReleaseSymbolHandle) {
+    ByteReader in(data);
+    std::uint32_t handle = 0;
+    if (!in.u32le(handle) || m_handles.erase(handle) == 0) reply.result = kErrorInvalidHandle;
+    return reply;
+  }
+  if (group == kGroupSymbolValueByHandle) {
+    const Symbol* symbol = SymbolOfHandle(offset);
+    if (symbol == nullptr) return {kErrorInvalidHandle, {}, false};
+    if (data.size() > symbol->size) return {kErrorInvalidSize, {}, false};
+    group = symbol->group;
+    offset = symbol->offset;
+  }
+  if (std::uint8_t* at = AreaAt(m_areas, group, offset, data.size(), reply.result))
+    std::memcpy(at, data.data(), data.size());
+  return reply;
+}
+
+AdsTarget::Reply AdsTarget::ReadWrite(std::uint32_t group, std::uint32_t offset, std::uint32_t length,
+                                      std::span<const std::uint8_t> data) {
+  if (group != kGroupSymbolHandleByName || offset != 0) return {kErrorServiceNotSupported, {}, true};
+  if (length < 4) return {kErrorInvalidSize, {}, true};
+  std::string name(data.begin(), data.end());
+  name = Upper(name.substr(0, name.find('\0')));
+  const auto found = std::ranges::find_if(m_symbols, [&](const Symbol& s) { return Upper(s.name) == name; });
+  if (found == m_symbols.end()) return {kErrorSymbolNotFound, {}, true};
+  const std::uint32_t handle = m_nextHandle++;
+  m_handles[handle] = static_cast<std::size_t>(found - m_symbols.begin());
+  // A read longer than the handle also gets the symbol's size, a type decoration word, and its
+  // type name (length, text, zero), as far as the read asks.
+  Reply reply{0, {}, true};
+  bytes::ByteWriter out(reply.data);
+  out.u32le(handle);
+  out.u32le(found->size);
+  out.u32le(0);
+  out.u16le(static_cast<std::uint16_t>(found->type.size()));
+  out.bytes(found->type.c_str(), found->type.size() + 1);
+  reply.data.resize(std::min<std::size_t>(reply.data.size(), length));
+  return reply;
+}
+
+const Symbol* AdsTarget::SymbolOfHandle(std::uint32_t handle) const {
+  const auto found = m_handles.find(handle);
+  return found != m_handles.end() ? &m_symbols[found->second] : nullptr;
+}
+
+bool AdsTarget::ShiftSequence(Bytes& frame, int delta) const {
+  if (frame.size() < kAmsFrameHead) return false;
+  PutU32(frame, kInvokeIdAt, GetU32(frame, kInvokeIdAt) + static_cast<std::uint32_t>(delta));
+  return true;
+}
+
+bool AdsTarget::ToOtherStation(Bytes& frame) const {
+  // The source Net ID's last byte names another target.
+  constexpr std::size_t kSourceNetIdEnd = kAmsTcpHeaderBytes + 8 + 5;
+  if (frame.size() < kAmsFrameHead) return false;
+  frame[kSourceNetIdEnd] ^= 0x80;
+  return true;
+}
+
+}  // namespace nx::sim::ads

@@ -1,0 +1,76 @@
+// A simulated ADS target over AMS/TCP: memory areas by index group, symbols found by name
+// (upper and lower case alike) and reached by handle, and the write of a handle's release.
+// A handle asked for with a read longer than four bytes comes with the symbol's size and type.
+// Each request is answered from the target's AMS address back to the request's source with
+// the request's invoke ID; a frame whose lengths disagree gets no answer, a command the
+// target does not serve gets "service not supported".
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "drivers/protocols/ads/ams_frames.h"
+#include "tests/sim/codec.h"
+
+namespace nx::sim::ads {
+
+// ADS errors of the device.
+inline constexpr std::uint32_t kErrorInvalidGroup = 0x702;
+inline constexpr std::uint32_t kErrorInvalidOffset = 0x703;
+inline constexpr std::uint32_t kErrorInvalidData = 0x706;
+inline constexpr std::uint32_t kErrorInvalidHandle = 0x710;
+
+// Where a frame carries its invoke ID.
+inline constexpr std::size_t kInvokeIdAt = nx::ads::kAmsTcpHeaderBytes + 28;
+
+struct Symbol {
+  std::string name;
+  std::uint32_t group = 0;
+  std::uint32_t offset = 0;
+  std::uint32_t size = 0;
+  std::string type;
+};
+
+class AdsTarget final : public Codec {
+ public:
+  explicit AdsTarget(const nx::ads::AmsAddress& address) : m_address(address) {}
+
+  // An area of `size` zero bytes under `group`.
+  void AddArea(std::uint32_t group, std::size_t size);
+  void AddSymbol(const Symbol& symbol);
+  // The area's bytes from `offset` (the test sets and reads the controller's memory).
+  void Set(std::uint32_t group, std::uint32_t offset, std::span<const std::uint8_t> bytes);
+  Bytes Get(std::uint32_t group, std::uint32_t offset, std::size_t size) const;
+  // Handles handed out and not released.
+  std::size_t OpenHandles() const;
+
+  std::size_t RequestLength(std::span<const std::uint8_t> input) const override;
+  Frames Answer(std::span<const std::uint8_t> request) override;
+  bool ShiftSequence(Bytes& frame, int delta) const override;
+  bool ToOtherStation(Bytes& frame) const override;
+
+ private:
+  struct Reply {
+    std::uint32_t result = 0;
+    Bytes data;
+    bool hasData = false;
+  };
+
+  Reply Read(std::uint32_t group, std::uint32_t offset, std::uint32_t length);
+  Reply Write(std::uint32_t group, std::uint32_t offset, std::span<const std::uint8_t> data);
+  Reply ReadWrite(std::uint32_t group, std::uint32_t offset, std::uint32_t length, std::span<const std::uint8_t> data);
+  const Symbol* SymbolOfHandle(std::uint32_t handle) const;
+
+  const nx::ads::AmsAddress m_address;
+  mutable std::mutex m_mutex;
+  std::map<std::uint32_t, Bytes> m_areas;
+  std::vector<Symbol> m_symbols;
+  std::map<std::uint32_t, std::size_t> m_handles;  // handle -> symbol
+  std::uint32_t m_nextHandle = 0x1000;
+};
+
+}  // namespace nx::sim::ads
