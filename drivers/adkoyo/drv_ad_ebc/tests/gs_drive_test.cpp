@@ -1,0 +1,196 @@
+// The module as it ships, in the driver test host, against a simulated GS drive on loopback
+// TCP: parameters gathered into one block read and scaled, the writes of each scaling and model,
+// and a drive that misbehaves: a stale transaction, a short byte count, a refused address and
+// silence.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/xml/xml_file.h"
+#include "drivers/kit/text/device_id.h"
+#include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/real_time_scan_test.h"
+#include "platform/text/utf.h"
+#include "tests/sim/fake_port_engine_test.h"
+#include "tests/sim/fault_plan.h"
+#include "tests/sim/modbus/mbap_sim.h"
+#include "tests/sim/simulator.h"
+#include "tests/sim/sockets.h"
+
+namespace nx::ebc {
+namespace {
+
+using namespace std::chrono_literals;
+using driver_test::DriverHost;
+using driver_test::FakeTag;
+using driver_test::TagReport;
+using sim::Direction;
+
+constexpr auto Number = &sim::FakePortEngineTest::Number;
+constexpr DWORD kOnce = 60000;  // a scan rate no test waits for twice
+
+class GsDriveTest : public driver_test::RealTimeScanTest {
+ protected:
+  void StartOn(const WCHAR* modelName, sim::FaultPlan plan = {}) {
+    simulator_ = std::make_unique<sim::Simulator>(drive_);
+    simulator_->SetPlan(std::move(plan));
+    server_ = std::make_unique<sim::TcpServer>(*simulator_, sim::TestLoopbackAddress(), 0);
+    ASSERT_TRUE(server_->Listening());
+    host_ = std::make_unique<DriverHost>(DRIVER_MODULE);
+    ASSERT_TRUE(host_->Start());
+    channel_ = &host_->AddChannel(u"Channel1");
+    host_->StartChannel(*channel_);
+    device_ = &channel_->AddDevice(u"Drive1", modelName, 0);
+    device_->SetStringId(kit::FormatIpv4(sim::TestLoopbackAddress()).c_str());
+    device_->requestTimeoutMs = 200;
+    device_->attempts = 1;
+    CXmlFile xml;
+    const std::u16string body = u"<Device><CommunicationSettings><GSDevice><CommunicationsPort>" +
+                                text::Utf8ToUtf16(std::to_string(server_->Port())) +
+                                u"</CommunicationsPort></GSDevice></CommunicationSettings></Device>";
+    ASSERT_TRUE(xml.OpenFragment(body.c_str()));
+    ASSERT_TRUE(device_->CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+  }
+  bool Got(const FakeTag& tag, double value) {
+    return Until(
+        [&] { return tag.reports.CountIf([&](const TagReport& r) { return r.good && r.number == value; }) > 0; });
+  }
+  bool GotBad(const FakeTag& tag) {
+    return Until([&] { return tag.reports.CountIf([](const TagReport& r) { return !r.good; }) > 0; });
+  }
+  // A good report after the last bad one.
+  bool GoodAgain(const FakeTag& tag) {
+    return Until([&] {
+      const auto events = tag.reports.Events();
+      const auto bad = std::find_if(events.rbegin(), events.rend(), [](const TagReport& r) { return !r.good; });
+      return bad != events.rbegin() && bad != events.rend();
+    });
+  }
+  std::size_t Logged(const std::u16string& part) const {
+    return host_->Log().CountIf(
+        [&](const driver_test::LogLine& l) { return l.text.find(part) != std::u16string::npos; });
+  }
+  std::vector<sim::Bytes> Requests() const { return simulator_->Record().BytesOf(Direction::ToDevice); }
+
+  modbus::test::MbapSlave drive_;
+  std::unique_ptr<sim::Simulator> simulator_;
+  std::unique_ptr<sim::TcpServer> server_;
+};
+
+// The request's unit, function, first register and count (or value).
+std::vector<int> Shape(const sim::Bytes& request) {
+  if (request.size() < 12) return {};
+  return {request[6], request[7], request[8] << 8 | request[9], request[10] << 8 | request[11]};
+}
+
+TEST_F(GsDriveTest, TheMotorParametersComeInOneBlockReadAndScale) {
+  const std::vector<std::uint16_t> values{230, 53, 60, 1750, 1800};
+  for (std::uint16_t i = 0; i < values.size(); ++i) drive_.SetHolding(i, values[i]);
+  drive_.SetHolding(257, 53);
+  StartOn(u"GS1 Drive");
+  FakeTag& voltage = Scan(u"P0.0", DATATYPE_WORD, kOnce);
+  FakeTag& amps = Scan(u"P00.01", DATATYPE_FLOAT, kOnce);
+  FakeTag& frequency = Scan(u"P0.2", DATATYPE_SHORT, kOnce);
+  FakeTag& rpm = Scan(u"P0.3", DATATYPE_WORD, kOnce);
+  FakeTag& maxRpm = Scan(u"P0.4", DATATYPE_WORD, kOnce);
+  ASSERT_TRUE(Got(voltage, 230)) << simulator_->Record().Dump();
+  EXPECT_TRUE(Got(amps, 5.3f));
+  EXPECT_TRUE(Got(frequency, 60));
+  EXPECT_TRUE(Got(rpm, 1750));
+  EXPECT_TRUE(Got(maxRpm, 1800));
+  ASSERT_EQ(Requests().size(), 1u) << simulator_->Record().Dump();
+  EXPECT_EQ(Shape(Requests()[0]), (std::vector<int>{8, 3, 0, 5}));
+
+  FakeTag& acceleration = Scan(u"P1.1", DATATYPE_FLOAT, kOnce);
+  EXPECT_TRUE(Got(acceleration, 5.3f)) << simulator_->Record().Dump();
+  EXPECT_EQ(Shape(Requests().back()), (std::vector<int>{8, 3, 257, 1}));
+}
+
+// Each case: the model, the address, the value written and the register it leaves.
+TEST_F(GsDriveTest, WritesSendTheScaledRegister) {
+  const struct {
+    const WCHAR* model;
+    const WCHAR* address;
+    DATATYPE type;
+    double value;
+    std::uint16_t reg;
+    std::uint16_t expected;
+  } cases[] = {
+      {u"GS2 Drive", u"P7.21", DATATYPE_FLOAT, 12.34, 7 * 256 + 21, 1234},
+      {u"GS2 Drive", u"P2.01", DATATYPE_FLOAT, 1.5, 2 * 256 + 1, 15},
+      {u"DURApulse (GS3) Drive", u"P2.01", DATATYPE_FLOAT, 1.5, 2 * 256 + 1, 150},
+      {u"GS1 Drive", u"P0.0", DATATYPE_SHORT, -2, 0, 0xFFFE},
+      {u"GS1 Drive", u"ST0.16", DATATYPE_WORD, 40000, 8464, 40000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(text::Utf16ToUtf8(c.model) + " " + text::Utf16ToUtf8(c.address));
+    StartOn(c.model);
+    FakeTag& tag = Scan(c.address, c.type, kOnce);
+    ASSERT_TRUE(Until([&] { return tag.reports.Count() > 0; }));
+    EXPECT_EQ(Write(tag, Number(VT_R8, c.value)), true) << simulator_->Record().Dump();
+    EXPECT_EQ(drive_.Holding(c.reg), c.expected);
+    const auto requests = Requests();
+    const auto write =
+        std::find_if(requests.begin(), requests.end(), [](const sim::Bytes& r) { return r.size() == 15; });
+    ASSERT_NE(write, requests.end()) << simulator_->Record().Dump();
+    EXPECT_EQ(Shape(*write), (std::vector<int>{0, 16, c.reg, 1}));
+    host_.reset();
+  }
+}
+
+TEST_F(GsDriveTest, AStaleTransactionIsSkipped) {
+  drive_.SetHolding(0, 230);
+  sim::FaultPlan plan;
+  plan.On(1, {.kind = sim::FaultKind::WrongSequence, .at = -1, .thenOwn = true});
+  StartOn(u"GS1 Drive", std::move(plan));
+  FakeTag& voltage = Scan(u"P0.0", DATATYPE_WORD, kOnce);
+  ASSERT_TRUE(Got(voltage, 230)) << simulator_->Record().Dump();
+  EXPECT_EQ(Requests().size(), 1u);
+  EXPECT_EQ(voltage.reports.CountIf([](const TagReport& r) { return !r.good; }), 0u);
+}
+
+TEST_F(GsDriveTest, AShortByteCountIsABadLength) {
+  drive_.SetHolding(0, 230);
+  sim::FaultPlan plan;
+  plan.On(2, {.kind = sim::FaultKind::Garble, .at = 8, .value = 0x02});
+  StartOn(u"GS1 Drive", std::move(plan));
+  FakeTag& voltage = Scan(u"P0.0", DATATYPE_WORD, 50);
+  ASSERT_TRUE(Got(voltage, 230));
+  ASSERT_TRUE(GotBad(voltage)) << simulator_->Record().Dump();
+  EXPECT_EQ(Logged(u"Bad received length [040001 to 040001] on device 'Channel1.Drive1'."), 1u);
+  EXPECT_TRUE(GoodAgain(voltage)) << "the next read is good";
+}
+
+TEST_F(GsDriveTest, ARefusedAddressDeactivatesTheBlock) {
+  sim::FaultPlan plan;
+  plan.On(2, {.kind = sim::FaultKind::OwnFault, .value = 2, .custom = modbus::test::kExceptionReply});
+  StartOn(u"GS1 Drive", std::move(plan));
+  FakeTag& voltage = Scan(u"P0.0", DATATYPE_WORD, 50);
+  FakeTag& amps = Scan(u"P0.1", DATATYPE_FLOAT, 50);
+  ASSERT_TRUE(Got(voltage, 0));
+  ASSERT_TRUE(GotBad(voltage)) << simulator_->Record().Dump();
+  EXPECT_TRUE(GotBad(amps));
+  EXPECT_EQ(Logged(u"Bad address in block [040001 to 040002] on device 'Channel1.Drive1.'"), 1u);
+  const std::size_t requests = Requests().size();
+  EXPECT_FALSE(Until([&] { return Requests().size() > requests; }, 500ms)) << "the block is no longer read";
+}
+
+TEST_F(GsDriveTest, ASilentDriveIsInErrorAndTheNextRequestReconnects) {
+  drive_.SetHolding(0, 230);
+  sim::FaultPlan plan;
+  plan.For(1, 2, {.kind = sim::FaultKind::Silent});
+  StartOn(u"GS1 Drive", std::move(plan));
+  FakeTag& voltage = Scan(u"P0.0", DATATYPE_WORD, 50);
+  ASSERT_TRUE(GotBad(voltage)) << simulator_->Record().Dump();
+  EXPECT_TRUE(Until([&] { return Logged(u"Device 'Channel1.Drive1' is not responding.") == 1; }));
+  EXPECT_TRUE(GoodAgain(voltage)) << simulator_->Record().Dump();
+  EXPECT_TRUE(Got(voltage, 230));
+}
+
+}  // namespace
+}  // namespace nx::ebc
