@@ -124,12 +124,11 @@ void CEbcChannel::StartGeneration() {
   m_readBeforeWrite = false;
   m_attempts = kit::RequestAttempts::Of(*device).Allowed();
   m_timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
-  // GS drives have no generation here yet.
-  if (!IsEbcModel(model)) {
+  if (model < 0) {
     EndGeneration(device, 0);
     return;
   }
-  if (!Prepare(device, model) || Post(Step::Identify) != Served::Posted) {
+  if (!Prepare(device, model, true) || Post(Step::Identify) != Served::Posted) {
     EndGeneration(device, strings::kGenerationNoMemory);
     return;
   }
@@ -156,7 +155,9 @@ void CEbcChannel::CompleteGeneration(const EbcOutcome& outcome) {
         d.config.Build(d.model, outcome.format, outcome.data, ConfigNotes(EbcFunction::ReadBaseDefinition), &actual);
     d.actualModel = actual;
     d.imageAtMs.fill(0);
-    if (result == EbcResult::Success && actual && *actual != d.model) result = EbcResult::WrongLayout;
+    // A GS drive names its family alone.
+    const bool sameModel = actual && (*actual == d.model || (IsGsModel(*actual) && IsGsModel(d.model)));
+    if (result == EbcResult::Success && actual && !sameModel) result = EbcResult::WrongLayout;
   }
   switch (result) {
     case EbcResult::Success: {
@@ -164,7 +165,11 @@ void CEbcChannel::CompleteGeneration(const EbcOutcome& outcome) {
       const EbcIoConfig& config = d.config;
       m_generation.Run(device, [&config, model](CTagDatabaseContainer& tags) {
         kit::TagBuilder builder(tags);
-        GenerateModuleTags(config, model, builder);
+        if (IsGsModel(model)) {
+          GenerateGsTags(model, builder);
+        } else {
+          GenerateModuleTags(config, model, builder);
+        }
         return true;
       });
       return;
@@ -212,7 +217,7 @@ bool CEbcChannel::Serve(CScanTag* record) {
   m_attempts = kit::RequestAttempts::Of(*device).Allowed();
   m_timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
   if (ServeLocalItem(record)) return false;
-  if (IsGsModel(f.model)) return ServeGs(record);
+  if (IsGsCategory(static_cast<Category>(f.category))) return ServeGs(record);
   if (!Prepare(device, f.model)) {
     kit::FailRequest(record);
     return false;
@@ -264,10 +269,12 @@ bool CEbcChannel::ServeWrite(CScanTag* record) {
 }
 
 // The device's connections aimed at the device's address as it is now (a change reopens them).
-bool CEbcChannel::Prepare(CDevice* device, int model) {
+// A GS drive's generation talks to its generation port.
+bool CEbcChannel::Prepare(CDevice* device, int model, bool generation) {
   Device& d = *m_device;
   const EbcDeviceSettings settings = DeviceSettingsOf(device);
-  const std::optional<Target> target = TargetOf(device, settings.port);
+  const std::optional<Target> target =
+      TargetOf(device, generation && IsGsModel(model) ? settings.generationPort : settings.port);
   if (!target) return false;
   if (d.model != model) {
     d.model = model;

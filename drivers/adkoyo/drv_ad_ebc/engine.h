@@ -83,7 +83,7 @@ class CEbcChannel final {
   bool Serve(CScanTag* record);
   bool ServeWrite(CScanTag* record);
   bool ServeLocalItem(CScanTag* record);
-  bool Prepare(CDevice* device, int model);
+  bool Prepare(CDevice* device, int model, bool generation = false);
   struct Target {
     kit::LinkPeer peer;
     DWORD connectMs = 0;

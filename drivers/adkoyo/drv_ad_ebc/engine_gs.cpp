@@ -195,7 +195,7 @@ void CEbcChannel::CompleteGsWrite(const GsOutcome& outcome) {
 // A member's register, high byte first, as the tag's type reads it.
 void CEbcChannel::DecodeTagValue(CScanTag* record) {
   const EbcTagFields& f = FieldsOf(*record);
-  if (!IsGsModel(f.model)) return;
+  if (!IsGsCategory(static_cast<Category>(f.category))) return;
   const auto* data = static_cast<const BYTE*>(FwGetTagData(record));
   if (data == nullptr) return;
   const int type = kit::ScalarType(record->dataType);

@@ -1,7 +1,6 @@
 #include "drivers/adkoyo/drv_ad_ebc/tag_fields.h"
 
 #include "drivers/adkoyo/drv_ad_ebc/gs_values.h"
-#include "drivers/adkoyo/drv_ad_ebc/models.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
@@ -40,7 +39,7 @@ void PlaceTag(CScanTag& record, const EbcAddress& address, int driverNumber) {
   f.byteOffset = static_cast<std::uint16_t>(address.byteOffset);
   f.mask = address.mask;
   record.bitMask = address.mask;
-  if (IsGsModel(row.model)) {
+  if (IsGsCategory(row.category)) {
     f.gsRegister = GsRegisterOf(row);
     f.gsScaling = address.scaling;
     PlaceGsTag(record, row, driverNumber);

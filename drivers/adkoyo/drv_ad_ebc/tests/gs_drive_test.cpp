@@ -1,7 +1,7 @@
 // The module as it ships, in the driver test host, against a simulated GS drive on loopback
 // TCP: parameters gathered into one block read and scaled, the writes of each scaling and model,
-// and a drive that misbehaves: a stale transaction, a short byte count, a refused address and
-// silence.
+// a drive that misbehaves: a stale transaction, a short byte count, a refused address and
+// silence; and the tags generated for each model, the drive answering on its generation port.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/contract/tag_database_container.h"
 #include "common/xml/xml_file.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/test_host/driver_host.h"
@@ -18,6 +19,7 @@
 #include "platform/text/utf.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_plan.h"
+#include "tests/sim/koyo/ebc_base.h"
 #include "tests/sim/modbus/mbap_sim.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
@@ -50,9 +52,18 @@ class GsDriveTest : public driver_test::RealTimeScanTest {
     device_->requestTimeoutMs = 200;
     device_->attempts = 1;
     CXmlFile xml;
+    // The drive answers EBC frames on its generation port: a base controller in format 1 whose
+    // one module names the device's family.
+    base_ = std::make_unique<sim::EbcBase>(sim::EbcBase::Model::H2, 1);
+    base_->SetModules({{.slot = 0, .description = {0x07, 0x01, 0, 0x00, familyCode_}}});
+    baseSimulator_ = std::make_unique<sim::Simulator>(*base_);
+    generationServer_ = std::make_unique<sim::UdpServer>(*baseSimulator_, sim::TestLoopbackAddress(), 0);
+    ASSERT_TRUE(generationServer_->Listening());
     const std::u16string body = u"<Device><CommunicationSettings><GSDevice><CommunicationsPort>" +
                                 text::Utf8ToUtf16(std::to_string(server_->Port())) +
-                                u"</CommunicationsPort></GSDevice></CommunicationSettings></Device>";
+                                u"</CommunicationsPort><AutoTagDatabaseGenerationPort>" +
+                                text::Utf8ToUtf16(std::to_string(generationServer_->Port())) +
+                                u"</AutoTagDatabaseGenerationPort></GSDevice></CommunicationSettings></Device>";
     ASSERT_TRUE(xml.OpenFragment(body.c_str()));
     ASSERT_TRUE(device_->CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
   }
@@ -77,9 +88,31 @@ class GsDriveTest : public driver_test::RealTimeScanTest {
   }
   std::vector<sim::Bytes> Requests() const { return simulator_->Record().BytesOf(Direction::ToDevice); }
 
+  // The generated tags as "group|name|address|type|access"; the container's outcome.
+  std::vector<std::string> Generate() {
+    std::vector<std::string> lines;
+    channel_->onAddTags = [&](CTagDatabaseContainer* tags) {
+      for (int i = 0; i < tags->GetCount(); ++i) {
+        GeneratedTagEntry e;
+        tags->GetTag(i, e);
+        lines.push_back(text::Utf16ToUtf8(static_cast<const WCHAR*>(e.groupPath)) + "|" +
+                        text::Utf16ToUtf8(static_cast<const WCHAR*>(e.name)) + "|" +
+                        text::Utf16ToUtf8(static_cast<const WCHAR*>(e.address)) + "|" +
+                        std::to_string(static_cast<int>(e.dataType)) + "|" + std::to_string(e.access));
+      }
+    };
+    host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+    EXPECT_TRUE(Until([&] { return channel_->generatedTags.Count() == 1; })) << baseSimulator_->Record().Dump();
+    return lines;
+  }
+
   modbus::test::MbapSlave drive_;
+  std::uint8_t familyCode_ = 3;
   std::unique_ptr<sim::Simulator> simulator_;
   std::unique_ptr<sim::TcpServer> server_;
+  std::unique_ptr<sim::EbcBase> base_;
+  std::unique_ptr<sim::Simulator> baseSimulator_;
+  std::unique_ptr<sim::UdpServer> generationServer_;
 };
 
 // The request's unit, function, first register and count (or value).
@@ -190,6 +223,51 @@ TEST_F(GsDriveTest, ASilentDriveIsInErrorAndTheNextRequestReconnects) {
   EXPECT_TRUE(Until([&] { return Logged(u"Device 'Channel1.Drive1' is not responding.") == 1; }));
   EXPECT_TRUE(GoodAgain(voltage)) << simulator_->Record().Dump();
   EXPECT_TRUE(Got(voltage, 230));
+}
+
+std::string Line(const char* group, const char* name, const char* address, DATATYPE type, int access) {
+  return std::string(group) + "|" + name + "|" + address + "|" + std::to_string(static_cast<int>(type)) + "|" +
+         std::to_string(access);
+}
+
+std::size_t CountWith(const std::vector<std::string>& lines, const std::string& part) {
+  return static_cast<std::size_t>(std::count_if(
+      lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+}
+
+TEST_F(GsDriveTest, GenerationGivesTheParametersOfTheModel) {
+  StartOn(u"GS1 Drive");
+  auto lines = Generate();
+  ASSERT_FALSE(channel_->generatedTags.Events().back().failed) << baseSimulator_->Record().Dump();
+  const auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  EXPECT_TRUE(has(Line("P00_Motor", "P00_00_Motor_Nameplate_Voltage", "P00.00", DATATYPE_WORD, 1)));
+  EXPECT_TRUE(has(Line("P00_Motor", "P00_01_Motor_Nameplate_Amps", "P00.01", DATATYPE_FLOAT, 1)));
+  EXPECT_TRUE(has(Line("P02_Volts_Hertz", "P02_03_Torque_Compensation_Time_Constant", "P02.03", DATATYPE_WORD, 1)));
+  EXPECT_TRUE(has(Line("P09_Communications", "P09_00_Communication_Address", "P09.00", DATATYPE_WORD, 0)));
+  EXPECT_TRUE(has(Line("ST00_Status", "ST00_16_Software_Version", "ST00.16", DATATYPE_WORD, 0)));
+  EXPECT_EQ(CountWith(lines, "|P07_"), 0u);
+  EXPECT_EQ(CountWith(lines, "|P10_"), 0u);
+  EXPECT_EQ(CountWith(lines, "Reserved"), 0u);
+  EXPECT_EQ(CountWith(lines, "Power_Factor_Angle"), 0u);
+  EXPECT_EQ(CountWith(lines, "DC_Injection_Voltage_Level"), 1u) << "generated for a GS1 drive only";
+  EXPECT_EQ(CountWith(lines, "DC_Injection_Current_Level"), 0u);
+
+  host_.reset();
+  StartOn(u"DURApulse (GS3) Drive");
+  lines = Generate();
+  ASSERT_FALSE(channel_->generatedTags.Events().back().failed);
+  EXPECT_TRUE(has(Line("P02_Volts_Hertz", "P02_03_Torque_Compensation_Time_Constant", "P02.03", DATATYPE_FLOAT, 1)));
+  EXPECT_TRUE(has(Line("P10_Encoder_Feedback", "P10_05_Encoder_Loss_Detection", "P10.05", DATATYPE_WORD, 1)));
+  EXPECT_TRUE(has(Line("ST00_Status", "ST00_10_Power_Factor_Angle", "ST00.10", DATATYPE_WORD, 0)));
+  EXPECT_EQ(CountWith(lines, "DC_Injection_Voltage_Level"), 0u);
+}
+
+TEST_F(GsDriveTest, GenerationFromADeviceOfAnotherModelFails) {
+  familyCode_ = 2;
+  StartOn(u"GS2 Drive");
+  EXPECT_TRUE(Generate().empty());
+  EXPECT_TRUE(channel_->generatedTags.Events().back().failed);
+  EXPECT_EQ(channel_->generatedTags.Events().back().message, u"Incorrect device model.  Verify its IP address.");
 }
 
 }  // namespace
