@@ -37,20 +37,23 @@ EbcResult GsResultOf(GsReplyCheck check) {
   }
 }
 
-kit::Matcher::Verdict GsConnection::ReplyMatcher::Judge(std::span<const std::uint8_t> frame) {
+kit::LengthField GsLengthField() { return modbus::MbapLengthField(modbus::kMbapTcpPduLimit); }
+
+kit::Matcher::Verdict JudgeGsReply(const modbus::GsRequestShape& shape, std::span<const std::uint8_t> frame,
+                                   GsOutcome& outcome) {
   modbus::GsReply reply;
-  const GsReplyCheck check = modbus::CheckGsReply(m_shape, frame, reply);
-  if (check == GsReplyCheck::OtherTransaction) return Verdict::Drop;
-  m_last = GsOutcome{.result = GsResultOf(check), .exceptionCode = reply.exceptionCode, .registers = {}};
-  if (check != GsReplyCheck::Good) return Verdict::FailTry;
-  m_last.registers.assign(reply.registers.begin(), reply.registers.end());
-  return Verdict::Accept;
+  const GsReplyCheck check = modbus::CheckGsReply(shape, frame, reply);
+  if (check == GsReplyCheck::OtherTransaction) return kit::Matcher::Verdict::Drop;
+  outcome = GsOutcome{.result = GsResultOf(check), .exceptionCode = reply.exceptionCode, .registers = {}};
+  if (check != GsReplyCheck::Good) return kit::Matcher::Verdict::FailTry;
+  outcome.registers.assign(reply.registers.begin(), reply.registers.end());
+  return kit::Matcher::Verdict::Accept;
 }
 
 GsConnection::GsConnection(kit::EventLoop& loop, GsConnectionHandlers handlers)
     : m_loop(loop),
       m_handlers(std::move(handlers)),
-      m_framer(modbus::MbapLengthField(modbus::kMbapTcpPduLimit)),
+      m_framer(GsLengthField()),
       m_link(loop, *this, m_framer, m_checks, RulesWith(kit::LinkRules{}.connectTimeoutMs)) {}
 
 GsConnection::~GsConnection() { m_link.Close(); }

@@ -46,6 +46,13 @@ struct GsConnectionHandlers {
 // The check's verdict as a request's result.
 koyo::EbcResult GsResultOf(modbus::GsReplyCheck check);
 
+// How replies are cut from the drive's byte stream: by the MBAP length field.
+kit::LengthField GsLengthField();
+// The verdict on one frame cut for the request `shape`: Drop for another transaction, Accept
+// with the registers of a good reply, FailTry with the reason of a bad one (in `outcome`).
+kit::Matcher::Verdict JudgeGsReply(const modbus::GsRequestShape& shape, std::span<const std::uint8_t> frame,
+                                   GsOutcome& outcome);
+
 class GsConnection final : private kit::LinkOwner {
  public:
   GsConnection(kit::EventLoop& loop, GsConnectionHandlers handlers);
@@ -62,7 +69,7 @@ class GsConnection final : private kit::LinkOwner {
   class ReplyMatcher final : public kit::Matcher {
    public:
     void Expect(const modbus::GsRequestShape& shape) { m_shape = shape; }
-    Verdict Judge(std::span<const std::uint8_t> frame) override;
+    Verdict Judge(std::span<const std::uint8_t> frame) override { return JudgeGsReply(m_shape, frame, m_last); }
     const GsOutcome& Last() const { return m_last; }
     void Forget() { m_last = GsOutcome{}; }
 
