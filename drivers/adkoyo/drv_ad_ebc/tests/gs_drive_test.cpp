@@ -1,7 +1,8 @@
 // The module as it ships, in the driver test host, against a simulated GS drive on loopback
-// TCP: parameters gathered into one block read and scaled, the writes of each scaling and model,
-// a drive that misbehaves: a stale transaction, a short byte count, a refused address and
-// silence; and the tags generated for each model, the drive answering on its generation port.
+// TCP: parameters gathered into one block read and scaled, the writes of each scaling and
+// model; libmodbus's server for every parameter type; a drive that misbehaves (a stale
+// transaction, a short byte count, a refused address, silence); and the tags generated for
+// each model, the drive answering on its generation port.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,12 +18,16 @@
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/real_time_scan_test.h"
 #include "platform/text/utf.h"
+#include "tests/peers/libmodbus_tcp_server.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/koyo/ebc_base.h"
 #include "tests/sim/modbus/mbap_sim.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
+
+// libmodbus defines TRUE and FALSE: after the project's headers.
+#include <modbus.h>
 
 namespace nx::ebc {
 namespace {
@@ -39,10 +44,18 @@ constexpr DWORD kOnce = 60000;  // a scan rate no test waits for twice
 class GsDriveTest : public driver_test::RealTimeScanTest {
  protected:
   void StartOn(const WCHAR* modelName, sim::FaultPlan plan = {}) {
+    // A second start within a test: the driver and the servers go before what they serve.
+    host_.reset();
+    server_.reset();
+    generationServer_.reset();
     simulator_ = std::make_unique<sim::Simulator>(drive_);
     simulator_->SetPlan(std::move(plan));
     server_ = std::make_unique<sim::TcpServer>(*simulator_, sim::TestLoopbackAddress(), 0);
     ASSERT_TRUE(server_->Listening());
+    OpenDevice(modelName, server_->Port());
+  }
+  // A device of the model whose drive listens on `port` of the loopback address.
+  void OpenDevice(const WCHAR* modelName, std::uint16_t port) {
     host_ = std::make_unique<DriverHost>(DRIVER_MODULE);
     ASSERT_TRUE(host_->Start());
     channel_ = &host_->AddChannel(u"Channel1");
@@ -54,13 +67,14 @@ class GsDriveTest : public driver_test::RealTimeScanTest {
     CXmlFile xml;
     // The drive answers EBC frames on its generation port: a base controller in format 1 whose
     // one module names the device's family.
+    generationServer_.reset();
     base_ = std::make_unique<sim::EbcBase>(sim::EbcBase::Model::H2, 1);
     base_->SetModules({{.slot = 0, .description = {0x07, 0x01, 0, 0x00, familyCode_}}});
     baseSimulator_ = std::make_unique<sim::Simulator>(*base_);
     generationServer_ = std::make_unique<sim::UdpServer>(*baseSimulator_, sim::TestLoopbackAddress(), 0);
     ASSERT_TRUE(generationServer_->Listening());
     const std::u16string body = u"<Device><CommunicationSettings><GSDevice><CommunicationsPort>" +
-                                text::Utf8ToUtf16(std::to_string(server_->Port())) +
+                                text::Utf8ToUtf16(std::to_string(port)) +
                                 u"</CommunicationsPort><AutoTagDatabaseGenerationPort>" +
                                 text::Utf8ToUtf16(std::to_string(generationServer_->Port())) +
                                 u"</AutoTagDatabaseGenerationPort></GSDevice></CommunicationSettings></Device>";
@@ -172,7 +186,6 @@ TEST_F(GsDriveTest, WritesSendTheScaledRegister) {
         std::find_if(requests.begin(), requests.end(), [](const sim::Bytes& r) { return r.size() == 15; });
     ASSERT_NE(write, requests.end()) << simulator_->Record().Dump();
     EXPECT_EQ(Shape(*write), (std::vector<int>{0, 16, c.reg, 1}));
-    host_.reset();
   }
 }
 
@@ -252,7 +265,6 @@ TEST_F(GsDriveTest, GenerationGivesTheParametersOfTheModel) {
   EXPECT_EQ(CountWith(lines, "DC_Injection_Voltage_Level"), 1u) << "generated for a GS1 drive only";
   EXPECT_EQ(CountWith(lines, "DC_Injection_Current_Level"), 0u);
 
-  host_.reset();
   StartOn(u"DURApulse (GS3) Drive");
   lines = Generate();
   ASSERT_FALSE(channel_->generatedTags.Events().back().failed);
@@ -268,6 +280,41 @@ TEST_F(GsDriveTest, GenerationFromADeviceOfAnotherModelFails) {
   EXPECT_TRUE(Generate().empty());
   EXPECT_TRUE(channel_->generatedTags.Events().back().failed);
   EXPECT_EQ(channel_->generatedTags.Events().back().message, u"Incorrect device model.  Verify its IP address.");
+}
+
+// A well-behaved drive: libmodbus's server. Each case: the address, its type, the register's
+// value read, the value written and the register it leaves.
+TEST_F(GsDriveTest, EveryParameterTypeReadsAndWritesAgainstLibmodbus) {
+  const struct {
+    const WCHAR* address;
+    DATATYPE type;
+    std::uint16_t reg;
+    std::uint16_t held;
+    double read;
+    double written;
+    std::uint16_t sent;
+  } cases[] = {
+      {u"P0.0", DATATYPE_WORD, 0, 230, 230, 231, 231},         {u"P0.2", DATATYPE_SHORT, 2, 0xFFF6, -10, -20, 0xFFEC},
+      {u"P0.1", DATATYPE_FLOAT, 1, 53, 5.3f, 6.1, 61},         {u"P2.3", DATATYPE_FLOAT, 515, 1234, 12.34f, 0.5, 50},
+      {u"P7.21", DATATYPE_FLOAT, 1813, 250, 2.5, 12.34, 1234}, {u"P0.3", DATATYPE_SHORT, 3, 1750, 1750, 1760, 1760},
+      {u"ST0.16", DATATYPE_WORD, 8464, 77, 77, 78, 78},
+  };
+  modbus::test::LibmodbusTcpServer drive("127.0.0.1", 0,
+                                         [&](modbus_mapping_t& map) {
+                                           for (const auto& c : cases) map.tab_registers[c.reg] = c.held;
+                                         },
+                                         {.holdingRegisters = 8800});
+  ASSERT_TRUE(drive.Listening());
+  OpenDevice(u"DURApulse (GS3) Drive", drive.Port());
+  device_->SetStringId(u"127.0.0.1");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(text::Utf16ToUtf8(c.address));
+    // A tag joins the block of those before it: the block's next read brings it.
+    FakeTag& tag = Scan(c.address, c.type, 100);
+    ASSERT_TRUE(Got(tag, c.read));
+    EXPECT_EQ(Write(tag, Number(VT_R8, c.written)), true);
+    EXPECT_EQ(drive.Map()->tab_registers[c.reg], c.sent);
+  }
 }
 
 }  // namespace
