@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "platform/text/utf.h"
 #include "tests/peers/libmodbus_tcp_server.h"
 #include "tests/sim/fake_port_engine_test.h"
+#include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/koyo/ebc_base.h"
 #include "tests/sim/modbus/mbap_sim.h"
@@ -43,12 +45,13 @@ constexpr DWORD kOnce = 60000;  // a scan rate no test waits for twice
 
 class GsDriveTest : public driver_test::RealTimeScanTest {
  protected:
-  void StartOn(const WCHAR* modelName, sim::FaultPlan plan = {}) {
+  void StartOn(const WCHAR* modelName, sim::FaultPlan plan = {}) { StartOn(drive_, modelName, std::move(plan)); }
+  void StartOn(modbus::test::MbapSlave& drive, const WCHAR* modelName, sim::FaultPlan plan = {}) {
     // A second start within a test: the driver and the servers go before what they serve.
     host_.reset();
     server_.reset();
     generationServer_.reset();
-    simulator_ = std::make_unique<sim::Simulator>(drive_);
+    simulator_ = std::make_unique<sim::Simulator>(drive);
     simulator_->SetPlan(std::move(plan));
     server_ = std::make_unique<sim::TcpServer>(*simulator_, sim::TestLoopbackAddress(), 0);
     ASSERT_TRUE(server_->Listening());
@@ -121,6 +124,8 @@ class GsDriveTest : public driver_test::RealTimeScanTest {
   }
 
   modbus::test::MbapSlave drive_;
+  // A drive that counts its requests in P00.03 beside its value in P00.02.
+  modbus::test::CountingMbapSlave countingDrive_{2, modbus::test::MbapSlave::kAnyUnit};
   std::uint8_t familyCode_ = 3;
   std::unique_ptr<sim::Simulator> simulator_;
   std::unique_ptr<sim::TcpServer> server_;
@@ -315,6 +320,34 @@ TEST_F(GsDriveTest, EveryParameterTypeReadsAndWritesAgainstLibmodbus) {
     EXPECT_EQ(Write(tag, Number(VT_R8, c.written)), true);
     EXPECT_EQ(drive.Map()->tab_registers[c.reg], c.sent);
   }
+}
+
+// Every fault of a Modbus TCP device, one case after another: no tag reads a wrong value with
+// good quality, and once the drive behaves again it is read again. P00.02 holds the value and
+// P00.03 counts the requests served (both Word).
+TEST_F(GsDriveTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFault) {
+  StartOn(countingDrive_, u"GS1 Drive");
+  device_->requestTimeoutMs = 300;
+  FakeTag& value = Scan(u"P0.2", DATATYPE_WORD);
+  FakeTag& counter = Scan(u"P0.3", DATATYPE_WORD);
+  sim::RunFaultCases(
+      {.simulator = *simulator_,
+       .value = value,
+       .counter = counter,
+       .setValue = [&](std::uint16_t v) { countingDrive_.SetValue(v); },
+       .run = [&](const std::function<bool()>& done, std::chrono::milliseconds limit) { return Until(done, limit); }},
+      modbus::test::MbapFaultCases());
+}
+
+// A generation asked for while the drive's tags are scanned ends, its container handed over.
+TEST_F(GsDriveTest, AGenerationStartedWhileTagsAreScannedEnds) {
+  StartOn(u"GS2 Drive");
+  FakeTag& voltage = Scan(u"P0.0", DATATYPE_WORD, 20);
+  ASSERT_TRUE(Got(voltage, 0));
+  EXPECT_FALSE(Generate().empty());
+  EXPECT_FALSE(channel_->generatedTags.Events().back().failed);
+  const std::size_t reads = voltage.reports.Count();
+  EXPECT_TRUE(Until([&] { return voltage.reports.Count() > reads + 2; })) << "the scan goes on";
 }
 
 }  // namespace
