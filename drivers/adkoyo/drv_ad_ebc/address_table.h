@@ -14,6 +14,10 @@ namespace nx::ebc {
 
 enum class Category : std::uint8_t { Io = 0, Serial = 1, Status = 2, GsParameter = 4, GsStatus = 6 };
 
+inline bool IsGsCategory(Category category) {
+  return category == Category::GsParameter || category == Category::GsStatus;
+}
+
 // A read or write code of no request, and the serial item the driver answers itself.
 inline constexpr std::uint8_t kNoCode = 0xFF;
 inline constexpr std::uint8_t kLocalCode = 0xFE;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/values/datatype.h"
+#include "drivers/adkoyo/drv_ad_ebc/gs_values.h"
 #include "drivers/adkoyo/drv_ad_ebc/models.h"
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/protocols/koyo/ebc_stream.h"
@@ -303,6 +304,7 @@ int CheckAddress(int model, std::u16string_view text, int& type, int& access, Eb
     default:
       if (!GsTypeAllowed(*row, tagType)) return kAddressBadDataType;
       if (row->modbusAddress < kMinModbus || row->modbusAddress > kMaxModbus) return kAddressOutOfRange;
+      address.scaling = GsScalingOf(model, *row);
       break;
   }
   address.canonical = Canonical(model, parsed, *row, text);

@@ -23,7 +23,8 @@ struct EbcAddress {
   std::uint32_t columns = 0;
   std::uint32_t arrayBytes = 0;
   std::uint32_t byteOffset = 0;
-  std::uint32_t mask = 0;  // of a Boolean point; 0 for a whole value
+  std::uint32_t mask = 0;             // of a Boolean point; 0 for a whole value
+  std::uint8_t scaling = kNoScaling;  // a GS row's on the device's model
   std::u16string canonical;
 
   bool Array() const { return rows != 0; }

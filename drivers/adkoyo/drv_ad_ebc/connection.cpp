@@ -134,27 +134,31 @@ void EbcConnection::Finish(EbcResult result) {
 // The reply is the matcher's last one, which Finish copies.
 void EbcConnection::OnReply(std::span<const std::uint8_t>) { Finish(EbcResult::Success); }
 
-// No connect, bind or send: the exchange ends at once. A bad reply keeps its reason.
-void EbcConnection::OnNoReply(kit::LinkFailure why) {
-  if (!m_exchange) return;
+AttemptEnd AttemptEndOf(kit::LinkFailure why, EbcResult checked) {
   switch (why) {
     case kit::LinkFailure::ConnectFailed:
     case kit::LinkFailure::BindFailed:
     case kit::LinkFailure::SendFailed:
-      Finish(EbcResult::NoReply);
-      return;
+      return {.requestEnds = true, .result = EbcResult::NoReply};
     case kit::LinkFailure::NoRetry:
-      Finish(m_checks.LastResult());
-      return;
+      return {.requestEnds = true, .result = checked};
     case kit::LinkFailure::BadReply:
-    case kit::LinkFailure::Truncated: {
-      const EbcResult checked = m_checks.LastResult();
-      AttemptFailed(checked == EbcResult::Success || checked == EbcResult::NoReply ? EbcResult::FrameError : checked);
-      return;
-    }
+    case kit::LinkFailure::Truncated:
+      return {
+          .requestEnds = false,
+          .result = checked == EbcResult::Success || checked == EbcResult::NoReply ? EbcResult::FrameError : checked};
     default:
-      AttemptFailed(EbcResult::NoReply);
-      return;
+      return {.requestEnds = false, .result = EbcResult::NoReply};
+  }
+}
+
+void EbcConnection::OnNoReply(kit::LinkFailure why) {
+  if (!m_exchange) return;
+  const AttemptEnd end = AttemptEndOf(why, m_checks.LastResult());
+  if (end.requestEnds) {
+    Finish(end.result);
+  } else {
+    AttemptFailed(end.result);
   }
 }
 

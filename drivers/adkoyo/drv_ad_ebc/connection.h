@@ -52,6 +52,15 @@ struct EbcConnectionHandlers {
   std::function<void(std::span<const std::uint8_t> datagram)> received = {};
 };
 
+// How a link's failure ends an attempt: the request at once (no connect, bind or send, or a
+// reply that ends the retries), or the attempt with the reason of the reply checks (`checked`)
+// for a bad reply, else as one without a reply.
+struct AttemptEnd {
+  bool requestEnds = false;
+  koyo::EbcResult result = koyo::EbcResult::NoReply;
+};
+AttemptEnd AttemptEndOf(kit::LinkFailure why, koyo::EbcResult checked);
+
 class EbcConnection final : private kit::LinkOwner {
  public:
   EbcConnection(kit::EventLoop& loop, EbcConnectionHandlers handlers);

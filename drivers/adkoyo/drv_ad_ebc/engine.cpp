@@ -124,12 +124,11 @@ void CEbcChannel::StartGeneration() {
   m_readBeforeWrite = false;
   m_attempts = kit::RequestAttempts::Of(*device).Allowed();
   m_timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
-  // GS drives have no generation here yet.
-  if (!IsEbcModel(model)) {
+  if (model < 0) {
     EndGeneration(device, 0);
     return;
   }
-  if (!Prepare(device, model) || Post(Step::Identify) != Served::Posted) {
+  if (!Prepare(device, model, true) || Post(Step::Identify) != Served::Posted) {
     EndGeneration(device, strings::kGenerationNoMemory);
     return;
   }
@@ -156,7 +155,9 @@ void CEbcChannel::CompleteGeneration(const EbcOutcome& outcome) {
         d.config.Build(d.model, outcome.format, outcome.data, ConfigNotes(EbcFunction::ReadBaseDefinition), &actual);
     d.actualModel = actual;
     d.imageAtMs.fill(0);
-    if (result == EbcResult::Success && actual && *actual != d.model) result = EbcResult::WrongLayout;
+    // A GS drive names its family alone.
+    const bool sameModel = actual && (*actual == d.model || (IsGsModel(*actual) && IsGsModel(d.model)));
+    if (result == EbcResult::Success && actual && !sameModel) result = EbcResult::WrongLayout;
   }
   switch (result) {
     case EbcResult::Success: {
@@ -164,7 +165,11 @@ void CEbcChannel::CompleteGeneration(const EbcOutcome& outcome) {
       const EbcIoConfig& config = d.config;
       m_generation.Run(device, [&config, model](CTagDatabaseContainer& tags) {
         kit::TagBuilder builder(tags);
-        GenerateModuleTags(config, model, builder);
+        if (IsGsModel(model)) {
+          GenerateGsTags(model, builder);
+        } else {
+          GenerateModuleTags(config, model, builder);
+        }
         return true;
       });
       return;
@@ -212,16 +217,7 @@ bool CEbcChannel::Serve(CScanTag* record) {
   m_attempts = kit::RequestAttempts::Of(*device).Allowed();
   m_timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
   if (ServeLocalItem(record)) return false;
-  // GS drives have no requests here yet: their tags hold no value, and the device is not put
-  // in error for them.
-  if (!IsEbcModel(f.model)) {
-    if (record->flags.writeRequest) {
-      FwCompleteWrite(record, false, true, kOwnWriteHandles, false);
-    } else {
-      FwTagInvalidate(record, nullptr, nullptr);
-    }
-    return false;
-  }
+  if (IsGsCategory(static_cast<Category>(f.category))) return ServeGs(record);
   if (!Prepare(device, f.model)) {
     kit::FailRequest(record);
     return false;
@@ -273,16 +269,17 @@ bool CEbcChannel::ServeWrite(CScanTag* record) {
 }
 
 // The device's connections aimed at the device's address as it is now (a change reopens them).
-bool CEbcChannel::Prepare(CDevice* device, int model) {
+// A GS drive's generation talks to its generation port.
+bool CEbcChannel::Prepare(CDevice* device, int model, bool generation) {
   Device& d = *m_device;
-  const WCHAR* id = device->GetStringId();
-  const auto address = adkoyo::ParseEthernetDeviceId(id != nullptr ? std::u16string_view(id) : u"");
-  if (!address) return false;
+  const EbcDeviceSettings settings = DeviceSettingsOf(device);
+  const std::optional<Target> target =
+      TargetOf(device, generation && IsGsModel(model) ? settings.generationPort : settings.port);
+  if (!target) return false;
   if (d.model != model) {
     d.model = model;
     d.actualModel.reset();
   }
-  const EbcDeviceSettings settings = DeviceSettingsOf(device);
   const DWORD watchdogMs = settings.WatchdogFor(model);
   if (!d.watchdogMs || *d.watchdogMs != watchdogMs) {
     d.watchdogMs = watchdogMs;
@@ -291,26 +288,24 @@ bool CEbcChannel::Prepare(CDevice* device, int model) {
     // must not starve for want of a heartbeat.
     d.heartbeatPosted = false;
   }
-  DWORD adapter = 0;
-  if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&adapter);
-  const kit::LinkPeer peer{.remote = {*address, settings.port}, .adapter = adapter == 0 ? kit::kNoAdapter : adapter};
   if (d.main == nullptr) {
-    const std::uint64_t serial = m_serial;
-    d.main =
-        std::make_unique<EbcConnection>(m_loop, EbcConnectionHandlers{.done =
-                                                                          [this, serial](const EbcOutcome& outcome) {
-                                                                            m_underTable([&](CEbcChannel& channel) {
-                                                                              if (channel.m_serial == serial)
-                                                                                channel.OnOutcome(outcome);
-                                                                            });
-                                                                          },
-                                                                      .bindFailed = [this] { LogBindFailed(); }});
+    d.main = std::make_unique<EbcConnection>(m_loop, EbcConnectionHandlers{.done = Delivered(&CEbcChannel::OnOutcome),
+                                                                           .bindFailed = [this] { LogBindFailed(); }});
     d.heartbeat = std::make_unique<EbcConnection>(m_loop, EbcConnectionHandlers{});
   }
-  const DWORD connectMs = static_cast<DWORD>(std::max(device->GetConnectTimeout(), 1)) * 1000;
-  d.main->Reconfigure(peer, connectMs);
-  d.heartbeat->Reconfigure(peer, connectMs);
+  d.main->Reconfigure(target->peer, target->connectMs);
+  d.heartbeat->Reconfigure(target->peer, target->connectMs);
   return true;
+}
+
+std::optional<CEbcChannel::Target> CEbcChannel::TargetOf(CDevice* device, std::uint16_t port) const {
+  const WCHAR* id = device->GetStringId();
+  const auto address = adkoyo::ParseEthernetDeviceId(id != nullptr ? std::u16string_view(id) : u"");
+  if (!address) return std::nullopt;
+  DWORD adapter = 0;
+  if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&adapter);
+  return Target{.peer = {.remote = {*address, port}, .adapter = adapter == 0 ? kit::kNoAdapter : adapter},
+                .connectMs = static_cast<DWORD>(std::max(device->GetConnectTimeout(), 1)) * 1000};
 }
 
 CEbcChannel::Device& CEbcChannel::DeviceOf(CDevice* device) {

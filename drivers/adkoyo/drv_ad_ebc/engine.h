@@ -5,7 +5,9 @@
 // the image without a frame. A device error, a refresh the base asks for (status 154) or a
 // changed watchdog time-out starts that sequence again, so a swapped module list is found anew.
 // A Boolean output written before its image was read reads the image first, so that the other
-// points of its word keep their state.
+// points of its word keep their state. A GS drive's tags are read a block of registers at a
+// time and written one register at a time over the drive's Modbus TCP connection
+// (engine_gs.cpp).
 //
 // Threads: every call runs under the driver's channel table: the tick's, and the connections'
 // outcomes, which the loop's thread hands over through `underTable`. The destructor waits for
@@ -21,6 +23,7 @@
 
 #include "drivers/adkoyo/drv_ad_ebc/connection.h"
 #include "drivers/adkoyo/drv_ad_ebc/device_prop.h"
+#include "drivers/adkoyo/drv_ad_ebc/gs_connection.h"
 #include "drivers/adkoyo/drv_ad_ebc/io_config.h"
 #include "drivers/kit/jobs/generation_job.h"
 #include "drivers/kit/transport/event_loop.h"
@@ -48,7 +51,8 @@ class CEbcChannel final {
 
   void Tick(DWORD elapsedMs);
   void ReceiveByte(BYTE, DWORD) {}
-  void DecodeTagValue(CScanTag*) {}
+  // A GS block's member from the block's registers.
+  void DecodeTagValue(CScanTag* record);
   // The device's tags are generated at the next tick that finds no exchange under way.
   void AutoGenerateTagDatabase(CDevice* device) { m_generateFor = device; }
 
@@ -71,6 +75,7 @@ class CEbcChannel final {
     std::map<const void*, UINT> lastMessage;  // by tag record or by the device itself
     std::unique_ptr<EbcConnection> main;
     std::unique_ptr<EbcConnection> heartbeat;
+    std::unique_ptr<GsConnection> gs;
   };
 
   void Pump();
@@ -78,7 +83,29 @@ class CEbcChannel final {
   bool Serve(CScanTag* record);
   bool ServeWrite(CScanTag* record);
   bool ServeLocalItem(CScanTag* record);
-  bool Prepare(CDevice* device, int model);
+  bool Prepare(CDevice* device, int model, bool generation = false);
+  struct Target {
+    kit::LinkPeer peer;
+    DWORD connectMs = 0;
+  };
+  // The device ID's address on `port`, through the channel's adapter; nothing for a bad ID.
+  std::optional<Target> TargetOf(CDevice* device, std::uint16_t port) const;
+  // A connection's outcome handed to `handle` under the channel table, unless the slot holds
+  // another channel by then.
+  template <typename Outcome>
+  std::function<void(const Outcome&)> Delivered(void (CEbcChannel::*handle)(const Outcome&)) {
+    return [this, serial = m_serial, handle](const Outcome& outcome) {
+      m_underTable([&](CEbcChannel& channel) {
+        if (channel.m_serial == serial) (channel.*handle)(outcome);
+      });
+    };
+  }
+  // The GS path: a block read, a member served from its block, a register written.
+  bool ServeGs(CScanTag* record);
+  bool PrepareGs(CDevice* device);
+  void OnGsOutcome(const GsOutcome& outcome);
+  void CompleteGsRead(const GsOutcome& outcome);
+  void CompleteGsWrite(const GsOutcome& outcome);
   // Tag generation: identify and base definition on the channel's one exchange, then the tags
   // of the configuration handed to the server; a failure hands over the reason.
   void StartGeneration();
@@ -134,6 +161,7 @@ class CEbcChannel final {
   Device* m_device = nullptr;
   Step m_step = Step::Image;
   bool m_readBeforeWrite = false;
+  GsExchange m_gsExchange;
   int m_attempts = 1;
   DWORD m_timeoutMs = 1000;
 };

@@ -41,6 +41,13 @@ inline constexpr UINT kOutOfRange = 2524;
 inline constexpr UINT kWriteOutOfRange = 2525;
 inline constexpr UINT kWrongModel = 2526;
 inline constexpr UINT kWriteWrongModel = 2527;
+// GS drives' Modbus replies.
+inline constexpr UINT kGsBlockException = 2528;
+inline constexpr UINT kGsWriteException = 2529;
+inline constexpr UINT kGsBlockBadLength = 2530;
+inline constexpr UINT kGsWriteBadLength = 2531;
+inline constexpr UINT kGsBlockBadAddress = 2532;
+inline constexpr UINT kGsWriteBadAddress = 2533;
 inline constexpr UINT kModuleNotSupported = 2560;
 inline constexpr UINT kModuleSlotInfo = 2561;
 inline constexpr UINT kModuleBlockInfo = 2562;

@@ -1,11 +1,29 @@
 #include "drivers/adkoyo/drv_ad_ebc/tag_fields.h"
 
+#include "drivers/adkoyo/drv_ad_ebc/gs_values.h"
+#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 
 namespace nx::ebc {
 
-void PlaceTag(CScanTag& record, const EbcAddress& address, int) {
+namespace {
+
+constexpr int kRegisterBytes = 2;
+
+// The register's place in its block of 64; every GS tag is one register.
+void PlaceGsTag(CScanTag& record, const AddressRow& row, int driverNumber) {
+  const std::uint16_t reg = GsRegisterOf(row);
+  const kit::BlockSpot spot{.key = GsBlockKey(driverNumber, row),
+                            .blockStart = reg - reg % kGsBlockRegisters,
+                            .offset = static_cast<int>(reg % kGsBlockRegisters) * kRegisterBytes,
+                            .blockUnits = kGsBlockRegisters * kRegisterBytes};
+  kit::SetBlockFields(record, spot, kit::BlockArea{}, kRegisterBytes, true);
+}
+
+}  // namespace
+
+void PlaceTag(CScanTag& record, const EbcAddress& address, int driverNumber) {
   const AddressRow& row = *address.row;
   EbcTagFields f;
   f.model = static_cast<std::int8_t>(row.model);
@@ -21,6 +39,11 @@ void PlaceTag(CScanTag& record, const EbcAddress& address, int) {
   f.byteOffset = static_cast<std::uint16_t>(address.byteOffset);
   f.mask = address.mask;
   record.bitMask = address.mask;
+  if (IsGsCategory(row.category)) {
+    f.gsRegister = GsRegisterOf(row);
+    f.gsScaling = address.scaling;
+    PlaceGsTag(record, row, driverNumber);
+  }
   if (address.Array()) {
     record.flags.isArray = true;
     record.arrayRows = static_cast<WORD>(address.rows);

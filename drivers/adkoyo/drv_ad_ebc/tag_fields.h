@@ -1,7 +1,7 @@
 // The EBC driver's fields of a scan tag record: what the address check gave a tag's requests
 // (its model, category, base, slot, element and data kind, the read and write codes, where its
 // value lies in the module's image and the bit of a Boolean point) and whether it names the base
-// controller's own slot.
+// controller's own slot. A GS drive's tag is a register of a block the framework reads whole.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,9 @@ struct EbcTagFields {
   std::uint8_t ownSlot = 0;  // "EBC:": the slot is the base controller's, by the base's format
   std::uint8_t action = 0;
   std::uint16_t byteOffset = 0;
-  std::uint32_t mask = 0;  // a Boolean point's bit in the 32-bit word at byteOffset; 0: none
+  std::uint32_t mask = 0;        // a Boolean point's bit in the 32-bit word at byteOffset; 0: none
+  std::uint16_t gsRegister = 0;  // a GS drive's parameter or status register
+  std::uint8_t gsScaling = kNoScaling;
 };
 
 void PlaceTag(CScanTag& record, const EbcAddress& address, int driverNumber);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "common/values/datatype.h"
+#include "drivers/adkoyo/drv_ad_ebc/address_table.h"
+#include "drivers/adkoyo/drv_ad_ebc/gs_parameter_names.h"
 #include "drivers/adkoyo/drv_ad_ebc/models.h"
 #include "drivers/adkoyo/drv_ad_ebc/strings.h"
 #include "drivers/kit/jobs/tag_builder.h"
@@ -243,6 +245,34 @@ void GenerateModuleTags(const EbcIoConfig& config, int model, kit::TagBuilder& t
       if (module->extendedStatus) AddExtendedStatus(tags, place);
       for (const Kind& kind : kKinds) AddPoints(tags, *module, place, kind);
     }
+  }
+}
+
+void GenerateGsTags(int model, kit::TagBuilder& tags) {
+  const auto bit = static_cast<std::uint8_t>(1u << (model - kGs1));
+  for (const AddressRow& row : AddressTable()) {
+    const bool status = row.category == Category::GsStatus;
+    if ((!status && row.category != Category::GsParameter) || row.model > model) continue;
+    const int group = status ? kStatusGroup : row.group;
+    const GsParameterName* name = GsNameOf(group, row.low);
+    if (name == nullptr || name->name == u"Reserved" || (name->generatedFor & bit) == 0) continue;
+    const std::u16string text(name->name);
+    CString tagName;
+    CString address;
+    if (status) {
+      tagName.Format(u"ST00_%02d_%s", static_cast<int>(row.low), text.c_str());
+      address.Format(u"ST00.%02d", static_cast<int>(row.low));
+    } else {
+      tagName.Format(u"P%02d_%02d_%s", group, static_cast<int>(row.low), text.c_str());
+      address.Format(u"P%02d.%02d", group, static_cast<int>(row.low));
+    }
+    // A GS1 drive's torque compensation time constant is a plain register.
+    const bool plainOnGs1 = model == kGs1 && group == 2 && row.low == 3;
+    const auto type = static_cast<DATATYPE>(plainOnGs1 ? DATATYPE_WORD : row.defaultType);
+    // The communication settings P09.00 to P09.08 are generated read only.
+    const bool readOnly = status || (group == 9 && row.low <= 8);
+    Add(tags, CString(std::u16string(GsGroupName(group)).c_str()), tagName, address, CString(), type,
+        readOnly ? kReadOnly : kReadWrite);
   }
 }
 

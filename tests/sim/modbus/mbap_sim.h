@@ -100,7 +100,8 @@ Bytes AnswerWith(const Bytes& request, const Bytes& pdu, int transactionDelta = 
 // this transaction is this request's answer.)
 class CountingMbapSlave final : public MbapSlave {
  public:
-  explicit CountingMbapSlave(std::uint16_t base = 0) : MbapSlave(1), m_base(base) {}
+  // Of another unit (kAnyUnit: every unit) for a device that addresses its own.
+  explicit CountingMbapSlave(std::uint16_t base = 0, int unit = 1) : MbapSlave(unit), m_base(base) {}
   sim::Frames Answer(std::span<const std::uint8_t> request) override;
   bool ShiftSequence(sim::Bytes& frame, int delta) const override;
   void SetValue(std::uint16_t value) { SetHolding(m_base, value); }

@@ -1,0 +1,49 @@
+#include "drivers/adkoyo/drv_ad_ebc/gs_values.h"
+
+#include "drivers/adkoyo/drv_ad_ebc/models.h"
+
+namespace nx::ebc {
+namespace {
+
+constexpr std::uint32_t kFirstHolding = 40001;
+constexpr int kBlockNumberBits = 14;
+constexpr int kGroupShift = 14;
+constexpr int kCategoryShift = 19;
+constexpr int kDeviceShift = 22;
+
+}  // namespace
+
+double GsDivisor(std::uint8_t scaling) {
+  switch (scaling) {
+    case kGsTenths:
+      return 10.0;
+    case kGsHundredths:
+      return 100.0;
+    default:
+      return 1.0;
+  }
+}
+
+std::uint16_t GsRegisterOf(const AddressRow& row) {
+  return static_cast<std::uint16_t>(row.modbusAddress - kFirstHolding);
+}
+
+std::uint8_t GsScalingOf(int model, const AddressRow& row) {
+  const bool p0201 = row.category == Category::GsParameter && row.group == 2 && row.low == 1;
+  return model == kGs3 && p0201 ? kGsHundredths : row.scaling;
+}
+
+std::uint32_t GsBlockKey(int deviceNumber, const AddressRow& row) {
+  const std::uint32_t block = GsRegisterOf(row) / kGsBlockRegisters;
+  const std::uint32_t group = row.category == Category::GsParameter ? row.group : 0;
+  return (block & ((1u << kBlockNumberBits) - 1)) | (group & 0x1F) << kGroupShift |
+         (static_cast<std::uint32_t>(row.category) & 0x7) << kCategoryShift |
+         static_cast<std::uint32_t>(deviceNumber) << kDeviceShift;
+}
+
+std::uint16_t GsBlockFirstRegister(std::uint32_t key, int offset) {
+  const std::uint32_t block = key & ((1u << kBlockNumberBits) - 1);
+  return static_cast<std::uint16_t>(block * kGsBlockRegisters + static_cast<std::uint32_t>(offset) / 2);
+}
+
+}  // namespace nx::ebc
