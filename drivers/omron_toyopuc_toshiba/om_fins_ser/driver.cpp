@@ -4,10 +4,8 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
-#include "drivers/kit/text/text_cursor.h"
-#include "drivers/omron_toyopuc_toshiba/common/fins/fins_address.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_hints.h"
-#include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_hooks.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_ser/device_id.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_ser/engine.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_ser/pages/page_ids.h"
@@ -21,7 +19,6 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "drivers/vallib_3/tag_address_log.h"
 
 namespace {
 
@@ -39,10 +36,6 @@ static_assert(kDriverFlags == 0xC210B);
 
 constexpr DWORD kBlockBufferBytes = 512;
 constexpr const WCHAR* kDefaultDeviceId = u"0.0.0";
-
-int ModelOfDevice(CDevice* device) {
-  return device != nullptr && device->GetModel() != nullptr ? FinsModelIndex(kSerialDialect, device->GetModel()) : -1;
-}
 
 std::u16string_view TextOf(const CString& text) {
   return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
@@ -101,28 +94,11 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  FinsAddress parsed;
-  const std::u16string upper = nx::kit::UpperAscii(TextOf(address));
-  const int code =
-      CheckFinsAddress(kSerialDialect, ModelOfDevice(device), upper, dataType, access, RequestSizeOf(device), parsed);
-  if (code == kFinsValid) address = CString(FinsCanonicalForm(parsed).c_str());
-  return code;
+  return CheckFinsTagAddress(kSerialDialect, device, RequestSizeOf(device), address, dataType, access);
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  CDevice* device = record->device;
-  int dataType = record->dataType;
-  int access = record->access;
-  const CString address(record->tag->GetAddress());
-  FinsAddress parsed;
-  if (CheckFinsAddress(kSerialDialect, ModelOfDevice(device), TextOf(address), dataType, access, RequestSizeOf(device),
-                       parsed) != kFinsValid) {
-    LogTagAddressNotValid(*record, address);
-    return 0;
-  }
-  record->dataType = static_cast<DATATYPE>(dataType);
-  PlaceFinsTag(*record, parsed, device->GetDriverNum());
-  return 1;
+  return ParseFinsTagAddress(kSerialDialect, record, RequestSizeOf(record->device));
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
