@@ -6,10 +6,9 @@
 #include "common/contract/tag.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_hints.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_hooks.h"
-#include "drivers/omron_toyopuc_toshiba/om_fins_ser/device_id.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins_serial/pages/request_size_page.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins_serial/serial_device_id.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_ser/engine.h"
-#include "drivers/omron_toyopuc_toshiba/om_fins_ser/pages/page_ids.h"
-#include "drivers/omron_toyopuc_toshiba/om_fins_ser/pages/request_size_page.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_ser/settings.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_ser/strings.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -36,6 +35,7 @@ static_assert(kDriverFlags == 0xC210B);
 
 constexpr DWORD kBlockBufferBytes = 512;
 constexpr const WCHAR* kDefaultDeviceId = u"0.0.0";
+constexpr std::uint16_t kRequestSizes[] = {32, 64, 128, 256, 512};
 
 std::u16string_view TextOf(const CString& text) {
   return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
@@ -67,8 +67,8 @@ constexpr DriverDescription kDriverDescription{
                                   .dwReportErrors = 1},
              .blockBufferSize = kBlockBufferBytes},
     .pages = {.deviceWizardPages = 1,
-              .device = {pages::kRequestSizeWizard, pages::kRequestSizeProperty, pages::kRequestSizeWizard,
-                         pages::kRequestSizeProperty}},
+              .device = {serial_pages::kRequestSizeWizard, serial_pages::kRequestSizeProperty,
+                         serial_pages::kRequestSizeWizard, serial_pages::kRequestSizeProperty}},
     .flags = kDriverFlags,
     .models = {
         .count = static_cast<DWORD>(12),
@@ -87,9 +87,9 @@ int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
 }
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  const auto route = RouteOfDeviceId(TextOf(deviceId));
-  if (!route) return 0;
-  deviceId = CString(FormatDeviceId(*route).c_str());
+  const auto id = FinsSerialIdOf(TextOf(deviceId));
+  if (!id) return 0;
+  deviceId = CString(FormatFinsSerialId(*id).c_str());
   return 1;
 }
 
@@ -105,7 +105,9 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
   return NewCustomProp<CFinsSerDeviceProp>(device, source);
 }
 
-int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) {
+  return serial_pages::AssignRequestSizePage<CFinsSerDeviceProp, DeviceSettings>(pageEntry, kRequestSizes);
+}
 
 void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
 void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }

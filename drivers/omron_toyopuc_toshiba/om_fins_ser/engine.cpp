@@ -9,7 +9,7 @@
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_end_codes.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
-#include "drivers/omron_toyopuc_toshiba/om_fins_ser/device_id.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins_serial/serial_device_id.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_ser/settings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -57,9 +57,9 @@ kit::SerialClient::Taken CFinsSerChannel::TakeNextRequest(kit::SerialMaster&) {
     return Taken::ServedLocally;
   }
   const WCHAR* id = record->device->GetStringId();
-  const auto route = RouteOfDeviceId(id != nullptr ? id : u"");
+  const auto serialId = FinsSerialIdOf(id != nullptr ? id : u"");
   std::optional<FinsRequest> request;
-  if (route) request = record->flags.writeRequest ? WriteRequestOf(*record, m_options) : ReadRequestOf(*record);
+  if (serialId) request = record->flags.writeRequest ? WriteRequestOf(*record, m_options) : ReadRequestOf(*record);
   if (!request) {
     if (record->flags.writeRequest) {
       FailFinsWrite(*record, true, false);
@@ -69,7 +69,7 @@ kit::SerialClient::Taken CFinsSerChannel::TakeNextRequest(kit::SerialMaster&) {
     return Taken::ServedLocally;
   }
   m_request = std::move(*request);
-  return Start(record, *route);
+  return Start(record, {.unit = serialId->unit, .network = serialId->network, .node = serialId->node});
 }
 
 kit::SerialClient::Taken CFinsSerChannel::Start(CScanTag* record, const HostLinkRoute& route) {

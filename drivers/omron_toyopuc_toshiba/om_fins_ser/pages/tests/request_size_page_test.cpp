@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "drivers/omron_toyopuc_toshiba/om_fins_ser/pages/page_ids.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins_serial/pages/page_ids.h"
 #include "drivers/test_host/driver_pages_fixture.h"
 #include "platform/files/memory_file.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/user_input.h"
 
-namespace nx::omron::fins_ser::pages {
+namespace nx::omron::serial_pages {
 namespace {
 
 using namespace nx::ui;
@@ -77,4 +77,4 @@ TEST_F(FinsSerPagesTest, InUseTheRequestSizeStays) {
 }
 
 }  // namespace
-}  // namespace nx::omron::fins_ser::pages
+}  // namespace nx::omron::serial_pages

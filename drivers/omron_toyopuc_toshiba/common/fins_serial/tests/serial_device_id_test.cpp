@@ -1,9 +1,9 @@
 // The FINS serial device ID: unit.network.node, the limits of each part and the blanks allowed.
-#include "drivers/omron_toyopuc_toshiba/om_fins_ser/device_id.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins_serial/serial_device_id.h"
 
 #include <gtest/gtest.h>
 
-namespace nx::omron::fins_ser {
+namespace nx::omron {
 namespace {
 
 TEST(FinsSerialDeviceId, ChecksEachPartAndWritesTheNormalForm) {
@@ -21,16 +21,16 @@ TEST(FinsSerialDeviceId, ChecksEachPartAndWritesTheNormalForm) {
       {u"0..0", nullptr},
   };
   for (const Case& c : cases) {
-    const auto route = RouteOfDeviceId(c.id);
+    const auto route = FinsSerialIdOf(c.id);
     const std::u16string id(c.id);
     if (c.normal == nullptr) {
       EXPECT_FALSE(route) << std::string(id.begin(), id.end());
       continue;
     }
     ASSERT_TRUE(route) << std::string(id.begin(), id.end());
-    EXPECT_EQ(FormatDeviceId(*route), c.normal);
+    EXPECT_EQ(FormatFinsSerialId(*route), c.normal);
   }
 }
 
 }  // namespace
-}  // namespace nx::omron::fins_ser
+}  // namespace nx::omron

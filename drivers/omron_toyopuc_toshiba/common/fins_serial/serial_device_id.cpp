@@ -1,4 +1,4 @@
-#include "drivers/omron_toyopuc_toshiba/om_fins_ser/device_id.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins_serial/serial_device_id.h"
 
 #include <array>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include "drivers/kit/text/device_id.h"
 #include "drivers/kit/text/text_cursor.h"
 
-namespace nx::omron::fins_ser {
+namespace nx::omron {
 namespace {
 
 constexpr std::uint32_t kHighestUnit = 31;
@@ -23,7 +23,7 @@ std::u16string_view Trimmed(std::u16string_view text) {
 
 }  // namespace
 
-std::optional<HostLinkRoute> RouteOfDeviceId(std::u16string_view id) {
+std::optional<FinsSerialId> FinsSerialIdOf(std::u16string_view id) {
   constexpr std::array<std::uint32_t, 3> kHighest{kHighestUnit, kHighestNetwork, kHighestNode};
   std::array<std::uint8_t, 3> parts{};
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -34,11 +34,11 @@ std::optional<HostLinkRoute> RouteOfDeviceId(std::u16string_view id) {
     parts[i] = static_cast<std::uint8_t>(*part);
     if (dot != std::u16string_view::npos) id.remove_prefix(dot + 1);
   }
-  return HostLinkRoute{.unit = parts[0], .network = parts[1], .node = parts[2]};
+  return FinsSerialId{.unit = parts[0], .network = parts[1], .node = parts[2]};
 }
 
-std::u16string FormatDeviceId(const HostLinkRoute& route) {
+std::u16string FormatFinsSerialId(const FinsSerialId& route) {
   return kit::DecimalText(route.unit) + u"." + kit::DecimalText(route.network) + u"." + kit::DecimalText(route.node);
 }
 
-}  // namespace nx::omron::fins_ser
+}  // namespace nx::omron

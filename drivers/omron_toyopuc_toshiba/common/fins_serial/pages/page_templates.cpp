@@ -1,8 +1,8 @@
-// The dialog templates of the FINS serial driver's page.
+// The dialog templates of the FINS serial drivers' request-size page.
 #include "drivers/kit/pages/page_controls.h"
-#include "drivers/omron_toyopuc_toshiba/om_fins_ser/pages/page_ids.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins_serial/pages/page_ids.h"
 
-namespace nx::omron::fins_ser::pages {
+namespace nx::omron::serial_pages {
 namespace {
 
 using nx::kit::pages::kPageSize;
@@ -25,4 +25,4 @@ constexpr DialogTemplate kTemplates[] = {
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
 }  // namespace
-}  // namespace nx::omron::fins_ser::pages
+}  // namespace nx::omron::serial_pages
