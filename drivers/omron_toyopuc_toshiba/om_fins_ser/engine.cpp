@@ -4,12 +4,11 @@
 #include <span>
 
 #include "common/contract/device.h"
-#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_end_codes.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
-#include "drivers/omron_toyopuc_toshiba/common/fins_serial/serial_device_id.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins_serial/serial_requests.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_ser/settings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -45,31 +44,10 @@ void CFinsSerChannel::DecodeTagValue(CScanTag* record) { DecodeFinsTag(record); 
 kit::SerialClient::Taken CFinsSerChannel::TakeNextRequest(kit::SerialMaster&) {
   CScanTag* record = FwGetNextRequest(m_context, 0);
   if (record == nullptr) return Taken::Nothing;
-  if (record->device == nullptr) {
-    FwReleaseRequest(record);
-    return Taken::ServedLocally;
-  }
-  if (!record->flags.writeRequest && !kit::ReadsFromDevice(*record)) {
-    kit::ServeBlockMember(record, [](CScanTag* member) {
-      FinsFieldsOf(*member).wordReadOnce = true;
-      DecodeFinsTag(member);
-    });
-    return Taken::ServedLocally;
-  }
-  const WCHAR* id = record->device->GetStringId();
-  const auto serialId = FinsSerialIdOf(id != nullptr ? id : u"");
-  std::optional<FinsRequest> request;
-  if (serialId) request = record->flags.writeRequest ? WriteRequestOf(*record, m_options) : ReadRequestOf(*record);
-  if (!request) {
-    if (record->flags.writeRequest) {
-      FailFinsWrite(*record, true, false);
-    } else {
-      FwReadFailed(record, true, false);
-    }
-    return Taken::ServedLocally;
-  }
-  m_request = std::move(*request);
-  return Start(record, {.unit = serialId->unit, .network = serialId->network, .node = serialId->node});
+  auto taken = TakeSerialRequest(*record, m_options);
+  if (!taken) return Taken::ServedLocally;
+  m_request = std::move(taken->request);
+  return Start(record, {.unit = taken->id.unit, .network = taken->id.network, .node = taken->id.node});
 }
 
 kit::SerialClient::Taken CFinsSerChannel::Start(CScanTag* record, const HostLinkRoute& route) {
@@ -177,32 +155,19 @@ kit::SerialClient::Verdict CFinsSerChannel::OnFrame(kit::SerialMaster&, std::siz
 }
 
 kit::SerialClient::Verdict CFinsSerChannel::OnPassing() {
-  CScanTag& record = *m_record;
-  FinsTagFields& fields = FinsFieldsOf(record);
-  switch (m_kind) {
-    case Kind::ModeChange:
-      BuildFrame(m_request.command, m_request.parameters);
-      return SendNext(Kind::Write);
-    case Kind::Write:
-      fields.errorReported = false;
-      CompleteFinsWrite(record, m_request, m_options);
-      End();
-      return Verdict::Done;
-    case Kind::Read:
-    case Kind::ReadWord:
-      break;
-  }
   FinsBytes data;
-  if (!HexToBytes(m_response.Data(), data)) return Verdict::TimeOutNow;
-  std::span<const std::uint8_t> value(data);
-  if (m_request.command == kMultipleMemoryAreaRead) value = value.subspan(std::min<std::size_t>(1, value.size()));
-  fields.errorReported = false;
-  if (m_kind == Kind::ReadWord) {
-    ContinueWithWord(record, value, m_request);
+  if (m_kind == Kind::ModeChange) {
     BuildFrame(m_request.command, m_request.parameters);
     return SendNext(Kind::Write);
   }
-  CompleteFinsRead(record, value);
+  if (!HexToBytes(m_response.Data(), data)) return Verdict::TimeOutNow;
+  std::span<const std::uint8_t> value(data);
+  // The single-item read echoes the area code before the value.
+  if (m_request.command == kMultipleMemoryAreaRead) value = value.subspan(std::min<std::size_t>(1, value.size()));
+  if (!CompletePassing(*m_record, m_request, value, m_options)) {
+    BuildFrame(m_request.command, m_request.parameters);
+    return SendNext(Kind::Write);
+  }
   End();
   return Verdict::Done;
 }
