@@ -87,10 +87,10 @@ int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
 }
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  const auto id = FinsSerialIdOf(TextOf(deviceId));
-  if (!id) return 0;
-  deviceId = CString(FormatFinsSerialId(*id).c_str());
-  return 1;
+  std::u16string id(TextOf(deviceId));
+  const int valid = CheckFinsSerialId(id);
+  if (valid != 0) deviceId = CString(id.c_str());
+  return valid;
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {

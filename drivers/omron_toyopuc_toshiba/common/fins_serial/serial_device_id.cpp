@@ -41,4 +41,11 @@ std::u16string FormatFinsSerialId(const FinsSerialId& route) {
   return kit::DecimalText(route.unit) + u"." + kit::DecimalText(route.network) + u"." + kit::DecimalText(route.node);
 }
 
+int CheckFinsSerialId(std::u16string& id) {
+  const auto parsed = FinsSerialIdOf(id);
+  if (!parsed) return 0;
+  id = FormatFinsSerialId(*parsed);
+  return 1;
+}
+
 }  // namespace nx::omron

@@ -21,5 +21,7 @@ struct FinsSerialId {
 std::optional<FinsSerialId> FinsSerialIdOf(std::u16string_view id);
 // "unit.network.node".
 std::u16string FormatFinsSerialId(const FinsSerialId& id);
+// The drivers' ID check: 1 and the ID in its normal form when valid, else 0.
+int CheckFinsSerialId(std::u16string& id);
 
 }  // namespace nx::omron

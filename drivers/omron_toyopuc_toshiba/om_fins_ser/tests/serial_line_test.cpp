@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "drivers/test_host/write_number.h"
-#include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/omron/hostlink_fins_controller.h"
+#include "tests/sim/omron/serial_fault_cases.h"
 #include "tests/sim/pty_line_test.h"
 #include "tests/sim/simulator.h"
 
@@ -121,24 +120,12 @@ TEST_F(FinsSerialLineTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryF
   plc_.Memory().CountRequestsIn(kCsDm, 1);
   auto& value = Tag(u"D0", DATATYPE_WORD);
   auto& counter = Tag(u"D1", DATATYPE_WORD);
-  sim::RunFaultCases(
-      {.simulator = sim_,
-       .value = value,
-       .counter = counter,
-       .setValue = [&](std::uint16_t v) { plc_.Memory().SetWord(kCsDm, 0, v); },
-       .run =
-           [&](const std::function<bool()>& done, std::chrono::milliseconds limit) {
-             return RunUntil(done, std::chrono::duration_cast<std::chrono::seconds>(limit) + std::chrono::seconds(1));
-           }},
-      {
-          {"silent", {{.kind = FaultKind::Silent}}},
-          {"late", {{.kind = FaultKind::Late, .ms = 400}}},
-          {"byte by byte", {{.kind = FaultKind::ByteByByte, .ms = 2}}},
-          {"bad FCS", {{.kind = FaultKind::BadCheck}}},
-          {"noise before", {{.kind = FaultKind::NoiseBefore}}},
-          {"short", {{.kind = FaultKind::HangUp}}},
-          {"end code", {{.kind = FaultKind::OwnFault, .value = 0x11, .custom = sim::FinsController::kEndCodeFault}}},
-      });
+  sim::RunFaultCases({.simulator = sim_,
+                      .value = value,
+                      .counter = counter,
+                      .setValue = [&](std::uint16_t v) { plc_.Memory().SetWord(kCsDm, 0, v); },
+                      .run = RealClockRun()},
+                     sim::FinsSerialFaultCases());
 }
 
 }  // namespace
