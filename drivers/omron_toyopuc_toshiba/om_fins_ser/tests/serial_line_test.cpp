@@ -1,13 +1,14 @@
 // The module as it ships, with the framework's serial port on a pseudo-terminal pair whose other
 // end a simulated Host Link controller holds: words, 32-bit values and bits read and written
 // (a bit of a C-family DM word read first), the abort frame before the first request, the
-// switch to MONITOR mode (once per write: refused again, the write fails), and the
-// fault plan's late, split, garbled and missing responses.
+// switch to MONITOR mode (once per write: refused again, or with the device's setting off, the
+// write fails), and the fault plan's late, split, garbled and missing responses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "common/xml/xml_file.h"
 #include "drivers/test_host/write_number.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/omron/hostlink_fins_controller.h"
@@ -112,6 +113,18 @@ TEST_F(FinsSerialLineTest, AWriteRefusedAgainAfterTheSwitchFails) {
   auto& written = Tag(u"D10", DATATYPE_WORD, false);
   EXPECT_FALSE(Write(written, VT_UI2, 77));
   EXPECT_EQ(CommandsOf(kWrite), 1u);
+  EXPECT_TRUE(plc_.Memory().RunMode());
+}
+
+TEST_F(FinsSerialLineTest, WithTheSwitchOffAWriteRefusedInRunModeFails) {
+  Open(u"CS1");
+  CXmlFile xml;
+  ASSERT_TRUE(xml.OpenFragment(u"<Device><SwitchToMonitorMode>false</SwitchToMonitorMode></Device>"));
+  ASSERT_TRUE(device_->CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+  plc_.Memory().SetRunMode(true);
+  auto& written = Tag(u"D10", DATATYPE_WORD, false);
+  EXPECT_FALSE(Write(written, VT_UI2, 77));
+  EXPECT_EQ(CommandsOf(kModeChange), 0u);
   EXPECT_TRUE(plc_.Memory().RunMode());
 }
 
