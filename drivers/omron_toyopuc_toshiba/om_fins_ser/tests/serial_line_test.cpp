@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/xml/xml_file.h"
 #include "drivers/test_host/write_number.h"
@@ -82,6 +83,21 @@ TEST_F(FinsSerialLineTest, ReadsAndWritesACs1AfterTheAbortFrame) {
   EXPECT_EQ(plc_.Memory().Word(kCsDm, 102), 1 << 5);
   // The abort frame goes once for the device while its ID stays.
   EXPECT_EQ(plc_.Aborts(), 1);
+}
+
+TEST_F(FinsSerialLineTest, TenWordsFromDm0000GoAsOneReadAfterTheAbortFrame) {
+  Open(u"C200");
+  std::vector<driver_test::FakeTag*> tags;
+  for (int i = 0; i < 10; ++i) {
+    const std::u16string address = u"DM000" + std::u16string(1, static_cast<char16_t>(u'0' + i));
+    tags.push_back(&PtyLineTest::Tag(*device_, address.c_str(), DATATYPE_WORD));
+  }
+  ASSERT_TRUE(RunUntil([&] { return std::all_of(tags.begin(), tags.end(), [](auto* t) { return LastGood(*t); }); }));
+  const auto sent = sim_.Record().BytesOf(sim::Direction::ToDevice);
+  ASSERT_GE(sent.size(), 2u);
+  const auto text = [](const sim::Bytes& frame) { return std::string(frame.begin(), frame.end()); };
+  EXPECT_EQ(text(sent[0]), "@00XZ42*\r");
+  EXPECT_EQ(text(sent[1]), "@00FA080000200000000000000010182000000000A06*\r");
 }
 
 TEST_F(FinsSerialLineTest, ABitOfACFamilyDmWordIsReadFirstAndMerged) {

@@ -5,7 +5,9 @@
 // as "CS1".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "drivers/test_host/write_number.h"
 #include "platform/resources/library.h"
@@ -81,6 +83,25 @@ TEST_F(ToolbusLineTest, StartsUpThenReadsAndWrites) {
   EXPECT_TRUE(Write(written_bit, VT_BOOL, -1));
   EXPECT_EQ(plc_.Memory().Word(kDm, 102), 1 << 3);
   EXPECT_EQ(plc_.StartUps(), 1);
+}
+
+TEST_F(ToolbusLineTest, TenWordsFromD100GoAsOneReadAfterTheStartUp) {
+  std::vector<driver_test::FakeTag*> tags;
+  for (int i = 0; i < 10; ++i) {
+    const std::u16string address = u"D10" + std::u16string(1, static_cast<char16_t>(u'0' + i));
+    tags.push_back(&Tag(address.c_str(), DATATYPE_WORD));
+  }
+  ASSERT_TRUE(RunUntil([&] { return std::all_of(tags.begin(), tags.end(), [](auto* t) { return LastGood(*t); }); }));
+  const auto sent = sim_.Record().BytesOf(sim::Direction::ToDevice);
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(sent[0], (sim::Bytes{0xAC, 0x01}));
+  sim::Bytes read{0xAB, 0x00, 0x14, 0x80, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                  0x00, 0x00, 0x01, 0x01, 0x82, 0x00, 0x64, 0x00, 0x00, 0x0A};
+  unsigned sum = 0;
+  for (const std::uint8_t b : read) sum += b;
+  read.push_back(static_cast<std::uint8_t>(sum >> 8));
+  read.push_back(static_cast<std::uint8_t>(sum));
+  EXPECT_EQ(sent[1], read);
 }
 
 TEST_F(ToolbusLineTest, AWriteRefusedInRunModeFailsWithItsMessage) {
