@@ -5,7 +5,6 @@
 
 #include "common/contract/device.h"
 #include "drivers/kit/blocks/request_outcome.h"
-#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_end_codes.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins_serial/serial_requests.h"
@@ -30,8 +29,12 @@ std::span<const std::uint8_t> BytesOf(const std::string& frame) {
 
 }  // namespace
 
-CFinsSerChannel::CFinsSerChannel(CChannelContext* context, CChannel*, const FinsOptions& options)
-    : m_context(context), m_options(options), m_port(context), m_master(m_port, *this, *this, kRules) {}
+CFinsSerChannel::CFinsSerChannel(CChannelContext* context, CChannel* channel, const FinsOptions& options)
+    : m_context(context),
+      m_channel(channel),
+      m_options(options),
+      m_port(context),
+      m_master(m_port, *this, *this, kRules) {}
 
 CFinsSerChannel::~CFinsSerChannel() {
   if (m_record != nullptr) FwReleaseRequest(m_record);
@@ -58,9 +61,7 @@ kit::SerialClient::Taken CFinsSerChannel::Start(CScanTag* record, const HostLink
            : m_request.step == FinsRequest::Step::ReadWord ? Kind::ReadWord
                                                            : Kind::Read;
   m_switchAllowed = DeviceSettingsOf(device->GetCustomProp()).switchToMonitorMode != 0;
-  m_master.Begin({.device = device,
-                  .attempts = kit::RequestAttempts::Of(*device).Allowed(),
-                  .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()))});
+  m_master.Begin(SerialTransactionOf(m_channel, *device));
   m_abortSent = RouteChanged(device->GetDriverNum(), route);
   bool set = true;
   if (m_abortSent) {

@@ -5,7 +5,6 @@
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/kit/blocks/request_outcome.h"
-#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_end_codes.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins_serial/serial_requests.h"
@@ -28,8 +27,12 @@ void LogWithTag(UINT message, const CScanTag& record) {
 
 }  // namespace
 
-CToolbusChannel::CToolbusChannel(CChannelContext* context, CChannel*, const FinsOptions& options)
-    : m_context(context), m_options(options), m_port(context), m_master(m_port, *this, *this, kRules) {}
+CToolbusChannel::CToolbusChannel(CChannelContext* context, CChannel* channel, const FinsOptions& options)
+    : m_context(context),
+      m_channel(channel),
+      m_options(options),
+      m_port(context),
+      m_master(m_port, *this, *this, kRules) {}
 
 CToolbusChannel::~CToolbusChannel() {
   if (m_record != nullptr) FwReleaseRequest(m_record);
@@ -48,9 +51,7 @@ kit::SerialClient::Taken CToolbusChannel::TakeNextRequest(kit::SerialMaster&) {
   m_record = record;
   m_request = std::move(taken->request);
   m_route = {.unit = taken->id.unit, .network = taken->id.network, .node = taken->id.node};
-  m_master.Begin({.device = device,
-                  .attempts = kit::RequestAttempts::Of(*device).Allowed(),
-                  .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()))});
+  m_master.Begin(SerialTransactionOf(m_channel, *device));
   if (IdChanged(device->GetDriverNum(), taken->id)) m_startUpNeeded = true;
   if (m_startUpNeeded) {
     m_kind = Kind::StartUp;

@@ -71,6 +71,7 @@ class CToolbusChannel final : private kit::SerialClient, private kit::SerialRece
   void End();
 
   CChannelContext* const m_context;
+  CChannel* const m_channel;
   const FinsOptions m_options;
   kit::ChannelSerialPort m_port;
   kit::SerialMaster m_master;

@@ -1,8 +1,13 @@
 #include "drivers/omron_toyopuc_toshiba/common/fins_serial/serial_requests.h"
 
+#include <algorithm>
+
+#include "common/contract/channel.h"
+#include "common/contract/com_params.h"
 #include "common/contract/device.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
+#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -34,6 +39,21 @@ std::optional<SerialRequest> TakeSerialRequest(CScanTag& record, const FinsOptio
     return std::nullopt;
   }
   return SerialRequest{std::move(*request), *id};
+}
+
+kit::SerialTransaction SerialTransactionOf(CChannel* channel, CDevice& device) {
+  kit::SerialTransaction transaction{.device = &device,
+                                     .attempts = kit::RequestAttempts::Of(device).Allowed(),
+                                     .timeoutMs = static_cast<std::uint32_t>(std::max(0, device.GetRequestTimeout()))};
+  if (channel == nullptr) return transaction;
+  _tagCOMPARAMS params;
+  channel->GetCommParams(params);
+  if (params.dwFlowControl != kFlowRtsManual) return transaction;
+  transaction.rtsManual = true;
+  transaction.rtsRaiseMs = channel->GetRTSRaise();
+  transaction.rtsDropMs = channel->GetRTSDrop();
+  transaction.rtsWaitMs = channel->GetRTSWait();
+  return transaction;
 }
 
 bool CompletePassing(CScanTag& record, FinsRequest& request, std::span<const std::uint8_t> data,
