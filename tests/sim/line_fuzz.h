@@ -20,6 +20,8 @@ namespace nx::sim {
 struct LineFuzzDevice {
   const WCHAR* model = nullptr;
   int id = 0;
+  // The ID as text where the driver reads a text ID ("0.0.0"); null: the number's.
+  const WCHAR* textId = nullptr;
 };
 
 struct LineFuzzTag {
@@ -47,6 +49,7 @@ class LineFuzz {
         if (devices.size() == std::size(kNames)) return false;
         driver_test::FakeDevice& added = channel.AddDevice(kNames[devices.size()], device.model, device.id);
         added.driverNum = static_cast<int>(devices.size());
+        if (device.textId != nullptr) added.SetStringId(device.textId);
         devices.push_back(&added);
       }
       rig.Host().StartChannel(channel);

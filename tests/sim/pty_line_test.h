@@ -99,6 +99,13 @@ class PtyLineTest : public ::testing::Test {
   bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
     return driver_test::RunOnRealClock(*host_, done, limit);
   }
+  // RunFaultCases's `run` on the real clock (a second more than the case's limit, whole
+  // seconds).
+  std::function<bool(const std::function<bool()>&, std::chrono::milliseconds)> RealClockRun() {
+    return [this](const std::function<bool()>& done, std::chrono::milliseconds limit) {
+      return RunUntil(done, std::chrono::duration_cast<std::chrono::seconds>(limit) + std::chrono::seconds(1));
+    };
+  }
   static std::optional<double> LastGood(const driver_test::FakeTag& tag) { return driver_test::LastGoodNumber(tag); }
 
   driver_test::TestRegistry registry_;

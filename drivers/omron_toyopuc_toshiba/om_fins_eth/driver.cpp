@@ -5,9 +5,8 @@
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
 #include "drivers/kit/text/device_id.h"
-#include "drivers/omron_toyopuc_toshiba/common/fins/fins_address.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_hints.h"
-#include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_hooks.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/device_address.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/engine.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/pages/fins_pages.h"
@@ -20,7 +19,6 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "drivers/vallib_3/tag_address_log.h"
 
 namespace {
 
@@ -39,10 +37,6 @@ static_assert(kDriverFlags == 0xC4198);
 
 constexpr DWORD kBlockBufferBytes = 1984;
 constexpr const WCHAR* kDefaultDeviceId = u"255.255.255.255";
-
-int ModelOfDevice(CDevice* device) {
-  return device != nullptr && device->GetModel() != nullptr ? FinsModelIndex(kEthernetDialect, device->GetModel()) : -1;
-}
 
 std::u16string_view TextOf(const CString& text) {
   return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
@@ -95,28 +89,11 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  FinsAddress parsed;
-  const std::u16string upper = nx::kit::UpperAscii(TextOf(address));
-  const int code =
-      CheckFinsAddress(kEthernetDialect, ModelOfDevice(device), upper, dataType, access, RequestSizeOf(device), parsed);
-  if (code == kFinsValid) address = CString(FinsCanonicalForm(parsed).c_str());
-  return code;
+  return CheckFinsTagAddress(kEthernetDialect, device, RequestSizeOf(device), address, dataType, access);
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  CDevice* device = record->device;
-  int dataType = record->dataType;
-  int access = record->access;
-  const CString address(record->tag->GetAddress());
-  FinsAddress parsed;
-  if (CheckFinsAddress(kEthernetDialect, ModelOfDevice(device), TextOf(address), dataType, access,
-                       RequestSizeOf(device), parsed) != kFinsValid) {
-    LogTagAddressNotValid(*record, address);
-    return 0;
-  }
-  record->dataType = static_cast<DATATYPE>(dataType);
-  PlaceFinsTag(*record, parsed, device->GetDriverNum());
-  return 1;
+  return ParseFinsTagAddress(kEthernetDialect, record, RequestSizeOf(record->device));
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {

@@ -1,0 +1,76 @@
+#include "drivers/omron_toyopuc_toshiba/common/fins_serial/serial_requests.h"
+
+#include <algorithm>
+
+#include "common/contract/channel.h"
+#include "common/contract/com_params.h"
+#include "common/contract/device.h"
+#include "drivers/kit/blocks/block_placement.h"
+#include "drivers/kit/blocks/request_outcome.h"
+#include "drivers/kit/transport/request_attempts.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+
+namespace nx::omron {
+
+std::optional<SerialRequest> TakeSerialRequest(CScanTag& record, const FinsOptions& options) {
+  if (record.device == nullptr) {
+    FwReleaseRequest(&record);
+    return std::nullopt;
+  }
+  if (!record.flags.writeRequest && !kit::ReadsFromDevice(record)) {
+    kit::ServeBlockMember(&record, [](CScanTag* member) {
+      FinsFieldsOf(*member).wordReadOnce = true;
+      DecodeFinsTag(member);
+    });
+    return std::nullopt;
+  }
+  const WCHAR* text = record.device->GetStringId();
+  const auto id = FinsSerialIdOf(text != nullptr ? text : u"");
+  std::optional<FinsRequest> request;
+  if (id) request = record.flags.writeRequest ? WriteRequestOf(record, options) : ReadRequestOf(record);
+  if (!request) {
+    if (record.flags.writeRequest) {
+      FailFinsWrite(record, true, false);
+    } else {
+      FwReadFailed(&record, true, false);
+    }
+    return std::nullopt;
+  }
+  return SerialRequest{std::move(*request), *id};
+}
+
+kit::SerialTransaction SerialTransactionOf(CChannel* channel, CDevice& device) {
+  kit::SerialTransaction transaction{.device = &device,
+                                     .attempts = kit::RequestAttempts::Of(device).Allowed(),
+                                     .timeoutMs = static_cast<std::uint32_t>(std::max(0, device.GetRequestTimeout()))};
+  if (channel == nullptr) return transaction;
+  _tagCOMPARAMS params;
+  channel->GetCommParams(params);
+  if (params.dwFlowControl != kFlowRtsManual) return transaction;
+  transaction.rtsManual = true;
+  transaction.rtsRaiseMs = channel->GetRTSRaise();
+  transaction.rtsDropMs = channel->GetRTSDrop();
+  transaction.rtsWaitMs = channel->GetRTSWait();
+  return transaction;
+}
+
+bool CompletePassing(CScanTag& record, FinsRequest& request, std::span<const std::uint8_t> data,
+                     const FinsOptions& options) {
+  FinsFieldsOf(record).errorReported = false;
+  switch (request.step) {
+    case FinsRequest::Step::Write:
+      CompleteFinsWrite(record, request, options);
+      return true;
+    case FinsRequest::Step::ReadWord:
+      ContinueWithWord(record, data, request);
+      return false;
+    case FinsRequest::Step::Read:
+      break;
+  }
+  CompleteFinsRead(record, data);
+  return true;
+}
+
+}  // namespace nx::omron

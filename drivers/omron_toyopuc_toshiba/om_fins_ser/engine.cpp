@@ -1,0 +1,205 @@
+#include "drivers/omron_toyopuc_toshiba/om_fins_ser/engine.h"
+
+#include <algorithm>
+#include <span>
+
+#include "common/contract/device.h"
+#include "drivers/kit/blocks/request_outcome.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins/fins_end_codes.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins_serial/serial_requests.h"
+#include "drivers/omron_toyopuc_toshiba/om_fins_ser/settings.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+
+namespace nx::omron::fins_ser {
+namespace {
+
+constexpr kit::SerialMasterRules kRules{};
+constexpr std::uint16_t kCsProgram = 0xFFFF;
+constexpr std::size_t kCharactersPerByte = 2;
+
+bool SameRoute(const HostLinkRoute& a, const HostLinkRoute& b) {
+  return a.unit == b.unit && a.network == b.network && a.node == b.node;
+}
+
+std::span<const std::uint8_t> BytesOf(const std::string& frame) {
+  return {reinterpret_cast<const std::uint8_t*>(frame.data()), frame.size()};
+}
+
+}  // namespace
+
+CFinsSerChannel::CFinsSerChannel(CChannelContext* context, CChannel* channel, const FinsOptions& options)
+    : m_context(context),
+      m_channel(channel),
+      m_options(options),
+      m_port(context),
+      m_master(m_port, *this, *this, kRules) {}
+
+CFinsSerChannel::~CFinsSerChannel() {
+  if (m_record != nullptr) FwReleaseRequest(m_record);
+}
+
+void CFinsSerChannel::DecodeTagValue(CScanTag* record) { DecodeFinsTag(record); }
+
+// ---- the request cycle ----
+
+kit::SerialClient::Taken CFinsSerChannel::TakeNextRequest(kit::SerialMaster&) {
+  CScanTag* record = FwGetNextRequest(m_context, 0);
+  if (record == nullptr) return Taken::Nothing;
+  auto taken = TakeSerialRequest(*record, m_options);
+  if (!taken) return Taken::ServedLocally;
+  m_request = std::move(taken->request);
+  return Start(record, {.unit = taken->id.unit, .network = taken->id.network, .node = taken->id.node});
+}
+
+kit::SerialClient::Taken CFinsSerChannel::Start(CScanTag* record, const HostLinkRoute& route) {
+  CDevice* device = record->device;
+  m_record = record;
+  m_route = route;
+  m_kind = m_request.step == FinsRequest::Step::Write      ? Kind::Write
+           : m_request.step == FinsRequest::Step::ReadWord ? Kind::ReadWord
+                                                           : Kind::Read;
+  m_switchAllowed = DeviceSettingsOf(device->GetCustomProp()).switchToMonitorMode != 0;
+  m_master.Begin(SerialTransactionOf(m_channel, *device));
+  m_abortSent = RouteChanged(device->GetDriverNum(), route);
+  bool set = true;
+  if (m_abortSent) {
+    m_frame = HostLinkAbortFrame(route.unit);
+    set = SetFrame({.noReply = true});
+  } else {
+    BuildFrame(m_request.command, m_request.parameters);
+    set = SetFrame();
+  }
+  if (!set) {
+    kit::FailRequest(m_record);
+    End();
+    return Taken::ServedLocally;
+  }
+  return Taken::Started;
+}
+
+bool CFinsSerChannel::RouteChanged(int deviceNumber, const HostLinkRoute& route) {
+  if (deviceNumber < 0 || deviceNumber >= static_cast<int>(kDeviceNumbers)) return true;
+  auto& last = m_lastRoutes[static_cast<std::size_t>(deviceNumber)];
+  if (last && SameRoute(*last, route)) return false;
+  last = route;
+  return true;
+}
+
+void CFinsSerChannel::BuildFrame(std::uint16_t command, std::span<const std::uint8_t> parameters) {
+  m_frame = HostLinkFinsFrame(m_route, command, parameters);
+}
+
+bool CFinsSerChannel::SetFrame(const kit::SerialStep& step) { return m_master.SetFrame(BytesOf(m_frame), step); }
+
+kit::SerialClient::Verdict CFinsSerChannel::SendNext(Kind kind) {
+  m_kind = kind;
+  if (!SetFrame()) {
+    kit::FailRequest(m_record);
+    End();
+    return Verdict::Done;
+  }
+  Listen();
+  return Verdict::Done;
+}
+
+void CFinsSerChannel::OnTimedOut(kit::SerialMaster&) {
+  kit::FailRequest(m_record);
+  End();
+}
+
+// Only the abort frame goes without an answer: the request's own frame follows it.
+void CFinsSerChannel::OnSentWithoutReply(kit::SerialMaster&) {
+  if (m_record == nullptr || !m_abortSent) {
+    End();
+    return;
+  }
+  m_abortSent = false;
+  BuildFrame(m_request.command, m_request.parameters);
+  if (!SetFrame()) {
+    kit::FailRequest(m_record);
+    End();
+  }
+}
+
+// ---- the receive path ----
+
+void CFinsSerChannel::Listen() {
+  std::size_t characters = 0;
+  if (m_kind == Kind::Read || m_kind == Kind::ReadWord) {
+    // The single-item read echoes the area code before the value.
+    characters = m_request.dataBytes * kCharactersPerByte + (m_request.command == kMultipleMemoryAreaRead ? 2 : 0);
+  }
+  m_response.Listen(characters);
+}
+
+kit::SerialReceiver::Result CFinsSerChannel::Feed(std::uint8_t byte, std::size_t) {
+  switch (m_response.Take(byte)) {
+    case HostLinkResponseAssembler::Feed::Whole:
+      return Result::Frame;
+    case HostLinkResponseAssembler::Feed::Noise:
+      // No response starts here: the line is left to fall quiet and the request to time out.
+      return Result::Pending;
+    case HostLinkResponseAssembler::Feed::Pending:
+      break;
+  }
+  return Result::Progress;
+}
+
+kit::SerialClient::Verdict CFinsSerChannel::OnFrame(kit::SerialMaster&, std::size_t) {
+  if (m_record == nullptr) return Verdict::Foreign;
+  // A response spoilt on the line is no answer at all, whatever its end codes say.
+  if (!m_response.FcsMatches()) return Verdict::TimeOutNow;
+  if (m_response.Main() != 0) return OnEndCode(m_response.Main(), m_response.Sub());
+  return OnPassing();
+}
+
+kit::SerialClient::Verdict CFinsSerChannel::OnPassing() {
+  FinsBytes data;
+  if (m_kind == Kind::ModeChange) {
+    BuildFrame(m_request.command, m_request.parameters);
+    return SendNext(Kind::Write);
+  }
+  if (!HexToBytes(m_response.Data(), data)) return Verdict::TimeOutNow;
+  std::span<const std::uint8_t> value(data);
+  // The single-item read echoes the area code before the value.
+  if (m_request.command == kMultipleMemoryAreaRead) value = value.subspan(std::min<std::size_t>(1, value.size()));
+  if (!CompletePassing(*m_record, m_request, value, m_options)) {
+    BuildFrame(m_request.command, m_request.parameters);
+    return SendNext(Kind::Write);
+  }
+  End();
+  return Verdict::Done;
+}
+
+kit::SerialClient::Verdict CFinsSerChannel::OnEndCode(std::uint8_t main, std::uint8_t sub) {
+  CScanTag& record = *m_record;
+  if (m_kind == Kind::Write && main == kRunModeMain && sub == kRunModeSub && m_switchAllowed) {
+    // One switch per write: refused again, the write fails.
+    m_switchAllowed = false;
+    const bool cs = FinsFieldsOf(record).family == FinsFamily::CS;
+    BuildFrame(kRunModeChange, MonitorModeParameters(cs ? kCsProgram : 0));
+    return SendNext(Kind::ModeChange);
+  }
+  FinsTagFields& fields = FinsFieldsOf(record);
+  if (!fields.errorReported) {
+    LogEndCode(record, main, sub, EndCodeText::WithCodes);
+    fields.errorReported = true;
+  }
+  if (record.flags.writeRequest) {
+    FailFinsWrite(record, true, false);
+  } else {
+    FwReadFailed(&record, true, false);
+  }
+  End();
+  return Verdict::Done;
+}
+
+void CFinsSerChannel::End() {
+  m_record = nullptr;
+  m_abortSent = false;
+  if (m_master.Busy()) m_master.End();
+}
+
+}  // namespace nx::omron::fins_ser

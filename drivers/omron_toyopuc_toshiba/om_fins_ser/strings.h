@@ -1,0 +1,16 @@
+// IDs of the FINS serial driver's own texts (strings.cpp); the framework's texts are named in
+// drivers/vallib_3/framework_strings.h. The end codes' messages (2501 to 2513) are those of
+// drivers/omron_toyopuc_toshiba/common/fins/fins_end_codes.h.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace nx::omron::fins_ser::strings {
+
+inline constexpr UINT kDriverName = 4502;
+inline constexpr UINT kSummaryRequestSize = 4503;
+inline constexpr UINT kFamilyName = 4504;
+inline constexpr UINT kSummaryMonitorSwitchOn = 4505;
+inline constexpr UINT kSummaryMonitorSwitchOff = 4506;
+
+}  // namespace nx::omron::fins_ser::strings

@@ -1,0 +1,119 @@
+// The Toolbus driver: its hooks, information block and slot table. Wiring only: the address
+// model, settings and the channel engine live beside it.
+#include <string_view>
+
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "common/contract/model_info.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins/fins_hints.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_hooks.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins_serial/pages/request_size_page.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins_serial/serial_device_id.h"
+#include "drivers/omron_toyopuc_toshiba/om_toolbus_ser/engine.h"
+#include "drivers/omron_toyopuc_toshiba/om_toolbus_ser/settings.h"
+#include "drivers/omron_toyopuc_toshiba/om_toolbus_ser/strings.h"
+#include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/entry_points.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+
+namespace {
+
+using namespace nx::omron;
+using namespace nx::omron::toolbus;
+
+CDriverChannelTable<CToolbusChannel> g_channels;
+FinsOptions g_options;
+
+// Modem lines, manual RTS, device settings (in XML too: the request size), timing and the
+// encapsulation port.
+constexpr DWORD kDriverFlags = kDriverFlagAutoDemotion | kDriverFlagModemLines | kDriverFlagRtsManual |
+                               kDriverFlagDeviceProperties | kDriverFlagTiming | kDriverFlagEncapsulation |
+                               kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == 0xC210B);
+
+constexpr DWORD kBlockBufferBytes = 128;
+constexpr const WCHAR* kDefaultDeviceId = u"0.0.0";
+constexpr std::uint16_t kRequestSizes[] = {32, 64, 128};
+
+std::u16string_view TextOf(const CString& text) {
+  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
+}
+
+std::uint32_t RequestSizeOf(CDevice* device) {
+  return DeviceSettingsOf(device != nullptr ? device->GetCustomProp() : nullptr).requestSize;
+}
+
+}  // namespace
+
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"Omron Toolbus", u"Omron Toolbus Driver", u"om_toolbus_ser"),
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3210, .familyId = 2},
+    .port = {.interfaceType = kInterfaceFrameworkPort,
+             .maxChannels = 100,
+             .defaultComParams = {.nPort = 1,
+                                  .dwBaudRate = 9600,
+                                  .nDataBits = 8,
+                                  .cParity = 'N',
+                                  .nStopBits = 1,
+                                  .dwUseModem = 0,
+                                  .dwFlowControl = kFlowRtsAlways,
+                                  .dwReportErrors = 1},
+             .blockBufferSize = kBlockBufferBytes},
+    .pages = {.deviceWizardPages = 1,
+              .device = {serial_pages::kRequestSizeWizard, serial_pages::kRequestSizeProperty,
+                         serial_pages::kRequestSizeWizard, serial_pages::kRequestSizeProperty}},
+    .flags = kDriverFlags,
+    .models = {
+        .count = static_cast<DWORD>(2),
+        .index = [](const WCHAR* name) { return name != nullptr ? FinsModelIndex(kToolbusDialect, name) : -1; },
+        .fill = [](int index,
+                   CModelInfo& info) { return FillFinsModelInfo(kToolbusDialect, index, kDefaultDeviceId, info); }},
+    .channels = &g_channels};
+
+// A project naming a model the driver no longer has loads it as a CS1.
+NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {
+  if (model != nullptr && FinsModelIndex(kToolbusDialect, model) >= 0) return model;
+  return FinsModelAt(kToolbusDialect, 0)->name.data();
+}
+
+void drv_Start() {
+  g_options.readOnceModifyWrite = static_cast<int>(FwReadRegistryDword(u"ReadOnceModifyWrite", 1)) > 0;
+}
+
+int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
+  return g_channels.Create(context, channel, g_options);
+}
+
+int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
+  std::u16string id(TextOf(deviceId));
+  const int valid = CheckFinsSerialId(id);
+  if (valid != 0) deviceId = CString(id.c_str());
+  return valid;
+}
+
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
+  return CheckFinsTagAddress(kToolbusDialect, device, RequestSizeOf(device), address, dataType, access);
+}
+
+int drv_ParseTagAddress(CScanTag* record) {
+  return ParseFinsTagAddress(kToolbusDialect, record, RequestSizeOf(record->device));
+}
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return NewCustomProp<CToolbusDeviceProp>(device, source);
+}
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) {
+  return serial_pages::AssignRequestSizePage<CToolbusDeviceProp, DeviceSettings>(pageEntry, kRequestSizes);
+}
+
+void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
+void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
+void drv_ReceiveByte(int slot, BYTE byte, DWORD pending) { g_channels.ReceiveByte(slot, byte, pending); }
+void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
+// The driver generates no tags.
+void drv_AutoGenerateTagDatabase(int, CDevice*) {}

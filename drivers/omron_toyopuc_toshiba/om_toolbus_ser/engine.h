@@ -1,0 +1,91 @@
+// The Toolbus driver's object for one channel: the client of the kit's serial master, which
+// runs the request cycle (the send, the time-out counted in ticks, attempts, the quiet line
+// after a time-out). A request is a FINS command in a peripheral-port frame and one response.
+//
+// - The start-up exchange (0xAC 0x01 both ways) goes first as a step of its own: before the
+//   first request, before a request whose device's unit, network or node changed since the
+//   last frame to its device number, and after a failure that marks the link (spent attempts,
+//   an error end code, a read whose sum stays wrong).
+// - Each frame carries the next service ID of an 8-bit counter.
+// - A bit of an area without bit access is written as its whole word, read first as a step of
+//   its own unless ReadOnceModifyWrite holds the word already.
+// - A write refused in RUN mode fails at once (2514); a wrong sum uses an attempt and, at the
+//   last, fails with its own message (2516, 2517); any other error end code is reported once
+//   per tag and fails the request with the device's error.
+//
+// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
+// so the object needs no lock of its own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "drivers/kit/transport/channel_serial_port.h"
+#include "drivers/kit/transport/serial_master.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins/fins_requests.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins_serial/serial_device_id.h"
+#include "drivers/protocols/omron/toolbus_frames.h"
+#include "platform/win/types.h"
+
+class CChannel;
+class CChannelContext;
+class CScanTag;
+
+namespace nx::omron::toolbus {
+
+class CToolbusChannel final : private kit::SerialClient, private kit::SerialReceiver {
+ public:
+  CToolbusChannel(CChannelContext* context, CChannel* channel, const FinsOptions& options);
+  // A request still in progress goes back to the framework.
+  ~CToolbusChannel() override;
+  CToolbusChannel(const CToolbusChannel&) = delete;
+  CToolbusChannel& operator=(const CToolbusChannel&) = delete;
+
+  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
+  void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
+  void DecodeTagValue(CScanTag* record);
+
+ private:
+  // What the frame awaiting its answer asks.
+  enum class Kind : std::uint8_t { StartUp, Read, ReadWord, Write };
+  static constexpr std::size_t kDeviceNumbers = 32;
+
+  // The serial master's hooks.
+  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
+  void OnTimedOut(kit::SerialMaster& master) override;
+  void OnSentWithoutReply(kit::SerialMaster& master) override;
+  void Listen() override;
+  void ListenAgain() override { Listen(); }
+  Result Feed(std::uint8_t byte, std::size_t pending) override;
+
+  // Whether the device's number last had another ID (the start-up exchange goes first).
+  bool IdChanged(int deviceNumber, const FinsSerialId& id);
+  Kind KindOfRequest() const;
+  // The request's frame (a new service ID) as the next to go.
+  Verdict SendRequest();
+  Verdict OnChecksumError();
+  Verdict OnEndCode(std::uint8_t main, std::uint8_t sub);
+  void Fail();
+  void End();
+
+  CChannelContext* const m_context;
+  CChannel* const m_channel;
+  const FinsOptions m_options;
+  kit::ChannelSerialPort m_port;
+  kit::SerialMaster m_master;
+
+  CScanTag* m_record = nullptr;
+  Kind m_kind = Kind::Read;
+  FinsRequest m_request;
+  ToolbusRoute m_route;
+  FinsBytes m_frame;
+  std::uint8_t m_serviceId = 0;
+  bool m_startUpNeeded = true;
+  bool m_startUpAnswerBegun = false;  // the 0xAC of the answer came
+  std::array<std::optional<FinsSerialId>, kDeviceNumbers> m_lastIds{};
+  ToolbusResponseAssembler m_response;
+};
+
+}  // namespace nx::omron::toolbus

@@ -1,0 +1,38 @@
+#include "drivers/omron_toyopuc_toshiba/om_toolbus_ser/settings.h"
+
+#include <array>
+
+#include "drivers/omron_toyopuc_toshiba/om_toolbus_ser/strings.h"
+
+namespace nx::omron::toolbus {
+namespace {
+
+using kit::Absent;
+using kit::Field;
+using kit::Member;
+using kit::RecordKind;
+using kit::XmlKind;
+using D = DeviceSettings;
+
+constexpr auto kDeviceFields = std::to_array<Field<D>>({
+    Member(&D::requestSize)
+        .InRecord(RecordKind::Word, 0)
+        .InXml(XmlKind::Number, nullptr, u"RequestSize")
+        .AtMost(kMaxRequestSize)
+        .WhenAbsent(Absent::Default, Absent::Default)
+        .Format(strings::kSummaryRequestSize),
+});
+
+constexpr kit::Schema<D> kDeviceSchema{.fields = kDeviceFields, .version = CToolbusDeviceProp::kVersion};
+
+}  // namespace
+
+CToolbusDeviceProp::CToolbusDeviceProp(CTableObj* owner, CToolbusDeviceProp* source)
+    : SchemaProp(owner, kDeviceSchema, kit::PropRules{}, source != nullptr ? source->Get() : D{}) {}
+
+DeviceSettings DeviceSettingsOf(CCustomProp* prop) {
+  auto* settings = dynamic_cast<CToolbusDeviceProp*>(prop);
+  return settings != nullptr ? settings->Get() : D{};
+}
+
+}  // namespace nx::omron::toolbus
