@@ -14,8 +14,10 @@ namespace nx::ge::egd {
 
 namespace {
 
-kit::DatagramNodeSettings SettingsFor(std::uint32_t bindAddress) {
-  return {.local = {bindAddress, protocols::ge::kEgdPort},
+// A socket bound to a unicast address hears no group's datagrams here, so a consumer with
+// groups binds to every address and joins them on its adapter.
+kit::DatagramNodeSettings SettingsFor(std::uint32_t bindAddress, std::uint32_t groupMask) {
+  return {.local = {groupMask != 0 ? net::kAnyAddress : bindAddress, protocols::ge::kEgdPort},
           .interfaceAddress = bindAddress,
           .maxDatagram = protocols::ge::kEgdHeaderBytes + protocols::ge::kEgdMaxDataBytes};
 }
@@ -30,7 +32,7 @@ ConsumerSocket::ConsumerSocket(kit::EventLoop& loop, std::uint32_t bindAddress, 
       m_bindAddress(bindAddress),
       m_groupMask(groupMask),
       m_handler(std::move(handler)),
-      m_node(loop, SettingsFor(bindAddress)) {}
+      m_node(loop, SettingsFor(bindAddress, groupMask)) {}
 
 ConsumerSocket::~ConsumerSocket() {
   m_loop.RunAndWait([this] { LeaveGroups(); });

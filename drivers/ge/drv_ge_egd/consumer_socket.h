@@ -1,6 +1,7 @@
 // The consumer socket of an EGD channel: one datagram node on port 18246 (shared with other
-// channels through SO_REUSEADDR), bound to the channel's adapter or every address, a member of
-// the groups 224.0.7.g its consumers name, handing every datagram of at most a header and 1400
+// channels through SO_REUSEADDR), bound to the channel's adapter or every address (every
+// address too where it joins groups), a member of the groups 224.0.7.g its consumers name on
+// the adapter, handing every datagram of at most a header and 1400
 // bytes to the channel on the loop's thread (larger ones are dropped and receiving goes on).
 #pragma once
 

@@ -38,6 +38,13 @@ class EgdPeer {
   explicit EgdPeer(std::uint32_t address, std::uint16_t port = 0);
   bool Bound() const { return m_bound; }
 
+  // Multicast: a group joined, and the interface the node's own group packets go out on
+  // (addresses in host byte order); 0 or the socket error.
+  int JoinGroup(std::uint32_t group, std::uint32_t interfaceAddress) {
+    return m_socket.JoinGroup(group, interfaceAddress);
+  }
+  int SetMulticastInterface(std::uint32_t interfaceAddress) { return m_socket.SetMulticastInterface(interfaceAddress); }
+
   bool Send(const net::Endpoint& to, const Bytes& datagram);
   // The next datagram within `timeout`.
   std::optional<ReceivedDatagram> Receive(net::Timeout timeout);
