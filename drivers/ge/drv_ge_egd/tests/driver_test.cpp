@@ -13,7 +13,10 @@
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/real_time_scan_test.h"
 #include "platform/text/utf.h"
+#include "tests/sim/frame_recorder.h"
 #include "tests/sim/ge/egd_peer.h"
+#include "tests/support/command_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::ge::egd {
 namespace {
@@ -193,6 +196,7 @@ TEST_F(EgdDriverTest, ProducerSendsItsImageAtItsIntervalWithCountingRequestIds) 
     if (auto datagram = node.Receive(0ms)) received.push_back(std::move(*datagram));
     return received.size() >= 3;
   }));
+  received.resize(3);
   for (std::size_t i = 0; i < received.size(); ++i) {
     const Bytes& packet = received[i].bytes;
     ASSERT_EQ(packet.size(), 40u);
@@ -203,6 +207,21 @@ TEST_F(EgdDriverTest, ProducerSendsItsImageAtItsIntervalWithCountingRequestIds) 
     EXPECT_EQ(Bytes(packet.begin() + 8, packet.begin() + 12), (Bytes{5, 0, 0, 0}));
     EXPECT_EQ(Bytes(packet.begin() + 16, packet.begin() + 32), Bytes(16, 0));
   }
+  // tshark's own EGD dissector reads them as production data of exchange 5 from 127.0.0.1.
+  sim::FrameRecorder record;
+  for (const auto& datagram : received) record.Add({.bytes = datagram.bytes, .note = {}});
+  TempFolder folder;
+  folder.WriteAll("frames.txt", record.Text2pcapInput());
+  const std::string capture = folder.Os("frames.pcapng").string();
+  ASSERT_EQ(test::RunCommand("text2pcap -q -D -t '%H:%M:%S.%f' -u 50000,18246 '" + folder.Os("frames.txt").string() +
+                             "' '" + capture + "'")
+                .status,
+            0);
+  const test::CommandRun decoded = test::RunCommand("(tshark -r '" + capture +
+                                                    "' -d udp.port==18246,egd -T fields -e egd.type -e egd.rid "
+                                                    "-e egd.pid -e egd.exid 2>/dev/null)");
+  EXPECT_EQ(decoded.output,
+            "13\t0\t127.0.0.1\t0x00000005\n13\t1\t127.0.0.1\t0x00000005\n13\t2\t127.0.0.1\t0x00000005\n");
   // The interval counts the driver's tick, which follows real time here.
   const auto span = received[2].at - received[0].at;
   EXPECT_GE(span, 150ms);
