@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/contract/custom_prop.h"
@@ -138,6 +139,10 @@ class CEgdDeviceProp final : public CCustomProp {
   Producers m_producers;
   bool m_consumersChanged = true;
   bool m_producersChanged = true;
+  // Where the consumer of an exchange number and producer was last found, so that a packet
+  // does not search every consumer; an entry is checked before it is used, and a list
+  // replaced since then only costs a search.
+  std::unordered_map<std::uint64_t, std::size_t> m_receivers;
 };
 
 // Names of letters, digits and "_" only (an empty name too, as the pages never store one).

@@ -73,10 +73,21 @@ bool CEgdDeviceProp::WriteTagValue(CScanTag& record) {
 std::optional<Timeliness> CEgdDeviceProp::ReceiveExchangeData(std::uint32_t producer, std::uint32_t number,
                                                               std::span<const std::uint8_t> data, std::uint32_t nowMs) {
   PropLock lock(*this);
-  for (const auto& consumer : m_consumers) {
-    if (static_cast<std::uint32_t>(consumer->exchangeNumber) != number) continue;
-    if (IpTextToAddress(static_cast<const WCHAR*>(consumer->producerId)) != producer) continue;
-    return consumer->ReceiveData(data, nowMs);
+  auto receives = [&](std::size_t index) {
+    const CEgdConsumerExchange& consumer = *m_consumers[index];
+    return static_cast<std::uint32_t>(consumer.exchangeNumber) == number &&
+           IpTextToAddress(static_cast<const WCHAR*>(consumer.producerId)) == producer;
+  };
+  const std::uint64_t key = (std::uint64_t{number} << 32) | producer;
+  if (const auto known = m_receivers.find(key);
+      known != m_receivers.end() && known->second < m_consumers.size() && receives(known->second)) {
+    return m_consumers[known->second]->ReceiveData(data, nowMs);
+  }
+  for (std::size_t i = 0; i < m_consumers.size(); ++i) {
+    if (static_cast<std::uint32_t>(m_consumers[i]->exchangeNumber) != number || !receives(i)) continue;
+    if (m_receivers.size() >= 2 * m_consumers.size()) m_receivers.clear();
+    m_receivers[key] = i;
+    return m_consumers[i]->ReceiveData(data, nowMs);
   }
   return std::nullopt;
 }
