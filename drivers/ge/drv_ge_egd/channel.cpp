@@ -55,6 +55,7 @@ CEgdChannel::~CEgdChannel() {
 }
 
 void CEgdChannel::Tick(DWORD elapsedMs) {
+  FollowDevice();
   ServeRequests();
   m_sinceRefreshMs += elapsedMs;
   if (m_sinceRefreshMs >= kRefreshMs) {
@@ -111,7 +112,7 @@ CDevice* CEgdChannel::FollowDevice() {
 }
 
 void CEgdChannel::RefreshSockets() {
-  if (FollowDevice() == nullptr || m_prop == nullptr) return;
+  if (m_prop == nullptr) return;
   const std::uint32_t adapter = Adapter();
   RefreshConsumer(adapter);
   RefreshProducers(adapter);

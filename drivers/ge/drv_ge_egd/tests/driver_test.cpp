@@ -247,5 +247,19 @@ TEST_F(EgdDriverTest, SecondChannelsProducerFeedsTheConsumersTags) {
   EXPECT_TRUE(Reads(tag, 4321));
 }
 
+TEST_F(EgdDriverTest, ChannelWithoutDeviceOpensNoSocket) {
+  host_.reset();  // the fixture's channel has a consumer
+  host_ = std::make_unique<DriverHost>(DRIVER_MODULE);
+  ASSERT_TRUE(host_->Start());
+  FakeChannel& empty = host_->AddChannel(u"Empty");
+  empty.SetNetworkAdapter(u"lo", kChannelAddress);
+  host_->StartChannel(empty);
+  Until([] { return false; }, 200ms);
+  // Port 18246 on the adapter is free: a socket without SO_REUSEADDR binds it.
+  net::Socket probe;
+  ASSERT_EQ(net::Socket::Create(net::Protocol::Udp, probe), 0);
+  EXPECT_EQ(probe.Bind({kChannelAddress, kEgdPort}), 0);
+}
+
 }  // namespace
 }  // namespace nx::ge::egd
