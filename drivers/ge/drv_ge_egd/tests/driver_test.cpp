@@ -1,8 +1,9 @@
-// The module as it ships, in the driver test host, on loopback UDP: a producer's packets as an
-// EGD node receives them (size, header, request IDs, interval, the values its tags wrote), and
-// a consumer fed by an EGD node of the test's own with good and crafted faulty packets (short,
-// oversized, wrong type, out-of-date data, a foreign producer, late data) and the messages each
-// gives, and a second channel's producer feeding a consumer's tags.
+// The module as it ships, in the driver test host, on loopback UDP in a network namespace of
+// the process's own: a producer's packets as an EGD node receives them (size, header, request
+// IDs, interval, the values its tags wrote, tshark's decoding of them), a consumer fed by an
+// EGD node of the test's own with good and crafted faulty packets (short, oversized, wrong
+// type, version or status, no data, a foreign producer, late data) and the messages each
+// gives, a second channel's producer feeding a consumer's tags, and a channel without a device.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/real_time_scan_test.h"
 #include "platform/text/utf.h"
+#include "tests/peers/net_namespace.h"
 #include "tests/sim/frame_recorder.h"
 #include "tests/sim/ge/egd_peer.h"
 #include "tests/support/command_run.h"
@@ -58,6 +60,9 @@ std::u16string ProducerConfig(int number, const char16_t* address) {
 class EgdDriverTest : public driver_test::RealTimeScanTest {
  protected:
   void SetUp() override {
+    // Port 18246 of the loopback addresses is this process's alone.
+    std::string reason;
+    if (!modbus_tcp::test::EnterPrivateNetwork(reason)) GTEST_SKIP() << "no private network namespace: " << reason;
     host_ = std::make_unique<DriverHost>(DRIVER_MODULE);
     ASSERT_TRUE(host_->Start());
     channel_ = &AddChannel(u"Channel1", ConsumerConfig(), device_);
