@@ -15,13 +15,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/contract/custom_prop.h"
 #include "drivers/ge/drv_ge_egd/egd_address.h"
 #include "drivers/ge/drv_ge_egd/exchange.h"
 
+class CScanTag;
 class CTagDatabaseContainer;
 
 namespace nx::ge::egd {
@@ -32,6 +35,24 @@ inline constexpr std::size_t kMaxExchanges = 16383;
 struct CEgdAlias {
   CString name;       // letters, digits and "_"
   CString ipAddress;  // dotted IPv4 text
+};
+
+struct ProducerData {
+  std::uint32_t destination = 0;  // network byte order: the group 224.0.7.g or the address
+  std::uint32_t exchangeNumber = 0;
+  std::int32_t intervalMs = 0;
+  std::vector<std::uint8_t> data;
+};
+
+struct ConsumerGroups {
+  bool changed = false;
+  std::uint32_t mask = 0;
+  std::size_t count = 0;
+};
+
+struct ProducerCount {
+  bool changed = false;
+  std::size_t count = 0;
 };
 
 using Consumers = std::vector<std::unique_ptr<CEgdConsumerExchange>>;
@@ -81,6 +102,27 @@ class CEgdDeviceProp final : public CCustomProp {
   bool TakeConsumersChanged();
   bool TakeProducersChanged();
 
+  // ---- the runtime's accessors (runtime_access.cpp), each under the object's lock ----
+
+  // The tag's value from its exchange's image: false when the exchange is gone, a consumer's
+  // data is stale at `nowMs` (`change` then says whether that is news, with `exchangeNumber`
+  // for the message) or the value has no conversion.
+  bool ReadTagValue(CScanTag& record, std::uint32_t nowMs, Timeliness& change, std::int32_t& exchangeNumber);
+  // The tag's write value into its producer's image (found by exchange number).
+  bool WriteTagValue(CScanTag& record);
+  // Data of exchange `number` from `producer` (network byte order) into the first consumer
+  // that has both; nothing when none has them or the length is not its data length.
+  std::optional<Timeliness> ReceiveExchangeData(std::uint32_t producer, std::uint32_t number,
+                                                std::span<const std::uint8_t> data, std::uint32_t nowMs);
+  // What one packet of producer `index` carries now; nothing when the list has no such index.
+  std::optional<ProducerData> GetProducerData(std::size_t index);
+  // The multicast groups the consumers name (bit g - 1 for 224.0.7.g), recomputed when the
+  // list changed since the last call or `force`.
+  ConsumerGroups GetConsumerGroupMask(bool force);
+  // The producer count, `changed` when the list changed since the last call or `force`.
+  ProducerCount GetProducerCount(bool force);
+  bool IsProducerMulticast(std::size_t index);
+
  private:
   class XmlLog;
 
@@ -97,6 +139,10 @@ class CEgdDeviceProp final : public CCustomProp {
   Producers m_producers;
   bool m_consumersChanged = true;
   bool m_producersChanged = true;
+  // Where the consumer of an exchange number and producer was last found, so that a packet
+  // does not search every consumer; an entry is checked before it is used, and a list
+  // replaced since then only costs a search.
+  std::unordered_map<std::uint64_t, std::size_t> m_receivers;
 };
 
 // Names of letters, digits and "_" only (an empty name too, as the pages never store one).

@@ -51,6 +51,25 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kBitHighPoint,
      u"Invalid high point address ('%d') for a bit reference found for device '%s' on channel '%s' in file '%s'.  "
      u"Valid high point addresses are multiples of 8 starting at 8 (e.g., 8, 16, 24...)"},
+    {strings::kDriverName, u"GE Ethernet Global Data"},
+    {strings::kFamilyName, u"GE"},
+    {strings::kAdapterBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
+    {strings::kNonProduction, u"Non-production exhange (%d) received from producer (%s)."},
+    {strings::kUnsupportedVersion,
+     u"Received exhange (%d) with an unsupported protocol version (%d) from producer (%s)."},
+    {strings::kNotConfigured,
+     u"The driver has not been properly configured to receive exchange (%d) from producer (%s). "},
+    {strings::kLate,
+     u"Consumer exchange (%d) is not receiving updates within the configured period (elapsed time %d ms)."},
+    {strings::kNoProductionData, u"Consumer exchange (%d) is not receiving production data from producer (%s)"},
+    {strings::kProducerConfiguration,
+     u"Unable to read producer exchange (%d) configuration data.  Terminating producer exchange."},
+    {strings::kOutOfDate, u"Consumer exchange (%d) is receiving out of date data from producer (%s)."},
+    {strings::kConsumerBind, u"Unable to bind consumer socket (%d)."},
+    {strings::kJoinGroup, u"Unable to join multicast group on '%s' (%d)."},
+    {strings::kProducerSocket, u"Unable to create a producer socket (%d)."},
+    {strings::kProducerMulticastBind, u"Unable to bind producer socket required for multicasting (%d)."},
+    {strings::kInTime, u"Consumer exchange (%d) is receiving updates from producer (%s) within the configured period."},
 };
 
 const nx::resources::StringTableRegistrar kRegistrar{kStrings};

@@ -47,4 +47,26 @@ inline constexpr UINT kBitLowPoint = 6518;
 inline constexpr UINT kHighBelowLow = 6519;
 inline constexpr UINT kBitHighPoint = 6520;
 
+// The driver's names.
+inline constexpr UINT kDriverName = 4601;
+inline constexpr UINT kFamilyName = 4602;
+
+// The runtime's messages.
+inline constexpr UINT kAdapterBindFailed = 1501;
+inline constexpr UINT kNonProduction = 2501;
+inline constexpr UINT kUnsupportedVersion = 2502;
+inline constexpr UINT kNotConfigured = 2503;
+inline constexpr UINT kLate = 2504;
+inline constexpr UINT kNoProductionData = 2505;
+inline constexpr UINT kProducerConfiguration = 2506;
+inline constexpr UINT kOutOfDate = 2507;
+inline constexpr UINT kConsumerBind = 2511;
+inline constexpr UINT kJoinGroup = 2513;
+inline constexpr UINT kProducerSocket = 2516;
+inline constexpr UINT kProducerMulticastBind = 2517;
+inline constexpr UINT kInTime = 3501;
+inline constexpr const WCHAR* kConsumerBoundDefault = u"Consumer Socket is bound to the Default Network Adapter";
+inline constexpr const WCHAR* kConsumerBoundTo = u"Consumer Socket is bound to IP %s";
+inline constexpr const WCHAR* kProducerBoundTo = u"Producer Socket is bound to IP %s";
+
 }  // namespace nx::ge::egd::strings

@@ -34,8 +34,9 @@ int DatagramNode::OpenNow() {
   if (error == 0 && m_settings.broadcast) error = created.SetOption(net::SocketOption::Broadcast, 1);
   if (error == 0) error = created.Bind(m_settings.local);
   if (error == 0) error = created.LocalEndpoint(m_local);
-  if (error == 0 && m_settings.multicastGroup != 0) {
-    error = created.JoinGroup(m_settings.multicastGroup, m_settings.interfaceAddress);
+  if (error == 0 && (m_settings.multicastGroup != 0 || m_settings.multicastSend)) {
+    if (m_settings.multicastGroup != 0)
+      error = created.JoinGroup(m_settings.multicastGroup, m_settings.interfaceAddress);
     if (error == 0 && m_settings.interfaceAddress != net::kAnyAddress) {
       error = created.SetMulticastInterface(m_settings.interfaceAddress);
     }

@@ -35,6 +35,9 @@ struct DatagramNodeSettings {
   // go out on too (kAnyAddress: the system's choice).
   std::uint32_t multicastGroup = 0;
   std::uint32_t interfaceAddress = net::kAnyAddress;
+  // Multicasts go out on `interfaceAddress` with the TTL even where no group is joined (a node
+  // that only sends to groups).
+  bool multicastSend = false;
   int multicastTtl = 1;
   // Multicasts sent reach the host's own members too (the node's own are dropped all the same).
   bool multicastLoop = true;

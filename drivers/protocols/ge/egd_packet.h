@@ -21,6 +21,10 @@ inline constexpr std::size_t kEgdHeaderBytes = 32;
 inline constexpr std::size_t kEgdMaxDataBytes = 1400;
 inline constexpr std::uint8_t kEgdPduType = 13;
 inline constexpr std::uint8_t kEgdPduVersion = 1;
+inline constexpr std::uint32_t kEgdGroups = 32;
+
+// The multicast group 224.0.7.g (g from 1 to 32) in host byte order.
+constexpr std::uint32_t EgdGroupAddress(std::uint32_t group) { return 0xE0000700u + group; }
 
 struct EgdHeader {
   std::uint8_t pduType = kEgdPduType;

@@ -222,5 +222,30 @@ TEST_F(NamespacedNode, OwnBroadcastsAndMulticastsAreDroppedAndAGroupLeftHearsNoM
   listener.reset();
 }
 
+TEST_F(NamespacedNode, SendOnlyNodeMulticastsOnTheChosenInterfaceWithoutJoining) {
+  constexpr std::uint16_t kPort = 47804;
+  const auto right = nx::test::NamespacePair::kRightAddress;
+  EventLoop rightLoop;
+  std::unique_ptr<DatagramNode> listener;
+  ASSERT_TRUE(pair.RunIn(Side::kRight, [&] {
+    ASSERT_TRUE(rightLoop.Start());
+    listener = std::make_unique<DatagramNode>(
+        rightLoop,
+        DatagramNodeSettings{.local = {net::kAnyAddress, kPort}, .multicastGroup = kGroup, .interfaceAddress = right});
+    ASSERT_EQ(listener->Open(), 0);
+  }));
+  Collector heard;
+  rightLoop.RunAndWait([&] { listener->SetDefaultReceiver(&heard); });
+  // No group joined: the option alone sends out of the left interface.
+  DatagramNode sender(loop, {.interfaceAddress = nx::test::NamespacePair::kLeftAddress, .multicastSend = true});
+  ASSERT_EQ(sender.Open(), 0);
+  const Bytes datagram{0x0D, 0x01, 0x02};
+  loop.RunAndWait([&] { EXPECT_EQ(sender.SendTo({kGroup, kPort}, datagram), 0); });
+  ASSERT_TRUE(heard.datagrams.WaitForCount(1));
+  EXPECT_EQ(heard.datagrams.Events()[0], datagram);
+  EXPECT_EQ(heard.senders.Events()[0], nx::test::NamespacePair::kLeftAddress);
+  listener.reset();
+}
+
 }  // namespace
 }  // namespace nx::kit
