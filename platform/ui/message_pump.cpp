@@ -44,6 +44,8 @@ bool PaintOne() {
   return true;
 }
 
+thread_local int t_loopDepth = 0;
+
 bool QuitQueued() {
   MSG probe;
   return PeekMessageW(&probe, nullptr, 0, 0, PM_NOREMOVE) && probe.message == WM_QUIT;
@@ -70,6 +72,10 @@ int PumpMessagesUntil(const std::function<bool()>& done) {
 }
 
 bool RunMessageLoop(const std::function<bool()>& done, const IdleWork& idle) {
+  struct Depth {
+    Depth() { ++t_loopDepth; }
+    ~Depth() { --t_loopDepth; }
+  } depth;
   LONG idleCount = 0;
   bool idling = idle != nullptr;  // until the idle work wants no more, or a message comes
   for (;;) {
@@ -94,6 +100,8 @@ bool RunMessageLoop(const std::function<bool()>& done, const IdleWork& idle) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, TimeToNextTimer(), QS_ALLINPUT);
   }
 }
+
+int MessageLoopDepth() { return t_loopDepth; }
 
 ThreadMessageHandler SetThreadMessageHandler(ThreadMessageHandler handler) {
   return ThreadMessages().Exchange(std::move(handler));

@@ -29,6 +29,11 @@ int PumpMessagesUntil(const std::function<bool()>& done);
 // WM_QUIT.
 bool RunMessageLoop(const std::function<bool()>& done, const IdleWork& idle = nullptr);
 
+// How many RunMessageLoop calls are running on the calling thread, one inside another: 1 in a
+// program's own loop, more while a modal loop (a dialog's, a message box's, a popup menu's)
+// runs inside it.
+int MessageLoopDepth();
+
 // Messages posted to a thread rather than to a window (PostThreadMessageW) go to this handler
 // when the thread pumps them; true when it took the message. Process-wide (empty: none, the
 // message is dropped); returns the handler it replaces.

@@ -72,6 +72,8 @@ void RunModalLoop(CWnd& dialog) {
   RunMessageLoop([&] { return ended() || !dialog.GetSafeHwnd(); });
 }
 
+bool ModalLoopRunning() { return !RunningModals().empty() || MessageLoopDepth() > 1; }
+
 HWND SafeOwner(HWND parent) {
   for (HWND up = parent; up; up = GetParent(up)) {
     if (!(GetWindowLongW(up, GWL_STYLE) & WS_CHILD)) return up;

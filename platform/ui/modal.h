@@ -35,6 +35,11 @@ bool RunModal(CWnd& dialog, const std::function<bool()>& ended);
 // when its dialog ends.
 void RunModalLoop(CWnd& dialog);
 
+// Whether a modal loop runs on the calling thread: a modal dialog's run (RunModal), or a
+// message loop inside the program's own (a message box's, a popup menu's, MessageLoopDepth).
+// A close of the main window then runs inside that loop, under the dialog or box.
+bool ModalLoopRunning();
+
 // The window that owns a dialog or message box made for `parent`: the top-level window of
 // `parent`; without one, the innermost modal dialog running on this thread, else the
 // application's main window (null when there is none).

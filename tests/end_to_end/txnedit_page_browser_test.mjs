@@ -9,72 +9,15 @@
 //   node txnedit_page_browser_test.mjs PAGE_ADDRESS ARTIFACTS_FOLDER DEVICE
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
-import { mkdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
 import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
-import {
-  answerWindow,
-  chooseCommand,
-  chooseTreeItem,
-  clickOn,
-  control,
-  openProperties,
-  showChild,
-  showTab,
-  tagRow,
-  treeItem,
-  typeInto,
-} from "./main_window_page.mjs";
+import { answerWindow, chooseCommand, chooseTreeItem, tagRow, treeItem } from "./main_window_page.mjs";
+import { IDOK, launchEditor, newTag, openDialog, pictureKeeper, updateServer } from "./txnedit_page.mjs";
 
 const [address, artifacts, device] = process.argv.slice(2);
 const puppeteer = await loadPuppeteer();
 // The server runs in the calling test's process: it ends that itself.
 const server = { stop() {} };
-
-const IDOK = 1;
-const IDCANCEL = 2;
-const IDYES = 6;
-const LAUNCH = 1001;
-// The tag dialog's name, format and format properties; the string format dialog's fixed length.
-const TAG_NAME = 1001;
-const TAG_FORMAT = 1095;
-const FORMAT_PROPERTIES = 1138;
-const FIXED_LENGTH = 1100;
-
-const windowOf = (caption) => `xpath/.//div[contains(@class,'window')][./div[@class='caption'][starts-with(.,'${caption}')]]`;
-const messageBox = `.window:has(${control(IDYES)})`;
-
-// The editor's command that opens a dialog of that caption.
-async function openDialog(editor, command, caption) {
-  await chooseCommand(editor, "Edit", command, windowOf(caption));
-  return windowOf(caption);
-}
-
-// A new tag named `name` in the selected group, block or device.
-async function newTag(editor, name, format = null) {
-  const dialog = await openDialog(editor, "New Tag...", "Tag properties");
-  await typeInto(editor, `${dialog}//*[@data-control-id='${TAG_NAME}']`, name);
-  if (format) {
-    await editor.select(`${dialog}//*[@data-control-id='${TAG_FORMAT}']`, format);
-    // The format has options: its properties button comes on.
-    const button = `${dialog}//*[@data-control-id='${FORMAT_PROPERTIES}'][not(@disabled)]`;
-    await editor.waitForSelector(button, { timeout: 15000 });
-    const properties = windowOf("ASCII Integer format properties");
-    await clickOn(editor, button);
-    await editor.waitForSelector(properties, { visible: true, timeout: 15000 });
-    await clickOn(editor, `${properties}//*[@data-control-id='${FIXED_LENGTH}']`);
-    await answerWindow(editor, properties, IDOK);
-  }
-  await answerWindow(editor, dialog, IDOK);
-  await editor.waitForSelector(treeItem(name), { timeout: 15000 });
-}
-
-mkdirSync(artifacts, { recursive: true });
-async function keepPicture(page, name) {
-  const file = join(artifacts, `${name}.png`);
-  writeFileSync(file, await page.screenshot());
-  console.log(`screenshot: ${file}`);
-}
+const keepPicture = pictureKeeper(artifacts, "txnedit_");
 
 // In the editor: a group with a tag of a text format, parsed to its end, and a block beside
 // it; the tag copied into the block; a tag of the device itself.
@@ -82,8 +25,7 @@ async function buildProfile(editor) {
   await chooseTreeItem(editor, device);
   await answerWindow(editor, await openDialog(editor, "New Tag Group...", "Tag Group properties"), IDOK);
   await editor.waitForSelector(treeItem("Group_1"), { timeout: 15000 });
-  // An option's value is its text with the blanks run together.
-  await newTag(editor, "Flow", "ASCII Integer [+dddd]");
+  await newTag(editor, "Flow", { format: "ASCII Integer [+dddd]", properties: "ASCII Integer format properties" });
   await chooseTreeItem(editor, "Group_1");
   await answerWindow(editor, await openDialog(editor, "New Tag Block...", "Tag Block properties"), IDOK);
   await editor.waitForSelector(treeItem("Block_1"), { timeout: 15000 });
@@ -101,48 +43,18 @@ async function buildProfile(editor) {
 }
 
 await withBrowser(puppeteer, server, async (browser) => {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 800 });
-  await page.goto(address);
-  await page.waitForSelector("xpath/.//div[@role='treeitem']", { timeout: 20000 });
-  await showChild(page, "Line", device);
-  await openProperties(page, device);
-  await showTab(page, "Transaction Editor", LAUNCH);
-  await keepPicture(page, "txnedit_launch_page");
-
-  const opened = browser.waitForTarget((target) => target.type() === "page" && target.url() !== page.url() &&
-    target.url().startsWith("http://127.0.0.1"), { timeout: 30000 });
-  await clickOn(page, control(LAUNCH));
-  const editor = await (await opened).page();
-  await editor.setViewport({ width: 1280, height: 800 });
-  const frame = "xpath/.//div[contains(@class,'window')][./div[@class='caption'][starts-with(.,'User Configurable Driver')]]";
-  try {
-    await editor.waitForSelector(frame, { timeout: 30000 });
-    await editor.waitForFunction(() => document.body.innerText.includes("_Global"), { timeout: 30000 });
-  } finally {
-    await keepPicture(editor, "txnedit_editor_window");
-  }
+  const { page, editor } = await launchEditor(browser, address, device, keepPicture);
   assert.ok(await editor.$(treeItem(device)), "the editor's tree shows the device's profile");
 
   try {
     await buildProfile(editor);
   } finally {
-    await keepPicture(editor, "txnedit_editor_profile");
+    await keepPicture(editor, "editor_profile");
   }
 
-  // Update Server hands the profile over and the editor ends.
-  await chooseCommand(editor, "File", "Update Server", messageBox);
-  await answerWindow(editor, messageBox, IDYES);
-  await page.bringToFront();
-
-  await page.waitForFunction((selector) => {
-    const button = document.querySelector(selector);
-    return button && !button.closest(".window")?.inert;
-  }, { timeout: 30000 }, control(IDCANCEL));
-  await keepPicture(page, "txnedit_after_editor");
-  await clickOn(page, control(IDCANCEL));
+  await updateServer(editor, page, keepPicture);
   // The device's tags were made anew from the profile.
   await chooseTreeItem(page, device);
   await page.waitForSelector(tagRow("Level"), { timeout: 30000 });
-  await keepPicture(page, "txnedit_server_tags");
+  await keepPicture(page, "server_tags");
 });

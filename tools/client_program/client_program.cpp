@@ -12,6 +12,7 @@
 #include "platform/sync/message_queue.h"
 #include "platform/text/utf.h"
 #include "platform/ui/frame/app.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/ui_thread.h"
 #include "platform/ui/window.h"
 #include "platform/ui_web/page_display.h"
@@ -86,7 +87,12 @@ void CloseMainWindowOnStopSignals() {
   // Kept to the process's end, so that a second signal while the program ends is ignored.
   static auto* const stop = new nx::service::StopSignals([](int) {
     nx::ui::PostToUiThread([] {
-      if (CWnd* window = AfxGetMainWnd()) {
+      // Inside a modal loop the main window's close would run under the dialog or box, which
+      // may wait for a user who is not there: a quit ends every loop instead (each dialog
+      // cancelled, each box given its default answer) and the program ends after its own.
+      if (nx::ui::ModalLoopRunning()) {
+        PostQuitMessage(0);
+      } else if (CWnd* window = AfxGetMainWnd()) {
         window->PostMessage(WM_CLOSE);
       } else {
         PostQuitMessage(0);

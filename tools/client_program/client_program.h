@@ -20,7 +20,9 @@ struct ClientModule {
 int RunClientProgram(const ClientModule& module, int argc, char** argv);
 
 // From now to the process's end, SIGTERM and SIGINT close the main window (or end the message
-// loop when there is none); a second signal while the program ends is ignored.
+// loop when there is none); while a modal loop runs (a dialog, a message box), they end every
+// loop, the dialogs cancelled, and so the program. A second signal while the program ends is
+// ignored.
 void CloseMainWindowOnStopSignals();
 
 }  // namespace nx::tools

@@ -154,6 +154,49 @@ TEST(ModalTest, ADialogOpenedInsideAnotherUnderTheRealLoopClosesFirst) {
   EXPECT_EQ(log, (std::vector<std::u16string>{u"Inner ok", u"Outer ok"}));
 }
 
+// Posts a command to itself as it opens; the command sees whether a modal loop runs and
+// posts a quit, as a stop of the program does.
+class QuittingDialog : public LoggingDialog {
+ public:
+  explicit QuittingDialog(std::vector<std::u16string>& log) : LoggingDialog(kOuterDialog, log) {
+    HandleCommand(kOpenInner, [this] {
+      modalAtCommand = ModalLoopRunning();
+      PostQuitMessage(0);
+    });
+  }
+  BOOL OnInitDialog() override {
+    PostMessage(WM_COMMAND, kOpenInner);
+    return LoggingDialog::OnInitDialog();
+  }
+  bool modalAtCommand = false;
+};
+
+// The program's own loop is no modal loop, a dialog opened from it is; a quit inside the
+// dialog ends both loops, the dialog cancelled as its close box does.
+TEST(ModalTest, AQuitInsideADialogOfTheProgramsLoopEndsEveryLoopAndCancelsTheDialog) {
+  ModalDriver previous = SetModalDriver(RunModalLoop);
+  std::vector<std::u16string> log;
+  QuittingDialog dialog(log);
+  RecordingWindow main;
+  bool modalInProgram = true;
+  INT_PTR result = 0;
+  main.HandleCommand(kOpenInner, [&] {
+    modalInProgram = ModalLoopRunning();
+    result = dialog.DoModal();
+  });
+  main.PostMessage(WM_COMMAND, kOpenInner);
+  const bool ended = RunMessageLoop([] { return false; });
+  SetModalDriver(std::move(previous));
+  MSG quit;
+  EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_FALSE(ended);
+  EXPECT_FALSE(modalInProgram);
+  EXPECT_TRUE(dialog.modalAtCommand);
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"Outer cancel"}));
+  EXPECT_FALSE(ModalLoopRunning());
+}
+
 TEST(ModalTest, ADialogItsDriverLeavesOpenRunsItsCancelHandling) {
   std::vector<std::u16string> log;
   LoggingDialog dialog(kOuterDialog, log);
