@@ -35,7 +35,9 @@ T* Named(const WCHAR* name) {
 // the write transaction.
 CTxnTag* TagOf(const WCHAR* name, bool inBlock = false) {
   auto* tag = Named<CTxnTag>(name);
-  if (!inBlock) EXPECT_TRUE(tag->AddTransaction(new CTxnTransaction(kTxnRead)));
+  if (!inBlock) {
+    EXPECT_TRUE(tag->AddTransaction(new CTxnTransaction(kTxnRead)));
+  }
   EXPECT_TRUE(tag->AddTransaction(new CTxnTransaction(kTxnWrite)));
   return tag;
 }
