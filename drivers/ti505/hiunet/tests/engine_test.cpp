@@ -126,8 +126,12 @@ TEST_F(TiwayEngineTest, AnAdapterConfiguredForAnotherHostIsResetAndLeftQuietFive
 TEST_F(TiwayEngineTest, AReplyWithoutItsLineFeedNeverCompletes) {
   FakeTag& tag = Tag(u"V1", DATATYPE_WORD);
   ASSERT_TRUE(Read(tag));
+  const std::size_t faulted = sim_.Requests() + 1;
+  sim_.SetPlan(sim::FaultPlan{}.From(faulted, {.kind = FaultKind::HangUp, .at = -1}));
+  // The last good read's reports (its block's and the tag's own) are all in once the next
+  // request has gone.
+  ASSERT_TRUE(RunUntil([&] { return sim_.Requests() >= faulted; }, 1000));
   const std::size_t good = tag.reports.Count();
-  sim_.SetPlan(sim::FaultPlan{}.From(sim_.Requests() + 1, {.kind = FaultKind::HangUp, .at = -1}));
   ASSERT_TRUE(RunLong([&] { return Logged(u"Host adapter not responding") > 0; }, 5000));
   const auto reports = tag.reports.Events();
   EXPECT_TRUE(std::none_of(reports.begin() + static_cast<std::ptrdiff_t>(good), reports.end(),
