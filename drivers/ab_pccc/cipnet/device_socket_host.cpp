@@ -5,6 +5,7 @@
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "drivers/ab_pccc/cipnet/device_prop.h"
+#include "drivers/kit/transport/channel_link_owner.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/win/clock.h"
 
@@ -12,8 +13,7 @@ namespace nx::cipnet {
 
 void DeviceSocketHost::Log(const LogEntry& entry) {
   if (entry.id == kMessageBindFailed) {
-    const WCHAR* adapter = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(nullptr) : nullptr;
-    FwLogMessage(entry.id, adapter != nullptr ? adapter : u"");
+    kit::LogBindFailed(m_channel, entry.id);
     return;
   }
   CString name;
@@ -66,12 +66,8 @@ void DeviceSocketHost::WatchNextUpload(UploadWatch watch) {
 
 void DeviceSocketHost::SetDeviceError(bool error) { FwUpdateDeviceErrorState(Device(), error, true); }
 
-void DeviceSocketHost::OnTxFrame(std::span<const std::uint8_t> frame) {
-  if (m_channel != nullptr) m_channel->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
-}
+void DeviceSocketHost::OnTxFrame(std::span<const std::uint8_t> frame) { kit::CopySentFrame(m_channel, frame); }
 
-void DeviceSocketHost::OnRxFrame(std::span<const std::uint8_t> frame) {
-  if (m_channel != nullptr) m_channel->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
-}
+void DeviceSocketHost::OnRxFrame(std::span<const std::uint8_t> frame) { kit::CopyReceivedFrame(m_channel, frame); }
 
 }  // namespace nx::cipnet

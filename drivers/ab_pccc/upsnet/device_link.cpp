@@ -1,9 +1,7 @@
 #include "drivers/ab_pccc/upsnet/device_link.h"
 
-#include "common/contract/channel.h"
 #include "drivers/ab_pccc/upsnet/strings.h"
 #include "drivers/ab_pccc/upsnet/ups_codec.h"
-#include "drivers/vallib_3/services.h"
 
 namespace nx::upsnet {
 namespace {
@@ -20,12 +18,11 @@ kit::LinkRules RulesFor(bool udp, DWORD connectTimeoutMs) {
 
 }  // namespace
 
-DeviceLink::DeviceLink(kit::EventLoop& loop, CChannel* channel, LinkHandlers handlers)
-    : m_channel(channel),
-      m_handlers(std::move(handlers)),
+DeviceLink::DeviceLink(kit::EventLoop& loop, CChannel* channel, kit::LinkHandlers handlers)
+    : m_owner(channel, {.id = strings::kBindFailed, .showsError = true}, std::move(handlers)),
       m_framer(kit::BerFrameLength, kMessageCapacity),
       m_matcher(ReadRequestId),
-      m_link(loop, Owner(), m_framer, m_matcher) {}
+      m_link(loop, m_owner, m_framer, m_matcher) {}
 
 DeviceLink::~DeviceLink() = default;
 
@@ -36,19 +33,5 @@ kit::Link& DeviceLink::For(bool udp, DWORD connectTimeoutMs) {
 void DeviceLink::CloseSoon() { m_link.CloseSoon(); }
 
 void DeviceLink::Close() { m_link.Close(); }
-
-void DeviceLink::OnTxFrame(std::span<const std::uint8_t> frame) {
-  if (m_channel != nullptr) m_channel->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
-}
-
-void DeviceLink::OnRxFrame(std::span<const std::uint8_t> frame) {
-  if (m_channel != nullptr) m_channel->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
-}
-
-// The adapter's name is asked for only here.
-void DeviceLink::OnBindError(int error) {
-  const WCHAR* name = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(nullptr) : nullptr;
-  FwLogMessage(strings::kBindFailed, name != nullptr ? name : u"", error);
-}
 
 }  // namespace nx::upsnet

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 
+#include "drivers/kit/transport/channel_link_owner.h"
 #include "drivers/kit/transport/framing.h"
 #include "drivers/kit/transport/length_framers.h"
 #include "drivers/kit/transport/protocol_link.h"
@@ -17,14 +18,9 @@ class CChannel;
 
 namespace nx::upsnet {
 
-struct LinkHandlers {
-  std::function<void(std::span<const std::uint8_t> frame)> reply;
-  std::function<void(kit::LinkFailure why)> failure;
-};
-
-class DeviceLink final : private kit::LinkOwner {
+class DeviceLink final {
  public:
-  DeviceLink(kit::EventLoop& loop, CChannel* channel, LinkHandlers handlers);
+  DeviceLink(kit::EventLoop& loop, CChannel* channel, kit::LinkHandlers handlers);
   ~DeviceLink();
   DeviceLink(const DeviceLink&) = delete;
   DeviceLink& operator=(const DeviceLink&) = delete;
@@ -37,15 +33,7 @@ class DeviceLink final : private kit::LinkOwner {
   void Close();
 
  private:
-  kit::LinkOwner& Owner() { return *this; }
-  void OnReply(std::span<const std::uint8_t> frame) override { m_handlers.reply(frame); }
-  void OnNoReply(kit::LinkFailure why) override { m_handlers.failure(why); }
-  void OnTxFrame(std::span<const std::uint8_t> frame) override;
-  void OnRxFrame(std::span<const std::uint8_t> frame) override;
-  void OnBindError(int error) override;
-
-  CChannel* const m_channel;
-  const LinkHandlers m_handlers;
+  kit::ChannelLinkOwner m_owner;
   const kit::LengthCallbackFramer m_framer;
   kit::NumberMatcher m_matcher;
   kit::ProtocolLink m_link;

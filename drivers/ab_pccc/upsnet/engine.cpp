@@ -17,6 +17,7 @@
 #include "drivers/ab_pccc/upsnet/trap_listener.h"
 #include "drivers/kit/jobs/tag_builder.h"
 #include "drivers/kit/transport/no_adapter.h"
+#include "drivers/kit/transport/slot_link_handlers.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
@@ -28,8 +29,6 @@ namespace {
 constexpr int kRequestsPerTick = 300;
 constexpr std::uint32_t kDataMismatch = 6;
 constexpr DWORD kMsPerSecond = 1000;
-
-std::atomic<std::uint64_t> g_serials{0};
 
 UpsTagFields& Fields(CScanTag& record) { return TagFields<UpsTagFields>(record); }
 
@@ -97,7 +96,7 @@ CUpsChannel::CUpsChannel(CChannelContext* context, CChannel* channel, UnderTable
       m_channel(channel),
       m_underTable(std::move(underTable)),
       m_traps(traps),
-      m_serial(++g_serials),
+      m_serial(kit::NewSlotSerial()),
       m_cycle(*this, *this),
       m_generation(kit::HandToServer(context), [] {
         CString text;
@@ -165,20 +164,9 @@ void CUpsChannel::DecodeTagValue(CScanTag* record) {
 DeviceLink& CUpsChannel::LinkOf(CDevice* device) {
   std::unique_ptr<DeviceLink>& link = m_links[device];
   if (link == nullptr) {
-    const std::uint64_t serial = m_serial;
-    LinkHandlers handlers{.reply =
-                              [this, serial](std::span<const std::uint8_t> frame) {
-                                m_underTable([&](CUpsChannel& channel) {
-                                  if (channel.m_serial == serial) channel.OnLinkReply(frame);
-                                });
-                              },
-                          .failure =
-                              [this, serial](kit::LinkFailure why) {
-                                m_underTable([&](CUpsChannel& channel) {
-                                  if (channel.m_serial == serial) channel.OnLinkFailure(why);
-                                });
-                              }};
-    link = std::make_unique<DeviceLink>(m_loop, m_channel, std::move(handlers));
+    link = std::make_unique<DeviceLink>(
+        m_loop, m_channel,
+        kit::SlotLinkHandlers(m_underTable, m_serial, &CUpsChannel::OnLinkReply, &CUpsChannel::OnLinkFailure));
   }
   return *link;
 }

@@ -52,6 +52,8 @@ class CUpsChannel final : private kit::RequestCycleClient<std::span<const std::u
   ~CUpsChannel();
   CUpsChannel(const CUpsChannel&) = delete;
   CUpsChannel& operator=(const CUpsChannel&) = delete;
+  // Tells this channel object from a later one in the same slot.
+  std::uint64_t SlotSerial() const { return m_serial; }
 
   void Tick(DWORD elapsedMs);
   void ReceiveByte(BYTE, DWORD) {}
@@ -123,7 +125,7 @@ class CUpsChannel final : private kit::RequestCycleClient<std::span<const std::u
   CChannel* const m_channel;
   const UnderTable m_underTable;
   TrapListener* const m_traps;
-  const std::uint64_t m_serial;  // tells this channel from a later one in the same slot
+  const std::uint64_t m_serial;
 
   kit::EventLoop m_loop;
   std::map<CDevice*, std::unique_ptr<DeviceLink>> m_links;

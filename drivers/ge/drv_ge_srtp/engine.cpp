@@ -19,6 +19,7 @@
 #include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/kit/jobs/tag_names.h"
 #include "drivers/kit/transport/no_adapter.h"
+#include "drivers/kit/transport/slot_link_handlers.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/mfc/cstring_view.h"
@@ -32,8 +33,6 @@ constexpr int kRequestsPerTick = 64;
 constexpr std::size_t kMaxPendingSymbols = 8192;
 constexpr DWORD kMsPerSecond = 1000;
 constexpr std::size_t kWordBytes = 2;
-
-std::atomic<std::uint64_t> g_serials{0};
 
 // Statuses of a read the controller refused for its address: logged once, no device error.
 bool IsAddressStatus(std::uint16_t status) {
@@ -122,7 +121,7 @@ CGeChannel::CGeChannel(CChannelContext* context, CChannel* channel, UnderTable u
       m_channel(channel),
       m_underTable(std::move(underTable)),
       m_options(options),
-      m_serial(++g_serials),
+      m_serial(kit::NewSlotSerial()),
       m_cycle(*this, *this),
       m_generation(kit::HandToServer(context), FailureText(), kit::JobScope::kDriver) {
   m_loop.Start();
@@ -175,20 +174,9 @@ void CGeChannel::DecodeTagValue(CScanTag* record) {
 SrtpLink& CGeChannel::LinkOf(CDevice* device) {
   std::unique_ptr<SrtpLink>& link = m_links[device];
   if (link == nullptr) {
-    const std::uint64_t serial = m_serial;
-    SrtpLinkHandlers handlers{.reply =
-                                  [this, serial](std::span<const std::uint8_t> frame) {
-                                    m_underTable([&](CGeChannel& channel) {
-                                      if (channel.m_serial == serial) channel.m_cycle.Reply(frame);
-                                    });
-                                  },
-                              .failure =
-                                  [this, serial](kit::LinkFailure why) {
-                                    m_underTable([&](CGeChannel& channel) {
-                                      if (channel.m_serial == serial) channel.OnLinkFailure(why);
-                                    });
-                                  }};
-    link = std::make_unique<SrtpLink>(m_loop, m_channel, std::move(handlers));
+    link = std::make_unique<SrtpLink>(
+        m_loop, m_channel,
+        kit::SlotLinkHandlers(m_underTable, m_serial, &CGeChannel::OnLinkReply, &CGeChannel::OnLinkFailure));
   }
   return *link;
 }

@@ -55,6 +55,8 @@ class CGeChannel final : private kit::RequestCycleClient<std::span<const std::ui
   ~CGeChannel();
   CGeChannel(const CGeChannel&) = delete;
   CGeChannel& operator=(const CGeChannel&) = delete;
+  // Tells this channel object from a later one in the same slot.
+  std::uint64_t SlotSerial() const { return m_serial; }
 
   void Tick(DWORD elapsedMs);
   void ReceiveByte(BYTE, DWORD) {}
@@ -108,6 +110,7 @@ class CGeChannel final : private kit::RequestCycleClient<std::span<const std::ui
   Exchange Finish();
   void OnLinkFailure(kit::LinkFailure why);
 
+  void OnLinkReply(std::span<const std::uint8_t> frame) { m_cycle.Reply(frame); }
   SrtpLink& LinkOf(CDevice* device);
 
   // Published variables (engine_symbolic.cpp).
@@ -133,7 +136,7 @@ class CGeChannel final : private kit::RequestCycleClient<std::span<const std::ui
   CChannel* const m_channel;
   const UnderTable m_underTable;
   const DriverOptions m_options;
-  const std::uint64_t m_serial;  // tells this channel from a later one in the same slot
+  const std::uint64_t m_serial;
 
   kit::EventLoop m_loop;
   std::map<CDevice*, std::unique_ptr<SrtpLink>> m_links;

@@ -1,9 +1,7 @@
 #include "drivers/ge/drv_ge_srtp/srtp_link.h"
 
-#include "common/contract/channel.h"
 #include "drivers/ge/drv_ge_srtp/strings.h"
 #include "drivers/protocols/ge/srtp_frames.h"
-#include "drivers/vallib_3/services.h"
 
 namespace nx::ge::srtp {
 
@@ -59,10 +57,9 @@ kit::LinkRules SrtpLinkRules(DWORD connectTimeoutMs) {
   return rules;
 }
 
-SrtpLink::SrtpLink(kit::EventLoop& loop, CChannel* channel, SrtpLinkHandlers handlers)
-    : m_channel(channel),
-      m_handlers(std::move(handlers)),
-      m_client(loop, Owner(), m_framer, m_matcher, SrtpLinkRules(3000)) {
+SrtpLink::SrtpLink(kit::EventLoop& loop, CChannel* channel, kit::LinkHandlers handlers)
+    : m_owner(channel, {.id = strings::kBindFailed}, std::move(handlers)),
+      m_client(loop, m_owner, m_framer, m_matcher, SrtpLinkRules(3000)) {
   m_client.SetSession(&m_session);
 }
 
@@ -76,19 +73,6 @@ kit::Link& SrtpLink::For(DWORD connectTimeoutMs, std::uint8_t startUpType) {
   }
   m_session.SetStartUpType(startUpType);
   return m_client;
-}
-
-void SrtpLink::OnTxFrame(std::span<const std::uint8_t> frame) {
-  if (m_channel != nullptr) m_channel->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
-}
-
-void SrtpLink::OnRxFrame(std::span<const std::uint8_t> frame) {
-  if (m_channel != nullptr) m_channel->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
-}
-
-void SrtpLink::OnBindFailed() {
-  const WCHAR* name = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(nullptr) : nullptr;
-  FwLogMessage(strings::kBindFailed, name != nullptr ? name : u"");
 }
 
 }  // namespace nx::ge::srtp

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "drivers/kit/transport/channel_link_owner.h"
 #include "drivers/kit/transport/framing.h"
 #include "drivers/kit/transport/link.h"
 #include "drivers/kit/transport/matchers.h"
@@ -56,14 +57,9 @@ class SrtpMatcher final : public kit::Matcher {
 
 kit::LinkRules SrtpLinkRules(DWORD connectTimeoutMs);
 
-struct SrtpLinkHandlers {
-  std::function<void(std::span<const std::uint8_t> frame)> reply;
-  std::function<void(kit::LinkFailure why)> failure;
-};
-
-class SrtpLink final : private kit::LinkOwner {
+class SrtpLink final {
  public:
-  SrtpLink(kit::EventLoop& loop, CChannel* channel, SrtpLinkHandlers handlers);
+  SrtpLink(kit::EventLoop& loop, CChannel* channel, kit::LinkHandlers handlers);
   ~SrtpLink();
   SrtpLink(const SrtpLink&) = delete;
   SrtpLink& operator=(const SrtpLink&) = delete;
@@ -76,15 +72,7 @@ class SrtpLink final : private kit::LinkOwner {
   void Close() { m_client.Close(); }
 
  private:
-  kit::LinkOwner& Owner() { return *this; }
-  void OnReply(std::span<const std::uint8_t> frame) override { m_handlers.reply(frame); }
-  void OnNoReply(kit::LinkFailure why) override { m_handlers.failure(why); }
-  void OnTxFrame(std::span<const std::uint8_t> frame) override;
-  void OnRxFrame(std::span<const std::uint8_t> frame) override;
-  void OnBindFailed() override;
-
-  CChannel* const m_channel;
-  const SrtpLinkHandlers m_handlers;
+  kit::ChannelLinkOwner m_owner;
   const SrtpFramer m_framer;
   SrtpMatcher m_matcher;
   SrtpSession m_session;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/contract/channel.h"
+#include "drivers/kit/transport/channel_link_owner.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::modbus {
@@ -86,18 +87,11 @@ std::uint32_t MbapRequestCycle::AdapterAddress() {
   return address == 0 ? kit::kNoAdapter : address;
 }
 
-void MbapRequestCycle::OnTxFrame(std::span<const std::uint8_t> frame) {
-  if (m_channel != nullptr) m_channel->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
-}
+void MbapRequestCycle::OnTxFrame(std::span<const std::uint8_t> frame) { kit::CopySentFrame(m_channel, frame); }
 
-void MbapRequestCycle::OnRxFrame(std::span<const std::uint8_t> frame) {
-  if (m_channel != nullptr) m_channel->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
-}
+void MbapRequestCycle::OnRxFrame(std::span<const std::uint8_t> frame) { kit::CopyReceivedFrame(m_channel, frame); }
 
 // The adapter's name is asked for only here, so that requests copy no text.
-void MbapRequestCycle::OnBindFailed() {
-  const WCHAR* name = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(nullptr) : nullptr;
-  FwLogMessage(m_bindFailedMessage, name != nullptr ? name : u"");
-}
+void MbapRequestCycle::OnBindFailed() { kit::LogBindFailed(m_channel, m_bindFailedMessage); }
 
 }  // namespace nx::modbus

@@ -66,20 +66,6 @@ std::vector<EntryOutcome> SetUpFailed(std::size_t count, const std::optional<Set
 
 }  // namespace
 
-void CS7Connection::Watcher::OnTxFrame(std::span<const std::uint8_t> frame) {
-  if (m_channel != nullptr) m_channel->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
-}
-
-void CS7Connection::Watcher::OnRxFrame(std::span<const std::uint8_t> frame) {
-  if (m_channel != nullptr) m_channel->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
-}
-
-void CS7Connection::Watcher::OnBindFailed() {
-  DWORD address = 0;
-  const WCHAR* adapter = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(&address) : nullptr;
-  FwLogMessage(strings::kBindFailed, adapter != nullptr ? adapter : u"");
-}
-
 struct CS7Connection::Link {
   Link(const ConnectionSettings& settings, DWORD socketTimeoutMs, kit::LinkOwner& watcher)
       : netLink(IsNetLinkModel(settings.model)),
@@ -100,7 +86,7 @@ struct CS7Connection::Link {
 
 CS7Connection::CS7Connection(CChannel* channel, const ConnectionSettings& settings, DWORD socketTimeoutMs,
                              ResultSink sink)
-    : m_watcher(channel),
+    : m_watcher(channel, {.id = strings::kBindFailed}, {}),
       m_socketTimeoutMs(socketTimeoutMs),
       m_sink(std::move(sink)),
       m_lock(nx::sync::LockLevel::kDriverRequestList),

@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "drivers/kit/transport/channel_link_owner.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/siemens/drv_s7_tcp/s7_job.h"
 #include "drivers/siemens/drv_s7_tcp/s7_link.h"
@@ -73,20 +74,6 @@ class CS7Connection {
 
  private:
   struct Link;
-  class Watcher final : public kit::LinkOwner {
-   public:
-    explicit Watcher(CChannel* channel) : m_channel(channel) {}
-
-   private:
-    void OnReply(std::span<const std::uint8_t>) override {}
-    void OnNoReply(kit::LinkFailure) override {}
-    void OnTxFrame(std::span<const std::uint8_t> frame) override;
-    void OnRxFrame(std::span<const std::uint8_t> frame) override;
-    void OnBindFailed() override;
-
-    CChannel* const m_channel;
-  };
-
   void Run();
   ConnectionResult Serve(const ConnectionRequest& request);
   std::vector<EntryOutcome> RunDirect(const ConnectionRequest& request, FailedStep& step);
@@ -95,7 +82,7 @@ class CS7Connection {
   // Before a request: the link the settings ask for, the old one released and closed.
   void TakeSettings();
 
-  Watcher m_watcher;
+  kit::ChannelLinkOwner m_watcher;  // the synchronous link hands its outcomes back
   const DWORD m_socketTimeoutMs;
   const ResultSink m_sink;
   CCriticalSection m_lock;

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "common/contract/channel.h"
 #include "drivers/ti505/cpnet/strings.h"
-#include "drivers/vallib_3/services.h"
 
 namespace nx::ti505 {
 namespace {
@@ -49,11 +47,10 @@ kit::Matcher::Verdict CampMatcher::Judge(std::span<const std::uint8_t> frame) {
   return Verdict::Accept;
 }
 
-CampLink::CampLink(kit::EventLoop& loop, CChannel* channel, CampLinkHandlers handlers)
-    : m_channel(channel),
-      m_handlers(std::move(handlers)),
+CampLink::CampLink(kit::EventLoop& loop, CChannel* channel, kit::LinkHandlers handlers)
+    : m_owner(channel, {.id = strings::kBindFailed}, std::move(handlers)),
       m_framer(kEnd, kMaxCampFrame),
-      m_link(loop, Owner(), m_framer, m_matcher) {}
+      m_link(loop, m_owner, m_framer, m_matcher) {}
 
 CampLink::~CampLink() = default;
 
@@ -66,18 +63,5 @@ kit::Link& CampLink::For(bool udp, DWORD connectTimeoutMs) {
 void CampLink::CloseSoon() { m_link.CloseSoon(); }
 
 void CampLink::Close() { m_link.Close(); }
-
-void CampLink::OnTxFrame(std::span<const std::uint8_t> frame) {
-  if (m_channel != nullptr) m_channel->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
-}
-
-void CampLink::OnRxFrame(std::span<const std::uint8_t> frame) {
-  if (m_channel != nullptr) m_channel->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
-}
-
-void CampLink::OnBindFailed() {
-  const WCHAR* name = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(nullptr) : nullptr;
-  FwLogMessage(strings::kBindFailed, name != nullptr ? name : u"");
-}
 
 }  // namespace nx::ti505

@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "drivers/kit/transport/channel_link_owner.h"
 #include "drivers/kit/transport/framing.h"
 #include "drivers/kit/transport/protocol_link.h"
 
@@ -20,11 +21,6 @@ class CChannel;
 namespace nx::ti505 {
 
 inline constexpr std::size_t kMaxCampFrame = 2048;
-
-struct CampLinkHandlers {
-  std::function<void(std::span<const std::uint8_t> frame)> reply;
-  std::function<void(kit::LinkFailure why)> failure;
-};
 
 // What answers a CAMP request: its sequence digit and, when the module reports success to a
 // plain read or write, the same two address words.
@@ -37,9 +33,9 @@ class CampMatcher final : public kit::Matcher {
   std::vector<std::uint8_t> m_request;
 };
 
-class CampLink final : private kit::LinkOwner {
+class CampLink final {
  public:
-  CampLink(kit::EventLoop& loop, CChannel* channel, CampLinkHandlers handlers);
+  CampLink(kit::EventLoop& loop, CChannel* channel, kit::LinkHandlers handlers);
   ~CampLink();
   CampLink(const CampLink&) = delete;
   CampLink& operator=(const CampLink&) = delete;
@@ -54,15 +50,7 @@ class CampLink final : private kit::LinkOwner {
   void Close();
 
  private:
-  kit::LinkOwner& Owner() { return *this; }
-  void OnReply(std::span<const std::uint8_t> frame) override { m_handlers.reply(frame); }
-  void OnNoReply(kit::LinkFailure why) override { m_handlers.failure(why); }
-  void OnTxFrame(std::span<const std::uint8_t> frame) override;
-  void OnRxFrame(std::span<const std::uint8_t> frame) override;
-  void OnBindFailed() override;
-
-  CChannel* const m_channel;
-  const CampLinkHandlers m_handlers;
+  kit::ChannelLinkOwner m_owner;
   const kit::TerminatorFramer m_framer;
   CampMatcher m_matcher;
   kit::ProtocolLink m_link;

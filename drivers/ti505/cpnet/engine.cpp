@@ -11,6 +11,7 @@
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/kit/transport/no_adapter.h"
+#include "drivers/kit/transport/slot_link_handlers.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/protocols/ti505/force_list.h"
@@ -36,8 +37,6 @@ constexpr std::uint32_t kLastForceStart = 65536;
 constexpr std::uint16_t kDrumSteps = 16;
 constexpr std::uint8_t kForceStartCode = 197;
 constexpr std::uint8_t kFirstWordListCode = 195;  // FFWX, FFWY
-
-std::atomic<std::uint64_t> g_serials{0};
 
 EthernetDeviceSettings SettingsOf(CDevice* device) {
   return EthernetSettingsOf(device != nullptr ? device->GetCustomProp() : nullptr);
@@ -132,7 +131,7 @@ C505EthernetChannel::C505EthernetChannel(CChannelContext* context, CChannel* cha
     : m_context(context),
       m_channel(channel),
       m_underTable(std::move(underTable)),
-      m_serial(++g_serials),
+      m_serial(kit::NewSlotSerial()),
       m_cycle(*this, *this) {
   m_loop.Start();
 }
@@ -161,20 +160,9 @@ void C505EthernetChannel::DecodeTagValue(CScanTag* record) {
 CampLink& C505EthernetChannel::LinkOf(CDevice* device) {
   std::unique_ptr<CampLink>& link = m_links[device];
   if (link == nullptr) {
-    const std::uint64_t serial = m_serial;
-    CampLinkHandlers handlers{.reply =
-                                  [this, serial](std::span<const std::uint8_t> frame) {
-                                    m_underTable([&](C505EthernetChannel& channel) {
-                                      if (channel.m_serial == serial) channel.m_cycle.Reply(frame);
-                                    });
-                                  },
-                              .failure =
-                                  [this, serial](kit::LinkFailure) {
-                                    m_underTable([&](C505EthernetChannel& channel) {
-                                      if (channel.m_serial == serial) channel.m_cycle.AttemptTimedOut();
-                                    });
-                                  }};
-    link = std::make_unique<CampLink>(m_loop, m_channel, std::move(handlers));
+    link = std::make_unique<CampLink>(m_loop, m_channel,
+                                      kit::SlotLinkHandlers(m_underTable, m_serial, &C505EthernetChannel::OnLinkReply,
+                                                            &C505EthernetChannel::OnLinkFailure));
   }
   return *link;
 }

@@ -53,6 +53,8 @@ class C505EthernetChannel final : private kit::RequestCycleClient<std::span<cons
   ~C505EthernetChannel();
   C505EthernetChannel(const C505EthernetChannel&) = delete;
   C505EthernetChannel& operator=(const C505EthernetChannel&) = delete;
+  // Tells this channel object from a later one in the same slot.
+  std::uint64_t SlotSerial() const { return m_serial; }
 
   void Tick(DWORD elapsedMs) { m_cycle.Tick(elapsedMs); }
   void ReceiveByte(BYTE, DWORD) {}
@@ -124,12 +126,14 @@ class C505EthernetChannel final : private kit::RequestCycleClient<std::span<cons
   void LogError(const CScanTag& record, std::uint16_t code, std::uint16_t extended) const;
   std::uint32_t ForceStartOf(CDevice* device) const;
 
+  void OnLinkReply(std::span<const std::uint8_t> frame) { m_cycle.Reply(frame); }
+  void OnLinkFailure(kit::LinkFailure) { m_cycle.AttemptTimedOut(); }
   CampLink& LinkOf(CDevice* device);
 
   CChannelContext* const m_context;
   CChannel* const m_channel;
   const UnderTable m_underTable;
-  const std::uint64_t m_serial;  // tells this channel from a later one in the same slot
+  const std::uint64_t m_serial;
 
   kit::EventLoop m_loop;
   std::map<CDevice*, std::unique_ptr<CampLink>> m_links;
