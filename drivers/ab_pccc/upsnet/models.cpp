@@ -4,18 +4,14 @@
 
 #include "common/contract/model_info.h"
 #include "drivers/ab_pccc/upsnet/object_table.h"
+#include "drivers/kit/settings/model_time_outs.h"
 #include "drivers/kit/text/text_cursor.h"
 
 namespace nx::upsnet {
 namespace {
 
 constexpr int kMaxDevices = 100;
-constexpr int kMinRequestTimeoutMs = 50;
-constexpr int kMaxRequestTimeoutMs = 9999;
-constexpr int kDefaultRequestTimeoutMs = 1000;
-constexpr int kMinConnectTimeoutS = 1;
-constexpr int kMaxConnectTimeoutS = 60;
-constexpr int kDefaultConnectTimeoutS = 3;
+constexpr kit::ModelTimeOuts kTimeOuts{.requestMs = {50, 9999, 1000}, .connectS = {1, 60, 3}};
 
 }  // namespace
 
@@ -34,12 +30,7 @@ bool FillModelInfo(int index, CModelInfo& info) {
   info.SetIDType(CModelInfo::IDTYPE_STRING);
   info.SetDefStringID(u"255.255.255.255");
   info.SetMaxDevices(kMaxDevices);
-  info.SetMinRequestTimeout(kMinRequestTimeoutMs);
-  info.SetMaxRequestTimeout(kMaxRequestTimeoutMs);
-  info.SetDefRequestTimeout(kDefaultRequestTimeoutMs);
-  info.SetMinConnectTimeout(kMinConnectTimeoutS);
-  info.SetMaxConnectTimeout(kMaxConnectTimeoutS);
-  info.SetDefConnectTimeout(kDefaultConnectTimeoutS);
+  kit::SetTimeOuts(info, kTimeOuts);
   AddAddressHints(index, info);
   return true;
 }

@@ -5,17 +5,13 @@
 #include "common/contract/model_info.h"
 #include "drivers/ge/common/addressing/hints.h"
 #include "drivers/ge/common/addressing/memory_types.h"
+#include "drivers/kit/settings/model_time_outs.h"
 
 namespace nx::ge::srtp {
 namespace {
 
 constexpr int kMaxDevices = 1024;
-constexpr int kMinRequestTimeoutMs = 50;
-constexpr int kMaxRequestTimeoutMs = 30000;
-constexpr int kDefaultRequestTimeoutMs = 1000;
-constexpr int kMinConnectTimeoutS = 1;
-constexpr int kMaxConnectTimeoutS = 60;
-constexpr int kDefaultConnectTimeoutS = 3;
+constexpr kit::ModelTimeOuts kTimeOuts{.requestMs = {50, 30000, 1000}, .connectS = {1, 60, 3}};
 
 }  // namespace
 
@@ -30,12 +26,7 @@ bool FillGeEthernetModelInfo(int index, CModelInfo& info) {
   info.SetIDType(CModelInfo::IDTYPE_STRING);
   info.SetDefStringID(u"255.255.255.255");
   info.SetMaxDevices(kMaxDevices);
-  info.SetMinRequestTimeout(kMinRequestTimeoutMs);
-  info.SetMaxRequestTimeout(kMaxRequestTimeoutMs);
-  info.SetDefRequestTimeout(kDefaultRequestTimeoutMs);
-  info.SetMinConnectTimeout(kMinConnectTimeoutS);
-  info.SetMaxConnectTimeout(kMaxConnectTimeoutS);
-  info.SetDefConnectTimeout(kDefaultConnectTimeoutS);
+  kit::SetTimeOuts(info, kTimeOuts);
   AddGeAddressHints(info, model);
   if (index == kGeModelPacSystems) AddGeSymbolicHints(info);
   AddGeSystemVariableTags(info);

@@ -6,6 +6,7 @@
 
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
+#include "drivers/kit/settings/model_time_outs.h"
 #include "drivers/snmp/drv_snmp/addresses.h"
 #include "drivers/snmp/drv_snmp/channel.h"
 #include "drivers/snmp/drv_snmp/device_id.h"
@@ -74,12 +75,7 @@ bool FillModel(int, CModelInfo& info) {
   // The local host's agent: a valid ID that a new device starts from.
   info.SetDefStringID(u"127.0.0.1");
   info.SetMaxDevices(100);
-  info.SetMinRequestTimeout(50);
-  info.SetMaxRequestTimeout(9999);
-  info.SetDefRequestTimeout(1000);
-  info.SetMinConnectTimeout(1);
-  info.SetMaxConnectTimeout(60);
-  info.SetDefConnectTimeout(3);
+  nx::kit::SetTimeOuts(info, {.requestMs = {50, 9999, 1000}, .connectS = {1, 60, 3}});
   nx::snmp::AddSnmpAddressHints(info);
   nx::snmp::AddSnmpInternalTags(info);
   return true;
