@@ -1,10 +1,12 @@
 #include "platform/ui_web/popup_menu_window.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/control_messages.h"
+#include "platform/ui/display_metrics.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/window.h"
@@ -44,34 +46,79 @@ void Collect(HMENU menu, const std::u16string& prefix, int depth, std::vector<En
   }
 }
 
+int HeightOf(const Entry& entry) { return entry.command == 0 ? kSeparatorHeight : kItemHeight; }
+
+// The entries in columns of at most `height` pixels each (a menu taller than the screen goes on
+// in a column beside it, so that every entry can be reached): the index of each column's first.
+std::vector<std::size_t> ColumnStarts(const std::vector<Entry>& entries, int height) {
+  std::vector<std::size_t> starts{0};
+  int used = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (used > 0 && used + HeightOf(entries[i]) > height) {
+      starts.push_back(i);
+      used = 0;
+    }
+    used += HeightOf(entries[i]);
+  }
+  return starts;
+}
+
+// `rect` moved inside `area` as far as it fits, its top left corner kept inside.
+CPoint KeptInside(const CRect& rect, const CRect& area) {
+  CPoint place(rect.left, rect.top);
+  place.x = std::max(area.left, std::min<LONG>(place.x, area.right - rect.Width()));
+  place.y = std::max(area.top, std::min<LONG>(place.y, area.bottom - rect.Height()));
+  return place;
+}
+
 class PopupMenuWindow : public CWnd {
  public:
   PopupMenuWindow(HMENU menu, HWND owner) {
     std::vector<Entry> entries;
     Collect(menu, u"", 0, entries);
+    const CRect screen = ScreenArea();
+    const std::vector<std::size_t> starts = ColumnStarts(entries, screen.Height() - kMargin * 2);
     std::size_t longest = 0;
-    int height = kMargin * 2;
-    for (const Entry& entry : entries) {
-      longest = std::max(longest, entry.text.size());
-      height += entry.command == 0 ? kSeparatorHeight : kItemHeight;
+    int tallest = 0;
+    for (std::size_t column = 0; column < starts.size(); ++column) {
+      const std::size_t end = column + 1 < starts.size() ? starts[column + 1] : entries.size();
+      int height = 0;
+      for (std::size_t i = starts[column]; i < end; ++i) {
+        longest = std::max(longest, entries[i].text.size());
+        height += HeightOf(entries[i]);
+      }
+      tallest = std::max(tallest, height);
     }
-    const int width = std::max(kMinWidth, static_cast<int>(longest) * kCharWidth + kMargin * 4);
-    CreateEx(0, kPopupMenuClass, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, width, height), CWnd::FromHandle(owner), 0);
+    const int columnWidth = std::max(kMinWidth, static_cast<int>(longest) * kCharWidth + kMargin * 2);
+    const int width = static_cast<int>(starts.size()) * columnWidth + kMargin * 2;
+    CreateEx(0, kPopupMenuClass, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, width, tallest + kMargin * 2),
+             CWnd::FromHandle(owner), 0);
     if (m_hWnd == nullptr) return;
     CenterWindow();
-    int top = kMargin;
+    CRect placed;
+    GetWindowRect(&placed);
+    const CPoint inside = KeptInside(placed, screen);
+    SetWindowPos(nullptr, inside.x, inside.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     HWND first = nullptr;
-    for (const Entry& entry : entries) {
+    std::size_t column = 0;
+    int top = kMargin;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (column + 1 < starts.size() && i == starts[column + 1]) {
+        ++column;
+        top = kMargin;
+      }
+      const Entry& entry = entries[i];
+      const int left = kMargin + static_cast<int>(column) * columnWidth;
       if (entry.command == 0) {
-        CreateWindowExW(0, WC_STATIC, u"", WS_CHILD | WS_VISIBLE, kMargin, top + 3, width - 2 * kMargin, 1, m_hWnd,
-                        nullptr, nullptr, nullptr);
+        CreateWindowExW(0, WC_STATIC, u"", WS_CHILD | WS_VISIBLE, left, top + 3, columnWidth, 1, m_hWnd, nullptr,
+                        nullptr, nullptr);
         top += kSeparatorHeight;
         continue;
       }
       HWND item = CreateWindowExW(
-          0, WC_BUTTON, entry.text.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | (entry.grey ? WS_DISABLED : 0),
-          kMargin, top, width - 2 * kMargin, kItemHeight, m_hWnd,
-          reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(entry.command)), nullptr, nullptr);
+          0, WC_BUTTON, entry.text.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | (entry.grey ? WS_DISABLED : 0), left,
+          top, columnWidth, kItemHeight, m_hWnd, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(entry.command)),
+          nullptr, nullptr);
       m_commands.push_back(entry.command);
       if (first == nullptr && !entry.grey) first = item;
       top += kItemHeight;

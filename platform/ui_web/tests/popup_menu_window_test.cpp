@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/ui/display_metrics.h"
 #include "platform/ui/tests/test_windows.h"
 #include "platform/ui/ui_thread.h"
 #include "platform/ui/user_input.h"
@@ -68,6 +70,28 @@ TEST_F(PopupMenuWindowTest, ShowsTheCommandsAndGivesTheOneClicked) {
             }),
             30u);
   EXPECT_EQ(texts, (std::vector<std::u16string>{u"Copy", u"Paste", u"More > Export"}));
+}
+
+TEST_F(PopupMenuWindowTest, AMenuTallerThanTheScreenGoesOnInColumnsThatAllLieOnIt) {
+  DestroyMenu(menu_);
+  menu_ = CreatePopupMenu();
+  constexpr UINT kEntries = 80;  // 80 rows of 22 pixels: taller than the screen
+  for (UINT id = 1; id <= kEntries; ++id) AppendMenuW(menu_, MF_STRING, id, u"Insert a step");
+  const CRect screen = ScreenArea();
+  EXPECT_EQ(Show([&](HWND menu) {
+              std::set<LONG> columns;
+              for (UINT id = 1; id <= kEntries; ++id) {
+                RECT item{};
+                GetWindowRect(GetDlgItem(menu, static_cast<int>(id)), &item);
+                EXPECT_TRUE(item.left >= screen.left && item.top >= screen.top && item.right <= screen.right &&
+                            item.bottom <= screen.bottom)
+                    << "entry " << id << " lies off the screen";
+                columns.insert(item.left);
+              }
+              EXPECT_EQ(columns.size(), 2u);
+              user::Click(GetDlgItem(menu, 1));
+            }),
+            1u);
 }
 
 TEST_F(PopupMenuWindowTest, EscapeChoosesNothing) {
