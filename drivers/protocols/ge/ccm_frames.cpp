@@ -1,5 +1,7 @@
 #include "drivers/protocols/ge/ccm_frames.h"
 
+#include <algorithm>
+
 #include "drivers/protocols/common/checksums.h"
 
 namespace nx::protocols::ge {
@@ -44,10 +46,11 @@ std::array<std::uint8_t, kCcmHeaderBytes> BuildCcmHeader(const CcmHeader& h) {
 }
 
 std::vector<std::uint8_t> BuildCcmDataBlock(std::span<const std::uint8_t> data) {
-  std::vector<std::uint8_t> block{kCcmStx};
-  block.insert(block.end(), data.begin(), data.end());
-  block.push_back(kCcmEtx);
-  block.push_back(CcmChecksum(data));
+  std::vector<std::uint8_t> block(data.size() + 3);
+  block.front() = kCcmStx;
+  std::copy(data.begin(), data.end(), block.begin() + 1);
+  block[data.size() + 1] = kCcmEtx;
+  block.back() = CcmChecksum(data);
   return block;
 }
 

@@ -123,10 +123,13 @@ SnpMailbox BuildSnpPrivilegeRequest(std::uint8_t sequence, std::uint8_t level) {
 
 std::vector<std::uint8_t> BuildSnpTextBuffer(std::span<const std::uint8_t> data) {
   const std::span<const std::uint8_t> kept = data.first(std::min(data.size(), kSnpMaxTextData));
-  std::vector<std::uint8_t> frame{kSnpEsc, 'T'};
-  frame.insert(frame.end(), kept.begin(), kept.end());
-  frame.insert(frame.end(), {kSnpEtb, 0, 0, 0, 0});
-  frame.push_back(SnpBlockCheck(frame));
+  // ESC 'T', the data, ETB and four zero bytes, then the block check over all before it.
+  std::vector<std::uint8_t> frame(kept.size() + 8, 0);
+  frame[0] = kSnpEsc;
+  frame[1] = 'T';
+  std::copy(kept.begin(), kept.end(), frame.begin() + 2);
+  frame[kept.size() + 2] = kSnpEtb;
+  frame.back() = SnpBlockCheck(std::span(frame).first(frame.size() - 1));
   return frame;
 }
 

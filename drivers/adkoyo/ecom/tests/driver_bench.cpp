@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/values/datatype.h"
-#include "common/xml/xml_file.h"
 #include "drivers/kit/text/device_id.h"
+#include "drivers/test_host/device_settings_xml.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/tag_read_bench.h"
 #include "tests/sim/koyo/ecom_module.h"
@@ -32,16 +32,6 @@ struct Module {
   nx::sim::UdpServer server{simulator, nx::sim::TestLoopbackAddress(), 0};
 };
 
-// The device's port in its settings, as a project gives it.
-bool UsePort(nx::driver_test::FakeDevice& device, int port) {
-  CXmlFile xml;
-  const std::string body =
-      "<Device><Communications><Port>" + std::to_string(port) + "</Port></Communications></Device>";
-  const std::u16string wide(body.begin(), body.end());
-  return xml.OpenFragment(wide.c_str()) &&
-         device.CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr);
-}
-
 void BM_TagReadsThroughTheDriver(benchmark::State& state) {
   const auto devices = static_cast<int>(state.range(0));
   std::vector<std::unique_ptr<Module>> modules;
@@ -60,7 +50,8 @@ void BM_TagReadsThroughTheDriver(benchmark::State& state) {
     auto& device = channel.AddDevice(std::u16string(name.begin(), name.end()).c_str(), u"DL-06", 0);
     device.SetStringId(address.c_str());
     device.requestTimeoutMs = 1000;
-    if (!module.server.Listening() || !UsePort(device, module.server.Port())) {
+    if (!module.server.Listening() ||
+        !nx::driver_test::LoadDeviceSettings(device, nx::driver_test::CommunicationsXml(module.server.Port()))) {
       state.SkipWithError("no simulated module");
       return;
     }

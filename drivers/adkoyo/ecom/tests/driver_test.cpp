@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "common/xml/xml_file.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/protocols/koyo/ecom_frames.h"
+#include "drivers/test_host/device_settings_xml.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/real_time_scan_test.h"
 #include "drivers/test_host/test_registry.h"
@@ -58,11 +58,7 @@ class EcomDriverTest : public driver_test::RealTimeScanTest {
   }
   // The device's settings: the simulated module's port and `more`.
   void LoadSettings(const std::u16string& more) {
-    CXmlFile xml;
-    const std::u16string body = u"<Device><Communications><Port>" + text::Utf8ToUtf16(std::to_string(server_.Port())) +
-                                u"</Port></Communications>" + more + u"</Device>";
-    ASSERT_TRUE(xml.OpenFragment(body.c_str()));
-    ASSERT_TRUE(device_->CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+    ASSERT_TRUE(driver_test::LoadDeviceSettings(*device_, driver_test::CommunicationsXml(server_.Port()) + more));
   }
 
   bool GoodReport(const FakeTag& tag, const std::function<bool(const TagReport&)>& matches) {

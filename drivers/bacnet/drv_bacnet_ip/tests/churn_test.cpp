@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "drivers/bacnet/drv_bacnet_ip/channel_prop.h"
 #include "drivers/bacnet/drv_bacnet_ip/device_prop.h"
+#include "drivers/test_host/channel_churn.h"
 #include "drivers/test_host/driver_host.h"
 #include "tests/sim/bacnet/bacnet_device_codec.h"
 #include "tests/sim/simulator.h"
@@ -30,12 +31,6 @@ using nx::driver_test::TagReport;
 constexpr int kCycles = 200;
 constexpr std::uint32_t kInstance = 7;
 
-std::size_t ThreadCount() {
-  std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
-  return count;
-}
-
 class BacnetChurn : public ::testing::Test {
  protected:
   BacnetChurn() {
@@ -44,19 +39,6 @@ class BacnetChurn : public ::testing::Test {
     codec.SetProperty(8, kInstance, 97, {0x85, 0x06, 0x00, 0x00, 0x0A, 0, 0, 0});
     codec.SetProperty(0, 1, 111, {0x82, 0x04, 0x40});  // status flags: fault
     codec.SetProperty(0, 1, 85, {0x44, 0x41, 0xAC, 0x00, 0x00});
-  }
-
-  // The threads of the process with its peer running, before any channel.
-  void CountThreads() {
-    std::thread([] {}).join();
-    threads = ThreadCount();
-  }
-  bool ThreadsSettle() const {
-    for (int i = 0; i < 200; ++i) {
-      if (ThreadCount() <= threads) return true;
-      std::this_thread::sleep_for(10ms);
-    }
-    return false;
   }
 
   // Runs the cycles; each deletes the channel once `ready` holds (or after 2 s); returns the
@@ -80,25 +62,13 @@ class BacnetChurn : public ::testing::Test {
     FakeTag& value = device.AddTag(u"Value", u"AnalogInput.1.PresentValue", DATATYPE_FLOAT, 10);
     FakeTag& fault = device.AddTag(u"Fault", u"AnalogInput.1.StatusFlags.Fault", DATATYPE_BOOLEAN, 10);
     FakeTag& alarm = device.AddTag(u"Alarm", u"AnalogInput.1.StatusFlags.InAlarm", DATATYPE_BOOLEAN, 10);
-    std::chrono::milliseconds longest{0};
-    for (int cycle = 0; cycle < kCycles; ++cycle) {
-      host.StartChannel(channel);
-      for (FakeTag* tag : {&value, &fault, &alarm}) {
-        EXPECT_TRUE(host.AddTag(*tag));
-        host.StartScan(*tag);
-      }
+    const auto awaited = [&]() -> std::function<bool()> {
       const std::uint64_t heard = simulator.Requests();
-      for (int wait = 0; wait < 400 && !ready(heard, fault); ++wait) {
-        host.Tick().Advance(10);
-        std::this_thread::sleep_for(2ms);
-      }
-      EXPECT_TRUE(ready(heard, fault)) << "cycle " << cycle;
-      const auto began = std::chrono::steady_clock::now();
-      host.StopChannel(channel);
-      longest = std::max(
-          longest, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began));
-      fault.reports.Clear();
-    }
+      return [&ready, heard, &fault] { return ready(heard, fault); };
+    };
+    const auto longest = nx::driver_test::ChurnChannel(
+        host, channel, {&value, &fault, &alarm},
+        {.cycles = kCycles, .awaited = awaited, .tickMs = 10, .afterStop = [&] { fault.reports.Clear(); }});
     EXPECT_TRUE(host.Stop());
     return longest;
   }
@@ -107,26 +77,25 @@ class BacnetChurn : public ::testing::Test {
   const std::uint16_t port = nx::sim::FreePort(nx::net::Protocol::Udp, nodeIp);
   nx::sim::BacnetDeviceCodec codec{kInstance};
   nx::sim::Simulator simulator{codec};
-  std::size_t threads = 0;
 };
 
 TEST_F(BacnetChurn, DeletionsEndAtOnceWhileTheDeviceNeverAnswers) {
   simulator.SetPlan(nx::sim::FaultPlan().From(1, {.kind = nx::sim::FaultKind::Silent}));
   nx::sim::UdpServer silent(simulator, nodeIp + 1, port);
-  CountThreads();
+  const nx::driver_test::ThreadBaseline threads;
   const auto longest = Churn(60000, [&](std::uint64_t heard, const FakeTag&) { return simulator.Requests() > heard; });
   EXPECT_LT(longest, 2s);
-  EXPECT_TRUE(ThreadsSettle());
+  EXPECT_TRUE(threads.Settled());
 }
 
 TEST_F(BacnetChurn, DeletionsEndAtOnceWhileBlockReadsComplete) {
   nx::sim::UdpServer server(simulator, nodeIp + 1, port);
-  CountThreads();
+  const nx::driver_test::ThreadBaseline threads;
   const auto longest = Churn(1000, [](std::uint64_t, const FakeTag& fault) {
     return fault.reports.CountIf([](const TagReport& r) { return r.good; }) > 0;
   });
   EXPECT_LT(longest, 2s);
-  EXPECT_TRUE(ThreadsSettle());
+  EXPECT_TRUE(threads.Settled());
 }
 
 }  // namespace

@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "common/xml/xml_file.h"
 #include "drivers/kit/text/device_id.h"
+#include "drivers/test_host/channel_churn.h"
+#include "drivers/test_host/device_settings_xml.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/text/utf.h"
 #include "tests/sim/fault_plan.h"
@@ -31,25 +32,11 @@ using driver_test::FakeTag;
 constexpr int kDevices = 16;
 constexpr int kCycles = 10;
 
-std::size_t ThreadCount() {
-  std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
-  return count;
-}
-
 struct Controller {
   sim::SrtpController plc;
   sim::Simulator simulator{plc};
   std::unique_ptr<sim::TcpServer> server;
 };
-
-void LoadPort(FakeDevice& device, std::uint16_t port) {
-  const std::u16string body = u"<Device><Communications><Port>" + text::Utf8ToUtf16(std::to_string(port)) +
-                              u"</Port></Communications></Device>";
-  CXmlFile xml;
-  ASSERT_TRUE(xml.OpenFragment(body.c_str()));
-  ASSERT_TRUE(device.CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
-}
 
 TEST(SrtpChurnTest, DeletionsEndAtOnceWhileSixteenDevicesRead) {
   for (const bool silent : {false, true}) {
@@ -66,8 +53,7 @@ TEST(SrtpChurnTest, DeletionsEndAtOnceWhileSixteenDevicesRead) {
       for (const auto& controller : controllers) requests += controller->simulator.Requests();
       return requests;
     };
-    std::thread([] {}).join();
-    const std::size_t threadsBefore = ThreadCount();
+    const driver_test::ThreadBaseline threads;
     {
       DriverHost host(DRIVER_MODULE);
       ASSERT_TRUE(host.Start());
@@ -79,37 +65,25 @@ TEST(SrtpChurnTest, DeletionsEndAtOnceWhileSixteenDevicesRead) {
         device.SetStringId(kit::FormatIpv4(sim::TestLoopbackAddress()).c_str());
         device.requestTimeoutMs = 60000;
         device.connectTimeoutS = 30;
-        LoadPort(device, controllers[static_cast<std::size_t>(i)]->server->Port());
+        ASSERT_TRUE(driver_test::LoadDeviceSettings(
+            device, driver_test::CommunicationsXml(controllers[static_cast<std::size_t>(i)]->server->Port())));
         tags.push_back(&device.AddTag(u"Word", u"R1", DATATYPE_WORD, 50));
       }
-      std::chrono::milliseconds longest{0};
-      for (int cycle = 0; cycle < kCycles; ++cycle) {
-        host.StartChannel(channel);
-        for (FakeTag* tag : tags) {
-          ASSERT_TRUE(host.AddTag(*tag));
-          host.StartScan(*tag);
-        }
+      const auto awaited = [&]() -> std::function<bool()> {
         const std::uint64_t before = heard();
-        for (int wait = 0; wait < 400 && heard() < before + 3; ++wait) {
-          host.Tick().Advance(20);
-          std::this_thread::sleep_for(2ms);
-        }
-        EXPECT_GT(heard(), before) << "cycle " << cycle;
-        const auto began = std::chrono::steady_clock::now();
-        host.StopChannel(channel);
-        longest = std::max(
-            longest, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began));
-      }
-      EXPECT_LT(longest, 2s);
+        return [&heard, before] { return heard() >= before + 3; };
+      };
+      const auto anyHeard = [&]() -> std::function<bool()> {
+        const std::uint64_t before = heard();
+        return [&heard, before] { return heard() > before; };
+      };
+      EXPECT_LT(
+          driver_test::ChurnChannel(host, channel, tags, {.cycles = kCycles, .awaited = awaited, .required = anyHeard}),
+          2s);
       EXPECT_TRUE(host.Stop());
     }
     controllers.clear();
-    bool settled = false;
-    for (int i = 0; i < 200 && !settled; ++i) {
-      settled = ThreadCount() <= threadsBefore;
-      if (!settled) std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_TRUE(settled) << ThreadCount() << " threads, " << threadsBefore << " before";
+    EXPECT_TRUE(threads.Settled());
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "common/xml/xml_file.h"
 #include "drivers/kit/text/device_id.h"
+#include "drivers/test_host/device_settings_xml.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/real_time_scan_test.h"
 #include "drivers/test_host/test_registry.h"
@@ -76,13 +77,10 @@ class SrtpEngineTest : public driver_test::RealTimeScanTest {
   }
 
   void LoadSettings(std::uint16_t port, int blockSize = 64) {
-    const std::u16string body = u"<Device><Communications><Port>" + text::Utf8ToUtf16(std::to_string(port)) +
-                                u"</Port><MaxBytesPerRequest>" + text::Utf8ToUtf16(std::to_string(blockSize)) +
-                                u"</MaxBytesPerRequest></Communications>"
-                                u"<ProgramName>PROG</ProgramName></Device>";
-    CXmlFile xml;
-    ASSERT_TRUE(xml.OpenFragment(body.c_str()));
-    ASSERT_TRUE(device_->CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+    const std::u16string size =
+        u"<MaxBytesPerRequest>" + text::Utf8ToUtf16(std::to_string(blockSize)) + u"</MaxBytesPerRequest>";
+    ASSERT_TRUE(driver_test::LoadDeviceSettings(
+        *device_, driver_test::CommunicationsXml(port, size) + u"<ProgramName>PROG</ProgramName>"));
   }
 
   static bool IsOn(const TagReport& report) { return report.type == VT_BOOL && report.number != 0; }

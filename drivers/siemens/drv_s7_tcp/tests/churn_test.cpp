@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "common/values/datatype.h"
 #include "drivers/kit/text/device_id.h"
+#include "drivers/test_host/channel_churn.h"
 #include "drivers/test_host/driver_host.h"
 #include "tests/sim/s7/s7_device.h"
 #include "tests/sim/sockets.h"
@@ -22,14 +23,9 @@ using nx::driver_test::FakeChannel;
 using nx::driver_test::FakeDevice;
 using nx::driver_test::FakeTag;
 using nx::sim::FaultKind;
+using namespace std::chrono_literals;
 
 constexpr int kCycles = 200;
-
-std::size_t ThreadCount() {
-  std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
-  return count;
-}
 
 // Runs the cycles against the peer at `address`, each deletion once the peer has heard the
 // cycle's first frame; returns the longest deletion.
@@ -43,56 +39,29 @@ std::chrono::milliseconds Churn(std::uint32_t address, const nx::sim::Simulator&
   device.requestTimeoutMs = 60000;
   device.connectTimeoutS = 60;
   FakeTag& tag = device.AddTag(u"Word", u"DB5,DBW0", DATATYPE_WORD, 100);
-  std::chrono::milliseconds longest{0};
-  for (int cycle = 0; cycle < kCycles; ++cycle) {
-    host.StartChannel(channel);
-    EXPECT_TRUE(host.AddTag(tag));
-    host.StartScan(tag);
-    const std::uint64_t heard = peer.Requests();
-    for (int wait = 0; wait < 400 && peer.Requests() == heard; ++wait) {
-      host.Tick().Advance(50);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_GT(peer.Requests(), heard) << "cycle " << cycle;
-    const auto began = std::chrono::steady_clock::now();
-    host.StopChannel(channel);
-    longest = std::max(longest,
-                       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began));
-  }
+  const auto awaited = [&]() -> std::function<bool()> {
+    const std::uint64_t before = peer.Requests();
+    return [&peer, before] { return peer.Requests() > before; };
+  };
+  const auto longest = nx::driver_test::ChurnChannel(
+      host, channel, {&tag}, {.cycles = kCycles, .awaited = awaited, .tickMs = 50, .pause = 5ms});
   EXPECT_TRUE(host.Stop());
   return longest;
 }
 
-class S7ChurnTest : public ::testing::Test {
- protected:
-  // The threads of the process with its peer running, before any channel.
-  void CountThreads() {
-    std::thread([] {}).join();
-    threads_ = ThreadCount();
-  }
-  bool ThreadsSettle() {
-    for (int i = 0; i < 200; ++i) {
-      if (ThreadCount() <= threads_) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-  std::size_t threads_ = 0;
-};
-
-TEST_F(S7ChurnTest, DeletionsEndAtOnceWhileThePeerNeverAnswers) {
+TEST(S7ChurnTest, DeletionsEndAtOnceWhileThePeerNeverAnswers) {
   const std::uint32_t address = nx::sim::TestLoopbackAddress();
   nx::sim::S7DeviceCodec codec;
   nx::sim::Simulator simulator(codec);
   simulator.SetPlan(nx::sim::FaultPlan().From(1, {.kind = FaultKind::Silent}));
   nx::sim::TcpServer silent(simulator, address, 102);
   ASSERT_TRUE(silent.Listening());
-  CountThreads();
+  const nx::driver_test::ThreadBaseline threads;
   EXPECT_LT(Churn(address, simulator), std::chrono::seconds(2));
-  EXPECT_TRUE(ThreadsSettle());
+  EXPECT_TRUE(threads.Settled());
 }
 
-TEST_F(S7ChurnTest, DeletionsEndAtOnceWhileThePeerHangsUpMidAnswer) {
+TEST(S7ChurnTest, DeletionsEndAtOnceWhileThePeerHangsUpMidAnswer) {
   const std::uint32_t address = nx::sim::TestLoopbackAddress();
   nx::sim::S7DeviceCodec codec;
   codec.SetArea(0x84, 5, {0, 1});
@@ -100,9 +69,9 @@ TEST_F(S7ChurnTest, DeletionsEndAtOnceWhileThePeerHangsUpMidAnswer) {
   simulator.SetPlan(nx::sim::FaultPlan().From(1, {.kind = FaultKind::HangUp}));
   nx::sim::TcpServer server(simulator, address, 102);
   ASSERT_TRUE(server.Listening());
-  CountThreads();
+  const nx::driver_test::ThreadBaseline threads;
   EXPECT_LT(Churn(address, simulator), std::chrono::seconds(2));
-  EXPECT_TRUE(ThreadsSettle());
+  EXPECT_TRUE(threads.Settled());
 }
 
 }  // namespace

@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "drivers/kit/text/device_id.h"
+#include "drivers/test_host/channel_churn.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/ti505/cpnet/tests/module_settings.h"
 #include "platform/text/utf.h"
@@ -30,12 +31,6 @@ using driver_test::FakeTag;
 
 constexpr int kDevices = 64;
 constexpr int kCycles = 12;
-
-std::size_t ThreadCount() {
-  std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
-  return count;
-}
 
 TEST(CpnetChurnTest, DeletionsEndAtOnceWhileSixtyFourDevicesRead) {
   const struct {
@@ -64,8 +59,7 @@ TEST(CpnetChurnTest, DeletionsEndAtOnceWhileSixtyFourDevicesRead) {
       udp = std::make_unique<sim::UdpServer>(simulator, sim::TestLoopbackAddress(), 0);
       port = udp->Port();
     }
-    std::thread([] {}).join();
-    const std::size_t threadsBefore = ThreadCount();
+    const driver_test::ThreadBaseline threads;
     {
       DriverHost host(DRIVER_MODULE);
       ASSERT_TRUE(host.Start());
@@ -80,33 +74,20 @@ TEST(CpnetChurnTest, DeletionsEndAtOnceWhileSixtyFourDevicesRead) {
         testing::LoadModuleSettings(device, port, c.tcp, c.packed);
         tags.push_back(&device.AddTag(u"Word", u"V1", DATATYPE_WORD, 50));
       }
-      std::chrono::milliseconds longest{0};
-      for (int cycle = 0; cycle < kCycles; ++cycle) {
-        host.StartChannel(channel);
-        for (FakeTag* tag : tags) {
-          ASSERT_TRUE(host.AddTag(*tag));
-          host.StartScan(*tag);
-        }
-        const std::uint64_t heard = simulator.Requests();
-        for (int wait = 0; wait < 400 && simulator.Requests() < heard + 3; ++wait) {
-          host.Tick().Advance(20);
-          std::this_thread::sleep_for(2ms);
-        }
-        EXPECT_GT(simulator.Requests(), heard) << "cycle " << cycle;
-        const auto began = std::chrono::steady_clock::now();
-        host.StopChannel(channel);
-        longest = std::max(
-            longest, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began));
-      }
-      EXPECT_LT(longest, 2s);
+      const auto awaited = [&]() -> std::function<bool()> {
+        const std::uint64_t before = simulator.Requests();
+        return [&simulator, before] { return simulator.Requests() >= before + 3; };
+      };
+      const auto anyHeard = [&]() -> std::function<bool()> {
+        const std::uint64_t before = simulator.Requests();
+        return [&simulator, before] { return simulator.Requests() > before; };
+      };
+      EXPECT_LT(
+          driver_test::ChurnChannel(host, channel, tags, {.cycles = kCycles, .awaited = awaited, .required = anyHeard}),
+          2s);
       EXPECT_TRUE(host.Stop());
     }
-    bool settled = false;
-    for (int i = 0; i < 200 && !settled; ++i) {
-      settled = ThreadCount() <= threadsBefore;
-      if (!settled) std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_TRUE(settled) << ThreadCount() << " threads, " << threadsBefore << " before";
+    EXPECT_TRUE(threads.Settled());
   }
 }
 

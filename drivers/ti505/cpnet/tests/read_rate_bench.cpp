@@ -1,20 +1,17 @@
 // Tags read per second by the driver module as it ships against the simulated CP module on
 // loopback UDP, with 1 and 64 devices, plain and packed: each device reads ten words that lie in
 // ten blocks of their own (ten plain frames a scan, or one packed frame of ten sub-requests),
-// and the CPU each read takes. Rates are on the real clock. No other program speaks CAMP, so no
+// with the CPU each read takes. Rates are on the real clock. No other program speaks CAMP, so no
 // third-party client runs beside it.
-#include <sys/resource.h>
+#include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/values/datatype.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/tag_read_bench.h"
 #include "drivers/ti505/cpnet/tests/module_settings.h"
 #include "platform/text/utf.h"
 #include "tests/sim/simulator.h"
@@ -25,39 +22,22 @@ namespace {
 
 using nx::driver_test::DriverHost;
 using nx::driver_test::FakeTag;
-using nx::driver_test::TagReport;
 
-constexpr int kRunMs = 3000;
-constexpr int kWarmUpMs = 1000;
 constexpr int kTagsPerDevice = 10;
 constexpr int kBlockWords = 125;
 
-double CpuMs() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-void Run(DriverHost& host, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    host.Tick().Advance(10);
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-}
-
-struct Result {
-  double rate = 0;
-  double cpuUsPerRead = 0;
-};
-
-Result Measure(int devices, bool packed) {
+void BM_TagReadsThroughTheDriver(benchmark::State& state) {
+  const auto devices = static_cast<int>(state.range(0));
+  const bool packed = state.range(1) != 0;
+  state.SetLabel(packed ? "packed" : "plain");
   nx::sim::CpModule505 module;
   nx::sim::Simulator simulator(module);
   nx::sim::UdpServer server(simulator, nx::sim::TestLoopbackAddress(), 0);
   DriverHost host(DRIVER_MODULE);
-  if (!host.Start()) return {};
+  if (!host.Start()) {
+    state.SkipWithError("the driver did not load");
+    return;
+  }
   auto& channel = host.AddChannel(u"Channel1");
   std::vector<FakeTag*> tags;
   for (int d = 0; d < devices; ++d) {
@@ -76,31 +56,21 @@ Result Measure(int devices, bool packed) {
     host.AddTag(*tag);
     host.StartScan(*tag);
   }
-  const auto goods = [&] {
-    std::size_t good = 0;
-    for (FakeTag* tag : tags) good += tag->reports.CountIf([](const TagReport& r) { return r.good; });
-    return good;
-  };
-  Run(host, kWarmUpMs);
-  const std::size_t before = goods();
-  const double cpuBefore = CpuMs();
-  Run(host, kRunMs);
-  const std::size_t reads = goods() - before;
-  const double cpu = CpuMs() - cpuBefore;
+  nx::driver_test::MeasureTagReads(state, host, tags, 1000);
   host.StopChannel(channel);
   host.Stop();
-  return {static_cast<double>(reads) * 1000.0 / kRunMs, reads > 0 ? cpu * 1000.0 / static_cast<double>(reads) : 0};
 }
+
+BENCHMARK(BM_TagReadsThroughTheDriver)
+    ->ArgNames({"devices", "packed"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({64, 0})
+    ->Args({64, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main() {
-  std::printf("%-8s %-7s %14s %16s\n", "devices", "form", "tag reads/s", "CPU us per read");
-  for (const int devices : {1, 64}) {
-    for (const bool packed : {false, true}) {
-      const Result result = Measure(devices, packed);
-      std::printf("%-8d %-7s %14.0f %16.1f\n", devices, packed ? "packed" : "plain", result.rate, result.cpuUsPerRead);
-    }
-  }
-  return 0;
-}
+BENCHMARK_MAIN();
