@@ -20,6 +20,7 @@
 #include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/kit/transport/no_adapter.h"
 #include "drivers/kit/transport/request_attempts.h"
+#include "drivers/kit/transport/slot_link_handlers.h"
 #include "drivers/protocols/koyo/ecom_frames.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -31,8 +32,6 @@ using adkoyo::IsBitWrite;
 using adkoyo::ValueBytes;
 
 namespace {
-
-std::atomic<std::uint64_t> g_serials{0};
 
 // Whole words: a read asks for the next even count and its response holds it.
 std::size_t EvenBytes(std::size_t bytes) { return (bytes + 1) / 2 * 2; }
@@ -69,7 +68,7 @@ CEcomChannel::CEcomChannel(CChannelContext* context, CChannel* channel, UnderTab
     : m_context(context),
       m_channel(channel),
       m_underTable(std::move(underTable)),
-      m_serial(++g_serials),
+      m_serial(kit::NewSlotSerial()),
       m_import(context) {
   m_loop.Start();
 }
@@ -132,13 +131,7 @@ EcomEndpoint* CEcomChannel::EndpointFor(CDevice* device) {
                            .adapter = adapter == 0 ? kit::kNoAdapter : adapter};
   auto& endpoint = m_endpoints[device->GetDriverNum()];
   if (endpoint == nullptr) {
-    const std::uint64_t serial = m_serial;
-    EcomEndpointHandlers handlers{.done =
-                                      [this, serial](const EcomOutcome& outcome) {
-                                        m_underTable([&](CEcomChannel& channel) {
-                                          if (channel.m_serial == serial) channel.OnOutcome(outcome);
-                                        });
-                                      },
+    EcomEndpointHandlers handlers{.done = kit::InSlot(m_underTable, m_serial, &CEcomChannel::OnOutcome),
                                   .bindFailed = [this] { LogBindFailed(); }};
     endpoint = std::make_unique<EcomEndpoint>(m_loop, std::move(handlers));
   }

@@ -41,6 +41,8 @@ class CEcomChannel final {
   ~CEcomChannel();
   CEcomChannel(const CEcomChannel&) = delete;
   CEcomChannel& operator=(const CEcomChannel&) = delete;
+  // Tells this channel object from a later one in the same slot.
+  std::uint64_t SlotSerial() const { return m_serial; }
 
   void Tick(DWORD elapsedMs);
   void ReceiveByte(BYTE, DWORD) {}
@@ -78,7 +80,7 @@ class CEcomChannel final {
   CChannelContext* const m_context;
   CChannel* const m_channel;
   const UnderTable m_underTable;
-  const std::uint64_t m_serial;  // tells this channel from a later one in the same slot
+  const std::uint64_t m_serial;
 
   kit::EventLoop m_loop;
   std::map<int, std::unique_ptr<EcomEndpoint>> m_endpoints;  // by the device's number

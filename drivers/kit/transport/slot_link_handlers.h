@@ -27,22 +27,22 @@ inline std::uint64_t NewSlotSerial() {
 template <typename Channel>
 using UnderTable = std::function<void(const std::function<void(Channel&)>&)>;
 
+// A handler that runs `call` with its arguments on the channel object under the table.
+template <typename Channel, typename... Args>
+std::function<void(Args...)> InSlot(UnderTable<Channel> underTable, std::uint64_t serial,
+                                    void (Channel::*call)(Args...)) {
+  return [underTable = std::move(underTable), serial, call](Args... args) {
+    underTable([&](Channel& channel) {
+      if (channel.SlotSerial() == serial) (channel.*call)(args...);
+    });
+  };
+}
+
 template <typename Channel>
-LinkHandlers SlotLinkHandlers(UnderTable<Channel> underTable, std::uint64_t serial,
+LinkHandlers SlotLinkHandlers(const UnderTable<Channel>& underTable, std::uint64_t serial,
                               void (Channel::*reply)(std::span<const std::uint8_t>),
                               void (Channel::*failure)(LinkFailure)) {
-  return {.reply =
-              [underTable, serial, reply](std::span<const std::uint8_t> frame) {
-                underTable([&](Channel& channel) {
-                  if (channel.SlotSerial() == serial) (channel.*reply)(frame);
-                });
-              },
-          .failure =
-              [underTable, serial, failure](LinkFailure why) {
-                underTable([&](Channel& channel) {
-                  if (channel.SlotSerial() == serial) (channel.*failure)(why);
-                });
-              }};
+  return {.reply = InSlot(underTable, serial, reply), .failure = InSlot(underTable, serial, failure)};
 }
 
 }  // namespace nx::kit

@@ -7,6 +7,7 @@
 #include "common/contract/device.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/kit/text/text_cursor.h"
+#include "drivers/kit/transport/slot_link_handlers.h"
 #include "drivers/siemens/drv_s7_tcp/device_prop.h"
 #include "drivers/siemens/drv_s7_tcp/models.h"
 #include "drivers/siemens/drv_s7_tcp/s7_messages_log.h"
@@ -26,8 +27,6 @@ using s7common::SetInteger;
 using s7common::StoreRead;
 
 using Lock = nx::sync::ScopedLock<CCriticalSection>;
-
-std::atomic<std::uint64_t> g_channelSerials{0};
 
 S7DeviceSettings SettingsOf(CDevice* device) {
   auto* prop = dynamic_cast<CS7DeviceProp*>(device->GetCustomProp());
@@ -58,7 +57,7 @@ CS7Channel::CS7Channel(CChannelContext* context, CChannel* channel, SlotOperatio
       m_channel(channel),
       m_withSlot(std::move(withSlot)),
       m_slot(slot),
-      m_serial(++g_channelSerials),
+      m_serial(kit::NewSlotSerial()),
       m_lock(nx::sync::LockLevel::kDriverChannel),
       m_packer(kPduBudget) {}
 
