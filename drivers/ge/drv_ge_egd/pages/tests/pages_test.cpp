@@ -63,13 +63,14 @@ class EgdPagesTest : public DevicePagesFixture {
     CWnd* tabs = page.GetDlgItem(static_cast<int>(kExchangeTabs));
     return tabs != nullptr && user::ClickTab(tabs->GetSafeHwnd(), 1);
   }
-  // A range added through the dialog to the selected exchange.
-  static void AddRange(CWnd& page, int reference, int low, int high) {
+  // A range added through the dialog to the selected exchange (Add Range, or Insert Range
+  // before the selected range).
+  static void AddRange(CWnd& page, int reference, int low, int high, UINT button = kAddRange) {
     ScriptedDialogs dialog{[&](CWnd& box) {
       ASSERT_TRUE(user::ChooseItem(box, static_cast<int>(kReferenceList), reference));
       FillAndOk(box, {{kLowPointEdit, Number(low)}, {kHighPointEdit, Number(high)}});
     }};
-    ASSERT_TRUE(user::Click(page, static_cast<int>(kAddRange)));
+    ASSERT_TRUE(user::Click(page, static_cast<int>(button)));
   }
   void SetConsumers(std::initializer_list<int> ids) {
     Consumers list;
@@ -188,7 +189,7 @@ TEST_F(EgdPagesTest, ProducerNamesResolveThroughTheStoredAliasTableOnly) {
   EXPECT_EQ(producers[0]->producerInterval, 100);
 }
 
-TEST_F(EgdPagesTest, RangesFillTheImageUpTo1400BytesAndARefusedEditPutsTheOldRangeBack) {
+TEST_F(EgdPagesTest, RangesFillTheImageUpTo1400BytesAndRefusedChangesLeaveTheExchange) {
   SetConsumers({0});
   ScriptedMessageBoxes boxes;
   RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
@@ -217,12 +218,26 @@ TEST_F(EgdPagesTest, RangesFillTheImageUpTo1400BytesAndARefusedEditPutsTheOldRan
     ASSERT_TRUE(user::DoubleClickListItem(page, static_cast<int>(kConsumerRangeList), 0));
     EXPECT_EQ(Texts(boxes).back(), u"Unable to edit the range.");
     EXPECT_EQ(Cell(page, kConsumerRangeList, 0, 4), u"8");
+    AddRange(page, kI, 65, 72, kInsertRange);
+    EXPECT_EQ(Texts(boxes).back(), u"Unable to insert the range.");
+    // Room made by deleting the last range: the insertion goes before the selected one.
+    ASSERT_TRUE(user::ClickListItem(page, static_cast<int>(kConsumerRangeList), 2));
+    ASSERT_TRUE(user::Click(page, static_cast<int>(kDeleteRange)));
+    ASSERT_EQ(Rows(page, kConsumerRangeList), 2);
+    ASSERT_TRUE(user::ClickListItem(page, static_cast<int>(kConsumerRangeList), 0));
+    AddRange(page, kI, 65, 72, kInsertRange);
+    ASSERT_EQ(Rows(page, kConsumerRangeList), 3);
+    EXPECT_EQ(Cell(page, kConsumerRangeList, 0, 3), u"65");
+    EXPECT_EQ(Cell(page, kConsumerRangeList, 1, 1), u"1");
+    EXPECT_EQ(Cell(page, kConsumerRangeList, 2, 1), u"2");
+    EXPECT_EQ(boxes.Boxes().size(), 3u);
     ASSERT_TRUE(user::Click(sheet, IDOK));
   });
   const Consumers stored = Prop().CopyConsumers();
   ASSERT_EQ(stored.size(), 1u);
-  EXPECT_EQ(stored[0]->Ranges().size(), 3u);
-  EXPECT_EQ(stored[0]->DataLength(), 1400);
+  ASSERT_EQ(stored[0]->Ranges().size(), 3u);
+  EXPECT_EQ(stored[0]->Ranges()[0].low, 65);
+  EXPECT_EQ(stored[0]->DataLength(), 1394);
 }
 
 TEST_F(EgdPagesTest, RangeDialogChecksBitPointsAndTheirOrder) {
