@@ -63,8 +63,9 @@ CExchangeConfigPage::CExchangeConfigPage(CDriverPageEntry* entry)
           return exchange != nullptr ? exchange->Ranges().size() : 0;
         },
         [this, tab](std::size_t row, int column) { return RangeCell(tab, row, column); });
-    HandleNotify(LVN_ITEMCHANGED, lists.exchanges, [this, lists](NMHDR*, LRESULT*) {
-      ShowRows(lists.ranges, SelectedExchange(m_tab) != nullptr ? SelectedExchange(m_tab)->Ranges().size() : 0, -1);
+    HandleNotify(LVN_ITEMCHANGED, lists.exchanges, [this, tab, lists](NMHDR*, LRESULT*) {
+      const CEgdExchange* exchange = SelectedExchange(tab);
+      ShowRows(lists.ranges, exchange != nullptr ? exchange->Ranges().size() : 0, -1);
       ApplyControlRules();
     });
     HandleNotify(LVN_ITEMCHANGED, lists.ranges, [this](NMHDR*, LRESULT*) { ApplyControlRules(); });
