@@ -29,18 +29,19 @@ constexpr ControlTemplate kNameControls[] = {
     Button(kRemoveAlias, u"&Remove", 40),
 };
 
-// The tab control first: the lists of the shown tab lie over it.
+// The tab control is the row of tabs; the lists of the tab shown lie below it, the producers'
+// made hidden (the page shows one tab's lists at a time).
 constexpr ControlTemplate kExchangeControls[] = {
-    {WC_TABCONTROL, kExchangeTabs, u"", WS_TABSTOP, {10, 10, 430, 270}},
-    {WC_LISTVIEW, kConsumerList, u"", kReportList, {18, 40, 336, 150}},
-    {WC_LISTVIEW, kConsumerRangeList, u"", kReportList, {18, 156, 336, 262}},
-    {WC_LISTVIEW, kProducerList, u"", kReportList, {18, 40, 336, 150}},
-    {WC_LISTVIEW, kProducerRangeList, u"", kReportList, {18, 156, 336, 262}},
+    {WC_TABCONTROL, kExchangeTabs, u"", WS_TABSTOP, {10, 10, 430, 34}},
+    {WC_LISTVIEW, kConsumerList, u"", kReportList, {10, 40, 336, 150}},
+    {WC_LISTVIEW, kConsumerRangeList, u"", kReportList, {10, 160, 336, 270}},
+    {WC_LISTVIEW, kProducerList, u"", kReportList, {10, 40, 336, 150}, true},
+    {WC_LISTVIEW, kProducerRangeList, u"", kReportList, {10, 160, 336, 270}, true},
     Button(kAddExchange, u"&Add  Exchange", 40),
     Button(kDeleteExchange, u"&Del Exchange", 70),
-    Button(kAddRange, u"Add &Range", 156),
-    Button(kInsertRange, u"&Insert Range", 186),
-    Button(kDeleteRange, u"Del Ra&nge", 216),
+    Button(kAddRange, u"Add &Range", 160),
+    Button(kInsertRange, u"&Insert Range", 190),
+    Button(kDeleteRange, u"Del Ra&nge", 220),
 };
 
 constexpr LONG Row(int row) { return 10 + 30 * row; }
@@ -72,14 +73,14 @@ constexpr auto kConsumerControls =
          NumberRow(5, u"Update &Timeout (ms):", kTimeoutEdit, kTimeoutSpin), Answers(6));
 
 // The consumed address is an edit for a group or an address and a list of the aliases for a
-// name, in one place: the dialog shows one of them.
-constexpr auto kProducerControls =
-    Join(NumberRow(0, u"&ID:", kIdEdit, kIdSpin),
-         NumberRow(1, u"&Exchange Number:", kExchangeNumberEdit, kExchangeNumberSpin),
-         ListRow(2, u"Consumed &Type:", kConsumedTypeList), TextRow(3, u"Consumed &Address:", kAddressEdit),
-         std::array{ControlTemplate{WC_COMBOBOX, kAliasNameList, u"", kDropDown, {160, Row(3), 300, Row(3) + 160}}},
-         NumberRow(4, u"Producer I&nterval (ms):", kIntervalEdit, kIntervalSpin),
-         NumberRow(5, u"&Reply Rate:", kReplyRateEdit, kReplyRateSpin), Answers(6));
+// name, in one place: the dialog shows one of them (the edit at first).
+constexpr auto kProducerControls = Join(
+    NumberRow(0, u"&ID:", kIdEdit, kIdSpin),
+    NumberRow(1, u"&Exchange Number:", kExchangeNumberEdit, kExchangeNumberSpin),
+    ListRow(2, u"Consumed &Type:", kConsumedTypeList), TextRow(3, u"Consumed &Address:", kAddressEdit),
+    std::array{ControlTemplate{WC_COMBOBOX, kAliasNameList, u"", kDropDown, {160, Row(3), 300, Row(3) + 160}, true}},
+    NumberRow(4, u"Producer I&nterval (ms):", kIntervalEdit, kIntervalSpin),
+    NumberRow(5, u"&Reply Rate:", kReplyRateEdit, kReplyRateSpin), Answers(6));
 
 constexpr auto kRangeControls =
     Join(ListRow(0, u"Reference:", kReferenceList), NumberRow(1, u"&Low Point:", kLowPointEdit, kLowPointSpin),
