@@ -11,6 +11,7 @@
 #include "drivers/ge/drv_ge_egd/channel.h"
 #include "drivers/ge/drv_ge_egd/device_prop.h"
 #include "drivers/ge/drv_ge_egd/egd_address.h"
+#include "drivers/ge/drv_ge_egd/pages/device_page.h"
 #include "drivers/ge/drv_ge_egd/strings.h"
 #include "drivers/ge/drv_ge_egd/tag_fields.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -110,3 +111,5 @@ int drv_ParseTagAddress(CScanTag* record) {
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CEgdDeviceProp>(device, source, CEgdDeviceProp::MessageLog(LogLoadError));
 }
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::ge::egd::pages::AssignDevicePage(entry); }

@@ -47,6 +47,43 @@ inline constexpr UINT kBitLowPoint = 6518;
 inline constexpr UINT kHighBelowLow = 6519;
 inline constexpr UINT kBitHighPoint = 6520;
 
+// The pages' tabs and columns.
+inline constexpr UINT kConsumerTab = 5500;
+inline constexpr UINT kProducerTab = 5501;
+inline constexpr UINT kColumnProducerId = 5502;
+inline constexpr UINT kColumnType = 5503;
+inline constexpr UINT kColumnAddress = 5504;
+inline constexpr UINT kColumnInterval = 5505;
+inline constexpr UINT kColumnReplyRate = 5506;
+inline constexpr UINT kColumnGroupId = 5508;
+inline constexpr UINT kColumnPeriod = 5509;
+inline constexpr UINT kColumnTimeout = 5510;
+inline constexpr UINT kColumnNumber = 5511;
+inline constexpr UINT kColumnOffset = 5512;
+inline constexpr UINT kColumnReference = 5513;
+inline constexpr UINT kColumnLowPoint = 5514;
+inline constexpr UINT kColumnHighPoint = 5515;
+inline constexpr UINT kColumnIpAddress = 5519;
+inline constexpr UINT kColumnAlias = 5520;
+inline constexpr UINT kColumnId = 5521;
+
+// What the pages and their dialogs refuse.
+inline constexpr UINT kEnterAlias = 6500;
+inline constexpr UINT kEnterIpAddress = 6501;
+inline constexpr UINT kExchangeNumberInUse = 6502;
+inline constexpr UINT kEnterProducerId = 6503;
+inline constexpr UINT kEnterConsumedAddress = 6504;
+inline constexpr UINT kCannotAddRange = 6505;
+inline constexpr UINT kCannotInsertRange = 6506;
+inline constexpr UINT kCannotDeleteRange = 6507;
+inline constexpr UINT kCannotEditRange = 6508;
+inline constexpr UINT kBitLowPointEntry = 6509;
+inline constexpr UINT kBitHighPointEntry = 6510;
+inline constexpr UINT kHighBelowLowEntry = 6511;
+inline constexpr UINT kIdInUse = 6512;
+inline constexpr UINT kAliasListFull = 6521;
+inline constexpr UINT kExchangeListFull = 6522;
+
 // The driver's names.
 inline constexpr UINT kDriverName = 4601;
 inline constexpr UINT kFamilyName = 4602;

@@ -17,6 +17,7 @@
 #include "tests/peers/net_namespace.h"
 #include "tests/sim/frame_recorder.h"
 #include "tests/sim/ge/egd_peer.h"
+#include "tests/sim/ge/egd_producer.h"
 #include "tests/support/command_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -111,10 +112,11 @@ VARIANT WordValue(WORD value) {
   return variant;
 }
 
-Bytes Good(std::uint16_t first) {
-  return sim::EgdPacket({.producer = kNodeAddress, .exchange = 10},
-                        {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(first >> 8), 0, 0, 0, 0, 0, 0});
+Bytes Image(std::uint16_t first) {
+  return {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(first >> 8), 0, 0, 0, 0, 0, 0};
 }
+
+Bytes Good(std::uint16_t first) { return sim::EgdPacket({.producer = kNodeAddress, .exchange = 10}, Image(first)); }
 
 TEST_F(EgdDriverTest, ConsumerTagsReadTheReceivedImage) {
   sim::EgdPeer node(kNodeAddress);
@@ -124,38 +126,68 @@ TEST_F(EgdDriverTest, ConsumerTagsReadTheReceivedImage) {
 }
 
 TEST_F(EgdDriverTest, FaultyPacketsAreReportedOnceOrEveryTimeAndReceivingGoesOn) {
-  sim::EgdPeer node(kNodeAddress);
+  using sim::EgdFault;
+  using sim::Fault;
+  using sim::FaultKind;
+  sim::EgdProducer producer(kNodeAddress, {kChannelAddress, kEgdPort}, {.producer = kNodeAddress, .exchange = 10},
+                            kOtherAddress);
+  ASSERT_TRUE(producer.Bound());
   FakeTag& tag = ScanRead(u"C1:1:R1", DATATYPE_WORD);
-  ASSERT_TRUE(SendUntil(node, Good(1), [&] { return HasRead(tag, 1); }));
+  const auto produceUntilRead = [&](std::uint16_t value) {
+    producer.SetData(Image(value));
+    return Until([&] {
+      producer.Produce();
+      return HasRead(tag, value);
+    });
+  };
+  ASSERT_TRUE(produceUntilRead(1));
   const struct {
     const char* name;
-    Bytes packet;
+    Fault fault;
     const char16_t* message;  // its start; null: none
     std::size_t reportsOfTwo;
   } kCases[] = {
-      {"short data", sim::EgdPacket({.producer = kNodeAddress, .exchange = 10}, Bytes(6, 0x55)),
-       u"The driver has not been properly configured to receive exchange (10) from producer (127.0.0.2)", 1},
-      {"foreign producer", sim::EgdPacket({.producer = kOtherAddress, .exchange = 10}, Bytes(8, 0x55)),
-       u"The driver has not been properly configured to receive exchange (10) from producer (127.0.0.4)", 1},
-      {"type 14", sim::EgdPacket({.type = 14, .producer = kNodeAddress, .exchange = 10}, Bytes(8, 0x55)),
-       u"Non-production exhange (10) received from producer (127.0.0.2)", 1},
-      {"version 2", sim::EgdPacket({.version = 2, .producer = kNodeAddress, .exchange = 10}, Bytes(8, 0x55)),
-       u"Received exhange (10) with an unsupported protocol version (2) from producer (127.0.0.2)", 1},
-      {"out of date", sim::EgdPacket({.producer = kNodeAddress, .exchange = 10, .status = 1}, Bytes(8, 0x55)),
-       u"Consumer exchange (10) is receiving out of date data from producer (127.0.0.2)", 2},
-      {"no data", sim::EgdPacket({.producer = kNodeAddress, .exchange = 10}, {}),
-       u"Consumer exchange (10) is not receiving production data from producer (127.0.0.2)", 1},
-      {"under a header", Bytes(20, 0x0D), nullptr, 0},
-      {"oversized", sim::EgdPacket({.producer = kNodeAddress, .exchange = 10}, Bytes(3000, 0x55)), nullptr, 0},
+      {"short data",
+       {.kind = FaultKind::OwnFault, .value = 6, .custom = static_cast<int>(EgdFault::DataLength)},
+       u"The driver has not been properly configured to receive exchange (10) from producer (127.0.0.2)",
+       1},
+      {"foreign producer",
+       {.kind = FaultKind::OtherStation},
+       u"The driver has not been properly configured to receive exchange (10) from producer (127.0.0.4)",
+       1},
+      {"garbled exchange number",
+       {.kind = FaultKind::Garble, .at = 8, .value = 0x01},
+       u"The driver has not been properly configured to receive exchange (11) from producer (127.0.0.2)",
+       1},
+      {"type 14",
+       {.kind = FaultKind::OwnFault, .value = 14, .custom = static_cast<int>(EgdFault::Type)},
+       u"Non-production exhange (10) received from producer (127.0.0.2)",
+       1},
+      {"version 2",
+       {.kind = FaultKind::OwnFault, .value = 2, .custom = static_cast<int>(EgdFault::Version)},
+       u"Received exhange (10) with an unsupported protocol version (2) from producer (127.0.0.2)",
+       1},
+      {"out of date",
+       {.kind = FaultKind::OwnFault, .value = 1, .custom = static_cast<int>(EgdFault::Status)},
+       u"Consumer exchange (10) is receiving out of date data from producer (127.0.0.2)",
+       2},
+      {"no data",
+       {.kind = FaultKind::OwnFault, .value = 0, .custom = static_cast<int>(EgdFault::DataLength)},
+       u"Consumer exchange (10) is not receiving production data from producer (127.0.0.2)",
+       1},
+      {"under a header", {.kind = FaultKind::HangUp, .at = 20}, nullptr, 0},
+      {"oversized", {.kind = FaultKind::NoiseAfter, .noise = Bytes(3000, 0x55)}, nullptr, 0},
   };
   std::uint16_t value = 2;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::size_t before = c.message != nullptr ? Logged(c.message) : 0;
-    node.Send({kChannelAddress, kEgdPort}, c.packet);
-    node.Send({kChannelAddress, kEgdPort}, c.packet);
+    producer.SetData(Bytes(8, 0x55));
+    producer.SetPlan(sim::FaultPlan().For(producer.Productions() + 1, 2, c.fault));
+    producer.Produce();
+    producer.Produce();
     // A good packet after them is taken (the receipt goes on) and clears what was reported.
-    ASSERT_TRUE(SendUntil(node, Good(value), [&] { return HasRead(tag, value); }));
+    ASSERT_TRUE(produceUntilRead(value));
     if (c.message != nullptr) {
       EXPECT_EQ(Logged(c.message) - before, c.reportsOfTwo);
     }
