@@ -15,6 +15,8 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/text/utf.h"
+#include "platform/win/clock.h"
+#include "platform/win/time.h"
 
 namespace nx::mitsubishi::mel_eth {
 namespace {
@@ -57,6 +59,24 @@ kit::LinkRules RulesFor(bool udp, DWORD connectTimeoutMs) {
 }
 
 std::u16string Wide(const std::string& text) { return text::Utf8ToUtf16(text); }
+
+ClockReading LocalReading() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return {.day = now.wDay, .hour = now.wHour, .minute = now.wMinute};
+}
+
+melsec::McClock LocalClock() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return {.year = now.wYear,
+          .month = now.wMonth,
+          .day = now.wDay,
+          .hour = now.wHour,
+          .minute = now.wMinute,
+          .second = now.wSecond,
+          .weekday = now.wDayOfWeek};
+}
 
 int ModelOf(CDevice* device) {
   const WCHAR* model = device->GetModel();
@@ -160,6 +180,7 @@ void CMelEthChannel::DecodeTagValue(CScanTag* record) {
 // ---- taking requests ----
 
 void CMelEthChannel::OnIdle() {
+  if (StartClockSync()) return;
   for (int taken = 0; taken < kRequestsPerTick && !m_exchange; ++taken) {
     CScanTag* record = FwGetNextRequest(m_context, 0);
     if (record == nullptr) break;
@@ -178,7 +199,8 @@ void CMelEthChannel::Serve(CScanTag& record) {
     return;
   }
   Exchange exchange;
-  if (!Prepare(exchange, record)) {
+  exchange.record = &record;
+  if (!Prepare(exchange, *record.device)) {
     if (!record.flags.writeRequest && IsTextRecord(record)) {
       FailTextRead(record);
     } else {
@@ -199,8 +221,8 @@ void CMelEthChannel::Serve(CScanTag& record) {
   Start(std::move(exchange));
 }
 
-bool CMelEthChannel::Prepare(Exchange& exchange, CScanTag& record) {
-  CDevice* device = record.device;
+bool CMelEthChannel::Prepare(Exchange& exchange, CDevice& server) {
+  CDevice* device = &server;
   const WCHAR* id = device->GetStringId();
   const int model = ModelOf(device);
   const auto parsed = CheckDeviceId(model, id != nullptr ? std::u16string_view(id) : u"");
@@ -214,7 +236,6 @@ bool CMelEthChannel::Prepare(Exchange& exchange, CScanTag& record) {
   const DeviceSettings settings = DeviceSettingsOf(device->GetCustomProp());
   DWORD adapter = 0;
   if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&adapter);
-  exchange.record = &record;
   exchange.device = device;
   exchange.number = number;
   exchange.udp = settings.Udp();
@@ -237,8 +258,9 @@ CMelEthChannel::DeviceLink& CMelEthChannel::LinkOf(int number) {
 void CMelEthChannel::Start(Exchange exchange) {
   CDevice* device = exchange.device;
   DeviceLink& link = LinkOf(exchange.number);
-  const bool read = exchange.request.step != MelEthRequest::Step::Write;
-  const std::size_t expected = FrameOf(exchange.request, exchange.target).expect.length;
+  const bool read = exchange.syncStep < 0 && exchange.request.step != MelEthRequest::Step::Write;
+  const std::size_t expected =
+      exchange.syncStep >= 0 ? melsec::kMc3eResponseHead : FrameOf(exchange.request, exchange.target).expect.length;
   // Two reads in a row of one length look the same to a radio link that drops repeats.
   if (m_options.wirelessFix && exchange.udp && read && link.lastExpected == expected &&
       2 * std::size_t{exchange.request.points} < kWirelessFixBelow) {
@@ -252,7 +274,9 @@ void CMelEthChannel::Start(Exchange exchange) {
 
 void CMelEthChannel::Resend() {
   Exchange& exchange = *m_exchange;
-  const melsec::McRequest frame = FrameOf(exchange.request, exchange.target, exchange.extraWords);
+  const melsec::McRequest frame = exchange.syncStep >= 0
+                                      ? SyncStepRequest(exchange.syncStep, exchange.target.route, LocalClock())
+                                      : FrameOf(exchange.request, exchange.target, exchange.extraWords);
   exchange.expect = frame.expect;
   DeviceLink& link = LinkOf(exchange.number);
   link.Expect(frame.expect.length);
@@ -271,6 +295,10 @@ CMelEthChannel::Exchange CMelEthChannel::Finish() {
 
 void CMelEthChannel::OnReply(std::span<const std::uint8_t> frame) {
   const melsec::McResponse response = melsec::CheckMcResponse(m_exchange->expect, frame);
+  if (m_exchange->syncStep >= 0) {
+    OnSyncReply(response);
+    return;
+  }
   switch (response.cause) {
     case McCause::Ok:
       Complete(response.data);
@@ -345,7 +373,90 @@ void CMelEthChannel::OnEndCode(const melsec::McResponse& response) {
 
 void CMelEthChannel::OnAttemptsSpent() {
   const Exchange done = Finish();
+  if (done.syncStep >= 0) {
+    EndClockSync(done, false);
+    return;
+  }
   FailRequest(*done.record, true);
+}
+
+// ---- the PLC's clock ----
+
+bool CMelEthChannel::StartClockSync() {
+  if (m_channel == nullptr) return false;
+  CDevice* device = m_channel->GetDevice(m_syncIndex++);
+  if (device == nullptr) {
+    device = m_channel->GetDevice(0);
+    m_syncIndex = 1;
+  }
+  if (device == nullptr || ModelOf(device) != static_cast<int>(MelsecSeries::Q)) return false;
+  SyncSchedule& schedule = ScheduleOf(*device);
+  const ClockReading now = LocalReading();
+  const DWORD tick = GetTickCount();
+  if (!IsSyncDue(schedule, MelsecSeries::Q, now)) {
+    KeepSyncBooks(schedule, now, tick);
+    return false;
+  }
+  Exchange exchange;
+  exchange.syncStep = 0;
+  if (!Prepare(exchange, *device)) {
+    EndClockSync(exchange, false);
+    return false;
+  }
+  Start(std::move(exchange));
+  return true;
+}
+
+SyncSchedule& CMelEthChannel::ScheduleOf(CDevice& device) {
+  const DeviceSettings settings = DeviceSettingsOf(device.GetCustomProp());
+  const auto [found, added] = m_schedules.try_emplace(device.GetDriverNum());
+  SyncSchedule& schedule = found->second;
+  if (added) {
+    // A daily time is first due when the clock reaches it.
+    schedule.lastCheck = LocalReading();
+    schedule.lastCheck.hour = (schedule.lastCheck.hour + 23) % 24;
+    schedule.lastSuccessDay = settings.lastSuccessDay;
+    schedule.lastTick = GetTickCount();
+  }
+  // The pages may have changed the method and times.
+  if (schedule.method != settings.Method() || schedule.intervalMinutes != settings.intervalMinutes ||
+      schedule.hour != settings.hour || schedule.minute != settings.minute) {
+    schedule.method = settings.Method();
+    schedule.intervalMinutes = settings.intervalMinutes;
+    schedule.hour = settings.hour;
+    schedule.minute = settings.minute;
+    schedule.remainingMs = 0;
+    schedule.retryMinutes = 0;
+    schedule.retryHours = 0;
+  }
+  return schedule;
+}
+
+void CMelEthChannel::OnSyncReply(const melsec::McResponse& response) {
+  if (response.cause == McCause::Ok) {
+    if (++m_exchange->syncStep < kSyncSteps) {
+      Resend();
+      return;
+    }
+    EndClockSync(Finish(), true);
+    return;
+  }
+  if (response.cause == McCause::EndCode) {
+    EndClockSync(Finish(), false);
+    return;
+  }
+  m_cycle.AttemptTimedOut();
+}
+
+void CMelEthChannel::EndClockSync(const Exchange& done, bool succeeded) {
+  CDevice* device = done.device;
+  if (device == nullptr) return;
+  if (!succeeded) {
+    CString name;
+    device->GetQualifiedName(name);
+    FwLogMessage(strings::kClockSyncFailed, static_cast<const WCHAR*>(name), static_cast<int>(kRetryMinutes));
+  }
+  RescheduleSync(ScheduleOf(*device), succeeded, LocalReading(), GetTickCount());
 }
 
 void CMelEthChannel::FailRequest(CScanTag& record, bool deviceError) {

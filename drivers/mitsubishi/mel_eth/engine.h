@@ -13,6 +13,8 @@
 //   range's devices in the message.
 // - With the wireless fix on, a UDP read that expects the length of the request before it
 //   asks for one word more, so that two reads in a row never look the same.
+// - Before each request the next device of the channel is looked at for its clock: a "Q Series"
+//   device that is due gets its four clock writes in a row, on its link, before other requests.
 //
 // Threads: every call runs under the driver's channel table: the tick's, and the links'
 // outcomes, which the loop's thread hands over through `underTable`. The destructor waits for
@@ -32,6 +34,7 @@
 #include "drivers/kit/transport/length_framers.h"
 #include "drivers/kit/transport/protocol_link.h"
 #include "drivers/kit/transport/request_cycle.h"
+#include "drivers/mitsubishi/mel_eth/clock_sync.h"
 #include "drivers/mitsubishi/mel_eth/tag_requests.h"
 #include "platform/win/types.h"
 
@@ -89,6 +92,7 @@ class CMelEthChannel final : private kit::RequestCycleClient<std::span<const std
     DWORD connectTimeoutMs = 0;
     std::uint32_t extraWords = 0;  // asked for by the wireless fix, not kept
     melsec::McExpectation expect;
+    int syncStep = -1;  // of a clock synchronisation (no record), -1 for a request
   };
 
   // The link of one device number, made at its first request; the channel's until it goes.
@@ -130,7 +134,12 @@ class CMelEthChannel final : private kit::RequestCycleClient<std::span<const std
 
   void Serve(CScanTag& record);
   // Fills the exchange's device, target and peer; false when the device ID is no address.
-  bool Prepare(Exchange& exchange, CScanTag& record);
+  bool Prepare(Exchange& exchange, CDevice& device);
+  // Starts the clock writes of the next device when it is due; whether they started.
+  bool StartClockSync();
+  SyncSchedule& ScheduleOf(CDevice& device);
+  void EndClockSync(const Exchange& done, bool succeeded);
+  void OnSyncReply(const melsec::McResponse& response);
   void Start(Exchange exchange);
   DeviceLink& LinkOf(int number);
   Exchange Finish();
@@ -151,6 +160,8 @@ class CMelEthChannel final : private kit::RequestCycleClient<std::span<const std
   kit::EventLoop m_loop;
   std::map<int, std::unique_ptr<DeviceLink>> m_links;
   std::map<int, PcNumberState> m_pcNumbers;
+  std::map<int, SyncSchedule> m_schedules;  // by device number
+  int m_syncIndex = 0;                      // the device looked at next for its clock
   kit::RequestCycle<std::span<const std::uint8_t>> m_cycle;
   std::optional<Exchange> m_exchange;
 };

@@ -20,6 +20,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kWriteInRunMode,
      u"Write to device '%s' failed. Device must be configured to allow writes while in RUN mode."},
     {strings::kTextReadFailed, u"Failed to read %s for device %s."},
+    {strings::kClockSyncFailed, u"Failed to sync time and date for device '%s'. Will retry in %d minutes."},
     {strings::kSummaryFirstWordLow, u"\r\nFirst Word Low: %s\r\n"},
     {strings::kDriverName, u"Mitsubishi Ethernet"},
     {strings::kEnabled, u"Enabled"},

@@ -11,6 +11,7 @@ inline constexpr UINT kBindFailed = 1507;
 inline constexpr UINT kPcNumberError = 1508;
 inline constexpr UINT kWriteInRunMode = 2502;
 inline constexpr UINT kTextReadFailed = 2503;
+inline constexpr UINT kClockSyncFailed = 2504;
 inline constexpr UINT kSummaryFirstWordLow = 4601;
 inline constexpr UINT kDriverName = 4602;
 inline constexpr UINT kEnabled = 4603;

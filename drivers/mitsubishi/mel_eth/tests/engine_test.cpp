@@ -62,6 +62,7 @@ sim::Bytes DataOf(const sim::Bytes& request) {
 struct Options {
   bool firstWordLow = true;
   std::uint8_t pc = 0xFF;
+  const char16_t* sync = u"<Disabled/>";
 };
 
 class MelEthEngineTest : public driver_test::RealTimeScanTest {
@@ -91,10 +92,11 @@ class MelEthEngineTest : public driver_test::RealTimeScanTest {
     device_->attempts = 1;
     device_->connectTimeoutS = 1;
     CXmlFile xml;
-    const std::u16string body = u"<Device><Communications><Port>" + text::Utf8ToUtf16(std::to_string(port)) +
-                                u"</Port><Protocol>" + (tcp ? u"TCP/IP" : u"UDP") +
-                                u"</Protocol></Communications><FirstWordLow>" +
-                                (options.firstWordLow ? u"true" : u"false") + u"</FirstWordLow></Device>";
+    const std::u16string body =
+        u"<Device><Communications><Port>" + text::Utf8ToUtf16(std::to_string(port)) + u"</Port><Protocol>" +
+        (tcp ? u"TCP/IP" : u"UDP") + u"</Protocol></Communications><FirstWordLow>" +
+        (options.firstWordLow ? u"true" : u"false") + u"</FirstWordLow><TimeDateSynchronization>" + options.sync +
+        u"</TimeDateSynchronization></Device>";
     ASSERT_TRUE(xml.OpenFragment(body.c_str()));
     ASSERT_TRUE(device_->CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
   }
@@ -111,6 +113,13 @@ class MelEthEngineTest : public driver_test::RealTimeScanTest {
     tag.readWrite = 1;
     EXPECT_TRUE(host_->AddTag(tag)) << text::Utf16ToUtf8(address);
     return tag;
+  }
+
+  // The 3E batch writes sent.
+  std::size_t Writes() const {
+    std::size_t writes = 0;
+    for (const sim::Bytes& r : Requests()) writes += r.size() > 12 && r[0] == 0x50 && r[11] == 0x01 && r[12] == 0x14;
+    return writes;
   }
 
   std::vector<sim::Bytes> Requests() const { return simulator_.Record().BytesOf(sim::Direction::ToDevice); }
@@ -325,6 +334,52 @@ TEST_F(MelEthEngineTest, ASilentTcpDeviceIsReconnectedForEachAttempt) {
   Scan(u"D0", DATATYPE_WORD);
   ASSERT_TRUE(DeviceFailed()) << simulator_.Record().Dump();
   EXPECT_GE(tcp_->connections.load(), 3);
+}
+
+TEST_F(MelEthEngineTest, AQSeriesClockIsSetByFourWritesBeforeTheRequests) {
+  Open(false, kQ, {.sync = u"<IntervalMinutes>5</IntervalMinutes>"});
+  plc_.SetBit(0x91, 213, true);
+  FakeTag& tag = Scan(u"D0", DATATYPE_WORD);
+  ASSERT_TRUE(GoodReport(tag, [](auto&) { return true; })) << simulator_.Record().Dump();
+  const std::vector<sim::Bytes> requests = Requests();
+  ASSERT_GE(requests.size(), 5u);
+  const auto head = [](const sim::Bytes& r) {
+    return sim::Bytes(r.begin() + 11, r.begin() + std::min<std::size_t>(r.size(), 21));
+  };
+  // SM213 off, SM210 off, SD210-SD213, SM210 on, then the read.
+  EXPECT_EQ(requests[0], (sim::Bytes{0x50, 0x00, 0x00, 0xFF, 0xFF, 0x03, 0x00, 0x0D, 0x00, 0x00, 0x00,
+                                     0x01, 0x14, 0x01, 0x00, 0xD5, 0x00, 0x00, 0x91, 0x01, 0x00, 0x00}));
+  EXPECT_EQ(head(requests[1]), (sim::Bytes{0x01, 0x14, 0x01, 0x00, 0xD2, 0x00, 0x00, 0x91, 0x01, 0x00}));
+  EXPECT_EQ(head(requests[2]), (sim::Bytes{0x01, 0x14, 0x00, 0x00, 0xD2, 0x00, 0x00, 0xA9, 0x04, 0x00}));
+  EXPECT_EQ(requests[2].size(), 29u);
+  EXPECT_EQ(requests[3].back(), 0x10);
+  EXPECT_EQ(head(requests[4]), (sim::Bytes{0x01, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0xA8, 0x01, 0x00}));
+  EXPECT_TRUE(plc_.Bit(0x91, 210));
+  EXPECT_FALSE(plc_.Bit(0x91, 213));
+  Until([] { return false; }, 300ms);
+  EXPECT_EQ(Writes(), 4u) << "the next synchronisation is 5 minutes away";
+}
+
+TEST_F(MelEthEngineTest, ARefusedClockWriteIsToldAsAFailedSynchronisation) {
+  Open(false, kQ, {.sync = u"<IntervalMinutes>5</IntervalMinutes>"});
+  simulator_.SetPlan(
+      sim::FaultPlan().On(3, {.kind = FaultKind::OwnFault, .value = 0x55, .custom = sim::McPlc::kEndCodeFault}));
+  FakeTag& tag = Scan(u"D0", DATATYPE_WORD);
+  ASSERT_TRUE(GoodReport(tag, [](auto&) { return true; })) << simulator_.Record().Dump();
+  EXPECT_EQ(Logged(u"Failed to sync time and date for device 'Channel1.PLC1'. Will retry in 5 minutes."), 1u);
+  EXPECT_EQ(Logged(u"RUN mode"), 0u);
+  Until([] { return false; }, 300ms);
+  EXPECT_EQ(Writes(), 3u) << "no fourth step after a refused one";
+}
+
+TEST_F(MelEthEngineTest, OnlyQSeriesClocksAreSet) {
+  for (const WCHAR* model : {kA, kFx}) {
+    SCOPED_TRACE(text::Utf16ToUtf8(model));
+    Open(false, model, {.sync = u"<IntervalMinutes>5</IntervalMinutes>"});
+    FakeTag& tag = Scan(u"D0", DATATYPE_WORD);
+    ASSERT_TRUE(GoodReport(tag, [](auto&) { return true; }));
+    for (const sim::Bytes& request : Requests()) EXPECT_EQ(request[0], 0x01) << "reads only";
+  }
 }
 
 TEST_F(MelEthEngineTest, NoWrongValueWithGoodQualityWhateverThePlcAnswers) {
