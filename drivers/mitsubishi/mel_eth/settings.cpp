@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cwchar>
+#include <cstdio>
+#include <string>
 
 #include "common/tables/record_fields.h"
 #include "drivers/kit/settings/xml_elements.h"
 #include "drivers/mitsubishi/mel_eth/strings.h"
+#include "platform/text/utf.h"
 #include "platform/win/time.h"
 
 namespace nx::mitsubishi::mel_eth {
@@ -165,9 +167,9 @@ bool CMelEthDeviceSettings::LoadXmlPart(CXmlFile* file, void* element, const WCH
     int hour = 0;
     int minute = 0;
     int second = 0;
-    ok = std::swscanf(reinterpret_cast<const wchar_t*>(static_cast<const WCHAR*>(absolute)), L"%d:%d:%d", &hour,
-                      &minute, &second) >= 2 &&
-         hour >= 0 && hour < 24 && minute >= 0 && minute < 60;
+    const std::string narrow = text::Utf16ToUtf8(static_cast<const WCHAR*>(absolute));
+    ok = std::sscanf(narrow.c_str(), "%d:%d:%d", &hour, &minute, &second) >= 2 && hour >= 0 && hour < 24 &&
+         minute >= 0 && minute < 60;
     s.method = static_cast<std::uint32_t>(SyncMethod::Absolute);
     s.hour = static_cast<std::uint16_t>(hour);
     s.minute = static_cast<std::uint16_t>(minute);
