@@ -258,6 +258,19 @@ TEST_F(MelEthEngineTest, ABitOfABitDeviceIsWrittenAsOnePointInBits) {
   EXPECT_TRUE(plc_.Bit(kM, 5));
 }
 
+TEST_F(MelEthEngineTest, ABitPast15ReachesIntoTheNextRegister) {
+  driver_test::TestRegistry registry;
+  registry.SetDriverDword(kDriverName, u"BitAddrDefaultDataTypeIsBool", 1);
+  Open(false, kQ);
+  plc_.SetWord(kD, 120, 0x0001);
+  plc_.SetWord(kD, 121, 0x0010);
+  FakeTag& tag = Scan(u"D120.20", DATATYPE_BOOLEAN);
+  ASSERT_TRUE(GoodReport(tag, [](auto& r) { return r.number != 0; })) << simulator_.Record().Dump();
+  EXPECT_EQ(Write(tag, Number(VT_BOOL, 0)), true);
+  EXPECT_EQ(plc_.Word(kD, 121), 0);
+  EXPECT_EQ(plc_.Word(kD, 120), 1);
+}
+
 TEST_F(MelEthEngineTest, WritesRefusedInRunModeFailWithTheirMessage) {
   for (const WCHAR* model : {kQ, kA}) {
     SCOPED_TRACE(text::Utf16ToUtf8(model));
