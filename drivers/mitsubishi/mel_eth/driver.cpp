@@ -11,6 +11,7 @@
 #include "drivers/mitsubishi/common/melsec_tag_fields.h"
 #include "drivers/mitsubishi/mel_eth/engine.h"
 #include "drivers/mitsubishi/mel_eth/models.h"
+#include "drivers/mitsubishi/mel_eth/pages/device_pages.h"
 #include "drivers/mitsubishi/mel_eth/settings.h"
 #include "drivers/mitsubishi/mel_eth/strings.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -125,6 +126,8 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return null
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CMelEthDeviceSettings>(device, source);
 }
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 
 void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
 void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
