@@ -7,9 +7,13 @@ namespace nx::kit {
 
 Framer::Result RequestLengthFramer::Scan(std::span<const std::uint8_t> bytes) const {
   std::size_t length = m_expected.load(std::memory_order_relaxed);
-  if (m_error && m_error->length != 0) {
-    if (bytes.size() <= m_error->offset) return {};
-    if (((bytes[m_error->offset] & m_error->mask) == m_error->value) != m_error->unlike) length = m_error->length;
+  for (const ErrorReply& error : m_errors) {
+    if (error.length == 0) continue;
+    if (bytes.size() <= error.offset) return {};
+    if (((bytes[error.offset] & error.mask) == error.value) != error.unlike) {
+      length = error.length;
+      break;
+    }
   }
   if (length == 0) return {.status = Status::Bad};
   if (bytes.size() < length) return {};

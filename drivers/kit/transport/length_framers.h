@@ -29,17 +29,22 @@ struct ErrorReply {
 
 // A reply whose length the request fixes (a read of N registers answers with 2N bytes and
 // its envelope): the driver tells it with Expect before each Request. Bytes beyond it belong
-// to whatever follows.
+// to whatever follows. Several error replies are judged in their order, the first whose byte
+// tells an error giving the length (an error code of two bytes, either of them non-zero; a code
+// whose error reply is longer than the others').
 class RequestLengthFramer final : public Framer {
  public:
-  explicit RequestLengthFramer(std::optional<ErrorReply> error = std::nullopt) : m_error(error) {}
+  explicit RequestLengthFramer(std::optional<ErrorReply> error = std::nullopt) {
+    if (error) m_errors.push_back(*error);
+  }
+  explicit RequestLengthFramer(std::vector<ErrorReply> errors) : m_errors(std::move(errors)) {}
   // The length of the reply to the request about to go out; 0 until told: any reply is bad.
   // From the driver's thread before Request, read on the link's.
   void Expect(std::size_t length) { m_expected.store(length, std::memory_order_relaxed); }
   Result Scan(std::span<const std::uint8_t> bytes) const override;
 
  private:
-  std::optional<ErrorReply> m_error;
+  std::vector<ErrorReply> m_errors;
   std::atomic<std::size_t> m_expected{0};
 };
 

@@ -18,7 +18,6 @@ constexpr std::int32_t kMaxLongBit = 31;
 constexpr std::int32_t kMinText = 2;
 constexpr std::int32_t kMaxText = 128;
 constexpr std::int32_t kBitsPerWord = 16;
-constexpr std::int32_t kFxLongCountersFrom = 200;
 constexpr std::int32_t kFxLongCountersTo = 255;
 constexpr std::int32_t kFxLongCounterBlock = 31;
 constexpr std::int32_t kBitArrayWords = 127;
@@ -156,7 +155,7 @@ bool IsWide(DATATYPE type) {
 }
 
 bool IsFxLongCounter(const MelsecAddress& address) {
-  return address.series == MelsecSeries::FX3U && address.device == kDevCN && address.number >= kFxLongCountersFrom;
+  return nx::mitsubishi::IsFxLongCounter(address.series, address.device, address.number);
 }
 
 DATATYPE DefaultType(const MelsecAddress& address, const MelsecOptions& options) {

@@ -95,4 +95,8 @@ std::optional<MelsecSpecialRange> SpecialRangeOf(int index, MelsecSeries series)
   return std::nullopt;
 }
 
+bool IsFxLongCounter(MelsecSeries series, int index, std::int32_t number) {
+  return series == MelsecSeries::FX3U && index == kDevCN && number >= kFxLongCountersFrom;
+}
+
 }  // namespace nx::mitsubishi

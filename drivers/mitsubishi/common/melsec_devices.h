@@ -82,6 +82,9 @@ bool IsTextDevice(int index);
 bool TakesBitNumber(int index);
 // X and Y on FX3U are numbered in octal.
 bool IsOctal(int index, MelsecSeries series);
+// The FX3U counters from CN200 on count in 32 bits: each takes two words.
+inline constexpr std::int32_t kFxLongCountersFrom = 200;
+bool IsFxLongCounter(MelsecSeries series, int index, std::int32_t number);
 
 // The first address of the special range (M9000, D9000 on A; M8000, D8000 on FX3U) and its
 // last, or nothing where the device and series have none.

@@ -10,6 +10,7 @@ namespace {
 constexpr int kDeviceShift = 24;
 constexpr int kIndexShift = 16;
 constexpr DWORD kStartBits = 0xFFFF;
+constexpr std::int32_t kBitsPerWord = 16;
 
 int ValueBytes(DATATYPE type) {
   const bool wide = type == DATATYPE_LONG || type == DATATYPE_DWORD || type == DATATYPE_FLOAT || type == DATATYPE_LBCD;
@@ -53,7 +54,9 @@ void PlaceMelsecTag(CScanTag& record, const MelsecAddress& address, int driverNu
   spot.key = MelsecBlockKey(driverNumber, address.device, place.blockStart);
   spot.offset = static_cast<int>(2 * place.offsetWords);
   spot.blockUnits = 2 * place.blockWords;
-  kit::SetBlockFields(record, spot, kit::BlockArea{}, ValueBytes(address.type), true);
+  // A bit past 15 is a bit of the register after.
+  const int bytes = place.bit >= kBitsPerWord ? 4 : ValueBytes(address.type);
+  kit::SetBlockFields(record, spot, kit::BlockArea{}, bytes, true);
 }
 
 MelsecTagFields& MelsecFieldsOf(CScanTag& record) { return TagFields<MelsecTagFields>(record); }

@@ -11,7 +11,7 @@ constexpr std::uint16_t k3eModuleIo = 0x03FF;
 constexpr std::uint16_t k3eBatchRead = 0x0401;
 constexpr std::uint16_t k3eBatchWrite = 0x1401;
 constexpr std::size_t k3eLengthAt = 7;
-constexpr std::size_t k3eLengthFollows = 9;
+constexpr std::size_t k3eLengthFollows = kMc3eLengthFollows;
 constexpr std::size_t k3eEndCodeAt = 9;
 constexpr std::uint8_t k1eReadWords = 0x01;
 constexpr std::uint8_t k1eWriteBits = 0x02;
@@ -97,6 +97,11 @@ bool McResponseComplete(const McExpectation& expect, std::span<const std::uint8_
   const std::size_t at = EndCodeAt(expect.frame);
   if (received.size() > at && received[at] != 0) return true;
   return expect.frame == McFrame::E3 && received.size() > at + 1 && received[at + 1] != 0;
+}
+
+std::optional<std::size_t> Mc3eResponseLength(std::span<const std::uint8_t> head) {
+  if (head.size() < k3eLengthFollows) return std::nullopt;
+  return k3eLengthFollows + static_cast<std::size_t>(head[k3eLengthAt] | head[k3eLengthAt + 1] << 8);
 }
 
 McResponse CheckMcResponse(const McExpectation& expect, std::span<const std::uint8_t> response) {

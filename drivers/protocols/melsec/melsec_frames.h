@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -70,6 +71,11 @@ McRequest Mc1eWrite(std::uint8_t pc, std::uint16_t monitoringTimer, std::uint32_
 // Whether the bytes received so far make the whole response: the expected length, or fewer
 // with a non-zero end code (3E offsets 9-10, 1E offset 1), after which nothing more comes.
 bool McResponseComplete(const McExpectation& expect, std::span<const std::uint8_t> received);
+
+// The whole length of a 3E response as its head gives it (the data length at offsets 7-8 counts
+// the bytes from the end code on, error information included); nothing before the head is in.
+inline constexpr std::size_t kMc3eLengthFollows = 9;
+std::optional<std::size_t> Mc3eResponseLength(std::span<const std::uint8_t> head);
 
 enum class McCause : std::uint8_t {
   Ok,

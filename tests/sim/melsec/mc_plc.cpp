@@ -108,6 +108,11 @@ void McPlc::SetWritesRefused(bool refused) {
   m_writesRefused = refused;
 }
 
+void McPlc::CountRequestsIn(std::uint8_t code, std::uint32_t number) {
+  const std::lock_guard lock(m_mutex);
+  m_counter = std::pair{code, number};
+}
+
 std::vector<Bytes> McPlc::Requests() const {
   const std::lock_guard lock(m_mutex);
   return m_requests;
@@ -131,6 +136,7 @@ Frames McPlc::Answer(std::span<const std::uint8_t> request) {
   {
     const std::lock_guard lock(m_mutex);
     m_requests.emplace_back(request.begin(), request.end());
+    if (m_counter) ++m_words[*m_counter];
   }
   if (Is3e(request)) {
     if (request.size() < k3eDataAt) return {};

@@ -36,6 +36,8 @@ class McPlc final : public Codec {
   void SetBit(std::uint8_t code, std::uint32_t number, bool on);
   bool Bit(std::uint8_t code, std::uint32_t number) const;
   void SetPcNumber(std::uint8_t pc);
+  // Each request received adds one to the word device `number` of `code` (a fault case's counter).
+  void CountRequestsIn(std::uint8_t code, std::uint32_t number);
   void SetWritesRefused(bool refused);
   // Every request received, whole, in order.
   std::vector<Bytes> Requests() const;
@@ -63,6 +65,7 @@ class McPlc final : public Codec {
   std::map<std::pair<std::uint8_t, std::uint32_t>, std::uint16_t> m_words;
   std::map<std::pair<std::uint8_t, std::uint32_t>, bool> m_bits;
   std::vector<Bytes> m_requests;
+  std::optional<std::pair<std::uint8_t, std::uint32_t>> m_counter;
   std::uint8_t m_pc = 0xFF;
   bool m_writesRefused = false;
 };

@@ -126,6 +126,29 @@ TEST(RequestLengthFramer, AnErrorReplyByACodeOtherThanSuccess) {
                      });
 }
 
+TEST(RequestLengthFramer, SeveralErrorRepliesInTheirOrder) {
+  // A two-byte status at offsets 2 and 3 (either non-zero: an error reply of 4 bytes), and a
+  // one-byte code at offset 1 whose value 0x5B brings two more bytes than its other values.
+  RequestLengthFramer twoBytes({ErrorReply{.offset = 2, .value = 0, .length = 4, .unlike = true},
+                                ErrorReply{.offset = 3, .value = 0, .length = 4, .unlike = true}});
+  twoBytes.Expect(6);
+  const Bytes reply{9, 9, 0, 0, 1, 2};
+  ExpectCuts(twoBytes, {
+                           {"the reply", reply, {reply}},
+                           {"the low byte", Concat({Bytes{9, 9, 0x55, 0}, reply}), {Bytes{9, 9, 0x55, 0}, reply}},
+                           {"the high byte", Concat({Bytes{9, 9, 0, 0x4B}, reply}), {Bytes{9, 9, 0, 0x4B}, reply}},
+                           {"the low byte only", Bytes{9, 9, 0}, {}, 0, Bytes{9, 9, 0}},
+                       });
+  RequestLengthFramer longer({ErrorReply{.offset = 1, .value = 0x5B, .length = 4},
+                              ErrorReply{.offset = 1, .value = 0, .length = 2, .unlike = true}});
+  longer.Expect(4);
+  ExpectCuts(longer,
+             {
+                 {"0x5B and its code", Bytes{0x81, 0x5B, 0x10, 0, 0x81, 0x50}, {{0x81, 0x5B, 0x10, 0}, {0x81, 0x50}}},
+                 {"another code", Bytes{0x81, 0x55, 0x81, 0, 1, 2}, {{0x81, 0x55}, {0x81, 0, 1, 2}}},
+             });
+}
+
 TEST(BerFrameLength, ShortAndLongFormsAreReadAndOthersAreBad) {
   struct LengthCase {
     const char* name;

@@ -56,6 +56,10 @@ TEST(MelsecFrames, ResponseEndsAtTheRequestsLengthOrAnEarlyEndCode) {
       {e1, {0x81, 0x00, 0x01, 0x02}, true},
   };
   for (const Case& c : cases) EXPECT_EQ(McResponseComplete(c.expect, c.received), c.complete);
+  // A 3E head gives the whole length, error information included.
+  EXPECT_EQ(Mc3eResponseLength(Bytes{0xD0, 0x00, 0x00, 0xFF, 0xFF, 0x03, 0x00, 0x04}), std::nullopt);
+  EXPECT_EQ(Mc3eResponseLength(Bytes{0xD0, 0x00, 0x00, 0xFF, 0xFF, 0x03, 0x00, 0x0B, 0x00}), 20u);
+  EXPECT_EQ(Mc3eResponseLength(Bytes{0xD0, 0x00, 0x00, 0xFF, 0xFF, 0x03, 0x00, 0xFF, 0xFF, 0x51}), 9u + 0xFFFF);
 }
 
 TEST(MelsecFrames, ResponseCheckHandsOverDataOnlyWhenWhole) {

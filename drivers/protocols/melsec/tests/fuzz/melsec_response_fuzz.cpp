@@ -1,6 +1,7 @@
 // Bytes from a PLC taken as the response to a 3E or 1E request the input chooses: the end of the
-// response is found and checked without reading past it, and a passing response always has the
-// length the request asked for with its data inside it.
+// response is found (3E by its head's length) and checked without reading past it, and a passing response always has
+// the length the request asked for with its data inside it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,8 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const McRequest request =
       (data[0] & 1) ? Mc3eRead({.network = 0, .pc = 0xFF}, 0, 0xA8, words) : Mc1eRead(0xFF, 0, 0, {'D', ' '}, words);
   const std::span<const std::uint8_t> bytes(data + 2, size - 2);
+  // 3E responses end where their head says (the driver's framing), 1E ones at the early end.
   std::size_t end = 0;
-  while (end < bytes.size() && !McResponseComplete(request.expect, bytes.first(end))) ++end;
+  if (data[0] & 1) {
+    end = std::min(bytes.size(), Mc3eResponseLength(bytes).value_or(bytes.size()));
+  } else {
+    while (end < bytes.size() && !McResponseComplete(request.expect, bytes.first(end))) ++end;
+  }
   const std::span<const std::uint8_t> response = bytes.first(end);
   const McResponse result = CheckMcResponse(request.expect, response);
   if (result.cause == McCause::Ok && response.size() != request.expect.length) std::abort();

@@ -1,0 +1,137 @@
+// The MELSEC Ethernet driver: its hooks, information block and slot table. Wiring only: the
+// address model, settings and the channel engine live beside it.
+#include <algorithm>
+
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "common/contract/model_info.h"
+#include "common/contract/tag.h"
+#include "drivers/kit/text/text_cursor.h"
+#include "drivers/mitsubishi/common/melsec_address.h"
+#include "drivers/mitsubishi/common/melsec_tag_fields.h"
+#include "drivers/mitsubishi/mel_eth/engine.h"
+#include "drivers/mitsubishi/mel_eth/models.h"
+#include "drivers/mitsubishi/mel_eth/pages/device_pages.h"
+#include "drivers/mitsubishi/mel_eth/settings.h"
+#include "drivers/mitsubishi/mel_eth/strings.h"
+#include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/entry_points.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
+
+namespace {
+
+using namespace nx::mitsubishi;
+using namespace nx::mitsubishi::mel_eth;
+
+CDriverChannelTable<CMelEthChannel> g_channels;
+DriverOptions g_options;
+
+// Device settings (in XML too), the connect time-out and the timing.
+constexpr DWORD kDriverFlags = kDriverFlagAutoDemotion | kDriverFlagDeviceProperties | kDriverFlagConnectTimeout |
+                               kDriverFlagTiming | kDriverFlagDevicePropertiesXml;
+
+constexpr DWORD kChannelSlots = 256;
+constexpr DWORD kBlockBufferBytes = 512;
+constexpr DWORD kMostMonitoringTimer = 100;
+
+std::u16string_view TextOf(const CString& text) {
+  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
+}
+
+// Read at the first address check after the module is loaded.
+const MelsecOptions& AddressOptions() {
+  static const MelsecOptions options{
+      .bitAddressIsBoolean = static_cast<int>(FwReadRegistryDword(u"BitAddrDefaultDataTypeIsBool", 0)) >= 1};
+  return options;
+}
+
+MelsecSeries SeriesOfDevice(CDevice* device) {
+  const WCHAR* model = device != nullptr ? device->GetModel() : nullptr;
+  return SeriesOfModel(model != nullptr ? ModelIndexOf(model) : -1);
+}
+
+}  // namespace
+
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"Mitsubishi Ethernet", u"Mitsubishi Ethernet Driver", u"mel_eth"),
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3263, .familyId = 20},
+    .port = {.interfaceType = kInterfaceEthernet, .maxChannels = kChannelSlots, .blockBufferSize = kBlockBufferBytes},
+    .pages = {.channel = {0, 0, 5105, 5205}, .deviceWizardPages = 3, .device = {0, 0, 5206, 5106}},
+    .flags = kDriverFlags,
+    .models = {.count = static_cast<DWORD>(kModelCount),
+               .index = [](const WCHAR* name) { return name != nullptr ? ModelIndexOf(name) : -1; },
+               .fill = FillModelInfo},
+    .channels = &g_channels};
+
+// The model list's name for a model name older projects use.
+NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {
+  if (model == nullptr) return model;
+  for (int index = 0; index < kModelCount; ++index) {
+    if (NewModelName(model) == ModelName(index)) return ModelName(index);
+  }
+  return model;
+}
+
+void drv_Start() {
+  const auto timer = static_cast<int>(FwReadRegistryDword(u"ACPU_Timer", 0));
+  g_options.monitoringTimer = static_cast<std::uint16_t>(std::clamp<int>(timer, 0, kMostMonitoringTimer));
+  g_options.wirelessFix = static_cast<int>(FwReadRegistryDword(u"UDP_WirelessFix", 0)) > 0;
+}
+
+int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
+  return g_channels.CreateWith([&](int slot) {
+    auto underTable = [slot](const CMelEthChannel::Operation& operation) { g_channels.With(slot, operation); };
+    return std::make_unique<CMelEthChannel>(context, channel, g_options, std::move(underTable));
+  });
+}
+
+int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CString*) {
+  const auto id = CheckDeviceId(modelName != nullptr ? ModelIndexOf(modelName) : -1, TextOf(deviceId));
+  if (!id) return 0;
+  deviceId = CString(DeviceIdText(*id).c_str());
+  return 1;
+}
+
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
+  MelsecAddress parsed;
+  const std::u16string upper = nx::kit::UpperAscii(TextOf(address));
+  const int code = CheckMelsecAddress(SeriesOfDevice(device), AddressOptions(), upper, dataType, access, parsed);
+  if (code == kMelsecValid) address = CString(MelsecCanonicalForm(parsed).c_str());
+  return code;
+}
+
+int drv_ParseTagAddress(CScanTag* record) {
+  CDevice* device = record->device;
+  int dataType = record->dataType;
+  int access = record->access;
+  const CString address(record->tag->GetAddress());
+  MelsecAddress parsed;
+  if (CheckMelsecAddress(SeriesOfDevice(device), AddressOptions(), nx::kit::UpperAscii(TextOf(address)), dataType,
+                         access, parsed) != kMelsecValid) {
+    LogTagAddressNotValid(*record, address);
+    return 0;
+  }
+  record->dataType = static_cast<DATATYPE>(dataType);
+  PlaceMelsecTag(*record, parsed, device != nullptr ? device->GetDriverNum() : kNoDriverNumber);
+  return 1;
+}
+
+CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return NewCustomProp<CMelEthDeviceSettings>(device, source);
+}
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
+
+void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
+void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
+void drv_ReceiveByte(int, BYTE, DWORD) {}
+void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
+// The driver generates no tags.
+void drv_AutoGenerateTagDatabase(int, CDevice*) {}
