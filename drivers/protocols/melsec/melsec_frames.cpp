@@ -92,13 +92,6 @@ McRequest Mc1eWrite(std::uint8_t pc, std::uint16_t monitoringTimer, std::uint32_
   return {std::move(bytes), {McFrame::E1, static_cast<std::uint8_t>(command | k1eResponseBit), kMc1eResponseHead}};
 }
 
-bool McResponseComplete(const McExpectation& expect, std::span<const std::uint8_t> received) {
-  if (received.size() >= expect.length) return true;
-  const std::size_t at = EndCodeAt(expect.frame);
-  if (received.size() > at && received[at] != 0) return true;
-  return expect.frame == McFrame::E3 && received.size() > at + 1 && received[at + 1] != 0;
-}
-
 std::optional<std::size_t> Mc3eResponseLength(std::span<const std::uint8_t> head) {
   if (head.size() < k3eLengthFollows) return std::nullopt;
   return k3eLengthFollows + static_cast<std::size_t>(head[k3eLengthAt] | head[k3eLengthAt + 1] << 8);

@@ -68,10 +68,6 @@ McRequest Mc1eRead(std::uint8_t pc, std::uint16_t monitoringTimer, std::uint32_t
 McRequest Mc1eWrite(std::uint8_t pc, std::uint16_t monitoringTimer, std::uint32_t head, Mc1eName name, McUnits units,
                     std::uint8_t points, std::span<const std::uint8_t> data);
 
-// Whether the bytes received so far make the whole response: the expected length, or fewer
-// with a non-zero end code (3E offsets 9-10, 1E offset 1), after which nothing more comes.
-bool McResponseComplete(const McExpectation& expect, std::span<const std::uint8_t> received);
-
 // The whole length of a 3E response as its head gives it (the data length at offsets 7-8 counts
 // the bytes from the end code on, error information included); nothing before the head is in.
 inline constexpr std::size_t kMc3eLengthFollows = 9;
@@ -96,7 +92,7 @@ struct McResponse {
   }
 };
 
-// Checks a whole response (as `McResponseComplete` found it) against its expectation. Data is
+// Checks a whole response (as the driver's framing cut it) against its expectation. Data is
 // handed over only with end code 0 and exactly the expected length.
 McResponse CheckMcResponse(const McExpectation& expect, std::span<const std::uint8_t> response);
 

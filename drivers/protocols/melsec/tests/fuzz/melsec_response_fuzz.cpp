@@ -1,6 +1,6 @@
-// Bytes from a PLC taken as the response to a 3E or 1E request the input chooses: the end of the
-// response is found (3E by its head's length) and checked without reading past it, and a passing response always has
-// the length the request asked for with its data inside it.
+// Bytes from a PLC taken as the response to a 3E or 1E request the input chooses: a 3E response
+// ends where its head says, and it is checked without reading past it; a passing response always
+// has the length the request asked for with its data inside it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,13 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const McRequest request =
       (data[0] & 1) ? Mc3eRead({.network = 0, .pc = 0xFF}, 0, 0xA8, words) : Mc1eRead(0xFF, 0, 0, {'D', ' '}, words);
   const std::span<const std::uint8_t> bytes(data + 2, size - 2);
-  // 3E responses end where their head says (the driver's framing), 1E ones at the early end.
-  std::size_t end = 0;
-  if (data[0] & 1) {
-    end = std::min(bytes.size(), Mc3eResponseLength(bytes).value_or(bytes.size()));
-  } else {
-    while (end < bytes.size() && !McResponseComplete(request.expect, bytes.first(end))) ++end;
-  }
+  // 3E responses end where their head says (the driver's framing); a 1E one is all the bytes.
+  const std::size_t end =
+      (data[0] & 1) ? std::min(bytes.size(), Mc3eResponseLength(bytes).value_or(bytes.size())) : bytes.size();
   const std::span<const std::uint8_t> response = bytes.first(end);
   const McResponse result = CheckMcResponse(request.expect, response);
   if (result.cause == McCause::Ok && response.size() != request.expect.length) std::abort();
