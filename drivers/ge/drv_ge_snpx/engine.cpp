@@ -54,8 +54,10 @@ CSnpxChannel::CSnpxChannel(CChannelContext* context, CChannel* channel, const Sn
 
 void CSnpxChannel::DecodeTagValue(CScanTag* record) { DecodeGeSerialMember(*record); }
 
+bool CSnpxChannel::OnModem() const { return m_channel != nullptr && m_channel->IsUsingModem(); }
+
 // Radio-modem mode holds on channels that do not use a modem of the server.
-bool CSnpxChannel::RadioMode() const { return m_radio.on && !(m_channel != nullptr && m_channel->IsUsingModem()); }
+bool CSnpxChannel::RadioMode() const { return m_radio.on && !OnModem(); }
 
 // ---- requests ----
 
@@ -115,7 +117,7 @@ void CSnpxChannel::SetAttach() {
   m_attached = false;
   m_step = Step::Attach;
   std::uint32_t characters = kBreakCharacters;
-  std::uint32_t waitMs = m_channel != nullptr && m_channel->IsUsingModem() ? kModemAttachWaitMs : kAttachWaitMs;
+  std::uint32_t waitMs = OnModem() ? kModemAttachWaitMs : kAttachWaitMs;
   if (RadioMode()) {
     const double characterMs = m_port.CharacterTimeMs();
     characters = characterMs > 0 ? static_cast<std::uint32_t>(std::floor(m_radio.breakMs / characterMs)) : 0;
@@ -134,8 +136,7 @@ void CSnpxChannel::SetRequest(std::uint32_t delayMs) {
 // The broadcast attach has gone: the X message after the broadcast delay.
 void CSnpxChannel::OnSentWithoutReply(kit::SerialMaster&) {
   if (m_record == nullptr || m_step != Step::Attach) return;
-  const bool modem = m_channel != nullptr && m_channel->IsUsingModem();
-  SetRequest(RadioMode() ? m_radio.broadcastDelayMs : modem ? kModemBroadcastDelayMs : kBroadcastDelayMs);
+  SetRequest(RadioMode() ? m_radio.broadcastDelayMs : OnModem() ? kModemBroadcastDelayMs : kBroadcastDelayMs);
 }
 
 // ---- replies ----

@@ -152,30 +152,34 @@ TEST_F(SnpxEngineTest, AnEmptyStringIsAShortWriteOfOneRegisterEvenAfterATextBuff
   EXPECT_EQ(last.data, (Bytes{0, 0}));
 }
 
-struct RadioCase {
+struct AttachCase {
   DWORD longBreak;
   DWORD t4;
   DWORD broadcastDelay;
+  bool modem;     // the channel uses a modem of the server
+  DWORD breakMs;  // what the port's break takes
   std::uint32_t characters;
   std::uint64_t attachAfterBreakMs;
   std::uint64_t requestAfterAttachMs;
 };
 
-class SnpxRadioModemTest : public SnpxEngineTest, public ::testing::WithParamInterface<RadioCase> {};
+class SnpxAttachTimingTest : public SnpxEngineTest, public ::testing::WithParamInterface<AttachCase> {};
 
-// At 9600 baud, 8 data bits, no parity: 0.9375 ms a character.
-TEST_P(SnpxRadioModemTest, TheLongBreakItsWaitAndTheBroadcastDelayComeFromTheRegistry) {
-  const RadioCase& c = GetParam();
+// Radio-modem mode on: at 9600 baud, 8 data bits, no parity: 0.9375 ms a character.
+TEST_P(SnpxAttachTimingTest, TheBreakItsWaitAndTheBroadcastDelayFollowTheRegistryOffAModem) {
+  const AttachCase& c = GetParam();
   registry_.SetDriverDword(kDriverKey, u"UsingRadioModem", 1);
   registry_.SetDriverDword(kDriverKey, u"LongBreakDuration", c.longBreak);
   registry_.SetDriverDword(kDriverKey, u"T4", c.t4);
   registry_.SetDriverDword(kDriverKey, u"SNPX_BroadcastDelay", c.broadcastDelay);
   plc_.SetRegister(1, 7);
   StartOn(k350);
+  channel_->usingModem = c.modem;
   host_->Ports().charTimeMs = 0.9375;
-  host_->Ports().breakMs = c.characters > 0 ? 300 : 0;
+  host_->Ports().breakMs = c.breakMs;
   FakeTag& r1 = Tag(u"R1", DATATYPE_WORD);
   ASSERT_TRUE(RunUntil([&] { return LastGood(r1) == 7.0; })) << sim_.Record().Dump();
+  EXPECT_EQ(Port().Kind() == PortKind::Modem, c.modem);
   const auto frames = ToDevice(sim_);
   ASSERT_GE(frames.size(), 2u);
   ASSERT_TRUE(IsBroadcast(frames[0].bytes));
@@ -194,10 +198,13 @@ TEST_P(SnpxRadioModemTest, TheLongBreakItsWaitAndTheBroadcastDelayComeFromTheReg
   EXPECT_LE(gap, c.requestAfterAttachMs + 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, SnpxRadioModemTest,
-                         ::testing::Values(RadioCase{300, 50, 200, 320, 350, 200},
+INSTANTIATE_TEST_SUITE_P(Values, SnpxAttachTimingTest,
+                         ::testing::Values(AttachCase{300, 50, 200, false, 300, 320, 350, 200},
                                            // Negative values count as 0.
-                                           RadioCase{0xFFFFFFFF, 0xFFFFFFF6, 0xFFFFFF00, 0, 0, 0}));
+                                           AttachCase{0xFFFFFFFF, 0xFFFFFFF6, 0xFFFFFF00, false, 0, 0, 0, 0},
+                                           // On a modem channel the registry's values are ignored:
+                                           // 10 characters, the break and 250 ms, then 100 ms.
+                                           AttachCase{300, 50, 200, true, 10, 10, 260, 100}));
 
 TEST_F(SnpxEngineTest, ARefusedAddressFailsTheReadAtOnceAndIsLoggedOnce) {
   plc_.SetRegisterLimit(100);
