@@ -11,11 +11,8 @@
 #include <vector>
 
 #include "common/xml/xml_file.h"
+#include "drivers/ge/common/serial/tests/serial_engine_fixture.h"
 #include "drivers/protocols/ge/snp_frames.h"
-#include "drivers/test_host/driver_host.h"
-#include "platform/com/bstr.h"
-#include "platform/com/variant.h"
-#include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/ge/ge_snp_controller.h"
 #include "tests/sim/simulator.h"
@@ -45,41 +42,17 @@ std::uint16_t WordAt(const Bytes& frame, std::size_t at) {
   return static_cast<std::uint16_t>(frame[at] | frame[at + 1] << 8);
 }
 
-class SnpEngineTest : public sim::FakePortEngineTest {
+class SnpEngineTest : public test::GeSerialEngineTest {
  protected:
-  SnpEngineTest() : FakePortEngineTest(sim_, {.module = kModule, .portFactoryExport = "GeSnpSetPortFactory"}) {}
+  SnpEngineTest() : GeSerialEngineTest(sim_, kModule, "GeSnpSetPortFactory") {}
 
-  void StartOn(const WCHAR* model, const WCHAR* id = u"PLC1") {
-    Start(model);
-    device_->SetStringId(id);
-  }
   std::optional<double> Read(FakeTag& tag) {
     if (!RunUntil([&] { return LastGood(tag).has_value(); })) return std::nullopt;
     return LastGood(tag);
   }
-  bool WriteDone(FakeTag& tag, VARIANT value) {
-    const std::size_t before = tag.writes.Count();
-    if (!Write(tag, value)) return false;
-    if (!RunUntil([&] { return tag.writes.Count() > before; })) return false;
-    return tag.writes.Events().back().result != 0;
-  }
-  static VARIANT Text(const WCHAR* text) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(text);
-    return v;
-  }
-  std::vector<sim::RecordedFrame> ToDevice() const {
-    std::vector<sim::RecordedFrame> frames;
-    for (const auto& f : sim_.Record().Events()) {
-      if (f.direction == Direction::ToDevice) frames.push_back(f);
-    }
-    return frames;
-  }
   std::vector<Bytes> RequestMailboxes(std::uint8_t service) const {
     std::vector<Bytes> found;
-    for (const auto& f : ToDevice()) {
+    for (const auto& f : ToDevice(sim_)) {
       const bool inMailbox = IsMailbox(f.bytes) && f.bytes[9] == 0xC0 && f.bytes[20] == service;
       const bool withText = IsMailbox(f.bytes) && f.bytes[9] == 0x80 && f.bytes[28] == service;
       if (inMailbox || withText) found.push_back(f.bytes);
@@ -95,7 +68,6 @@ class SnpEngineTest : public sim::FakePortEngineTest {
     for (const auto& line : host_->Log().Events()) all += std::string(line.text.begin(), line.text.end()) + "\n";
     return all;
   }
-  driver_test::FakePort& Port() { return *host_->Ports().PortOfSlot(0); }
 
   GeSnpController plc_{u"PLC1"};
   sim::Simulator sim_{plc_};
@@ -109,7 +81,7 @@ TEST_F(SnpEngineTest, AFirstReadBreaksAttachesAndReadsTheBlockWithoutAPrivilegeC
   const auto breaks = Port().breaks.Events();
   ASSERT_FALSE(breaks.empty());
   EXPECT_EQ(breaks[0].characters, 10u);
-  const auto frames = ToDevice();
+  const auto frames = ToDevice(sim_);
   ASSERT_GE(frames.size(), 2u);
   ASSERT_TRUE(IsAttach(frames[0].bytes));
   const snp::SnpAttachFrame attach = snp::BuildSnpAttach(u"PLC1");
@@ -163,7 +135,7 @@ TEST_F(SnpEngineTest, SixBytesComeInTheMailboxAndEightInATextBuffer) {
   EXPECT_TRUE(inMailbox) << sim_.Record().Dump();
   EXPECT_TRUE(announced) << sim_.Record().Dump();
   // The text buffer is acknowledged with ACK 0x00.
-  EXPECT_EQ(ToDevice().back().bytes, (Bytes{snp::kSnpAck, 0x00}));
+  EXPECT_EQ(ToDevice(sim_).back().bytes, (Bytes{snp::kSnpAck, 0x00}));
 }
 
 TEST_F(SnpEngineTest, ABitWriteSendsItsBitSelectorOffsetAndMask) {

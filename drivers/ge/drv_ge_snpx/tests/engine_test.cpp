@@ -9,12 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "drivers/ge/common/serial/tests/serial_engine_fixture.h"
 #include "drivers/protocols/ge/snp_frames.h"
 #include "drivers/protocols/ge/snpx_frames.h"
-#include "drivers/test_host/driver_host.h"
-#include "platform/com/bstr.h"
-#include "platform/com/variant.h"
-#include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/ge/ge_snpx_controller.h"
 #include "tests/sim/simulator.h"
@@ -24,7 +21,6 @@ namespace {
 
 using driver_test::FakeTag;
 using sim::Bytes;
-using sim::Direction;
 using sim::GeSnpxController;
 
 namespace px = protocols::ge;
@@ -39,28 +35,9 @@ bool IsXMessage(const Bytes& frame) {
 bool IsBroadcast(const Bytes& frame) { return IsXMessage(frame) && frame[2] == 0xFF && frame[9] == 0xFF; }
 std::string IdIn(const Bytes& frame) { return std::string(frame.begin() + 2, frame.begin() + 6); }
 
-class SnpxEngineTest : public sim::FakePortEngineTest {
+class SnpxEngineTest : public test::GeSerialEngineTest {
  protected:
-  SnpxEngineTest() : FakePortEngineTest(sim_, {.module = kModule, .portFactoryExport = "GeSnpxSetPortFactory"}) {}
-
-  void StartOn(const WCHAR* model, const WCHAR* id = u"PLC1") {
-    Start(model);
-    device_->SetStringId(id);
-  }
-  bool WriteDone(FakeTag& tag, VARIANT value) {
-    const std::size_t before = tag.writes.Count();
-    if (!Write(tag, value)) return false;
-    if (!RunUntil([&] { return tag.writes.Count() > before; })) return false;
-    return tag.writes.Events().back().result != 0;
-  }
-  std::vector<sim::RecordedFrame> ToDevice(const sim::Simulator& simulator) const {
-    std::vector<sim::RecordedFrame> frames;
-    for (const auto& f : simulator.Record().Events()) {
-      if (f.direction == Direction::ToDevice) frames.push_back(f);
-    }
-    return frames;
-  }
-  driver_test::FakePort& Port() { return *host_->Ports().PortOfSlot(0); }
+  SnpxEngineTest() : GeSerialEngineTest(sim_, kModule, "GeSnpxSetPortFactory") {}
 
   GeSnpxController plc_{u"PLC1"};
   sim::Simulator sim_{plc_};
@@ -134,17 +111,10 @@ TEST_F(SnpxEngineTest, AFloatGoesInATextBufferAfterTheGoAheadAndAWordInTheMessag
 TEST_F(SnpxEngineTest, AnEmptyStringIsAShortWriteOfOneRegisterEvenAfterATextBuffer) {
   StartOn(k350);
   FakeTag& text = Tag(u"R5 M", DATATYPE_STRING, false);
-  auto bstr = [](const WCHAR* t) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(t);
-    return v;
-  };
   FakeTag& longer = Tag(u"R1-R4 M", DATATYPE_STRING, false);
-  ASSERT_TRUE(WriteDone(longer, bstr(u"ABCDEF")));
+  ASSERT_TRUE(WriteDone(longer, Text(u"ABCDEF")));
   EXPECT_TRUE(plc_.Requests().back().text);
-  ASSERT_TRUE(WriteDone(text, bstr(u"")));
+  ASSERT_TRUE(WriteDone(text, Text(u"")));
   const auto last = plc_.Requests().back();
   EXPECT_FALSE(last.text);
   EXPECT_EQ(last.offset, 4);
