@@ -31,6 +31,9 @@ constexpr std::uint32_t kAttachWaitMs = 50;
 constexpr std::uint32_t kModemAttachWaitMs = 250;
 constexpr std::uint32_t kBroadcastDelayMs = 50;
 constexpr std::uint32_t kModemBroadcastDelayMs = 100;
+// The port refuses a send while the break is still pending: the third refusal in a row fails
+// the request.
+constexpr int kAttachRefusals = 3;
 constexpr std::size_t kGoAheadBytes = 15;
 constexpr std::size_t kReceiveCapacity = 512;
 constexpr std::uint8_t kReadReply = 0x81;
@@ -124,8 +127,11 @@ void CSnpxChannel::SetAttach() {
     waitMs = m_radio.afterBreakMs;
   }
   const ge::SnpxMessage attach = ge::BuildSnpxBroadcastAttach();
-  m_master.SetFrame(attach,
-                    {.delayMs = waitMs, .breakCharacters = characters, .delayAfterBreak = true, .noReply = true});
+  m_master.SetFrame(attach, {.delayMs = waitMs,
+                             .breakCharacters = characters,
+                             .delayAfterBreak = true,
+                             .noReply = true,
+                             .refusedSends = kAttachRefusals});
 }
 
 void CSnpxChannel::SetRequest(std::uint32_t delayMs) {

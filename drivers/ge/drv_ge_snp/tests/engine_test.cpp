@@ -2,7 +2,7 @@
 // simulated tick: the break and the attach with its wait, the privilege levels, reads answered
 // in the mailbox and in a text buffer, the frames of bit and string writes, Float values that
 // read 0, the turnaround delay, two controllers on one line, error replies and the attempts
-// running out.
+// running out; the attach's wait on a modem channel and its sends the port refuses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,6 +99,43 @@ TEST_F(SnpEngineTest, AFirstReadBreaksAttachesAndReadsTheBlockWithoutAPrivilegeC
   EXPECT_EQ(WordAt(request, 24), 1);
   EXPECT_TRUE(RequestMailboxes(snp::kSnpChangePrivilege).empty());
   EXPECT_TRUE(plc_.PrivilegeChanges().empty());
+}
+
+struct AttachCase {
+  const char* name;
+  bool modem;              // the channel uses a modem of the server
+  int refusals;            // sends of the attach the port refuses
+  std::uint64_t waitedMs;  // from the break to the attach, the break's 10 ms included
+};
+
+// The attach waits 150 ms after its break, 250 ms on a modem channel; an attach the port
+// refuses goes again on each tick without a new break.
+TEST_F(SnpEngineTest, TheAttachWaitsAfterItsBreakAndGoesAgainWhileThePortRefusesIt) {
+  const AttachCase cases[] = {
+      {"a serial line", false, 0, 160}, {"a modem", true, 0, 260}, {"two refusals", false, 2, 160}};
+  for (const AttachCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    plc_.SetRegister(1, 3);
+    const int attaches = plc_.Attaches();
+    StartOn(k341);
+    channel_->usingModem = c.modem;
+    host_->Ports().refuseSends = c.refusals;
+    FakeTag& r1 = Tag(u"R1", DATATYPE_WORD);
+    EXPECT_EQ(Read(r1), 3.0) << sim_.Record().Dump();
+    EXPECT_EQ(host_->Ports().refusedSends, c.refusals);
+    EXPECT_EQ(Port().Kind() == PortKind::Modem, c.modem);
+    const auto breaks = Port().breaks.Events();
+    ASSERT_EQ(breaks.size(), 1u);
+    const auto frames = ToDevice(sim_);
+    ASSERT_FALSE(frames.empty());
+    ASSERT_TRUE(IsAttach(frames[0].bytes));
+    const auto waited = frames[0].ms - breaks[0].tick;
+    EXPECT_GE(waited + 10, c.waitedMs);
+    EXPECT_LE(waited, c.waitedMs + 10 * (c.refusals + 1)) << "again on each tick";
+    EXPECT_EQ(plc_.Attaches() - attaches, 1);
+    host_.reset();
+    sim_.Record().Clear();
+  }
 }
 
 TEST_F(SnpEngineTest, AModelThatWantsItGetsLevelOneBeforeReadsAndTwoBeforeAWriteWithoutANewAttach) {

@@ -1,7 +1,8 @@
 // The SNPX driver in the test host against simulated controllers on the fake port, on the
 // simulated tick: one broadcast attach for the controllers of a line, X messages by ID, a Float
 // written with its go-ahead and text buffer, short writes of a Word and of an empty string, the
-// radio-modem timing, a refused address, and the attempts running out.
+// attach's timing by radio-modem values and on a modem channel, a refused address, the attach's
+// sends the port refuses, and the attempts running out.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -190,6 +191,20 @@ TEST_F(SnpxEngineTest, ARefusedAddressFailsTheReadAtOnceAndIsLoggedOnce) {
   }),
             1u);
   EXPECT_EQ(plc_.BroadcastAttaches(), 1) << "the controller answered: no new attach";
+}
+
+// The port refuses sends while the break is pending: the third refusal of the broadcast attach
+// in a row fails the read; the next read attaches after a new break.
+TEST_F(SnpxEngineTest, TheThirdRefusedSendOfTheAttachFailsTheRead) {
+  plc_.SetRegister(1, 4);
+  StartOn(k350);
+  host_->Ports().refuseSends = 3;
+  FakeTag& r1 = Tag(u"R1", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(r1) == 4.0; })) << sim_.Record().Dump();
+  EXPECT_EQ(host_->Ports().refusedSends, 3);
+  EXPECT_EQ(LogCount(u"Device 'Channel1.Device1' is not responding."), 1u) << "the read of the refused attach failed";
+  EXPECT_EQ(Port().breaks.Count(), 2u) << "one break for the three sends, one for the next read's attach";
+  EXPECT_EQ(plc_.BroadcastAttaches(), 1);
 }
 
 TEST_F(SnpxEngineTest, ASilentControllerRunsTheAttemptsOutAndIsAttachedAgainAfter) {
