@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,7 @@ TEST_F(SnpxEngineTest, AnEmptyStringIsAShortWriteOfOneRegisterEvenAfterATextBuff
 }
 
 struct AttachCase {
+  const char* name;
   DWORD longBreak;
   DWORD t4;
   DWORD broadcastDelay;
@@ -133,6 +135,8 @@ struct AttachCase {
   std::uint64_t attachAfterBreakMs;
   std::uint64_t requestAfterAttachMs;
 };
+
+void PrintTo(const AttachCase& c, std::ostream* out) { *out << c.name; }
 
 class SnpxAttachTimingTest : public SnpxEngineTest, public ::testing::WithParamInterface<AttachCase> {};
 
@@ -170,12 +174,14 @@ TEST_P(SnpxAttachTimingTest, TheBreakItsWaitAndTheBroadcastDelayFollowTheRegistr
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SnpxAttachTimingTest,
-                         ::testing::Values(AttachCase{300, 50, 200, false, 300, 320, 350, 200},
+                         ::testing::Values(AttachCase{"RadioModem", 300, 50, 200, false, 300, 320, 350, 200},
                                            // Negative values count as 0.
-                                           AttachCase{0xFFFFFFFF, 0xFFFFFFF6, 0xFFFFFF00, false, 0, 0, 0, 0},
+                                           AttachCase{"NegativeValues", 0xFFFFFFFF, 0xFFFFFFF6, 0xFFFFFF00, false, 0, 0,
+                                                      0, 0},
                                            // On a modem channel the registry's values are ignored:
                                            // 10 characters, the break and 250 ms, then 100 ms.
-                                           AttachCase{300, 50, 200, true, 10, 10, 260, 100}));
+                                           AttachCase{"ModemChannel", 300, 50, 200, true, 10, 10, 260, 100}),
+                         [](const ::testing::TestParamInfo<AttachCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SnpxEngineTest, ARefusedAddressFailsTheReadAtOnceAndIsLoggedOnce) {
   plc_.SetRegisterLimit(100);
