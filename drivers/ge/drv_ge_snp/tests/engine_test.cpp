@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,8 @@ struct TurnaroundCase {
   std::uint64_t ms;
 };
 
+void PrintTo(const TurnaroundCase& c, std::ostream* out) { *out << "digits " << std::hex << c.digits; }
+
 class SnpTurnaroundTest : public SnpEngineTest, public ::testing::WithParamInterface<TurnaroundCase> {};
 
 // The attach response's digits 0A give 10 ms, 12 give 1 x 256 + 2 ms before the next frame.
@@ -249,10 +252,7 @@ TEST_P(SnpTurnaroundTest, TheRequestWaitsTheTurnaroundDelayAfterTheAttach) {
   host_->Ports().SetTimedResponder(sim::OnFakePort(simulator));
   FakeTag& r1 = Tag(u"R1", DATATYPE_WORD);
   ASSERT_TRUE(Read(r1).has_value()) << simulator.Record().Dump();
-  std::vector<sim::RecordedFrame> frames;
-  for (const auto& f : simulator.Record().Events()) {
-    if (f.direction == Direction::ToDevice) frames.push_back(f);
-  }
+  const auto frames = ToDevice(simulator);
   ASSERT_GE(frames.size(), 2u);
   const auto gap = frames[1].ms - frames[0].ms;
   EXPECT_GE(gap, GetParam().ms);
