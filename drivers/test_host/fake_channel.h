@@ -80,6 +80,14 @@ class FakeChannel final : public CChannel {
     m_pacedTick.store(tick);
   }
 
+  // A channel on a modem of the server: the framework takes the modem's line (a port of the
+  // modem kind) in place of the serial port.
+  std::atomic<bool> usingModem{false};
+  bool IsUsingModem() override { return usingModem.load(); }
+  void* GetModemPort(bool) override {
+    return usingModem.load() ? static_cast<void*>(this) : reinterpret_cast<void*>(-1);
+  }
+
   // While set, GetDevice throws std::runtime_error: a test makes a driver's walk of the
   // channel's devices fail.
   std::atomic<bool> throwFromGetDevice{false};

@@ -60,6 +60,11 @@ double FakePort::GetCharTime() const { return m_factory.charTimeMs.load(); }
 
 DWORD FakePort::Send(const BYTE* data, DWORD length, bool, CDevice* device) {
   if (!m_open.load() || data == nullptr || length == 0) return 0;
+  if (m_factory.refuseSends.load() > 0) {
+    --m_factory.refuseSends;
+    ++m_factory.refusedSends;
+    return 0;
+  }
   const SentFrame frame{.bytes = Bytes(data, data + length), .device = device};
   sent.Add(frame);
   m_factory.sent.Add(frame);

@@ -119,6 +119,10 @@ class FakePortFactory final : public CChannelPortFactory {
   std::vector<AnswerPiece> Answer(const SentFrame& frame);
   // Ports built from now on fail to open while this is set.
   std::atomic<bool> refuseOpen{false};
+  // The next this many sends on any port are refused (sent 0 bytes), as the framework's port
+  // refuses a direct send while a break is still pending; each refused is counted.
+  std::atomic<int> refuseSends{0};
+  std::atomic<int> refusedSends{0};
   // What the ports' lines take: a break, as the framework's port answers its length, and a
   // character at the line's settings.
   std::atomic<DWORD> breakMs{10};

@@ -20,8 +20,9 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
 import {
-  addDevice, answerWindow, chooseCommand, chooseTreeItem, clickOn, client, clientCell as cell, clientRow as row,
-  control, openProperties, showChild, showClientGroup, shownElement, showTab, tagRow, treeItem, typeInto, until,
+  addDevice, browseToProjectFile, chooseCommand, chooseTreeItem, client, clientGoodValue, control, fieldValue,
+  generateTagsNow, showChild, showClientGroup, shownElement, tagRow, treeItem, typeInto, typeIntoShown,
+  writeThroughClient,
 } from "./main_window_page.mjs";
 
 const [address, artifacts, plcAddress, plcPort, snfName] = process.argv.slice(2);
@@ -30,58 +31,16 @@ const puppeteer = await loadPuppeteer();
 // The server runs in the calling test's process: it ends that itself.
 const server = { stop() {} };
 
-const IDOK = 1;
 // The server's device pages.
 const ID_EDIT = 1009;
-const GENERATE_NOW = 1155;
 const SUMMARY_TEXT = 4601;
 const MODEL_LIST = 2104;
 // The driver's pages.
 const PORT_EDIT = 1002;
 const FILE_EDIT = 1003;
 const BROWSE = 1004;
-// The file dialog.
-const FOLDER = 1088;
-const LIST = 1120;
-const NAME = 1152;
-const fileDialog = `.window:has(${control(NAME)}):has(${control(LIST)})`;
 const PROGRAM_EDIT = 1006;
-// The OPC test client's write dialog.
-const WRITE_VALUE = 1132;
-const writeDialog = `.window:has(${control(WRITE_VALUE)})`;
-const sheet = `#desktop > .window:not(:has(> .menubar)):has([role=tab]):has(${control(IDOK)})`;
 
-// The shown edit's text replaced as a user types it, then Tab: the server's pages before the
-// driver's hold controls of the same IDs.
-async function typeIntoShown(edit, text) {
-  await edit.click({ count: 3 });
-  await edit.type(text);
-  await edit.press("Tab");
-}
-
-// The SNF file chosen as a user does: the "..." button, the dialog's folders down to
-// "projects", the file's name and Open.
-async function browseTo(page, name) {
-  await (await shownElement(page, control(BROWSE))).click();
-  await page.waitForSelector(fileDialog, { visible: true, timeout: 30000 });
-  const folderShown = () => page.$eval(`${fileDialog} ${control(FOLDER)}`, (text) => text.textContent);
-  for (let step = 0; step < 8 && (await folderShown()) !== "/projects"; ++step) {
-    const listed = await page.$$eval(`${fileDialog} ${control(LIST)} option`, (options) => options.map((o) => o.value));
-    const next = listed.includes("[projects]") ? "[projects]" : "[..]";
-    const before = await folderShown();
-    await page.focus(`${fileDialog} ${control(LIST)}`);
-    await page.select(`${fileDialog} ${control(LIST)}`, next);
-    await until(folderShown, (shown) => shown !== before);
-  }
-  assert.equal(await folderShown(), "/projects");
-  await page.click(`${fileDialog} ${control(NAME)}`, { clickCount: 3 });
-  await page.keyboard.type(name);
-  await page.keyboard.press("Tab");
-  await page.click(`${fileDialog} ${control(IDOK)}`);
-  await page.waitForSelector(fileDialog, { hidden: true, timeout: 30000 });
-}
-
-const valueOf = (edit) => edit.evaluate((element) => (element.querySelector("input") ?? element).value);
 
 await withBrowser(puppeteer, server, async (browser) => {
   const page = await browser.newPage();
@@ -95,20 +54,20 @@ await withBrowser(puppeteer, server, async (browser) => {
     [ID_EDIT]: (selector) => typeInto(page, selector, plcAddress),
     [`New Device - Communications Parameters|${PORT_EDIT}`]: async (selector) => {
       const edit = await shownElement(page, selector);
-      assert.equal(await valueOf(edit), "18245");
+      assert.equal(await fieldValue(edit), "18245");
       await typeIntoShown(edit, plcPort);
       await page.screenshot({ path: join(artifacts, "ge_srtp_wizard_communications.png") });
     },
     [`New Device - Variable Import Settings|${FILE_EDIT}`]: async (selector) => {
       const edit = await shownElement(page, selector);
-      assert.equal(await valueOf(edit), "*.snf");
-      await browseTo(page, snfName);
-      assert.ok((await valueOf(edit)).endsWith(snfName), "the chosen file fills the field");
+      assert.equal(await fieldValue(edit), "*.snf");
+      await browseToProjectFile(page, control(BROWSE), snfName);
+      assert.ok((await fieldValue(edit)).endsWith(snfName), "the chosen file fills the field");
       await page.screenshot({ path: join(artifacts, "ge_srtp_wizard_import.png") });
     },
     [`New Device - PLC Settings|${PROGRAM_EDIT}`]: async (selector) => {
       const edit = await shownElement(page, selector);
-      assert.equal(await valueOf(edit), "PROGRAM");
+      assert.equal(await fieldValue(edit), "PROGRAM");
       await typeIntoShown(edit, "main");
     },
     // The device's settings in the wizard's summary.
@@ -125,10 +84,7 @@ await withBrowser(puppeteer, server, async (browser) => {
   await page.waitForSelector(treeItem("PLC1"), { timeout: 30000 });
 
   // Its tags from the SNF file.
-  await openProperties(page, "PLC1");
-  await showTab(page, "Database Creation", GENERATE_NOW);
-  await page.click(`${sheet} ${control(GENERATE_NOW)}`);
-  await answerWindow(page, sheet, IDOK);
+  await generateTagsNow(page, "PLC1");
   await chooseTreeItem(page, "PLC1");
   await showChild(page, "PLC1", "Global");
   await showChild(page, "Global", "R");
@@ -143,40 +99,21 @@ await withBrowser(puppeteer, server, async (browser) => {
   const level = "Plant.PLC1.Global.R.Level";
   const setpoint = "Plant.PLC1.Global.R.Setpoint";
   await showClientGroup(page, "Plant.PLC1.Global.R", level);
-  const read = await until(async () => [await cell(page, level, 5), await cell(page, level, 3)],
-    ([quality]) => quality === "Good");
-  assert.deepEqual(read, ["Good", "77"], "R100 read from the controller");
-  await clickOn(page, `xpath/${row(setpoint)}`);
-  await page.waitForSelector(`xpath/${row(setpoint)}[contains(@class,'selected')]`, { timeout: 10000 });
-  await chooseCommand(page, "Tools", "Write", writeDialog, client);
-  await typeInto(page, `${writeDialog} ${control(WRITE_VALUE)}`, "1234");
-  await answerWindow(page, writeDialog, IDOK);
-  await chooseCommand(page, "Tools", "Synchronous Read (Device)", null, client);
-  assert.equal(await until(() => cell(page, setpoint, 3), (value) => value === "1234"), "1234",
-    "R101 reads back what was written");
+  assert.deepEqual(await clientGoodValue(page, level), ["Good", "77"], "R100 read from the controller");
+  assert.equal(await writeThroughClient(page, setpoint, "1234"), "1234", "R101 reads back what was written");
   await page.screenshot({ path: join(artifacts, "ge_srtp_client_values.png") });
 
   // %I1 of the group "Global", "I".
   const running = "Plant.PLC1.Global.I.Running";
   await showClientGroup(page, "Plant.PLC1.Global.I", running);
-  const input = await until(async () => [await cell(page, running, 5), await cell(page, running, 3)],
-    ([quality]) => quality === "Good");
+  const input = await clientGoodValue(page, running);
   assert.equal(input[0], "Good", "I1 read from the controller");
   assert.ok(["1", "-1", "True", "true"].includes(input[1]), `I1 reads as on: ${input[1]}`);
 
   // The published variable Temp of the group "Global", "Symbolic", read and written by name.
   const temp = "Plant.PLC1.Global.Symbolic.Temp";
   await showClientGroup(page, "Plant.PLC1.Global.Symbolic", temp);
-  const published = await until(async () => [await cell(page, temp, 5), await cell(page, temp, 3)],
-    ([quality]) => quality === "Good");
-  assert.deepEqual(published, ["Good", "21"], "Temp read from the published table");
-  await clickOn(page, `xpath/${row(temp)}`);
-  await page.waitForSelector(`xpath/${row(temp)}[contains(@class,'selected')]`, { timeout: 10000 });
-  await chooseCommand(page, "Tools", "Write", writeDialog, client);
-  await typeInto(page, `${writeDialog} ${control(WRITE_VALUE)}`, "55");
-  await answerWindow(page, writeDialog, IDOK);
-  await chooseCommand(page, "Tools", "Synchronous Read (Device)", null, client);
-  assert.equal(await until(() => cell(page, temp, 3), (value) => value === "55"), "55",
-    "Temp reads back what was written");
+  assert.deepEqual(await clientGoodValue(page, temp), ["Good", "21"], "Temp read from the published table");
+  assert.equal(await writeThroughClient(page, temp, "55"), "55", "Temp reads back what was written");
 });
 console.log("ge_srtp_pages_browser_test: passed");

@@ -322,7 +322,8 @@ export async function openProperties(page, text) {
 
 const IDOK = 1;
 const GENERATE_NOW = 1155;
-const propertySheet = `#desktop > .window:not(:has(> .menubar)):has([role=tab]):has(${control(IDOK)})`;
+// An open property sheet (a window with tabs and OK, not the main window).
+export const propertySheet = `#desktop > .window:not(:has(> .menubar)):has([role=tab]):has(${control(IDOK)})`;
 
 // The device's tags generated with its property sheet's "Generate now" on "Database Creation",
 // the sheet then closed with OK.
@@ -333,12 +334,43 @@ export async function generateTagsNow(page, device) {
   await answerWindow(page, propertySheet, IDOK);
 }
 
+// What an edit field holds.
+export const fieldValue = (edit) => edit.evaluate((element) => (element.querySelector("input") ?? element).value);
+
 // The shown edit's text replaced as a user types it, then Tab: where the server's pages before a
 // driver's hold controls of the same IDs, the edit is the one shown.
 export async function typeIntoShown(edit, text) {
   await edit.click({ count: 3 });
   await edit.type(text);
   await edit.press("Tab");
+}
+
+// The file dialog's controls.
+const FILE_FOLDER = 1088;
+const FILE_LIST = 1120;
+const FILE_NAME = 1152;
+const fileDialog = `.window:has(${control(FILE_NAME)}):has(${control(FILE_LIST)})`;
+
+// A file of the program folder's "projects" chosen as a user does: the browse button the
+// selector finds, the file dialog's folders down to "projects", the file's name and Open.
+export async function browseToProjectFile(page, browse, name) {
+  await (await shownElement(page, browse)).click();
+  await page.waitForSelector(fileDialog, { visible: true, timeout: 30000 });
+  const folderShown = () => page.$eval(`${fileDialog} ${control(FILE_FOLDER)}`, (text) => text.textContent);
+  for (let step = 0; step < 8 && (await folderShown()) !== "/projects"; ++step) {
+    const listed = await page.$$eval(`${fileDialog} ${control(FILE_LIST)} option`, (options) => options.map((o) => o.value));
+    const next = listed.includes("[projects]") ? "[projects]" : "[..]";
+    const before = await folderShown();
+    await page.focus(`${fileDialog} ${control(FILE_LIST)}`);
+    await page.select(`${fileDialog} ${control(FILE_LIST)}`, next);
+    await until(folderShown, (shown) => shown !== before);
+  }
+  assert.equal(await folderShown(), "/projects");
+  await page.click(`${fileDialog} ${control(FILE_NAME)}`, { clickCount: 3 });
+  await page.keyboard.type(name);
+  await page.keyboard.press("Tab");
+  await page.click(`${fileDialog} ${control(IDOK)}`);
+  await page.waitForSelector(fileDialog, { hidden: true, timeout: 30000 });
 }
 
 // The property sheet's tab of that caption shown, with the control `id` on it.
@@ -411,4 +443,26 @@ export async function showClientGroup(page, name, itemId) {
       if (attempt >= 5) throw error;
     }
   }
+}
+
+// The item's quality and value in the client once its quality is Good (or the wait is over).
+export function clientGoodValue(page, itemId) {
+  return until(async () => [await clientCell(page, itemId, 5), await clientCell(page, itemId, 3)],
+    ([quality]) => quality === "Good");
+}
+
+// The client's write dialog's value field.
+const WRITE_VALUE = 1132;
+const writeDialog = `.window:has(${control(WRITE_VALUE)})`;
+
+// The item chosen in the client and `value` written to it through Tools > Write, then the
+// device read (Tools > Synchronous Read (Device)) until the item shows the value; what it shows.
+export async function writeThroughClient(page, itemId, value) {
+  await clickOn(page, `xpath/${clientRow(itemId)}`);
+  await page.waitForSelector(`xpath/${clientRow(itemId)}[contains(@class,'selected')]`, { timeout: 10000 });
+  await chooseCommand(page, "Tools", "Write", writeDialog, client);
+  await typeInto(page, `${writeDialog} ${control(WRITE_VALUE)}`, value);
+  await answerWindow(page, writeDialog, IDOK);
+  await chooseCommand(page, "Tools", "Synchronous Read (Device)", null, client);
+  return until(() => clientCell(page, itemId, 3), (shown) => shown === value);
 }

@@ -22,6 +22,7 @@
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/real_clock.h"
 #include "drivers/test_host/test_registry.h"
+#include "platform/com/bstr.h"
 #include "platform/com/variant.h"
 #include "tests/sim/fake_port.h"
 #include "tests/sim/simulator.h"
@@ -49,6 +50,14 @@ class FakePortEngineTest : public ::testing::Test {
     VariantInit(&typed);
     VariantChangeType(&typed, &number, 0, type);
     return typed;
+  }
+  // `text` as a client's write of a String reaches the driver.
+  static VARIANT Text(const WCHAR* text) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = SysAllocString(text);
+    return v;
   }
 
  protected:

@@ -11,7 +11,6 @@ namespace nx::ge::ccm {
 namespace {
 
 constexpr std::uint64_t kMaxNumber = 65535;
-constexpr std::uint32_t kGroupLimit = 1024;
 constexpr std::uint32_t kMaxRange = 63;
 constexpr std::uint32_t kMaxRegisters = 64;
 constexpr std::uint32_t kMaxByteElements = 128;
@@ -110,7 +109,7 @@ int ReadGroup(kit::TextCursor& c, CcmAddress& a, int modelIndex) {
   c.Advance();
   if (const int code = ReadNumber(c, a.number); code != kAddressValid) return code;
   a.group = digit + (minus ? 16 : 0) + (a.memoryType == kCcmQ ? 32 : 0);
-  if (modelIndex != kCcmSeriesSix || a.number == 0 || a.number > kGroupLimit) return kAddressOutOfRange;
+  if (modelIndex != kCcmSeriesSix || a.number == 0 || a.number > kCcmGroupLimit) return kAddressOutOfRange;
   c.SkipBlanks();
   if (c.Peek() == u'[') return kAddressNoArrays;
   return c.AtEnd() ? kAddressValid : kAddressSyntaxError;
@@ -331,10 +330,10 @@ int CheckCcmAddress(std::u16string_view text, int modelIndex, int& dataType, int
       code = CheckRegisters(out, static_cast<std::uint16_t>(limit), type);
     } else if (out.suffix != CcmSuffix::None || out.bit >= 0) {
       code = kAddressSyntaxError;
-    } else if (modelIndex == kCcmSeriesSix && out.number > kGroupLimit) {
+    } else if (modelIndex == kCcmSeriesSix && out.number > kCcmGroupLimit) {
       code = CheckWords(out, limit, type);
     } else {
-      if (modelIndex == kCcmSeriesSix) limit = kGroupLimit;
+      if (modelIndex == kCcmSeriesSix) limit = kCcmGroupLimit;
       code = CheckBits(out, limit, type);
     }
   }

@@ -21,6 +21,9 @@ struct CcmModel {
 std::span<const CcmModel> CcmModels();
 inline constexpr int kCcmSeriesSix = 10;
 inline constexpr int kCcmSeriesFive = 11;
+// The highest bit address of I and Q on "Series Six" before their word-addressed range, and the
+// highest number of a group form (I0+1 to IF+1024).
+inline constexpr std::uint32_t kCcmGroupLimit = 1024;
 inline constexpr int kCcmLowestTarget = 1;
 inline constexpr int kCcmHighestTarget = 90;
 
@@ -28,7 +31,8 @@ inline constexpr int kCcmHighestTarget = 90;
 int CcmModelIndex(std::u16string_view name);
 
 // The model's information for the server: a numeric ID (the CCM target ID, 1 to 90, 1 by
-// default) and 90 devices; false for an index outside the list.
+// default), 90 devices and the address hints of R, I and Q (on "Series Six" also the
+// word-addressed range and the group forms); false for an index outside the list.
 bool FillCcmModelInfo(int index, CModelInfo& info);
 
 }  // namespace nx::ge::ccm

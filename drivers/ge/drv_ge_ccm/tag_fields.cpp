@@ -9,7 +9,6 @@
 namespace nx::ge::ccm {
 namespace {
 
-constexpr std::uint32_t kGroupLimit = 1024;
 constexpr std::uint32_t kBlockBytes = 128;
 
 char ReadCharacter(int memoryType) { return memoryType == kCcmI ? '2' : memoryType == kCcmQ ? '3' : '1'; }
@@ -28,7 +27,7 @@ void PlaceCcmTag(CScanTag& record, const CcmAddress& a, int modelIndex, int devi
   f.group = a.group;
   f.model = modelIndex;
   f.bitOfRegister = a.bit >= 0;
-  f.wordRange = a.group >= 0 || (modelIndex == kCcmSeriesSix && !registers && a.targetAddress > kGroupLimit);
+  f.wordRange = a.group >= 0 || (modelIndex == kCcmSeriesSix && !registers && a.targetAddress > kCcmGroupLimit);
   SetTagFields(record, f);
   record.bitMask = a.bitMask;
   if (a.array) {

@@ -26,6 +26,9 @@ constexpr kit::SerialMasterRules kRules{.quietTimeouts = 0, .lateReplyTimeouts =
 constexpr std::uint32_t kBreakCharacters = 10;
 constexpr std::uint32_t kAttachWaitMs = 150;
 constexpr std::uint32_t kModemAttachWaitMs = 250;
+// The port refuses a send while the break is still pending: the third refusal in a row fails
+// the request.
+constexpr int kAttachRefusals = 3;
 constexpr std::size_t kAckBytes = 2;
 constexpr std::size_t kReceiveCapacity = 1024;
 constexpr std::uint8_t kAckFrame[] = {snp::kSnpAck, 0x00};
@@ -126,7 +129,8 @@ void CSnpChannel::SetAttach() {
   const bool modem = m_channel != nullptr && m_channel->IsUsingModem();
   m_master.SetFrame(attach, {.delayMs = modem ? kModemAttachWaitMs : kAttachWaitMs,
                              .breakCharacters = kBreakCharacters,
-                             .delayAfterBreak = true});
+                             .delayAfterBreak = true,
+                             .refusedSends = kAttachRefusals});
 }
 
 void CSnpChannel::SetPrivilege() {

@@ -31,6 +31,9 @@ constexpr std::uint32_t kAttachWaitMs = 50;
 constexpr std::uint32_t kModemAttachWaitMs = 250;
 constexpr std::uint32_t kBroadcastDelayMs = 50;
 constexpr std::uint32_t kModemBroadcastDelayMs = 100;
+// The port refuses a send while the break is still pending: the third refusal in a row fails
+// the request.
+constexpr int kAttachRefusals = 3;
 constexpr std::size_t kGoAheadBytes = 15;
 constexpr std::size_t kReceiveCapacity = 512;
 constexpr std::uint8_t kReadReply = 0x81;
@@ -54,8 +57,10 @@ CSnpxChannel::CSnpxChannel(CChannelContext* context, CChannel* channel, const Sn
 
 void CSnpxChannel::DecodeTagValue(CScanTag* record) { DecodeGeSerialMember(*record); }
 
+bool CSnpxChannel::OnModem() const { return m_channel != nullptr && m_channel->IsUsingModem(); }
+
 // Radio-modem mode holds on channels that do not use a modem of the server.
-bool CSnpxChannel::RadioMode() const { return m_radio.on && !(m_channel != nullptr && m_channel->IsUsingModem()); }
+bool CSnpxChannel::RadioMode() const { return m_radio.on && !OnModem(); }
 
 // ---- requests ----
 
@@ -115,15 +120,18 @@ void CSnpxChannel::SetAttach() {
   m_attached = false;
   m_step = Step::Attach;
   std::uint32_t characters = kBreakCharacters;
-  std::uint32_t waitMs = m_channel != nullptr && m_channel->IsUsingModem() ? kModemAttachWaitMs : kAttachWaitMs;
+  std::uint32_t waitMs = OnModem() ? kModemAttachWaitMs : kAttachWaitMs;
   if (RadioMode()) {
     const double characterMs = m_port.CharacterTimeMs();
     characters = characterMs > 0 ? static_cast<std::uint32_t>(std::floor(m_radio.breakMs / characterMs)) : 0;
     waitMs = m_radio.afterBreakMs;
   }
   const ge::SnpxMessage attach = ge::BuildSnpxBroadcastAttach();
-  m_master.SetFrame(attach,
-                    {.delayMs = waitMs, .breakCharacters = characters, .delayAfterBreak = true, .noReply = true});
+  m_master.SetFrame(attach, {.delayMs = waitMs,
+                             .breakCharacters = characters,
+                             .delayAfterBreak = true,
+                             .noReply = true,
+                             .refusedSends = kAttachRefusals});
 }
 
 void CSnpxChannel::SetRequest(std::uint32_t delayMs) {
@@ -134,8 +142,7 @@ void CSnpxChannel::SetRequest(std::uint32_t delayMs) {
 // The broadcast attach has gone: the X message after the broadcast delay.
 void CSnpxChannel::OnSentWithoutReply(kit::SerialMaster&) {
   if (m_record == nullptr || m_step != Step::Attach) return;
-  const bool modem = m_channel != nullptr && m_channel->IsUsingModem();
-  SetRequest(RadioMode() ? m_radio.broadcastDelayMs : modem ? kModemBroadcastDelayMs : kBroadcastDelayMs);
+  SetRequest(RadioMode() ? m_radio.broadcastDelayMs : OnModem() ? kModemBroadcastDelayMs : kBroadcastDelayMs);
 }
 
 // ---- replies ----

@@ -57,6 +57,7 @@ class CSnpxChannel final : private kit::SerialClient, private kit::SerialReceive
   Result Feed(std::uint8_t byte, std::size_t pending) override;
 
   bool BuildRequest(CScanTag* record);
+  bool OnModem() const;  // the channel uses a modem of the server
   bool RadioMode() const;
   void SetAttach();
   void SetRequest(std::uint32_t delayMs);

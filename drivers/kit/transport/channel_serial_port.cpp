@@ -5,7 +5,7 @@
 namespace nx::kit {
 
 void ChannelSerialPort::Send(std::span<const std::uint8_t> frame, bool wait, CDevice* device) {
-  FwSendData(m_context, frame.data(), static_cast<DWORD>(frame.size()), wait, device);
+  m_refused = FwSendData(m_context, frame.data(), static_cast<DWORD>(frame.size()), wait, device) == 0;
 }
 
 void ChannelSerialPort::SetRts(bool raised) { FwSetRTS(m_context, raised); }

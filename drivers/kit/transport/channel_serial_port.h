@@ -17,9 +17,11 @@ class ChannelSerialPort final : public SerialPort {
   double CharacterTimeMs() override;
   std::uint32_t RequestBreak(std::uint32_t characters) override;
   void Close() override;
+  bool Refused() const override { return m_refused; }
 
  private:
   CChannelContext* const m_context;
+  bool m_refused = false;
 };
 
 }  // namespace nx::kit

@@ -76,6 +76,7 @@ void SerialMaster::ReloadRts() {
 // BeforeSend, is set without one).
 bool SerialMaster::SetFrame(std::span<const std::uint8_t> frame, const SerialStep& step) {
   m_step = step;
+  m_refusals = 0;
   if (step.attempts > 0) m_attempts = RequestAttempts(SendsOf(step.attempts, m_rules.attempts));
   m_delayLeft = SaturatingAdd(m_delayLeft, step.delayMs);
   m_breakAsked = step.breakCharacters > 0 && step.delayAfterBreak;
@@ -283,13 +284,32 @@ void SerialMaster::Send() {
   if (NoReply()) {
     m_state = State::Ready;
     m_port.Send(Frame(), SendWaits(), m_transaction.device);
+    if (SendRefused()) return;
     m_client.OnSentWithoutReply(*this);
     return;
   }
   ++m_unanswered;
   m_state = State::Listening;
   m_receiver.Listen();
-  if (m_frameLength > 0) m_port.Send(Frame(), SendWaits(), m_transaction.device);
+  if (m_frameLength == 0) return;
+  m_port.Send(Frame(), SendWaits(), m_transaction.device);
+  if (SendRefused()) --m_unanswered;
+}
+
+// Where the step counts refusals: a frame the port refused goes again on the next tick, the
+// break asked for still to come, until the step's last refusal fails the request.
+bool SerialMaster::SendRefused() {
+  if (m_step.refusedSends <= 0 || !m_port.Refused()) {
+    m_refusals = 0;
+    return false;
+  }
+  m_state = State::Ready;
+  m_breakAsked = true;
+  if (++m_refusals >= m_step.refusedSends) {
+    m_refusals = 0;
+    m_client.OnTimedOut(*this);
+  }
+  return true;
 }
 
 // One character at a time: each on a tick of its own, the delay after the one before, and

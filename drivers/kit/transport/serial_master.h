@@ -39,6 +39,9 @@ class SerialPort {
   virtual ~SerialPort() = default;
   // `wait`: the call returns once the frame has left the port (needed before RTS falls).
   virtual void Send(std::span<const std::uint8_t> frame, bool wait, CDevice* device) = 0;
+  // Whether the port refused the frame last handed to Send (the framework's port refuses a
+  // direct send while a break is still pending or another transmission is queued).
+  virtual bool Refused() const { return false; }
   virtual void SetRts(bool raised) = 0;
   // The time one character takes on the line at its settings, ms.
   virtual double CharacterTimeMs() = 0;
@@ -195,6 +198,10 @@ struct SerialStep {
   // it, have attempts of their own: this many start afresh when the frame is set (counted as
   // the rules' `attempts` says); 0: the transaction's attempts go on.
   int attempts = 0;
+  // A frame the port refuses goes again on the next tick (without a new break) while the
+  // refusals in a row stay below this; the last one fails the request (OnTimedOut). 0: a
+  // refusal goes unnoticed.
+  int refusedSends = 0;
 };
 
 class SerialMaster {
@@ -257,6 +264,7 @@ class SerialMaster {
   void PutLinkBytes(std::span<const std::uint8_t> bytes);
   bool SendQueuedLinkBytes(std::uint32_t elapsedMs);
   void Send();
+  bool SendRefused();
   void WaitForReply(std::uint32_t elapsedMs);
   void Timeout();
   bool WaitForQuietLine(std::uint32_t counted);
@@ -284,6 +292,7 @@ class SerialMaster {
   std::size_t m_frameLength = 0;
   bool m_portClosed = false;  // closed for this transaction (`reopenPort`)
   bool m_breakAsked = false;  // the step's break was asked for as it was set
+  int m_refusals = 0;         // the step's frame refused by the port, in a row
 
   // One character at a time, and the echo of what went.
   std::size_t m_charactersSent = 0;

@@ -2,20 +2,18 @@
 // simulated tick: the break and the attach with its wait, the privilege levels, reads answered
 // in the mailbox and in a text buffer, the frames of bit and string writes, Float values that
 // read 0, the turnaround delay, two controllers on one line, error replies and the attempts
-// running out.
+// running out; the attach's wait on a modem channel and its sends the port refuses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "common/xml/xml_file.h"
+#include "drivers/ge/common/serial/tests/serial_engine_fixture.h"
 #include "drivers/protocols/ge/snp_frames.h"
-#include "drivers/test_host/driver_host.h"
-#include "platform/com/bstr.h"
-#include "platform/com/variant.h"
-#include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/ge/ge_snp_controller.h"
 #include "tests/sim/simulator.h"
@@ -45,41 +43,17 @@ std::uint16_t WordAt(const Bytes& frame, std::size_t at) {
   return static_cast<std::uint16_t>(frame[at] | frame[at + 1] << 8);
 }
 
-class SnpEngineTest : public sim::FakePortEngineTest {
+class SnpEngineTest : public test::GeSerialEngineTest {
  protected:
-  SnpEngineTest() : FakePortEngineTest(sim_, {.module = kModule, .portFactoryExport = "GeSnpSetPortFactory"}) {}
+  SnpEngineTest() : GeSerialEngineTest(sim_, kModule, "GeSnpSetPortFactory") {}
 
-  void StartOn(const WCHAR* model, const WCHAR* id = u"PLC1") {
-    Start(model);
-    device_->SetStringId(id);
-  }
   std::optional<double> Read(FakeTag& tag) {
     if (!RunUntil([&] { return LastGood(tag).has_value(); })) return std::nullopt;
     return LastGood(tag);
   }
-  bool WriteDone(FakeTag& tag, VARIANT value) {
-    const std::size_t before = tag.writes.Count();
-    if (!Write(tag, value)) return false;
-    if (!RunUntil([&] { return tag.writes.Count() > before; })) return false;
-    return tag.writes.Events().back().result != 0;
-  }
-  static VARIANT Text(const WCHAR* text) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(text);
-    return v;
-  }
-  std::vector<sim::RecordedFrame> ToDevice() const {
-    std::vector<sim::RecordedFrame> frames;
-    for (const auto& f : sim_.Record().Events()) {
-      if (f.direction == Direction::ToDevice) frames.push_back(f);
-    }
-    return frames;
-  }
   std::vector<Bytes> RequestMailboxes(std::uint8_t service) const {
     std::vector<Bytes> found;
-    for (const auto& f : ToDevice()) {
+    for (const auto& f : ToDevice(sim_)) {
       const bool inMailbox = IsMailbox(f.bytes) && f.bytes[9] == 0xC0 && f.bytes[20] == service;
       const bool withText = IsMailbox(f.bytes) && f.bytes[9] == 0x80 && f.bytes[28] == service;
       if (inMailbox || withText) found.push_back(f.bytes);
@@ -95,7 +69,6 @@ class SnpEngineTest : public sim::FakePortEngineTest {
     for (const auto& line : host_->Log().Events()) all += std::string(line.text.begin(), line.text.end()) + "\n";
     return all;
   }
-  driver_test::FakePort& Port() { return *host_->Ports().PortOfSlot(0); }
 
   GeSnpController plc_{u"PLC1"};
   sim::Simulator sim_{plc_};
@@ -109,7 +82,7 @@ TEST_F(SnpEngineTest, AFirstReadBreaksAttachesAndReadsTheBlockWithoutAPrivilegeC
   const auto breaks = Port().breaks.Events();
   ASSERT_FALSE(breaks.empty());
   EXPECT_EQ(breaks[0].characters, 10u);
-  const auto frames = ToDevice();
+  const auto frames = ToDevice(sim_);
   ASSERT_GE(frames.size(), 2u);
   ASSERT_TRUE(IsAttach(frames[0].bytes));
   const snp::SnpAttachFrame attach = snp::BuildSnpAttach(u"PLC1");
@@ -127,6 +100,43 @@ TEST_F(SnpEngineTest, AFirstReadBreaksAttachesAndReadsTheBlockWithoutAPrivilegeC
   EXPECT_EQ(WordAt(request, 24), 1);
   EXPECT_TRUE(RequestMailboxes(snp::kSnpChangePrivilege).empty());
   EXPECT_TRUE(plc_.PrivilegeChanges().empty());
+}
+
+struct AttachCase {
+  const char* name;
+  bool modem;              // the channel uses a modem of the server
+  int refusals;            // sends of the attach the port refuses
+  std::uint64_t waitedMs;  // from the break to the attach, the break's 10 ms included
+};
+
+// The attach waits 150 ms after its break, 250 ms on a modem channel; an attach the port
+// refuses goes again on each tick without a new break.
+TEST_F(SnpEngineTest, TheAttachWaitsAfterItsBreakAndGoesAgainWhileThePortRefusesIt) {
+  const AttachCase cases[] = {
+      {"a serial line", false, 0, 160}, {"a modem", true, 0, 260}, {"two refusals", false, 2, 160}};
+  for (const AttachCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    plc_.SetRegister(1, 3);
+    const int attaches = plc_.Attaches();
+    StartOn(k341);
+    channel_->usingModem = c.modem;
+    host_->Ports().refuseSends = c.refusals;
+    FakeTag& r1 = Tag(u"R1", DATATYPE_WORD);
+    EXPECT_EQ(Read(r1), 3.0) << sim_.Record().Dump();
+    EXPECT_EQ(host_->Ports().refusedSends, c.refusals);
+    EXPECT_EQ(Port().Kind() == PortKind::Modem, c.modem);
+    const auto breaks = Port().breaks.Events();
+    ASSERT_EQ(breaks.size(), 1u);
+    const auto frames = ToDevice(sim_);
+    ASSERT_FALSE(frames.empty());
+    ASSERT_TRUE(IsAttach(frames[0].bytes));
+    const auto waited = frames[0].ms - breaks[0].tick;
+    EXPECT_GE(waited + 10, c.waitedMs);
+    EXPECT_LE(waited, c.waitedMs + 10 * (c.refusals + 1)) << "again on each tick";
+    EXPECT_EQ(plc_.Attaches() - attaches, 1);
+    host_.reset();
+    sim_.Record().Clear();
+  }
 }
 
 TEST_F(SnpEngineTest, AModelThatWantsItGetsLevelOneBeforeReadsAndTwoBeforeAWriteWithoutANewAttach) {
@@ -163,7 +173,7 @@ TEST_F(SnpEngineTest, SixBytesComeInTheMailboxAndEightInATextBuffer) {
   EXPECT_TRUE(inMailbox) << sim_.Record().Dump();
   EXPECT_TRUE(announced) << sim_.Record().Dump();
   // The text buffer is acknowledged with ACK 0x00.
-  EXPECT_EQ(ToDevice().back().bytes, (Bytes{snp::kSnpAck, 0x00}));
+  EXPECT_EQ(ToDevice(sim_).back().bytes, (Bytes{snp::kSnpAck, 0x00}));
 }
 
 TEST_F(SnpEngineTest, ABitWriteSendsItsBitSelectorOffsetAndMask) {
@@ -230,6 +240,8 @@ struct TurnaroundCase {
   std::uint64_t ms;
 };
 
+void PrintTo(const TurnaroundCase& c, std::ostream* out) { *out << "digits " << std::hex << c.digits; }
+
 class SnpTurnaroundTest : public SnpEngineTest, public ::testing::WithParamInterface<TurnaroundCase> {};
 
 // The attach response's digits 0A give 10 ms, 12 give 1 x 256 + 2 ms before the next frame.
@@ -240,10 +252,7 @@ TEST_P(SnpTurnaroundTest, TheRequestWaitsTheTurnaroundDelayAfterTheAttach) {
   host_->Ports().SetTimedResponder(sim::OnFakePort(simulator));
   FakeTag& r1 = Tag(u"R1", DATATYPE_WORD);
   ASSERT_TRUE(Read(r1).has_value()) << simulator.Record().Dump();
-  std::vector<sim::RecordedFrame> frames;
-  for (const auto& f : simulator.Record().Events()) {
-    if (f.direction == Direction::ToDevice) frames.push_back(f);
-  }
+  const auto frames = ToDevice(simulator);
   ASSERT_GE(frames.size(), 2u);
   const auto gap = frames[1].ms - frames[0].ms;
   EXPECT_GE(gap, GetParam().ms);

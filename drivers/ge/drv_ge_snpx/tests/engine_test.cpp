@@ -1,20 +1,19 @@
 // The SNPX driver in the test host against simulated controllers on the fake port, on the
 // simulated tick: one broadcast attach for the controllers of a line, X messages by ID, a Float
 // written with its go-ahead and text buffer, short writes of a Word and of an empty string, the
-// radio-modem timing, a refused address, and the attempts running out.
+// attach's timing by radio-modem values and on a modem channel, a refused address, the attach's
+// sends the port refuses, and the attempts running out.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "drivers/ge/common/serial/tests/serial_engine_fixture.h"
 #include "drivers/protocols/ge/snp_frames.h"
 #include "drivers/protocols/ge/snpx_frames.h"
-#include "drivers/test_host/driver_host.h"
-#include "platform/com/bstr.h"
-#include "platform/com/variant.h"
-#include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/ge/ge_snpx_controller.h"
 #include "tests/sim/simulator.h"
@@ -24,7 +23,6 @@ namespace {
 
 using driver_test::FakeTag;
 using sim::Bytes;
-using sim::Direction;
 using sim::GeSnpxController;
 
 namespace px = protocols::ge;
@@ -39,28 +37,9 @@ bool IsXMessage(const Bytes& frame) {
 bool IsBroadcast(const Bytes& frame) { return IsXMessage(frame) && frame[2] == 0xFF && frame[9] == 0xFF; }
 std::string IdIn(const Bytes& frame) { return std::string(frame.begin() + 2, frame.begin() + 6); }
 
-class SnpxEngineTest : public sim::FakePortEngineTest {
+class SnpxEngineTest : public test::GeSerialEngineTest {
  protected:
-  SnpxEngineTest() : FakePortEngineTest(sim_, {.module = kModule, .portFactoryExport = "GeSnpxSetPortFactory"}) {}
-
-  void StartOn(const WCHAR* model, const WCHAR* id = u"PLC1") {
-    Start(model);
-    device_->SetStringId(id);
-  }
-  bool WriteDone(FakeTag& tag, VARIANT value) {
-    const std::size_t before = tag.writes.Count();
-    if (!Write(tag, value)) return false;
-    if (!RunUntil([&] { return tag.writes.Count() > before; })) return false;
-    return tag.writes.Events().back().result != 0;
-  }
-  std::vector<sim::RecordedFrame> ToDevice(const sim::Simulator& simulator) const {
-    std::vector<sim::RecordedFrame> frames;
-    for (const auto& f : simulator.Record().Events()) {
-      if (f.direction == Direction::ToDevice) frames.push_back(f);
-    }
-    return frames;
-  }
-  driver_test::FakePort& Port() { return *host_->Ports().PortOfSlot(0); }
+  SnpxEngineTest() : GeSerialEngineTest(sim_, kModule, "GeSnpxSetPortFactory") {}
 
   GeSnpxController plc_{u"PLC1"};
   sim::Simulator sim_{plc_};
@@ -134,17 +113,10 @@ TEST_F(SnpxEngineTest, AFloatGoesInATextBufferAfterTheGoAheadAndAWordInTheMessag
 TEST_F(SnpxEngineTest, AnEmptyStringIsAShortWriteOfOneRegisterEvenAfterATextBuffer) {
   StartOn(k350);
   FakeTag& text = Tag(u"R5 M", DATATYPE_STRING, false);
-  auto bstr = [](const WCHAR* t) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(t);
-    return v;
-  };
   FakeTag& longer = Tag(u"R1-R4 M", DATATYPE_STRING, false);
-  ASSERT_TRUE(WriteDone(longer, bstr(u"ABCDEF")));
+  ASSERT_TRUE(WriteDone(longer, Text(u"ABCDEF")));
   EXPECT_TRUE(plc_.Requests().back().text);
-  ASSERT_TRUE(WriteDone(text, bstr(u"")));
+  ASSERT_TRUE(WriteDone(text, Text(u"")));
   const auto last = plc_.Requests().back();
   EXPECT_FALSE(last.text);
   EXPECT_EQ(last.offset, 4);
@@ -152,30 +124,37 @@ TEST_F(SnpxEngineTest, AnEmptyStringIsAShortWriteOfOneRegisterEvenAfterATextBuff
   EXPECT_EQ(last.data, (Bytes{0, 0}));
 }
 
-struct RadioCase {
+struct AttachCase {
+  const char* name;
   DWORD longBreak;
   DWORD t4;
   DWORD broadcastDelay;
+  bool modem;     // the channel uses a modem of the server
+  DWORD breakMs;  // what the port's break takes
   std::uint32_t characters;
   std::uint64_t attachAfterBreakMs;
   std::uint64_t requestAfterAttachMs;
 };
 
-class SnpxRadioModemTest : public SnpxEngineTest, public ::testing::WithParamInterface<RadioCase> {};
+void PrintTo(const AttachCase& c, std::ostream* out) { *out << c.name; }
 
-// At 9600 baud, 8 data bits, no parity: 0.9375 ms a character.
-TEST_P(SnpxRadioModemTest, TheLongBreakItsWaitAndTheBroadcastDelayComeFromTheRegistry) {
-  const RadioCase& c = GetParam();
+class SnpxAttachTimingTest : public SnpxEngineTest, public ::testing::WithParamInterface<AttachCase> {};
+
+// Radio-modem mode on: at 9600 baud, 8 data bits, no parity: 0.9375 ms a character.
+TEST_P(SnpxAttachTimingTest, TheBreakItsWaitAndTheBroadcastDelayFollowTheRegistryOffAModem) {
+  const AttachCase& c = GetParam();
   registry_.SetDriverDword(kDriverKey, u"UsingRadioModem", 1);
   registry_.SetDriverDword(kDriverKey, u"LongBreakDuration", c.longBreak);
   registry_.SetDriverDword(kDriverKey, u"T4", c.t4);
   registry_.SetDriverDword(kDriverKey, u"SNPX_BroadcastDelay", c.broadcastDelay);
   plc_.SetRegister(1, 7);
   StartOn(k350);
+  channel_->usingModem = c.modem;
   host_->Ports().charTimeMs = 0.9375;
-  host_->Ports().breakMs = c.characters > 0 ? 300 : 0;
+  host_->Ports().breakMs = c.breakMs;
   FakeTag& r1 = Tag(u"R1", DATATYPE_WORD);
   ASSERT_TRUE(RunUntil([&] { return LastGood(r1) == 7.0; })) << sim_.Record().Dump();
+  EXPECT_EQ(Port().Kind() == PortKind::Modem, c.modem);
   const auto frames = ToDevice(sim_);
   ASSERT_GE(frames.size(), 2u);
   ASSERT_TRUE(IsBroadcast(frames[0].bytes));
@@ -194,10 +173,15 @@ TEST_P(SnpxRadioModemTest, TheLongBreakItsWaitAndTheBroadcastDelayComeFromTheReg
   EXPECT_LE(gap, c.requestAfterAttachMs + 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, SnpxRadioModemTest,
-                         ::testing::Values(RadioCase{300, 50, 200, 320, 350, 200},
+INSTANTIATE_TEST_SUITE_P(Values, SnpxAttachTimingTest,
+                         ::testing::Values(AttachCase{"RadioModem", 300, 50, 200, false, 300, 320, 350, 200},
                                            // Negative values count as 0.
-                                           RadioCase{0xFFFFFFFF, 0xFFFFFFF6, 0xFFFFFF00, 0, 0, 0}));
+                                           AttachCase{"NegativeValues", 0xFFFFFFFF, 0xFFFFFFF6, 0xFFFFFF00, false, 0, 0,
+                                                      0, 0},
+                                           // On a modem channel the registry's values are ignored:
+                                           // 10 characters, the break and 250 ms, then 100 ms.
+                                           AttachCase{"ModemChannel", 300, 50, 200, true, 10, 10, 260, 100}),
+                         [](const ::testing::TestParamInfo<AttachCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SnpxEngineTest, ARefusedAddressFailsTheReadAtOnceAndIsLoggedOnce) {
   plc_.SetRegisterLimit(100);
@@ -213,6 +197,20 @@ TEST_F(SnpxEngineTest, ARefusedAddressFailsTheReadAtOnceAndIsLoggedOnce) {
   }),
             1u);
   EXPECT_EQ(plc_.BroadcastAttaches(), 1) << "the controller answered: no new attach";
+}
+
+// The port refuses sends while the break is pending: the third refusal of the broadcast attach
+// in a row fails the read; the next read attaches after a new break.
+TEST_F(SnpxEngineTest, TheThirdRefusedSendOfTheAttachFailsTheRead) {
+  plc_.SetRegister(1, 4);
+  StartOn(k350);
+  host_->Ports().refuseSends = 3;
+  FakeTag& r1 = Tag(u"R1", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(r1) == 4.0; })) << sim_.Record().Dump();
+  EXPECT_EQ(host_->Ports().refusedSends, 3);
+  EXPECT_EQ(LogCount(u"Device 'Channel1.Device1' is not responding."), 1u) << "the read of the refused attach failed";
+  EXPECT_EQ(Port().breaks.Count(), 2u) << "one break for the three sends, one for the next read's attach";
+  EXPECT_EQ(plc_.BroadcastAttaches(), 1);
 }
 
 TEST_F(SnpxEngineTest, ASilentControllerRunsTheAttemptsOutAndIsAttachedAgainAfter) {

@@ -1,6 +1,7 @@
 // The serial master's steps and per-protocol settings on a recording port: each step's own
 // time-out, delay, line break, character or piece pacing, echo and frames without reply; link
-// bytes from the receive path; a refused frame sent again; the resend delay; the port reopened
+// bytes from the receive path; a refused frame sent again; a frame the port refuses sent again
+// on the next tick; the resend delay; the port reopened
 // for a device in error; the inter-byte gap; set-up steps with attempts of their own; the
 // meaning of attempts and the stalled-tick clamp. Frames are length-prefixed: the first byte is
 // the frame's whole length.
@@ -26,8 +27,15 @@ struct Sent {
 class StepPort final : public SerialPort {
  public:
   void Send(std::span<const std::uint8_t> frame, bool, CDevice*) override {
+    m_refused = refuse > 0;
+    if (m_refused) {
+      --refuse;
+      refused.push_back(now);
+      return;
+    }
     sent.push_back({now, Bytes(frame.begin(), frame.end())});
   }
+  bool Refused() const override { return m_refused; }
   void SetRts(bool raised) override { rts.push_back({now, Bytes{std::uint8_t(raised ? 1 : 0)}}); }
   double CharacterTimeMs() override { return 1.0; }
   std::uint32_t RequestBreak(std::uint32_t characters) override {
@@ -42,6 +50,11 @@ class StepPort final : public SerialPort {
   std::vector<Sent> breaks;
   std::vector<Sent> rts;
   std::vector<std::uint32_t> closes;
+  int refuse = 0;  // the next sends the port refuses
+  std::vector<std::uint32_t> refused;
+
+ private:
+  bool m_refused = false;
 };
 
 class LengthReceiver final : public SerialReceiver {
@@ -312,6 +325,47 @@ TEST_F(SerialMasterStepsTest, ADelayMayFollowItsBreakAndARetryMayStartOver) {
   ASSERT_EQ(port_.sent.size(), 3u);
   EXPECT_EQ(port_.sent[2].bytes, wake.frame);
   EXPECT_GE(SentAt(2), port_.breaks[1].at + 80);
+}
+
+// A frame the port refuses goes again on each tick without a new break, whether a reply is
+// awaited or not; the step's last refusal in a row fails the request, whatever attempts remain.
+TEST_F(SerialMasterStepsTest, AFrameThePortRefusesGoesAgainOnTheNextTickUntilTheStepsLastRefusal) {
+  client_.transaction.attempts = 3;
+  const SerialStep wake{.breakCharacters = 10, .delayAfterBreak = true, .refusedSends = 3};
+  for (const bool noReply : {false, true}) {
+    SCOPED_TRACE(noReply ? "no reply" : "a reply");
+    SerialStep step = wake;
+    step.noReply = noReply;
+    port_ = {};
+    port_.refuse = 2;
+    client_.requests = {{{.frame = {2, 1}, .step = step}}};
+    RunUntil(port_.now + 30);
+    ASSERT_EQ(port_.refused.size(), 2u);
+    EXPECT_EQ(port_.refused[1] - port_.refused[0], 10u) << "again on the next tick";
+    ASSERT_EQ(port_.sent.size(), 1u) << "taken the third time";
+    EXPECT_EQ(SentAt(0) - port_.refused[1], 10u);
+    EXPECT_EQ(port_.breaks.size(), 1u) << "no break for a frame sent again";
+    if (!noReply) Deliver({2, 0});
+    EXPECT_EQ(client_.timedOut, 0);
+
+    port_.refuse = 3;
+    client_.requests = {{{.frame = {2, 1}, .step = step}}};
+    RunUntil(port_.now + 100);
+    EXPECT_EQ(port_.refused.size(), 5u);
+    EXPECT_EQ(port_.sent.size(), 1u);
+    EXPECT_EQ(client_.timedOut, 1) << "the third refusal fails the request";
+    client_.timedOut = 0;
+    RunUntil(port_.now + 1000);
+  }
+
+  // Without the count a refusal goes unnoticed, as before.
+  port_ = {};
+  port_.refuse = 1;
+  client_.requests = {{{.frame = {2, 1}, .step = {.noReply = true}}}};
+  RunUntil(port_.now + 30);
+  EXPECT_EQ(port_.refused.size(), 1u);
+  EXPECT_TRUE(port_.sent.empty());
+  EXPECT_EQ(client_.timedOut, 0);
 }
 
 TEST_F(SerialMasterStepsTest, OneCharacterAtATimeAndTheTimeoutAfterTheLast) {
