@@ -23,7 +23,7 @@ void StreamClient::OnOpened() {
     return;
   }
   if (started != WSAEWOULDBLOCK) {
-    Fail(LinkFailure::ConnectFailed, true);
+    FailConnect(started, true);
     return;
   }
   m_loop.Change(m_socket.Fd(), *this, true, true);
@@ -89,7 +89,7 @@ void StreamClient::OnTimer() {
   switch (m_phase) {
     case Phase::Connecting:
       m_phase = Phase::Idle;
-      Fail(LinkFailure::ConnectFailed, true);
+      FailConnect(WSAETIMEDOUT, true);
       return;
     case Phase::Discarding:
       // The rest of a bad reply did not come: the stream is out of step.
@@ -107,9 +107,9 @@ void StreamClient::OnTimer() {
 void StreamClient::OnReady(bool readable, bool writable) {
   if (m_phase == Phase::Connecting) {
     if (!writable && !readable) return;
-    if (m_socket.FinishConnect(net::Timeout::zero(), nullptr) != 0) {
+    if (const int error = m_socket.FinishConnect(net::Timeout::zero(), nullptr); error != 0) {
       m_phase = Phase::Idle;
-      Fail(LinkFailure::ConnectFailed, true);
+      FailConnect(error, true);
       return;
     }
     OnConnected();

@@ -173,11 +173,14 @@ TEST(StreamClient, RefusedUnansweredAndUnboundConnectsFail) {
   LinkRules rules;
   rules.connectTimeoutMs = 100;
   StreamDevice device({net::kLoopbackAddress, sim::FreePort(net::Protocol::Tcp)}, rules);
+  EXPECT_EQ(device.client->ConnectError(), 0);
   EXPECT_EQ(std::get<LinkFailure>(device.Ask({1})), LinkFailure::ConnectFailed) << "refused";
+  EXPECT_EQ(device.client->ConnectError(), WSAECONNREFUSED) << "the system's code kept";
   device.peer.remote = {net::kLoopbackAddress, stalled.Port()};
   const auto start = Clock::now();
   EXPECT_EQ(std::get<LinkFailure>(device.Ask({1})), LinkFailure::ConnectFailed) << "never accepted";
   EXPECT_GE(Clock::now() - start, 90ms);
+  EXPECT_EQ(device.client->ConnectError(), WSAETIMEDOUT);
   // 192.0.2.1 (a documentation address) is no adapter of this computer.
   device.peer.adapter = 0xC0000201u;
   EXPECT_EQ(std::get<LinkFailure>(device.Ask({1})), LinkFailure::BindFailed);
