@@ -67,7 +67,10 @@ LONG AdsClient::ReadWrite(const void* address, ULONG group, ULONG offset, ULONG 
 LONG AdsClient::Call(const void* address, std::uint16_t command, std::span<const std::uint8_t> data,
                      std::span<std::uint8_t> into) {
   if (address == nullptr) return kErrorInvalidParameter;
-  AdsCall call{.data = data, .into = into};
+  // Neither the request nor its reply may exceed the largest AMS packet.
+  constexpr std::size_t kMostData = kMaxAmsPacketBytes - kAmsHeaderBytes - 8;
+  if (data.size() > kMostData || into.size() > kMostData) return static_cast<LONG>(kErrorInvalidSize);
+  AdsCall call{.header = {}, .data = data, .into = into};
   call.header.target = AmsAddressFrom(std::span<const std::uint8_t, 8>(static_cast<const std::uint8_t*>(address), 8));
   call.header.command = command;
   std::shared_ptr<AdsConnection> connection;

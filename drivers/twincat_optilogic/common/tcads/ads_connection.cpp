@@ -17,8 +17,6 @@ using nx::kit::LinkFailure;
 constexpr std::size_t kInvokeIdAt = kAmsTcpHeaderBytes + 28;
 // Room for the replies of most requests; an upload gets a link with room for its reply.
 constexpr std::size_t kUsualReplyRoom = 64 * 1024;
-// Earlier requests whose late replies are dropped.
-constexpr std::size_t kStaleReplies = 64;
 
 nx::kit::LengthField AmsTcpLength(std::size_t room) {
   return {.headerLength = kAmsTcpHeaderBytes,
@@ -33,11 +31,11 @@ nx::kit::LinkRules AmsTcpRules(std::size_t room, DWORD timeoutMs) {
   nx::kit::LinkRules rules;
   // The call's time-out bounds its connect too.
   rules.connectTimeoutMs = timeoutMs;
-  // A late reply comes on the same connection and is dropped by its invoke ID.
-  rules.closeOnTimeOut = false;
-  // A reply that cannot be one leaves the stream out of step: the next request connects again.
+  // A reply that cannot be one leaves the stream out of step: the next request connects again,
+  // as it does after a time-out (so that a late reply never comes on the connection).
   rules.maxBadReplies = 1;
-  rules.receiveCapacity = room;
+  // A reply of `room` bytes fits with a byte to spare: a full buffer is a reply too long.
+  rules.receiveCapacity = room + 1;
   return rules;
 }
 
@@ -49,7 +47,7 @@ std::size_t ReplyBytes(const AdsCall& call) { return kAmsFrameHead + 8 + call.in
 AmsReplyPath::AmsReplyPath(std::size_t room)
     : room(room),
       framer(AmsTcpLength(room)),
-      matcher(nx::kit::NumberField{.offset = kInvokeIdAt, .width = 4, .bigEndian = false}, kStaleReplies) {}
+      matcher(nx::kit::NumberField{.offset = kInvokeIdAt, .width = 4, .bigEndian = false}) {}
 
 struct AdsConnection::Link {
   Link(std::size_t room, DWORD timeoutMs)

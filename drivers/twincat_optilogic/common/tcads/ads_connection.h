@@ -1,9 +1,10 @@
 // The ADS library's one AMS/TCP connection to a target computer, shared by every thread that
 // calls the library for a Net ID it serves: one request at a time, each with an invoke ID of
 // its own, its reply awaited within the time-out. A reply is taken only with the invoke ID of
-// the request in progress; a late one (the invoke ID of an earlier request) is dropped, so that
-// it is never taken for the next call, and one with any other invoke ID fails the call. Every
-// length in a reply is checked against the request and the bytes received before use.
+// the request in progress; one with another invoke ID fails the call and is never handed to
+// another. A time-out or a bad reply closes the connection, so that a late reply is never
+// taken for the next call. Every length in a reply is checked against the request and the
+// bytes received before use.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +39,7 @@ struct AdsCall {
 };
 
 // A connection's receive path: frames cut by the AMS/TCP length (at most `room` bytes) and
-// taken by the invoke ID of the request in progress, late ones dropped.
+// taken by the invoke ID of the request in progress.
 struct AmsReplyPath {
   explicit AmsReplyPath(std::size_t room);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/contract/ads_api.h"
+#include "drivers/protocols/ads/ads_layouts.h"
 #include "drivers/test_host/test_registry.h"
 #include "drivers/twincat_optilogic/common/tcads/ads_connection.h"
 #include "tests/sim/ads/ads_target.h"
@@ -75,6 +76,19 @@ class TcAdsTest : public wrapper_tests::WrapperTest {
     auto address = AddressBytes(to);
     return write(address.data(), group, offset, static_cast<ULONG>(data.size()), data.data());
   }
+  // A sum command of `group` through a read-write; the sub-requests' results, or nothing with
+  // the call's result in `result`.
+  std::optional<std::vector<SumResult>> Sum(std::uint32_t group, const std::vector<SumSubRequest>& subs,
+                                            std::span<const std::uint8_t> data, LONG& result) {
+    auto address = AddressBytes(kTarget);
+    AmsBytes request = SumRequestData(group, subs, data);
+    Bytes reply(SumReplyLength(group, subs));
+    result = readWrite(address.data(), group, static_cast<ULONG>(subs.size()), static_cast<ULONG>(reply.size()),
+                       reply.data(), static_cast<ULONG>(request.size()), request.data());
+    if (result != 0) return std::nullopt;
+    return ParseSumReply(group, subs, reply);
+  }
+
   LONG HandleOf(std::string name, std::uint32_t& handle) {
     auto address = AddressBytes(kTarget);
     std::uint8_t reply[4] = {};
@@ -127,6 +141,86 @@ TEST_F(TcAdsTest, AreasAndSymbolsAreReadAndWrittenByHandle) {
   EXPECT_EQ(server.connections.load(), 1) << "one connection serves every call";
 }
 
+TEST_F(TcAdsTest, SumCommandsReachSeveralSymbolsInOneCall) {
+  target.AddSymbol({"MAIN.FLAG", kMemory, 102, 1, "BOOL", 33});
+  const std::string names = std::string("MAIN.COUNTER") + '\0' + "MAIN.FLAG" + '\0' + "MAIN.NONE" + '\0';
+  const Bytes nameBytes(names.begin(), names.end());
+  LONG result = -1;
+  const auto handles = Sum(kGroupSumReadWrite,
+                           {{kGroupSymbolHandleByName, 0, 4, 13},
+                            {kGroupSymbolHandleByName, 0, 4, 10},
+                            {kGroupSymbolHandleByName, 0, 4, 10}},
+                           nameBytes, result);
+  ASSERT_TRUE(handles) << result;
+  ASSERT_EQ((*handles)[0].error, 0u);
+  ASSERT_EQ((*handles)[1].error, 0u);
+  EXPECT_EQ((*handles)[2].error, kErrorSymbolNotFound);
+  const std::uint32_t counter = U32((*handles)[0].data.data());
+  const std::uint32_t flag = U32((*handles)[1].data.data());
+
+  const auto written =
+      Sum(kGroupSumWrite, {{kGroupSymbolValueByHandle, counter, 0, 2}, {kGroupSymbolValueByHandle, flag, 0, 1}},
+          Bytes{0x39, 0x30, 1}, result);
+  ASSERT_TRUE(written) << result;
+  EXPECT_EQ(target.Get(kMemory, 100, 3), (Bytes{0x39, 0x30, 1}));
+  const auto values =
+      Sum(kGroupSumRead, {{kGroupSymbolValueByHandle, counter, 2, 0}, {kGroupSymbolValueByHandle, 0xDEAD, 1, 0}}, {},
+          result);
+  ASSERT_TRUE(values) << result;
+  EXPECT_EQ((*values)[0].data, (Bytes{0x39, 0x30}));
+  EXPECT_EQ((*values)[1].error, sim::ads::kErrorInvalidHandle);
+
+  const auto infos =
+      Sum(kGroupSumReadWrite, {{kGroupSymbolInfoByNameEx, 0, 64, 13}, {kGroupSymbolInfoByNameEx, 0, 64, 10}},
+          std::span(nameBytes).first(23), result);
+  ASSERT_TRUE(infos) << result;
+  const auto flagEntry = ParseSymbolEntry((*infos)[1].data);
+  ASSERT_TRUE(flagEntry);
+  EXPECT_EQ(*flagEntry, (SymbolEntry{kMemory, 102, 1, 33, 0, "MAIN.FLAG", "BOOL", ""}));
+
+  Bytes releases;
+  for (const std::uint32_t handle : {counter, flag}) {
+    for (int i = 0; i < 4; ++i) releases.push_back(static_cast<std::uint8_t>(handle >> (8 * i)));
+  }
+  const auto released = Sum(
+      kGroupSumWrite, {{kGroupReleaseSymbolHandle, 0, 0, 4}, {kGroupReleaseSymbolHandle, 0, 0, 4}}, releases, result);
+  ASSERT_TRUE(released) << result;
+  EXPECT_EQ(target.OpenHandles(), 0u);
+}
+
+// Upload blocks larger than the replies of every day come whole.
+TEST_F(TcAdsTest, TheUploadBlocksComeAsTheTargetHoldsThem) {
+  for (int i = 0; i < 2000; ++i) {
+    target.AddSymbol({"MAIN.VALUES_OF_A_LONG_NAME[" + std::to_string(i) + "]", kMemory,
+                      static_cast<std::uint32_t>(i % 500), 2, "INT", 2});
+  }
+  DataTypeEntry structure{.size = 6, .dataType = 65, .name = "ST_PAIR"};
+  structure.members.push_back({.size = 2, .dataType = 2, .name = "X", .type = "INT"});
+  structure.members.push_back({.size = 4, .offset = 2, .dataType = 19, .name = "Y", .type = "UDINT"});
+  target.AddDataType(structure);
+  target.AddDataType(
+      {.size = 8, .dataType = 2, .name = "ARRAY [1..2,0..1] OF INT", .type = "INT", .dimensions = {{1, 2}, {0, 2}}});
+  Bytes infoBytes(kUploadInfoBytes);
+  ASSERT_EQ(Read(kGroupSymbolUploadInfo2, 0, infoBytes), 0);
+  const auto info = ParseUploadInfo(infoBytes);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->symbolCount, 2001u);
+  EXPECT_EQ(info->dataTypeCount, 2u);
+  EXPECT_GT(info->symbolLength, 64u * 1024);
+  Bytes symbols(info->symbolLength);
+  ASSERT_EQ(Read(kGroupSymbolUpload, 0, symbols), 0);
+  EXPECT_EQ(symbols, target.SymbolBlock());
+  const auto last = ParseSymbolEntry(std::span(symbols).last(
+      SymbolEntryBytes({kMemory, 499, 2, 2, 0, "MAIN.VALUES_OF_A_LONG_NAME[1999]", "INT", ""}).size()));
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->name, "MAIN.VALUES_OF_A_LONG_NAME[1999]");
+  Bytes dataTypes(info->dataTypeLength);
+  ASSERT_EQ(Read(kGroupDataTypeUpload, 0, dataTypes), 0);
+  EXPECT_EQ(dataTypes, target.DataTypeBlock());
+  Bytes small(4);
+  EXPECT_EQ(Read(kMemory, 0, small), 0) << "the calls after an upload";
+}
+
 TEST_F(TcAdsTest, TheTargetsErrorsAndTheLibrarysOwnComeBackUnchanged) {
   Bytes data(2);
   EXPECT_EQ(Read(0x9999, 0, data), static_cast<LONG>(sim::ads::kErrorInvalidGroup));
@@ -137,6 +231,8 @@ TEST_F(TcAdsTest, TheTargetsErrorsAndTheLibrarysOwnComeBackUnchanged) {
   auto address = AddressBytes(kTarget);
   EXPECT_EQ(read(address.data(), kMemory, 0, 2, nullptr), kErrorInvalidParameter);
   EXPECT_EQ(read(nullptr, kMemory, 0, 2, data.data()), kErrorInvalidParameter);
+  Bytes huge(kMaxAmsPacketBytes);
+  EXPECT_EQ(Read(kMemory, 0, huge), static_cast<LONG>(kErrorInvalidSize)) << "a reply beyond an AMS packet";
   EXPECT_EQ(setTimeout(0), kErrorInvalidTimeout);
   EXPECT_EQ(Export<::ads::ReadStateReqFunction>("TCADSSYNCREADSTATEREQ")(address.data(), nullptr, nullptr),
             static_cast<LONG>(kErrorServiceNotSupported));
@@ -185,7 +281,9 @@ TEST_F(TcAdsTest, FaultsGiveTheirErrorsWithinTheTimeOutAndNothingLateIsTaken) {
     const auto start = Clock::now();
     EXPECT_EQ(Read(kMemory, 0, data), c.result);
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(kTimeoutMs + 400));
-    if (c.result == 0) EXPECT_EQ(data, (Bytes{next, next}));
+    if (c.result == 0) {
+      EXPECT_EQ(data, (Bytes{next, next}));
+    }
     ++next;
     simulator.SetPlan({});
     ASSERT_TRUE(test::WaitUntil([&] { return server.Arranged() == sim::ConnectFault::None; }));
