@@ -73,7 +73,9 @@ LONG TakeReply(const AmsHeader& request, std::span<const std::uint8_t> frame, st
 LONG TransportError(LinkFailure why, int connectError) {
   switch (why) {
     case LinkFailure::ConnectFailed:
-      return connectError == WSAETIMEDOUT || connectError == WSAEHOSTUNREACH ? connectError : WSAECONNREFUSED;
+      if (connectError == WSAETIMEDOUT) return WSAETIMEDOUT;
+      if (connectError == WSAEHOSTUNREACH || connectError == WSAENETUNREACH) return WSAEHOSTUNREACH;
+      return WSAECONNREFUSED;
     case LinkFailure::SendFailed:
     case LinkFailure::Closed:
       return kErrorConnectionReset;

@@ -25,9 +25,10 @@ inline constexpr LONG kErrorInvalidTimeout = 0x747;    // 1863
 inline constexpr LONG kErrorPortNotOpen = 0x748;       // 1864
 inline constexpr LONG kErrorConnectionReset = 10054;   // the target closed the connection
 
-// The library's result of a request that got no reply: the time-out (also for a reply that
-// cannot be one, which the target's router would drop), a refused or unreachable target with
-// the system's code of the connect, a connection the target closed.
+// The library's result of a request that got no reply: the time-out 1861 (also for a reply
+// that cannot be one, which the target's router would drop); for a connect that failed, 10060
+// when it was not answered in time, 10065 when the host or its network is unreachable, else
+// 10061 (refused); 10054 for a connection the target closed.
 LONG TransportError(nx::kit::LinkFailure why, int connectError);
 
 // One request's bytes: the header without its invoke ID, the command's data, the most bytes

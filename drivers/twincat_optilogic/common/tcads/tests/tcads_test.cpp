@@ -15,6 +15,7 @@
 #include "drivers/test_host/test_registry.h"
 #include "drivers/twincat_optilogic/common/tcads/ads_connection.h"
 #include "tests/sim/ads/ads_target.h"
+#include "tests/sim/ads/ams_dissected.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
@@ -186,6 +187,13 @@ TEST_F(TcAdsTest, SumCommandsReachSeveralSymbolsInOneCall) {
       kGroupSumWrite, {{kGroupReleaseSymbolHandle, 0, 0, 4}, {kGroupReleaseSymbolHandle, 0, 0, 4}}, releases, result);
   ASSERT_TRUE(released) << result;
   EXPECT_EQ(target.OpenHandles(), 0u);
+
+  // tshark's AMS dissector reads the five sum read-writes and their answers, none malformed.
+  if (const std::optional<std::string> decoded = sim::ads::AmsDissected(simulator.Record())) {
+    std::string expected;
+    for (int i = 0; i < 5; ++i) expected += "9\t0\t\n9\t1\t\n";
+    EXPECT_EQ(*decoded, expected);
+  }
 }
 
 // Upload blocks larger than the replies of every day come whole.
