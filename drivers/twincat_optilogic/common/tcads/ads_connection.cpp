@@ -31,9 +31,6 @@ nx::kit::LinkRules AmsTcpRules(std::size_t room, DWORD timeoutMs) {
   nx::kit::LinkRules rules;
   // The call's time-out bounds its connect too.
   rules.connectTimeoutMs = timeoutMs;
-  // A reply that cannot be one leaves the stream out of step: the next request connects again,
-  // as it does after a time-out (so that a late reply never comes on the connection).
-  rules.maxBadReplies = 1;
   // A reply of `room` bytes fits with a byte to spare: a full buffer is a reply too long.
   rules.receiveCapacity = room + 1;
   return rules;
@@ -107,10 +104,14 @@ LONG AdsConnection::Exchange(const AdsCall& call, DWORD timeoutMs, std::uint32_t
   const AmsBytes frame = AmsFrame(header, call.data);
   Link& link = LinkFor(ReplyBytes(call), timeoutMs);
   const nx::kit::SyncOutcome outcome = link.client.Request({.remote = m_host}, frame, timeoutMs);
-  if (!outcome.replied) return TransportError(outcome.why, link.client.TheLink().ConnectError());
+  // A call without its answer (none in time, or a frame that is no answer to it) closes the
+  // connection: the next call connects again, and a late reply never comes on its connection.
+  if (!outcome.replied) {
+    link.client.Close();
+    return TransportError(outcome.why, link.client.TheLink().ConnectError());
+  }
   const LONG result = TakeReply(header, outcome.reply, call.into, read);
   if (result != -1) return result;
-  // Not an answer to this request: the stream cannot be trusted further.
   link.client.Close();
   return static_cast<LONG>(kErrorClientTimeout);
 }
