@@ -143,7 +143,9 @@ bool StreamClient::ReceiveAvailable() {
     const int error = m_socket.Receive(m_in.data() + m_end, m_in.size() - m_end, received, net::ReceiveMode::NoWait);
     if (error == WSAEWOULDBLOCK) return true;
     if (!Received(error, received)) return false;
-    if (m_end < m_in.size()) return true;
+    // A full buffer is judged before anything more is received: it may hold a reply as long
+    // as the receive capacity.
+    if (m_end < m_in.size() || m_phase != Phase::Idle) return true;
   }
 }
 

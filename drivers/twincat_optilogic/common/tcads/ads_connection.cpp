@@ -31,8 +31,7 @@ nx::kit::LinkRules AmsTcpRules(std::size_t room, DWORD timeoutMs) {
   nx::kit::LinkRules rules;
   // The call's time-out bounds its connect too.
   rules.connectTimeoutMs = timeoutMs;
-  // A reply of `room` bytes fits with a byte to spare: a full buffer is a reply too long.
-  rules.receiveCapacity = room + 1;
+  rules.receiveCapacity = room;
   return rules;
 }
 
