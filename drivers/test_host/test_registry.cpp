@@ -65,10 +65,14 @@ void TestRegistry::SetDriverString(const WCHAR* driverName, const WCHAR* valueNa
   SetString(nx::resources::DriverKeyPath(driverName), valueName, value);
 }
 
-void SetVendorLibraryPath(std::u16string_view name, std::u16string_view path) {
+void SetHostString(std::u16string_view subkey, std::u16string_view valueName, std::u16string_view value) {
   const std::u16string key =
-      nx::resources::HostApplicationKeyPath().value_or(u"Software\\Valdora\\Fieldset") + u"\\Vendor Libraries";
-  SetString(key, std::u16string(name).c_str(), std::u16string(path));
+      nx::resources::HostApplicationKeyPath().value_or(u"Software\\Valdora\\Fieldset") + u"\\" + std::u16string(subkey);
+  SetString(key, std::u16string(valueName).c_str(), std::u16string(value));
+}
+
+void SetVendorLibraryPath(std::u16string_view name, std::u16string_view path) {
+  SetHostString(u"Vendor Libraries", name, path);
 }
 
 }  // namespace nx::driver_test

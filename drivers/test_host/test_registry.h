@@ -27,6 +27,10 @@ class TestRegistry {
   std::filesystem::path m_folder;
 };
 
+// A REG_SZ `valueName` under the key `subkey` of the host's key (the program's own or
+// "Software\Valdora\Fieldset"); throws std::runtime_error when it cannot be written.
+void SetHostString(std::u16string_view subkey, std::u16string_view valueName, std::u16string_view value);
+
 // Points the vendor library setting `name` (wrapper_support/vendor_library.h) at the file
 // `path` in the process's registry; throws std::runtime_error when it cannot be written.
 void SetVendorLibraryPath(std::u16string_view name, std::u16string_view path);

@@ -22,8 +22,8 @@ DatagramClient::~DatagramClient() { Shut(); }
 
 void DatagramClient::OnOpened() {
   // A datagram socket's connect only sets its peer.
-  if (m_socket.Connect(m_peer.remote, net::Timeout::zero(), nullptr) != 0) {
-    Fail(LinkFailure::ConnectFailed, true);
+  if (const int error = m_socket.Connect(m_peer.remote, net::Timeout::zero(), nullptr); error != 0) {
+    FailConnect(error, true);
     return;
   }
   m_connected.store(true);

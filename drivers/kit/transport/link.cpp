@@ -120,18 +120,20 @@ bool Link::Open() {
   CloseSocket();
   // All bits set is the broadcast address, never a device.
   if (m_peer.remote.address == 0xFFFFFFFFu) {
-    Fail(LinkFailure::ConnectFailed, false);
+    FailConnect(WSAEADDRNOTAVAIL, false);
     return false;
   }
   net::Socket created;
-  bool made = net::Socket::Create(m_protocol, created) == 0 && created.SetNonBlocking(true) == 0;
+  int error = net::Socket::Create(m_protocol, created);
+  if (error == 0) error = created.SetNonBlocking(true);
+  bool made = error == 0;
   if (made && m_protocol == net::Protocol::Tcp) {
     made = (!m_rules.keepAlive || created.SetOption(net::SocketOption::KeepAlive, 1) == 0) &&
            (!m_rules.resetOnClose || created.SetOption(net::SocketOption::Linger, 0) == 0);
     if (m_rules.noDelay) created.SetOption(net::SocketOption::NoDelay, 1);  // small requests go out at once; optional
   }
   if (!made) {
-    Fail(LinkFailure::ConnectFailed, false);
+    FailConnect(error != 0 ? error : WSAEINVAL, false);
     return false;
   }
   if (m_peer.adapter != kNoAdapter || m_peer.localPort != 0) {
@@ -148,7 +150,7 @@ bool Link::Open() {
   m_socket = std::move(created);
   if (m_loop.Watch(m_socket.Fd(), *this, true, false) != 0) {
     m_socket.Close();
-    Fail(LinkFailure::ConnectFailed, false);
+    FailConnect(WSAEMFILE, false);
     return false;
   }
   m_badReplies.store(0);
@@ -225,6 +227,11 @@ bool Link::EndedWithoutReply() {
     m_owner.OnSent();
   }
   return true;
+}
+
+void Link::FailConnect(int error, bool close) {
+  m_connectError.store(error);
+  Fail(LinkFailure::ConnectFailed, close);
 }
 
 void Link::Fail(LinkFailure why, bool close) {

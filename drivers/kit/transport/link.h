@@ -177,6 +177,10 @@ class Link : protected IoHandler {
   void Close();
 
   bool IsConnected() const { return m_connected.load(); }
+  // The system's code (a Winsock code) of the last connect that failed: WSAECONNREFUSED,
+  // WSAEHOSTUNREACH, WSAETIMEDOUT for a connect not done within the connect time-out ...
+  // 0 before any failed.
+  int ConnectError() const { return m_connectError.load(); }
   std::uint32_t BadReplies() const { return m_badReplies.load(); }
   bool Outstanding() const { return m_outstanding.load(); }
 
@@ -230,6 +234,8 @@ class Link : protected IoHandler {
   void ReleaseAndClose();
   // Ends the request without a reply; closes first when asked.
   void Fail(LinkFailure why, bool close);
+  // A connect that failed with the system's `error`: ConnectFailed, the code kept.
+  void FailConnect(int error, bool close);
   void Deliver(std::span<const std::uint8_t> frame);
   // A bad reply: counted, and the link closed once there are too many in a row. True when
   // the link is still open.
@@ -288,6 +294,7 @@ class Link : protected IoHandler {
   std::atomic<bool> m_connected{false};
   std::atomic<bool> m_outstanding{false};
   std::atomic<std::uint32_t> m_badReplies{0};
+  std::atomic<int> m_connectError{0};
 };
 
 }  // namespace nx::kit

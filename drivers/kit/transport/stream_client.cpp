@@ -23,7 +23,7 @@ void StreamClient::OnOpened() {
     return;
   }
   if (started != WSAEWOULDBLOCK) {
-    Fail(LinkFailure::ConnectFailed, true);
+    FailConnect(started, true);
     return;
   }
   m_loop.Change(m_socket.Fd(), *this, true, true);
@@ -89,7 +89,7 @@ void StreamClient::OnTimer() {
   switch (m_phase) {
     case Phase::Connecting:
       m_phase = Phase::Idle;
-      Fail(LinkFailure::ConnectFailed, true);
+      FailConnect(WSAETIMEDOUT, true);
       return;
     case Phase::Discarding:
       // The rest of a bad reply did not come: the stream is out of step.
@@ -107,9 +107,9 @@ void StreamClient::OnTimer() {
 void StreamClient::OnReady(bool readable, bool writable) {
   if (m_phase == Phase::Connecting) {
     if (!writable && !readable) return;
-    if (m_socket.FinishConnect(net::Timeout::zero(), nullptr) != 0) {
+    if (const int error = m_socket.FinishConnect(net::Timeout::zero(), nullptr); error != 0) {
       m_phase = Phase::Idle;
-      Fail(LinkFailure::ConnectFailed, true);
+      FailConnect(error, true);
       return;
     }
     OnConnected();
@@ -143,7 +143,9 @@ bool StreamClient::ReceiveAvailable() {
     const int error = m_socket.Receive(m_in.data() + m_end, m_in.size() - m_end, received, net::ReceiveMode::NoWait);
     if (error == WSAEWOULDBLOCK) return true;
     if (!Received(error, received)) return false;
-    if (m_end < m_in.size()) return true;
+    // A full buffer is judged before anything more is received: it may hold a reply as long
+    // as the receive capacity.
+    if (m_end < m_in.size() || m_phase != Phase::Idle) return true;
   }
 }
 

@@ -46,6 +46,15 @@ auto AreaAt(Areas& areas, std::uint32_t group, std::uint32_t offset, std::size_t
   return bytes.data() + offset;
 }
 
+bool IsSum(std::uint32_t group) {
+  return group == kGroupSumRead || group == kGroupSumWrite || group == kGroupSumReadWrite;
+}
+
+SymbolEntry EntryOf(const Symbol& symbol) {
+  return {symbol.group, symbol.offset, symbol.size, symbol.dataType,
+          symbol.flags, symbol.name,   symbol.type, symbol.comment};
+}
+
 }  // namespace
 
 void AdsTarget::AddArea(std::uint32_t group, std::size_t size) {
@@ -56,6 +65,39 @@ void AdsTarget::AddArea(std::uint32_t group, std::size_t size) {
 void AdsTarget::AddSymbol(const Symbol& symbol) {
   std::lock_guard lock(m_mutex);
   m_symbols.push_back(symbol);
+}
+
+void AdsTarget::AddDataType(const DataTypeEntry& dataType) {
+  std::lock_guard lock(m_mutex);
+  m_dataTypes[dataType.name] = dataType;
+}
+
+Bytes AdsTarget::SymbolBlock() const {
+  std::lock_guard lock(m_mutex);
+  return SymbolBlockLocked();
+}
+
+Bytes AdsTarget::DataTypeBlock() const {
+  std::lock_guard lock(m_mutex);
+  return DataTypeBlockLocked();
+}
+
+Bytes AdsTarget::SymbolBlockLocked() const {
+  Bytes block;
+  for (const Symbol& symbol : m_symbols) {
+    const AmsBytes entry = SymbolEntryBytes(EntryOf(symbol));
+    block.insert(block.end(), entry.begin(), entry.end());
+  }
+  return block;
+}
+
+Bytes AdsTarget::DataTypeBlockLocked() const {
+  Bytes block;
+  for (const auto& [name, dataType] : m_dataTypes) {
+    const AmsBytes entry = DataTypeEntryBytes(dataType);
+    block.insert(block.end(), entry.begin(), entry.end());
+  }
+  return block;
 }
 
 void AdsTarget::Set(std::uint32_t group, std::uint32_t offset, std::span<const std::uint8_t> bytes) {
@@ -120,6 +162,20 @@ Frames AdsTarget::Answer(std::span<const std::uint8_t> request) {
 
 AdsTarget::Reply AdsTarget::Read(std::uint32_t group, std::uint32_t offset, std::uint32_t length) {
   Reply reply{0, {}, true};
+  if (group == kGroupSymbolUploadInfo2 || group == kGroupSymbolUpload || group == kGroupDataTypeUpload) {
+    const Bytes symbols = SymbolBlockLocked();
+    const Bytes dataTypes = DataTypeBlockLocked();
+    if (group == kGroupSymbolUploadInfo2) {
+      reply.data = UploadInfoBytes({.symbolCount = static_cast<std::uint32_t>(m_symbols.size()),
+                                    .symbolLength = static_cast<std::uint32_t>(symbols.size()),
+                                    .dataTypeCount = static_cast<std::uint32_t>(m_dataTypes.size()),
+                                    .dataTypeLength = static_cast<std::uint32_t>(dataTypes.size())});
+    } else {
+      reply.data = group == kGroupSymbolUpload ? symbols : dataTypes;
+    }
+    reply.data.resize(std::min<std::size_t>(reply.data.size(), length));
+    return reply;
+  }
   if (group == kGroupSymbolValueByHandle) {
     const Symbol* symbol = SymbolOfHandle(offset);
     if (symbol == nullptr) return {kErrorInvalidHandle, {}, true};
@@ -154,14 +210,43 @@ AdsTarget::Reply AdsTarget::Write(std::uint32_t group, std::uint32_t offset, std
 
 AdsTarget::Reply AdsTarget::ReadWrite(std::uint32_t group, std::uint32_t offset, std::uint32_t length,
                                       std::span<const std::uint8_t> data) {
-  if (group != kGroupSymbolHandleByName || offset != 0) return {kErrorServiceNotSupported, {}, true};
+  if (IsSum(group)) return Sum(group, offset, length, data);
+  if (offset != 0) return {kErrorServiceNotSupported, {}, true};
+  if (group == kGroupSymbolHandleByName) return HandleByName(length, data);
+  if (group == kGroupSymbolInfoByNameEx) return InfoByName(length, data);
+  return {kErrorServiceNotSupported, {}, true};
+}
+
+AdsTarget::Reply AdsTarget::Sum(std::uint32_t group, std::uint32_t count, std::uint32_t length,
+                                std::span<const std::uint8_t> data) {
+  const std::optional<SumRequest> request = ParseSumRequest(group, count, data);
+  // A reply longer than the read asks, or than an AMS packet may be, is refused before it is made.
+  if (!request || SumReplyLength(group, request->subs) > std::min(length, kMaxAmsPacketBytes)) {
+    return {kErrorInvalidSize, {}, true};
+  }
+  std::vector<SumResult> results;
+  for (std::size_t i = 0; i < request->subs.size(); ++i) {
+    const SumSubRequest& sub = request->subs[i];
+    // A sum inside a sum is not served.
+    Reply one{kErrorServiceNotSupported, {}, false};
+    if (IsSum(sub.group)) {
+      results.push_back({one.result, one.data});
+      continue;
+    }
+    if (group == kGroupSumRead) one = Read(sub.group, sub.offset, sub.readLength);
+    if (group == kGroupSumWrite) one = Write(sub.group, sub.offset, request->data[i]);
+    if (group == kGroupSumReadWrite) one = ReadWrite(sub.group, sub.offset, sub.readLength, request->data[i]);
+    results.push_back({one.result, one.data});
+  }
+  return {0, SumReplyData(group, request->subs, results), true};
+}
+
+AdsTarget::Reply AdsTarget::HandleByName(std::uint32_t length, std::span<const std::uint8_t> data) {
   if (length < 4) return {kErrorInvalidSize, {}, true};
-  std::string name(data.begin(), data.end());
-  name = Upper(name.substr(0, name.find('\0')));
-  const auto found = std::ranges::find_if(m_symbols, [&](const Symbol& s) { return Upper(s.name) == name; });
-  if (found == m_symbols.end()) return {kErrorSymbolNotFound, {}, true};
+  const Symbol* found = SymbolNamed(data);
+  if (found == nullptr) return {kErrorSymbolNotFound, {}, true};
   const std::uint32_t handle = m_nextHandle++;
-  m_handles[handle] = static_cast<std::size_t>(found - m_symbols.begin());
+  m_handles[handle] = static_cast<std::size_t>(found - m_symbols.data());
   // A read longer than the handle also gets the symbol's size, a type decoration word, and its
   // type name (length, text, zero), as far as the read asks.
   Reply reply{0, {}, true};
@@ -173,6 +258,21 @@ AdsTarget::Reply AdsTarget::ReadWrite(std::uint32_t group, std::uint32_t offset,
   out.bytes(found->type.c_str(), found->type.size() + 1);
   reply.data.resize(std::min<std::size_t>(reply.data.size(), length));
   return reply;
+}
+
+AdsTarget::Reply AdsTarget::InfoByName(std::uint32_t length, std::span<const std::uint8_t> data) {
+  const Symbol* found = SymbolNamed(data);
+  if (found == nullptr) return {kErrorSymbolNotFound, {}, true};
+  Reply reply{0, SymbolEntryBytes(EntryOf(*found)), true};
+  reply.data.resize(std::min<std::size_t>(reply.data.size(), length));
+  return reply;
+}
+
+const Symbol* AdsTarget::SymbolNamed(std::span<const std::uint8_t> bytes) const {
+  std::string name(bytes.begin(), bytes.end());
+  name = Upper(name.substr(0, name.find('\0')));
+  const auto found = std::ranges::find_if(m_symbols, [&](const Symbol& s) { return Upper(s.name) == name; });
+  return found != m_symbols.end() ? &*found : nullptr;
 }
 
 const Symbol* AdsTarget::SymbolOfHandle(std::uint32_t handle) const {

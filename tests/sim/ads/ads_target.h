@@ -1,6 +1,10 @@
 // A simulated ADS target over AMS/TCP: memory areas by index group, symbols found by name
 // (upper and lower case alike) and reached by handle, and the write of a handle's release.
 // A handle asked for with a read longer than four bytes comes with the symbol's size and type.
+// A symbol's information by name, the upload information and the symbol and data-type upload
+// blocks (the data types in ascending name order, as controllers upload them), and the sum
+// read, write and read-write of any of these. A read of an upload block gets at most the
+// block.
 // Each request is answered from the target's AMS address back to the request's source with
 // the request's invoke ID; a frame whose lengths disagree gets no answer, a command the
 // target does not serve gets "service not supported".
@@ -13,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "drivers/protocols/ads/ads_layouts.h"
 #include "drivers/protocols/ads/ams_frames.h"
 #include "tests/sim/codec.h"
 
@@ -33,6 +38,9 @@ struct Symbol {
   std::uint32_t offset = 0;
   std::uint32_t size = 0;
   std::string type;
+  std::uint32_t dataType = 0;  // the ADS data type code
+  std::uint32_t flags = 0;
+  std::string comment{};
 };
 
 class AdsTarget final : public Codec {
@@ -42,6 +50,10 @@ class AdsTarget final : public Codec {
   // An area of `size` zero bytes under `group`.
   void AddArea(std::uint32_t group, std::size_t size);
   void AddSymbol(const Symbol& symbol);
+  void AddDataType(const nx::ads::DataTypeEntry& dataType);
+  // The upload blocks as the target serves them.
+  Bytes SymbolBlock() const;
+  Bytes DataTypeBlock() const;
   // The area's bytes from `offset` (the test sets and reads the controller's memory).
   void Set(std::uint32_t group, std::uint32_t offset, std::span<const std::uint8_t> bytes);
   Bytes Get(std::uint32_t group, std::uint32_t offset, std::size_t size) const;
@@ -63,13 +75,20 @@ class AdsTarget final : public Codec {
   Reply Read(std::uint32_t group, std::uint32_t offset, std::uint32_t length);
   Reply Write(std::uint32_t group, std::uint32_t offset, std::span<const std::uint8_t> data);
   Reply ReadWrite(std::uint32_t group, std::uint32_t offset, std::uint32_t length, std::span<const std::uint8_t> data);
+  Reply Sum(std::uint32_t group, std::uint32_t count, std::uint32_t length, std::span<const std::uint8_t> data);
+  Reply HandleByName(std::uint32_t length, std::span<const std::uint8_t> data);
+  Reply InfoByName(std::uint32_t length, std::span<const std::uint8_t> data);
   const Symbol* SymbolOfHandle(std::uint32_t handle) const;
+  const Symbol* SymbolNamed(std::span<const std::uint8_t> name) const;
+  Bytes SymbolBlockLocked() const;
+  Bytes DataTypeBlockLocked() const;
 
   const nx::ads::AmsAddress m_address;
   mutable std::mutex m_mutex;
   std::map<std::uint32_t, Bytes> m_areas;
   std::vector<Symbol> m_symbols;
-  std::map<std::uint32_t, std::size_t> m_handles;  // handle -> symbol
+  std::map<std::string, nx::ads::DataTypeEntry> m_dataTypes;  // by name, in byte order
+  std::map<std::uint32_t, std::size_t> m_handles;             // handle -> symbol
   std::uint32_t m_nextHandle = 0x1000;
 };
 

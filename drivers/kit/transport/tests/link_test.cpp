@@ -135,6 +135,19 @@ TEST(StreamClient, OversizedReplyIsDrainedWholeBeforeTheTryFails) {
   EXPECT_EQ(server.connections.load(), 1) << "nothing of the oversized reply was taken for the next";
 }
 
+TEST(StreamClient, AReplyAsLongAsTheReceiveCapacityIsTaken) {
+  SequenceCodec codec;
+  sim::Simulator simulator(codec);
+  sim::TcpServer server(simulator);
+  LinkRules rules;
+  rules.receiveCapacity = kHeader + 40;
+  StreamDevice device(server.Endpoint(), rules);
+  EXPECT_EQ(device.AskForReply(Bytes(40, 0x55)), Bytes(40, 0x55)) << "the whole buffer";
+  simulator.SetPlan(sim::FaultPlan().On(simulator.Requests() + 1, {.kind = FaultKind::Split, .at = 10, .ms = 30}));
+  EXPECT_EQ(device.AskForReply(Bytes(40, 0x66)), Bytes(40, 0x66)) << "the whole buffer in two pieces";
+  EXPECT_EQ(std::get<LinkFailure>(device.Ask(Bytes(41, 0x77))), LinkFailure::BadReply) << "a byte more";
+}
+
 TEST(StreamClient, PeerThatClosesIsGivenUpAtOnce) {
   SequenceCodec codec;
   sim::Simulator simulator(codec);
@@ -173,11 +186,14 @@ TEST(StreamClient, RefusedUnansweredAndUnboundConnectsFail) {
   LinkRules rules;
   rules.connectTimeoutMs = 100;
   StreamDevice device({net::kLoopbackAddress, sim::FreePort(net::Protocol::Tcp)}, rules);
+  EXPECT_EQ(device.client->ConnectError(), 0);
   EXPECT_EQ(std::get<LinkFailure>(device.Ask({1})), LinkFailure::ConnectFailed) << "refused";
+  EXPECT_EQ(device.client->ConnectError(), WSAECONNREFUSED) << "the system's code kept";
   device.peer.remote = {net::kLoopbackAddress, stalled.Port()};
   const auto start = Clock::now();
   EXPECT_EQ(std::get<LinkFailure>(device.Ask({1})), LinkFailure::ConnectFailed) << "never accepted";
   EXPECT_GE(Clock::now() - start, 90ms);
+  EXPECT_EQ(device.client->ConnectError(), WSAETIMEDOUT);
   // 192.0.2.1 (a documentation address) is no adapter of this computer.
   device.peer.adapter = 0xC0000201u;
   EXPECT_EQ(std::get<LinkFailure>(device.Ask({1})), LinkFailure::BindFailed);

@@ -1,23 +1,22 @@
 // The simulated ADS target over a real TCP connection: area reads and writes, symbol handles,
 // its error replies, frames it leaves unanswered, the fault plan's late and shifted replies, and
-// the npm ads-client as a peer, its frames decoded by tshark.
+// the npm ads-client as a peer (handles, sum commands, uploads), its frames decoded by tshark.
 #include "tests/sim/ads/ads_target.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "platform/bytes/byte_writer.h"
 #include "platform/net/socket.h"
+#include "tests/sim/ads/ams_dissected.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 #include "tests/support/command_run.h"
-#include "tests/support/temp_folder.h"
 
 namespace nx::sim::ads {
 namespace {
@@ -175,27 +174,35 @@ TEST_F(AdsTargetTest, AThirdPartyClientReadsAndWritesAreasAndHandles) {
   const std::string folder = NX_ADS_PEER_DIR;
   if (!std::filesystem::exists(folder + "/node_modules/ads-client")) GTEST_SKIP() << "ads-client not installed";
   socket.Close();  // the target serves one connection at a time
+  target.AddSymbol({"MAIN.FLAG", kMemory, 102, 1, "BOOL", 33});
+  DataTypeEntry pair{.size = 6, .dataType = 65, .name = "ST_PAIR"};
+  pair.members.push_back({.size = 2, .dataType = 2, .name = "X", .type = "INT"});
+  pair.members.push_back({.size = 4, .offset = 2, .dataType = 19, .name = "Y", .type = "UDINT"});
+  target.AddDataType(pair);
+  target.AddDataType(
+      {.size = 8, .dataType = 2, .name = "ARRAY [1..2,0..1] OF INT", .type = "INT", .dimensions = {{1, 2}, {0, 2}}});
   const test::CommandRun run = test::RunCommand("node " + folder + "/ads_client_peer.js " +
                                                 std::to_string(server.Port()) + " 5.12.34.56.1.1 851");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("done"), std::string::npos) << run.output;
-  EXPECT_EQ(target.Get(kMemory, 100, 2), (Bytes{0x34, 0x12}));
+  EXPECT_EQ(target.Get(kMemory, 100, 3), (Bytes{0x39, 0x30, 1}));
   EXPECT_EQ(target.OpenHandles(), 0u);
+  // The uploaded blocks parse to the target's table.
+  for (const char* line : {"symbol MAIN.COUNTER INT 2", "symbol MAIN.FLAG BOOL 1",
+                           "type ST_PAIR 6 [X:INT@0,Y:UDINT@2] []", "type ARRAY [1..2,0..1] OF INT 8 [] [1+2,0+2]"}) {
+    EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+  }
 
   // tshark's AMS dissector reads every request and answer, none malformed: write, read, handle,
-  // write and read by handle, release.
-  if (std::system("command -v tshark >/dev/null 2>&1 && command -v text2pcap >/dev/null 2>&1") != 0) return;
-  TempFolder capture;
-  capture.WriteAll("frames.txt", simulator.Record().Text2pcapInput());
-  const std::string text = capture.Os("frames.txt").string();
-  const std::string pcap = capture.Os("frames.pcapng").string();
-  ASSERT_EQ(test::RunCommand("text2pcap -q -D -t '%H:%M:%S.%f' -T 50000,48898 '" + text + "' '" + pcap + "'").status,
-            0);
-  const test::CommandRun decoded = test::RunCommand(
-      "(tshark -r '" + pcap + "' -Y ams -T fields -e ams.cmdid -e ams.state_response -e _ws.malformed 2>/dev/null)");
-  EXPECT_EQ(decoded.output,
+  // write and read by handle, release; the four sum commands (handles, write, read, release);
+  // the upload information and symbols, the upload information and data types.
+  const std::optional<std::string> decoded = AmsDissected(simulator.Record());
+  if (!decoded) return;
+  EXPECT_EQ(*decoded,
             "3\t0\t\n3\t1\t\n2\t0\t\n2\t1\t\n9\t0\t\n9\t1\t\n"
-            "3\t0\t\n3\t1\t\n2\t0\t\n2\t1\t\n3\t0\t\n3\t1\t\n");
+            "3\t0\t\n3\t1\t\n2\t0\t\n2\t1\t\n3\t0\t\n3\t1\t\n"
+            "9\t0\t\n9\t1\t\n9\t0\t\n9\t1\t\n9\t0\t\n9\t1\t\n9\t0\t\n9\t1\t\n"
+            "2\t0\t\n2\t1\t\n2\t0\t\n2\t1\t\n2\t0\t\n2\t1\t\n2\t0\t\n2\t1\t\n");
 }
 
 }  // namespace
