@@ -9,6 +9,7 @@
 #include "drivers/ab_pccc/serlink/device_prop.h"
 #include "drivers/ab_pccc/serlink/models.h"
 #include "drivers/ab_pccc/serlink/tag_fields.h"
+#include "drivers/kit/transport/channel_rts.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -97,17 +98,13 @@ bool CDf1Channel::HalfDuplex() const {
 
 void CDf1Channel::BeginTransaction(CScanTag* record) {
   CDevice* device = record->device;
-  _tagCOMPARAMS params;
-  m_channel->GetCommParams(params);
-  m_master.Begin({
+  nx::kit::SerialTransaction transaction{
       .device = device,
       .attempts = m_attempts,
       .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout())),
-      .rtsManual = params.dwFlowControl == kFlowRtsManual,
-      .rtsRaiseMs = static_cast<std::uint32_t>(m_channel->GetRTSRaise()),
-      .rtsDropMs = static_cast<std::uint32_t>(m_channel->GetRTSDrop()),
-      .rtsWaitMs = static_cast<std::uint32_t>(m_channel->GetRTSWait()),
-  });
+  };
+  nx::kit::TakeChannelRts(m_channel, transaction);
+  m_master.Begin(transaction);
 }
 
 bool CDf1Channel::StartRequest(CScanTag* record) {

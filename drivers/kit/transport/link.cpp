@@ -103,6 +103,7 @@ void Link::Start(const LinkPeer& peer, std::span<const std::uint8_t> frame, DWOR
   if (!(peer == m_peer)) ReleaseAndClose();
   m_peer = peer;
   m_request.assign(frame.begin(), frame.end());
+  m_requestFilled = false;
   m_replyTimeoutMs = replyTimeoutMs;
   m_awaitReply = awaitReply;
   m_datagramKept.clear();
@@ -195,6 +196,14 @@ void Link::LinkUp() {
 void Link::BeginSetUp() {
   m_setUpFrame = m_session != nullptr ? m_session->SetUpFrame(0) : std::vector<std::uint8_t>();
   m_settingUp = !m_setUpFrame.empty();
+  GoOut();
+}
+
+void Link::GoOut() {
+  if (!m_settingUp && m_session != nullptr && !std::exchange(m_requestFilled, true) &&
+      m_session->FillRequest(m_request) && m_awaitReply) {
+    m_matcher.OnRequest(m_request);
+  }
   SendNow();
 }
 
@@ -211,7 +220,7 @@ void Link::SetUpStepDone() {
   m_setUpFrame = m_session->SetUpFrame(m_setUpStep);
   m_settingUp = !m_setUpFrame.empty();
   m_datagramKept.clear();
-  SendNow();
+  GoOut();
 }
 
 bool Link::EndedWithoutReply() {
@@ -289,7 +298,7 @@ void Link::Delay(DWORD ms, bool thenSetUp) {
 void Link::SendRequest() {
   const DWORD delay = TakePause(m_rules.interRequestDelayMs);
   if (delay == 0) {
-    SendNow();
+    GoOut();
     return;
   }
   Delay(delay, false);
@@ -300,7 +309,7 @@ void Link::OnTimer() {
     if (std::exchange(m_setUpAfterDelay, false)) {
       BeginSetUp();
     } else {
-      SendNow();
+      GoOut();
     }
     return;
   }

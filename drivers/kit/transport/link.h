@@ -83,6 +83,11 @@ class LinkSession {
   // FailNoRetry and FailClose fail the request without retries (LinkFailure::SetUpFailed), as
   // does a frame the framer finds bad.
   virtual Matcher::Verdict JudgeSetUp(std::size_t step, std::span<const std::uint8_t> frame) = 0;
+  // Each request as it goes out on a link that is set up (after the set-up, or on the
+  // connection set up before): the session writes what its set-up gave (a node number, a
+  // session handle) and its own envelope into it. True when it changed the request: the
+  // matcher then learns the request anew. By default the request goes as it is.
+  virtual bool FillRequest(std::vector<std::uint8_t>& /*request*/) { return false; }
   // Sent before a planned close (an idle close, another device, Close); empty: nothing.
   virtual std::vector<std::uint8_t> ReleaseFrame() { return {}; }
   // The link closed, planned or not: what the set-up gave (a session handle) is void.
@@ -215,6 +220,8 @@ class Link : protected IoHandler {
   void BeginSetUp();
   // What goes out now: the set-up step's frame or the request.
   std::span<const std::uint8_t> Outgoing() const { return m_settingUp ? m_setUpFrame : m_request; }
+  // Sends Outgoing, the request filled in by the session first (once per request).
+  void GoOut();
   // The verdict on a frame that came: the session's during the set-up, else the matcher's.
   Matcher::Verdict JudgeFrame(std::span<const std::uint8_t> frame);
   bool SettingUp() const { return m_settingUp; }
@@ -270,6 +277,7 @@ class Link : protected IoHandler {
   bool m_setUpAfterDelay = false;  // the pause after a connect runs
   bool m_starting = false;         // Request runs on the loop's thread
   std::vector<std::uint8_t> m_request;
+  bool m_requestFilled = false;  // the session has filled the request in
   DWORD m_replyTimeoutMs = 0;
   bool m_awaitReply = true;
   DWORD m_pauseOwedMs = 0;

@@ -6,6 +6,7 @@
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/kit/blocks/bit_write.h"
+#include "drivers/kit/transport/channel_rts.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/modbus/drv_modbus_ascii/decode.h"
 #include "drivers/modbus/drv_modbus_ascii/settings.h"
@@ -116,17 +117,13 @@ bool CModbusAsciiChannel::ServeWithoutTraffic(CScanTag* record) {
 void CModbusAsciiChannel::LoadTransactionSettings(CScanTag* record) {
   CDevice* device = record->device;
   m_unit = static_cast<BYTE>(device->GetIntId());
-  _tagCOMPARAMS params;
-  m_channel->GetCommParams(params);
-  m_master.Begin({
+  nx::kit::SerialTransaction transaction{
       .device = device,
       .attempts = nx::kit::RequestAttempts::Of(*device).Allowed(),
       .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout())),
-      .rtsManual = params.dwFlowControl == kFlowRtsManual,
-      .rtsRaiseMs = static_cast<std::uint32_t>(m_channel->GetRTSRaise()),
-      .rtsDropMs = static_cast<std::uint32_t>(m_channel->GetRTSDrop()),
-      .rtsWaitMs = static_cast<std::uint32_t>(m_channel->GetRTSWait()),
-  });
+  };
+  nx::kit::TakeChannelRts(m_channel, transaction);
+  m_master.Begin(transaction);
 }
 
 void CModbusAsciiChannel::StartWrite(CScanTag* record) {

@@ -4,6 +4,7 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "drivers/kit/transport/channel_rts.h"
 #include "drivers/modbus/drv_modbus_listen/slave_answer.h"
 #include "drivers/modbus/drv_modbus_listen/strings.h"
 #include "drivers/modbus/drv_modbus_listen/tag_values.h"
@@ -97,11 +98,8 @@ CModbusSlaveChannel::CModbusSlaveChannel(CChannelContext* context, CChannel* cha
       m_line(m_port, *this) {}
 
 nx::kit::SlaveReplyRts CModbusSlaveChannel::ReplyRts() {
-  _tagCOMPARAMS params;
-  m_channel->GetCommParams(params);
-  return {.manual = params.dwFlowControl == kFlowRtsManual,
-          .raiseMs = m_channel->GetRTSRaise(),
-          .dropMs = m_channel->GetRTSDrop()};
+  const nx::kit::ChannelRts rts = nx::kit::ChannelRtsOf(m_channel);
+  return {.manual = rts.manual, .raiseMs = rts.raiseMs, .dropMs = rts.dropMs};
 }
 
 std::uint32_t CModbusSlaveChannel::RequestTimeoutMs() {

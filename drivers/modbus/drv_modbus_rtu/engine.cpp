@@ -10,6 +10,7 @@
 #include "common/contract/com_params.h"
 #include "common/contract/device.h"
 #include "common/contract/tag_database_container.h"
+#include "drivers/kit/transport/channel_rts.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/modbus/drv_modbus_rtu/decode.h"
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
@@ -149,15 +150,10 @@ void CModbusChannel::LoadTransactionSettings(CScanTag* record) {
       .delayMs = static_cast<std::uint32_t>(std::max(0, device->GetInterRequestDelayMS())),
       .broadcast = m_unit == kBroadcastUnit,
   };
+  nx::kit::TakeChannelRts(m_channel, transaction);
+  m_master.Begin(transaction);
   _tagCOMPARAMS params;
   m_channel->GetCommParams(params);
-  transaction.rtsManual = params.dwFlowControl == kFlowRtsManual;
-  if (transaction.rtsManual) {
-    transaction.rtsRaiseMs = static_cast<std::uint32_t>(m_channel->GetRTSRaise());
-    transaction.rtsDropMs = static_cast<std::uint32_t>(m_channel->GetRTSDrop());
-    transaction.rtsWaitMs = static_cast<std::uint32_t>(m_channel->GetRTSWait());
-  }
-  m_master.Begin(transaction);
   const ModbusDeviceSettings settings = SettingsOf(device);
   m_tcpFraming = settings.tcpFraming != 0 && params.nPort == kPortEncapsulation;
   m_leadingBytes = settings.leadingBytes;

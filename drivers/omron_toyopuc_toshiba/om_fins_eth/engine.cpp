@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
@@ -22,7 +23,15 @@ namespace {
 
 constexpr int kRequestsPerTick = 64;
 constexpr DWORD kMsPerSecond = 1000;
-constexpr std::size_t kReceiveCapacity = 2048;
+constexpr std::size_t kReceiveCapacity = kFinsTcpMaxMessage;
+constexpr std::size_t kDestinationNodeAt = 4;
+constexpr std::uint8_t kNoOnesNode = 0xFF;
+// A FINS/TCP message: 8 bytes and the length at 4 of what follows them.
+constexpr kit::LengthField kFinsTcpLength{.headerLength = kFinsTcpCountedFrom,
+                                          .offset = kFinsTcpLengthAt,
+                                          .width = 4,
+                                          .minFrame = kFinsTcpHeaderBytes,
+                                          .maxFrame = kFinsTcpMaxMessage};
 constexpr int kTurnStep = 16;
 constexpr std::uint32_t kTurns = 16;
 // A response with a non-zero main end code ends after it.
@@ -50,16 +59,26 @@ kit::LinkRules RulesFor(bool udp, DWORD connectTimeoutMs) {
 
 // ---- the matcher ----
 
-void FinsMatcher::OnRequest(std::span<const std::uint8_t> request) { m_request.assign(request.begin(), request.end()); }
+void FinsMatcher::OnRequest(std::span<const std::uint8_t> request) {
+  const auto fins = FinsPartOf(request).value_or(std::span<const std::uint8_t>());
+  m_request.assign(fins.begin(), fins.end());
+}
 
 kit::Matcher::Verdict FinsMatcher::Judge(std::span<const std::uint8_t> frame) {
-  switch (CheckFinsResponse(m_request, frame, frame.size()).cause) {
+  const auto fins = FinsPartOf(frame);
+  if (!fins) return Verdict::FailClose;
+  if (fins->size() > kDestinationNodeAt && (*fins)[kDestinationNodeAt] == kNoOnesNode) return Verdict::Drop;
+  switch (CheckFinsResponse(m_request, *fins, fins->size()).cause) {
     case FinsCause::Ok:
     case FinsCause::EndCode:
       return Verdict::Accept;
     default:
       return Verdict::FailTry;
   }
+}
+
+FinsResponse FinsMatcher::Check(std::span<const std::uint8_t> frame, std::size_t expectedLength) const {
+  return CheckFinsResponse(m_request, FinsPartOf(frame).value_or(std::span<const std::uint8_t>()), expectedLength);
 }
 
 // ---- the link's outcomes ----
@@ -77,10 +96,11 @@ void CFinsEthChannel::LinkHandlers::OnNoReply(kit::LinkFailure why) {
     if (channel.m_serial != serial || !channel.m_exchange) return;
     // A connect or send that failed is not tried again.
     if (why == kit::LinkFailure::ConnectFailed || why == kit::LinkFailure::BindFailed ||
-        why == kit::LinkFailure::SendFailed) {
+        why == kit::LinkFailure::SendFailed || why == kit::LinkFailure::SetUpFailed) {
       Exchange done = std::move(*channel.m_exchange);
       channel.m_exchange.reset();
       channel.m_cycle.Abandon();
+      if (why == kit::LinkFailure::SetUpFailed) channel.ReportRefusal(done);
       channel.Fail(done, 0, 0, true);
       return;
     }
@@ -111,7 +131,9 @@ CFinsEthChannel::CFinsEthChannel(CChannelContext* context, CChannel* channel, co
       m_underTable(std::move(underTable)),
       m_serial(++g_serials),
       m_framer(kEndCodeReply),
-      m_link(m_loop, m_handlers, m_framer, m_matcher),
+      m_tcpFramer(kFinsTcpLength),
+      m_framers({{.value = 'F', .framer = &m_tcpFramer}, {.value = 0, .mask = 0, .framer = &m_framer}}),
+      m_link(m_loop, m_handlers, m_framers, m_matcher),
       m_cycle(*this, *this) {
   m_loop.Start();
 }
@@ -189,6 +211,7 @@ bool CFinsEthChannel::Prepare(Exchange& exchange, CScanTag& record) {
   exchange.record = &record;
   exchange.device = device;
   exchange.udp = settings.Udp();
+  exchange.finsTcp = settings.FinsTcp();
   exchange.peer = {.remote = {*address, channel.port}, .adapter = local, .localPort = channel.port};
   exchange.timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
   exchange.connectTimeoutMs = static_cast<DWORD>(std::max(device->GetConnectTimeout(), 1)) * kMsPerSecond;
@@ -233,6 +256,11 @@ void CFinsEthChannel::Resend() {
   const FinsBytes frame = FrameOf(exchange);
   m_framer.Expect(ResponseLength(exchange.request));
   kit::Link& link = m_link.For(exchange.udp, RulesFor(exchange.udp, exchange.connectTimeoutMs));
+  if (!exchange.udp) {
+    if (!std::exchange(m_sessionSet, true)) link.SetSession(&m_session);
+    // A connection set up for other frames (bare, or another node) is not this device's.
+    if (m_session.Use(exchange.finsTcp, exchange.route.sourceNode)) link.CloseSoon();
+  }
   m_cycle.Sent(link.Request(exchange.peer, frame, exchange.timeoutMs));
 }
 
@@ -247,7 +275,7 @@ CFinsEthChannel::Exchange CFinsEthChannel::Finish() {
 
 void CFinsEthChannel::OnReply(std::span<const std::uint8_t> frame) {
   Exchange& exchange = *m_exchange;
-  const FinsResponse response = CheckFinsResponse(FrameOf(exchange), frame, ResponseLength(exchange.request));
+  const FinsResponse response = m_matcher.Check(frame, ResponseLength(exchange.request));
   if (response.cause == FinsCause::Ok) {
     Complete(response);
     return;
@@ -274,6 +302,7 @@ void CFinsEthChannel::Complete(const FinsResponse& response) {
   Exchange& exchange = *m_exchange;
   CScanTag& record = *exchange.record;
   FinsFieldsOf(record).errorReported = false;
+  m_refusalLogged = 0;
   if (exchange.request.step == FinsRequest::Step::ReadWord) {
     // The write of the word goes out as the request's next step, with the same service ID.
     ContinueWithWord(record, response.data, exchange.request);
@@ -297,6 +326,15 @@ void CFinsEthChannel::OnAttemptsSpent() {
     return;
   }
   Fail(done, done.main, done.sub, false);
+}
+
+void CFinsEthChannel::ReportRefusal(const Exchange& done) {
+  const std::uint32_t error = m_session.Refusal();
+  if (error == 0 || error == m_refusalLogged) return;
+  m_refusalLogged = error;
+  CString device;
+  done.record->GetDeviceName(device);
+  FwLogMessage(strings::kNodeExchangeRefused, static_cast<const WCHAR*>(device), error);
 }
 
 void CFinsEthChannel::Fail(const Exchange& done, std::uint8_t main, std::uint8_t sub, bool deviceError) {

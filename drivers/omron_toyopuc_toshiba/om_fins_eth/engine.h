@@ -1,7 +1,8 @@
 // The FINS Ethernet driver's object for one channel: the framework's requests become FINS
-// commands on the channel's one link (UDP by default, TCP by the device's protocol), bound to
-// the channel's port on the adapter and sent to the same port on each request's device; the
-// link follows the request's device. One command is in flight for the channel at a time.
+// commands on the channel's one link (UDP by default, TCP by the device's protocol: bare frames,
+// or, with protocol 2, FINS/TCP), bound to the channel's port on the adapter and sent to the
+// same port on each request's device; the link follows the request's device. One command is in
+// flight for the channel at a time.
 //
 // - Reads: a block or an array as a memory area read, a string as the read of its words, a
 //   single item of the CV family as a multiple memory area read of one item.
@@ -35,6 +36,7 @@
 #include "drivers/kit/transport/protocol_link.h"
 #include "drivers/kit/transport/request_cycle.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_requests.h"
+#include "drivers/omron_toyopuc_toshiba/om_fins_eth/fins_tcp_session.h"
 #include "drivers/protocols/omron/fins_frames.h"
 #include "platform/win/types.h"
 
@@ -48,11 +50,17 @@ namespace nx::omron::fins_eth {
 using DriverOptions = FinsOptions;
 
 // A response answers the command in flight when it is a response with the command's route
-// swapped, its service ID and its command code; anything else fails the try.
+// swapped, its service ID and its command code; one to node 0xFF is no one's and is passed
+// over; anything else fails the try, and a FINS/TCP header that carries no frame closes the
+// connection too.
 class FinsMatcher final : public kit::Matcher {
  public:
+  // The command as it went (its FINS/TCP header, if any, aside).
   void OnRequest(std::span<const std::uint8_t> request) override;
   Verdict Judge(std::span<const std::uint8_t> frame) override;
+  // The check of a response `expectedLength` long against the command as it went; on the
+  // loop's thread, as OnRequest.
+  FinsResponse Check(std::span<const std::uint8_t> frame, std::size_t expectedLength) const;
 
  private:
   std::vector<std::uint8_t> m_request;
@@ -81,6 +89,7 @@ class CFinsEthChannel final : private kit::RequestCycleClient<std::span<const st
     CDevice* device = nullptr;
     kit::LinkPeer peer;
     bool udp = true;
+    bool finsTcp = false;
     DWORD timeoutMs = 0;
     DWORD connectTimeoutMs = 0;
     FinsRoute route;
@@ -125,6 +134,9 @@ class CFinsEthChannel final : private kit::RequestCycleClient<std::span<const st
 
   void Complete(const FinsResponse& response);
   void Fail(const Exchange& done, std::uint8_t main, std::uint8_t sub, bool deviceError);
+  // Logs the error code with which the controller refused the FINS/TCP node exchange, once
+  // until a response passes.
+  void ReportRefusal(const Exchange& done);
 
   CChannelContext* const m_context;
   CChannel* const m_channel;
@@ -135,7 +147,12 @@ class CFinsEthChannel final : private kit::RequestCycleClient<std::span<const st
   kit::EventLoop m_loop;
   LinkHandlers m_handlers{*this};
   kit::RequestLengthFramer m_framer;
+  kit::LengthFieldFramer m_tcpFramer;
+  kit::FramerByFirstByte m_framers;  // a FINS/TCP header by its "F", else a bare response
   FinsMatcher m_matcher;
+  FinsTcpSession m_session;
+  bool m_sessionSet = false;          // on the stream client
+  std::uint32_t m_refusalLogged = 0;  // until a response passes
   kit::ProtocolLink m_link;
   kit::RequestCycle<std::span<const std::uint8_t>> m_cycle;
   std::optional<Exchange> m_exchange;

@@ -17,16 +17,22 @@ struct ChannelSettings {
   std::uint16_t port = kDefaultPort;
 };
 
+// The device's protocol word: UDP; TCP with each frame in its FINS/TCP header after the node
+// address exchange; any other value TCP with bare frames.
+inline constexpr std::uint32_t kProtocolUdp = 0;
+inline constexpr std::uint32_t kProtocolFinsTcp = 2;
+
 struct DeviceSettings {
   std::uint16_t requestSize = kDefaultRequestSize;
-  std::uint32_t protocol = 0;  // 0: UDP; any other: TCP
+  std::uint32_t protocol = kProtocolUdp;
   std::uint8_t sourceNetwork = 0;
   std::uint8_t sourceNode = 0;
   std::uint8_t destinationNetwork = 0;
   std::uint8_t destinationNode = 0;
   std::uint8_t destinationUnit = 0;
 
-  bool Udp() const { return protocol == 0; }
+  bool Udp() const { return protocol == kProtocolUdp; }
+  bool FinsTcp() const { return protocol == kProtocolFinsTcp; }
 };
 
 class CFinsEthChannelProp final : public kit::SchemaProp<ChannelSettings> {

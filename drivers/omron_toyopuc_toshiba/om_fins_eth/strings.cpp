@@ -35,6 +35,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
      u"The current project was created with an older version of this driver.  Examine device properties to validate "
      u"network parameters."},
     {strings::kRunMode, u"Unable to write to %s for device %s. The device is in Run Mode."},
+    {strings::kNodeExchangeRefused, u"Device '%s' refused the FINS/TCP node address exchange (error code 0x%08X)."},
     {strings::kDriverName, u"Omron FINS Ethernet"},
     {strings::kSummaryPort, u"\r\nPort Number: %d"},
     {strings::kSummaryRequestSize, u"\r\nRequest size in bytes: %d\r\n"},

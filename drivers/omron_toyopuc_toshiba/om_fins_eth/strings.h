@@ -13,6 +13,7 @@ inline constexpr UINT kConflictDeactivated = 2516;
 inline constexpr UINT kConflictBox = 2517;
 inline constexpr UINT kOlderProject = 2518;
 inline constexpr UINT kRunMode = 2519;
+inline constexpr UINT kNodeExchangeRefused = 2520;
 inline constexpr UINT kDriverName = 4500;
 inline constexpr UINT kSummaryPort = 4501;
 inline constexpr UINT kSummaryRequestSize = 4503;

@@ -147,10 +147,15 @@ kit::SerialReceiver::Result CFinsSerChannel::Feed(std::uint8_t byte, std::size_t
   return Result::Progress;
 }
 
-kit::SerialClient::Verdict CFinsSerChannel::OnFrame(kit::SerialMaster&, std::size_t) {
+kit::SerialClient::Verdict CFinsSerChannel::OnFrame(kit::SerialMaster& master, std::size_t) {
   if (m_record == nullptr) return Verdict::Foreign;
-  // A response spoilt on the line is no answer at all, whatever its end codes say.
-  if (!m_response.FcsMatches()) return Verdict::TimeOutNow;
+  // A response spoilt on the line is of no use, whatever its end codes say: it is asked for
+  // again while attempts remain. The last one, or one to the change of mode, fails the
+  // request; the device did answer, so a read fails without the device's error.
+  if (!m_response.FcsMatches()) {
+    if (!master.LastAttempt() && m_kind != Kind::ModeChange) return Verdict::TimeOutNow;
+    return FailAnswered();
+  }
   if (m_response.Main() != 0) return OnEndCode(m_response.Main(), m_response.Sub());
   return OnPassing();
 }
@@ -187,6 +192,11 @@ kit::SerialClient::Verdict CFinsSerChannel::OnEndCode(std::uint8_t main, std::ui
     LogEndCode(record, main, sub, EndCodeText::WithCodes);
     fields.errorReported = true;
   }
+  return FailAnswered();
+}
+
+kit::SerialClient::Verdict CFinsSerChannel::FailAnswered() {
+  CScanTag& record = *m_record;
   if (record.flags.writeRequest) {
     FailFinsWrite(record, true, false);
   } else {

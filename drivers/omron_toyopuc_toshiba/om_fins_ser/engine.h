@@ -68,6 +68,9 @@ class CFinsSerChannel final : private kit::SerialClient, private kit::SerialRece
   Verdict SendNext(Kind kind);
   Verdict OnPassing();
   Verdict OnEndCode(std::uint8_t main, std::uint8_t sub);
+  // Fails the request the device answered: a write with its message, a read without the
+  // device's error.
+  Verdict FailAnswered();
   void End();
 
   CChannelContext* const m_context;

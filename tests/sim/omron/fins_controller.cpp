@@ -1,5 +1,7 @@
 #include "tests/sim/omron/fins_controller.h"
 
+#include <algorithm>
+
 namespace nx::sim {
 namespace {
 
@@ -13,8 +15,42 @@ constexpr std::uint8_t kFormatError = 0x10;
 constexpr std::uint8_t kRunModeMain = 0x22;
 constexpr std::uint8_t kRunModeSub = 0x06;
 
+// FINS/TCP: "FINS", the length of what follows it, the command, the error code.
+constexpr std::size_t kTcpHeader = 16;
+constexpr std::size_t kTcpCounted = 8;
+constexpr std::size_t kTcpLongest = 4096;
+constexpr std::uint32_t kNodeRequest = 0;
+constexpr std::uint32_t kNodeResponse = 1;
+constexpr std::uint32_t kFrameSend = 2;
+constexpr std::uint32_t kFrameError = 3;
+constexpr std::uint32_t kNotSupported = 0x03;
+constexpr std::uint32_t kSameNode = 0x24;
+constexpr std::size_t kSourceNodeAt = 7;
+constexpr std::size_t kFinsResponseHead = 14;
+
 std::uint16_t U16(std::span<const std::uint8_t> bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
+}
+
+std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(U16(bytes, at)) << 16 | U16(bytes, at + 2);
+}
+
+bool IsFinsTcp(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= 4 && bytes[0] == 'F' && bytes[1] == 'I' && bytes[2] == 'N' && bytes[3] == 'S';
+}
+
+// Where the FINS frame starts: after its FINS/TCP header, if it has one.
+std::size_t FinsAt(std::span<const std::uint8_t> frame) { return IsFinsTcp(frame) ? kTcpHeader : 0; }
+
+Bytes TcpMessage(std::uint32_t command, std::uint32_t error, std::span<const std::uint8_t> body) {
+  Bytes message{'F', 'I', 'N', 'S'};
+  for (const std::uint32_t value :
+       {static_cast<std::uint32_t>(kTcpHeader - kTcpCounted + body.size()), command, error}) {
+    for (int shift = 24; shift >= 0; shift -= 8) message.push_back(static_cast<std::uint8_t>(value >> shift));
+  }
+  message.insert(message.end(), body.begin(), body.end());
+  return message;
 }
 
 bool IsStatusArea(std::uint8_t area) {
@@ -84,7 +120,24 @@ std::vector<std::uint16_t> FinsController::Commands() const {
   return m_commands;
 }
 
+void FinsController::SetNode(std::uint8_t node) {
+  std::lock_guard lock(m_mutex);
+  m_node = node;
+}
+
+std::set<std::uint8_t> FinsController::ClientNodes() const {
+  std::lock_guard lock(m_mutex);
+  return m_clientNodes;
+}
+
 std::size_t FinsController::RequestLength(std::span<const std::uint8_t> input) const {
+  if (IsFinsTcp(input)) {
+    if (input.size() < kTcpCounted) return 0;
+    const std::size_t length = kTcpCounted + U32(input, 4);
+    // A length past any request's: the bytes are taken as they are.
+    if (length > kTcpLongest) return input.size();
+    return input.size() >= length ? length : 0;
+  }
   if (input.size() < kCommandBytes) return 0;
   std::size_t length = 0;
   switch (U16(input, kHeader)) {
@@ -187,14 +240,38 @@ FinsController::Outcome FinsController::Serve(std::uint16_t command, std::span<c
   }
 }
 
-Frames FinsController::Answer(std::span<const std::uint8_t> request) {
-  if (request.size() < kCommandBytes || request[0] != 0x80) return {};
+Bytes FinsController::Respond(std::span<const std::uint8_t> request) {
   const std::uint16_t command = U16(request, kHeader);
-  std::lock_guard lock(m_mutex);
   m_commands.push_back(command);
   if (m_counter) ++m_words[*m_counter];
   const Outcome outcome = Serve(command, request.subspan(kCommandBytes));
-  return {FinsResponseTo(request, outcome.main, outcome.sub, outcome.data)};
+  return FinsResponseTo(request, outcome.main, outcome.sub, outcome.data);
+}
+
+Frames FinsController::Answer(std::span<const std::uint8_t> request) {
+  if (IsFinsTcp(request)) return AnswerFinsTcp(request);
+  if (request.size() < kCommandBytes || request[0] != 0x80) return {};
+  std::lock_guard lock(m_mutex);
+  return {Respond(request)};
+}
+
+Frames FinsController::AnswerFinsTcp(std::span<const std::uint8_t> request) {
+  if (request.size() < kTcpHeader) return {};
+  const std::uint32_t command = U32(request, 8);
+  std::lock_guard lock(m_mutex);
+  if (command == kNodeRequest) {
+    if (request.size() != kTcpHeader + 4) return {TcpMessage(kNodeResponse, kNotSupported, {})};
+    const std::uint8_t asked = request[kTcpHeader + 3];
+    if (asked == m_node) return {TcpMessage(kNodeResponse, kSameNode, {})};
+    const std::uint8_t client = asked != 0 ? asked : kAutoClientNode;
+    m_clientNodes.insert(client);
+    const Bytes nodes{0, 0, 0, client, 0, 0, 0, m_node};
+    return {TcpMessage(kNodeResponse, 0, nodes)};
+  }
+  if (command != kFrameSend) return {TcpMessage(kFrameError, kNotSupported, {})};
+  const std::span<const std::uint8_t> fins = request.subspan(kTcpHeader);
+  if (fins.size() < kCommandBytes || fins[0] != 0x80 || !m_clientNodes.contains(fins[kSourceNodeAt])) return {};
+  return {TcpMessage(kFrameSend, 0, Respond(fins))};
 }
 
 bool FinsController::BreakCheck(Bytes& frame) const {
@@ -205,20 +282,35 @@ bool FinsController::BreakCheck(Bytes& frame) const {
 }
 
 bool FinsController::ShiftSequence(Bytes& frame, int delta) const {
-  if (frame.size() <= 9) return false;
-  frame[9] = static_cast<std::uint8_t>(frame[9] + delta);
+  const std::size_t at = FinsAt(frame) + 9;
+  if (frame.size() <= at) return false;
+  frame[at] = static_cast<std::uint8_t>(frame[at] + delta);
   return true;
 }
 
 bool FinsController::ToOtherStation(Bytes& frame) const {
-  if (frame.size() <= 7) return false;
-  frame[7] = static_cast<std::uint8_t>(frame[7] + 1);
+  const std::size_t at = FinsAt(frame) + 7;
+  if (frame.size() <= at) return false;
+  frame[at] = static_cast<std::uint8_t>(frame[at] + 1);
   return true;
 }
 
 std::optional<Frames> FinsController::AnswerInstead(int kind, int argument, std::span<const std::uint8_t> request) {
-  if (kind != kEndCodeFault || request.size() < kCommandBytes) return std::nullopt;
-  return Frames{FinsResponseTo(request, static_cast<std::uint8_t>(argument), 0, {})};
+  const std::size_t at = FinsAt(request);
+  if ((kind != kEndCodeFault && kind != kToNoOneFault) || request.size() < at + kCommandBytes) return std::nullopt;
+  // A node address exchange is answered as ever.
+  if (at != 0 && U32(request, 8) != kFrameSend) return std::nullopt;
+  if (kind == kToNoOneFault) {
+    Frames answers = Answer(request);
+    if (answers.empty() || answers.front().size() < at + kFinsResponseHead) return answers;
+    Bytes stray = answers.front();
+    std::fill(stray.begin() + static_cast<std::ptrdiff_t>(at + kFinsResponseHead), stray.end(), 0);
+    stray[at + 4] = 0xFF;
+    answers.insert(answers.begin(), stray);
+    return answers;
+  }
+  const Bytes response = FinsResponseTo(request.subspan(at), static_cast<std::uint8_t>(argument), 0, {});
+  return Frames{at != 0 ? TcpMessage(kFrameSend, 0, response) : response};
 }
 
 }  // namespace nx::sim

@@ -5,8 +5,15 @@
 // an area (the CS family's 0x30, 0x02, ... and the C and CV families' own) reach its words.
 // In RUN mode every write is answered with end code 0x22/0x06 until a change to MONITOR mode.
 //
-// Its own fault (FaultKind::OwnFault's `custom`): kEndCodeFault answers with the main end
-// code `value` (sub code 0) and no data.
+// On TCP it also speaks FINS/TCP, told by "FINS" at the start of what comes: the node address
+// exchange (a client asking for node 0 is given kAutoClientNode; one asking for the
+// controller's own node is refused with error 0x24) and FINS frames in their header, answered
+// in theirs. A frame from a source node never given out gets no answer: the controller would
+// route its response elsewhere.
+//
+// Its own faults (FaultKind::OwnFault's `custom`): kEndCodeFault answers with the main end
+// code `value` (sub code 0) and no data; kToNoOneFault first sends the response with its
+// destination node 0xFF and its data zeroed, then the response.
 //
 //   sim::FinsController controller;
 //   controller.SetWord(0x82, 100, 1234);  // D100
@@ -18,6 +25,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <span>
 #include <utility>
 #include <vector>
@@ -29,6 +37,8 @@ namespace nx::sim {
 class FinsController final : public Codec {
  public:
   static constexpr int kEndCodeFault = 70;
+  static constexpr int kToNoOneFault = 71;
+  static constexpr std::uint8_t kAutoClientNode = 0xEF;
 
   void SetWord(std::uint8_t area, std::uint32_t element, std::uint16_t value);
   std::uint16_t Word(std::uint8_t area, std::uint32_t element) const;
@@ -41,6 +51,10 @@ class FinsController final : public Codec {
   bool RunMode() const;
   // Every command received, in order.
   std::vector<std::uint16_t> Commands() const;
+  // The controller's own FINS/TCP node (1 unless set).
+  void SetNode(std::uint8_t node);
+  // The FINS/TCP client nodes given out.
+  std::set<std::uint8_t> ClientNodes() const;
 
   std::size_t RequestLength(std::span<const std::uint8_t> input) const override;
   Frames Answer(std::span<const std::uint8_t> request) override;
@@ -57,6 +71,9 @@ class FinsController final : public Codec {
     Bytes data;
   };
   static Outcome Refused(std::uint8_t main, std::uint8_t sub);
+  Frames AnswerFinsTcp(std::span<const std::uint8_t> request);
+  // The response to one FINS command, under the lock.
+  Bytes Respond(std::span<const std::uint8_t> request);
   Outcome Serve(std::uint16_t command, std::span<const std::uint8_t> parameters);
   Outcome Read(std::uint8_t area, std::uint32_t element, std::uint32_t count) const;
   Outcome Write(std::uint8_t area, std::uint32_t element, std::uint8_t bit, std::uint32_t count,
@@ -68,6 +85,8 @@ class FinsController final : public Codec {
   std::vector<std::uint16_t> m_commands;
   std::optional<std::pair<std::uint8_t, std::uint32_t>> m_counter;
   bool m_run = false;
+  std::uint8_t m_node = 1;
+  std::set<std::uint8_t> m_clientNodes;
 };
 
 // The response to a FINS command with the end codes and data given.

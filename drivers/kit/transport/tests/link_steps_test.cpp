@@ -1,6 +1,6 @@
 // The steps around a link's requests against the device simulators of tests/sim on loopback,
-// on the protocol of sequence_device.h: a session set up after each connect and released
-// before a planned close, pauses, sends that await no reply, periodic sends, a link that
+// on the protocol of sequence_device.h: a session set up after each connect, filling in each
+// request and released before a planned close, pauses, sends that await no reply, periodic sends, a link that
 // follows the request's device, and one link shared by several devices.
 #include <gtest/gtest.h>
 
@@ -42,6 +42,30 @@ class LoginSession final : public LinkSession {
   std::vector<std::uint8_t> ReleaseFrame() override { return kRelease; }
   void OnClosed() override { ++closed; }
   int closed = 0;
+};
+
+// A set-up whose reply gives an offset that the session adds to every request's number, as a
+// session handle or node number goes into each request; the offset lasts as long as the connection.
+class NumberingSession final : public LinkSession {
+ public:
+  std::vector<std::uint8_t> SetUpFrame(std::size_t step) override {
+    if (step > 0) return {};
+    return Frame(kLoginNumber, {0x00, 0x01});  // answered reversed: an offset of 0x100
+  }
+  Matcher::Verdict JudgeSetUp(std::size_t, std::span<const std::uint8_t> frame) override {
+    offset = static_cast<std::uint16_t>(frame[4] << 8 | frame[5]);
+    return Matcher::Verdict::Accept;
+  }
+  bool FillRequest(std::vector<std::uint8_t>& request) override {
+    const auto number = static_cast<std::uint16_t>((request[0] << 8 | request[1]) + offset);
+    request[0] = static_cast<std::uint8_t>(number >> 8);
+    request[1] = static_cast<std::uint8_t>(number);
+    ++filled;
+    return true;
+  }
+  void OnClosed() override { offset = 0; }
+  std::uint16_t offset = 0;
+  int filled = 0;
 };
 
 // A link of the kind on a loop of its own, to a simulator on a server of the kind.
@@ -90,6 +114,22 @@ TEST(LinkSteps, SessionIsSetUpOnEachConnectAndReleasedBeforeAPlannedClose) {
             (std::vector<int>{kLoginNumber, kLoginNumber + 1, 1, 2, kNoticeNumbers, kLoginNumber, kLoginNumber + 1, 3}))
       << "the link's destruction releases nothing: its owner may be gone";
   EXPECT_EQ(session.closed, 1) << "nor tells the session";
+}
+
+TEST(LinkSteps, SessionFillsInEachRequestWhatItsSetUpGaveAndTheMatcherTakesItsReply) {
+  SequenceCodec codec;
+  sim::Simulator simulator(codec);
+  sim::TcpServer server(simulator);
+  test::SequenceFraming framing;
+  NumberingSession session;
+  SyncStreamClient link(framing.framer, framing.matcher);
+  link.TheLink().SetSession(&session);
+  const LinkPeer peer{.remote = server.Endpoint()};
+  // The first request connects (the set-up goes first), the second finds the connection set up.
+  EXPECT_TRUE(link.Request(peer, Frame(1, {1}), 500).replied);
+  EXPECT_TRUE(link.Request(peer, Frame(2, {2}), 500).replied);
+  EXPECT_EQ(session.filled, 2) << "once per request";
+  EXPECT_EQ(NumbersReceived(simulator), (std::vector<int>{kLoginNumber, 0x101, 0x102}));
 }
 
 TEST(LinkSteps, FailedSetUpEndsTheRequestWithoutRetriesAndTheNextConnectTriesAgain) {

@@ -1,5 +1,6 @@
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_hints.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/contract/model_info.h"
@@ -117,11 +118,12 @@ bool TakesStringsIn(const FinsDialect& dialect, const FinsArea& area) {
          area.kind == K::Work;
 }
 
+// The longest string a hint shows: the driver's longest, or, in the C family's small link,
+// holding and auxiliary areas, the whole area (two bytes a word from address 0 to the highest).
 int StringHintLength(const FinsDialect& dialect, FinsFamily family, const FinsArea& area, std::int32_t highest) {
   using K = FinsAreaKind;
-  if (dialect.stringsCappedAt512 && family == FinsFamily::C &&
-      (area.kind == K::Lr || area.kind == K::Hr || area.kind == K::Ar)) {
-    return 2 * highest + 2;
+  if (family == FinsFamily::C && (area.kind == K::Lr || area.kind == K::Hr || area.kind == K::Ar)) {
+    return std::min(2 * static_cast<int>(highest) + 2, dialect.stringHintLength);
   }
   return dialect.stringHintLength;
 }

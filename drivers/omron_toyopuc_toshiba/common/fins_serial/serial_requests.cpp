@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "common/contract/channel.h"
-#include "common/contract/com_params.h"
 #include "common/contract/device.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
+#include "drivers/kit/transport/channel_rts.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -45,14 +45,7 @@ kit::SerialTransaction SerialTransactionOf(CChannel* channel, CDevice& device) {
   kit::SerialTransaction transaction{.device = &device,
                                      .attempts = kit::RequestAttempts::Of(device).Allowed(),
                                      .timeoutMs = static_cast<std::uint32_t>(std::max(0, device.GetRequestTimeout()))};
-  if (channel == nullptr) return transaction;
-  _tagCOMPARAMS params;
-  channel->GetCommParams(params);
-  if (params.dwFlowControl != kFlowRtsManual) return transaction;
-  transaction.rtsManual = true;
-  transaction.rtsRaiseMs = channel->GetRTSRaise();
-  transaction.rtsDropMs = channel->GetRTSDrop();
-  transaction.rtsWaitMs = channel->GetRTSWait();
+  kit::TakeChannelRts(channel, transaction);
   return transaction;
 }
 

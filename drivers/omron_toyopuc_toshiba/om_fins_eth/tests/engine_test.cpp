@@ -1,9 +1,10 @@
 // The module as it ships, in the driver test host, against the simulated FINS controller on
-// loopback UDP and TCP: every area and type read and written, the frames that go out, the
-// service IDs of the attempts, bit writes by their word, RUN mode, end codes, and the fault
-// cases every driver goes through.
+// loopback UDP, TCP with bare frames and FINS/TCP: every area and type read and written, the
+// frames that go out, the node address exchange, the service IDs of the attempts, bit writes by their word, RUN mode,
+// end codes, and the fault cases every driver goes through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -35,6 +36,11 @@ using sim::FaultKind;
 
 constexpr auto Number = &sim::FakePortEngineTest::Number;
 constexpr std::uint8_t kD = 0x82, kCio = 0xB0, kIr = 0xDC, kCsStatus = 0x09, kCvStep = 0x84;
+// The device's protocol word: UDP, TCP with bare frames, FINS/TCP.
+constexpr int kUdp = 0, kTcp = 1, kFinsTcp = 2;
+constexpr std::size_t kTcpHeader = 16;
+
+const char* NameOf(int protocol) { return protocol == kUdp ? " UDP" : protocol == kTcp ? " TCP" : " FINS/TCP"; }
 
 std::uint32_t FloatBits(float value) {
   std::uint32_t bits = 0;
@@ -58,10 +64,12 @@ void LoadXml(CCustomProp* prop, const std::u16string& body, const WCHAR* root) {
 
 class FinsEthEngineTest : public driver_test::RealTimeScanTest {
  protected:
-  void SetUp() override { Open(false, u"CS1"); }
+  void SetUp() override { Open(kUdp, u"CS1"); }
 
-  // The driver with one channel and one device of `model` on the controller, over TCP when `tcp`.
-  void Open(bool tcp, const WCHAR* model) {
+  // The driver with one channel and one device of `model` on the controller, over `protocol`,
+  // the device's source node 20 and destination node 10.
+  void Open(int protocol, const WCHAR* model, int sourceNode = 20) {
+    const bool tcp = protocol != kUdp;
     host_.reset();
     udp_.reset();
     tcp_.reset();
@@ -85,9 +93,9 @@ class FinsEthEngineTest : public driver_test::RealTimeScanTest {
     device_->attempts = 1;
     device_->connectTimeoutS = 1;
     LoadXml(device_->CustomProp(),
-            std::u16string(u"<Device><RequestSize>512</RequestSize><Protocol>") + (tcp ? u"1" : u"0") +
-                u"</Protocol><NetworkConfiguration><SourceNodeNumber>20</SourceNodeNumber><DestinationNodeNumber>10"
-                u"</DestinationNodeNumber></NetworkConfiguration></Device>",
+            u"<Device><RequestSize>512</RequestSize><Protocol>" + text::Utf8ToUtf16(std::to_string(protocol)) +
+                u"</Protocol><NetworkConfiguration><SourceNodeNumber>" + text::Utf8ToUtf16(std::to_string(sourceNode)) +
+                u"</SourceNodeNumber><DestinationNodeNumber>10</DestinationNodeNumber></NetworkConfiguration></Device>",
             u"Device");
   }
 
@@ -111,7 +119,7 @@ class FinsEthEngineTest : public driver_test::RealTimeScanTest {
   std::unique_ptr<sim::TcpServer> tcp_;
 };
 
-TEST_F(FinsEthEngineTest, EveryAreaAndTypeReadsAndWritesOverBothTransports) {
+TEST_F(FinsEthEngineTest, EveryAreaAndTypeReadsAndWritesOverEveryTransport) {
   struct {
     const WCHAR* model;
     const WCHAR* address;
@@ -178,10 +186,10 @@ TEST_F(FinsEthEngineTest, EveryAreaAndTypeReadsAndWritesOverBothTransports) {
       {u"CV1000", u"ST5", DATATYPE_WORD, [](auto& c) { c.SetWord(kCvStep, 5, 55); },
        [](auto& r) { return r.number == 55; }, Number(VT_UI2, 56), [](auto& c) { return c.Word(kCvStep, 5) == 56; }},
   };
-  for (const bool tcp : {false, true}) {
+  for (const int protocol : {kUdp, kTcp, kFinsTcp}) {
     for (const auto& c : kCases) {
-      SCOPED_TRACE(text::Utf16ToUtf8(c.address) + (tcp ? " TCP" : " UDP"));
-      Open(tcp, c.model);
+      SCOPED_TRACE(text::Utf16ToUtf8(c.address) + NameOf(protocol));
+      Open(protocol, c.model);
       c.set(controller_);
       FakeTag& tag = Scan(c.address, c.type);
       ASSERT_TRUE(GoodReport(tag, c.read)) << simulator_.Record().Dump();
@@ -190,6 +198,74 @@ TEST_F(FinsEthEngineTest, EveryAreaAndTypeReadsAndWritesOverBothTransports) {
     }
   }
   for (auto& c : kCases) VariantClear(&c.written);
+}
+
+TEST_F(FinsEthEngineTest, FinsTcpExchangesNodesOnEachConnectAndFramesCarryThem) {
+  struct {
+    const char* name;
+    int sourceNode;
+    std::uint8_t client;
+  } const kCases[] = {
+      {"the device's source node asked for", 20, 20},
+      {"source node 0: the controller chooses", 0, sim::FinsController::kAutoClientNode},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Open(kFinsTcp, u"CS1", c.sourceNode);
+    simulator_.Record().Clear();
+    controller_.SetNode(1);
+    controller_.SetWord(kD, 100, 4321);
+    FakeTag& tag = Scan(u"D100", DATATYPE_WORD);
+    ASSERT_TRUE(GoodReport(tag, [](auto& r) { return r.number == 4321; })) << simulator_.Record().Dump();
+    const std::vector<sim::Bytes> requests = Requests();
+    ASSERT_GE(requests.size(), 2u);
+    // "FINS", 12 bytes after the length, the node address request for the source node.
+    EXPECT_EQ(requests[0], (sim::Bytes{'F', 'I', 'N', 'S', 0, 0, 0, 12, 0, 0,
+                                       0,   0,   0,   0,   0, 0, 0, 0,  0, static_cast<std::uint8_t>(c.sourceNode)}));
+    // A frame: its source node the client's, its destination the controller's (network 0).
+    const sim::Bytes& read = requests[1];
+    ASSERT_EQ(read.size(), kTcpHeader + 18);
+    EXPECT_EQ(sim::Bytes(read.begin(), read.begin() + kTcpHeader),
+              (sim::Bytes{'F', 'I', 'N', 'S', 0, 0, 0, 26, 0, 0, 0, 2, 0, 0, 0, 0}));
+    EXPECT_EQ(read[kTcpHeader + 4], 1) << "the controller's node";
+    EXPECT_EQ(read[kTcpHeader + 7], c.client) << "the client node given";
+    // The connection's second request goes without another exchange; a write too.
+    EXPECT_EQ(Write(tag, Number(VT_UI2, 5)), true) << simulator_.Record().Dump();
+    EXPECT_EQ(controller_.Word(kD, 100), 5);
+    const std::vector<sim::Bytes> after = Requests();
+    EXPECT_EQ(
+        std::count_if(after.begin(), after.end(), [](const sim::Bytes& r) { return r.size() == 20 && r[11] == 0; }), 1);
+  }
+}
+
+TEST_F(FinsEthEngineTest, ARefusedNodeExchangeFailsTheRequestWithItsErrorCodeLogged) {
+  Open(kFinsTcp, u"CS1", 20);
+  device_->attempts = 3;
+  // The controller's own node: refused with error 0x24.
+  controller_.SetNode(20);
+  FakeTag& tag = Scan(u"D0", DATATYPE_WORD);
+  ASSERT_TRUE(DeviceFailed()) << simulator_.Record().Dump();
+  ASSERT_TRUE(Until([&] { return Requests().size() >= 2; }));
+  EXPECT_EQ(Logged(u"Device 'Channel1.PLC1' refused the FINS/TCP node address exchange (error code 0x00000024)."), 1u)
+      << "once, however often it is refused";
+  for (const sim::Bytes& request : Requests()) EXPECT_EQ(request.size(), 20u) << "no frame follows a refusal";
+  EXPECT_EQ(tag.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+  // Given the node, the device reads again.
+  controller_.SetNode(1);
+  ASSERT_TRUE(GoodReport(tag, [](auto& r) { return r.number == 0; })) << simulator_.Record().Dump();
+}
+
+TEST_F(FinsEthEngineTest, AResponseToNodeFFIsPassedOverForTheResponseBehindIt) {
+  for (const int protocol : {kUdp, kTcp, kFinsTcp}) {
+    SCOPED_TRACE(NameOf(protocol));
+    Open(protocol, u"CS1");
+    controller_.SetWord(kD, 10, 99);
+    simulator_.SetPlan(
+        sim::FaultPlan().From(1, {.kind = FaultKind::OwnFault, .custom = sim::FinsController::kToNoOneFault}));
+    FakeTag& tag = Scan(u"D10", DATATYPE_WORD);
+    ASSERT_TRUE(GoodReport(tag, [](auto& r) { return r.number == 99; })) << simulator_.Record().Dump();
+    EXPECT_EQ(tag.reports.CountIf([](const TagReport& r) { return !r.good || r.number != 99; }), 0u);
+  }
 }
 
 TEST_F(FinsEthEngineTest, AChannelWithoutAnAdapterBindsTheFirstInterface) {
@@ -244,7 +320,7 @@ TEST_F(FinsEthEngineTest, BitWritesOfAreasWithoutBitAccessGoAsTheirWord) {
 
   // A C-family bit of DM: the word is read, then written with the bit; the second write goes
   // from the word the first one wrote.
-  Open(false, u"C200");
+  Open(kUdp, u"C200");
   controller_.SetWord(kD, 100, 0x0F00);
   FakeTag& word = Tag(u"DM0100.05", DATATYPE_BOOLEAN);
   EXPECT_EQ(Write(word, Number(VT_BOOL, 1)), true);
@@ -310,7 +386,7 @@ TEST_F(FinsEthEngineTest, TwoChannelsOnOnePortMeetingOneDeviceConflict) {
   EXPECT_TRUE(Requests().empty()) << "nothing goes to a device in conflict";
 
   // Another port: no conflict.
-  Open(false, u"CS1");
+  Open(kUdp, u"CS1");
   controller_.SetWord(kD, 0, 5);
   FakeTag& alone = Scan(u"D0", DATATYPE_WORD);
   ASSERT_TRUE(GoodReport(alone, [](auto& r) { return r.number == 5; }));
@@ -345,9 +421,9 @@ TEST_F(FinsEthEngineTest, TwoChannelsOnOnePortGetTheirOwnDevicesResponses) {
 }
 
 TEST_F(FinsEthEngineTest, NoWrongValueWithGoodQualityWhateverTheControllerAnswers) {
-  for (const bool tcp : {false, true}) {
-    SCOPED_TRACE(tcp ? "TCP" : "UDP");
-    Open(tcp, u"CS1");
+  for (const int protocol : {kUdp, kTcp, kFinsTcp}) {
+    SCOPED_TRACE(NameOf(protocol));
+    Open(protocol, u"CS1");
     device_->attempts = 2;
     // The counter in a block of its own.
     controller_.CountRequestsIn(kD, 1000);
@@ -363,7 +439,9 @@ TEST_F(FinsEthEngineTest, NoWrongValueWithGoodQualityWhateverTheControllerAnswer
         {.name = "an end code",
          .faults = {{.kind = FaultKind::OwnFault, .value = 0x20, .custom = sim::FinsController::kEndCodeFault}}},
     };
-    if (tcp) cases.push_back({.name = "hung up mid-frame", .faults = {{.kind = FaultKind::HangUp, .at = -1}}});
+    if (protocol != kUdp) {
+      cases.push_back({.name = "hung up mid-frame", .faults = {{.kind = FaultKind::HangUp, .at = -1}}});
+    }
     sim::RunFaultCases(
         {.simulator = simulator_,
          .value = value,

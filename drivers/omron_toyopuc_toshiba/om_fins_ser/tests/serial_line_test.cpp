@@ -2,7 +2,8 @@
 // end a simulated Host Link controller holds: words, 32-bit values and bits read and written
 // (a bit of a C-family DM word read first), the abort frame before the first request, the
 // switch to MONITOR mode (once per write: refused again, or with the device's setting off, the
-// write fails), and the fault plan's late, split, garbled and missing responses.
+// write fails), a response whose FCS stays wrong, and the fault plan's late, split, garbled and
+// missing responses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -142,6 +143,23 @@ TEST_F(FinsSerialLineTest, WithTheSwitchOffAWriteRefusedInRunModeFails) {
   EXPECT_FALSE(Write(written, VT_UI2, 77));
   EXPECT_EQ(CommandsOf(kModeChange), 0u);
   EXPECT_TRUE(plc_.Memory().RunMode());
+}
+
+TEST_F(FinsSerialLineTest, AResponseWhoseCheckStaysWrongFailsTheReadWithoutTheDeviceError) {
+  Open(u"CS1");
+  plc_.Memory().SetWord(kCsDm, 0, 5);
+  auto& tag = Tag(u"D0", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(tag).has_value(); })) << sim_.Record().Dump();
+  // Both attempts of the next read answered with a wrong FCS.
+  const std::uint64_t first = sim_.Requests() + 1;
+  sim_.SetPlan(sim::FaultPlan().For(first, 2, {.kind = FaultKind::BadCheck}));
+  const auto failed = [](const driver_test::TagReport& r) { return !r.good; };
+  ASSERT_TRUE(RunUntil([&] { return tag.reports.CountIf(failed) > 0; })) << sim_.Record().Dump();
+  EXPECT_GE(sim_.Requests(), first + 1) << "the response is asked for again first";
+  EXPECT_EQ(device_->errorStates.CountIf([](bool error) { return error; }), 0u) << "the device answered";
+  // The plan spent, it reads again.
+  const std::size_t before = tag.reports.Count();
+  ASSERT_TRUE(RunUntil([&] { return tag.reports.Count() > before && tag.reports.Events().back().good; }));
 }
 
 TEST_F(FinsSerialLineTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFault) {

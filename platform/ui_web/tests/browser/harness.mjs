@@ -97,6 +97,20 @@ export function startProgram(path, args = [], env = process.env) {
   };
 }
 
+// A device simulator on a pseudo-terminal pair started for a test: it prints "device: PATH"
+// (the server's COM port goes there), or "no pseudo-terminal pair", and then the test is
+// skipped (exit 77). The simulator and the path of its line.
+export async function startPtyDevice(path, args = []) {
+  const device = startProgram(path, args);
+  const [, tty] = await device.line(/device: (\S+)|no pseudo-terminal pair/, 20000);
+  if (!tty) {
+    console.log("SKIPPED: no pseudo-terminal pair");
+    device.stop();
+    process.exit(77);
+  }
+  return { device, tty };
+}
+
 // Runs `test(browser)` in a headless chromium, then closes it and the program.
 export async function withBrowser(puppeteer, program, test, extraArgs = []) {
   const profile = mkdtempSync(join(tmpdir(), "nx-chromium-"));

@@ -35,6 +35,13 @@ class CRequestSizePage final : public CSettingsObjectPage<Prop, Settings> {
     return Base::OnInitDialog();
   }
 
+  // The driver's only wizard page: Back and Next go to the server's pages around it.
+  LRESULT OnWizardBack() override { return this->WizardStep(kWizardOrder, -1); }
+  LRESULT OnWizardNext() override {
+    if (!this->UpdateData(TRUE)) return -1;
+    return this->WizardStep(kWizardOrder, 1);
+  }
+
  protected:
   bool IsInUse() const override { return this->prop_.IsInUse(); }
 
@@ -52,6 +59,8 @@ class CRequestSizePage final : public CSettingsObjectPage<Prop, Settings> {
   void CopyFields(Settings& stored) const override { stored.requestSize = this->shown_.requestSize; }
 
  private:
+  static constexpr UINT kWizardOrder[] = {kRequestSizeWizard};
+
   const std::span<const std::uint16_t> m_sizes;
 };
 

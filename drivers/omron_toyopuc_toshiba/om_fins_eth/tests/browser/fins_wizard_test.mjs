@@ -6,14 +6,14 @@
 // writes D101, which the controller then holds.
 //   node fins_wizard_test.mjs PROGRAM_FOLDER UDP_CONTROLLER
 // Exits 77 (skipped) when node-opcua-client, chromium or puppeteer-core is missing.
-import assert from "node:assert/strict";
 import { rmSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { loadPuppeteer, startProgram, withBrowser } from "../../../../../platform/ui_web/tests/browser/harness.mjs";
 import { addChannel, addDevice, treeItem, typeInto } from "../../../../../tests/end_to_end/main_window_page.mjs";
 import {
-  freePort, nodeOpcuaClient, readNodeValue, stoppedInOrder, uaProgramFolder, writeNodeValue,
+  freePort, nodeOpcuaClient, stoppedInOrder, uaProgramFolder,
 } from "../../../../../plugins/uabridge/tests/client/ua_program.mjs";
+import { readAndWriteCs1 } from "../../../common/fins/tests/browser/cs1_values.mjs";
 
 const ID_EDIT = 1009;
 const PORT_EDIT = 1000;
@@ -46,18 +46,7 @@ try {
     });
     await page.waitForSelector(treeItem("PLC"), { timeout: 30000 });
 
-    // The first read may come before the device's first answer.
-    let word = await readNodeValue(opcua, url, "ns=1;s=Net.PLC.D100");
-    for (let tries = 0; tries < 20 && word.statusCode.name !== "Good"; ++tries) {
-      await new Promise((done) => setTimeout(done, 250));
-      word = await readNodeValue(opcua, url, "ns=1;s=Net.PLC.D100");
-    }
-    assert.equal(word.statusCode.name, "Good");
-    assert.equal(word.value.value, 1234);
-
-    const written = await writeNodeValue(opcua, url, "ns=1;s=Net.PLC.D101", opcua.DataType.UInt16, 4321);
-    assert.equal(written.name, "Good");
-    await controller.line(/D101=4321/, 20000);
+    await readAndWriteCs1(opcua, url, "Net.PLC", controller);
   });
   passed = true;
   console.log("fins_wizard_test: passed");

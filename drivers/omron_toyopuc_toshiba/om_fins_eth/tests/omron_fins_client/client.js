@@ -1,10 +1,11 @@
-// omron-fins as a test peer: over UDP to HOST:PORT, writes each ADDRESS=VALUE given, then reads
+// omron-fins as a test peer: over UDP (or, with "tcp", FINS/TCP) to HOST:PORT, writes each
+// ADDRESS=VALUE given, then reads
 // COUNT words from each ADDRESS given, and prints one JSON line:
 // {"writeOk": bool, "readOk": bool, "values": {address: [words]}}, with "error" when the client
 // failed.
 // With bench:ADDRESS:COUNT:MS it reads COUNT words from ADDRESS one read after the other for MS
 // milliseconds instead, and prints {"reads": n}.
-// usage: node client.js HOST PORT [write:ADDRESS=VALUE]... [read:ADDRESS:COUNT]...
+// usage: node client.js HOST PORT [tcp] [write:ADDRESS=VALUE]... [read:ADDRESS:COUNT]...
 //        node client.js HOST PORT bench:ADDRESS:COUNT:MS
 const fins = require('omron-fins');
 
@@ -21,7 +22,8 @@ setTimeout(() => {
   finish();
 }, 10000);
 
-const client = fins.FinsClient(Number(port), host, { protocol: 'udp', timeout: 2000, DA1: 10, SA1: 20 });
+const protocol = ops.includes('tcp') ? 'tcp' : 'udp';
+const client = fins.FinsClient(Number(port), host, { protocol, timeout: 2000, DA1: 10, SA1: 20 });
 client.on('error', (err) => {
   result.writeOk = result.readOk = false;
   result.error = String(err);

@@ -11,7 +11,9 @@
 import assert from "node:assert/strict";
 import { rmSync } from "node:fs";
 import { join, resolve } from "node:path";
-import { loadPuppeteer, startProgram, withBrowser } from "../../../../../platform/ui_web/tests/browser/harness.mjs";
+import {
+  loadPuppeteer, startProgram, startPtyDevice, withBrowser,
+} from "../../../../../platform/ui_web/tests/browser/harness.mjs";
 import { addChannel, addDevice, treeItem } from "../../../../../tests/end_to_end/main_window_page.mjs";
 import {
   freePort, nodeOpcuaClient, readNodeValue, stoppedInOrder, uaProgramFolder, writeNodeValue,
@@ -23,13 +25,7 @@ const built = resolve(process.argv[2]);
 const opcua = nodeOpcuaClient();
 const puppeteer = await loadPuppeteer();
 
-const controller = startProgram(resolve(process.argv[3]), ["nitp"]);
-const [, tty] = await controller.line(/device: (\S+)|no pseudo-terminal pair/, 20000);
-if (!tty) {
-  console.log("SKIPPED: no pseudo-terminal pair");
-  controller.stop();
-  process.exit(77);
-}
+const { device: controller, tty } = await startPtyDevice(resolve(process.argv[3]), ["nitp"]);
 
 const uaPort = await freePort();
 const url = `opc.tcp://127.0.0.1:${uaPort}`;

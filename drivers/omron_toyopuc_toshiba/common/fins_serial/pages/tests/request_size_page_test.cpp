@@ -55,6 +55,9 @@ TEST_P(FinsSerialPagesTest, TheWizardShowsTheDefaultAndStoresTheSizeChosen) {
   const WizardWalk walk = WalkDeviceWizard([&](CPropertyPage& page) {
     EXPECT_EQ(ControlText(page, kRequestSize), std::u16string(u"") + (Default() == 512 ? u"512" : u"128"));
     ASSERT_TRUE(user::ChooseItem(page, static_cast<int>(kRequestSize), 0));
+    // The server's pages around the driver's, wherever the server's wizard keeps them.
+    EXPECT_EQ(page.OnWizardNext(), static_cast<LRESULT>(kServerPageAfter));
+    EXPECT_EQ(page.OnWizardBack(), static_cast<LRESULT>(kServerPageBefore));
   });
   EXPECT_EQ(walk.forward, std::vector<UINT>{kRequestSizeWizard});
   EXPECT_EQ(RequestSize(), GetParam().sizes.front());
