@@ -49,6 +49,10 @@ CTiwayChannel::~CTiwayChannel() {
 
 void CTiwayChannel::DecodeTagValue(CScanTag* record) {
   if (record->flags.isArray) return;
+  if (FieldsOf(*record).macroTag) {
+    DecodeMacroTag(record);
+    return;
+  }
   const auto* data = static_cast<const std::uint8_t*>(FwGetTagData(record));
   if (data == nullptr) return;
   DecodeTiwayValue(*record, {data, static_cast<std::size_t>(std::max(0, record->dataSize))}, record->value);
@@ -69,6 +73,10 @@ kit::SerialClient::Taken CTiwayChannel::TakeNextRequest(kit::SerialMaster&) {
 // Requests the adapter is not asked for: the driver's own system tags and block members.
 kit::SerialClient::Taken CTiwayChannel::ServeLocally(CScanTag* record) {
   const TiwayTagFields& fields = FieldsOf(*record);
+  if (fields.macroTag) {
+    ServeMacroTag(record);
+    return Taken::ServedLocally;
+  }
   if (!fields.IsSystem()) {
     kit::ServeBlockMember(record, [this](CScanTag* r) { DecodeTagValue(r); });
     return Taken::ServedLocally;
@@ -497,14 +505,47 @@ kit::SerialClient::Verdict CTiwayChannel::ResetOnceInRequest() {
   return Verdict::Done;
 }
 
+// 2516 once for the secondary until it connects.
+void CTiwayChannel::ReportConnectFailure(std::uint8_t& status, CDevice& device) {
+  if ((status & kConnectFailureReported) != 0) return;
+  CString name;
+  device.GetQualifiedName(name);
+  FwLogMessage(strings::kConnectFailed, static_cast<const WCHAR*>(name));
+  status |= kConnectFailureReported;
+}
+
+// The channel's device whose ID is the secondary's address; null when none is.
+CDevice* CTiwayChannel::DeviceOfSecondary(int secondary) const {
+  if (m_channel == nullptr) return nullptr;
+  for (int i = 0;; ++i) {
+    CDevice* device = m_channel->GetDevice(i);
+    if (device == nullptr) return nullptr;
+    if (device->GetIntId() == secondary) return device;
+  }
+}
+
 kit::SerialClient::Verdict CTiwayChannel::OnConnectReply(const std::optional<TiwayCommandReply>& reply) {
   const int secondary = CurrentSecondary();
   std::uint8_t& status = m_secondaryStatus[secondary & 0xFF];
   const bool connected = reply && reply->Echo() == command::kConnectSecondary && reply->Byte(1) == secondary;
   if (!connected && m_connectTarget >= 0) {
-    // A macro's secondary that does not connect is passed over (tried again on a later walk);
-    // the request it went before goes on.
     if (!m_master.LastAttempt() && (!reply || reply->AdapterErrorCode())) return Verdict::Resend;
+    CDevice* device = DeviceOfSecondary(secondary);
+    if (device != nullptr && reply && reply->Echo() == command::kConnectSecondary && reply->Byte(1) == 0) {
+      // The adapter could not reach a macro's secondary: that device is in error and the
+      // request goes back; the walk goes on with the next secondary on the next request.
+      ReportConnectFailure(status, *device);
+      if (!FwGetDeviceErrorState(device)) FwUpdateDeviceErrorState(device, true, false);
+      if (m_kind == Kind::Read || m_kind == Kind::MacroRead || m_kind == Kind::Query) {
+        FwReleaseRequest(m_record);
+        End();
+      } else {
+        FailWrite();
+      }
+      return Verdict::Done;
+    }
+    // A macro's secondary that no device of the channel stands for is passed over (tried again
+    // on a later walk); the request it went before goes on.
     m_connectTarget = -1;
     AdvanceSetup();
     return Verdict::Done;
@@ -524,12 +565,7 @@ kit::SerialClient::Verdict CTiwayChannel::OnConnectReply(const std::optional<Tiw
     return Verdict::Done;
   }
   if (p.Echo() == command::kConnectSecondary && p.Byte(1) == 0) {
-    if ((status & kConnectFailureReported) == 0) {
-      CString device;
-      m_record->GetDeviceName(device);
-      FwLogMessage(strings::kConnectFailed, static_cast<const WCHAR*>(device));
-      status |= kConnectFailureReported;
-    }
+    if (m_record->device != nullptr) ReportConnectFailure(status, *m_record->device);
     FailRead(true);
     return Verdict::Done;
   }

@@ -62,6 +62,9 @@ inline constexpr int kTiwayBlockBytes = 128;
 TiwayElementKind ElementKindOf(const TiwayMemoryType& type);
 // Bytes of one element in a block (a discrete: the word that holds it).
 std::uint32_t ElementBytesOf(TiwayElementKind kind);
+// The byte offset of the element `elementOffset` elements after the first of a block or of a
+// macro's range (a discrete: of the word that holds it).
+std::uint32_t ElementByteOffset(const TiwayMemoryType& type, std::uint32_t elementOffset);
 // Whether the row is read and written through the loop and alarm task (one value at a time).
 bool IsTaskForm(const TiwayMemoryType& type);
 
