@@ -133,6 +133,14 @@ kit::SerialClient::Taken CTiwayChannel::StartWrite(CScanTag* record) {
     FailWrite();
     return Taken::ServedLocally;
   }
+  if (MemoryTypeOf(fields).group == TiwayGroup::DrumPreset) {
+    // A step goes with the drum's other presets as they are: the drum is read first.
+    if (!BuildReadRequest()) {
+      FailWrite();
+      return Taken::ServedLocally;
+    }
+    return Start(record, Kind::ReadForWrite);
+  }
   if (IsWordBitWrite(*record)) {
     const std::size_t wordBytes = MemoryTypeOf(fields).group == TiwayGroup::Flags32 ? 4 : 2;
     const auto valid =
@@ -239,7 +247,11 @@ bool CTiwayChannel::BuildReadRequest() {
   }
   std::uint32_t first = fields.number;
   std::uint32_t count = 0;
-  if (record.flags.blockRecord) {
+  if (type.group == TiwayGroup::DrumPreset) {
+    // All presets of the drum, whichever steps the tags name.
+    first = record.flags.blockRecord ? record.blockKey1 & 0xFFFF : fields.number;
+    count = kTiwayDrumSteps;
+  } else if (record.flags.blockRecord) {
     const auto offset = static_cast<std::uint32_t>(std::max(0, record.offset));
     const std::uint32_t base = record.blockKey1 & 0xFFFF;
     switch (kind) {
@@ -291,9 +303,12 @@ bool CTiwayChannel::BuildWriteRequest(std::optional<std::span<const std::uint8_t
     data.insert(data.end(), value->begin(), value->end());
     m_deviceFrame = LongFrame(kTiwayWritePrimitive, code, data);
   }
-  m_written = type.group == TiwayGroup::Discrete || type.group == TiwayGroup::DrumByte || record.flags.isArray
-                  ? std::vector<std::uint8_t>{}
-                  : *value;
+  if (type.group == TiwayGroup::DrumPreset)
+    m_written.assign(value->begin() + fields.dataOffset, value->begin() + fields.dataOffset + 2);
+  else if (type.group == TiwayGroup::Discrete || type.group == TiwayGroup::DrumByte || record.flags.isArray)
+    m_written.clear();
+  else
+    m_written = *value;
   return !m_deviceFrame.empty();
 }
 

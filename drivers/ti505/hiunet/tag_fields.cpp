@@ -105,7 +105,14 @@ void PlaceTiwayTag(CScanTag& record, const _tagTIWAYADDRESS& address, int driver
     return;
   }
   kit::BlockSpot spot;
-  if (fields.macroTag) {
+  if (type.group == TiwayGroup::DrumPreset) {
+    // The steps of a drum are one block: the drum's presets, read from the drum's number.
+    fields.blockFirst = address.number;
+    fields.dataOffset = static_cast<std::uint32_t>(address.bit - 1) * 2;
+    spot.key = KeyHigh(static_cast<DWORD>(driverNumber), fields.memoryType) | (address.number & 0xFFFF);
+    spot.offset = static_cast<int>(fields.dataOffset);
+    spot.blockUnits = kTiwayDrumBytes;
+  } else if (fields.macroTag) {
     spot.key = KeyHigh(static_cast<DWORD>(driverNumber), static_cast<std::uint8_t>(fields.memoryType | kMacroKeyBit)) |
                fields.macro;
     spot.offset = static_cast<int>(fields.dataOffset);

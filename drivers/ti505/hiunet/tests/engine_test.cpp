@@ -175,6 +175,28 @@ TEST_F(TiwayEngineTest, ValuesReadAndWriteInThe505sWordOrder) {
   EXPECT_EQ(adapter_.Taken().back().bytes.back(), 16);
 }
 
+TEST_F(TiwayEngineTest, ADrumsStepsAreReadTogetherAndAStepIsWrittenWithTheOthers) {
+  constexpr std::uint8_t kDcp = 18;
+  constexpr std::uint16_t kDrum = 5;
+  for (std::uint16_t step = 1; step <= 16; ++step) adapter_.SetWord(kSecondary, kDcp, kDrum + step - 1, 100 + step);
+  FakeTag& first = Tag(u"DCP5.1", DATATYPE_WORD);
+  FakeTag& third = Tag(u"DCP5.3", DATATYPE_WORD);
+  // One read of the drum's sixteen presets from its number serves both steps.
+  ASSERT_TRUE(RunUntil([&] { return LastGood(first).has_value() && LastGood(third).has_value(); }));
+  EXPECT_EQ(LastGood(first), 101);
+  EXPECT_EQ(LastGood(third), 103);
+  const std::vector<std::uint8_t> drumRead{1, kSecondary, 0, 6, kRead, kDcp, 0, 16, 0, kDrum};
+  const auto taken = adapter_.Taken();
+  EXPECT_TRUE(std::any_of(taken.begin(), taken.end(), [&](const auto& f) { return f.bytes == drumRead; }));
+  EXPECT_EQ(first.reports.Count(), third.reports.Count());
+
+  ASSERT_TRUE(WriteDone(third, Number(VT_I4, 42)));
+  EXPECT_EQ(adapter_.Word(kSecondary, kDcp, kDrum + 2), 42);
+  for (const std::uint16_t step : {1, 2, 4, 16})
+    EXPECT_EQ(adapter_.Word(kSecondary, kDcp, kDrum + step - 1), 100 + step) << "step " << step;
+  EXPECT_TRUE(RunUntil([&] { return LastGood(third) == 42.0; }));
+}
+
 TEST_F(TiwayEngineTest, ABitIsReadBeforeItsFirstWriteAndMergedIntoItsWord) {
   adapter_.SetWord(kSecondary, kV, 5, 0x0100);
   FakeTag& bit = Tag(u"V5.3", DATATYPE_BOOLEAN, false);
