@@ -19,9 +19,9 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
 import {
-  addDevice, answerWindow, chooseCommand, chooseTreeItem, clickOn, client, clientCell as cell, clientRow as row,
-  control, generateTagsNow, showChild, showClientGroup, shownElement, tagRow, treeItem, typeInto, typeIntoShown,
-  until, walkWizard, wizard,
+  addDevice, answerWindow, chooseCommand, chooseTreeItem, client, clientCell as cell, control, generateTagsNow,
+  showChild, showClientGroup, shownElement, tagRow, treeItem, typeInto, typeIntoShown, until, walkWizard, wizard,
+  writeInClient,
 } from "./main_window_page.mjs";
 
 const [address, artifacts, h2Address, h2Port, h4Address, h4Port] = process.argv.slice(2);
@@ -30,7 +30,6 @@ const puppeteer = await loadPuppeteer();
 // The server runs in the calling test's process: it ends that itself.
 const server = { stop() {} };
 
-const IDOK = 1;
 const IDYES = 6;
 // The server's device pages.
 const NAME_EDIT = 1007;
@@ -43,9 +42,6 @@ const PORT_EDIT = 1014;
 const disclaimer = `.window:not(:has(${control(ENABLED_RADIO)})):has(${control(IDYES)})`;
 const link = "New Device - Link Configuration";
 const communication = "New Device - Communication Settings";
-// The OPC test client's write dialog.
-const WRITE_VALUE = 1132;
-const writeDialog = `.window:has(${control(WRITE_VALUE)})`;
 
 // The port typed on Communication Settings, where the driver's default stood.
 async function typePort(page, selector, port, screenshot) {
@@ -82,12 +78,7 @@ async function readAndWrite(page, device, prefix) {
   assert.equal(await readGood(page, input), "True", `${input} reads as on`);
   await showClientGroup(page, group(2), output);
   assert.equal(await readGood(page, output), "False", `${output} reads as off before the write`);
-  await clickOn(page, `xpath/${row(output)}`);
-  await page.waitForSelector(`xpath/${row(output)}[contains(@class,'selected')]`, { timeout: 10000 });
-  await chooseCommand(page, "Tools", "Write", writeDialog, client);
-  await typeInto(page, `${writeDialog} ${control(WRITE_VALUE)}`, "1");
-  await answerWindow(page, writeDialog, IDOK);
-  await chooseCommand(page, "Tools", "Synchronous Read (Device)", null, client);
+  await writeInClient(page, output, "1");
   assert.equal(await until(() => cell(page, output, 3), (value) => value === "True"), "True",
     `${output} reads back as on`);
 }

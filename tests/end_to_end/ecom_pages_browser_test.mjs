@@ -17,9 +17,8 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
 import {
-  addDevice, answerWindow, chooseCommand, chooseTreeItem, clickOn, client, clientCell as cell, clientRow as row,
-  control, generateTagsNow, showChild, showClientGroup, shownElement, tagRow, treeItem, typeInto, typeIntoShown,
-  until,
+  addDevice, chooseCommand, chooseTreeItem, client, clientCell as cell, generateTagsNow, showChild,
+  showClientGroup, shownElement, tagRow, treeItem, typeInto, typeIntoShown, until, writeInClient,
 } from "./main_window_page.mjs";
 
 const [address, artifacts, moduleAddress, modulePort, elementFile] = process.argv.slice(2);
@@ -28,15 +27,11 @@ const puppeteer = await loadPuppeteer();
 // The server runs in the calling test's process: it ends that itself.
 const server = { stop() {} };
 
-const IDOK = 1;
 // The server's device pages.
 const ID_EDIT = 1009;
 // The driver's pages.
 const PORT_EDIT = 1004;
 const FILE_EDIT = 1001;
-// The OPC test client's write dialog.
-const WRITE_VALUE = 1132;
-const writeDialog = `.window:has(${control(WRITE_VALUE)})`;
 
 await withBrowser(puppeteer, server, async (browser) => {
   const page = await browser.newPage();
@@ -78,12 +73,7 @@ await withBrowser(puppeteer, server, async (browser) => {
   const read = await until(async () => [await cell(page, level, 5), await cell(page, level, 3)],
     ([quality]) => quality === "Good");
   assert.deepEqual(read, ["Good", "77"], "V2000 read from the module");
-  await clickOn(page, `xpath/${row(setpoint)}`);
-  await page.waitForSelector(`xpath/${row(setpoint)}[contains(@class,'selected')]`, { timeout: 10000 });
-  await chooseCommand(page, "Tools", "Write", writeDialog, client);
-  await typeInto(page, `${writeDialog} ${control(WRITE_VALUE)}`, "1234");
-  await answerWindow(page, writeDialog, IDOK);
-  await chooseCommand(page, "Tools", "Synchronous Read (Device)", null, client);
+  await writeInClient(page, setpoint, "1234");
   assert.equal(await until(() => cell(page, setpoint, 3), (value) => value === "1234"), "1234",
     "V2001 reads back what was written");
   await page.screenshot({ path: join(artifacts, "ecom_client_values.png") });

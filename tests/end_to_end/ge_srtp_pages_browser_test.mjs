@@ -20,8 +20,8 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
 import {
-  addDevice, answerWindow, chooseCommand, chooseTreeItem, clickOn, client, clientCell as cell, clientRow as row,
-  control, openProperties, showChild, showClientGroup, shownElement, showTab, tagRow, treeItem, typeInto, until,
+  addDevice, answerWindow, chooseCommand, chooseTreeItem, client, clientCell as cell, control, openProperties,
+  showChild, showClientGroup, shownElement, showTab, tagRow, treeItem, typeInto, until, writeInClient,
 } from "./main_window_page.mjs";
 
 const [address, artifacts, plcAddress, plcPort, snfName] = process.argv.slice(2);
@@ -46,9 +46,6 @@ const LIST = 1120;
 const NAME = 1152;
 const fileDialog = `.window:has(${control(NAME)}):has(${control(LIST)})`;
 const PROGRAM_EDIT = 1006;
-// The OPC test client's write dialog.
-const WRITE_VALUE = 1132;
-const writeDialog = `.window:has(${control(WRITE_VALUE)})`;
 const sheet = `#desktop > .window:not(:has(> .menubar)):has([role=tab]):has(${control(IDOK)})`;
 
 // The shown edit's text replaced as a user types it, then Tab: the server's pages before the
@@ -146,12 +143,7 @@ await withBrowser(puppeteer, server, async (browser) => {
   const read = await until(async () => [await cell(page, level, 5), await cell(page, level, 3)],
     ([quality]) => quality === "Good");
   assert.deepEqual(read, ["Good", "77"], "R100 read from the controller");
-  await clickOn(page, `xpath/${row(setpoint)}`);
-  await page.waitForSelector(`xpath/${row(setpoint)}[contains(@class,'selected')]`, { timeout: 10000 });
-  await chooseCommand(page, "Tools", "Write", writeDialog, client);
-  await typeInto(page, `${writeDialog} ${control(WRITE_VALUE)}`, "1234");
-  await answerWindow(page, writeDialog, IDOK);
-  await chooseCommand(page, "Tools", "Synchronous Read (Device)", null, client);
+  await writeInClient(page, setpoint, "1234");
   assert.equal(await until(() => cell(page, setpoint, 3), (value) => value === "1234"), "1234",
     "R101 reads back what was written");
   await page.screenshot({ path: join(artifacts, "ge_srtp_client_values.png") });
@@ -170,12 +162,7 @@ await withBrowser(puppeteer, server, async (browser) => {
   const published = await until(async () => [await cell(page, temp, 5), await cell(page, temp, 3)],
     ([quality]) => quality === "Good");
   assert.deepEqual(published, ["Good", "21"], "Temp read from the published table");
-  await clickOn(page, `xpath/${row(temp)}`);
-  await page.waitForSelector(`xpath/${row(temp)}[contains(@class,'selected')]`, { timeout: 10000 });
-  await chooseCommand(page, "Tools", "Write", writeDialog, client);
-  await typeInto(page, `${writeDialog} ${control(WRITE_VALUE)}`, "55");
-  await answerWindow(page, writeDialog, IDOK);
-  await chooseCommand(page, "Tools", "Synchronous Read (Device)", null, client);
+  await writeInClient(page, temp, "55");
   assert.equal(await until(() => cell(page, temp, 3), (value) => value === "55"), "55",
     "Temp reads back what was written");
 });

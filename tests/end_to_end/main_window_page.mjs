@@ -390,6 +390,21 @@ export async function clientCell(page, itemId, column) {
   return found ? found.evaluate((element) => element.textContent) : null;
 }
 
+// The OPC test client's write dialog.
+const WRITE_VALUE = 1132;
+const writeDialog = `.window:has(${control(WRITE_VALUE)})`;
+
+// `text` written to the item through the client's write dialog (its row chosen first), then a
+// read of the item from the device asked for.
+export async function writeInClient(page, itemId, text) {
+  await clickOn(page, `xpath/${clientRow(itemId)}`);
+  await page.waitForSelector(`xpath/${clientRow(itemId)}[contains(@class,'selected')]`, { timeout: 10000 });
+  await chooseCommand(page, "Tools", "Write", writeDialog, client);
+  await typeInto(page, `${writeDialog} ${control(WRITE_VALUE)}`, text);
+  await answerWindow(page, writeDialog, IDOK);
+  await chooseCommand(page, "Tools", "Synchronous Read (Device)", null, client);
+}
+
 // Reads until `done` holds for what was read (or the time is up); the last reading.
 export async function until(read, done, timeoutMs = 30000) {
   const deadline = Date.now() + timeoutMs;
