@@ -131,6 +131,7 @@ class CTiwayChannel final : private kit::SerialClient, private kit::SerialReceiv
   Taken StartEnable(CScanTag* record);
   void ServeMacroStatus(CScanTag* record);
   void DeactivateMacroTags(CScanTag* record);
+  TiwayMacroList* MacrosHolding(CScanTag* record, std::uint32_t number);
   void ServeMacroTag(CScanTag* record);
   bool DecodeMacroTag(CScanTag* record);
   bool ResetBlockValues(CScanTag* record, const TiwayMacro& macro);

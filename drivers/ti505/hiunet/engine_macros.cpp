@@ -293,14 +293,20 @@ bool CTiwayChannel::StillInMacro(CScanTag* tag) {
   return false;
 }
 
+// The channel's macros when they hold the macro `number`; else the tags are logged and
+// deactivated, and null.
+TiwayMacroList* CTiwayChannel::MacrosHolding(CScanTag* record, std::uint32_t number) {
+  TiwayMacroList* macros = Macros();
+  if (macros != nullptr && macros->FindMacro(number)) return macros;
+  DeactivateMacroTags(record);
+  return nullptr;
+}
+
 // A macro tag of a block, served from its macro's data as the block last read it.
 void CTiwayChannel::ServeMacroTag(CScanTag* record) {
   const TiwayTagFields& fields = FieldsOf(*record);
-  TiwayMacroList* macros = Macros();
-  if (macros == nullptr || !macros->FindMacro(fields.macro)) {
-    DeactivateMacroTags(record);
-    return;
-  }
+  TiwayMacroList* macros = MacrosHolding(record, fields.macro);
+  if (macros == nullptr) return;
   if (macros->Changed(fields.macro)) {
     FwTagInvalidate(record, nullptr, nullptr);
     return;
@@ -336,11 +342,7 @@ kit::SerialClient::Taken CTiwayChannel::StartEnable(CScanTag* record) {
 // _EnableStatus#, _BufferNum# and _MRSW#: what the adapter last said of the macro.
 void CTiwayChannel::ServeMacroStatus(CScanTag* record) {
   const TiwayTagFields& fields = FieldsOf(*record);
-  TiwayMacroList* macros = Macros();
-  if (macros == nullptr || !macros->FindMacro(fields.number)) {
-    DeactivateMacroTags(record);
-    return;
-  }
+  if (MacrosHolding(record, fields.number) == nullptr) return;
   if (m_notResponding) {
     FwTagInvalidate(record, nullptr, nullptr);
     return;
