@@ -276,7 +276,8 @@ bool CTiwayChannel::ResetBlockValues(CScanTag* record, const TiwayMacro& macro) 
     }
     TiwayTagFields& fields = FieldsOf(*tag);
     fields.dataOffset = ElementByteOffset(TiwayMemoryTypes()[macro.addressType], fields.number - macro.start);
-    FwTagInvalidate(tag, nullptr, nullptr);
+    // A tag read on its own is the request itself: the read about to go gives its value.
+    if (tag != record) FwTagInvalidate(tag, nullptr, nullptr);
   });
   return kept || record->flags.blockRecord;
 }
