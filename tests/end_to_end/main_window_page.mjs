@@ -456,13 +456,14 @@ const WRITE_VALUE = 1132;
 const writeDialog = `.window:has(${control(WRITE_VALUE)})`;
 
 // The item chosen in the client and `value` written to it through Tools > Write, then the
-// device read (Tools > Synchronous Read (Device)) until the item shows the value; what it shows.
-export async function writeThroughClient(page, itemId, value) {
+// device read (Tools > Synchronous Read (Device)) until the item shows `shown` (by default the
+// value as written); what it shows.
+export async function writeThroughClient(page, itemId, value, shown = value) {
   await clickOn(page, `xpath/${clientRow(itemId)}`);
   await page.waitForSelector(`xpath/${clientRow(itemId)}[contains(@class,'selected')]`, { timeout: 10000 });
   await chooseCommand(page, "Tools", "Write", writeDialog, client);
   await typeInto(page, `${writeDialog} ${control(WRITE_VALUE)}`, value);
   await answerWindow(page, writeDialog, IDOK);
   await chooseCommand(page, "Tools", "Synchronous Read (Device)", null, client);
-  return until(() => clientCell(page, itemId, 3), (shown) => shown === value);
+  return until(() => clientCell(page, itemId, 3), (text) => text === shown);
 }

@@ -1,9 +1,11 @@
 #include "drivers/adkoyo/drv_ad_ebc/address_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
 #include "common/values/datatype.h"
+#include "drivers/adkoyo/drv_ad_ebc/models.h"
 #include "drivers/kit/text/text_cursor.h"
 
 namespace nx::ebc {
@@ -142,6 +144,19 @@ std::span<const AddressRow> AddressTable() {
     if (!parsed) std::abort();
     return std::move(*parsed);
   }();
+  return rows;
+}
+
+std::vector<const AddressRow*> GsRowsOf(int model) {
+  std::vector<const AddressRow*> rows;
+  for (const AddressRow& row : AddressTable()) {
+    if (!IsGsModel(row.model) || row.model > model) continue;
+    const auto same = [&](const AddressRow* other) {
+      return IsGsCategory(row.category) && other->category == row.category && other->group == row.group &&
+             other->low == row.low;
+    };
+    if (std::none_of(rows.begin(), rows.end(), same)) rows.push_back(&row);
+  }
   return rows;
 }
 

@@ -57,4 +57,8 @@ std::optional<std::vector<AddressRow>> ParseAddressTable(std::u16string_view tex
 // The driver's rows.
 std::span<const AddressRow> AddressTable();
 
+// The rows of a GS drive of `model`: those of the GS models up to `model`, of each parameter and
+// status register only the first (a model that counts a parameter otherwise has its row first).
+std::vector<const AddressRow*> GsRowsOf(int model);
+
 }  // namespace nx::ebc

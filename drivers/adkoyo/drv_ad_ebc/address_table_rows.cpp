@@ -6,7 +6,8 @@
 // Models are the model indexes (a GS row names the lowest GS model it serves); categories: 0 I/O
 // data, 1 serial port item, 2 module status item, 4 GS parameter, 6 GS status register; codes
 // 0xFF are none and 0xFE an item the driver handles itself; mask 0xFFFF is none; scaling 1 is
-// tenths, 2 hundredths, 255 none.
+// tenths, 2 hundredths, 255 none. A GS parameter that a later model counts otherwise has that
+// model's row first (P02.01 in hundredths on a DURApulse drive).
 #include "drivers/adkoyo/drv_ad_ebc/address_table.h"
 
 namespace nx::ebc {
@@ -192,6 +193,7 @@ extern const std::u16string_view kAddressTableText =
 3 - - P01 - 21 21 0 Float 4 0 1 0x03 0x10 0 0 0 0xFFFF 0 0 1 40278 1
 3 - - P01 - 22 22 0 Float 4 0 1 0x03 0x10 0 0 0 0xFFFF 0 0 1 40279 1
 3 - - P02 - 0 0 0 Word 4 0 2 0x03 0x10 0 0 0 0xFFFF 0 0 1 40513 255
+5 - - P02 - 1 1 0 Float 4 0 2 0x03 0x10 0 0 0 0xFFFF 0 0 1 40514 2
 3 - - P02 - 1 1 0 Float 4 0 2 0x03 0x10 0 0 0 0xFFFF 0 0 1 40514 1
 3 - - P02 - 2 2 0 Word 4 0 2 0x03 0x10 0 0 0 0xFFFF 0 0 1 40515 255
 3 - - P02 - 3 3 0 Float 4 0 2 0x03 0x10 0 0 0 0xFFFF 0 0 1 40516 2

@@ -304,7 +304,7 @@ int CheckAddress(int model, std::u16string_view text, int& type, int& access, Eb
     default:
       if (!GsTypeAllowed(*row, tagType)) return kAddressBadDataType;
       if (row->modbusAddress < kMinModbus || row->modbusAddress > kMaxModbus) return kAddressOutOfRange;
-      address.scaling = GsScalingOf(model, *row);
+      address.scaling = row->scaling;
       break;
   }
   address.canonical = Canonical(model, parsed, *row, text);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 namespace nx::ebc {
@@ -18,16 +17,17 @@ inline constexpr std::uint8_t kEveryModel = kGen1 | kGen2 | kGen3;
 inline constexpr int kStatusGroup = -1;
 
 struct GsParameterName {
-  int group = 0;  // P<group>, or kStatusGroup for ST00
-  int number = 0;
-  std::u16string_view name;  // "Reserved" is never generated
+  std::u16string_view name;
   std::uint8_t generatedFor = kEveryModel;
 };
 
-std::span<const GsParameterName> GsParameterNames();
-// The name of the parameter or status register; null when it has none.
+// The name of P<group>.<number>, or of ST00.<number> for kStatusGroup; null for a "Reserved"
+// one (never generated) and for one the drives do not have.
 const GsParameterName* GsNameOf(int group, int number);
 // "P00_Motor" to "P10_Encoder_Feedback", and "ST00_Status".
 std::u16string_view GsGroupName(int group);
+// The data type a generated tag of the parameter takes on `model` (one of the bits above):
+// `type`, its address's default, unless the parameter is generated otherwise there.
+int GsGeneratedType(std::uint8_t model, int group, int number, int type);
 
 }  // namespace nx::ebc

@@ -1,7 +1,5 @@
 #include "drivers/adkoyo/drv_ad_ebc/gs_values.h"
 
-#include "drivers/adkoyo/drv_ad_ebc/models.h"
-
 namespace nx::ebc {
 namespace {
 
@@ -26,11 +24,6 @@ double GsDivisor(std::uint8_t scaling) {
 
 std::uint16_t GsRegisterOf(const AddressRow& row) {
   return static_cast<std::uint16_t>(row.modbusAddress - kFirstHolding);
-}
-
-std::uint8_t GsScalingOf(int model, const AddressRow& row) {
-  const bool p0201 = row.category == Category::GsParameter && row.group == 2 && row.low == 1;
-  return model == kGs3 && p0201 ? kGsHundredths : row.scaling;
 }
 
 std::uint32_t GsBlockKey(int deviceNumber, const AddressRow& row) {

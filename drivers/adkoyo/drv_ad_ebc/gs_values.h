@@ -1,5 +1,5 @@
 // What a GS drive's parameter or status register is to its tags: the register a row's Modbus
-// address names, the scaling a model gives it, the block key that gathers its tags into one
+// address names, the divisor of its scaling, the block key that gathers its tags into one
 // read.
 #pragma once
 
@@ -19,9 +19,6 @@ inline constexpr std::uint32_t kGsBlockRegisters = 64;
 
 // The row's register: its Modbus address less 40001.
 std::uint16_t GsRegisterOf(const AddressRow& row);
-
-// The row's scaling on `model`: a DURApulse drive counts P02.01 in hundredths.
-std::uint8_t GsScalingOf(int model, const AddressRow& row);
 
 // Bits 0-13 the register's block of 64, 14-18 the parameter group, 19-21 the category, 22 up
 // the device's number in its channel.

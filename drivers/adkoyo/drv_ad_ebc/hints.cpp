@@ -71,17 +71,21 @@ void Add(std::vector<AddressHint>& hints, int model, const AddressRow& row, int 
   hints.push_back({std::move(text), type, row.writable});
 }
 
-bool Serves(int model, const AddressRow& row) {
-  if (IsGsModel(model)) return IsGsModel(row.model) && row.model <= model;
-  return row.model == model;
+std::vector<const AddressRow*> RowsOf(int model) {
+  if (IsGsModel(model)) return GsRowsOf(model);
+  std::vector<const AddressRow*> rows;
+  for (const AddressRow& row : AddressTable()) {
+    if (row.model == model) rows.push_back(&row);
+  }
+  return rows;
 }
 
 }  // namespace
 
 std::vector<AddressHint> ModelHints(int model) {
   std::vector<AddressHint> hints;
-  for (const auto& row : AddressTable()) {
-    if (!Serves(model, row)) continue;
+  for (const AddressRow* each : RowsOf(model)) {
+    const AddressRow& row = *each;
     const unsigned high = row.high;
     switch (row.defaultType) {
       case DATATYPE_BOOLEAN:

@@ -250,12 +250,13 @@ void GenerateModuleTags(const EbcIoConfig& config, int model, kit::TagBuilder& t
 
 void GenerateGsTags(int model, kit::TagBuilder& tags) {
   const auto bit = static_cast<std::uint8_t>(1u << (model - kGs1));
-  for (const AddressRow& row : AddressTable()) {
+  for (const AddressRow* each : GsRowsOf(model)) {
+    const AddressRow& row = *each;
+    if (!IsGsCategory(row.category)) continue;
     const bool status = row.category == Category::GsStatus;
-    if ((!status && row.category != Category::GsParameter) || row.model > model) continue;
     const int group = status ? kStatusGroup : row.group;
     const GsParameterName* name = GsNameOf(group, row.low);
-    if (name == nullptr || name->name == u"Reserved" || (name->generatedFor & bit) == 0) continue;
+    if (name == nullptr || (name->generatedFor & bit) == 0) continue;
     const std::u16string text(name->name);
     CString tagName;
     CString address;
@@ -266,9 +267,7 @@ void GenerateGsTags(int model, kit::TagBuilder& tags) {
       tagName.Format(u"P%02d_%02d_%s", group, static_cast<int>(row.low), text.c_str());
       address.Format(u"P%02d.%02d", group, static_cast<int>(row.low));
     }
-    // A GS1 drive's torque compensation time constant is a plain register.
-    const bool plainOnGs1 = model == kGs1 && group == 2 && row.low == 3;
-    const auto type = static_cast<DATATYPE>(plainOnGs1 ? DATATYPE_WORD : row.defaultType);
+    const auto type = static_cast<DATATYPE>(GsGeneratedType(bit, group, row.low, row.defaultType));
     // The communication settings P09.00 to P09.08 are generated read only.
     const bool readOnly = status || (group == 9 && row.low <= 8);
     Add(tags, CString(std::u16string(GsGroupName(group)).c_str()), tagName, address, CString(), type,

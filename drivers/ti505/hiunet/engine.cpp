@@ -49,6 +49,10 @@ CTiwayChannel::~CTiwayChannel() {
 
 void CTiwayChannel::DecodeTagValue(CScanTag* record) {
   if (record->flags.isArray) return;
+  if (FieldsOf(*record).macroTag) {
+    DecodeMacroTag(record);
+    return;
+  }
   const auto* data = static_cast<const std::uint8_t*>(FwGetTagData(record));
   if (data == nullptr) return;
   DecodeTiwayValue(*record, {data, static_cast<std::size_t>(std::max(0, record->dataSize))}, record->value);
@@ -69,6 +73,10 @@ kit::SerialClient::Taken CTiwayChannel::TakeNextRequest(kit::SerialMaster&) {
 // Requests the adapter is not asked for: the driver's own system tags and block members.
 kit::SerialClient::Taken CTiwayChannel::ServeLocally(CScanTag* record) {
   const TiwayTagFields& fields = FieldsOf(*record);
+  if (fields.macroTag) {
+    ServeMacroTag(record);
+    return Taken::ServedLocally;
+  }
   if (!fields.IsSystem()) {
     kit::ServeBlockMember(record, [this](CScanTag* r) { DecodeTagValue(r); });
     return Taken::ServedLocally;
@@ -124,6 +132,14 @@ kit::SerialClient::Taken CTiwayChannel::StartWrite(CScanTag* record) {
   if (fields.macroTag) {
     FailWrite();
     return Taken::ServedLocally;
+  }
+  if (MemoryTypeOf(fields).group == TiwayGroup::DrumPreset) {
+    // A step goes with the drum's other presets as they are: the drum is read first.
+    if (!BuildReadRequest()) {
+      FailWrite();
+      return Taken::ServedLocally;
+    }
+    return Start(record, Kind::ReadForWrite);
   }
   if (IsWordBitWrite(*record)) {
     const std::size_t wordBytes = MemoryTypeOf(fields).group == TiwayGroup::Flags32 ? 4 : 2;
@@ -231,7 +247,11 @@ bool CTiwayChannel::BuildReadRequest() {
   }
   std::uint32_t first = fields.number;
   std::uint32_t count = 0;
-  if (record.flags.blockRecord) {
+  if (type.group == TiwayGroup::DrumPreset) {
+    // All presets of the drum, whichever steps the tags name.
+    first = record.flags.blockRecord ? record.blockKey1 & 0xFFFF : fields.number;
+    count = kTiwayDrumSteps;
+  } else if (record.flags.blockRecord) {
     const auto offset = static_cast<std::uint32_t>(std::max(0, record.offset));
     const std::uint32_t base = record.blockKey1 & 0xFFFF;
     switch (kind) {
@@ -283,9 +303,12 @@ bool CTiwayChannel::BuildWriteRequest(std::optional<std::span<const std::uint8_t
     data.insert(data.end(), value->begin(), value->end());
     m_deviceFrame = LongFrame(kTiwayWritePrimitive, code, data);
   }
-  m_written = type.group == TiwayGroup::Discrete || type.group == TiwayGroup::DrumByte || record.flags.isArray
-                  ? std::vector<std::uint8_t>{}
-                  : *value;
+  if (type.group == TiwayGroup::DrumPreset)
+    m_written.assign(value->begin() + fields.dataOffset, value->begin() + fields.dataOffset + 2);
+  else if (type.group == TiwayGroup::Discrete || type.group == TiwayGroup::DrumByte || record.flags.isArray)
+    m_written.clear();
+  else
+    m_written = *value;
   return !m_deviceFrame.empty();
 }
 
@@ -497,14 +520,47 @@ kit::SerialClient::Verdict CTiwayChannel::ResetOnceInRequest() {
   return Verdict::Done;
 }
 
+// 2516 once for the secondary until it connects.
+void CTiwayChannel::ReportConnectFailure(std::uint8_t& status, CDevice& device) {
+  if ((status & kConnectFailureReported) != 0) return;
+  CString name;
+  device.GetQualifiedName(name);
+  FwLogMessage(strings::kConnectFailed, static_cast<const WCHAR*>(name));
+  status |= kConnectFailureReported;
+}
+
+// The channel's device whose ID is the secondary's address; null when none is.
+CDevice* CTiwayChannel::DeviceOfSecondary(int secondary) const {
+  if (m_channel == nullptr) return nullptr;
+  for (int i = 0;; ++i) {
+    CDevice* device = m_channel->GetDevice(i);
+    if (device == nullptr) return nullptr;
+    if (device->GetIntId() == secondary) return device;
+  }
+}
+
 kit::SerialClient::Verdict CTiwayChannel::OnConnectReply(const std::optional<TiwayCommandReply>& reply) {
   const int secondary = CurrentSecondary();
   std::uint8_t& status = m_secondaryStatus[secondary & 0xFF];
   const bool connected = reply && reply->Echo() == command::kConnectSecondary && reply->Byte(1) == secondary;
   if (!connected && m_connectTarget >= 0) {
-    // A macro's secondary that does not connect is passed over (tried again on a later walk);
-    // the request it went before goes on.
     if (!m_master.LastAttempt() && (!reply || reply->AdapterErrorCode())) return Verdict::Resend;
+    CDevice* device = DeviceOfSecondary(secondary);
+    if (device != nullptr && reply && reply->Echo() == command::kConnectSecondary && reply->Byte(1) == 0) {
+      // The adapter could not reach a macro's secondary: that device is in error and the
+      // request goes back; the walk goes on with the next secondary on the next request.
+      ReportConnectFailure(status, *device);
+      if (!FwGetDeviceErrorState(device)) FwUpdateDeviceErrorState(device, true, false);
+      if (m_kind == Kind::Read || m_kind == Kind::MacroRead || m_kind == Kind::Query) {
+        FwReleaseRequest(m_record);
+        End();
+      } else {
+        FailWrite();
+      }
+      return Verdict::Done;
+    }
+    // A macro's secondary that no device of the channel stands for is passed over (tried again
+    // on a later walk); the request it went before goes on.
     m_connectTarget = -1;
     AdvanceSetup();
     return Verdict::Done;
@@ -524,12 +580,7 @@ kit::SerialClient::Verdict CTiwayChannel::OnConnectReply(const std::optional<Tiw
     return Verdict::Done;
   }
   if (p.Echo() == command::kConnectSecondary && p.Byte(1) == 0) {
-    if ((status & kConnectFailureReported) == 0) {
-      CString device;
-      m_record->GetDeviceName(device);
-      FwLogMessage(strings::kConnectFailed, static_cast<const WCHAR*>(device));
-      status |= kConnectFailureReported;
-    }
+    if (m_record->device != nullptr) ReportConnectFailure(status, *m_record->device);
     FailRead(true);
     return Verdict::Done;
   }

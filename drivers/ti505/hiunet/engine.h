@@ -131,6 +131,11 @@ class CTiwayChannel final : private kit::SerialClient, private kit::SerialReceiv
   Taken StartEnable(CScanTag* record);
   void ServeMacroStatus(CScanTag* record);
   void DeactivateMacroTags(CScanTag* record);
+  TiwayMacroList* MacrosHolding(CScanTag* record, std::uint32_t number);
+  void ServeMacroTag(CScanTag* record);
+  bool DecodeMacroTag(CScanTag* record);
+  bool ResetBlockValues(CScanTag* record, const TiwayMacro& macro);
+  bool StillInMacro(CScanTag* tag);
   Verdict OnMacroStepReply(const std::optional<TiwayCommandReply>& reply);
   Verdict OnMacroReadReply(std::string_view text);
   Verdict OnEnableReply(std::string_view text);
@@ -141,6 +146,8 @@ class CTiwayChannel final : private kit::SerialClient, private kit::SerialReceiv
   Verdict OnConfigurationReply(const std::optional<TiwayCommandReply>& reply);
   Verdict ResetOnceInRequest();
   Verdict OnConnectReply(const std::optional<TiwayCommandReply>& reply);
+  void ReportConnectFailure(std::uint8_t& status, CDevice& device);
+  CDevice* DeviceOfSecondary(int secondary) const;
   Verdict OnResetReply();
   Verdict OnReadReply(std::string_view text);
   Verdict OnWriteReply(std::string_view text);

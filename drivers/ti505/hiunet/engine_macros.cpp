@@ -4,11 +4,11 @@
 // used source IDs 1 to 32, the macros 1 to 32 defined and the link macros linked. A macro tag
 // block is then read from its macro's buffer (0x15); _Enable# enables or disables a macro.
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "common/contract/channel.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/ti505/hiunet/channel_prop.h"
 #include "drivers/ti505/hiunet/engine.h"
 #include "drivers/ti505/hiunet/macro_commands.h"
@@ -32,6 +32,26 @@ constexpr std::uint16_t kLastKeptMrsw = 0x8005;
 constexpr std::uint16_t kFirstMrswError = 0x8000;
 constexpr std::uint16_t kEnabledRebuild = 1;
 constexpr std::uint16_t kEnabledRebuildToo = 5;
+
+// Runs `each` for every tag of a block (each member taken and given back), or for the tag.
+template <typename Each>
+void ForEachTagOf(CScanTag* record, Each each) {
+  if (!record->flags.blockRecord) {
+    each(record);
+    return;
+  }
+  for (int i = 0;; ++i) {
+    CScanTag* member = FwGetBlockMember(record, i);
+    if (member == nullptr) break;
+    each(member);
+    FwReleaseBlock(member);
+  }
+}
+
+void LogWithAddress(UINT message, const CScanTag& tag) {
+  const CString address(tag.tag != nullptr ? tag.tag->GetAddress() : u"");
+  FwLogMessage(message, static_cast<const WCHAR*>(address));
+}
 
 std::vector<TiwayMacro> MacrosOfSourceId(const TiwayMacroLists& lists, std::uint32_t sourceId) {
   std::vector<TiwayMacro> found;
@@ -230,12 +250,81 @@ void CTiwayChannel::SetMacroReadOrDeviceFrame() {
 
 kit::SerialClient::Taken CTiwayChannel::StartMacroRead(CScanTag* record) {
   TiwayMacroList* macros = Macros();
-  if (macros == nullptr || !macros->FindMacro(FieldsOf(*record).macro)) {
+  const std::uint32_t number = FieldsOf(*record).macro;
+  const std::optional<TiwayMacro> macro = macros != nullptr ? macros->FindMacro(number) : std::nullopt;
+  if (!macro) {
     DeactivateMacroTags(record);
     End();
     return Taken::ServedLocally;
   }
+  if (macros->TakeChangedMark(number) && !ResetBlockValues(record, *macro)) {
+    End();
+    return Taken::ServedLocally;
+  }
   return Start(record, Kind::MacroRead);
+}
+
+// The macro of the tags was edited: each tag's place in the macro's data is found again from
+// the macro's start and memory type, and the tag is invalid until the macro is read again; a
+// tag the macro no longer covers is deactivated. False when a tag read on its own is gone so.
+bool CTiwayChannel::ResetBlockValues(CScanTag* record, const TiwayMacro& macro) {
+  bool kept = true;
+  ForEachTagOf(record, [&](CScanTag* tag) {
+    if (!StillInMacro(tag)) {
+      kept = false;
+      return;
+    }
+    TiwayTagFields& fields = FieldsOf(*tag);
+    fields.dataOffset = ElementByteOffset(TiwayMemoryTypes()[macro.addressType], fields.number - macro.start);
+    // A tag read on its own is the request itself: the read about to go gives its value.
+    if (tag != record) FwTagInvalidate(tag, nullptr, nullptr);
+  });
+  return kept || record->flags.blockRecord;
+}
+
+// Whether the tag's macro still covers the tag's memory type and number; a tag it does not is
+// logged and deactivated.
+bool CTiwayChannel::StillInMacro(CScanTag* tag) {
+  const TiwayTagFields& fields = FieldsOf(*tag);
+  TiwayMacroList* macros = Macros();
+  if (macros != nullptr && macros->CheckMacroTagAddress(fields.macro, fields.memoryType, fields.number) == 0)
+    return true;
+  LogWithAddress(strings::kOutsideEditedMacro, *tag);
+  FwDeactivateTag(tag);
+  return false;
+}
+
+// The channel's macros when they hold the macro `number`; else the tags are logged and
+// deactivated, and null.
+TiwayMacroList* CTiwayChannel::MacrosHolding(CScanTag* record, std::uint32_t number) {
+  TiwayMacroList* macros = Macros();
+  if (macros != nullptr && macros->FindMacro(number)) return macros;
+  DeactivateMacroTags(record);
+  return nullptr;
+}
+
+// A macro tag of a block, served from its macro's data as the block last read it.
+void CTiwayChannel::ServeMacroTag(CScanTag* record) {
+  const TiwayTagFields& fields = FieldsOf(*record);
+  TiwayMacroList* macros = MacrosHolding(record, fields.macro);
+  if (macros == nullptr) return;
+  if (macros->Changed(fields.macro)) {
+    FwTagInvalidate(record, nullptr, nullptr);
+    return;
+  }
+  if (!StillInMacro(record)) return;
+  kit::ServeBlockMember(record, [this](CScanTag* r) { DecodeMacroTag(r); });
+}
+
+// The tag's value from its macro's data; false (the value left as it was) when the macro is
+// gone or no longer covers the tag.
+bool CTiwayChannel::DecodeMacroTag(CScanTag* record) {
+  const TiwayTagFields& fields = FieldsOf(*record);
+  TiwayMacroList* macros = Macros();
+  if (macros == nullptr || macros->CheckMacroTagAddress(fields.macro, fields.memoryType, fields.number) != 0)
+    return false;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max(0, record->dataSize)));
+  return macros->MacroData(fields.macro, fields.dataOffset, bytes) && DecodeTiwayValue(*record, bytes, record->value);
 }
 
 kit::SerialClient::Taken CTiwayChannel::StartEnable(CScanTag* record) {
@@ -254,11 +343,7 @@ kit::SerialClient::Taken CTiwayChannel::StartEnable(CScanTag* record) {
 // _EnableStatus#, _BufferNum# and _MRSW#: what the adapter last said of the macro.
 void CTiwayChannel::ServeMacroStatus(CScanTag* record) {
   const TiwayTagFields& fields = FieldsOf(*record);
-  TiwayMacroList* macros = Macros();
-  if (macros == nullptr || !macros->FindMacro(fields.number)) {
-    DeactivateMacroTags(record);
-    return;
-  }
+  if (MacrosHolding(record, fields.number) == nullptr) return;
   if (m_notResponding) {
     FwTagInvalidate(record, nullptr, nullptr);
     return;
@@ -271,22 +356,11 @@ void CTiwayChannel::ServeMacroStatus(CScanTag* record) {
 
 // The macro of the tags is gone: each is logged and deactivated.
 void CTiwayChannel::DeactivateMacroTags(CScanTag* record) {
-  const auto deactivate = [](CScanTag* tag) {
-    const CString address(tag->tag != nullptr ? tag->tag->GetAddress() : u"");
-    FwLogMessage(strings::kMacroGone, static_cast<const WCHAR*>(address));
+  ForEachTagOf(record, [](CScanTag* tag) {
+    LogWithAddress(strings::kMacroGone, *tag);
     FwDeactivateTag(tag);
-  };
-  if (!record->flags.blockRecord) {
-    deactivate(record);
-    return;
-  }
-  for (int i = 0;; ++i) {
-    CScanTag* member = FwGetBlockMember(record, i);
-    if (member == nullptr) break;
-    deactivate(member);
-    FwReleaseBlock(member);
-  }
-  FwIllegalAddress(record);
+  });
+  if (record->flags.blockRecord) FwIllegalAddress(record);
 }
 
 kit::SerialClient::Verdict CTiwayChannel::OnMacroStepReply(const std::optional<TiwayCommandReply>& reply) {
@@ -333,6 +407,11 @@ kit::SerialClient::Verdict CTiwayChannel::OnMacroReadReply(std::string_view text
     End();
     return Verdict::Done;
   }
+  if (macros->Changed(macro->number)) {
+    // Edited while its buffer was read: the tags are placed again before the next read.
+    FailRead(false);
+    return Verdict::Done;
+  }
   const auto reply = ParseMacroReadReply(text);
   Outcome outcome = Outcome::Done;
   if (!reply) {
@@ -355,25 +434,23 @@ kit::SerialClient::Verdict CTiwayChannel::OnMacroReadReply(std::string_view text
   m_framingReported = false;
   fields.ResetCodes();
   const std::span<const std::uint8_t> data(reply->data);
-  const auto offset = static_cast<std::size_t>(std::max(0, record->offset));
-  const auto size = static_cast<std::size_t>(std::max(0, record->dataSize));
   if (record->flags.isArray) {
-    if (offset > data.size() || !DecodeTiwayArray(*record, data.subspan(fields.dataOffset))) {
+    if (fields.dataOffset > data.size() || !DecodeTiwayArray(*record, data.subspan(fields.dataOffset))) {
       FailRead(false);
       return Verdict::Done;
     }
   } else if (record->flags.blockRecord) {
-    auto* target = static_cast<std::uint8_t*>(FwGetTagData(record));
-    if (target == nullptr || offset + size > data.size()) {
+    // Its tags are decoded from the macro's data, which the reply is to carry whole.
+    if (data.size() < TiwayElementBytes(macro->addressType, macro->count)) {
       FailRead(false);
       return Verdict::Done;
     }
-    std::memcpy(target, data.data() + offset, size);
   } else if (fields.dataOffset > data.size() ||
              !DecodeTiwayValue(*record, data.subspan(fields.dataOffset), record->value)) {
     FailRead(false);
     return Verdict::Done;
   }
+  macros->CopyMacroData(macro->number, data);
   FwReadSucceeded(record, true);
   End();
   return Verdict::Done;

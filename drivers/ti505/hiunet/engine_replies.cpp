@@ -60,9 +60,11 @@ kit::SerialClient::Verdict CTiwayChannel::StoreReadData(std::span<const std::uin
   m_framingReported = false;
   fields.ResetCodes();
   if (m_kind == Kind::ReadForWrite) {
-    // The word is known: the write goes with its bit merged.
-    const TiwayElementKind kind = ElementKindOf(MemoryTypeOf(fields));
-    const std::size_t wordBytes = kind == TiwayElementKind::Wide ? 4 : 2;
+    // The word (or the drum) is known: the write goes with its bit (or step) merged.
+    const TiwayMemoryType& type = MemoryTypeOf(fields);
+    const std::size_t wordBytes = type.group == TiwayGroup::DrumPreset            ? kTiwayDrumBytes
+                                  : ElementKindOf(type) == TiwayElementKind::Wide ? 4
+                                                                                  : 2;
     if (data.size() < wordBytes || !BuildWriteRequest(data.first(wordBytes))) {
       FailWrite();
       return Verdict::Done;
@@ -83,13 +85,20 @@ kit::SerialClient::Verdict CTiwayChannel::StoreReadData(std::span<const std::uin
       FailRead(false);
       return Verdict::Done;
     }
-    std::memcpy(target, data.data(), std::min<std::size_t>(data.size(), static_cast<std::size_t>(record->dataSize)));
+    // A drum's reply starts at its first step, the block at its first tag's.
+    const std::size_t skip = MemoryTypeOf(fields).group == TiwayGroup::DrumPreset
+                                 ? std::min(data.size(), static_cast<std::size_t>(std::max(0, record->offset)))
+                                 : 0;
+    std::memcpy(target, data.data() + skip,
+                std::min<std::size_t>(data.size() - skip, static_cast<std::size_t>(record->dataSize)));
     FwReadSucceeded(record, true);
   } else {
     // A discrete on its own was read with its word; any other value from the start.
     std::span<const std::uint8_t> value = data;
     if (ElementKindOf(MemoryTypeOf(fields)) == TiwayElementKind::Discrete)
       value = data.first(std::min<std::size_t>(2, data.size()));
+    else if (MemoryTypeOf(fields).group == TiwayGroup::DrumPreset)
+      value = data.subspan(std::min<std::size_t>(fields.dataOffset, data.size()));
     if (!DecodeTiwayValue(*record, value, record->value)) {
       FailRead(false);
       return Verdict::Done;

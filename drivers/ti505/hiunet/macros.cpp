@@ -3,12 +3,35 @@
 #include <algorithm>
 #include <mutex>
 
+#include "drivers/ti505/common/addressing/tiway_memory_types.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
 namespace nx::ti505 {
+namespace {
+
+const TiwayMacro* Find(const std::vector<TiwayMacro>& reads, const std::vector<TiwayMacro>& links,
+                       std::uint32_t number) {
+  for (const auto* list : {&reads, &links}) {
+    for (const TiwayMacro& macro : *list) {
+      if (macro.number == number) return &macro;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 void TiwayMacroList::Commit(std::vector<TiwayMacro> reads, std::vector<TiwayMacro> links) {
   std::lock_guard lock(m_lock);
+  for (const auto* list : {&reads, &links}) {
+    for (const TiwayMacro& macro : *list) {
+      if (macro.number > kHighestMacroNumber) continue;
+      const TiwayMacro* before = Find(m_reads, m_links, macro.number);
+      if (before != nullptr && *before == macro) continue;
+      m_changed.set(macro.number);
+      m_data[macro.number].assign(TiwayElementBytes(macro.addressType, macro.count), 0);
+    }
+  }
   m_reads = std::move(reads);
   m_links = std::move(links);
 }
@@ -20,12 +43,8 @@ TiwayMacroLists TiwayMacroList::Lists() const {
 
 std::optional<TiwayMacro> TiwayMacroList::FindMacro(std::uint32_t number) const {
   std::lock_guard lock(m_lock);
-  for (const auto* list : {&m_reads, &m_links}) {
-    for (const TiwayMacro& macro : *list) {
-      if (macro.number == number) return macro;
-    }
-  }
-  return std::nullopt;
+  const TiwayMacro* macro = Find(m_reads, m_links, number);
+  return macro != nullptr ? std::optional(*macro) : std::nullopt;
 }
 
 int TiwayMacroList::CheckMacroTagAddress(std::uint32_t number, std::uint32_t addressType, std::uint32_t address) const {
@@ -33,6 +52,34 @@ int TiwayMacroList::CheckMacroTagAddress(std::uint32_t number, std::uint32_t add
   const bool covered =
       macro && macro->IsRead() && macro->addressType == addressType && macro->start <= address && address <= macro->end;
   return covered ? kAddressValid : kAddressOutOfRange;
+}
+
+bool TiwayMacroList::Changed(std::uint32_t number) const {
+  std::lock_guard lock(m_lock);
+  return number <= kHighestMacroNumber && m_changed.test(number);
+}
+
+bool TiwayMacroList::TakeChangedMark(std::uint32_t number) {
+  std::lock_guard lock(m_lock);
+  if (number > kHighestMacroNumber || !m_changed.test(number)) return false;
+  m_changed.reset(number);
+  return true;
+}
+
+void TiwayMacroList::CopyMacroData(std::uint32_t number, std::span<const std::uint8_t> bytes) {
+  std::lock_guard lock(m_lock);
+  if (number > kHighestMacroNumber) return;
+  std::vector<std::uint8_t>& data = m_data[number];
+  std::copy_n(bytes.begin(), std::min(bytes.size(), data.size()), data.begin());
+}
+
+bool TiwayMacroList::MacroData(std::uint32_t number, std::size_t offset, std::span<std::uint8_t> out) const {
+  std::lock_guard lock(m_lock);
+  if (number > kHighestMacroNumber) return false;
+  const std::vector<std::uint8_t>& data = m_data[number];
+  if (offset > data.size() || out.size() > data.size() - offset) return false;
+  std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
+  return true;
 }
 
 void TiwayMacroList::RebuildSecondaryList(bool pending) {
@@ -55,6 +102,8 @@ void TiwayMacroList::Clear() {
   m_reads.clear();
   m_links.clear();
   m_secondaries.clear();
+  m_changed.reset();
+  for (std::vector<std::uint8_t>& data : m_data) data.clear();
   m_pending = false;
   m_initializedBefore = false;
   m_runState = 0;

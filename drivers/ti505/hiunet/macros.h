@@ -1,12 +1,17 @@
 // The macros a TIWAY channel defines in its host adapter: read macros, which make the adapter
 // read a range of one memory type from a secondary (the driver reads that data as macro tags,
 // "#005V100"), and link macros, which forward a read macro's data to another secondary. The
-// list locks itself: the run-time thread looks macros up while the pages edit them.
+// list locks itself: the run-time thread looks macros up while the pages edit them. Beside the
+// definitions it holds what the run time keeps of each macro: the data last read from the
+// adapter's buffer, and a mark of a definition edited since its tags were last placed.
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/sync/ordered_mutex.h"
@@ -37,6 +42,7 @@ struct TiwayMacro {
   std::uint8_t flags = kMacroRepetitive | kMacroAutoEnable;
   std::uint8_t reservedByte = 0;
   bool IsRead() const { return trigger == kNoTriggerMacro; }
+  bool operator==(const TiwayMacro&) const = default;
 };
 
 // Both lists as the pages edit them: each in ascending macro number as new macros are inserted.
@@ -48,7 +54,8 @@ struct TiwayMacroLists {
 
 class TiwayMacroList {
  public:
-  // Replaces both lists with edited ones.
+  // Replaces both lists with edited ones. Each macro that is new or defined otherwise than
+  // before gets the changed mark and a zero-filled data buffer.
   void Commit(std::vector<TiwayMacro> reads, std::vector<TiwayMacro> links);
   // A copy of both lists.
   TiwayMacroLists Lists() const;
@@ -58,6 +65,15 @@ class TiwayMacroList {
   // Whether a macro tag's address lies in the range of the read macro `number` of its memory
   // type: an address check code (0, or 5 out of range).
   int CheckMacroTagAddress(std::uint32_t number, std::uint32_t addressType, std::uint32_t address) const;
+
+  // The changed mark of the macro `number`: set by Commit, cleared by the run time once it
+  // has placed the macro's tags again.
+  bool Changed(std::uint32_t number) const;
+  bool TakeChangedMark(std::uint32_t number);
+  // The data of the macro `number` as its buffer was last read: at most the buffer's size is
+  // taken in; the bytes from `offset` are given out, false when the buffer holds fewer.
+  void CopyMacroData(std::uint32_t number, std::span<const std::uint8_t> bytes);
+  bool MacroData(std::uint32_t number, std::size_t offset, std::span<std::uint8_t> out) const;
 
   // The secondaries the macros address, made again from the lists: each distinct secondary
   // once, read macros first, in list order. Sets the pending state to `pending`; a pending
@@ -79,6 +95,8 @@ class TiwayMacroList {
   std::vector<TiwayMacro> m_reads;
   std::vector<TiwayMacro> m_links;
   std::vector<std::uint32_t> m_secondaries;
+  std::bitset<kHighestMacroNumber + 1> m_changed;
+  std::array<std::vector<std::uint8_t>, kHighestMacroNumber + 1> m_data;
   bool m_pending = false;
   bool m_initializedBefore = false;
   std::uint32_t m_runState = 0;

@@ -47,6 +47,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kAdapterNotResponding, u"Host adapter not responding"},
     {strings::kConnectFailed, u"Failed to connect secondary device '%s'.  Retrying connect."},
     {strings::kMacroGone, u"The macro referenced in tag address '%s' is no longer available.  Tag deactivated."},
+    {strings::kOutsideEditedMacro, u"Macro tag address '%s' is invalid given new macro definition.  Tag deactivated."},
     {strings::kSourceIdStepError, u"Macro Initialization Error: Error allocating macro source ids."},
     {strings::kBufferStepError, u"Macro Initialization Error:  Error allocating macro buffers."},
     {strings::kDefineStepError, u"Macro Initialization Error:  Error defining macro #%d."},

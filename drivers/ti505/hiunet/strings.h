@@ -60,6 +60,7 @@ inline constexpr UINT kMacroLinkError = 2519;
 inline constexpr UINT kAdapterNotResponding = 2506;
 inline constexpr UINT kConnectFailed = 2516;
 inline constexpr UINT kMacroGone = 2518;
+inline constexpr UINT kOutsideEditedMacro = 2517;
 inline constexpr UINT kSourceIdStepError = 2546;
 inline constexpr UINT kBufferStepError = 2547;
 inline constexpr UINT kDefineStepError = 2548;

@@ -50,6 +50,11 @@ std::uint32_t ElementBytesOf(TiwayElementKind kind) {
   }
 }
 
+std::uint32_t ElementByteOffset(const TiwayMemoryType& type, std::uint32_t elementOffset) {
+  const TiwayElementKind kind = ElementKindOf(type);
+  return kind == TiwayElementKind::Discrete ? elementOffset / kPointsPerWord * 2 : elementOffset * ElementBytesOf(kind);
+}
+
 bool IsTaskForm(const TiwayMemoryType& type) { return type.family != kNoTiwayCode; }
 
 void PlaceTiwayTag(CScanTag& record, const _tagTIWAYADDRESS& address, int driverNumber) {
@@ -86,8 +91,7 @@ void PlaceTiwayTag(CScanTag& record, const _tagTIWAYADDRESS& address, int driver
   if (address.macro >= 0) {
     fields.macroTag = true;
     fields.macro = static_cast<std::uint16_t>(address.macro);
-    fields.dataOffset = kind == TiwayElementKind::Discrete ? address.offset / kPointsPerWord * 2
-                                                           : address.offset * ElementBytesOf(kind);
+    fields.dataOffset = ElementByteOffset(type, address.offset);
   }
   if (address.IsArray() || IsTaskForm(type)) {
     if (address.IsArray()) {
@@ -101,7 +105,14 @@ void PlaceTiwayTag(CScanTag& record, const _tagTIWAYADDRESS& address, int driver
     return;
   }
   kit::BlockSpot spot;
-  if (fields.macroTag) {
+  if (type.group == TiwayGroup::DrumPreset) {
+    // The steps of a drum are one block: the drum's presets, read from the drum's number.
+    fields.blockFirst = address.number;
+    fields.dataOffset = static_cast<std::uint32_t>(address.bit - 1) * 2;
+    spot.key = KeyHigh(static_cast<DWORD>(driverNumber), fields.memoryType) | (address.number & 0xFFFF);
+    spot.offset = static_cast<int>(fields.dataOffset);
+    spot.blockUnits = kTiwayDrumBytes;
+  } else if (fields.macroTag) {
     spot.key = KeyHigh(static_cast<DWORD>(driverNumber), static_cast<std::uint8_t>(fields.memoryType | kMacroKeyBit)) |
                fields.macro;
     spot.offset = static_cast<int>(fields.dataOffset);
@@ -109,8 +120,7 @@ void PlaceTiwayTag(CScanTag& record, const _tagTIWAYADDRESS& address, int driver
   } else {
     fields.blockFirst = address.number - address.offset;
     spot.key = KeyHigh(static_cast<DWORD>(driverNumber), fields.memoryType) | (fields.blockFirst & 0xFFFF);
-    spot.offset = static_cast<int>(kind == TiwayElementKind::Discrete ? address.offset / kPointsPerWord * 2
-                                                                      : address.offset * ElementBytesOf(kind));
+    spot.offset = static_cast<int>(ElementByteOffset(type, address.offset));
     spot.blockUnits = kind == TiwayElementKind::Discrete ? type.block / 8 : type.block * ElementBytesOf(kind);
   }
   SetTagFields(record, fields);

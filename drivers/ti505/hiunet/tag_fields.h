@@ -32,7 +32,8 @@ struct TiwayTagFields {
   std::uint32_t number = 0;
   std::uint32_t blockFirst = 0;  // the first element of the tag's block
   std::uint32_t mask = 0;
-  std::uint32_t dataOffset = 0;   // a macro tag's byte offset in its macro's data; a system tag's
+  std::uint32_t dataOffset = 0;   // a macro tag's byte offset in its macro's data; a drum step's
+                                  // in its drum's presets; a system tag's
   std::uint32_t indexOffset = 0;  // a system tag's bytes for its index
   std::int32_t lastCodes[kTiwayCodeClasses] = {};
   std::uint16_t macro = 0;
@@ -58,10 +59,16 @@ inline constexpr std::uint8_t kTiwayEnableGroup = 10;  // _Enable#
 
 // The largest block: 64 words, 32 wide elements or 256 points; an array of as much.
 inline constexpr int kTiwayBlockBytes = 128;
+// A drum's presets: one word a step, read and written together from the drum's number.
+inline constexpr std::uint32_t kTiwayDrumSteps = 16;
+inline constexpr std::uint32_t kTiwayDrumBytes = 2 * kTiwayDrumSteps;
 
 TiwayElementKind ElementKindOf(const TiwayMemoryType& type);
 // Bytes of one element in a block (a discrete: the word that holds it).
 std::uint32_t ElementBytesOf(TiwayElementKind kind);
+// The byte offset of the element `elementOffset` elements after the first of a block or of a
+// macro's range (a discrete: of the word that holds it).
+std::uint32_t ElementByteOffset(const TiwayMemoryType& type, std::uint32_t elementOffset);
 // Whether the row is read and written through the loop and alarm task (one value at a time).
 bool IsTaskForm(const TiwayMemoryType& type);
 

@@ -83,6 +83,14 @@ std::optional<std::vector<std::uint8_t>> EncodeTiwayWrite(const CScanTag& record
   const TiwayMemoryType& type = MemoryTypeOf(fields);
   const CVariantValue& value = record.writeValue;
   if (type.group == TiwayGroup::DrumByte) return std::vector<std::uint8_t>{ClampedDrumStep(value.GetLong())};
+  if (type.group == TiwayGroup::DrumPreset) {
+    // The drum's presets as read, with the step's replaced.
+    if (!word || word->size() < kTiwayDrumBytes || fields.dataOffset + 2 > kTiwayDrumBytes) return std::nullopt;
+    std::vector<std::uint8_t> presets(word->begin(), word->begin() + kTiwayDrumBytes);
+    if (!kit::EncodeRegisterValue(record.dataType, value, kOrder, std::span(presets).subspan(fields.dataOffset, 2)))
+      return std::nullopt;
+    return presets;
+  }
   if (type.group == TiwayGroup::Discrete)
     return std::vector<std::uint8_t>{value.GetBool() ? std::uint8_t{1} : std::uint8_t{0}};
   if (record.dataType == DATATYPE_BOOLEAN) {

@@ -27,7 +27,8 @@ bool DecodeTiwayValue(const CScanTag& record, std::span<const std::uint8_t> data
 bool DecodeTiwayArray(const CScanTag& record, std::span<const std::uint8_t> data);
 
 // The value bytes a write sends. `word`: for a bit, the word (or two words) that holds it, as
-// the block or a read has it; the same bytes with the bit set or cleared go. Nothing for a
+// the block or a read has it; the same bytes with the bit set or cleared go. For a drum step,
+// the drum's presets likewise, with the step's value in its place. Nothing for a
 // type that has no coding here (or a bit without its word).
 std::optional<std::vector<std::uint8_t>> EncodeTiwayWrite(const CScanTag& record,
                                                           std::optional<std::span<const std::uint8_t>> word);

@@ -67,6 +67,11 @@ void HostAdapter505::AddSecondary(std::uint8_t secondary) {
   m_secondaries.insert(secondary);
 }
 
+void HostAdapter505::AddSilentSecondary(std::uint8_t secondary) {
+  const std::lock_guard lock(m_mutex);
+  m_silent.insert(secondary);
+}
+
 void HostAdapter505::SetWord(std::uint8_t secondary, std::uint8_t code, std::uint16_t element, std::uint16_t value) {
   const std::lock_guard lock(m_mutex);
   m_words[{secondary, code, element}] = value;
@@ -219,6 +224,7 @@ Bytes HostAdapter505::Command(std::span<const std::uint8_t> bytes) {
     }
     case command::kConnectSecondary: {
       if (bytes.size() < 2) return ErrorReply(ti505::tiway_error::kUnrecognizedCommand);
+      if (m_silent.contains(bytes[1])) return Line(Bytes{op, 0});
       if (!m_secondaries.contains(bytes[1])) return ErrorReply(kNoSuchSecondary);
       m_connected.insert(bytes[1]);
       return Line(Bytes{op, bytes[1]});

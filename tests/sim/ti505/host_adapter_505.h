@@ -64,6 +64,9 @@ class HostAdapter505 final : public Codec {
   explicit HostAdapter505(Kind kind);
 
   void AddSecondary(std::uint8_t secondary);
+  // A secondary on the network that does not take a connect: the adapter answers that the
+  // connect failed (0x04 0).
+  void AddSilentSecondary(std::uint8_t secondary);
   void SetWord(std::uint8_t secondary, std::uint8_t code, std::uint16_t element, std::uint16_t value);
   std::uint16_t Word(std::uint8_t secondary, std::uint8_t code, std::uint16_t element) const;
   // A loop or alarm variable's four bytes, by the memory type's code.
@@ -108,6 +111,7 @@ class HostAdapter505 final : public Codec {
   mutable std::mutex m_mutex;
   std::set<std::uint8_t> m_secondaries;
   std::set<std::uint8_t> m_connected;
+  std::set<std::uint8_t> m_silent;
   std::map<Key, std::uint16_t> m_words;
   std::map<Key, std::uint32_t> m_variables;
   std::uint16_t m_highest = 0xFFFF;

@@ -11,7 +11,7 @@ namespace {
 
 TEST(EbcAddressTable, RowsByModel) {
   const auto rows = AddressTable();
-  ASSERT_EQ(rows.size(), 393u);
+  ASSERT_EQ(rows.size(), 394u) << "with the DURApulse row of P02.01";
   std::map<int, int> byModel;
   for (const auto& row : rows) ++byModel[row.model];
   EXPECT_EQ(byModel[0], 46);

@@ -277,6 +277,7 @@ TEST_F(GsDriveTest, GenerationGivesTheParametersOfTheModel) {
   EXPECT_TRUE(has(Line("P10_Encoder_Feedback", "P10_05_Encoder_Loss_Detection", "P10.05", DATATYPE_WORD, 1)));
   EXPECT_TRUE(has(Line("ST00_Status", "ST00_10_Power_Factor_Angle", "ST00.10", DATATYPE_WORD, 0)));
   EXPECT_EQ(CountWith(lines, "DC_Injection_Voltage_Level"), 0u);
+  EXPECT_EQ(CountWith(lines, "P02_01_Slip_Compensation"), 1u) << "from the DURApulse's own row";
 }
 
 TEST_F(GsDriveTest, GenerationFromADeviceOfAnotherModelFails) {

@@ -47,6 +47,10 @@ TEST(EbcHints, TextsOfEachKindOfRow) {
         << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
   }
   EXPECT_FALSE(Has(ModelHints(kGs1), u"P00.05 - P00.05 Word", DATATYPE_WORD, true)) << "a GS3 parameter";
+  const auto gs3 = ModelHints(kGs3);
+  EXPECT_EQ(
+      std::count_if(gs3.begin(), gs3.end(), [](const AddressHint& h) { return h.text == u"P02.01 - P02.01 Float"; }), 1)
+      << "the DURApulse's own row of P02.01 in place of the others'";
   EXPECT_FALSE(Has(ModelHints(kH2), u"P00.00 - P00.00 Word", DATATYPE_WORD, true));
 }
 

@@ -175,6 +175,28 @@ TEST_F(TiwayEngineTest, ValuesReadAndWriteInThe505sWordOrder) {
   EXPECT_EQ(adapter_.Taken().back().bytes.back(), 16);
 }
 
+TEST_F(TiwayEngineTest, ADrumsStepsAreReadTogetherAndAStepIsWrittenWithTheOthers) {
+  constexpr std::uint8_t kDcp = 18;
+  constexpr std::uint16_t kDrum = 5;
+  for (std::uint16_t step = 1; step <= 16; ++step) adapter_.SetWord(kSecondary, kDcp, kDrum + step - 1, 100 + step);
+  FakeTag& first = Tag(u"DCP5.1", DATATYPE_WORD);
+  FakeTag& third = Tag(u"DCP5.3", DATATYPE_WORD);
+  // One read of the drum's sixteen presets from its number serves both steps.
+  ASSERT_TRUE(RunUntil([&] { return LastGood(first).has_value() && LastGood(third).has_value(); }));
+  EXPECT_EQ(LastGood(first), 101);
+  EXPECT_EQ(LastGood(third), 103);
+  const std::vector<std::uint8_t> drumRead{1, kSecondary, 0, 6, kRead, kDcp, 0, 16, 0, kDrum};
+  const auto taken = adapter_.Taken();
+  EXPECT_TRUE(std::any_of(taken.begin(), taken.end(), [&](const auto& f) { return f.bytes == drumRead; }));
+  EXPECT_EQ(first.reports.Count(), third.reports.Count());
+
+  ASSERT_TRUE(WriteDone(third, Number(VT_I4, 42)));
+  EXPECT_EQ(adapter_.Word(kSecondary, kDcp, kDrum + 2), 42);
+  for (const std::uint16_t step : {1, 2, 4, 16})
+    EXPECT_EQ(adapter_.Word(kSecondary, kDcp, kDrum + step - 1), 100 + step) << "step " << step;
+  EXPECT_TRUE(RunUntil([&] { return LastGood(third) == 42.0; }));
+}
+
 TEST_F(TiwayEngineTest, ABitIsReadBeforeItsFirstWriteAndMergedIntoItsWord) {
   adapter_.SetWord(kSecondary, kV, 5, 0x0100);
   FakeTag& bit = Tag(u"V5.3", DATATYPE_BOOLEAN, false);
@@ -360,6 +382,50 @@ TEST_F(TiwayMacroTest, AnMrswWarningIsLoggedWhileTheTagsUpdate) {
   adapter_.SetWord(kSecondary, kV, 100, 6);
   EXPECT_TRUE(RunUntil([&] { return LastGood(tag) == 6.0; }));
   EXPECT_EQ(Logged(u"MRSW Error: 0x8003"), 1) << LogText();
+}
+
+TEST_F(TiwayMacroTest, AnEditedMacroPlacesItsTagsAgainAndDeactivatesThoseItNoLongerCovers) {
+  SetMacros({ReadMacro(1, 1, 100, 10)}, {});
+  for (std::uint16_t element = 100; element < 110; ++element) adapter_.SetWord(kSecondary, kV, element, element);
+  FakeTag& kept = Tag(u"#001V104", DATATYPE_WORD, true, 0);
+  FakeTag& dropped = Tag(u"#001V108", DATATYPE_WORD, true, 0);
+  ASSERT_EQ(Read(kept, 20000), 104);
+  ASSERT_EQ(Read(dropped), 108);
+  // The macro now starts at V102 and ends at V105: V104 is two words into its data, no longer four.
+  SetMacros({ReadMacro(1, 1, 102, 4)}, {});
+  adapter_.SetWord(kSecondary, kV, 104, 204);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(kept) == 204.0; }, 20000)) << LogText();
+  EXPECT_EQ(Logged(u"Macro tag address '#001V108' is invalid given new macro definition.  Tag deactivated."), 1)
+      << LogText();
+  // No value between the edit and the read of the new range but the invalidation, and the tag
+  // the macro left is not read again.
+  const auto reports = kept.reports.Events();
+  const auto firstNew = std::find_if(reports.begin(), reports.end(), [](const auto& r) { return r.number == 204; });
+  EXPECT_TRUE(std::none_of(reports.begin(), firstNew, [](const auto& r) { return r.good && r.number != 104; }));
+  ASSERT_FALSE(dropped.reports.Events().back().good);
+  const std::size_t droppedReports = dropped.reports.Count();
+  adapter_.SetWord(kSecondary, kV, 104, 205);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(kept) == 205.0; }));
+  EXPECT_EQ(dropped.reports.Count(), droppedReports);
+  EXPECT_EQ(Logged(u"is invalid given new macro definition"), 1);
+}
+
+TEST_F(TiwayMacroTest, AMacroSecondaryThatDoesNotConnectPutsItsDeviceInErrorAndIsLoggedOnce) {
+  constexpr std::uint8_t kSilent = 9;
+  adapter_.AddSilentSecondary(kSilent);
+  driver_test::FakeDevice& other = channel_->AddDevice(u"Device2", kModel, kSilent);
+  TiwayMacro unreachable = ReadMacro(1, 1, 100, 4);
+  unreachable.secondary = kSilent;
+  SetMacros({unreachable, ReadMacro(2, 2, 300, 4)}, {});
+  adapter_.SetWord(kSecondary, kV, 300, 31);
+  FakeTag& tag = Tag(u"#002V300", DATATYPE_WORD, true, 0);
+  ASSERT_TRUE(RunLong([&] { return LastGood(tag).has_value(); }, 20000)) << LogText();
+  EXPECT_EQ(LastGood(tag), 31);
+  EXPECT_TRUE(other.GetErrorState());
+  EXPECT_FALSE(device_->GetErrorState()) << "the request's own device answered";
+  // The walk tries the secondary again ten seconds on; it is reported once until it connects.
+  ASSERT_TRUE(RunLong([&] { return CountOf(0x04) >= 3; }, 30000));
+  EXPECT_EQ(Logged(u"Failed to connect secondary device 'Channel1.Device2'.  Retrying connect."), 1) << LogText();
 }
 
 TEST_F(TiwayMacroTest, EnablingAMacroThatDoesNotExistFailsWithoutTraffic) {

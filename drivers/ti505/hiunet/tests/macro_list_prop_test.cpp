@@ -1,10 +1,11 @@
 // The macro lists as a settings object: the secondary list made from them, the pending
-// initialization a load or an edit leaves, the version-1 header, an XML load without an element,
-// and the log of links left out.
+// initialization a load or an edit leaves, the changed marks and data buffers of a commit, the
+// version-1 header, an XML load without an element, and the log of links left out.
 #include "drivers/ti505/hiunet/macro_list_prop.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "common/tables/record_fields.h"
@@ -37,6 +38,34 @@ TEST(TiwayMacroListProp, SecondariesAndPendingInitialization) {
   list.RebuildSecondaryList(true);
   EXPECT_TRUE(list.Secondaries().empty());
   EXPECT_TRUE(list.NeedsInitialization());
+}
+
+TEST(TiwayMacroListProp, ACommitMarksTheMacrosDefinedOtherwiseAndGivesThemEmptyData) {
+  TiwayMacroList list;
+  const TiwayMacro first{.number = 1, .start = 100, .end = 103, .count = 4};
+  const TiwayMacro second{.number = 2, .start = 200, .end = 201, .count = 2};
+  list.Commit({first, second}, {});
+  EXPECT_TRUE(list.TakeChangedMark(1));
+  EXPECT_TRUE(list.TakeChangedMark(2));
+  EXPECT_FALSE(list.Changed(1)) << "taken";
+  const std::uint8_t read[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  list.CopyMacroData(1, read);
+  std::array<std::uint8_t, 2> out{};
+  ASSERT_TRUE(list.MacroData(1, 6, out));
+  EXPECT_EQ(out, (std::array<std::uint8_t, 2>{7, 8})) << "at most the buffer's eight bytes taken";
+  EXPECT_FALSE(list.MacroData(1, 7, out)) << "past the buffer";
+
+  // The same definitions again, and the second one moved.
+  TiwayMacro moved = second;
+  moved.start = 202;
+  moved.end = 203;
+  list.Commit({first, moved}, {});
+  EXPECT_FALSE(list.Changed(1));
+  ASSERT_TRUE(list.MacroData(1, 6, out));
+  EXPECT_EQ(out, (std::array<std::uint8_t, 2>{7, 8})) << "an unchanged macro keeps its data";
+  EXPECT_TRUE(list.Changed(2));
+  ASSERT_TRUE(list.MacroData(2, 2, out));
+  EXPECT_EQ(out, (std::array<std::uint8_t, 2>{0, 0}));
 }
 
 TEST(TiwayMacroListProp, LoadsAndSaves) {
