@@ -1,7 +1,5 @@
 #include "tests/sim/omron/hostlink_controller.h"
 
-#include <cstdio>
-
 #include "tests/sim/omron/hostlink_line.h"
 
 namespace nx::sim {
@@ -9,7 +7,6 @@ namespace {
 
 constexpr std::uint32_t kDefaultHighest = 9999;
 constexpr std::size_t kWordDigits = 4;
-constexpr std::size_t kCommandAt = 3;  // after "@" and the unit
 constexpr char kFlags = 'G';
 
 // Four decimal digits; nothing when they are not.
@@ -63,21 +60,6 @@ bool HostLinkController::RunMode() const {
 std::vector<std::string> HostLinkController::Commands() const {
   std::lock_guard lock(m_mutex);
   return m_commands;
-}
-
-std::size_t HostLinkController::RequestLength(std::span<const std::uint8_t> input) const {
-  return hostlink_line::FrameLength(input);
-}
-
-bool HostLinkController::Addressed(std::span<const std::uint8_t> request) const {
-  return hostlink_line::UnitOf(request) == m_unit;
-}
-
-std::optional<std::string> HostLinkController::CommandOf(std::span<const std::uint8_t> request) {
-  if (request.size() < kCommandAt + hostlink_line::kTrailer || request[0] != '@' ||
-      !hostlink_line::FcsMatches(request))
-    return std::nullopt;
-  return std::string(request.begin() + kCommandAt, request.end() - hostlink_line::kTrailer);
 }
 
 bool HostLinkController::InRange(char area, std::uint32_t first, std::uint32_t count) const {
@@ -152,35 +134,13 @@ Frames HostLinkController::Answer(std::span<const std::uint8_t> request) {
   if (!command) return {};
   std::lock_guard lock(m_mutex);
   const auto [code, data] = Serve(*command);
-  if (code == "IC") return {hostlink_line::Framed(m_unit, "IC")};
-  return {hostlink_line::Framed(m_unit, command->substr(0, 2) + code + data)};
+  if (code == "IC") return {Answered("IC")};
+  return {Answered(command->substr(0, 2) + code + data)};
 }
 
-void HostLinkController::FixCheck(Bytes& frame) const { hostlink_line::FixFcs(frame); }
-
-bool HostLinkController::BreakCheck(Bytes& frame) const { return hostlink_line::BreakFcs(frame); }
-
-bool HostLinkController::ToOtherStation(Bytes& frame) const {
-  if (frame.size() < kCommandAt) return false;
-  const int other = (m_unit + 1) % 100;
-  frame[1] = static_cast<std::uint8_t>('0' + other / 10);
-  frame[2] = static_cast<std::uint8_t>('0' + other % 10);
-  FixCheck(frame);
-  return true;
-}
-
-std::optional<Frames> HostLinkController::AnswerInstead(int kind, int argument, std::span<const std::uint8_t> request) {
-  const auto command = CommandOf(request);
-  if (!command || command->size() < 2) return std::nullopt;
-  {
-    std::lock_guard lock(m_mutex);
-    m_commands.push_back(*command);
-  }
-  if (kind == kUndefinedFault) return Frames{hostlink_line::Framed(m_unit, "IC")};
-  if (kind != kEndCodeFault) return std::nullopt;
-  char code[3] = {};
-  std::snprintf(code, sizeof code, "%02X", static_cast<unsigned>(argument & 0xFF));
-  return Frames{hostlink_line::Framed(m_unit, command->substr(0, 2) + code)};
+void HostLinkController::Faulted(const std::string& command) {
+  std::lock_guard lock(m_mutex);
+  m_commands.push_back(command);
 }
 
 }  // namespace nx::sim

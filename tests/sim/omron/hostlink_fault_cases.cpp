@@ -16,8 +16,8 @@ std::vector<FaultCase> HostLinkFaultCases() {
       {"noise before", {{.kind = FaultKind::NoiseBefore}}},
       {"short", {{.kind = FaultKind::HangUp}}},
       {"other unit", {{.kind = FaultKind::OtherStation}}},
-      {"end code", {{.kind = FaultKind::OwnFault, .value = kFormatError, .custom = HostLinkController::kEndCodeFault}}},
-      {"undefined command", {{.kind = FaultKind::OwnFault, .custom = HostLinkController::kUndefinedFault}}},
+      {"end code", {{.kind = FaultKind::OwnFault, .value = kFormatError, .custom = HostLinkCodec::kEndCodeFault}}},
+      {"undefined command", {{.kind = FaultKind::OwnFault, .custom = HostLinkCodec::kUndefinedFault}}},
   };
 }
 

@@ -1,5 +1,7 @@
 #include "tests/sim/omron/hostlink_line.h"
 
+#include <cstdio>
+
 namespace nx::sim::hostlink_line {
 
 int Digit(std::uint8_t c) {
@@ -70,3 +72,51 @@ bool BreakFcs(Bytes& frame) {
 }
 
 }  // namespace nx::sim::hostlink_line
+
+namespace nx::sim {
+namespace {
+
+constexpr std::size_t kCommandAt = 3;  // after "@" and the unit
+
+}  // namespace
+
+std::size_t HostLinkCodec::RequestLength(std::span<const std::uint8_t> input) const {
+  return hostlink_line::FrameLength(input);
+}
+
+bool HostLinkCodec::Addressed(std::span<const std::uint8_t> request) const {
+  return hostlink_line::UnitOf(request) == m_unit;
+}
+
+std::optional<std::string> HostLinkCodec::CommandOf(std::span<const std::uint8_t> request) {
+  if (request.size() < kCommandAt + hostlink_line::kTrailer || request[0] != '@' ||
+      !hostlink_line::FcsMatches(request))
+    return std::nullopt;
+  return std::string(request.begin() + kCommandAt, request.end() - hostlink_line::kTrailer);
+}
+
+void HostLinkCodec::FixCheck(Bytes& frame) const { hostlink_line::FixFcs(frame); }
+
+bool HostLinkCodec::BreakCheck(Bytes& frame) const { return hostlink_line::BreakFcs(frame); }
+
+bool HostLinkCodec::ToOtherStation(Bytes& frame) const {
+  if (frame.size() < kCommandAt) return false;
+  const int other = (m_unit + 1) % 100;
+  frame[1] = static_cast<std::uint8_t>('0' + other / 10);
+  frame[2] = static_cast<std::uint8_t>('0' + other % 10);
+  FixCheck(frame);
+  return true;
+}
+
+std::optional<Frames> HostLinkCodec::AnswerInstead(int kind, int argument, std::span<const std::uint8_t> request) {
+  if (kind != kEndCodeFault && kind != kUndefinedFault) return std::nullopt;
+  const auto command = CommandOf(request);
+  if (!command || command->size() < 2) return std::nullopt;
+  Faulted(*command);
+  if (kind == kUndefinedFault) return Frames{Answered("IC")};
+  char code[3] = {};
+  std::snprintf(code, sizeof code, "%02X", static_cast<unsigned>(argument & 0xFF));
+  return Frames{Answered(command->substr(0, 2) + code)};
+}
+
+}  // namespace nx::sim

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -32,3 +33,35 @@ void FixFcs(Bytes& frame);
 bool BreakFcs(Bytes& frame);
 
 }  // namespace nx::sim::hostlink_line
+
+namespace nx::sim {
+
+// What every controller on a Host Link line shares: its unit, the frames cut at "*" CR, no
+// answer to another unit's frame, the FCS fixed and broken, the answer of another unit, and its
+// own faults (FaultKind::OwnFault's `custom`): kEndCodeFault answers with the command's header
+// and the end code `value` (two hexadecimal digits), kUndefinedFault with "IC".
+class HostLinkCodec : public Codec {
+ public:
+  static constexpr int kEndCodeFault = 71;
+  static constexpr int kUndefinedFault = 72;
+
+  std::size_t RequestLength(std::span<const std::uint8_t> input) const override;
+  bool Addressed(std::span<const std::uint8_t> request) const override;
+  void FixCheck(Bytes& frame) const override;
+  bool BreakCheck(Bytes& frame) const override;
+  bool ToOtherStation(Bytes& frame) const override;
+  std::optional<Frames> AnswerInstead(int kind, int argument, std::span<const std::uint8_t> request) override;
+
+ protected:
+  explicit HostLinkCodec(std::uint8_t unit) : m_unit(unit) {}
+  // The command text of a frame with a good FCS (after the unit, before the FCS); nothing for
+  // another frame.
+  static std::optional<std::string> CommandOf(std::span<const std::uint8_t> request);
+  // A command answered by a fault instead of the controller, for its record of commands.
+  virtual void Faulted(const std::string& command) = 0;
+  Bytes Answered(const std::string& text) const { return hostlink_line::Framed(m_unit, text); }
+
+  const std::uint8_t m_unit;
+};
+
+}  // namespace nx::sim

@@ -170,7 +170,7 @@ TEST_F(HostLinkEngineTest, ASecondRefusalAfterTheSwitchEndsTheWrite) {
   plc_.SetRunMode(true);
   // The write after the mode change is refused again.
   sim_.SetPlan(sim::FaultPlan().For(
-      sim_.Requests() + 3, 1, {.kind = FaultKind::OwnFault, .value = 0x01, .custom = HostLinkController::kEndCodeFault}));
+      sim_.Requests() + 3, 1, {.kind = FaultKind::OwnFault, .value = 0x01, .custom = sim::HostLinkCodec::kEndCodeFault}));
   FakeTag& word = Tag(u"DM10", DATATYPE_WORD, false);
   EXPECT_FALSE(WriteDone(word, Number(VT_UI2, 77)));
   EXPECT_EQ(FramesStartingWith("@05SC02"), 1u);
@@ -194,8 +194,8 @@ TEST_F(HostLinkEngineTest, BadAnswersAreRetried) {
   const Case cases[] = {
       {"wrong fcs", {.kind = FaultKind::BadCheck}},
       {"wrong unit", {.kind = FaultKind::OtherStation}},
-      {"undefined command", {.kind = FaultKind::OwnFault, .custom = HostLinkController::kUndefinedFault}},
-      {"end code 13", {.kind = FaultKind::OwnFault, .value = 0x13, .custom = HostLinkController::kEndCodeFault}},
+      {"undefined command", {.kind = FaultKind::OwnFault, .custom = sim::HostLinkCodec::kUndefinedFault}},
+      {"end code 13", {.kind = FaultKind::OwnFault, .value = 0x13, .custom = sim::HostLinkCodec::kEndCodeFault}},
   };
   FakeTag& tag = Tag(u"DM0", DATATYPE_WORD);
   std::uint16_t value = 9;
