@@ -46,24 +46,42 @@ struct Definition {
 
 // By parameter number.
 constexpr Definition kDefinitions[] = {
-    {u"AL-1", 4602, kF, 1, 1, kAll},          {u"AL-2", 4603, kF, 1, 1, kNoAlarm2},
-    {u"IN-S", 4604, kF, 1, 1, kNoShift},      {u"P", 4605, kF, 1, 0, kAll},
-    {u"I", 4606, kS, 1, 0, kAll},             {u"D", 4607, kS, 1, 0, kAll},
-    {u"SL-L", 4608, kF, 0, 1, kNoShift},      {u"SL-H", 4609, kF, 0, 1, kNoShift},
-    {u"O", 4613, kF, 0, 0, kAll},             {u"IN-T", 4614, kS, 0, 0, kAll},
-    {u"PV", 4615, kF, 0, 1, kAll},            {u"SV", 4625, kF, 1, 1, kAll},
-    {u"AT", 4616, kB, 1, 0, kAutoTuners},     {u"AL-1-MD", 4617, kS, 0, 0, kAll},
-    {u"AL-2-MD", 4618, kS, 0, 0, kNoAlarm2},  {u"CTR-MD", 4619, kB, 0, 0, kAll},
-    {u"O-OP", 4620, kB, 0, 0, kAll},          {u"IN-S-DSPL", 4621, kB, 0, 0, kAll},
-    {u"DSPL-UNIT", 4622, kB, 0, 0, kAll},     {u"PID-DSPL", 4623, kB, 0, 0, kAll},
-    {u"O-TYPE", 4624, kB, 0, 0, kAll},        {u"REMOTE", 4626, kB, 0, 0, kAll},
-    {u"RAM-MD", 4627, kB, 0, 0, kAll},        {u"AL-1-OUT", 4628, kB, 0, 0, kAll},
-    {u"AL-2-OUT", 4629, kB, 0, 0, kNoAlarm2}, {u"SP-S-IN", 4630, kB, 0, 0, kAll},
-    {u"BURNOUT", 4645, kB, 0, 0, kAll},       {u"BACKUP", 4647, kB, 1, 0, kAll},
-    {u"O-MD-S", 4648, kB, 1, 0, kE5axPrr},    {u"HB", 4649, kF, 1, 1, kHeater},
-    {u"CT", 4650, kF, 0, 0, kHeater},         {u"C-SC", 4651, kF, 1, 0, kE5axVaa},
-    {u"C-DB", 4652, kF, 1, 0, kE5axVaa},      {u"FU", 4653, kS, 1, 0, kFuzzy},
-    {u"FU-S-1", 4654, kF, 1, 0, kFuzzy},      {u"FU-S-2", 4655, kF, 1, 0, kFuzzy},
+    {u"AL-1", 4602, kF, 1, 1, kAll},
+    {u"AL-2", 4603, kF, 1, 1, kNoAlarm2},
+    {u"IN-S", 4604, kF, 1, 1, kNoShift},
+    {u"P", 4605, kF, 1, 0, kAll},
+    {u"I", 4606, kS, 1, 0, kAll},
+    {u"D", 4607, kS, 1, 0, kAll},
+    {u"SL-L", 4608, kF, 0, 1, kNoShift},
+    {u"SL-H", 4609, kF, 0, 1, kNoShift},
+    {u"O", 4613, kF, 0, 0, kAll},
+    {u"IN-T", 4614, kS, 0, 0, kAll},
+    {u"PV", 4615, kF, 0, 1, kAll},
+    {u"SV", 4625, kF, 1, 1, kAll},
+    {u"AT", 4616, kB, 1, 0, kAutoTuners},
+    {u"AL-1-MD", 4617, kS, 0, 0, kAll},
+    {u"AL-2-MD", 4618, kS, 0, 0, kNoAlarm2},
+    {u"CTR-MD", 4619, kB, 0, 0, kAll},
+    {u"O-OP", 4620, kB, 0, 0, kAll},
+    {u"IN-S-DSPL", 4621, kB, 0, 0, kAll},
+    {u"DSPL-UNIT", 4622, kB, 0, 0, kAll},
+    {u"PID-DSPL", 4623, kB, 0, 0, kAll},
+    {u"O-TYPE", 4624, kB, 0, 0, kAll},
+    {u"REMOTE", 4626, kB, 0, 0, kAll},
+    {u"RAM-MD", 4627, kB, 0, 0, kAll},
+    {u"AL-1-OUT", 4628, kB, 0, 0, kAll},
+    {u"AL-2-OUT", 4629, kB, 0, 0, kNoAlarm2},
+    {u"SP-S-IN", 4630, kB, 0, 0, kAll},
+    {u"BURNOUT", 4645, kB, 0, 0, kAll},
+    {u"BACKUP", 4647, kB, 1, 0, kAll},
+    {u"O-MD-S", 4648, kB, 1, 0, kE5axPrr},
+    {u"HB", 4649, kF, 1, 1, kHeater},
+    {u"CT", 4650, kF, 0, 0, kHeater},
+    {u"C-SC", 4651, kF, 1, 0, kE5axVaa},
+    {u"C-DB", 4652, kF, 1, 0, kE5axVaa},
+    {u"FU", 4653, kS, 1, 0, kFuzzy},
+    {u"FU-S-1", 4654, kF, 1, 0, kFuzzy},
+    {u"FU-S-2", 4655, kF, 1, 0, kFuzzy},
     {u"INITIALSTATUS", 4656, kS, 0, 0, kAll},
 };
 
@@ -102,7 +120,8 @@ constexpr std::array<E5Parameter, kParameterRecords> kCatalogue = Build();
 std::span<const E5Parameter> E5Catalogue() { return kCatalogue; }
 
 std::span<const E5Parameter> E5ParametersOf(int model) {
-  const auto first = std::find_if(kCatalogue.begin(), kCatalogue.end(), [&](const auto& p) { return p.model == model; });
+  const auto first =
+      std::find_if(kCatalogue.begin(), kCatalogue.end(), [&](const auto& p) { return p.model == model; });
   const auto last = std::find_if(first, kCatalogue.end(), [&](const auto& p) { return p.model != model; });
   return {first, last};
 }

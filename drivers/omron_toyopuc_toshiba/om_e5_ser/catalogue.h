@@ -16,8 +16,8 @@
 namespace nx::omron::e5ser {
 
 inline constexpr std::array<std::u16string_view, 13> kModelNames{
-    u"E5AF_A",  u"E5AF_AH", u"E5AJ_A",  u"E5AX-A",  u"E5AX_AH", u"E5AX-DAA", u"E5AX_PRR",
-    u"E5AX_VAA", u"E5CN_PT", u"E5CN_TC", u"E5EJ_A",  u"E5GN_PT", u"E5GN_TC"};
+    u"E5AF_A",   u"E5AF_AH", u"E5AJ_A",  u"E5AX-A", u"E5AX_AH", u"E5AX-DAA", u"E5AX_PRR",
+    u"E5AX_VAA", u"E5CN_PT", u"E5CN_TC", u"E5EJ_A", u"E5GN_PT", u"E5GN_TC"};
 inline constexpr int kModelCount = static_cast<int>(kModelNames.size());
 
 struct E5Parameter {

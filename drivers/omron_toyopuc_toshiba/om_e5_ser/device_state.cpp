@@ -21,7 +21,8 @@ bool OneOf(int value, std::initializer_list<int> values) {
 
 // Whether the display of a model with that input type has a decimal point.
 bool HasDecimalPoint(int model, int inputType) {
-  const std::u16string_view name = model >= 0 && model < kModelCount ? kModelNames[static_cast<std::size_t>(model)] : u"";
+  const std::u16string_view name =
+      model >= 0 && model < kModelCount ? kModelNames[static_cast<std::size_t>(model)] : u"";
   if (name == u"E5AJ_A" || name == u"E5EJ_A") return OneOf(inputType, {0, 1, 4, 6, 8, 9});
   if (name == u"E5CN_PT" || name == u"E5GN_PT") return inputType >= 1 && inputType <= 4;
   if (name == u"E5CN_TC" || name == u"E5GN_TC") return OneOf(inputType, {1, 3});

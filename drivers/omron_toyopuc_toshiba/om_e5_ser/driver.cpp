@@ -90,9 +90,9 @@ int drv_ParseTagAddress(CScanTag* record) {
   }
   record->dataType = static_cast<DATATYPE>(dataType);
   SetTagFields(*record, E5TagFields{.parameter = parameter->number,
-                                   .followsDecimalPoint = parameter->followsDecimalPoint,
-                                   .model = static_cast<std::int8_t>(model),
-                                   .errorLogged = 0});
+                                    .followsDecimalPoint = parameter->followsDecimalPoint,
+                                    .model = static_cast<std::int8_t>(model),
+                                    .errorLogged = 0});
   record->flags.blockable = false;
   record->blockKey1 = 0;
   record->offset = 0;

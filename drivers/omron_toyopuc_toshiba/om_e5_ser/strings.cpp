@@ -11,7 +11,8 @@ namespace strings = nx::omron::e5ser::strings;
 constexpr nx::resources::StringEntry kStrings[] = {
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {strings::kRamError, u"DEVICE ERROR -  No longer reading PV data due to device failure (RAM data error)"},
-    {strings::kConverterError, u"DEVICE ERROR -  No longer reading PV data due to device failure (A to D converter error)"},
+    {strings::kConverterError,
+     u"DEVICE ERROR -  No longer reading PV data due to device failure (A to D converter error)"},
     {strings::kSensorError, u"DEVICE ERROR -  No longer reading PV data (sensor error detected)"},
     {strings::kLocalMode, u"COMMUNICATIONS ERROR (device in local mode or auto tuning)"},
     {2501, u"COMMUNICATIONS ERROR (parity)"},

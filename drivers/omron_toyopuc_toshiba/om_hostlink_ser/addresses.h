@@ -21,11 +21,11 @@ inline constexpr int kMaxArrayBytes = 58;
 
 struct HostLinkAddress {
   std::uint32_t word = 0;
-  int bit = -1;           // or the string length; -1: none
-  char letters[2] = {};   // as written ("RC" for a present value)
-  char areaCode = 0;      // of the commands: R, H, J, L, D, C or G
+  int bit = -1;          // or the string length; -1: none
+  char letters[2] = {};  // as written ("RC" for a present value)
+  char areaCode = 0;     // of the commands: R, H, J, L, D, C or G
   std::uint16_t mask = 0xFFFF;
-  int rows = -1;          // -1: no array
+  int rows = -1;  // -1: no array
   int columns = -1;
   int arrayBytes = 0;
   StringOrder order = StringOrder::None;

@@ -152,13 +152,13 @@ std::string CHostLinkChannel::WriteFrame(const std::vector<std::uint8_t>* wordRe
   } else {
     std::array<std::uint8_t, 4> wire{};
     if (!kit::EncodeRegisterValue(record.dataType, value, kOrder, wire)) return {};
-    m_written.assign(wire.begin(), wire.begin() + static_cast<std::ptrdiff_t>(kit::RegisterValueBytes(record.dataType)));
+    m_written.assign(wire.begin(),
+                     wire.begin() + static_cast<std::ptrdiff_t>(kit::RegisterValueBytes(record.dataType)));
   }
   return HostLinkWriteFrame(m_unit, f.areaCode, f.word, HexText(m_written));
 }
 
-kit::SerialClient::Taken CHostLinkChannel::Start(CScanTag* record, Kind kind, std::string frame,
-                                                 std::size_t expected) {
+kit::SerialClient::Taken CHostLinkChannel::Start(CScanTag* record, Kind kind, std::string frame, std::size_t expected) {
   CDevice& device = *record->device;
   m_record = record;
   m_kind = kind;
@@ -211,8 +211,8 @@ kit::SerialReceiver::Result CHostLinkChannel::Feed(std::uint8_t byte, std::size_
 
 kit::SerialClient::Verdict CHostLinkChannel::OnFrame(kit::SerialMaster&, std::size_t) {
   if (m_record == nullptr) return Verdict::Foreign;
-  const bool answerError = !m_answer.FcsMatches() || m_answer.UndefinedCommand() ||
-                           m_answer.UnitNumber() != static_cast<int>(m_unit % 100);
+  const bool answerError =
+      !m_answer.FcsMatches() || m_answer.UndefinedCommand() || m_answer.UnitNumber() != static_cast<int>(m_unit % 100);
   const std::string_view code = answerError ? std::string_view("00") : m_answer.EndCode();
   if (answerError || code.size() != 2 || code[0] != '0') {
     // A failed mode change ends the write at once.

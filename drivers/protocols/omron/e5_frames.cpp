@@ -16,11 +16,10 @@ struct Letters {
   char write;
 };
 constexpr std::array<Letters, e5::kParameterCount> kLetters{{
-    {'%', '%'}, {'%', '%'}, {'I', 'I'}, {'B', 'B'}, {'N', 'N'}, {'V', 'V'}, {'L', 0},   {'L', 0},
-    {'O', 0},   {'U', 0},   {'X', 0},   {'S', 'S'}, {'X', 0},   {'U', 0},   {'U', 0},   {'U', 0},
-    {'U', 0},   {'U', 0},   {'U', 0},   {'U', 0},   {'U', 0},   {'X', 0},   {'X', 0},   {'X', 0},
-    {'X', 0},   {'X', 0},   {'X', 0},   {'X', 0},   {'X', 0},   {'W', 'W'}, {'Z', 0},   {'C', 'C'},
-    {'D', 'D'}, {'j', 'j'}, {'k', 'k'}, {'l', 'l'}, {0, 0},
+    {'%', '%'}, {'%', '%'}, {'I', 'I'}, {'B', 'B'}, {'N', 'N'}, {'V', 'V'}, {'L', 0}, {'L', 0}, {'O', 0}, {'U', 0},
+    {'X', 0},   {'S', 'S'}, {'X', 0},   {'U', 0},   {'U', 0},   {'U', 0},   {'U', 0}, {'U', 0}, {'U', 0}, {'U', 0},
+    {'U', 0},   {'X', 0},   {'X', 0},   {'X', 0},   {'X', 0},   {'X', 0},   {'X', 0}, {'X', 0}, {'X', 0}, {'W', 'W'},
+    {'Z', 0},   {'C', 'C'}, {'D', 'D'}, {'j', 'j'}, {'k', 'k'}, {'l', 'l'}, {0, 0},
 }};
 
 char Channel(int parameter) { return parameter == e5::kAlarm2 ? '2' : '1'; }
@@ -42,7 +41,8 @@ std::string E5SettingsFrame(unsigned unit) { return HostLinkFrame(unit, "RU01");
 
 std::string E5ReadFrame(unsigned unit, int parameter) {
   if (!Known(parameter) || kLetters[static_cast<std::size_t>(parameter)].read == 0) return {};
-  return HostLinkFrame(unit, std::string{'R', kLetters[static_cast<std::size_t>(parameter)].read, '0', Channel(parameter)});
+  return HostLinkFrame(unit,
+                       std::string{'R', kLetters[static_cast<std::size_t>(parameter)].read, '0', Channel(parameter)});
 }
 
 std::string E5WriteFrame(unsigned unit, int parameter, std::string_view data, bool on) {

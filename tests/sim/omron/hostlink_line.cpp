@@ -89,8 +89,7 @@ bool HostLinkCodec::Addressed(std::span<const std::uint8_t> request) const {
 }
 
 std::optional<std::string> HostLinkCodec::CommandOf(std::span<const std::uint8_t> request) {
-  if (request.size() < kCommandAt + hostlink_line::kTrailer || request[0] != '@' ||
-      !hostlink_line::FcsMatches(request))
+  if (request.size() < kCommandAt + hostlink_line::kTrailer || request[0] != '@' || !hostlink_line::FcsMatches(request))
     return std::nullopt;
   return std::string(request.begin() + kCommandAt, request.end() - hostlink_line::kTrailer);
 }

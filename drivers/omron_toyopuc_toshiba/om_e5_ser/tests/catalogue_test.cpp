@@ -1,12 +1,13 @@
 // The parameter catalogue and the address check as a table: the records per model, data types a
 // parameter takes, read-only parameters, a model without parameters, and the model records.
+#include "drivers/omron_toyopuc_toshiba/om_e5_ser/catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "common/contract/model_info.h"
 #include "drivers/omron_toyopuc_toshiba/om_e5_ser/addresses.h"
-#include "drivers/omron_toyopuc_toshiba/om_e5_ser/catalogue.h"
 #include "drivers/omron_toyopuc_toshiba/om_e5_ser/models.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
@@ -58,8 +59,9 @@ TEST(E5CatalogueTest, AddressCheckTable) {
     int type = c.type;
     int access = c.access;
     const E5Parameter* parameter = nullptr;
-    ASSERT_EQ(ValidateE5Address(E5ModelIndex(std::u16string(model.begin(), model.end())), c.text, type, access, parameter),
-              c.code);
+    ASSERT_EQ(
+        ValidateE5Address(E5ModelIndex(std::u16string(model.begin(), model.end())), c.text, type, access, parameter),
+        c.code);
     if (c.code != kAddressValid) continue;
     EXPECT_EQ(type, c.resolvedType);
     EXPECT_EQ(access, c.resolvedAccess);

@@ -26,8 +26,8 @@ constexpr int kUnit = 1;
 class E5EngineTest : public sim::FakePortEngineTest {
  protected:
   E5EngineTest()
-      : FakePortEngineTest(sim_, {.module = u"om_e5_ser_fakeport_u.dll", .portFactoryExport = "E5SetPortFactory",
-                                  .station = kUnit}) {}
+      : FakePortEngineTest(
+            sim_, {.module = u"om_e5_ser_fakeport_u.dll", .portFactoryExport = "E5SetPortFactory", .station = kUnit}) {}
   void SetUp() override {
     // Input type 1: an E5CN_TC shows one decimal.
     plc_.SetSettings("A5231");
@@ -85,16 +85,25 @@ TEST_F(E5EngineTest, ParametersReadFromAnswersAndTheCache) {
   plc_.SetParameter("B1", "0035");
   plc_.SetProcessValue("0251", "8000");
   const Case cases[] = {
-      {u"SV", DATATYPE_FLOAT, -150.0, true}, {u"I", DATATYPE_SHORT, 240, true}, {u"SL-L", DATATYPE_FLOAT, -5.0},
-      {u"SL-H", DATATYPE_FLOAT, 99.9},       {u"P", DATATYPE_FLOAT, 3.5, true},  {u"PV", DATATYPE_FLOAT, 25.1},
-      {u"IN-T", DATATYPE_SHORT, 1},       {u"AL-1-MD", DATATYPE_SHORT, 2},   {u"AL-2-MD", DATATYPE_SHORT, 3},
-      {u"CTR-MD", DATATYPE_BOOLEAN, -1},  {u"O-OP", DATATYPE_BOOLEAN, 0},    {u"REMOTE", DATATYPE_BOOLEAN, -1},
+      {u"SV", DATATYPE_FLOAT, -150.0, true},
+      {u"I", DATATYPE_SHORT, 240, true},
+      {u"SL-L", DATATYPE_FLOAT, -5.0},
+      {u"SL-H", DATATYPE_FLOAT, 99.9},
+      {u"P", DATATYPE_FLOAT, 3.5, true},
+      {u"PV", DATATYPE_FLOAT, 25.1},
+      {u"IN-T", DATATYPE_SHORT, 1},
+      {u"AL-1-MD", DATATYPE_SHORT, 2},
+      {u"AL-2-MD", DATATYPE_SHORT, 3},
+      {u"CTR-MD", DATATYPE_BOOLEAN, -1},
+      {u"O-OP", DATATYPE_BOOLEAN, 0},
+      {u"REMOTE", DATATYPE_BOOLEAN, -1},
       {u"INITIALSTATUS", DATATYPE_SHORT, 0xA5},
   };
   for (const Case& c : cases) {
     // Read-only parameters are refused as read/write tags.
     FakeTag& tag = Tag(c.address, c.type, true, c.writable ? 1 : 0);
-    EXPECT_TRUE(Reads(tag, c.value)) << std::string(c.address, c.address + std::char_traits<char16_t>::length(c.address));
+    EXPECT_TRUE(Reads(tag, c.value)) << std::string(c.address,
+                                                    c.address + std::char_traits<char16_t>::length(c.address));
   }
 }
 
@@ -147,10 +156,10 @@ TEST_F(E5EngineTest, AnOverflowIsLoggedOnceAndClearedByAGoodValue) {
 TEST_F(E5EngineTest, EndCode0DIsLoggedOncePerTagAndInvalidatesIt) {
   FakeTag& sv = Tag(u"SV", DATATYPE_FLOAT);
   ASSERT_TRUE(Read(sv).has_value());
-  sim_.SetPlan(sim::FaultPlan().For(sim_.Requests() + 1, 3,
-                                    {.kind = FaultKind::OwnFault, .value = 0x0D, .custom = sim::HostLinkCodec::kEndCodeFault}));
-  const std::u16string logged =
-      u"COMMUNICATIONS ERROR (device in local mode or auto tuning) - Channel1.Device1.SV";
+  sim_.SetPlan(
+      sim::FaultPlan().For(sim_.Requests() + 1, 3,
+                           {.kind = FaultKind::OwnFault, .value = 0x0D, .custom = sim::HostLinkCodec::kEndCodeFault}));
+  const std::u16string logged = u"COMMUNICATIONS ERROR (device in local mode or auto tuning) - Channel1.Device1.SV";
   ASSERT_TRUE(RunUntil([&] { return sim_.Requests() > 6; }));
   EXPECT_EQ(LogCount(logged), 1u);
   EXPECT_FALSE(sv.reports.Events()[sv.reports.Count() - 4].good);

@@ -1,12 +1,13 @@
 // The Host Link address check as a table: areas and their letters, bits, strings, arrays, the
 // data types each form takes, the model's ranges, the read-only DM words of a C20H, and the
 // normal form of what is valid.
+#include "drivers/omron_toyopuc_toshiba/om_hostlink_ser/addresses.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "common/values/datatype.h"
-#include "drivers/omron_toyopuc_toshiba/om_hostlink_ser/addresses.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
 namespace nx::omron::hostlink {

@@ -169,8 +169,9 @@ TEST_F(HostLinkEngineTest, AWriteRefusedInRunModeSwitchesToMonitorModeOnce) {
 TEST_F(HostLinkEngineTest, ASecondRefusalAfterTheSwitchEndsTheWrite) {
   plc_.SetRunMode(true);
   // The write after the mode change is refused again.
-  sim_.SetPlan(sim::FaultPlan().For(
-      sim_.Requests() + 3, 1, {.kind = FaultKind::OwnFault, .value = 0x01, .custom = sim::HostLinkCodec::kEndCodeFault}));
+  sim_.SetPlan(
+      sim::FaultPlan().For(sim_.Requests() + 3, 1,
+                           {.kind = FaultKind::OwnFault, .value = 0x01, .custom = sim::HostLinkCodec::kEndCodeFault}));
   FakeTag& word = Tag(u"DM10", DATATYPE_WORD, false);
   EXPECT_FALSE(WriteDone(word, Number(VT_UI2, 77)));
   EXPECT_EQ(FramesStartingWith("@05SC02"), 1u);
@@ -216,8 +217,7 @@ TEST_F(HostLinkEngineTest, BadAnswersAreRetried) {
 TEST_F(HostLinkEngineTest, EndCode15DeactivatesTheBlockWithMessage2501) {
   plc_.SetHighest('D', 50);
   FakeTag& beyond = Tag(u"DM100", DATATYPE_WORD);
-  const std::u16string refused =
-      u"Bad address in block [DM0100 to DM0100], Tag 'DM100' on device 'Channel1.Device1.'";
+  const std::u16string refused = u"Bad address in block [DM0100 to DM0100], Tag 'DM100' on device 'Channel1.Device1.'";
   ASSERT_TRUE(RunUntil([&] { return LogCount(refused) > 0; }));
   EXPECT_EQ(LogCount(refused), 1u);
   const std::size_t sent = frames_.size();

@@ -1,11 +1,11 @@
 // E5 controller frames byte by byte, and the four-character values both ways: the one-decimal
 // and integer forms, their negative leading letters, and values no form holds.
+#include "drivers/protocols/omron/e5_frames.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
-
-#include "drivers/protocols/omron/e5_frames.h"
 
 namespace nx::omron {
 namespace {
@@ -32,8 +32,8 @@ TEST(E5FramesTest, ValuesEncodeInTheirFormOrNotAtAll) {
     std::optional<std::string> encoded;
   };
   const Case cases[] = {
-      {12.5, true, "0125"},    {-150.0, true, "A500"},  {-12.5, true, "F125"}, {999.9, true, "9999"},
-      {-199.9, true, "A999"},  {1000.0, true, {}},      {-200.0, true, {}},    {150.0, false, "0150"},
+      {12.5, true, "0125"},    {-150.0, true, "A500"},   {-12.5, true, "F125"},   {999.9, true, "9999"},
+      {-199.9, true, "A999"},  {1000.0, true, {}},       {-200.0, true, {}},      {150.0, false, "0150"},
       {-150.0, false, "F150"}, {-1500.0, false, "A500"}, {9999.0, false, "9999"}, {10000.0, false, {}},
       {-2000.0, false, {}},
   };

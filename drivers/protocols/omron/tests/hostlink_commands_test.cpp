@@ -1,11 +1,12 @@
 // C-mode Host Link frames byte by byte, and answers fed to the assembler character by character:
 // data only after "00", "IC" without an end code, a broken FCS, noise before "@".
+#include "drivers/protocols/omron/hostlink_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "drivers/protocols/omron/hostlink_commands.h"
 #include "drivers/protocols/omron/hostlink_frame.h"
 
 namespace nx::omron {
