@@ -55,7 +55,7 @@ int StatusBitOf(int parameter) {
 }  // namespace
 
 CE5Channel::CE5Channel(CChannelContext* context, CChannel*)
-    : m_context(context), m_port(context), m_master(m_port, *this, *this, kRules) {}
+    : m_context(context), m_port(context), m_master(m_port, *this, m_receiver, kRules) {}
 
 CE5Channel::~CE5Channel() {
   if (m_record != nullptr) FwReleaseRequest(m_record);
@@ -81,7 +81,7 @@ bool CE5Channel::SetNextFrame() {
   E5DeviceState& state = Device();
   if (!state.ready) {
     m_inSetup = true;
-    m_expected = (state.setup & kMaAnswered) == 0 ? 0 : E5ReadCharacters('U');
+    m_receiver.Expect((state.setup & kMaAnswered) == 0 ? 0 : E5ReadCharacters('U'));
     return SetFrame((state.setup & kMaAnswered) == 0 ? E5SetupFrame(m_unit) : E5SettingsFrame(m_unit));
   }
   m_inSetup = false;
@@ -99,7 +99,7 @@ bool CE5Channel::SetNextFrame() {
     FailRequest();
     return false;
   }
-  m_expected = record->flags.writeRequest ? 0 : E5ReadCharacters(static_cast<char>(frame[kHeaderAt + 1]));
+  m_receiver.Expect(record->flags.writeRequest ? 0 : E5ReadCharacters(static_cast<char>(frame[kHeaderAt + 1])));
   return SetFrame(std::move(frame));
 }
 
@@ -109,7 +109,7 @@ bool CE5Channel::SetFrame(std::string frame) {
     FailRequest();
     return false;
   }
-  Listen();
+  m_receiver.Listen();
   return true;
 }
 
@@ -156,29 +156,17 @@ void CE5Channel::End() {
 
 // ---- the receive path ----
 
-kit::SerialReceiver::Result CE5Channel::Feed(std::uint8_t byte, std::size_t) {
-  switch (m_answer.Take(byte)) {
-    case HostLinkAnswerAssembler::Feed::Whole:
-      return Result::Frame;
-    case HostLinkAnswerAssembler::Feed::Noise:
-      return Result::Pending;
-    case HostLinkAnswerAssembler::Feed::Pending:
-      break;
-  }
-  return Result::Progress;
-}
-
 kit::SerialClient::Verdict CE5Channel::OnFrame(kit::SerialMaster&, std::size_t) {
   if (m_record == nullptr) return Verdict::Foreign;
-  const std::string_view header = m_answer.Header();
+  const std::string_view header = m_receiver.Answer().Header();
   const std::string_view asked = std::string_view(m_frame).substr(kHeaderAt, 2);
   // Another unit's or command's answer, or one spoilt on the line: the request times out.
-  if (m_answer.UnitNumber() != static_cast<int>(m_unit % 100) || !m_answer.FcsMatches() || !m_answer.TailMatches() ||
-      (header != asked && !m_answer.UndefinedCommand())) {
-    Listen();
+  if (m_receiver.Answer().UnitNumber() != static_cast<int>(m_unit % 100) || !m_receiver.Answer().FcsMatches() ||
+      !m_receiver.Answer().TailMatches() || (header != asked && !m_receiver.Answer().UndefinedCommand())) {
+    m_receiver.Listen();
     return Verdict::Foreign;
   }
-  if (m_answer.UndefinedCommand()) {
+  if (m_receiver.Answer().UndefinedCommand()) {
     if (m_inSetup) {
       FailAsTimedOut();
     } else if (m_record->flags.writeRequest) {
@@ -190,7 +178,7 @@ kit::SerialClient::Verdict CE5Channel::OnFrame(kit::SerialMaster&, std::size_t) 
     }
     return Verdict::Done;
   }
-  const std::string_view code = m_answer.EndCode();
+  const std::string_view code = m_receiver.Answer().EndCode();
   LogEndCode(code);
   return m_inSetup ? OnSetupAnswer(header, code) : OnRequestAnswer(header, code);
 }
@@ -199,7 +187,7 @@ kit::SerialClient::Verdict CE5Channel::OnSetupAnswer(std::string_view header, st
   E5DeviceState& state = Device();
   if (header == "MA") {
     state.setup |= kMaAnswered;
-  } else if (code != "00" || !state.DecodeSettings(m_answer.Data(), m_model)) {
+  } else if (code != "00" || !state.DecodeSettings(m_receiver.Answer().Data(), m_model)) {
     FwTagInvalidate(m_record, nullptr, nullptr);
     state.ClearSetup();
     End();
@@ -231,7 +219,7 @@ bool CE5Channel::StoreValue(std::string_view header) {
   CScanTag& record = *m_record;
   E5DeviceState& state = Device();
   const E5TagFields& f = FieldsOf(record);
-  const std::string_view data = m_answer.Data();
+  const std::string_view data = m_receiver.Answer().Data();
   if (header == "RU" && !state.DecodeSettings(data, m_model)) return false;
   if (header == "RX" && !state.DecodeStatus(data)) return false;
   const auto real = [&](std::string_view four) -> std::optional<double> {
@@ -309,7 +297,7 @@ void CE5Channel::StoreProcessValue() {
     }
     return;
   }
-  const auto number = DecodeE5Number(m_answer.Data().substr(0, kValueCharacters));
+  const auto number = DecodeE5Number(m_receiver.Answer().Data().substr(0, kValueCharacters));
   if (!number) {
     FwTagInvalidate(record, nullptr, nullptr);
     return;

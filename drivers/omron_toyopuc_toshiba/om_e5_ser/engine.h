@@ -22,8 +22,8 @@
 
 #include "drivers/kit/transport/channel_serial_port.h"
 #include "drivers/kit/transport/serial_master.h"
+#include "drivers/omron_toyopuc_toshiba/common/hostlink/answer_receiver.h"
 #include "drivers/omron_toyopuc_toshiba/om_e5_ser/device_state.h"
-#include "drivers/protocols/omron/hostlink_frame.h"
 #include "platform/win/types.h"
 
 class CChannel;
@@ -32,7 +32,7 @@ class CScanTag;
 
 namespace nx::omron::e5ser {
 
-class CE5Channel final : private kit::SerialClient, private kit::SerialReceiver {
+class CE5Channel final : private kit::SerialClient {
  public:
   static constexpr std::size_t kDevices = 100;
 
@@ -53,9 +53,6 @@ class CE5Channel final : private kit::SerialClient, private kit::SerialReceiver 
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void OnTimedOut(kit::SerialMaster& master) override;
   void OnSentWithoutReply(kit::SerialMaster&) override { End(); }
-  void Listen() override { m_answer.Listen(m_expected); }
-  void ListenAgain() override { Listen(); }
-  Result Feed(std::uint8_t byte, std::size_t pending) override;
 
   E5DeviceState& Device() { return m_devices[m_device]; }
   // The next frame of the transaction: a set-up step, or the request's own; false when the
@@ -78,6 +75,7 @@ class CE5Channel final : private kit::SerialClient, private kit::SerialReceiver 
 
   CChannelContext* const m_context;
   kit::ChannelSerialPort m_port;
+  HostLinkAnswerReceiver m_receiver;
   kit::SerialMaster m_master;
 
   CScanTag* m_record = nullptr;
@@ -85,10 +83,8 @@ class CE5Channel final : private kit::SerialClient, private kit::SerialReceiver 
   std::size_t m_device = 0;
   int m_model = 0;
   std::string m_frame;
-  std::size_t m_expected = 0;
   bool m_inSetup = false;
   std::array<E5DeviceState, kDevices> m_devices{};
-  HostLinkAnswerAssembler m_answer;
 };
 
 }  // namespace nx::omron::e5ser

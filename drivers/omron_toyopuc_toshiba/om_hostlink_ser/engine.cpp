@@ -71,7 +71,7 @@ CHostLinkChannel::CHostLinkChannel(CChannelContext* context, CChannel* channel, 
       m_channel(channel),
       m_options(options),
       m_port(context),
-      m_master(m_port, *this, *this, kRules) {}
+      m_master(m_port, *this, m_receiver, kRules) {}
 
 CHostLinkChannel::~CHostLinkChannel() {
   if (m_record != nullptr) FwReleaseRequest(m_record);
@@ -163,7 +163,7 @@ kit::SerialClient::Taken CHostLinkChannel::Start(CScanTag* record, Kind kind, st
   m_record = record;
   m_kind = kind;
   m_frame = std::move(frame);
-  m_expected = expected;
+  m_receiver.Expect(expected);
   const DeviceSettings settings = DeviceSettingsOf(device.GetCustomProp());
   m_switchAllowed = settings.switchToMonitorMode != 0;
   m_step = {.characterDelayMs = static_cast<std::uint32_t>(std::max(0, settings.interCharacterDelay))};
@@ -178,14 +178,14 @@ kit::SerialClient::Taken CHostLinkChannel::Start(CScanTag* record, Kind kind, st
 
 kit::SerialClient::Verdict CHostLinkChannel::SendNext(Kind kind, std::string frame, std::size_t expected) {
   m_kind = kind;
-  m_expected = expected;
+  m_receiver.Expect(expected);
   if (kind != Kind::ModeChange) m_frame = frame;
   if (!m_master.SetFrame(BytesOf(frame), m_step)) {
     kit::FailRequest(m_record);
     End();
     return Verdict::Done;
   }
-  Listen();
+  m_receiver.Listen();
   return Verdict::Done;
 }
 
@@ -196,24 +196,11 @@ void CHostLinkChannel::OnTimedOut(kit::SerialMaster&) {
 
 // ---- the receive path ----
 
-kit::SerialReceiver::Result CHostLinkChannel::Feed(std::uint8_t byte, std::size_t) {
-  switch (m_answer.Take(byte)) {
-    case HostLinkAnswerAssembler::Feed::Whole:
-      return Result::Frame;
-    case HostLinkAnswerAssembler::Feed::Noise:
-      // No answer starts here: the line is left to the time-out.
-      return Result::Pending;
-    case HostLinkAnswerAssembler::Feed::Pending:
-      break;
-  }
-  return Result::Progress;
-}
-
 kit::SerialClient::Verdict CHostLinkChannel::OnFrame(kit::SerialMaster&, std::size_t) {
   if (m_record == nullptr) return Verdict::Foreign;
-  const bool answerError =
-      !m_answer.FcsMatches() || m_answer.UndefinedCommand() || m_answer.UnitNumber() != static_cast<int>(m_unit % 100);
-  const std::string_view code = answerError ? std::string_view("00") : m_answer.EndCode();
+  const bool answerError = !m_receiver.Answer().FcsMatches() || m_receiver.Answer().UndefinedCommand() ||
+                           m_receiver.Answer().UnitNumber() != static_cast<int>(m_unit % 100);
+  const std::string_view code = answerError ? std::string_view("00") : m_receiver.Answer().EndCode();
   if (answerError || code.size() != 2 || code[0] != '0') {
     // A failed mode change ends the write at once.
     if (m_kind == Kind::ModeChange || m_master.LastAttempt()) return OnRefused(!answerError && code == "15");
@@ -246,7 +233,7 @@ kit::SerialClient::Verdict CHostLinkChannel::OnPassing() {
       return SendNext(Kind::Write, m_frame, 0);
     case Kind::BitRead: {
       std::vector<std::uint8_t> word;
-      if (!HostLinkWordData(FieldsOf(*m_record).areaCode, m_answer.Data(), word)) break;
+      if (!HostLinkWordData(FieldsOf(*m_record).areaCode, m_receiver.Answer().Data(), word)) break;
       std::string frame = WriteFrame(&word);
       if (frame.empty()) break;
       return SendNext(Kind::Write, std::move(frame), 0);
@@ -256,7 +243,7 @@ kit::SerialClient::Verdict CHostLinkChannel::OnPassing() {
       End();
       return Verdict::Done;
     case Kind::Read:
-      if (!StoreRead(m_answer.Data())) break;
+      if (!StoreRead(m_receiver.Answer().Data())) break;
       End();
       return Verdict::Done;
   }

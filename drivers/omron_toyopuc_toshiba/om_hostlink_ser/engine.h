@@ -24,7 +24,7 @@
 
 #include "drivers/kit/transport/channel_serial_port.h"
 #include "drivers/kit/transport/serial_master.h"
-#include "drivers/protocols/omron/hostlink_frame.h"
+#include "drivers/omron_toyopuc_toshiba/common/hostlink/answer_receiver.h"
 #include "platform/win/types.h"
 
 class CChannel;
@@ -38,7 +38,7 @@ struct HostLinkOptions {
   bool updateMemMapOnWriteComplete = false;
 };
 
-class CHostLinkChannel final : private kit::SerialClient, private kit::SerialReceiver {
+class CHostLinkChannel final : private kit::SerialClient {
  public:
   CHostLinkChannel(CChannelContext* context, CChannel* channel, const HostLinkOptions& options);
   // A request still in progress goes back to the framework.
@@ -59,9 +59,6 @@ class CHostLinkChannel final : private kit::SerialClient, private kit::SerialRec
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void OnTimedOut(kit::SerialMaster& master) override;
   void OnSentWithoutReply(kit::SerialMaster& master) override { End(); }
-  void Listen() override { m_answer.Listen(m_expected); }
-  void ListenAgain() override { Listen(); }
-  Result Feed(std::uint8_t byte, std::size_t pending) override;
 
   Taken StartRead(CScanTag* record);
   Taken StartWrite(CScanTag* record);
@@ -82,6 +79,7 @@ class CHostLinkChannel final : private kit::SerialClient, private kit::SerialRec
   CChannel* const m_channel;
   const HostLinkOptions m_options;
   kit::ChannelSerialPort m_port;
+  HostLinkAnswerReceiver m_receiver;
   kit::SerialMaster m_master;
 
   CScanTag* m_record = nullptr;
@@ -89,14 +87,12 @@ class CHostLinkChannel final : private kit::SerialClient, private kit::SerialRec
   unsigned m_unit = 0;
   kit::SerialStep m_step;
   std::string m_frame;
-  std::size_t m_expected = 0;
   // The read in progress: its first word and count.
   std::uint32_t m_first = 0;
   std::uint32_t m_count = 0;
   bool m_switchAllowed = false;
   // What the tag's block data holds of the value once the write is done.
   std::vector<std::uint8_t> m_written;
-  HostLinkAnswerAssembler m_answer;
 };
 
 }  // namespace nx::omron::hostlink
