@@ -9,6 +9,7 @@
 #include "drivers/omron_toyopuc_toshiba/om_e5_ser/addresses.h"
 #include "drivers/omron_toyopuc_toshiba/om_e5_ser/engine.h"
 #include "drivers/omron_toyopuc_toshiba/om_e5_ser/models.h"
+#include "drivers/omron_toyopuc_toshiba/om_e5_ser/pages/placeholder_pages.h"
 #include "drivers/omron_toyopuc_toshiba/om_e5_ser/strings.h"
 #include "drivers/omron_toyopuc_toshiba/om_e5_ser/tag_fields.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -35,7 +36,7 @@ class CE5Props final : public CCustomProp {
 };
 
 // Modem lines, timing, the encapsulation port, settings in XML and the framework's automatic
-// demotion; neither channel nor device pages.
+// demotion; the channel and device pages are placeholders the server is not told of.
 constexpr DWORD kDriverFlags = kDriverFlagAutoDemotion | kDriverFlagModemLines | kDriverFlagTiming |
                                kDriverFlagEncapsulation | kDriverFlagDevicePropertiesXml;
 static_assert(kDriverFlags == 0xC2101);
@@ -106,6 +107,9 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CE5Props>(device, source);
 }
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 
 void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
 void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
