@@ -174,5 +174,18 @@ TEST_F(E5EngineTest, TheLastTimeOutFailsTheReadAndTheSetUpStartsAgain) {
   EXPECT_EQ(Count("RU01"), 2u);
 }
 
+TEST_F(E5EngineTest, AnUndefinedCommandDuringTheSetUpStartsItAgain) {
+  // The settings command is refused: the read fails and the next one starts with MA01 again.
+  sim_.SetPlan(
+      sim::FaultPlan().For(2, 1, {.kind = FaultKind::OwnFault, .custom = sim::HostLinkCodec::kUndefinedFault}));
+  plc_.SetParameter("S1", "0300");
+  FakeTag& sv = Tag(u"SV", DATATYPE_FLOAT);
+  EXPECT_TRUE(Reads(sv, 30.0));
+  const auto commands = plc_.Commands();
+  ASSERT_GE(commands.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(commands.begin(), commands.begin() + 5),
+            (std::vector<std::string>{"MA01", "RU01", "MA01", "RU01", "RS01"}));
+}
+
 }  // namespace
 }  // namespace nx::omron::e5ser
