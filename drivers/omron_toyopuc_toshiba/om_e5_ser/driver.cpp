@@ -6,6 +6,7 @@
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
 #include "drivers/kit/text/device_id.h"
+#include "drivers/omron_toyopuc_toshiba/common/hostlink/line_defaults.h"
 #include "drivers/omron_toyopuc_toshiba/om_e5_ser/addresses.h"
 #include "drivers/omron_toyopuc_toshiba/om_e5_ser/engine.h"
 #include "drivers/omron_toyopuc_toshiba/om_e5_ser/models.h"
@@ -52,14 +53,7 @@ constexpr DriverDescription kDriverDescription{
     .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3234, .familyId = 2},
     .port = {.interfaceType = kInterfaceFrameworkPort,
              .maxChannels = 100,
-             .defaultComParams = {.nPort = 1,
-                                  .dwBaudRate = 9600,
-                                  .nDataBits = 7,
-                                  .cParity = 'E',
-                                  .nStopBits = 2,
-                                  .dwUseModem = 0,
-                                  .dwFlowControl = kFlowNone,
-                                  .dwReportErrors = 1}},
+             .defaultComParams = nx::omron::kHostLinkLine},
     .flags = kDriverFlags,
     .models = {.count = kModelCount,
                .index = [](const WCHAR* name) { return name != nullptr ? E5ModelIndex(name) : -1; },

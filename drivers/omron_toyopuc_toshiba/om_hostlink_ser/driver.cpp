@@ -7,6 +7,7 @@
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
 #include "drivers/kit/text/device_id.h"
+#include "drivers/omron_toyopuc_toshiba/common/hostlink/line_defaults.h"
 #include "drivers/omron_toyopuc_toshiba/om_hostlink_ser/addresses.h"
 #include "drivers/omron_toyopuc_toshiba/om_hostlink_ser/engine.h"
 #include "drivers/omron_toyopuc_toshiba/om_hostlink_ser/models.h"
@@ -51,14 +52,7 @@ constexpr DriverDescription kDriverDescription{
     .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3210, .familyId = 2},
     .port = {.interfaceType = kInterfaceFrameworkPort,
              .maxChannels = 100,
-             .defaultComParams = {.nPort = 1,
-                                  .dwBaudRate = 9600,
-                                  .nDataBits = 7,
-                                  .cParity = 'E',
-                                  .nStopBits = 2,
-                                  .dwUseModem = 0,
-                                  .dwFlowControl = kFlowNone,
-                                  .dwReportErrors = 1},
+             .defaultComParams = nx::omron::kHostLinkLine,
              .blockBufferSize = kBlockBufferBytes},
     .pages = {.channel = {0, 0, pages::kDelayWizard, pages::kDelayProperty},
               .deviceWizardPages = 1,
