@@ -1,56 +1,20 @@
 #include "drivers/protocols/omron/hostlink_fins.h"
 
-#include <cstdio>
-
 namespace nx::omron {
 namespace {
 
-constexpr char kDigits[] = "0123456789ABCDEF";
 constexpr std::size_t kEndCodeCharacters = 4;
 constexpr std::size_t kFcsCharacters = 2;
 // Far more than any response of a 1024-character frame holds.
 constexpr std::size_t kMaxTail = 2048;
 
-void PutHex(std::string& text, std::uint8_t byte) {
-  text += kDigits[byte >> 4];
-  text += kDigits[byte & 0x0F];
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-int HexByte(std::string_view two) {
-  const int high = HexValue(two[0]);
-  const int low = HexValue(two[1]);
-  return high < 0 || low < 0 ? -1 : high << 4 | low;
-}
-
-std::string Finished(std::string body) {
-  PutHex(body, HostLinkFcs(body));
-  return body + "*\r";
-}
-
-std::string UnitText(std::uint8_t unit) {
-  char text[4] = {};
-  std::snprintf(text, sizeof text, "%02u", static_cast<unsigned>(unit % 100));
-  return text;
-}
+void PutHex(std::string& text, std::uint8_t byte) { text += HexDigits(byte, 2); }
 
 }  // namespace
 
-std::uint8_t HostLinkFcs(std::string_view characters) {
-  std::uint8_t fcs = 0;
-  for (const char c : characters) fcs ^= static_cast<std::uint8_t>(c);
-  return fcs;
-}
-
 std::string HostLinkFinsFrame(const HostLinkRoute& route, std::uint16_t command,
                               std::span<const std::uint8_t> parameters) {
-  std::string frame = "@" + UnitText(route.unit) + "FA0" + "800002";
+  std::string frame = "FA0800002";
   PutHex(frame, route.network);
   PutHex(frame, route.node);
   frame +=
@@ -59,22 +23,11 @@ std::string HostLinkFinsFrame(const HostLinkRoute& route, std::uint16_t command,
       "00";
   PutHex(frame, static_cast<std::uint8_t>(command >> 8));
   PutHex(frame, static_cast<std::uint8_t>(command));
-  for (const std::uint8_t byte : parameters) PutHex(frame, byte);
-  return Finished(std::move(frame));
+  frame += HexText(parameters);
+  return HostLinkFrame(route.unit, frame);
 }
 
-std::string HostLinkAbortFrame(std::uint8_t unit) { return Finished("@" + UnitText(unit) + "XZ"); }
-
-bool HexToBytes(std::string_view text, FinsBytes& bytes) {
-  if (text.size() % 2 != 0) return false;
-  bytes.clear();
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    const int byte = HexByte(text.substr(i, 2));
-    if (byte < 0) return false;
-    bytes.push_back(static_cast<std::uint8_t>(byte));
-  }
-  return true;
-}
+std::string HostLinkAbortFrame(std::uint8_t unit) { return HostLinkFrame(unit, "XZ"); }
 
 void HostLinkResponseAssembler::Listen(std::size_t dataCharacters) {
   *this = HostLinkResponseAssembler{};
@@ -82,8 +35,8 @@ void HostLinkResponseAssembler::Listen(std::size_t dataCharacters) {
 }
 
 void HostLinkResponseAssembler::EndCodes() {
-  const int main = HexByte(m_codes.substr(0, 2));
-  const int sub = HexByte(m_codes.substr(2, 2));
+  const int main = HexPairValue(m_codes.substr(0, 2));
+  const int sub = HexPairValue(m_codes.substr(2, 2));
   // Codes that are no hexadecimal digits make a response that fails its check.
   m_main = main < 0 ? 0x7F : static_cast<std::uint8_t>(main & 0x7F);
   m_sub = sub < 0 ? 0x3F : static_cast<std::uint8_t>(sub & 0x3F);
@@ -119,7 +72,7 @@ HostLinkResponseAssembler::Feed HostLinkResponseAssembler::Take(std::uint8_t byt
     case State::Fcs:
       m_fcs += c;
       if (m_fcs.size() == kFcsCharacters) {
-        m_fcsMatches = HexByte(m_fcs) == m_xor;
+        m_fcsMatches = HexPairValue(m_fcs) == m_xor;
         m_state = State::Star;
       }
       return Feed::Pending;
@@ -131,7 +84,7 @@ HostLinkResponseAssembler::Feed HostLinkResponseAssembler::Take(std::uint8_t byt
       // The last two characters before "*" are the FCS.
       if (m_tail.size() >= kFcsCharacters) {
         for (std::size_t i = 0; i + kFcsCharacters < m_tail.size(); ++i) m_xor ^= static_cast<std::uint8_t>(m_tail[i]);
-        m_fcsMatches = HexByte(std::string_view(m_tail).substr(m_tail.size() - kFcsCharacters)) == m_xor;
+        m_fcsMatches = HexPairValue(std::string_view(m_tail).substr(m_tail.size() - kFcsCharacters)) == m_xor;
       }
       m_state = State::Cr;
       return Feed::Pending;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "drivers/protocols/omron/fins_frames.h"
+#include "drivers/protocols/omron/hostlink_frame.h"
 
 namespace nx::omron {
 
@@ -27,8 +28,6 @@ struct HostLinkRoute {
 std::string HostLinkFinsFrame(const HostLinkRoute& route, std::uint16_t command,
                               std::span<const std::uint8_t> parameters);
 std::string HostLinkAbortFrame(std::uint8_t unit);
-// The FCS of the characters: their XOR.
-std::uint8_t HostLinkFcs(std::string_view characters);
 
 // Characters before the end codes in a response.
 inline constexpr std::size_t kHostLinkResponseHead = 31;
@@ -69,9 +68,5 @@ class HostLinkResponseAssembler {
   std::uint8_t m_sub = 0;
   bool m_fcsMatches = false;
 };
-
-// Binary data from its hexadecimal characters; false for a character that is no digit or an
-// odd count.
-bool HexToBytes(std::string_view text, FinsBytes& bytes);
 
 }  // namespace nx::omron
