@@ -27,7 +27,7 @@ using sim::HostLinkController;
 
 constexpr int kUnit = 5;
 
-std::string Text(const driver_test::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string AsText(const driver_test::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
 class HostLinkEngineTest : public sim::FakePortEngineTest {
  protected:
@@ -40,14 +40,14 @@ class HostLinkEngineTest : public sim::FakePortEngineTest {
     Start(u"C200H");
     // Bytes sent one at a time make a frame once its "*" CR has come; each byte's tick is kept.
     host_->Ports().SetTimedResponder([this, forward = sim::OnFakePort(sim_)](const driver_test::SentFrame& frame) {
-      for (const BYTE byte : frame.bytes) sentTicks_.push_back(GetTickCount());
+      sentTicks_.insert(sentTicks_.end(), frame.bytes.size(), GetTickCount());
       pending_.insert(pending_.end(), frame.bytes.begin(), frame.bytes.end());
       const std::size_t length = plc_.RequestLength(pending_);
       if (length == 0) return std::vector<driver_test::AnswerPiece>{};
       driver_test::SentFrame whole{.bytes = {pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length)},
                                    .device = frame.device};
       pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
-      frames_.push_back(Text(whole.bytes));
+      frames_.push_back(AsText(whole.bytes));
       return forward(whole);
     });
   }
