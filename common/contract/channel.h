@@ -290,10 +290,12 @@ class CChannel : public CTableObj {
   bool LoadConnectionElements(CXmlFile* xml, void* element, const WCHAR* prefix);
   bool LoadSerialElement(CXmlFile* xml, void* serial, const WCHAR* prefix);
   void LoadAdapterElement(CXmlFile* xml, void* container, const WCHAR* prefix);
-  // The channel's own part of a save, under its properties' and record locks; the devices
-  // are saved after it, with the locks let go.
+  // The channel's own part of a save, under its properties' lock, its record lock let go around
+  // the properties' own save; the devices are saved after it, with the locks let go.
   void SaveSettings(CFile* file, bool settingsOnly);
   bool SaveSettingsElements(CXmlFile* xml, void* element, const WCHAR* prefix);
+  // The elements of the channel's record, under its record lock.
+  bool SaveOwnElements(CXmlFile* xml, void* element, const WCHAR* prefix);
   bool SaveConnectionElements(CXmlFile* xml, void* element, const WCHAR* prefix);
   bool LoadCustomElement(CXmlFile* xml, void* element, const WCHAR* prefix);
   bool SaveCustomElement(CXmlFile* xml, void* element, const WCHAR* prefix);

@@ -11,7 +11,7 @@ import { rmSync } from "node:fs";
 import { resolve } from "node:path";
 import { loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
 import {
-  addChannel, answerWindow, chooseTreeItem, control, deleteChannels, openProperties, programFolder, propertySheet,
+  addChannel, answerWindow, chooseTreeItem, clickOn, control, deleteChannels, openProperties, programFolder, propertySheet,
   saveProject, showTab, typeInto, withServerPage,
 } from "./main_window_page.mjs";
 
@@ -54,7 +54,7 @@ try {
     await deleteChannels(page);
     await addChannel(page, CHANNEL, "TIWAY Host Adapter", {
       [ADD_READ_MACRO]: async (selector) => {
-        await page.click(selector);
+        await clickOn(page, selector);
         await page.waitForSelector(readDialog, { visible: true, timeout: 30000 });
         await typeInto(page, `${readDialog} ${control(MACRO_SECONDARY)}`, "4");
         await typeInto(page, `${readDialog} ${control(MACRO_START)}`, "10");
@@ -62,7 +62,7 @@ try {
         await answerWindow(page, readDialog, IDOK);
       },
       [ADD_LINK_MACRO]: async (selector) => {
-        await page.click(selector);
+        await clickOn(page, selector);
         await page.waitForSelector(linkDialog, { visible: true, timeout: 30000 });
         await typeInto(page, `${linkDialog} ${control(MACRO_SECONDARY)}`, "9");
         await typeInto(page, `${linkDialog} ${control(MACRO_START)}`, "100");

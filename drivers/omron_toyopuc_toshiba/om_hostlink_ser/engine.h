@@ -58,7 +58,7 @@ class CHostLinkChannel final : private kit::SerialClient {
   Taken TakeNextRequest(kit::SerialMaster& master) override;
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void OnTimedOut(kit::SerialMaster& master) override;
-  void OnSentWithoutReply(kit::SerialMaster& master) override { End(); }
+  void OnSentWithoutReply(kit::SerialMaster& /*master*/) override { End(); }
 
   Taken StartRead(CScanTag* record);
   Taken StartWrite(CScanTag* record);

@@ -188,32 +188,35 @@ void CChannel::SaveSettings(CFile* file, bool settingsOnly) {
   }
   CCustomProp* const saved = m_customProp != nullptr ? m_customProp : defaults.get();
   model::CustomPropLock propLock(saved);
-  model::RecordLock lock(*this);
-  model::SaveRecordHead(*this, file, settingsOnly, kChannelRecordVersion);
-  WriteArchiveString(file, m_driverName);
-  Write<std::uint32_t>(file, m_rtsRaise);
-  Write<std::uint32_t>(file, m_rtsDrop);
-  Write<std::uint32_t>(file, m_rtsWait);
-  Write<std::uint8_t>(file, m_diagnosticsEnabled ? 1 : 0);
-  Write<std::int32_t>(file, m_maxConsecutiveWrites);
-  WriteComParamsField(file, m_comParams);
-  WriteArchiveString(file, m_encapsulationIP);
-  Write<std::int32_t>(file, m_encapsulationPort);
-  Write<std::int32_t>(file, m_encapsulationProtocol);
-  Write<std::int32_t>(file, m_encapsulationConnectTimeout);
-  if (m_comParams.nPort == kPortUnsolicitedEncapsulation) {
-    Write<std::int32_t>(file, m_unsolicitedPort);
-    Write<std::int32_t>(file, m_unsolicitedProtocol);
-  }
   {
-    model::SectionLock modem(m_modemLock);
-    m_modemConfig.Save(file);
+    model::RecordLock lock(*this);
+    model::SaveRecordHead(*this, file, settingsOnly, kChannelRecordVersion);
+    WriteArchiveString(file, m_driverName);
+    Write<std::uint32_t>(file, m_rtsRaise);
+    Write<std::uint32_t>(file, m_rtsDrop);
+    Write<std::uint32_t>(file, m_rtsWait);
+    Write<std::uint8_t>(file, m_diagnosticsEnabled ? 1 : 0);
+    Write<std::int32_t>(file, m_maxConsecutiveWrites);
+    WriteComParamsField(file, m_comParams);
+    WriteArchiveString(file, m_encapsulationIP);
+    Write<std::int32_t>(file, m_encapsulationPort);
+    Write<std::int32_t>(file, m_encapsulationProtocol);
+    Write<std::int32_t>(file, m_encapsulationConnectTimeout);
+    if (m_comParams.nPort == kPortUnsolicitedEncapsulation) {
+      Write<std::int32_t>(file, m_unsolicitedPort);
+      Write<std::int32_t>(file, m_unsolicitedProtocol);
+    }
+    {
+      model::SectionLock modem(m_modemLock);
+      m_modemConfig.Save(file);
+    }
+    WriteArchiveString(file, m_adapterName);
+    Write<std::int32_t>(file, m_writeOptimization);
   }
-  WriteArchiveString(file, m_adapterName);
-  Write<std::int32_t>(file, m_writeOptimization);
+  // The driver's properties may take the locks of parts of their own, which come before any
+  // record lock: the channel's record lock is let go around them.
   if (saved != nullptr) saved->Save(file);
-  {
-    model::SectionLock modem(m_modemLock);
-    m_phoneBook->Save(file);
-  }
+  model::RecordLock lock(*this);
+  model::SectionLock modem(m_modemLock);
+  m_phoneBook->Save(file);
 }

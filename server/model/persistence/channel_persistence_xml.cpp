@@ -197,6 +197,13 @@ int CChannel::Save(CXmlFile* xml, void* element, const WCHAR* prefix) {
 
 bool CChannel::SaveSettingsElements(CXmlFile* xml, void* element, const WCHAR* prefix) {
   model::CustomPropLock propLock(m_customProp);
+  if (!SaveOwnElements(xml, element, prefix)) return false;
+  // The driver's properties may take the locks of parts of their own, which come before any
+  // record lock: the channel's record lock is let go around them.
+  return SaveCustomElement(xml, element, prefix);
+}
+
+bool CChannel::SaveOwnElements(CXmlFile* xml, void* element, const WCHAR* prefix) {
   model::RecordLock lock(*this);
   if (!CTableObj::Save(xml, element, prefix) || m_driver == nullptr ||
       xml->WriteElement(element, prefix, u"Driver", true, m_driverName) == nullptr ||
@@ -219,7 +226,7 @@ bool CChannel::SaveSettingsElements(CXmlFile* xml, void* element, const WCHAR* p
       return 0;
     }
   }
-  return SaveCustomElement(xml, element, prefix);
+  return true;
 }
 
 bool CChannel::SaveConnectionElements(CXmlFile* xml, void* element, const WCHAR* prefix) {

@@ -14,6 +14,7 @@
 #include "drivers/vallib_3/services.h"
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/resource_module.h"
 
 namespace nx::ti505::tiway_pages {
 namespace {
@@ -178,6 +179,8 @@ void CTiwayMacroPage::Add(const MacroListControls& controls) {
     FwMessageBox(static_cast<UINT>(allowed.message));
     return;
   }
+  // The dialog's template is the driver's.
+  const nx::ui::ScopedResourceModule driverResources{FwGetResourceHandle()};
   CTiwayMacroDialog dialog(controls.link, m_lists, NewMacro(m_lists, controls.link), false, false, this);
   if (dialog.DoModal() == IDOK) Changed();
 }
@@ -191,6 +194,7 @@ void CTiwayMacroPage::Edit(const MacroListControls& controls) {
   const bool triggers = !controls.link && std::ranges::any_of(m_lists.links, [&](const TiwayMacro& l) {
     return l.trigger == macro.number;
   });
+  const nx::ui::ScopedResourceModule driverResources{FwGetResourceHandle()};
   CTiwayMacroDialog dialog(controls.link, m_lists, macro, inUse || triggers, inUse && !controls.link, this);
   if (dialog.DoModal() == IDOK) Changed();
 }

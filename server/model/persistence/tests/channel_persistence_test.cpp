@@ -218,6 +218,17 @@ TEST(ChannelPersistence, DevicesTravelWithTheChannelUnlessSettingsOnly) {
   EXPECT_EQ(whole.GetDeviceCount(), 2) << "a settings-only load leaves the devices";
 }
 
+// A driver's channel properties made of parts take their parts' locks when saved, which come
+// before any record lock: the save lets the channel's record lock go around them (the lock order
+// check would end the process otherwise).
+TEST(ChannelPersistence, PropertiesMadeOfPartsAreSavedWithTheRecordLockLetGo) {
+  InstalledDriver fixture(ChannelDriver(kDriverFlagChannelProperties));
+  fixture.channel.SetCustomProp(new TestCustomProp(&fixture.channel, nullptr));
+  CChannel loaded;
+  ASSERT_EQ(LoadBytes(loaded, SavedBytes(fixture.channel, false)), 1);
+  EXPECT_EQ(SavedBytes(loaded, false), SavedBytes(fixture.channel, false));
+}
+
 TEST(ChannelPersistence, DamagedRecordsFailCleanly) {
   InstalledDriver fixture(ChannelDriver());
   fixture.channel.GetDeviceTable()->AddDevice(fixture.NewDevice(u"Pump"), false, nullptr, nullptr);

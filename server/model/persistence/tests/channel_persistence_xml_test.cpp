@@ -142,6 +142,17 @@ TEST(ChannelPersistenceXml, WhatTheXmlFormCannotHold) {
   EXPECT_NE(crowded.fixture.server.EventTexts()[0].find(u"'Ch'"), std::u16string::npos);
 }
 
+// Channel properties made of parts, saved in XML: their parts' locks come before the record lock.
+TEST(ChannelPersistenceXml, PropertiesMadeOfPartsAreSavedWithTheRecordLockLetGo) {
+  XmlChannel source(ChannelDriver(kDriverFlagChannelProperties | kDriverFlagDevicePropertiesXml));
+  ASSERT_EQ(source.Load(kSerial), 1);
+  source.loaded.SetCustomProp(new TestCustomProp(&source.loaded, nullptr));
+  TempXml document;
+  ASSERT_TRUE(document.Write(u"Channel",
+                             [&](CXmlFile& xml, void* root) { return source.loaded.Save(&xml, root, nullptr) != 0; }));
+  EXPECT_NE(document.Text().find("CustomChannelProperties"), std::string::npos) << document.Text();
+}
+
 TEST(ChannelPersistenceXml, ProjectWithDevicesValidatesAndLoadsBack) {
   constexpr DWORD kFlags = kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagAutoTagGeneration |
                            kDriverFlagEncapsulation | kDriverFlagInterRequestDelay | kDriverFlagAutoDemotion |

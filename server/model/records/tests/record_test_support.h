@@ -16,6 +16,7 @@
 #include "common/contract/model_info.h"
 #include "common/tables/table.h"
 #include "platform/resources/library.h"
+#include "platform/sync/scoped_lock.h"
 #include "server/composition/server_hooks.h"
 #include "server/model/driver_host/driver.h"
 #include "server/model/driver_host/runtime_services.h"
@@ -38,10 +39,23 @@ struct DriverSpec {
 // A model with the model record's defaults and room for `maxDevices` devices.
 CModelInfo Model(const WCHAR* name, int maxDevices, CModelInfo::E_IDTYPE idType = CModelInfo::IDTYPE_NUMERIC);
 
+// Saved under the lock of a part of its own, as drivers' properties made of parts are, so that
+// a save that held a record lock around it would take the locks out of order.
 class TestCustomProp final : public CCustomProp {
  public:
   explicit TestCustomProp(CTableObj* owner, CCustomProp* source) : CCustomProp(owner, 1), copiedFrom(source) {}
+  bool Save(CXmlFile* xml, void* element, const WCHAR* prefix) override {
+    nx::sync::ScopedLock<CCustomProp> lock(m_part);
+    return CCustomProp::Save(xml, element, prefix);
+  }
+  int Save(CFile* file) override {
+    nx::sync::ScopedLock<CCustomProp> lock(m_part);
+    return CCustomProp::Save(file);
+  }
   CCustomProp* copiedFrom;
+
+ private:
+  CCustomProp m_part{nullptr, 1};
 };
 
 struct EnableCall {
