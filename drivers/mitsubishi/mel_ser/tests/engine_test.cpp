@@ -13,6 +13,7 @@
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
+#include "tests/sim/melsec/serial_fault_cases.h"
 #include "tests/sim/melsec/serial_plc.h"
 #include "tests/sim/simulator.h"
 
@@ -160,32 +161,33 @@ TEST_P(MelSerialEngineBoth, TwoPlcsOfOneModelOnOneLineReadTheirOwnValues) {
   EXPECT_EQ(Read(theirs), 222);
 }
 
+TEST_P(MelSerialEngineBoth, AStalledTickCountsTenMilliseconds) {
+  sim_.SetPlan(sim::FaultPlan{}.From(1, {.kind = FaultKind::Silent}));
+  Tag(u"D1", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return sim_.Requests() == 1; }));
+  // 200 ms of time-out: nineteen passes of 250 ms count 190 ms; the request goes again once the
+  // time-out and the quiet line after it have been counted.
+  for (int pass = 0; pass < 19; ++pass) ASSERT_TRUE(host_->Advance(250));
+  EXPECT_EQ(sim_.Requests(), 1u);
+  int passes = 19;
+  while (sim_.Requests() == 1 && passes < 100) {
+    ASSERT_TRUE(host_->Advance(250));
+    ++passes;
+  }
+  EXPECT_EQ(sim_.Requests(), 2u);
+  EXPECT_GE(passes, 40);
+}
+
 TEST_P(MelSerialEngineBoth, FaultPlan) {
   FakeTag& value = Tag(u"D100", DATATYPE_WORD);
   FakeTag& counter = Tag(u"D3000", DATATYPE_WORD);
   plc_.CountRequestsAt(kStation, kD, 3000);
-  const sim::Fault error{.kind = FaultKind::OwnFault,
-                         .value = GetParam() == Series::A ? std::uint8_t{0x10} : std::uint8_t{4},
-                         .custom = MelsecSerialPlc::kErrorFault};
-  const std::vector<sim::FaultCase> cases = {
-      {"silent", {{.kind = FaultKind::Silent}}, 3},
-      {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
-      {"late past the time-out", {{.kind = FaultKind::Late, .ms = 300}}},
-      {"split", {{.kind = FaultKind::Split, .ms = 30}}},
-      {"byte by byte", {{.kind = FaultKind::ByteByByte, .ms = 5}}},
-      {"data garbled", {{.kind = FaultKind::Garble, .at = 8, .value = 0x01}}},
-      {"bad check", {{.kind = FaultKind::BadCheck}}},
-      {"another station", {{.kind = FaultKind::OtherStation}}},
-      {"noise before", {{.kind = FaultKind::NoiseBefore}}},
-      {"an error answer", {error}},
-      {"hung up mid-frame", {{.kind = FaultKind::HangUp}}},
-  };
   channel_->PaceTick(&host_->Tick(), kPassMs);
   sim::RunFaultCases({.simulator = sim_,
                       .value = value,
                       .counter = counter,
                       .setValue = [&](std::uint16_t v) { plc_.SetWord(kStation, kD, 100, v); }},
-                     cases);
+                     sim::MelsecSerialFaultCases(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Series, MelSerialEngineBoth, ::testing::Values(Series::A, Series::Q),
