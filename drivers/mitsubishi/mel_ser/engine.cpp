@@ -164,6 +164,7 @@ kit::SerialClient::Taken CMelSerialChannel::StartRead(CScanTag* record) {
 
 kit::SerialClient::Taken CMelSerialChannel::StartWrite(CScanTag* record) {
   m_record = record;
+  const std::uint8_t* wordRead = nullptr;
   if (IsWordBit(*record)) {
     const std::size_t bytes = IsWideType(record->dataType) ? 2 * kWordBytes : kWordBytes;
     const auto valid = kit::ValidBlockWord(*record, FwGetTagData(record), bytes);
@@ -175,8 +176,9 @@ kit::SerialClient::Taken CMelSerialChannel::StartWrite(CScanTag* record) {
       BuildFrame();
       return Start(record, Kind::PreRead);
     }
-    BuildWrite(valid->data());
-  } else if (!BuildWrite(nullptr)) {
+    wordRead = valid->data();
+  }
+  if (!BuildWrite(wordRead)) {
     FailWrite(true);
     return Taken::ServedLocally;
   }

@@ -4,6 +4,7 @@
 // refusals and end codes, two PLCs on one line, and the fault plan.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -109,28 +110,36 @@ TEST_P(MelSerialEngineBoth, ABitOfAWordIsReadFirstUnlessItsBlockIsValid) {
   const std::size_t before = plc_.Requests().size();
   EXPECT_TRUE(WriteDone(bit, Number(VT_BOOL, 1)));
   EXPECT_EQ(plc_.Word(kStation, kD, 100), 0x0120);
-  EXPECT_EQ(plc_.Requests().size(), before + 2) << "the word is read, then written";
+  ASSERT_EQ(plc_.Requests().size(), before + 2) << "the word is read, then written";
+  const auto wordRead = plc_.Requests()[before];
+  const auto wordReads = [&] {
+    const auto requests = plc_.Requests();
+    return std::count(requests.begin(), requests.end(), wordRead);
+  };
 
+  // A scanned bit whose block (D100 and D101) was read good merges into the block's word as
+  // last read: the word alone is never read again.
   FakeTag& scanned = Tag(u"D100.0", DATATYPE_BOOLEAN);
+  Tag(u"D101", DATATYPE_WORD);
   EXPECT_EQ(Read(scanned), 0.0);
-  const std::size_t scannedBefore = plc_.Requests().size();
   EXPECT_TRUE(WriteDone(scanned, Number(VT_BOOL, 1)));
   EXPECT_EQ(plc_.Word(kStation, kD, 100), 0x0121);
-  // The write goes at once: the requests since are the write and the block's reads.
-  bool readFirst = false;
-  const auto requests = plc_.Requests();
-  for (std::size_t i = scannedBefore; i + 1 < requests.size(); ++i) {
-    readFirst = readFirst || (requests[i] == requests[scannedBefore - 1] && i == scannedBefore);
-  }
-  EXPECT_FALSE(readFirst);
+  EXPECT_EQ(wordReads(), 1) << "no read first while the block's data is valid";
+}
 
-  // A failed read of the word fails its write, which is never sent.
-  FakeTag& other = Tag(u"D400.1", DATATYPE_BOOLEAN, false);
-  sim_.SetPlan(sim::FaultPlan{}.From(sim_.Requests() + 1, {.kind = FaultKind::Silent}));
-  const std::uint16_t held = plc_.Word(kStation, kD, 400);
-  EXPECT_FALSE(WriteDone(other, Number(VT_BOOL, 1), 5000));
-  EXPECT_EQ(plc_.Word(kStation, kD, 400), held);
-  sim_.SetPlan({});
+TEST_P(MelSerialEngineBoth, AWriteWhoseWordCouldNotBeReadFailsUnsent) {
+  plc_.SetWord(kStation, kD, 400, 0x0004);
+  FakeTag& bit = Tag(u"D400.1", DATATYPE_BOOLEAN, false);
+  // The read of the word is refused (NAK 10h, or end code C059h).
+  sim_.SetPlan(
+      sim::FaultPlan{}.On(sim_.Requests() + 1, {.kind = FaultKind::OwnFault,
+                                                .value = GetParam() == Series::A ? std::uint8_t{0x10} : std::uint8_t{4},
+                                                .custom = MelsecSerialPlc::kErrorFault}));
+  const std::uint64_t before = sim_.Requests();
+  EXPECT_FALSE(WriteDone(bit, Number(VT_BOOL, 1)));
+  RunUntil([] { return false; }, 500);
+  EXPECT_EQ(sim_.Requests(), before + 1) << "only the read went";
+  EXPECT_EQ(plc_.Word(kStation, kD, 400), 0x0004);
 }
 
 TEST_P(MelSerialEngineBoth, AnIllegalAddressDeactivatesTheBlockWith1503) {
