@@ -142,6 +142,31 @@ TEST_P(MelSerialEngineBoth, AWriteWhoseWordCouldNotBeReadFailsUnsent) {
   EXPECT_EQ(plc_.Word(kStation, kD, 400), 0x0004);
 }
 
+TEST_P(MelSerialEngineBoth, TextsHoldTwoCharactersARegister) {
+  plc_.SetWord(kStation, kD, 200, 'A' | 'B' << 8);  // DSH: the first character in the low byte
+  plc_.SetWord(kStation, kD, 201, 'C' | 'D' << 8);
+  plc_.SetWord(kStation, kD, 300, 'A' << 8 | 'B');  // DSL: the first in the high byte
+  FakeTag& high = Tag(u"DSH200.4", DATATYPE_STRING);
+  FakeTag& low = Tag(u"DSL300.2", DATATYPE_STRING);
+  const auto text = [](const FakeTag& tag) {
+    std::u16string last;
+    for (const auto& report : tag.reports.Events()) {
+      if (report.good) last = report.text;
+    }
+    return last;
+  };
+  ASSERT_TRUE(RunUntil([&] { return text(high) == u"ABCD" && text(low) == u"AB"; })) << sim_.Record().Dump();
+
+  // "xyz" and its ending zero byte fill the two registers.
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_BSTR;
+  value.bstrVal = SysAllocString(u"xyz");
+  EXPECT_TRUE(WriteDone(high, value));
+  EXPECT_EQ(plc_.Word(kStation, kD, 200), 'x' | 'y' << 8);
+  EXPECT_EQ(plc_.Word(kStation, kD, 201), 'z');
+}
+
 TEST_P(MelSerialEngineBoth, AnIllegalAddressDeactivatesTheBlockWith1503) {
   FakeTag& missing = Tag(GetParam() == Series::A ? u"D8180[12]" : u"D12280[8]", DATATYPE_SHORT_ARRAY);
   // D8180 to D8191 exist on the A series; the simulated PLC refuses the range when told.
