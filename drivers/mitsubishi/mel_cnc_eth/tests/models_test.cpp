@@ -22,7 +22,9 @@ TEST(CncModels, DeviceIds) {
   for (const Case& c : cases) {
     const auto address = CheckDeviceId(c.id);
     ASSERT_EQ(address.has_value(), c.canonical != nullptr);
-    if (address) EXPECT_EQ(kit::FormatIpv4(*address), c.canonical);
+    if (address) {
+      EXPECT_EQ(kit::FormatIpv4(*address), c.canonical);
+    }
   }
 }
 
