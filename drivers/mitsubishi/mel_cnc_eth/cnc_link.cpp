@@ -18,6 +18,8 @@ const kit::Framer& CncFramer() {
 kit::LinkRules CncLinkRules() {
   kit::LinkRules rules = kit::DatagramRules();
   rules.datagramFrames = kit::DatagramFrames::Several;
+  // A stale response ahead of the right one, both of the largest read, in one datagram.
+  rules.receiveCapacity = 2 * melsec::kCncMaxFrame;
   return rules;
 }
 

@@ -16,7 +16,7 @@ namespace nx::mitsubishi::mel_cnc_eth {
 // The framing of responses, for the link and the fuzz target alike.
 const kit::Framer& CncFramer();
 
-// Link rules: several frames in a datagram.
+// Link rules: several frames in a datagram, two of the largest among them.
 kit::LinkRules CncLinkRules();
 
 class CncMatcher final : public kit::Matcher {

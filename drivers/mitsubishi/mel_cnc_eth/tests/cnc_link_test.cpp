@@ -97,6 +97,14 @@ TEST_F(CncLink, TransactionIdsWrapAndBitsAndWordsAreWritten) {
   const Bytes word{0xCD, 0xAB};
   EXPECT_TRUE(ask(melsec::CncWordWrite(kRoute, 4, kD, 200, 1, word)));
   EXPECT_EQ(cnc.Word(kD, 200), 0xABCD);
+  // The largest block read of words (this server's third request), a stale response of the
+  // same size ahead of it.
+  simulator.SetPlan(sim::FaultPlan().On(3, {.kind = FaultKind::OwnFault, .custom = sim::CncController::kStaleInBurst}));
+  const melsec::CncRequest block = melsec::CncRead(kRoute, 6, kD, 0, 254, 508);
+  matcher.Expect(block.expect);
+  const kit::SyncOutcome largest = link.Request({.remote = server.Endpoint()}, block.bytes, 300);
+  ASSERT_TRUE(largest.replied);
+  EXPECT_EQ(melsec::CheckCncResponse(block.expect, largest.reply).data.size(), 508u);
   const melsec::CncRequest bits = melsec::CncRead(kRoute, 5, kM, 16, 16, 2);
   matcher.Expect(bits.expect);
   const kit::SyncOutcome read = link.Request({.remote = server.Endpoint()}, bits.bytes, 300);
