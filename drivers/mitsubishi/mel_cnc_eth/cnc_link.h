@@ -21,10 +21,11 @@ kit::LinkRules CncLinkRules();
 
 class CncMatcher final : public kit::Matcher {
  public:
-  // The request about to go out, from the driver's thread before the link sends it.
+  // The request about to go out: from the driver's thread before Request, while no request is
+  // outstanding (the link judges frames only while one is).
   void Expect(const melsec::CncExpectation& expect) { m_expect = expect; }
   Verdict Judge(std::span<const std::uint8_t> frame) override;
-  // The outcome of the last frame judged.
+  // The outcome of the last frame judged; its data lies in that frame.
   const melsec::CncResponse& Last() const { return m_last; }
 
  private:
