@@ -91,11 +91,6 @@ CncRequest CncBitWrite(const CncRoute& route, std::uint8_t transaction, std::uin
   return Finish(std::move(bytes), route, transaction, 0);
 }
 
-std::size_t CncFrameLength(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < kCncHead) return 0;
-  return kCncHead + U16At(bytes, kCncLengthAt);
-}
-
 CncResponse CheckCncResponse(const CncExpectation& expect, std::span<const std::uint8_t> frame) {
   CncResponse out;
   if (frame.size() < kCncResponseHead) return out;

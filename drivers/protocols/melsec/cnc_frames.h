@@ -54,10 +54,6 @@ CncRequest CncWordWrite(const CncRoute& route, std::uint8_t transaction, std::ui
 CncRequest CncBitWrite(const CncRoute& route, std::uint8_t transaction, std::uint8_t deviceCode, std::uint16_t number,
                        bool on);
 
-// The whole length of the frame at the front of `bytes` as its length field gives it; 0 while
-// the head is not in.
-std::size_t CncFrameLength(std::span<const std::uint8_t> bytes);
-
 enum class CncCause : std::uint8_t {
   Ok,
   Framing,           // not a response to this route, or not of the length asked for

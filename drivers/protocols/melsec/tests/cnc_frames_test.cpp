@@ -141,8 +141,6 @@ TEST(CncFrames, ResponseCheckTellsItsCause) {
   const Bytes good = Response(5, 0, data);
   const CncResponse passed = CheckCncResponse(read, good);
   EXPECT_EQ(Bytes(passed.data.begin(), passed.data.end()), data);
-  EXPECT_EQ(CncFrameLength(good), good.size());
-  EXPECT_EQ(CncFrameLength(Bytes(good.begin(), good.begin() + 20)), 0u);
 }
 
 }  // namespace
