@@ -33,7 +33,7 @@ constexpr std::uint8_t kM = 0x90;
 constexpr std::uint8_t kTS = 0xC1;
 constexpr std::uint8_t kX = 0x9C;
 
-std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string AsText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 class MelSerialEngineTest : public sim::FakePortEngineTest, public ::testing::WithParamInterface<Series> {
  protected:
@@ -61,7 +61,7 @@ class MelSerialEngineTest : public sim::FakePortEngineTest, public ::testing::Wi
   // The requests the PLC took (the master's link bytes left out).
   std::vector<std::string> Requests() {
     std::vector<std::string> texts;
-    for (const auto& r : plc_.Requests()) texts.push_back(Text(r));
+    for (const auto& r : plc_.Requests()) texts.push_back(AsText(r));
     return texts;
   }
 
@@ -249,7 +249,7 @@ TEST_P(MelSerialEngineA, CommandsAndHeadDevices) {
     const std::size_t before = plc_.Requests().size();
     host_->StartScan(tag);
     ASSERT_TRUE(RunUntil([&] { return plc_.Requests().size() > before; }));
-    const std::string sent = Text(plc_.Requests()[before]);
+    const std::string sent = AsText(plc_.Requests()[before]);
     EXPECT_EQ(sent.substr(5, sent.size() - 7), c.sent) << sent;
     host_->StopScan(tag);
     RunUntil([] { return false; }, 200);
@@ -267,7 +267,7 @@ TEST_P(MelSerialEngineA, BitUnitsArePackedSixteenToAWord) {
   // The answer is acknowledged: ACK, station and PC number.
   bool acknowledged = false;
   for (const auto& frame : Sent())
-    acknowledged = acknowledged || Text(frame) ==
+    acknowledged = acknowledged || AsText(frame) ==
                                        "\x06"
                                        "01FF";
   EXPECT_TRUE(acknowledged);
