@@ -250,7 +250,6 @@ TEST_F(ProjectUploadTest, HostileProjectsEndTheUploadWithTheirMessage) {
     const char* name;
     void (*spoil)(sim::LogixProject&);
     UINT detail;
-    bool readSucceeds = true;  // false: the connection went with the reply
   } cases[] = {
       {"600 programs",
        [](sim::LogixProject& project) {
@@ -263,6 +262,7 @@ TEST_F(ProjectUploadTest, HostileProjectsEndTheUploadWithTheirMessage) {
          }
        },
        kMessageUploadFramingError},
+      // Its rest is passed over by its length: the connection stays and the read goes on.
       {"600 programs in one oversized reply",
        [](sim::LogixProject& project) {
          project.SetReplyLimit(100000);
@@ -274,7 +274,7 @@ TEST_F(ProjectUploadTest, HostileProjectsEndTheUploadWithTheirMessage) {
                                {}});
          }
        },
-       kMessageUploadFramingError, false},
+       kMessageUploadFramingError},
       {"600 program objects",
        [](sim::LogixProject& project) {
          for (std::uint16_t i = 0; i < 600; ++i) project.AddProgramObject(static_cast<std::uint16_t>(0x2000 + i));
@@ -296,7 +296,7 @@ TEST_F(ProjectUploadTest, HostileProjectsEndTheUploadWithTheirMessage) {
     ASSERT_TRUE(test::WaitUntil([&] { return socket.ProcessRequest(read, kTimeoutMs, 1); })) << c.name;
     ASSERT_TRUE(read->Wait(std::chrono::seconds(30))) << c.name;
     ASSERT_TRUE(faults.WaitForUploads(1)) << c.name;
-    EXPECT_EQ(read->succeeded, c.readSucceeds) << c.name;
+    EXPECT_TRUE(read->succeeded) << c.name;
     EXPECT_EQ(faults.TakeProject(), nullptr) << c.name;
     EXPECT_EQ(faults.UploadLogs(), (std::vector<UploadLogEntry>{Upload(kMessageUploadFailed), Upload(c.detail)}))
         << c.name;

@@ -146,7 +146,7 @@ TEST(ChannelPersistenceXml, WhatTheXmlFormCannotHold) {
 TEST(ChannelPersistenceXml, PropertiesMadeOfPartsAreSavedWithTheRecordLockLetGo) {
   XmlChannel source(ChannelDriver(kDriverFlagChannelProperties | kDriverFlagDevicePropertiesXml));
   ASSERT_EQ(source.Load(kSerial), 1);
-  source.loaded.SetCustomProp(new TestCustomProp(&source.loaded, nullptr));
+  ASSERT_NE(source.loaded.GetCustomProp(), nullptr) << "the driver's properties made at the load";
   TempXml document;
   ASSERT_TRUE(document.Write(u"Channel",
                              [&](CXmlFile& xml, void* root) { return source.loaded.Save(&xml, root, nullptr) != 0; }));
