@@ -9,6 +9,7 @@
 #include "common/contract/tag.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
+#include "drivers/kit/transport/slot_link_handlers.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_end_codes.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/device_address.h"
@@ -37,8 +38,6 @@ constexpr std::uint32_t kTurns = 16;
 // A response with a non-zero main end code ends after it.
 constexpr kit::ErrorReply kEndCodeReply{
     .offset = kMainEndCodeAt, .mask = 0xFF, .value = 0, .length = kFinsResponseHead, .unlike = true};
-
-std::atomic<std::uint64_t> g_serials{0};
 
 // A passing response's length: the head, the single-item read's area code, the data.
 std::size_t ResponseLength(const FinsRequest& request) {
@@ -83,42 +82,19 @@ FinsResponse FinsMatcher::Check(std::span<const std::uint8_t> frame, std::size_t
 
 // ---- the link's outcomes ----
 
-void CFinsEthChannel::LinkHandlers::OnReply(std::span<const std::uint8_t> frame) {
-  const std::uint64_t serial = m_channel.m_serial;
-  m_channel.m_underTable([&](CFinsEthChannel& channel) {
-    if (channel.m_serial == serial) channel.m_cycle.Reply(frame);
-  });
-}
-
-void CFinsEthChannel::LinkHandlers::OnNoReply(kit::LinkFailure why) {
-  const std::uint64_t serial = m_channel.m_serial;
-  m_channel.m_underTable([&](CFinsEthChannel& channel) {
-    if (channel.m_serial != serial || !channel.m_exchange) return;
-    // A connect or send that failed is not tried again.
-    if (why == kit::LinkFailure::ConnectFailed || why == kit::LinkFailure::BindFailed ||
-        why == kit::LinkFailure::SendFailed || why == kit::LinkFailure::SetUpFailed) {
-      Exchange done = std::move(*channel.m_exchange);
-      channel.m_exchange.reset();
-      channel.m_cycle.Abandon();
-      if (why == kit::LinkFailure::SetUpFailed) channel.ReportRefusal(done);
-      channel.Fail(done, 0, 0, true);
-      return;
-    }
-    channel.m_cycle.AttemptTimedOut();
-  });
-}
-
-void CFinsEthChannel::LinkHandlers::OnTxFrame(std::span<const std::uint8_t> frame) {
-  if (m_channel.m_channel != nullptr) m_channel.m_channel->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
-}
-
-void CFinsEthChannel::LinkHandlers::OnRxFrame(std::span<const std::uint8_t> frame) {
-  if (m_channel.m_channel != nullptr) m_channel.m_channel->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
-}
-
-void CFinsEthChannel::LinkHandlers::OnBindFailed() {
-  const WCHAR* name = m_channel.m_channel != nullptr ? m_channel.m_channel->GetNetworkAdapterInfo(nullptr) : nullptr;
-  FwLogMessage(strings::kBindFailed, name != nullptr ? name : u"");
+void CFinsEthChannel::OnLinkFailure(kit::LinkFailure why) {
+  if (!m_exchange) return;
+  // A connect or send that failed is not tried again.
+  if (why == kit::LinkFailure::ConnectFailed || why == kit::LinkFailure::BindFailed ||
+      why == kit::LinkFailure::SendFailed || why == kit::LinkFailure::SetUpFailed) {
+    Exchange done = std::move(*m_exchange);
+    m_exchange.reset();
+    m_cycle.Abandon();
+    if (why == kit::LinkFailure::SetUpFailed) ReportRefusal(done);
+    Fail(done, 0, 0, true);
+    return;
+  }
+  m_cycle.AttemptTimedOut();
 }
 
 // ---- the channel ----
@@ -129,11 +105,14 @@ CFinsEthChannel::CFinsEthChannel(CChannelContext* context, CChannel* channel, co
       m_channel(channel),
       m_options(options),
       m_underTable(std::move(underTable)),
-      m_serial(++g_serials),
+      m_serial(kit::NewSlotSerial()),
+      m_owner(channel, {.id = strings::kBindFailed},
+              kit::SlotLinkHandlers(m_underTable, m_serial, &CFinsEthChannel::OnLinkReply,
+                                    &CFinsEthChannel::OnLinkFailure)),
       m_framer(kEndCodeReply),
       m_tcpFramer(kFinsTcpLength),
       m_framers({{.value = 'F', .framer = &m_tcpFramer}, {.value = 0, .mask = 0, .framer = &m_framer}}),
-      m_link(m_loop, m_handlers, m_framers, m_matcher),
+      m_link(m_loop, m_owner, m_framers, m_matcher),
       m_cycle(*this, *this) {
   m_loop.Start();
 }

@@ -31,6 +31,7 @@
 #include <span>
 #include <vector>
 
+#include "drivers/kit/transport/channel_link_owner.h"
 #include "drivers/kit/transport/event_loop.h"
 #include "drivers/kit/transport/length_framers.h"
 #include "drivers/kit/transport/protocol_link.h"
@@ -76,6 +77,8 @@ class CFinsEthChannel final : private kit::RequestCycleClient<std::span<const st
   ~CFinsEthChannel();
   CFinsEthChannel(const CFinsEthChannel&) = delete;
   CFinsEthChannel& operator=(const CFinsEthChannel&) = delete;
+  // Tells this channel object from a later one in the same slot.
+  std::uint64_t SlotSerial() const { return m_serial; }
 
   void Tick(DWORD elapsedMs) { m_cycle.Tick(elapsedMs); }
   void ReceiveByte(BYTE, DWORD) {}
@@ -109,18 +112,8 @@ class CFinsEthChannel final : private kit::RequestCycleClient<std::span<const st
   void Resend() override;
 
   // The link's outcomes, handed from the loop's thread to the channel under the table.
-  class LinkHandlers final : public kit::LinkOwner {
-   public:
-    explicit LinkHandlers(CFinsEthChannel& channel) : m_channel(channel) {}
-    void OnReply(std::span<const std::uint8_t> frame) override;
-    void OnNoReply(kit::LinkFailure why) override;
-    void OnTxFrame(std::span<const std::uint8_t> frame) override;
-    void OnRxFrame(std::span<const std::uint8_t> frame) override;
-    void OnBindFailed() override;
-
-   private:
-    CFinsEthChannel& m_channel;
-  };
+  void OnLinkReply(std::span<const std::uint8_t> frame) { m_cycle.Reply(frame); }
+  void OnLinkFailure(kit::LinkFailure why);
 
   void Serve(CScanTag& record);
   // Fills the exchange's device, route and peer; false when the device ID is no address.
@@ -142,10 +135,10 @@ class CFinsEthChannel final : private kit::RequestCycleClient<std::span<const st
   CChannel* const m_channel;
   const DriverOptions m_options;
   const UnderTable m_underTable;
-  const std::uint64_t m_serial;  // tells this channel from a later one in the same slot
+  const std::uint64_t m_serial;
 
   kit::EventLoop m_loop;
-  LinkHandlers m_handlers{*this};
+  kit::ChannelLinkOwner m_owner;
   kit::RequestLengthFramer m_framer;
   kit::LengthFieldFramer m_tcpFramer;
   kit::FramerByFirstByte m_framers;  // a FINS/TCP header by its "F", else a bare response
