@@ -1,5 +1,11 @@
 #include "tests/sim/ge/egd_peer.h"
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cstring>
+
 namespace nx::sim {
 
 namespace {
@@ -41,6 +47,32 @@ std::optional<ReceivedDatagram> EgdPeer::Receive(net::Timeout timeout) {
   if (m_socket.ReceiveFrom(buffer.data(), buffer.size(), received, from, timeout, nullptr) != 0) return std::nullopt;
   buffer.resize(received);
   return ReceivedDatagram{std::move(buffer), std::chrono::steady_clock::now()};
+}
+
+void EgdPeer::KeepTimeToLive() {
+  const int on = 1;
+  setsockopt(m_socket.Fd(), IPPROTO_IP, IP_RECVTTL, &on, sizeof on);
+}
+
+std::optional<int> EgdPeer::ReceiveTimeToLive(std::chrono::milliseconds timeout) {
+  pollfd ready{m_socket.Fd(), POLLIN, 0};
+  if (poll(&ready, 1, static_cast<int>(timeout.count())) <= 0) return std::nullopt;
+  std::uint8_t data[4096];
+  iovec part{data, sizeof data};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  if (recvmsg(m_socket.Fd(), &message, 0) < 0) return std::nullopt;
+  for (cmsghdr* item = CMSG_FIRSTHDR(&message); item != nullptr; item = CMSG_NXTHDR(&message, item)) {
+    if (item->cmsg_level != IPPROTO_IP || item->cmsg_type != IP_TTL) continue;
+    int ttl = 0;
+    std::memcpy(&ttl, CMSG_DATA(item), sizeof ttl);
+    return ttl;
+  }
+  return std::nullopt;
 }
 
 }  // namespace nx::sim

@@ -48,6 +48,10 @@ class EgdPeer {
   bool Send(const net::Endpoint& to, const Bytes& datagram);
   // The next datagram within `timeout`.
   std::optional<ReceivedDatagram> Receive(net::Timeout timeout);
+  // From now on the IP time-to-live of each datagram is kept as it arrived; the next datagram's,
+  // within `timeout` (the datagram is taken).
+  void KeepTimeToLive();
+  std::optional<int> ReceiveTimeToLive(std::chrono::milliseconds timeout);
 
  private:
   net::Socket m_socket;

@@ -72,10 +72,15 @@ TEST_F(EgdMulticastTest, GroupProducerReachesTheGroupsMemberOnTheOtherSide) {
       u"<ConsumedType>Group ID</ConsumedType><ConsumedAddress>5</ConsumedAddress><ProducerInterval>100"
       u"</ProducerInterval><RangeList><Range><Reference>%R</Reference><LowPoint>1</LowPoint><HighPoint>4</HighPoint>"
       u"</Range></RangeList></ProducerExchange></ProducerExchangeList></ExchangeConfiguration>");
+  member->KeepTimeToLive();
   std::optional<sim::ReceivedDatagram> packet;
   ASSERT_TRUE(Until([&] { return (packet = member->Receive(0ms)).has_value(); }));
   ASSERT_EQ(packet->bytes.size(), 40u);
   EXPECT_EQ(Bytes(packet->bytes.begin() + 4, packet->bytes.begin() + 12), (Bytes{10, 78, 0, 1, 77, 0, 0, 0}));
+  // Group datagrams stay on the producer's network: they leave with a time-to-live of 1.
+  std::optional<int> timeToLive;
+  ASSERT_TRUE(Until([&] { return (timeToLive = member->ReceiveTimeToLive(0ms)).has_value(); }));
+  EXPECT_EQ(timeToLive, 1);
 }
 
 TEST_F(EgdMulticastTest, ConsumerJoinsTheGroupsOfItsConsumersOnly) {
