@@ -6,38 +6,17 @@
 // with 1-based, least-significant-first numbering) with Good quality, and writes V101, which the
 // controller then holds.
 //   node cpser_wizard_test.mjs PROGRAM_FOLDER PTY_CONTROLLER
-// Exits 77 (skipped) when node-opcua-client, chromium, puppeteer-core or a pseudo-terminal pair
-// is missing.
+// (tests/end_to_end/pty_line_page.mjs)
 import assert from "node:assert/strict";
-import { rmSync } from "node:fs";
-import { join, resolve } from "node:path";
-import {
-  loadPuppeteer, startProgram, startPtyDevice, withBrowser,
-} from "../../../../../platform/ui_web/tests/browser/harness.mjs";
 import { addChannel, addDevice, treeItem } from "../../../../../tests/end_to_end/main_window_page.mjs";
-import {
-  freePort, nodeOpcuaClient, readNodeValue, stoppedInOrder, uaProgramFolder, writeNodeValue,
-} from "../../../../../plugins/uabridge/tests/client/ua_program.mjs";
+import { runOnPtyLine } from "../../../../../tests/end_to_end/pty_line_page.mjs";
+import { readNodeValue, writeNodeValue } from "../../../../../plugins/uabridge/tests/client/ua_program.mjs";
 
 const ONE_BASED = 1011;
+const [built, controller] = process.argv.slice(2);
 
-const built = resolve(process.argv[2]);
-const opcua = nodeOpcuaClient();
-const puppeteer = await loadPuppeteer();
-
-const { device: controller, tty } = await startPtyDevice(resolve(process.argv[3]), ["nitp"]);
-
-const uaPort = await freePort();
-const url = `opc.tcp://127.0.0.1:${uaPort}`;
-const { root, folder, env } = uaProgramFolder(built, "nx-cpser-wizard-", url, "", true);
-const program = startProgram(join(folder, "nexhost"), [], { ...env, NX_COM1: tty });
-let passed = false;
-try {
-  await program.line(/the OPC UA endpoint is at (\S+)/, 60000);
-  const [, address] = await program.line(/the configuration page is at (\S+)/, 60000);
-  await withBrowser(puppeteer, program, async (browser) => {
-    const page = await browser.newPage();
-    await page.goto(address);
+await runOnPtyLine({ name: "cpser_wizard_test", built, device: controller, deviceArgs: ["nitp"] },
+  async ({ page, opcua, url, device }) => {
     await addChannel(page, "Line", "Simatic 505");
     await addDevice(page, "Line", "PLC", { [ONE_BASED]: (selector) => page.click(selector) });
     await page.waitForSelector(treeItem("PLC"), { timeout: 30000 });
@@ -51,13 +30,5 @@ try {
 
     const written = await writeNodeValue(opcua, url, "ns=1;s=Line.PLC.V101", opcua.DataType.UInt16, 4321);
     assert.equal(written.name, "Good");
-    await controller.line(/V101=4321/, 20000);
+    await device.line(/V101=4321/, 20000);
   });
-  passed = true;
-  console.log("cpser_wizard_test: passed");
-} finally {
-  passed = (await stoppedInOrder(program)) && passed;
-  controller.stop();
-  rmSync(root, { recursive: true, force: true });
-}
-process.exit(passed ? 0 : 1);
