@@ -5,12 +5,12 @@
 // PC number 65 is refused with a message before 255 is taken) and its First Word Low page.
 // node-opcua's client reads D100 with Good quality and writes D101, which the PLC then holds.
 //   node mel_ser_wizard_test.mjs PROGRAM_FOLDER PTY_PLC
-// (tests/end_to_end/pty_line_page.mjs)
+// (tests/end_to_end/device_program_page.mjs)
 import assert from "node:assert/strict";
 import {
   addChannel, addDevice, answerWindow, control, shownElement, treeItem, typeIntoShown, wizard,
 } from "../../../../../tests/end_to_end/main_window_page.mjs";
-import { readWhenGood, runOnPtyLine } from "../../../../../tests/end_to_end/pty_line_page.mjs";
+import { readWhenGood, runOnPtyLine } from "../../../../../tests/end_to_end/device_program_page.mjs";
 import { writeNodeValue } from "../../../../../plugins/uabridge/tests/client/ua_program.mjs";
 
 const MODEL_LIST = 2104;

@@ -6,9 +6,9 @@
 // driver's page, from which Next leads to the summary and Finish. node-opcua's client reads D100
 // with Good quality and writes D101, which the controller then holds.
 //   node fins_serial_wizard_test.mjs PROGRAM_FOLDER PTY_CONTROLLER
-// (tests/end_to_end/pty_line_page.mjs)
+// (tests/end_to_end/device_program_page.mjs)
 import { addChannel, addDevice, treeItem } from "../../../../../tests/end_to_end/main_window_page.mjs";
-import { runOnPtyLine } from "../../../../../tests/end_to_end/pty_line_page.mjs";
+import { runOnPtyLine } from "../../../../../tests/end_to_end/device_program_page.mjs";
 import { readAndWriteCs1 } from "../../../common/fins/tests/browser/cs1_values.mjs";
 
 const MODEL_LIST = 2104;

@@ -6,10 +6,10 @@
 // with 1-based, least-significant-first numbering) with Good quality, and writes V101, which the
 // controller then holds.
 //   node cpser_wizard_test.mjs PROGRAM_FOLDER PTY_CONTROLLER
-// (tests/end_to_end/pty_line_page.mjs)
+// (tests/end_to_end/device_program_page.mjs)
 import assert from "node:assert/strict";
 import { addChannel, addDevice, treeItem } from "../../../../../tests/end_to_end/main_window_page.mjs";
-import { runOnPtyLine } from "../../../../../tests/end_to_end/pty_line_page.mjs";
+import { runOnPtyLine } from "../../../../../tests/end_to_end/device_program_page.mjs";
 import { readNodeValue, writeNodeValue } from "../../../../../plugins/uabridge/tests/client/ua_program.mjs";
 
 const ONE_BASED = 1011;

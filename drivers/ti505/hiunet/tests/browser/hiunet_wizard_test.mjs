@@ -5,10 +5,10 @@
 // defaults (UNILINK, MHIU), and a device on it (secondary 1). node-opcua's client reads V100
 // with Good quality and writes V101, which the secondary then holds.
 //   node hiunet_wizard_test.mjs PROGRAM_FOLDER PTY_ADAPTER
-// (tests/end_to_end/pty_line_page.mjs)
+// (tests/end_to_end/device_program_page.mjs)
 import assert from "node:assert/strict";
 import { addChannel, addDevice, treeItem } from "../../../../../tests/end_to_end/main_window_page.mjs";
-import { runOnPtyLine } from "../../../../../tests/end_to_end/pty_line_page.mjs";
+import { runOnPtyLine } from "../../../../../tests/end_to_end/device_program_page.mjs";
 import { readNodeValue, writeNodeValue } from "../../../../../plugins/uabridge/tests/client/ua_program.mjs";
 
 const [built, adapter] = process.argv.slice(2);

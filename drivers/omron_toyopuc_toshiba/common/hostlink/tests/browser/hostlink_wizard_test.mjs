@@ -1,5 +1,5 @@
 // A Host Link channel and controller made through the wizards in a real browser, read and
-// written over a pseudo-terminal (tests/end_to_end/pty_line_page.mjs): chromium adds a channel
+// written over a pseudo-terminal (tests/end_to_end/device_program_page.mjs): chromium adds a channel
 // of the driver with its line settings and a device of the model on it (ID 0); node-opcua's
 // client reads the item with Good quality and writes the other, which the controller then holds.
 //   node hostlink_wizard_test.mjs PROGRAM_FOLDER PTY_CONTROLLER c200h|e5cn
@@ -7,7 +7,7 @@
 //     e5cn:  the Omron E5 driver, an E5CN_TC: SV reads 25, 12.5 written to SV
 import assert from "node:assert/strict";
 import { addChannel, addDevice, treeItem } from "../../../../../../tests/end_to_end/main_window_page.mjs";
-import { readWhenGood, runOnPtyLine } from "../../../../../../tests/end_to_end/pty_line_page.mjs";
+import { readWhenGood, runOnPtyLine } from "../../../../../../tests/end_to_end/device_program_page.mjs";
 import { writeNodeValue } from "../../../../../../plugins/uabridge/tests/client/ua_program.mjs";
 
 const MODEL_LIST = 2104;
