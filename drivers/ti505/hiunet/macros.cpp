@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <mutex>
 
+#include "drivers/protocols/ti505/tiway_frames.h"
 #include "drivers/ti505/common/addressing/tiway_memory_types.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
 namespace nx::ti505 {
 namespace {
+
+constexpr std::size_t kMaxMacroDataBytes = kMaxTiwayReplyCharacters / 2;
 
 const TiwayMacro* Find(const std::vector<TiwayMacro>& reads, const std::vector<TiwayMacro>& links,
                        std::uint32_t number) {
@@ -29,7 +32,10 @@ void TiwayMacroList::Commit(std::vector<TiwayMacro> reads, std::vector<TiwayMacr
       const TiwayMacro* before = Find(m_reads, m_links, macro.number);
       if (before != nullptr && *before == macro) continue;
       m_changed.set(macro.number);
-      m_data[macro.number].assign(TiwayElementBytes(macro.addressType, macro.count), 0);
+      // The adapter hands a macro's data over in one reply: a count beyond it (a damaged
+      // project's) is never read whole, and its buffer is no larger.
+      m_data[macro.number].assign(
+          std::min<std::size_t>(TiwayElementBytes(macro.addressType, macro.count), kMaxMacroDataBytes), 0);
     }
   }
   m_reads = std::move(reads);
