@@ -1,5 +1,7 @@
 // Text fed as the XML of a channel's settings element: settings that load save a tree that
 // loads again and saves the same text.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +16,8 @@
 namespace {
 
 const std::filesystem::path& SavedPath() {
-  static const std::filesystem::path path = std::filesystem::temp_directory_path() / "tiway_channel_xml_fuzz.xml";
+  static const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("tiway_channel_xml_fuzz." + std::to_string(getpid()) + ".xml");
   return path;
 }
 

@@ -1,5 +1,7 @@
 // Text fed as the adapter element's XML to the load of a channel's macro lists: lists that load
 // save and load again to the same lists.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CXmlFile xml;
     if (!xml.OpenFragment(text.c_str()) || !Load(xml, lists)) return 0;
   }
-  static const std::u16string path = (std::filesystem::temp_directory_path() / "tiway_macro_xml_fuzz.xml").u16string();
+  static const std::u16string path =
+      (std::filesystem::temp_directory_path() / ("tiway_macro_xml_fuzz." + std::to_string(getpid()) + ".xml"))
+          .u16string();
   {
     CXmlFile xml;
     if (!xml.Open(path.c_str(), IXmlFile::modeWrite, nullptr)) std::abort();
