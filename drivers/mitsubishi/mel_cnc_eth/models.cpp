@@ -3,6 +3,7 @@
 #include "common/contract/model_info.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/kit/text/text_cursor.h"
+#include "drivers/mitsubishi/common/ethernet_time_outs.h"
 
 namespace nx::mitsubishi::mel_cnc_eth {
 namespace {
@@ -10,12 +11,6 @@ namespace {
 constexpr const char16_t* kName = u"C64";
 constexpr const char16_t* kIdTemplate = u"255.255.255.255";
 constexpr int kMaxDevices = 255;
-constexpr int kMinRequestTimeoutMs = 50;
-constexpr int kMaxRequestTimeoutMs = 9999;
-constexpr int kDefaultRequestTimeoutMs = 250;
-constexpr int kMinConnectTimeoutS = 1;
-constexpr int kMaxConnectTimeoutS = 60;
-constexpr int kDefaultConnectTimeoutS = 3;
 
 constexpr kit::Ipv4Rules kIdRules{.blanksBeforeParts = true, .blanksAfterParts = false};
 
@@ -29,12 +24,7 @@ bool FillModelInfo(int index, CModelInfo& info) {
   info.SetIDType(CModelInfo::IDTYPE_STRING);
   info.SetDefStringID(kIdTemplate);
   info.SetMaxDevices(kMaxDevices);
-  info.SetMinRequestTimeout(kMinRequestTimeoutMs);
-  info.SetMaxRequestTimeout(kMaxRequestTimeoutMs);
-  info.SetDefRequestTimeout(kDefaultRequestTimeoutMs);
-  info.SetMinConnectTimeout(kMinConnectTimeoutS);
-  info.SetMaxConnectTimeout(kMaxConnectTimeoutS);
-  info.SetDefConnectTimeout(kDefaultConnectTimeoutS);
+  kit::SetTimeOuts(info, kEthernetTimeOuts);
   return true;
 }
 

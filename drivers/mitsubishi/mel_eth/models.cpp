@@ -3,6 +3,7 @@
 #include "common/contract/model_info.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/kit/text/text_cursor.h"
+#include "drivers/mitsubishi/common/ethernet_time_outs.h"
 #include "drivers/mitsubishi/common/melsec_devices.h"
 #include "drivers/mitsubishi/common/melsec_hints.h"
 
@@ -18,12 +19,6 @@ constexpr std::uint32_t kHighestPc = 64;
 constexpr std::uint32_t kHighestFxPc = 15;
 // The network and PC numbers: any digits, at most 255.
 constexpr int kMaxDevices = 255;
-constexpr int kMinRequestTimeoutMs = 50;
-constexpr int kMaxRequestTimeoutMs = 9999;
-constexpr int kDefaultRequestTimeoutMs = 250;
-constexpr int kMinConnectTimeoutS = 1;
-constexpr int kMaxConnectTimeoutS = 60;
-constexpr int kDefaultConnectTimeoutS = 3;
 constexpr int kNoon = 12;
 
 std::u16string TwoDigits(int value) {
@@ -66,12 +61,7 @@ bool FillModelInfo(int index, CModelInfo& info) {
   info.SetIDType(CModelInfo::IDTYPE_STRING);
   info.SetDefStringID(kDefaultIds[index]);
   info.SetMaxDevices(kMaxDevices);
-  info.SetMinRequestTimeout(kMinRequestTimeoutMs);
-  info.SetMaxRequestTimeout(kMaxRequestTimeoutMs);
-  info.SetDefRequestTimeout(kDefaultRequestTimeoutMs);
-  info.SetMinConnectTimeout(kMinConnectTimeoutS);
-  info.SetMaxConnectTimeout(kMaxConnectTimeoutS);
-  info.SetDefConnectTimeout(kDefaultConnectTimeoutS);
+  kit::SetTimeOuts(info, kEthernetTimeOuts);
   AddMelsecSeriesHints(static_cast<MelsecSeries>(index), info);
   return true;
 }
