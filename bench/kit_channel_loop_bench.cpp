@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <semaphore>
 #include <thread>
@@ -31,6 +30,7 @@
 #include "platform/net/readiness_set.h"
 #include "platform/net/socket.h"
 #include "platform/net/socket_errors.h"
+#include "tests/support/thread_count.h"
 
 namespace {
 
@@ -53,12 +53,6 @@ double ProcessCpuSeconds() {
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-std::size_t ProcessThreads() {
-  std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
-  return count;
 }
 
 // Answers every read of holding registers with as many registers of 0x1234, on every connection,
@@ -211,7 +205,7 @@ void BM_ThousandDevicesOneChannel(benchmark::State& state) {
   const double cpu = ProcessCpuSeconds() - slave.CpuSeconds() - cpuBefore;
   const auto done = static_cast<double>(reads.load() - readsBefore);
   state.counters["connected"] = static_cast<double>(connected);
-  state.counters["threads"] = static_cast<double>(ProcessThreads());
+  state.counters["threads"] = static_cast<double>(nx::test::ProcessThreadCount());
   state.counters["reads_per_s"] = done / seconds;
   state.counters["cpu_us_per_read"] = done > 0 ? cpu * 1e6 / done : 0;
 

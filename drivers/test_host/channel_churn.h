@@ -13,29 +13,22 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <filesystem>
 #include <functional>
 #include <thread>
 #include <vector>
 
 #include "drivers/test_host/driver_host.h"
+#include "tests/support/thread_count.h"
 
 namespace nx::driver_test {
 
-inline std::size_t ProcessThreadCount() {
-  std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
-  return count;
-}
+using nx::test::ProcessThreadCount;
 
 // The process's threads when it is made (the runtime's first thread started and joined, so that
 // it is counted), and whether the process comes back to them.
 class ThreadBaseline {
  public:
-  ThreadBaseline() {
-    std::thread([] {}).join();
-    m_threads = ProcessThreadCount();
-  }
+  ThreadBaseline() : m_threads(ProcessThreadCount()) {}
 
   bool Settled() const {
     for (int i = 0; i < 200; ++i) {

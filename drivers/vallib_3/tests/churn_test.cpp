@@ -24,7 +24,7 @@ TEST_F(ChurnTest, DriverAndChannelsStartAndStopManyTimes) {
   FakeTag& tag = answering.AddDevice(u"Device", test_driver::kModelName, 1).AddTag(u"Tag", u"R1", DATATYPE_WORD, 10);
   FakeTag& unanswered =
       silent.AddDevice(u"Device", test_driver::kModelName, 2).AddTag(u"Tag", u"R1", DATATYPE_WORD, 10);
-  const std::size_t baseline = ThreadCount();
+  const std::size_t baseline = ProcessThreadCount();
 
   for (int round = 0; round < kRounds; ++round) {
     ASSERT_TRUE(host_->Start()) << round;
@@ -40,7 +40,7 @@ TEST_F(ChurnTest, DriverAndChannelsStartAndStopManyTimes) {
     EXPECT_FALSE(tag.IsAttached()) << round;
     EXPECT_FALSE(unanswered.IsAttached()) << round;
   }
-  EXPECT_TRUE(ThreadCountSettlesAt(baseline)) << ThreadCount() << " threads, " << baseline << " before";
+  EXPECT_TRUE(ThreadCountSettlesAt(baseline)) << ProcessThreadCount() << " threads, " << baseline << " before";
 }
 
 }  // namespace

@@ -5,16 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/recorder.h"
 #include "drivers/test_host/test_registry.h"
 #include "drivers/vallib_3/tests/test_driver/test_device.h"
 #include "drivers/vallib_3/tests/test_driver/test_driver_info.h"
+#include "tests/support/thread_count.h"
 
 namespace driver_tests {
 
@@ -59,24 +58,12 @@ class DriverTest : public ::testing::Test {
   FakeDevice* device_ = nullptr;
 };
 
-// Threads of this process now. The ThreadSanitizer runtime starts a thread of its own with the
-// process's first thread: one thread made and joined before the first count keeps it out of
-// the tests' differences.
-inline std::size_t ThreadCount() {
-  static const bool runtimeThreadsStarted = [] {
-    std::thread([] {}).join();
-    return true;
-  }();
-  (void)runtimeThreadsStarted;
-  std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
-  return count;
-}
+using nx::test::ProcessThreadCount;
 
 // Whether the process comes back to at most `count` threads. A joined thread has run to its
 // end, but the system may take a moment longer to retire it.
 inline bool ThreadCountSettlesAt(std::size_t count) {
-  return nx::driver_test::WaitUntil([count] { return ThreadCount() <= count; });
+  return nx::driver_test::WaitUntil([count] { return ProcessThreadCount() <= count; });
 }
 
 template <typename Call>

@@ -111,27 +111,27 @@ TEST_F(ModuleEntryTest, TimerStopsPromptlyAndEveryThreadIsJoined) {
   ASSERT_TRUE(host_->Advance(100));
   ASSERT_TRUE(tag.reports.WaitForCount(1));
   host_->Stop();  // the module's threads from an earlier test are gone by now
-  const std::size_t baseline = ThreadCount();
+  const std::size_t baseline = ProcessThreadCount();
 
   ASSERT_TRUE(host_->Start());
   host_->StartChannel(*channel_);
   ASSERT_TRUE(host_->AddTag(tag));
   host_->StartScan(tag);
   ASSERT_TRUE(host_->Advance(100));
-  EXPECT_GT(ThreadCount(), baseline);  // the timer thread and the port's thread
+  EXPECT_GT(ProcessThreadCount(), baseline);  // the timer thread and the port's thread
   EXPECT_LT(TimeOf([&] { EXPECT_TRUE(host_->Stop()); }), 1000ms);
-  EXPECT_TRUE(ThreadCountSettlesAt(baseline)) << ThreadCount() << " threads, " << baseline << " before";
+  EXPECT_TRUE(ThreadCountSettlesAt(baseline)) << ProcessThreadCount() << " threads, " << baseline << " before";
 }
 
 TEST_F(ModuleEntryTest, ReleasingAStartedModuleStopsItFirst) {
-  const std::size_t baseline = ThreadCount();
+  const std::size_t baseline = ProcessThreadCount();
   const HMODULE module = LoadLibrary(test_driver::kModuleFileName);
   ASSERT_NE(module, nullptr);
   const auto start = reinterpret_cast<decltype(&fn_Start)>(GetProcAddress(module, "fn_Start"));
   ASSERT_EQ(start(nullptr, nullptr), 1);
-  EXPECT_EQ(ThreadCount(), baseline + 1);
+  EXPECT_EQ(ProcessThreadCount(), baseline + 1);
   EXPECT_TRUE(FreeLibrary(module));
-  EXPECT_TRUE(ThreadCountSettlesAt(baseline)) << ThreadCount() << " threads, " << baseline << " before";
+  EXPECT_TRUE(ThreadCountSettlesAt(baseline)) << ProcessThreadCount() << " threads, " << baseline << " before";
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -24,16 +23,12 @@
 #include "tests/support/odbc_ini_fixture.h"
 #include "tests/support/odbc_rows.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/thread_count.h"
 
 namespace nx::plugins::test {
 namespace {
 
 using nx::tablogger::test::WaitFor;
-
-size_t ThreadCount() {
-  return static_cast<size_t>(
-      std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator()));
-}
 
 // A project's data logger configuration: a group that writes a start snapshot of the item
 // "D.A" into the table "firststart" of the data source "lite".
@@ -213,10 +208,10 @@ TEST_F(TabloggerModuleTest, StoppingWithTheWindowOpenClosesItOnItsOwnThreadAndLe
   ASSERT_TRUE(host.IsConnected());
   host.Stop(false);
   // The count once it has stayed the same for 200 ms.
-  size_t threadsWithoutPlugIn = ThreadCount();
+  size_t threadsWithoutPlugIn = nx::test::ProcessThreadCount();
   for (int round = 0, steady = 0; steady < 4 && round < 60; ++round) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const size_t now = ThreadCount();
+    const size_t now = nx::test::ProcessThreadCount();
     steady = now == threadsWithoutPlugIn ? steady + 1 : 0;
     threadsWithoutPlugIn = now;
   }
@@ -233,7 +228,8 @@ TEST_F(TabloggerModuleTest, StoppingWithTheWindowOpenClosesItOnItsOwnThreadAndLe
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(GetCallTimeLimitMs()));
   EXPECT_EQ(nx::ui::TopLevelWindows(), windowsBefore);
   EXPECT_TRUE(::IsWindowEnabled(owner.m_hWnd)) << "the closing window enables its owner again";
-  EXPECT_TRUE(WaitFor([&] { return ThreadCount() <= threadsWithoutPlugIn; })) << ThreadCount();
+  EXPECT_TRUE(WaitFor([&] { return nx::test::ProcessThreadCount() <= threadsWithoutPlugIn; }))
+      << nx::test::ProcessThreadCount();
 
   host.Start();
   EXPECT_TRUE(host.IsConnected()) << "the stop did not count as hung";

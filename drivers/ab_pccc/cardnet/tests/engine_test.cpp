@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,6 +14,7 @@
 #include "drivers/ab_pccc/cardnet/tests/card_rig.h"
 #include "drivers/ab_pccc/cardnet/tests/xml_settings.h"
 #include "drivers/test_host/driver_host.h"
+#include "tests/support/thread_count.h"
 
 namespace nx::cardnet {
 namespace {
@@ -280,20 +280,13 @@ TEST_F(CardEngine, WriteFailuresAreLoggedOnEveryTry) {
   EXPECT_EQ(Logged(u"Unable to write to address N7:2 on device 'Channel1.Slc'.  [Status=0x10]."), 2u);
 }
 
-// The threads of this process.
-std::size_t ThreadCount() {
-  std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
-  return count;
-}
-
 TEST_F(CardEngine, StartStopCyclesAgainstASilentCardStayBounded) {
   rig_->SetResponder([](std::uint8_t, std::span<const std::uint8_t>) -> std::optional<Bytes> { return std::nullopt; });
   // A hundred times real time: each cycle restarts the card, whose waits are seconds long.
   tick_ = std::make_unique<FastTick>(host_->Tick(), 20);
   slc_->attempts = 3;
   host_->StopChannel(*channel_);
-  const std::size_t threadsBefore = ThreadCount();
+  const std::size_t threadsBefore = nx::test::ProcessThreadCount();
   auto slowest = std::chrono::steady_clock::duration::zero();
   const auto start = std::chrono::steady_clock::now();
   for (int cycle = 0; cycle < 200; ++cycle) {
@@ -310,8 +303,8 @@ TEST_F(CardEngine, StartStopCyclesAgainstASilentCardStayBounded) {
   // Every stop waits for the worker only as long as one reply wait; no thread is left behind.
   EXPECT_LT(slowest, std::chrono::seconds(2));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(200));
-  EXPECT_TRUE(WaitFor([&] { return ThreadCount() <= threadsBefore; }, std::chrono::seconds(5)))
-      << ThreadCount() << " threads, " << threadsBefore << " before";
+  EXPECT_TRUE(WaitFor([&] { return nx::test::ProcessThreadCount() <= threadsBefore; }, std::chrono::seconds(5)))
+      << nx::test::ProcessThreadCount() << " threads, " << threadsBefore << " before";
   EXPECT_EQ(DrvXTest_OpenHandles(), 0);
   EXPECT_EQ(DrvXTest_OpenMemories(), 0);
   host_->StartChannel(*channel_);
