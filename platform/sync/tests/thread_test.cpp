@@ -146,6 +146,8 @@ void DropSchedulingPrivilegeOfThisThread() {
 }
 
 TEST(ThreadTest, RefusedPrioritiesLeaveTheThreadAtNormalScheduling) {
+  // A new thread starts with its maker's nice value (the test run's, not always 0).
+  const int inherited = getpriority(PRIO_PROCESS, 0);
   for (int level : {THREAD_PRIORITY_TIME_CRITICAL, THREAD_PRIORITY_HIGHEST}) {
     Gate go;
     std::atomic<int> policy{-1};
@@ -166,7 +168,7 @@ TEST(ThreadTest, RefusedPrioritiesLeaveTheThreadAtNormalScheduling) {
     go.Open();
     ASSERT_TRUE(thread->Join(10000));
     EXPECT_EQ(policy, SCHED_OTHER) << level;
-    EXPECT_EQ(nice, 0) << level;
+    EXPECT_EQ(nice, inherited) << level;
   }
 }
 
