@@ -305,6 +305,14 @@ export async function addDevice(page, channel, name, actions = {}) {
   await walkWizard(page, { [NAME_EDIT]: (selector) => typeInto(page, selector, name), ...actions });
 }
 
+// A further device of the channel (whose tree no longer offers to add one), made through Edit >
+// New Device with the channel chosen; the driver's pages get `actions` as walkWizard gives them.
+export async function addFurtherDevice(page, channel, name, actions = {}) {
+  await chooseTreeItem(page, channel);
+  await chooseCommand(page, "Edit", "New Device", `${wizard} ${control(NAME_EDIT)}`);
+  await walkWizard(page, { [NAME_EDIT]: (selector) => typeInto(page, selector, name), ...actions });
+}
+
 // File > Save; the project file at `project` must have been written.
 export async function saveProject(page, project) {
   const saved = statSync(project).mtimeMs;

@@ -104,7 +104,7 @@ void CCommunicationsPage::CopyFields(DeviceSettings& stored) const {
 // ---- the clock's synchronisation ----
 
 CTimeSyncPage::CTimeSyncPage(CDriverPageEntry* entry)
-    : CMelEthDevicePage(entry, kTimeSyncWizard, kTimeSyncProperty), m_qSeries(IsQSeriesDevice(entry->device)) {
+    : CMelEthDevicePage(entry, kTimeSyncWizard, kTimeSyncProperty), m_device(entry->device) {
   HandleNotification(CBN_SELCHANGE, kSyncMethod, [this] {
     OnControlChanged();
     const auto item = static_cast<int>(SendDlgItemMessage(static_cast<int>(kSyncMethod), CB_GETCURSEL));
@@ -156,11 +156,13 @@ void CTimeSyncPage::DoDataExchange(CDataExchange* dx) {
 }
 
 void CTimeSyncPage::ApplyControlRules() {
-  EnableControl(kSyncMethod, m_qSeries);
-  const bool interval = m_qSeries && shown_.Method() == SyncMethod::Interval;
+  // The wizard's device takes its model on an earlier page.
+  const bool qSeries = IsQSeriesDevice(m_device);
+  EnableControl(kSyncMethod, qSeries);
+  const bool interval = qSeries && shown_.Method() == SyncMethod::Interval;
   EnableControl(kInterval, interval);
   EnableControl(kIntervalSpin, interval);
-  EnableControl(kSyncTime, m_qSeries && shown_.Method() == SyncMethod::Absolute);
+  EnableControl(kSyncTime, qSeries && shown_.Method() == SyncMethod::Absolute);
 }
 
 void CTimeSyncPage::CopyFields(DeviceSettings& stored) const {

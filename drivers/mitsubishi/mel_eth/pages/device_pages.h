@@ -7,6 +7,7 @@
 #include "drivers/mitsubishi/mel_eth/settings.h"
 #include "drivers/vallib_3/pages/settings_object_page.h"
 
+class CDevice;
 class CDriverPageEntry;
 
 namespace nx::mitsubishi::mel_eth::pages {
@@ -54,7 +55,7 @@ class CTimeSyncPage final : public CMelEthDevicePage {
   void CopyFields(DeviceSettings& stored) const override;
 
  private:
-  bool m_qSeries;
+  CDevice* m_device;
 };
 
 // 0 for an index beyond the pages, 1 otherwise.
