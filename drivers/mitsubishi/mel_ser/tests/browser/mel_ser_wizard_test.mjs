@@ -4,16 +4,20 @@
 // Mitsubishi Serial driver and a Q-series device on it, going through its Bridging page (where
 // PC number 65 is refused with a message before 255 is taken) and its First Word Low page.
 // node-opcua's client reads D100 with Good quality and writes D101, which the PLC then holds.
+// An "A Series" device added next has device ID 32 refused before 31 is taken, and its Bridging
+// page keeps the network number fixed.
 //   node mel_ser_wizard_test.mjs PROGRAM_FOLDER PTY_PLC
 // (tests/end_to_end/device_program_page.mjs)
 import assert from "node:assert/strict";
 import {
-  addChannel, addDevice, answerWindow, control, shownElement, treeItem, typeIntoShown, wizard,
+  addChannel, addDevice, addFurtherDevice, answerWindow, control, shownElement, treeItem, typeIntoShown, wizard,
 } from "../../../../../tests/end_to_end/main_window_page.mjs";
 import { readWhenGood, runOnPtyLine } from "../../../../../tests/end_to_end/device_program_page.mjs";
 import { writeNodeValue } from "../../../../../plugins/uabridge/tests/client/ua_program.mjs";
 
 const MODEL_LIST = 2104;
+const ID_EDIT = 1009;
+const NETWORK_NUMBER = 1000;
 const PC_NUMBER = 1001;
 const IDOK = 1;
 const ID_WIZNEXT = 0x3024;
@@ -41,4 +45,20 @@ await runOnPtyLine({ name: "mel_ser_wizard_test", built, device: plc }, async ({
   const written = await writeNodeValue(opcua, url, "ns=1;s=Line.PLC.D101", opcua.DataType.Int16, 4321);
   assert.equal(written.name, "Good");
   await device.line(/D101=4321/, 20000);
+
+  await addFurtherDevice(page, "Line", "APLC", {
+    [MODEL_LIST]: (selector) => page.select(selector, "A Series"),
+    [ID_EDIT]: async (selector) => {
+      await typeIntoShown(await shownElement(page, selector), "32");
+      await (await shownElement(page, `${wizard} ${control(ID_WIZNEXT)}`)).click();
+      await answerWindow(page, boxSaying("it must lie between 0 and 31"), IDOK);
+      await typeIntoShown(await shownElement(page, selector), "31");
+    },
+    [`New Device - Bridging|${NETWORK_NUMBER}`]: async (selector) => {
+      const network = await shownElement(page, selector);
+      await page.waitForFunction((edit) => edit.disabled, { timeout: 20000 }, network);
+      assert.ok(!(await (await shownElement(page, `${wizard} ${control(PC_NUMBER)}`)).evaluate((edit) => edit.disabled)));
+    },
+  });
+  await page.waitForSelector(treeItem("APLC"), { timeout: 30000 });
 });
