@@ -7,11 +7,16 @@
 // and the summary names them. The PLC's clock is then set at the device's first request;
 // node-opcua's client reads D100 with Good quality and writes D101, which the PLC then holds. A
 // second device, with the daily time 01:05 PM picked, shows it on a 12-hour clock in its summary.
+// Last a project is opened whose device names the old model "Mitsubishi Q Series Ethernet" and
+// has no "Communications": its properties show "Q Series", TCP/IP and port 5001.
 //   node mel_eth_wizard_test.mjs PROGRAM_FOLDER TCP_PLC
 // (tests/end_to_end/device_program_page.mjs)
 import assert from "node:assert/strict";
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
 import {
-  addChannel, addDevice, addFurtherDevice, answerWindow, control, fieldValue, shownElement, treeItem, typeIntoShown, wizard,
+  addChannel, addDevice, addFurtherDevice, answerWindow, control, expand, fieldValue, openProjectFile, openProperties,
+  propertySheet, showTab, shownElement, treeItem, typeIntoShown, wizard,
 } from "../../../../../tests/end_to_end/main_window_page.mjs";
 import { readWhenGood, runBesideNetworkDevice } from "../../../../../tests/end_to_end/device_program_page.mjs";
 import { writeNodeValue } from "../../../../../plugins/uabridge/tests/client/ua_program.mjs";
@@ -29,6 +34,35 @@ const ID_WIZNEXT = 0x3024;
 const boxSaying = (text) => `xpath/.//div[contains(@class,'window')][.//text()[contains(.,'${text}')]]`;
 const [built, plc] = process.argv.slice(2);
 
+// A project of an older release: its device's model has the old name, its settings no
+// "Communications".
+const oldProject = `<?xml version="1.0" encoding="UTF-8"?>
+<nexhost:Project xmlns:nexhost="http://nexhost.local/schemas/nexhost">
+  <nexhost:Title>Older MELSEC project</nexhost:Title>
+  <nexhost:ChannelList>
+    <nexhost:Channel>
+      <nexhost:Name>Old</nexhost:Name>
+      <nexhost:Driver>Mitsubishi Ethernet</nexhost:Driver>
+      <nexhost:Ethernet><nexhost:NetworkAdapter>Default</nexhost:NetworkAdapter></nexhost:Ethernet>
+      <nexhost:DeviceList>
+        <nexhost:Device>
+          <nexhost:Name>OldPLC</nexhost:Name>
+          <nexhost:Enabled>true</nexhost:Enabled>
+          <nexhost:Simulated>false</nexhost:Simulated>
+          <nexhost:ModelInfo xmlns:mel_eth="http://nexhost.local/schemas/mel_eth"><mel_eth:Model>Mitsubishi Q Series Ethernet</mel_eth:Model></nexhost:ModelInfo>
+          <nexhost:ID Format="String">127.0.0.1:255</nexhost:ID>
+          <nexhost:CustomDeviceProperties xmlns:mel_eth="http://nexhost.local/schemas/mel_eth">
+            <mel_eth:FirstWordLow>true</mel_eth:FirstWordLow>
+          </nexhost:CustomDeviceProperties>
+          <nexhost:TagList/>
+        </nexhost:Device>
+      </nexhost:DeviceList>
+    </nexhost:Channel>
+  </nexhost:ChannelList>
+  <nexhost:PlugInList/>
+</nexhost:Project>
+`;
+
 const shown = (page, id) => shownElement(page, `${wizard} ${control(id)}`);
 const pressNext = async (page) => (await shown(page, ID_WIZNEXT)).click();
 
@@ -45,7 +79,7 @@ async function summaryText(page, selector) {
 }
 
 await runBesideNetworkDevice({ name: "mel_eth_wizard_test", built, device: plc },
-  async ({ page, opcua, url, device, port }) => {
+  async ({ page, opcua, url, device, port, folder }) => {
     await addChannel(page, "Net", "Mitsubishi Ethernet");
     let summary = "";
     await addDevice(page, "Net", "PLC", {
@@ -98,4 +132,15 @@ await runBesideNetworkDevice({ name: "mel_eth_wizard_test", built, device: plc }
       [`New Device - Summary|${SUMMARY_TEXT}`]: async (selector) => { summary = await summaryText(page, selector); },
     });
     assert.ok(summary.includes("Absolute Synchronization Time: 01:05 PM"), summary);
+
+    writeFileSync(join(folder, "projects", "old_names.xml"), oldProject);
+    await openProjectFile(page, "old_names.xml");
+    await page.waitForSelector(treeItem("Old"), { timeout: 30000 });
+    await expand(page, treeItem("Old"));
+    await openProperties(page, "OldPLC");
+    const sheetControl = (id) => shownElement(page, `${propertySheet} ${control(id)}`);
+    assert.equal(await fieldValue(await sheetControl(MODEL_LIST)), "Q Series");
+    await showTab(page, "Communications Parameters", PORT_EDIT);
+    assert.equal(await fieldValue(await sheetControl(PROTOCOL_LIST)), "TCP/IP");
+    assert.equal(await fieldValue(await sheetControl(PORT_EDIT)), "5001");
   });

@@ -4,13 +4,18 @@
 // Mitsubishi Serial driver and a Q-series device on it, going through its Bridging page (where
 // PC number 65 is refused with a message before 255 is taken) and its First Word Low page.
 // node-opcua's client reads D100 with Good quality and writes D101, which the PLC then holds.
-// An "A Series" device added next has device ID 32 refused before 31 is taken, and its Bridging
-// page keeps the network number fixed.
+// The Q-series device takes device ID 0; an "A Series" device added next has device ID 32
+// refused before 31 is taken, and its Bridging page keeps the network number fixed. Last a
+// project is opened whose device names the old model "Mitsubishi A Series": its properties
+// show "A Series".
 //   node mel_ser_wizard_test.mjs PROGRAM_FOLDER PTY_PLC
 // (tests/end_to_end/device_program_page.mjs)
 import assert from "node:assert/strict";
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
 import {
-  addChannel, addDevice, addFurtherDevice, answerWindow, control, shownElement, treeItem, typeIntoShown, wizard,
+  addChannel, addDevice, addFurtherDevice, answerWindow, control, expand, fieldValue, openProjectFile, openProperties,
+  propertySheet, shownElement, treeItem, typeIntoShown, wizard,
 } from "../../../../../tests/end_to_end/main_window_page.mjs";
 import { readWhenGood, runOnPtyLine } from "../../../../../tests/end_to_end/device_program_page.mjs";
 import { writeNodeValue } from "../../../../../plugins/uabridge/tests/client/ua_program.mjs";
@@ -24,10 +29,43 @@ const ID_WIZNEXT = 0x3024;
 const boxSaying = (text) => `xpath/.//div[contains(@class,'window')][.//text()[contains(.,'${text}')]]`;
 const [built, plc] = process.argv.slice(2);
 
-await runOnPtyLine({ name: "mel_ser_wizard_test", built, device: plc }, async ({ page, opcua, url, device }) => {
+// A project of an older release: its device's model has the old name.
+const oldProject = `<?xml version="1.0" encoding="UTF-8"?>
+<nexhost:Project xmlns:nexhost="http://nexhost.local/schemas/nexhost">
+  <nexhost:Title>Older serial MELSEC project</nexhost:Title>
+  <nexhost:ChannelList>
+    <nexhost:Channel>
+      <nexhost:Name>OldLine</nexhost:Name>
+      <nexhost:Driver>Mitsubishi Serial</nexhost:Driver>
+      <nexhost:Serial>
+        <nexhost:Port>COM 1</nexhost:Port>
+        <nexhost:Baud>9600</nexhost:Baud>
+        <nexhost:DataBits>8</nexhost:DataBits>
+        <nexhost:Parity>Odd</nexhost:Parity>
+        <nexhost:StopBits>1</nexhost:StopBits>
+        <nexhost:FlowControl>None</nexhost:FlowControl>
+      </nexhost:Serial>
+      <nexhost:DeviceList>
+        <nexhost:Device>
+          <nexhost:Name>OldPLC</nexhost:Name>
+          <nexhost:Enabled>true</nexhost:Enabled>
+          <nexhost:Simulated>false</nexhost:Simulated>
+          <nexhost:ModelInfo xmlns:mel_ser="http://nexhost.local/schemas/mel_ser"><mel_ser:Model>Mitsubishi A Series</mel_ser:Model></nexhost:ModelInfo>
+          <nexhost:ID Format="Decimal">5</nexhost:ID>
+          <nexhost:TagList/>
+        </nexhost:Device>
+      </nexhost:DeviceList>
+    </nexhost:Channel>
+  </nexhost:ChannelList>
+  <nexhost:PlugInList/>
+</nexhost:Project>
+`;
+
+await runOnPtyLine({ name: "mel_ser_wizard_test", built, device: plc }, async ({ page, opcua, url, device, folder }) => {
   await addChannel(page, "Line", "Mitsubishi Serial");
   await addDevice(page, "Line", "PLC", {
     [MODEL_LIST]: (selector) => page.select(selector, "Q Series"),
+    [ID_EDIT]: async (selector) => typeIntoShown(await shownElement(page, selector), "0"),
     [`New Device - Bridging|${PC_NUMBER}`]: async (selector) => {
       // The server's pages hold controls of the same ID: the edit is the one shown.
       await typeIntoShown(await shownElement(page, selector), "65");
@@ -61,4 +99,11 @@ await runOnPtyLine({ name: "mel_ser_wizard_test", built, device: plc }, async ({
     },
   });
   await page.waitForSelector(treeItem("APLC"), { timeout: 30000 });
+
+  writeFileSync(join(folder, "projects", "old_names.xml"), oldProject);
+  await openProjectFile(page, "old_names.xml");
+  await page.waitForSelector(treeItem("OldLine"), { timeout: 30000 });
+  await expand(page, treeItem("OldLine"));
+  await openProperties(page, "OldPLC");
+  assert.equal(await fieldValue(await shownElement(page, `${propertySheet} ${control(MODEL_LIST)}`)), "A Series");
 });
