@@ -20,6 +20,7 @@ import {
 } from "../../../../../tests/end_to_end/main_window_page.mjs";
 import { readWhenGood, runBesideNetworkDevice } from "../../../../../tests/end_to_end/device_program_page.mjs";
 import { writeNodeValue } from "../../../../../plugins/uabridge/tests/client/ua_program.mjs";
+import { olderProject } from "../../../common/tests/browser/older_project.mjs";
 
 const MODEL_LIST = 2104;
 const ID_EDIT = 1009;
@@ -36,32 +37,12 @@ const [built, plc] = process.argv.slice(2);
 
 // A project of an older release: its device's model has the old name, its settings no
 // "Communications".
-const oldProject = `<?xml version="1.0" encoding="UTF-8"?>
-<nexhost:Project xmlns:nexhost="http://nexhost.local/schemas/nexhost">
-  <nexhost:Title>Older MELSEC project</nexhost:Title>
-  <nexhost:ChannelList>
-    <nexhost:Channel>
-      <nexhost:Name>Old</nexhost:Name>
-      <nexhost:Driver>Mitsubishi Ethernet</nexhost:Driver>
-      <nexhost:Ethernet><nexhost:NetworkAdapter>Default</nexhost:NetworkAdapter></nexhost:Ethernet>
-      <nexhost:DeviceList>
-        <nexhost:Device>
-          <nexhost:Name>OldPLC</nexhost:Name>
-          <nexhost:Enabled>true</nexhost:Enabled>
-          <nexhost:Simulated>false</nexhost:Simulated>
-          <nexhost:ModelInfo xmlns:mel_eth="http://nexhost.local/schemas/mel_eth"><mel_eth:Model>Mitsubishi Q Series Ethernet</mel_eth:Model></nexhost:ModelInfo>
-          <nexhost:ID Format="String">127.0.0.1:255</nexhost:ID>
-          <nexhost:CustomDeviceProperties xmlns:mel_eth="http://nexhost.local/schemas/mel_eth">
-            <mel_eth:FirstWordLow>true</mel_eth:FirstWordLow>
-          </nexhost:CustomDeviceProperties>
-          <nexhost:TagList/>
-        </nexhost:Device>
-      </nexhost:DeviceList>
-    </nexhost:Channel>
-  </nexhost:ChannelList>
-  <nexhost:PlugInList/>
-</nexhost:Project>
-`;
+const oldProject = olderProject({
+  channel: "Old", driver: "Mitsubishi Ethernet", schema: "mel_eth",
+  link: "<nexhost:Ethernet><nexhost:NetworkAdapter>Default</nexhost:NetworkAdapter></nexhost:Ethernet>",
+  device: "OldPLC", model: "Mitsubishi Q Series Ethernet", id: "127.0.0.1:255", idFormat: "String",
+  settings: "<mel_eth:FirstWordLow>true</mel_eth:FirstWordLow>",
+});
 
 const shown = (page, id) => shownElement(page, `${wizard} ${control(id)}`);
 const pressNext = async (page) => (await shown(page, ID_WIZNEXT)).click();

@@ -19,6 +19,7 @@ import {
 } from "../../../../../tests/end_to_end/main_window_page.mjs";
 import { readWhenGood, runOnPtyLine } from "../../../../../tests/end_to_end/device_program_page.mjs";
 import { writeNodeValue } from "../../../../../plugins/uabridge/tests/client/ua_program.mjs";
+import { olderProject } from "../../../common/tests/browser/older_project.mjs";
 
 const MODEL_LIST = 2104;
 const ID_EDIT = 1009;
@@ -30,36 +31,13 @@ const boxSaying = (text) => `xpath/.//div[contains(@class,'window')][.//text()[c
 const [built, plc] = process.argv.slice(2);
 
 // A project of an older release: its device's model has the old name.
-const oldProject = `<?xml version="1.0" encoding="UTF-8"?>
-<nexhost:Project xmlns:nexhost="http://nexhost.local/schemas/nexhost">
-  <nexhost:Title>Older serial MELSEC project</nexhost:Title>
-  <nexhost:ChannelList>
-    <nexhost:Channel>
-      <nexhost:Name>OldLine</nexhost:Name>
-      <nexhost:Driver>Mitsubishi Serial</nexhost:Driver>
-      <nexhost:Serial>
-        <nexhost:Port>COM 1</nexhost:Port>
-        <nexhost:Baud>9600</nexhost:Baud>
-        <nexhost:DataBits>8</nexhost:DataBits>
-        <nexhost:Parity>Odd</nexhost:Parity>
-        <nexhost:StopBits>1</nexhost:StopBits>
-        <nexhost:FlowControl>None</nexhost:FlowControl>
-      </nexhost:Serial>
-      <nexhost:DeviceList>
-        <nexhost:Device>
-          <nexhost:Name>OldPLC</nexhost:Name>
-          <nexhost:Enabled>true</nexhost:Enabled>
-          <nexhost:Simulated>false</nexhost:Simulated>
-          <nexhost:ModelInfo xmlns:mel_ser="http://nexhost.local/schemas/mel_ser"><mel_ser:Model>Mitsubishi A Series</mel_ser:Model></nexhost:ModelInfo>
-          <nexhost:ID Format="Decimal">5</nexhost:ID>
-          <nexhost:TagList/>
-        </nexhost:Device>
-      </nexhost:DeviceList>
-    </nexhost:Channel>
-  </nexhost:ChannelList>
-  <nexhost:PlugInList/>
-</nexhost:Project>
-`;
+const oldProject = olderProject({
+  channel: "OldLine", driver: "Mitsubishi Serial", schema: "mel_ser",
+  link: "<nexhost:Serial><nexhost:Port>COM 1</nexhost:Port><nexhost:Baud>9600</nexhost:Baud>" +
+    "<nexhost:DataBits>8</nexhost:DataBits><nexhost:Parity>Odd</nexhost:Parity><nexhost:StopBits>1</nexhost:StopBits>" +
+    "<nexhost:FlowControl>None</nexhost:FlowControl></nexhost:Serial>",
+  device: "OldPLC", model: "Mitsubishi A Series", id: "5", idFormat: "Decimal",
+});
 
 await runOnPtyLine({ name: "mel_ser_wizard_test", built, device: plc }, async ({ page, opcua, url, device, folder }) => {
   await addChannel(page, "Line", "Mitsubishi Serial");
