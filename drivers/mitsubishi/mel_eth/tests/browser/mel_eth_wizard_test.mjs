@@ -7,6 +7,8 @@
 // and the summary names them. The PLC's clock is then set at the device's first request;
 // node-opcua's client reads D100 with Good quality and writes D101, which the PLC then holds. A
 // second device, with the daily time 01:05 PM picked, shows it on a 12-hour clock in its summary.
+// An "A Series" device has 10.0.0.1:N2:3 refused before 192.168.001.010:05 is taken, rewritten
+// 192.168.1.10:5 in its summary, and cannot choose a synchronisation method.
 // Last a project is opened whose device names the old model "Mitsubishi Q Series Ethernet" and
 // has no "Communications": its properties show "Q Series", TCP/IP and port 5001.
 //   node mel_eth_wizard_test.mjs PROGRAM_FOLDER TCP_PLC
@@ -113,6 +115,24 @@ await runBesideNetworkDevice({ name: "mel_eth_wizard_test", built, device: plc }
       [`New Device - Summary|${SUMMARY_TEXT}`]: async (selector) => { summary = await summaryText(page, selector); },
     });
     assert.ok(summary.includes("Absolute Synchronization Time: 01:05 PM"), summary);
+
+    await addFurtherDevice(page, "Net", "APLC", {
+      [MODEL_LIST]: (selector) => page.select(selector, "A Series"),
+      [ID_EDIT]: async () => {
+        await typeIntoShown(await shown(page, ID_EDIT), "10.0.0.1:N2:3");
+        await pressNext(page);
+        await answerWindow(page, boxSaying("The device ID is not valid"), IDOK);
+        await typeIntoShown(await shown(page, ID_EDIT), "192.168.001.010:05");
+      },
+      [`New Device - Time and Date Synchronization|${METHOD_LIST}`]: async () => {
+        for (const id of [METHOD_LIST, INTERVAL_EDIT, TIME_PICKER]) {
+          assert.ok(await (await shown(page, id)).evaluate((node) => node.disabled), `control ${id} is fixed`);
+        }
+      },
+      [`New Device - Summary|${SUMMARY_TEXT}`]: async (selector) => { summary = await summaryText(page, selector); },
+    });
+    assert.ok(summary.includes("192.168.1.10:5"), summary);
+    assert.ok(summary.includes("Synchronization Method: Disabled"), summary);
 
     writeFileSync(join(folder, "projects", "old_names.xml"), oldProject);
     await openProjectFile(page, "old_names.xml");
