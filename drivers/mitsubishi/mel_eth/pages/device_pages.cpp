@@ -131,7 +131,10 @@ void CTimeSyncPage::DoDataExchange(CDataExchange* dx) {
   DDX_CBIndex(dx, static_cast<int>(kSyncMethod), method);
   int interval = static_cast<int>(shown_.intervalMinutes);
   DDX_Text(dx, static_cast<int>(kInterval), interval);
-  if (dx->m_bSaveAndValidate &&
+  // The interval is checked where it is used: a stored one out of range (an older record's 0)
+  // must not hold a page whose edit is fixed.
+  const bool intervalUsed = method == static_cast<int>(SyncMethod::Interval);
+  if (dx->m_bSaveAndValidate && intervalUsed &&
       (interval < static_cast<int>(kMinIntervalMinutes) || interval > static_cast<int>(kMaxIntervalMinutes))) {
     FwMessageBox(strings::kIntervalOutOfRange, static_cast<int>(kMaxIntervalMinutes));
     dx->Fail();
@@ -150,7 +153,7 @@ void CTimeSyncPage::DoDataExchange(CDataExchange* dx) {
   }
   if (!dx->m_bSaveAndValidate) return;
   shown_.method = method >= 0 ? static_cast<std::uint32_t>(method) : shown_.method;
-  shown_.intervalMinutes = static_cast<std::uint32_t>(interval);
+  if (intervalUsed) shown_.intervalMinutes = static_cast<std::uint32_t>(interval);
   shown_.hour = time.wHour;
   shown_.minute = time.wMinute;
 }

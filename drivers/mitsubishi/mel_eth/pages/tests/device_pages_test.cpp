@@ -124,6 +124,22 @@ TEST_F(MelEthPagesTest, AnIntervalOutOfRangeKeepsThePageWith4610) {
   EXPECT_EQ(Sync().at(1), 1);
 }
 
+// An older record's interval of 0 with the synchronisation disabled does not hold the page.
+TEST_F(MelEthPagesTest, AnUnusedIntervalOutOfRangeIsKept) {
+  std::vector<BYTE> record = Saved();
+  std::fill(record.begin() + 13, record.begin() + 17, BYTE{0});
+  CMemFile file(record.data(), static_cast<UINT>(record.size()));
+  ASSERT_EQ(device_->CustomProp()->Load(&file), 1);
+  ScriptedMessageBoxes boxes;
+  RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
+    CPropertyPage& page = Show(sheet, pages.at(2));
+    EXPECT_FALSE(ControlEnabled(page, kInterval));
+    ASSERT_TRUE(user::Click(sheet, IDOK));
+  });
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_EQ(Sync().at(0), 0);
+}
+
 // Only a "Q Series" PLC's clock is set: other series keep the method disabled.
 TEST_F(MelEthPagesTest, OtherSeriesCannotChooseAMethod) {
   for (const char16_t* model : {u"A Series", u"FX3U"}) {
