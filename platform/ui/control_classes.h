@@ -18,6 +18,7 @@ std::unique_ptr<WindowClass> MakeComboBoxClass();
 std::unique_ptr<WindowClass> MakeListBoxClass();
 std::unique_ptr<WindowClass> MakeUpDownClass();
 std::unique_ptr<WindowClass> MakeIpAddressClass();
+std::unique_ptr<WindowClass> MakeDateTimePickerClass();
 std::unique_ptr<WindowClass> MakeToolTipClass();
 std::unique_ptr<WindowClass> MakeListViewClass();
 std::unique_ptr<WindowClass> MakeTreeViewClass();

@@ -4,6 +4,7 @@
 
 #include "platform/ui/geometry.h"
 #include "platform/ui/window_messages.h"
+#include "platform/win/time.h"
 #include "platform/win/types.h"
 
 // Buttons.
@@ -248,6 +249,31 @@ constexpr BYTE SECOND_IPADDRESS(DWORD x) { return static_cast<BYTE>(x >> 16); }
 constexpr BYTE THIRD_IPADDRESS(DWORD x) { return static_cast<BYTE>(x >> 8); }
 constexpr BYTE FOURTH_IPADDRESS(DWORD x) { return static_cast<BYTE>(x); }
 
+// Date-time pickers: a calendar time (the local time when made) shown in a format
+// (date_time_format.h; "M/d/yyyy" at first, "h:mm:ss tt" with DTS_TIMEFORMAT).
+// DTM_GETSYSTEMTIME writes the time to the SYSTEMTIME at lParam and answers GDT_VALID;
+// DTM_SETSYSTEMTIME (wParam GDT_VALID) takes the one at lParam, FALSE when it is no real
+// time; DTM_SETFORMATW takes the format at lParam (null: the style's). The user's typing
+// (after Ctrl+A, over the whole text; else after the text shown) is read by the format at
+// each character: once it gives a new time, the parent hears WM_NOTIFY DTN_DATETIMECHANGE
+// with it. The window text is the time in the format; while the user types, what is typed,
+// shown in the format again once the control loses the focus.
+inline constexpr UINT DTM_FIRST = 0x1000;
+inline constexpr UINT DTM_GETSYSTEMTIME = DTM_FIRST + 1;
+inline constexpr UINT DTM_SETSYSTEMTIME = DTM_FIRST + 2;
+inline constexpr UINT DTM_SETFORMATW = DTM_FIRST + 50;
+inline constexpr LRESULT GDT_ERROR = -1;
+inline constexpr LRESULT GDT_VALID = 0;
+inline constexpr DWORD DTS_TIMEFORMAT = 0x0009;
+inline constexpr UINT DTN_FIRST2 = static_cast<UINT>(-753);
+inline constexpr UINT DTN_DATETIMECHANGE = DTN_FIRST2 - 6;
+
+struct NMDATETIMECHANGE {
+  NMHDR nmhdr;
+  DWORD dwFlags;  // GDT_VALID
+  SYSTEMTIME st;
+};
+
 // A tool's text given as LPSTR_TEXTCALLBACKW is asked for each time it is needed (the tip is
 // shown, TTM_GETTEXTW): the tooltip sends WM_NOTIFY TTN_GETDISPINFOW (TTN_NEEDTEXTW) with an
 // NMTTDISPINFOW to the tool's window (idFrom: the tool's ID). The window answers with
@@ -287,4 +313,5 @@ inline constexpr const WCHAR* WC_COMBOBOX = u"ComboBox";
 inline constexpr const WCHAR* WC_LISTBOX = u"ListBox";
 inline constexpr const WCHAR* UPDOWN_CLASS = u"msctls_updown32";
 inline constexpr const WCHAR* WC_IPADDRESS = u"SysIPAddress32";
+inline constexpr const WCHAR* DATETIMEPICK_CLASS = u"SysDateTimePick32";
 inline constexpr const WCHAR* TOOLTIPS_CLASS = u"tooltips_class32";

@@ -113,6 +113,20 @@ class CIPAddressCtrl : public CWnd {
   }
 };
 
+// A date-time picker (DATETIMEPICK_CLASS).
+class CDateTimeCtrl : public CWnd {
+ public:
+  BOOL SetFormat(LPCWSTR format) {
+    return SendMessage(DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(format)) != 0 ? TRUE : FALSE;
+  }
+  DWORD GetTime(LPSYSTEMTIME time) const {
+    return static_cast<DWORD>(SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(time)));
+  }
+  BOOL SetTime(const SYSTEMTIME& time) {
+    return SendMessage(DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time)) != 0 ? TRUE : FALSE;
+  }
+};
+
 class CSpinButtonCtrl : public CWnd {
  public:
   using CWnd::Create;

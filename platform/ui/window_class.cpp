@@ -31,6 +31,7 @@ constexpr NamedClass kBuiltInClasses[] = {
     {u"ListBox", MakeListBoxClass},
     {u"msctls_updown32", MakeUpDownClass},
     {u"SysIPAddress32", MakeIpAddressClass},
+    {u"SysDateTimePick32", MakeDateTimePickerClass},
     {u"tooltips_class32", MakeToolTipClass},
     {u"ToolbarWindow32", MakeToolBarClass},
     {u"msctls_statusbar32", MakeStatusBarClass},

@@ -1,7 +1,8 @@
 // What the browser tests of drivers against a simulated device program share: the device's
 // program started, nexhost on an empty project in a program folder of its own with its OPC UA
 // endpoint on a free port, and chromium on the configuration page; `test` gets the page,
-// node-opcua's client, the endpoint's URL, the device's program and what its first line told.
+// node-opcua's client, the endpoint's URL, the device's program, the program folder and what its
+// first line told.
 // The process then ends: 0 when the test passed and the server stopped in order, 1 otherwise,
 // 77 (skipped) when node-opcua-client, chromium, puppeteer-core or a pseudo-terminal pair is
 // missing.
@@ -27,7 +28,7 @@ async function runWithServer(name, built, device, env, test) {
     await withBrowser(puppeteer, program, async (browser) => {
       const page = await browser.newPage();
       await page.goto(address);
-      await test({ page, opcua, url, device });
+      await test({ page, opcua, url, device, folder });
     });
     passed = true;
     console.log(`${name}: passed`);

@@ -270,6 +270,7 @@ export async function walkWizard(page, actions) {
 
 const IDCANCEL = 2;
 const IDYES = 6;
+const IDNO = 7;
 const NAME_EDIT = 1007;
 const DRIVER_LIST = 1008;
 const addItem = (what) => `xpath/.//div[@role='treeitem'][./span[starts-with(text(),'Click to add a ${what}')]]`;
@@ -302,6 +303,14 @@ export async function addDevice(page, channel, name, actions = {}) {
   await expand(page, treeItem(channel));
   await clickOn(page, addItem("device"));
   await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
+  await walkWizard(page, { [NAME_EDIT]: (selector) => typeInto(page, selector, name), ...actions });
+}
+
+// A further device of the channel (whose tree no longer offers to add one), made through Edit >
+// New Device with the channel chosen; the driver's pages get `actions` as walkWizard gives them.
+export async function addFurtherDevice(page, channel, name, actions = {}) {
+  await chooseTreeItem(page, channel);
+  await chooseCommand(page, "Edit", "New Device", `${wizard} ${control(NAME_EDIT)}`);
   await walkWizard(page, { [NAME_EDIT]: (selector) => typeInto(page, selector, name), ...actions });
 }
 
@@ -355,6 +364,22 @@ const fileDialog = `.window:has(${control(FILE_NAME)}):has(${control(FILE_LIST)}
 // selector finds, the file dialog's folders down to "projects", the file's name and Open.
 export async function browseToProjectFile(page, browse, name) {
   await (await shownElement(page, browse)).click();
+  await chooseProjectFile(page, name);
+}
+
+// The project file of the program folder's "projects" opened with File > Open, the changes to
+// the project before it not saved.
+export async function openProjectFile(page, name) {
+  await chooseCommand(page, "File", "Open");
+  await chooseProjectFile(page, name);
+  const saveChanges = ".window:has([data-control-id=\"7\"]):has([data-control-id=\"6\"])";
+  if (await page.waitForSelector(saveChanges, { visible: true, timeout: 5000 }).catch(() => null)) {
+    await answerWindow(page, saveChanges, IDNO);
+  }
+}
+
+// The file dialog that shows goes to "projects" and opens the file of that name there.
+async function chooseProjectFile(page, name) {
   await page.waitForSelector(fileDialog, { visible: true, timeout: 30000 });
   const folderShown = () => page.$eval(`${fileDialog} ${control(FILE_FOLDER)}`, (text) => text.textContent);
   for (let step = 0; step < 8 && (await folderShown()) !== "/projects"; ++step) {

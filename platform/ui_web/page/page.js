@@ -145,9 +145,12 @@ function create(state) {
       return label;
     }
     case "Edit":
-    case "SysIPAddress32": {
+    case "SysIPAddress32":
+    case "SysDateTimePick32": {
       // An IPv4 address control shows its dotted text; what is typed goes to the server, which
-      // takes it field by field within their ranges. A multi-line edit shows its lines.
+      // takes it field by field within their ranges. A date-time picker shows its time in its
+      // format, and the server reads what is typed by that format. A multi-line edit shows its
+      // lines.
       const multiline = state.class === "Edit" && (state.style & ES_MULTILINE) !== 0;
       const edit = document.createElement(multiline ? "textarea" : "input");
       if (multiline) edit.readOnly = (state.style & ES_READONLY) !== 0;
@@ -156,6 +159,7 @@ function create(state) {
         edit.className = "ipaddress";
         edit.inputMode = "decimal";
       }
+      if (state.class === "SysDateTimePick32") edit.className = "datetime";
       edit.addEventListener("change", () => send({ type: "text", window: id, text: edit.value }));
       edit.addEventListener("keydown", (event) => {
         if (event.key === "Enter" && !multiline) send({ type: "text", window: id, text: edit.value });

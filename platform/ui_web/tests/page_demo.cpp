@@ -1,5 +1,5 @@
 // A test program that shows a small dialog in the browser (with a menu bar, an accelerator, a
-// tool bar, a window that paints itself, a list whose cells have tips, an icon, and a message
+// time picker, a tool bar, a window that paints itself, a list whose cells have tips, an icon, and a message
 // box from it): it
 // serves the page as page_program.h says and runs until it is sent SIGINT or SIGTERM.
 // Browser tests drive it.
@@ -11,6 +11,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/ui/bitmap_table.h"
 #include "platform/ui/cell_tip_list_ctrl.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/frame/control_bars.h"
 #include "platform/ui/keyboard.h"
@@ -140,6 +141,9 @@ int main(int argc, char** argv) {
   dialog.Add(WC_STATIC, 0, 100, u"Port:");
   dialog.Add(WC_EDIT, WS_TABSTOP, 11, u"502");
   dialog.Add(WC_IPADDRESS, WS_TABSTOP, 12, u"10.0.0.254");
+  auto* picker = static_cast<CDateTimeCtrl*>(CWnd::FromHandle(dialog.Add(DATETIMEPICK_CLASS, WS_TABSTOP, 13)));
+  picker->SetFormat(u"hh:mm tt");
+  picker->SetTime(SYSTEMTIME{2024, 2, 0, 28, 13, 5, 0, 0});
   dialog.Add(WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, 2, u"Use UDP");
   HWND combo = dialog.Add(WC_COMBOBOX, CBS_DROPDOWNLIST | WS_TABSTOP, 3);
   for (const char16_t* item : {u"Holding registers", u"Input registers"})

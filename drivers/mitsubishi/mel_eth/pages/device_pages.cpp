@@ -2,19 +2,35 @@
 
 #include <array>
 
+#include "common/contract/device.h"
 #include "common/contract/driver_page_entry.h"
+#include "drivers/kit/pages/page_controls.h"
+#include "drivers/kit/pages/spin_range.h"
+#include "drivers/mitsubishi/mel_eth/models.h"
 #include "drivers/mitsubishi/mel_eth/pages/page_ids.h"
+#include "drivers/mitsubishi/mel_eth/strings.h"
+#include "drivers/vallib_3/services.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 
 namespace nx::mitsubishi::mel_eth::pages {
 namespace {
 
-constexpr std::array<UINT, 2> kWizardOrder{kWordOrderWizard, kCommunicationsWizard};
+constexpr std::array<UINT, 3> kWizardOrder{kWordOrderWizard, kCommunicationsWizard, kTimeSyncWizard};
 constexpr int kPortCharacters = 5;
 // The protocol list's order.
 constexpr int kTcpItem = 0;
 constexpr int kUdpItem = 1;
+constexpr int kIntervalCharacters = 4;
+constexpr UDACCEL kIntervalSteps[] = {{0, 5}};
+// The method list is in the order of the methods' values.
+constexpr const char16_t* kMethodTexts[] = {u"Disabled", u"Interval", u"Absolute"};
+constexpr const char16_t* kTimeFormat = u"hh:mm tt";
+
+bool IsQSeriesDevice(CDevice* device) {
+  const WCHAR* model = device != nullptr ? device->GetModel() : nullptr;
+  return model != nullptr && SeriesOfModel(ModelIndexOf(model)) == MelsecSeries::Q;
+}
 
 }  // namespace
 
@@ -85,6 +101,80 @@ void CCommunicationsPage::CopyFields(DeviceSettings& stored) const {
   stored.requestSize = shown_.requestSize;
 }
 
+// ---- the clock's synchronisation ----
+
+CTimeSyncPage::CTimeSyncPage(CDriverPageEntry* entry)
+    : CMelEthDevicePage(entry, kTimeSyncWizard, kTimeSyncProperty), m_device(entry->device) {
+  HandleNotification(CBN_SELCHANGE, kSyncMethod, [this] {
+    OnControlChanged();
+    const auto item = static_cast<int>(SendDlgItemMessage(static_cast<int>(kSyncMethod), CB_GETCURSEL));
+    if (item < 0 || item >= static_cast<int>(std::size(kMethodTexts))) return;
+    shown_.method = static_cast<std::uint32_t>(item);
+    ApplyControlRules();
+  });
+  HandleNotify(DTN_DATETIMECHANGE, kSyncTime, [this](NMHDR*, LRESULT*) { OnControlChanged(); });
+  TrackChanges({}, {kInterval});
+}
+
+BOOL CTimeSyncPage::OnInitDialog() {
+  if (auto* list = GetDlgItemAs<CComboBox>(kSyncMethod)) {
+    for (const char16_t* text : kMethodTexts) list->AddString(text);
+  }
+  nx::kit::pages::LimitEdit(*this, kInterval, kIntervalCharacters);
+  nx::kit::pages::SetSpinRange(*this, kIntervalSpin, kMinIntervalMinutes, kMaxIntervalMinutes, kIntervalSteps);
+  if (auto* picker = GetDlgItemAs<CDateTimeCtrl>(kSyncTime)) picker->SetFormat(kTimeFormat);
+  return CMelEthDevicePage::OnInitDialog();
+}
+
+void CTimeSyncPage::DoDataExchange(CDataExchange* dx) {
+  int method = static_cast<int>(shown_.method);
+  DDX_CBIndex(dx, static_cast<int>(kSyncMethod), method);
+  int interval = static_cast<int>(shown_.intervalMinutes);
+  DDX_Text(dx, static_cast<int>(kInterval), interval);
+  // The interval is checked where it is used: a stored one out of range (an older record's 0)
+  // must not hold a page whose edit is fixed.
+  const bool intervalUsed = method == static_cast<int>(SyncMethod::Interval);
+  if (dx->m_bSaveAndValidate && intervalUsed &&
+      (interval < static_cast<int>(kMinIntervalMinutes) || interval > static_cast<int>(kMaxIntervalMinutes))) {
+    FwMessageBox(strings::kIntervalOutOfRange, static_cast<int>(kMaxIntervalMinutes));
+    dx->Fail();
+    return;
+  }
+  auto* picker = GetDlgItemAs<CDateTimeCtrl>(kSyncTime);
+  SYSTEMTIME time{};
+  GetLocalTime(&time);
+  if (picker != nullptr && dx->m_bSaveAndValidate) {
+    picker->GetTime(&time);
+  } else if (picker != nullptr) {
+    time.wHour = shown_.hour;
+    time.wMinute = shown_.minute;
+    time.wSecond = 0;
+    picker->SetTime(time);
+  }
+  if (!dx->m_bSaveAndValidate) return;
+  shown_.method = method >= 0 ? static_cast<std::uint32_t>(method) : shown_.method;
+  if (intervalUsed) shown_.intervalMinutes = static_cast<std::uint32_t>(interval);
+  shown_.hour = time.wHour;
+  shown_.minute = time.wMinute;
+}
+
+void CTimeSyncPage::ApplyControlRules() {
+  // The wizard's device takes its model on an earlier page.
+  const bool qSeries = IsQSeriesDevice(m_device);
+  EnableControl(kSyncMethod, qSeries);
+  const bool interval = qSeries && shown_.Method() == SyncMethod::Interval;
+  EnableControl(kInterval, interval);
+  EnableControl(kIntervalSpin, interval);
+  EnableControl(kSyncTime, qSeries && shown_.Method() == SyncMethod::Absolute);
+}
+
+void CTimeSyncPage::CopyFields(DeviceSettings& stored) const {
+  stored.intervalMinutes = shown_.intervalMinutes;
+  stored.method = shown_.method;
+  stored.hour = shown_.hour;
+  stored.minute = shown_.minute;
+}
+
 // ---- the hook ----
 
 int AssignDevicePage(CDriverPageEntry* entry) {
@@ -95,6 +185,9 @@ int AssignDevicePage(CDriverPageEntry* entry) {
       return 1;
     case 1:
       new CCommunicationsPage(entry);
+      return 1;
+    case 2:
+      new CTimeSyncPage(entry);
       return 1;
     default:
       return 0;

@@ -1,6 +1,6 @@
 // The page in a real browser: Debian's chromium, driven by puppeteer-core, opens the page of
-// the test program (ui_web_page_demo), clicks a check box, replaces an edit's and an IPv4
-// address control's text, reaches
+// the test program (ui_web_page_demo), clicks a check box, replaces an edit's, an IPv4
+// address control's and a time picker's text, reaches
 // every control by the keyboard alone, answers a message box, sees a self-painting window,
 // chooses a command from the menu bar, by its accelerator and by its tool bar button (whose
 // title is the command's tip), hovers over list cells whose tips the server gives, and sees
@@ -66,14 +66,23 @@ await withBrowser(puppeteer, demo, async (browser) => {
   await page.keyboard.press("Tab");
   await page.waitForFunction((s) => document.querySelector(s).value === "127.0.255.9", {}, control(12));
 
+  // A time picker shows its time in its format; a typed time is read by the format on the
+  // server and comes back in it.
+  assert.equal(await page.$eval(control(13), (edit) => edit.value), "01:05 PM");
+  assert.ok(await page.$eval(control(13), (edit) => edit.classList.contains("datetime")));
+  await page.click(control(13), { clickCount: 3 });
+  await page.keyboard.type("11:40 pm");
+  await page.keyboard.press("Tab");
+  await page.waitForFunction((s) => document.querySelector(s).value === "11:40 PM", {}, control(13));
+
   // Keyboard only: Tab from the first control reaches each control that takes the focus.
   await page.focus(control(11));
   const reached = new Set();
-  for (let i = 0; i < 9; ++i) {
+  for (let i = 0; i < 10; ++i) {
     reached.add(await page.evaluate(() => document.activeElement.closest("[data-control-id]")?.dataset.controlId));
     await page.keyboard.press("Tab");
   }
-  for (const id of ["11", "12", "2", "3", "4", "1"]) assert.ok(reached.has(id), `control ${id} is not reached by Tab`);
+  for (const id of ["11", "12", "13", "2", "3", "4", "1"]) assert.ok(reached.has(id), `control ${id} is not reached by Tab`);
 
   // A message box comes up over the dialog, which takes no input meanwhile; it is answered
   // in the page and the dialog shows the answer.

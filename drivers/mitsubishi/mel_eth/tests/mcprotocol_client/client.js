@@ -3,12 +3,16 @@
 // each ADDRESS given (in mcprotocol's syntax: "D100,3", "M16,4", "X20"), and prints one JSON
 // line: {"writeOk": bool, "readOk": bool, "values": {address: value}}, with "error" when the
 // connection failed.
+// With bench:ADDRESS:MS it reads ADDRESS one read after the other for MS milliseconds instead,
+// and prints {"reads": n}.
 // usage: node client.js HOST PORT FRAME [write:ADDRESS=VALUE]... [read:ADDRESS]...
+//        node client.js HOST PORT FRAME bench:ADDRESS:MS
 const MC = require('mcprotocol');
 
 const [host, port, frame, ...ops] = process.argv.slice(2);
 const writes = ops.filter((op) => op.startsWith('write:')).map((op) => op.slice(6).split('='));
 const reads = ops.filter((op) => op.startsWith('read:')).map((op) => op.slice(5));
+const bench = ops.find((op) => op.startsWith('bench:'));
 const result = { writeOk: true, readOk: true, values: {} };
 const finish = () => {
   process.stdout.write(JSON.stringify(result) + '\n');
@@ -18,7 +22,7 @@ setTimeout(() => {
   result.readOk = false;
   result.error = 'timed out';
   finish();
-}, 10000);
+}, 10000 + (bench ? Number(bench.split(':').pop()) : 0));
 
 // mcprotocol logs to the console; the JSON line goes to stdout alone.
 console.log = () => {};
@@ -48,5 +52,23 @@ connection.initiateConnection({ port: Number(port), host, ascii: false, frame },
       writeNext(i + 1);
     });
   };
-  writeNext(0);
+  const benchReads = () => {
+    const [address, ms] = bench.slice(6).split(':');
+    const end = Date.now() + Number(ms);
+    let count = 0;
+    connection.addItems([address]);
+    const next = () => {
+      if (Date.now() >= end) {
+        process.stdout.write(JSON.stringify({ reads: count }) + '\n');
+        process.exit(0);
+      }
+      connection.readAllItems((bad) => {
+        if (!bad) ++count;
+        next();
+      });
+    };
+    next();
+  };
+  if (bench) benchReads();
+  else writeNext(0);
 });
