@@ -1,5 +1,6 @@
 #include "drivers/mitsubishi/common/melsec_request_flow.h"
 
+#include "common/contract/tag.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/mitsubishi/common/melsec_tag_fields.h"
@@ -8,15 +9,25 @@
 
 namespace nx::mitsubishi {
 
-bool ServedFromBlock(CScanTag& record, bool firstWordLow) {
-  if (record.flags.writeRequest || IsTextRecord(record) || kit::ReadsFromDevice(record)) return false;
-  kit::ServeBlockMember(&record, [firstWordLow](CScanTag* member) { DecodeMelsecValue(*member, firstWordLow); });
-  return true;
-}
-
-std::optional<MelsecRequest> DeviceRequestOf(CScanTag& record, bool firstWordLow) {
-  if (record.flags.writeRequest) return WriteRequestOf(record, firstWordLow);
-  return ReadRequestOf(record);
+std::optional<MelsecRequest> TakeRequest(CScanTag& record, bool firstWordLow, const std::function<bool()>& route,
+                                         UINT textFailed) {
+  const bool write = record.flags.writeRequest;
+  if (!write && !IsTextRecord(record) && !kit::ReadsFromDevice(record)) {
+    kit::ServeBlockMember(&record, [firstWordLow](CScanTag* member) { DecodeMelsecValue(*member, firstWordLow); });
+    return std::nullopt;
+  }
+  if (!route()) {
+    if (!write && IsTextRecord(record)) {
+      FailTextRead(record, textFailed);
+    } else {
+      FailRequest(record, true);
+    }
+    return std::nullopt;
+  }
+  if (!write) return ReadRequestOf(record);
+  auto request = WriteRequestOf(record, firstWordLow);
+  if (!request) FailRequest(record, false);
+  return request;
 }
 
 ReplyStep CompleteReply(CScanTag& record, MelsecRequest& request, std::span<const std::uint8_t> data,
@@ -48,6 +59,15 @@ void TellOncePerTag(CScanTag& record, const std::function<void()>& tell) {
   if (fields.errorReported) return;
   tell();
   fields.errorReported = true;
+}
+
+void FailTextRead(CScanTag& record, UINT message) {
+  TellOncePerTag(record, [&record, message] {
+    CString device;
+    record.GetDeviceName(device);
+    FwLogMessage(message, record.tag != nullptr ? record.tag->GetAddress() : u"", static_cast<const WCHAR*>(device));
+  });
+  FwTagInvalidate(&record, nullptr, nullptr);
 }
 
 }  // namespace nx::mitsubishi

@@ -10,18 +10,19 @@
 #include <span>
 
 #include "drivers/mitsubishi/common/melsec_requests.h"
+#include "platform/win/types.h"
 
 class CScanTag;
 
 namespace nx::mitsubishi {
 
-// A read of a block member whose block holds its data (or has none yet): served from the block
-// (decoded and reported, or invalidated); true when it was.
-bool ServedFromBlock(CScanTag& record, bool firstWordLow);
-
-// The device request of a block, array or text read or of a write; nothing when the value
-// cannot be written.
-std::optional<MelsecRequest> DeviceRequestOf(CScanTag& record, bool firstWordLow);
+// Takes a framework request of a device whose settings give `firstWordLow`: a read of a block
+// member whose block holds its data (or has none yet) is served from the block; `route` fills
+// in the request's way to the device, false when its device ID is no address: the request then
+// fails (a text read told once per tag with `textFailed`); a value that cannot be written fails
+// its write. Otherwise the request's device request, a read or a write.
+std::optional<MelsecRequest> TakeRequest(CScanTag& record, bool firstWordLow, const std::function<bool()>& route,
+                                         UINT textFailed);
 
 enum class ReplyStep : std::uint8_t {
   SendWrite,    // the word of a bit write was read: the request is now its write, to be sent
@@ -40,5 +41,9 @@ void FailRequest(CScanTag& record, bool deviceError, bool withMessage = true);
 
 // Runs `tell` once per tag until its next good read.
 void TellOncePerTag(CScanTag& record, const std::function<void()>& tell);
+
+// A text that could not be read (or not taken): `message` with the tag's address and device
+// name once per tag, and the tag invalidated.
+void FailTextRead(CScanTag& record, UINT message);
 
 }  // namespace nx::mitsubishi

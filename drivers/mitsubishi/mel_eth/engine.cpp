@@ -191,22 +191,12 @@ void CMelEthChannel::Serve(CScanTag& record) {
     FwReleaseRequest(&record);
     return;
   }
-  if (ServedFromBlock(record, DeviceSettingsOf(record.device->GetCustomProp()).firstWordLow)) return;
   Exchange exchange;
   exchange.record = &record;
-  if (!Prepare(exchange, *record.device)) {
-    if (!record.flags.writeRequest && IsTextRecord(record)) {
-      FailTextRead(record);
-    } else {
-      FailRequest(record, true);
-    }
-    return;
-  }
-  auto request = DeviceRequestOf(record, exchange.target.firstWordLow);
-  if (!request) {
-    FailRequest(record, false);
-    return;
-  }
+  auto request = TakeRequest(
+      record, DeviceSettingsOf(record.device->GetCustomProp()).firstWordLow,
+      [&] { return Prepare(exchange, *record.device); }, strings::kTextReadFailed);
+  if (!request) return;
   exchange.request = std::move(*request);
   Start(std::move(exchange));
 }
@@ -314,7 +304,7 @@ void CMelEthChannel::Complete(std::span<const std::uint8_t> data) {
       return;
     case ReplyStep::TextRefused:
       Finish();
-      FailTextRead(record);
+      FailTextRead(record, strings::kTextReadFailed);
       return;
     case ReplyStep::Done:
       Finish();
@@ -447,16 +437,6 @@ void CMelEthChannel::EndClockSync(const Exchange& done, bool succeeded) {
     FwLogMessage(strings::kClockSyncFailed, static_cast<const WCHAR*>(name), static_cast<int>(kRetryMinutes));
   }
   RescheduleSync(ScheduleOf(*device), succeeded, LocalReading(), GetTickCount());
-}
-
-void CMelEthChannel::FailTextRead(CScanTag& record) {
-  TellOncePerTag(record, [&record] {
-    CString device;
-    record.GetDeviceName(device);
-    FwLogMessage(strings::kTextReadFailed, record.tag != nullptr ? record.tag->GetAddress() : u"",
-                 static_cast<const WCHAR*>(device));
-  });
-  FwTagInvalidate(&record, nullptr, nullptr);
 }
 
 }  // namespace nx::mitsubishi::mel_eth

@@ -146,8 +146,6 @@ class CMelEthChannel final : private kit::RequestCycleClient<std::span<const std
 
   void Complete(std::span<const std::uint8_t> data);
   void OnEndCode(const melsec::McResponse& response);
-  // A text that could not be read (or not taken) is told once per tag and invalidated.
-  static void FailTextRead(CScanTag& record);
 
   CChannelContext* const m_context;
   CChannel* const m_channel;
