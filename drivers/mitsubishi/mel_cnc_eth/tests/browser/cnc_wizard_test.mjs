@@ -12,15 +12,14 @@ import { readWhenGood, runBesideNetworkDevice } from "../../../../../tests/end_t
 import { writeNodeValue } from "../../../../../plugins/uabridge/tests/client/ua_program.mjs";
 
 const ID_EDIT = 1009;
-const MODEL_LIST = 2104;
 const PORT_EDIT = 1002;
 const [built, cnc] = process.argv.slice(2);
 
 await runBesideNetworkDevice({ name: "cnc_wizard_test", built, device: cnc },
   async ({ page, opcua, url, device, port }) => {
     await addChannel(page, "Net", "Mitsubishi CNC Ethernet");
+    // The one model, C64, needs no choosing.
     await addDevice(page, "Net", "CNC", {
-      [MODEL_LIST]: (selector) => page.select(selector, "C64"),
       [ID_EDIT]: (selector) => typeInto(page, selector, "127.0.0.1"),
       [`New Device - Network Parameters|${PORT_EDIT}`]: (selector) => typeInto(page, selector, port),
     });
