@@ -100,5 +100,22 @@ TEST_F(MelCncPagesTest, InUseThePagesAreFixed) {
   device_->Release();
 }
 
+TEST_F(MelCncPagesTest, AChangeAppliedWhileTheDeviceIsInUseShowsMessage2011AndIsUndone) {
+  ScriptedMessageBoxes boxes;
+  RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
+    CPropertyPage& page = Show(sheet, pages.at(1));
+    ASSERT_TRUE(user::ReplaceText(page, static_cast<int>(kPort), u"6000"));
+    device_->AddRef();  // the driver started processing the device's tags meanwhile
+    ASSERT_TRUE(user::Click(sheet, ID_APPLY_NOW));
+    EXPECT_EQ(ControlText(page, kPort), u"5001");
+    EXPECT_FALSE(ControlEnabled(page, kPort));
+    device_->Release();
+    ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+  });
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, u"Items on this page may not be changed while the driver is processing tags.");
+  EXPECT_EQ(Stored()[1], 5001);
+}
+
 }  // namespace
 }  // namespace nx::mitsubishi::mel_cnc_eth::pages
