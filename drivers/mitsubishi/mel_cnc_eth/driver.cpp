@@ -89,7 +89,8 @@ int drv_ParseTagAddress(CScanTag* record) {
     return 0;
   }
   record->dataType = static_cast<DATATYPE>(dataType);
-  PlaceMelsecTag(*record, parsed, device != nullptr ? device->GetDriverNum() : kNoDriverNumber);
+  PlaceMelsecTag(*record, parsed, device != nullptr ? device->GetDriverNum() : kNoDriverNumber,
+                 WideGrouping::RegisterBlocks);
   return 1;
 }
 

@@ -233,6 +233,19 @@ TEST_F(MelCncEngineTest, ABlockOfBitsIsReadInPointsOfBits) {
   EXPECT_EQ(read[33] | read[34] << 8, 16);
 }
 
+TEST_F(MelCncEngineTest, ThirtyTwoBitValuesAreReadInTheBlockOfTheRegisters) {
+  cnc_.SetWord(kD, 10, 1);
+  cnc_.SetWord(kD, 200, 2);
+  FakeTag& word = Scan(u"D10", DATATYPE_SHORT);
+  FakeTag& wide = Scan(u"D200", DATATYPE_LONG);
+  ASSERT_TRUE(GoodReport(word, [](auto& r) { return r.number == 1; })) << simulator_.Record().Dump();
+  ASSERT_TRUE(GoodReport(wide, [](auto& r) { return r.number == 2; })) << simulator_.Record().Dump();
+  const sim::Bytes read = Requests().back();
+  // D10 to D201 in one read.
+  EXPECT_EQ(read[29] | read[30] << 8, 10);
+  EXPECT_EQ(read[33] | read[34] << 8, 192);
+}
+
 TEST_F(MelCncEngineTest, FirstWordLowOffSendsTheHighWordFirst) {
   Open({.firstWordLow = false});
   FakeTag& tag = Tag(u"D0", DATATYPE_DWORD);
