@@ -6,14 +6,17 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "common/xml/xml_file.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/real_time_scan_test.h"
+#include "platform/net/socket.h"
 #include "platform/text/utf.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
@@ -48,6 +51,24 @@ VARIANT Text(const char16_t* text) {
   variant.vt = VT_BSTR;
   variant.bstrVal = SysAllocString(text);
   return variant;
+}
+
+// The local port of the UDP socket connected to `remotePort` (Linux's socket table), 0 when
+// there is none.
+std::uint16_t LocalPortConnectedTo(std::uint16_t remotePort) {
+  std::ifstream table("/proc/net/udp");
+  std::string line;
+  std::getline(table, line);
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote;
+    fields >> slot >> local >> remote;
+    const auto portOf = [](const std::string& endpoint) {
+      return static_cast<std::uint16_t>(std::stoul(endpoint.substr(endpoint.find(':') + 1), nullptr, 16));
+    };
+    if (remote.find(':') != std::string::npos && portOf(remote) == remotePort) return portOf(local);
+  }
+  return 0;
 }
 
 struct Options {
@@ -244,6 +265,28 @@ TEST_F(MelCncEngineTest, ThirtyTwoBitValuesAreReadInTheBlockOfTheRegisters) {
   // D10 to D201 in one read.
   EXPECT_EQ(read[29] | read[30] << 8, 10);
   EXPECT_EQ(read[33] | read[34] << 8, 192);
+}
+
+TEST_F(MelCncEngineTest, AResponseFromAnotherSenderIsIgnored) {
+  device_->requestTimeoutMs = 1000;
+  cnc_.SetWord(kD, 0, 77);
+  simulator_.SetPlan(sim::FaultPlan().From(1, {.kind = FaultKind::Silent}));
+  FakeTag& tag = Scan(u"D0", DATATYPE_WORD);
+  ASSERT_TRUE(Until([&] { return !Requests().empty(); }));
+  const sim::Bytes answer = sim::CncController::Response(Requests().front(), 0, sim::Bytes{77, 0});
+  const std::uint16_t driverPort = LocalPortConnectedTo(udp_->Port());
+  ASSERT_NE(driverPort, 0);
+  net::Socket other;
+  ASSERT_EQ(net::Socket::Create(net::Protocol::Udp, other), 0);
+  std::size_t sent = 0;
+  ASSERT_EQ(other.SendTo({sim::TestLoopbackAddress(), driverPort}, answer.data(), answer.size(), sent), 0);
+  ASSERT_TRUE(DeviceFailed()) << "the right answer from another sender is not the CNC's";
+  EXPECT_EQ(tag.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+  // The same answer from the CNC's own address is taken.
+  const std::size_t before = Requests().size();
+  ASSERT_TRUE(Until([&] { return Requests().size() > before; }));
+  ASSERT_TRUE(udp_->SendToLastSender(sim::CncController::Response(Requests().back(), 0, sim::Bytes{77, 0})));
+  ASSERT_TRUE(GoodReport(tag, [](auto& r) { return r.number == 77; })) << simulator_.Record().Dump();
 }
 
 TEST_F(MelCncEngineTest, FirstWordLowOffSendsTheHighWordFirst) {
