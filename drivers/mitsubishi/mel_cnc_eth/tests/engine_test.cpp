@@ -289,6 +289,25 @@ TEST_F(MelCncEngineTest, AResponseFromAnotherSenderIsIgnored) {
   ASSERT_TRUE(GoodReport(tag, [](auto& r) { return r.number == 77; })) << simulator_.Record().Dump();
 }
 
+TEST_F(MelCncEngineTest, ArraysAreReadOnTheirOwnFromTheirAddress) {
+  for (std::uint16_t i = 0; i < 4; ++i) cnc_.SetWord(kD, 300 + i, static_cast<std::uint16_t>(10 + i));
+  FakeTag& words = Scan(u"D300[4]", DATATYPE_WORD);
+  ASSERT_TRUE(Until([&] { return !words.reports.Events().empty() && words.reports.Events().back().good; }))
+      << simulator_.Record().Dump();
+  FakeTag& relays = Scan(u"M16[2]", DATATYPE_WORD);
+  ASSERT_TRUE(Until([&] { return !relays.reports.Events().empty() && relays.reports.Events().back().good; }))
+      << simulator_.Record().Dump();
+  const std::vector<sim::Bytes> requests = Requests();
+  const auto read = [&](std::uint8_t code) {
+    for (const sim::Bytes& r : requests) {
+      if (r[27] == code) return std::pair{r[29] | r[30] << 8, r[33] | r[34] << 8};
+    }
+    return std::pair{-1, -1};
+  };
+  EXPECT_EQ(read(kD), (std::pair{300, 4}));
+  EXPECT_EQ(read(kM), (std::pair{16, 32})) << "two words of relays in points of bits";
+}
+
 TEST_F(MelCncEngineTest, FirstWordLowOffSendsTheHighWordFirst) {
   Open({.firstWordLow = false});
   FakeTag& tag = Tag(u"D0", DATATYPE_DWORD);
