@@ -374,7 +374,7 @@ std::u16string MelsecCanonicalForm(const MelsecAddress& address) {
   return {text.begin(), text.end()};
 }
 
-MelsecBlockPlace PlaceInBlock(const MelsecAddress& address) {
+MelsecBlockPlace PlaceInBlock(const MelsecAddress& address, WideGrouping wideGrouping) {
   const bool fx = address.series == MelsecSeries::FX3U;
   const auto special = SpecialRangeOf(address.device, address.series);
   const std::int32_t base = special && address.number >= special->first ? special->first : 0;
@@ -397,11 +397,14 @@ MelsecBlockPlace PlaceInBlock(const MelsecAddress& address) {
     return place;
   }
   const bool wide = IsWide(address.type);
-  const std::int32_t group = wide ? (fx ? kFxLongGroup : kLongGroup) : (fx ? kFxWordGroup : kWordGroup);
+  const bool ownBlocks = wide && wideGrouping == WideGrouping::OwnBlocks;
+  const std::int32_t group = ownBlocks ? (fx ? kFxLongGroup : kLongGroup) : (fx ? kFxWordGroup : kWordGroup);
   place.blockStart = base + n - n % group;
   place.offsetWords = static_cast<std::uint32_t>(n % group);
-  // A 32-bit value at the group's last start reaches one word past it.
-  place.blockWords = static_cast<std::uint32_t>(wide ? group + 1 : group);
+  // A 32-bit value at the group's last start reaches one word past it; blocks that hold both
+  // sizes all have that word.
+  place.blockWords =
+      static_cast<std::uint32_t>(wide || wideGrouping == WideGrouping::RegisterBlocks ? group + 1 : group);
   return place;
 }
 

@@ -66,7 +66,10 @@ struct MelsecBlockPlace {
   std::int32_t bit = -1;
   std::uint32_t blockWords = 0;
 };
-MelsecBlockPlace PlaceInBlock(const MelsecAddress& address);
+// How 32-bit values of registers are grouped: in blocks of their own (127 registers on A and
+// Q, 32 on FX3U), or in the registers' blocks of 254 words with the 16-bit values.
+enum class WideGrouping : std::uint8_t { OwnBlocks, RegisterBlocks };
+MelsecBlockPlace PlaceInBlock(const MelsecAddress& address, WideGrouping wide = WideGrouping::OwnBlocks);
 
 // The device text of messages: "D00100", "X001F", "TN0005" ("X0017" in octal on FX3U).
 std::string MelsecDeviceText(int device, MelsecSeries series, std::int32_t number);

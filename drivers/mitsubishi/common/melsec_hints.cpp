@@ -20,14 +20,24 @@ bool IsFourBytes(DATATYPE t) { return IsLongInteger(t) || t == DATATYPE_FLOAT; }
 // Adds one device's lines for one type.
 class DeviceHints {
  public:
-  DeviceHints(CModelInfo& info, int device, DATATYPE type)
-      : m_info(info), m_name(NameOf(device)), m_type(type), m_typeName(GetDataTypeName(type)) {}
+  DeviceHints(CModelInfo& info, int device, DATATYPE type, bool arrays)
+      : m_info(info), m_name(NameOf(device)), m_type(type), m_typeName(GetDataTypeName(type)), m_arrays(arrays) {}
 
   // A range: the name twice, a number, the type.
   void One(const WCHAR* format, std::int32_t number, bool readWrite = kReadWrite) {
     CString text;
     text.Format(format, m_name.c_str(), m_name.c_str(), static_cast<int>(number), m_typeName);
     m_info.AddHint(text, m_type, readWrite);
+  }
+  // A range of registers or words, then its array form where the model shows one: " [r][c]"
+  // before the base and the type.
+  void Range(const WCHAR* format, std::int32_t number, bool readWrite = kReadWrite) {
+    One(format, number, readWrite);
+    if (!m_arrays) return;
+    std::u16string array(format);
+    const std::size_t at = array.rfind(array.ends_with(u" (Hex) %s") ? u" (Hex) %s" : u" %s");
+    array.insert(at, u" [r][c]");
+    One(array.c_str(), number, readWrite);
   }
   // Two ranges: the name twice and a number, twice, then the type.
   void Two(const WCHAR* format, std::int32_t first, std::int32_t second, bool readWrite = kReadWrite) {
@@ -53,17 +63,22 @@ class DeviceHints {
   const std::u16string m_name;
   const DATATYPE m_type;
   const WCHAR* const m_typeName;
+  const bool m_arrays;
 };
 
 void BitDeviceHints(DeviceHints& hints, int device, DATATYPE type, MelsecSeries series, std::int32_t highest) {
   if (type != DATATYPE_BOOLEAN && !IsWordType(type) && !IsLongInteger(type)) return;
   const std::int32_t last = highest - (IsWordType(type) ? kWordSpan : (IsLongInteger(type) ? kLongSpan : 0));
+  const WCHAR* format = u"%s0-%s%d %s";
   if (IsOctal(device, series)) {
-    hints.One(u"%s0-%s%03o (Octal) %s", last);
+    format = u"%s0-%s%03o (Octal) %s";
   } else if (MelsecDeviceAt(device).hex) {
-    hints.One(u"%s0-%s%03X (Hex) %s", last);
+    format = u"%s0-%s%03X (Hex) %s";
+  }
+  if (type == DATATYPE_BOOLEAN) {
+    hints.One(format, last);
   } else {
-    hints.One(u"%s0-%s%d %s", last);
+    hints.Range(format, last);
   }
   const auto special = SpecialRangeOf(device, series);
   if (!special) return;
@@ -73,7 +88,7 @@ void BitDeviceHints(DeviceHints& hints, int device, DATATYPE type, MelsecSeries 
 }
 
 void CurrentValueHints(DeviceHints& hints, int device, DATATYPE type, MelsecSeries series, std::int32_t highest) {
-  if (IsWordType(type)) hints.One(u"%s0-%s%d %s", highest);
+  if (IsWordType(type)) hints.Range(u"%s0-%s%d %s", highest);
   const bool fxCounters = device == kDevCN && series == MelsecSeries::FX3U;
   if (fxCounters && IsLongInteger(type)) hints.Fixed(u"%s200-%s255 %s", kReadOnly);
 }
@@ -84,7 +99,7 @@ void RegisterHints(DeviceHints& hints, int device, DATATYPE type, MelsecSeries s
   const bool onA = series == MelsecSeries::A;
   if (IsWordType(type) || IsFourBytes(type)) {
     const std::int32_t less = IsFourBytes(type) ? 1 : 0;
-    hints.One(hex ? u"%s0-%s%X (Hex) %s" : u"%s0-%s%d %s", highest - less);
+    hints.Range(hex ? u"%s0-%s%X (Hex) %s" : u"%s0-%s%d %s", highest - less);
     if (special) hints.One(onA ? u"%s9000-%s%d %s" : u"%s8000-%s%d %s", special->last - less, kReadOnly);
   }
   if (type == DATATYPE_BOOLEAN || IsWordType(type)) {
@@ -113,9 +128,13 @@ void TextHints(DeviceHints& hints, int device, DATATYPE type, std::int32_t highe
 }  // namespace
 
 void AddMelsecHints(int device, DATATYPE type, MelsecSeries series, CModelInfo& info) {
-  const std::int32_t highest = HighestOf(device, series);
+  AddMelsecHints(device, type, series, HighestOf(device, series), false, info);
+}
+
+void AddMelsecHints(int device, DATATYPE type, MelsecSeries series, std::int32_t highest, bool arrays,
+                    CModelInfo& info) {
   if (highest == kNoDevice) return;
-  DeviceHints hints(info, device, type);
+  DeviceHints hints(info, device, type, arrays);
   if (IsTextDevice(device)) {
     TextHints(hints, device, type, highest);
   } else if (IsBitDevice(device)) {

@@ -11,6 +11,12 @@ namespace nx::mitsubishi {
 
 void AddMelsecHints(int device, DATATYPE type, MelsecSeries series, CModelInfo& info);
 
+// The same for a model of its own maxima (`highest`, or kNoDevice where it lacks the device)
+// on the address rules of `series`; with `arrays`, each range of registers or of words of bits
+// is followed by its array form ("D0-D8191 [r][c] Short").
+void AddMelsecHints(int device, DATATYPE type, MelsecSeries series, std::int32_t highest, bool arrays,
+                    CModelInfo& info);
+
 // The hints of every device of the series for every data type.
 void AddMelsecSeriesHints(MelsecSeries series, CModelInfo& info);
 

@@ -24,7 +24,7 @@ DWORD MelsecBlockKey(int driverNumber, int device, std::int32_t blockStart) {
          (static_cast<DWORD>(blockStart) & kStartBits);
 }
 
-void PlaceMelsecTag(CScanTag& record, const MelsecAddress& address, int driverNumber) {
+void PlaceMelsecTag(CScanTag& record, const MelsecAddress& address, int driverNumber, WideGrouping wide) {
   MelsecTagFields fields;
   fields.number = address.number;
   fields.bitOrLength = static_cast<std::int16_t>(address.bitOrLength);
@@ -46,7 +46,7 @@ void PlaceMelsecTag(CScanTag& record, const MelsecAddress& address, int driverNu
     kit::SetOwnRead(record, address.bitOrLength);
     return;
   }
-  const MelsecBlockPlace place = PlaceInBlock(address);
+  const MelsecBlockPlace place = PlaceInBlock(address, wide);
   fields.blockStart = place.blockStart;
   SetTagFields(record, fields);
   record.bitMask = place.bit >= 0 ? DWORD{1} << place.bit : kNoBitMask;

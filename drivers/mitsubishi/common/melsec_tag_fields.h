@@ -28,8 +28,10 @@ struct MelsecTagFields {
 };
 
 // Fills the record's driver area, mask, array and block fields from a checked address;
-// `driverNumber` is the server device's number in its channel, or kNoDriverNumber.
-void PlaceMelsecTag(CScanTag& record, const MelsecAddress& address, int driverNumber);
+// `driverNumber` is the server device's number in its channel, or kNoDriverNumber; `wide` says
+// how 32-bit values of registers are grouped.
+void PlaceMelsecTag(CScanTag& record, const MelsecAddress& address, int driverNumber,
+                    WideGrouping wide = WideGrouping::OwnBlocks);
 
 MelsecTagFields& MelsecFieldsOf(CScanTag& record);
 const MelsecTagFields& MelsecFieldsOf(const CScanTag& record);

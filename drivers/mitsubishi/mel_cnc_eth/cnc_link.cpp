@@ -29,6 +29,7 @@ kit::Matcher::Verdict CncMatcher::Judge(std::span<const std::uint8_t> frame) {
     case melsec::CncCause::Ok:
       return Verdict::Accept;
     case melsec::CncCause::WrongTransaction:
+      m_sawStale = true;
       return Verdict::Drop;
     case melsec::CncCause::DeviceError:
       return Verdict::FailNoRetry;

@@ -23,14 +23,21 @@ class CncMatcher final : public kit::Matcher {
  public:
   // The request about to go out: from the driver's thread before Request, while no request is
   // outstanding (the link judges frames only while one is).
-  void Expect(const melsec::CncExpectation& expect) { m_expect = expect; }
+  void Expect(const melsec::CncExpectation& expect) {
+    m_expect = expect;
+    m_sawStale = false;
+  }
   Verdict Judge(std::span<const std::uint8_t> frame) override;
   // The outcome of the last frame judged; its data lies in that frame.
   const melsec::CncResponse& Last() const { return m_last; }
+  // Another request's response came since Expect: a wait that then times out was answered
+  // with the wrong transaction ID.
+  bool SawStale() const { return m_sawStale; }
 
  private:
   melsec::CncExpectation m_expect;
   melsec::CncResponse m_last;
+  bool m_sawStale = false;
 };
 
 }  // namespace nx::mitsubishi::mel_cnc_eth

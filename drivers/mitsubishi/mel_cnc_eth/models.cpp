@@ -4,6 +4,8 @@
 #include "drivers/kit/text/device_id.h"
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/mitsubishi/common/ethernet_time_outs.h"
+#include "drivers/mitsubishi/common/melsec_hints.h"
+#include "drivers/mitsubishi/mel_cnc_eth/cnc_address.h"
 
 namespace nx::mitsubishi::mel_cnc_eth {
 namespace {
@@ -13,6 +15,22 @@ constexpr const char16_t* kIdTemplate = u"255.255.255.255";
 constexpr int kMaxDevices = 255;
 
 constexpr kit::Ipv4Rules kIdRules{.blanksBeforeParts = true, .blanksAfterParts = false};
+
+// The types a CNC address takes.
+constexpr DATATYPE kHintTypes[] = {DATATYPE_STRING, DATATYPE_BOOLEAN, DATATYPE_SHORT, DATATYPE_WORD,
+                                   DATATYPE_LONG,   DATATYPE_DWORD,   DATATYPE_FLOAT};
+
+// Every device but V, whose addresses are all out of range, with the ranges of its types and
+// their array forms.
+void AddHints(CModelInfo& info) {
+  for (int index = 0; index < kCncDeviceCount; ++index) {
+    const CncDevice& device = CncDeviceAt(index);
+    if (device.melsec == kDevV) continue;
+    for (const DATATYPE type : kHintTypes) {
+      AddMelsecHints(device.melsec, type, MelsecSeries::Q, device.highest, true, info);
+    }
+  }
+}
 
 }  // namespace
 
@@ -25,6 +43,7 @@ bool FillModelInfo(int index, CModelInfo& info) {
   info.SetDefStringID(kIdTemplate);
   info.SetMaxDevices(kMaxDevices);
   kit::SetTimeOuts(info, kEthernetTimeOuts);
+  AddHints(info);
   return true;
 }
 

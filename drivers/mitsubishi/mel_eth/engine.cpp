@@ -6,9 +6,7 @@
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
-#include "drivers/kit/blocks/block_placement.h"
-#include "drivers/kit/blocks/request_outcome.h"
-#include "drivers/mitsubishi/common/melsec_tag_fields.h"
+#include "drivers/mitsubishi/common/melsec_request_flow.h"
 #include "drivers/mitsubishi/mel_eth/models.h"
 #include "drivers/mitsubishi/mel_eth/settings.h"
 #include "drivers/mitsubishi/mel_eth/strings.h"
@@ -193,31 +191,13 @@ void CMelEthChannel::Serve(CScanTag& record) {
     FwReleaseRequest(&record);
     return;
   }
-  if (!record.flags.writeRequest && !IsTextRecord(record) && !kit::ReadsFromDevice(record)) {
-    const bool firstWordLow = DeviceSettingsOf(record.device->GetCustomProp()).firstWordLow;
-    kit::ServeBlockMember(&record, [firstWordLow](CScanTag* member) { DecodeMelsecValue(*member, firstWordLow); });
-    return;
-  }
   Exchange exchange;
   exchange.record = &record;
-  if (!Prepare(exchange, *record.device)) {
-    if (!record.flags.writeRequest && IsTextRecord(record)) {
-      FailTextRead(record);
-    } else {
-      FailRequest(record, true);
-    }
-    return;
-  }
-  if (record.flags.writeRequest) {
-    auto request = WriteRequestOf(record, exchange.target);
-    if (!request) {
-      FailRequest(record, false);
-      return;
-    }
-    exchange.request = std::move(*request);
-  } else {
-    exchange.request = ReadRequestOf(record);
-  }
+  auto request = TakeRequest(
+      record, DeviceSettingsOf(record.device->GetCustomProp()).firstWordLow,
+      [&] { return Prepare(exchange, *record.device); }, strings::kTextReadFailed);
+  if (!request) return;
+  exchange.request = std::move(*request);
   Start(std::move(exchange));
 }
 
@@ -258,7 +238,7 @@ CMelEthChannel::DeviceLink& CMelEthChannel::LinkOf(int number) {
 void CMelEthChannel::Start(Exchange exchange) {
   CDevice* device = exchange.device;
   DeviceLink& link = LinkOf(exchange.number);
-  const bool read = exchange.syncStep < 0 && exchange.request.step != MelEthRequest::Step::Write;
+  const bool read = exchange.syncStep < 0 && exchange.request.step != MelsecRequest::Step::Write;
   const std::size_t expected =
       exchange.syncStep >= 0 ? melsec::kMc3eResponseHead : FrameOf(exchange.request, exchange.target).expect.length;
   // Two reads in a row of one length look the same to a radio link that drops repeats.
@@ -317,19 +297,19 @@ void CMelEthChannel::Complete(std::span<const std::uint8_t> data) {
   CScanTag& record = *exchange.record;
   // The wireless fix's extra word is not the tag's.
   data = data.first(data.size() - 2 * std::size_t{exchange.extraWords});
-  if (exchange.request.step == MelEthRequest::Step::ReadWord) {
-    ContinueWithWord(record, data, exchange.target, exchange.request);
-    exchange.extraWords = 0;
-    Resend();
-    return;
+  switch (CompleteReply(record, exchange.request, data, exchange.target.firstWordLow)) {
+    case ReplyStep::SendWrite:
+      exchange.extraWords = 0;
+      Resend();
+      return;
+    case ReplyStep::TextRefused:
+      Finish();
+      FailTextRead(record, strings::kTextReadFailed);
+      return;
+    case ReplyStep::Done:
+      Finish();
+      return;
   }
-  const Exchange done = Finish();
-  if (done.request.step == MelEthRequest::Step::Write) {
-    CompleteWrite(record, done.request);
-    return;
-  }
-  MelsecFieldsOf(record).errorReported = false;
-  if (!CompleteRead(record, data, done.target)) FailTextRead(record);
 }
 
 void CMelEthChannel::OnEndCode(const melsec::McResponse& response) {
@@ -359,8 +339,8 @@ void CMelEthChannel::OnEndCode(const melsec::McResponse& response) {
     FailRequest(record, true);
     return;
   }
-  const std::u16string first = Wide(done.request.FirstText(done.target.series));
-  const std::u16string end = Wide(done.request.EndText(done.target.series));
+  const std::u16string first = Wide(FirstTextOf(done.request, done.target.series));
+  const std::u16string end = Wide(EndTextOf(done.request, done.target.series));
   FwLogMessage(strings::kRangeRefused, static_cast<const WCHAR*>(device), first.c_str(), end.c_str());
   if (record.flags.writeRequest) {
     FwCompleteWrite(&record, false, true, kOwnWriteHandles, false);
@@ -457,26 +437,6 @@ void CMelEthChannel::EndClockSync(const Exchange& done, bool succeeded) {
     FwLogMessage(strings::kClockSyncFailed, static_cast<const WCHAR*>(name), static_cast<int>(kRetryMinutes));
   }
   RescheduleSync(ScheduleOf(*device), succeeded, LocalReading(), GetTickCount());
-}
-
-void CMelEthChannel::FailRequest(CScanTag& record, bool deviceError) {
-  if (record.flags.writeRequest) {
-    FwCompleteWrite(&record, false, true, kOwnWriteHandles, deviceError);
-    return;
-  }
-  FwReadFailed(&record, true, deviceError);
-}
-
-void CMelEthChannel::FailTextRead(CScanTag& record) {
-  MelsecTagFields& fields = MelsecFieldsOf(record);
-  if (!fields.errorReported) {
-    CString device;
-    record.GetDeviceName(device);
-    FwLogMessage(strings::kTextReadFailed, record.tag != nullptr ? record.tag->GetAddress() : u"",
-                 static_cast<const WCHAR*>(device));
-    fields.errorReported = true;
-  }
-  FwTagInvalidate(&record, nullptr, nullptr);
 }
 
 }  // namespace nx::mitsubishi::mel_eth

@@ -81,7 +81,7 @@ class CMelEthChannel final : private kit::RequestCycleClient<std::span<const std
 
  private:
   struct Exchange {
-    MelEthRequest request;
+    MelsecRequest request;
     MelEthTarget target;
     CScanTag* record = nullptr;
     CDevice* device = nullptr;
@@ -146,10 +146,6 @@ class CMelEthChannel final : private kit::RequestCycleClient<std::span<const std
 
   void Complete(std::span<const std::uint8_t> data);
   void OnEndCode(const melsec::McResponse& response);
-  // The request failed: a read with the device's error or not, a write reported failed.
-  void FailRequest(CScanTag& record, bool deviceError);
-  // A text that could not be read (or not taken) is told once per tag and invalidated.
-  void FailTextRead(CScanTag& record);
 
   CChannelContext* const m_context;
   CChannel* const m_channel;

@@ -83,6 +83,11 @@ std::vector<Bytes> CncController::Requests() const {
   return m_requests;
 }
 
+void CncController::CountRequestsIn(std::uint8_t code, std::uint32_t number) {
+  const std::lock_guard lock(m_mutex);
+  m_counter = std::pair{code, number};
+}
+
 std::size_t CncController::RequestLength(std::span<const std::uint8_t> input) const {
   if (input.size() < kHead) return 0;
   const std::size_t length = kHead + Le16(input, kLengthAt);
@@ -110,6 +115,7 @@ Frames CncController::Answer(std::span<const std::uint8_t> request) {
   {
     const std::lock_guard lock(m_mutex);
     m_requests.emplace_back(request.begin(), request.end());
+    if (m_counter) ++m_words[*m_counter];
   }
   if (request.size() < kBatchDataAt || request[0] != kRequestMark) return {};
   const Outcome outcome = Serve(request);
@@ -162,9 +168,17 @@ CncController::Outcome CncController::Read(std::uint8_t code, std::uint32_t head
 
 CncController::Outcome CncController::Write(std::uint8_t code, std::uint32_t head, std::uint32_t points,
                                             std::span<const std::uint8_t> data) {
-  if (IsBitCode(code) || points == 0 || data.size() != 2 * std::size_t{points}) return {kUnknownError, {}};
+  const bool bits = IsBitCode(code);
+  const std::uint32_t words = bits ? (points + 15) / 16 : points;
+  if (points == 0 || data.size() != 2 * std::size_t{words}) return {kUnknownError, {}};
   const std::lock_guard lock(m_mutex);
-  for (std::uint32_t i = 0; i < points; ++i) m_words[{code, head + i}] = Le16(data, 2 * i);
+  for (std::uint32_t i = 0; i < points; ++i) {
+    if (bits) {
+      m_bits[{code, head + i}] = (Le16(data, 2 * (i / 16)) >> (i % 16) & 1) != 0;
+    } else {
+      m_words[{code, head + i}] = Le16(data, 2 * i);
+    }
+  }
   return {};
 }
 

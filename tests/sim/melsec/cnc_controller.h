@@ -1,5 +1,6 @@
 // A Mitsubishi CNC on tests/sim answering the CNC Ethernet frames in UDP datagrams: batch read
-// (0401) of bits or words, batch word write (1401) and one-bit write (1402), each response
+// (0401) and batch write (1401) of bits or words (points in bits on a bit device, 16 to each
+// word of data) and one-bit write (1402), each response
 // routed back to the request's source network and station with its transaction ID. Memory is
 // kept per device code, one word per address of a word device and one bit per address of a
 // bit device. A request to another destination network or station, an unknown command or an
@@ -41,6 +42,8 @@ class CncController final : public Codec {
   void SetStation(std::uint8_t network, std::uint8_t station);
   // Every request received, whole, in order.
   std::vector<Bytes> Requests() const;
+  // Each request received adds one to the word device `number` of `code` (a fault case's counter).
+  void CountRequestsIn(std::uint8_t code, std::uint32_t number);
 
   // The response to `request` with `errorCode` and, for a read, `data`.
   static Bytes Response(std::span<const std::uint8_t> request, std::uint16_t errorCode,
@@ -65,6 +68,7 @@ class CncController final : public Codec {
   std::map<std::pair<std::uint8_t, std::uint32_t>, std::uint16_t> m_words;
   std::map<std::pair<std::uint8_t, std::uint32_t>, bool> m_bits;
   std::vector<Bytes> m_requests;
+  std::optional<std::pair<std::uint8_t, std::uint32_t>> m_counter;
   std::uint8_t m_network = 1;
   std::uint8_t m_station = 2;
 };

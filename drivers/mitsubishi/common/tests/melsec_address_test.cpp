@@ -128,6 +128,17 @@ TEST(MelsecAddress, ReadGroupingPlacesValuesInTheirBlocks) {
   }
 }
 
+TEST(MelsecAddress, ThirtyTwoBitValuesGroupedWithTheRegistersShareTheirBlocks) {
+  const MelsecBlockPlace own = PlaceInBlock(Checked(Q, u"D200", DATATYPE_LONG));
+  EXPECT_EQ(own.blockStart, 127);
+  EXPECT_EQ(own.blockWords, 128u);
+  const MelsecBlockPlace shared = PlaceInBlock(Checked(Q, u"D200", DATATYPE_LONG), WideGrouping::RegisterBlocks);
+  EXPECT_EQ(shared.blockStart, 0);
+  EXPECT_EQ(shared.offsetWords, 200u);
+  EXPECT_EQ(shared.blockWords, 255u) << "a value at the last start reaches a word past it";
+  EXPECT_EQ(PlaceInBlock(Checked(Q, u"D200"), WideGrouping::RegisterBlocks).blockWords, 255u);
+}
+
 TEST(MelsecAddress, DeviceTextsOfMessages) {
   EXPECT_EQ(MelsecDeviceText(kDevD, Q, 100), "D00100");
   EXPECT_EQ(MelsecDeviceText(kDevSD, Q, 10), "SD00010");

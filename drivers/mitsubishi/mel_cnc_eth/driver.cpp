@@ -1,0 +1,110 @@
+// The CNC Ethernet driver: its hooks, information block and slot table. Wiring only: the
+// address model, settings and the channel engine live beside it.
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "common/contract/model_info.h"
+#include "common/contract/tag.h"
+#include "drivers/kit/text/device_id.h"
+#include "drivers/kit/text/text_cursor.h"
+#include "drivers/mitsubishi/common/melsec_address.h"
+#include "drivers/mitsubishi/common/melsec_tag_fields.h"
+#include "drivers/mitsubishi/mel_cnc_eth/cnc_address.h"
+#include "drivers/mitsubishi/mel_cnc_eth/engine.h"
+#include "drivers/mitsubishi/mel_cnc_eth/models.h"
+#include "drivers/mitsubishi/mel_cnc_eth/pages/device_pages.h"
+#include "drivers/mitsubishi/mel_cnc_eth/settings.h"
+#include "drivers/mitsubishi/mel_cnc_eth/strings.h"
+#include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/entry_points.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
+
+namespace {
+
+using namespace nx::mitsubishi;
+using namespace nx::mitsubishi::mel_cnc_eth;
+
+CDriverChannelTable<CMelCncChannel> g_channels;
+
+// Device settings (in XML too), the connect time-out and the timing.
+constexpr DWORD kDriverFlags = kDriverFlagAutoDemotion | kDriverFlagDeviceProperties | kDriverFlagConnectTimeout |
+                               kDriverFlagTiming | kDriverFlagDevicePropertiesXml;
+
+constexpr DWORD kChannelSlots = 256;
+constexpr DWORD kBlockBufferBytes = 512;
+
+std::u16string_view TextOf(const CString& text) {
+  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
+}
+
+}  // namespace
+
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"Mitsubishi CNC Ethernet", u"Mitsubishi CNC Ethernet Driver", u"mel_cnc_eth"),
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3263, .familyId = 20},
+    .port = {.interfaceType = kInterfaceEthernet, .maxChannels = kChannelSlots, .blockBufferSize = kBlockBufferBytes},
+    .pages = {.channel = {0, 0, 5101, 5201}, .deviceWizardPages = 2, .device = {0, 0, 5102, 5202}},
+    .flags = kDriverFlags,
+    .models = {.count = static_cast<DWORD>(kModelCount),
+               .index = [](const WCHAR* name) { return name != nullptr ? ModelIndexOf(name) : -1; },
+               .fill = FillModelInfo},
+    .channels = &g_channels};
+
+void drv_Start() {}
+
+int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
+  return g_channels.CreateWith([&](int slot) {
+    auto underTable = [slot](const CMelCncChannel::Operation& operation) { g_channels.With(slot, operation); };
+    return std::make_unique<CMelCncChannel>(context, channel, std::move(underTable));
+  });
+}
+
+int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CString*) {
+  if (modelName == nullptr || ModelIndexOf(modelName) < 0) return 0;
+  const auto address = CheckDeviceId(TextOf(deviceId));
+  if (!address) return 0;
+  deviceId = CString(nx::kit::FormatIpv4(*address).c_str());
+  return 1;
+}
+
+int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
+  MelsecAddress parsed;
+  const int code = CheckCncAddress(nx::kit::UpperAscii(TextOf(address)), dataType, access, parsed);
+  if (code == kMelsecValid) address = CString(MelsecCanonicalForm(parsed).c_str());
+  return code;
+}
+
+int drv_ParseTagAddress(CScanTag* record) {
+  CDevice* device = record->device;
+  int dataType = record->dataType;
+  int access = record->access;
+  const CString address(record->tag->GetAddress());
+  MelsecAddress parsed;
+  if (CheckCncAddress(nx::kit::UpperAscii(TextOf(address)), dataType, access, parsed) != kMelsecValid) {
+    LogTagAddressNotValid(*record, address);
+    return 0;
+  }
+  record->dataType = static_cast<DATATYPE>(dataType);
+  PlaceMelsecTag(*record, parsed, device != nullptr ? device->GetDriverNum() : kNoDriverNumber,
+                 WideGrouping::RegisterBlocks);
+  return 1;
+}
+
+CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return NewCustomProp<CMelCncDeviceSettings>(device, source);
+}
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
+
+void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
+void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
+void drv_ReceiveByte(int, BYTE, DWORD) {}
+void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
+// The driver generates no tags.
+void drv_AutoGenerateTagDatabase(int, CDevice*) {}

@@ -1,0 +1,29 @@
+// A simulated C64 on loopback UDP for the browser test: prints "port: N", holds D100 = 1234,
+// and prints "D101=<value>" each time a write changes D101. Runs until stopped.
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "tests/sim/melsec/cnc_controller.h"
+#include "tests/sim/simulator.h"
+#include "tests/sim/sockets.h"
+
+int main() {
+  constexpr std::uint8_t kD = 0xA8;
+  nx::sim::CncController cnc;
+  cnc.SetWord(kD, 100, 1234);
+  nx::sim::Simulator simulator(cnc);
+  nx::sim::UdpServer server(simulator, nx::net::kLoopbackAddress, 0);
+  std::printf("port: %u\n", static_cast<unsigned>(server.Port()));
+  std::fflush(stdout);
+  std::uint16_t last = 0;
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::uint16_t now = cnc.Word(kD, 101);
+    if (now != last) {
+      std::printf("D101=%u\n", now);
+      std::fflush(stdout);
+      last = now;
+    }
+  }
+}
