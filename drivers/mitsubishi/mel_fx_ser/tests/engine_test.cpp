@@ -261,25 +261,40 @@ TEST_P(FxEngineFx2n, ABadSumFailsTheReadWithoutTheLengthMessage) {
   EXPECT_FALSE(Logged(u"Received block length"));
 }
 
-// A write done asks for its tag and block at once; either way the written value is read back
-// with the block (the framework reads the block before it serves the tag from the block's data,
-// so the value the driver puts into the data is overwritten by the read at once).
-TEST_P(FxEngineFx2n, AWrittenValueIsReadBackWithItsBlockWhateverTheRegistrySays) {
+// A write done asks for its tag at once (a tag polled slower than 500 ms), served from its
+// block's data when the block is read for a faster tag anyway: the first report shows the
+// written value only when the registry value put it there, before the block is read again.
+TEST_P(FxEngineFx2n, AWrittenValueIsInTheBlockBeforeTheNextPollWhenTheRegistrySaysSo) {
+  const auto firstAfter = [](const FakeTag& tag, std::size_t from) -> std::optional<double> {
+    const auto reports = tag.reports.Events();
+    for (std::size_t i = from; i < reports.size(); ++i) {
+      if (reports[i].good) return reports[i].number;
+    }
+    return std::nullopt;
+  };
   for (const DWORD update : {1u, 0u}) {
     SCOPED_TRACE(update);
     host_.reset();
     registry_.SetDriverDword(kDriverName, u"UpdateMemMapOnWriteComplete", update);
     Start(u"FX2N");
     plc_.SetWord(0x4000 + 20, 5);
+    plc_.SetWord(0x4000 + 22, 6);
     plc_.SetByte(0x0000 + 1, 0x00);
-    // Polled once a minute: the first read, then none within the test.
-    FakeTag& value = Tag(u"D10", DATATYPE_WORD, true, 1, 60000);
+    // D10 and M9 keep their blocks polled every 400 ms; D11 and M8 are polled once a minute.
+    Tag(u"D10", DATATYPE_WORD, true, 1, 400);
+    Tag(u"M9", DATATYPE_BOOLEAN, true, 1, 400);
+    FakeTag& value = Tag(u"D11", DATATYPE_WORD, true, 1, 60000);
     FakeTag& relay = Tag(u"M8", DATATYPE_BOOLEAN, true, 1, 60000);
-    ASSERT_EQ(Read(value), 5);
+    ASSERT_EQ(Read(value), 6);
     ASSERT_EQ(Read(relay), 0);
+    const std::size_t valueFrom = value.reports.Count();
     ASSERT_TRUE(WriteDone(value, Number(VT_UI2, 9)));
+    ASSERT_TRUE(RunUntil([&] { return value.reports.Count() > valueFrom; }, 1000));
+    EXPECT_EQ(firstAfter(value, valueFrom), update == 1 ? 9 : 6) << sim_.Record().Dump();
+    const std::size_t relayFrom = relay.reports.Count();
     ASSERT_TRUE(WriteDone(relay, Number(VT_BOOL, 1)));
-    EXPECT_TRUE(RunUntil([&] { return LastGood(value) == 9 && LastGood(relay) == -1; }, 1000));
+    ASSERT_TRUE(RunUntil([&] { return relay.reports.Count() > relayFrom; }, 1000));
+    EXPECT_EQ(firstAfter(relay, relayFrom), update == 1 ? -1 : 0);
   }
 }
 
