@@ -52,19 +52,19 @@ const WCHAR* NameOf(Model model) {
 // and force addresses of the first bit.
 struct MemoryMap {
   std::uint32_t x, y, m, s, ts, cs, t, c, c32, d, sd, sm, cr;
-  std::uint16_t yBit, mBit, sBit, crBit;
+  std::uint16_t yBit, mBit, sBit, crBit, trBit, smBit;
 };
 MemoryMap MapOf(Model model) {
   switch (model) {
     case Model::FX2N:
-      return {0x0240, 0x0180, 0x0000, 0x0280, 0x0200, 0x01E0, 0x1000, 0x0A00, 0x0C00,
-              0x4000, 0x0E00, 0x01C0, 0x06E0, 0x0C00, 0x0000, 0x1400, 0x0F00};
+      return {0x0240, 0x0180, 0x0000, 0x0280, 0x0200, 0x01E0, 0x1000, 0x0A00, 0x0C00, 0x4000,
+              0x0E00, 0x01C0, 0x06E0, 0x0C00, 0x0000, 0x1400, 0x0F00, 0x1000, 0x0E00};
     case Model::FX3U:
-      return {0x8CA0, 0x8BC0, 0x8800, 0x8CE0, 0x8C60, 0x8C40, 0x1000, 0x0A00, 0x0C00,
-              0x4000, 0x8000, 0x8C00, 0x92E0, 0x5E00, 0x4000, 0x6700, 0x9700};
+      return {0x8CA0, 0x8BC0, 0x8800, 0x8CE0, 0x8C60, 0x8C40, 0x1000, 0x0A00, 0x0C00, 0x4000,
+              0x8000, 0x8C00, 0x92E0, 0x5E00, 0x4000, 0x6700, 0x9700, 0x9800, 0x6000};
     default:
-      return {0x0080, 0x00A0, 0x0100, 0x0000, 0x00C0, 0x01C0, 0x0800, 0x0A00, 0x0C00,
-              0x1000, 0x0E00, 0x01E0, 0x05C0, 0x0500, 0x0800, 0x0000, 0x0E00};
+      return {0x0080, 0x00A0, 0x0100, 0x0000, 0x00C0, 0x01C0, 0x0800, 0x0A00, 0x0C00, 0x1000,
+              0x0E00, 0x01E0, 0x05C0, 0x0500, 0x0800, 0x0000, 0x0E00, 0x0600, 0x0F00};
   }
 }
 
@@ -158,6 +158,10 @@ TEST_P(FxEngineEveryMap, EveryDeviceTypeIsReadAndWritten) {
   EXPECT_TRUE(plc_.Forced(static_cast<std::uint16_t>(map.sBit + 6)));
   EXPECT_TRUE(WriteDone(Tag(u"CR9", DATATYPE_BOOLEAN, false), Number(VT_BOOL, 1)));
   EXPECT_TRUE(plc_.Forced(static_cast<std::uint16_t>(map.crBit + 9)));
+  EXPECT_TRUE(WriteDone(Tag(u"TR4", DATATYPE_BOOLEAN, false), Number(VT_BOOL, 1)));
+  EXPECT_TRUE(plc_.Forced(static_cast<std::uint16_t>(map.trBit + 4)));
+  EXPECT_TRUE(WriteDone(Tag(u"M8005", DATATYPE_BOOLEAN, false), Number(VT_BOOL, 1)));
+  EXPECT_TRUE(plc_.Forced(static_cast<std::uint16_t>(map.smBit + 5)));
   EXPECT_TRUE(WriteDone(Tag(u"T6", DATATYPE_WORD, false), Number(VT_UI2, 999)));
   EXPECT_EQ(plc_.Word(map.t + 12), 999);
   EXPECT_TRUE(WriteDone(Tag(u"C11", DATATYPE_WORD, false), Number(VT_UI2, 12)));
