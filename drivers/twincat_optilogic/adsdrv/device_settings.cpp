@@ -1,6 +1,7 @@
 #include "drivers/twincat_optilogic/adsdrv/device_settings.h"
 
 #include <array>
+#include <filesystem>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -8,10 +9,13 @@
 #include <utility>
 
 #include "common/contract/device.h"
+#include "common/xml/xml_file.h"
 #include "drivers/kit/settings/xml_elements.h"
 #include "drivers/twincat_optilogic/adsdrv/models.h"
 #include "drivers/twincat_optilogic/adsdrv/strings.h"
+#include "drivers/twincat_optilogic/adsdrv/tpy_reader.h"
 #include "drivers/vallib_3/services.h"
+#include "platform/paths/paths.h"
 
 namespace nx::adsdrv {
 namespace {
@@ -302,6 +306,36 @@ void CAdsDeviceSettings::ClearSymbols() {
   std::shared_ptr<const OfflineSymbolModel> gone;
   std::lock_guard lock(m_modelMutex);
   gone = std::exchange(m_model, nullptr);
+}
+
+bool CAdsDeviceSettings::ParseSymbolFile(IXmlFile& xml, CString& error) {
+  auto model = std::make_shared<OfflineSymbolModel>();
+  const CString filter = GetFilterString();
+  const bool read =
+      ReadSymbolFile(xml, std::u16string_view(filter, static_cast<std::size_t>(filter.GetLength())), *model, error);
+  if (!model->symbols.empty()) {
+    std::lock_guard lock(m_modelMutex);
+    m_model = std::move(model);
+  }
+  if (read) ++m_modelGeneration;
+  return read;
+}
+
+bool CAdsDeviceSettings::ReloadSymbolFile(CString& reason) {
+  const CString file = GetSymbolFile();
+  const std::u16string path(static_cast<const WCHAR*>(file), static_cast<std::size_t>(file.GetLength()));
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(nx::paths::ToOs(path), ignored)) {
+    reason.Format(Text(strings::kUnableToOpenFile), static_cast<const WCHAR*>(file));
+    return false;
+  }
+  CXmlFile xml;
+  CString description;
+  if (!xml.Open(file, IXmlFile::modeRead, &description)) {
+    reason.Format(Text(strings::kXmlParseError), static_cast<const WCHAR*>(description));
+    return false;
+  }
+  return ParseSymbolFile(xml, reason);
 }
 
 DATATYPE DefaultDataTypeOf(CDevice* device) {

@@ -107,6 +107,13 @@ class CAdsDeviceSettings final : public nx::kit::SchemaProp<AdsSettings>, privat
   std::size_t GetSymbolCount() const;
   std::uint32_t GetModelGeneration() const { return m_modelGeneration.load(); }
   void ClearSymbols();
+  // Reads the open document into the model (the caller cleared it) and closes it. On failure
+  // the error text; symbols read until then stay in the model until it is cleared, so that the
+  // device thread does not read a broken file again on every cycle.
+  bool ParseSymbolFile(IXmlFile& xml, CString& error);
+  // Reads the symbol file into the model; false with the reason text when it does not exist or
+  // does not parse.
+  bool ReloadSymbolFile(CString& reason);
 
   // Whether a watcher follows the symbol file now (for tests and the pages).
   bool IsWatching();
