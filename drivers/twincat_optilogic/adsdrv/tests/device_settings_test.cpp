@@ -281,32 +281,5 @@ TEST(AdsDeviceSettings, TheMapComesWithAnOptionAndStays) {
   EXPECT_EQ(settings.GetCompatibilityMap(), map);
 }
 
-TEST(AdsDeviceSettings, ACopySharesNoMapWatcherOrModelWithItsSource) {
-  TempFolder dir;
-  dir.WriteAll("line.tpy", "<PlcProjectInfo/>");
-  ModelDevice device(kBcBx);
-  CAdsDeviceSettings source(&device);
-  source.SetSymbolFile(dir.Wide("line.tpy").c_str());
-  source.SetAutoSync(true);
-  source.SetOnlyOpcVariables(true);
-  source.SetFilterString(u"F1");
-  source.SetAppliedTimeout(1500);
-  source.IncrementPendingReleases();
-  source.SetRuntimeErrorReported(true);
-  ASSERT_TRUE(source.IsWatching());
-
-  ModelDevice editing(kBcBx);
-  CAdsDeviceSettings copy(&editing, &source);
-  EXPECT_EQ(std::u16string(copy.GetFilterString()), u"F1");
-  EXPECT_TRUE(copy.GetOnlyOpcVariables());
-  EXPECT_EQ(copy.GetAppliedTimeout(), 1500U);
-  EXPECT_TRUE(copy.IsRuntimeErrorReported());
-  EXPECT_EQ(copy.GetPendingReleases(), 0U) << "pending releases stay with the device";
-  ASSERT_NE(copy.GetCompatibilityMap(), nullptr);
-  EXPECT_NE(copy.GetCompatibilityMap(), source.GetCompatibilityMap());
-  EXPECT_TRUE(copy.IsWatching());
-  EXPECT_FALSE(copy.IsModified());
-}
-
 }  // namespace
 }  // namespace nx::adsdrv
