@@ -9,6 +9,7 @@
 #include "drivers/kit/settings/tests/model_device.h"
 #include "drivers/kit/settings/tests/settings_files.h"
 #include "platform/files/memory_file.h"
+#include "platform/mfc/cstring_view.h"
 #include "platform/text/utf.h"
 #include "tests/support/temp_folder.h"
 
@@ -21,9 +22,7 @@ using nx::kit::test::ModelDevice;
 constexpr const WCHAR* kPlc = u"TwinCAT PLC";
 constexpr const WCHAR* kBcBx = u"BC/BX Controller";
 
-std::string Utf8(const CString& text) {
-  return nx::text::Utf16ToUtf8(std::u16string_view(text, static_cast<std::size_t>(text.GetLength())));
-}
+std::string Utf8(const CString& text) { return nx::text::Utf16ToUtf8(ViewOf(text)); }
 
 // A binary record as a project of `version` holds it.
 class Record {
