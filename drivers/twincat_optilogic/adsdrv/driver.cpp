@@ -9,6 +9,7 @@
 #include "drivers/twincat_optilogic/adsdrv/device_settings.h"
 #include "drivers/twincat_optilogic/adsdrv/models.h"
 #include "drivers/twincat_optilogic/adsdrv/net_id.h"
+#include "drivers/twincat_optilogic/adsdrv/pages/device_pages.h"
 #include "drivers/twincat_optilogic/adsdrv/scan_tags.h"
 #include "drivers/twincat_optilogic/adsdrv/strings.h"
 #include "drivers/vallib_3/custom_props.h"
@@ -79,6 +80,8 @@ int drv_ParseTagAddress(CScanTag* record) {
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CAdsDeviceSettings>(device, source);
 }
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::adsdrv::pages::AssignDevicePage(entry); }
 
 void drv_ReleaseTag(CScanTag* record) { ReleaseScanTag(*record); }
 
