@@ -73,7 +73,7 @@ struct FxMemoryArea {
   std::uint32_t byteStart = 0;
   // The force address of the area's first bit; nothing where the device is not forced bit by
   // bit (word devices, and the contacts, which are read only).
-  std::optional<std::uint16_t> bitStart;
+  std::optional<std::uint16_t> bitStart = std::nullopt;
 };
 
 // The area of `device` on `controller` (FX, FX0 and FX0N share one map); nothing where the
