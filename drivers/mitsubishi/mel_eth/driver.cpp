@@ -6,6 +6,7 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/settings/registry_switch.h"
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/mitsubishi/common/melsec_address.h"
 #include "drivers/mitsubishi/common/melsec_tag_fields.h"
@@ -45,8 +46,8 @@ std::u16string_view TextOf(const CString& text) {
 
 // Read at the first address check after the module is loaded.
 const MelsecOptions& AddressOptions() {
-  static const MelsecOptions options{
-      .bitAddressIsBoolean = static_cast<int>(FwReadRegistryDword(u"BitAddrDefaultDataTypeIsBool", 0)) >= 1};
+  static const MelsecOptions options{.bitAddressIsBoolean =
+                                         nx::kit::RegistrySwitch(u"BitAddrDefaultDataTypeIsBool", 0)};
   return options;
 }
 
@@ -80,7 +81,7 @@ NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {
 void drv_Start() {
   const auto timer = static_cast<int>(FwReadRegistryDword(u"ACPU_Timer", 0));
   g_options.monitoringTimer = static_cast<std::uint16_t>(std::clamp<int>(timer, 0, kMostMonitoringTimer));
-  g_options.wirelessFix = static_cast<int>(FwReadRegistryDword(u"UDP_WirelessFix", 0)) > 0;
+  g_options.wirelessFix = nx::kit::RegistrySwitch(u"UDP_WirelessFix", 0);
 }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {

@@ -1,10 +1,10 @@
 // The FX programming-port driver: its hooks, information block and slot table. Wiring only:
 // the address check, models and the channel engine live beside it.
-#include <algorithm>
 #include <optional>
 
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/settings/registry_switch.h"
 #include "drivers/mitsubishi/mel_fx_ser/addresses.h"
 #include "drivers/mitsubishi/mel_fx_ser/engine.h"
 #include "drivers/mitsubishi/mel_fx_ser/models.h"
@@ -68,10 +68,7 @@ constexpr DriverDescription kDriverDescription{
                .fill = FillFxModelInfo},
     .channels = &g_channels};
 
-void drv_Start() {
-  const auto update = static_cast<int>(FwReadRegistryDword(u"UpdateMemMapOnWriteComplete", 0));
-  g_options.updateMemMapOnWriteComplete = std::clamp(update, 0, 1) == 1;
-}
+void drv_Start() { g_options.updateMemMapOnWriteComplete = nx::kit::RegistrySwitch(u"UpdateMemMapOnWriteComplete", 0); }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
   return g_channels.Create(context, channel, g_options);

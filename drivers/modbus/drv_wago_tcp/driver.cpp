@@ -9,6 +9,7 @@
 #include "drivers/kit/modbus_tcp/ipv4_device_id.h"
 #include "drivers/kit/modbus_tcp/modbus_tcp_channel.h"
 #include "drivers/kit/modbus_tcp/modbus_tcp_slot_hooks.h"
+#include "drivers/kit/settings/registry_switch.h"
 #include "drivers/modbus/common/model_hints.h"
 #include "drivers/modbus/drv_wago_tcp/addresses.h"
 #include "drivers/modbus/drv_wago_tcp/decode.h"
@@ -181,8 +182,7 @@ int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::wago::pages:
 
 void drv_Start() {
   FwLogMessage(strings::kStarted);
-  // Values below 0 count as 0, above 1 as 1.
-  g_presetSingle = static_cast<LONG>(FwReadRegistryDword(u"UsePresetSingle", 0)) >= 1;
+  g_presetSingle = nx::kit::RegistrySwitch(u"UsePresetSingle", 0);
 }
 
 void drv_Stop() { FwLogMessage(strings::kStopped); }

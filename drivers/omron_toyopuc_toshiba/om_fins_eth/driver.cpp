@@ -4,6 +4,7 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/settings/registry_switch.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_hints.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_hooks.h"
@@ -46,11 +47,6 @@ std::uint32_t RequestSizeOf(CDevice* device) {
   return DeviceSettingsOf(device != nullptr ? device->GetCustomProp() : nullptr).requestSize;
 }
 
-bool ReadRegistryFlag(const WCHAR* name, DWORD defaultValue) {
-  const auto value = static_cast<int>(FwReadRegistryDword(name, defaultValue));
-  return value > 0;
-}
-
 }  // namespace
 
 constexpr DriverDescription kDriverDescription{
@@ -70,8 +66,8 @@ constexpr DriverDescription kDriverDescription{
     .channels = &g_channels};
 
 void drv_Start() {
-  g_options.readOnceModifyWrite = ReadRegistryFlag(u"ReadOnceModifyWrite", 1);
-  g_options.updateMemMapOnWriteComplete = ReadRegistryFlag(u"UpdateMemMapOnWriteComplete", 0);
+  g_options.readOnceModifyWrite = nx::kit::RegistrySwitch(u"ReadOnceModifyWrite", 1);
+  g_options.updateMemMapOnWriteComplete = nx::kit::RegistrySwitch(u"UpdateMemMapOnWriteComplete", 0);
 }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {

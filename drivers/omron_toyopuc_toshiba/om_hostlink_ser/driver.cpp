@@ -1,11 +1,11 @@
 // The Host Link driver: its hooks, information block and slot table. Wiring only: the address
 // check, models, settings and the channel engine live beside it.
-#include <algorithm>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/settings/registry_switch.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/omron_toyopuc_toshiba/common/hostlink/line_defaults.h"
 #include "drivers/omron_toyopuc_toshiba/om_hostlink_ser/addresses.h"
@@ -63,10 +63,7 @@ constexpr DriverDescription kDriverDescription{
                .fill = FillHostLinkModelInfo},
     .channels = &g_channels};
 
-void drv_Start() {
-  const auto update = static_cast<int>(FwReadRegistryDword(u"UpdateMemMapOnWriteComplete", 0));
-  g_options.updateMemMapOnWriteComplete = std::clamp(update, 0, 1) == 1;
-}
+void drv_Start() { g_options.updateMemMapOnWriteComplete = nx::kit::RegistrySwitch(u"UpdateMemMapOnWriteComplete", 0); }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
   return g_channels.Create(context, channel, g_options);

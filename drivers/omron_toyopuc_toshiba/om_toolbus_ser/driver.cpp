@@ -5,6 +5,7 @@
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
+#include "drivers/kit/settings/registry_switch.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_hints.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_hooks.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins_serial/pages/request_size_page.h"
@@ -80,9 +81,7 @@ NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {
   return FinsModelAt(kToolbusDialect, 0)->name.data();
 }
 
-void drv_Start() {
-  g_options.readOnceModifyWrite = static_cast<int>(FwReadRegistryDword(u"ReadOnceModifyWrite", 1)) > 0;
-}
+void drv_Start() { g_options.readOnceModifyWrite = nx::kit::RegistrySwitch(u"ReadOnceModifyWrite", 1); }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
   return g_channels.Create(context, channel, g_options);

@@ -8,6 +8,7 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "drivers/kit/settings/registry_switch.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/modbus/drv_modbus_tcp/device_context.h"
 #include "drivers/modbus/drv_modbus_tcp/device_id.h"
@@ -104,7 +105,7 @@ void StartDriverSlave() {
     old = std::exchange(g_slave, std::move(made));
   }
   old.reset();  // its server stops before the new one takes the port
-  if (static_cast<int>(FwReadRegistryDword(u"EnableSlave", kEnableSlaveDefault)) <= 0) return;
+  if (!nx::kit::RegistrySwitch(u"EnableSlave", kEnableSlaveDefault)) return;
   if (!StartServer(DriverGlobals().Get())) FwLogMessage(strings::kSlaveStartFailed);
 }
 
