@@ -84,6 +84,13 @@ class DriverHost {
   void StartScan(FakeTag& tag) { m_entry.StartScan(&tag); }
   void StopScan(FakeTag& tag) { m_entry.StopScan(&tag); }
   void Rescan(FakeTag& tag) { m_entry.Rescan(&tag); }
+  // Adds each tag and starts its scan.
+  void ScanTags(const std::vector<FakeTag*>& tags) {
+    for (FakeTag* tag : tags) {
+      AddTag(*tag);
+      StartScan(*tag);
+    }
+  }
   // Queues a write of a 16-bit unsigned value with the write handle.
   bool WriteWord(FakeTag& tag, WORD value, DWORD handle);
   // Queues a write of any value with the write handle.

@@ -1,5 +1,7 @@
 #include "drivers/protocols/omron/toolbus_frames.h"
 
+#include <algorithm>
+
 #include "drivers/protocols/common/checksums.h"
 
 namespace nx::omron {
@@ -8,8 +10,11 @@ FinsBytes ToolbusFrame(const ToolbusRoute& route, std::uint8_t serviceId, std::u
                        std::span<const std::uint8_t> parameters) {
   const FinsRoute fins{.destinationNetwork = route.network, .destinationNode = route.node};
   const FinsBytes body = FinsCommand(fins, serviceId, command, parameters);
-  FinsBytes frame{kToolbusStart, route.unit, static_cast<std::uint8_t>(body.size() + 2)};
-  frame.insert(frame.end(), body.begin(), body.end());
+  FinsBytes frame(3 + body.size());
+  frame[0] = kToolbusStart;
+  frame[1] = route.unit;
+  frame[2] = static_cast<std::uint8_t>(body.size() + 2);
+  std::copy(body.begin(), body.end(), frame.begin() + 3);
   const std::uint16_t sum = protocols::Sum16(frame);
   frame.push_back(static_cast<std::uint8_t>(sum >> 8));
   frame.push_back(static_cast<std::uint8_t>(sum));

@@ -1,5 +1,7 @@
 #include "tests/sim/melsec/mc_plc.h"
 
+#include <algorithm>
+
 #include "platform/bytes/byte_order.h"
 #include "platform/bytes/byte_writer.h"
 
@@ -253,10 +255,11 @@ Bytes McPlc::Response3e(std::span<const std::uint8_t> request, const Outcome& ou
 }
 
 Bytes McPlc::Response1e(std::span<const std::uint8_t> request, const Outcome& outcome) {
-  Bytes response{static_cast<std::uint8_t>(request[0] | 0x80), static_cast<std::uint8_t>(outcome.endCode)};
+  Bytes response(2 + outcome.data.size());
+  response[0] = static_cast<std::uint8_t>(request[0] | 0x80);
   // A 3E-style refusal of the shared read and write paths is the 1E "unknown" code.
-  if (outcome.endCode == k3eUnknown) response[1] = k1eUnknown;
-  response.insert(response.end(), outcome.data.begin(), outcome.data.end());
+  response[1] = static_cast<std::uint8_t>(outcome.endCode == k3eUnknown ? k1eUnknown : outcome.endCode);
+  std::copy(outcome.data.begin(), outcome.data.end(), response.begin() + 2);
   return response;
 }
 

@@ -65,10 +65,7 @@ void BM_DriverAdviseUpdatesTo2000Tags(benchmark::State& state) {
   });
   host.Start();
   host.StartChannel(channel);
-  for (FakeTag* tag : tags) {
-    host.AddTag(*tag);
-    host.StartScan(*tag);
-  }
+  host.ScanTags(tags);
   const auto waitForAll = [&](double value) {
     for (FakeTag* tag : tags) {
       while (!Reported(*tag, value)) std::this_thread::sleep_for(1ms);

@@ -110,10 +110,7 @@ void BM_InTouchReads(benchmark::State& state) {
       tags.push_back(&device.AddTag(address.c_str(), address.c_str(), DATATYPE_LONG, kScanRateMs));
     }
     host.StartChannel(channel);
-    for (FakeTag* tag : tags) {
-      host.AddTag(*tag);
-      host.StartScan(*tag);
-    }
+    host.ScanTags(tags);
     std::atomic<bool> changing{mode == 1};
     std::thread changer([&] {
       for (double value = 1; changing.load(); ++value) {

@@ -62,10 +62,7 @@ void BM_TagReadsThroughTheDriver(benchmark::State& state) {
     }
   }
   host.StartChannel(channel);
-  for (FakeTag* tag : tags) {
-    host.AddTag(*tag);
-    host.StartScan(*tag);
-  }
+  host.ScanTags(tags);
   nx::driver_test::MeasureTagReads(state, host, tags, 1000);
   state.counters["driver_threads"] = static_cast<double>(
       nx::driver_test::ProcessThreadCount() - std::min(threadsBefore, nx::driver_test::ProcessThreadCount()));

@@ -63,10 +63,7 @@ void BM_TagReadsThroughTheDriver(benchmark::State& state) {
     }
   }
   host.StartChannel(channel);
-  for (FakeTag* tag : tags) {
-    host.AddTag(*tag);
-    host.StartScan(*tag);
-  }
+  host.ScanTags(tags);
   nx::driver_test::MeasureTagReads(state, host, tags, 1000, kRunMs);
   host.StopChannel(channel);
   host.Stop();
