@@ -284,6 +284,20 @@ COpcItem::PassRead COpcItem::TakeForPass(bool all, const ConversionRules& rules,
   const DWORD updateRate = m_group != nullptr ? m_group->GetRevisedUpdateRate() : 0;
   std::lock_guard lock(m_lock);
   if (m_quality == kQualityNotConnected || (!TakeChangedLocked(updateRate) && !all)) return PassRead::kNothing;
+  return ReadForPassLocked(rules, entry);
+}
+
+COpcItem::PassRead COpcItem::TakeInitialForPass(const ConversionRules& rules, ChangeEntry& entry) {
+  if (m_initialDelivered) return PassRead::kNothing;
+  std::lock_guard lock(m_lock);
+  if (m_initialDelivered || !m_initialPending) return PassRead::kNothing;
+  const bool changed = m_changed.load();
+  m_initialDelivered = true;
+  m_changed = false;
+  return changed ? ReadForPassLocked(rules, entry) : PassRead::kNothing;
+}
+
+COpcItem::PassRead COpcItem::ReadForPassLocked(const ConversionRules& rules, ChangeEntry& entry) {
   if (m_buffered && m_samples->Count() > 0) return PassRead::kSamples;
   entry.clientHandle = m_clientHandle;
   entry.serverHandle = ServerHandle();
@@ -294,16 +308,6 @@ COpcItem::PassRead COpcItem::TakeForPass(bool all, const ConversionRules& rules,
   const bool produced = m_value.vt == VT_EMPTY || SUCCEEDED(CopyForClient(entry.value, m_value, rules));
   entry.quality = produced ? m_quality : kQualityBad;
   return PassRead::kCurrent;
-}
-
-bool COpcItem::TakeInitialUpdate() {
-  if (m_initialDelivered) return false;
-  std::lock_guard lock(m_lock);
-  if (m_initialDelivered || !m_initialPending) return false;
-  const bool changed = m_changed.load();
-  m_initialDelivered = true;
-  m_changed = false;
-  return changed;
 }
 
 HRESULT COpcItem::GetValue(VARIANT& value, bool filtered, FILETIME* lastUpdate, FILETIME* lastChange) {

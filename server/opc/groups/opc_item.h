@@ -95,9 +95,6 @@ class alignas(kOpcItemCacheLine) COpcItem final : public CItem, public COpcHandl
   // Whether the full buffer dropped samples since the last call (false without a buffer).
   bool TakeSampleOverflow();
 
-  // True once, for the first value of an item: it arrived, was not delivered yet and changed.
-  bool TakeInitialUpdate();
-
   // How values convert to the requested type, the same for every item of a group; read before
   // any item's lock is taken (a pass reads them once for all its items).
   struct ConversionRules {
@@ -116,6 +113,10 @@ class alignas(kOpcItemCacheLine) COpcItem final : public CItem, public COpcHandl
   // updates, without a buffer, lets a change out at most once per sampling period; a change
   // held back stays pending.
   PassRead TakeForPass(bool all, const ConversionRules& rules, ChangeEntry& entry);
+  // The initial pass's look at an item, under one lock: once, for the first value of an item
+  // (it arrived, was not delivered yet and changed), reads it as TakeForPass does; the first
+  // value is marked delivered whether it changed or not.
+  PassRead TakeInitialForPass(const ConversionRules& rules, ChangeEntry& entry);
   // Asks the processor to fetch, ahead of TakeForPass, the one cache line it touches: a pass
   // walks items that driver threads wrote last, each a wait on memory otherwise.
   void PrefetchForPass() const { PrefetchChangeLine(); }
@@ -163,6 +164,8 @@ class alignas(kOpcItemCacheLine) COpcItem final : public CItem, public COpcHandl
   bool GroupActive() const;
   // Under the lock: takes the changed flag (see TakeForPass) at the group's update rate.
   bool TakeChangedLocked(DWORD updateRate);
+  // Under the lock: what a pass sends of the item, unless its sample buffer holds samples.
+  PassRead ReadForPassLocked(const ConversionRules& rules, ChangeEntry& entry);
   void Invalidate(WORD quality, const FILETIME& time);
   ConversionRules ReadConversionRules() const { return GroupConversionRules(m_group); }
   // GetValue, with `markEmptyBad` the quality of an item without a value made bad.
