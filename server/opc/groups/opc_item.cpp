@@ -30,6 +30,10 @@ FILETIME JustBeforeNow() {
   return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
+// Four cache lines: the item's two hot ones and its cold fields (see the fields in the header,
+// whose order keeps the lock and the value cache on the second line).
+static_assert(sizeof(COpcItem) == 4 * kOpcItemCacheLine);
+
 // Never destroyed: an item may go after the program's static objects.
 SlotPool& ItemSlots() {
   static SlotPool* const pool = new SlotPool(sizeof(COpcItem));
