@@ -24,11 +24,13 @@ constexpr DWORD kRemoveRetryPauseMs = 10;
 constexpr int kRemoveAttempts = 1000;
 
 // Calls `notify` for every item from the head of the list. Each item's successor is read
-// before the item is told, so an item may detach itself during its own notification.
+// before the item is told, so an item may detach itself during its own notification, and
+// asked for from memory, so that the wait for it overlaps the notification.
 template <typename Notify>
 void NotifyItems(CItem* head, Notify notify) {
   for (CItem* item = head; item != nullptr;) {
     CItem* next = item->GetNext();
+    if (next != nullptr) __builtin_prefetch(next);
     notify(*item);
     item = next;
   }

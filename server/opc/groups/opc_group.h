@@ -27,13 +27,13 @@
 #include "server/opc/groups/async_io.h"
 #include "server/opc/groups/async_request_queue.h"
 #include "server/opc/groups/change_set.h"
+#include "server/opc/groups/opc_item.h"
 #include "server/opc/groups/sync_io.h"
 #include "server/opc/groups/update_signals.h"
 #include "server/opc/handle_object.h"
 
 namespace nx::opc {
 
-class COpcItem;
 class COpcServer;
 class COpcTrace;
 
@@ -192,6 +192,9 @@ class COpcGroup final : public COpcHandleObject,
   // Under the item lock: m_passItems, made again when stale.
   const std::vector<COpcItem*>& PassItems();
   void CollectInitial(ChangeSet& changes);
+  // Keeps the entry the item's pass read filled (kCurrent), or takes it back and reads the
+  // item's queued samples, up to `samples` (kSamples), or nothing (kNothing).
+  void Collect(COpcItem& item, COpcItem::PassRead read, ChangeSet& changes, std::size_t samples);
   // The item's current value, or up to `samples` of its queued samples.
   void Read(COpcItem& item, ChangeSet& changes, std::size_t samples);
   void Deliver(ChangeSet& changes);

@@ -1,12 +1,14 @@
 #include "server/opc/groups/opc_item.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "platform/win/clock.h"
 #include "server/opc/convert_variant.h"
 #include "server/opc/groups/deadband.h"
 #include "server/opc/groups/opc_group.h"
+#include "server/opc/groups/slot_pool.h"
 #include "server/opc/server_module.h"
 
 namespace nx::opc {
@@ -28,13 +30,33 @@ FILETIME JustBeforeNow() {
   return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
+// Four cache lines: the item's two hot ones and its cold fields (see the fields in the header,
+// whose order keeps the lock and the value cache on the second line).
+static_assert(sizeof(COpcItem) == 4 * kOpcItemCacheLine);
+
+// Never destroyed: an item may go after the program's static objects.
+SlotPool& ItemSlots() {
+  static SlotPool* const pool = new SlotPool(sizeof(COpcItem));
+  return *pool;
+}
+
 }  // namespace
 
+void* COpcItem::operator new(std::size_t size, std::align_val_t alignment) {
+  if (size != ItemSlots().SlotSize() || static_cast<std::size_t>(alignment) > SlotPool::kSlotAlignment)
+    throw std::bad_alloc();
+  return ItemSlots().Take();
+}
+
+void COpcItem::operator delete(void* item, std::align_val_t) noexcept { ItemSlots().Give(item); }
+
 COpcItem::COpcItem(COpcGroup* group)
-    : m_group(group),
-      m_deadband(group != nullptr ? group->GetDeadband() : 0),
-      m_lastUpdate(JustBeforeNow()),
-      m_lastChange(m_lastUpdate) {}
+    : m_lastUpdate(JustBeforeNow()),
+      m_lastChange(m_lastUpdate),
+      m_group(group),
+      m_deadband(group != nullptr ? group->GetDeadband() : 0) {
+  m_hasDeadband = m_deadband != 0;
+}
 
 COpcItem::COpcItem(COpcGroup* group, const COpcItem& source) : COpcItem(group) {
   std::lock_guard lock(source.m_lock);
@@ -47,6 +69,7 @@ COpcItem::COpcItem(COpcGroup* group, const COpcItem& source) : COpcItem(group) {
   m_clientHandle = source.m_clientHandle;
   m_quality = source.m_quality;
   m_deadband = source.m_deadband;
+  m_hasDeadband = source.m_hasDeadband;
   m_ownDeadband = source.m_ownDeadband;
   m_active = source.m_active.load();
 }
@@ -59,6 +82,10 @@ COpcItem::~COpcItem() {
 bool COpcItem::GroupActive() const { return m_group != nullptr && m_group->IsActive(); }
 
 void COpcItem::OnUpdate(const VARIANT& value, const WORD* quality, const FILETIME* timestamp) {
+  // The line the lock shares with the value cache was last written by the group's pass on
+  // another processor: it is asked for before the clock is read, which waits for every load
+  // before it, so that the two waits overlap.
+  PrefetchChangeLine();
   if (value.vt == VT_UNKNOWN) return;
   const FILETIME time = TimeOrNow(timestamp);
   bool wake = false;
@@ -80,14 +107,15 @@ void COpcItem::OnUpdate(const VARIANT& value, const WORD* quality, const FILETIM
       m_lastChange = time;
       changed = true;
     }
-    if (ExceedsDeadband(value, m_value, m_deadband, GetEngineeringLow(), GetEngineeringHigh())) {
+    const double deadband = m_hasDeadband ? m_deadband : 0;
+    if (ExceedsDeadband(value, m_value, deadband, GetEngineeringLow(), GetEngineeringHigh())) {
       VariantCopy(&m_value, &value);
       m_lastChange = time;
       changed = true;
     }
     m_lastUpdate = time;
-    if (m_deadband != 0) VariantCopy(&m_latest, &value);
-    if (m_samples && m_samples->Add(&value, q, time, m_deadband, GetEngineeringLow(), GetEngineeringHigh()))
+    if (m_hasDeadband) VariantCopy(&m_latest, &value);
+    if (m_buffered && m_samples->Add(&value, q, time, deadband, GetEngineeringLow(), GetEngineeringHigh()))
       changed = true;
     if (changed) m_changed.store(true, std::memory_order_relaxed);
     if (!m_initialDelivered.load(std::memory_order_relaxed) && !m_initialPending) {
@@ -107,7 +135,7 @@ void COpcItem::OnInvalidate(WORD quality, const FILETIME* timestamp) {
   std::lock_guard lock(m_lock);
   if (m_group != nullptr && !m_active && !m_deviceRead) return;
   Invalidate(quality, time);
-  if (m_samples && m_samples->Add(nullptr, quality, time, m_deadband, GetEngineeringLow(), GetEngineeringHigh()))
+  if (m_buffered && m_samples->Add(nullptr, quality, time, m_deadband, GetEngineeringLow(), GetEngineeringHigh()))
     m_changed = true;
 }
 
@@ -150,7 +178,9 @@ bool COpcItem::ActivateForDeviceRead() {
 
 bool COpcItem::TakeDeviceReadActivation() {
   std::lock_guard lock(m_lock);
-  return std::exchange(m_deviceRead, false);
+  const bool activated = m_deviceRead;
+  m_deviceRead = false;
+  return activated;
 }
 
 bool COpcItem::IsFresh(const FILETIME& since, DWORD maxAge) {
@@ -174,6 +204,7 @@ void COpcItem::InvalidateBad() {
 void COpcItem::SetDeadband(double fraction, bool own) {
   std::lock_guard lock(m_lock);
   m_deadband = fraction;
+  m_hasDeadband = fraction != 0;
   m_ownDeadband = own;
 }
 
@@ -190,6 +221,7 @@ bool COpcItem::HasOwnDeadband() const {
 void COpcItem::SetSamplingRate(DWORD milliseconds) {
   std::lock_guard lock(m_lock);
   m_samplingRate = milliseconds;
+  m_sampled = milliseconds != 0;
   if (m_samples) m_samples->SetSamplingRate(milliseconds);
   if (milliseconds != 0) m_firstSample = true;
 }
@@ -206,6 +238,7 @@ void COpcItem::EnableSampleBuffer(bool enable) {
   } else if (!m_samples) {
     m_samples = std::make_unique<SampleBuffer>(m_samplingRate);
   }
+  m_buffered = m_samples != nullptr;
 }
 
 bool COpcItem::HasSampleBuffer() const {
@@ -236,7 +269,7 @@ bool COpcItem::TakeSampleOverflow() {
 
 bool COpcItem::TakeChangedLocked(DWORD updateRate) {
   if (!m_changed) return false;
-  if (m_samplingRate > updateRate && !m_samples) {
+  if (m_sampled && !m_buffered && m_samplingRate > updateRate) {
     const DWORD now = GetTickCount();
     if (!m_firstSample && now - m_lastSampleTick < m_samplingRate) return false;
     m_firstSample = false;
@@ -255,7 +288,21 @@ COpcItem::PassRead COpcItem::TakeForPass(bool all, const ConversionRules& rules,
   const DWORD updateRate = m_group != nullptr ? m_group->GetRevisedUpdateRate() : 0;
   std::lock_guard lock(m_lock);
   if (m_quality == kQualityNotConnected || (!TakeChangedLocked(updateRate) && !all)) return PassRead::kNothing;
-  if (m_samples && m_samples->Count() > 0) return PassRead::kSamples;
+  return ReadForPassLocked(rules, entry);
+}
+
+COpcItem::PassRead COpcItem::TakeInitialForPass(const ConversionRules& rules, ChangeEntry& entry) {
+  if (m_initialDelivered) return PassRead::kNothing;
+  std::lock_guard lock(m_lock);
+  if (m_initialDelivered || !m_initialPending) return PassRead::kNothing;
+  const bool changed = m_changed.load();
+  m_initialDelivered = true;
+  m_changed = false;
+  return changed ? ReadForPassLocked(rules, entry) : PassRead::kNothing;
+}
+
+COpcItem::PassRead COpcItem::ReadForPassLocked(const ConversionRules& rules, ChangeEntry& entry) {
+  if (m_buffered && m_samples->Count() > 0) return PassRead::kSamples;
   entry.clientHandle = m_clientHandle;
   entry.serverHandle = ServerHandle();
   entry.updateTime = m_lastUpdate;
@@ -265,16 +312,6 @@ COpcItem::PassRead COpcItem::TakeForPass(bool all, const ConversionRules& rules,
   const bool produced = m_value.vt == VT_EMPTY || SUCCEEDED(CopyForClient(entry.value, m_value, rules));
   entry.quality = produced ? m_quality : kQualityBad;
   return PassRead::kCurrent;
-}
-
-bool COpcItem::TakeInitialUpdate() {
-  if (m_initialDelivered) return false;
-  std::lock_guard lock(m_lock);
-  if (m_initialDelivered || !m_initialPending) return false;
-  const bool changed = m_changed.load();
-  m_initialDelivered = true;
-  m_changed = false;
-  return changed;
 }
 
 HRESULT COpcItem::GetValue(VARIANT& value, bool filtered, FILETIME* lastUpdate, FILETIME* lastChange) {
@@ -291,7 +328,7 @@ HRESULT COpcItem::ReadValue(VARIANT& value, bool filtered, FILETIME* lastUpdate,
   std::lock_guard lock(m_lock);
   if (lastUpdate != nullptr) *lastUpdate = m_lastUpdate;
   if (lastChange != nullptr) *lastChange = m_lastChange;
-  const VARIANT& source = !filtered && m_deadband != 0 ? m_latest : m_value;
+  const VARIANT& source = !filtered && m_hasDeadband ? m_latest : m_value;
   if (source.vt == VT_EMPTY) {
     if (markEmptyBad) m_quality = kQualityBad;
     return S_OK;

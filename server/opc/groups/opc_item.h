@@ -6,11 +6,17 @@
 // The tag calls OnUpdate and OnInvalidate on driver threads; everything they touch is guarded
 // by the item's lock. The group takes its own item lock before an item's lock, never after;
 // its update thread takes an item's lock once per pass (TakeForPass).
+//
+// A change touches two of the item's cache lines and a pass one (see the fields), and the
+// items lie side by side in storage of their own, so that delivering to many items waits on
+// memory as little as it can.
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 
 #include "common/contract/item.h"
@@ -30,7 +36,12 @@ inline constexpr WORD kQualityNotConnected = 0x08;
 inline constexpr WORD kQualityOutOfService = 0x1C;
 inline constexpr WORD kQualityGood = 0xC0;
 
-class COpcItem final : public COpcHandleObject, public CItem {
+// The cache line the item's fields are laid out on.
+inline constexpr std::size_t kOpcItemCacheLine = 64;
+
+// The tag's view comes first, so that its virtual table and links share the item's first cache
+// line with the handle table's.
+class alignas(kOpcItemCacheLine) COpcItem final : public CItem, public COpcHandleObject {
  public:
   // A new item of `group` (which may be null), with the group's deadband.
   explicit COpcItem(COpcGroup* group);
@@ -38,6 +49,9 @@ class COpcItem final : public COpcHandleObject, public CItem {
   // and active flag; no value.
   COpcItem(COpcGroup* group, const COpcItem& source);
   ~COpcItem() override;
+  // Items lie side by side in a pool of their own (slot_pool.h).
+  static void* operator new(std::size_t size, std::align_val_t alignment);
+  static void operator delete(void* item, std::align_val_t alignment) noexcept;
 
   void OnUpdate(const VARIANT& value, const WORD* quality, const FILETIME* timestamp) override;
   void OnInvalidate(WORD quality, const FILETIME* timestamp) override;
@@ -81,9 +95,6 @@ class COpcItem final : public COpcHandleObject, public CItem {
   // Whether the full buffer dropped samples since the last call (false without a buffer).
   bool TakeSampleOverflow();
 
-  // True once, for the first value of an item: it arrived, was not delivered yet and changed.
-  bool TakeInitialUpdate();
-
   // How values convert to the requested type, the same for every item of a group; read before
   // any item's lock is taken (a pass reads them once for all its items).
   struct ConversionRules {
@@ -102,14 +113,13 @@ class COpcItem final : public COpcHandleObject, public CItem {
   // updates, without a buffer, lets a change out at most once per sampling period; a change
   // held back stays pending.
   PassRead TakeForPass(bool all, const ConversionRules& rules, ChangeEntry& entry);
-  // Asks the processor to fetch, ahead of TakeForPass, the cache lines it touches: a pass
+  // The initial pass's look at an item, under one lock: once, for the first value of an item
+  // (it arrived, was not delivered yet and changed), reads it as TakeForPass does; the first
+  // value is marked delivered whether it changed or not.
+  PassRead TakeInitialForPass(const ConversionRules& rules, ChangeEntry& entry);
+  // Asks the processor to fetch, ahead of TakeForPass, the one cache line it touches: a pass
   // walks items that driver threads wrote last, each a wait on memory otherwise.
-  void PrefetchForPass() const {
-    const auto* first = reinterpret_cast<const char*>(this);
-    const auto* last = reinterpret_cast<const char*>(&m_samples);
-    for (const char* at = first; at < last; at += kCacheLine) __builtin_prefetch(at, 1);
-    __builtin_prefetch(last, 1);
-  }
+  void PrefetchForPass() const { PrefetchChangeLine(); }
 
   // The value to send (the stored value, or with `filtered` false the latest one under a
   // deadband), in the requested type when the item converts, with the times of the last update
@@ -141,11 +151,21 @@ class COpcItem final : public COpcHandleObject, public CItem {
   COpcGroup* Group() const { return m_group; }
 
  private:
-  static constexpr std::size_t kCacheLine = 64;
-
+  // Asks for the cache line of the lock and the value cache to be fetched for writing (x86-64's
+  // PREFETCHW, a no-op on the processors that lack it), so that the lock taken next finds it
+  // its own; a plain prefetch would fetch it shared and the lock would then wait for it again.
+  void PrefetchChangeLine() const {
+#if defined(__x86_64__)
+    asm volatile("prefetchw %0" : : "m"(*reinterpret_cast<const char*>(&m_lock)));
+#else
+    __builtin_prefetch(&m_lock, 1);
+#endif
+  }
   bool GroupActive() const;
   // Under the lock: takes the changed flag (see TakeForPass) at the group's update rate.
   bool TakeChangedLocked(DWORD updateRate);
+  // Under the lock: what a pass sends of the item, unless its sample buffer holds samples.
+  PassRead ReadForPassLocked(const ConversionRules& rules, ChangeEntry& entry);
   void Invalidate(WORD quality, const FILETIME& time);
   ConversionRules ReadConversionRules() const { return GroupConversionRules(m_group); }
   // GetValue, with `markEmptyBad` the quality of an item without a value made bad.
@@ -153,31 +173,40 @@ class COpcItem final : public COpcHandleObject, public CItem {
   // Under the lock: `source` in the requested type when the item converts.
   HRESULT CopyForClient(VARIANT& value, const VARIANT& source, const ConversionRules& rules) const;
 
-  // What every update and every pass touches comes first, together, so that a change costs as
-  // few cache lines as it can; the item's identity, read when it is added or browsed, last.
-  COpcGroup* const m_group;
+  // The item lies on cache lines of its own: the first holds the tag's and the handle table's
+  // views (the virtual tables, the tag's links, the engineering range), read on each update but
+  // written only when the item is linked; the second, from the server handle on, everything a
+  // change and a pass touch, written by both; the rest lies apart (the cold fields, read only
+  // where one of the flags below says they matter, or when the item is added or browsed).
   mutable nx::sync::OrderedCompactMutex m_lock{nx::sync::LockLevel::kOpcItem};
-  // Set under the lock; read without it by an initial pass that finds the item delivered.
-  std::atomic<bool> m_initialDelivered{false};
-  bool m_initialPending = false;
-  bool m_deviceRead = false;
   std::atomic<bool> m_active{false};
   // Set and cleared under the lock; read without it by a pass that finds the item unchanged.
   std::atomic<bool> m_changed{false};
-  bool m_converts = false;
-  bool m_firstSample = false;
-  bool m_ownDeadband = false;
+  // Set under the lock; read without it by an initial pass that finds the item delivered.
+  std::atomic<bool> m_initialDelivered{false};
+  // Under the lock, in one byte. The last three say whether the cold fields matter: a deadband
+  // (m_deadband is not 0), a sample buffer (m_samples is set), a sampling rate (not 0).
+  bool m_initialPending : 1 = false;
+  bool m_deviceRead : 1 = false;
+  bool m_converts : 1 = false;
+  bool m_firstSample : 1 = false;
+  bool m_ownDeadband : 1 = false;
+  bool m_hasDeadband : 1 = false;
+  bool m_buffered : 1 = false;
+  bool m_sampled : 1 = false;
   WORD m_quality = kQualityNotConnected;
   VARTYPE m_requestedType = VT_EMPTY;
   OPCHANDLE m_clientHandle = 0;
-  DWORD m_samplingRate = 0;
-  DWORD m_lastSampleTick = 0;
-  double m_deadband = 0;
   FILETIME m_lastUpdate{};
   FILETIME m_lastChange{};
   VARIANT m_value{};
+  COpcGroup* const m_group;
+  // Cold.
+  double m_deadband = 0;
   VARIANT m_latest{};
   std::unique_ptr<SampleBuffer> m_samples;
+  DWORD m_samplingRate = 0;
+  DWORD m_lastSampleTick = 0;
   bool m_added = false;
   VARTYPE m_canonicalType = VT_EMPTY;
   DWORD m_accessRights = 1;

@@ -107,17 +107,7 @@ void COpcGroup::CollectPeriodic(ChangeSet& changes) {
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kPrefetchDistance < count) items[i + kPrefetchDistance]->PrefetchForPass();
     COpcItem* item = items[i];
-    switch (item->TakeForPass(sendAll, rules, changes.Add())) {
-      case COpcItem::PassRead::kNothing:
-        changes.RemoveLast();
-        break;
-      case COpcItem::PassRead::kSamples:
-        changes.RemoveLast();
-        Read(*item, changes, SampleBuffer::kMaxSamples);
-        break;
-      case COpcItem::PassRead::kCurrent:
-        break;
-    }
+    Collect(*item, item->TakeForPass(sendAll, rules, changes.Add()), changes, SampleBuffer::kMaxSamples);
     if ((i + 1) % kItemsPerRun == 0) std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMilliseconds));
   }
 }
@@ -136,8 +126,23 @@ void COpcGroup::CollectInitial(ChangeSet& changes) {
       if (item->IsActive() && item->GetQuality() == kQualityNotConnected) return;
     }
   }
+  const COpcItem::ConversionRules rules = COpcItem::GroupConversionRules(this);
   for (COpcItem* item : m_items) {
-    if (item->IsActive() && item->TakeInitialUpdate()) Read(*item, changes, 1);
+    if (item->IsActive()) Collect(*item, item->TakeInitialForPass(rules, changes.Add()), changes, 1);
+  }
+}
+
+void COpcGroup::Collect(COpcItem& item, COpcItem::PassRead read, ChangeSet& changes, std::size_t samples) {
+  switch (read) {
+    case COpcItem::PassRead::kNothing:
+      changes.RemoveLast();
+      break;
+    case COpcItem::PassRead::kSamples:
+      changes.RemoveLast();
+      Read(item, changes, samples);
+      break;
+    case COpcItem::PassRead::kCurrent:
+      break;
   }
 }
 

@@ -205,9 +205,14 @@ class ChangingTagDatabase final : public OpcTagDatabase {
   }
 
  private:
-  // As a tag does: every active item is told, under the database's lock.
+  // As a tag does: every active item is told, under the database's lock, the next one asked
+  // for from memory while the one before it is told.
   static void Deliver(const Tag& tag, const VARIANT& value, const WORD* quality, const FILETIME* time) {
-    for (CItem* item : tag.activeItems) item->OnUpdate(value, quality, time);
+    const std::size_t count = tag.activeItems.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + 1 < count) __builtin_prefetch(tag.activeItems[i + 1]);
+      tag.activeItems[i]->OnUpdate(value, quality, time);
+    }
   }
 
   void RunNextCallHook() {
