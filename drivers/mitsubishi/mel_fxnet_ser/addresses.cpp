@@ -1,7 +1,10 @@
 #include "drivers/mitsubishi/mel_fxnet_ser/addresses.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/mitsubishi/mel_fxnet_ser/models.h"
@@ -18,6 +21,11 @@ constexpr std::int32_t kSpecialRelayBitBlock = 224;
 constexpr std::int32_t kCounterBitBlock = 232;
 constexpr std::int32_t kHighSpeedFirst = 235;
 constexpr std::int32_t kHighSpeedLast = 254;
+
+// The devices by the names typed in addresses, the two-letter ones before the letters they
+// start with; M8000 up and D8000 up are M and D.
+constexpr FxDevice kTypedDevices[] = {FxDevice::TS, FxDevice::CS, FxDevice::X, FxDevice::Y, FxDevice::M,
+                                      FxDevice::S,  FxDevice::T,  FxDevice::C, FxDevice::D};
 
 bool IsShortOrWord(DATATYPE t) { return t == DATATYPE_SHORT || t == DATATYPE_WORD; }
 bool IsWide(DATATYPE t) { return t == DATATYPE_LONG || t == DATATYPE_DWORD || t == DATATYPE_FLOAT; }
@@ -46,38 +54,12 @@ std::optional<std::int32_t> OctalDigits(kit::TextCursor& cursor) {
 std::optional<Parsed> Parse(std::u16string_view upper, bool open) {
   kit::TextCursor cursor(upper);
   Parsed parsed;
-  if (cursor.TakeKeyword(u"TS")) {
-    parsed.device = FxDevice::TS;
-  } else if (cursor.TakeKeyword(u"CS")) {
-    parsed.device = FxDevice::CS;
-  } else {
-    switch (cursor.Peek()) {
-      case u'X':
-        parsed.device = FxDevice::X;
-        break;
-      case u'Y':
-        parsed.device = FxDevice::Y;
-        break;
-      case u'M':
-        parsed.device = FxDevice::M;
-        break;
-      case u'S':
-        parsed.device = FxDevice::S;
-        break;
-      case u'T':
-        parsed.device = FxDevice::T;
-        break;
-      case u'C':
-        parsed.device = FxDevice::C;
-        break;
-      case u'D':
-        parsed.device = FxDevice::D;
-        break;
-      default:
-        return std::nullopt;
-    }
-    cursor.Advance();
-  }
+  const auto typed = std::find_if(std::begin(kTypedDevices), std::end(kTypedDevices), [&](FxDevice d) {
+    const std::string_view name = FxDeviceAt(d).name;
+    return cursor.TakeKeyword(std::u16string(name.begin(), name.end()));
+  });
+  if (typed == std::end(kTypedDevices)) return std::nullopt;
+  parsed.device = *typed;
   if (parsed.device == FxDevice::X || parsed.device == FxDevice::Y) {
     const auto octal = OctalDigits(cursor);
     if (!octal || !cursor.AtEnd()) return std::nullopt;

@@ -4,8 +4,14 @@
 #include <cstring>
 #include <string_view>
 
+#include "tests/sim/melsec/computer_link_text.h"
+
 namespace nx::sim {
 namespace {
+
+using computer_link::AppendHex;
+using computer_link::Number;
+using computer_link::Sum;
 
 constexpr std::uint8_t kStx = 0x02;
 constexpr std::uint8_t kEtx = 0x03;
@@ -20,35 +26,6 @@ constexpr std::size_t kPointsAt = 13;
 constexpr std::size_t kDataAt = 15;
 constexpr std::uint32_t kDefaultHighest = 9999;
 constexpr std::uint32_t kFirstLongCounter = 200;
-
-int HexValue(std::uint8_t c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::optional<std::uint32_t> Number(std::span<const std::uint8_t> text, int base) {
-  if (text.empty()) return std::nullopt;
-  std::uint32_t value = 0;
-  for (const std::uint8_t c : text) {
-    const int digit = HexValue(c);
-    if (digit < 0 || digit >= base) return std::nullopt;
-    value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
-  }
-  return value;
-}
-
-void AppendHex(Bytes& bytes, std::uint32_t value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*X", digits, static_cast<unsigned>(value));
-  bytes.insert(bytes.end(), text, text + std::strlen(text));
-}
-
-std::uint8_t Sum(std::span<const std::uint8_t> bytes) {
-  std::uint8_t sum = 0;
-  for (const std::uint8_t b : bytes) sum = static_cast<std::uint8_t>(sum + b);
-  return sum;
-}
 
 bool IsBitDevice(std::string_view device) {
   return device == "X" || device == "Y" || device == "M" || device == "S" || device == "TS" || device == "CS";
