@@ -1,5 +1,5 @@
-// The ASCII of the simulated MELSEC computer links: hexadecimal and decimal numbers as the
-// frames write them, and their 8-bit sum check.
+// The ASCII of the simulated MELSEC computer links: the control codes, hexadecimal and decimal
+// numbers as the frames write them, and their 8-bit sum check.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,12 @@
 #include "tests/sim/codec.h"
 
 namespace nx::sim::computer_link {
+
+inline constexpr std::uint8_t kStx = 0x02;
+inline constexpr std::uint8_t kEtx = 0x03;
+inline constexpr std::uint8_t kEnq = 0x05;
+inline constexpr std::uint8_t kAck = 0x06;
+inline constexpr std::uint8_t kNak = 0x15;
 
 // The value of an upper-case hexadecimal digit, or -1.
 inline int HexValue(std::uint8_t c) {

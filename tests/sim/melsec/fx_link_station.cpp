@@ -9,15 +9,8 @@
 namespace nx::sim {
 namespace {
 
-using computer_link::AppendHex;
-using computer_link::Number;
-using computer_link::Sum;
+using namespace computer_link;
 
-constexpr std::uint8_t kStx = 0x02;
-constexpr std::uint8_t kEtx = 0x03;
-constexpr std::uint8_t kEnq = 0x05;
-constexpr std::uint8_t kAck = 0x06;
-constexpr std::uint8_t kNak = 0x15;
 constexpr std::uint8_t kIllegalAddress = 0x06;
 constexpr std::uint8_t kChatterByte = 0x7F;
 constexpr std::uint32_t kBitsPerWord = 16;

@@ -11,16 +11,9 @@
 namespace nx::sim {
 namespace {
 
-using computer_link::AppendHex;
-using computer_link::Number;
-using computer_link::Sum;
+using namespace computer_link;
 
-constexpr std::uint8_t kStx = 0x02;
-constexpr std::uint8_t kEtx = 0x03;
-constexpr std::uint8_t kEnq = 0x05;
-constexpr std::uint8_t kAck = 0x06;
 constexpr std::uint8_t kDle = 0x10;
-constexpr std::uint8_t kNak = 0x15;
 constexpr std::uint16_t kIllegalAddressNak = 0x06;
 constexpr std::uint16_t kIllegalAddressEnd = 0x4031;
 constexpr std::uint16_t kPcNumberEnd = 0x4B00;
