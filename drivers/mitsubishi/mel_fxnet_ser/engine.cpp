@@ -30,7 +30,6 @@ constexpr kit::WordOrder kBlockOrder{.highByteFirst = false, .lowWordFirst = tru
 constexpr std::uint8_t kPcNumber = 0xFF;
 constexpr std::uint8_t kNakTryAgain = 0x02;
 constexpr std::uint8_t kNakIllegalAddress = 0x06;
-constexpr int kFx3u = 5;
 
 std::string Hex2(std::uint8_t value) {
   char text[4];
@@ -105,7 +104,7 @@ kit::SerialClient::Taken CFxNetChannel::Start(CScanTag* record, const std::vecto
 // After the last attempt; an FX3U's port is closed, so that the next request opens it again.
 void CFxNetChannel::OnTimedOut(kit::SerialMaster&) {
   kit::FailRequest(m_record);
-  if (m_record != nullptr && FxNetFieldsOf(*m_record).model == kFx3u) m_port.Close();
+  if (m_record != nullptr && FxNetController(FxNetFieldsOf(*m_record).model) == FxController::FX3U) m_port.Close();
   End();
 }
 
