@@ -38,7 +38,7 @@ std::u16string WithoutBlanks(std::u16string_view text, Blanks blanks) {
 }
 
 int DigitValue(char16_t c, const NumberRules& rules) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'0' && c <= u'9') return static_cast<unsigned>(c - u'0') < rules.base ? c - u'0' : -1;
   if (rules.base != 16) return -1;
   if (c >= u'A' && c <= u'F') return c - u'A' + 10;
   if (rules.lowerCaseHex && c >= u'a' && c <= u'f') return c - u'a' + 10;

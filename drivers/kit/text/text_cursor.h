@@ -34,7 +34,7 @@ std::u16string WithoutBlanks(std::u16string_view text, Blanks blanks = Blanks::S
 bool HasControlCharacter(std::u16string_view text);
 
 struct NumberRules {
-  unsigned base = 10;              // 10 or 16
+  unsigned base = 10;              // 8, 10 or 16
   std::uint64_t cap = UINT32_MAX;  // a larger number reads as the cap (at most UINT64_MAX / 16 - 16)
   std::size_t maxDigits = 0;       // more digits fail the number; 0: any count
   bool lowerCaseHex = false;       // 'a' to 'f' are digits too

@@ -50,6 +50,8 @@ TEST(TextCursor, ReadsNumbersByBaseWithinTheirLimits) {
       {u"1Af", {.base = 16}, 0x1A, 2},
       {u"1Af", {.base = 16, .lowerCaseHex = true}, 0x1AF, 3},
       {u"1A", {.base = 10}, 1, 1},
+      {u"178", {.base = 8}, 017, 2},
+      {u"8", {.base = 8}, std::nullopt, 0},
       {u"99999999999999999999999", {}, UINT32_MAX, 23},
       {u"70000", {.cap = 65537}, 65537, 5},
       {u"255", {.maxDigits = 3}, 255, 3},

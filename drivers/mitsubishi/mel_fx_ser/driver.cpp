@@ -1,0 +1,107 @@
+// The FX programming-port driver: its hooks, information block and slot table. Wiring only:
+// the address check, models and the channel engine live beside it.
+#include <algorithm>
+#include <optional>
+
+#include "common/contract/device.h"
+#include "common/contract/tag.h"
+#include "drivers/mitsubishi/mel_fx_ser/addresses.h"
+#include "drivers/mitsubishi/mel_fx_ser/engine.h"
+#include "drivers/mitsubishi/mel_fx_ser/models.h"
+#include "drivers/mitsubishi/mel_fx_ser/strings.h"
+#include "drivers/mitsubishi/mel_fx_ser/tag_fields.h"
+#include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/driver_description.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/entry_points.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
+#include "platform/mfc/cstring_view.h"
+
+namespace {
+
+using namespace nx::mitsubishi;
+using namespace nx::mitsubishi::fx_ser;
+
+FxOptions g_options;
+CDriverChannelTable<CFxChannel> g_channels;
+
+// The framework's default without driver pages, with modem lines, timing, the encapsulation
+// port and device properties in XML.
+constexpr DWORD kDriverFlags = kDriverFlagModemLines | kDriverFlagTiming | kDriverFlagEncapsulation |
+                               kDriverFlagDevicePropertiesXml | kDriverFlagAutoDemotion;
+static_assert(kDriverFlags ==
+              ((kDriverFlagAutoDemotion & ~(kDriverFlagDeviceProperties | kDriverFlagChannelProperties)) | 0x82101));
+
+std::optional<FxController> ControllerOf(CDevice* device) {
+  if (device == nullptr || device->GetModel() == nullptr) return std::nullopt;
+  return FxControllerOf(FxModelIndex(device->GetModel()));
+}
+
+// The check of an address for the device's model; a device of none of the models has no
+// addresses.
+int Check(CDevice* device, const CString& text, int& dataType, int& access, FxAddress& address) {
+  const auto controller = ControllerOf(device);
+  if (!controller) return kAddressModelNotServed;
+  return CheckFxAddress(*controller, ViewOf(text), dataType, access, address);
+}
+
+}  // namespace
+
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"Mitsubishi FX", u"Mitsubishi FX Programming Port Driver", u"mel_fx_ser"),
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3208, .familyId = 20},
+    .port = {.interfaceType = kInterfaceFrameworkPort,
+             .maxChannels = 100,
+             .defaultComParams = {.nPort = 1,
+                                  .dwBaudRate = 9600,
+                                  .nDataBits = 7,
+                                  .cParity = 'E',
+                                  .nStopBits = 1,
+                                  .dwUseModem = 0,
+                                  .dwFlowControl = kFlowRtsAlways,
+                                  .dwReportErrors = 0}},
+    .flags = kDriverFlags,
+    .models = {.count = kModelCount,
+               .index = [](const WCHAR* name) { return name != nullptr ? FxModelIndex(name) : -1; },
+               .fill = FillFxModelInfo},
+    .channels = &g_channels};
+
+void drv_Start() {
+  const auto update = static_cast<int>(FwReadRegistryDword(u"UpdateMemMapOnWriteComplete", 0));
+  g_options.updateMemMapOnWriteComplete = std::clamp(update, 0, 1) == 1;
+}
+
+int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
+  return g_channels.Create(context, channel, g_options);
+}
+
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
+  FxAddress parsed;
+  const int code = Check(device, address, dataType, access, parsed);
+  if (code == kAddressValid) address = CString(FxCanonicalForm(parsed).c_str());
+  return code;
+}
+
+int drv_ParseTagAddress(CScanTag* record) {
+  CDevice* device = record->device;
+  int dataType = record->dataType;
+  int access = record->access;
+  const CString address(record->tag->GetAddress());
+  FxAddress parsed;
+  if (Check(device, address, dataType, access, parsed) != kAddressValid) {
+    LogTagAddressNotValid(*record, address);
+    return 0;
+  }
+  record->dataType = static_cast<DATATYPE>(dataType);
+  PlaceFxTag(*record, parsed, device != nullptr ? device->GetDriverNum() : kNoDriverNumber);
+  return 1;
+}
+
+void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
+void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
+void drv_ReceiveByte(int slot, BYTE byte, DWORD pending) { g_channels.ReceiveByte(slot, byte, pending); }
+void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
+// The driver generates no tags.
+void drv_AutoGenerateTagDatabase(int, CDevice*) {}
