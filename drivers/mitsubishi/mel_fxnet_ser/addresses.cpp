@@ -37,20 +37,6 @@ struct Parsed {
   bool longSuffix = false;
 };
 
-// One to three octal digits.
-std::optional<std::int32_t> OctalDigits(kit::TextCursor& cursor) {
-  std::int32_t value = 0;
-  std::size_t count = 0;
-  while (!cursor.AtEnd() && cursor.Peek() >= u'0' && cursor.Peek() <= u'9') {
-    const int digit = cursor.Peek() - u'0';
-    if (digit >= 8 || ++count > 3) return std::nullopt;
-    value = value * 8 + digit;
-    cursor.Advance();
-  }
-  if (count == 0) return std::nullopt;
-  return value;
-}
-
 std::optional<Parsed> Parse(std::u16string_view upper, bool open) {
   kit::TextCursor cursor(upper);
   Parsed parsed;
@@ -61,9 +47,9 @@ std::optional<Parsed> Parse(std::u16string_view upper, bool open) {
   if (typed == std::end(kTypedDevices)) return std::nullopt;
   parsed.device = *typed;
   if (parsed.device == FxDevice::X || parsed.device == FxDevice::Y) {
-    const auto octal = OctalDigits(cursor);
+    const auto octal = cursor.Number({.base = 8, .maxDigits = 3});
     if (!octal || !cursor.AtEnd()) return std::nullopt;
-    parsed.number = *octal;
+    parsed.number = static_cast<std::int32_t>(*octal);
     return parsed;
   }
   if (parsed.device == FxDevice::S) {

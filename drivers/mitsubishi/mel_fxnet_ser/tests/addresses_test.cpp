@@ -31,6 +31,7 @@ TEST(FxNetAddresses, CodesTypesAndCanonicalText) {
       {u"FX2N", u"X400", DATATYPE_DEFAULT, -1, kFxNetOutOfRange},
       {u"FX2N", u"X8", DATATYPE_DEFAULT, -1, kFxNetSyntax},
       {u"FX2N", u"X0017", DATATYPE_DEFAULT, -1, kFxNetSyntax},
+      {u"FX2N", u"X18", DATATYPE_DEFAULT, -1, kFxNetSyntax},
       {u"FX2N", u"X17 ", DATATYPE_DEFAULT, -1, kFxNetSyntax},
       {u"FX2N", u"Y10", DATATYPE_WORD, -1, kFxNetTypeNotValid},
       {u"FX2N", u"C199", DATATYPE_DEFAULT, -1, kFxNetValid, DATATYPE_WORD, u"C199"},
