@@ -44,6 +44,10 @@ CString Wide(const std::string& text) { return CString(std::u16string(text.begin
 CFxNetChannel::CFxNetChannel(CChannelContext* context, CChannel*, const FxNetOptions& options)
     : m_context(context), m_options(options), m_port(context), m_master(m_port, *this, *this, kRules) {}
 
+CFxNetChannel::~CFxNetChannel() {
+  if (m_record != nullptr) FwReleaseRequest(m_record);
+}
+
 namespace {
 
 // A tag's value from its data: a bit of the 16-bit word (of the byte in a bit-offset block),

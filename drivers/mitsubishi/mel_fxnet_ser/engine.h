@@ -32,6 +32,8 @@ struct FxNetOptions {
 class CFxNetChannel final : private kit::SerialClient, private kit::SerialReceiver {
  public:
   CFxNetChannel(CChannelContext* context, CChannel* channel, const FxNetOptions& options);
+  // A request still in progress goes back to the framework.
+  ~CFxNetChannel() override;
   CFxNetChannel(const CFxNetChannel&) = delete;
   CFxNetChannel& operator=(const CFxNetChannel&) = delete;
 

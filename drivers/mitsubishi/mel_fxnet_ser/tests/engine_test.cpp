@@ -308,6 +308,18 @@ TEST_F(FxNetEngineTest, AnFx3uThatStopsAnsweringHasItsPortClosedAfterTheLastAtte
   }
 }
 
+// A write still awaiting its answer when the channel goes fails rather than being lost.
+TEST_F(FxNetEngineTest, AWriteInProgressWhenTheChannelGoesFails) {
+  Begin(u"FX2N");
+  sim_.SetPlan(sim::FaultPlan{}.From(1, {.kind = FaultKind::Silent}));
+  FakeTag& tag = Tag(u"D5", DATATYPE_WORD, false);
+  ASSERT_TRUE(Write(tag, Number(VT_R8, 9)));
+  ASSERT_TRUE(RunUntil([&] { return sim_.Requests() == 1; }));
+  host_->StopChannel(*channel_);
+  ASSERT_EQ(tag.writes.Count(), 1u);
+  EXPECT_EQ(tag.writes.Events().front().result, 0);
+}
+
 TEST_F(FxNetEngineTest, AStalledTickCountsAHundredMilliseconds) {
   Begin(u"FX2N");
   sim_.SetPlan(sim::FaultPlan{}.From(1, {.kind = FaultKind::Silent}));
