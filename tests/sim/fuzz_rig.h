@@ -74,8 +74,9 @@ class ReceivePathRig {
   // A tag of `device`, added to the driver and (when `scanned`) scanned; its records and its
   // device's are dropped with the host's.
   driver_test::FakeTag& AddTag(driver_test::FakeDevice& device, const WCHAR* address, DATATYPE type, bool scanned,
-                               DWORD scanRateMs = 10) {
+                               DWORD scanRateMs = 10, int readWrite = 1) {
     driver_test::FakeTag& tag = device.AddTag(address, address, type, scanRateMs);
+    tag.readWrite = readWrite;
     m_host->AddTag(tag);
     if (scanned) m_host->StartScan(tag);
     m_tags.push_back(&tag);

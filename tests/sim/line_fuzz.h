@@ -28,6 +28,7 @@ struct LineFuzzTag {
   int device = 0;  // the index in LineFuzzLayout::devices
   const WCHAR* address = nullptr;
   DATATYPE type = DATATYPE_WORD;
+  bool readOnly = false;  // added without write access (inputs, contacts)
 };
 
 struct LineFuzzLayout {
@@ -53,7 +54,9 @@ class LineFuzz {
         devices.push_back(&added);
       }
       rig.Host().StartChannel(channel);
-      for (const LineFuzzTag& tag : m_layout.scanned) rig.AddTag(*devices.at(tag.device), tag.address, tag.type, true);
+      for (const LineFuzzTag& tag : m_layout.scanned) {
+        rig.AddTag(*devices.at(tag.device), tag.address, tag.type, true, 10, tag.readOnly ? 0 : 1);
+      }
       const LineFuzzTag& written = m_layout.written;
       m_written = &rig.AddTag(*devices.at(written.device), written.address, written.type, false);
       m_written->readWrite = 1;

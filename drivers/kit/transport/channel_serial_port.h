@@ -18,10 +18,12 @@ class ChannelSerialPort final : public SerialPort {
   std::uint32_t RequestBreak(std::uint32_t characters) override;
   void Close() override;
   bool Refused() const override { return m_refused; }
+  bool TakenWhole() const override { return m_takenWhole; }
 
  private:
   CChannelContext* const m_context;
   bool m_refused = false;
+  bool m_takenWhole = true;
 };
 
 }  // namespace nx::kit

@@ -62,6 +62,7 @@ void SerialMaster::Begin(const SerialTransaction& transaction) {
   m_delayLeft = transaction.delayMs;
   m_elapsed = 0;
   m_retryDue = false;
+  m_offering = false;
   ReloadRts();
 }
 
@@ -77,6 +78,7 @@ void SerialMaster::ReloadRts() {
 bool SerialMaster::SetFrame(std::span<const std::uint8_t> frame, const SerialStep& step) {
   m_step = step;
   m_refusals = 0;
+  m_offering = false;
   if (step.attempts > 0) m_attempts = RequestAttempts(SendsOf(step.attempts, m_rules.attempts));
   m_delayLeft = SaturatingAdd(m_delayLeft, step.delayMs);
   m_breakAsked = step.breakCharacters > 0 && step.delayAfterBreak;
@@ -174,6 +176,7 @@ void SerialMaster::Tick(std::uint32_t elapsedMs) {
     m_port.Close();
     m_portClosed = true;
   }
+  if (OfferTimedOut(counted)) return;
   Send();
 }
 
@@ -254,6 +257,7 @@ bool SerialMaster::SendQueuedLinkBytes(std::uint32_t elapsedMs) {
 }
 
 void SerialMaster::Send() {
+  const std::uint32_t offeredFor = m_elapsed;
   m_rtsDropLeft = static_cast<long>(m_transaction.rtsDropMs);
   m_rtsDropDue = m_transaction.rtsManual;
   m_rtsRaised = false;
@@ -284,7 +288,7 @@ void SerialMaster::Send() {
   if (NoReply()) {
     m_state = State::Ready;
     m_port.Send(Frame(), SendWaits(), m_transaction.device);
-    if (SendRefused()) return;
+    if (SendRefused() || OfferedAgain(offeredFor)) return;
     m_client.OnSentWithoutReply(*this);
     return;
   }
@@ -293,7 +297,30 @@ void SerialMaster::Send() {
   m_receiver.Listen();
   if (m_frameLength == 0) return;
   m_port.Send(Frame(), SendWaits(), m_transaction.device);
-  if (SendRefused()) --m_unanswered;
+  if (SendRefused() || OfferedAgain(offeredFor)) --m_unanswered;
+}
+
+// Where the step offers a frame again until its time-out: one the port did not take whole goes
+// again on the next tick, the time-out counting on from its first offer.
+bool SerialMaster::OfferedAgain(std::uint32_t offeredForMs) {
+  if (!m_step.offeredUntilTimeout || m_port.TakenWhole()) {
+    m_offering = false;
+    return false;
+  }
+  m_elapsed = m_offering ? offeredForMs : 0;
+  m_offering = true;
+  m_state = State::Ready;
+  return true;
+}
+
+// A frame offered again whose time-out has run out: the attempt is spent.
+bool SerialMaster::OfferTimedOut(std::uint32_t counted) {
+  if (!m_offering) return false;
+  m_elapsed = SaturatingAdd(m_elapsed, counted);
+  if (m_elapsed <= TimeoutMs()) return false;
+  m_offering = false;
+  Timeout();
+  return true;
 }
 
 // Where the step counts refusals: a frame the port refused goes again on the next tick, the

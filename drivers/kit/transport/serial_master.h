@@ -42,6 +42,9 @@ class SerialPort {
   // Whether the port refused the frame last handed to Send (the framework's port refuses a
   // direct send while a break is still pending or another transmission is queued).
   virtual bool Refused() const { return false; }
+  // Whether the port took the whole frame last handed to Send (the framework's port takes what
+  // its queue has room for and says how much).
+  virtual bool TakenWhole() const { return !Refused(); }
   virtual void SetRts(bool raised) = 0;
   // The time one character takes on the line at its settings, ms.
   virtual double CharacterTimeMs() = 0;
@@ -202,6 +205,10 @@ struct SerialStep {
   // refusals in a row stay below this; the last one fails the request (OnTimedOut). 0: a
   // refusal goes unnoticed.
   int refusedSends = 0;
+  // A frame the port does not take whole is offered again, whole, on every tick; the step's
+  // time-out counts from the first offer and its end spends an attempt, as a reply that never
+  // came would.
+  bool offeredUntilTimeout = false;
 };
 
 class SerialMaster {
@@ -265,6 +272,8 @@ class SerialMaster {
   bool SendQueuedLinkBytes(std::uint32_t elapsedMs);
   void Send();
   bool SendRefused();
+  bool OfferedAgain(std::uint32_t offeredForMs);
+  bool OfferTimedOut(std::uint32_t counted);
   void WaitForReply(std::uint32_t elapsedMs);
   void Timeout();
   bool WaitForQuietLine(std::uint32_t counted);
@@ -293,6 +302,7 @@ class SerialMaster {
   bool m_portClosed = false;  // closed for this transaction (`reopenPort`)
   bool m_breakAsked = false;  // the step's break was asked for as it was set
   int m_refusals = 0;         // the step's frame refused by the port, in a row
+  bool m_offering = false;    // the step's frame was not taken whole and is offered again
 
   // One character at a time, and the echo of what went.
   std::size_t m_charactersSent = 0;

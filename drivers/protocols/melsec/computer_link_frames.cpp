@@ -41,6 +41,9 @@ std::string ComputerLinkHeadDevice(std::string_view code, std::uint32_t number, 
     case HeadNumber::Decimal:
       format = extended ? "%06u" : "%04u";
       break;
+    case HeadNumber::Octal:
+      format = "%04o";
+      break;
   }
   char digits[16];
   std::snprintf(digits, sizeof digits, format, static_cast<unsigned>(number));
@@ -122,6 +125,11 @@ bool ComputerLinkAnswerAssembler::TakeData(std::uint8_t byte) {
     m_bitCount = 0;
   }
   return false;
+}
+
+bool ComputerLinkAnswerAssembler::Opens(std::uint8_t byte) const {
+  if (m_state != State::WaitAck && m_state != State::WaitStx) return false;
+  return byte == kNak || byte == (m_write ? kAck : kStx);
 }
 
 bool ComputerLinkAnswerAssembler::Take(std::uint8_t byte) {

@@ -25,6 +25,7 @@ enum class HeadNumber : std::uint8_t {
   Hex,        // X, Y, B, W: "%04X", extended "%06X"
   TwoLetter,  // TS, TC, CS, CC, TN, CN: "%03d", extended "%05d"
   Decimal,    // the others: "%04d", extended "%06d"
+  Octal,      // X and Y of the FX series: "%04o"
 };
 
 // The head device: the device's ASCII code and its number (a bit number for bit devices).
@@ -55,6 +56,9 @@ class ComputerLinkAnswerAssembler {
   void Listen(bool write, bool bitUnits);
   // True when the answer is whole.
   bool Take(std::uint8_t byte);
+  // Whether `byte` opens the answer awaited (ACK or STX, or NAK), while none has opened yet;
+  // false once one has.
+  bool Opens(std::uint8_t byte) const;
 
   bool Nak() const { return m_nak; }
   std::uint8_t ErrorCode() const { return m_errorCode; }
@@ -67,6 +71,8 @@ class ComputerLinkAnswerAssembler {
   std::size_t DataCharacters() const { return m_dataCharacters; }
   // The data as the block holds it: little-endian words.
   std::vector<std::uint8_t> Data() const;
+  // The data characters as they came (an answer in bit units: its packed words).
+  std::span<const std::uint8_t> Characters() const { return m_data; }
 
  private:
   enum class State : std::uint8_t {

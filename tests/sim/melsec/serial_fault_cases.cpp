@@ -2,11 +2,7 @@
 
 namespace nx::sim {
 
-std::vector<FaultCase> MelsecSerialFaultCases(MelsecSerialPlc::Series series) {
-  // NAK 10h (A), or end code C059h (Q): a refusal that fails the read.
-  const Fault error{.kind = FaultKind::OwnFault,
-                    .value = series == MelsecSerialPlc::Series::A ? std::uint8_t{0x10} : std::uint8_t{4},
-                    .custom = MelsecSerialPlc::kErrorFault};
+std::vector<FaultCase> MelsecLineFaultCases() {
   return {
       {"silent", {{.kind = FaultKind::Silent}}, 3},
       {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
@@ -17,9 +13,18 @@ std::vector<FaultCase> MelsecSerialFaultCases(MelsecSerialPlc::Series series) {
       {"bad check", {{.kind = FaultKind::BadCheck}}},
       {"another station", {{.kind = FaultKind::OtherStation}}},
       {"noise before", {{.kind = FaultKind::NoiseBefore}}},
-      {"an error answer", {error}},
       {"hung up mid-frame", {{.kind = FaultKind::HangUp}}},
   };
+}
+
+std::vector<FaultCase> MelsecSerialFaultCases(MelsecSerialPlc::Series series) {
+  // NAK 10h (A), or end code C059h (Q): a refusal that fails the read.
+  const Fault error{.kind = FaultKind::OwnFault,
+                    .value = series == MelsecSerialPlc::Series::A ? std::uint8_t{0x10} : std::uint8_t{4},
+                    .custom = MelsecSerialPlc::kErrorFault};
+  std::vector<FaultCase> cases = MelsecLineFaultCases();
+  cases.push_back({"an error answer", {error}});
+  return cases;
 }
 
 }  // namespace nx::sim

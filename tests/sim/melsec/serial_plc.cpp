@@ -6,15 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "tests/sim/melsec/computer_link_text.h"
+
 namespace nx::sim {
 namespace {
 
-constexpr std::uint8_t kStx = 0x02;
-constexpr std::uint8_t kEtx = 0x03;
-constexpr std::uint8_t kEnq = 0x05;
-constexpr std::uint8_t kAck = 0x06;
+using namespace computer_link;
+
 constexpr std::uint8_t kDle = 0x10;
-constexpr std::uint8_t kNak = 0x15;
 constexpr std::uint16_t kIllegalAddressNak = 0x06;
 constexpr std::uint16_t kIllegalAddressEnd = 0x4031;
 constexpr std::uint16_t kPcNumberEnd = 0x4B00;
@@ -61,34 +60,6 @@ const Device* ByCode(std::uint8_t code) {
     if (code == d.code) return &d;
   }
   return nullptr;
-}
-
-int HexValue(std::uint8_t c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::optional<std::uint32_t> Number(std::span<const std::uint8_t> text, int base) {
-  std::uint32_t value = 0;
-  for (const std::uint8_t c : text) {
-    const int digit = HexValue(c);
-    if (digit < 0 || digit >= base) return std::nullopt;
-    value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
-  }
-  return value;
-}
-
-void AppendHex(Bytes& bytes, std::uint32_t value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*X", digits, static_cast<unsigned>(value));
-  bytes.insert(bytes.end(), text, text + std::strlen(text));
-}
-
-std::uint8_t Sum(std::span<const std::uint8_t> bytes) {
-  std::uint8_t sum = 0;
-  for (const std::uint8_t b : bytes) sum = static_cast<std::uint8_t>(sum + b);
-  return sum;
 }
 
 bool Extended(std::string_view command) { return command[0] == 'Q' || command[0] == 'J'; }

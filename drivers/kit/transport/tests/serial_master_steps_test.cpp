@@ -1,7 +1,8 @@
 // The serial master's steps and per-protocol settings on a recording port: each step's own
 // time-out, delay, line break, character or piece pacing, echo and frames without reply; link
 // bytes from the receive path; a refused frame sent again; a frame the port refuses sent again
-// on the next tick; the resend delay; the port reopened
+// on the next tick; a frame the port takes in part offered again until its time-out; the resend
+// delay; the port reopened
 // for a device in error; the inter-byte gap; set-up steps with attempts of their own; the
 // meaning of attempts and the stalled-tick clamp. Frames are length-prefixed: the first byte is
 // the frame's whole length.
@@ -33,9 +34,16 @@ class StepPort final : public SerialPort {
       refused.push_back(now);
       return;
     }
+    m_takenWhole = takeShort <= 0;
+    if (!m_takenWhole) {
+      --takeShort;
+      partial.push_back({now, Bytes(frame.begin(), frame.begin() + 1)});
+      return;
+    }
     sent.push_back({now, Bytes(frame.begin(), frame.end())});
   }
   bool Refused() const override { return m_refused; }
+  bool TakenWhole() const override { return !m_refused && m_takenWhole; }
   void SetRts(bool raised) override { rts.push_back({now, Bytes{std::uint8_t(raised ? 1 : 0)}}); }
   double CharacterTimeMs() override { return 1.0; }
   std::uint32_t RequestBreak(std::uint32_t characters) override {
@@ -52,9 +60,12 @@ class StepPort final : public SerialPort {
   std::vector<std::uint32_t> closes;
   int refuse = 0;  // the next sends the port refuses
   std::vector<std::uint32_t> refused;
+  int takeShort = 0;  // the next sends of which the port takes the first byte only
+  std::vector<Sent> partial;
 
  private:
   bool m_refused = false;
+  bool m_takenWhole = true;
 };
 
 class LengthReceiver final : public SerialReceiver {
@@ -366,6 +377,52 @@ TEST_F(SerialMasterStepsTest, AFrameThePortRefusesGoesAgainOnTheNextTickUntilThe
   EXPECT_EQ(port_.refused.size(), 1u);
   EXPECT_TRUE(port_.sent.empty());
   EXPECT_EQ(client_.timedOut, 0);
+}
+
+// A frame the port takes in part goes again, whole, on each tick; the time-out counts from its
+// first offer, and when it runs out the attempt is spent as if no reply had come.
+TEST_F(SerialMasterStepsTest, AFrameThePortTakesInPartIsOfferedAgainUntilItsTimeout) {
+  client_.transaction.attempts = 2;
+  const SerialStep step{.offeredUntilTimeout = true};
+  port_.takeShort = 3;
+  client_.requests = {{{.frame = {2, 1}, .step = step}}};
+  RunUntil(50);
+  ASSERT_EQ(port_.partial.size(), 3u);
+  EXPECT_EQ(port_.partial[1].at - port_.partial[0].at, 10u) << "again on the next tick";
+  ASSERT_EQ(port_.sent.size(), 1u) << "taken whole the fourth time";
+  RunUntil(SentAt(0) + 90);
+  EXPECT_EQ(client_.timedOut, 0) << "the reply's time-out counts from the frame taken whole";
+  Deliver({2, 0});
+  EXPECT_EQ(client_.completed, 1);
+
+  // Never taken whole: the first offer's time-out spends the first attempt, the second attempt
+  // offers it again from the start, and its time-out fails the request.
+  port_ = {};
+  port_.takeShort = 1000;
+  client_.requests = {{{.frame = {2, 1}, .step = step}}};
+  RunUntil(100);
+  const std::uint32_t first = port_.partial.front().at;
+  EXPECT_EQ(client_.timedOut, 0);
+  RunUntil(first + 120);
+  const std::size_t offers = port_.partial.size();
+  EXPECT_GE(offers, 10u);
+  EXPECT_EQ(client_.timedOut, 0) << "an attempt left";
+  RunUntil(first + 1000);
+  EXPECT_EQ(client_.timedOut, 1);
+  EXPECT_GT(port_.partial.size(), offers) << "offered again on the second attempt";
+  EXPECT_TRUE(port_.sent.empty());
+
+  // Without the rule a frame taken in part counts as sent.
+  port_ = {};
+  port_.takeShort = 1;
+  client_.timedOut = 0;
+  client_.transaction.attempts = 1;
+  client_.requests = {{{.frame = {2, 1}}}};
+  RunUntil(50);
+  EXPECT_EQ(port_.partial.size(), 1u);
+  RunUntil(200);
+  EXPECT_EQ(client_.timedOut, 1) << "its reply awaited and timed out";
+  EXPECT_TRUE(port_.sent.empty());
 }
 
 TEST_F(SerialMasterStepsTest, OneCharacterAtATimeAndTheTimeoutAfterTheLast) {

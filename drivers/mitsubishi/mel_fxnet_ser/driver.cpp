@@ -1,0 +1,103 @@
+// The FX Net driver: its hooks, information block and slot table. Wiring only: the address
+// check, models and the channel engine live beside it.
+#include <algorithm>
+
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "common/contract/model_info.h"
+#include "common/contract/tag.h"
+#include "drivers/mitsubishi/mel_fxnet_ser/addresses.h"
+#include "drivers/mitsubishi/mel_fxnet_ser/engine.h"
+#include "drivers/mitsubishi/mel_fxnet_ser/models.h"
+#include "drivers/mitsubishi/mel_fxnet_ser/strings.h"
+#include "drivers/mitsubishi/mel_fxnet_ser/tag_fields.h"
+#include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/driver_description.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/entry_points.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
+#include "platform/mfc/cstring_view.h"
+
+namespace {
+
+using namespace nx::mitsubishi;
+
+CDriverChannelTable<CFxNetChannel> g_channels;
+FxNetOptions g_options;
+
+// The framework's default without driver pages, with modem lines, timing, the encapsulation
+// port and device properties in XML.
+constexpr DWORD kDriverFlags = kDriverFlagAutoDemotion | kDriverFlagModemLines | kDriverFlagTiming |
+                               kDriverFlagEncapsulation | kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == 0xC2101);
+
+int ModelOfDevice(CDevice* device) {
+  return device != nullptr && device->GetModel() != nullptr ? FxNetModelIndex(device->GetModel()) : -1;
+}
+
+}  // namespace
+
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"Mitsubishi FX Net", u"Mitsubishi FX Net Driver", u"mel_fxnet_ser"),
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3209, .familyId = 20},
+    .port = {.interfaceType = kInterfaceFrameworkPort,
+             .maxChannels = 100,
+             .defaultComParams = {.nPort = 1,
+                                  .dwBaudRate = 19200,
+                                  .nDataBits = 8,
+                                  .cParity = 'N',
+                                  .nStopBits = 1,
+                                  .dwUseModem = 0,
+                                  .dwFlowControl = 0,
+                                  .dwReportErrors = 0}},
+    .flags = kDriverFlags,
+    .models = {.count = kFxNetModelCount,
+               .index = [](const WCHAR* name) { return name != nullptr ? FxNetModelIndex(name) : -1; },
+               .fill = FillFxNetModelInfo},
+    .channels = &g_channels};
+
+// Read once: whether a write that is done goes into its block's data at once.
+void drv_Start() {
+  g_options.updateMemMapOnWriteComplete =
+      std::min<DWORD>(FwReadRegistryDword(u"UpdateMemMapOnWriteComplete", 0), 1) == 1;
+}
+
+int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
+  return g_channels.Create(context, channel, g_options);
+}
+
+int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
+  return IsValidFxNetStation(ViewOf(deviceId)) ? 1 : 0;
+}
+
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
+  FxNetAddress parsed;
+  const int code = CheckFxNetAddress(ModelOfDevice(device), ViewOf(address), dataType, access, parsed);
+  if (code == kFxNetValid) address = CString(FxNetCanonicalForm(parsed).c_str());
+  return code;
+}
+
+int drv_ParseTagAddress(CScanTag* record) {
+  CDevice* device = record->device;
+  int dataType = record->dataType;
+  int access = record->access;
+  const CString address(record->tag->GetAddress());
+  const int model = ModelOfDevice(device);
+  FxNetAddress parsed;
+  if (CheckFxNetAddress(model, ViewOf(address), dataType, access, parsed) != kFxNetValid) {
+    LogTagAddressNotValid(*record, address);
+    return 0;
+  }
+  record->dataType = static_cast<DATATYPE>(dataType);
+  PlaceFxNetTag(*record, parsed, model, device != nullptr ? device->GetDriverNum() : kFxNetNoDriverNumber);
+  return 1;
+}
+
+void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
+void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
+void drv_ReceiveByte(int slot, BYTE byte, DWORD pending) { g_channels.ReceiveByte(slot, byte, pending); }
+void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
+// The driver generates no tags.
+void drv_AutoGenerateTagDatabase(int, CDevice*) {}
