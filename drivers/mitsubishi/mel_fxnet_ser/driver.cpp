@@ -1,11 +1,11 @@
 // The FX Net driver: its hooks, information block and slot table. Wiring only: the address
 // check, models and the channel engine live beside it.
-#include <algorithm>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/settings/registry_switch.h"
 #include "drivers/mitsubishi/mel_fxnet_ser/addresses.h"
 #include "drivers/mitsubishi/mel_fxnet_ser/engine.h"
 #include "drivers/mitsubishi/mel_fxnet_ser/models.h"
@@ -59,10 +59,7 @@ constexpr DriverDescription kDriverDescription{
     .channels = &g_channels};
 
 // Read once: whether a write that is done goes into its block's data at once.
-void drv_Start() {
-  g_options.updateMemMapOnWriteComplete =
-      std::min<DWORD>(FwReadRegistryDword(u"UpdateMemMapOnWriteComplete", 0), 1) == 1;
-}
+void drv_Start() { g_options.updateMemMapOnWriteComplete = nx::kit::RegistrySwitch(u"UpdateMemMapOnWriteComplete", 0); }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
   return g_channels.Create(context, channel, g_options);
