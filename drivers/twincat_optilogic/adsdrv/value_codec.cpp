@@ -163,6 +163,19 @@ bool CheckElement(CScanTag& record, std::string_view typeName) {
   return true;
 }
 
+bool PlaceByteString(CScanTag& record, std::string_view arrayType) {
+  AdsTagFields& fields = TagFields<AdsTagFields>(record);
+  const std::optional<std::vector<Bounds>> dimensions = ArrayBounds(arrayType);
+  if (!dimensions || fields.index1 < dimensions->front().lower || fields.index1 > dimensions->front().upper) {
+    return false;
+  }
+  const long long position = static_cast<long long>(fields.index1) - dimensions->front().lower;
+  if (position + record.dataSize > fields.symbolSize) return false;
+  fields.elementPosition = static_cast<std::int32_t>(position);
+  fields.elementSize = static_cast<std::int32_t>(position + record.dataSize);
+  return true;
+}
+
 bool DecodeValue(CScanTag& record, std::span<const std::uint8_t> bytes) {
   const AdsTagFields& fields = TagFields<AdsTagFields>(record);
   const Window window = ValueWindow(record, fields);

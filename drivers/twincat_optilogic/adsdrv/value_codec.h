@@ -25,6 +25,10 @@ int ElementByteCount(const CScanTag& record);
 // type; on success the element's position and end are set in the tag's fields.
 bool CheckElement(CScanTag& record, std::string_view typeName);
 
+// A String tag over an array of 8-bit elements: the string starts at the element of the tag's
+// first index and takes the tag's length; false when it does not lie within the array.
+bool PlaceByteString(CScanTag& record, std::string_view arrayType);
+
 // The controller's bytes of the symbol (from its first byte) into the tag's read value;
 // fewer bytes than the tag's element leave the value as it was and return false.
 bool DecodeValue(CScanTag& record, std::span<const std::uint8_t> bytes);

@@ -119,6 +119,42 @@ std::size_t AdsTarget::OpenHandles() const {
   return m_handles.size();
 }
 
+bool AdsTarget::RemoveSymbol(std::string_view name) {
+  std::lock_guard lock(m_mutex);
+  const auto found = std::ranges::find_if(m_symbols, [&](const Symbol& s) { return Upper(s.name) == Upper(name); });
+  if (found == m_symbols.end()) return false;
+  const auto index = static_cast<std::size_t>(found - m_symbols.begin());
+  m_symbols.erase(found);
+  std::erase_if(m_handles, [&](const auto& handle) { return handle.second == index; });
+  for (auto& [handle, symbol] : m_handles) {
+    if (symbol > index) --symbol;
+  }
+  return true;
+}
+
+void AdsTarget::RefuseHandles(std::uint32_t error) {
+  std::lock_guard lock(m_mutex);
+  m_handleRefusal = error;
+}
+
+std::size_t AdsTarget::Requests(std::uint32_t group) const {
+  std::lock_guard lock(m_mutex);
+  const auto found = m_requests.find(group);
+  return found != m_requests.end() ? found->second : 0;
+}
+
+std::size_t AdsTarget::SubRequests(std::uint32_t group) const {
+  std::lock_guard lock(m_mutex);
+  const auto found = m_subRequests.find(group);
+  return found != m_subRequests.end() ? found->second : 0;
+}
+
+void AdsTarget::ClearCounts() {
+  std::lock_guard lock(m_mutex);
+  m_requests.clear();
+  m_subRequests.clear();
+}
+
 std::size_t AdsTarget::RequestLength(std::span<const std::uint8_t> input) const {
   if (input.size() < kAmsTcpHeaderBytes) return 0;
   const std::optional<std::uint32_t> length = AmsTcpPacketLength(input);
@@ -139,6 +175,7 @@ Frames AdsTarget::Answer(std::span<const std::uint8_t> request) {
   if (check.cause == RequestCause::WrongLength) reply = {kErrorInvalidSize, {}, read};
   if (check.cause == RequestCause::Ok) {
     std::lock_guard lock(m_mutex);
+    ++m_requests[asked.group];
     switch (packet->header.command) {
       case kCommandRead:
         reply = Read(asked.group, asked.offset, asked.readLength);
@@ -227,6 +264,7 @@ AdsTarget::Reply AdsTarget::Sum(std::uint32_t group, std::uint32_t count, std::u
   std::vector<SumResult> results;
   for (std::size_t i = 0; i < request->subs.size(); ++i) {
     const SumSubRequest& sub = request->subs[i];
+    ++m_subRequests[sub.group];
     // A sum inside a sum is not served.
     Reply one{kErrorServiceNotSupported, {}, false};
     if (IsSum(sub.group)) {
@@ -243,6 +281,7 @@ AdsTarget::Reply AdsTarget::Sum(std::uint32_t group, std::uint32_t count, std::u
 
 AdsTarget::Reply AdsTarget::HandleByName(std::uint32_t length, std::span<const std::uint8_t> data) {
   if (length < 4) return {kErrorInvalidSize, {}, true};
+  if (m_handleRefusal != 0) return {m_handleRefusal, {}, true};
   const Symbol* found = SymbolNamed(data);
   if (found == nullptr) return {kErrorSymbolNotFound, {}, true};
   const std::uint32_t handle = m_nextHandle++;

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drivers/protocols/ads/ads_layouts.h"
@@ -59,6 +60,16 @@ class AdsTarget final : public Codec {
   Bytes Get(std::uint32_t group, std::uint32_t offset, std::size_t size) const;
   // Handles handed out and not released.
   std::size_t OpenHandles() const;
+  // The symbol goes from the program (its handles with it); false when there is none so named.
+  bool RemoveSymbol(std::string_view name);
+  // While not 0, every handle asked for by name is refused with this ADS error.
+  void RefuseHandles(std::uint32_t error);
+
+  // Requests served since the last ClearCounts: by the index group of the request (a sum command
+  // counts once, under its own group), and by the index group of each sum sub-request.
+  std::size_t Requests(std::uint32_t group) const;
+  std::size_t SubRequests(std::uint32_t group) const;
+  void ClearCounts();
 
   std::size_t RequestLength(std::span<const std::uint8_t> input) const override;
   Frames Answer(std::span<const std::uint8_t> request) override;
@@ -90,6 +101,9 @@ class AdsTarget final : public Codec {
   std::map<std::string, nx::ads::DataTypeEntry> m_dataTypes;  // by name, in byte order
   std::map<std::uint32_t, std::size_t> m_handles;             // handle -> symbol
   std::uint32_t m_nextHandle = 0x1000;
+  std::uint32_t m_handleRefusal = 0;
+  std::map<std::uint32_t, std::size_t> m_requests;     // by index group
+  std::map<std::uint32_t, std::size_t> m_subRequests;  // by the sub-request's index group
 };
 
 }  // namespace nx::sim::ads

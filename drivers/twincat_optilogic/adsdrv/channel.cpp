@@ -1,0 +1,144 @@
+#include "drivers/twincat_optilogic/adsdrv/channel.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "drivers/twincat_optilogic/adsdrv/ads_library.h"
+#include "drivers/twincat_optilogic/adsdrv/failure_codes.h"
+#include "drivers/twincat_optilogic/adsdrv/handle_registry.h"
+#include "drivers/twincat_optilogic/adsdrv/models.h"
+#include "drivers/twincat_optilogic/adsdrv/symbolic_cycle.h"
+#include "drivers/twincat_optilogic/adsdrv/tag_completion.h"
+#include "drivers/twincat_optilogic/adsdrv/tag_fields.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "platform/sync/tick_wait.h"
+
+namespace nx::adsdrv {
+namespace {
+
+constexpr DWORD kCyclePauseMs = 10;
+constexpr DWORD kJoinWithoutLimit = 0xFFFFFFFF;
+
+// The framework's request kinds.
+constexpr int kAnyRequest = 0;
+constexpr int kReadsOnly = 1;
+constexpr int kWritesOnly = 2;
+
+int ModelOf(CDevice& device) {
+  const WCHAR* name = device.GetModel();
+  return name != nullptr ? ModelIndex(name) : -1;
+}
+
+}  // namespace
+
+CAdsChannel::CAdsChannel(CChannelContext* context, CChannel* channel, const CAdsLibrary& library,
+                         CAdsHandleRegistry& registry, UnderTable underTable)
+    : m_context(context),
+      m_channel(channel),
+      m_library(library),
+      m_registry(registry),
+      m_underTable(std::move(underTable)) {
+  if (!m_thread.Start([this] { ThreadMain(); })) {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "device thread");
+  }
+}
+
+CAdsChannel::~CAdsChannel() {
+  m_running.store(false);
+  m_thread.Join(kJoinWithoutLimit);
+  m_cycle.GiveBack();
+  if (m_heldOver != nullptr) FwReleaseRequest(m_heldOver);
+}
+
+void CAdsChannel::UnderOwnSlot(const std::function<void()>& operation) {
+  m_underTable([&](CAdsChannel& inSlot) {
+    if (&inSlot == this) operation();
+  });
+}
+
+void CAdsChannel::ThreadMain() {
+  while (m_running.load()) {
+    bool collected = false;
+    UnderOwnSlot([&] { collected = CollectRequests(); });
+    if (collected) {
+      RunCycle();
+      UnderOwnSlot([&] { m_cycle.Apply(m_registry); });
+    }
+    sync::PauseOnTick(kCyclePauseMs);
+  }
+}
+
+bool CAdsChannel::CollectRequests() {
+  m_requests.clear();
+  m_device = nullptr;
+  bool more = true;
+  if (CScanTag* held = std::exchange(m_heldOver, nullptr)) {
+    if (held->device == nullptr) {
+      FailWithoutDevice(*held);
+      return false;
+    }
+    more = Place(held);
+  }
+  while (more) {
+    const int kind = m_device == nullptr ? kAnyRequest : m_writes ? kWritesOnly : kReadsOnly;
+    CScanTag* request = FwGetNextRequest(m_context, kind);
+    if (request == nullptr) break;
+    if (request->device == nullptr) {
+      FailWithoutDevice(*request);
+      continue;
+    }
+    more = Place(request);
+  }
+  m_cycle.Reset(m_requests, m_writes);
+  return m_device != nullptr;
+}
+
+void CAdsChannel::FailWithoutDevice(CScanTag& request) {
+  if (request.flags.writeRequest) {
+    ReportWriteFailure(request, kNoDevice, m_registry);
+  } else {
+    ReportReadFailure(request, kNoDevice, m_registry);
+  }
+}
+
+bool CAdsChannel::Place(CScanTag* request) {
+  const bool write = request->flags.writeRequest;
+  if (m_device == nullptr) {
+    PrepareDevice(*request->device);
+    m_writes = write;
+  } else if (request->device != m_device || write != m_writes) {
+    m_heldOver = request;
+    return false;
+  }
+  m_requests.push_back(request);
+  const int limit = m_model == kModelBcBx ? kFileCycleLimit : kSymbolicCycleLimit;
+  const int writeLimit = limit / std::max(m_channel != nullptr ? m_channel->GetMaxConsecutiveWrites() : 1, 1);
+  return static_cast<int>(m_requests.size()) < (m_writes ? writeLimit : limit);
+}
+
+void CAdsChannel::PrepareDevice(CDevice& device) {
+  m_device = &device;
+  m_model = ModelOf(device);
+  m_attempts = device.GetAttempts();
+  m_address = AmsAddressOf(device);
+  const int timeout = device.GetRequestTimeout();
+  const auto applied = m_appliedTimeouts.find(&device);
+  if ((applied == m_appliedTimeouts.end() || applied->second != timeout) && m_library.IsLoaded() &&
+      m_library.SetTimeout(timeout) == 0) {
+    m_appliedTimeouts[&device] = timeout;
+  }
+}
+
+void CAdsChannel::RunCycle() {
+  AdsTarget target{m_library, m_address, m_attempts, m_channel};
+  if (m_model == kModelTwinCatPlc) {
+    RunSymbolicCycle(target, m_cycle);
+    return;
+  }
+  m_cycle.FailOpen(m_library.IsLoaded() ? kRuntimeFileInvalid : kNotLoaded);
+}
+
+}  // namespace nx::adsdrv
