@@ -1,5 +1,7 @@
 #include "drivers/protocols/ads/ads_layouts.h"
 
+#include <algorithm>
+
 #include "platform/bytes/byte_reader.h"
 #include "platform/bytes/byte_writer.h"
 
@@ -31,6 +33,14 @@ bool ReadText(ByteReader& in, std::uint16_t length, std::string& text) {
 void PutEntryLength(AmsBytes& bytes, std::size_t start) {
   const auto length = static_cast<std::uint32_t>(bytes.size() - start);
   for (std::size_t i = 0; i < 4; ++i) bytes[start + i] = static_cast<std::uint8_t>(length >> (8 * i));
+}
+
+// An entry's own bytes: its length read and checked against the bytes there are.
+std::optional<std::span<const std::uint8_t>> EntryBytes(std::span<const std::uint8_t> bytes) {
+  ByteReader whole(bytes);
+  std::uint32_t length = 0;
+  if (!whole.u32le(length) || length < 4 || length > bytes.size()) return std::nullopt;
+  return bytes.subspan(0, length);
 }
 
 void AppendDataType(AmsBytes& bytes, const DataTypeEntry& type) {
@@ -157,10 +167,9 @@ AmsBytes SymbolEntryBytes(const SymbolEntry& symbol) {
 }
 
 std::optional<SymbolEntry> ParseSymbolEntry(std::span<const std::uint8_t> bytes) {
-  ByteReader whole(bytes);
-  std::uint32_t length = 0;
-  if (!whole.u32le(length) || length < 4 || length > bytes.size()) return std::nullopt;
-  ByteReader in(bytes.subspan(4, length - 4));
+  const std::optional<std::span<const std::uint8_t>> entry = EntryBytes(bytes);
+  if (!entry) return std::nullopt;
+  ByteReader in(entry->subspan(4));
   SymbolEntry symbol;
   std::uint16_t nameLength = 0;
   std::uint16_t typeLength = 0;
@@ -178,6 +187,61 @@ AmsBytes DataTypeEntryBytes(const DataTypeEntry& dataType) {
   AmsBytes bytes;
   AppendDataType(bytes, dataType);
   return bytes;
+}
+
+namespace {
+
+std::optional<DataTypeEntry> ParseDataType(std::span<const std::uint8_t> bytes, int depth) {
+  const std::optional<std::span<const std::uint8_t>> entry = EntryBytes(bytes);
+  if (!entry || depth > kMaxDataTypeNesting) return std::nullopt;
+  ByteReader in(entry->subspan(4));
+  DataTypeEntry type;
+  std::uint32_t unused = 0;
+  std::uint16_t nameLength = 0;
+  std::uint16_t typeLength = 0;
+  std::uint16_t commentLength = 0;
+  std::uint16_t dimensions = 0;
+  std::uint16_t members = 0;
+  if (!in.u32le(unused) || !in.u32le(unused) || !in.u32le(unused) || !in.u32le(type.size) || !in.u32le(type.offset) ||
+      !in.u32le(type.dataType) || !in.u32le(type.flags) || !in.u16le(nameLength) || !in.u16le(typeLength) ||
+      !in.u16le(commentLength) || !in.u16le(dimensions) || !in.u16le(members) || !ReadText(in, nameLength, type.name) ||
+      !ReadText(in, typeLength, type.type) || !ReadText(in, commentLength, type.comment) ||
+      in.remaining() < std::size_t{dimensions} * 8) {
+    return std::nullopt;
+  }
+  type.dimensions.resize(dimensions);
+  for (ArrayDimension& dimension : type.dimensions) {
+    in.i32le(dimension.lowerBound);
+    in.u32le(dimension.elements);
+  }
+  std::span<const std::uint8_t> rest = entry->subspan(entry->size() - in.remaining());
+  type.members.reserve(std::min<std::size_t>(members, rest.size() / 4));
+  for (std::uint16_t i = 0; i < members; ++i) {
+    std::optional<DataTypeEntry> member = ParseDataType(rest, depth + 1);
+    if (!member) return std::nullopt;
+    rest = rest.subspan(EntryBytes(rest)->size());
+    type.members.push_back(std::move(*member));
+  }
+  return type;
+}
+
+}  // namespace
+
+std::optional<DataTypeEntry> ParseDataTypeEntry(std::span<const std::uint8_t> bytes) { return ParseDataType(bytes, 0); }
+
+std::optional<std::vector<std::span<const std::uint8_t>>> SplitUploadBlock(std::span<const std::uint8_t> block) {
+  std::vector<std::span<const std::uint8_t>> entries;
+  while (block.size() >= 4) {
+    const std::uint32_t length = static_cast<std::uint32_t>(block[0]) | static_cast<std::uint32_t>(block[1]) << 8 |
+                                 static_cast<std::uint32_t>(block[2]) << 16 |
+                                 static_cast<std::uint32_t>(block[3]) << 24;
+    if (length == 0) break;
+    const std::optional<std::span<const std::uint8_t>> entry = EntryBytes(block);
+    if (!entry) return std::nullopt;
+    entries.push_back(*entry);
+    block = block.subspan(entry->size());
+  }
+  return entries;
 }
 
 AmsBytes UploadInfoBytes(const UploadInfo& info) {

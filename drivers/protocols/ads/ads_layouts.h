@@ -74,6 +74,7 @@ std::optional<SymbolEntry> ParseSymbolEntry(std::span<const std::uint8_t> bytes)
 struct ArrayDimension {
   std::int32_t lowerBound = 0;
   std::uint32_t elements = 0;
+  bool operator==(const ArrayDimension&) const = default;
 };
 struct DataTypeEntry {
   std::uint32_t size = 0;
@@ -85,8 +86,20 @@ struct DataTypeEntry {
   std::string comment{};
   std::vector<ArrayDimension> dimensions{};
   std::vector<DataTypeEntry> members{};
+  bool operator==(const DataTypeEntry&) const = default;
 };
 AmsBytes DataTypeEntryBytes(const DataTypeEntry& dataType);
+// Sub-items nest at most this deep below an uploaded data type.
+inline constexpr int kMaxDataTypeNesting = 16;
+// The entry at the start of `bytes`, its sub-items included; nothing when its length, a text
+// and its zero, the dimension pairs or a sub-item lie beyond it or beyond the bytes there are,
+// or when sub-items nest deeper than kMaxDataTypeNesting.
+std::optional<DataTypeEntry> ParseDataTypeEntry(std::span<const std::uint8_t> bytes);
+
+// The entries of an upload block, walked by their lengths up to an entry length of 0 or the
+// end of the block; nothing when an entry length is shorter than its own length field or
+// reaches past the block.
+std::optional<std::vector<std::span<const std::uint8_t>>> SplitUploadBlock(std::span<const std::uint8_t> block);
 
 // The upload information (index group kGroupSymbolUploadInfo2): the two blocks' counts and
 // lengths and two further counts.

@@ -28,8 +28,8 @@ AmsAddressBytes AmsAddressOf(const WCHAR* deviceId, WORD port) {
 }
 
 AmsAddressBytes AmsAddressOf(CDevice& device) {
-  const auto* settings = dynamic_cast<const CAdsDeviceSettings*>(device.GetCustomProp());
-  return AmsAddressOf(device.GetStringId(), settings != nullptr ? settings->Port() : kDefaultAdsPort);
+  auto* settings = dynamic_cast<CAdsDeviceSettings*>(device.GetCustomProp());
+  return AmsAddressOf(device.GetStringId(), settings != nullptr ? settings->GetPort() : kDefaultAdsPort);
 }
 
 }  // namespace nx::adsdrv

@@ -6,6 +6,7 @@
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "drivers/twincat_optilogic/adsdrv/ads_library.h"
+#include "drivers/twincat_optilogic/adsdrv/device_settings.h"
 #include "drivers/twincat_optilogic/adsdrv/failure_codes.h"
 #include "drivers/twincat_optilogic/adsdrv/handle_registry.h"
 #include "drivers/twincat_optilogic/adsdrv/models.h"
@@ -124,11 +125,12 @@ void CAdsChannel::PrepareDevice(CDevice& device) {
   m_model = ModelOf(device);
   m_attempts = device.GetAttempts();
   m_address = AmsAddressOf(device);
-  const int timeout = device.GetRequestTimeout();
-  const auto applied = m_appliedTimeouts.find(&device);
-  if ((applied == m_appliedTimeouts.end() || applied->second != timeout) && m_library.IsLoaded() &&
-      m_library.SetTimeout(timeout) == 0) {
-    m_appliedTimeouts[&device] = timeout;
+  // The library's time-out is the process's: offered again while the library refuses it.
+  auto* settings = dynamic_cast<CAdsDeviceSettings*>(device.GetCustomProp());
+  const auto timeout = static_cast<DWORD>(device.GetRequestTimeout());
+  if (settings != nullptr && settings->GetAppliedTimeout() != timeout && m_library.IsLoaded() &&
+      m_library.SetTimeout(static_cast<LONG>(timeout)) == 0) {
+    settings->SetAppliedTimeout(timeout);
   }
 }
 

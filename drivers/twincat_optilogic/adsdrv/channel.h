@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <functional>
-#include <map>
 #include <vector>
 
 #include "drivers/twincat_optilogic/adsdrv/ads_calls.h"
@@ -85,8 +84,6 @@ class CAdsChannel {
   int m_model = -1;
   AmsAddressBytes m_address{};
   int m_attempts = 1;
-  // The time-out last accepted by the library for each device.
-  std::map<CDevice*, int> m_appliedTimeouts;
 
   sync::OrderedMutex m_lock{sync::LockLevel::kDriverChannel};
   sync::OwnedThread m_thread;  // last: it starts once the rest exists

@@ -97,6 +97,9 @@ void drv_Start() {
   g_library = std::make_unique<CAdsLibrary>(DriverFolder());
   g_library->ReportLoadResult();
   g_registry = std::make_unique<CAdsHandleRegistry>(*g_library);
+  CAdsDeviceSettings::SetReleaseFlush([](CAdsDeviceSettings& settings) {
+    if (g_registry != nullptr) g_registry->Flush(settings);
+  });
 }
 
 void drv_Stop() {

@@ -7,41 +7,57 @@
 #include "common/contract/device.h"
 #include "drivers/twincat_optilogic/adsdrv/ads_calls.h"
 #include "drivers/twincat_optilogic/adsdrv/ads_library.h"
+#include "drivers/twincat_optilogic/adsdrv/device_settings.h"
 #include "drivers/twincat_optilogic/adsdrv/tag_fields.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "platform/bytes/byte_writer.h"
 
 namespace nx::adsdrv {
 
+namespace {
+
+CAdsDeviceSettings* SettingsOf(CDevice& device) { return dynamic_cast<CAdsDeviceSettings*>(device.GetCustomProp()); }
+
+}  // namespace
+
 void CAdsHandleRegistry::Register(const CScanTag& record) {
   const AdsTagFields& fields = TagFields<AdsTagFields>(record);
   if (fields.symbolHandle == -1 || record.device == nullptr) return;
-  const AmsAddressBytes address = AmsAddressOf(*record.device);
-  const int attempts = record.device->GetAttempts();
+  CDevice& device = *record.device;
+  CAdsDeviceSettings* settings = SettingsOf(device);
+  const AmsAddressBytes address = AmsAddressOf(device);
+  const int attempts = device.GetAttempts();
   Pending due;
   {
     std::lock_guard lock(m_lock);
-    Pending& pending = m_devices[record.device];
+    Pending& pending = m_devices[&device];
     pending.address = address;
     pending.attempts = attempts;
     ++pending.handles[static_cast<std::uint32_t>(fields.symbolHandle)];
-    if (++pending.registrations < kBatch) return;
+    if (settings == nullptr || settings->IncrementPendingReleases() < kBatch) return;
+    settings->ResetPendingReleases();
     due = std::move(pending);
-    m_devices.erase(record.device);
+    m_devices.erase(&device);
   }
   Release(due, due.attempts);
 }
 
-void CAdsHandleRegistry::Flush(CDevice* device) {
-  Pending due;
-  {
-    std::lock_guard lock(m_lock);
-    const auto found = m_devices.find(device);
-    if (found == m_devices.end()) return;
-    due = std::move(found->second);
+void CAdsHandleRegistry::Flush(CAdsDeviceSettings& settings) {
+  if (settings.GetPendingReleases() == 0) return;
+  settings.ResetPendingReleases();
+  // The device only names its entry: its settings may be going with it.
+  const Pending due = TakeDevice(static_cast<CDevice*>(settings.GetOwner()));
+  Release(due, due.attempts);
+}
+
+CAdsHandleRegistry::Pending CAdsHandleRegistry::TakeDevice(CDevice* device) {
+  std::lock_guard lock(m_lock);
+  Pending taken;
+  if (const auto found = m_devices.find(device); found != m_devices.end()) {
+    taken = std::move(found->second);
     m_devices.erase(found);
   }
-  Release(due, due.attempts);
+  return taken;
 }
 
 void CAdsHandleRegistry::FlushAll() {

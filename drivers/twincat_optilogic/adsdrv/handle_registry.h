@@ -1,9 +1,10 @@
 // The driver's registry of symbol handles to release: a handle no longer wanted (its tag
 // failed, was freed by the server, or must be resolved again) is kept per device and released
 // on the device later, many in one ADS sum write of handle releases. The 500th registration
-// of a device since its last release sends its handles; the driver's stop sends what is left
-// of every device, with one try each so that a device that is gone holds the stop up no longer
-// than the library's time-out.
+// of a device since its last release (counted in the device's settings) sends its handles, as
+// do the device's settings when they go; the driver's stop sends what is left of every device,
+// with one try each so that a device that is gone holds the stop up no longer than the
+// library's time-out. A request carries at most 500 handles; more go in several.
 //
 // Register runs on every channel's device thread and in the server's release of a tag. The
 // registry's lock (kDriverLeaf) guards the handle maps only: the release goes out after it is
@@ -22,6 +23,7 @@ class CScanTag;
 
 namespace nx::adsdrv {
 
+class CAdsDeviceSettings;
 class CAdsLibrary;
 
 class CAdsHandleRegistry {
@@ -36,8 +38,9 @@ class CAdsHandleRegistry {
   // The tag's handle on its device, once more (a handle registered twice goes out twice).
   // Tags without a handle or device are left alone.
   void Register(const CScanTag& record);
-  // Releases the device's handles now (nothing when it has none).
-  void Flush(CDevice* device);
+  // Releases the handles of the settings' device now (nothing while the settings count none since
+  // the last release).
+  void Flush(CAdsDeviceSettings& settings);
   // Releases the handles of every device, one try each.
   void FlushAll();
 
@@ -47,11 +50,12 @@ class CAdsHandleRegistry {
   // without asking a device that the server may have removed meanwhile.
   struct Pending {
     Handles handles;
-    std::size_t registrations = 0;
     AmsAddressBytes address{};
     int attempts = 1;
   };
 
+  // Takes the device's entry out (an empty one when it has none).
+  Pending TakeDevice(CDevice* device);
   // Sends the handles in requests of at most kBatch.
   void Release(const Pending& pending, int attempts) const;
   void ReleaseBatch(const AmsAddressBytes& address, std::span<const std::uint32_t> handles, int attempts) const;

@@ -102,6 +102,64 @@ TEST(AdsLayouts, DataTypeEntriesHoldTheirDimensionsAndMembers) {
   EXPECT_EQ(arrayEntry[38], 2) << "two dimensions";
 }
 
+TEST(AdsLayouts, DataTypeEntriesParseBackAndRefuseWhatLiesBeyondThem) {
+  DataTypeEntry structure{.size = 6, .dataType = 65, .name = "ST_A", .type = "", .comment = "two"};
+  structure.members.push_back({.size = 2, .offset = 0, .dataType = 2, .name = "X", .type = "INT"});
+  structure.members.push_back(
+      {.size = 4, .offset = 2, .dataType = 19, .name = "Y", .type = "ARRAY [0..1] OF INT", .dimensions = {{0, 2}}});
+  const AmsBytes entry = DataTypeEntryBytes(structure);
+  EXPECT_EQ(ParseDataTypeEntry(entry), structure);
+
+  struct Case {
+    const char* name;
+    std::size_t at;
+    std::uint8_t value;
+  };
+  const std::size_t firstMember = 42 + 5 + 1 + 4;
+  const Case cases[] = {
+      {"an entry length past the bytes", 0, static_cast<std::uint8_t>(entry.size() + 1)},
+      {"a name length past the entry", 34, 200},
+      {"a comment without its zero", 42 + 5 + 1 + 3, 'x'},
+      {"more sub-items than there are", 40, 3},
+      {"a member's length past its parent", firstMember, 250},
+      {"the second member's dimension count past it", firstMember + 49 + 38, 9},
+  };
+  for (const Case& c : cases) {
+    AmsBytes damaged = entry;
+    damaged[c.at] = c.value;
+    EXPECT_FALSE(ParseDataTypeEntry(damaged)) << c.name;
+  }
+  EXPECT_FALSE(ParseDataTypeEntry(std::span(entry).first(41)));
+
+  DataTypeEntry nested{.name = "N"};
+  for (int i = 0; i <= kMaxDataTypeNesting; ++i) nested = DataTypeEntry{.name = "N", .members = {nested}};
+  EXPECT_FALSE(ParseDataTypeEntry(DataTypeEntryBytes(nested))) << "sub-items nested without end";
+}
+
+TEST(AdsLayouts, UploadBlocksSplitByTheirEntryLengths) {
+  const AmsBytes a = SymbolEntryBytes({.name = "A", .type = "INT", .comment = ""});
+  const AmsBytes b = SymbolEntryBytes({.name = "BB", .type = "DINT", .comment = ""});
+  AmsBytes block = a;
+  block.insert(block.end(), b.begin(), b.end());
+  const auto both = SplitUploadBlock(block);
+  ASSERT_TRUE(both);
+  ASSERT_EQ(both->size(), 2U) << "a block without its end entry still ends";
+  EXPECT_EQ((*both)[1].size(), b.size());
+
+  AmsBytes ended = a;
+  ended.insert(ended.end(), {0, 0, 0, 0, 9, 9});
+  ASSERT_TRUE(SplitUploadBlock(ended));
+  EXPECT_EQ(SplitUploadBlock(ended)->size(), 1U) << "a zero length ends the walk";
+
+  AmsBytes longer = block;
+  longer[a.size()] = static_cast<std::uint8_t>(b.size() + 1);
+  EXPECT_FALSE(SplitUploadBlock(longer)) << "an entry length past the block";
+  AmsBytes shorter = block;
+  shorter[0] = 3;
+  EXPECT_FALSE(SplitUploadBlock(shorter)) << "an entry length inside its own length field";
+  EXPECT_TRUE(SplitUploadBlock({}));
+}
+
 TEST(AdsLayouts, UploadInformationIsSixCounts) {
   const UploadInfo info{3, 200, 2, 150, 0, 0};
   const AmsBytes bytes = UploadInfoBytes(info);
