@@ -62,6 +62,7 @@ void CAdsChannel::UnderOwnSlot(const std::function<void()>& operation) {
 
 void CAdsChannel::ThreadMain() {
   while (m_running.load()) {
+    m_registry.SendDue();
     bool collected = false;
     UnderOwnSlot([&] { collected = CollectRequests(); });
     if (collected) {

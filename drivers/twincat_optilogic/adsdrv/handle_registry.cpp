@@ -27,46 +27,49 @@ void CAdsHandleRegistry::Register(const CScanTag& record) {
   CAdsDeviceSettings* settings = SettingsOf(device);
   const AmsAddressBytes address = AmsAddressOf(device);
   const int attempts = device.GetAttempts();
-  Pending due;
-  {
-    std::lock_guard lock(m_lock);
-    Pending& pending = m_devices[&device];
-    pending.address = address;
-    pending.attempts = attempts;
-    ++pending.handles[static_cast<std::uint32_t>(fields.symbolHandle)];
-    if (settings == nullptr || settings->IncrementPendingReleases() < kBatch) return;
-    settings->ResetPendingReleases();
-    due = std::move(pending);
-    m_devices.erase(&device);
-  }
-  Release(due, due.attempts);
+  std::lock_guard lock(m_lock);
+  Pending& pending = m_devices[&device];
+  pending.address = address;
+  pending.attempts = attempts;
+  ++pending.handles[static_cast<std::uint32_t>(fields.symbolHandle)];
+  if (settings == nullptr || settings->IncrementPendingReleases() < kBatch) return;
+  settings->ResetPendingReleases();
+  MakeDueLocked(&device);
 }
 
 void CAdsHandleRegistry::Flush(CAdsDeviceSettings& settings) {
   if (settings.GetPendingReleases() == 0) return;
   settings.ResetPendingReleases();
   // The device only names its entry: its settings may be going with it.
-  const Pending due = TakeDevice(static_cast<CDevice*>(settings.GetOwner()));
-  Release(due, due.attempts);
+  std::lock_guard lock(m_lock);
+  MakeDueLocked(static_cast<CDevice*>(settings.GetOwner()));
 }
 
-CAdsHandleRegistry::Pending CAdsHandleRegistry::TakeDevice(CDevice* device) {
-  std::lock_guard lock(m_lock);
-  Pending taken;
-  if (const auto found = m_devices.find(device); found != m_devices.end()) {
-    taken = std::move(found->second);
-    m_devices.erase(found);
+void CAdsHandleRegistry::MakeDueLocked(CDevice* device) {
+  const auto found = m_devices.find(device);
+  if (found == m_devices.end()) return;
+  m_due.push_back(std::move(found->second));
+  m_devices.erase(found);
+}
+
+void CAdsHandleRegistry::SendDue() {
+  std::vector<Pending> due;
+  {
+    std::lock_guard lock(m_lock);
+    due.swap(m_due);
   }
-  return taken;
+  for (const Pending& pending : due) Release(pending, pending.attempts);
 }
 
 void CAdsHandleRegistry::FlushAll() {
-  std::map<CDevice*, Pending> due;
+  std::vector<Pending> due;
   {
     std::lock_guard lock(m_lock);
-    due.swap(m_devices);
+    due.swap(m_due);
+    for (auto& [device, pending] : m_devices) due.push_back(std::move(pending));
+    m_devices.clear();
   }
-  for (const auto& [device, pending] : due) Release(pending, 1);
+  for (const Pending& pending : due) Release(pending, 1);
 }
 
 void CAdsHandleRegistry::Release(const Pending& pending, int attempts) const {

@@ -6,14 +6,16 @@
 // with one try each so that a device that is gone holds the stop up no longer than the
 // library's time-out. A request carries at most 500 handles; more go in several.
 //
-// Register runs on every channel's device thread and in the server's release of a tag. The
-// registry's lock (kDriverLeaf) guards the handle maps only: the release goes out after it is
-// let go.
+// Register runs on every channel's device thread and in the server's release of a tag, under
+// the framework's locks: a batch that falls due there waits for the next device thread that
+// sends the due batches (SendDue, outside every lock) or for the stop. The registry's lock
+// (kDriverLeaf) guards the handle maps only: no release goes out while it is held.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <span>
+#include <vector>
 
 #include "drivers/twincat_optilogic/adsdrv/ams_address.h"
 #include "platform/sync/ordered_mutex.h"
@@ -38,9 +40,11 @@ class CAdsHandleRegistry {
   // The tag's handle on its device, once more (a handle registered twice goes out twice).
   // Tags without a handle or device are left alone.
   void Register(const CScanTag& record);
-  // Releases the handles of the settings' device now (nothing while the settings count none since
+  // The handles of the settings' device fall due (nothing while the settings count none since
   // the last release).
   void Flush(CAdsDeviceSettings& settings);
+  // Sends the batches that fell due.
+  void SendDue();
   // Releases the handles of every device, one try each.
   void FlushAll();
 
@@ -54,8 +58,8 @@ class CAdsHandleRegistry {
     int attempts = 1;
   };
 
-  // Takes the device's entry out (an empty one when it has none).
-  Pending TakeDevice(CDevice* device);
+  // Under the lock: the device's entry goes to the due batches.
+  void MakeDueLocked(CDevice* device);
   // Sends the handles in requests of at most kBatch.
   void Release(const Pending& pending, int attempts) const;
   void ReleaseBatch(const AmsAddressBytes& address, std::span<const std::uint32_t> handles, int attempts) const;
@@ -63,6 +67,7 @@ class CAdsHandleRegistry {
   const CAdsLibrary& m_library;
   sync::OrderedMutex m_lock{sync::LockLevel::kDriverLeaf};
   std::map<CDevice*, Pending> m_devices;
+  std::vector<Pending> m_due;
 };
 
 }  // namespace nx::adsdrv

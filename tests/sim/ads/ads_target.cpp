@@ -64,6 +64,7 @@ void AdsTarget::AddArea(std::uint32_t group, std::size_t size) {
 
 void AdsTarget::AddSymbol(const Symbol& symbol) {
   std::lock_guard lock(m_mutex);
+  m_byName[Upper(symbol.name)] = m_symbols.size();
   m_symbols.push_back(symbol);
 }
 
@@ -121,10 +122,14 @@ std::size_t AdsTarget::OpenHandles() const {
 
 bool AdsTarget::RemoveSymbol(std::string_view name) {
   std::lock_guard lock(m_mutex);
-  const auto found = std::ranges::find_if(m_symbols, [&](const Symbol& s) { return Upper(s.name) == Upper(name); });
-  if (found == m_symbols.end()) return false;
-  const auto index = static_cast<std::size_t>(found - m_symbols.begin());
-  m_symbols.erase(found);
+  const auto found = m_byName.find(Upper(name));
+  if (found == m_byName.end()) return false;
+  const std::size_t index = found->second;
+  m_byName.erase(found);
+  m_symbols.erase(m_symbols.begin() + static_cast<std::ptrdiff_t>(index));
+  for (auto& [upper, symbol] : m_byName) {
+    if (symbol > index) --symbol;
+  }
   std::erase_if(m_handles, [&](const auto& handle) { return handle.second == index; });
   for (auto& [handle, symbol] : m_handles) {
     if (symbol > index) --symbol;
@@ -310,8 +315,8 @@ AdsTarget::Reply AdsTarget::InfoByName(std::uint32_t length, std::span<const std
 const Symbol* AdsTarget::SymbolNamed(std::span<const std::uint8_t> bytes) const {
   std::string name(bytes.begin(), bytes.end());
   name = Upper(name.substr(0, name.find('\0')));
-  const auto found = std::ranges::find_if(m_symbols, [&](const Symbol& s) { return Upper(s.name) == name; });
-  return found != m_symbols.end() ? &*found : nullptr;
+  const auto found = m_byName.find(name);
+  return found != m_byName.end() ? &m_symbols[found->second] : nullptr;
 }
 
 const Symbol* AdsTarget::SymbolOfHandle(std::uint32_t handle) const {

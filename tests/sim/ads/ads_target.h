@@ -98,6 +98,7 @@ class AdsTarget final : public Codec {
   mutable std::mutex m_mutex;
   std::map<std::uint32_t, Bytes> m_areas;
   std::vector<Symbol> m_symbols;
+  std::map<std::string, std::size_t> m_byName;                // upper-case name -> symbol
   std::map<std::string, nx::ads::DataTypeEntry> m_dataTypes;  // by name, in byte order
   std::map<std::uint32_t, std::size_t> m_handles;             // handle -> symbol
   std::uint32_t m_nextHandle = 0x1000;

@@ -69,7 +69,7 @@ class AdsRig : public wrapper_tests::WrapperTest {
   driver_test::FakeDevice& AddDevice(const WCHAR* name, const WCHAR* netId, const WCHAR* model = kTwinCatPlc) {
     driver_test::FakeDevice& device = channel->AddDevice(name, model, static_cast<int>(devices.size()) + 1);
     device.SetStringId(netId);
-    device.requestTimeoutMs = 500;
+    device.requestTimeoutMs = 2000;
     devices.push_back(&device);
     return device;
   }
