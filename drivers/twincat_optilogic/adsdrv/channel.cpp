@@ -8,8 +8,10 @@
 #include "drivers/twincat_optilogic/adsdrv/ads_library.h"
 #include "drivers/twincat_optilogic/adsdrv/device_settings.h"
 #include "drivers/twincat_optilogic/adsdrv/failure_codes.h"
+#include "drivers/twincat_optilogic/adsdrv/file_cycle.h"
 #include "drivers/twincat_optilogic/adsdrv/handle_registry.h"
 #include "drivers/twincat_optilogic/adsdrv/models.h"
+#include "drivers/twincat_optilogic/adsdrv/strings.h"
 #include "drivers/twincat_optilogic/adsdrv/symbolic_cycle.h"
 #include "drivers/twincat_optilogic/adsdrv/tag_completion.h"
 #include "drivers/twincat_optilogic/adsdrv/tag_fields.h"
@@ -141,7 +143,27 @@ void CAdsChannel::RunCycle() {
     RunSymbolicCycle(target, m_cycle);
     return;
   }
-  m_cycle.FailOpen(m_library.IsLoaded() ? kRuntimeFileInvalid : kNotLoaded);
+  auto* settings = dynamic_cast<CAdsDeviceSettings*>(m_device->GetCustomProp());
+  if (settings == nullptr) {
+    m_cycle.FailOpen(kRuntimeFileInvalid);
+    return;
+  }
+  LoadSymbolFile(*settings);
+  RunFileCycle(target, FileCycleDeviceOf(*settings), m_cycle);
+}
+
+void CAdsChannel::LoadSymbolFile(CAdsDeviceSettings& settings) {
+  if (settings.GetModel() != nullptr) return;
+  CString reason;
+  if (settings.ReloadSymbolFile(reason)) {
+    settings.SetRuntimeErrorReported(false);
+    return;
+  }
+  if (settings.IsRuntimeErrorReported()) return;
+  CString device;
+  m_cycle.At(0).GetDeviceName(device);
+  FwLogMessage(strings::kNoRuntimeInformation, static_cast<const WCHAR*>(device), static_cast<const WCHAR*>(reason));
+  settings.SetRuntimeErrorReported(true);
 }
 
 }  // namespace nx::adsdrv

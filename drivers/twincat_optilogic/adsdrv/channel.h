@@ -27,6 +27,7 @@ class CScanTag;
 
 namespace nx::adsdrv {
 
+class CAdsDeviceSettings;
 class CAdsHandleRegistry;
 class CAdsLibrary;
 
@@ -65,6 +66,9 @@ class CAdsChannel {
   void PrepareDevice(CDevice& device);
   // The ADS calls of the collected cycle, outside every lock.
   void RunCycle();
+  // A BC/BX device's symbol file into its empty model; a failure is logged once until a read
+  // succeeds.
+  void LoadSymbolFile(CAdsDeviceSettings& settings);
   void UnderOwnSlot(const std::function<void()>& operation);
 
   CChannelContext* const m_context;

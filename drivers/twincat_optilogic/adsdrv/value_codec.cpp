@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "drivers/twincat_optilogic/adsdrv/addresses.h"
 #include "drivers/twincat_optilogic/adsdrv/models.h"
 #include "drivers/twincat_optilogic/adsdrv/tag_fields.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -161,6 +162,14 @@ bool CheckElement(CScanTag& record, std::string_view typeName) {
   fields.elementPosition = static_cast<std::int32_t>(record.dataType == DATATYPE_STRING ? offset : element);
   fields.elementSize = static_cast<std::int32_t>(offset + bytes);
   return true;
+}
+
+int StringTypeLength(std::string_view typeName) {
+  int length = 0;
+  std::string_view rest = typeName.substr(std::min(typeName.size(), kStringType.size()));
+  if (!rest.starts_with('(')) return kDefaultStringLength;
+  rest.remove_prefix(1);
+  return ReadNumber(rest, length) && rest.starts_with(')') ? length : kDefaultStringLength;
 }
 
 bool PlaceByteString(CScanTag& record, std::string_view arrayType) {

@@ -25,6 +25,9 @@ int ElementByteCount(const CScanTag& record);
 // type; on success the element's position and end are set in the tag's fields.
 bool CheckElement(CScanTag& record, std::string_view typeName);
 
+// The n of a "STRING(n)" type name; 80 for "STRING".
+int StringTypeLength(std::string_view typeName);
+
 // A String tag over an array of 8-bit elements: the string starts at the element of the tag's
 // first index and takes the tag's length; false when it does not lie within the array.
 bool PlaceByteString(CScanTag& record, std::string_view arrayType);

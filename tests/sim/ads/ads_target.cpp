@@ -154,10 +154,24 @@ std::size_t AdsTarget::SubRequests(std::uint32_t group) const {
   return found != m_subRequests.end() ? found->second : 0;
 }
 
+std::vector<AdsTarget::Access> AdsTarget::Reads(std::uint32_t group) const {
+  std::lock_guard lock(m_mutex);
+  const auto found = m_reads.find(group);
+  return found != m_reads.end() ? found->second : std::vector<Access>{};
+}
+
+std::vector<AdsTarget::Access> AdsTarget::Writes(std::uint32_t group) const {
+  std::lock_guard lock(m_mutex);
+  const auto found = m_writes.find(group);
+  return found != m_writes.end() ? found->second : std::vector<Access>{};
+}
+
 void AdsTarget::ClearCounts() {
   std::lock_guard lock(m_mutex);
   m_requests.clear();
   m_subRequests.clear();
+  m_reads.clear();
+  m_writes.clear();
 }
 
 std::size_t AdsTarget::RequestLength(std::span<const std::uint8_t> input) const {
@@ -183,9 +197,11 @@ Frames AdsTarget::Answer(std::span<const std::uint8_t> request) {
     ++m_requests[asked.group];
     switch (packet->header.command) {
       case kCommandRead:
+        m_reads[asked.group].push_back({asked.offset, asked.readLength});
         reply = Read(asked.group, asked.offset, asked.readLength);
         break;
       case kCommandWrite:
+        m_writes[asked.group].push_back({asked.offset, static_cast<std::uint32_t>(asked.data.size())});
         reply = Write(asked.group, asked.offset, asked.data);
         break;
       default:

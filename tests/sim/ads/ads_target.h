@@ -69,6 +69,14 @@ class AdsTarget final : public Codec {
   // counts once, under its own group), and by the index group of each sum sub-request.
   std::size_t Requests(std::uint32_t group) const;
   std::size_t SubRequests(std::uint32_t group) const;
+  // The plain reads and writes of an area since the last ClearCounts, in order.
+  struct Access {
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+    bool operator==(const Access&) const = default;
+  };
+  std::vector<Access> Reads(std::uint32_t group) const;
+  std::vector<Access> Writes(std::uint32_t group) const;
   void ClearCounts();
 
   std::size_t RequestLength(std::span<const std::uint8_t> input) const override;
@@ -105,6 +113,8 @@ class AdsTarget final : public Codec {
   std::uint32_t m_handleRefusal = 0;
   std::map<std::uint32_t, std::size_t> m_requests;     // by index group
   std::map<std::uint32_t, std::size_t> m_subRequests;  // by the sub-request's index group
+  std::map<std::uint32_t, std::vector<Access>> m_reads;
+  std::map<std::uint32_t, std::vector<Access>> m_writes;
 };
 
 }  // namespace nx::sim::ads

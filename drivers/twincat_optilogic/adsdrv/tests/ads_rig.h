@@ -89,6 +89,14 @@ class AdsRig : public wrapper_tests::WrapperTest {
     return tag;
   }
 
+  // Runs `step` with the tick held still, so that the tags it starts fall due together.
+  template <typename Step>
+  void WithTickHeld(Step step) {
+    ticking.reset();
+    step();
+    ticking = std::make_unique<driver_test::RunningTick>(host->Tick());
+  }
+
   // Lines logged that hold `text`.
   std::size_t Logged(std::u16string_view text) const {
     return host->Log().CountIf(
