@@ -40,10 +40,6 @@ std::string Ansi(const CString& text) {
   return text::Utf16ToAnsi(std::u16string_view(text, static_cast<std::size_t>(text.GetLength())));
 }
 
-bool IsBooleanTag(const CScanTag& record) {
-  return record.dataType == DATATYPE_BOOLEAN || record.dataType == DATATYPE_BOOLEAN + 20;
-}
-
 // The byte group of a group (bit groups are odd), and the bit group of a byte group.
 std::int32_t ByteGroup(std::int32_t group) { return group & ~1; }
 std::int32_t BitGroup(std::int32_t group) { return group | 1; }
@@ -201,7 +197,7 @@ LONG Prepare(CScanTag& record, const FileCycleDevice& device) {
   }
   if (fields.lastError == 0 && fields.indexGroup == -1) fields.lastError = kNotInFile;
   if (fields.lastError == 0) {
-    const std::int32_t count = IsBooleanTag(record) ? record.dataSize / 2 : record.dataSize;
+    const std::int32_t count = TagValueBytes(record);
     if (fields.elementPosition == -1 && !record.flags.bitAddressed && count > fields.symbolSize) {
       fields.lastError = kSizeMismatch;
     } else if (fields.elementPosition != -1 && fields.elementSize > fields.symbolSize) {

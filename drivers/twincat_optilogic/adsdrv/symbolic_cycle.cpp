@@ -42,15 +42,6 @@ std::span<const std::uint8_t> NameBytes(CScanTag& record) {
   return {reinterpret_cast<const std::uint8_t*>(fields.symbolName), fields.symbolNameLength};
 }
 
-bool IsBooleanTag(const CScanTag& record) {
-  return record.dataType == DATATYPE_BOOLEAN || record.dataType == DATATYPE_BOOLEAN + 20;
-}
-
-// The bytes of an element or slice alone.
-std::int32_t ElementBytes(const CScanTag& record) {
-  return IsBooleanTag(record) ? record.dataSize / 2 : record.dataSize;
-}
-
 void FailAll(CycleTags& tags, const std::vector<std::size_t>& indices, LONG code) {
   for (const std::size_t i : indices) {
     if (tags.Open(i)) tags.Fail(i, code);
@@ -297,7 +288,7 @@ void WriteValues(AdsTarget& target, CycleTags& tags) {
     // An element or slice goes as its own bytes alone, at its place in the symbol's memory.
     const bool element = fields.elementPosition != -1;
     std::vector<std::uint8_t> bytes(
-        static_cast<std::size_t>(element ? ElementBytes(record) : ElementByteCount(record)));
+        static_cast<std::size_t>(element ? TagValueBytes(record) : ElementByteCount(record)));
     if (!EncodeValue(record, bytes)) {
       tags.Fail(i, kOutOfRange);
       continue;

@@ -127,6 +127,12 @@ std::optional<DATATYPE> MapIecType(std::string_view typeName) {
   return std::nullopt;
 }
 
+bool IsBooleanTag(const CScanTag& record) {
+  return record.dataType == DATATYPE_BOOLEAN || record.dataType == DATATYPE_BOOLEAN + 20;
+}
+
+int TagValueBytes(const CScanTag& record) { return IsBooleanTag(record) ? record.dataSize / 2 : record.dataSize; }
+
 int ElementByteCount(const CScanTag& record) {
   const AdsTagFields& fields = TagFields<AdsTagFields>(record);
   if (fields.elementPosition != -1) return fields.elementSize;

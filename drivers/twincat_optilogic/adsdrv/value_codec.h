@@ -20,6 +20,11 @@ std::optional<DATATYPE> MapIecType(std::string_view typeName);
 
 // The bytes a read or write of the tag transfers.
 int ElementByteCount(const CScanTag& record);
+// A Boolean or Boolean array tag.
+bool IsBooleanTag(const CScanTag& record);
+// The bytes of the tag's own value (of an element or slice alone): its data size, halved for
+// Boolean tags.
+int TagValueBytes(const CScanTag& record);
 
 // Whether the tag's indices (or string slice) name an element inside a symbol of the declared
 // type; on success the element's position and end are set in the tag's fields.
