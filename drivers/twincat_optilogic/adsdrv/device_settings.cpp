@@ -97,8 +97,13 @@ bool ReadFlag(IXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR* nam
 
 CAdsDeviceSettings::CAdsDeviceSettings(CTableObj* device, CAdsDeviceSettings* source)
     : SchemaProp(device, kSchema, nx::kit::PropRules{.inUse = nx::kit::InUse::Ignore}, AdsSettings{}) {
-  if (source == nullptr) return;
-  SchemaProp::Copy(*source);
+  if (source != nullptr) Copy(*source);
+}
+
+void CAdsDeviceSettings::Copy(const CCustomProp& other) {
+  SchemaProp::Copy(other);
+  const auto* source = dynamic_cast<const CAdsDeviceSettings*>(&other);
+  if (source == nullptr || source == this) return;
   m_appliedTimeout.store(source->GetAppliedTimeout());
   m_runtimeErrorReported.store(source->IsRuntimeErrorReported());
   m_modelGeneration.store(source->GetModelGeneration());

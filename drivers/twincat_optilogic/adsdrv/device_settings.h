@@ -65,6 +65,9 @@ class CAdsDeviceSettings final : public nx::kit::SchemaProp<AdsSettings>, privat
   explicit CAdsDeviceSettings(CTableObj* device, CAdsDeviceSettings* source = nullptr);
   ~CAdsDeviceSettings() override;
 
+  // The settings and runtime marks of `other`; the map and the watcher as they then say.
+  void Copy(const CCustomProp& other) override;
+
   bool Load(CXmlFile* xml, void* element, const WCHAR* prefix) override;
   int Load(CFile* file) override;
   using SchemaProp::Save;

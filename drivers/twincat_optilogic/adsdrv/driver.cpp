@@ -12,6 +12,7 @@
 #include "drivers/twincat_optilogic/adsdrv/handle_registry.h"
 #include "drivers/twincat_optilogic/adsdrv/models.h"
 #include "drivers/twincat_optilogic/adsdrv/net_id.h"
+#include "drivers/twincat_optilogic/adsdrv/pages/device_pages.h"
 #include "drivers/twincat_optilogic/adsdrv/scan_tags.h"
 #include "drivers/twincat_optilogic/adsdrv/strings.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -87,6 +88,8 @@ int drv_ParseTagAddress(CScanTag* record) {
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CAdsDeviceSettings>(device, source);
 }
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::adsdrv::pages::AssignDevicePage(entry); }
 
 void drv_ReleaseTag(CScanTag* record) {
   if (g_registry != nullptr) g_registry->Register(*record);
