@@ -1,7 +1,9 @@
 #include "drivers/twincat_optilogic/adsdrv/channel.h"
 
 #include <algorithm>
+#include <mutex>
 #include <system_error>
+#include <utility>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
@@ -15,6 +17,7 @@
 #include "drivers/twincat_optilogic/adsdrv/symbolic_cycle.h"
 #include "drivers/twincat_optilogic/adsdrv/tag_completion.h"
 #include "drivers/twincat_optilogic/adsdrv/tag_fields.h"
+#include "drivers/twincat_optilogic/adsdrv/tag_generation.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/sync/tick_wait.h"
@@ -30,6 +33,12 @@ constexpr int kAnyRequest = 0;
 constexpr int kReadsOnly = 1;
 constexpr int kWritesOnly = 2;
 
+CString FailureText() {
+  CString text;
+  text.LoadString(strings::kMemoryAllocationError);
+  return text;
+}
+
 int ModelOf(CDevice& device) {
   const WCHAR* name = device.GetModel();
   return name != nullptr ? ModelIndex(name) : -1;
@@ -43,7 +52,8 @@ CAdsChannel::CAdsChannel(CChannelContext* context, CChannel* channel, const CAds
       m_channel(channel),
       m_library(library),
       m_registry(registry),
-      m_underTable(std::move(underTable)) {
+      m_underTable(std::move(underTable)),
+      m_generation(nx::kit::HandToServer(context), FailureText()) {
   if (!m_thread.Start([this] { ThreadMain(); })) {
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "device thread");
   }
@@ -65,6 +75,10 @@ void CAdsChannel::UnderOwnSlot(const std::function<void()>& operation) {
 void CAdsChannel::ThreadMain() {
   while (m_running.load()) {
     m_registry.SendDue();
+    if (CDevice* device = TakePendingGeneration()) {
+      GenerateTags(*device);
+      continue;
+    }
     bool collected = false;
     UnderOwnSlot([&] { collected = CollectRequests(); });
     if (collected) {
@@ -73,6 +87,31 @@ void CAdsChannel::ThreadMain() {
     }
     sync::PauseOnTick(kCyclePauseMs);
   }
+}
+
+void CAdsChannel::AutoGenerateTagDatabase(CDevice* device) {
+  std::lock_guard lock(m_lock);
+  m_pendingGeneration = device;
+}
+
+CDevice* CAdsChannel::TakePendingGeneration() {
+  std::lock_guard lock(m_lock);
+  return std::exchange(m_pendingGeneration, nullptr);
+}
+
+void CAdsChannel::GenerateTags(CDevice& device) {
+  PrepareDevice(device);
+  AdsTarget target{m_library, m_address, m_attempts, m_channel};
+  auto* settings = dynamic_cast<CAdsDeviceSettings*>(device.GetCustomProp());
+  m_generation.Run(&device, [&](CTagDatabaseContainer& tags) {
+    if (settings == nullptr) return false;
+    nx::kit::TagBuilder builder(tags);
+    CString error;
+    if (BuildTagDatabase(*settings, device, target, builder, error)) return true;
+    tags.SetMessageText(error);
+    return false;
+  });
+  UnderOwnSlot([&] { m_generation.Poll(); });
 }
 
 bool CAdsChannel::CollectRequests() {

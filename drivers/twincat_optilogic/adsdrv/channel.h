@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "drivers/kit/jobs/generation_job.h"
 #include "drivers/twincat_optilogic/adsdrv/ads_calls.h"
 #include "drivers/twincat_optilogic/adsdrv/cycle_tags.h"
 #include "platform/sync/ordered_mutex.h"
@@ -54,10 +55,13 @@ class CAdsChannel {
   void Tick(DWORD) {}
   void ReceiveByte(BYTE, DWORD) {}
   void DecodeTagValue(CScanTag*) {}
-  void AutoGenerateTagDatabase(CDevice*) {}
+  // The device's tags are generated on the device thread's next turn.
+  void AutoGenerateTagDatabase(CDevice* device);
 
  private:
   void ThreadMain();
+  CDevice* TakePendingGeneration();
+  void GenerateTags(CDevice& device);
   // Inside the slot operation: takes the next cycle's requests; false when there are none.
   bool CollectRequests();
   // Places the request; false when the cycle is full or the request belongs to the next one.
@@ -89,8 +93,10 @@ class CAdsChannel {
   AmsAddressBytes m_address{};
   int m_attempts = 1;
 
+  nx::kit::TagGenerationJob m_generation;
   sync::OrderedMutex m_lock{sync::LockLevel::kDriverChannel};
-  sync::OwnedThread m_thread;  // last: it starts once the rest exists
+  CDevice* m_pendingGeneration = nullptr;  // under m_lock
+  sync::OwnedThread m_thread;              // last: it starts once the rest exists
 };
 
 }  // namespace nx::adsdrv

@@ -74,6 +74,13 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kWriteOutOfRange, u"Unable to write to tag '%s' on device '%s'.  The value is out of range."},
     {strings::kNoRuntimeInformation, u"Unable to gather runtime information for device '%s'.  Reason: %s"},
     {strings::kDeviceNotResponding, u"Device '%s' is not repsonding.  Error Code '%d'."},
+    {strings::kGenerationTypeNotSupported,
+     u"Unable to generate tag '%s' on device '%s'.  Data type '%s'  is not supported by the server."},
+    {strings::kGenerationSyntaxError,
+     u"Unable to generate tag '%s' on device '%s'. Tag address contains a syntax error."},
+    {strings::kImportNotLoaded, u"Beckhoff TwinCAT DLL(s) necessary for import are not loaded."},
+    {strings::kImportDeviceError, u"Device returned Error Code '%d'."},
+    {strings::kImportNotResponding, u"Device is not responding."},
 };
 
 const nx::resources::StringTableRegistrar kStringTable{kStrings};

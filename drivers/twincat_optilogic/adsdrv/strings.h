@@ -65,5 +65,11 @@ inline constexpr UINT kWriteOutOfRange = 2531;
 // A device.
 inline constexpr UINT kNoRuntimeInformation = 2528;
 inline constexpr UINT kDeviceNotResponding = 2530;
+// Tag generation.
+inline constexpr UINT kGenerationTypeNotSupported = 2526;
+inline constexpr UINT kGenerationSyntaxError = 2529;
+inline constexpr UINT kImportNotLoaded = 6003;
+inline constexpr UINT kImportDeviceError = 6004;
+inline constexpr UINT kImportNotResponding = 6005;
 
 }  // namespace nx::adsdrv::strings

@@ -137,9 +137,9 @@ bool AdsTarget::RemoveSymbol(std::string_view name) {
   return true;
 }
 
-void AdsTarget::RefuseHandles(std::uint32_t error) {
+void AdsTarget::Refuse(std::uint32_t group, std::uint32_t error) {
   std::lock_guard lock(m_mutex);
-  m_handleRefusal = error;
+  m_refusals[group] = error;
 }
 
 std::size_t AdsTarget::Requests(std::uint32_t group) const {
@@ -195,19 +195,11 @@ Frames AdsTarget::Answer(std::span<const std::uint8_t> request) {
   if (check.cause == RequestCause::Ok) {
     std::lock_guard lock(m_mutex);
     ++m_requests[asked.group];
-    switch (packet->header.command) {
-      case kCommandRead:
-        m_reads[asked.group].push_back({asked.offset, asked.readLength});
-        reply = Read(asked.group, asked.offset, asked.readLength);
-        break;
-      case kCommandWrite:
-        m_writes[asked.group].push_back({asked.offset, static_cast<std::uint32_t>(asked.data.size())});
-        reply = Write(asked.group, asked.offset, asked.data);
-        break;
-      default:
-        reply = ReadWrite(asked.group, asked.offset, asked.readLength, asked.data);
-        break;
+    if (packet->header.command == kCommandRead) m_reads[asked.group].push_back({asked.offset, asked.readLength});
+    if (packet->header.command == kCommandWrite) {
+      m_writes[asked.group].push_back({asked.offset, static_cast<std::uint32_t>(asked.data.size())});
     }
+    reply = Serve(packet->header.command, asked.group, asked.offset, asked.readLength, asked.data);
   }
   AmsHeader header = packet->header;
   header.target = packet->header.source;
@@ -216,6 +208,16 @@ Frames AdsTarget::Answer(std::span<const std::uint8_t> request) {
   header.errorCode = 0;
   const AmsBytes data = reply.hasData ? ReadReplyData(reply.result, reply.data) : ResultReplyData(reply.result);
   return {AmsFrame(header, data)};
+}
+
+AdsTarget::Reply AdsTarget::Serve(std::uint16_t command, std::uint32_t group, std::uint32_t offset,
+                                  std::uint32_t length, std::span<const std::uint8_t> data) {
+  if (const auto refused = m_refusals.find(group); refused != m_refusals.end() && refused->second != 0) {
+    return {refused->second, {}, command != kCommandWrite};
+  }
+  if (command == kCommandRead) return Read(group, offset, length);
+  if (command == kCommandWrite) return Write(group, offset, data);
+  return ReadWrite(group, offset, length, data);
 }
 
 AdsTarget::Reply AdsTarget::Read(std::uint32_t group, std::uint32_t offset, std::uint32_t length) {
@@ -276,8 +278,8 @@ AdsTarget::Reply AdsTarget::ReadWrite(std::uint32_t group, std::uint32_t offset,
 }
 
 AdsTarget::Reply AdsTarget::Sum(std::uint32_t group, std::uint32_t count, std::uint32_t length,
-                                std::span<const std::uint8_t> data) {
-  const std::optional<SumRequest> request = ParseSumRequest(group, count, data);
+                                std::span<const std::uint8_t> written) {
+  const std::optional<SumRequest> request = ParseSumRequest(group, count, written);
   // A reply longer than the read asks, or than an AMS packet may be, is refused before it is made.
   if (!request || SumReplyLength(group, request->subs) > std::min(length, kMaxAmsPacketBytes)) {
     return {kErrorInvalidSize, {}, true};
@@ -292,9 +294,12 @@ AdsTarget::Reply AdsTarget::Sum(std::uint32_t group, std::uint32_t count, std::u
       results.push_back({one.result, one.data});
       continue;
     }
-    if (group == kGroupSumRead) one = Read(sub.group, sub.offset, sub.readLength);
-    if (group == kGroupSumWrite) one = Write(sub.group, sub.offset, request->data[i]);
-    if (group == kGroupSumReadWrite) one = ReadWrite(sub.group, sub.offset, sub.readLength, request->data[i]);
+    const std::uint16_t command = group == kGroupSumRead    ? kCommandRead
+                                  : group == kGroupSumWrite ? kCommandWrite
+                                                            : kCommandReadWrite;
+    const std::span<const std::uint8_t> data =
+        i < request->data.size() ? request->data[i] : std::span<const std::uint8_t>();
+    one = Serve(command, sub.group, sub.offset, sub.readLength, data);
     results.push_back({one.result, one.data});
   }
   return {0, SumReplyData(group, request->subs, results), true};
@@ -302,7 +307,6 @@ AdsTarget::Reply AdsTarget::Sum(std::uint32_t group, std::uint32_t count, std::u
 
 AdsTarget::Reply AdsTarget::HandleByName(std::uint32_t length, std::span<const std::uint8_t> data) {
   if (length < 4) return {kErrorInvalidSize, {}, true};
-  if (m_handleRefusal != 0) return {m_handleRefusal, {}, true};
   const Symbol* found = SymbolNamed(data);
   if (found == nullptr) return {kErrorSymbolNotFound, {}, true};
   const std::uint32_t handle = m_nextHandle++;

@@ -62,8 +62,9 @@ class AdsTarget final : public Codec {
   std::size_t OpenHandles() const;
   // The symbol goes from the program (its handles with it); false when there is none so named.
   bool RemoveSymbol(std::string_view name);
-  // While not 0, every handle asked for by name is refused with this ADS error.
-  void RefuseHandles(std::uint32_t error);
+  // While not 0, every request of the index group (alone or in a sum command) is refused with
+  // this ADS error.
+  void Refuse(std::uint32_t group, std::uint32_t error);
 
   // Requests served since the last ClearCounts: by the index group of the request (a sum command
   // counts once, under its own group), and by the index group of each sum sub-request.
@@ -91,6 +92,8 @@ class AdsTarget final : public Codec {
     bool hasData = false;
   };
 
+  Reply Serve(std::uint16_t command, std::uint32_t group, std::uint32_t offset, std::uint32_t length,
+              std::span<const std::uint8_t> data);
   Reply Read(std::uint32_t group, std::uint32_t offset, std::uint32_t length);
   Reply Write(std::uint32_t group, std::uint32_t offset, std::span<const std::uint8_t> data);
   Reply ReadWrite(std::uint32_t group, std::uint32_t offset, std::uint32_t length, std::span<const std::uint8_t> data);
@@ -110,7 +113,7 @@ class AdsTarget final : public Codec {
   std::map<std::string, nx::ads::DataTypeEntry> m_dataTypes;  // by name, in byte order
   std::map<std::uint32_t, std::size_t> m_handles;             // handle -> symbol
   std::uint32_t m_nextHandle = 0x1000;
-  std::uint32_t m_handleRefusal = 0;
+  std::map<std::uint32_t, std::uint32_t> m_refusals;   // by index group
   std::map<std::uint32_t, std::size_t> m_requests;     // by index group
   std::map<std::uint32_t, std::size_t> m_subRequests;  // by the sub-request's index group
   std::map<std::uint32_t, std::vector<Access>> m_reads;

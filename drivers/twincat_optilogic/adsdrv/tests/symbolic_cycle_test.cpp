@@ -135,7 +135,7 @@ TEST_F(SymbolicCycleTest, ADeletedSymbolIsReportedOnceAndTheTagRecoversWhenItRet
 TEST_F(SymbolicCycleTest, AControllerOutOfHandlesIsAskedAgainAfterPausesThenTheTagsFail) {
   AddInts(1);
   device->attempts = 3;
-  target.RefuseHandles(1814);
+  target.Refuse(kGroupSymbolHandleByName, 1814);
   Start();
   const DWORD start = GetTickCount();
   auto& tag = Scan(*device, u"MAIN.V0");
@@ -146,7 +146,7 @@ TEST_F(SymbolicCycleTest, AControllerOutOfHandlesIsAskedAgainAfterPausesThenTheT
   EXPECT_GE(GetTickCount() - start, 200u);
   EXPECT_EQ(Logged(u"Error Code '1814'."), 1u);
 
-  target.RefuseHandles(0);
+  target.Refuse(kGroupSymbolHandleByName, 0);
   EXPECT_TRUE(GoodReportOf(tag, 1000));
 }
 
