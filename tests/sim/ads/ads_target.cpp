@@ -280,8 +280,11 @@ AdsTarget::Reply AdsTarget::ReadWrite(std::uint32_t group, std::uint32_t offset,
 AdsTarget::Reply AdsTarget::Sum(std::uint32_t group, std::uint32_t count, std::uint32_t length,
                                 std::span<const std::uint8_t> written) {
   const std::optional<SumRequest> request = ParseSumRequest(group, count, written);
-  // A reply longer than the read asks, or than an AMS packet may be, is refused before it is made.
-  if (!request || SumReplyLength(group, request->subs) > std::min(length, kMaxAmsPacketBytes)) {
+  // A reply longer than the read asks, or than an AMS packet may be, is refused: before it is
+  // made where its length is known, after it for a read-write, whose sub-requests return what
+  // they have (clients ask for up to 64 KiB of a handle).
+  const std::uint32_t most = std::min(length, kMaxAmsPacketBytes);
+  if (!request || (group != kGroupSumReadWrite && SumReplyLength(group, request->subs) > most)) {
     return {kErrorInvalidSize, {}, true};
   }
   std::vector<SumResult> results;
@@ -302,7 +305,9 @@ AdsTarget::Reply AdsTarget::Sum(std::uint32_t group, std::uint32_t count, std::u
     one = Serve(command, sub.group, sub.offset, sub.readLength, data);
     results.push_back({one.result, one.data});
   }
-  return {0, SumReplyData(group, request->subs, results), true};
+  Bytes reply = SumReplyData(group, request->subs, results);
+  if (reply.size() > most) return {kErrorInvalidSize, {}, true};
+  return {0, std::move(reply), true};
 }
 
 AdsTarget::Reply AdsTarget::HandleByName(std::uint32_t length, std::span<const std::uint8_t> data) {
