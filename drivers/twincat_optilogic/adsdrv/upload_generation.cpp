@@ -33,7 +33,8 @@ bool IsParentOf(std::string_view prefix, std::string_view name) {
 
 class UploadGenerator {
  public:
-  UploadGenerator(const CAdsSymbolTable& table, GeneratedTags& tags) : m_table(table), m_tags(tags) {}
+  UploadGenerator(const CAdsSymbolTable& table, GeneratedTags& tags, const LargeArrayQuestion& skipLarge)
+      : m_table(table), m_tags(tags), m_skipLarge(skipLarge) {}
 
   // With data types: every symbol with its members and elements.
   void Symbol(const UploadedSymbolRecord& record) {
@@ -110,10 +111,13 @@ class UploadGenerator {
   }
 
   bool Children(const UploadedSymbolRecord& parent, bool mark, const std::string& description, std::uint8_t access) {
+    // The types being expanded above this one: a type found among them again is a loop.
+    if (std::ranges::find(m_expanding, parent.typeName) != m_expanding.end()) return false;
+    m_expanding.push_back(parent.typeName);
     UploadedSymbolRecord child;
     std::uint64_t index = 0;
     while (m_table.GetChild(parent.indexGroup, parent.indexOffset, parent.fullName, parent.typeName, nullptr, index,
-                            child)) {
+                            child, m_skipLarge)) {
       ++index;
       const std::string childDescription = child.comment.empty() ? description : DescriptionOf(child.comment);
       const std::uint8_t childAccess = AccessOf(child.comment, access);
@@ -123,6 +127,7 @@ class UploadGenerator {
       const bool found = Children(copy, childMark, childDescription, childAccess);
       if (childMark) Generate(copy, childDescription, childAccess, found);
     }
+    m_expanding.pop_back();
     return index != 0;
   }
 
@@ -152,7 +157,9 @@ class UploadGenerator {
 
   const CAdsSymbolTable& m_table;
   GeneratedTags& m_tags;
+  const LargeArrayQuestion& m_skipLarge;
   std::vector<Parent> m_parents;
+  std::vector<std::string> m_expanding;
 };
 
 // A failed upload read's error text.
@@ -197,8 +204,9 @@ bool UploadSymbols(AdsTarget& target, GeneratedTags& tags, CString& error) {
   return true;
 }
 
-void GenerateFromUpload(const CAdsSymbolTable& table, bool withDataTypes, GeneratedTags& tags) {
-  UploadGenerator generator(table, tags);
+void GenerateFromUpload(const CAdsSymbolTable& table, bool withDataTypes, GeneratedTags& tags,
+                        const LargeArrayQuestion& skipLarge) {
+  UploadGenerator generator(table, tags, skipLarge);
   UploadedSymbolRecord record;
   for (std::size_t i = 0; table.GetSymbolInfo(i, record); ++i) {
     if (withDataTypes) {

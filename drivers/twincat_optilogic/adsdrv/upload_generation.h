@@ -15,7 +15,9 @@ namespace nx::adsdrv {
 // False with the error text when a read fails ("Device is not responding." or the code) or
 // the blocks do not make a table.
 bool UploadSymbols(AdsTarget& target, GeneratedTags& tags, CString& error);
-// The tags of an uploaded table (UploadSymbols after the reads).
-void GenerateFromUpload(const CAdsSymbolTable& table, bool withDataTypes, GeneratedTags& tags);
+// The tags of an uploaded table (UploadSymbols after the reads). A data type that contains
+// itself, which no program can declare, is not expanded again below itself.
+void GenerateFromUpload(const CAdsSymbolTable& table, bool withDataTypes, GeneratedTags& tags,
+                        const LargeArrayQuestion& skipLarge = AskToSkipLargeArray);
 
 }  // namespace nx::adsdrv

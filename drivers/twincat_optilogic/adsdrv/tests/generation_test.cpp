@@ -148,5 +148,13 @@ TEST(AdsTagGeneration, WithoutDataTypesMembersFollowTheMarkingOfTheirParent) {
   EXPECT_TRUE(Uploaded(unmarked, {}).empty());
 }
 
+TEST(AdsTagGeneration, AnUploadedTypeThatContainsItselfIsExpandedOnce) {
+  nx::ads::DataTypeEntry loop{.size = 4, .name = "ST_LOOP"};
+  loop.members = {{.size = 2, .offset = 0, .dataType = 2, .name = "x", .type = "INT"},
+                  {.size = 4, .offset = 2, .dataType = 65, .name = "self", .type = "ST_LOOP"}};
+  const std::vector<nx::ads::SymbolEntry> symbols{{0x4020, 0, 4, 65, 0, "MAIN.st", "ST_LOOP", ""}};
+  EXPECT_EQ(Uploaded(symbols, {loop}), (std::vector<Tag>{{"MAIN\\st", "x", "MAIN.st.x", 1}}));
+}
+
 }  // namespace
 }  // namespace nx::adsdrv
