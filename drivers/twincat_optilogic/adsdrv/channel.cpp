@@ -167,8 +167,14 @@ void CAdsChannel::PrepareDevice(CDevice& device) {
   m_model = ModelOf(device);
   m_attempts = device.GetAttempts();
   m_address = AmsAddressOf(device);
-  // The library's time-out is the process's: offered again while the library refuses it.
   auto* settings = dynamic_cast<CAdsDeviceSettings*>(device.GetCustomProp());
+  m_opc = {};
+  if (settings != nullptr) {
+    const CString filter = settings->GetFilterString();
+    m_opc = {settings->GetOnlyOpcVariables(), settings->GetRespectOpcProperties(),
+             std::u16string(filter, static_cast<std::size_t>(filter.GetLength())), settings->GetCompatibilityMap()};
+  }
+  // The library's time-out is the process's: offered again while the library refuses it.
   const auto timeout = static_cast<DWORD>(device.GetRequestTimeout());
   if (settings != nullptr && settings->GetAppliedTimeout() != timeout && m_library.IsLoaded() &&
       m_library.SetTimeout(static_cast<LONG>(timeout)) == 0) {
@@ -179,7 +185,7 @@ void CAdsChannel::PrepareDevice(CDevice& device) {
 void CAdsChannel::RunCycle() {
   AdsTarget target{m_library, m_address, m_attempts, m_channel};
   if (m_model == kModelTwinCatPlc) {
-    RunSymbolicCycle(target, m_cycle);
+    RunSymbolicCycle(target, m_opc, m_cycle);
     return;
   }
   auto* settings = dynamic_cast<CAdsDeviceSettings*>(m_device->GetCustomProp());

@@ -17,6 +17,7 @@
 #include "drivers/kit/jobs/generation_job.h"
 #include "drivers/twincat_optilogic/adsdrv/ads_calls.h"
 #include "drivers/twincat_optilogic/adsdrv/cycle_tags.h"
+#include "drivers/twincat_optilogic/adsdrv/opc_inheritance.h"
 #include "platform/sync/ordered_mutex.h"
 #include "platform/sync/owned_thread.h"
 #include "platform/win/types.h"
@@ -92,6 +93,7 @@ class CAdsChannel {
   int m_model = -1;
   AmsAddressBytes m_address{};
   int m_attempts = 1;
+  OpcOptions m_opc;
 
   nx::kit::TagGenerationJob m_generation;
   sync::OrderedMutex m_lock{sync::LockLevel::kDriverChannel};

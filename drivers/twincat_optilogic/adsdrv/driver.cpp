@@ -12,9 +12,11 @@
 #include "drivers/twincat_optilogic/adsdrv/handle_registry.h"
 #include "drivers/twincat_optilogic/adsdrv/models.h"
 #include "drivers/twincat_optilogic/adsdrv/net_id.h"
+#include "drivers/twincat_optilogic/adsdrv/opc_inheritance.h"
 #include "drivers/twincat_optilogic/adsdrv/pages/device_pages.h"
 #include "drivers/twincat_optilogic/adsdrv/scan_tags.h"
 #include "drivers/twincat_optilogic/adsdrv/strings.h"
+#include "drivers/twincat_optilogic/adsdrv/tag_fields.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
@@ -93,6 +95,11 @@ int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::adsdrv::page
 
 void drv_ReleaseTag(CScanTag* record) {
   if (g_registry != nullptr) g_registry->Register(*record);
+  auto* settings =
+      record->device != nullptr ? dynamic_cast<CAdsDeviceSettings*>(record->device->GetCustomProp()) : nullptr;
+  if (CompatibilityMap* map = settings != nullptr ? settings->GetCompatibilityMap() : nullptr) {
+    ForgetParentVerdicts(*map, TagFields<AdsTagFields>(*record).symbolName);
+  }
   ReleaseScanTag(*record);
 }
 

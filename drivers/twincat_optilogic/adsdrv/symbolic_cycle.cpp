@@ -125,7 +125,7 @@ LONG CheckAgainstEntry(AdsTarget& target, CScanTag& record, const nx::ads::Symbo
 }
 
 // The symbol check: false when the cycle ends.
-bool ResolveSymbols(AdsTarget& target, CycleTags& tags) {
+bool ResolveSymbols(AdsTarget& target, const OpcOptions& opc, CycleTags& tags) {
   const std::vector<std::size_t> all = OpenTags(tags);
   std::vector<SumResult> heads;
   const auto head = [](std::size_t) { return kEntryHeadBytes; };
@@ -170,6 +170,10 @@ bool ResolveSymbols(AdsTarget& target, CycleTags& tags) {
     const std::optional<nx::ads::SymbolEntry> entry = nx::ads::ParseSymbolEntry(entries[n].data);
     if (!entry) {
       tags.Fail(i, kMalformedReply);
+      continue;
+    }
+    if (const LONG opcResult = DecideOpcFlags(target, opc, tags.At(i), entry->comment); opcResult != 0) {
+      tags.Fail(i, opcResult);
       continue;
     }
     if (const LONG check = CheckAgainstEntry(target, tags.At(i), *entry); check != 0) tags.Fail(i, check);
@@ -310,12 +314,12 @@ void WriteValues(AdsTarget& target, CycleTags& tags) {
 
 }  // namespace
 
-void RunSymbolicCycle(AdsTarget& target, CycleTags& tags) {
+void RunSymbolicCycle(AdsTarget& target, const OpcOptions& opc, CycleTags& tags) {
   if (!target.library.IsLoaded()) {
     tags.FailOpen(kNotLoaded);
     return;
   }
-  if (!ResolveSymbols(target, tags) || !GetHandles(target, tags)) return;
+  if (!ResolveSymbols(target, opc, tags) || !GetHandles(target, tags)) return;
   if (tags.Writes()) {
     WriteValues(target, tags);
   } else {

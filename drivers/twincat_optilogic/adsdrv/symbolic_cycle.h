@@ -11,10 +11,11 @@
 
 #include "drivers/twincat_optilogic/adsdrv/ads_calls.h"
 #include "drivers/twincat_optilogic/adsdrv/cycle_tags.h"
+#include "drivers/twincat_optilogic/adsdrv/opc_inheritance.h"
 
 namespace nx::adsdrv {
 
 // Runs the cycle on `tags` (reads or writes, by the list) and notes every tag's outcome.
-void RunSymbolicCycle(AdsTarget& target, CycleTags& tags);
+void RunSymbolicCycle(AdsTarget& target, const OpcOptions& opc, CycleTags& tags);
 
 }  // namespace nx::adsdrv

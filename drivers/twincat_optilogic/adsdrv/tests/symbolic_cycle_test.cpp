@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "drivers/protocols/ads/ams_frames.h"
+#include "drivers/test_host/device_settings_xml.h"
 #include "drivers/twincat_optilogic/adsdrv/tests/ads_rig.h"
 #include "platform/bytes/byte_writer.h"
 #include "tests/sim/fault_plan.h"
@@ -210,6 +211,38 @@ TEST_F(SymbolicCycleTest, WritesGoByHandleAndAByteStringWritesOnlyItsOwnBytes) {
   expected[5] = 'Y';
   expected[6] = 'Z';
   EXPECT_EQ(target.Get(kMemory, 100, 20), expected);
+}
+
+TEST_F(SymbolicCycleTest, OpcPropertiesOfASymbolOrOfTheStructureAboveItDecideItsAccess) {
+  ASSERT_TRUE(driver_test::LoadDeviceSettings(
+      *device, u"<BeckhoffCompatible><Properties>true</Properties></BeckhoffCompatible>"));
+  target.AddSymbol({"MAIN.WO", kMemory, 0, 2, "INT", kAdsTypeInt, 0, "~(OPC:1: OPC_PROP[0005]: 2 :)"});
+  target.AddSymbol({"MAIN.RO", kMemory, 2, 2, "INT", kAdsTypeInt, 0, "~(OPC:1: OPC_PROP[0005]: 1 :)"});
+  target.AddSymbol({"MAIN.ST", kMemory, 4, 4, "ST_A", kAdsTypeBig, 0, "~(OPC:1: OPC_PROP[0005]: 1 :)"});
+  target.AddSymbol({"MAIN.ST.X", kMemory, 4, 2, "INT", kAdsTypeInt, 0, ""});
+  target.AddSymbol({"MAIN.ST.Y", kMemory, 6, 2, "INT", kAdsTypeInt, 0, ""});
+  target.Set(kMemory, 0, Bytes{7, 0, 8, 0, 9, 0, 10, 0});
+  Start();
+  auto& writeOnly = Scan(*device, u"MAIN.WO");
+  EXPECT_TRUE(GoodReportOf(writeOnly, 0)) << "a write-only variable reads as zero";
+  Quiet({&writeOnly});
+  target.ClearCounts();
+
+  std::vector<driver_test::FakeTag*> refused;
+  for (const auto* address : {u"MAIN.RO", u"MAIN.ST.X", u"MAIN.ST.Y"}) {
+    refused.push_back(&Scan(*device, address, DATATYPE_WORD, 100000));
+    ASSERT_TRUE(refused.back()->reports.WaitFor([](const driver_test::TagReport& r) { return r.good; }));
+  }
+  // Two requests of each tag's entry, and the structure's verdict fetched once, for the first of
+  // its members.
+  EXPECT_EQ(target.SubRequests(kGroupSymbolInfoByNameEx), 3 * 2u + 2);
+  for (auto* tag : refused) {
+    ASSERT_TRUE(host->WriteWord(*tag, 1, 1));
+    ASSERT_TRUE(tag->writes.WaitForCount(1));
+    EXPECT_EQ(tag->writes.Last()->result, 0);
+  }
+  EXPECT_EQ(Logged(u"Tag access is read-only."), 3u);
+  EXPECT_EQ(target.Get(kMemory, 2, 6), (Bytes{8, 0, 9, 0, 10, 0}));
 }
 
 }  // namespace
