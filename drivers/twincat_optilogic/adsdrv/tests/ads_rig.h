@@ -60,10 +60,12 @@ class AdsRig : public wrapper_tests::WrapperTest {
     channel = &host->AddChannel(u"Channel1");
     ticking = std::make_unique<driver_test::RunningTick>(host->Tick());
   }
-  // The host goes first: the device threads pause on its tick, which runs until they have ended.
+  // The driver stops while the tick runs (its device threads pause on it), and the tick stops
+  // before the host that owns it goes.
   ~AdsRig() override {
-    host.reset();
+    if (host->IsStarted()) host->Stop();
     ticking.reset();
+    host.reset();
   }
 
   driver_test::FakeDevice& AddDevice(const WCHAR* name, const WCHAR* netId, const WCHAR* model = kTwinCatPlc) {
