@@ -15,6 +15,7 @@
 #include "drivers/twincat_optilogic/adsdrv/strings.h"
 #include "drivers/twincat_optilogic/adsdrv/tpy_reader.h"
 #include "drivers/vallib_3/services.h"
+#include "platform/mfc/cstring_view.h"
 #include "platform/paths/paths.h"
 
 namespace nx::adsdrv {
@@ -266,9 +267,8 @@ void CAdsDeviceSettings::RestartWatcher(bool watch) {
   const CString file = GetSymbolFile();
   std::unique_ptr<CSymbolFileWatcher> started;
   try {
-    started = std::make_unique<CSymbolFileWatcher>(
-        static_cast<SymbolFileListener*>(this),
-        std::u16string(static_cast<const WCHAR*>(file), static_cast<std::size_t>(file.GetLength())));
+    started =
+        std::make_unique<CSymbolFileWatcher>(static_cast<SymbolFileListener*>(this), std::u16string(ViewOf(file)));
   } catch (const std::bad_alloc&) {
     return;
   } catch (const std::exception&) {
@@ -316,8 +316,7 @@ void CAdsDeviceSettings::ClearSymbols() {
 bool CAdsDeviceSettings::ParseSymbolFile(IXmlFile& xml, CString& error) {
   auto model = std::make_shared<OfflineSymbolModel>();
   const CString filter = GetFilterString();
-  const bool read =
-      ReadSymbolFile(xml, std::u16string_view(filter, static_cast<std::size_t>(filter.GetLength())), *model, error);
+  const bool read = ReadSymbolFile(xml, ViewOf(filter), *model, error);
   if (!model->symbols.empty()) {
     std::lock_guard lock(m_modelMutex);
     m_model = std::move(model);
@@ -328,7 +327,7 @@ bool CAdsDeviceSettings::ParseSymbolFile(IXmlFile& xml, CString& error) {
 
 bool CAdsDeviceSettings::ReloadSymbolFile(CString& reason) {
   const CString file = GetSymbolFile();
-  const std::u16string path(static_cast<const WCHAR*>(file), static_cast<std::size_t>(file.GetLength()));
+  const std::u16string path(ViewOf(file));
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(nx::paths::ToOs(path), ignored)) {
     reason.Format(Text(strings::kUnableToOpenFile), static_cast<const WCHAR*>(file));

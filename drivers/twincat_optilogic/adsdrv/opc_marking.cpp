@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drivers/kit/text/text_cursor.h"
+#include "platform/mfc/cstring_view.h"
 #include "platform/text/compare.h"
 
 namespace nx::adsdrv {
@@ -11,10 +12,6 @@ namespace {
 constexpr std::u16string_view kOpc = u"OPC";
 constexpr std::u16string_view kOpcFilter = u"OPC_FILTER";
 constexpr std::u16string_view kOpcAccess = u"OPC_PROP[0005]";
-
-std::u16string_view View(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
-}
 
 bool IsWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
@@ -49,7 +46,7 @@ std::uint8_t AccessOf(std::u16string_view value) {
 
 // Property 5 counts also when its name has spaces inside ("OPC_PROP [0005]").
 bool IsAccessProperty(const TpyProperty& property) {
-  return SameNoCase(WithoutSpaces(View(property.name)), kOpcAccess);
+  return SameNoCase(WithoutSpaces(ViewOf(property.name)), kOpcAccess);
 }
 
 }  // namespace
@@ -59,15 +56,15 @@ bool MembersPassOpcFilter(std::span<const TpyProperty> properties, bool parentMa
   bool filterOk = filter.empty();
   bool marked = false;
   for (const TpyProperty& property : properties) {
-    const std::u16string name = nx::kit::UpperAscii(View(property.name));
+    const std::u16string name = nx::kit::UpperAscii(ViewOf(property.name));
     if (Contains(name, kOpcFilter)) {
       if (!NamedAfterSpaces(name, kOpcFilter)) continue;
-      if (SameNoCase(Trimmed(View(property.value)), filter)) {
+      if (SameNoCase(Trimmed(ViewOf(property.value)), filter)) {
         filterOk = true;
         if (marked) break;
       }
     } else if (NamedAfterSpaces(name, kOpc)) {
-      if (SameNoCase(WithoutSpaces(View(property.value)), u"1")) {
+      if (SameNoCase(WithoutSpaces(ViewOf(property.value)), u"1")) {
         marked = true;
         if (filterOk) break;
       }
@@ -80,7 +77,7 @@ std::uint8_t GetMemberOpcAccess(std::span<const TpyProperty> properties, std::ui
   if (properties.empty()) return parentAccess;
   for (const TpyProperty& property : properties) {
     if (!IsAccessProperty(property)) continue;
-    if (const std::uint8_t access = AccessOf(View(property.value)); access != 0) return access;
+    if (const std::uint8_t access = AccessOf(ViewOf(property.value)); access != 0) return access;
   }
   return kOpcReadWrite;
 }
@@ -88,7 +85,7 @@ std::uint8_t GetMemberOpcAccess(std::span<const TpyProperty> properties, std::ui
 std::uint8_t SymbolOpcAccess(std::span<const TpyProperty> properties) {
   const auto found = std::find_if(properties.begin(), properties.end(), IsAccessProperty);
   if (found == properties.end()) return kOpcReadWrite;
-  const std::uint8_t access = AccessOf(View(found->value));
+  const std::uint8_t access = AccessOf(ViewOf(found->value));
   return access != 0 ? access : kOpcReadWrite;
 }
 

@@ -9,6 +9,7 @@
 #include "common/xml/xml_access.h"
 #include "drivers/twincat_optilogic/adsdrv/opc_marking.h"
 #include "drivers/twincat_optilogic/adsdrv/strings.h"
+#include "platform/mfc/cstring_view.h"
 
 namespace nx::adsdrv {
 namespace {
@@ -17,12 +18,8 @@ constexpr std::uint32_t kGroupInputBits = 0xF021;
 constexpr std::uint32_t kGroupOutputBits = 0xF031;
 constexpr std::uint32_t kGroupMemoryBits = 0x4021;
 
-std::u16string_view View(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
-}
-
 // The first five characters of a type name, which tell arrays and strings apart.
-bool StartsWith(const CString& type, std::u16string_view head) { return View(type).substr(0, 5) == head; }
+bool StartsWith(const CString& type, std::u16string_view head) { return ViewOf(type).substr(0, 5) == head; }
 bool IsArrayType(const CString& type) { return StartsWith(type, u"ARRAY"); }
 bool IsStringType(const CString& type) { return StartsWith(type, u"STRIN"); }
 
@@ -166,7 +163,7 @@ class Reader {
     const CString name = Text(type, u"Name");
     record.typeKey = TypeKey(type, u"Name", name);
     record.elementType = Text(type, u"Type");
-    if (IsStringType(record.elementType)) record.stringLength = StringLength(View(record.elementType));
+    if (IsStringType(record.elementType)) record.stringLength = StringLength(ViewOf(record.elementType));
     int dimension = 0;
     ForEach(firstInfo, [&](void* info) {
       record.lowerBound[dimension] = Number(info, u"LBound");
@@ -197,12 +194,12 @@ class Reader {
 
   // The types by key, the last of equal keys winning: structures by key and name.
   void IndexTypes() {
-    for (const TpyArrayType& type : m_model.arrayTypes) m_arraysByKey[std::u16string(View(type.typeKey))] = &type;
+    for (const TpyArrayType& type : m_model.arrayTypes) m_arraysByKey[std::u16string(ViewOf(type.typeKey))] = &type;
     for (const TpyStructType& type : m_model.structTypes) m_structsByKey[StructKey(type.typeKey, type.name)] = &type;
   }
 
   static std::u16string StructKey(const CString& key, const CString& name) {
-    return std::u16string(View(key)) + u'\n' + std::u16string(View(name));
+    return std::u16string(ViewOf(key)) + u'\n' + std::u16string(ViewOf(name));
   }
 
   void ReadSymbol(void* element, TpySymbol& symbol) {
@@ -218,7 +215,7 @@ class Reader {
     symbol.access = SymbolOpcAccess(properties);
     symbol.opcMarked = MembersPassOpcFilter(properties, false, m_filter) ? 1 : 0;
     if (IsArrayType(symbol.typeName)) {
-      const auto found = m_arraysByKey.find(std::u16string(View(symbol.typeKey)));
+      const auto found = m_arraysByKey.find(std::u16string(ViewOf(symbol.typeKey)));
       if (found != m_arraysByKey.end()) symbol.arrayType = found->second;
     } else if (!symbol.typeKey.IsEmpty() && !IsStringType(symbol.typeName)) {
       const auto found = m_structsByKey.find(StructKey(symbol.typeKey, symbol.typeName));

@@ -9,6 +9,7 @@
 #include "drivers/kit/settings/tests/model_device.h"
 #include "drivers/kit/settings/tests/settings_files.h"
 #include "platform/files/memory_file.h"
+#include "platform/mfc/cstring_view.h"
 #include "platform/text/utf.h"
 #include "tests/support/temp_folder.h"
 
@@ -21,9 +22,7 @@ using nx::kit::test::ModelDevice;
 constexpr const WCHAR* kPlc = u"TwinCAT PLC";
 constexpr const WCHAR* kBcBx = u"BC/BX Controller";
 
-std::string Utf8(const CString& text) {
-  return nx::text::Utf16ToUtf8(std::u16string_view(text, static_cast<std::size_t>(text.GetLength())));
-}
+std::string Utf8(const CString& text) { return nx::text::Utf16ToUtf8(ViewOf(text)); }
 
 // A binary record as a project of `version` holds it.
 class Record {
@@ -279,33 +278,6 @@ TEST(AdsDeviceSettings, TheMapComesWithAnOptionAndStays) {
   settings.SetOnlyOpcVariables(false);
   settings.SetRespectOpcProperties(false);
   EXPECT_EQ(settings.GetCompatibilityMap(), map);
-}
-
-TEST(AdsDeviceSettings, ACopySharesNoMapWatcherOrModelWithItsSource) {
-  TempFolder dir;
-  dir.WriteAll("line.tpy", "<PlcProjectInfo/>");
-  ModelDevice device(kBcBx);
-  CAdsDeviceSettings source(&device);
-  source.SetSymbolFile(dir.Wide("line.tpy").c_str());
-  source.SetAutoSync(true);
-  source.SetOnlyOpcVariables(true);
-  source.SetFilterString(u"F1");
-  source.SetAppliedTimeout(1500);
-  source.IncrementPendingReleases();
-  source.SetRuntimeErrorReported(true);
-  ASSERT_TRUE(source.IsWatching());
-
-  ModelDevice editing(kBcBx);
-  CAdsDeviceSettings copy(&editing, &source);
-  EXPECT_EQ(std::u16string(copy.GetFilterString()), u"F1");
-  EXPECT_TRUE(copy.GetOnlyOpcVariables());
-  EXPECT_EQ(copy.GetAppliedTimeout(), 1500U);
-  EXPECT_TRUE(copy.IsRuntimeErrorReported());
-  EXPECT_EQ(copy.GetPendingReleases(), 0U) << "pending releases stay with the device";
-  ASSERT_NE(copy.GetCompatibilityMap(), nullptr);
-  EXPECT_NE(copy.GetCompatibilityMap(), source.GetCompatibilityMap());
-  EXPECT_TRUE(copy.IsWatching());
-  EXPECT_FALSE(copy.IsModified());
 }
 
 }  // namespace

@@ -110,5 +110,32 @@ TEST(SymbolFileWatcher, AChangedFileClearsTheModelOfABcBxDeviceWithAutoSync) {
   EXPECT_FALSE(settings.IsWatching());
 }
 
+TEST(AdsDeviceSettings, ACopySharesNoMapWatcherOrModelWithItsSource) {
+  TempFolder dir;
+  dir.WriteAll("line.tpy", "<PlcProjectInfo/>");
+  nx::kit::test::ModelDevice device(u"BC/BX Controller");
+  CAdsDeviceSettings source(&device);
+  source.SetSymbolFile(dir.Wide("line.tpy").c_str());
+  source.SetAutoSync(true);
+  source.SetOnlyOpcVariables(true);
+  source.SetFilterString(u"F1");
+  source.SetAppliedTimeout(1500);
+  source.IncrementPendingReleases();
+  source.SetRuntimeErrorReported(true);
+  ASSERT_TRUE(source.IsWatching());
+
+  nx::kit::test::ModelDevice editing(u"BC/BX Controller");
+  CAdsDeviceSettings copy(&editing, &source);
+  EXPECT_EQ(std::u16string(copy.GetFilterString()), u"F1");
+  EXPECT_TRUE(copy.GetOnlyOpcVariables());
+  EXPECT_EQ(copy.GetAppliedTimeout(), 1500U);
+  EXPECT_TRUE(copy.IsRuntimeErrorReported());
+  EXPECT_EQ(copy.GetPendingReleases(), 0U) << "pending releases stay with the device";
+  ASSERT_NE(copy.GetCompatibilityMap(), nullptr);
+  EXPECT_NE(copy.GetCompatibilityMap(), source.GetCompatibilityMap());
+  EXPECT_TRUE(copy.IsWatching());
+  EXPECT_FALSE(copy.IsModified());
+}
+
 }  // namespace
 }  // namespace nx::adsdrv

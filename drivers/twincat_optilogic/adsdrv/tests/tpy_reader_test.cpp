@@ -7,6 +7,7 @@
 #include "common/xml/xml_file.h"
 #include "drivers/kit/settings/tests/model_device.h"
 #include "drivers/twincat_optilogic/adsdrv/device_settings.h"
+#include "platform/mfc/cstring_view.h"
 #include "platform/text/utf.h"
 #include "tests/support/temp_folder.h"
 
@@ -53,7 +54,7 @@ Read ReadText(const std::u16string& body, OfflineSymbolModel& model, std::u16str
   CString error;
   Read read;
   read.ok = ReadSymbolFile(xml, filter, model, error);
-  read.error = nx::text::Utf16ToUtf8(std::u16string_view(error, static_cast<std::size_t>(error.GetLength())));
+  read.error = nx::text::Utf16ToUtf8(ViewOf(error));
   EXPECT_FALSE(xml.IsOpen()) << "the document is closed afterwards";
   return read;
 }
@@ -170,11 +171,8 @@ TEST(TpyReader, TheSettingsHoldTheModelForItsReadersAcrossAClear) {
   CString reason;
   settings.SetSymbolFile(dir.Wide("line.tpy").c_str());
   EXPECT_FALSE(settings.ReloadSymbolFile(reason));
-  EXPECT_EQ(nx::text::Utf16ToUtf8(std::u16string_view(reason, static_cast<std::size_t>(reason.GetLength()))),
-            "Unable to open file: '" +
-                nx::text::Utf16ToUtf8(std::u16string_view(
-                    settings.GetSymbolFile(), static_cast<std::size_t>(settings.GetSymbolFile().GetLength()))) +
-                "'");
+  EXPECT_EQ(nx::text::Utf16ToUtf8(ViewOf(reason)),
+            "Unable to open file: '" + nx::text::Utf16ToUtf8(ViewOf(settings.GetSymbolFile())) + "'");
   dir.WriteAll("line.tpy", "<PlcProjectInfo><DataTypes>");
   EXPECT_FALSE(settings.ReloadSymbolFile(reason));
   EXPECT_EQ(std::u16string(reason).rfind(u"XML parse error occurred.  Description = '", 0), 0U);

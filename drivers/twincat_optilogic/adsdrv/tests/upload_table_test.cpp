@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/message_box.h"
+#include "tests/sim/ads/ads_target.h"
 
 namespace nx::adsdrv {
 namespace {
@@ -154,6 +155,27 @@ TEST(AdsUploadTable, BlocksEndWithoutTheirEndEntryAndFalseLengthsAreRefused) {
   std::string problem;
   EXPECT_EQ(CAdsSymbolTable::FromBlocks(Symbols(), dataTypes, problem), nullptr);
   EXPECT_NE(problem.find("data type block"), std::string::npos) << problem;
+}
+
+TEST(AdsUploadTable, TheSimulatorsBlocksMakeItsTable) {
+  nx::sim::ads::AdsTarget target(nx::ads::AmsAddress{});
+  DataTypeEntry motor{.size = 6, .dataType = kAdsBigType, .name = "ST_MOTOR", .type = ""};
+  motor.members.push_back({.size = 2, .offset = 0, .dataType = kAdsInt, .name = "SPEED", .type = "INT"});
+  motor.members.push_back({.size = 4, .offset = 2, .dataType = 19, .name = "COUNT", .type = "UDINT"});
+  target.AddDataType(motor);
+  target.AddDataType(IntArray("ARRAY [1..2,0..1] OF INT", {{1, 2}, {0, 2}}, 8));
+  target.AddSymbol({.name = "MAIN.MOTOR", .group = 0x4020, .offset = 40, .size = 6, .type = "ST_MOTOR"});
+  target.AddSymbol({.name = "MAIN.GRID", .group = 0x4020, .offset = 60, .size = 8, .type = "ARRAY [1..2,0..1] OF INT"});
+  const auto table = Table(target.SymbolBlock(), target.DataTypeBlock());
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->GetSymbolCount(), 2U);
+  UploadedSymbolRecord child;
+  ASSERT_TRUE(table->GetChild(0x4020, 60, "MAIN.GRID", "ARRAY [1..2,0..1] OF INT", nullptr, 3, child, Never));
+  EXPECT_EQ(child.name, "MAIN.GRID[2,1]");
+  EXPECT_EQ(child.indexOffset, 66U);
+  ASSERT_TRUE(table->GetChild(0x4020, 40, "MAIN.MOTOR", "ST_MOTOR", nullptr, 1, child, Never));
+  EXPECT_EQ(child.fullName, "MAIN.MOTOR.COUNT");
+  EXPECT_EQ(child.indexOffset, 42U);
 }
 
 }  // namespace

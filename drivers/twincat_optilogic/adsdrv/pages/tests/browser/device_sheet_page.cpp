@@ -7,6 +7,7 @@
 #include <string>
 
 #include "drivers/twincat_optilogic/adsdrv/device_settings.h"
+#include "platform/mfc/cstring_view.h"
 #include "platform/text/utf.h"
 #include "tests/browser/sheet_program.h"
 
@@ -19,8 +20,7 @@ int main(int argc, char** argv) {
     return web::testing::SheetContent{
         u"Device1 Properties", nx::driver_test::MakeDevicePages(host, channel, device, false), [&settings] {
           const CString filter = settings.GetFilterString();
-          return "port=" + std::to_string(settings.GetPort()) + " filter=" +
-                 nx::text::Utf16ToUtf8(std::u16string_view(filter, static_cast<std::size_t>(filter.GetLength())));
+          return "port=" + std::to_string(settings.GetPort()) + " filter=" + nx::text::Utf16ToUtf8(ViewOf(filter));
         }};
   });
 }
