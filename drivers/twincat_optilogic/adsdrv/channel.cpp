@@ -169,11 +169,7 @@ void CAdsChannel::PrepareDevice(CDevice& device) {
   m_address = AmsAddressOf(device);
   auto* settings = dynamic_cast<CAdsDeviceSettings*>(device.GetCustomProp());
   m_opc = {};
-  if (settings != nullptr) {
-    const CString filter = settings->GetFilterString();
-    m_opc = {settings->GetOnlyOpcVariables(), settings->GetRespectOpcProperties(),
-             std::u16string(filter, static_cast<std::size_t>(filter.GetLength())), settings->GetCompatibilityMap()};
-  }
+  if (settings != nullptr) m_opc = {OpcSettingsOf(*settings), settings->GetCompatibilityMap()};
   // The library's time-out is the process's: offered again while the library refuses it.
   const auto timeout = static_cast<DWORD>(device.GetRequestTimeout());
   if (settings != nullptr && settings->GetAppliedTimeout() != timeout && m_library.IsLoaded() &&

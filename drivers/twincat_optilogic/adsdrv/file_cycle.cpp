@@ -14,6 +14,7 @@
 #include "drivers/twincat_optilogic/adsdrv/tag_fields.h"
 #include "drivers/twincat_optilogic/adsdrv/value_codec.h"
 #include "drivers/vallib_3/scan_tag.h"
+#include "platform/mfc/cstring_view.h"
 #include "platform/text/ansi.h"
 
 namespace nx::adsdrv {
@@ -36,9 +37,7 @@ std::string Upper(std::string text) {
   return text;
 }
 
-std::string Ansi(const CString& text) {
-  return text::Utf16ToAnsi(std::u16string_view(text, static_cast<std::size_t>(text.GetLength())));
-}
+std::string Ansi(const CString& text) { return text::Utf16ToAnsi(ViewOf(text)); }
 
 // The byte group of a group (bit groups are odd), and the bit group of a byte group.
 std::int32_t ByteGroup(std::int32_t group) { return group & ~1; }
@@ -127,7 +126,7 @@ std::string PathPart(const std::string& name, std::size_t& at) {
 LONG MemberOf(CScanTag& record, const FileCycleDevice& device, const TpySymbol& symbol, const std::string& member,
               Place& place) {
   const TpyStructType& type = *symbol.structType;
-  const std::u16string filter = device.filter;
+  const std::u16string filter = device.opc.filter;
   const auto same = [&](const CString& name) { return Upper(Ansi(name)) == member; };
   for (const TpyBasicMember& basic : type.basicMembers) {
     if (!same(basic.name)) continue;
@@ -202,7 +201,7 @@ LONG Prepare(CScanTag& record, const FileCycleDevice& device) {
       fields.lastError = kSizeMismatch;
     } else if (fields.elementPosition != -1 && fields.elementSize > fields.symbolSize) {
       fields.lastError = kBoundsExceeded;
-    } else if ((fields.adsFlags & kFlagOpcFiltered) != 0 && device.onlyOpcVariables) {
+    } else if ((fields.adsFlags & kFlagOpcFiltered) != 0 && device.opc.onlyOpcVariables) {
       fields.lastError = kFiltered;
     } else if (!IsKnownGroup(fields.indexGroup)) {
       fields.lastError = kBoundsExceeded;
@@ -267,7 +266,7 @@ void ReadCycle(AdsTarget& target, const FileCycleDevice& device, CycleTags& tags
     if (!tags.Open(i)) continue;
     CScanTag& record = tags.At(i);
     const AdsTagFields& fields = Fields(record);
-    if ((fields.adsFlags & kFlagOpcWriteOnly) != 0 && device.respectOpcProperties) {
+    if ((fields.adsFlags & kFlagOpcWriteOnly) != 0 && device.opc.respectOpcProperties) {
       tags.Read(i, std::vector<std::uint8_t>(static_cast<std::size_t>(ReadBytes(record))));
       continue;
     }
@@ -335,7 +334,7 @@ void WriteCycle(AdsTarget& target, const FileCycleDevice& device, CycleTags& tag
   for (std::size_t i = 0; i < tags.Size(); ++i) {
     if (!tags.Open(i)) continue;
     CScanTag& record = tags.At(i);
-    if ((Fields(record).adsFlags & kFlagOpcReadOnly) != 0 && device.respectOpcProperties) {
+    if ((Fields(record).adsFlags & kFlagOpcReadOnly) != 0 && device.opc.respectOpcProperties) {
       tags.Fail(i, kReadOnly);
       continue;
     }

@@ -15,6 +15,7 @@
 
 #include "drivers/twincat_optilogic/adsdrv/ads_calls.h"
 #include "drivers/twincat_optilogic/adsdrv/cycle_tags.h"
+#include "drivers/twincat_optilogic/adsdrv/opc_settings.h"
 #include "drivers/twincat_optilogic/adsdrv/symbol_model.h"
 
 namespace nx::adsdrv {
@@ -25,9 +26,7 @@ class CAdsDeviceSettings;
 struct FileCycleDevice {
   std::shared_ptr<const OfflineSymbolModel> model;  // null: the symbol file could not be read
   std::uint32_t generation = 0;
-  bool onlyOpcVariables = false;
-  bool respectOpcProperties = false;
-  std::u16string filter;
+  OpcSettings opc;
 };
 FileCycleDevice FileCycleDeviceOf(CAdsDeviceSettings& settings);
 

@@ -5,6 +5,7 @@
 
 #include "drivers/twincat_optilogic/adsdrv/opc_marking.h"
 #include "drivers/twincat_optilogic/adsdrv/value_codec.h"
+#include "platform/mfc/cstring_view.h"
 #include "platform/text/ansi.h"
 
 namespace nx::adsdrv {
@@ -12,9 +13,7 @@ namespace {
 
 constexpr std::string_view kPointer = "POINTER";
 
-std::string Ansi(const CString& text) {
-  return text::Utf16ToAnsi(std::u16string_view(text, static_cast<std::size_t>(text.GetLength())));
-}
+std::string Ansi(const CString& text) { return text::Utf16ToAnsi(ViewOf(text)); }
 
 class FileGenerator {
  public:
@@ -37,7 +36,7 @@ class FileGenerator {
   }
 
  private:
-  const GenerationOptions& Options() const { return m_tags.Options(); }
+  const OpcSettings& Options() const { return m_tags.Options(); }
 
   std::uint8_t MemberAccess(std::span<const TpyProperty> properties, std::uint8_t access) const {
     return Options().respectOpcProperties ? GetMemberOpcAccess(properties, access) : access;

@@ -11,22 +11,17 @@
 
 #include "common/values/datatype.h"
 #include "drivers/kit/jobs/tag_builder.h"
+#include "drivers/twincat_optilogic/adsdrv/opc_settings.h"
 #include "platform/mfc/cstring.h"
 
 namespace nx::adsdrv {
 
-struct GenerationOptions {
-  bool respectOpcProperties = false;
-  bool onlyOpcVariables = false;
-  std::u16string filter{};
-};
-
 class GeneratedTags {
  public:
-  GeneratedTags(nx::kit::TagBuilder& builder, CString deviceName, GenerationOptions options)
+  GeneratedTags(nx::kit::TagBuilder& builder, CString deviceName, OpcSettings options)
       : m_builder(builder), m_deviceName(std::move(deviceName)), m_options(std::move(options)) {}
 
-  const GenerationOptions& Options() const { return m_options; }
+  const OpcSettings& Options() const { return m_options; }
 
   // One tag: `fullName` gives the group path, `tagName` the name; OPC access 1 (read only)
   // makes it read only.
@@ -40,7 +35,7 @@ class GeneratedTags {
  private:
   nx::kit::TagBuilder& m_builder;
   const CString m_deviceName;
-  const GenerationOptions m_options;
+  const OpcSettings m_options;
 };
 
 // The tag name of the last name of a path: "U" in front of one that starts with '_'.

@@ -9,15 +9,13 @@
 
 #include "drivers/twincat_optilogic/adsdrv/ads_calls.h"
 #include "drivers/twincat_optilogic/adsdrv/compatibility_map.h"
+#include "drivers/twincat_optilogic/adsdrv/opc_settings.h"
 
 class CScanTag;
 
 namespace nx::adsdrv {
 
-struct OpcOptions {
-  bool onlyOpcVariables = false;
-  bool respectOpcProperties = false;
-  std::u16string filter{};
+struct OpcOptions : OpcSettings {
   CompatibilityMap* map = nullptr;  // null: both options count as off
   bool Any() const { return map != nullptr && (onlyOpcVariables || respectOpcProperties); }
 };

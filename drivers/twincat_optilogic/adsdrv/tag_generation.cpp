@@ -4,6 +4,7 @@
 #include "drivers/twincat_optilogic/adsdrv/ads_library.h"
 #include "drivers/twincat_optilogic/adsdrv/device_settings.h"
 #include "drivers/twincat_optilogic/adsdrv/file_generation.h"
+#include "drivers/twincat_optilogic/adsdrv/opc_settings.h"
 #include "drivers/twincat_optilogic/adsdrv/strings.h"
 #include "drivers/twincat_optilogic/adsdrv/upload_generation.h"
 
@@ -13,10 +14,7 @@ bool BuildTagDatabase(CAdsDeviceSettings& settings, CDevice& device, AdsTarget& 
                       CString& error) {
   CString name;
   device.GetQualifiedName(name);
-  const CString filter = settings.GetFilterString();
-  GeneratedTags tags(builder, name,
-                     {settings.GetRespectOpcProperties(), settings.GetOnlyOpcVariables(),
-                      std::u16string(filter, static_cast<std::size_t>(filter.GetLength()))});
+  GeneratedTags tags(builder, name, OpcSettingsOf(settings));
   settings.ClearSymbols();
   if (settings.GetImportMethod() == kImportOffline) {
     if (!settings.ReloadSymbolFile(error)) return false;

@@ -92,7 +92,7 @@ class UploadGenerator {
     bool matched = false;
   };
 
-  const GenerationOptions& Options() const { return m_tags.Options(); }
+  const OpcSettings& Options() const { return m_tags.Options(); }
 
   std::uint8_t AccessOf(std::string_view comment, std::uint8_t otherwise) const {
     if (!Options().respectOpcProperties) return kOpcReadWrite;

@@ -10,6 +10,7 @@
 #include "drivers/twincat_optilogic/adsdrv/file_generation.h"
 #include "drivers/twincat_optilogic/adsdrv/tpy_reader.h"
 #include "drivers/twincat_optilogic/adsdrv/upload_generation.h"
+#include "platform/mfc/cstring_view.h"
 #include "platform/text/utf.h"
 
 namespace nx::adsdrv {
@@ -27,9 +28,7 @@ std::ostream& operator<<(std::ostream& out, const Tag& tag) {
   return out << "{" << tag.group << ", " << tag.name << ", " << tag.address << ", " << tag.access << "}";
 }
 
-std::string Narrow(const CString& text) {
-  return text::Utf16ToUtf8(std::u16string_view(text, static_cast<std::size_t>(text.GetLength())));
-}
+std::string Narrow(const CString& text) { return text::Utf16ToUtf8(ViewOf(text)); }
 
 std::vector<Tag> TagsOf(const CTagDatabaseContainer& container) {
   std::vector<Tag> tags;
@@ -42,7 +41,7 @@ std::vector<Tag> TagsOf(const CTagDatabaseContainer& container) {
 }
 
 struct Generation {
-  explicit Generation(GenerationOptions options = {}) : tags(builder, u"Channel1.PLC", std::move(options)) {}
+  explicit Generation(OpcSettings options = {}) : tags(builder, u"Channel1.PLC", std::move(options)) {}
   CTagDatabaseContainer container{64};
   nx::kit::TagBuilder builder{container};
   GeneratedTags tags;
@@ -102,7 +101,7 @@ nx::ads::AmsBytes Block(const std::vector<nx::ads::SymbolEntry>& symbols) {
 }
 
 std::vector<Tag> Uploaded(const std::vector<nx::ads::SymbolEntry>& symbols,
-                          const std::vector<nx::ads::DataTypeEntry>& dataTypes, GenerationOptions options = {}) {
+                          const std::vector<nx::ads::DataTypeEntry>& dataTypes, OpcSettings options = {}) {
   nx::ads::AmsBytes types;
   for (const auto& type : dataTypes) {
     const auto entry = nx::ads::DataTypeEntryBytes(type);
