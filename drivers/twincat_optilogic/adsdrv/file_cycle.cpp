@@ -122,6 +122,12 @@ std::string PathPart(const std::string& name, std::size_t& at) {
   return part;
 }
 
+// A member's own OPC properties, or its symbol's marking and access when it has none.
+void TakeMarks(Place& place, std::span<const TpyProperty> properties, const std::u16string& filter) {
+  place.marked = MembersPassOpcFilter(properties, place.marked, filter);
+  place.access = GetMemberOpcAccess(properties, place.access);
+}
+
 // A member of a structure symbol, one level deep.
 LONG MemberOf(CScanTag& record, const FileCycleDevice& device, const TpySymbol& symbol, const std::string& member,
               Place& place) {
@@ -132,8 +138,7 @@ LONG MemberOf(CScanTag& record, const FileCycleDevice& device, const TpySymbol& 
     if (!same(basic.name)) continue;
     place.offset += basic.offset;
     place.typeName = basic.typeName;
-    place.marked = MembersPassOpcFilter(basic.properties, place.marked, filter);
-    place.access = GetMemberOpcAccess(basic.properties, place.access);
+    TakeMarks(place, basic.properties, filter);
     const std::string typeName = Ansi(basic.typeName);
     place.size = MapIecType(typeName) == DATATYPE_STRING ? StringTypeLength(typeName) : ElementByteCount(record);
     return TakePlace(record, place);
@@ -142,8 +147,7 @@ LONG MemberOf(CScanTag& record, const FileCycleDevice& device, const TpySymbol& 
     if (!same(array.name)) continue;
     place.offset += array.offset;
     place.size = array.size;
-    place.marked = MembersPassOpcFilter(array.properties, place.marked, filter);
-    place.access = GetMemberOpcAccess(array.properties, place.access);
+    TakeMarks(place, array.properties, filter);
     const auto found = std::ranges::find_if(device.model->arrayTypes,
                                             [&](const TpyArrayType& t) { return t.typeKey == array.typeKey; });
     if (found == device.model->arrayTypes.end()) return kTypeMismatch;

@@ -252,16 +252,20 @@ void Transfer(AdsTarget& target, CycleTags& tags, std::uint32_t group, const std
   }
 }
 
+// A tag whose symbol is not marked for OPC while the filter option is on fails here.
+bool FailFiltered(CycleTags& tags, std::size_t i) {
+  if ((Fields(tags.At(i)).adsFlags & kFlagOpcFiltered) == 0) return false;
+  tags.Fail(i, kFiltered);
+  return true;
+}
+
 void ReadValues(AdsTarget& target, CycleTags& tags) {
   std::vector<std::size_t> indices;
   std::vector<SumSubRequest> subs;
   for (const std::size_t i : OpenTags(tags)) {
+    if (FailFiltered(tags, i)) continue;
     CScanTag& record = tags.At(i);
     const AdsTagFields& fields = Fields(record);
-    if ((fields.adsFlags & kFlagOpcFiltered) != 0) {
-      tags.Fail(i, kFiltered);
-      continue;
-    }
     const auto count = static_cast<std::uint32_t>(ElementByteCount(record));
     if ((fields.adsFlags & kFlagOpcWriteOnly) != 0) {
       tags.Read(i, std::vector<std::uint8_t>(count));
@@ -279,12 +283,9 @@ void WriteValues(AdsTarget& target, CycleTags& tags) {
   std::vector<SumSubRequest> subs;
   std::vector<std::uint8_t> data;
   for (const std::size_t i : OpenTags(tags)) {
+    if (FailFiltered(tags, i)) continue;
     CScanTag& record = tags.At(i);
     const AdsTagFields& fields = Fields(record);
-    if ((fields.adsFlags & kFlagOpcFiltered) != 0) {
-      tags.Fail(i, kFiltered);
-      continue;
-    }
     if ((fields.adsFlags & kFlagOpcReadOnly) != 0) {
       tags.Fail(i, kReadOnly);
       continue;
