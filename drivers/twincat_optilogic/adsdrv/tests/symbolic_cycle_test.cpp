@@ -213,6 +213,25 @@ TEST_F(SymbolicCycleTest, WritesGoByHandleAndAByteStringWritesOnlyItsOwnBytes) {
   EXPECT_EQ(target.Get(kMemory, 100, 20), expected);
 }
 
+TEST_F(SymbolicCycleTest, ACycleCarriesNoMoreWritesThan500ByTheConsecutiveWriteLimit) {
+  AddInts(20);
+  channel->maxConsecutiveWrites = 32;
+  Start();
+  std::vector<driver_test::FakeTag*> tags;
+  for (int i = 0; i < 20; ++i) {
+    tags.push_back(&device->AddTag(names.emplace_back(rig::Wide("W" + std::to_string(i))).c_str(),
+                                   rig::Wide("MAIN.V" + std::to_string(i)).c_str(), DATATYPE_WORD, 100000));
+    ASSERT_TRUE(host->AddTag(*tags.back()));
+  }
+  WithTickHeld([&] {
+    for (std::size_t i = 0; i < tags.size(); ++i) ASSERT_TRUE(host->WriteWord(*tags[i], 7, static_cast<DWORD>(i + 1)));
+  });
+  for (auto* tag : tags) ASSERT_TRUE(tag->writes.WaitForCount(1));
+  // 500 / 32 = 15 writes in the first cycle, the other 5 in the next.
+  EXPECT_EQ(target.Requests(kGroupSumWrite), 2u);
+  EXPECT_EQ(target.SubRequests(kGroupSymbolValueByHandle), 20u);
+}
+
 TEST_F(SymbolicCycleTest, OpcPropertiesOfASymbolOrOfTheStructureAboveItDecideItsAccess) {
   ASSERT_TRUE(driver_test::LoadDeviceSettings(
       *device, u"<BeckhoffCompatible><Properties>true</Properties></BeckhoffCompatible>"));
