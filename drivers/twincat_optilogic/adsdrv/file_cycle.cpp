@@ -354,10 +354,8 @@ void WriteCycle(AdsTarget& target, const FileCycleDevice& device, CycleTags& tag
 }  // namespace
 
 FileCycleDevice FileCycleDeviceOf(CAdsDeviceSettings& settings) {
-  const CString filter = settings.GetFilterString();
   return {settings.IsRuntimeErrorReported() ? nullptr : settings.GetModel(), settings.GetModelGeneration(),
-          settings.GetOnlyOpcVariables(), settings.GetRespectOpcProperties(),
-          std::u16string(filter, static_cast<std::size_t>(filter.GetLength()))};
+          OpcSettingsOf(settings)};
 }
 
 void RunFileCycle(AdsTarget& target, const FileCycleDevice& device, CycleTags& tags) {

@@ -150,6 +150,12 @@ class UploadGenerator {
       if (!quiet) m_tags.Unsupported(record.fullName, record.typeName);
       return;
     }
+    // A name that ends in nothing (empty, or a period last) or holds a zero byte (the controller's
+    // entries count their texts' bytes) would give a tag the server refuses or cuts short.
+    if (tagName.empty() || record.fullName.find('\0') != std::string::npos) {
+      m_tags.SyntaxError(record.fullName);
+      return;
+    }
     std::string address = record.fullName;
     if (*type == DATATYPE_STRING) address += "/" + std::to_string(StringTypeLength(record.typeName));
     m_tags.Add(record.fullName, tagName, address, Trimmed(comment), *type, access, false);

@@ -147,6 +147,15 @@ TEST(AdsTagGeneration, WithoutDataTypesMembersFollowTheMarkingOfTheirParent) {
   EXPECT_TRUE(Uploaded(unmarked, {}).empty());
 }
 
+TEST(AdsTagGeneration, UploadedNamesThatEndInNothingOrHoldAZeroByteGiveNoTag) {
+  const std::vector<nx::ads::SymbolEntry> symbols{
+      {0x4020, 0, 2, 2, 0, "MAIN.", "INT", ""},
+      {0x4020, 2, 2, 2, 0, std::string("MA\0IN.X", 8), "INT", ""},
+      {0x4020, 4, 2, 2, 0, "MAIN.Y", "INT", ""},
+  };
+  EXPECT_EQ(Uploaded(symbols, {}), (std::vector<Tag>{{"MAIN", "Y", "MAIN.Y", 1}}));
+}
+
 TEST(AdsTagGeneration, AnUploadedTypeThatContainsItselfIsExpandedOnce) {
   nx::ads::DataTypeEntry loop{.size = 4, .name = "ST_LOOP"};
   loop.members = {{.size = 2, .offset = 0, .dataType = 2, .name = "x", .type = "INT"},
