@@ -44,12 +44,12 @@ class CAdsLibrary : public CExtensionDll {
 
  private:
   struct EntryPoints {
-    ads::PortOpenFunction portOpen = nullptr;
-    ads::PortCloseFunction portClose = nullptr;
-    ads::SyncReadReqFunction read = nullptr;
-    ads::SyncWriteReqFunction write = nullptr;
-    ads::SyncReadWriteReqFunction readWrite = nullptr;
-    ads::SyncSetTimeoutFunction setTimeout = nullptr;
+    ::ads::PortOpenFunction portOpen = nullptr;
+    ::ads::PortCloseFunction portClose = nullptr;
+    ::ads::SyncReadReqFunction read = nullptr;
+    ::ads::SyncWriteReqFunction write = nullptr;
+    ::ads::SyncReadWriteReqFunction readWrite = nullptr;
+    ::ads::SyncSetTimeoutFunction setTimeout = nullptr;
   };
 
   Status Bind(std::u16string_view folder);

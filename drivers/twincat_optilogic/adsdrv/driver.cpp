@@ -1,17 +1,23 @@
 // The ADS driver's hooks: its information block and models, the device ID and address checks,
-// the tags' ADS fields, and the ADS library's binding at start and stop.
+// the tags' ADS fields, the ADS library's binding and the handle release registry at start and
+// stop, and one channel object with its device thread per server channel.
 #include <memory>
 #include <string>
 
 #include "common/contract/device.h"
 #include "drivers/twincat_optilogic/adsdrv/addresses.h"
 #include "drivers/twincat_optilogic/adsdrv/ads_library.h"
+#include "drivers/twincat_optilogic/adsdrv/channel.h"
 #include "drivers/twincat_optilogic/adsdrv/device_settings.h"
+#include "drivers/twincat_optilogic/adsdrv/handle_registry.h"
 #include "drivers/twincat_optilogic/adsdrv/models.h"
 #include "drivers/twincat_optilogic/adsdrv/net_id.h"
+#include "drivers/twincat_optilogic/adsdrv/opc_inheritance.h"
 #include "drivers/twincat_optilogic/adsdrv/pages/device_pages.h"
 #include "drivers/twincat_optilogic/adsdrv/scan_tags.h"
 #include "drivers/twincat_optilogic/adsdrv/strings.h"
+#include "drivers/twincat_optilogic/adsdrv/tag_fields.h"
+#include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
@@ -33,6 +39,8 @@ constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagTiming |
 static_assert(kDriverFlags == 0xC0508);
 
 std::unique_ptr<CAdsLibrary> g_library;
+std::unique_ptr<CAdsHandleRegistry> g_registry;
+CDriverChannelTable<CAdsChannel> g_channels;
 
 // The folder of the driver module itself, where the wrapper lies.
 std::u16string DriverFolder() {
@@ -54,8 +62,10 @@ constexpr DriverDescription kDriverDescription{
     .port = {.interfaceType = kInterfaceEthernet, .maxChannels = 100},
     .pages = {.channel = {0, 0, 5105, 5205}, .deviceWizardPages = 4, .device = {0, 0, 5108, 5207}},
     .flags = kDriverFlags,
-    .models = {
-        .count = kModelCount, .index = [](const WCHAR* name) { return ModelIndex(name); }, .fill = FillModelInfo}};
+    .models = {.count = kModelCount,
+               .index = [](const WCHAR* name) { return ModelIndex(name); },
+               .fill = FillModelInfo},
+    .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   const auto netId = ParseNetId(std::u16string_view(deviceId, static_cast<std::size_t>(deviceId.GetLength())));
@@ -83,20 +93,39 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::adsdrv::pages::AssignDevicePage(entry); }
 
-void drv_ReleaseTag(CScanTag* record) { ReleaseScanTag(*record); }
+void drv_ReleaseTag(CScanTag* record) {
+  if (g_registry != nullptr) g_registry->Register(*record);
+  auto* settings =
+      record->device != nullptr ? dynamic_cast<CAdsDeviceSettings*>(record->device->GetCustomProp()) : nullptr;
+  if (CompatibilityMap* map = settings != nullptr ? settings->GetCompatibilityMap() : nullptr) {
+    ForgetParentVerdicts(*map, TagFields<AdsTagFields>(*record).symbolName);
+  }
+  ReleaseScanTag(*record);
+}
 
 void drv_Start() {
   g_library = std::make_unique<CAdsLibrary>(DriverFolder());
   g_library->ReportLoadResult();
+  g_registry = std::make_unique<CAdsHandleRegistry>(*g_library);
+  CAdsDeviceSettings::SetReleaseFlush([](CAdsDeviceSettings& settings) {
+    if (g_registry != nullptr) g_registry->Flush(settings);
+  });
 }
 
-void drv_Stop() { g_library.reset(); }
+void drv_Stop() {
+  if (g_registry != nullptr) g_registry->FlushAll();
+  g_registry.reset();
+  g_library.reset();
+}
 
-// The channel's device thread comes with the read and write cycles; until then no channel is
-// created.
-int drv_CreateChannel(CChannelContext*, CChannel*) { return -1; }
-void drv_DeleteChannel(int) {}
+int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
+  return g_channels.CreateWith([&](int slot) {
+    auto underTable = [slot](const CAdsChannel::Operation& operation) { g_channels.With(slot, operation); };
+    return std::make_unique<CAdsChannel>(context, channel, *g_library, *g_registry, std::move(underTable));
+  });
+}
+void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
 void drv_Tick(int, DWORD) {}
 void drv_ReceiveByte(int, BYTE, DWORD) {}
 void drv_DecodeTagValue(int, CScanTag*) {}
-void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+void drv_AutoGenerateTagDatabase(int slot, CDevice* device) { g_channels.AutoGenerateTagDatabase(slot, device); }

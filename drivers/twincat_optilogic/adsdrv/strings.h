@@ -40,4 +40,36 @@ inline constexpr UINT kTpyBrowseTitle = 6001;
 
 inline constexpr UINT kMemoryAllocationError = 6002;
 
+// Read failures of a tag (the tag's address, the device's name, then the numbers shown).
+inline constexpr UINT kReadError = 2500;
+inline constexpr UINT kReadSizeMismatch = 2502;
+inline constexpr UINT kReadBoundsExceeded = 2504;
+inline constexpr UINT kReadNoMemory = 2507;
+inline constexpr UINT kReadTypeMismatch = 2510;
+inline constexpr UINT kReadFiltered = 2512;
+inline constexpr UINT kReadRuntimeFileInvalid = 2515;
+inline constexpr UINT kReadNotInFile = 2517;
+inline constexpr UINT kReadNotLoaded = 2519;
+// Write failures of a tag.
+inline constexpr UINT kWriteError = 2501;
+inline constexpr UINT kWriteSizeMismatch = 2503;
+inline constexpr UINT kWriteBoundsExceeded = 2505;
+inline constexpr UINT kWriteNoMemory = 2508;
+inline constexpr UINT kWriteTypeMismatch = 2509;
+inline constexpr UINT kWriteFiltered = 2511;
+inline constexpr UINT kWriteReadOnly = 2513;
+inline constexpr UINT kWriteRuntimeFileInvalid = 2516;
+inline constexpr UINT kWriteNotInFile = 2518;
+inline constexpr UINT kWriteNotLoaded = 2520;
+inline constexpr UINT kWriteOutOfRange = 2531;
+// A device.
+inline constexpr UINT kNoRuntimeInformation = 2528;
+inline constexpr UINT kDeviceNotResponding = 2530;
+// Tag generation.
+inline constexpr UINT kGenerationTypeNotSupported = 2526;
+inline constexpr UINT kGenerationSyntaxError = 2529;
+inline constexpr UINT kImportNotLoaded = 6003;
+inline constexpr UINT kImportDeviceError = 6004;
+inline constexpr UINT kImportNotResponding = 6005;
+
 }  // namespace nx::adsdrv::strings

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "drivers/twincat_optilogic/adsdrv/addresses.h"
 #include "drivers/twincat_optilogic/adsdrv/models.h"
 #include "drivers/twincat_optilogic/adsdrv/tag_fields.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -126,6 +127,12 @@ std::optional<DATATYPE> MapIecType(std::string_view typeName) {
   return std::nullopt;
 }
 
+bool IsBooleanTag(const CScanTag& record) {
+  return record.dataType == DATATYPE_BOOLEAN || record.dataType == DATATYPE_BOOLEAN + 20;
+}
+
+int TagValueBytes(const CScanTag& record) { return IsBooleanTag(record) ? record.dataSize / 2 : record.dataSize; }
+
 int ElementByteCount(const CScanTag& record) {
   const AdsTagFields& fields = TagFields<AdsTagFields>(record);
   if (fields.elementPosition != -1) return fields.elementSize;
@@ -160,6 +167,27 @@ bool CheckElement(CScanTag& record, std::string_view typeName) {
   // Strings are placed by byte, other types by element of their own width.
   fields.elementPosition = static_cast<std::int32_t>(record.dataType == DATATYPE_STRING ? offset : element);
   fields.elementSize = static_cast<std::int32_t>(offset + bytes);
+  return true;
+}
+
+int StringTypeLength(std::string_view typeName) {
+  int length = 0;
+  std::string_view rest = typeName.substr(std::min(typeName.size(), kStringType.size()));
+  if (!rest.starts_with('(')) return kDefaultStringLength;
+  rest.remove_prefix(1);
+  return ReadNumber(rest, length) && rest.starts_with(')') ? length : kDefaultStringLength;
+}
+
+bool PlaceByteString(CScanTag& record, std::string_view arrayType) {
+  AdsTagFields& fields = TagFields<AdsTagFields>(record);
+  const std::optional<std::vector<Bounds>> dimensions = ArrayBounds(arrayType);
+  if (!dimensions || fields.index1 < dimensions->front().lower || fields.index1 > dimensions->front().upper) {
+    return false;
+  }
+  const long long position = static_cast<long long>(fields.index1) - dimensions->front().lower;
+  if (position + record.dataSize > fields.symbolSize) return false;
+  fields.elementPosition = static_cast<std::int32_t>(position);
+  fields.elementSize = static_cast<std::int32_t>(position + record.dataSize);
   return true;
 }
 

@@ -20,10 +20,22 @@ std::optional<DATATYPE> MapIecType(std::string_view typeName);
 
 // The bytes a read or write of the tag transfers.
 int ElementByteCount(const CScanTag& record);
+// A Boolean or Boolean array tag.
+bool IsBooleanTag(const CScanTag& record);
+// The bytes of the tag's own value (of an element or slice alone): its data size, halved for
+// Boolean tags.
+int TagValueBytes(const CScanTag& record);
 
 // Whether the tag's indices (or string slice) name an element inside a symbol of the declared
 // type; on success the element's position and end are set in the tag's fields.
 bool CheckElement(CScanTag& record, std::string_view typeName);
+
+// The n of a "STRING(n)" type name; 80 for "STRING".
+int StringTypeLength(std::string_view typeName);
+
+// A String tag over an array of 8-bit elements: the string starts at the element of the tag's
+// first index and takes the tag's length; false when it does not lie within the array.
+bool PlaceByteString(CScanTag& record, std::string_view arrayType);
 
 // The controller's bytes of the symbol (from its first byte) into the tag's read value;
 // fewer bytes than the tag's element leave the value as it was and return false.

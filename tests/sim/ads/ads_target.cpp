@@ -64,6 +64,7 @@ void AdsTarget::AddArea(std::uint32_t group, std::size_t size) {
 
 void AdsTarget::AddSymbol(const Symbol& symbol) {
   std::lock_guard lock(m_mutex);
+  m_byName[Upper(symbol.name)] = m_symbols.size();
   m_symbols.push_back(symbol);
 }
 
@@ -119,6 +120,60 @@ std::size_t AdsTarget::OpenHandles() const {
   return m_handles.size();
 }
 
+bool AdsTarget::RemoveSymbol(std::string_view name) {
+  std::lock_guard lock(m_mutex);
+  const auto found = m_byName.find(Upper(name));
+  if (found == m_byName.end()) return false;
+  const std::size_t index = found->second;
+  m_byName.erase(found);
+  m_symbols.erase(m_symbols.begin() + static_cast<std::ptrdiff_t>(index));
+  for (auto& [upper, symbol] : m_byName) {
+    if (symbol > index) --symbol;
+  }
+  std::erase_if(m_handles, [&](const auto& handle) { return handle.second == index; });
+  for (auto& [handle, symbol] : m_handles) {
+    if (symbol > index) --symbol;
+  }
+  return true;
+}
+
+void AdsTarget::Refuse(std::uint32_t group, std::uint32_t error) {
+  std::lock_guard lock(m_mutex);
+  m_refusals[group] = error;
+}
+
+std::size_t AdsTarget::Requests(std::uint32_t group) const {
+  std::lock_guard lock(m_mutex);
+  const auto found = m_requests.find(group);
+  return found != m_requests.end() ? found->second : 0;
+}
+
+std::size_t AdsTarget::SubRequests(std::uint32_t group) const {
+  std::lock_guard lock(m_mutex);
+  const auto found = m_subRequests.find(group);
+  return found != m_subRequests.end() ? found->second : 0;
+}
+
+std::vector<AdsTarget::Access> AdsTarget::Reads(std::uint32_t group) const {
+  std::lock_guard lock(m_mutex);
+  const auto found = m_reads.find(group);
+  return found != m_reads.end() ? found->second : std::vector<Access>{};
+}
+
+std::vector<AdsTarget::Access> AdsTarget::Writes(std::uint32_t group) const {
+  std::lock_guard lock(m_mutex);
+  const auto found = m_writes.find(group);
+  return found != m_writes.end() ? found->second : std::vector<Access>{};
+}
+
+void AdsTarget::ClearCounts() {
+  std::lock_guard lock(m_mutex);
+  m_requests.clear();
+  m_subRequests.clear();
+  m_reads.clear();
+  m_writes.clear();
+}
+
 std::size_t AdsTarget::RequestLength(std::span<const std::uint8_t> input) const {
   if (input.size() < kAmsTcpHeaderBytes) return 0;
   const std::optional<std::uint32_t> length = AmsTcpPacketLength(input);
@@ -139,17 +194,12 @@ Frames AdsTarget::Answer(std::span<const std::uint8_t> request) {
   if (check.cause == RequestCause::WrongLength) reply = {kErrorInvalidSize, {}, read};
   if (check.cause == RequestCause::Ok) {
     std::lock_guard lock(m_mutex);
-    switch (packet->header.command) {
-      case kCommandRead:
-        reply = Read(asked.group, asked.offset, asked.readLength);
-        break;
-      case kCommandWrite:
-        reply = Write(asked.group, asked.offset, asked.data);
-        break;
-      default:
-        reply = ReadWrite(asked.group, asked.offset, asked.readLength, asked.data);
-        break;
+    ++m_requests[asked.group];
+    if (packet->header.command == kCommandRead) m_reads[asked.group].push_back({asked.offset, asked.readLength});
+    if (packet->header.command == kCommandWrite) {
+      m_writes[asked.group].push_back({asked.offset, static_cast<std::uint32_t>(asked.data.size())});
     }
+    reply = Serve(packet->header.command, asked.group, asked.offset, asked.readLength, asked.data);
   }
   AmsHeader header = packet->header;
   header.target = packet->header.source;
@@ -158,6 +208,16 @@ Frames AdsTarget::Answer(std::span<const std::uint8_t> request) {
   header.errorCode = 0;
   const AmsBytes data = reply.hasData ? ReadReplyData(reply.result, reply.data) : ResultReplyData(reply.result);
   return {AmsFrame(header, data)};
+}
+
+AdsTarget::Reply AdsTarget::Serve(std::uint16_t command, std::uint32_t group, std::uint32_t offset,
+                                  std::uint32_t length, std::span<const std::uint8_t> data) {
+  if (const auto refused = m_refusals.find(group); refused != m_refusals.end() && refused->second != 0) {
+    return {refused->second, {}, command != kCommandWrite};
+  }
+  if (command == kCommandRead) return Read(group, offset, length);
+  if (command == kCommandWrite) return Write(group, offset, data);
+  return ReadWrite(group, offset, length, data);
 }
 
 AdsTarget::Reply AdsTarget::Read(std::uint32_t group, std::uint32_t offset, std::uint32_t length) {
@@ -218,27 +278,36 @@ AdsTarget::Reply AdsTarget::ReadWrite(std::uint32_t group, std::uint32_t offset,
 }
 
 AdsTarget::Reply AdsTarget::Sum(std::uint32_t group, std::uint32_t count, std::uint32_t length,
-                                std::span<const std::uint8_t> data) {
-  const std::optional<SumRequest> request = ParseSumRequest(group, count, data);
-  // A reply longer than the read asks, or than an AMS packet may be, is refused before it is made.
-  if (!request || SumReplyLength(group, request->subs) > std::min(length, kMaxAmsPacketBytes)) {
+                                std::span<const std::uint8_t> written) {
+  const std::optional<SumRequest> request = ParseSumRequest(group, count, written);
+  // A reply longer than the read asks, or than an AMS packet may be, is refused: before it is
+  // made where its length is known, after it for a read-write, whose sub-requests return what
+  // they have (clients ask for up to 64 KiB of a handle).
+  const std::uint32_t most = std::min(length, kMaxAmsPacketBytes);
+  if (!request || (group != kGroupSumReadWrite && SumReplyLength(group, request->subs) > most)) {
     return {kErrorInvalidSize, {}, true};
   }
   std::vector<SumResult> results;
   for (std::size_t i = 0; i < request->subs.size(); ++i) {
     const SumSubRequest& sub = request->subs[i];
+    ++m_subRequests[sub.group];
     // A sum inside a sum is not served.
     Reply one{kErrorServiceNotSupported, {}, false};
     if (IsSum(sub.group)) {
       results.push_back({one.result, one.data});
       continue;
     }
-    if (group == kGroupSumRead) one = Read(sub.group, sub.offset, sub.readLength);
-    if (group == kGroupSumWrite) one = Write(sub.group, sub.offset, request->data[i]);
-    if (group == kGroupSumReadWrite) one = ReadWrite(sub.group, sub.offset, sub.readLength, request->data[i]);
+    const std::uint16_t command = group == kGroupSumRead    ? kCommandRead
+                                  : group == kGroupSumWrite ? kCommandWrite
+                                                            : kCommandReadWrite;
+    const std::span<const std::uint8_t> data =
+        i < request->data.size() ? request->data[i] : std::span<const std::uint8_t>();
+    one = Serve(command, sub.group, sub.offset, sub.readLength, data);
     results.push_back({one.result, one.data});
   }
-  return {0, SumReplyData(group, request->subs, results), true};
+  Bytes reply = SumReplyData(group, request->subs, results);
+  if (reply.size() > most) return {kErrorInvalidSize, {}, true};
+  return {0, std::move(reply), true};
 }
 
 AdsTarget::Reply AdsTarget::HandleByName(std::uint32_t length, std::span<const std::uint8_t> data) {
@@ -271,8 +340,8 @@ AdsTarget::Reply AdsTarget::InfoByName(std::uint32_t length, std::span<const std
 const Symbol* AdsTarget::SymbolNamed(std::span<const std::uint8_t> bytes) const {
   std::string name(bytes.begin(), bytes.end());
   name = Upper(name.substr(0, name.find('\0')));
-  const auto found = std::ranges::find_if(m_symbols, [&](const Symbol& s) { return Upper(s.name) == name; });
-  return found != m_symbols.end() ? &*found : nullptr;
+  const auto found = m_byName.find(name);
+  return found != m_byName.end() ? &m_symbols[found->second] : nullptr;
 }
 
 const Symbol* AdsTarget::SymbolOfHandle(std::uint32_t handle) const {

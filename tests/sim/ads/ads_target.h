@@ -15,6 +15,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drivers/protocols/ads/ads_layouts.h"
@@ -59,6 +60,25 @@ class AdsTarget final : public Codec {
   Bytes Get(std::uint32_t group, std::uint32_t offset, std::size_t size) const;
   // Handles handed out and not released.
   std::size_t OpenHandles() const;
+  // The symbol goes from the program (its handles with it); false when there is none so named.
+  bool RemoveSymbol(std::string_view name);
+  // While not 0, every request of the index group (alone or in a sum command) is refused with
+  // this ADS error.
+  void Refuse(std::uint32_t group, std::uint32_t error);
+
+  // Requests served since the last ClearCounts: by the index group of the request (a sum command
+  // counts once, under its own group), and by the index group of each sum sub-request.
+  std::size_t Requests(std::uint32_t group) const;
+  std::size_t SubRequests(std::uint32_t group) const;
+  // The plain reads and writes of an area since the last ClearCounts, in order.
+  struct Access {
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+    bool operator==(const Access&) const = default;
+  };
+  std::vector<Access> Reads(std::uint32_t group) const;
+  std::vector<Access> Writes(std::uint32_t group) const;
+  void ClearCounts();
 
   std::size_t RequestLength(std::span<const std::uint8_t> input) const override;
   Frames Answer(std::span<const std::uint8_t> request) override;
@@ -72,6 +92,8 @@ class AdsTarget final : public Codec {
     bool hasData = false;
   };
 
+  Reply Serve(std::uint16_t command, std::uint32_t group, std::uint32_t offset, std::uint32_t length,
+              std::span<const std::uint8_t> data);
   Reply Read(std::uint32_t group, std::uint32_t offset, std::uint32_t length);
   Reply Write(std::uint32_t group, std::uint32_t offset, std::span<const std::uint8_t> data);
   Reply ReadWrite(std::uint32_t group, std::uint32_t offset, std::uint32_t length, std::span<const std::uint8_t> data);
@@ -87,9 +109,15 @@ class AdsTarget final : public Codec {
   mutable std::mutex m_mutex;
   std::map<std::uint32_t, Bytes> m_areas;
   std::vector<Symbol> m_symbols;
+  std::map<std::string, std::size_t> m_byName;                // upper-case name -> symbol
   std::map<std::string, nx::ads::DataTypeEntry> m_dataTypes;  // by name, in byte order
   std::map<std::uint32_t, std::size_t> m_handles;             // handle -> symbol
   std::uint32_t m_nextHandle = 0x1000;
+  std::map<std::uint32_t, std::uint32_t> m_refusals;   // by index group
+  std::map<std::uint32_t, std::size_t> m_requests;     // by index group
+  std::map<std::uint32_t, std::size_t> m_subRequests;  // by the sub-request's index group
+  std::map<std::uint32_t, std::vector<Access>> m_reads;
+  std::map<std::uint32_t, std::vector<Access>> m_writes;
 };
 
 }  // namespace nx::sim::ads

@@ -1,0 +1,132 @@
+// The read and write cycles of "BC/BX Controller" devices through the real module against the
+// simulated controller, from a symbol file: the read windows of the process images, values that
+// reach past a window's stride, tags beyond the windows, and bit writes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "drivers/test_host/device_settings_xml.h"
+#include "drivers/twincat_optilogic/adsdrv/tests/ads_rig.h"
+#include "tests/support/wait_until.h"
+
+namespace nx::adsdrv {
+namespace {
+
+using namespace std::chrono_literals;
+using nx::test::WaitUntil;
+using sim::Bytes;
+using Access = sim::ads::AdsTarget::Access;
+
+constexpr std::uint32_t kInputs = 0xF020;
+constexpr std::uint32_t kOutputBits = 0xF031;
+
+// Inputs: Words at 10, 1890 and 1893, a DWord at 1891 and a Word at 5680; an output bit at bit
+// address 21 (byte 2, bit 5).
+constexpr const char* kSymbolFile = R"(<?xml version="1.0"?>
+<PlcProjectInfo><DataTypes><DataType><Name>E_MODE</Name><BitSize>16</BitSize></DataType></DataTypes><Symbols>
+  <Symbol><Name>MAIN.A</Name><Type>WORD</Type><IGroup>61472</IGroup><IOffset>10</IOffset><BitSize>16</BitSize></Symbol>
+  <Symbol><Name>MAIN.B</Name><Type>WORD</Type><IGroup>61472</IGroup><IOffset>1890</IOffset><BitSize>16</BitSize></Symbol>
+  <Symbol><Name>MAIN.C</Name><Type>WORD</Type><IGroup>61472</IGroup><IOffset>1893</IOffset><BitSize>16</BitSize></Symbol>
+  <Symbol><Name>MAIN.D</Name><Type>DWORD</Type><IGroup>61472</IGroup><IOffset>1891</IOffset><BitSize>32</BitSize></Symbol>
+  <Symbol><Name>MAIN.FAR</Name><Type>WORD</Type><IGroup>61472</IGroup><IOffset>5680</IOffset><BitSize>16</BitSize></Symbol>
+  <Symbol><Name>MAIN.LAMP</Name><Type>BOOL</Type><IGroup>61489</IGroup><IOffset>21</IOffset><BitSize>1</BitSize></Symbol>
+</Symbols></PlcProjectInfo>
+)";
+
+class FileCycleTest : public rig::AdsRig {
+ protected:
+  FileCycleTest() {
+    first.target.AddArea(kInputs, 8192);
+    first.target.AddArea(0xF030, 8192);
+    first.target.AddArea(kOutputBits, 8192);
+    std::ofstream(folder.Os("plc.tpy")) << kSymbolFile;
+  }
+
+  driver_test::FakeDevice& AddBcBx() {
+    auto& device = AddDevice(u"BC", u"5.12.34.56.1.1", u"BC/BX Controller");
+    const std::u16string file = folder.Wide("plc.tpy");
+    EXPECT_TRUE(driver_test::LoadDeviceSettings(device, driver_test::CommunicationsXml(801) +
+                                                            u"<Database><ImportFile><FileName>" + file +
+                                                            u"</FileName></ImportFile></Database>"));
+    return device;
+  }
+
+  static bool Good(const driver_test::FakeTag& tag, double value) { return GoodReportOf(tag, value); }
+};
+
+TEST_F(FileCycleTest, TagsOfOneWindowShareOneReadAndTheNextWindowHasItsOwn) {
+  first.target.Set(kInputs, 10, Bytes{0x01, 0x02});
+  first.target.Set(kInputs, 1890, Bytes{0x03, 0x04});
+  first.target.Set(kInputs, 1893, Bytes{0x05, 0x06});
+  auto& device = AddBcBx();
+  Start();
+  std::vector<driver_test::FakeTag*> tags;
+  WithTickHeld([&] {
+    for (const auto* name : {u"MAIN.A", u"MAIN.B", u"MAIN.C"})
+      tags.push_back(&Scan(device, name, DATATYPE_WORD, 100000));
+  });
+  auto& a = *tags[0];
+  auto& b = *tags[1];
+  auto& c = *tags[2];
+  ASSERT_TRUE(Good(a, 0x0201));
+  ASSERT_TRUE(Good(b, 0x0403));
+  ASSERT_TRUE(Good(c, 0x0605));
+  EXPECT_EQ(first.target.Reads(kInputs), (std::vector<Access>{{10, 1882}, {1893, 2}}));
+}
+
+TEST_F(FileCycleTest, ADWordAtTheEndOfAWindowIsReadWhole) {
+  first.target.Set(kInputs, 1891, Bytes{0x11, 0x22, 0x33, 0x44});
+  auto& device = AddBcBx();
+  Start();
+  auto& d = Scan(device, u"MAIN.D", DATATYPE_DWORD, 100000);
+  EXPECT_TRUE(Good(d, 0x44332211));
+  EXPECT_EQ(first.target.Reads(kInputs), (std::vector<Access>{{1891, 4}}));
+}
+
+TEST_F(FileCycleTest, ATagBeyondTheWindowsFailsAndAMissingSymbolIsReported) {
+  auto& device = AddBcBx();
+  Start();
+  auto& far = Scan(device, u"MAIN.FAR");
+  auto& missing = Scan(device, u"MAIN.NONE");
+  ASSERT_TRUE(far.reports.WaitFor([](const driver_test::TagReport& r) { return !r.good; }));
+  ASSERT_TRUE(missing.reports.WaitFor([](const driver_test::TagReport& r) { return !r.good; }));
+  EXPECT_TRUE(WaitUntil([&] {
+    return Logged(u"Unable to read tag 'MAIN.FAR' on device 'Channel1.BC'.  Address bounds exceeded.") == 1;
+  }));
+  EXPECT_TRUE(WaitUntil([&] {
+    return Logged(u"Unable to read  tag 'MAIN.NONE' on device 'Channel1.BC'.  Symbol not found in file.") == 1;
+  }));
+}
+
+TEST_F(FileCycleTest, ABooleanOnAnOutputBitIsWrittenAtItsBitAddress) {
+  auto& device = AddBcBx();
+  Start();
+  auto& lamp = device.AddTag(u"Lamp", u"MAIN.LAMP", DATATYPE_BOOLEAN, 100000);
+  ASSERT_TRUE(host->AddTag(lamp));
+  VARIANT on{};
+  on.vt = VT_BOOL;
+  on.boolVal = VARIANT_TRUE;
+  ASSERT_TRUE(host->WriteValue(lamp, on, 1));
+  ASSERT_TRUE(lamp.writes.WaitForCount(1));
+  EXPECT_EQ(lamp.writes.Last()->result, 1);
+  EXPECT_EQ(first.target.Writes(kOutputBits), (std::vector<Access>{{21, 1}}));
+  EXPECT_EQ(first.target.Get(kOutputBits, 21, 1), Bytes{1});
+}
+
+TEST_F(FileCycleTest, AMissingSymbolFileIsReportedOnceAndFailsTheTags) {
+  auto& device = channel->AddDevice(u"BC", u"BC/BX Controller", 1);
+  device.SetStringId(u"5.12.34.56.1.1");
+  ASSERT_TRUE(driver_test::LoadDeviceSettings(
+      device, u"<Database><ImportFile><FileName>/nowhere/plc.tpy</FileName></ImportFile></Database>"));
+  Start();
+  auto& a = Scan(device, u"MAIN.A");
+  ASSERT_TRUE(a.reports.WaitFor([](const driver_test::TagReport& r) { return !r.good; }));
+  ASSERT_TRUE(WaitUntil([&] { return a.reports.Count() > 3; }));
+  EXPECT_EQ(Logged(u"Unable to gather runtime information for device 'Channel1.BC'."), 1u);
+  EXPECT_EQ(Logged(u"Runtime file is not valid."), 1u);
+}
+
+}  // namespace
+}  // namespace nx::adsdrv
