@@ -188,7 +188,10 @@ TEST_F(TiwayEngineTest, ADrumsStepsAreReadTogetherAndAStepIsWrittenWithTheOthers
   const std::vector<std::uint8_t> drumRead{1, kSecondary, 0, 6, kRead, kDcp, 0, 16, 0, kDrum};
   const auto taken = adapter_.Taken();
   EXPECT_TRUE(std::any_of(taken.begin(), taken.end(), [&](const auto& f) { return f.bytes == drumRead; }));
-  EXPECT_EQ(first.reports.Count(), third.reports.Count());
+  // No read of a step alone: every read the adapter took is the drum's.
+  EXPECT_TRUE(std::all_of(taken.begin(), taken.end(), [&](const auto& f) {
+    return f.bytes.size() <= 4 || f.bytes[4] != kRead || f.bytes == drumRead;
+  }));
 
   ASSERT_TRUE(WriteDone(third, Number(VT_I4, 42)));
   EXPECT_EQ(adapter_.Word(kSecondary, kDcp, kDrum + 2), 42);
