@@ -23,9 +23,25 @@ constexpr std::uint32_t kInputs = 0xF020;
 constexpr std::uint32_t kOutputBits = 0xF031;
 
 // Inputs: Words at 10, 1890 and 1893, a DWord at 1891 and a Word at 5680; an output bit at bit
-// address 21 (byte 2, bit 5).
+// address 21 (byte 2, bit 5). In the PLC memory at 100 a motor whose axis (at 4) holds a
+// position (at 0) and an inner structure (at 4) with a level (at 2); the second axis's type
+// gives no offset for its inner structure.
 constexpr const char* kSymbolFile = R"(<?xml version="1.0"?>
-<PlcProjectInfo><DataTypes><DataType><Name>E_MODE</Name><BitSize>16</BitSize></DataType></DataTypes><Symbols>
+<PlcProjectInfo><DataTypes><DataType><Name>E_MODE</Name><BitSize>16</BitSize></DataType>
+  <DataType><Name Decoration="00000001">ST_INNER</Name><BitSize>32</BitSize>
+    <SubItem><Name>FLAGS</Name><Type>WORD</Type><BitOffs>0</BitOffs></SubItem>
+    <SubItem><Name>LEVEL</Name><Type>WORD</Type><BitOffs>16</BitOffs></SubItem></DataType>
+  <DataType><Name Decoration="00000002">ST_AXIS</Name><BitSize>64</BitSize>
+    <SubItem><Name>POS</Name><Type>INT</Type><BitOffs>0</BitOffs></SubItem>
+    <SubItem><Name>INNER</Name><Type Decoration="00000001">ST_INNER</Type><BitOffs>32</BitOffs></SubItem></DataType>
+  <DataType><Name Decoration="00000003">ST_OLD_AXIS</Name><BitSize>64</BitSize>
+    <SubItem><Name>INNER</Name><Type Decoration="00000001">ST_INNER</Type></SubItem></DataType>
+  <DataType><Name Decoration="00000004">ST_MOTOR</Name><BitSize>160</BitSize>
+    <SubItem><Name>SPEED</Name><Type>INT</Type><BitOffs>0</BitOffs></SubItem>
+    <SubItem><Name>AXIS</Name><Type Decoration="00000002">ST_AXIS</Type><BitOffs>32</BitOffs></SubItem>
+    <SubItem><Name>OLD</Name><Type Decoration="00000003">ST_OLD_AXIS</Type><BitOffs>96</BitOffs></SubItem>
+  </DataType></DataTypes><Symbols>
+  <Symbol><Name>MAIN.MOTOR</Name><Type Decoration="00000004">ST_MOTOR</Type><IGroup>16416</IGroup><IOffset>100</IOffset><BitSize>160</BitSize></Symbol>
   <Symbol><Name>MAIN.A</Name><Type>WORD</Type><IGroup>61472</IGroup><IOffset>10</IOffset><BitSize>16</BitSize></Symbol>
   <Symbol><Name>MAIN.B</Name><Type>WORD</Type><IGroup>61472</IGroup><IOffset>1890</IOffset><BitSize>16</BitSize></Symbol>
   <Symbol><Name>MAIN.C</Name><Type>WORD</Type><IGroup>61472</IGroup><IOffset>1893</IOffset><BitSize>16</BitSize></Symbol>
@@ -113,6 +129,30 @@ TEST_F(FileCycleTest, ABooleanOnAnOutputBitIsWrittenAtItsBitAddress) {
   EXPECT_EQ(lamp.writes.Last()->result, 1);
   EXPECT_EQ(first.target.Writes(kOutputBits), (std::vector<Access>{{21, 1}}));
   EXPECT_EQ(first.target.Get(kOutputBits, 21, 1), Bytes{1});
+}
+
+TEST_F(FileCycleTest, MembersOfNestedStructuresAreReadAtTheirOffsets) {
+  first.target.Set(rig::kMemory, 104, Bytes{0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x34, 0x12});
+  auto& device = AddBcBx();
+  Start();
+  std::vector<driver_test::FakeTag*> tags;
+  WithTickHeld([&] {
+    for (const auto* name : {u"MAIN.MOTOR.AXIS.POS", u"MAIN.MOTOR.AXIS.INNER.LEVEL"})
+      tags.push_back(&Scan(device, name, DATATYPE_WORD, 100000));
+  });
+  EXPECT_TRUE(Good(*tags[0], 7));
+  EXPECT_TRUE(Good(*tags[1], 0x1234));
+  EXPECT_EQ(first.target.Reads(rig::kMemory), (std::vector<Access>{{104, 8}}));
+}
+
+TEST_F(FileCycleTest, ANestedMemberWithoutAnOffsetOrAPathEndingInAStructureFails) {
+  auto& device = AddBcBx();
+  Start();
+  for (const auto* name : {u"MAIN.MOTOR.OLD.INNER.LEVEL", u"MAIN.MOTOR.AXIS.INNER"}) {
+    auto& tag = Scan(device, name, DATATYPE_WORD, 100000);
+    EXPECT_TRUE(tag.reports.WaitFor([](const driver_test::TagReport& r) { return !r.good; }));
+  }
+  EXPECT_TRUE(first.target.Reads(rig::kMemory).empty());
 }
 
 TEST_F(FileCycleTest, AMissingSymbolFileIsReportedOnceAndFailsTheTags) {
