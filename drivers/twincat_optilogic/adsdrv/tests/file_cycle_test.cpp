@@ -3,6 +3,7 @@
 // reach past a window's stride, tags beyond the windows, and bit writes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -153,6 +154,55 @@ TEST_F(FileCycleTest, ANestedMemberWithoutAnOffsetOrAPathEndingInAStructureFails
     EXPECT_TRUE(tag.reports.WaitFor([](const driver_test::TagReport& r) { return !r.good; }));
   }
   EXPECT_TRUE(first.target.Reads(rig::kMemory).empty());
+}
+
+// A bit of the PLC memory, then, after the file changed, a BOOL of the PLC data area at the bit's
+// byte: the tag keeps its bit there.
+constexpr const char* kMemoryBitFile = R"(<?xml version="1.0"?>
+<PlcProjectInfo><DataTypes><DataType><Name>E_MODE</Name><BitSize>16</BitSize></DataType></DataTypes><Symbols>
+  <Symbol><Name>MAIN.FLAG</Name><Type>BOOL</Type><IGroup>16417</IGroup><IOffset>61</IOffset><BitSize>1</BitSize></Symbol>
+</Symbols></PlcProjectInfo>
+)";
+constexpr const char* kDataByteFile = R"(<?xml version="1.0"?>
+<PlcProjectInfo><DataTypes><DataType><Name>E_MODE</Name><BitSize>16</BitSize></DataType></DataTypes><Symbols>
+  <Symbol><Name>MAIN.FLAG</Name><Type>BOOL</Type><IGroup>16448</IGroup><IOffset>7</IOffset><BitSize>8</BitSize></Symbol>
+</Symbols></PlcProjectInfo>
+)";
+
+TEST_F(FileCycleTest, ABitOfThePlcDataAreaIsWrittenByChangingItsByte) {
+  constexpr std::uint32_t kData = 0x4040;
+  first.target.AddArea(kData, 64);
+  first.target.Set(kData, 7, Bytes{0x81});
+  std::ofstream(folder.Os("bits.tpy")) << kMemoryBitFile;
+  std::filesystem::last_write_time(folder.Os("bits.tpy"), std::filesystem::file_time_type::clock::now() - 1h);
+  auto& device = AddDevice(u"BC", u"5.12.34.56.1.1", u"BC/BX Controller");
+  ASSERT_TRUE(driver_test::LoadDeviceSettings(
+      device, driver_test::CommunicationsXml(801) + u"<Database><ImportFile><FileName>" + folder.Wide("bits.tpy") +
+                  u"</FileName><AutoSyncSymbolFile>true</AutoSyncSymbolFile>"
+                  u"</ImportFile></Database>"));
+  Start();
+  auto& flag = Scan(device, u"MAIN.FLAG", DATATYPE_BOOLEAN);
+  ASSERT_TRUE(flag.reports.WaitFor([](const driver_test::TagReport& r) { return r.good; }));
+
+  std::ofstream(folder.Os("bits.tpy")) << kDataByteFile;
+  ASSERT_TRUE(WaitUntil([&] { return !first.target.Reads(kData).empty(); }, 10s));
+  const auto write = [&](bool value) {
+    VARIANT bit{};
+    bit.vt = VT_BOOL;
+    bit.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+    first.target.ClearCounts();
+    const std::size_t before = flag.writes.Count();
+    EXPECT_TRUE(host->WriteValue(flag, bit, 1));
+    EXPECT_TRUE(flag.writes.WaitForCount(before + 1));
+    EXPECT_EQ(flag.writes.Last()->result, 1);
+  };
+  write(true);
+  EXPECT_EQ(first.target.Writes(kData), (std::vector<Access>{{7, 1}}));
+  EXPECT_EQ(first.target.Get(kData, 7, 1), Bytes{0xA1}) << "bit 5 set, the byte's other bits kept";
+  write(false);
+  EXPECT_EQ(first.target.Writes(kData), (std::vector<Access>{{7, 1}}));
+  EXPECT_EQ(first.target.Get(kData, 7, 1), Bytes{0x81});
+  EXPECT_TRUE(first.target.Writes(0x4041).empty());
 }
 
 TEST_F(FileCycleTest, AMissingSymbolFileIsReportedOnceAndFailsTheTags) {
