@@ -128,12 +128,13 @@ void TakeMarks(Place& place, std::span<const TpyProperty> properties, const std:
   place.access = GetMemberOpcAccess(properties, place.access);
 }
 
-// A member of a structure symbol, one level deep.
-LONG MemberOf(CScanTag& record, const FileCycleDevice& device, const TpySymbol& symbol, const std::string& member,
-              Place& place) {
-  const TpyStructType& type = *symbol.structType;
+// The member of `type` that the tag's path names at `at`; a structure member continues the path
+// one level deeper with its own type.
+LONG MemberOf(CScanTag& record, const FileCycleDevice& device, const TpyStructType& type, const std::string& name,
+              std::size_t at, Place& place) {
+  const std::string member = PathPart(name, at);
   const std::u16string filter = device.opc.filter;
-  const auto same = [&](const CString& name) { return Upper(Ansi(name)) == member; };
+  const auto same = [&](const CString& memberName) { return Upper(Ansi(memberName)) == member; };
   for (const TpyBasicMember& basic : type.basicMembers) {
     if (!same(basic.name)) continue;
     place.offset += basic.offset;
@@ -148,11 +149,20 @@ LONG MemberOf(CScanTag& record, const FileCycleDevice& device, const TpySymbol& 
     place.offset += array.offset;
     place.size = array.size;
     TakeMarks(place, array.properties, filter);
-    const auto found = std::ranges::find_if(device.model->arrayTypes,
-                                            [&](const TpyArrayType& t) { return t.typeKey == array.typeKey; });
+    const auto found = std::ranges::find(device.model->arrayTypes, array.typeKey, &TpyArrayType::typeKey);
     if (found == device.model->arrayTypes.end()) return kTypeMismatch;
     if (const LONG element = ElementOf(record, *found, place); element != 0) return element;
     return TakePlace(record, place);
+  }
+  for (const TpyStructMember& inner : type.structMembers) {
+    if (!same(inner.name)) continue;
+    const auto found = std::ranges::find_if(device.model->structTypes, [&](const TpyStructType& t) {
+      return t.typeKey == inner.typeKey && t.name == inner.typeName;
+    });
+    if (inner.offset < 0 || at >= name.size() || found == device.model->structTypes.end()) return kTypeMismatch;
+    place.offset += inner.offset;
+    TakeMarks(place, inner.properties, filter);
+    return MemberOf(record, device, *found, name, at, place);
   }
   return kTypeMismatch;
 }
@@ -171,8 +181,7 @@ LONG Resolve(CScanTag& record, const FileCycleDevice& device) {
   Place place{symbol->indexGroup, symbol->indexOffset, symbol->size,          symbol->bitNumber,
               symbol->typeName,   symbol->access,      symbol->opcMarked != 0};
   if (symbol->structType != nullptr && second != std::string::npos) {
-    std::size_t at = second + 1;
-    return MemberOf(record, device, *symbol, PathPart(name, at), place);
+    return MemberOf(record, device, *symbol->structType, name, second + 1, place);
   }
   if (symbol->arrayType != nullptr) {
     if (record.dataType == DATATYPE_STRING) {

@@ -35,6 +35,7 @@ bool SetUpScanTag(CScanTag& record, int model, DATATYPE defaultType) {
   fields.symbolNameLength = static_cast<std::uint16_t>(bytes);
   fields.modelIndex = static_cast<std::uint8_t>(model);
   fields.adsFlags = scan.indexMark ? kFlagIndexedElement : std::uint8_t{0};
+  fields.bitNumber = static_cast<std::int16_t>(scan.bitNumber);
   fields.stringLength = scan.stringLength;
   fields.elementPosition = scan.suffixMark ? 1 : -1;
   fields.index1 = scan.index1;

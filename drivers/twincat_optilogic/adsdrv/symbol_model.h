@@ -41,12 +41,13 @@ struct TpyArrayMember {
   std::vector<TpyProperty> properties;
 };
 
-// A member of a structured type; its offset is not in the file.
+// A member of a structured type; its offset is -1 when the file gives none.
 struct TpyStructMember {
   CString name;
   CString typeName;
   CString comment;
   CString typeKey;
+  std::int32_t offset = -1;
   std::vector<TpyProperty> properties;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -71,6 +72,12 @@ class Reader {
   std::int32_t Number(void* parent, const WCHAR* name) {
     XmlFirstInt32 value = 0;
     if (m_xml.ReadElement(parent, nullptr, name, true, value) == nullptr) throw Missing{name};
+    return value;
+  }
+
+  std::optional<std::int32_t> OptionalNumber(void* parent, const WCHAR* name) {
+    XmlFirstInt32 value = 0;
+    if (m_xml.ReadElement(parent, nullptr, name, true, value) == nullptr) return std::nullopt;
     return value;
   }
 
@@ -150,7 +157,9 @@ class Reader {
         member.properties = Properties(item);
       } else if (!key.IsEmpty() && !IsStringType(memberType)) {
         TpyStructMember& member = record.structMembers[structs++];
-        member = {name, memberType, comment, key, Properties(item)};
+        // The offset lets the cycle of symbol-file devices address the member's own members.
+        const std::optional<std::int32_t> bits = OptionalNumber(item, u"BitOffs");
+        member = {name, memberType, comment, key, bits ? *bits / 8 : -1, Properties(item)};
       } else {
         TpyBasicMember& member = record.basicMembers[basic++];
         member = {name, memberType, comment, PointerText(item), Number(item, u"BitOffs") / 8, {}};

@@ -74,6 +74,7 @@ TEST(TpyReader, ReadsTypesAndSymbolsWithTheirOffsetsBitsAndTypes) {
   ASSERT_EQ(motor.structMembers.size(), 1U);
   EXPECT_EQ(std::u16string(motor.structMembers[0].typeKey), u"22222222ST_AXIS");
   EXPECT_EQ(motor.structMembers[0].properties.size(), 1U);
+  EXPECT_EQ(motor.structMembers[0].offset, -1) << "its SubItem gives no BitOffs";
   ASSERT_EQ(motor.arrayMembers.size(), 1U);
   EXPECT_EQ(motor.arrayMembers[0].offset, 25);
   EXPECT_EQ(motor.arrayMembers[0].size, 6);
