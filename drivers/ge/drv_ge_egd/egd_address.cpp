@@ -97,16 +97,23 @@ EgdAddressCode ParseEgdAddress(std::u16string_view text, EgdAddress& address) {
   const std::optional<std::int64_t> point = Number(cursor);
   if (!point) return EgdAddressCode::Syntax;
 
-  std::optional<std::int64_t> first;
-  std::optional<std::int64_t> second;
+  // The bracketed counts after the point, each held with whether it was given.
+  struct Count {
+    bool given = false;
+    std::int64_t value = 0;
+  };
+  Count first;
+  Count second;
   cursor.SkipBlanks(kBlanks);
   if (cursor.Peek() == u'[') {
-    first = Bracketed(cursor);
-    if (!first) return EgdAddressCode::Syntax;
+    const std::optional<std::int64_t> outer = Bracketed(cursor);
+    if (!outer) return EgdAddressCode::Syntax;
+    first = {true, *outer};
     cursor.SkipBlanks(kBlanks);
     if (cursor.Peek() == u'[') {
-      second = Bracketed(cursor);
-      if (!second) return EgdAddressCode::Syntax;
+      const std::optional<std::int64_t> inner = Bracketed(cursor);
+      if (!inner) return EgdAddressCode::Syntax;
+      second = {true, *inner};
       cursor.SkipBlanks(kBlanks);
     }
   }
@@ -119,16 +126,16 @@ EgdAddressCode ParseEgdAddress(std::u16string_view text, EgdAddress& address) {
   address.point = *point;
   if (letters == u"V") {
     // %M bytes: the bracket, if any, is a bit of the byte, not an array.
-    if (second || (first && *first > 7)) return EgdAddressCode::Syntax;
+    if (second.given || (first.given && first.value > 7)) return EgdAddressCode::Syntax;
     letters = u"M";
-    address.point = (*point <= 1 ? 0 : *point * 8) + 1 + first.value_or(0);
-    first.reset();
+    address.point = (*point <= 1 ? 0 : *point * 8) + 1 + first.value;
+    first = {};
   }
   address.reference = FindReference(u"%" + letters);
   if (address.reference == kNoReference) return EgdAddressCode::Syntax;
-  if (first) {
-    address.rows = second ? *first : 1;
-    address.columns = second ? *second : *first;
+  if (first.given) {
+    address.rows = second.given ? first.value : 1;
+    address.columns = second.given ? second.value : first.value;
     const bool overflows =
         address.rows > 0 && address.columns > std::numeric_limits<std::int64_t>::max() / address.rows;
     address.elementCount = overflows ? std::numeric_limits<std::int64_t>::max() : address.rows * address.columns;

@@ -1,5 +1,7 @@
 #include "drivers/protocols/s7/iso_transport.h"
 
+#include <algorithm>
+
 #include "platform/bytes/byte_reader.h"
 
 namespace nx::protocols::s7 {
@@ -87,10 +89,12 @@ std::optional<std::uint8_t> ErrorTpduCause(std::span<const std::uint8_t> packet,
 
 Frame DataPacket(std::span<const std::uint8_t> message) {
   const std::size_t length = kDataHeaderBytes + message.size();
-  Frame frame{
+  const std::uint8_t header[] = {
       kTpktVersion, 0x00,         static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length), 0x02,
       kTpduData,    kLastDataUnit};
-  frame.insert(frame.end(), message.begin(), message.end());
+  Frame frame(length);
+  std::copy(std::begin(header), std::end(header), frame.begin());
+  std::copy(message.begin(), message.end(), frame.begin() + std::size(header));
   return frame;
 }
 

@@ -1,5 +1,7 @@
 #include "drivers/protocols/s7/mpi_frames.h"
 
+#include <algorithm>
+
 #include "drivers/protocols/common/checksums.h"
 #include "drivers/protocols/s5/link_3964.h"
 
@@ -75,8 +77,10 @@ Frame MpiDataAck(std::uint8_t remote, std::uint8_t local, std::uint8_t sequence)
 }
 
 Frame MpiJob(std::uint8_t remote, std::uint8_t local, std::uint8_t sequence, std::span<const std::uint8_t> message) {
-  Frame frame{0x00, kToNode, remote, local, 0xF1, sequence};
-  frame.insert(frame.end(), message.begin(), message.end());
+  const std::uint8_t header[] = {0x00, kToNode, remote, local, 0xF1, sequence};
+  Frame frame(std::size(header) + message.size());
+  std::copy(std::begin(header), std::end(header), frame.begin());
+  std::copy(message.begin(), message.end(), frame.begin() + std::size(header));
   return frame;
 }
 

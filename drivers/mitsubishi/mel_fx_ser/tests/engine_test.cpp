@@ -6,6 +6,7 @@
 // the fault plan.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -269,12 +270,17 @@ TEST_P(FxEngineFx2n, ABadSumFailsTheReadWithoutTheLengthMessage) {
 // block's data when the block is read for a faster tag anyway: the first report shows the
 // written value only when the registry value put it there, before the block is read again.
 TEST_P(FxEngineFx2n, AWrittenValueIsInTheBlockBeforeTheNextPollWhenTheRegistrySaysSo) {
-  const auto firstAfter = [](const FakeTag& tag, std::size_t from) -> std::optional<double> {
+  // The good values a tag reported from the `from`th report on.
+  const auto goodAfter = [](const FakeTag& tag, std::size_t from) {
+    std::vector<double> values;
     const auto reports = tag.reports.Events();
     for (std::size_t i = from; i < reports.size(); ++i) {
-      if (reports[i].good) return reports[i].number;
+      if (reports[i].good) values.push_back(reports[i].number);
     }
-    return std::nullopt;
+    return values;
+  };
+  const auto holds = [](const std::vector<double>& values, double value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
   };
   for (const DWORD update : {1u, 0u}) {
     SCOPED_TRACE(update);
@@ -291,14 +297,16 @@ TEST_P(FxEngineFx2n, AWrittenValueIsInTheBlockBeforeTheNextPollWhenTheRegistrySa
     FakeTag& relay = Tag(u"M8", DATATYPE_BOOLEAN, true, 1, 60000);
     ASSERT_EQ(Read(value), 6);
     ASSERT_EQ(Read(relay), 0);
+    // A poll of the block sent before the write may still report the old value after it; the
+    // written one shows within the faster tag's polls only when the registry says so.
     const std::size_t valueFrom = value.reports.Count();
     ASSERT_TRUE(WriteDone(value, Number(VT_UI2, 9)));
-    ASSERT_TRUE(RunUntil([&] { return value.reports.Count() > valueFrom; }, 1000));
-    EXPECT_EQ(firstAfter(value, valueFrom), update == 1 ? 9 : 6) << sim_.Record().Dump();
+    const bool valueShown = RunUntil([&] { return holds(goodAfter(value, valueFrom), 9); }, 1000);
+    EXPECT_EQ(valueShown, update == 1) << sim_.Record().Dump();
     const std::size_t relayFrom = relay.reports.Count();
     ASSERT_TRUE(WriteDone(relay, Number(VT_BOOL, 1)));
-    ASSERT_TRUE(RunUntil([&] { return relay.reports.Count() > relayFrom; }, 1000));
-    EXPECT_EQ(firstAfter(relay, relayFrom), update == 1 ? -1 : 0);
+    const bool relayShown = RunUntil([&] { return holds(goodAfter(relay, relayFrom), -1); }, 1000);
+    EXPECT_EQ(relayShown, update == 1);
   }
 }
 
