@@ -1,19 +1,28 @@
 #include "common/xml/child_elements.h"
 
+#include <cstring>
+
 namespace nx::xml {
 
 ChildElementSearch::ChildElementSearch(const NamespaceBindings& namespaces, const ElementName& name)
-    : m_localName(name.localName) {
+    : m_localName(name.localName.c_str()) {
   if (name.prefix.empty()) return;
-  for (const auto& [boundPrefix, uri] : namespaces)
-    if (boundPrefix == name.prefix) m_uri = &uri;
-  m_bound = m_uri != nullptr;
+  const auto binding = namespaces.find(name.prefix);
+  m_bound = binding != namespaces.end();
+  if (m_bound) m_uri = &binding->second;
 }
 
 bool ChildElementSearch::Matches(const xmlNode* node) const {
-  if (node->type != XML_ELEMENT_NODE || Text(node->name) != m_localName) return false;
+  if (node->type != XML_ELEMENT_NODE) return false;
+  // Names mostly differ in their first letter: that is looked at before the rest.
+  const char* nodeName = Text(node->name);
+  if (nodeName[0] != m_localName[0] || std::strcmp(nodeName, m_localName) != 0) return false;
   if (m_uri == nullptr) return node->ns == nullptr;
-  return node->ns != nullptr && node->ns->href != nullptr && Text(node->ns->href) == *m_uri;
+  if (node->ns == nullptr || node->ns->href == nullptr) return false;
+  if (node->ns == m_matchedNs) return true;
+  if (Text(node->ns->href) != *m_uri) return false;
+  m_matchedNs = node->ns;
+  return true;
 }
 
 xmlNode* ChildElementSearch::First(const xmlNode* context) const {

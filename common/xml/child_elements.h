@@ -2,8 +2,6 @@
 // "name") selects, found by walking the node's children.
 #pragma once
 
-#include <string_view>
-
 #include "common/xml/libxml_ptr.h"
 #include "common/xml/selection_namespaces.h"
 #include "common/xml/xml_names.h"
@@ -11,7 +9,7 @@
 namespace nx::xml {
 
 // The child elements of `context` (an element, or the document itself) of that name
-// (already checked to be valid), with the prefix resolved through `namespaces` (the last binding of a prefix counts). A
+// (already checked to be valid), with the prefix resolved through `namespaces`. A
 // prefixed name matches elements of that namespace URI and local name; a name without a prefix matches only elements in
 // no namespace. Nothing matches when the prefix is not bound: a document being written binds none, so there only
 // unprefixed names match.
@@ -29,7 +27,10 @@ class ChildElementSearch {
 
   bool m_bound = true;
   const std::string* m_uri = nullptr;  // null for a name without a prefix
-  std::string_view m_localName;
+  const char* m_localName;             // the name's own, zero-terminated
+  // The namespace node last found to have that URI: the elements of a read document share a
+  // few, so most matches compare a pointer instead of the URI's text.
+  mutable const xmlNs* m_matchedNs = nullptr;
 };
 
 }  // namespace nx::xml

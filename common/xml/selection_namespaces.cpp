@@ -67,7 +67,7 @@ std::optional<NamespaceBindings> ParseNamespaceDeclarations(const CStringArray& 
       std::string prefix;
       std::string uri;
       if (!reader.Read(prefix, uri)) return std::nullopt;
-      if (!prefix.empty()) bindings.emplace_back(std::move(prefix), std::move(uri));
+      if (!prefix.empty()) bindings.insert_or_assign(std::move(prefix), std::move(uri));
     }
   }
   return bindings;

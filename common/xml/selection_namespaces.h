@@ -5,19 +5,18 @@
 
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
+#include <unordered_map>
 
 #include "platform/mfc/cstring_array.h"
 
 namespace nx::xml {
 
-// Prefix and namespace URI (UTF-8) pairs.
-using NamespaceBindings = std::vector<std::pair<std::string, std::string>>;
+// The namespace URI (UTF-8) of each bound prefix.
+using NamespaceBindings = std::unordered_map<std::string, std::string>;
 
-// The bindings of all declarations, in order; nothing when one of them is malformed. A
-// default namespace declaration (xmlns='URI') binds no prefix and is skipped, as XPath
-// steps never use it.
+// The bindings of all declarations, a later binding of a prefix replacing an earlier one;
+// nothing when one of them is malformed. A default namespace declaration (xmlns='URI')
+// binds no prefix and is skipped, as XPath steps never use it.
 std::optional<NamespaceBindings> ParseNamespaceDeclarations(const CStringArray& declarations);
 
 }  // namespace nx::xml

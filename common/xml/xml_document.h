@@ -1,8 +1,8 @@
 // The open document behind a CXmlFile.
 #pragma once
 
-#include <unordered_set>
-
+#include "common/xml/element_search_cache.h"
+#include "common/xml/handle_set.h"
 #include "common/xml/libxml_ptr.h"
 #include "common/xml/selection_namespaces.h"
 #include "common/xml/xml_file.h"
@@ -11,6 +11,8 @@ struct CXmlFile::Document {
   nx::xml::DocPtr doc;
   // The prefixes element searches resolve; none in a document being written.
   nx::xml::NamespaceBindings namespaces;
+  // The searches of the names looked up so far, over those prefixes.
+  nx::xml::ElementSearchCache searches{namespaces};
   // Every element handed out as a handle since the document was opened.
-  std::unordered_set<const void*> handedOut;
+  nx::xml::HandleSet handedOut;
 };

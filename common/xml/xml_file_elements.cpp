@@ -1,7 +1,6 @@
 // Element and attribute access of CXmlFile.
 #include <string>
 
-#include "common/xml/child_elements.h"
 #include "common/xml/xml_document.h"
 #include "common/xml/xml_file.h"
 #include "common/xml/xml_names.h"
@@ -15,7 +14,9 @@ std::string Utf8(const CString& text) {
 }
 
 CString Wide(const xmlChar* utf8) {
-  return utf8 ? CString(nx::text::Utf8ToUtf16(nx::xml::Text(utf8)).c_str()) : CString();
+  if (utf8 == nullptr) return CString();
+  const std::u16string text = nx::text::Utf8ToUtf16(nx::xml::Text(utf8));
+  return CString(text.data(), static_cast<int>(text.size()));
 }
 
 // The text of an element: that of its first text or CDATA child, empty when it has none.
@@ -49,32 +50,30 @@ bool FindAttribute(const xmlNode* element, const std::string& name, CString& val
 
 xmlNode* CXmlFile::NodeOf(void* handle) const {
   if (!m_document || handle == nullptr || handle == FoundMarker()) return nullptr;
-  return m_document->handedOut.contains(handle) ? static_cast<xmlNode*>(handle) : nullptr;
+  return m_document->handedOut.Contains(handle) ? static_cast<xmlNode*>(handle) : nullptr;
 }
 
 void* CXmlFile::HandOut(xmlNode* node, bool release) {
   if (release) return FoundMarker();
-  m_document->handedOut.insert(node);
+  m_document->handedOut.Insert(node);
   return node;
 }
 
 xmlNode* CXmlFile::FindElement(void* parent, const WCHAR* prefix, const WCHAR* name) {
   if (!m_document || parent == FoundMarker()) return nullptr;
-  const auto element = nx::xml::ValidElementName(prefix, name);
-  if (!element) return nullptr;
+  const nx::xml::ChildElementSearch* search = m_document->searches.Find(prefix, name);
+  if (search == nullptr) return nullptr;
   if (parent == nullptr) return xmlDocGetRootElement(m_document->doc.get());
   xmlNode* context = NodeOf(parent);
-  if (context == nullptr) return nullptr;
-  return nx::xml::ChildElementSearch(m_document->namespaces, *element).First(context);
+  return context != nullptr ? search->First(context) : nullptr;
 }
 
 int CXmlFile::CountElements(void* parent, const WCHAR* prefix, const WCHAR* name) {
   if (!m_document || parent == FoundMarker()) return 0;
-  const auto element = nx::xml::ValidElementName(prefix, name);
-  if (!element) return 0;
+  const nx::xml::ChildElementSearch* search = m_document->searches.Find(prefix, name);
+  if (search == nullptr) return 0;
   xmlNode* context = parent ? NodeOf(parent) : reinterpret_cast<xmlNode*>(m_document->doc.get());
-  if (context == nullptr) return 0;
-  return nx::xml::ChildElementSearch(m_document->namespaces, *element).Count(context);
+  return context != nullptr ? search->Count(context) : 0;
 }
 
 void* CXmlFile::GetElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release) {

@@ -30,9 +30,8 @@ bool IsAsciiNcName(const WCHAR* text) {
 }
 
 std::string AsciiText(const WCHAR* text) {
-  std::string ascii;
-  if (text == nullptr) return ascii;
-  for (const WCHAR* c = text; *c != 0; ++c) ascii += static_cast<char>(*c);
+  std::string ascii(nx::text::Length(text), '\0');
+  for (std::size_t i = 0; i < ascii.size(); ++i) ascii[i] = static_cast<char>(text[i]);
   return ascii;
 }
 

@@ -5,14 +5,16 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void AppendUtf16(std::u16string& out, char32_t cp) {
+// Writes the code point's one or two units at `out`; the count written.
+std::size_t PutUtf16(char16_t* out, char32_t cp) {
   if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
-  } else {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    out[0] = static_cast<char16_t>(cp);
+    return 1;
   }
+  cp -= 0x10000;
+  out[0] = static_cast<char16_t>(0xD800 + (cp >> 10));
+  out[1] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+  return 2;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -68,9 +70,20 @@ char32_t DecodeUtf8(std::string_view in, std::size_t& i) {
 }  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) AppendUtf16(out, DecodeUtf8(utf8, i));
+  // Every byte read gives at most one unit (a four-byte sequence gives two), so the text is
+  // written in place; ASCII, most of what is converted, is copied without decoding.
+  std::u16string out(utf8.size(), u'\0');
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte < 0x80) {
+      out[units++] = byte;
+      ++i;
+      continue;
+    }
+    units += PutUtf16(&out[units], DecodeUtf8(utf8, i));
+  }
+  out.resize(units);
   return out;
 }
 

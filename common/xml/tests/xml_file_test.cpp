@@ -151,6 +151,57 @@ TEST_F(XmlFileTest, ADocumentOfManyReadsIsReadWhole) {
   EXPECT_EQ(count, kItems);
 }
 
+TEST_F(XmlFileTest, NamesAreFoundByTheirTextWhateverBufferHoldsThem) {
+  // More distinct names than lookups keep at a time, each asked for twice, and a caller's
+  // buffer that holds one name, then another, then a prefix it did not hold before.
+  constexpr int kNames = 150;
+  std::string text = "<r:List xmlns:r='urn:test:records'><r:Item>";
+  for (int i = 0; i < kNames; ++i)
+    text += "<r:Field" + std::to_string(i) + ">" + std::to_string(i) + "</r:Field" + std::to_string(i) + ">";
+  text += "</r:Item></r:List>";
+  CXmlFile xml;
+  OpenText(xml, text);
+  void* item = xml.GetElement(xml.GetElement(nullptr, nullptr, u"List", false), u"rec", u"Item", false);
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < kNames; ++i) {
+      const CString name = CString(u"Field") + CString(std::to_string(i).c_str());
+      int value = -1;
+      ASSERT_NE(xml.ReadElement(item, u"rec", name, true, value), nullptr) << i;
+      EXPECT_EQ(value, i);
+    }
+  }
+  WCHAR buffer[16] = u"Field7";
+  WCHAR prefix[8] = u"rec";
+  int value = -1;
+  EXPECT_NE(xml.ReadElement(item, prefix, buffer, true, value), nullptr);
+  EXPECT_EQ(value, 7);
+  std::char_traits<WCHAR>::copy(buffer, u"Field12", 8);
+  EXPECT_NE(xml.ReadElement(item, prefix, buffer, true, value), nullptr);
+  EXPECT_EQ(value, 12) << "the buffer now names another element";
+  std::char_traits<WCHAR>::copy(buffer, u"Field1", 7);
+  EXPECT_NE(xml.ReadElement(item, prefix, buffer, true, value), nullptr);
+  EXPECT_EQ(value, 1) << "a shorter name in the same buffer";
+  std::char_traits<WCHAR>::copy(prefix, u"re", 3);
+  EXPECT_EQ(xml.ReadElement(item, prefix, buffer, true, value), nullptr) << "an unbound prefix in the same buffer";
+  std::char_traits<WCHAR>::copy(buffer, u"Field 1", 8);
+  EXPECT_EQ(xml.ReadElement(item, u"rec", buffer, true, value), nullptr) << "no longer a valid name";
+}
+
+TEST_F(XmlFileTest, HandlesOfAnotherDocumentAreRefused) {
+  CXmlFile first;
+  CXmlFile second;
+  OpenText(first, kRecords);
+  OpenText(second, kRecords);
+  void* list = first.GetElement(nullptr, nullptr, u"List", false);
+  void* item = first.GetElement(list, u"rec", u"Item", false);
+  ASSERT_NE(item, nullptr);
+  CString name;
+  EXPECT_EQ(second.ReadElement(item, u"rec", u"Name", true, name), nullptr);
+  EXPECT_EQ(second.GetNextElement(item, false), nullptr);
+  EXPECT_NE(first.ReadElement(item, u"rec", u"Name", true, name), nullptr) << "still the first document's";
+  EXPECT_EQ(name, u"one");
+}
+
 TEST_F(XmlFileTest, TheNextElementIsTheNextSiblingSpelledAlike) {
   CXmlFile xml;
   OpenText(xml,

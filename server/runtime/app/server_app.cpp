@@ -30,6 +30,7 @@
 #include "server/runtime/app/app_services.h"
 #include "server/runtime/app/app_texts.h"
 #include "server/runtime/app/driver_info.h"
+#include "server/runtime/app/heap_tuning.h"
 #include "server/runtime/dialogs/about_dialog.h"
 #include "server/runtime/settings/settings_category.h"
 #include "server/runtime/users/user.h"
@@ -99,6 +100,7 @@ CString CServerApp::LoadText(UINT id) const {
 
 BOOL CServerApp::InitInstance() {
   m_mainThreadId = GetCurrentThreadId();
+  MergeSmallBlocksWhenFreed();
   // "service" runs the same start-up under the service manager: no desktop, events also on
   // the standard error stream (the journal).
   m_serviceMode = m_commandLine.service;
