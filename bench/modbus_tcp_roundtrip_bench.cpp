@@ -18,6 +18,8 @@
 // clients measured one after the other are not compared fairly. The comparison therefore runs
 // in pairs of windows: the driver saturated, then libmodbus's client with the driver paused,
 // each pair on the same state of the machine; the medians of the pairs' ratios compare the two.
+// The two clients connect to the server in turn, device by device, so that the server finds
+// their connections at the same places among its own (see BM_DriverAgainstLibmodbus).
 // The driver's own benchmarks run in repetitions interleaved at random (on by default here).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -146,12 +148,14 @@ class DriverUnderTest {
         m_tags.push_back(
             &device.AddTag((u"Word" + Widen(std::to_string(t))).c_str(), address.c_str(), DATATYPE_WORD, scanRateMs));
       }
+      m_firstTags.push_back(m_tags[m_tags.size() - static_cast<std::size_t>(tagsOfDevice)]);
     }
     m_host.StartChannel(*m_channel);
     for (FakeTag* tag : m_tags) m_host.AddTag(*tag);
   }
 
   std::size_t TagCount() const { return m_tags.size(); }
+  std::size_t DeviceCount() const { return m_devices.size(); }
   bool Failed() const { return m_failed; }
   // Over the windows measured so far.
   const nx::bench::ReadIntervals& ReadIntervals() const { return m_intervals; }
@@ -164,18 +168,22 @@ class DriverUnderTest {
     return m_channel->blockReads.WaitForCount(m_tags.size(), std::chrono::seconds(10));
   }
 
-  // Stops the scans and waits until the read in progress has ended (no read for 10 ms), at
-  // most a second.
+  // Connects the socket of the device (an index into the devices): its first tag is read once,
+  // which connects, and its scan stopped again. False when the read does not come.
+  bool Connect(std::size_t device) {
+    FakeTag& tag = *m_firstTags[device];
+    m_channel->blockReads.Clear();
+    m_host.StartScan(tag);
+    const bool read = m_channel->blockReads.WaitForCount(1, std::chrono::seconds(10));
+    m_host.StopScan(tag);
+    WaitQuiet();
+    return read;
+  }
+
+  // Stops the scans and waits until the read in progress has ended.
   void Pause() {
     for (FakeTag* tag : m_tags) m_host.StopScan(*tag);
-    std::size_t reads = m_channel->blockReads.Count();
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    for (int quiet = 0; quiet < 5 && std::chrono::steady_clock::now() < giveUp;) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      const std::size_t now = m_channel->blockReads.Count();
-      quiet = now == reads ? quiet + 1 : 0;
-      reads = now;
-    }
+    WaitQuiet();
   }
 
   Window Measure() {
@@ -197,6 +205,17 @@ class DriverUnderTest {
   DriverHost m_host;
   const RealTick m_tick;
   const nx::win::ScopedTickSource m_realTime;
+  // Waits until the read in progress has ended (no read for 10 ms), at most a second.
+  void WaitQuiet() {
+    std::size_t reads = m_channel->blockReads.Count();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (int quiet = 0; quiet < 5 && std::chrono::steady_clock::now() < giveUp;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      const std::size_t now = m_channel->blockReads.Count();
+      quiet = now == reads ? quiet + 1 : 0;
+      reads = now;
+    }
+  }
   // The reads of the window just measured, tag by tag (outside the window's CPU time).
   void CountIntervals() {
     for (FakeTag* tag : m_tags) m_intervals.Add(tag->reports.Events(), m_scanRateMs);
@@ -205,6 +224,7 @@ class DriverUnderTest {
   FakeChannel* m_channel = nullptr;
   std::vector<FakeDevice*> m_devices;
   std::vector<FakeTag*> m_tags;
+  std::vector<FakeTag*> m_firstTags;  // of each device
   const DWORD m_scanRateMs;
   nx::bench::ReadIntervals m_intervals;
   bool m_failed = false;
@@ -214,19 +234,8 @@ class DriverUnderTest {
 // the first layout, one context per device for the second.
 class LibmodbusClients {
  public:
-  explicit LibmodbusClients(Layout layout) : m_layout(layout) {
-    const int contexts = layout == kHundredDevices ? kReadsPerLayout : 1;
-    for (int i = 0; i < contexts && m_error.empty(); ++i) {
-      modbus_t* client = modbus_new_tcp(peer::kPeerAddressText, peer::kPeerPort);
-      modbus_set_slave(client, i % 255 + 1);
-      if (modbus_connect(client) != 0) {
-        m_error = "libmodbus's client " + std::to_string(i) + " cannot connect: " + modbus_strerror(errno);
-        modbus_free(client);
-        break;
-      }
-      m_clients.push_back(client);
-    }
-  }
+  explicit LibmodbusClients(Layout layout)
+      : m_layout(layout), m_contexts(layout == kHundredDevices ? kReadsPerLayout : 1) {}
   ~LibmodbusClients() {
     for (modbus_t* client : m_clients) {
       modbus_close(client);
@@ -235,6 +244,22 @@ class LibmodbusClients {
   }
   LibmodbusClients(const LibmodbusClients&) = delete;
   LibmodbusClients& operator=(const LibmodbusClients&) = delete;
+
+  // Connects the contexts up to the first `count`; false, with the reason in Error, when one
+  // cannot connect.
+  bool Connect(int count) {
+    for (int i = static_cast<int>(m_clients.size()); i < std::min(count, m_contexts); ++i) {
+      modbus_t* client = modbus_new_tcp(peer::kPeerAddressText, peer::kPeerPort);
+      modbus_set_slave(client, i % 255 + 1);
+      if (modbus_connect(client) != 0) {
+        m_error = "libmodbus's client " + std::to_string(i) + " cannot connect: " + modbus_strerror(errno);
+        modbus_free(client);
+        return false;
+      }
+      m_clients.push_back(client);
+    }
+    return true;
+  }
 
   // Empty when every client connected.
   const std::string& Error() const { return m_error; }
@@ -259,6 +284,7 @@ class LibmodbusClients {
 
  private:
   const Layout m_layout;
+  const int m_contexts;
   std::vector<modbus_t*> m_clients;
   std::string m_error;
   bool m_failed = false;
@@ -315,9 +341,19 @@ void BM_DriverAgainstLibmodbus(benchmark::State& state) {
   const auto layout = static_cast<Layout>(state.range(0));
   DriverUnderTest driver(layout, 1);
   LibmodbusClients libmodbus(layout);
-  if (!libmodbus.Error().empty()) {
-    state.SkipWithError(libmodbus.Error().c_str());
-    return;
+  // libmodbus's server waits for its connections in one select() over all of them, whose cost
+  // depends on where the descriptor of the request lies among them. The two clients connect in
+  // turn, device by device, so that each of libmodbus's connections lies beside the driver's to
+  // the same device and neither client is served at other places than the other.
+  for (std::size_t device = 0; device < driver.DeviceCount(); ++device) {
+    if (!driver.Connect(device)) {
+      state.SkipWithError("the driver's first reads did not come");
+      return;
+    }
+    if (!libmodbus.Connect(static_cast<int>(device) + 1)) {
+      state.SkipWithError(libmodbus.Error().c_str());
+      return;
+    }
   }
   Window driverTotal;
   Window libmodbusTotal;
