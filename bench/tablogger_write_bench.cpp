@@ -4,9 +4,11 @@
 // one row), offered as fast as the group takes them, the fastest any trigger asks; the
 // iteration ends when the group has written them all. Beside the wide groups on PostgreSQL,
 // a plain loop of the same prepared insert through the same driver into the same table, one
-// row per statement in automatic commit, and the group's ratio to it.
+// row per statement in automatic commit, and the group's ratio to it. The PostgreSQL rows are
+// labelled with the server's own fsync setting.
 #include <benchmark/benchmark.h>
 
+#include <cctype>
 #include <chrono>
 #include <string>
 
@@ -74,6 +76,13 @@ double PlainInsertRowsPerSecond(const CConfigLogGroup& group, const std::u16stri
   return rows / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A setting of the private PostgreSQL as the server reports it ("on", "off").
+std::string ServerSetting(const std::string& name) {
+  std::string value = DataSources::Postgres().Query("SHOW " + name);
+  while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.pop_back();
+  return value;
+}
+
 void BM_LogGroupWrite(benchmark::State& state, const char16_t* dataSource, bool narrow) {
   Sources();
   if (std::u16string(dataSource) == u"pg" && !DataSources::Postgres().Started()) {
@@ -119,6 +128,7 @@ void BM_LogGroupWrite(benchmark::State& state, const char16_t* dataSource, bool 
   }
   const double rows = static_cast<double>(state.iterations()) * kWritesPerIteration * static_cast<double>(rowsPerWrite);
   state.counters["rows_per_s"] = seconds > 0 ? rows / seconds : 0;
+  if (dataSource[0] == u'p') state.SetLabel("fsync " + ServerSetting("fsync"));
   if (!narrow && dataSource[0] == u'p') {
     const double plain = PlainInsertRowsPerSecond(configuration, dataSource, 1000);
     state.counters["plain_rows_per_s"] = plain;

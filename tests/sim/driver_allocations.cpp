@@ -11,13 +11,14 @@ thread_local bool t_notTheDriver = false;
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Out of line: inlined, GCC pairs the free below with the library's operator new and warns.
+[[gnu::noinline]] void* operator new(std::size_t size) {
   if (!t_notTheDriver) g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace nx::sim {
 

@@ -73,8 +73,10 @@ std::optional<Bytes> PcccController::ReadReply(bool encapsulated, unsigned timeo
   Bytes reply(encapsulated ? kEncapHeader : kEnipHeader);
   if (!ReadExactly(reply.data(), reply.size(), timeoutMs)) return std::nullopt;
   const std::size_t length = encapsulated ? (reply[2] << 8 | reply[3]) : (reply[2] | reply[3] << 8);
-  reply.resize(reply.size() + length);
-  if (!ReadExactly(reply.data() + reply.size() - length, length, timeoutMs)) return std::nullopt;
+  // The body read on its own and appended: GCC's size check misreads a resize of the header.
+  Bytes body(length);
+  if (!ReadExactly(body.data(), body.size(), timeoutMs)) return std::nullopt;
+  reply.insert(reply.end(), body.begin(), body.end());
   return reply;
 }
 

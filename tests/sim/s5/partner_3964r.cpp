@@ -1,5 +1,7 @@
 #include "tests/sim/s5/partner_3964r.h"
 
+#include <algorithm>
+
 #include "drivers/protocols/common/byte_stuffing.h"
 #include "drivers/protocols/common/checksums.h"
 
@@ -13,9 +15,11 @@ constexpr std::uint8_t kNak = proto::kNak;
 constexpr std::uint8_t kMissingError = 0x14;
 constexpr std::uint8_t kNakFollows = 0x36;
 
+// Filled in place: GCC's bounds check misreads an insert after a braced list.
 Bytes ReplyPayload(std::uint8_t error, const std::vector<std::uint8_t>& data) {
-  Bytes out{0x00, 0x00, 0x00, error};
-  out.insert(out.end(), data.begin(), data.end());
+  Bytes out(4 + data.size(), 0x00);
+  out[3] = error;
+  std::copy(data.begin(), data.end(), out.begin() + 4);
   return out;
 }
 

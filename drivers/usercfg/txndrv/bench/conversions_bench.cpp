@@ -4,6 +4,7 @@
 // same run (ratio: the driver's time over the C library's).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "drivers/usercfg/txndrv/checksums.h"
+#include "drivers/usercfg/txndrv/date_formats.h"
 #include "drivers/usercfg/txndrv/value_converter.h"
 #include "tools/txnedit/model/format_table.h"
 
@@ -72,7 +74,18 @@ void BM_EncodeAndDecode(benchmark::State& state) {
   state.counters["ns/conversion"] =
       benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_EncodeAndDecode)->DenseRange(0, 68)->Unit(benchmark::kNanosecond);
+// Every format code but those of texts and of dates and times, which carry no number.
+constexpr DWORD kHighestFormatCode = 68;
+constexpr std::array<DWORD, 7> kStringFormatCodes = {22, 36, 59, 60, 61, 65, 66};
+
+void NumericFormatCodes(benchmark::internal::Benchmark* benchmark) {
+  for (DWORD code = 0; code <= kHighestFormatCode; ++code) {
+    const bool isString =
+        std::find(kStringFormatCodes.begin(), kStringFormatCodes.end(), code) != kStringFormatCodes.end();
+    if (!isString && !nx::txndrv::IsDateTimeFormat(code)) benchmark->Arg(code);
+  }
+}
+BENCHMARK(BM_EncodeAndDecode)->Apply(NumericFormatCodes)->Unit(benchmark::kNanosecond);
 
 void BM_Checksum(benchmark::State& state) {
   std::vector<std::uint8_t> bytes(4096);
