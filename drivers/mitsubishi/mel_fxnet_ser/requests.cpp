@@ -120,7 +120,7 @@ std::optional<FxNetWrite> BuildFxNetWrite(const CScanTag& record, std::uint8_t s
     const bool on = record.writeValue.GetBool();
     const auto mask = static_cast<std::uint16_t>(record.bitMask);
     if (!record.flags.bitAddressed && mask != 0) head += static_cast<std::uint32_t>(std::countr_zero(mask));
-    data = on ? "1" : "0";
+    data.assign(1, on ? '1' : '0');
     if (tagData != nullptr) {
       const auto* bytes = static_cast<const std::uint8_t*>(tagData);
       const std::size_t size = record.flags.bitAddressed ? 1 : 2;
