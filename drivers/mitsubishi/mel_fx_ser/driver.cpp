@@ -4,7 +4,6 @@
 
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
-#include "drivers/kit/settings/registry_switch.h"
 #include "drivers/mitsubishi/common/tag_address_hooks.h"
 #include "drivers/mitsubishi/mel_fx_ser/addresses.h"
 #include "drivers/mitsubishi/mel_fx_ser/engine.h"
@@ -24,7 +23,7 @@ namespace {
 using namespace nx::mitsubishi;
 using namespace nx::mitsubishi::fx_ser;
 
-FxOptions g_options;
+FxWriteOptions g_options;
 CDriverChannelTable<CFxChannel> g_channels;
 
 // The framework's default without driver pages, with modem lines, timing, the encapsulation
@@ -69,7 +68,7 @@ constexpr DriverDescription kDriverDescription{
                .fill = FillFxModelInfo},
     .channels = &g_channels};
 
-void drv_Start() { g_options.updateMemMapOnWriteComplete = nx::kit::RegistrySwitch(u"UpdateMemMapOnWriteComplete", 0); }
+void drv_Start() { g_options = ReadFxWriteOptions(); }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
   return g_channels.Create(context, channel, g_options);

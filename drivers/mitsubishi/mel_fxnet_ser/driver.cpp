@@ -5,7 +5,6 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
-#include "drivers/kit/settings/registry_switch.h"
 #include "drivers/mitsubishi/common/tag_address_hooks.h"
 #include "drivers/mitsubishi/mel_fxnet_ser/addresses.h"
 #include "drivers/mitsubishi/mel_fxnet_ser/engine.h"
@@ -25,7 +24,7 @@ namespace {
 using namespace nx::mitsubishi;
 
 CDriverChannelTable<CFxNetChannel> g_channels;
-FxNetOptions g_options;
+FxWriteOptions g_options;
 
 // The framework's default without driver pages, with modem lines, timing, the encapsulation
 // port and device properties in XML.
@@ -65,8 +64,7 @@ constexpr DriverDescription kDriverDescription{
                .fill = FillFxNetModelInfo},
     .channels = &g_channels};
 
-// Read once: whether a write that is done goes into its block's data at once.
-void drv_Start() { g_options.updateMemMapOnWriteComplete = nx::kit::RegistrySwitch(u"UpdateMemMapOnWriteComplete", 0); }
+void drv_Start() { g_options = ReadFxWriteOptions(); }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
   return g_channels.Create(context, channel, g_options);
