@@ -3,6 +3,7 @@
 #include <string>
 
 #include "drivers/kit/text/text_cursor.h"
+#include "drivers/mitsubishi/common/melsec_address_text.h"
 
 namespace nx::mitsubishi {
 namespace {
@@ -12,7 +13,6 @@ constexpr int kDecimalDigits = 5;
 constexpr int kPlainDigits = 4;
 constexpr int kBitDigits = 2;
 constexpr int kLengthDigits = 3;
-constexpr int kDimensionDigits = 3;
 constexpr std::int32_t kMaxWordBit = 15;
 constexpr std::int32_t kMaxLongBit = 31;
 constexpr std::int32_t kMinText = 2;
@@ -32,28 +32,6 @@ constexpr std::int32_t kFxWordGroup = 62;
 constexpr std::int32_t kLongGroup = 127;
 constexpr std::int32_t kFxLongGroup = 31;
 constexpr std::int32_t kReadOnlyFromOnA = 9000;
-
-bool IsLetter(char16_t c) { return c >= u'A' && c <= u'Z'; }
-
-int DigitOf(char16_t c, int base) {
-  int value = -1;
-  if (c >= u'0' && c <= u'9') value = c - u'0';
-  if (c >= u'A' && c <= u'F') value = c - u'A' + 10;
-  return value < base ? value : -1;
-}
-
-// Up to `most` digits of `base`; nothing when there is none.
-std::optional<std::int32_t> Digits(kit::TextCursor& cursor, int base, int most) {
-  std::int32_t value = 0;
-  int count = 0;
-  while (count < most && !cursor.AtEnd() && DigitOf(cursor.Peek(), base) >= 0) {
-    value = value * base + DigitOf(cursor.Peek(), base);
-    cursor.Advance();
-    ++count;
-  }
-  if (count == 0) return std::nullopt;
-  return value;
-}
 
 std::size_t SkipSpaces(kit::TextCursor& cursor) {
   const std::size_t from = cursor.Position();
@@ -87,33 +65,15 @@ bool TakesLongSuffix(int device, bool hex) {
 }
 
 int NameLength(std::u16string_view text) {
-  if (text.size() < 2 || !IsLetter(text[1]) || text[0] == u'B') return 1;
+  if (text.size() < 2 || !IsMelsecNameLetter(text[1]) || text[0] == u'B') return 1;
   const std::u16string_view two = text.substr(0, 2);
-  if ((two == u"DS" || two == u"RS" || two == u"WS") && text.size() > 2 && IsLetter(text[2])) return 3;
+  if ((two == u"DS" || two == u"RS" || two == u"WS") && text.size() > 2 && IsMelsecNameLetter(text[2])) return 3;
   return 2;
-}
-
-// "[c]" or "[r][c]" with spaces between; false when anything else is left.
-bool ParseDimensions(kit::TextCursor& cursor, MelsecAddress& address) {
-  if (cursor.AtEnd()) return true;
-  if (!cursor.Take(u'[')) return false;
-  const auto first = Digits(cursor, 10, kDimensionDigits);
-  if (!first || !cursor.Take(u']')) return false;
-  address.rows = 1;
-  address.columns = *first;
-  SkipSpaces(cursor);
-  if (cursor.AtEnd()) return true;
-  if (!cursor.Take(u'[')) return false;
-  const auto second = Digits(cursor, 10, kDimensionDigits);
-  if (!second || !cursor.Take(u']')) return false;
-  address.rows = *first;
-  address.columns = *second;
-  return cursor.AtEnd();
 }
 
 // The address text as far as syntax goes: false on a syntax error.
 bool Parse(std::u16string_view text, MelsecSeries series, MelsecAddress& address) {
-  if (text.empty() || !IsLetter(text[0])) return false;
+  if (text.empty() || !IsMelsecNameLetter(text[0])) return false;
   const int nameLength = NameLength(text);
   const auto device = FindMelsecDevice(text.substr(0, nameLength), series);
   if (!device) return false;
@@ -125,7 +85,7 @@ bool Parse(std::u16string_view text, MelsecSeries series, MelsecAddress& address
 
   const int base = IsOctal(d, series) ? 8 : (hex ? 16 : 10);
   const int most = hex ? kHexDigits : (IsPlainDecimal(d) ? kPlainDigits : kDecimalDigits);
-  const auto number = Digits(cursor, base, most);
+  const auto number = ReadMelsecDigits(cursor, base, most);
   if (!number) return false;
   address.number = *number;
 
@@ -133,7 +93,7 @@ bool Parse(std::u16string_view text, MelsecSeries series, MelsecAddress& address
   if (takesSuffix && (cursor.Peek() == u'.' || cursor.Peek() == u':')) {
     address.colon = cursor.Peek() == u':';
     cursor.Advance();
-    const auto suffix = Digits(cursor, 10, IsTextDevice(d) ? kLengthDigits : kBitDigits);
+    const auto suffix = ReadMelsecDigits(cursor, 10, IsTextDevice(d) ? kLengthDigits : kBitDigits);
     if (!suffix) return false;
     address.bitOrLength = *suffix;
   }
@@ -147,7 +107,7 @@ bool Parse(std::u16string_view text, MelsecSeries series, MelsecAddress& address
     address.longFlag = true;
     return cursor.AtEnd();
   }
-  return ParseDimensions(cursor, address);
+  return ReadMelsecDimensions(cursor, address.rows, address.columns);
 }
 
 bool IsWide(DATATYPE type) {

@@ -8,6 +8,7 @@
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/mitsubishi/common/melsec_address.h"
 #include "drivers/mitsubishi/common/melsec_tag_fields.h"
+#include "drivers/mitsubishi/common/tag_address_hooks.h"
 #include "drivers/mitsubishi/mel_cnc_eth/cnc_address.h"
 #include "drivers/mitsubishi/mel_cnc_eth/engine.h"
 #include "drivers/mitsubishi/mel_cnc_eth/models.h"
@@ -21,7 +22,7 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "drivers/vallib_3/tag_address_log.h"
+#include "platform/mfc/cstring_view.h"
 
 namespace {
 
@@ -37,8 +38,9 @@ constexpr DWORD kDriverFlags = kDriverFlagAutoDemotion | kDriverFlagDeviceProper
 constexpr DWORD kChannelSlots = 256;
 constexpr DWORD kBlockBufferBytes = 512;
 
-std::u16string_view TextOf(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
+// The check of an address, in upper case.
+int Check(std::u16string_view text, int& dataType, int& access, MelsecAddress& parsed) {
+  return CheckCncAddress(nx::kit::UpperAscii(text), dataType, access, parsed);
 }
 
 }  // namespace
@@ -65,33 +67,24 @@ int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CString*) {
   if (modelName == nullptr || ModelIndexOf(modelName) < 0) return 0;
-  const auto address = CheckDeviceId(TextOf(deviceId));
+  const auto address = CheckDeviceId(ViewOf(deviceId));
   if (!address) return 0;
   deviceId = CString(nx::kit::FormatIpv4(*address).c_str());
   return 1;
 }
 
 int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
-  MelsecAddress parsed;
-  const int code = CheckCncAddress(nx::kit::UpperAscii(TextOf(address)), dataType, access, parsed);
-  if (code == kMelsecValid) address = CString(MelsecCanonicalForm(parsed).c_str());
-  return code;
+  return CheckTypedAddress<MelsecAddress>(address, dataType, access, Check, MelsecCanonicalForm);
 }
 
+// The CNC's 32-bit values are read in the blocks of its registers.
 int drv_ParseTagAddress(CScanTag* record) {
-  CDevice* device = record->device;
-  int dataType = record->dataType;
-  int access = record->access;
-  const CString address(record->tag->GetAddress());
-  MelsecAddress parsed;
-  if (CheckCncAddress(nx::kit::UpperAscii(TextOf(address)), dataType, access, parsed) != kMelsecValid) {
-    LogTagAddressNotValid(*record, address);
-    return 0;
-  }
-  record->dataType = static_cast<DATATYPE>(dataType);
-  PlaceMelsecTag(*record, parsed, device != nullptr ? device->GetDriverNum() : kNoDriverNumber,
-                 WideGrouping::RegisterBlocks);
-  return 1;
+  return ParseStoredAddress<MelsecAddress>(
+      *record, Check,
+      [](CScanTag& tag, const MelsecAddress& parsed, int number) {
+        PlaceMelsecTag(tag, parsed, number, WideGrouping::RegisterBlocks);
+      },
+      kNoDriverNumber);
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }

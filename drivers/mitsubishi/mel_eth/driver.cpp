@@ -10,6 +10,7 @@
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/mitsubishi/common/melsec_address.h"
 #include "drivers/mitsubishi/common/melsec_tag_fields.h"
+#include "drivers/mitsubishi/common/tag_address_hooks.h"
 #include "drivers/mitsubishi/mel_eth/engine.h"
 #include "drivers/mitsubishi/mel_eth/models.h"
 #include "drivers/mitsubishi/mel_eth/pages/device_pages.h"
@@ -22,7 +23,7 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "drivers/vallib_3/tag_address_log.h"
+#include "platform/mfc/cstring_view.h"
 
 namespace {
 
@@ -40,10 +41,6 @@ constexpr DWORD kChannelSlots = 256;
 constexpr DWORD kBlockBufferBytes = 512;
 constexpr DWORD kMostMonitoringTimer = 100;
 
-std::u16string_view TextOf(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
-}
-
 // Read at the first address check after the module is loaded.
 const MelsecOptions& AddressOptions() {
   static const MelsecOptions options{.bitAddressIsBoolean =
@@ -54,6 +51,14 @@ const MelsecOptions& AddressOptions() {
 MelsecSeries SeriesOfDevice(CDevice* device) {
   const WCHAR* model = device != nullptr ? device->GetModel() : nullptr;
   return SeriesOfModel(model != nullptr ? ModelIndexOf(model) : -1);
+}
+
+// The check of an address, in upper case, for the device's series.
+auto CheckFor(CDevice* device) {
+  return
+      [series = SeriesOfDevice(device)](std::u16string_view text, int& dataType, int& access, MelsecAddress& parsed) {
+        return CheckMelsecAddress(series, AddressOptions(), nx::kit::UpperAscii(text), dataType, access, parsed);
+      };
 }
 
 }  // namespace
@@ -92,34 +97,21 @@ int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
 }
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CString*) {
-  const auto id = CheckDeviceId(modelName != nullptr ? ModelIndexOf(modelName) : -1, TextOf(deviceId));
+  const auto id = CheckDeviceId(modelName != nullptr ? ModelIndexOf(modelName) : -1, ViewOf(deviceId));
   if (!id) return 0;
   deviceId = CString(DeviceIdText(*id).c_str());
   return 1;
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  MelsecAddress parsed;
-  const std::u16string upper = nx::kit::UpperAscii(TextOf(address));
-  const int code = CheckMelsecAddress(SeriesOfDevice(device), AddressOptions(), upper, dataType, access, parsed);
-  if (code == kMelsecValid) address = CString(MelsecCanonicalForm(parsed).c_str());
-  return code;
+  return CheckTypedAddress<MelsecAddress>(address, dataType, access, CheckFor(device), MelsecCanonicalForm);
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  CDevice* device = record->device;
-  int dataType = record->dataType;
-  int access = record->access;
-  const CString address(record->tag->GetAddress());
-  MelsecAddress parsed;
-  if (CheckMelsecAddress(SeriesOfDevice(device), AddressOptions(), nx::kit::UpperAscii(TextOf(address)), dataType,
-                         access, parsed) != kMelsecValid) {
-    LogTagAddressNotValid(*record, address);
-    return 0;
-  }
-  record->dataType = static_cast<DATATYPE>(dataType);
-  PlaceMelsecTag(*record, parsed, device != nullptr ? device->GetDriverNum() : kNoDriverNumber);
-  return 1;
+  return ParseStoredAddress<MelsecAddress>(
+      *record, CheckFor(record->device),
+      [](CScanTag& tag, const MelsecAddress& parsed, int number) { PlaceMelsecTag(tag, parsed, number); },
+      kNoDriverNumber);
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }

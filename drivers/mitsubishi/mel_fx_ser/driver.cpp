@@ -4,7 +4,7 @@
 
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
-#include "drivers/kit/settings/registry_switch.h"
+#include "drivers/mitsubishi/common/tag_address_hooks.h"
 #include "drivers/mitsubishi/mel_fx_ser/addresses.h"
 #include "drivers/mitsubishi/mel_fx_ser/engine.h"
 #include "drivers/mitsubishi/mel_fx_ser/models.h"
@@ -16,7 +16,6 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "drivers/vallib_3/tag_address_log.h"
 #include "platform/mfc/cstring_view.h"
 
 namespace {
@@ -24,7 +23,7 @@ namespace {
 using namespace nx::mitsubishi;
 using namespace nx::mitsubishi::fx_ser;
 
-FxOptions g_options;
+FxWriteOptions g_options;
 CDriverChannelTable<CFxChannel> g_channels;
 
 // The framework's default without driver pages, with modem lines, timing, the encapsulation
@@ -41,10 +40,11 @@ std::optional<FxController> ControllerOf(CDevice* device) {
 
 // The check of an address for the device's model; a device of none of the models has no
 // addresses.
-int Check(CDevice* device, const CString& text, int& dataType, int& access, FxAddress& address) {
-  const auto controller = ControllerOf(device);
-  if (!controller) return kAddressModelNotServed;
-  return CheckFxAddress(*controller, ViewOf(text), dataType, access, address);
+auto CheckFor(CDevice* device) {
+  return [controller = ControllerOf(device)](std::u16string_view text, int& dataType, int& access, FxAddress& address) {
+    if (!controller) return kAddressModelNotServed;
+    return CheckFxAddress(*controller, text, dataType, access, address);
+  };
 }
 
 }  // namespace
@@ -68,32 +68,18 @@ constexpr DriverDescription kDriverDescription{
                .fill = FillFxModelInfo},
     .channels = &g_channels};
 
-void drv_Start() { g_options.updateMemMapOnWriteComplete = nx::kit::RegistrySwitch(u"UpdateMemMapOnWriteComplete", 0); }
+void drv_Start() { g_options = ReadFxWriteOptions(); }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
   return g_channels.Create(context, channel, g_options);
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  FxAddress parsed;
-  const int code = Check(device, address, dataType, access, parsed);
-  if (code == kAddressValid) address = CString(FxCanonicalForm(parsed).c_str());
-  return code;
+  return CheckTypedAddress<FxAddress>(address, dataType, access, CheckFor(device), FxCanonicalForm);
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  CDevice* device = record->device;
-  int dataType = record->dataType;
-  int access = record->access;
-  const CString address(record->tag->GetAddress());
-  FxAddress parsed;
-  if (Check(device, address, dataType, access, parsed) != kAddressValid) {
-    LogTagAddressNotValid(*record, address);
-    return 0;
-  }
-  record->dataType = static_cast<DATATYPE>(dataType);
-  PlaceFxTag(*record, parsed, device != nullptr ? device->GetDriverNum() : kNoDriverNumber);
-  return 1;
+  return ParseStoredAddress<FxAddress>(*record, CheckFor(record->device), PlaceFxTag, kNoDriverNumber);
 }
 
 void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }

@@ -50,7 +50,7 @@ std::string Narrow(const CVariantValue& value) {
 
 }  // namespace
 
-CFxChannel::CFxChannel(CChannelContext* context, CChannel*, const FxOptions& options)
+CFxChannel::CFxChannel(CChannelContext* context, CChannel*, const FxWriteOptions& options)
     : m_context(context), m_options(options), m_port(context), m_master(m_port, *this, *this, kRules) {}
 
 CFxChannel::~CFxChannel() {

@@ -22,6 +22,7 @@
 
 #include "drivers/kit/transport/channel_serial_port.h"
 #include "drivers/kit/transport/serial_master.h"
+#include "drivers/mitsubishi/common/fx_write_options.h"
 #include "drivers/protocols/melsec/fx_program_port_frames.h"
 #include "platform/win/types.h"
 
@@ -31,14 +32,9 @@ class CScanTag;
 
 namespace nx::mitsubishi::fx_ser {
 
-struct FxOptions {
-  // A completed write also goes into the tag's block data.
-  bool updateMemMapOnWriteComplete = false;
-};
-
 class CFxChannel final : private kit::SerialClient, private kit::SerialReceiver {
  public:
-  CFxChannel(CChannelContext* context, CChannel* channel, const FxOptions& options);
+  CFxChannel(CChannelContext* context, CChannel* channel, const FxWriteOptions& options);
   // A request still in progress goes back to the framework.
   ~CFxChannel() override;
   CFxChannel(const CFxChannel&) = delete;
@@ -68,7 +64,7 @@ class CFxChannel final : private kit::SerialClient, private kit::SerialReceiver 
   void End();
 
   CChannelContext* const m_context;
-  const FxOptions m_options;
+  const FxWriteOptions m_options;
   kit::ChannelSerialPort m_port;
   kit::SerialMaster m_master;
 

@@ -5,7 +5,7 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
-#include "drivers/kit/settings/registry_switch.h"
+#include "drivers/mitsubishi/common/tag_address_hooks.h"
 #include "drivers/mitsubishi/mel_fxnet_ser/addresses.h"
 #include "drivers/mitsubishi/mel_fxnet_ser/engine.h"
 #include "drivers/mitsubishi/mel_fxnet_ser/models.h"
@@ -17,7 +17,6 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "drivers/vallib_3/tag_address_log.h"
 #include "platform/mfc/cstring_view.h"
 
 namespace {
@@ -25,7 +24,7 @@ namespace {
 using namespace nx::mitsubishi;
 
 CDriverChannelTable<CFxNetChannel> g_channels;
-FxNetOptions g_options;
+FxWriteOptions g_options;
 
 // The framework's default without driver pages, with modem lines, timing, the encapsulation
 // port and device properties in XML.
@@ -35,6 +34,13 @@ static_assert(kDriverFlags == 0xC2101);
 
 int ModelOfDevice(CDevice* device) {
   return device != nullptr && device->GetModel() != nullptr ? FxNetModelIndex(device->GetModel()) : -1;
+}
+
+// The check of an address for the device's model.
+auto CheckFor(int model) {
+  return [model](std::u16string_view text, int& dataType, int& access, FxNetAddress& address) {
+    return CheckFxNetAddress(model, text, dataType, access, address);
+  };
 }
 
 }  // namespace
@@ -58,8 +64,7 @@ constexpr DriverDescription kDriverDescription{
                .fill = FillFxNetModelInfo},
     .channels = &g_channels};
 
-// Read once: whether a write that is done goes into its block's data at once.
-void drv_Start() { g_options.updateMemMapOnWriteComplete = nx::kit::RegistrySwitch(u"UpdateMemMapOnWriteComplete", 0); }
+void drv_Start() { g_options = ReadFxWriteOptions(); }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
   return g_channels.Create(context, channel, g_options);
@@ -70,26 +75,16 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  FxNetAddress parsed;
-  const int code = CheckFxNetAddress(ModelOfDevice(device), ViewOf(address), dataType, access, parsed);
-  if (code == kFxNetValid) address = CString(FxNetCanonicalForm(parsed).c_str());
-  return code;
+  return CheckTypedAddress<FxNetAddress>(address, dataType, access, CheckFor(ModelOfDevice(device)),
+                                         FxNetCanonicalForm);
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  CDevice* device = record->device;
-  int dataType = record->dataType;
-  int access = record->access;
-  const CString address(record->tag->GetAddress());
-  const int model = ModelOfDevice(device);
-  FxNetAddress parsed;
-  if (CheckFxNetAddress(model, ViewOf(address), dataType, access, parsed) != kFxNetValid) {
-    LogTagAddressNotValid(*record, address);
-    return 0;
-  }
-  record->dataType = static_cast<DATATYPE>(dataType);
-  PlaceFxNetTag(*record, parsed, model, device != nullptr ? device->GetDriverNum() : kFxNetNoDriverNumber);
-  return 1;
+  const int model = ModelOfDevice(record->device);
+  return ParseStoredAddress<FxNetAddress>(
+      *record, CheckFor(model),
+      [model](CScanTag& tag, const FxNetAddress& parsed, int number) { PlaceFxNetTag(tag, parsed, model, number); },
+      kFxNetNoDriverNumber);
 }
 
 void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }

@@ -41,7 +41,7 @@ CString Wide(const std::string& text) { return CString(std::u16string(text.begin
 
 }  // namespace
 
-CFxNetChannel::CFxNetChannel(CChannelContext* context, CChannel*, const FxNetOptions& options)
+CFxNetChannel::CFxNetChannel(CChannelContext* context, CChannel*, const FxWriteOptions& options)
     : m_context(context), m_options(options), m_port(context), m_master(m_port, *this, *this, kRules) {}
 
 CFxNetChannel::~CFxNetChannel() {

@@ -14,6 +14,7 @@
 
 #include "drivers/kit/transport/channel_serial_port.h"
 #include "drivers/kit/transport/serial_master.h"
+#include "drivers/mitsubishi/common/fx_write_options.h"
 #include "drivers/mitsubishi/mel_fxnet_ser/requests.h"
 #include "drivers/protocols/melsec/computer_link_frames.h"
 #include "platform/win/types.h"
@@ -24,14 +25,9 @@ class CScanTag;
 
 namespace nx::mitsubishi {
 
-struct FxNetOptions {
-  // A write that is done goes into its block's data at once, before the next read of the block.
-  bool updateMemMapOnWriteComplete = false;
-};
-
 class CFxNetChannel final : private kit::SerialClient, private kit::SerialReceiver {
  public:
-  CFxNetChannel(CChannelContext* context, CChannel* channel, const FxNetOptions& options);
+  CFxNetChannel(CChannelContext* context, CChannel* channel, const FxWriteOptions& options);
   // A request still in progress goes back to the framework.
   ~CFxNetChannel() override;
   CFxNetChannel(const CFxNetChannel&) = delete;
@@ -58,7 +54,7 @@ class CFxNetChannel final : private kit::SerialClient, private kit::SerialReceiv
   void End();
 
   CChannelContext* const m_context;
-  const FxNetOptions m_options;
+  const FxWriteOptions m_options;
   kit::ChannelSerialPort m_port;
   kit::SerialMaster m_master;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "drivers/kit/text/text_cursor.h"
+#include "drivers/mitsubishi/common/melsec_address_text.h"
 #include "drivers/mitsubishi/common/melsec_serial_devices.h"
 
 namespace nx::mitsubishi {
@@ -12,7 +13,6 @@ constexpr int kHexDigits = 4;
 constexpr int kDecimalDigits = 5;
 constexpr int kBitDigits = 2;
 constexpr int kLengthDigits = 3;
-constexpr int kDimensionDigits = 3;
 constexpr std::int32_t kMaxWordBit = 15;
 constexpr std::int32_t kMaxLongBit = 31;
 constexpr std::int32_t kBitsPerWord = 16;
@@ -31,32 +31,11 @@ constexpr std::int32_t kContactArrayWords = 15;
 constexpr std::int32_t kContactWideArrayWords = 14;
 constexpr std::int32_t kWordArrayWords = 64;
 
-bool IsLetter(char16_t c) { return c >= u'A' && c <= u'Z'; }
-
-int DigitOf(char16_t c, int base) {
-  int value = -1;
-  if (c >= u'0' && c <= u'9') value = c - u'0';
-  if (c >= u'A' && c <= u'F') value = c - u'A' + 10;
-  return value < base ? value : -1;
-}
-
-std::optional<std::int32_t> Digits(kit::TextCursor& cursor, int base, int most) {
-  std::int32_t value = 0;
-  int count = 0;
-  while (count < most && DigitOf(cursor.Peek(), base) >= 0) {
-    value = value * base + DigitOf(cursor.Peek(), base);
-    cursor.Advance();
-    ++count;
-  }
-  if (count == 0) return std::nullopt;
-  return value;
-}
-
 int NameLength(std::u16string_view text) {
-  if (text.size() < 2 || !IsLetter(text[1])) return 1;
+  if (text.size() < 2 || !IsMelsecNameLetter(text[1])) return 1;
   const char16_t first = text[0];
   if (first == u'B' || first == u'X' || first == u'Y') return 1;
-  const bool third = text.size() > 2 && IsLetter(text[2]);
+  const bool third = text.size() > 2 && IsMelsecNameLetter(text[2]);
   if (first == u'W') return text[1] == u'S' && third ? 3 : 1;
   if ((first == u'D' || first == u'R') && text[1] == u'S' && third) return 3;
   return 2;
@@ -69,33 +48,15 @@ bool TakesLongSuffix(int d) { return !IsSerialValueDevice(d) && !IsSerialStringD
 bool ParseBitOrLength(kit::TextCursor& cursor, int d, SerialAddress& address) {
   address.colon = cursor.Peek() == u':';
   cursor.Advance();
-  const auto value = Digits(cursor, 10, IsSerialStringDevice(d) ? kLengthDigits : kBitDigits);
+  const auto value = ReadMelsecDigits(cursor, 10, IsSerialStringDevice(d) ? kLengthDigits : kBitDigits);
   if (!value) return false;
   address.bitOrLength = *value;
   return true;
 }
 
-// "[c]" or "[r][c]" with blanks between; false when anything else is left.
-bool ParseDimensions(kit::TextCursor& cursor, SerialAddress& address) {
-  if (cursor.AtEnd()) return true;
-  if (!cursor.Take(u'[')) return false;
-  const auto first = Digits(cursor, 10, kDimensionDigits);
-  if (!first || !cursor.Take(u']')) return false;
-  address.rows = 1;
-  address.columns = *first;
-  cursor.SkipBlanks(kit::Blanks::Space);
-  if (cursor.AtEnd()) return true;
-  if (!cursor.Take(u'[')) return false;
-  const auto second = Digits(cursor, 10, kDimensionDigits);
-  if (!second || !cursor.Take(u']')) return false;
-  address.rows = *first;
-  address.columns = *second;
-  return cursor.AtEnd();
-}
-
 // Hexadecimal numbers go on over blanks; a blank and an "L" at the very end is the suffix.
 bool ParseHexNumber(kit::TextCursor& cursor, int d, SerialAddress& address) {
-  if (DigitOf(cursor.Peek(), 16) < 0) return false;
+  if (kit::DigitValue(cursor.Peek(), {.base = 16}) < 0) return false;
   std::int32_t value = 0;
   int digits = 0;
   bool suffixDone = false;
@@ -115,7 +76,7 @@ bool ParseHexNumber(kit::TextCursor& cursor, int d, SerialAddress& address) {
       suffixDone = true;
       continue;
     }
-    const int digit = DigitOf(c, 16);
+    const int digit = kit::DigitValue(c, {.base = 16});
     if (digit < 0 || suffixDone || ++digits > kHexDigits) return false;
     value = value * 16 + digit;
     cursor.Advance();
@@ -125,7 +86,7 @@ bool ParseHexNumber(kit::TextCursor& cursor, int d, SerialAddress& address) {
 }
 
 bool ParseDecimalNumber(kit::TextCursor& cursor, int d, SerialAddress& address) {
-  const auto number = Digits(cursor, 10, kDecimalDigits);
+  const auto number = ReadMelsecDigits(cursor, 10, kDecimalDigits);
   if (!number) return false;
   address.number = *number;
   if (TakesBitOrLength(d) && (cursor.Peek() == u'.' || cursor.Peek() == u':')) {
@@ -144,7 +105,7 @@ bool ParseDecimalNumber(kit::TextCursor& cursor, int d, SerialAddress& address) 
 }
 
 bool Parse(std::u16string_view text, SerialAddress& address) {
-  if (text.empty() || !IsLetter(text[0])) return false;
+  if (text.empty() || !IsMelsecNameLetter(text[0])) return false;
   const int nameLength = NameLength(text);
   const auto device = FindMelsecSerialDevice(text.substr(0, static_cast<std::size_t>(nameLength)), address.aSeries);
   if (!device) return false;
@@ -154,7 +115,7 @@ bool Parse(std::u16string_view text, SerialAddress& address) {
   cursor.Rewind(static_cast<std::size_t>(nameLength));
   const bool parsed =
       MelsecSerialDeviceAt(d).hex ? ParseHexNumber(cursor, d, address) : ParseDecimalNumber(cursor, d, address);
-  if (!parsed || !ParseDimensions(cursor, address)) return false;
+  if (!parsed || !ReadMelsecDimensions(cursor, address.rows, address.columns)) return false;
   return !(address.IsArray() && IsSerialStringDevice(d));
 }
 

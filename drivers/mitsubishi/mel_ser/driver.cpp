@@ -6,6 +6,7 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/mitsubishi/common/tag_address_hooks.h"
 #include "drivers/mitsubishi/mel_ser/addresses.h"
 #include "drivers/mitsubishi/mel_ser/device_prop.h"
 #include "drivers/mitsubishi/mel_ser/engine.h"
@@ -21,7 +22,6 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "drivers/vallib_3/tag_address_log.h"
 #include "platform/mfc/cstring_view.h"
 
 namespace {
@@ -47,11 +47,13 @@ int ModelOfDevice(CDevice* device) {
 }
 
 // The check of an address for the device's model; a device of neither model has no addresses.
-int Check(CDevice* device, const CString& text, int& dataType, int& access, SerialAddress& address) {
-  const int model = ModelOfDevice(device);
-  if (model < 0) return kSerialSyntax;
-  const SerialAddressOptions options{.aSeries = model == kSerialASeries, .bitAddressIsBoolean = BitAddressIsBoolean()};
-  return CheckSerialAddress(options, ViewOf(text), dataType, access, address);
+auto CheckFor(CDevice* device) {
+  return [model = ModelOfDevice(device)](std::u16string_view text, int& dataType, int& access, SerialAddress& address) {
+    if (model < 0) return static_cast<int>(kSerialSyntax);
+    const SerialAddressOptions options{.aSeries = model == kSerialASeries,
+                                       .bitAddressIsBoolean = BitAddressIsBoolean()};
+    return CheckSerialAddress(options, text, dataType, access, address);
+  };
 }
 
 }  // namespace
@@ -91,25 +93,11 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  SerialAddress parsed;
-  const int code = Check(device, address, dataType, access, parsed);
-  if (code == kSerialValid) address = CString(SerialCanonicalForm(parsed).c_str());
-  return code;
+  return CheckTypedAddress<SerialAddress>(address, dataType, access, CheckFor(device), SerialCanonicalForm);
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  CDevice* device = record->device;
-  int dataType = record->dataType;
-  int access = record->access;
-  const CString address(record->tag->GetAddress());
-  SerialAddress parsed;
-  if (Check(device, address, dataType, access, parsed) != kSerialValid) {
-    LogTagAddressNotValid(*record, address);
-    return 0;
-  }
-  record->dataType = static_cast<DATATYPE>(dataType);
-  PlaceSerialTag(*record, parsed, device != nullptr ? device->GetDriverNum() : kSerialNoDriverNumber);
-  return 1;
+  return ParseStoredAddress<SerialAddress>(*record, CheckFor(record->device), PlaceSerialTag, kSerialNoDriverNumber);
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {

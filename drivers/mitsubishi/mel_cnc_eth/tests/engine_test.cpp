@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -14,11 +13,10 @@
 
 #include "common/xml/xml_file.h"
 #include "drivers/kit/text/device_id.h"
+#include "drivers/mitsubishi/common/tests/melsec_engine_test.h"
 #include "drivers/test_host/driver_host.h"
-#include "drivers/test_host/real_time_scan_test.h"
 #include "platform/net/socket.h"
 #include "platform/text/utf.h"
-#include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/melsec/cnc_controller.h"
@@ -34,24 +32,9 @@ using driver_test::FakeTag;
 using driver_test::TagReport;
 using sim::FaultKind;
 
-constexpr auto Number = &sim::FakePortEngineTest::Number;
 constexpr std::uint8_t kX = 0x9C, kY = 0x9D, kM = 0x90, kL = 0x92, kF = 0x93, kSb = 0xA1, kB = 0xA0, kSm = 0x91,
                        kSw = 0xB5, kSd = 0xA9, kTc = 0xC0, kTs = 0xC1, kTn = 0xC2, kCc = 0xC3, kCs = 0xC4, kCn = 0xC5,
                        kD = 0xA8, kR = 0xAF, kW = 0xB4, kZ = 0xCC;
-
-std::uint32_t FloatBits(float value) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-VARIANT Text(const char16_t* text) {
-  VARIANT variant;
-  VariantInit(&variant);
-  variant.vt = VT_BSTR;
-  variant.bstrVal = SysAllocString(text);
-  return variant;
-}
 
 // The local port of the UDP socket connected to `remotePort` (Linux's socket table), 0 when
 // there is none.
@@ -76,7 +59,7 @@ struct Options {
   std::uint16_t port = 0;  // 0: the simulator's
 };
 
-class MelCncEngineTest : public driver_test::RealTimeScanTest {
+class MelCncEngineTest : public MelsecEngineTest<sim::CncController> {
  protected:
   void SetUp() override { Open(); }
 
@@ -102,17 +85,7 @@ class MelCncEngineTest : public driver_test::RealTimeScanTest {
     ASSERT_TRUE(device_->CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
   }
 
-  FakeTag& Tag(const WCHAR* address, DATATYPE type) {
-    FakeTag& tag = device_->AddTag(address, address, type, 100);
-    tag.readWrite = 1;
-    EXPECT_TRUE(host_->AddTag(tag)) << text::Utf16ToUtf8(address);
-    return tag;
-  }
-
-  std::vector<sim::Bytes> Requests() const { return simulator_.Record().BytesOf(sim::Direction::ToDevice); }
-
-  sim::CncController cnc_;
-  sim::Simulator simulator_{cnc_};
+  sim::CncController& cnc_ = controller_;
   std::unique_ptr<sim::UdpServer> udp_;
 };
 
@@ -209,11 +182,7 @@ TEST_F(MelCncEngineTest, EveryDeviceAndTypeReadsAndWrites) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(text::Utf16ToUtf8(c.address));
     Open();
-    c.set(cnc_);
-    FakeTag& tag = Scan(c.address, c.type);
-    ASSERT_TRUE(GoodReport(tag, c.read)) << simulator_.Record().Dump();
-    EXPECT_EQ(Write(tag, c.written), true) << simulator_.Record().Dump();
-    EXPECT_TRUE(c.stored(cnc_)) << simulator_.Record().Dump();
+    ExpectReadAndWrite(c);
   }
   for (auto& c : kCases) VariantClear(&c.written);
 }
@@ -407,13 +376,8 @@ TEST_F(MelCncEngineTest, NoWrongValueWithGoodQualityWhateverTheCncAnswers) {
       {.name = "a device error",
        .faults = {{.kind = FaultKind::OwnFault, .value = 0x51, .custom = sim::CncController::kErrorCodeFault}}},
   };
-  sim::RunFaultCases(
-      {.simulator = simulator_,
-       .value = value,
-       .counter = counter,
-       .setValue = [&](std::uint16_t v) { cnc_.SetWord(kD, 2000, v); },
-       .run = [&](const std::function<bool()>& done, std::chrono::milliseconds limit) { return Until(done, limit); }},
-      cases);
+  RunFaultCases(
+      value, counter, [&](std::uint16_t v) { cnc_.SetWord(kD, 2000, v); }, cases);
 }
 
 }  // namespace

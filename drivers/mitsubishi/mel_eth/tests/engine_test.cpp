@@ -5,18 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "common/xml/xml_file.h"
 #include "drivers/kit/text/device_id.h"
+#include "drivers/mitsubishi/common/tests/melsec_engine_test.h"
 #include "drivers/test_host/driver_host.h"
-#include "drivers/test_host/real_time_scan_test.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/text/utf.h"
-#include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/melsec/mc_plc.h"
@@ -32,26 +30,11 @@ using driver_test::FakeTag;
 using driver_test::TagReport;
 using sim::FaultKind;
 
-constexpr auto Number = &sim::FakePortEngineTest::Number;
 constexpr const WCHAR* kDriverName = u"Mitsubishi Ethernet";
 constexpr std::uint8_t kX = 0x9C, kM = 0x90, kD = 0xA8, kW = 0xB4, kCn = 0xC5;
 constexpr const WCHAR* kQ = u"Q Series";
 constexpr const WCHAR* kA = u"A Series";
 constexpr const WCHAR* kFx = u"FX3U";
-
-std::uint32_t FloatBits(float value) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-VARIANT Text(const char16_t* text) {
-  VARIANT variant;
-  VariantInit(&variant);
-  variant.vt = VT_BSTR;
-  variant.bstrVal = SysAllocString(text);
-  return variant;
-}
 
 // The data of a request after its head: 3E from offset 21, 1E from offset 12.
 sim::Bytes DataOf(const sim::Bytes& request) {
@@ -65,7 +48,7 @@ struct Options {
   const char16_t* sync = u"<Disabled/>";
 };
 
-class MelEthEngineTest : public driver_test::RealTimeScanTest {
+class MelEthEngineTest : public MelsecEngineTest<sim::McPlc> {
  protected:
   void SetUp() override { Open(false, kQ); }
 
@@ -108,13 +91,6 @@ class MelEthEngineTest : public driver_test::RealTimeScanTest {
     device_->SetStringId(id.c_str());
   }
 
-  FakeTag& Tag(const WCHAR* address, DATATYPE type) {
-    FakeTag& tag = device_->AddTag(address, address, type, 100);
-    tag.readWrite = 1;
-    EXPECT_TRUE(host_->AddTag(tag)) << text::Utf16ToUtf8(address);
-    return tag;
-  }
-
   // The 3E batch writes sent.
   std::size_t Writes() const {
     std::size_t writes = 0;
@@ -122,10 +98,7 @@ class MelEthEngineTest : public driver_test::RealTimeScanTest {
     return writes;
   }
 
-  std::vector<sim::Bytes> Requests() const { return simulator_.Record().BytesOf(sim::Direction::ToDevice); }
-
-  sim::McPlc plc_;
-  sim::Simulator simulator_{plc_};
+  sim::McPlc& plc_ = controller_;
   std::unique_ptr<sim::UdpServer> udp_;
   std::unique_ptr<sim::TcpServer> tcp_;
 };
@@ -212,11 +185,7 @@ TEST_F(MelEthEngineTest, EveryKindOfDeviceAndTypeReadsAndWritesInBothFramesOverB
     for (const auto& c : kCases) {
       SCOPED_TRACE(text::Utf16ToUtf8(c.model) + " " + text::Utf16ToUtf8(c.address) + (tcp ? " TCP" : " UDP"));
       Open(tcp, c.model);
-      c.set(plc_);
-      FakeTag& tag = Scan(c.address, c.type);
-      ASSERT_TRUE(GoodReport(tag, c.read)) << simulator_.Record().Dump();
-      EXPECT_EQ(Write(tag, c.written), true) << simulator_.Record().Dump();
-      EXPECT_TRUE(c.stored(plc_)) << simulator_.Record().Dump();
+      ExpectReadAndWrite(c);
     }
   }
   for (auto& c : kCases) VariantClear(&c.written);
@@ -414,13 +383,8 @@ TEST_F(MelEthEngineTest, NoWrongValueWithGoodQualityWhateverThePlcAnswers) {
          .faults = {{.kind = FaultKind::OwnFault, .value = 0x60, .custom = sim::McPlc::kEndCodeFault}}},
     };
     if (tcp) cases.push_back({.name = "hung up mid-frame", .faults = {{.kind = FaultKind::HangUp, .at = -1}}});
-    sim::RunFaultCases(
-        {.simulator = simulator_,
-         .value = value,
-         .counter = counter,
-         .setValue = [&](std::uint16_t v) { plc_.SetWord(kD, 2000, v); },
-         .run = [&](const std::function<bool()>& done, std::chrono::milliseconds limit) { return Until(done, limit); }},
-        cases);
+    RunFaultCases(
+        value, counter, [&](std::uint16_t v) { plc_.SetWord(kD, 2000, v); }, cases);
   }
 }
 

@@ -3,17 +3,15 @@
 // fault plan's late, split, garbled, chattering and missing answers.
 #include <gtest/gtest.h>
 
-#include "drivers/test_host/write_number.h"
+#include "drivers/mitsubishi/common/tests/melsec_line_test.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/melsec/fx_program_port_fault_cases.h"
 #include "tests/sim/melsec/fx_program_port_plc.h"
-#include "tests/sim/pty_line_test.h"
 #include "tests/sim/simulator.h"
 
 namespace nx::mitsubishi::fx_ser {
 namespace {
 
-using driver_test::LastGoodNumber;
 using sim::FxProgramPortPlc;
 
 constexpr LONG kPort = 33;
@@ -21,7 +19,7 @@ constexpr std::uint32_t kD = 0x4000;
 constexpr std::uint32_t kM = 0x8800;
 constexpr std::uint16_t kMBit = 0x4000;
 
-class FxSerialLineTest : public sim::PtyLineTest {
+class FxSerialLineTest : public MelsecLineTest {
  protected:
   void SetUp() override {
     if (!OpenLine(line_, {.module = MEL_FX_SER_MODULE, .port = kPort, .baud = 9600})) GTEST_SKIP();
@@ -29,14 +27,9 @@ class FxSerialLineTest : public sim::PtyLineTest {
     host_->StartChannel(*channel_);
   }
 
-  driver_test::FakeTag& Tag(const WCHAR* address, DATATYPE type, bool scanned = true) {
-    return PtyLineTest::Tag(*device_, address, type, 1, scanned);
-  }
-
   FxProgramPortPlc plc_{FxProgramPortPlc::Model::FX3U};
   sim::Simulator sim_{plc_};
   sim::PtyServer line_{sim_};
-  driver_test::FakeDevice* device_ = nullptr;
 };
 
 TEST_F(FxSerialLineTest, ReadsAndWrites) {
@@ -44,22 +37,7 @@ TEST_F(FxSerialLineTest, ReadsAndWrites) {
   plc_.SetWord(kD + 400, 0x0000);  // 3.125, low word first
   plc_.SetWord(kD + 402, 0x4048);
   plc_.SetByte(kM, 0x20);  // M5
-  auto& word = Tag(u"D100", DATATYPE_WORD);
-  auto& real = Tag(u"D200", DATATYPE_FLOAT);
-  auto& relay = Tag(u"M5", DATATYPE_BOOLEAN);
-  ASSERT_TRUE(RunUntil([&] { return LastGoodNumber(word) && LastGoodNumber(real) && LastGoodNumber(relay); }))
-      << sim_.Record().Dump();
-  EXPECT_EQ(LastGoodNumber(word), 1111.0);
-  EXPECT_EQ(LastGoodNumber(real), 3.125);
-  EXPECT_EQ(LastGoodNumber(relay), -1.0);
-
-  auto& written = Tag(u"D101", DATATYPE_WORD, false);
-  ASSERT_TRUE(driver_test::WriteNumber(*host_, written, VT_UI2, 4321));
-  auto& coil = Tag(u"M6", DATATYPE_BOOLEAN, false);
-  ASSERT_TRUE(driver_test::WriteNumber(*host_, coil, VT_BOOL, -1));
-  ASSERT_TRUE(RunUntil([&] { return written.writes.Count() == 1 && coil.writes.Count() == 1; }));
-  EXPECT_NE(written.writes.Events().front().result, 0);
-  EXPECT_NE(coil.writes.Events().front().result, 0);
+  ASSERT_NO_FATAL_FAILURE(ExpectReadsAndWrites(sim_));
   EXPECT_EQ(plc_.Word(kD + 202), 4321);
   EXPECT_TRUE(plc_.Forced(kMBit + 6));
 }

@@ -3,17 +3,15 @@
 // written, and the fault plan's late, split, garbled and missing answers.
 #include <gtest/gtest.h>
 
-#include "drivers/test_host/write_number.h"
+#include "drivers/mitsubishi/common/tests/melsec_line_test.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/melsec/serial_fault_cases.h"
 #include "tests/sim/melsec/serial_plc.h"
-#include "tests/sim/pty_line_test.h"
 #include "tests/sim/simulator.h"
 
 namespace nx::mitsubishi {
 namespace {
 
-using driver_test::LastGoodNumber;
 using sim::MelsecSerialPlc;
 using Series = MelsecSerialPlc::Series;
 
@@ -22,7 +20,7 @@ constexpr std::uint8_t kStation = 3;
 constexpr std::uint8_t kD = 0xA8;
 constexpr std::uint8_t kM = 0x90;
 
-class MelSerialLineTest : public sim::PtyLineTest, public ::testing::WithParamInterface<Series> {
+class MelSerialLineTest : public MelsecLineTest, public ::testing::WithParamInterface<Series> {
  protected:
   void SetUp() override {
     if (!OpenLine(line_, {.module = MEL_SER_MODULE, .port = kPort, .baud = 19200})) GTEST_SKIP();
@@ -30,14 +28,9 @@ class MelSerialLineTest : public sim::PtyLineTest, public ::testing::WithParamIn
     host_->StartChannel(*channel_);
   }
 
-  driver_test::FakeTag& Tag(const WCHAR* address, DATATYPE type, bool scanned = true) {
-    return PtyLineTest::Tag(*device_, address, type, 1, scanned);
-  }
-
   MelsecSerialPlc plc_{GetParam()};
   sim::Simulator sim_{plc_};
   sim::PtyServer line_{sim_};
-  driver_test::FakeDevice* device_ = nullptr;
 };
 
 TEST_P(MelSerialLineTest, ReadsAndWrites) {
@@ -45,22 +38,7 @@ TEST_P(MelSerialLineTest, ReadsAndWrites) {
   plc_.SetWord(kStation, kD, 200, 0x0000);  // 3.125, first word low
   plc_.SetWord(kStation, kD, 201, 0x4048);
   plc_.SetBit(kStation, kM, 5, true);
-  auto& word = Tag(u"D100", DATATYPE_WORD);
-  auto& real = Tag(u"D200", DATATYPE_FLOAT);
-  auto& relay = Tag(u"M5", DATATYPE_BOOLEAN);
-  ASSERT_TRUE(RunUntil([&] { return LastGoodNumber(word) && LastGoodNumber(real) && LastGoodNumber(relay); }))
-      << sim_.Record().Dump();
-  EXPECT_EQ(LastGoodNumber(word), 1111.0);
-  EXPECT_EQ(LastGoodNumber(real), 3.125);
-  EXPECT_EQ(LastGoodNumber(relay), -1.0);
-
-  auto& written = Tag(u"D101", DATATYPE_WORD, false);
-  ASSERT_TRUE(driver_test::WriteNumber(*host_, written, VT_UI2, 4321));
-  auto& coil = Tag(u"M6", DATATYPE_BOOLEAN, false);
-  ASSERT_TRUE(driver_test::WriteNumber(*host_, coil, VT_BOOL, -1));
-  ASSERT_TRUE(RunUntil([&] { return written.writes.Count() == 1 && coil.writes.Count() == 1; }));
-  EXPECT_NE(written.writes.Events().front().result, 0);
-  EXPECT_NE(coil.writes.Events().front().result, 0);
+  ASSERT_NO_FATAL_FAILURE(ExpectReadsAndWrites(sim_));
   EXPECT_EQ(plc_.Word(kStation, kD, 101), 4321);
   EXPECT_TRUE(plc_.Bit(kStation, kM, 6));
 }

@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "drivers/mitsubishi/common/tests/melsec_pages_test.h"
 #include "drivers/mitsubishi/mel_cnc_eth/pages/page_ids.h"
-#include "drivers/test_host/driver_pages_fixture.h"
-#include "platform/files/memory_file.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/user_input.h"
 
@@ -18,17 +17,12 @@ namespace {
 using namespace nx::ui;
 using namespace nx::driver_test;
 
-class MelCncPagesTest : public DevicePagesFixture {
+class MelCncPagesTest : public MelsecPagesTest {
  protected:
-  MelCncPagesTest() : DevicePagesFixture(DRIVER_MODULE) {}
+  MelCncPagesTest() : MelsecPagesTest(DRIVER_MODULE) {}
   void SetUp() override { OpenDevice(u"C64"); }
   // The record after the settings header: FirstWordLow, port, source network and station,
   // destination network and station.
-  std::vector<BYTE> Saved() {
-    CMemFile file;
-    EXPECT_EQ(device_->CustomProp()->Save(&file), 1);
-    return file.Detach();
-  }
   std::vector<int> Stored() {
     const auto r = Saved();
     return {r.at(4), r.at(5) | r.at(6) << 8, r.at(7), r.at(8), r.at(9), r.at(10)};
@@ -36,12 +30,7 @@ class MelCncPagesTest : public DevicePagesFixture {
 };
 
 TEST_F(MelCncPagesTest, TheWizardShowsTheDefaultsAndStoresWhatWasChosen) {
-  std::vector<UINT> seen;
-  const WizardWalk walk = WalkDeviceWizard([&](CPropertyPage& page) {
-    // The walk comes back to the pages: what was chosen the first time stays.
-    const bool first = std::count(seen.begin(), seen.end(), page.GetTemplateId()) == 0;
-    seen.push_back(page.GetTemplateId());
-    if (!first) return;
+  const WizardWalk walk = WalkChoosingOnce([&](CPropertyPage& page) {
     switch (page.GetTemplateId()) {
       case kWordOrderWizard:
         EXPECT_TRUE(ControlChecked(page, kFirstWordLow));

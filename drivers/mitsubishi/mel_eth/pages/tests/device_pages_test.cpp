@@ -7,9 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "drivers/mitsubishi/common/tests/melsec_pages_test.h"
 #include "drivers/mitsubishi/mel_eth/pages/page_ids.h"
-#include "drivers/test_host/driver_pages_fixture.h"
-#include "platform/files/memory_file.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/user_input.h"
 
@@ -19,16 +18,11 @@ namespace {
 using namespace nx::ui;
 using namespace nx::driver_test;
 
-class MelEthPagesTest : public DevicePagesFixture {
+class MelEthPagesTest : public MelsecPagesTest {
  protected:
-  MelEthPagesTest() : DevicePagesFixture(DRIVER_MODULE) {}
+  MelEthPagesTest() : MelsecPagesTest(DRIVER_MODULE) {}
   void SetUp() override { OpenDevice(u"Q Series"); }
   // The record after the settings header: FirstWordLow, port, request size, protocol.
-  std::vector<BYTE> Saved() {
-    CMemFile file;
-    EXPECT_EQ(device_->CustomProp()->Save(&file), 1);
-    return file.Detach();
-  }
   bool FirstWordLow() { return Saved().at(4) != 0; }
   int Port() {
     const auto record = Saved();
@@ -43,12 +37,7 @@ class MelEthPagesTest : public DevicePagesFixture {
 };
 
 TEST_F(MelEthPagesTest, TheWizardStoresTheWordOrderProtocolAndPort) {
-  std::vector<UINT> seen;
-  const WizardWalk walk = WalkDeviceWizard([&](CPropertyPage& page) {
-    // The walk comes back to the pages: what was chosen the first time stays.
-    const bool first = std::count(seen.begin(), seen.end(), page.GetTemplateId()) == 0;
-    seen.push_back(page.GetTemplateId());
-    if (!first) return;
+  const WizardWalk walk = WalkChoosingOnce([&](CPropertyPage& page) {
     switch (page.GetTemplateId()) {
       case kWordOrderWizard:
         EXPECT_TRUE(ControlChecked(page, kFirstWordLow));
