@@ -20,6 +20,7 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "platform/mfc/cstring_view.h"
 
 namespace {
 
@@ -38,10 +39,6 @@ static_assert(kDriverFlags == 0xC4198);
 
 constexpr DWORD kBlockBufferBytes = 1984;
 constexpr const WCHAR* kDefaultDeviceId = u"255.255.255.255";
-
-std::u16string_view TextOf(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
-}
 
 std::uint32_t RequestSizeOf(CDevice* device) {
   return DeviceSettingsOf(device != nullptr ? device->GetCustomProp() : nullptr).requestSize;
@@ -78,7 +75,7 @@ int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
 }
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  const auto address = DeviceAddressOf(TextOf(deviceId));
+  const auto address = DeviceAddressOf(ViewOf(deviceId));
   if (!address) return 0;
   deviceId = CString(nx::kit::FormatIpv4(*address).c_str());
   return 1;

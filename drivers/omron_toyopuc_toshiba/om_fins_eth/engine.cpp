@@ -149,11 +149,7 @@ void CFinsEthChannel::Serve(CScanTag& record) {
   }
   Exchange exchange;
   if (!Prepare(exchange, record)) {
-    if (record.flags.writeRequest) {
-      FailFinsWrite(record, true, false);
-    } else {
-      FwReadFailed(&record, true, false);
-    }
+    FailFinsRequest(record, false);
     return;
   }
   if (Conflicts(exchange)) {
@@ -318,16 +314,8 @@ void CFinsEthChannel::ReportRefusal(const Exchange& done) {
 
 void CFinsEthChannel::Fail(const Exchange& done, std::uint8_t main, std::uint8_t sub, bool deviceError) {
   CScanTag& record = *done.record;
-  FinsTagFields& fields = FinsFieldsOf(record);
-  if (!deviceError && !fields.errorReported) {
-    LogEndCode(record, main, sub, EndCodeText::WithCodes);
-    fields.errorReported = true;
-  }
-  if (record.flags.writeRequest) {
-    FailFinsWrite(record, true, deviceError);
-    return;
-  }
-  FwReadFailed(&record, true, deviceError);
+  if (!deviceError) LogEndCodeOnce(record, main, sub, EndCodeText::WithCodes);
+  FailFinsRequest(record, deviceError);
 }
 
 }  // namespace nx::omron::fins_eth

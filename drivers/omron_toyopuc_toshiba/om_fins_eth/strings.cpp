@@ -1,6 +1,7 @@
 // The FINS Ethernet driver's string table.
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/strings.h"
 
+#include "drivers/omron_toyopuc_toshiba/common/fins/fins_end_code_texts.h"
 #include "drivers/vallib_3/framework_strings.h"
 #include "platform/resources/string_table.h"
 
@@ -11,19 +12,6 @@ namespace strings = nx::omron::fins_eth::strings;
 constexpr nx::resources::StringEntry kStrings[] = {
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {strings::kBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
-    {2501, u"Device '%s' responded with error [Main, Sub: '0x%02X, 0x%02X'], (Tag '%s', Size '%d')."},
-    {2502, u"Device '%s' responded with local node error.[Main, Sub: '0x%02X, 0x%02X']"},
-    {2503, u"Device '%s' responded with destination node error.[Main, Sub: '0x%02X, 0x%02X']"},
-    {2504, u"Device '%s' responded with a communications error.[Main, Sub: '0x%02X, 0x%02X']"},
-    {2505, u"Device '%s' cannot process command  (Tag '%s', Size '%d').[Main, Sub: '0x%02X, 0x%02X']"},
-    {2506, u"Device '%s' responded with routing table error.[Main, Sub: '0x%02X, 0x%02X']"},
-    {2507, u"Device '%s' responded with a command format error (Tag '%s', Size '%d').[Main, Sub: '0x%02X, 0x%02X']"},
-    {2508, u"Device '%s' responded with a command parameter error (Tag '%s', Size '%d').[Main, Sub: '0x%02X, 0x%02X']"},
-    {2509, u"Device '%s' responded with read not possible (Tag '%s', Size '%d').[Main, Sub: '0x%02X, 0x%02X']"},
-    {2510, u"Device '%s' responded with error in unit.[Main, Sub: '0x%02X, 0x%02X']"},
-    {2511, u"Device '%s' cannot accept command  (Tag '%s', Size '%d').[Main, Sub: '0x%02X, 0x%02X']"},
-    {2512, u"Device '%s' access right denied  (Tag '%s').[Main, Sub: '0x%02X, 0x%02X']"},
-    {2513, u"Device '%s' responded with write not possible  (Tag '%s', Size '%d').[Main, Sub: '0x%02X, 0x%02X']"},
     {strings::kChannelFromBeta,
      u"Channel port number can not be loaded from beta version project file.  Default value used."},
     {strings::kConflictDeactivated,
@@ -48,5 +36,6 @@ constexpr nx::resources::StringEntry kStrings[] = {
 };
 
 const nx::resources::StringTableRegistrar kRegistrar{kStrings};
+const nx::resources::StringTableRegistrar kEndCodeRegistrar{nx::omron::kEndCodeTextsWithCodes};
 
 }  // namespace

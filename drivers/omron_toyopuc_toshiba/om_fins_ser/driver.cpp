@@ -7,8 +7,9 @@
 #include "drivers/kit/settings/registry_switch.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_hints.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_hooks.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins_serial/driver_block.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins_serial/pages/request_size_page.h"
-#include "drivers/omron_toyopuc_toshiba/common/fins_serial/serial_device_id.h"
+#include "drivers/omron_toyopuc_toshiba/common/hostlink/line_defaults.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_ser/engine.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_ser/settings.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_ser/strings.h"
@@ -28,19 +29,9 @@ using namespace nx::omron::fins_ser;
 CDriverChannelTable<CFinsSerChannel> g_channels;
 FinsOptions g_options;
 
-// Modem lines, manual RTS, device settings (in XML too), timing and the encapsulation port.
-constexpr DWORD kDriverFlags = kDriverFlagAutoDemotion | kDriverFlagModemLines | kDriverFlagRtsManual |
-                               kDriverFlagDeviceProperties | kDriverFlagTiming | kDriverFlagEncapsulation |
-                               kDriverFlagDevicePropertiesXml;
-static_assert(kDriverFlags == 0xC210B);
-
 constexpr DWORD kBlockBufferBytes = 512;
 constexpr const WCHAR* kDefaultDeviceId = u"0.0.0";
 constexpr std::uint16_t kRequestSizes[] = {32, 64, 128, 256, 512};
-
-std::u16string_view TextOf(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
-}
 
 std::uint32_t RequestSizeOf(CDevice* device) {
   return DeviceSettingsOf(device != nullptr ? device->GetCustomProp() : nullptr).requestSize;
@@ -53,19 +44,10 @@ constexpr DriverDescription kDriverDescription{
     .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3210, .familyId = 2},
     .port = {.interfaceType = kInterfaceFrameworkPort,
              .maxChannels = 100,
-             .defaultComParams = {.nPort = 1,
-                                  .dwBaudRate = 9600,
-                                  .nDataBits = 7,
-                                  .cParity = 'E',
-                                  .nStopBits = 2,
-                                  .dwUseModem = 0,
-                                  .dwFlowControl = kFlowNone,
-                                  .dwReportErrors = 1},
+             .defaultComParams = kHostLinkLine,
              .blockBufferSize = kBlockBufferBytes},
-    .pages = {.deviceWizardPages = 1,
-              .device = {serial_pages::kRequestSizeWizard, serial_pages::kRequestSizeProperty,
-                         serial_pages::kRequestSizeWizard, serial_pages::kRequestSizeProperty}},
-    .flags = kDriverFlags,
+    .pages = serial_pages::kRequestSizePages,
+    .flags = serial_pages::kFinsSerialDriverFlags,
     .models = {
         .count = static_cast<DWORD>(12),
         .index = [](const WCHAR* name) { return name != nullptr ? FinsModelIndex(kSerialDialect, name) : -1; },
@@ -83,10 +65,7 @@ int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
 }
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  std::u16string id(TextOf(deviceId));
-  const int valid = CheckFinsSerialId(id);
-  if (valid != 0) deviceId = CString(id.c_str());
-  return valid;
+  return serial_pages::CheckFinsSerialDeviceId(deviceId);
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {

@@ -19,10 +19,6 @@ constexpr kit::SerialMasterRules kRules{};
 constexpr std::uint16_t kCsProgram = 0xFFFF;
 constexpr std::size_t kCharactersPerByte = 2;
 
-bool SameRoute(const HostLinkRoute& a, const HostLinkRoute& b) {
-  return a.unit == b.unit && a.network == b.network && a.node == b.node;
-}
-
 std::span<const std::uint8_t> BytesOf(const std::string& frame) {
   return {reinterpret_cast<const std::uint8_t*>(frame.data()), frame.size()};
 }
@@ -50,22 +46,22 @@ kit::SerialClient::Taken CFinsSerChannel::TakeNextRequest(kit::SerialMaster&) {
   auto taken = TakeSerialRequest(*record, m_options);
   if (!taken) return Taken::ServedLocally;
   m_request = std::move(taken->request);
-  return Start(record, {.unit = taken->id.unit, .network = taken->id.network, .node = taken->id.node});
+  return Start(record, taken->id);
 }
 
-kit::SerialClient::Taken CFinsSerChannel::Start(CScanTag* record, const HostLinkRoute& route) {
+kit::SerialClient::Taken CFinsSerChannel::Start(CScanTag* record, const FinsSerialId& id) {
   CDevice* device = record->device;
   m_record = record;
-  m_route = route;
+  m_route = {.unit = id.unit, .network = id.network, .node = id.node};
   m_kind = m_request.step == FinsRequest::Step::Write      ? Kind::Write
            : m_request.step == FinsRequest::Step::ReadWord ? Kind::ReadWord
                                                            : Kind::Read;
   m_switchAllowed = DeviceSettingsOf(device->GetCustomProp()).switchToMonitorMode != 0;
   m_master.Begin(SerialTransactionOf(m_channel, *device));
-  m_abortSent = RouteChanged(device->GetDriverNum(), route);
+  m_abortSent = m_lastIds.Changed(device->GetDriverNum(), id);
   bool set = true;
   if (m_abortSent) {
-    m_frame = HostLinkAbortFrame(route.unit);
+    m_frame = HostLinkAbortFrame(m_route.unit);
     set = SetFrame({.noReply = true});
   } else {
     BuildFrame(m_request.command, m_request.parameters);
@@ -77,14 +73,6 @@ kit::SerialClient::Taken CFinsSerChannel::Start(CScanTag* record, const HostLink
     return Taken::ServedLocally;
   }
   return Taken::Started;
-}
-
-bool CFinsSerChannel::RouteChanged(int deviceNumber, const HostLinkRoute& route) {
-  if (deviceNumber < 0 || deviceNumber >= static_cast<int>(kDeviceNumbers)) return true;
-  auto& last = m_lastRoutes[static_cast<std::size_t>(deviceNumber)];
-  if (last && SameRoute(*last, route)) return false;
-  last = route;
-  return true;
 }
 
 void CFinsSerChannel::BuildFrame(std::uint16_t command, std::span<const std::uint8_t> parameters) {
@@ -187,21 +175,12 @@ kit::SerialClient::Verdict CFinsSerChannel::OnEndCode(std::uint8_t main, std::ui
     BuildFrame(kRunModeChange, MonitorModeParameters(cs ? kCsProgram : 0));
     return SendNext(Kind::ModeChange);
   }
-  FinsTagFields& fields = FinsFieldsOf(record);
-  if (!fields.errorReported) {
-    LogEndCode(record, main, sub, EndCodeText::WithCodes);
-    fields.errorReported = true;
-  }
+  LogEndCodeOnce(record, main, sub, EndCodeText::WithCodes);
   return FailAnswered();
 }
 
 kit::SerialClient::Verdict CFinsSerChannel::FailAnswered() {
-  CScanTag& record = *m_record;
-  if (record.flags.writeRequest) {
-    FailFinsWrite(record, true, false);
-  } else {
-    FwReadFailed(&record, true, false);
-  }
+  FailFinsRequest(*m_record, false);
   End();
   return Verdict::Done;
 }

@@ -17,14 +17,13 @@
 // so the object needs no lock of its own.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "drivers/kit/transport/channel_serial_port.h"
 #include "drivers/kit/transport/serial_master.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_requests.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins_serial/last_device_ids.h"
 #include "drivers/protocols/omron/hostlink_fins.h"
 #include "platform/win/types.h"
 
@@ -49,7 +48,6 @@ class CFinsSerChannel final : private kit::SerialClient, private kit::SerialRece
  private:
   // What the frame awaiting its response asks.
   enum class Kind : std::uint8_t { Read, ReadWord, Write, ModeChange };
-  static constexpr std::size_t kDeviceNumbers = 32;
 
   // The serial master's hooks.
   Taken TakeNextRequest(kit::SerialMaster& master) override;
@@ -60,9 +58,7 @@ class CFinsSerChannel final : private kit::SerialClient, private kit::SerialRece
   void ListenAgain() override { Listen(); }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
 
-  Taken Start(CScanTag* record, const HostLinkRoute& route);
-  // Whether the device's number last had another route (the abort frame goes first).
-  bool RouteChanged(int deviceNumber, const HostLinkRoute& route);
+  Taken Start(CScanTag* record, const FinsSerialId& id);
   void BuildFrame(std::uint16_t command, std::span<const std::uint8_t> parameters);
   bool SetFrame(const kit::SerialStep& step = {});
   Verdict SendNext(Kind kind);
@@ -86,7 +82,7 @@ class CFinsSerChannel final : private kit::SerialClient, private kit::SerialRece
   std::string m_frame;
   bool m_abortSent = false;  // the abort frame went; the request's frame follows
   bool m_switchAllowed = false;
-  std::array<std::optional<HostLinkRoute>, kDeviceNumbers> m_lastRoutes{};
+  LastDeviceIds m_lastIds;  // another ID than last: the abort frame goes first
   HostLinkResponseAssembler m_response;
 };
 

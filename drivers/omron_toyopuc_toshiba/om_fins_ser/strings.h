@@ -1,6 +1,7 @@
 // IDs of the FINS serial driver's own texts (strings.cpp); the framework's texts are named in
 // drivers/vallib_3/framework_strings.h. The end codes' messages (2501 to 2513) are those of
-// drivers/omron_toyopuc_toshiba/common/fins/fins_end_codes.h.
+// drivers/omron_toyopuc_toshiba/common/fins/fins_end_codes.h, their texts those of
+// drivers/omron_toyopuc_toshiba/common/fins/fins_end_code_texts.h.
 #pragma once
 
 #include "platform/win/types.h"

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "drivers/omron_toyopuc_toshiba/common/hostlink/monitor_switch_setting.h"
 #include "drivers/omron_toyopuc_toshiba/om_hostlink_ser/strings.h"
 
 namespace nx::omron::hostlink {
@@ -21,11 +22,7 @@ constexpr auto kDeviceFields = std::to_array<Field<D>>({
         .Clamped(0, kMaxCharacterDelayMs, kCharacterDelayStepMs)
         .WhenAbsent(Absent::Default, Absent::Default)
         .Format(strings::kSummaryDelay),
-    Member(&D::switchToMonitorMode)
-        .InXml(XmlKind::Bool, nullptr, u"SwitchToMonitorMode")
-        .WhenAbsent(Absent::Default, Absent::Default)
-        .WhileInUse()
-        .Choice(strings::kSummaryMonitorSwitchOn, strings::kSummaryMonitorSwitchOff),
+    MonitorSwitchField(&D::switchToMonitorMode, strings::kSummaryMonitorSwitchOn, strings::kSummaryMonitorSwitchOff),
 });
 
 constexpr kit::Schema<D> kDeviceSchema{.fields = kDeviceFields, .version = CHostLinkDeviceProps::kVersion};

@@ -8,8 +8,8 @@
 #include "drivers/kit/settings/registry_switch.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_hints.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_hooks.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins_serial/driver_block.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins_serial/pages/request_size_page.h"
-#include "drivers/omron_toyopuc_toshiba/common/fins_serial/serial_device_id.h"
 #include "drivers/omron_toyopuc_toshiba/om_toolbus_ser/engine.h"
 #include "drivers/omron_toyopuc_toshiba/om_toolbus_ser/settings.h"
 #include "drivers/omron_toyopuc_toshiba/om_toolbus_ser/strings.h"
@@ -29,20 +29,9 @@ using namespace nx::omron::toolbus;
 CDriverChannelTable<CToolbusChannel> g_channels;
 FinsOptions g_options;
 
-// Modem lines, manual RTS, device settings (in XML too: the request size), timing and the
-// encapsulation port.
-constexpr DWORD kDriverFlags = kDriverFlagAutoDemotion | kDriverFlagModemLines | kDriverFlagRtsManual |
-                               kDriverFlagDeviceProperties | kDriverFlagTiming | kDriverFlagEncapsulation |
-                               kDriverFlagDevicePropertiesXml;
-static_assert(kDriverFlags == 0xC210B);
-
 constexpr DWORD kBlockBufferBytes = 128;
 constexpr const WCHAR* kDefaultDeviceId = u"0.0.0";
 constexpr std::uint16_t kRequestSizes[] = {32, 64, 128};
-
-std::u16string_view TextOf(const CString& text) {
-  return {static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())};
-}
 
 std::uint32_t RequestSizeOf(CDevice* device) {
   return DeviceSettingsOf(device != nullptr ? device->GetCustomProp() : nullptr).requestSize;
@@ -64,10 +53,8 @@ constexpr DriverDescription kDriverDescription{
                                   .dwFlowControl = kFlowRtsAlways,
                                   .dwReportErrors = 1},
              .blockBufferSize = kBlockBufferBytes},
-    .pages = {.deviceWizardPages = 1,
-              .device = {serial_pages::kRequestSizeWizard, serial_pages::kRequestSizeProperty,
-                         serial_pages::kRequestSizeWizard, serial_pages::kRequestSizeProperty}},
-    .flags = kDriverFlags,
+    .pages = serial_pages::kRequestSizePages,
+    .flags = serial_pages::kFinsSerialDriverFlags,
     .models = {
         .count = static_cast<DWORD>(2),
         .index = [](const WCHAR* name) { return name != nullptr ? FinsModelIndex(kToolbusDialect, name) : -1; },
@@ -88,10 +75,7 @@ int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
 }
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  std::u16string id(TextOf(deviceId));
-  const int valid = CheckFinsSerialId(id);
-  if (valid != 0) deviceId = CString(id.c_str());
-  return valid;
+  return serial_pages::CheckFinsSerialDeviceId(deviceId);
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {

@@ -52,7 +52,7 @@ kit::SerialClient::Taken CToolbusChannel::TakeNextRequest(kit::SerialMaster&) {
   m_request = std::move(taken->request);
   m_route = {.unit = taken->id.unit, .network = taken->id.network, .node = taken->id.node};
   m_master.Begin(SerialTransactionOf(m_channel, *device));
-  if (IdChanged(device->GetDriverNum(), taken->id)) m_startUpNeeded = true;
+  if (m_lastIds.Changed(device->GetDriverNum(), taken->id)) m_startUpNeeded = true;
   if (m_startUpNeeded) {
     m_kind = Kind::StartUp;
     m_frame.assign(std::begin(kToolbusStartUp), std::end(kToolbusStartUp));
@@ -61,14 +61,6 @@ kit::SerialClient::Taken CToolbusChannel::TakeNextRequest(kit::SerialMaster&) {
   }
   SendRequest();
   return m_record != nullptr ? Taken::Started : Taken::ServedLocally;
-}
-
-bool CToolbusChannel::IdChanged(int deviceNumber, const FinsSerialId& id) {
-  if (deviceNumber < 0 || deviceNumber >= static_cast<int>(kDeviceNumbers)) return true;
-  auto& last = m_lastIds[static_cast<std::size_t>(deviceNumber)];
-  if (last == id) return false;
-  last = id;
-  return true;
 }
 
 CToolbusChannel::Kind CToolbusChannel::KindOfRequest() const {
@@ -164,16 +156,8 @@ kit::SerialClient::Verdict CToolbusChannel::OnEndCode(std::uint8_t main, std::ui
     End();
     return Verdict::Done;
   }
-  FinsTagFields& fields = FinsFieldsOf(record);
-  if (!fields.errorReported) {
-    LogEndCode(record, main, sub, EndCodeText::WithoutCodes);
-    fields.errorReported = true;
-  }
-  if (record.flags.writeRequest) {
-    FailFinsWrite(record, true, true);
-  } else {
-    FwReadFailed(&record, true, true);
-  }
+  LogEndCodeOnce(record, main, sub, EndCodeText::WithoutCodes);
+  FailFinsRequest(record, true);
   m_startUpNeeded = true;
   End();
   return Verdict::Done;

@@ -17,14 +17,12 @@
 // so the object needs no lock of its own.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <optional>
 
 #include "drivers/kit/transport/channel_serial_port.h"
 #include "drivers/kit/transport/serial_master.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_requests.h"
-#include "drivers/omron_toyopuc_toshiba/common/fins_serial/serial_device_id.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins_serial/last_device_ids.h"
 #include "drivers/protocols/omron/toolbus_frames.h"
 #include "platform/win/types.h"
 
@@ -49,7 +47,6 @@ class CToolbusChannel final : private kit::SerialClient, private kit::SerialRece
  private:
   // What the frame awaiting its answer asks.
   enum class Kind : std::uint8_t { StartUp, Read, ReadWord, Write };
-  static constexpr std::size_t kDeviceNumbers = 32;
 
   // The serial master's hooks.
   Taken TakeNextRequest(kit::SerialMaster& master) override;
@@ -60,8 +57,6 @@ class CToolbusChannel final : private kit::SerialClient, private kit::SerialRece
   void ListenAgain() override { Listen(); }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
 
-  // Whether the device's number last had another ID (the start-up exchange goes first).
-  bool IdChanged(int deviceNumber, const FinsSerialId& id);
   Kind KindOfRequest() const;
   // The request's frame (a new service ID) as the next to go.
   Verdict SendRequest();
@@ -84,7 +79,7 @@ class CToolbusChannel final : private kit::SerialClient, private kit::SerialRece
   std::uint8_t m_serviceId = 0;
   bool m_startUpNeeded = true;
   bool m_startUpAnswerBegun = false;  // the 0xAC of the answer came
-  std::array<std::optional<FinsSerialId>, kDeviceNumbers> m_lastIds{};
+  LastDeviceIds m_lastIds;            // another ID than last: the start-up exchange goes first
   ToolbusResponseAssembler m_response;
 };
 

@@ -2,25 +2,17 @@
 
 #include <array>
 
+#include "drivers/omron_toyopuc_toshiba/common/fins_serial/request_size_setting.h"
 #include "drivers/omron_toyopuc_toshiba/om_toolbus_ser/strings.h"
 
 namespace nx::omron::toolbus {
 namespace {
 
-using kit::Absent;
 using kit::Field;
-using kit::Member;
-using kit::RecordKind;
-using kit::XmlKind;
 using D = DeviceSettings;
 
 constexpr auto kDeviceFields = std::to_array<Field<D>>({
-    Member(&D::requestSize)
-        .InRecord(RecordKind::Word, 0)
-        .InXml(XmlKind::Number, nullptr, u"RequestSize")
-        .AtMost(kMaxRequestSize)
-        .WhenAbsent(Absent::Default, Absent::Default)
-        .Format(strings::kSummaryRequestSize),
+    RequestSizeField(&D::requestSize, kMaxRequestSize, strings::kSummaryRequestSize),
 });
 
 constexpr kit::Schema<D> kDeviceSchema{.fields = kDeviceFields, .version = CToolbusDeviceProp::kVersion};

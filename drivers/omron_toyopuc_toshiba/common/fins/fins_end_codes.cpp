@@ -1,6 +1,7 @@
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_end_codes.h"
 
 #include "common/contract/tag.h"
+#include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
@@ -62,6 +63,13 @@ void LogEndCode(const CScanTag& record, std::uint8_t main, std::uint8_t sub, End
       codes ? FwLogMessage(row->message, d, t, m, s) : FwLogMessage(row->message, d, t);
       return;
   }
+}
+
+void LogEndCodeOnce(CScanTag& record, std::uint8_t main, std::uint8_t sub, EndCodeText text) {
+  FinsTagFields& fields = FinsFieldsOf(record);
+  if (fields.errorReported) return;
+  LogEndCode(record, main, sub, text);
+  fields.errorReported = true;
 }
 
 }  // namespace nx::omron

@@ -25,5 +25,7 @@ enum class EndCodeText : std::uint8_t {
 // Logs the message of the end code for the record's tag (device full name, tag address,
 // data size in bytes).
 void LogEndCode(const CScanTag& record, std::uint8_t main, std::uint8_t sub, EndCodeText text);
+// The same, once per tag: until a passing response clears the tag's mark.
+void LogEndCodeOnce(CScanTag& record, std::uint8_t main, std::uint8_t sub, EndCodeText text);
 
 }  // namespace nx::omron

@@ -222,4 +222,12 @@ void FailFinsWrite(CScanTag& record, bool log, bool deviceError) {
   FwCompleteWrite(&record, false, log, kOwnWriteHandles, deviceError);
 }
 
+void FailFinsRequest(CScanTag& record, bool deviceError) {
+  if (record.flags.writeRequest) {
+    FailFinsWrite(record, true, deviceError);
+  } else {
+    FwReadFailed(&record, true, deviceError);
+  }
+}
+
 }  // namespace nx::omron

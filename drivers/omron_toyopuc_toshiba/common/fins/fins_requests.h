@@ -57,5 +57,7 @@ void CompleteFinsRead(CScanTag& record, std::span<const std::uint8_t> data);
 void CompleteFinsWrite(CScanTag& record, const FinsRequest& request, const FinsOptions& options);
 // A write that failed: reported failed (message 2012 with `log`).
 void FailFinsWrite(CScanTag& record, bool log, bool deviceError);
+// A request that failed, either kind, reported with its message (a write's 2012).
+void FailFinsRequest(CScanTag& record, bool deviceError);
 
 }  // namespace nx::omron

@@ -31,11 +31,7 @@ std::optional<SerialRequest> TakeSerialRequest(CScanTag& record, const FinsOptio
   std::optional<FinsRequest> request;
   if (id) request = record.flags.writeRequest ? WriteRequestOf(record, options) : ReadRequestOf(record);
   if (!request) {
-    if (record.flags.writeRequest) {
-      FailFinsWrite(record, true, false);
-    } else {
-      FwReadFailed(&record, true, false);
-    }
+    FailFinsRequest(record, false);
     return std::nullopt;
   }
   return SerialRequest{std::move(*request), *id};
