@@ -14,7 +14,6 @@ class HandleSet {
   // Adds the address (never null); adding one already there changes nothing.
   void Insert(const void* handle);
   bool Contains(const void* handle) const;
-  std::size_t Size() const { return m_count; }
 
  private:
   std::size_t SlotOf(const void* handle) const;
