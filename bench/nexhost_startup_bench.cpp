@@ -2,11 +2,13 @@
 // 10 and 100 simulator channels of 100 devices with 100 registers each. The application
 // object runs in this process on a program folder of its own that links the release build's
 // drivers, resource file and schemas. Reports the seconds of each start (to ready: project
-// loaded, channels and client interfaces started), of each stop (the runtime stopped,
-// everything released), and the heap bytes the ready server holds per tag and the growth
-// of the process's resident memory per tag.
+// loaded, channels and client interfaces started) and the CPU seconds the starting thread
+// spent in it, the seconds of each stop (the runtime stopped, everything released), and the
+// heap bytes the ready server holds per tag and the growth of the process's resident memory
+// per tag.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -40,6 +42,14 @@ double Resident() {
   double residentPages = 0;
   statm >> pages >> residentPages;
   return residentPages * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+// CPU seconds (user and system) of the calling thread so far.
+double ThreadCpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_THREAD, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 void WriteProject(const fs::path& file, int channels) {
@@ -83,12 +93,14 @@ void BM_StartToReadyAndStop(benchmark::State& state) {
   nx::paths::ScopedProgramFolder programFolder(nx::paths::FromOs(folder.Program().string()));
   std::string project = folder.Project().string();
   double startSeconds = 0;
+  double startCpuSeconds = 0;
   double stopSeconds = 0;
   double heldBytes = 0;
   double residentBytes = 0;
   for (auto _ : state) {
     const double heapBefore = HeapInUse();
     const double residentBefore = Resident();
+    const double cpuBefore = ThreadCpuSeconds();
     const auto begin = std::chrono::steady_clock::now();
     nx::app::CServerApp app;
     char* arguments[] = {project.data()};
@@ -99,6 +111,7 @@ void BM_StartToReadyAndStop(benchmark::State& state) {
       return;
     }
     const auto ready = std::chrono::steady_clock::now();
+    startCpuSeconds += ThreadCpuSeconds() - cpuBefore;
     heldBytes += HeapInUse() - heapBefore;
     // What the load freed goes back to the system first, so that only what is held counts.
     ::malloc_trim(0);
@@ -116,6 +129,7 @@ void BM_StartToReadyAndStop(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>((ready - begin) + (stopped - stopping)).count());
   }
   state.counters["start_s"] = benchmark::Counter(startSeconds, benchmark::Counter::kAvgIterations);
+  state.counters["start_cpu_s"] = benchmark::Counter(startCpuSeconds, benchmark::Counter::kAvgIterations);
   state.counters["stop_s"] = benchmark::Counter(stopSeconds, benchmark::Counter::kAvgIterations);
   state.counters["heap_bytes_per_tag"] = benchmark::Counter(heldBytes / tags, benchmark::Counter::kAvgIterations);
   state.counters["resident_bytes_per_tag"] =

@@ -15,8 +15,11 @@ namespace nx::xml {
 // unprefixed names match.
 class ChildElementSearch {
  public:
-  // Keeps references to both: they outlive the search.
-  ChildElementSearch(const NamespaceBindings& namespaces, const ElementName& name);
+  // Keeps references to both: they outlive the search. `names` is the dictionary of a read
+  // document, whose element names are all kept there once each (null for a document being
+  // written): a name found there is compared by its address, one that is not there names no
+  // element of the document.
+  ChildElementSearch(const NamespaceBindings& namespaces, const ElementName& name, xmlDict* names = nullptr);
 
   // The first match in document order, or null.
   xmlNode* First(const xmlNode* context) const;
@@ -25,9 +28,10 @@ class ChildElementSearch {
  private:
   bool Matches(const xmlNode* node) const;
 
-  bool m_bound = true;
-  const std::string* m_uri = nullptr;  // null for a name without a prefix
-  const char* m_localName;             // the name's own, zero-terminated
+  bool m_canMatch = true;               // false: the prefix is unbound or the name not in the document
+  const std::string* m_uri = nullptr;   // null for a name without a prefix
+  const char* m_localName;              // the name's own, zero-terminated
+  const xmlChar* m_keptName = nullptr;  // the same text in the document's dictionary
   // The namespace node last found to have that URI: the elements of a read document share a
   // few, so most matches compare a pointer instead of the URI's text.
   mutable const xmlNs* m_matchedNs = nullptr;

@@ -47,7 +47,7 @@ const ChildElementSearch* ElementSearchCache::Find(const WCHAR* prefix, const WC
   entry.prefix = TextOf(prefix);
   entry.name = TextOf(name);
   entry.element = std::move(*element);
-  entry.search.emplace(m_namespaces, entry.element);
+  entry.search.emplace(m_namespaces, entry.element, m_names);
   return &*entry.search;
 }
 

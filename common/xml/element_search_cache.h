@@ -17,6 +17,9 @@ class ElementSearchCache {
  public:
   // Keeps a reference to the bindings: they outlive the cache.
   explicit ElementSearchCache(const NamespaceBindings& namespaces) : m_namespaces(namespaces) {}
+  // The dictionary of the read document searched (see ChildElementSearch); set before the
+  // first search.
+  void SetNames(xmlDict* names) { m_names = names; }
   ElementSearchCache(const ElementSearchCache&) = delete;
   ElementSearchCache& operator=(const ElementSearchCache&) = delete;
 
@@ -37,6 +40,7 @@ class ElementSearchCache {
   static constexpr std::size_t kProbes = 4;
 
   const NamespaceBindings& m_namespaces;
+  xmlDict* m_names = nullptr;
   std::array<Entry, kEntries> m_entries;
 };
 

@@ -65,7 +65,10 @@ bool CXmlFile::OpenFragment(const WCHAR* text) {
 }
 
 bool CXmlFile::OpenForReading(std::string_view bytes, const char* encoding, CString* errorText) {
+  // A read document's nodes take five to six times the bytes of its text.
+  constexpr std::size_t kNodeBytesPerTextByte = 6;
   auto document = std::make_unique<Document>();
+  document->room.emplace(bytes.size() * kNodeBytesPerTextByte);
   const auto namespaces = nx::xml::ParseNamespaceDeclarations(m_namespaces);
   nx::xml::XmlProblem problem;
   if (namespaces) document->doc = nx::xml::ParseDocument(bytes, encoding, problem);
@@ -77,6 +80,7 @@ bool CXmlFile::OpenForReading(std::string_view bytes, const char* encoding, CStr
     return false;
   }
   document->namespaces = *namespaces;
+  document->searches.SetNames(document->doc->dict);
   m_document = std::move(document);
   m_nMode = modeRead;
   return true;

@@ -84,6 +84,8 @@ std::string NodeName(const xmlNode* node) {
 }
 
 bool SameNodeName(const xmlNode* a, const xmlNode* b) {
+  // A read document keeps each name once: the same text and namespace node spell alike.
+  if (a->name == b->name && a->ns == b->ns) return true;
   const auto first = NamePieces(a);
   const auto second = NamePieces(b);
   const std::size_t length = Length(first);

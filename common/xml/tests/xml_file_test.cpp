@@ -238,6 +238,30 @@ TEST_F(XmlFileTest, ChildSearchesMatchNamespaceAndNameOfDirectChildrenOnly) {
   EXPECT_EQ(xml.CountElements(list, u"rec", u"List"), 0);
 }
 
+TEST_F(XmlFileTest, NamesSpelledOnlyByTextsOrAttributesMatchNoElement) {
+  // A read document keeps every name it spells once: of elements, attributes and some texts.
+  const std::string text =
+      "<r:List xmlns:r='urn:test:records'><r:Item Count='1'>Name</r:Item><r:Item>ab</r:Item>"
+      "<r:Name>x</r:Name></r:List>";
+  CXmlFile xml;
+  OpenText(xml, text);
+  void* list = xml.GetElement(nullptr, nullptr, u"List", false);
+  struct Case {
+    const WCHAR* name;
+    int count;
+  };
+  for (const Case& lookup :
+       {Case{u"Count", 0}, Case{u"ab", 0}, Case{u"Missing", 0}, Case{u"Item", 2}, Case{u"Name", 1}, Case{u"List", 0}}) {
+    EXPECT_EQ(xml.CountElements(list, u"rec", lookup.name), lookup.count)
+        << std::string(std::u16string_view(lookup.name).begin(), std::u16string_view(lookup.name).end());
+  }
+  void* item = xml.GetElement(list, u"rec", u"Item", false);
+  ASSERT_NE(item, nullptr);
+  CString value;
+  EXPECT_EQ(xml.ReadElement(item, u"rec", u"Name", false, value), nullptr) << "a text is no child element";
+  EXPECT_NE(xml.GetNextElement(item, false), nullptr);
+}
+
 TEST_F(XmlFileTest, InvalidCallsAreRefused) {
   CXmlFile xml;
   EXPECT_EQ(xml.GetElement(nullptr, nullptr, u"List", false), nullptr) << "no document";
