@@ -3,6 +3,7 @@
 // any lock never touch an item that a client may be removing meanwhile.
 #pragma once
 
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -16,16 +17,19 @@ namespace nx::opc {
 // callback, and the item's current value in their place to the OPC DA 1.0 streams.
 enum class EntryFor : unsigned char { kEveryone, kDataCallback, kStreams };
 
+// Laid out without padding: a pass writes one entry per changed item and the callbacks read
+// them back, so the fewer cache lines they span the better.
 struct ChangeEntry {
-  OPCHANDLE clientHandle = 0;
   VARIANT value{};  // owned; empty when the value could not be produced
-  WORD quality = 0;
   FILETIME updateTime{};
   FILETIME changeTime{};
+  OPCHANDLE clientHandle = 0;
   OPCHANDLE serverHandle = 0;  // the item's, for the trace
   HRESULT error = S_OK;        // what reading the item gave (asynchronous reads); a data change's success code
+  WORD quality = 0;
   EntryFor target = EntryFor::kEveryone;
 };
+static_assert(sizeof(ChangeEntry) == sizeof(VARIANT) + 32);
 
 class ChangeSet {
  public:
@@ -45,7 +49,7 @@ class ChangeSet {
   ChangeEntry& Add() { return m_entries.emplace_back(); }
   // Takes back the entry added last.
   void RemoveLast() {
-    VariantClear(&m_entries.back().value);
+    ClearValue(m_entries.back().value);
     m_entries.pop_back();
   }
   // A copy of `entry` with a value of its own.
@@ -61,14 +65,21 @@ class ChangeSet {
     copy.target = entry.target;
   }
   void Clear() {
-    for (ChangeEntry& entry : m_entries) VariantClear(&entry.value);
+    for (ChangeEntry& entry : m_entries) ClearValue(entry.value);
     m_entries.clear();
   }
   const std::vector<ChangeEntry>& Entries() const { return m_entries; }
+  // The entries to change in place (their number stays).
+  std::span<ChangeEntry> Entries() { return m_entries; }
   std::size_t Size() const { return m_entries.size(); }
   bool Empty() const { return m_entries.empty(); }
 
  private:
+  // Most entries' values are empty when they go (never filled, or handed to a callback).
+  static void ClearValue(VARIANT& value) {
+    if (value.vt != VT_EMPTY) VariantClear(&value);
+  }
+
   std::vector<ChangeEntry> m_entries;
 };
 

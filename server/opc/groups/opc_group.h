@@ -198,7 +198,11 @@ class COpcGroup final : public COpcHandleObject,
   // The item's current value, or up to `samples` of its queued samples.
   void Read(COpcItem& item, ChangeSet& changes, std::size_t samples);
   void Deliver(ChangeSet& changes);
-  void SendDataCallback(IOPCDataCallback& callback, const ChangeSet& changes);
+  // With `takeValues` the callback's value array takes the entries' values over, leaving them
+  // empty (nobody reads them after the callback); else it gets copies.
+  void SendDataCallback(IOPCDataCallback& callback, ChangeSet& changes, bool takeValues);
+  // Whether an OPC DA 1.0 stream sink is advised.
+  bool HasStreamSinks() const;
   void SendKeepAlive();
   void SendStreams(const ChangeSet& changes);
   std::u16string ItemIdText(OPCHANDLE serverHandle) const;

@@ -181,53 +181,68 @@ void COpcGroup::Read(COpcItem& item, ChangeSet& changes, std::size_t samples) {
 }
 
 void COpcGroup::Deliver(ChangeSet& changes) {
+  // Read once for the pass: without stream sinks nobody reads the entries after the data
+  // callback, which then takes their values over instead of copying them. A sink advised
+  // meanwhile asks for every item in the next periodic pass.
+  const bool streams = HasStreamSinks();
   if (const auto callback = m_callback.Get<IOPCDataCallback>(); callback && m_asyncEnable)
-    SendDataCallback(*callback.Get(), changes);
-  SendStreams(changes);
+    SendDataCallback(*callback.Get(), changes, !streams);
+  if (streams) SendStreams(changes);
 }
 
-void COpcGroup::SendDataCallback(IOPCDataCallback& callback, const ChangeSet& changes) {
-  std::vector<const ChangeEntry*> entries;
-  entries.reserve(changes.Size());
-  for (const ChangeEntry& entry : changes.Entries()) {
-    if (entry.target != EntryFor::kStreams) entries.push_back(&entry);
-  }
-  const std::size_t count = entries.size();
+bool COpcGroup::HasStreamSinks() const {
+  std::lock_guard lock(m_stateLock);
+  return m_sinks[0] || m_sinks[1];
+}
+
+void COpcGroup::SendDataCallback(IOPCDataCallback& callback, ChangeSet& changes, bool takeValues) {
   COpcTrace trace(*GetServerServices());
   trace.Begin(63, u"IOPCDataCallback::OnDataChange ()", m_clientId, this);
-  TaskMemory<OPCHANDLE> handles(count);
-  TaskMemory<VARIANT> values(count);
-  TaskMemory<WORD> qualities(count);
-  TaskMemory<FILETIME> times(count);
-  TaskMemory<HRESULT> errors(count);
+  // Sized for every entry: only the streams' own (the current values of buffered items sent
+  // their samples) are left out, so the arrays are filled in one walk over the entries.
+  const std::size_t capacity = changes.Size();
+  TaskMemory<OPCHANDLE> handles(capacity);
+  TaskMemory<VARIANT> values(capacity);
+  TaskMemory<WORD> qualities(capacity);
+  TaskMemory<FILETIME> times(capacity);
+  TaskMemory<HRESULT> errors(capacity);
   if (handles.data == nullptr || values.data == nullptr || qualities.data == nullptr || times.data == nullptr ||
       errors.data == nullptr) {
     trace.Line(u"Memory allocation failure.  Aborting client update.");
     return;
   }
-  trace.Line(u"GroupName = %s", GetName().c_str());
-  trace.Line(u"Initializing call for %d item updates.", static_cast<DWORD>(count));
   const bool latestTime = GetOpcDaSettings().latestCacheTimestamp;
   HRESULT master = S_OK;
-  for (std::size_t i = 0; i < count; ++i) {
-    const ChangeEntry& entry = *entries[i];
-    handles.data[i] = entry.clientHandle;
-    VariantInit(&values.data[i]);
-    VariantCopy(&values.data[i], &entry.value);
-    qualities.data[i] = entry.quality;
-    times.data[i] = latestTime ? entry.updateTime : entry.changeTime;
-    errors.data[i] = IsGood(entry.quality) ? entry.error : E_FAIL;
-    if (errors.data[i] != S_OK) master = S_FALSE;
+  std::size_t count = 0;
+  for (ChangeEntry& entry : changes.Entries()) {
+    if (entry.target == EntryFor::kStreams) continue;
+    handles.data[count] = entry.clientHandle;
+    if (takeValues) {
+      values.data[count] = entry.value;
+      VariantInit(&entry.value);
+    } else {
+      VariantInit(&values.data[count]);
+      VariantCopy(&values.data[count], &entry.value);
+    }
+    qualities.data[count] = entry.quality;
+    times.data[count] = latestTime ? entry.updateTime : entry.changeTime;
+    errors.data[count] = IsGood(entry.quality) ? entry.error : E_FAIL;
+    if (errors.data[count] != S_OK) master = S_FALSE;
+    ++count;
   }
+  trace.Line(u"GroupName = %s", GetName().c_str());
+  trace.Line(u"Initializing call for %d item updates.", static_cast<DWORD>(count));
   if (trace.IsOpen()) {
-    for (std::size_t i = 0; i < count; ++i) {
-      const DWORD index = static_cast<DWORD>(i);
-      trace.Line(u"[in] ItemID [%d] = %s", index, ItemIdText(entries[i]->serverHandle).c_str());
-      trace.Line(u"[in] ClientItemHandle [%d] = 0x%08X", index, handles.data[i]);
-      trace.Line(u"[in] Value [%d] = %s", index, ValueText(values.data[i]).c_str());
-      TraceTime(trace, u"[in]", index, times.data[i]);
-      trace.Line(u"[in] Quality [%d] = 0x%04X", index, qualities.data[i]);
-      trace.Line(u"[in] Error [%d] = 0x%08X", index, errors.data[i]);
+    DWORD index = 0;
+    for (const ChangeEntry& entry : changes.Entries()) {
+      if (entry.target == EntryFor::kStreams) continue;
+      trace.Line(u"[in] ItemID [%d] = %s", index, ItemIdText(entry.serverHandle).c_str());
+      trace.Line(u"[in] ClientItemHandle [%d] = 0x%08X", index, handles.data[index]);
+      trace.Line(u"[in] Value [%d] = %s", index, ValueText(values.data[index]).c_str());
+      TraceTime(trace, u"[in]", index, times.data[index]);
+      trace.Line(u"[in] Quality [%d] = 0x%04X", index, qualities.data[index]);
+      trace.Line(u"[in] Error [%d] = 0x%08X", index, errors.data[index]);
+      ++index;
     }
   }
   const OPCHANDLE group = m_clientGroup;
@@ -267,10 +282,6 @@ void COpcGroup::SendKeepAlive() {
 }
 
 void COpcGroup::SendStreams(const ChangeSet& all) {
-  {
-    std::lock_guard lock(m_stateLock);
-    if (!m_sinks[0] && !m_sinks[1]) return;
-  }
   // Without buffered samples every entry is the streams' too.
   ChangeSet own;
   const bool sampled = std::any_of(all.Entries().begin(), all.Entries().end(),

@@ -386,6 +386,39 @@ TEST_F(DeliveryTest, Da10StreamWithTimeStamps) {
   EXPECT_EQ(U32(b, 28) & 0xFFFF, 0xC0u);
 }
 
+// A pass with both kinds of client hands each of them every change with its value.
+TEST_F(DeliveryTest, CallbackAndStreamEachCarryEveryChange) {
+  tags.AddTags(u"T", 2);
+  const auto group = AddGroup<IOPCItemMgt>(u"Both", 1000);
+  clock.Settle();
+  Advise(group.Get(), &callback);
+  const auto data = As<IDataObject>(group, IID_IDataObject);
+  FORMATETC format{static_cast<CLIPFORMAT>(RegisterClipboardFormatW(kFormatData)), nullptr, DVASPECT_CONTENT, -1,
+                   TYMED_HGLOBAL};
+  DWORD connection = 0;
+  ASSERT_EQ(data->DAdvise(&format, 0, &sink, &connection), S_OK);
+  std::vector<OPCHANDLE> handles;
+  ASSERT_EQ(AddItems(group.Get(), {u"T0", u"T1"}, handles), S_OK);
+  for (const LONG first : {1, 2}) {
+    tags.PublishLong(u"T0", first);
+    tags.PublishLong(u"T1", first + 10);
+    clock.Tick();
+  }
+  // Client handles 1 and 2 are T0's and T1's, in the pass's order, the same for both.
+  const DataChange change = callback.Changes().back();
+  ASSERT_EQ(change.handles.size(), 2u);
+  ASSERT_TRUE(sink.WaitFor(1));
+  const auto stream = sink.Streams().back();
+  ASSERT_EQ(stream.size(), 20u + 2 * (12u + 16u));
+  ASSERT_EQ(U32(stream, 4), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(change.values[i], change.handles[i] == 1 ? 2 : 12);
+    const std::size_t item = 20 + 12 * i;
+    EXPECT_EQ(U32(stream, item), change.handles[i]);
+    EXPECT_EQ(U32(stream, U32(stream, item + 4) + 8), static_cast<std::uint32_t>(change.values[i]));
+  }
+}
+
 TEST_F(DeliveryTest, Da10AdviseChecksItsArguments) {
   const auto group = AddGroup(u"Advise");
   const auto data = As<IDataObject>(group, IID_IDataObject);
