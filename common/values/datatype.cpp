@@ -3,14 +3,16 @@
 #include <array>
 #include <cfloat>
 #include <optional>
+#include <string_view>
 
 #include "platform/text/compare.h"
 
 namespace {
 
+// The names are literals: their views end where a terminating zero follows.
 struct DataTypeInfo {
-  const WCHAR* name;
-  const WCHAR* arrayName;  // null for Default, which has no array form
+  std::u16string_view name;
+  std::u16string_view arrayName;  // empty for Default, which has no array form
   UINT size;
   VARTYPE vt;
   double min;
@@ -19,7 +21,7 @@ struct DataTypeInfo {
 
 // Indexed by code + 1 (Default first).
 constexpr std::array<DataTypeInfo, 14> kDataTypes{{
-    {u"Default", nullptr, 0, VT_EMPTY, -DBL_MAX, DBL_MAX},
+    {u"Default", {}, 0, VT_EMPTY, -DBL_MAX, DBL_MAX},
     {u"String", u"String Array", 0, VT_BSTR, 0, 0},
     {u"Boolean", u"Boolean Array", 2, VT_BOOL, 0, 1},
     {u"Char", u"Char Array", 1, VT_I1, -128, 127},
@@ -56,38 +58,41 @@ std::optional<Decoded> Decode(DATATYPE type) {
   return std::nullopt;
 }
 
-bool NameEquals(const WCHAR* name, const WCHAR* candidate) {
-  return candidate != nullptr && nx::text::CompareNoCase(name, candidate) == 0;
+// Names of another length are told apart without comparing their letters.
+bool NameEquals(std::u16string_view name, std::u16string_view candidate) {
+  return !candidate.empty() && name.size() == candidate.size() && nx::text::CompareNoCase(name, candidate) == 0;
 }
 
 }  // namespace
 
 const WCHAR* DataTypeName(DATATYPE type) {
   const auto decoded = Decode(type);
-  return InfoOf(decoded ? decoded->scalar : kFirstScalar).name;
+  return InfoOf(decoded ? decoded->scalar : kFirstScalar).name.data();
 }
 
 DATATYPE ParseDataTypeName(const WCHAR* name) {
   if (name == nullptr) return DATATYPE_DEFAULT;
+  const std::u16string_view wanted(name);
   for (std::int32_t code = DATATYPE_STRING; code <= kLastScalar; ++code) {
-    if (NameEquals(name, InfoOf(code).name)) return static_cast<DATATYPE>(code);
+    if (NameEquals(wanted, InfoOf(code).name)) return static_cast<DATATYPE>(code);
   }
   return DATATYPE_DEFAULT;
 }
 
 const WCHAR* DataTypeToText(DATATYPE type) {
   const auto decoded = Decode(type);
-  if (!decoded) return InfoOf(kFirstScalar).name;
+  if (!decoded) return InfoOf(kFirstScalar).name.data();
   const DataTypeInfo& info = InfoOf(decoded->scalar);
-  return decoded->array ? info.arrayName : info.name;
+  return decoded->array ? info.arrayName.data() : info.name.data();
 }
 
 DATATYPE TextToDataType(const WCHAR* text) {
   if (text == nullptr) return DATATYPE_DEFAULT;
+  const std::u16string_view wanted(text);
   for (std::int32_t code = DATATYPE_STRING; code <= kLastScalar; ++code) {
     const DataTypeInfo& info = InfoOf(code);
-    if (NameEquals(text, info.name)) return static_cast<DATATYPE>(code);
-    if (NameEquals(text, info.arrayName)) return static_cast<DATATYPE>(code + kArrayDataTypeOffset);
+    if (NameEquals(wanted, info.name)) return static_cast<DATATYPE>(code);
+    if (NameEquals(wanted, info.arrayName)) return static_cast<DATATYPE>(code + kArrayDataTypeOffset);
   }
   return DATATYPE_DEFAULT;
 }
