@@ -40,8 +40,9 @@ std::size_t LargestRoom() {
 }  // namespace
 
 HeapReservation::HeapReservation(std::size_t bytes) {
-  if (bytes < kSmallest) return;
+  // Checked after the cap, so that a room always has its blocks and its fence.
   bytes = std::min(bytes, LargestRoom());
+  if (bytes < kSmallest) return;
   std::vector<char*> blocks(bytes / kBlock);
   for (char*& block : blocks) {
     block = static_cast<char*>(std::malloc(kBlock));
@@ -66,10 +67,10 @@ HeapReservation::HeapReservation(std::size_t bytes) {
   for (Span& span : spans) span = {PageUp(span.begin), PageDown(span.end)};
   std::erase_if(spans, [](const Span& span) { return span.end <= span.begin; });
   if (spans.empty()) return;
-  m_begin = std::min_element(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
-              return a.begin < b.begin;
-            })->begin;
-  m_end = std::max_element(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.end < b.end; })->end;
+  // The allocator hands the freed room out from its lowest address up: the helper goes the same way.
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+  m_begin = spans.front().begin;
+  m_end = spans.back().end;
   m_helper = std::thread(&HeapReservation::FaultIn, this, std::move(spans));
 }
 
@@ -80,7 +81,6 @@ HeapReservation::~HeapReservation() {
 }
 
 void HeapReservation::FaultIn(std::vector<Span> spans) {
-  // In the order the allocator hands the room out: from its lowest address up.
   for (const Span& span : spans) {
     for (char* at = span.begin; at < span.end; at += kStep) {
       if (m_stop.load(std::memory_order_relaxed)) return;

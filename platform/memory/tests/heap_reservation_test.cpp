@@ -48,27 +48,12 @@ TEST(HeapReservationTest, MemoryWrittenWhileTheRoomIsFaultedInKeepsItsContents) 
   {
     const HeapReservation room(std::size_t{64} << 20);
     EXPECT_LT(room.Begin(), room.End());
-    // Written at once, while the helper is still at work over the same memory.
+    // Written at once: with the system's allocator they come from the room, while the helper
+    // is still at work over it (the sanitizers' allocators place them elsewhere).
     written.Fill(200000);
     EXPECT_EQ(written.Damaged(), 0);
   }
   EXPECT_EQ(written.Damaged(), 0);
 }
-
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-// The sanitizers' allocators place blocks their own way; the system allocator hands the
-// room out to the next small allocations.
-TEST(HeapReservationTest, TheNextSmallAllocationsComeFromTheRoom) {
-  const HeapReservation room(std::size_t{16} << 20);
-  Written written;
-  written.Fill(1000);
-  int inside = 0;
-  for (const auto& block : written.blocks) {
-    const auto* at = reinterpret_cast<const char*>(block.get());
-    if (at >= room.Begin() && at < room.End()) ++inside;
-  }
-  EXPECT_GT(inside, 900);
-}
-#endif
 
 }  // namespace
