@@ -114,8 +114,24 @@ class TagDatabaseTest : public ::testing::Test {
   // A retrieval whose first request the controller hangs up on: the connection starts afresh
   // with the next request (Register Session, then Forward Open).
   void HangUp(FakeDevice& device) {
-    simulator.SetPlan(sim::FaultPlan().On(simulator.Requests() + 1, {.kind = sim::FaultKind::HangUp, .at = 0}));
+    simulator.SetPlan(sim::FaultPlan().On(RequestsWhenQuiet() + 1, {.kind = sim::FaultKind::HangUp, .at = 0}));
     EXPECT_TRUE(Generate(device).failed);
+  }
+  // The requests the controller has had, once the driver has sent none for a while: the
+  // exchanges that may follow a retrieval's hand-over are counted before a fault is planned
+  // for a later request, so that the fault meets the request it was meant for.
+  std::uint64_t RequestsWhenQuiet() {
+    using Clock = std::chrono::steady_clock;
+    std::uint64_t seen = simulator.Requests();
+    const Clock::time_point giveUp = Clock::now() + 5s;
+    for (Clock::time_point quietSince = Clock::now(); Clock::now() - quietSince < 250ms && Clock::now() < giveUp;) {
+      std::this_thread::sleep_for(10ms);
+      if (const std::uint64_t now = simulator.Requests(); now != seen) {
+        seen = now;
+        quietSince = Clock::now();
+      }
+    }
+    return seen;
   }
   std::size_t Count() {
     std::lock_guard lock(mutex);
@@ -236,7 +252,7 @@ TEST_F(TagDatabaseTest, ASessionOrConnectionRefusedFailsTheRetrievalWithTheDatab
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HangUp(device);
-    simulator.SetPlan(sim::FaultPlan().On(simulator.Requests() + c.request, c.fault));
+    simulator.SetPlan(sim::FaultPlan().On(RequestsWhenQuiet() + c.request, c.fault));
     const HandedOver failed = Generate(device);
     EXPECT_TRUE(failed.failed);
     EXPECT_EQ(failed.message, u"Error(s) occured retrieving controller project.");
@@ -274,7 +290,7 @@ TEST_F(TagDatabaseTest, TheUploadsConnectionTimingOutFailsTheRetrieval) {
       << "a frame a request";
 
   HangUp(device);
-  simulator.SetPlan(sim::FaultPlan().On(simulator.Requests() + opens[1] + 1, {.kind = sim::FaultKind::Silent}));
+  simulator.SetPlan(sim::FaultPlan().On(RequestsWhenQuiet() + opens[1] + 1, {.kind = sim::FaultKind::Silent}));
   const HandedOver failed = Generate(device);
   EXPECT_TRUE(failed.failed);
   EXPECT_EQ(failed.message, u"Error(s) occured retrieving controller project.");
@@ -309,7 +325,7 @@ TEST_F(TagDatabaseTest, AnUploadThatGoesWrongFailsTheRetrievalAndTheNextOneWorks
   ASSERT_FALSE(Generate(device).failed);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    simulator.SetPlan(sim::FaultPlan().On(simulator.Requests() + c.request, c.fault));
+    simulator.SetPlan(sim::FaultPlan().On(RequestsWhenQuiet() + c.request, c.fault));
     const HandedOver failed = Generate(device);
     EXPECT_TRUE(failed.failed);
     EXPECT_EQ(failed.message, c.message);
