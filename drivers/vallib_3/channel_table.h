@@ -7,7 +7,8 @@
 // further arguments the driver passes. With(slot, operation) runs an operation on a slot's
 // object under the lock. NX_FORWARD_SLOT_HOOKS(table) defines the driver's slot hooks over a
 // table whose channel class provides Tick(elapsedMs), ReceiveByte(byte, pending),
-// DecodeTagValue(record) and AutoGenerateTagDatabase(device).
+// DecodeTagValue(record) and AutoGenerateTagDatabase(device); the kit's channel objects are made
+// through NX_KIT_SLOT_HOOKS (drivers/kit/channel/slot_hooks.h).
 //
 // Completions from a driver's own threads (a socket, listener or worker thread): the
 // framework decodes a completed block's tags under the scan tag table's lock, and
@@ -130,12 +131,17 @@ class CDriverChannelTable final : public CChannelSlots {
   SlotArray m_slots;
 };
 
-// Defines drv_CreateChannel, drv_DeleteChannel, drv_Tick, drv_ReceiveByte,
-// drv_DecodeTagValue and drv_AutoGenerateTagDatabase over the table.
+// Defines drv_DeleteChannel, drv_Tick, drv_ReceiveByte, drv_DecodeTagValue and
+// drv_AutoGenerateTagDatabase over the table: each runs on the object in its slot.
+#define NX_FORWARD_SLOT_OPERATIONS(table)                                                                \
+  void drv_DeleteChannel(int slot) { (table).Delete(slot); }                                             \
+  void drv_Tick(int slot, DWORD elapsedMs) { (table).Tick(slot, elapsedMs); }                            \
+  void drv_ReceiveByte(int slot, BYTE byte, DWORD pending) { (table).ReceiveByte(slot, byte, pending); } \
+  void drv_DecodeTagValue(int slot, CScanTag* record) { (table).DecodeTagValue(slot, record); }          \
+  void drv_AutoGenerateTagDatabase(int slot, CDevice* device) { (table).AutoGenerateTagDatabase(slot, device); }
+
+// Defines drv_CreateChannel (the object made from the context and the server's CChannel) and
+// the slot operations over the table.
 #define NX_FORWARD_SLOT_HOOKS(table)                                                                              \
   int drv_CreateChannel(CChannelContext* context, CChannel* channel) { return (table).Create(context, channel); } \
-  void drv_DeleteChannel(int slot) { (table).Delete(slot); }                                                      \
-  void drv_Tick(int slot, DWORD elapsedMs) { (table).Tick(slot, elapsedMs); }                                     \
-  void drv_ReceiveByte(int slot, BYTE byte, DWORD pending) { (table).ReceiveByte(slot, byte, pending); }          \
-  void drv_DecodeTagValue(int slot, CScanTag* record) { (table).DecodeTagValue(slot, record); }                   \
-  void drv_AutoGenerateTagDatabase(int slot, CDevice* device) { (table).AutoGenerateTagDatabase(slot, device); }
+  NX_FORWARD_SLOT_OPERATIONS(table)

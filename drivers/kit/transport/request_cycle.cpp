@@ -82,6 +82,14 @@ void RequestCycleCore::EndAttempt() {
   }
 }
 
+void RequestCycleCore::Continue() {
+  if (!AwaitingReply()) return;
+  m_state = State::Sent;
+  if (m_timeoutMs == kTransportTimesOut) return;
+  m_waitMs = m_timeoutMs;
+  StartClock();
+}
+
 void RequestCycleCore::Finish() {
   m_active = false;
   m_state = State::Idle;

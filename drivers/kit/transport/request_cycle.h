@@ -46,8 +46,9 @@ class RequestCycleHooks {
 template <typename ReplyType>
 class RequestCycleClient : public RequestCycleHooks {
  public:
-  // A reply to the request in flight: Finish, send the request's next step (Sent), end the
-  // attempt (TimeOutNow, RetryIn), or Abandon.
+  // A reply to the request in flight: Finish, send the request's next step (Sent), go on
+  // awaiting the next step's reply (Continue), end the attempt (TimeOutNow, RetryIn), or
+  // Abandon.
   virtual void OnReply(ReplyType reply) = 0;
 
  protected:
@@ -108,6 +109,10 @@ class RequestCycleCore {
   // reply the client judges to use an attempt): the next attempt goes now, or the attempts
   // are spent.
   void AttemptTimedOut();
+  // The reply was one step of a request that goes on without a frame sent for it (a segment
+  // taken while more come): the reply's time-out starts again and no attempt is spent. Does
+  // nothing unless a reply is awaited (or being judged).
+  void Continue();
   // The request ended: the cycle is idle.
   void Finish();
   // The request ended without a retry; the cycle is idle from the next tick.

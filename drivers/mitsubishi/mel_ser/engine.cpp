@@ -110,8 +110,7 @@ CString DeviceText(int device, std::uint32_t number) {
 
 }  // namespace
 
-CMelSerialChannel::CMelSerialChannel(CChannelContext* context, CChannel*)
-    : m_context(context), m_port(context), m_master(m_port, *this, *this, kRules) {}
+CMelSerialChannel::CMelSerialChannel(kit::ChannelSlot slot) : SerialChannel(std::move(slot), *this, kRules) {}
 
 void CMelSerialChannel::DecodeTagValue(CScanTag* record) {
   if (record->flags.isArray || IsStringTag(*record)) return;
@@ -123,15 +122,10 @@ void CMelSerialChannel::DecodeTagValue(CScanTag* record) {
 
 // ---- the request cycle ----
 
-kit::SerialClient::Taken CMelSerialChannel::TakeNextRequest(kit::SerialMaster&) {
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  if (!record->flags.writeRequest && !kit::ReadsFromDevice(*record)) {
-    kit::ServeBlockMember(record, [this](CScanTag* r) { DecodeTagValue(r); });
-    return Taken::ServedLocally;
-  }
-  LoadSettings(record);
-  return record->flags.writeRequest ? StartWrite(record) : StartRead(record);
+kit::SerialClient::Taken CMelSerialChannel::Serve(CScanTag& record) {
+  if (!record.flags.writeRequest && !kit::ReadsFromDevice(record)) return ServeFromBlock(record);
+  LoadSettings(&record);
+  return record.flags.writeRequest ? StartWrite(&record) : StartRead(&record);
 }
 
 // The device's settings, taken at the start of every transaction.
@@ -163,7 +157,7 @@ kit::SerialClient::Taken CMelSerialChannel::StartRead(CScanTag* record) {
 }
 
 kit::SerialClient::Taken CMelSerialChannel::StartWrite(CScanTag* record) {
-  m_record = record;
+  Hold(*record);
   const std::uint8_t* wordRead = nullptr;
   if (IsWordBit(*record)) {
     const std::size_t bytes = IsWideType(record->dataType) ? 2 * kWordBytes : kWordBytes;
@@ -187,19 +181,14 @@ kit::SerialClient::Taken CMelSerialChannel::StartWrite(CScanTag* record) {
 }
 
 kit::SerialClient::Taken CMelSerialChannel::Start(CScanTag* record, Kind kind) {
-  CDevice* device = record->device;
-  m_record = record;
+  Hold(*record);
   m_kind = kind;
-  m_master.Begin({.device = device,
-                  .attempts = kit::RequestAttempts::Of(*device).Allowed(),
-                  .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()))});
-  m_master.SetFrame(m_frame);
-  return Taken::Started;
+  return Begin(m_frame);
 }
 
 // The write of the record's value; `wordRead`: the word (or 32-bit value) a bit goes into.
 bool CMelSerialChannel::BuildWrite(const std::uint8_t* wordRead) {
-  CScanTag& record = *m_record;
+  CScanTag& record = *Record();
   const MelSerialTagFields& f = SerialFieldsOf(record);
   const CVariantValue& value = record.writeValue;
   const kit::WordOrder order = OrderOf(m_firstWordLow);
@@ -256,14 +245,6 @@ bool CMelSerialChannel::BuildWrite(const std::uint8_t* wordRead) {
 
 void CMelSerialChannel::BuildFrame() { m_frame = SerialFrame(m_route, m_request, m_bitUnits); }
 
-void CMelSerialChannel::OnTimedOut(kit::SerialMaster&) {
-  kit::FailRequest(m_record);
-  End();
-}
-
-// Every frame is answered.
-void CMelSerialChannel::OnSentWithoutReply(kit::SerialMaster&) { End(); }
-
 // ---- the receive path ----
 
 void CMelSerialChannel::Listen() {
@@ -272,13 +253,13 @@ void CMelSerialChannel::Listen() {
 }
 
 kit::SerialReceiver::Result CMelSerialChannel::Feed(std::uint8_t byte, std::size_t) {
-  if (m_record == nullptr) return Result::Pending;
+  if (Record() == nullptr) return Result::Pending;
   const bool whole = m_route.aSeries ? m_link.Take(byte) : m_fourC.Take(byte);
   return whole ? Result::Frame : Result::Progress;
 }
 
 kit::SerialClient::Verdict CMelSerialChannel::OnFrame(kit::SerialMaster&, std::size_t) {
-  if (m_record == nullptr) return Verdict::Foreign;
+  if (Record() == nullptr) return Verdict::Foreign;
   return m_route.aSeries ? OnComputerLinkAnswer() : OnFourCAnswer();
 }
 
@@ -288,7 +269,7 @@ kit::SerialClient::Verdict CMelSerialChannel::OnComputerLinkAnswer() {
   const std::uint8_t pc = m_route.route.pcNumber;
   if (m_link.Nak()) {
     const std::uint8_t code = m_link.ErrorCode();
-    m_master.SendLinkBytes(melsec::ComputerLinkReply(melsec::kAck, station, pc, Hex2(code)));
+    Master().SendLinkBytes(melsec::ComputerLinkReply(melsec::kAck, station, pc, Hex2(code)));
     if (code == kNakRetry) return AttemptOr(true, true);
     if (code == kNakIllegalAddress) {
       Deactivate();
@@ -302,8 +283,8 @@ kit::SerialClient::Verdict CMelSerialChannel::OnComputerLinkAnswer() {
   const bool countAgrees = m_link.DataCharacters() == expected && !m_link.Garbled();
   const bool sumAgrees = m_link.SumAgrees();
   if (!countAgrees || !sumAgrees || m_link.Station() != station || m_link.PcNumber() != pc) {
-    m_master.SendLinkBytes(melsec::ComputerLinkReply(melsec::kNak, station, pc));
-    if (!m_master.LastAttempt()) return Verdict::TimeOutNow;
+    Master().SendLinkBytes(melsec::ComputerLinkReply(melsec::kNak, station, pc));
+    if (!Master().LastAttempt()) return Verdict::TimeOutNow;
     if (sumAgrees && m_link.DataCharacters() != expected) {
       FwLogMessage(strings::kBlockLengthMismatch, static_cast<int>(m_link.DataCharacters()),
                    static_cast<int>(expected));
@@ -311,7 +292,7 @@ kit::SerialClient::Verdict CMelSerialChannel::OnComputerLinkAnswer() {
     FailRead(!sumAgrees, true);
     return Verdict::Done;
   }
-  m_master.SendLinkBytes(melsec::ComputerLinkReply(melsec::kAck, station, pc));
+  Master().SendLinkBytes(melsec::ComputerLinkReply(melsec::kAck, station, pc));
   const std::vector<std::uint8_t> data = m_link.Data();
   return OnGoodRead(data);
 }
@@ -319,19 +300,19 @@ kit::SerialClient::Verdict CMelSerialChannel::OnComputerLinkAnswer() {
 kit::SerialClient::Verdict CMelSerialChannel::OnComputerLinkWriteAnswer() {
   const std::uint8_t station = m_route.route.station;
   if (m_link.Nak()) {
-    m_master.SendLinkBytes(melsec::ComputerLinkReply(melsec::kAck, station, 0xFF));
+    Master().SendLinkBytes(melsec::ComputerLinkReply(melsec::kAck, station, 0xFF));
     const std::uint8_t code = m_link.ErrorCode();
-    if (code == kNakRetry && !m_master.LastAttempt()) return Verdict::TimeOutNow;
+    if (code == kNakRetry && !Master().LastAttempt()) return Verdict::TimeOutNow;
     if (code != kNakRetry && code != kNakIllegalAddress) LogUnlessInError(0, code);
     FailWrite(false);
     return Verdict::Done;
   }
   if (m_link.Garbled() || m_link.Station() != station || m_link.PcNumber() != m_route.route.pcNumber) {
-    if (!m_master.LastAttempt()) return Verdict::TimeOutNow;
+    if (!Master().LastAttempt()) return Verdict::TimeOutNow;
     FailWrite(true);
     return Verdict::Done;
   }
-  kit::CompleteWriteWith(m_record, m_written);
+  kit::CompleteWriteWith(Record(), m_written);
   End();
   return Verdict::Done;
 }
@@ -343,7 +324,7 @@ kit::SerialClient::Verdict CMelSerialChannel::OnFourCAnswer() {
   if (answer.kind == melsec::FourCAnswer::Kind::Error && answer.endCode == kEndBusy) return Verdict::TimeOutNow;
   if (write) {
     if (answer.kind == melsec::FourCAnswer::Kind::Done) {
-      kit::CompleteWriteWith(m_record, m_written);
+      kit::CompleteWriteWith(Record(), m_written);
       End();
       return Verdict::Done;
     }
@@ -379,7 +360,7 @@ kit::SerialClient::Verdict CMelSerialChannel::OnFourCAnswer() {
 }
 
 kit::SerialClient::Verdict CMelSerialChannel::OnGoodRead(std::span<const std::uint8_t> data) {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   if (m_kind == Kind::PreRead) {
     const std::size_t bytes = m_request.words * kWordBytes;
     if (data.size() < bytes || !BuildWrite(data.data())) {
@@ -388,7 +369,7 @@ kit::SerialClient::Verdict CMelSerialChannel::OnGoodRead(std::span<const std::ui
     }
     m_kind = Kind::Write;
     BuildFrame();
-    m_master.SetFrame(m_frame);
+    Master().SetFrame(m_frame);
     Listen();
     return Verdict::Done;
   }
@@ -424,7 +405,7 @@ kit::SerialClient::Verdict CMelSerialChannel::OnGoodRead(std::span<const std::ui
 
 // A bad answer uses an attempt; at the last the request fails.
 kit::SerialClient::Verdict CMelSerialChannel::AttemptOr(bool report, bool deviceError) {
-  if (!m_master.LastAttempt()) return Verdict::TimeOutNow;
+  if (!Master().LastAttempt()) return Verdict::TimeOutNow;
   FailRead(report, deviceError);
   return Verdict::Done;
 }
@@ -435,12 +416,12 @@ void CMelSerialChannel::FailRead(bool report, bool deviceError) {
     FailWrite(true);
     return;
   }
-  FwReadFailed(m_record, report, deviceError);
+  FwReadFailed(Record(), report, deviceError);
   End();
 }
 
 void CMelSerialChannel::FailWrite(bool deviceError) {
-  FwCompleteWrite(m_record, false, true, kOwnWriteHandles, deviceError);
+  FwCompleteWrite(Record(), false, true, kOwnWriteHandles, deviceError);
   End();
 }
 
@@ -452,16 +433,16 @@ void CMelSerialChannel::Deactivate() {
     return;
   }
   CString device;
-  m_record->GetDeviceName(device);
+  Record()->GetDeviceName(device);
   const int d = m_request.device;
   const CString first = DeviceText(d, m_request.start);
   const CString past = DeviceText(d, m_request.start + SpanPoints(m_request));
   FwLogMessage(strings::kBlockDeactivated, static_cast<const WCHAR*>(device), static_cast<const WCHAR*>(first),
                static_cast<const WCHAR*>(past));
-  if (IsStringTag(*m_record)) {
-    FwDeactivateTag(m_record);
+  if (IsStringTag(*Record())) {
+    FwDeactivateTag(Record());
   } else {
-    FwIllegalAddress(m_record);
+    FwIllegalAddress(Record());
   }
   End();
 }
@@ -470,20 +451,15 @@ void CMelSerialChannel::Deactivate() {
 // on reads only while the device is not in its error state. True when it was logged.
 bool CMelSerialChannel::LogUnlessInError(UINT id, int code) {
   const bool write = m_kind == Kind::Write;
-  if (!write && m_record->device->GetErrorState()) return false;
+  if (!write && Record()->device->GetErrorState()) return false;
   CString device;
-  m_record->GetDeviceName(device);
+  Record()->GetDeviceName(device);
   if (id == 0 || id == strings::kErrorCode) {
     FwLogMessage(strings::kErrorCode, code, static_cast<const WCHAR*>(device));
   } else {
     FwLogMessage(id, static_cast<const WCHAR*>(device));
   }
   return true;
-}
-
-void CMelSerialChannel::End() {
-  m_record = nullptr;
-  if (m_master.Busy()) m_master.End();
 }
 
 }  // namespace nx::mitsubishi

@@ -6,16 +6,14 @@
 // the block data while it is valid, else from a read of the word first; a write whose read
 // failed fails unsent.
 //
-// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
-// so the object needs no lock of its own.
+// Threads: those of kit::SerialChannel.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
-#include "drivers/kit/transport/channel_serial_port.h"
-#include "drivers/kit/transport/serial_master.h"
+#include "drivers/kit/channel/serial_channel.h"
 #include "drivers/mitsubishi/mel_ser/requests.h"
 #include "drivers/protocols/melsec/computer_link_frames.h"
 #include "drivers/protocols/melsec/four_c_frames.h"
@@ -27,24 +25,18 @@ class CScanTag;
 
 namespace nx::mitsubishi {
 
-class CMelSerialChannel final : private kit::SerialClient, private kit::SerialReceiver {
+class CMelSerialChannel final : public kit::SerialChannel, private kit::SerialReceiver {
  public:
-  CMelSerialChannel(CChannelContext* context, CChannel* channel);
-  CMelSerialChannel(const CMelSerialChannel&) = delete;
-  CMelSerialChannel& operator=(const CMelSerialChannel&) = delete;
+  explicit CMelSerialChannel(kit::ChannelSlot slot);
 
-  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
-  void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
-  void DecodeTagValue(CScanTag* record);
+  void DecodeTagValue(CScanTag* record) override;
 
  private:
   // What the transaction does: a read, the read of a word a bit write goes into, a write.
   enum class Kind : std::uint8_t { Read, PreRead, Write };
 
-  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  Taken Serve(CScanTag& record) override;
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
-  void OnTimedOut(kit::SerialMaster& master) override;
-  void OnSentWithoutReply(kit::SerialMaster& master) override;
   void Listen() override;
   void ListenAgain() override { Listen(); }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
@@ -65,13 +57,7 @@ class CMelSerialChannel final : private kit::SerialClient, private kit::SerialRe
   void FailWrite(bool deviceError);
   void Deactivate();
   bool LogUnlessInError(UINT id, int code);
-  void End();
 
-  CChannelContext* const m_context;
-  kit::ChannelSerialPort m_port;
-  kit::SerialMaster m_master;
-
-  CScanTag* m_record = nullptr;
   Kind m_kind = Kind::Read;
   SerialRoute m_route;
   bool m_firstWordLow = true;

@@ -10,8 +10,6 @@
 #include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
-#include "drivers/kit/transport/no_adapter.h"
-#include "drivers/kit/transport/slot_link_handlers.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/protocols/ti505/force_list.h"
@@ -28,9 +26,7 @@
 namespace nx::ti505 {
 namespace {
 
-constexpr int kRequestsPerTick = 64;
 constexpr kit::WordOrder kOrder{.highByteFirst = true, .lowWordFirst = false};
-constexpr DWORD kMsPerSecond = 1000;
 constexpr std::size_t kWordBytes = 2;
 constexpr std::uint32_t kFirstForceStart = 1;
 constexpr std::uint32_t kLastForceStart = 65536;
@@ -127,25 +123,19 @@ ForceList ForceListOf(std::uint8_t code) {
 
 }  // namespace
 
-C505EthernetChannel::C505EthernetChannel(CChannelContext* context, CChannel* channel, UnderTable underTable)
-    : m_context(context),
-      m_channel(channel),
-      m_underTable(std::move(underTable)),
-      m_serial(kit::NewSlotSerial()),
-      m_cycle(*this, *this) {
-  m_loop.Start();
+void CampBatch::ReleaseRequests() const {
+  for (const CampBatchEntry& entry : entries) FwReleaseRequest(entry.record);
 }
 
+void CampExchange::ReleaseRequests() const {
+  if (record != nullptr) FwReleaseRequest(record);
+  batch.ReleaseRequests();
+}
+
+C505EthernetChannel::C505EthernetChannel(kit::ChannelSlot slot) : LinkChannel(std::move(slot)) {}
+
 C505EthernetChannel::~C505EthernetChannel() {
-  for (auto& [device, link] : m_links) link->Close();
-  m_loop.Stop();
-  for (auto& [key, batch] : m_batches) {
-    for (const BatchEntry& entry : batch.entries) FwReleaseRequest(entry.record);
-  }
-  if (m_exchange) {
-    if (m_exchange->record != nullptr) FwReleaseRequest(m_exchange->record);
-    for (const BatchEntry& entry : m_exchange->batch.entries) FwReleaseRequest(entry.record);
-  }
+  for (const auto& [key, batch] : m_batches) batch.ReleaseRequests();
 }
 
 void C505EthernetChannel::DecodeTagValue(CScanTag* record) {
@@ -157,27 +147,7 @@ void C505EthernetChannel::DecodeTagValue(CScanTag* record) {
   }
 }
 
-CampLink& C505EthernetChannel::LinkOf(CDevice* device) {
-  std::unique_ptr<CampLink>& link = m_links[device];
-  if (link == nullptr) {
-    link = std::make_unique<CampLink>(m_loop, m_channel,
-                                      kit::SlotLinkHandlers(m_underTable, m_serial, &C505EthernetChannel::OnLinkReply,
-                                                            &C505EthernetChannel::OnLinkFailure));
-  }
-  return *link;
-}
-
 // ---- taking requests ----
-
-void C505EthernetChannel::OnIdle() {
-  if (SendWaitingBatch()) return;
-  for (int taken = 0; taken < kRequestsPerTick && !m_exchange; ++taken) {
-    CScanTag* record = FwGetNextRequest(m_context, 0);
-    if (record == nullptr) break;
-    Serve(*record);
-  }
-  if (!m_exchange) SendWaitingBatch();
-}
 
 void C505EthernetChannel::Serve(CScanTag& record) {
   if (record.device == nullptr) {
@@ -294,13 +264,9 @@ bool C505EthernetChannel::Prepare(Exchange& exchange, CDevice* device) {
   const auto address = EthernetDeviceAddress(id != nullptr ? id : u"");
   if (!address) return false;
   const EthernetDeviceSettings settings = SettingsOf(device);
-  DWORD adapter = 0;
-  if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&adapter);
   exchange.device = device;
   exchange.udp = settings.Transport() == EthernetTransport::Udp;
-  exchange.peer = {.remote = {*address, settings.port}, .adapter = adapter == 0 ? kit::kNoAdapter : adapter};
-  exchange.timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
-  exchange.link = &LinkOf(device);
+  exchange.target = kit::LinkTargetOf(Channel(), *device, {*address, settings.port});
   return true;
 }
 
@@ -308,7 +274,7 @@ void C505EthernetChannel::StartPlainRead(CScanTag& record, Step step, CampTarget
   Exchange exchange;
   exchange.step = step;
   exchange.record = &record;
-  exchange.target = target;
+  exchange.camp = target;
   exchange.words = words;
   exchange.ti565Discretes = EthernetFieldsOf(record).ti565Discrete;
   if (!Prepare(exchange, record.device)) {
@@ -334,7 +300,7 @@ bool C505EthernetChannel::SetWrite(Exchange& exchange, std::span<const std::uint
   auto bytes = EthernetWriteBytes(record, current);
   if (!bytes || bytes->empty() || bytes->size() / kWordBytes > kMaxCampWords) return false;
   exchange.step = Step::Write;
-  exchange.target = {fields.code, fields.stepPlusOne > 0 || fields.ti565Discrete ? fields.number : fields.ownAddress};
+  exchange.camp = {fields.code, fields.stepPlusOne > 0 || fields.ti565Discrete ? fields.number : fields.ownAddress};
   exchange.words = static_cast<std::uint16_t>((bytes->size() + 1) / kWordBytes);
   bytes->resize(std::size_t{exchange.words} * kWordBytes);
   exchange.written = std::move(*bytes);
@@ -344,7 +310,7 @@ bool C505EthernetChannel::SetWrite(Exchange& exchange, std::span<const std::uint
 void C505EthernetChannel::AddToBatch(CScanTag& record, std::vector<std::string> subRequests,
                                      std::vector<PackedExpectation> expected, std::vector<std::uint8_t> written) {
   const std::pair key{record.device, record.flags.writeRequest};
-  Batch* batch = &m_batches[key];
+  CampBatch* batch = &m_batches[key];
   if (batch->entries.size() + 1 > kMaxPackedTags ||
       batch->subRequests.size() + subRequests.size() > kMaxPackedSubRequests) {
     SendWaitingBatch();
@@ -356,7 +322,7 @@ void C505EthernetChannel::AddToBatch(CScanTag& record, std::vector<std::string> 
 }
 
 bool C505EthernetChannel::SendWaitingBatch() {
-  if (m_exchange) return false;
+  if (Busy()) return false;
   const auto waiting =
       std::find_if(m_batches.begin(), m_batches.end(), [](const auto& batch) { return !batch.second.entries.empty(); });
   if (waiting == m_batches.end()) return false;
@@ -365,7 +331,7 @@ bool C505EthernetChannel::SendWaitingBatch() {
   exchange.batch = std::move(waiting->second);
   m_batches.erase(waiting);
   if (!Prepare(exchange, exchange.batch.entries.front().record->device)) {
-    for (const BatchEntry& entry : exchange.batch.entries) FailRead(*entry.record, false);
+    for (const CampBatchEntry& entry : exchange.batch.entries) FailRead(*entry.record, false);
     return false;
   }
   Start(std::move(exchange));
@@ -373,55 +339,51 @@ bool C505EthernetChannel::SendWaitingBatch() {
 }
 
 void C505EthernetChannel::Start(Exchange exchange) {
-  CDevice* device = exchange.device;
-  m_exchange = std::move(exchange);
-  m_cycle.Begin(*device);
-  Resend();
+  CDevice& device = *exchange.device;
+  LinkChannel::Start(std::move(exchange), device, device.GetDriverNum());
 }
 
 std::string C505EthernetChannel::FrameOf(const Exchange& exchange) const {
   switch (exchange.step) {
     case Step::Read:
     case Step::ReadFirst:
-      return CampReadRequest(exchange.target, exchange.words, exchange.sequence);
+      return CampReadRequest(exchange.camp, exchange.words, exchange.sequence);
     case Step::Write:
-      return CampWriteRequest(exchange.target, exchange.words, HexOfBytes(exchange.written), exchange.sequence);
+      return CampWriteRequest(exchange.camp, exchange.words, HexOfBytes(exchange.written), exchange.sequence);
     case Step::Packed:
       return PackedRequest(exchange.batch.subRequests, exchange.sequence);
   }
   return {};
 }
 
-void C505EthernetChannel::Resend() {
-  Exchange& exchange = *m_exchange;
-  exchange.sequence = exchange.link->NextSequence();
+bool C505EthernetChannel::SendAttempt(Exchange& exchange, CampLink& link) {
+  exchange.sequence = link.NextSequence();
   const std::string frame = FrameOf(exchange);
-  const DWORD connectMs = static_cast<DWORD>(std::max(exchange.device->GetConnectTimeout(), 1)) * kMsPerSecond;
-  kit::Link& link = exchange.link->For(exchange.udp, connectMs);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.data());
-  m_cycle.Sent(link.Request(exchange.peer, {bytes, frame.size()}, exchange.timeoutMs));
+  return link.For(exchange.udp, exchange.target.connectTimeoutMs)
+      .Request(exchange.target.peer, {bytes, frame.size()}, exchange.target.timeoutMs);
 }
 
 // ---- replies ----
 
-void C505EthernetChannel::OnReply(std::span<const std::uint8_t> frame) {
-  const Exchange& exchange = *m_exchange;
+void C505EthernetChannel::JudgeReply(std::span<const std::uint8_t> frame) {
+  const Exchange& exchange = Current();
   const std::string_view text = TextOf(frame);
   switch (exchange.step) {
     case Step::Read:
     case Step::ReadFirst: {
-      const CampReply reply = JudgeCampReadReply(text, exchange.target, exchange.words, exchange.sequence);
+      const CampReply reply = JudgeCampReadReply(text, exchange.camp, exchange.words, exchange.sequence);
       if (reply.kind == CampReply::Kind::Bad) {
-        m_cycle.AttemptTimedOut();
+        RetryNow();
         return;
       }
       CompletePlainRead(reply);
       return;
     }
     case Step::Write: {
-      const CampReply reply = JudgeCampWriteReply(text, exchange.target, exchange.words, exchange.sequence);
+      const CampReply reply = JudgeCampWriteReply(text, exchange.camp, exchange.words, exchange.sequence);
       if (reply.kind == CampReply::Kind::Bad) {
-        m_cycle.AttemptTimedOut();
+        RetryNow();
         return;
       }
       CompleteWrite(reply);
@@ -430,7 +392,7 @@ void C505EthernetChannel::OnReply(std::span<const std::uint8_t> frame) {
     case Step::Packed: {
       const PackedReply reply = JudgePackedReply(text, exchange.batch.expected, exchange.sequence);
       if (reply.kind == CampReply::Kind::Bad) {
-        m_cycle.AttemptTimedOut();
+        RetryNow();
         return;
       }
       CompletePacked(reply);
@@ -439,18 +401,10 @@ void C505EthernetChannel::OnReply(std::span<const std::uint8_t> frame) {
   }
 }
 
-C505EthernetChannel::Exchange C505EthernetChannel::Finish() {
-  Exchange done = std::move(*m_exchange);
-  m_exchange.reset();
-  m_cycle.Finish();
-  return done;
-}
-
-void C505EthernetChannel::OnAttemptsSpent() {
-  m_exchange->link->CloseSoon();
-  const Exchange done = Finish();
+void C505EthernetChannel::OnSpent(Exchange done) {
+  LinkOf(done.device->GetDriverNum()).CloseSoon();
   if (done.record != nullptr) FailRead(*done.record, true);
-  for (const BatchEntry& entry : done.batch.entries) FailRead(*entry.record, true);
+  for (const CampBatchEntry& entry : done.batch.entries) FailRead(*entry.record, true);
 }
 
 void C505EthernetChannel::LogError(const CScanTag& record, std::uint16_t code, std::uint16_t extended) const {
@@ -476,14 +430,14 @@ void C505EthernetChannel::CompletePlainRead(const CampReply& reply) {
     FailRead(*done.record, false);
     return;
   }
-  const std::vector<std::uint8_t> data = BlockDataOf(reply.words, m_exchange->ti565Discretes);
-  if (m_exchange->step == Step::ReadFirst) {
+  const std::vector<std::uint8_t> data = BlockDataOf(reply.words, Current().ti565Discretes);
+  if (Current().step == Step::ReadFirst) {
     // The write goes out as the request's next step.
-    if (!SetWrite(*m_exchange, data)) {
+    if (!SetWrite(Current(), data)) {
       kit::FailRequest(Finish().record);
       return;
     }
-    Resend();
+    SendAgain();
     return;
   }
   CScanTag& record = *Finish().record;
@@ -522,21 +476,21 @@ void C505EthernetChannel::CompleteWrite(const CampReply& reply) {
 void C505EthernetChannel::CompletePacked(const PackedReply& reply) {
   const Exchange done = Finish();
   if (reply.kind == CampReply::Kind::Error) {
-    for (const BatchEntry& entry : done.batch.entries) {
+    for (const CampBatchEntry& entry : done.batch.entries) {
       LogError(*entry.record, reply.errorCode, reply.extendedCode);
       FailRead(*entry.record, false);
     }
     return;
   }
   std::span<const PackedSubReply> subReplies(reply.subReplies);
-  for (const BatchEntry& entry : done.batch.entries) {
+  for (const CampBatchEntry& entry : done.batch.entries) {
     const auto own = subReplies.first(std::min(entry.subRequests, subReplies.size()));
     subReplies = subReplies.subspan(own.size());
     if (!CompleteBatchEntry(entry, own)) FailRead(*entry.record, false);
   }
 }
 
-bool C505EthernetChannel::CompleteBatchEntry(const BatchEntry& entry, std::span<const PackedSubReply> subReplies) {
+bool C505EthernetChannel::CompleteBatchEntry(const CampBatchEntry& entry, std::span<const PackedSubReply> subReplies) {
   CScanTag& record = *entry.record;
   const Ti505EthernetTagFields& fields = EthernetFieldsOf(record);
   std::vector<std::uint16_t> words;

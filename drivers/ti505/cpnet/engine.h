@@ -14,90 +14,81 @@
 // - A bad reply (sequence, echo, count, checksum) uses an attempt; an error reply logs its
 //   message and fails the request; spent attempts fail it with the device error.
 //
-// Threads: every call runs under the driver's channel table: the tick's, and the link outcomes,
-// which the loop's thread hands over through `underTable`. The destructor waits for the loop and
-// must run outside the table's lock.
+// Threads: every call runs under the driver's channel table (kit::LinkChannel).
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
-#include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "drivers/kit/transport/event_loop.h"
-#include "drivers/kit/transport/request_cycle.h"
+#include "drivers/kit/channel/link_channel.h"
+#include "drivers/kit/channel/link_target.h"
 #include "drivers/protocols/ti505/camp_frames.h"
 #include "drivers/protocols/ti505/packed_task_codes.h"
 #include "drivers/ti505/cpnet/camp_link.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CDevice;
 class CScanTag;
 
 namespace nx::ti505 {
 
-class C505EthernetChannel final : private kit::RequestCycleClient<std::span<const std::uint8_t>>,
-                                  private kit::RequestResend {
+// A tag of a packed batch: its sub-requests, in order, and what a write leaves in its data.
+struct CampBatchEntry {
+  CScanTag* record = nullptr;
+  std::size_t subRequests = 0;
+  std::vector<std::uint8_t> written;
+};
+
+struct CampBatch {
+  std::vector<CampBatchEntry> entries;
+  std::vector<std::string> subRequests;
+  std::vector<PackedExpectation> expected;
+
+  void ReleaseRequests() const;
+};
+
+// One CAMP frame in flight: a plain read, the read a write needs first, a write, or a batch.
+struct CampExchange {
+  enum class Step : std::uint8_t { Read, ReadFirst, Write, Packed };
+
+  Step step = Step::Read;
+  CDevice* device = nullptr;
+  kit::LinkTarget target;
+  bool udp = true;
+  CScanTag* record = nullptr;  // a plain frame's
+  CampTarget camp;
+  std::uint16_t words = 0;
+  std::vector<std::uint8_t> written;  // a write's data bytes
+  bool ti565Discretes = false;        // a read's words are points
+  CampBatch batch;
+  std::uint32_t sequence = 0;
+
+  void ReleaseRequests() const;
+};
+
+class C505EthernetChannel final : public kit::LinkChannel<CampExchange, CampLink> {
  public:
-  using Operation = std::function<void(C505EthernetChannel&)>;
-  using UnderTable = std::function<void(const Operation&)>;
+  explicit C505EthernetChannel(kit::ChannelSlot slot);
+  ~C505EthernetChannel() override;
 
-  C505EthernetChannel(CChannelContext* context, CChannel* channel, UnderTable underTable);
-  ~C505EthernetChannel();
-  C505EthernetChannel(const C505EthernetChannel&) = delete;
-  C505EthernetChannel& operator=(const C505EthernetChannel&) = delete;
-  // Tells this channel object from a later one in the same slot.
-  std::uint64_t SlotSerial() const { return m_serial; }
-
-  void Tick(DWORD elapsedMs) { m_cycle.Tick(elapsedMs); }
-  void ReceiveByte(BYTE, DWORD) {}
-  void DecodeTagValue(CScanTag* record);
-  void AutoGenerateTagDatabase(CDevice*) {}
+  void DecodeTagValue(CScanTag* record) override;
 
  private:
-  enum class Step : std::uint8_t { Read, ReadFirst, Write, Packed };
-  // A tag of a packed batch: its sub-requests, in order, and what a write leaves in its data.
-  struct BatchEntry {
-    CScanTag* record = nullptr;
-    std::size_t subRequests = 0;
-    std::vector<std::uint8_t> written;
-  };
-  struct Batch {
-    std::vector<BatchEntry> entries;
-    std::vector<std::string> subRequests;
-    std::vector<PackedExpectation> expected;
-  };
-  struct Exchange {
-    Step step = Step::Read;
-    CDevice* device = nullptr;
-    CampLink* link = nullptr;
-    kit::LinkPeer peer;
-    bool udp = true;
-    DWORD timeoutMs = 0;
-    CScanTag* record = nullptr;  // a plain frame's
-    CampTarget target;
-    std::uint16_t words = 0;
-    std::vector<std::uint8_t> written;  // a write's data bytes
-    bool ti565Discretes = false;        // a read's words are points
-    Batch batch;
-    std::uint32_t sequence = 0;
-  };
+  using Step = CampExchange::Step;
+  using Exchange = CampExchange;
 
-  // The cycle's hooks.
-  void OnIdle() override;
-  void OnFinishedByReply() override { OnIdle(); }
-  void OnAttemptsSpent() override;
-  void OnReply(std::span<const std::uint8_t> frame) override;
-  void Resend() override;
+  // The channel's hooks.
+  void Serve(CScanTag& record) override;
+  bool StartOwnWork() override { return SendWaitingBatch(); }
+  void AfterRequests() override { SendWaitingBatch(); }
+  bool SendAttempt(Exchange& exchange, CampLink& link) override;
+  void JudgeReply(std::span<const std::uint8_t> frame) override;
+  void OnSpent(Exchange done) override;
 
-  void Serve(CScanTag& record);
   void ServeWrite(CScanTag& record);
   void ServeForceStart(CScanTag& record);
   // Adds the record's sub-requests to its device's batch; a batch that cannot take them goes out
@@ -107,7 +98,7 @@ class C505EthernetChannel final : private kit::RequestCycleClient<std::span<cons
   // A write of 2 or 4 bytes to a code with a packed segment joins the device's write batch.
   bool AddWriteToBatch(CScanTag& record, std::span<const std::uint8_t> current);
   bool SendWaitingBatch();
-  // Fills the exchange's device, link and peer; false when the device ID is no address.
+  // Fills the exchange's device and target; false when the device ID is no address.
   bool Prepare(Exchange& exchange, CDevice* device);
   void Start(Exchange exchange);
   void StartPlainRead(CScanTag& record, Step step, CampTarget target, std::uint16_t words);
@@ -120,28 +111,13 @@ class C505EthernetChannel final : private kit::RequestCycleClient<std::span<cons
   void CompletePlainRead(const CampReply& reply);
   void CompleteWrite(const CampReply& reply);
   void CompletePacked(const PackedReply& reply);
-  bool CompleteBatchEntry(const BatchEntry& entry, std::span<const PackedSubReply> subReplies);
-  // Ends the exchange in flight: the cycle is idle, the exchange returned.
-  Exchange Finish();
+  bool CompleteBatchEntry(const CampBatchEntry& entry, std::span<const PackedSubReply> subReplies);
   void LogError(const CScanTag& record, std::uint16_t code, std::uint16_t extended) const;
   std::uint32_t ForceStartOf(CDevice* device) const;
 
-  void OnLinkReply(std::span<const std::uint8_t> frame) { m_cycle.Reply(frame); }
-  void OnLinkFailure(kit::LinkFailure) { m_cycle.AttemptTimedOut(); }
-  CampLink& LinkOf(CDevice* device);
-
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
-  const UnderTable m_underTable;
-  const std::uint64_t m_serial;
-
-  kit::EventLoop m_loop;
-  std::map<CDevice*, std::unique_ptr<CampLink>> m_links;
   // Per device, its reads' batch and its writes' (true).
-  std::map<std::pair<CDevice*, bool>, Batch> m_batches;
+  std::map<std::pair<CDevice*, bool>, CampBatch> m_batches;
   std::map<CDevice*, std::uint32_t> m_forceStarts;
-  kit::RequestCycle<std::span<const std::uint8_t>> m_cycle;
-  std::optional<Exchange> m_exchange;
 };
 
 }  // namespace nx::ti505

@@ -19,7 +19,7 @@ namespace nx::kit {
 namespace {
 
 // What a reply asks of the client.
-enum Judgement : int { kGood, kBad, kBusy, kNextStep, kUsesAttempt };
+enum Judgement : int { kGood, kBad, kBusy, kNextStep, kUsesAttempt, kGoesOn };
 
 class Channel final : public RequestCycleClient<int>, public RequestResend {
  public:
@@ -53,6 +53,9 @@ class Channel final : public RequestCycleClient<int>, public RequestResend {
         break;
       case kUsesAttempt:
         cycle.AttemptTimedOut();
+        break;
+      case kGoesOn:
+        cycle.Continue();
         break;
     }
   }
@@ -194,6 +197,38 @@ TEST_F(RequestCycleTest, NextStepOfARequestAwaitsItsOwnReply) {
   EXPECT_NE(channel.log.back(), "next at once");
   EXPECT_TRUE(channel.cycle.Reply(kGood));
   EXPECT_EQ(channel.log.back(), "next at once");
+}
+
+TEST_F(RequestCycleTest, ReplyThatGoesOnRestartsTheTimeOutWithoutSpendingAnAttempt) {
+  Channel channel;
+  channel.requests = {2};
+  channel.cycle.Tick();
+  // Each part of a reply that comes in pieces arrives within the time-out of the one before:
+  // the request never times out, however long the whole takes, and nothing goes again.
+  for (int part = 0; part < 5; ++part) {
+    Run(channel, 90);
+    EXPECT_TRUE(channel.cycle.Reply(kGoesOn)) << part;
+  }
+  EXPECT_EQ(channel.sends, 1);
+  EXPECT_TRUE(channel.cycle.Reply(kGood));
+  EXPECT_TRUE(channel.cycle.Idle());
+  EXPECT_EQ(std::count(channel.log.begin(), channel.log.end(), "spent"), 0);
+
+  // A part that comes no more: the attempt times out 100 ms after the last one, and the request
+  // has both its attempts still.
+  channel.requests = {2};
+  channel.cycle.Tick();
+  Run(channel, 50);
+  channel.cycle.Reply(kGoesOn);
+  Run(channel, 90);
+  EXPECT_EQ(channel.sends, 2);  // not yet timed out: 90 ms since the part
+  Run(channel, 10);
+  EXPECT_EQ(channel.sends, 3);
+  Run(channel, 100);
+  EXPECT_EQ(channel.log.back(), "spent");
+  // Nothing in flight: going on does nothing.
+  channel.cycle.Continue();
+  EXPECT_TRUE(channel.cycle.Idle());
 }
 
 TEST_F(RequestCycleTest, TransportTimeOutRetriesAtOnceWithoutTicks) {
