@@ -7,20 +7,17 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <span>
 #include <vector>
 
-#include "drivers/kit/transport/channel_link_owner.h"
+#include "drivers/kit/channel/device_link.h"
 #include "drivers/kit/transport/framing.h"
-#include "drivers/kit/transport/protocol_link.h"
-
-class CChannel;
+#include "drivers/ti505/cpnet/strings.h"
 
 namespace nx::ti505 {
 
 inline constexpr std::size_t kMaxCampFrame = 2048;
+inline constexpr std::uint8_t kCampEnd[] = {']'};
 
 // What answers a CAMP request: its sequence digit and, when the module reports success to a
 // plain read or write, the same two address words.
@@ -33,29 +30,21 @@ class CampMatcher final : public kit::Matcher {
   std::vector<std::uint8_t> m_request;
 };
 
-class CampLink final {
- public:
-  CampLink(kit::EventLoop& loop, CChannel* channel, kit::LinkHandlers handlers);
-  ~CampLink();
-  CampLink(const CampLink&) = delete;
-  CampLink& operator=(const CampLink&) = delete;
+// A device's CAMP link: its framer, matcher and the running count of requests sent.
+struct CampParts {
+  static constexpr kit::BindFailedMessage kBindFailed{.id = strings::kBindFailed};
+  // A changed connect time-out closes the connection.
+  static constexpr bool kClosesOnNewTimeOut = true;
+  static kit::LinkRules Rules(bool udp);
 
-  // The client of the protocol with the connect time-out; the other one is closed, and so is
-  // the connection when the time-out changed.
-  kit::Link& For(bool udp, DWORD connectTimeoutMs);
-  // The running count of requests sent, the next one counted.
-  std::uint32_t NextSequence() { return m_sent++; }
-  void CloseSoon();
-  // Waits for the loop: never under a lock the handlers take.
-  void Close();
+  kit::TerminatorFramer framer{kCampEnd, kMaxCampFrame};
+  CampMatcher matcher;
+  std::uint32_t sent = 0;
 
- private:
-  kit::ChannelLinkOwner m_owner;
-  const kit::TerminatorFramer m_framer;
-  CampMatcher m_matcher;
-  kit::ProtocolLink m_link;
-  DWORD m_connectTimeoutMs = 0;
-  std::uint32_t m_sent = 0;
+  // The count of requests sent, the next one counted.
+  std::uint32_t NextSequence() { return sent++; }
 };
+
+using CampLink = kit::DeviceLink<CampParts>;
 
 }  // namespace nx::ti505

@@ -357,7 +357,7 @@ std::string C505EthernetChannel::FrameOf(const Exchange& exchange) const {
 }
 
 bool C505EthernetChannel::SendAttempt(Exchange& exchange, CampLink& link) {
-  exchange.sequence = link.NextSequence();
+  exchange.sequence = link.Parts().NextSequence();
   const std::string frame = FrameOf(exchange);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.data());
   return link.For(exchange.udp, exchange.target.connectTimeoutMs)
