@@ -99,7 +99,7 @@ endfunction()
 # The kit's libraries call into the driver framework, which a driver module links whole and so
 # never through them: programs that link a driver's code without the module (its tests) list
 # them before the framework.
-set(NX_KIT_LIBS nx_kit_transport nx_kit_text nx_kit_blocks nx_kit_values nx_kit_jobs)
+set(NX_KIT_LIBS nx_kit_channel nx_kit_transport nx_kit_cycle nx_kit_text nx_kit_blocks nx_kit_values nx_kit_jobs)
 
 # nx_driver_core(<target> SOURCES ... [LIBS ...])
 # A driver's core: a static library of driver code, hidden, that the module and the unit and
