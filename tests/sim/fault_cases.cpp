@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <thread>
 
 #include "platform/win/clock.h"
@@ -76,6 +77,40 @@ bool WaitOnTick(const std::function<bool()>& done, std::chrono::milliseconds lim
     std::this_thread::sleep_for(1ms);
   }
   return true;
+}
+
+std::vector<FaultCase> SocketFaultCases(bool tcp, std::vector<FaultCase> own, const std::vector<Fault>& atRandom) {
+  const Fault cut{.kind = FaultKind::HangUp, .at = tcp ? kMiddle : -3};
+  std::vector<FaultCase> cases{
+      {"silent", {{.kind = FaultKind::Silent}}, 3},
+      {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
+      {"late past the time-out", {{.kind = FaultKind::Late, .ms = 700}}},
+      {"split", {{.kind = FaultKind::Split, .at = 4, .ms = 50}}},
+      {"byte by byte", {{.kind = FaultKind::ByteByByte, .ms = 5}}},
+      {"noise before", {{.kind = FaultKind::NoiseBefore}}},
+      {"noise after", {{.kind = FaultKind::NoiseAfter}}},
+      {"wrong sequence", {{.kind = FaultKind::WrongSequence}}},
+      {"wrong sequence first", {{.kind = FaultKind::WrongSequence, .thenOwn = true}}},
+      {"stale answer first", {{.kind = FaultKind::StaleReply}}},
+      {"answer twice", {{.kind = FaultKind::RepeatedReply}}},
+      {tcp ? "hung up mid-frame" : "cut short", {cut}},
+  };
+  if (tcp) {
+    cases.push_back({"hung up, then refused", {cut}, 1, ConnectFault::Refuse});
+    cases.push_back({"hung up, then never accepted", {cut}, 1, ConnectFault::NeverAccept});
+  }
+  cases.insert(cases.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+  std::vector<Fault> random{{.kind = FaultKind::Silent},
+                            {.kind = FaultKind::Late, .ms = 400},
+                            {.kind = FaultKind::ByteByByte, .ms = 2},
+                            {.kind = FaultKind::NoiseBefore},
+                            {.kind = FaultKind::WrongSequence},
+                            {.kind = FaultKind::StaleReply},
+                            {.kind = FaultKind::RepeatedReply},
+                            cut};
+  random.insert(random.end(), atRandom.begin(), atRandom.end());
+  cases.push_back({"any of them at random", std::move(random), 20, ConnectFault::None, true});
+  return cases;
 }
 
 void RunFaultCases(const FaultRun& run, const std::vector<FaultCase>& cases) {

@@ -51,4 +51,12 @@ struct FaultRun {
 // Goes through `cases` in order, with gtest failures naming the case and the recorder's dump.
 void RunFaultCases(const FaultRun& run, const std::vector<FaultCase>& cases);
 
+// The cases of a device on a socket whatever its protocol, for a driver that waits 300 ms for
+// an answer: silence, answers late (within the time-out and past it), in two pieces and byte by
+// byte, with noise before and after, with another sequence number (alone and first), the answer
+// before first, the answer twice, and cut short: hung up mid-frame on TCP (then refused, then
+// never accepted), a datagram short of its last octets on UDP. Then `own`, the protocol's
+// garbles and faults of its own, and last every fault of `atRandom` and the common ones at random.
+std::vector<FaultCase> SocketFaultCases(bool tcp, std::vector<FaultCase> own, const std::vector<Fault>& atRandom);
+
 }  // namespace nx::sim

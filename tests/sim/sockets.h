@@ -1,8 +1,9 @@
 // Simulators on loopback sockets: a TCP server and a UDP server that serve on a thread of
-// their own until destroyed, a TCP address whose connects are never answered, and the
-// addresses tests use. A TCP server cuts the byte stream into requests with its codec; a UDP
-// server takes each datagram as one request (one sent to a broadcast address or a multicast
-// group it joined too) and sends each piece of an answer as a datagram to its sender.
+// their own until destroyed (or either one, as chosen), a TCP address whose connects are never
+// answered, and the addresses tests use. A TCP server cuts the byte stream into requests with
+// its codec; a UDP server takes each datagram as one request (one sent to a broadcast address
+// or a multicast group it joined too) and sends each piece of an answer as a datagram to its
+// sender.
 //
 // Every test may take a loopback address of its own (TestLoopbackAddress: 127.x.y.z from the
 // test's name), so that simulators on fixed ports run in parallel test processes.
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -116,6 +118,19 @@ class UdpServer {
   net::Socket m_socket;
   net::WakeEvent m_stop;
   std::thread m_thread;
+};
+
+// The simulator on TCP or on UDP, as a test's parameter chooses.
+class SocketServer {
+ public:
+  SocketServer(Simulator& simulator, bool tcp, std::uint32_t address = net::kLoopbackAddress, std::uint16_t port = 0)
+      : m_tcp(tcp ? std::make_unique<TcpServer>(simulator, address, port) : nullptr),
+        m_udp(tcp ? nullptr : std::make_unique<UdpServer>(simulator, address, port)) {}
+  std::uint16_t Port() const { return m_tcp ? m_tcp->Port() : m_udp->Port(); }
+
+ private:
+  std::unique_ptr<TcpServer> m_tcp;
+  std::unique_ptr<UdpServer> m_udp;
 };
 
 // A TCP address whose connection attempts never complete: a listener with a full queue.

@@ -4,8 +4,10 @@
 #include <map>
 #include <mutex>
 
+#include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/ab_pccc/upsnet/addresses.h"
+#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/sync/ordered_mutex.h"
@@ -15,6 +17,8 @@ namespace {
 
 // The bytes a row's value takes in its column's block.
 constexpr int kRowBytes = 4;
+// An identifier's number is 32 bits wide.
+constexpr unsigned kOidNumberBits = 32;
 
 struct OidNames {
   // A leaf: taken under the scan tag table (tags are placed and released there).
@@ -54,17 +58,15 @@ void PlaceTag(CScanTag& record, const UpsAddress& address) {
                             .trapValue = address.trapValue};
   SetTagFields(record, fields);
   record.bitMask = 0xFFFF;
+  if (address.index == 0) return kit::SetOwnRead(record, kRowBytes);
+  // The rows of one column of one device share a block; another device's rows have their own.
+  const int device = record.device != nullptr ? record.device->GetDriverNum() : 0;
+  const kit::WideBlockKey key = kit::DeviceBlockKey(device, fields.oid, kOidNumberBits);
+  record.blockKey1 = key.key1;
+  record.blockKey2 = key.key2;
   record.dataSize = kRowBytes;
-  record.blockKey2 = 0;
-  if (address.index != 0) {
-    record.blockKey1 = fields.oid;
-    record.offset = (address.index - 1) * kRowBytes;
-    record.flags.blockable = true;
-  } else {
-    record.blockKey1 = 0;
-    record.offset = 0;
-    record.flags.blockable = false;
-  }
+  record.offset = (address.index - 1) * kRowBytes;
+  record.flags.blockable = true;
 }
 
 std::vector<std::uint32_t> ArcsOf(const CScanTag& record) { return OidNamed(TagFields<UpsTagFields>(record).oid).arcs; }

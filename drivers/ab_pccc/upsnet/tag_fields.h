@@ -1,6 +1,6 @@
 // The UPS driver's fields of a scan tag, and the identifiers they name: each distinct object
-// identifier of the driver's tags is kept once, driver-wide, and a tag holds its number (also
-// the key of the framework's block of a table column).
+// identifier of the driver's tags is kept once, driver-wide, and a tag holds its number (with
+// its device, also the key of the framework's block of a table column).
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,7 @@ struct NamedOid {
 NamedOid OidNamed(std::uint32_t number);
 
 // Fills the record's fields and its block placement from its parsed address: a table column's
-// rows share the block of the column, scalars are read on their own.
+// rows of one device share the block of the column, scalars are read on their own.
 void PlaceTag(CScanTag& record, const UpsAddress& address);
 
 // The tag's full identifier: its own for a scalar, the column's for a row of a table (whose

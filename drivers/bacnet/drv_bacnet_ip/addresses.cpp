@@ -277,7 +277,8 @@ AddressResult CheckAddress(std::u16string& text, std::int32_t& dataType, std::in
 TagAddress MakeTagAddress(const ParsedAddress& address, CovMode covMode) {
   TagAddress tag{address};
   tag.servedByCov = covMode != CovMode::None && (address.covModifier || address.covProperty);
-  tag.blockMember = address.hasSubField && !tag.servedByCov;
+  tag.partOfProperty = address.hasSubField;
+  tag.blockMember = tag.partOfProperty && !tag.servedByCov;
   return tag;
 }
 

@@ -61,6 +61,9 @@ AddressResult CheckAddress(std::u16string& text, std::int32_t& dataType, std::in
 struct TagAddress {
   ParsedAddress address;
   bool servedByCov = false;  // the device uses COV and the tag asks for it or its property is a COV property
+  // A part of a property (a bit, an identifier's half, a priority-array slot): its write sends
+  // the property's last value with the part changed.
+  bool partOfProperty = false;
   bool blockMember = false;  // a part of a property read once for every tag of that property
 };
 TagAddress MakeTagAddress(const ParsedAddress& address, CovMode covMode);

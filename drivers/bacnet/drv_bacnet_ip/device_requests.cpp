@@ -386,7 +386,17 @@ bool DeviceRequests::AcceptNotification(const CovNotification& notification) {
 
 void DeviceRequests::OnNotification(const CovNotification& notification) {
   if (notification.processId != m_processId) return;
-  for (const PropertyValue& value : notification.values) m_covValues.StoreValue(notification.monitoredObject, value);
+  const ObjectId& object = notification.monitoredObject;
+  MemMap* shared = DeviceValues(&m_device);
+  for (const PropertyValue& value : notification.values) {
+    m_covValues.StoreValue(object, value);
+    // The property's last value, which a write of a part of it sends with the part changed.
+    if (shared != nullptr && value.value && value.property >= 0 && value.index == kNoIndex) {
+      shared->Update(PropertyKey(static_cast<std::int32_t>(object.type), static_cast<std::int32_t>(object.instance),
+                                 value.property),
+                     *value.value);
+    }
+  }
 }
 
 bool DeviceRequests::OnResult(TransactionPhase phase, ConfirmedRequest& request) {

@@ -4,7 +4,8 @@
 // answers become the tags' values, their failures and BACnet error messages (each logged once
 // until the tag succeeds again), and every tag taken is completed once. Tags served by COV are
 // answered from the values the device's notifications for this client's subscriptions
-// reported; the subscriptions are cancelled when the client goes, if the device asks for it.
+// reported, which also become the device's shared property values that a part's write sends;
+// the subscriptions are cancelled when the client goes, if the device asks for it.
 // Everything here runs on
 // the engine thread; completions happen under the driver's channel table, where the engine
 // steps the client.

@@ -281,7 +281,7 @@ void CBacnetEngine::Dispatch() {
 bool CBacnetEngine::Take(CScanTag& record, int& answered) {
   const BacnetTagFields& fields = TagFields<BacnetTagFields>(record);
   const bool write = record.flags.writeRequest;
-  if (!write && fields.partOfProperty && !record.flags.blockRecord) {
+  if (!write && fields.blockMember && !record.flags.blockRecord) {
     // A part of a property handed alone: from its property's shared value, without traffic.
     if (MemMapRead(record)) {
       FwTagUpdate(&record, true, nullptr, nullptr);

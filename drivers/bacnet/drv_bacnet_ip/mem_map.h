@@ -17,8 +17,9 @@
 namespace nx::bacnet {
 
 // The property of an object of the device: ((type & 0x3FF) << 44) | ((instance & 0x3FFFFF) << 22)
-// | (property & 0x3FFFFF).
+// | (property & 0x3FFFFF), kPropertyKeyBits wide.
 std::uint64_t PropertyKey(std::int32_t objectType, std::int32_t instance, std::int32_t property);
+inline constexpr unsigned kPropertyKeyBits = 54;
 
 // The part of the property one tag addresses.
 struct PropertyPart {

@@ -5,6 +5,7 @@
 #include "common/contract/tag.h"
 #include "drivers/bacnet/drv_bacnet_ip/device_prop.h"
 #include "drivers/bacnet/drv_bacnet_ip/value_conversion.h"
+#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/vallib_3/tag_address_log.h"
 #include "drivers/vallib_3/tag_fields.h"
 
@@ -34,7 +35,8 @@ BacnetTagFields FieldsOf(const TagAddress& tag) {
           .servedByCov = tag.servedByCov,
           .covProperty = a.covProperty,
           .prioritySlot = a.priorityArraySlot,
-          .partOfProperty = tag.blockMember};
+          .partOfProperty = tag.partOfProperty,
+          .blockMember = tag.blockMember};
 }
 
 }  // namespace
@@ -63,12 +65,15 @@ bool ParseTagAddress(CScanTag& record) {
     return false;
   }
   SetTagFields(record, fields);
-  record.flags.blockable = fields.partOfProperty;
-  if (fields.partOfProperty) {
-    // Every part of one property of the device shares one block and one read.
+  record.flags.blockable = fields.blockMember;
+  if (fields.blockMember) {
+    // Every part of one property of the device shares one block and one read; the same
+    // property of another device has a block of its own.
+    const int device = record.device != nullptr ? record.device->GetDriverNum() : 0;
+    const kit::WideBlockKey key = kit::DeviceBlockKey(device, fields.Key(), kPropertyKeyBits);
     record.dataSize = 1;
-    record.blockKey1 = static_cast<DWORD>(fields.Key());
-    record.blockKey2 = static_cast<DWORD>(fields.Key() >> 32);
+    record.blockKey1 = key.key1;
+    record.blockKey2 = key.key2;
   }
   return true;
 }

@@ -28,7 +28,8 @@ struct BacnetTagFields {
   bool servedByCov = false;
   bool covProperty = false;  // a subscription covers the whole object
   bool prioritySlot = false;
-  bool partOfProperty = false;  // a block member over the device's shared property values
+  bool partOfProperty = false;  // over the device's shared property values
+  bool blockMember = false;     // a part read in its property's block (not served by COV)
   // The last request failed; an error of a failure episode is logged once.
   bool lastFailed = false;
   bool mayLog = true;
@@ -42,9 +43,9 @@ struct BacnetTagFields {
 // The device's shared property values; null for a device without BACnet settings.
 MemMap* DeviceValues(CDevice* device);
 
-// Fills the record's fields from its tag's address; a part of a property not served by COV
-// joins its property's block and the device's shared values. False for an address that is not
-// valid (logged with the device's name), leaving nothing behind.
+// Fills the record's fields from its tag's address; a part of a property joins the device's
+// shared values and, unless COV serves it, its property's block. False for an address that is
+// not valid (logged with the device's name), leaving nothing behind.
 bool ParseTagAddress(CScanTag& record);
 // Lets go of the record's shared value.
 void ReleaseTagAddress(CScanTag& record);

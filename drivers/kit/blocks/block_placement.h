@@ -24,6 +24,19 @@ constexpr DWORD BlockKey(int deviceNumber, std::uint32_t area, std::uint32_t blo
   return (static_cast<DWORD>(deviceNumber) * areasPerDevice + area) << 16 | blockStart;
 }
 
+// Both key words of a block named by a number of the driver's own that is wider than an area
+// and a start (an identifier's number, an object's property): the number's low 32 bits in the
+// first word, the device above the number's other bits in the second. `numberBits` (32 to 56)
+// is the number's width, which leaves the device 64 - `numberBits` bits.
+struct WideBlockKey {
+  DWORD key1 = 0;
+  DWORD key2 = 0;
+};
+constexpr WideBlockKey DeviceBlockKey(int deviceNumber, std::uint64_t number, unsigned numberBits) {
+  return {static_cast<DWORD>(number),
+          static_cast<DWORD>(static_cast<std::uint64_t>(deviceNumber) << (numberBits - 32) | number >> 32)};
+}
+
 // Whether `size` bytes (or bits) at `offset` stay inside a block of `blockUnits`.
 constexpr bool FitsInBlock(int offset, int size, std::uint32_t blockUnits) {
   return offset >= 0 && size >= 0 && static_cast<std::uint32_t>(offset + size) <= blockUnits;

@@ -50,6 +50,10 @@ SnmpRequestSeen ReadSnmpRequest(std::span<const std::uint8_t> request) {
 }
 
 std::size_t SnmpAgentCodec::RequestLength(std::span<const std::uint8_t> input) const {
+  return SnmpMessageLength(input);
+}
+
+std::size_t SnmpMessageLength(std::span<const std::uint8_t> input) {
   bytes::ByteReader in(input);
   std::uint8_t tag = 0;
   std::size_t length = 0;

@@ -32,6 +32,10 @@ class SnmpAgentCodec final : public Codec {
   Bytes Response(const Bytes& version, const Bytes& community, std::uint32_t requestId) const;
 };
 
+// The length of the SNMP message at the head of `input` (its outer SEQUENCE), once it has all
+// arrived; 0 while more is needed.
+std::size_t SnmpMessageLength(std::span<const std::uint8_t> input);
+
 // The version, community and request ID of an SNMP request, read with the discovery's codec.
 struct SnmpRequestSeen {
   bool decoded = false;

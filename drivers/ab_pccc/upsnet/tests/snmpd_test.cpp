@@ -1,7 +1,8 @@
 // The driver against net-snmp's agent, through a relay that records each request (UDP) and
 // directly (TCP): scalars in GetRequests of the device's item limit, a v1 noSuchName that
-// deactivates its tag and re-asks the others, a table column walked to its highest row, a write
-// that learns the object's syntax first, and an agent that stopped answering.
+// deactivates its tag and re-asks the others, a table column walked to its highest row (by each
+// of two devices that share it), a write that learns the object's syntax first, and an agent
+// that stopped answering.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,10 +20,12 @@ namespace {
 using namespace std::chrono_literals;
 using nx::snmp_peers::RelayedRequest;
 
-constexpr std::uint32_t kAgentAddress = 0x7F000001 + 90;  // 127.0.0.91
-constexpr std::uint32_t kRelayAddress = 0x7F000001 + 91;  // 127.0.0.92
+constexpr std::uint32_t kAgentAddress = 0x7F000001 + 90;        // 127.0.0.91
+constexpr std::uint32_t kRelayAddress = 0x7F000001 + 91;        // 127.0.0.92
+constexpr std::uint32_t kSecondRelayAddress = 0x7F000001 + 92;  // 127.0.0.93
 const std::u16string kAgentId = u"127.0.0.91";
 const std::u16string kRelayId = u"127.0.0.92";
+const std::u16string kSecondRelayId = u"127.0.0.93";
 constexpr RelayedRequest kGet1{0xA0, 1};
 constexpr RelayedRequest kGetNext{0xA1, 1};
 
@@ -106,6 +109,26 @@ TEST_F(UpsSnmpdTest, AColumnWithRowsOneTwoAndFourWalksFourSteps) {
         nx::text::Utf16ToUtf8(Last(*rows[static_cast<std::size_t>(i)]).text),
         SnmpTool("snmpget -v2c -c public -Oqv " + Agent() + " 1.3.6.1.2.1.1.9.1.3." + std::to_string(indexes[i])));
   }
+}
+
+// Two UPSes whose tags read the same column: each device walks it for its own rows, through a
+// relay of its own.
+TEST_F(UpsSnmpdTest, TwoDevicesOfOneChannelEachWalkTheColumnTheyShare) {
+  nx::snmp_peers::SnmpRelay secondRelay(kSecondRelayAddress, kAgentAddress, agent_->Port());
+  ASSERT_NE(secondRelay.Port(), 0);
+  FakeDevice* first = RelayedDevice(u"Device1");
+  FakeDevice* second = AddDevice(u"Device2", kSecondRelayId, Settings(secondRelay.Port()));
+  FakeTag& firstRow = Scan(*first, u"1.3.6.1.2.1.2.2.1.2:1", DATATYPE_STRING, 60000, false);
+  FakeTag& secondRow = Scan(*second, u"1.3.6.1.2.1.2.2.1.2:1", DATATYPE_STRING, 60000, false);
+  host_->StartScan(firstRow);
+  host_->StartScan(secondRow);
+  ASSERT_TRUE(GotGood(firstRow)) << LogText();
+  ASSERT_TRUE(GotGood(secondRow)) << LogText() << ::testing::PrintToString(secondRelay.Requests());
+  EXPECT_EQ(Requests(), (std::vector<RelayedRequest>{kGetNext}));
+  EXPECT_EQ(secondRelay.Requests(), (std::vector<RelayedRequest>{kGetNext}));
+  const std::string ifDescr = SnmpTool("snmpget -v2c -c public -Oqv " + Agent() + " 1.3.6.1.2.1.2.2.1.2.1");
+  EXPECT_EQ(nx::text::Utf16ToUtf8(Last(firstRow).text), ifDescr);
+  EXPECT_EQ(nx::text::Utf16ToUtf8(Last(secondRow).text), ifDescr);
 }
 
 TEST_F(UpsSnmpdTest, AWriteLearnsTheSyntaxThenSetsAndTheAgentHasIt) {

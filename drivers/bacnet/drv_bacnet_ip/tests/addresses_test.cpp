@@ -144,13 +144,14 @@ TEST(BacnetAddresses, CovByModeAndSharedReads) {
   EXPECT_FALSE(TagOf(u"AnalogInput.1.Description COV", CovMode::None).servedByCov);
 
   // Parts of one property of one device share one entry and one read; a part served by COV
-  // is read on its own.
+  // is read on its own, and written into the property's value as every part is.
   const TagAddress inAlarm = TagOf(u"AnalogInput.1.StatusFlags.InAlarm", CovMode::None);
   const TagAddress fault = TagOf(u"AnalogInput.1.StatusFlags.Fault", CovMode::None);
   const TagAddress faultCov = TagOf(u"AnalogInput.1.StatusFlags.Fault COV", CovMode::Unconfirmed);
   EXPECT_TRUE(inAlarm.blockMember);
   EXPECT_TRUE(fault.blockMember);
   EXPECT_FALSE(faultCov.blockMember);
+  EXPECT_TRUE(faultCov.partOfProperty);
   EXPECT_EQ(fault.address.element, 1);
   EXPECT_EQ(fault.address.bitCount, 4);
   const auto key = [](const TagAddress& t) {
@@ -168,6 +169,7 @@ TEST(BacnetAddresses, CovByModeAndSharedReads) {
   EXPECT_EQ(slot.address.element, 8);
   EXPECT_EQ(slot.address.bitCount, 16);
   EXPECT_FALSE(TagOf(u"AnalogOutput.1.PresentValue", CovMode::None).blockMember);
+  EXPECT_FALSE(TagOf(u"AnalogOutput.1.PresentValue", CovMode::Unconfirmed).partOfProperty);
 }
 
 TEST(BacnetAddresses, NameTables) {

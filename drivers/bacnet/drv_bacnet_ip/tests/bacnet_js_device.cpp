@@ -2,11 +2,13 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace nx::bacnet {
@@ -28,12 +30,19 @@ bool BacnetJsDevice::Installed() {
 }
 
 BacnetJsDevice::BacnetJsDevice(std::uint32_t address, std::uint16_t port, std::uint32_t instance, int burst)
-    : m_address(Dotted(address)), m_port(port), m_instance(instance) {
+    : m_address(Dotted(address)),
+      m_port(port),
+      m_instance(instance),
+      m_writesFile((std::filesystem::temp_directory_path() / ("nx-bacnet-js-writes-" + std::to_string(::getpid()) +
+                                                              "-" + m_address + "-" + std::to_string(port)))
+                       .string()) {
   if (!Installed()) return;
+  std::error_code ignored;
+  std::filesystem::remove(m_writesFile, ignored);
   const std::string portText = std::to_string(port), instanceText = std::to_string(instance),
                     burstText = std::to_string(burst);
-  const char* const argv[] = {NX_NODE_PROGRAM,   kScript, m_address.c_str(), portText.c_str(), instanceText.c_str(),
-                              burstText.c_str(), nullptr};
+  const char* const argv[] = {NX_NODE_PROGRAM,      kScript,           m_address.c_str(),    portText.c_str(),
+                              instanceText.c_str(), burstText.c_str(), m_writesFile.c_str(), nullptr};
   const char* const envp[] = {"PATH=/usr/local/bin:/usr/bin:/bin", nullptr};
   if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), const_cast<char**>(envp)) != 0) {
     m_pid = -1;
@@ -45,9 +54,21 @@ BacnetJsDevice::BacnetJsDevice(std::uint32_t address, std::uint16_t port, std::u
 }
 
 BacnetJsDevice::~BacnetJsDevice() {
-  if (m_pid <= 0) return;
-  kill(m_pid, SIGTERM);
-  waitpid(m_pid, nullptr, 0);
+  if (m_pid > 0) {
+    kill(m_pid, SIGTERM);
+    waitpid(m_pid, nullptr, 0);
+  }
+  std::error_code ignored;
+  std::filesystem::remove(m_writesFile, ignored);
+}
+
+std::vector<std::string> BacnetJsDevice::WritesReceived() const {
+  std::vector<std::string> writes;
+  std::ifstream in(m_writesFile);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) writes.push_back(line);
+  }
+  return writes;
 }
 
 int BacnetJsDevice::RunClient(const char* mode, int count, double& first, double& second) const {

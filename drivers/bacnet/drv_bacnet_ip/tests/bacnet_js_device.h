@@ -1,11 +1,13 @@
 // The @bacnet-js/client device of tests/bacnet_js_device (installed by scripts/setup-deps) as a
-// child process for the life of the object, on its own address and port.
+// child process for the life of the object, on its own address and port; the WriteProperty
+// requests it received can be read back as they came.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace nx::bacnet {
 
@@ -20,6 +22,8 @@ class BacnetJsDevice {
   // Node.js and the package are installed (tests without them are skipped).
   static bool Installed();
   bool Running() const { return m_pid > 0; }
+  // The APDUs of the WriteProperty requests received so far, oldest first, in lower-case hex.
+  std::vector<std::string> WritesReceived() const;
   // The library's own client reading one present value `count` times: round trips a second,
   // 0 when it failed.
   double ClientRoundTripsPerSecond(int count) const;
@@ -38,6 +42,7 @@ class BacnetJsDevice {
   std::string m_address;
   std::uint16_t m_port;
   std::uint32_t m_instance;
+  std::string m_writesFile;
   // Runs the script's library client `mode` and reads what it prints into the two numbers.
   int RunClient(const char* mode, int count, double& first, double& second) const;
   pid_t m_pid = -1;

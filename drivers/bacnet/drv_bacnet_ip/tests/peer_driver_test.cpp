@@ -1,7 +1,8 @@
 // The shipped module against a BACnet device of another stack: @bacnet-js/client on 127.0.0.2
 // at the channel's port (it does not answer 127.0.0.1:47808, so the channel takes another
 // loopback address): the capability reads at a fixed address, reads by ReadProperty and
-// ReadPropertyMultiple, a write read back, COV, and the tags generated from the device's objects.
+// ReadPropertyMultiple, a write read back, COV, parts of a property on two devices of the
+// channel (read, and written under COV), and the tags generated from the device's objects.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -32,7 +33,8 @@ using nx::driver_test::FakeDevice;
 using nx::driver_test::FakeTag;
 using nx::driver_test::TagReport;
 
-constexpr std::uint32_t kDeviceIp = 0x7F000002;  // 127.0.0.2
+constexpr std::uint32_t kDeviceIp = 0x7F000002;        // 127.0.0.2
+constexpr std::uint32_t kSecondDeviceIp = 0x7F000003;  // 127.0.0.3
 
 std::u16string Wide(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -46,22 +48,30 @@ class BacnetJsPeer : public ::testing::Test {
     channel = &host.AddChannel(u"Channel1");
     channel->SetNetworkAdapter(u"loopback", nodeIp);
     static_cast<CBacnetChannelProp*>(channel->CustomProp())->Set({.udpPort = port});
-    device = &channel->AddDevice(u"Device1", u"BACnet", 0);
-    device->SetStringId(u"1.5");
-    device->requestTimeoutMs = 1000;
+    device = &AddDevice(u"Device1", 5, kDeviceIp, nx::bacnet::CovMode::None);
+    host.StartChannel(*channel);
+  }
+  FakeDevice& AddDevice(const WCHAR* name, std::uint32_t instance, std::uint32_t address, nx::bacnet::CovMode cov) {
+    int number = 0;
+    while (channel->GetDevice(number) != nullptr) ++number;
+    FakeDevice& added = channel->AddDevice(name, u"BACnet", 0);
+    added.driverNum = number;  // as the server numbers the devices of a channel
+    added.SetStringId((u"1." + Wide(std::to_string(instance))).c_str());
+    added.requestTimeoutMs = 1000;
     BacnetDeviceSettings settings;
     settings.discover = false;
-    settings.deviceAddress = kDeviceIp;
-    settings.covMode = nx::bacnet::CovMode::None;
-    static_cast<CBacnetDeviceProp*>(device->CustomProp())->Set(settings);
-    host.StartChannel(*channel);
+    settings.deviceAddress = address;
+    settings.covMode = cov;
+    static_cast<CBacnetDeviceProp*>(added.CustomProp())->Set(settings);
+    return added;
   }
   void TearDown() override {
     ticker.reset();
     if (channel != nullptr) host.StopChannel(*channel);
   }
-  FakeTag& Scanned(const std::u16string& address) {
-    FakeTag& tag = device->AddTag(address.c_str(), address.c_str(), DATATYPE_FLOAT, 60000);
+  FakeTag& Scanned(const std::u16string& address) { return Scanned(*device, address, DATATYPE_FLOAT, 60000); }
+  FakeTag& Scanned(FakeDevice& on, const std::u16string& address, DATATYPE type, DWORD rateMs) {
+    FakeTag& tag = on.AddTag(address.c_str(), address.c_str(), type, rateMs);
     EXPECT_TRUE(host.AddTag(tag));
     host.StartScan(tag);
     return tag;
@@ -143,6 +153,72 @@ TEST_F(BacnetJsPeer, ACovTagReadsTheDevicesNotificationsConfirmedOrNot) {
     }),
               0U);
     host.StopScan(tag);
+  }
+}
+
+// Device 5's analog values are in alarm, device 6's are not: each device's parts of one property
+// read that device's value.
+TEST_F(BacnetJsPeer, PartsOfOnePropertyOnTwoDevicesReadEachDevicesOwnValue) {
+  BacnetJsDevice secondPeer(kSecondDeviceIp, port, 6);
+  ASSERT_TRUE(secondPeer.Running());
+  FakeDevice& second = AddDevice(u"Device2", 6, kSecondDeviceIp, nx::bacnet::CovMode::None);
+  const struct {
+    FakeDevice* on;
+    const char16_t* address;
+    bool set;
+  } kCases[] = {{device, u"AnalogValue.1.StatusFlags.InAlarm", true},
+                {device, u"AnalogValue.1.StatusFlags.Fault", false},
+                {&second, u"AnalogValue.1.StatusFlags.InAlarm", false},
+                {&second, u"AnalogValue.1.StatusFlags.Fault", false}};
+  std::vector<FakeTag*> tags;
+  for (const auto& c : kCases) tags.push_back(&Scanned(*c.on, c.address, DATATYPE_BOOLEAN, 100));
+  Start();
+  for (std::size_t i = 0; i < tags.size(); ++i) {
+    const bool set = kCases[i].set;
+    EXPECT_TRUE(tags[i]->reports.WaitFor([set](const TagReport& r) { return r.good && (r.number != 0) == set; }, 10s))
+        << i;
+  }
+  // Every later read of the second device's parts is good too.
+  for (FakeTag* tag : {tags[2], tags[3]}) {
+    const std::size_t from = tag->reports.Count();
+    ASSERT_TRUE(tag->reports.WaitForCount(from + 3, 10s));
+    const auto reports = tag->reports.Events();
+    for (std::size_t i = from; i < from + 3; ++i) EXPECT_TRUE(reports[i].good) << i;
+  }
+}
+
+// With COV (the default), a part written sends its property's last value, as the device
+// notified it, with that part changed: in alarm and at fault on device 5, at fault alone on
+// device 6; each device's notification then reads back.
+TEST_F(BacnetJsPeer, APartWrittenUnderCovSendsItsPropertysLastValueWithThePartChanged) {
+  BacnetJsDevice secondPeer(kSecondDeviceIp, port, 6);
+  ASSERT_TRUE(secondPeer.Running());
+  const nx::bacnet::CovMode cov = BacnetDeviceSettings{}.covMode;
+  ASSERT_NE(cov, nx::bacnet::CovMode::None);
+  BacnetDeviceSettings settings = static_cast<CBacnetDeviceProp*>(device->CustomProp())->Get();
+  settings.covMode = cov;
+  static_cast<CBacnetDeviceProp*>(device->CustomProp())->Set(settings);
+  FakeDevice& second = AddDevice(u"Device2", 6, kSecondDeviceIp, cov);
+  const struct {
+    FakeDevice* on;
+    BacnetJsDevice* peer;
+    const char* value;  // the property's identifier and value in the WriteProperty request
+  } kCases[] = {{device, peer.get(), "196f3e8204c03f"}, {&second, &secondPeer, "196f3e8204403f"}};
+  Start();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.value);
+    FakeTag& fault = Scanned(*c.on, u"AnalogValue.7.StatusFlags.Fault", DATATYPE_BOOLEAN, 100);
+    ASSERT_TRUE(fault.reports.WaitFor([](const TagReport& r) { return r.good && r.number == 0; }, 10s));
+    VARIANT value{};
+    value.vt = VT_BOOL;
+    value.boolVal = VARIANT_TRUE;
+    ASSERT_TRUE(host.WriteValue(fault, value, 1));
+    ASSERT_TRUE(fault.writes.WaitForCount(1, 10s));
+    EXPECT_NE(fault.writes.Events().front().result, 0);
+    const std::vector<std::string> writes = c.peer->WritesReceived();
+    ASSERT_EQ(writes.size(), 1U);
+    EXPECT_NE(writes.front().find(c.value), std::string::npos) << writes.front();
+    EXPECT_TRUE(fault.reports.WaitFor([](const TagReport& r) { return r.good && r.number != 0; }, 10s));
   }
 }
 

@@ -404,6 +404,32 @@ TEST_F(BacnetCov, ARefusedSubscriptionIsLoggedOnceAndTheTagIsPolled) {
   EXPECT_EQ(Logged(u"Polling COV item 'AnalogInput.3.PresentValue' on device 'Channel1.Device1'."), 1U);
 }
 
+// A part that COV serves is written into its property's value, never from its own number alone
+// (which would set the first flag): as a read of the whole property gives it before any
+// notification came, as the device notified it after.
+TEST_F(BacnetCov, APartWriteSendsItsPropertysValueWithThePartSet) {
+  VARIANT on{};
+  on.vt = VT_BOOL;
+  on.boolVal = VARIANT_TRUE;
+  codec.SetProperty(kAnalogInput, 1, kStatusFlags, {0x82, 0x04, 0x80});  // in alarm
+  FakeTag& fault = device->AddTag(u"Fault", u"AnalogInput.1.StatusFlags.Fault", DATATYPE_BOOLEAN, 60000);
+  ASSERT_TRUE(host.AddTag(fault));
+  ASSERT_TRUE(host.WriteValue(fault, on, 1));
+  Start();
+  ASSERT_TRUE(fault.writes.WaitForCount(1, 10s));
+  EXPECT_NE(fault.writes.Events().front().result, 0);
+  EXPECT_EQ(codec.Property(kAnalogInput, 1, kStatusFlags), (nx::sim::Bytes{0x82, 0x04, 0xC0}));
+  EXPECT_EQ(codec.ServiceCount(kReadProperty), 4U) << "the capabilities, then the status flags";
+
+  FakeTag& alarm = Scanned(u"AnalogInput.3.StatusFlags.InAlarm", DATATYPE_BOOLEAN, 100);
+  ASSERT_TRUE(alarm.reports.WaitFor([](const TagReport& r) { return Reads(r, 0); }, 10s));
+  ASSERT_TRUE(host.WriteValue(alarm, on, 2));
+  ASSERT_TRUE(alarm.writes.WaitForCount(1, 10s));
+  EXPECT_NE(alarm.writes.Events().front().result, 0);
+  EXPECT_EQ(codec.Property(kAnalogInput, 3, kStatusFlags), (nx::sim::Bytes{0x82, 0x04, 0xC0}));
+  EXPECT_EQ(codec.ServiceCount(kReadProperty), 4U) << "the notified value needs no read";
+}
+
 TEST_F(BacnetCov, ALateFirstNotificationFailsOnlyTheFirstRead) {
   codec.notifyOnSubscribe = false;
   FakeTag& present = Scanned(u"AnalogInput.3.PresentValue", DATATYPE_FLOAT, 100);

@@ -1,6 +1,6 @@
 // Scan tags of a device: parts of one property share its read value through the device's
-// settings record, a part served by COV and a whole property take their own values, and a
-// part's write sends the whole property.
+// settings record, in a block of that device's own; a part served by COV and a whole property
+// take their own values; and a part's write sends the whole property, also under COV.
 #include "drivers/bacnet/drv_bacnet_ip/tag_fields.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +15,16 @@ namespace {
 
 class TestDevice final : public CDevice {
  public:
-  explicit TestDevice(CovMode covMode) : CDevice(false, kDeviceRecordVersion) {
+  explicit TestDevice(CovMode covMode, int number = 0) : CDevice(false, kDeviceRecordVersion), m_number(number) {
     BacnetDeviceSettings settings;
     settings.covMode = covMode;
     m_prop.Set(settings);
   }
   CCustomProp* GetCustomProp() override { return &m_prop; }
+  int GetDriverNum() override { return m_number; }
 
  private:
+  int m_number;
   CBacnetDeviceProp m_prop{this, nullptr};
 };
 
@@ -48,7 +50,7 @@ struct TestTag {
 
 TEST(BacnetTagFields, PartsOfAPropertyShareOneReadAndWriteItWhole) {
   TestDevice device(CovMode::None);
-  TestDevice covDevice(CovMode::Unconfirmed);
+  TestDevice covDevice(CovMode::Unconfirmed, 1);
   MemMap& values = *DeviceValues(&device);
   TestTag fault(device, u"AnalogInput.1.StatusFlags.Fault", DATATYPE_BOOLEAN);
   TestTag alarm(device, u"AnalogInput.1.StatusFlags.InAlarm", DATATYPE_BOOLEAN);
@@ -65,7 +67,7 @@ TEST(BacnetTagFields, PartsOfAPropertyShareOneReadAndWriteItWhole) {
   EXPECT_FALSE(covFault.record.flags.blockable) << "served by COV";
   EXPECT_FALSE(present.record.flags.blockable);
   EXPECT_EQ(values.Size(), 1U);
-  EXPECT_EQ(DeviceValues(&covDevice)->Size(), 0U);
+  EXPECT_EQ(DeviceValues(&covDevice)->Size(), 1U) << "what a write of the part sends";
 
   CVariantValue off;
   off.SetBool(FALSE);
@@ -90,8 +92,29 @@ TEST(BacnetTagFields, PartsOfAPropertyShareOneReadAndWriteItWhole) {
   written.SetFloat(7.0f);
   EXPECT_EQ(MakeWriteValue(present.record, written), Value::Real(7.0f));
 
+  // Under COV the part's write sends the property as last notified, with the part changed.
+  CVariantValue on;
+  on.SetBool(TRUE);
+  EXPECT_EQ(MakeWriteValue(covFault.record, on), std::nullopt) << "nothing notified yet";
+  const std::uint64_t covKey = TagFields<BacnetTagFields>(covFault.record).Key();
+  ASSERT_TRUE(DeviceValues(&covDevice)->Update(covKey, Value::Bits({true, false, false, false})));
+  EXPECT_EQ(MakeWriteValue(covFault.record, on), Value::Bits({true, true, false, false}));
+
   for (TestTag* t : {&fault, &alarm, &covFault, &present}) ReleaseTagAddress(t->record);
   EXPECT_EQ(values.Size(), 0U);
+  EXPECT_EQ(DeviceValues(&covDevice)->Size(), 0U);
+}
+
+// The same property of two devices of a channel: a block each.
+TEST(BacnetTagFields, ThePartsOfTwoDevicesReadInBlocksOfTheirOwn) {
+  TestDevice first(CovMode::None, 0);
+  TestDevice second(CovMode::None, 1);
+  TestTag a(first, u"AnalogInput.1.StatusFlags.Fault", DATATYPE_BOOLEAN);
+  TestTag b(second, u"AnalogInput.1.StatusFlags.Fault", DATATYPE_BOOLEAN);
+  ASSERT_TRUE(ParseTagAddress(a.record));
+  ASSERT_TRUE(ParseTagAddress(b.record));
+  EXPECT_TRUE(a.record.blockKey1 != b.record.blockKey1 || a.record.blockKey2 != b.record.blockKey2);
+  for (TestTag* t : {&a, &b}) ReleaseTagAddress(t->record);
 }
 
 }  // namespace

@@ -23,6 +23,21 @@ TEST(BlockPlacement, KeysFromDeviceAreaAndAlignedStart) {
   EXPECT_NE(BlockKey(1, 0, 0), BlockKey(0, 7, 0));
 }
 
+TEST(BlockPlacement, WideKeysCarryTheDeviceAboveTheWholeNumber) {
+  constexpr std::uint64_t kProperty = (std::uint64_t{0x3FF} << 44) | (std::uint64_t{0x3FFFFF} << 22) | 0x3FFFFF;
+  const WideBlockKey widest = DeviceBlockKey(99, kProperty, 54);
+  EXPECT_EQ(widest.key1, 0xFFFFFFFFu);
+  EXPECT_EQ(widest.key2, (99u << 22) | 0x3FFFFFu);
+  const WideBlockKey identifier = DeviceBlockKey(7, 0xFFFFFFFFu, 32);
+  EXPECT_EQ(identifier.key1, 0xFFFFFFFFu);
+  EXPECT_EQ(identifier.key2, 7u);
+  // One number of two devices, and two numbers of one device, never share a key.
+  const auto same = [](const WideBlockKey& a, const WideBlockKey& b) { return a.key1 == b.key1 && a.key2 == b.key2; };
+  EXPECT_FALSE(same(DeviceBlockKey(0, kProperty, 54), DeviceBlockKey(1, kProperty, 54)));
+  EXPECT_FALSE(same(DeviceBlockKey(1, 5, 32), DeviceBlockKey(1, 6, 32)));
+  EXPECT_FALSE(same(DeviceBlockKey(1, std::uint64_t{1} << 32, 54), DeviceBlockKey(1, 0, 54)));
+}
+
 TEST(BlockPlacement, PlacesRegistersAndBitsAndChecksTheCrossing) {
   const BlockArea holding{.keyArea = 4, .blockSize = 100, .unitBytes = 2};
   const BlockSpot spot = PlaceInArea(2, holding, 198);

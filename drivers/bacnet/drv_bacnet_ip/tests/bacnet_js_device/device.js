@@ -1,13 +1,16 @@
 // A BACnet device on the @bacnet-js/client library, for the driver's tests and benchmark.
-//   node device.js ADDRESS PORT INSTANCE [BURST]
+//   node device.js ADDRESS PORT INSTANCE [BURST [WRITES_FILE]]
 //     serves Device INSTANCE (no segmentation, 1476-byte APDUs, ReadProperty, ReadPropertyMultiple,
 //     WriteProperty and SubscribeCOV) and analog values 0 to 999 (present value i + 0.5, written
-//     values kept, status flags none), listed in the device's object list (read whole or by array
-//     index, 0 giving its length); a missing property gets Error (property, unknown property), an
-//     index past the list Error (property, invalid array index).
+//     values kept, status flags in alarm when INSTANCE is odd, else none), listed in the device's
+//     object list (read whole or by array index, 0 giving its length); a missing property gets
+//     Error (property, unknown property), an index past the list Error (property, invalid array
+//     index).
 //     A subscription to an analog value is acknowledged and notified at once, and again whenever
-//     its present value is written, confirmed when the subscriber asked for it; with BURST, a
-//     subscription is notified BURST times at once. Runs until SIGTERM.
+//     its present value or status flags are written, confirmed when the subscriber asked for it;
+//     with BURST, a subscription is notified BURST times at once. With WRITES_FILE, the APDU of
+//     each WriteProperty request, as it came, is appended to that file in hex, a line each.
+//     Runs until SIGTERM.
 //   node device.js bench ADDRESS PORT INSTANCE COUNT
 //     the library's own client reads AnalogValue 1's present value COUNT times from the device at
 //     ADDRESS:PORT, one request at a time: prints round trips a second.
@@ -19,7 +22,9 @@
 //     started with BURST COUNT, and takes its notifications until COUNT came or none came for a
 //     second: prints notifications a second and how many came.
 'use strict';
+const fs = require('fs');
 const bac = require('@bacnet-js/client');
+const Transport = require('@bacnet-js/client/dist/lib/transport').default;
 const Client = bac.default;
 const T = bac.ApplicationTag;
 
@@ -27,10 +32,33 @@ const kDevice = 8, kAnalogValue = 2, kPresentValue = 85, kStatusFlags = 111;
 const kObjectList = 76, kArrayAll = 0xFFFFFFFF;
 const kErrorClassProperty = 2, kErrorUnknownProperty = 32, kErrorInvalidArrayIndex = 42;
 
+const kConfirmedRequest = 0, kWritePropertyService = 15;
+const kNpduDestination = 0x20, kNpduSource = 0x08;
+
 function key(object, property) { return `${object.type}:${object.instance}:${property}`; }
 
-function serve(address, port, instance, burst) {
-  const dev = new Client({ port, interface: address, broadcastAddress: address });
+// The APDU of a BACnet/IP datagram (BVLC, then the NPDU and its optional addresses), if any.
+function apduOf(datagram) {
+  if (datagram.length < 6) return null;
+  const control = datagram[5];
+  let at = 6;
+  if (control & kNpduDestination) at += 3 + (datagram[at + 2] ?? 0);
+  if (control & kNpduSource) at += 3 + (datagram[at + 2] ?? 0);
+  if (control & kNpduDestination) at += 1;  // the hop count
+  return at < datagram.length ? datagram.subarray(at) : null;
+}
+
+function serve(address, port, instance, burst, writesFile) {
+  const transport = new Transport({ port, interface: address, broadcastAddress: address, reuseAddr: true });
+  if (writesFile) {
+    transport.on('message', (datagram) => {
+      const apdu = apduOf(datagram);
+      if (apdu && apdu.length > 3 && apdu[0] >> 4 === kConfirmedRequest && apdu[3] === kWritePropertyService) {
+        fs.appendFileSync(writesFile, `${apdu.toString('hex')}\n`);
+      }
+    });
+  }
+  const dev = new Client({ transport, port, interface: address, broadcastAddress: address });
   const values = new Map();
   const device = { type: kDevice, instance };
   values.set(key(device, 107), [{ type: T.ENUMERATED, value: 3 }]);
@@ -41,7 +69,8 @@ function serve(address, port, instance, burst) {
     const object = { type: kAnalogValue, instance: i };
     objects.push({ type: T.OBJECTIDENTIFIER, value: object });
     values.set(key(object, kPresentValue), [{ type: T.REAL, value: i + 0.5 }]);
-    values.set(key(object, kStatusFlags), [{ type: T.BIT_STRING, value: { bitsUsed: 4, value: [0] } }]);
+    const flags = instance % 2 === 1 ? 1 : 0;  // the first bit: in alarm
+    values.set(key(object, kStatusFlags), [{ type: T.BIT_STRING, value: { bitsUsed: 4, value: [flags] } }]);
   }
   values.set(key(device, kObjectList), objects);
   // The value of an array element (an index of 0: the array's length); none past its end.
@@ -171,5 +200,6 @@ if (benches[process.argv[2]]) {
     process.exit(1);
   });
 } else {
-  serve(process.argv[2], Number(process.argv[3]), Number(process.argv[4]), Number(process.argv[5] || 1));
+  serve(process.argv[2], Number(process.argv[3]), Number(process.argv[4]), Number(process.argv[5] || 1),
+        process.argv[6]);
 }
