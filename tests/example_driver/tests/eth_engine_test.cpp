@@ -20,7 +20,6 @@
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/loopback_server.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 
@@ -45,7 +44,7 @@ class ExampleEthEngineTest : public driver_test::RealTimeScanTest {
   void Open(bool tcp) {
     host_.reset();
     server_.reset();
-    server_ = std::make_unique<sim::LoopbackServer>(simulator_, tcp);
+    server_ = std::make_unique<sim::SocketServer>(simulator_, tcp, sim::TestLoopbackAddress());
     registry_.SetDriverDword(u"Example Registers Ethernet", u"Tcp", tcp ? 1 : 0);
     host_ = std::make_unique<DriverHost>(DRIVER_MODULE);
     ASSERT_TRUE(host_->Start());
@@ -63,7 +62,7 @@ class ExampleEthEngineTest : public driver_test::RealTimeScanTest {
   driver_test::TestRegistry registry_;
   sim::RegisterStation station_;
   sim::Simulator simulator_{station_};
-  std::unique_ptr<sim::LoopbackServer> server_;
+  std::unique_ptr<sim::SocketServer> server_;
 };
 
 TEST_F(ExampleEthEngineTest, ReadsAndWritesValuesAndBitsOverUdpAndTcp) {
