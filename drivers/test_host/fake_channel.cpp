@@ -37,6 +37,8 @@ FakeDevice& FakeChannel::AddDevice(const WCHAR* name, const WCHAR* model, int id
   FakeDevice& added = *device;
   // A driver's tick may look through the devices meanwhile.
   std::lock_guard lock(m_devicesMutex);
+  // Numbered in the channel as the server numbers its devices: the next number.
+  added.driverNum = static_cast<int>(m_devices.size());
   m_devices.push_back(std::move(device));
   return added;
 }

@@ -47,6 +47,7 @@ make_tree() {
   mkdir -p "$tree/plugins/logger"
   printf '#include "common/values/value.h"\n' > "$tree/plugins/logger/logger.cpp"
   layout_table > "$tree/README.md"
+  for family in modbus dbsim usercfg hc900; do printf '# %s\n' "$family" > "$tree/drivers/$family/README.md"; done
 }
 
 # The README's layout table of that tree: every top folder and every folder of drivers/,
@@ -126,6 +127,21 @@ make_tree "$tree"
 printf '# tree\n' > "$tree/README.md"
 if "$script" "$tree" > "$tree.out" || ! grep -qF 'has no "## Layout" table' "$tree.out"; then
   fail "a README without a layout table: $(cat "$tree.out")"
+fi
+
+tree="$work/readme3"
+make_tree "$tree"
+rm "$tree/drivers/hc900/README.md"
+if "$script" "$tree" > "$tree.out" || ! grep -qF "drivers/hc900 has no README.md" "$tree.out"; then
+  fail "a driver family without its README: $(cat "$tree.out")"
+fi
+tree="$work/readme4"
+make_tree "$tree"
+sed -i "s/| \`tools\/\` | \`txnedit\` |/| \`tools\/\` | \`txnedit\`, the editor so far |/" "$tree/README.md"
+printf '| `schemas/` | %0301d |\n' 0 > "$tree/long_row"
+sed -i "/^| \`tools\/\`/r $tree/long_row" "$tree/README.md"
+if "$script" "$tree" > "$tree.out" || ! grep -qF "over 300 characters" "$tree.out" || ! grep -qF "so far" "$tree.out"; then
+  fail "a layout row too long and one that says so far: $(cat "$tree.out")"
 fi
 
 [ $failures -eq 0 ] && echo "check-layering cases: ok"

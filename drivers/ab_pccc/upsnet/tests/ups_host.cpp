@@ -19,11 +19,7 @@ void UpsHostTest::StartHost() {
 }
 
 FakeDevice* UpsHostTest::AddDevice(const WCHAR* name, const std::u16string& id, const std::u16string& settings) {
-  int number = 0;
-  while (channel_->GetDevice(number) != nullptr) ++number;
   FakeDevice* device = &channel_->AddDevice(name, u"Generic", 1);
-  // Numbered in its channel as the server numbers devices.
-  device->driverNum = number;
   device->SetStringId(id.c_str());
   device->requestTimeoutMs = 300;
   device->attempts = 1;

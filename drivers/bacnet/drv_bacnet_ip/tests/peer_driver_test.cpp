@@ -52,10 +52,7 @@ class BacnetJsPeer : public ::testing::Test {
     host.StartChannel(*channel);
   }
   FakeDevice& AddDevice(const WCHAR* name, std::uint32_t instance, std::uint32_t address, nx::bacnet::CovMode cov) {
-    int number = 0;
-    while (channel->GetDevice(number) != nullptr) ++number;
     FakeDevice& added = channel->AddDevice(name, u"BACnet", 0);
-    added.driverNum = number;  // as the server numbers the devices of a channel
     added.SetStringId((u"1." + Wide(std::to_string(instance))).c_str());
     added.requestTimeoutMs = 1000;
     BacnetDeviceSettings settings;
