@@ -76,28 +76,18 @@ void CncExchange::ReleaseRequests() const {
 
 CMelCncChannel::CMelCncChannel(kit::ChannelSlot slot) : LinkChannel(std::move(slot)) {}
 
-void CMelCncChannel::DecodeTagValue(CScanTag* record) {
-  DecodeMelsecValue(
-      *record, DeviceSettingsOf(record->device != nullptr ? record->device->GetCustomProp() : nullptr).firstWordLow);
-}
+void CMelCncChannel::DecodeTagValue(CScanTag* record) { DecodeMelsecValue(*record, FirstWordLowOf(record->device)); }
 
 // ---- taking requests ----
 
 void CMelCncChannel::Serve(CScanTag& record) {
-  if (record.device == nullptr) {
-    FwReleaseRequest(&record);
-    return;
-  }
-  Exchange exchange;
-  exchange.record = &record;
-  auto request = TakeRequest(
-      record, DeviceSettingsOf(record.device->GetCustomProp()).firstWordLow,
-      [&] { return Prepare(exchange, *record.device); }, strings::kTextReadFailed);
-  if (!request) return;
-  exchange.request = std::move(*request);
-  NextTransaction(exchange);
-  const int number = exchange.number;
-  Start(std::move(exchange), *record.device, number);
+  auto exchange = TakeExchange<Exchange>(
+      record, FirstWordLowOf, [this](Exchange& taken, CDevice& device) { return Prepare(taken, device); },
+      strings::kTextReadFailed);
+  if (!exchange) return;
+  NextTransaction(*exchange);
+  const int number = exchange->number;
+  Start(std::move(*exchange), *record.device, number);
 }
 
 bool CMelCncChannel::Prepare(Exchange& exchange, CDevice& device) {

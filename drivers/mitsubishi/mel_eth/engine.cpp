@@ -57,26 +57,15 @@ void McExchange::ReleaseRequests() const {
 CMelEthChannel::CMelEthChannel(kit::ChannelSlot slot, const DriverOptions& options)
     : LinkChannel(std::move(slot)), m_options(options) {}
 
-void CMelEthChannel::DecodeTagValue(CScanTag* record) {
-  DecodeMelsecValue(
-      *record, DeviceSettingsOf(record->device != nullptr ? record->device->GetCustomProp() : nullptr).firstWordLow);
-}
+void CMelEthChannel::DecodeTagValue(CScanTag* record) { DecodeMelsecValue(*record, FirstWordLowOf(record->device)); }
 
 // ---- taking requests ----
 
 void CMelEthChannel::Serve(CScanTag& record) {
-  if (record.device == nullptr) {
-    FwReleaseRequest(&record);
-    return;
-  }
-  Exchange exchange;
-  exchange.record = &record;
-  auto request = TakeRequest(
-      record, DeviceSettingsOf(record.device->GetCustomProp()).firstWordLow,
-      [&] { return Prepare(exchange, *record.device); }, strings::kTextReadFailed);
-  if (!request) return;
-  exchange.request = std::move(*request);
-  Start(std::move(exchange));
+  auto exchange = TakeExchange<Exchange>(
+      record, FirstWordLowOf, [this](Exchange& taken, CDevice& device) { return Prepare(taken, device); },
+      strings::kTextReadFailed);
+  if (exchange) Start(std::move(*exchange));
 }
 
 bool CMelEthChannel::Prepare(Exchange& exchange, CDevice& server) {
