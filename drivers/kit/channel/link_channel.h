@@ -30,8 +30,8 @@
 // Threads: every call runs under the driver's channel table (the tick's, and the links'
 // outcomes). JudgeReply and OnLinkFailure run on the loop's thread, inside the link's own
 // outcome, so they may read what the link's framer and matcher kept of the frames they judged
-// (a matcher's last verdict, the request as it went). The destructor closes the links and stops the loop, so it runs
-// outside the table's lock, as the table deletes.
+// (a matcher's last verdict, the request as it went). The destructor closes the links and stops
+// the loop, so it runs outside the table's lock, as the table deletes.
 #pragma once
 
 #include <concepts>
