@@ -58,7 +58,9 @@ TEST(LinkChannelRequests, AreTakenWhileTheDriverTakesThemAndUpToTheNumberOfATick
   std::vector<CScanTag> records(8);
   g_waiting.clear();
   for (CScanTag& record : records) g_waiting.push_back(&record);
-  ListChannel channel({.requestsPerTick = 4});
+  LinkChannelRules rules;
+  rules.requestsPerTick = 4;
+  ListChannel channel(rules);
   const struct {
     const char* name;
     bool holding;
