@@ -1,22 +1,22 @@
-// One connection of an EBC device on its channel's event loop: the kit's datagram client, each
-// datagram one frame (at most 512 bytes) judged by the frame checks of the base's protocol. A
-// reply numbered up to 10 behind the attempt in progress is late and dropped (modulo 65536); the
-// watchdog set-up's first reply is waited on from and its second taken. Every attempt goes with a
-// sequence number of its own; a bad reply fails the attempt, a nonzero status word of an image
-// or serial item reply ends the request at once, and a failed connect, bind or send ends it with
-// no reply. The heartbeat sends its one frame again every interval, reading no reply.
+// One connection of an EBC device on its channel's event loop (adkoyo::RequestEndpoint): the
+// kit's datagram client, each datagram one frame (at most 512 bytes) judged by the frame checks of the base's protocol.
+// A reply numbered up to 10 behind the attempt in progress is late and dropped (modulo 65536); the watchdog set-up's
+// first reply is waited on from and its second taken. Every attempt goes with a sequence number of its own; a bad reply
+// fails the attempt, a nonzero status word of an image or serial item reply ends the request at once, and a failed
+// connect, bind or send ends it with no reply. The heartbeat sends its one frame again every interval, reading no
+// reply.
 //
 // Submit, Reconfigure and StartHeartbeat come from any thread and are posted to the loop; the
 // outcome reaches the owner's handler on the loop's thread.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "drivers/adkoyo/common/request_endpoint.h"
 #include "drivers/kit/transport/datagram_client.h"
 #include "drivers/kit/transport/framing.h"
 #include "drivers/kit/transport/matchers.h"
@@ -45,13 +45,6 @@ struct EbcOutcome {
   std::vector<std::uint8_t> data;  // the reply's data
 };
 
-struct EbcConnectionHandlers {
-  std::function<void(const EbcOutcome& outcome)> done = {};
-  std::function<void()> bindFailed = {};  // told once until a bind succeeds
-  std::function<void(std::span<const std::uint8_t> frame)> sent = {};
-  std::function<void(std::span<const std::uint8_t> datagram)> received = {};
-};
-
 // How a link's failure ends an attempt: the request at once (no connect, bind or send, or a
 // reply that ends the retries), or the attempt with the reason of the reply checks (`checked`)
 // for a bad reply, else as one without a reply.
@@ -61,23 +54,16 @@ struct AttemptEnd {
 };
 AttemptEnd AttemptEndOf(kit::LinkFailure why, koyo::EbcResult checked);
 
-class EbcConnection final : private kit::LinkOwner {
+// The base's protocol on a connection.
+class EbcProtocol {
  public:
-  EbcConnection(kit::EventLoop& loop, EbcConnectionHandlers handlers);
-  ~EbcConnection();
-  EbcConnection(const EbcConnection&) = delete;
-  EbcConnection& operator=(const EbcConnection&) = delete;
+  using Exchange = EbcExchange;
+  using Outcome = EbcOutcome;
+  using Client = kit::DatagramClient;
+  static kit::LinkRules Rules(DWORD connectTimeoutMs);
 
-  // The base's address, port and adapter and the connect time-out; a change closes the socket,
-  // which opens again for the next exchange.
-  void Reconfigure(const kit::LinkPeer& peer, DWORD connectTimeoutMs);
-  // Starts the exchange; false while one is under way.
-  bool Submit(EbcExchange exchange);
-  // Sends one heartbeat frame now and again every `intervalMs` (0: once), with no reply read; a
-  // changed peer gets the same frame from then on.
-  void StartHeartbeat(DWORD intervalMs);
+  EbcProtocol();
 
- private:
   // Judges a datagram by the frame checks; the verdict's reason stays for the outcome.
   class ReplyMatcher final : public kit::Matcher {
    public:
@@ -89,6 +75,7 @@ class EbcConnection final : private kit::LinkOwner {
     Verdict Judge(std::span<const std::uint8_t> frame) override;
     koyo::EbcResult LastResult() const { return m_result; }
     const koyo::EbcReply& LastReply() const { return m_reply; }
+    koyo::EbcFunction Function() const { return m_expect.function; }
 
    private:
     koyo::EbcExpectation m_expect;
@@ -97,33 +84,29 @@ class EbcConnection final : private kit::LinkOwner {
     koyo::EbcReply m_reply;
   };
 
-  void Beat();
-  void Attempt();
-  void AttemptFailed(koyo::EbcResult result);
-  void Finish(koyo::EbcResult result);
+  void Begin(const Exchange& exchange) { checks.Expect(exchange.expect, exchange.stream); }
+  std::vector<std::uint8_t> Frame(const Exchange& exchange);
+  // The reply is the matcher's last one, which the outcome copies.
+  std::optional<Outcome> Reply(const Exchange&, std::span<const std::uint8_t>) const {
+    return OutcomeOf(koyo::EbcResult::Success);
+  }
+  bool EndsAtOnce(kit::LinkFailure why);
+  // The request's result is its last attempt's.
+  Outcome Failed() const { return OutcomeOf(m_result); }
+  std::vector<std::uint8_t> Heartbeat() { return koyo::EbcHeartbeat(++m_sequence); }
 
-  void OnReply(std::span<const std::uint8_t>) override;
-  void OnNoReply(kit::LinkFailure why) override;
-  void OnSent() override {}
-  void OnTxFrame(std::span<const std::uint8_t> frame) override;
-  void OnRxFrame(std::span<const std::uint8_t> datagram) override;
-  void OnBindFailed() override;
+  const kit::LengthFieldFramer framer;
+  ReplyMatcher checks;
+  kit::AcknowledgedMatcher matcher;
 
-  std::atomic<bool> m_busy{false};
-  kit::EventLoop& m_loop;
-  const EbcConnectionHandlers m_handlers;
-  const kit::LengthFieldFramer m_framer;
-  ReplyMatcher m_checks;
-  kit::AcknowledgedMatcher m_matcher;
-  kit::DatagramClient m_link;
-  // The loop's.
-  kit::LinkPeer m_peer;
-  std::optional<EbcExchange> m_exchange;
-  int m_attemptsLeft = 0;
-  std::uint16_t m_sequence = 0;
-  std::vector<std::uint8_t> m_frame;
-  DWORD m_heartbeatMs = 0;
-  std::vector<std::uint8_t> m_heartbeat;  // the cached heartbeat frame
+ private:
+  Outcome OutcomeOf(koyo::EbcResult result) const;
+
+  std::uint16_t m_sequence = 0;                         // of attempts and heartbeats alike
+  koyo::EbcResult m_result = koyo::EbcResult::NoReply;  // of the attempt in progress
 };
+
+using EbcConnectionHandlers = adkoyo::EndpointHandlers<EbcOutcome>;
+using EbcConnection = adkoyo::RequestEndpoint<EbcProtocol>;
 
 }  // namespace nx::ebc

@@ -1,7 +1,6 @@
 #include "drivers/adkoyo/drv_ad_ebc/engine.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <utility>
@@ -19,7 +18,7 @@
 #include "drivers/adkoyo/drv_ad_ebc/tag_generation.h"
 #include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/kit/jobs/tag_builder.h"
-#include "drivers/kit/transport/no_adapter.h"
+#include "drivers/kit/transport/channel_link_owner.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/number_value.h"
@@ -33,8 +32,6 @@ using koyo::EbcFunction;
 using koyo::EbcResult;
 
 namespace {
-
-std::atomic<std::uint64_t> g_serials{0};
 
 constexpr int kOwnSlotFormat0 = 15;
 constexpr int kOwnSlotFormat1 = 254;
@@ -81,13 +78,10 @@ std::vector<std::uint8_t> ValueBytesOf(const CScanTag& record) {
 
 }  // namespace
 
-CEbcChannel::CEbcChannel(CChannelContext* context, CChannel* channel, UnderTable underTable, IsReported isReported)
-    : m_context(context),
-      m_channel(channel),
-      m_underTable(std::move(underTable)),
+CEbcChannel::CEbcChannel(kit::ChannelSlot slot, IsReported isReported)
+    : ChannelObject(std::move(slot)),
       m_isReported(std::move(isReported)),
-      m_serial(++g_serials),
-      m_generation(kit::HandToServer(context), [] {
+      m_generation(kit::HandToServer(Context()), [] {
         CString text;
         text.LoadString(strings::kGenerationNoMemory);
         return text;
@@ -202,7 +196,7 @@ void CEbcChannel::EndGeneration(CDevice* device, UINT failureText) {
 
 void CEbcChannel::Pump() {
   while (m_record == nullptr) {
-    CScanTag* record = FwGetNextRequest(m_context, 0);
+    CScanTag* record = FwGetNextRequest(Context(), 0);
     if (record == nullptr) return;
     m_record = record;
     if (!Serve(record)) m_record = nullptr;
@@ -273,7 +267,7 @@ bool CEbcChannel::ServeWrite(CScanTag* record) {
 bool CEbcChannel::Prepare(CDevice* device, int model, bool generation) {
   Device& d = *m_device;
   const EbcDeviceSettings settings = DeviceSettingsOf(device);
-  const std::optional<Target> target =
+  const std::optional<kit::LinkTarget> target =
       TargetOf(device, generation && IsGsModel(model) ? settings.generationPort : settings.port);
   if (!target) return false;
   if (d.model != model) {
@@ -289,23 +283,20 @@ bool CEbcChannel::Prepare(CDevice* device, int model, bool generation) {
     d.heartbeatPosted = false;
   }
   if (d.main == nullptr) {
-    d.main = std::make_unique<EbcConnection>(m_loop, EbcConnectionHandlers{.done = Delivered(&CEbcChannel::OnOutcome),
-                                                                           .bindFailed = [this] { LogBindFailed(); }});
+    d.main = std::make_unique<EbcConnection>(
+        m_loop, EbcConnectionHandlers{.done = InSlot(&CEbcChannel::OnOutcome), .bindFailed = BindFailedLog()});
     d.heartbeat = std::make_unique<EbcConnection>(m_loop, EbcConnectionHandlers{});
   }
-  d.main->Reconfigure(target->peer, target->connectMs);
-  d.heartbeat->Reconfigure(target->peer, target->connectMs);
+  d.main->Reconfigure(target->peer, target->connectTimeoutMs);
+  d.heartbeat->Reconfigure(target->peer, target->connectTimeoutMs);
   return true;
 }
 
-std::optional<CEbcChannel::Target> CEbcChannel::TargetOf(CDevice* device, std::uint16_t port) const {
+std::optional<kit::LinkTarget> CEbcChannel::TargetOf(CDevice* device, std::uint16_t port) const {
   const WCHAR* id = device->GetStringId();
   const auto address = adkoyo::ParseEthernetDeviceId(id != nullptr ? std::u16string_view(id) : u"");
   if (!address) return std::nullopt;
-  DWORD adapter = 0;
-  if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&adapter);
-  return Target{.peer = {.remote = {*address, port}, .adapter = adapter == 0 ? kit::kNoAdapter : adapter},
-                .connectMs = static_cast<DWORD>(std::max(device->GetConnectTimeout(), 1)) * 1000};
+  return kit::LinkTargetOf(Channel(), *device, {*address, port});
 }
 
 CEbcChannel::Device& CEbcChannel::DeviceOf(CDevice* device) {
@@ -315,9 +306,8 @@ CEbcChannel::Device& CEbcChannel::DeviceOf(CDevice* device) {
 }
 
 // On the loop's thread: the channel's adapter name is the server's, read without the table.
-void CEbcChannel::LogBindFailed() {
-  const WCHAR* name = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(nullptr) : nullptr;
-  FwLogMessage(strings::kBindFailed, name != nullptr ? name : u"");
+std::function<void()> CEbcChannel::BindFailedLog() const {
+  return [channel = Channel()] { kit::LogBindFailed(channel, strings::kBindFailed); };
 }
 
 // ---- steps ----

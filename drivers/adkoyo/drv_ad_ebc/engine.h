@@ -10,8 +10,8 @@
 // (engine_gs.cpp).
 //
 // Threads: every call runs under the driver's channel table: the tick's, and the connections'
-// outcomes, which the loop's thread hands over through `underTable`. The destructor waits for
-// the loop and must run outside the table's lock.
+// outcomes, which the loop's thread hands over to the object in its slot (kit::ChannelObject).
+// The destructor waits for the loop and must run outside the table's lock.
 #pragma once
 
 #include <cstdint>
@@ -25,34 +25,29 @@
 #include "drivers/adkoyo/drv_ad_ebc/device_prop.h"
 #include "drivers/adkoyo/drv_ad_ebc/gs_connection.h"
 #include "drivers/adkoyo/drv_ad_ebc/io_config.h"
+#include "drivers/kit/channel/channel_object.h"
+#include "drivers/kit/channel/link_target.h"
 #include "drivers/kit/jobs/generation_job.h"
 #include "drivers/kit/transport/event_loop.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CDevice;
 class CScanTag;
 
 namespace nx::ebc {
 
-class CEbcChannel final {
+class CEbcChannel final : public kit::ChannelObject {
  public:
-  using Operation = std::function<void(CEbcChannel&)>;
   using EbcFunction = koyo::EbcFunction;
-  using UnderTable = std::function<void(const Operation&)>;
   // A code the error filter list names is no error (drivers' ErrorCodeIsReported).
   using IsReported = std::function<bool(std::uint32_t code)>;
 
-  CEbcChannel(CChannelContext* context, CChannel* channel, UnderTable underTable, IsReported isReported);
-  ~CEbcChannel();
-  CEbcChannel(const CEbcChannel&) = delete;
-  CEbcChannel& operator=(const CEbcChannel&) = delete;
+  CEbcChannel(kit::ChannelSlot slot, IsReported isReported);
+  ~CEbcChannel() override;
 
   void Tick(DWORD elapsedMs);
-  void ReceiveByte(BYTE, DWORD) {}
   // A GS block's member from the block's registers.
-  void DecodeTagValue(CScanTag* record);
+  void DecodeTagValue(CScanTag* record) override;
   // The device's tags are generated at the next tick that finds no exchange under way.
   void AutoGenerateTagDatabase(CDevice* device) { m_generateFor = device; }
 
@@ -84,22 +79,10 @@ class CEbcChannel final {
   bool ServeWrite(CScanTag* record);
   bool ServeLocalItem(CScanTag* record);
   bool Prepare(CDevice* device, int model, bool generation = false);
-  struct Target {
-    kit::LinkPeer peer;
-    DWORD connectMs = 0;
-  };
   // The device ID's address on `port`, through the channel's adapter; nothing for a bad ID.
-  std::optional<Target> TargetOf(CDevice* device, std::uint16_t port) const;
-  // A connection's outcome handed to `handle` under the channel table, unless the slot holds
-  // another channel by then.
-  template <typename Outcome>
-  std::function<void(const Outcome&)> Delivered(void (CEbcChannel::*handle)(const Outcome&)) {
-    return [this, serial = m_serial, handle](const Outcome& outcome) {
-      m_underTable([&](CEbcChannel& channel) {
-        if (channel.m_serial == serial) (channel.*handle)(outcome);
-      });
-    };
-  }
+  std::optional<kit::LinkTarget> TargetOf(CDevice* device, std::uint16_t port) const;
+  // A connection's failed bind, logged on the loop's thread.
+  std::function<void()> BindFailedLog() const;
   // The GS path: a block read, a member served from its block, a register written.
   bool ServeGs(CScanTag* record);
   bool PrepareGs(CDevice* device);
@@ -142,13 +125,8 @@ class CEbcChannel final {
   void MarkStale();
   void LogOnce(const void* key, UINT id, const CScanTag& record, std::optional<std::uint32_t> code = std::nullopt);
   Device& DeviceOf(CDevice* device);
-  void LogBindFailed();
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
-  const UnderTable m_underTable;
   const IsReported m_isReported;
-  const std::uint64_t m_serial;
 
   kit::EventLoop m_loop;
   kit::TagGenerationJob m_generation;

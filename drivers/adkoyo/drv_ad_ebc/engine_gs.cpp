@@ -92,13 +92,13 @@ bool CEbcChannel::ServeGs(CScanTag* record) {
 // The drive's Modbus TCP connection on its communications port.
 bool CEbcChannel::PrepareGs(CDevice* device) {
   Device& d = *m_device;
-  const std::optional<Target> target = TargetOf(device, DeviceSettingsOf(device).port);
+  const std::optional<kit::LinkTarget> target = TargetOf(device, DeviceSettingsOf(device).port);
   if (!target) return false;
   if (d.gs == nullptr) {
-    d.gs = std::make_unique<GsConnection>(m_loop, GsConnectionHandlers{.done = Delivered(&CEbcChannel::OnGsOutcome),
-                                                                       .bindFailed = [this] { LogBindFailed(); }});
+    d.gs = std::make_unique<GsConnection>(
+        m_loop, GsConnectionHandlers{.done = InSlot(&CEbcChannel::OnGsOutcome), .bindFailed = BindFailedLog()});
   }
-  d.gs->Reconfigure(target->peer, target->connectMs);
+  d.gs->Reconfigure(target->peer, target->connectTimeoutMs);
   return true;
 }
 

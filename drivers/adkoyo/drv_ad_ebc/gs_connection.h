@@ -1,4 +1,5 @@
-// The Modbus TCP connection of a GS drive on its channel's event loop: the kit's stream client,
+// The Modbus TCP connection of a GS drive on its channel's event loop (adkoyo::RequestEndpoint):
+// the kit's stream client,
 // each reply cut by its MBAP length field and judged by the GS frame checks. Every attempt goes
 // with a transaction number of its own; a reply of another transaction is waited on from, a bad
 // one fails the attempt and keeps its reason, and the request's result is its last attempt's. A
@@ -8,13 +9,12 @@
 // the owner's handler on the loop's thread.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "drivers/adkoyo/common/request_endpoint.h"
 #include "drivers/kit/transport/framing.h"
 #include "drivers/kit/transport/stream_client.h"
 #include "drivers/protocols/koyo/ebc_frames.h"
@@ -38,11 +38,6 @@ struct GsOutcome {
   std::vector<std::uint8_t> registers;  // a read's, high byte first
 };
 
-struct GsConnectionHandlers {
-  std::function<void(const GsOutcome& outcome)> done = {};
-  std::function<void()> bindFailed = {};  // told once until a bind succeeds
-};
-
 // The check's verdict as a request's result.
 koyo::EbcResult GsResultOf(modbus::GsReplyCheck check);
 
@@ -53,19 +48,16 @@ kit::LengthField GsLengthField();
 kit::Matcher::Verdict JudgeGsReply(const modbus::GsRequestShape& shape, std::span<const std::uint8_t> frame,
                                    GsOutcome& outcome);
 
-class GsConnection final : private kit::LinkOwner {
+// The drive's Modbus TCP on its connection.
+class GsProtocol {
  public:
-  GsConnection(kit::EventLoop& loop, GsConnectionHandlers handlers);
-  ~GsConnection();
-  GsConnection(const GsConnection&) = delete;
-  GsConnection& operator=(const GsConnection&) = delete;
+  using Exchange = GsExchange;
+  using Outcome = GsOutcome;
+  using Client = kit::StreamClient;
+  static kit::LinkRules Rules(DWORD connectTimeoutMs);
 
-  // The drive's address, port and adapter and the connect time-out; a change closes the socket.
-  void Reconfigure(const kit::LinkPeer& peer, DWORD connectTimeoutMs);
-  // Starts the exchange; false while one is under way.
-  bool Submit(const GsExchange& exchange);
+  GsProtocol();
 
- private:
   class ReplyMatcher final : public kit::Matcher {
    public:
     void Expect(const modbus::GsRequestShape& shape) { m_shape = shape; }
@@ -78,24 +70,27 @@ class GsConnection final : private kit::LinkOwner {
     GsOutcome m_last;
   };
 
-  void Attempt();
-  void Finish(koyo::EbcResult result);
+  void Begin(const Exchange&) {}
+  std::vector<std::uint8_t> Frame(const Exchange& exchange);
+  // The reply is the matcher's last one, which the outcome copies.
+  std::optional<Outcome> Reply(const Exchange&, std::span<const std::uint8_t>) const {
+    return OutcomeOf(koyo::EbcResult::Success);
+  }
+  bool EndsAtOnce(kit::LinkFailure why);
+  // The request's result is its last attempt's.
+  Outcome Failed() const { return OutcomeOf(m_result); }
 
-  void OnReply(std::span<const std::uint8_t>) override;
-  void OnNoReply(kit::LinkFailure why) override;
-  void OnBindFailed() override;
+  const kit::LengthFieldFramer framer;
+  ReplyMatcher matcher;
 
-  std::atomic<bool> m_busy{false};
-  kit::EventLoop& m_loop;
-  const GsConnectionHandlers m_handlers;
-  const kit::LengthFieldFramer m_framer;
-  ReplyMatcher m_checks;
-  kit::StreamClient m_link;
-  // The loop's.
-  kit::LinkPeer m_peer;
-  std::optional<GsExchange> m_exchange;
-  int m_attemptsLeft = 0;
+ private:
+  Outcome OutcomeOf(koyo::EbcResult result) const;
+
   std::uint16_t m_transaction = 0;
+  koyo::EbcResult m_result = koyo::EbcResult::NoReply;  // of the attempt in progress
 };
+
+using GsConnectionHandlers = adkoyo::EndpointHandlers<GsOutcome>;
+using GsConnection = adkoyo::RequestEndpoint<GsProtocol>;
 
 }  // namespace nx::ebc

@@ -16,6 +16,7 @@
 #include "drivers/adkoyo/ecom/pages/page_ids.h"
 #include "drivers/adkoyo/ecom/strings.h"
 #include "drivers/adkoyo/ecom/tag_fields.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
@@ -63,18 +64,7 @@ NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {
   return nx::adkoyo::RenamedModel(model, NewModelName);
 }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  return g_channels.CreateWith([&](int slot) {
-    auto underTable = [slot](const CEcomChannel::Operation& operation) { g_channels.With(slot, operation); };
-    return std::make_unique<CEcomChannel>(context, channel, std::move(underTable));
-  });
-}
-
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int, BYTE, DWORD) {}
-void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
-void drv_AutoGenerateTagDatabase(int slot, CDevice* device) { g_channels.AutoGenerateTagDatabase(slot, device); }
+NX_KIT_SLOT_HOOKS(g_channels)
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   const auto normal = NormalDeviceId(ViewOf(deviceId));

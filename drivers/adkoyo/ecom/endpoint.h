@@ -1,24 +1,24 @@
-// One Ethernet module's UDP endpoint on its channel's event loop: the kit's datagram client,
-// each datagram one frame cut by its header's length (a datagram beyond 512 bytes is refused
-// whole, one holding more or less than its frame fails the attempt), replies matched by their
-// sequence number modulo 65536 (an earlier attempt's is dropped, any other fails the attempt),
-// the acknowledge taken and waited on from, a second one dropped, and the response accepted.
-// Every attempt goes with a sequence number of its own. A reply with an error word, of the other
-// command or, for a read, with another data count fails the attempt (a response's error word as
-// the exchange counts it); a failed connect, bind or
-// send ends the exchange at once; other failures try again while attempts remain.
+// One Ethernet module's UDP endpoint on its channel's event loop (adkoyo::RequestEndpoint): the
+// kit's datagram client, each datagram one frame cut by its header's length (a datagram beyond
+// 512 bytes is refused whole, one holding more or less than its frame fails the attempt),
+// replies matched by their sequence number modulo 65536 (an earlier attempt's is dropped, any
+// other fails the attempt), the acknowledge taken and waited on from, a second one dropped, and
+// the response accepted. Every attempt goes with a sequence number of its own. A reply with an
+// error word, of the other command or, for a read, with another data count fails the attempt (a
+// response's error word as the exchange counts it); a failed connect, bind or send ends the
+// exchange at once; other failures try again while attempts remain.
 //
 // Submit and Reconfigure come from any thread and are posted to the loop; the outcome reaches
 // the owner's handler on the loop's thread.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "drivers/adkoyo/common/request_endpoint.h"
 #include "drivers/kit/transport/datagram_client.h"
 #include "drivers/kit/transport/framing.h"
 #include "drivers/kit/transport/matchers.h"
@@ -43,27 +43,16 @@ struct EcomOutcome {
   std::vector<std::uint8_t> data;  // a read's data
 };
 
-struct EcomEndpointHandlers {
-  std::function<void(const EcomOutcome& outcome)> done = {};
-  std::function<void()> bindFailed = {};  // told once until a bind succeeds
-  std::function<void(std::span<const std::uint8_t> frame)> sent = {};
-  std::function<void(std::span<const std::uint8_t> datagram)> received = {};
-};
-
-class EcomEndpoint final : private kit::LinkOwner {
+// The module's protocol on its endpoint.
+class EcomProtocol {
  public:
-  EcomEndpoint(kit::EventLoop& loop, EcomEndpointHandlers handlers);
-  ~EcomEndpoint();
-  EcomEndpoint(const EcomEndpoint&) = delete;
-  EcomEndpoint& operator=(const EcomEndpoint&) = delete;
+  using Exchange = EcomExchange;
+  using Outcome = EcomOutcome;
+  using Client = kit::DatagramClient;
+  static kit::LinkRules Rules(DWORD connectTimeoutMs);
 
-  // The module's address, port and adapter and the connect time-out; a change closes the
-  // socket, which opens again for the next exchange.
-  void Reconfigure(const kit::LinkPeer& peer, DWORD connectTimeoutMs);
-  // Starts the exchange; false while one is under way.
-  bool Submit(EcomExchange exchange);
+  EcomProtocol();
 
- private:
   // Judges a well-formed reply of the request's command by its kind and error word.
   class ReplyMatcher final : public kit::Matcher {
    public:
@@ -86,27 +75,19 @@ class EcomEndpoint final : private kit::LinkOwner {
     std::function<std::uint16_t(std::uint16_t)> m_responseError;
   };
 
-  void Attempt();
-  void AttemptFailed();
-  void Finish(bool success, std::vector<std::uint8_t> data = {});
+  void Begin(const Exchange& exchange) { matcher.Restart(exchange.responseError); }
+  std::vector<std::uint8_t> Frame(const Exchange& exchange) { return exchange.build(matcher.NewNumber()); }
+  // The response; a read's data count must be the one asked for.
+  std::optional<Outcome> Reply(const Exchange& exchange, std::span<const std::uint8_t> frame) const;
+  // No connect, bind or send: the exchange ends at once.
+  static bool EndsAtOnce(kit::LinkFailure why);
+  Outcome Failed() const { return {.success = false, .error = matcher.Error(), .data = {}}; }
 
-  void OnReply(std::span<const std::uint8_t> frame) override;
-  void OnNoReply(kit::LinkFailure why) override;
-  void OnTxFrame(std::span<const std::uint8_t> frame) override;
-  void OnRxFrame(std::span<const std::uint8_t> datagram) override;
-  void OnBindFailed() override;
-
-  std::atomic<bool> m_busy{false};
-  kit::EventLoop& m_loop;
-  const EcomEndpointHandlers m_handlers;
-  const kit::LengthFieldFramer m_framer;
-  ReplyMatcher m_matcher;
-  kit::DatagramClient m_link;
-  // The loop's.
-  kit::LinkPeer m_peer;
-  std::optional<EcomExchange> m_exchange;
-  int m_attemptsLeft = 0;
-  std::vector<std::uint8_t> m_frame;
+  const kit::LengthFieldFramer framer;
+  ReplyMatcher matcher;
 };
+
+using EcomEndpointHandlers = adkoyo::EndpointHandlers<EcomOutcome>;
+using EcomEndpoint = adkoyo::RequestEndpoint<EcomProtocol>;
 
 }  // namespace nx::ecom

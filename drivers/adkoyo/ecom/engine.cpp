@@ -18,9 +18,9 @@
 #include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
-#include "drivers/kit/transport/no_adapter.h"
+#include "drivers/kit/channel/link_target.h"
+#include "drivers/kit/transport/channel_link_owner.h"
 #include "drivers/kit/transport/request_attempts.h"
-#include "drivers/kit/transport/slot_link_handlers.h"
 #include "drivers/protocols/koyo/ecom_frames.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -64,12 +64,7 @@ std::uint16_t BitCommandError(std::uint16_t received) {
 
 }  // namespace
 
-CEcomChannel::CEcomChannel(CChannelContext* context, CChannel* channel, UnderTable underTable)
-    : m_context(context),
-      m_channel(channel),
-      m_underTable(std::move(underTable)),
-      m_serial(kit::NewSlotSerial()),
-      m_import(context) {
+CEcomChannel::CEcomChannel(kit::ChannelSlot slot) : ChannelObject(std::move(slot)), m_import(Context()) {
   m_loop.Start();
 }
 
@@ -95,7 +90,7 @@ void CEcomChannel::DecodeTagValue(CScanTag* record) {
 
 void CEcomChannel::Dispatch() {
   while (m_record == nullptr && !m_import.Holding()) {
-    CScanTag* record = FwGetNextRequest(m_context, 0);
+    CScanTag* record = FwGetNextRequest(Context(), 0);
     if (record == nullptr) return;
     m_record = record;
     if (!Serve(record)) m_record = nullptr;
@@ -125,24 +120,18 @@ EcomEndpoint* CEcomChannel::EndpointFor(CDevice* device) {
   const WCHAR* id = device->GetStringId();
   const auto address = ParseDeviceId(id != nullptr ? std::u16string_view(id) : u"");
   if (!address) return nullptr;
-  DWORD adapter = 0;
-  if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&adapter);
-  const kit::LinkPeer peer{.remote = {*address, adkoyo::TagImportSettingsOf(device->GetCustomProp()).port},
-                           .adapter = adapter == 0 ? kit::kNoAdapter : adapter};
+  const kit::LinkTarget target =
+      kit::LinkTargetOf(Channel(), *device, {*address, adkoyo::TagImportSettingsOf(device->GetCustomProp()).port});
   auto& endpoint = m_endpoints[device->GetDriverNum()];
   if (endpoint == nullptr) {
-    EcomEndpointHandlers handlers{.done = kit::InSlot(m_underTable, m_serial, &CEcomChannel::OnOutcome),
-                                  .bindFailed = [this] { LogBindFailed(); }};
+    // On the loop's thread: the channel's adapter name is the server's, read without the table.
+    EcomEndpointHandlers handlers{.done = InSlot(&CEcomChannel::OnOutcome), .bindFailed = [channel = Channel()] {
+                                    kit::LogBindFailed(channel, strings::kBindFailed);
+                                  }};
     endpoint = std::make_unique<EcomEndpoint>(m_loop, std::move(handlers));
   }
-  endpoint->Reconfigure(peer, static_cast<DWORD>(std::max(device->GetConnectTimeout(), 1)) * 1000);
+  endpoint->Reconfigure(target.peer, target.connectTimeoutMs);
   return endpoint.get();
-}
-
-// On the loop's thread: the channel's adapter name is the server's, read without the table.
-void CEcomChannel::LogBindFailed() {
-  const WCHAR* name = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(nullptr) : nullptr;
-  FwLogMessage(strings::kBindFailed, name != nullptr ? name : u"");
 }
 
 bool CEcomChannel::Submit(Step step, EcomExchange exchange) {

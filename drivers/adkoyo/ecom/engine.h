@@ -8,45 +8,34 @@
 // learned and never stored).
 //
 // Threads: every call runs under the driver's channel table: the tick's, and the endpoints'
-// outcomes, which the loop's thread hands over through `underTable`, so requests are dispatched
-// under that one lock from both. The destructor waits for the loop and must run outside the
-// table's lock.
+// outcomes, which the loop's thread hands over to the object in its slot (kit::ChannelObject), so
+// requests are dispatched under that one lock from both. The destructor waits for the loop and
+// must run outside the table's lock.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "drivers/adkoyo/common/device_tag_import.h"
 #include "drivers/adkoyo/ecom/endpoint.h"
+#include "drivers/kit/channel/channel_object.h"
 #include "drivers/kit/transport/event_loop.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CDevice;
 class CScanTag;
 
 namespace nx::ecom {
 
-class CEcomChannel final {
+class CEcomChannel final : public kit::ChannelObject {
  public:
-  // Runs an operation on this channel under the driver's channel table (from the loop's thread).
-  using Operation = std::function<void(CEcomChannel&)>;
-  using UnderTable = std::function<void(const Operation&)>;
-
-  CEcomChannel(CChannelContext* context, CChannel* channel, UnderTable underTable);
-  ~CEcomChannel();
-  CEcomChannel(const CEcomChannel&) = delete;
-  CEcomChannel& operator=(const CEcomChannel&) = delete;
-  // Tells this channel object from a later one in the same slot.
-  std::uint64_t SlotSerial() const { return m_serial; }
+  explicit CEcomChannel(kit::ChannelSlot slot);
+  ~CEcomChannel() override;
 
   void Tick(DWORD elapsedMs);
-  void ReceiveByte(BYTE, DWORD) {}
-  void DecodeTagValue(CScanTag* record);
+  void DecodeTagValue(CScanTag* record) override;
   // The device's tags are imported from its element documentation file on a thread of their
   // own, between requests; no request goes until they are handed to the server.
   void AutoGenerateTagDatabase(CDevice* device) { m_import.Record(device); }
@@ -67,7 +56,6 @@ class CEcomChannel final {
   bool SendBitCommand();
   bool Submit(Step step, EcomExchange exchange);
   EcomEndpoint* EndpointFor(CDevice* device);
-  void LogBindFailed();
 
   void OnOutcome(const EcomOutcome& outcome);
   // The exchange's end; true when another exchange of the same request went.
@@ -76,11 +64,6 @@ class CEcomChannel final {
   void CompleteWrite();
   bool IsBitAreaBit() const;
   BitWriteMode& ModeOf(CDevice* device);
-
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
-  const UnderTable m_underTable;
-  const std::uint64_t m_serial;
 
   kit::EventLoop m_loop;
   std::map<int, std::unique_ptr<EcomEndpoint>> m_endpoints;  // by the device's number

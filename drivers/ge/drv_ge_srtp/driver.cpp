@@ -13,6 +13,7 @@
 #include "drivers/ge/drv_ge_srtp/pages/device_pages.h"
 #include "drivers/ge/drv_ge_srtp/strings.h"
 #include "drivers/ge/drv_ge_srtp/tag_fields.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
@@ -68,13 +69,6 @@ constexpr DriverDescription kDriverDescription{
 void drv_Start() { g_options = ReadDriverOptions(FwReadRegistryDword); }
 void drv_Stop() { g_options = {}; }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  return g_channels.CreateWith([&](int slot) {
-    auto underTable = [slot](const CGeChannel::Operation& operation) { g_channels.With(slot, operation); };
-    return std::make_unique<CGeChannel>(context, channel, std::move(underTable), g_options);
-  });
-}
-
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   const auto id = ParseGeDeviceId(ViewOf(deviceId));
   if (!id) return 0;
@@ -117,8 +111,4 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int, BYTE, DWORD) {}
-void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
-void drv_AutoGenerateTagDatabase(int slot, CDevice* device) { g_channels.AutoGenerateTagDatabase(slot, device); }
+NX_KIT_SLOT_HOOKS(g_channels, g_options)

@@ -1,8 +1,8 @@
 #include "drivers/ge/drv_ge_srtp/engine.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
+#include <utility>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
@@ -18,8 +18,6 @@
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/kit/jobs/tag_names.h"
-#include "drivers/kit/transport/no_adapter.h"
-#include "drivers/kit/transport/slot_link_handlers.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/mfc/cstring_view.h"
@@ -29,9 +27,7 @@ namespace {
 
 namespace ge = nx::protocols::ge;
 
-constexpr int kRequestsPerTick = 64;
 constexpr std::size_t kMaxPendingSymbols = 8192;
-constexpr DWORD kMsPerSecond = 1000;
 constexpr std::size_t kWordBytes = 2;
 
 // Statuses of a read the controller refused for its address: logged once, no device error.
@@ -116,21 +112,20 @@ void FailRead(CScanTag& record, bool noReply, bool deviceError) {
 
 }  // namespace
 
-CGeChannel::CGeChannel(CChannelContext* context, CChannel* channel, UnderTable underTable, DriverOptions options)
-    : m_context(context),
-      m_channel(channel),
-      m_underTable(std::move(underTable)),
-      m_options(options),
-      m_serial(kit::NewSlotSerial()),
-      m_cycle(*this, *this),
-      m_generation(kit::HandToServer(context), FailureText(), kit::JobScope::kDriver) {
-  m_loop.Start();
+void SrtpExchange::ReleaseRequests() const {
+  if (record != nullptr) FwReleaseRequest(record);
+  for (CScanTag* member : list) FwReleaseRequest(member);
 }
 
-void CGeChannel::Tick(DWORD elapsedMs) {
+CGeChannel::CGeChannel(kit::ChannelSlot slot, DriverOptions options)
+    : LinkChannel(std::move(slot)),
+      m_options(options),
+      m_generation(kit::HandToServer(Context()), FailureText(), kit::JobScope::kDriver) {}
+
+bool CGeChannel::EveryTick() {
   m_generation.Poll();
   if (m_generateFor != nullptr && !m_generation.Busy()) StartGeneration();
-  m_cycle.Tick(elapsedMs);
+  return true;
 }
 
 void CGeChannel::StartGeneration() {
@@ -150,12 +145,6 @@ void CGeChannel::StartGeneration() {
 }
 
 CGeChannel::~CGeChannel() {
-  for (auto& [device, link] : m_links) link->Close();
-  m_loop.Stop();
-  if (m_exchange && m_exchange->record != nullptr) FwReleaseRequest(m_exchange->record);
-  if (m_exchange) {
-    for (CScanTag* record : m_exchange->list) FwReleaseRequest(record);
-  }
   for (CScanTag* record : m_pending) FwReleaseRequest(record);
 }
 
@@ -171,26 +160,12 @@ void CGeChannel::DecodeTagValue(CScanTag* record) {
   }
 }
 
-SrtpLink& CGeChannel::LinkOf(CDevice* device) {
-  std::unique_ptr<SrtpLink>& link = m_links[device];
-  if (link == nullptr) {
-    link = std::make_unique<SrtpLink>(
-        m_loop, m_channel,
-        kit::SlotLinkHandlers(m_underTable, m_serial, &CGeChannel::OnLinkReply, &CGeChannel::OnLinkFailure));
-  }
-  return *link;
-}
-
 // ---- taking requests ----
 
-void CGeChannel::OnIdle() {
-  if (m_generateFor != nullptr || m_generation.Busy()) return;
-  for (int taken = 0; taken < kRequestsPerTick && !m_exchange && m_pending.size() < kMaxPendingSymbols; ++taken) {
-    CScanTag* record = FwGetNextRequest(m_context, 0);
-    if (record == nullptr) break;
-    Serve(*record);
-  }
-  if (!m_exchange && !m_pending.empty()) StartSymbolic();
+bool CGeChannel::TakesRequests() { return !Generating() && m_pending.size() < kMaxPendingSymbols; }
+
+void CGeChannel::AfterRequests() {
+  if (!Generating() && !m_pending.empty()) StartSymbolic();
 }
 
 void CGeChannel::Serve(CScanTag& record) {
@@ -238,17 +213,11 @@ bool CGeChannel::Prepare(Exchange& exchange, CScanTag& record) {
   if (!id || prop == nullptr) return false;
   const WCHAR* model = device->GetModel();
   const bool horner = model != nullptr && GeEthernetModelIndex(model) == kGeModelHornerOcs;
-  DWORD adapter = 0;
-  if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&adapter);
   exchange.record = &record;
   exchange.device = device;
   exchange.dataInHeader = id->flagged;
   exchange.startUpType = horner || m_options.useNewPdu == 1 ? ge::kSrtpStartUpNew : ge::kSrtpStartUpClassic;
-  exchange.peer = {.remote = {id->address, static_cast<std::uint16_t>(prop->GetPort())},
-                   .adapter = adapter == 0 ? kit::kNoAdapter : adapter};
-  exchange.timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
-  exchange.connectMs = static_cast<DWORD>(std::max(device->GetConnectTimeout(), 1)) * kMsPerSecond;
-  exchange.link = &LinkOf(device);
+  exchange.link = kit::LinkTargetOf(Channel(), *device, {id->address, static_cast<std::uint16_t>(prop->GetPort())});
   return true;
 }
 
@@ -312,27 +281,27 @@ bool CGeChannel::SetWrite(Exchange& exchange, std::uint16_t word) {
 }
 
 void CGeChannel::Start(Exchange exchange) {
-  CDevice* device = exchange.device;
-  m_exchange = std::move(exchange);
-  m_cycle.Begin(*device);
-  Resend();
+  CDevice& device = *exchange.device;
+  LinkChannel::Start(std::move(exchange), device, device.GetDriverNum());
 }
 
-void CGeChannel::Resend() {
-  Exchange& exchange = *m_exchange;
-  ge::SetSrtpSequence(exchange.frame, exchange.link->Matcher().NewSequence());
-  kit::Link& link = exchange.link->For(exchange.connectMs, exchange.startUpType);
-  m_cycle.Sent(link.Request(exchange.peer, exchange.frame, exchange.timeoutMs));
+bool CGeChannel::SendAttempt(Exchange& exchange, SrtpLink& link) {
+  SrtpParts& parts = link.Parts();
+  ge::SetSrtpSequence(exchange.frame, parts.matcher.NewSequence());
+  kit::Link& transport = link.For(false, exchange.link.connectTimeoutMs);
+  parts.session.SetStartUpType(exchange.startUpType);
+  return transport.Request(exchange.link.peer, exchange.frame, exchange.link.timeoutMs);
 }
 
 // ---- replies ----
 
-void CGeChannel::OnReply(std::span<const std::uint8_t> frame) {
+void CGeChannel::JudgeReply(std::span<const std::uint8_t> frame) {
+  Exchange& exchange = Current();
   const ge::SrtpReply reply = ge::ParseSrtpReply(frame);
-  const bool symbolic = IsSymbolic(m_exchange->step);
+  const bool symbolic = IsSymbolic(exchange.step);
   if (reply.kind == ge::SrtpReplyKind::NotAReply ||
       (reply.kind == ge::SrtpReplyKind::Error && reply.ErrorAction() == ge::SrtpErrorAction::Retry)) {
-    m_cycle.AttemptTimedOut();
+    RetryNow();
     return;
   }
   if (reply.kind == ge::SrtpReplyKind::Error) {
@@ -340,7 +309,7 @@ void CGeChannel::OnReply(std::span<const std::uint8_t> frame) {
     if (stale) MarkTableStale(reply.minor);
     const std::uint16_t status = stale ? ge::kSrtpStaleTableStatus : reply.Status();
     if (symbolic) {
-      FailList(status);
+      FailList(Finish(), status);
     } else {
       CompleteFailure(status);
     }
@@ -350,14 +319,14 @@ void CGeChannel::OnReply(std::span<const std::uint8_t> frame) {
     OnSymbolicData(reply);
     return;
   }
-  if (m_exchange->step == Step::Write) {
+  if (exchange.step == Step::Write) {
     CompleteWrite();
     return;
   }
-  const GeSrtpTagFields& fields = GeFieldsOf(*m_exchange->record);
+  const GeSrtpTagFields& fields = GeFieldsOf(*exchange.record);
   const bool shortStatus = fields.systemVariable && fields.wordSelector == ge::kSrtpShortStatus;
   const std::vector<std::uint8_t> data = ge::SrtpReplyData(reply, shortStatus);
-  const std::size_t expected = m_exchange->expected;
+  const std::size_t expected = exchange.expected;
   bool fits = false;
   if (reply.kind == ge::SrtpReplyKind::InHeader) {
     fits = expected <= data.size();
@@ -367,28 +336,21 @@ void CGeChannel::OnReply(std::span<const std::uint8_t> frame) {
     fits = shortStatus ? data.size() >= expected : data.size() == expected;
   }
   if (!fits) {
-    m_cycle.AttemptTimedOut();
+    RetryNow();
     return;
   }
   CompleteRead(std::span(data).first(expected));
 }
 
-CGeChannel::Exchange CGeChannel::Finish() {
-  Exchange done = std::move(*m_exchange);
-  m_exchange.reset();
-  m_cycle.Finish();
-  return done;
-}
-
 void CGeChannel::CompleteRead(std::span<const std::uint8_t> data) {
-  GeSrtpTagFields& fields = GeFieldsOf(*m_exchange->record);
-  if (m_exchange->step == Step::ReadFirst) {
+  GeSrtpTagFields& fields = GeFieldsOf(*Current().record);
+  if (Current().step == Step::ReadFirst) {
     fields.readDone = true;
-    if (!SetWrite(*m_exchange, static_cast<std::uint16_t>(data[0] | data[1] << 8))) {
+    if (!SetWrite(Current(), static_cast<std::uint16_t>(data[0] | data[1] << 8))) {
       kit::FailRequest(Finish().record);
       return;
     }
-    Resend();
+    SendAgain();
     return;
   }
   CScanTag& record = *Finish().record;
@@ -454,28 +416,23 @@ void CGeChannel::ReportStatus(const Exchange& exchange, std::uint16_t status) {
   fields.errorLogged = true;
 }
 
-void CGeChannel::OnAttemptsSpent() {
-  if (IsSymbolic(m_exchange->step)) {
-    FailList(0);
+void CGeChannel::FailUnanswered(const Exchange& done) {
+  if (IsSymbolic(done.step)) {
+    FailList(done, 0);
     return;
   }
-  const Exchange done = Finish();
   FailRead(*done.record, true, true);
 }
 
-void CGeChannel::OnLinkFailure(kit::LinkFailure why) {
-  if (!m_exchange) return;
+void CGeChannel::OnSpent(Exchange done) { FailUnanswered(done); }
+
+void CGeChannel::OnLinkFailure(kit::LinkFailure why, SrtpLink&) {
   if (why == kit::LinkFailure::SetUpFailed) {
     // A start-up the controller refused: no further attempts on this connection.
-    if (IsSymbolic(m_exchange->step)) {
-      FailList(0);
-      return;
-    }
-    const Exchange done = Finish();
-    FailRead(*done.record, true, true);
+    FailUnanswered(Finish());
     return;
   }
-  m_cycle.AttemptTimedOut();
+  RetryNow();
 }
 
 }  // namespace nx::ge::srtp

@@ -17,83 +17,76 @@
 // of bits or bytes, or writes, never both in one request. A reply that the table changed
 // (major status 0x05, minor 0x6F or 0x71) has the next ones looked up again.
 //
-// Threads: every call runs under the driver's channel table: the tick's, and the connection
-// outcomes, which the loop's thread hands over through `underTable`. The destructor waits for
-// the loop and must run outside the table's lock.
+// Threads: every call runs under the driver's channel table (kit::LinkChannel).
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
 #include <span>
 #include <vector>
 
 #include "drivers/ge/drv_ge_srtp/driver_options.h"
 #include "drivers/ge/drv_ge_srtp/srtp_link.h"
+#include "drivers/kit/channel/link_channel.h"
+#include "drivers/kit/channel/link_target.h"
 #include "drivers/kit/jobs/generation_job.h"
-#include "drivers/kit/transport/event_loop.h"
-#include "drivers/kit/transport/request_cycle.h"
 #include "drivers/protocols/ge/srtp_frames.h"
 #include "drivers/protocols/ge/srtp_symbols.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CDevice;
 class CScanTag;
 
 namespace nx::ge::srtp {
 
-class CGeChannel final : private kit::RequestCycleClient<std::span<const std::uint8_t>>, private kit::RequestResend {
+// One SRTP request in flight: a tag's read or write, or a step of the published variables'.
+struct SrtpExchange {
+  enum class Step : std::uint8_t { Read, ReadFirst, Write, Location, Lookup, SymbolRead, SymbolWrite };
+
+  Step step = Step::Read;
+  CScanTag* record = nullptr;
+  CDevice* device = nullptr;
+  kit::LinkTarget link;
+  std::uint8_t startUpType = protocols::ge::kSrtpStartUpClassic;
+  bool dataInHeader = false;  // the device's ID has the "A"
+  protocols::ge::SrtpFrame frame;
+  std::size_t expected = 0;        // the data bytes a read takes
+  std::uint32_t firstAddress = 0;  // of a read, for its error message
+  std::vector<std::uint8_t> written;
+  std::vector<CScanTag*> list;  // the published variables' tags of a symbolic step
+  protocols::ge::SrtpSymbolSpan span;
+
+  void ReleaseRequests() const;
+};
+
+class CGeChannel final : public kit::LinkChannel<SrtpExchange, SrtpLink> {
  public:
-  using Operation = std::function<void(CGeChannel&)>;
-  using UnderTable = std::function<void(const Operation&)>;
+  CGeChannel(kit::ChannelSlot slot, DriverOptions options);
+  ~CGeChannel() override;
 
-  CGeChannel(CChannelContext* context, CChannel* channel, UnderTable underTable, DriverOptions options);
-  ~CGeChannel();
-  CGeChannel(const CGeChannel&) = delete;
-  CGeChannel& operator=(const CGeChannel&) = delete;
-  // Tells this channel object from a later one in the same slot.
-  std::uint64_t SlotSerial() const { return m_serial; }
-
-  void Tick(DWORD elapsedMs);
-  void ReceiveByte(BYTE, DWORD) {}
-  void DecodeTagValue(CScanTag* record);
+  void DecodeTagValue(CScanTag* record) override;
   // The device's tags come from its variable import file, one generation at a time in the
   // driver; no request goes out until the result has been handed over.
   void AutoGenerateTagDatabase(CDevice* device) { m_generateFor = device; }
 
  private:
-  enum class Step : std::uint8_t { Read, ReadFirst, Write, Location, Lookup, SymbolRead, SymbolWrite };
-  struct Exchange {
-    Step step = Step::Read;
-    CScanTag* record = nullptr;
-    CDevice* device = nullptr;
-    SrtpLink* link = nullptr;
-    kit::LinkPeer peer;
-    DWORD timeoutMs = 0;
-    DWORD connectMs = 0;
-    std::uint8_t startUpType = protocols::ge::kSrtpStartUpClassic;
-    bool dataInHeader = false;  // the device's ID has the "A"
-    protocols::ge::SrtpFrame frame;
-    std::size_t expected = 0;        // the data bytes a read takes
-    std::uint32_t firstAddress = 0;  // of a read, for its error message
-    std::vector<std::uint8_t> written;
-    std::vector<CScanTag*> list;  // the published variables' tags of a symbolic step
-    protocols::ge::SrtpSymbolSpan span;
-  };
+  using Step = SrtpExchange::Step;
+  using Exchange = SrtpExchange;
   static bool IsSymbolic(Step step) { return step >= Step::Location; }
 
-  void StartGeneration();
-  void OnIdle() override;
-  void OnFinishedByReply() override { OnIdle(); }
-  void OnAttemptsSpent() override;
-  void OnReply(std::span<const std::uint8_t> frame) override;
-  void Resend() override;
+  // The channel's hooks.
+  bool EveryTick() override;
+  // Requests wait while a generation is due or runs, and while the published variables' list
+  // is full.
+  bool TakesRequests() override;
+  void AfterRequests() override;
+  void Serve(CScanTag& record) override;
+  bool SendAttempt(Exchange& exchange, SrtpLink& link) override;
+  void JudgeReply(std::span<const std::uint8_t> frame) override;
+  void OnSpent(Exchange done) override;
+  void OnLinkFailure(kit::LinkFailure why, SrtpLink& link) override;
 
-  void Serve(CScanTag& record);
+  bool Generating() const { return m_generateFor != nullptr || m_generation.Busy(); }
+  void StartGeneration();
   void ServeWrite(CScanTag& record);
   bool Prepare(Exchange& exchange, CScanTag& record);
   void StartRead(CScanTag& record, Step step);
@@ -107,11 +100,9 @@ class CGeChannel final : private kit::RequestCycleClient<std::span<const std::ui
   // The request failed: with the status the controller gave (0: none came).
   void CompleteFailure(std::uint16_t status);
   void ReportStatus(const Exchange& exchange, std::uint16_t status);
-  Exchange Finish();
-  void OnLinkFailure(kit::LinkFailure why);
-
-  void OnLinkReply(std::span<const std::uint8_t> frame) { m_cycle.Reply(frame); }
-  SrtpLink& LinkOf(CDevice* device);
+  // The request ended without a reply: its tag's read or write, or its list, failed with the
+  // device error.
+  void FailUnanswered(const Exchange& done);
 
   // Published variables (engine_symbolic.cpp).
   void StartSymbolic();
@@ -127,21 +118,12 @@ class CGeChannel final : private kit::RequestCycleClient<std::span<const std::ui
   void CompleteLookup(std::span<const std::uint8_t> data);
   void CompleteSymbolRead(std::span<const std::uint8_t> data);
   void CompleteSymbolWrite();
-  // The list's request failed: with the status the controller gave (0: no reply came).
-  void FailList(std::uint16_t status);
+  // The list's request, ended, failed: with the status the controller gave (0: no reply came).
+  void FailList(const Exchange& done, std::uint16_t status);
   // Demoted devices drop their reads (and writes when they discard them): true when it failed.
   bool FailedForDemotion(CScanTag& record);
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
-  const UnderTable m_underTable;
   const DriverOptions m_options;
-  const std::uint64_t m_serial;
-
-  kit::EventLoop m_loop;
-  std::map<CDevice*, std::unique_ptr<SrtpLink>> m_links;
-  kit::RequestCycle<std::span<const std::uint8_t>> m_cycle;
-  std::optional<Exchange> m_exchange;
   std::vector<CScanTag*> m_pending;  // published variables' tags handed out, in order
   CDevice* m_generateFor = nullptr;
   kit::TagGenerationJob m_generation;

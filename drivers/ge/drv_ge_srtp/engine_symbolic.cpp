@@ -164,7 +164,7 @@ std::vector<CScanTag*> CGeChannel::TakeDataList(CDevice* device, std::uint32_t b
 }
 
 void CGeChannel::StartSymbolic() {
-  while (!m_exchange && !m_pending.empty()) {
+  while (!Busy() && !m_pending.empty()) {
     CScanTag& first = *m_pending.front();
     Exchange exchange;
     CGeDeviceProp* prop = PropOf(first.device);
@@ -241,17 +241,18 @@ bool CGeChannel::SetLookup(Exchange& exchange) {
 }
 
 void CGeChannel::MarkTableStale(std::uint8_t minor) {
-  CGeDeviceProp* prop = PropOf(m_exchange->device);
+  const Exchange& exchange = Current();
+  CGeDeviceProp* prop = PropOf(exchange.device);
   if (prop != nullptr) prop->Published() = {};
   if (minor != 0x6F) return;
-  const CScanTag* record = m_exchange->record != nullptr ? m_exchange->record : m_exchange->list.front();
+  const CScanTag* record = exchange.record != nullptr ? exchange.record : exchange.list.front();
   const CString device = DeviceNameOf(*record);
   FwLogMessage(strings::kSymbolReacquire, static_cast<const WCHAR*>(device));
 }
 
 void CGeChannel::OnSymbolicData(const ge::SrtpReply& reply) {
   const std::vector<std::uint8_t> data = ge::SrtpReplyData(reply, false);
-  switch (m_exchange->step) {
+  switch (Current().step) {
     case Step::Location:
       CompleteLocation(data);
       return;
@@ -269,25 +270,25 @@ void CGeChannel::OnSymbolicData(const ge::SrtpReply& reply) {
 
 void CGeChannel::CompleteLocation(std::span<const std::uint8_t> data) {
   const auto directory = ge::ParseSrtpLocationReply(data);
-  CGeDeviceProp* prop = PropOf(m_exchange->device);
+  CGeDeviceProp* prop = PropOf(Current().device);
   if (!directory || prop == nullptr) {
-    FailList(0);
+    FailList(Finish(), 0);
     return;
   }
   prop->Published().directory = *directory;
-  if (!SetLookup(*m_exchange)) {
-    FailList(0);
+  if (!SetLookup(Current())) {
+    FailList(Finish(), 0);
     return;
   }
   // The lookup goes as the request's next step.
-  Resend();
+  SendAgain();
 }
 
 void CGeChannel::CompleteLookup(std::span<const std::uint8_t> data) {
-  const auto lookup = ge::ParseSrtpLookupReply(data, m_exchange->list.size());
-  CGeDeviceProp* prop = PropOf(m_exchange->device);
+  const auto lookup = ge::ParseSrtpLookupReply(data, Current().list.size());
+  CGeDeviceProp* prop = PropOf(Current().device);
   if (!lookup || prop == nullptr) {
-    FailList(0);
+    FailList(Finish(), 0);
     return;
   }
   const Exchange done = Finish();
@@ -339,8 +340,7 @@ void CGeChannel::CompleteSymbolWrite() {
   }
 }
 
-void CGeChannel::FailList(std::uint16_t status) {
-  const Exchange done = Finish();
+void CGeChannel::FailList(const Exchange& done, std::uint16_t status) {
   if (done.list.empty()) return;
   if (status != 0) {
     const UINT message = done.step == Step::SymbolRead    ? strings::kSymbolReadError

@@ -1,6 +1,5 @@
 #include "drivers/ge/drv_ge_srtp/srtp_link.h"
 
-#include "drivers/ge/drv_ge_srtp/strings.h"
 #include "drivers/protocols/ge/srtp_frames.h"
 
 namespace nx::ge::srtp {
@@ -57,22 +56,6 @@ kit::LinkRules SrtpLinkRules(DWORD connectTimeoutMs) {
   return rules;
 }
 
-SrtpLink::SrtpLink(kit::EventLoop& loop, CChannel* channel, kit::LinkHandlers handlers)
-    : m_owner(channel, {.id = strings::kBindFailed}, std::move(handlers)),
-      m_client(loop, m_owner, m_framer, m_matcher, SrtpLinkRules(3000)) {
-  m_client.SetSession(&m_session);
-}
-
-SrtpLink::~SrtpLink() = default;
-
-kit::Link& SrtpLink::For(DWORD connectTimeoutMs, std::uint8_t startUpType) {
-  if (m_connectTimeoutMs != connectTimeoutMs) {
-    if (m_connectTimeoutMs != 0) m_client.CloseSoon();
-    m_client.SetRules(SrtpLinkRules(connectTimeoutMs));
-    m_connectTimeoutMs = connectTimeoutMs;
-  }
-  m_session.SetStartUpType(startUpType);
-  return m_client;
-}
+kit::LinkRules SrtpParts::Rules(bool) { return SrtpLinkRules(kit::LinkRules{}.connectTimeoutMs); }
 
 }  // namespace nx::ge::srtp

@@ -4,7 +4,8 @@
 // replies at their 56-byte header and the data bytes 4-5 count behind a 0x94 header (at most
 // 4096), and takes a reply as the request's when its byte 0 is 0x03 and its sequence number
 // (bytes 2-3) is the attempt's: any other fails the try. Each attempt gets a sequence number of
-// its own. Outcomes go to the channel's handlers on the loop's thread.
+// its own. A changed connect time-out closes the connection first. Outcomes go to the channel's
+// handlers on the loop's thread.
 #pragma once
 
 #include <atomic>
@@ -13,13 +14,11 @@
 #include <span>
 #include <vector>
 
-#include "drivers/kit/transport/channel_link_owner.h"
+#include "drivers/ge/drv_ge_srtp/strings.h"
+#include "drivers/kit/channel/device_link.h"
 #include "drivers/kit/transport/framing.h"
 #include "drivers/kit/transport/link.h"
 #include "drivers/kit/transport/matchers.h"
-#include "drivers/kit/transport/stream_client.h"
-
-class CChannel;
 
 namespace nx::ge::srtp {
 
@@ -57,27 +56,18 @@ class SrtpMatcher final : public kit::Matcher {
 
 kit::LinkRules SrtpLinkRules(DWORD connectTimeoutMs);
 
-class SrtpLink final {
- public:
-  SrtpLink(kit::EventLoop& loop, CChannel* channel, kit::LinkHandlers handlers);
-  ~SrtpLink();
-  SrtpLink(const SrtpLink&) = delete;
-  SrtpLink& operator=(const SrtpLink&) = delete;
+// A device's SRTP connection: TCP alone (kit::DeviceLink::For with udp false), the start-up's
+// message form set on its session before each request.
+struct SrtpParts {
+  static constexpr kit::BindFailedMessage kBindFailed{.id = strings::kBindFailed};
+  static constexpr bool kClosesOnNewTimeOut = true;
+  static kit::LinkRules Rules(bool udp);
 
-  // Before each request: the connect time-out (a change closes the connection first) and the
-  // message form of the next start-up.
-  kit::Link& For(DWORD connectTimeoutMs, std::uint8_t startUpType);
-  SrtpMatcher& Matcher() { return m_matcher; }
-  // Waits for the loop: never under a lock the handlers take.
-  void Close() { m_client.Close(); }
-
- private:
-  kit::ChannelLinkOwner m_owner;
-  const SrtpFramer m_framer;
-  SrtpMatcher m_matcher;
-  SrtpSession m_session;
-  kit::StreamClient m_client;
-  DWORD m_connectTimeoutMs = 0;
+  SrtpFramer framer;
+  SrtpMatcher matcher;
+  SrtpSession session;
 };
+
+using SrtpLink = kit::DeviceLink<SrtpParts>;
 
 }  // namespace nx::ge::srtp

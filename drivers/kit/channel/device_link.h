@@ -10,7 +10,8 @@
 //     static constexpr BindFailedMessage kBindFailed; // the driver's message for a failed bind
 //     static LinkRules Rules(bool udp);               // the rules but the connect time-out
 //   };
-// Parts may keep more of the link's own (a sequence count); DeviceLink::Parts() reaches it.
+// Parts may keep more of the link's own (a sequence count); DeviceLink::Parts() reaches it. A
+// `session` in Parts (a kit::LinkSession) is the stream client's, set up after each connect.
 //
 // A change of the connect time-out takes effect at the next connect; with `kClosesOnNewTimeOut`
 // in Parts (true) it also closes the link now, so that the next request connects with it.
@@ -39,7 +40,7 @@ class DeviceLink final {
  public:
   DeviceLink(EventLoop& loop, CChannel* channel, LinkHandlers handlers)
       : m_owner(channel, LinkParts::kBindFailed, std::move(handlers)),
-        m_link(loop, m_owner, m_parts.framer, m_parts.matcher) {}
+        m_link(loop, m_owner, m_parts.framer, m_parts.matcher, SessionOf(m_parts)) {}
   DeviceLink(const DeviceLink&) = delete;
   DeviceLink& operator=(const DeviceLink&) = delete;
 
@@ -58,6 +59,15 @@ class DeviceLink final {
   void Close() { m_link.Close(); }
 
  private:
+  static LinkSession* SessionOf(LinkParts& parts) {
+    if constexpr (requires {
+                    { parts.session } -> std::convertible_to<LinkSession&>;
+                  }) {
+      return &parts.session;
+    } else {
+      return nullptr;
+    }
+  }
   static constexpr bool ClosesOnNewTimeOut() {
     if constexpr (requires { LinkParts::kClosesOnNewTimeOut; }) {
       return LinkParts::kClosesOnNewTimeOut;

@@ -16,8 +16,9 @@
 //                   TimeOutNow, RetryIn);
 //   OnSpent         the exchange whose last attempt got no usable reply: fail its requests;
 // and, where it has them, StartOwnWork (an exchange of its own before requests: a clock set, a
-// batch that waited), AfterRequests (when the requests taken started none), EveryTick and a
-// link failure's own meaning (OnLinkFailure; by default the attempt ends).
+// batch that waited), TakesRequests (the framework's requests held back for now: a job that
+// must end first, a list that is full), AfterRequests (when the requests taken started none),
+// EveryTick and a link failure's own meaning (OnLinkFailure; by default the attempt ends).
 //
 // `Link` is the driver's link to one device, or the channel's one link: made on its first use
 // (LinkOf(key)) as Link(EventLoop&, CChannel*, LinkHandlers) and closed when the channel goes;
@@ -27,8 +28,10 @@
 // it is in flight.
 //
 // Threads: every call runs under the driver's channel table (the tick's, and the links'
-// outcomes). The destructor closes the links and stops the loop, so it runs outside the table's
-// lock, as the table deletes.
+// outcomes). JudgeReply and OnLinkFailure run on the loop's thread, inside the link's own
+// outcome, so they may read what the link's framer and matcher kept of the frames they judged
+// (a matcher's last verdict, the request as it went). The destructor closes the links and stops
+// the loop, so it runs outside the table's lock, as the table deletes.
 #pragma once
 
 #include <concepts>
@@ -94,6 +97,8 @@ class LinkChannel : public ChannelObject,
   virtual void OnSpent(Exchange done) = 0;
   // Before requests are taken: true when it started an exchange of the driver's own.
   virtual bool StartOwnWork() { return false; }
+  // Before each request of the framework is taken: false takes none more for now.
+  virtual bool TakesRequests() { return true; }
   // The requests taken (none, or all served at once) started no exchange.
   virtual void AfterRequests() {}
   // First on every tick; false: nothing more this tick.
@@ -173,7 +178,7 @@ class LinkChannel : public ChannelObject,
   bool OnTick() override { return EveryTick(); }
   void OnIdle() override {
     if (StartOwnWork()) return;
-    for (int taken = 0; taken < m_rules.requestsPerTick && !m_exchange; ++taken) {
+    for (int taken = 0; taken < m_rules.requestsPerTick && !m_exchange && TakesRequests(); ++taken) {
       CScanTag* record = FwGetNextRequest(Context(), 0);
       if (record == nullptr) break;
       Serve(*record);

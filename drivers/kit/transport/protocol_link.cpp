@@ -16,8 +16,9 @@ Link& Use(std::unique_ptr<Client>& client, EventLoop& loop, LinkOwner& owner, co
 
 }  // namespace
 
-ProtocolLink::ProtocolLink(EventLoop& loop, LinkOwner& owner, const Framer& framer, Matcher& matcher)
-    : m_loop(loop), m_owner(owner), m_framer(framer), m_matcher(matcher) {}
+ProtocolLink::ProtocolLink(EventLoop& loop, LinkOwner& owner, const Framer& framer, Matcher& matcher,
+                           LinkSession* streamSession)
+    : m_loop(loop), m_owner(owner), m_framer(framer), m_matcher(matcher), m_streamSession(streamSession) {}
 
 ProtocolLink::~ProtocolLink() = default;
 
@@ -29,7 +30,11 @@ Link& ProtocolLink::For(bool udp, const LinkRules& rules) {
     return Use(m_udp, m_loop, m_owner, m_framer, m_matcher, rules, changed);
   }
   if (m_udp) m_udp->CloseSoon();
-  return Use(m_tcp, m_loop, m_owner, m_framer, m_matcher, rules, changed);
+  const bool made = m_tcp == nullptr;
+  Link& stream = Use(m_tcp, m_loop, m_owner, m_framer, m_matcher, rules, changed);
+  // Before its first request.
+  if (made) stream.SetSession(m_streamSession);
+  return stream;
 }
 
 void ProtocolLink::CloseSoon() {

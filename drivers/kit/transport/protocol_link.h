@@ -1,7 +1,8 @@
 // A device's link whose transport is one of its settings: a datagram (UDP) or a stream (TCP)
 // client on the channel's loop, each made on its first use with the driver's owner, framer and
 // matcher. Asking for one kind closes the other; a change of the connect time-out replaces the
-// client's rules (taking effect at its next connect).
+// client's rules (taking effect at its next connect). A session given at construction is the
+// stream client's (set up after each of its connects); the datagram client has none.
 //
 //   kit::ProtocolLink link(loop, owner, framer, matcher);
 //   link.For(settings.udp, rules).Request(peer, frame, timeoutMs);
@@ -20,7 +21,8 @@ namespace nx::kit {
 
 class ProtocolLink {
  public:
-  ProtocolLink(EventLoop& loop, LinkOwner& owner, const Framer& framer, Matcher& matcher);
+  ProtocolLink(EventLoop& loop, LinkOwner& owner, const Framer& framer, Matcher& matcher,
+               LinkSession* streamSession = nullptr);
   ~ProtocolLink();
   ProtocolLink(const ProtocolLink&) = delete;
   ProtocolLink& operator=(const ProtocolLink&) = delete;
@@ -35,6 +37,7 @@ class ProtocolLink {
   LinkOwner& m_owner;
   const Framer& m_framer;
   Matcher& m_matcher;
+  LinkSession* const m_streamSession;
   DWORD m_connectTimeoutMs = 0;
   std::unique_ptr<DatagramClient> m_udp;
   std::unique_ptr<StreamClient> m_tcp;

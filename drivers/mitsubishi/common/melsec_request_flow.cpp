@@ -61,6 +61,11 @@ void TellOncePerTag(CScanTag& record, const std::function<void()>& tell) {
   fields.errorReported = true;
 }
 
+CDevice* DeviceOrRelease(CScanTag& record) {
+  if (record.device == nullptr) FwReleaseRequest(&record);
+  return record.device;
+}
+
 void FailTextRead(CScanTag& record, UINT message) {
   TellOncePerTag(record, [&record, message] {
     CString device;

@@ -8,10 +8,12 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "drivers/mitsubishi/common/melsec_requests.h"
 #include "platform/win/types.h"
 
+class CDevice;
 class CScanTag;
 
 namespace nx::mitsubishi {
@@ -23,6 +25,27 @@ namespace nx::mitsubishi {
 // its write. Otherwise the request's device request, a read or a write.
 std::optional<MelsecRequest> TakeRequest(CScanTag& record, bool firstWordLow, const std::function<bool()>& route,
                                          UINT textFailed);
+
+// The request's device; none: the request is given back to the framework.
+CDevice* DeviceOrRelease(CScanTag& record);
+
+// Takes a framework request as an engine's exchange, its `record` and `request` filled: of a
+// device whose settings give `firstWordLow(device)`, `route(exchange, device)` filling in the
+// exchange's way to it, as TakeRequest does. Nothing when the request ended here (one without a
+// device is given back).
+template <typename Exchange, typename FirstWordLow, typename Route>
+std::optional<Exchange> TakeExchange(CScanTag& record, const FirstWordLow& firstWordLow, const Route& route,
+                                     UINT textFailed) {
+  CDevice* device = DeviceOrRelease(record);
+  if (device == nullptr) return std::nullopt;
+  Exchange exchange;
+  exchange.record = &record;
+  auto request = TakeRequest(
+      record, firstWordLow(device), [&] { return route(exchange, *device); }, textFailed);
+  if (!request) return std::nullopt;
+  exchange.request = std::move(*request);
+  return exchange;
+}
 
 enum class ReplyStep : std::uint8_t {
   SendWrite,    // the word of a bit write was read: the request is now its write, to be sent

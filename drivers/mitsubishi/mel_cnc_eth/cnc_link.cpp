@@ -23,6 +23,13 @@ kit::LinkRules CncLinkRules() {
   return rules;
 }
 
+kit::LinkRules CncParts::Rules(bool) {
+  kit::LinkRules rules = CncLinkRules();
+  rules.closeOnTimeOut = true;
+  rules.maxBadReplies = 0;
+  return rules;
+}
+
 kit::Matcher::Verdict CncMatcher::Judge(std::span<const std::uint8_t> frame) {
   m_last = melsec::CheckCncResponse(m_expect, frame);
   switch (m_last.cause) {

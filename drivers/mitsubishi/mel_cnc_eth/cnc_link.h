@@ -2,13 +2,16 @@
 // frames by their length fields (a frame that overruns the datagram ends the receive), and each
 // frame is checked against the request in progress: another request's transaction ID is
 // dropped and the wait goes on, a device error fails the request without a retry, a framing
-// error fails the try.
+// error fails the try. A device's link is the kit's device link on UDP with these parts; a
+// changed connect time-out closes its socket.
 #pragma once
 
 #include <span>
 
+#include "drivers/kit/channel/device_link.h"
 #include "drivers/kit/transport/framing.h"
 #include "drivers/kit/transport/link.h"
+#include "drivers/mitsubishi/mel_cnc_eth/strings.h"
 #include "drivers/protocols/melsec/cnc_frames.h"
 
 namespace nx::mitsubishi::mel_cnc_eth {
@@ -39,5 +42,17 @@ class CncMatcher final : public kit::Matcher {
   melsec::CncResponse m_last;
   bool m_sawStale = false;
 };
+
+struct CncParts {
+  static constexpr kit::BindFailedMessage kBindFailed{.id = strings::kBindFailed};
+  static constexpr bool kClosesOnNewTimeOut = true;
+  // The link's rules, a time-out closing the socket and any bad reply failing the try.
+  static kit::LinkRules Rules(bool udp);
+
+  const kit::Framer& framer = CncFramer();
+  CncMatcher matcher;
+};
+
+using CncLink = kit::DeviceLink<CncParts>;
 
 }  // namespace nx::mitsubishi::mel_cnc_eth

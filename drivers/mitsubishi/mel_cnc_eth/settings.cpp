@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/contract/device.h"
 #include "drivers/mitsubishi/mel_cnc_eth/strings.h"
 
 namespace nx::mitsubishi::mel_cnc_eth {
@@ -77,6 +78,10 @@ void CMelCncDeviceSettings::AppendSummaryPart(CString& text, const DeviceSetting
 DeviceSettings DeviceSettingsOf(CCustomProp* prop) {
   auto* settings = dynamic_cast<CMelCncDeviceSettings*>(prop);
   return settings != nullptr ? settings->Get() : DeviceSettings{};
+}
+
+bool FirstWordLowOf(CDevice* device) {
+  return DeviceSettingsOf(device != nullptr ? device->GetCustomProp() : nullptr).firstWordLow;
 }
 
 }  // namespace nx::mitsubishi::mel_cnc_eth

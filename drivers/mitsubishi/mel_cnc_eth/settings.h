@@ -8,6 +8,8 @@
 #include "drivers/kit/settings/schema_prop.h"
 #include "drivers/protocols/melsec/cnc_frames.h"
 
+class CDevice;
+
 namespace nx::mitsubishi::mel_cnc_eth {
 
 inline constexpr std::uint16_t kDefaultPort = 5001;
@@ -34,5 +36,8 @@ class CMelCncDeviceSettings final : public kit::SchemaProp<DeviceSettings> {
 };
 
 DeviceSettings DeviceSettingsOf(CCustomProp* prop);
+// Whether the device's 32-bit values have their low word first; a null device's settings are
+// the defaults.
+bool FirstWordLowOf(CDevice* device);
 
 }  // namespace nx::mitsubishi::mel_cnc_eth

@@ -6,6 +6,7 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/kit/settings/registry_switch.h"
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/mitsubishi/common/melsec_address.h"
@@ -89,13 +90,6 @@ void drv_Start() {
   g_options.wirelessFix = nx::kit::RegistrySwitch(u"UDP_WirelessFix", 0);
 }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  return g_channels.CreateWith([&](int slot) {
-    auto underTable = [slot](const CMelEthChannel::Operation& operation) { g_channels.With(slot, operation); };
-    return std::make_unique<CMelEthChannel>(context, channel, g_options, std::move(underTable));
-  });
-}
-
 int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CString*) {
   const auto id = CheckDeviceId(modelName != nullptr ? ModelIndexOf(modelName) : -1, ViewOf(deviceId));
   if (!id) return 0;
@@ -122,9 +116,4 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int, BYTE, DWORD) {}
-void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
-// The driver generates no tags.
-void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+NX_KIT_SLOT_HOOKS(g_channels, g_options)

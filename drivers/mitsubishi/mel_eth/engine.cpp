@@ -1,7 +1,6 @@
 #include "drivers/mitsubishi/mel_eth/engine.h"
 
-#include <algorithm>
-#include <atomic>
+#include <utility>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
@@ -22,39 +21,7 @@ namespace {
 using melsec::McCause;
 using melsec::McFrame;
 
-constexpr int kRequestsPerTick = 64;
-constexpr DWORD kMsPerSecond = 1000;
 constexpr std::size_t kWirelessFixBelow = 510;
-constexpr std::uint8_t k3eRequestSubheader = 0x50;
-constexpr std::uint8_t k3eResponseSubheader = 0xD0;
-constexpr std::uint8_t k1eResponseBit = 0x80;
-constexpr std::size_t k3eNetworkAt = 2;
-constexpr std::size_t k3ePcAt = 3;
-
-// A 3E reply says its length (an error reply with its error information); a 1E reply has the
-// length its request asks for, or ends after its end code when that is not 0, and after the
-// abnormal code that follows 0x5B.
-kit::Framer::Result Frame3e(std::span<const std::uint8_t> bytes) {
-  const auto length = melsec::Mc3eResponseLength(bytes);
-  if (!length) return {};
-  return {.status = kit::Framer::Status::Frame, .length = *length};
-}
-
-const std::vector<kit::ErrorReply> k1eErrors{
-    {.offset = 1, .value = melsec::kMc1eAbnormal, .length = melsec::kMc1eResponseHead + 2},
-    {.offset = 1, .value = 0, .length = melsec::kMc1eResponseHead, .unlike = true}};
-
-std::atomic<std::uint64_t> g_serials{0};
-
-kit::LinkRules RulesFor(bool udp, DWORD connectTimeoutMs) {
-  kit::LinkRules rules = udp ? kit::DatagramRules() : kit::LinkRules{};
-  rules.connectTimeoutMs = connectTimeoutMs;
-  rules.receiveCapacity = melsec::kMcMaxFrame;
-  rules.drainBeforeSend = true;
-  rules.closeOnTimeOut = true;
-  rules.maxBadReplies = 0;
-  return rules;
-}
 
 std::u16string Wide(const std::string& text) { return text::Utf8ToUtf16(text); }
 
@@ -83,122 +50,22 @@ int ModelOf(CDevice* device) {
 
 }  // namespace
 
-// ---- the matcher ----
-
-void McMatcher::OnRequest(std::span<const std::uint8_t> request) {
-  if (request.empty()) return;
-  m_is3e = request[0] == k3eRequestSubheader;
-  m_subheader = m_is3e ? k3eResponseSubheader : static_cast<std::uint8_t>(request[0] | k1eResponseBit);
-  if (m_is3e && request.size() > k3ePcAt) m_route = {request[k3eNetworkAt], request[k3ePcAt]};
+void McExchange::ReleaseRequests() const {
+  if (record != nullptr) FwReleaseRequest(record);
 }
 
-kit::Matcher::Verdict McMatcher::Judge(std::span<const std::uint8_t> frame) {
-  if (frame.empty() || frame[0] != m_subheader) return Verdict::FailTry;
-  // A 3E response comes back with the request's network and PC numbers.
-  if (m_is3e && (frame.size() <= k3ePcAt || frame[k3eNetworkAt] != m_route.first || frame[k3ePcAt] != m_route.second)) {
-    return Verdict::FailTry;
-  }
-  return Verdict::Accept;
-}
+CMelEthChannel::CMelEthChannel(kit::ChannelSlot slot, const DriverOptions& options)
+    : LinkChannel(std::move(slot)), m_options(options) {}
 
-// ---- a device's link ----
-
-CMelEthChannel::DeviceLink::DeviceLink(CMelEthChannel& channel, int number)
-    : m_channel(channel),
-      m_number(number),
-      m_framer3e(Frame3e, melsec::kMcMaxFrame),
-      m_framer1e(k1eErrors),
-      m_framer({{.value = k3eResponseSubheader, .framer = &m_framer3e},
-                {.value = k1eResponseBit, .mask = k1eResponseBit, .framer = &m_framer1e}}),
-      m_link(channel.m_loop, *this, m_framer, m_matcher) {}
-
-void CMelEthChannel::DeviceLink::Expect(std::size_t length) { m_framer1e.Expect(length); }
-
-void CMelEthChannel::DeviceLink::OnReply(std::span<const std::uint8_t> frame) {
-  const std::uint64_t serial = m_channel.m_serial;
-  const int number = m_number;
-  m_channel.m_underTable([&](CMelEthChannel& channel) {
-    if (channel.m_serial == serial && channel.m_exchange && channel.m_exchange->number == number) {
-      channel.m_cycle.Reply(frame);
-    }
-  });
-}
-
-void CMelEthChannel::DeviceLink::OnNoReply(kit::LinkFailure) {
-  const std::uint64_t serial = m_channel.m_serial;
-  const int number = m_number;
-  m_channel.m_underTable([&](CMelEthChannel& channel) {
-    if (channel.m_serial == serial && channel.m_exchange && channel.m_exchange->number == number) {
-      channel.m_cycle.AttemptTimedOut();
-    }
-  });
-}
-
-void CMelEthChannel::DeviceLink::OnTxFrame(std::span<const std::uint8_t> frame) {
-  CChannel* server = m_channel.m_channel;
-  if (server != nullptr) server->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
-}
-
-void CMelEthChannel::DeviceLink::OnRxFrame(std::span<const std::uint8_t> frame) {
-  CChannel* server = m_channel.m_channel;
-  if (server != nullptr) server->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
-}
-
-// On the loop's thread: the channel's adapter name is the server's, read without the table.
-void CMelEthChannel::DeviceLink::OnBindFailed() {
-  CChannel* server = m_channel.m_channel;
-  const WCHAR* name = server != nullptr ? server->GetNetworkAdapterInfo(nullptr) : nullptr;
-  FwLogMessage(strings::kBindFailed, name != nullptr ? name : u"");
-}
-
-// ---- the channel ----
-
-CMelEthChannel::CMelEthChannel(CChannelContext* context, CChannel* channel, const DriverOptions& options,
-                               UnderTable underTable)
-    : m_context(context),
-      m_channel(channel),
-      m_options(options),
-      m_underTable(std::move(underTable)),
-      m_serial(++g_serials),
-      m_cycle(*this, *this) {
-  m_loop.Start();
-}
-
-CMelEthChannel::~CMelEthChannel() {
-  for (auto& [number, link] : m_links) link->Link().Close();
-  m_loop.Stop();
-  if (m_exchange && m_exchange->record != nullptr) FwReleaseRequest(m_exchange->record);
-}
-
-void CMelEthChannel::DecodeTagValue(CScanTag* record) {
-  DecodeMelsecValue(
-      *record, DeviceSettingsOf(record->device != nullptr ? record->device->GetCustomProp() : nullptr).firstWordLow);
-}
+void CMelEthChannel::DecodeTagValue(CScanTag* record) { DecodeMelsecValue(*record, FirstWordLowOf(record->device)); }
 
 // ---- taking requests ----
 
-void CMelEthChannel::OnIdle() {
-  if (StartClockSync()) return;
-  for (int taken = 0; taken < kRequestsPerTick && !m_exchange; ++taken) {
-    CScanTag* record = FwGetNextRequest(m_context, 0);
-    if (record == nullptr) break;
-    Serve(*record);
-  }
-}
-
 void CMelEthChannel::Serve(CScanTag& record) {
-  if (record.device == nullptr) {
-    FwReleaseRequest(&record);
-    return;
-  }
-  Exchange exchange;
-  exchange.record = &record;
-  auto request = TakeRequest(
-      record, DeviceSettingsOf(record.device->GetCustomProp()).firstWordLow,
-      [&] { return Prepare(exchange, *record.device); }, strings::kTextReadFailed);
-  if (!request) return;
-  exchange.request = std::move(*request);
-  Start(std::move(exchange));
+  auto exchange = TakeExchange<Exchange>(
+      record, FirstWordLowOf, [this](Exchange& taken, CDevice& device) { return Prepare(taken, device); },
+      strings::kTextReadFailed);
+  if (exchange) Start(std::move(*exchange));
 }
 
 bool CMelEthChannel::Prepare(Exchange& exchange, CDevice& server) {
@@ -214,14 +81,10 @@ bool CMelEthChannel::Prepare(Exchange& exchange, CDevice& server) {
     pc.errorReported = false;
   }
   const DeviceSettings settings = DeviceSettingsOf(device->GetCustomProp());
-  DWORD adapter = 0;
-  if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&adapter);
   exchange.device = device;
   exchange.number = number;
   exchange.udp = settings.Udp();
-  exchange.peer = {.remote = {parsed->address, settings.port}, .adapter = adapter == 0 ? kit::kNoAdapter : adapter};
-  exchange.timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
-  exchange.connectTimeoutMs = static_cast<DWORD>(std::max(device->GetConnectTimeout(), 1)) * kMsPerSecond;
+  exchange.link = kit::LinkTargetOf(Channel(), *device, {parsed->address, settings.port});
   exchange.target = {.series = SeriesOfModel(model),
                      .route = {.network = parsed->network, .pc = parsed->pc},
                      .monitoringTimer = m_options.monitoringTimer,
@@ -229,15 +92,9 @@ bool CMelEthChannel::Prepare(Exchange& exchange, CDevice& server) {
   return true;
 }
 
-CMelEthChannel::DeviceLink& CMelEthChannel::LinkOf(int number) {
-  auto& link = m_links[number];
-  if (link == nullptr) link = std::make_unique<DeviceLink>(*this, number);
-  return *link;
-}
-
 void CMelEthChannel::Start(Exchange exchange) {
-  CDevice* device = exchange.device;
-  DeviceLink& link = LinkOf(exchange.number);
+  CDevice& device = *exchange.device;
+  McParts& link = LinkOf(exchange.number).Parts();
   const bool read = exchange.syncStep < 0 && exchange.request.step != MelsecRequest::Step::Write;
   const std::size_t expected =
       exchange.syncStep >= 0 ? melsec::kMc3eResponseHead : FrameOf(exchange.request, exchange.target).expect.length;
@@ -247,35 +104,25 @@ void CMelEthChannel::Start(Exchange exchange) {
     exchange.extraWords = 1;
   }
   link.lastExpected = expected + 2 * std::size_t{exchange.extraWords};
-  m_exchange = std::move(exchange);
-  m_cycle.Begin(*device);
-  Resend();
+  const int number = exchange.number;
+  LinkChannel::Start(std::move(exchange), device, number);
 }
 
-void CMelEthChannel::Resend() {
-  Exchange& exchange = *m_exchange;
+bool CMelEthChannel::SendAttempt(Exchange& exchange, McLink& link) {
   const melsec::McRequest frame = exchange.syncStep >= 0
                                       ? SyncStepRequest(exchange.syncStep, exchange.target.route, LocalClock())
                                       : FrameOf(exchange.request, exchange.target, exchange.extraWords);
   exchange.expect = frame.expect;
-  DeviceLink& link = LinkOf(exchange.number);
-  link.Expect(frame.expect.length);
-  kit::Link& transport = link.Link().For(exchange.udp, RulesFor(exchange.udp, exchange.connectTimeoutMs));
-  m_cycle.Sent(transport.Request(exchange.peer, frame.bytes, exchange.timeoutMs));
-}
-
-CMelEthChannel::Exchange CMelEthChannel::Finish() {
-  Exchange done = std::move(*m_exchange);
-  m_exchange.reset();
-  m_cycle.Finish();
-  return done;
+  link.Parts().Expect(frame.expect.length);
+  return link.For(exchange.udp, exchange.link.connectTimeoutMs)
+      .Request(exchange.link.peer, frame.bytes, exchange.link.timeoutMs);
 }
 
 // ---- replies ----
 
-void CMelEthChannel::OnReply(std::span<const std::uint8_t> frame) {
-  const melsec::McResponse response = melsec::CheckMcResponse(m_exchange->expect, frame);
-  if (m_exchange->syncStep >= 0) {
+void CMelEthChannel::JudgeReply(std::span<const std::uint8_t> frame) {
+  const melsec::McResponse response = melsec::CheckMcResponse(Current().expect, frame);
+  if (Current().syncStep >= 0) {
     OnSyncReply(response);
     return;
   }
@@ -287,20 +134,20 @@ void CMelEthChannel::OnReply(std::span<const std::uint8_t> frame) {
       OnEndCode(response);
       return;
     default:
-      m_cycle.AttemptTimedOut();
+      RetryNow();
       return;
   }
 }
 
 void CMelEthChannel::Complete(std::span<const std::uint8_t> data) {
-  Exchange& exchange = *m_exchange;
+  Exchange& exchange = Current();
   CScanTag& record = *exchange.record;
   // The wireless fix's extra word is not the tag's.
   data = data.first(data.size() - 2 * std::size_t{exchange.extraWords});
   switch (CompleteReply(record, exchange.request, data, exchange.target.firstWordLow)) {
     case ReplyStep::SendWrite:
       exchange.extraWords = 0;
-      Resend();
+      SendAgain();
       return;
     case ReplyStep::TextRefused:
       Finish();
@@ -315,7 +162,7 @@ void CMelEthChannel::Complete(std::span<const std::uint8_t> data) {
 void CMelEthChannel::OnEndCode(const melsec::McResponse& response) {
   const std::uint16_t code = response.endCode;
   if (code == melsec::kMcBusyRetry) {
-    m_cycle.AttemptTimedOut();
+    RetryNow();
     return;
   }
   const Exchange done = Finish();
@@ -351,8 +198,7 @@ void CMelEthChannel::OnEndCode(const melsec::McResponse& response) {
   }
 }
 
-void CMelEthChannel::OnAttemptsSpent() {
-  const Exchange done = Finish();
+void CMelEthChannel::OnSpent(Exchange done) {
   if (done.syncStep >= 0) {
     EndClockSync(done, false);
     return;
@@ -363,10 +209,10 @@ void CMelEthChannel::OnAttemptsSpent() {
 // ---- the PLC's clock ----
 
 bool CMelEthChannel::StartClockSync() {
-  if (m_channel == nullptr) return false;
-  CDevice* device = m_channel->GetDevice(m_syncIndex++);
+  if (Channel() == nullptr) return false;
+  CDevice* device = Channel()->GetDevice(m_syncIndex++);
   if (device == nullptr) {
-    device = m_channel->GetDevice(0);
+    device = Channel()->GetDevice(0);
     m_syncIndex = 1;
   }
   if (device == nullptr || ModelOf(device) != static_cast<int>(MelsecSeries::Q)) return false;
@@ -414,8 +260,8 @@ SyncSchedule& CMelEthChannel::ScheduleOf(CDevice& device) {
 
 void CMelEthChannel::OnSyncReply(const melsec::McResponse& response) {
   if (response.cause == McCause::Ok) {
-    if (++m_exchange->syncStep < kSyncSteps) {
-      Resend();
+    if (++Current().syncStep < kSyncSteps) {
+      SendAgain();
       return;
     }
     EndClockSync(Finish(), true);
@@ -425,7 +271,7 @@ void CMelEthChannel::OnSyncReply(const melsec::McResponse& response) {
     EndClockSync(Finish(), false);
     return;
   }
-  m_cycle.AttemptTimedOut();
+  RetryNow();
 }
 
 void CMelEthChannel::EndClockSync(const Exchange& done, bool succeeded) {

@@ -16,30 +16,20 @@
 // - Before each request the next device of the channel is looked at for its clock: a "Q Series"
 //   device that is due gets its four clock writes in a row, on its link, before other requests.
 //
-// Threads: every call runs under the driver's channel table: the tick's, and the links'
-// outcomes, which the loop's thread hands over through `underTable`. The destructor waits for
-// the loop and must run outside the table's lock.
+// Threads: every call runs under the driver's channel table (kit::LinkChannel).
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
-#include <memory>
-#include <optional>
 #include <span>
-#include <utility>
-#include <vector>
 
-#include "drivers/kit/transport/event_loop.h"
-#include "drivers/kit/transport/length_framers.h"
-#include "drivers/kit/transport/protocol_link.h"
-#include "drivers/kit/transport/request_cycle.h"
+#include "drivers/kit/channel/link_channel.h"
+#include "drivers/kit/channel/link_target.h"
 #include "drivers/mitsubishi/mel_eth/clock_sync.h"
+#include "drivers/mitsubishi/mel_eth/mc_link.h"
 #include "drivers/mitsubishi/mel_eth/tag_requests.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CDevice;
 class CScanTag;
 
@@ -50,74 +40,30 @@ struct DriverOptions {
   bool wirelessFix = false;
 };
 
-// A reply answers the request in flight when its subheader is the request's response's and,
-// in 3E frames, it comes from the request's network and PC numbers.
-class McMatcher final : public kit::Matcher {
- public:
-  void OnRequest(std::span<const std::uint8_t> request) override;
-  Verdict Judge(std::span<const std::uint8_t> frame) override;
+// One MC frame in flight: a request of the framework, or a step of a clock synchronisation.
+struct McExchange {
+  MelsecRequest request;
+  MelEthTarget target;
+  CScanTag* record = nullptr;
+  CDevice* device = nullptr;
+  int number = 0;  // the device's number in the channel
+  kit::LinkTarget link;
+  bool udp = true;
+  std::uint32_t extraWords = 0;  // asked for by the wireless fix, not kept
+  melsec::McExpectation expect;
+  int syncStep = -1;  // of a clock synchronisation (no record), -1 for a request
 
- private:
-  bool m_is3e = false;
-  std::uint8_t m_subheader = 0;
-  std::pair<std::uint8_t, std::uint8_t> m_route;
+  void ReleaseRequests() const;
 };
 
-class CMelEthChannel final : private kit::RequestCycleClient<std::span<const std::uint8_t>>,
-                             private kit::RequestResend {
+class CMelEthChannel final : public kit::LinkChannel<McExchange, McLink> {
  public:
-  using Operation = std::function<void(CMelEthChannel&)>;
-  using UnderTable = std::function<void(const Operation&)>;
+  CMelEthChannel(kit::ChannelSlot slot, const DriverOptions& options);
 
-  CMelEthChannel(CChannelContext* context, CChannel* channel, const DriverOptions& options, UnderTable underTable);
-  ~CMelEthChannel();
-  CMelEthChannel(const CMelEthChannel&) = delete;
-  CMelEthChannel& operator=(const CMelEthChannel&) = delete;
-
-  void Tick(DWORD elapsedMs) { m_cycle.Tick(elapsedMs); }
-  void ReceiveByte(BYTE, DWORD) {}
-  void DecodeTagValue(CScanTag* record);
-  void AutoGenerateTagDatabase(CDevice*) {}
+  void DecodeTagValue(CScanTag* record) override;
 
  private:
-  struct Exchange {
-    MelsecRequest request;
-    MelEthTarget target;
-    CScanTag* record = nullptr;
-    CDevice* device = nullptr;
-    int number = 0;  // the device's number in the channel
-    kit::LinkPeer peer;
-    bool udp = true;
-    DWORD timeoutMs = 0;
-    DWORD connectTimeoutMs = 0;
-    std::uint32_t extraWords = 0;  // asked for by the wireless fix, not kept
-    melsec::McExpectation expect;
-    int syncStep = -1;  // of a clock synchronisation (no record), -1 for a request
-  };
-
-  // The link of one device number, made at its first request; the channel's until it goes.
-  class DeviceLink final : public kit::LinkOwner {
-   public:
-    DeviceLink(CMelEthChannel& channel, int number);
-    void OnReply(std::span<const std::uint8_t> frame) override;
-    void OnNoReply(kit::LinkFailure why) override;
-    void OnTxFrame(std::span<const std::uint8_t> frame) override;
-    void OnRxFrame(std::span<const std::uint8_t> frame) override;
-    void OnBindFailed() override;
-
-    void Expect(std::size_t length);
-    kit::ProtocolLink& Link() { return m_link; }
-    std::size_t lastExpected = 0;  // the length the last request sent expected
-
-   private:
-    CMelEthChannel& m_channel;
-    const int m_number;
-    kit::LengthCallbackFramer m_framer3e;
-    kit::RequestLengthFramer m_framer1e;
-    kit::FramerByFirstByte m_framer;
-    McMatcher m_matcher;
-    kit::ProtocolLink m_link;
-  };
+  using Exchange = McExchange;
 
   // What the channel keeps of a device number's PC number.
   struct PcNumberState {
@@ -125,15 +71,14 @@ class CMelEthChannel final : private kit::RequestCycleClient<std::span<const std
     bool errorReported = false;
   };
 
-  // The cycle's hooks.
-  void OnIdle() override;
-  void OnFinishedByReply() override { OnIdle(); }
-  void OnAttemptsSpent() override;
-  void OnReply(std::span<const std::uint8_t> frame) override;
-  void Resend() override;
+  // The channel's hooks.
+  void Serve(CScanTag& record) override;
+  bool StartOwnWork() override { return StartClockSync(); }
+  bool SendAttempt(Exchange& exchange, McLink& link) override;
+  void JudgeReply(std::span<const std::uint8_t> frame) override;
+  void OnSpent(Exchange done) override;
 
-  void Serve(CScanTag& record);
-  // Fills the exchange's device, target and peer; false when the device ID is no address.
+  // Fills the exchange's device, target and link target; false when the device ID is no address.
   bool Prepare(Exchange& exchange, CDevice& device);
   // Starts the clock writes of the next device when it is due; whether they started.
   bool StartClockSync();
@@ -141,25 +86,14 @@ class CMelEthChannel final : private kit::RequestCycleClient<std::span<const std
   void EndClockSync(const Exchange& done, bool succeeded);
   void OnSyncReply(const melsec::McResponse& response);
   void Start(Exchange exchange);
-  DeviceLink& LinkOf(int number);
-  Exchange Finish();
 
   void Complete(std::span<const std::uint8_t> data);
   void OnEndCode(const melsec::McResponse& response);
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
   const DriverOptions m_options;
-  const UnderTable m_underTable;
-  const std::uint64_t m_serial;  // tells this channel from a later one in the same slot
-
-  kit::EventLoop m_loop;
-  std::map<int, std::unique_ptr<DeviceLink>> m_links;
   std::map<int, PcNumberState> m_pcNumbers;
   std::map<int, SyncSchedule> m_schedules;  // by device number
   int m_syncIndex = 0;                      // the device looked at next for its clock
-  kit::RequestCycle<std::span<const std::uint8_t>> m_cycle;
-  std::optional<Exchange> m_exchange;
 };
 
 }  // namespace nx::mitsubishi::mel_eth

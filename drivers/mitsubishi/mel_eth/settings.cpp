@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/contract/device.h"
 #include "common/tables/record_fields.h"
 #include "drivers/kit/settings/xml_elements.h"
 #include "drivers/mitsubishi/mel_eth/strings.h"
@@ -219,6 +220,10 @@ void CMelEthDeviceSettings::AppendSummaryPart(CString& text, const DeviceSetting
 DeviceSettings DeviceSettingsOf(CCustomProp* prop) {
   auto* settings = dynamic_cast<CMelEthDeviceSettings*>(prop);
   return settings != nullptr ? settings->Get() : DeviceSettings{};
+}
+
+bool FirstWordLowOf(CDevice* device) {
+  return DeviceSettingsOf(device != nullptr ? device->GetCustomProp() : nullptr).firstWordLow;
 }
 
 }  // namespace nx::mitsubishi::mel_eth

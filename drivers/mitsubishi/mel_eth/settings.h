@@ -9,6 +9,8 @@
 #include "drivers/kit/settings/schema_prop.h"
 #include "drivers/mitsubishi/mel_eth/clock_sync.h"
 
+class CDevice;
+
 namespace nx::mitsubishi::mel_eth {
 
 inline constexpr std::uint16_t kUdpPort = 5000;
@@ -48,5 +50,8 @@ class CMelEthDeviceSettings final : public kit::SchemaProp<DeviceSettings> {
 };
 
 DeviceSettings DeviceSettingsOf(CCustomProp* prop);
+// Whether the device's 32-bit values have their low word first; a null device's settings are
+// the defaults.
+bool FirstWordLowOf(CDevice* device);
 
 }  // namespace nx::mitsubishi::mel_eth

@@ -1,7 +1,5 @@
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/engine.h"
 
-#include <algorithm>
-#include <atomic>
 #include <utility>
 
 #include "common/contract/channel.h"
@@ -9,7 +7,7 @@
 #include "common/contract/tag.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
-#include "drivers/kit/transport/slot_link_handlers.h"
+#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_end_codes.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/device_address.h"
@@ -22,118 +20,39 @@
 namespace nx::omron::fins_eth {
 namespace {
 
-constexpr int kRequestsPerTick = 64;
-constexpr DWORD kMsPerSecond = 1000;
-constexpr std::size_t kReceiveCapacity = kFinsTcpMaxMessage;
-constexpr std::size_t kDestinationNodeAt = 4;
-constexpr std::uint8_t kNoOnesNode = 0xFF;
-// A FINS/TCP message: 8 bytes and the length at 4 of what follows them.
-constexpr kit::LengthField kFinsTcpLength{.headerLength = kFinsTcpCountedFrom,
-                                          .offset = kFinsTcpLengthAt,
-                                          .width = 4,
-                                          .minFrame = kFinsTcpHeaderBytes,
-                                          .maxFrame = kFinsTcpMaxMessage};
 constexpr int kTurnStep = 16;
 constexpr std::uint32_t kTurns = 16;
-// A response with a non-zero main end code ends after it.
-constexpr kit::ErrorReply kEndCodeReply{
-    .offset = kMainEndCodeAt, .mask = 0xFF, .value = 0, .length = kFinsResponseHead, .unlike = true};
-
 // A passing response's length: the head, the single-item read's area code, the data.
 std::size_t ResponseLength(const FinsRequest& request) {
   return kFinsResponseHead + (request.command == kMultipleMemoryAreaRead ? 1 : 0) + request.dataBytes;
 }
 
-kit::LinkRules RulesFor(bool udp, DWORD connectTimeoutMs) {
-  kit::LinkRules rules = udp ? kit::DatagramRules() : kit::LinkRules{};
-  rules.connectTimeoutMs = connectTimeoutMs;
-  rules.receiveCapacity = kReceiveCapacity;
-  rules.drainBeforeSend = true;
-  rules.closeOnTimeOut = true;
-  rules.maxBadReplies = 0;
-  return rules;
-}
-
 }  // namespace
 
-// ---- the matcher ----
-
-void FinsMatcher::OnRequest(std::span<const std::uint8_t> request) {
-  const auto fins = FinsPartOf(request).value_or(std::span<const std::uint8_t>());
-  m_request.assign(fins.begin(), fins.end());
+void FinsExchange::ReleaseRequests() const {
+  if (record != nullptr) FwReleaseRequest(record);
 }
 
-kit::Matcher::Verdict FinsMatcher::Judge(std::span<const std::uint8_t> frame) {
-  const auto fins = FinsPartOf(frame);
-  if (!fins) return Verdict::FailClose;
-  if (fins->size() > kDestinationNodeAt && (*fins)[kDestinationNodeAt] == kNoOnesNode) return Verdict::Drop;
-  switch (CheckFinsResponse(m_request, *fins, fins->size()).cause) {
-    case FinsCause::Ok:
-    case FinsCause::EndCode:
-      return Verdict::Accept;
-    default:
-      return Verdict::FailTry;
-  }
-}
-
-FinsResponse FinsMatcher::Check(std::span<const std::uint8_t> frame, std::size_t expectedLength) const {
-  return CheckFinsResponse(m_request, FinsPartOf(frame).value_or(std::span<const std::uint8_t>()), expectedLength);
-}
+CFinsEthChannel::CFinsEthChannel(kit::ChannelSlot slot, const DriverOptions& options)
+    : LinkChannel(std::move(slot)), m_options(options) {}
 
 // ---- the link's outcomes ----
 
-void CFinsEthChannel::OnLinkFailure(kit::LinkFailure why) {
-  if (!m_exchange) return;
+void CFinsEthChannel::OnLinkFailure(kit::LinkFailure why, FinsLink&) {
   // A connect or send that failed is not tried again.
   if (why == kit::LinkFailure::ConnectFailed || why == kit::LinkFailure::BindFailed ||
       why == kit::LinkFailure::SendFailed || why == kit::LinkFailure::SetUpFailed) {
-    Exchange done = std::move(*m_exchange);
-    m_exchange.reset();
-    m_cycle.Abandon();
+    const Exchange done = Abandon();
     if (why == kit::LinkFailure::SetUpFailed) ReportRefusal(done);
     Fail(done, 0, 0, true);
     return;
   }
-  m_cycle.AttemptTimedOut();
-}
-
-// ---- the channel ----
-
-CFinsEthChannel::CFinsEthChannel(CChannelContext* context, CChannel* channel, const DriverOptions& options,
-                                 UnderTable underTable)
-    : m_context(context),
-      m_channel(channel),
-      m_options(options),
-      m_underTable(std::move(underTable)),
-      m_serial(kit::NewSlotSerial()),
-      m_owner(channel, {.id = strings::kBindFailed},
-              kit::SlotLinkHandlers(m_underTable, m_serial, &CFinsEthChannel::OnLinkReply,
-                                    &CFinsEthChannel::OnLinkFailure)),
-      m_framer(kEndCodeReply),
-      m_tcpFramer(kFinsTcpLength),
-      m_framers({{.value = 'F', .framer = &m_tcpFramer}, {.value = 0, .mask = 0, .framer = &m_framer}}),
-      m_link(m_loop, m_owner, m_framers, m_matcher),
-      m_cycle(*this, *this) {
-  m_loop.Start();
-}
-
-CFinsEthChannel::~CFinsEthChannel() {
-  m_link.Close();
-  m_loop.Stop();
-  if (m_exchange && m_exchange->record != nullptr) FwReleaseRequest(m_exchange->record);
+  RetryNow();
 }
 
 void CFinsEthChannel::DecodeTagValue(CScanTag* record) { DecodeFinsTag(record); }
 
 // ---- taking requests ----
-
-void CFinsEthChannel::OnIdle() {
-  for (int taken = 0; taken < kRequestsPerTick && !m_exchange; ++taken) {
-    CScanTag* record = FwGetNextRequest(m_context, 0);
-    if (record == nullptr) break;
-    Serve(*record);
-  }
-}
 
 void CFinsEthChannel::Serve(CScanTag& record) {
   if (record.device == nullptr) {
@@ -170,7 +89,8 @@ void CFinsEthChannel::Serve(CScanTag& record) {
   } else {
     exchange.request = ReadRequestOf(record);
   }
-  Start(std::move(exchange));
+  CDevice& device = *exchange.device;
+  Start(std::move(exchange), device, 0);
 }
 
 bool CFinsEthChannel::Prepare(Exchange& exchange, CScanTag& record) {
@@ -179,17 +99,15 @@ bool CFinsEthChannel::Prepare(Exchange& exchange, CScanTag& record) {
   const auto address = DeviceAddressOf(id != nullptr ? id : u"");
   if (!address) return false;
   const DeviceSettings settings = DeviceSettingsOf(device->GetCustomProp());
-  const ChannelSettings channel = ChannelSettingsOf(m_channel != nullptr ? m_channel->GetCustomProp() : nullptr);
-  DWORD adapter = 0;
-  if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&adapter);
-  const std::uint32_t local = LocalAddressOf(adapter).address.value_or(kit::kNoAdapter);
+  const ChannelSettings channel = ChannelSettingsOf(Channel() != nullptr ? Channel()->GetCustomProp() : nullptr);
   exchange.record = &record;
   exchange.device = device;
   exchange.udp = settings.Udp();
   exchange.finsTcp = settings.FinsTcp();
-  exchange.peer = {.remote = {*address, channel.port}, .adapter = local, .localPort = channel.port};
-  exchange.timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
-  exchange.connectTimeoutMs = static_cast<DWORD>(std::max(device->GetConnectTimeout(), 1)) * kMsPerSecond;
+  // Bound to the channel's port on the adapter's own address, and sent to the same port.
+  exchange.link = kit::LinkTargetOf(Channel(), *device, {*address, channel.port});
+  exchange.link.peer.adapter = LocalAddressOf(exchange.link.peer.adapter).address.value_or(kit::kNoAdapter);
+  exchange.link.peer.localPort = channel.port;
   exchange.route = {.destinationNetwork = settings.destinationNetwork,
                     .destinationNode = settings.destinationNode,
                     .destinationUnit = settings.destinationUnit,
@@ -198,7 +116,8 @@ bool CFinsEthChannel::Prepare(Exchange& exchange, CScanTag& record) {
                     .sourceUnit = 0};
   // The remaining attempts in the low bits, the request's turn in the high ones, so that a late
   // response to the request before never passes for this one's.
-  exchange.serviceId = static_cast<std::uint8_t>(device->GetAttempts() + kTurnStep * (m_turn++ % kTurns));
+  exchange.serviceId =
+      static_cast<std::uint8_t>(kit::RequestAttempts::Of(*device).Setting() + kTurnStep * (m_turn++ % kTurns));
   return true;
 }
 
@@ -208,49 +127,32 @@ FinsBytes CFinsEthChannel::FrameOf(const Exchange& exchange) {
 
 bool CFinsEthChannel::Conflicts(const Exchange& exchange) {
   const auto found = m_conflicts.find(exchange.device);
-  if (found != m_conflicts.end() && found->second.address == exchange.peer.remote.address) {
-    return found->second.conflicts;
-  }
-  const bool conflicts = !NoNetworkConflict(m_channel, exchange.peer.localPort, exchange.device, ConflictReport::Log);
-  m_conflicts[exchange.device] = {exchange.peer.remote.address, conflicts};
+  const kit::LinkPeer& peer = exchange.link.peer;
+  if (found != m_conflicts.end() && found->second.address == peer.remote.address) return found->second.conflicts;
+  const bool conflicts = !NoNetworkConflict(Channel(), peer.localPort, exchange.device, ConflictReport::Log);
+  m_conflicts[exchange.device] = {peer.remote.address, conflicts};
   return conflicts;
 }
 
-void CFinsEthChannel::Start(Exchange exchange) {
-  CDevice* device = exchange.device;
-  m_exchange = std::move(exchange);
-  m_cycle.Begin(*device);
-  Resend();
-}
-
-void CFinsEthChannel::Resend() {
-  Exchange& exchange = *m_exchange;
+bool CFinsEthChannel::SendAttempt(Exchange& exchange, FinsLink& link) {
   // Each attempt after the first sends one less as its service ID.
   if (exchange.sentOnce) --exchange.serviceId;
   exchange.sentOnce = true;
   const FinsBytes frame = FrameOf(exchange);
-  m_framer.Expect(ResponseLength(exchange.request));
-  kit::Link& link = m_link.For(exchange.udp, RulesFor(exchange.udp, exchange.connectTimeoutMs));
-  if (!exchange.udp) {
-    if (!std::exchange(m_sessionSet, true)) link.SetSession(&m_session);
-    // A connection set up for other frames (bare, or another node) is not this device's.
-    if (m_session.Use(exchange.finsTcp, exchange.route.sourceNode)) link.CloseSoon();
-  }
-  m_cycle.Sent(link.Request(exchange.peer, frame, exchange.timeoutMs));
-}
-
-CFinsEthChannel::Exchange CFinsEthChannel::Finish() {
-  Exchange done = std::move(*m_exchange);
-  m_exchange.reset();
-  m_cycle.Finish();
-  return done;
+  FinsParts& parts = link.Parts();
+  parts.Expect(ResponseLength(exchange.request));
+  kit::Link& transport = link.For(exchange.udp, exchange.link.connectTimeoutMs);
+  // A connection set up for other frames (bare, or another node) is not this device's.
+  if (!exchange.udp && parts.session.Use(exchange.finsTcp, exchange.route.sourceNode)) transport.CloseSoon();
+  return transport.Request(exchange.link.peer, frame, exchange.link.timeoutMs);
 }
 
 // ---- responses ----
 
-void CFinsEthChannel::OnReply(std::span<const std::uint8_t> frame) {
-  Exchange& exchange = *m_exchange;
-  const FinsResponse response = m_matcher.Check(frame, ResponseLength(exchange.request));
+// On the loop's thread, where the matcher saw the command go.
+void CFinsEthChannel::JudgeReply(std::span<const std::uint8_t> frame) {
+  Exchange& exchange = Current();
+  const FinsResponse response = TheLink().Parts().matcher.Check(frame, ResponseLength(exchange.request));
   if (response.cause == FinsCause::Ok) {
     Complete(response);
     return;
@@ -270,11 +172,11 @@ void CFinsEthChannel::OnReply(std::span<const std::uint8_t> frame) {
     exchange.sub = response.sub;
     exchange.answered = true;
   }
-  m_cycle.AttemptTimedOut();
+  RetryNow();
 }
 
 void CFinsEthChannel::Complete(const FinsResponse& response) {
-  Exchange& exchange = *m_exchange;
+  Exchange& exchange = Current();
   CScanTag& record = *exchange.record;
   FinsFieldsOf(record).errorReported = false;
   m_refusalLogged = 0;
@@ -282,7 +184,7 @@ void CFinsEthChannel::Complete(const FinsResponse& response) {
     // The write of the word goes out as the request's next step, with the same service ID.
     ContinueWithWord(record, response.data, exchange.request);
     exchange.sentOnce = false;
-    Resend();
+    SendAgain();
     return;
   }
   const Exchange done = Finish();
@@ -293,8 +195,7 @@ void CFinsEthChannel::Complete(const FinsResponse& response) {
   CompleteFinsRead(record, response.data);
 }
 
-void CFinsEthChannel::OnAttemptsSpent() {
-  const Exchange done = Finish();
+void CFinsEthChannel::OnSpent(Exchange done) {
   // No response reached the check: the device does not answer.
   if (!done.answered) {
     Fail(done, 0, 0, true);
@@ -304,7 +205,7 @@ void CFinsEthChannel::OnAttemptsSpent() {
 }
 
 void CFinsEthChannel::ReportRefusal(const Exchange& done) {
-  const std::uint32_t error = m_session.Refusal();
+  const std::uint32_t error = TheLink().Parts().session.Refusal();
   if (error == 0 || error == m_refusalLogged) return;
   m_refusalLogged = error;
   CString device;

@@ -19,30 +19,19 @@
 //   uses an attempt; spent attempts report the last end code once per tag, or, with none, fail
 //   with the device's error. A write refused in RUN mode fails at once with its own message.
 //
-// Threads: every call runs under the driver's channel table: the tick's, and the link outcomes,
-// which the loop's thread hands over through `underTable`. The destructor waits for the loop and
-// must run outside the table's lock.
+// Threads: every call runs under the driver's channel table (kit::LinkChannel).
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
-#include <optional>
 #include <span>
-#include <vector>
 
-#include "drivers/kit/transport/channel_link_owner.h"
-#include "drivers/kit/transport/event_loop.h"
-#include "drivers/kit/transport/length_framers.h"
-#include "drivers/kit/transport/protocol_link.h"
-#include "drivers/kit/transport/request_cycle.h"
+#include "drivers/kit/channel/link_channel.h"
+#include "drivers/kit/channel/link_target.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_requests.h"
-#include "drivers/omron_toyopuc_toshiba/om_fins_eth/fins_tcp_session.h"
-#include "drivers/protocols/omron/fins_frames.h"
+#include "drivers/omron_toyopuc_toshiba/om_fins_eth/fins_link.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CDevice;
 class CScanTag;
 
@@ -50,80 +39,49 @@ namespace nx::omron::fins_eth {
 
 using DriverOptions = FinsOptions;
 
-// A response answers the command in flight when it is a response with the command's route
-// swapped, its service ID and its command code; one to node 0xFF is no one's and is passed
-// over; anything else fails the try, and a FINS/TCP header that carries no frame closes the
-// connection too.
-class FinsMatcher final : public kit::Matcher {
- public:
-  // The command as it went (its FINS/TCP header, if any, aside).
-  void OnRequest(std::span<const std::uint8_t> request) override;
-  Verdict Judge(std::span<const std::uint8_t> frame) override;
-  // The check of a response `expectedLength` long against the command as it went; on the
-  // loop's thread, as OnRequest.
-  FinsResponse Check(std::span<const std::uint8_t> frame, std::size_t expectedLength) const;
+// One command in flight, its service ID counting down its attempts.
+struct FinsExchange {
+  FinsRequest request;
+  CScanTag* record = nullptr;
+  CDevice* device = nullptr;
+  kit::LinkTarget link;
+  bool udp = true;
+  bool finsTcp = false;
+  FinsRoute route;
+  std::uint8_t serviceId = 0;
+  bool sentOnce = false;
+  // The last response's end codes that reached the check.
+  std::uint8_t main = 0;
+  std::uint8_t sub = 0;
+  bool answered = false;
 
- private:
-  std::vector<std::uint8_t> m_request;
+  void ReleaseRequests() const;
 };
 
-class CFinsEthChannel final : private kit::RequestCycleClient<std::span<const std::uint8_t>>,
-                              private kit::RequestResend {
+class CFinsEthChannel final : public kit::LinkChannel<FinsExchange, FinsLink> {
  public:
-  using Operation = std::function<void(CFinsEthChannel&)>;
-  using UnderTable = std::function<void(const Operation&)>;
+  CFinsEthChannel(kit::ChannelSlot slot, const DriverOptions& options);
 
-  CFinsEthChannel(CChannelContext* context, CChannel* channel, const DriverOptions& options, UnderTable underTable);
-  ~CFinsEthChannel();
-  CFinsEthChannel(const CFinsEthChannel&) = delete;
-  CFinsEthChannel& operator=(const CFinsEthChannel&) = delete;
-  // Tells this channel object from a later one in the same slot.
-  std::uint64_t SlotSerial() const { return m_serial; }
-
-  void Tick(DWORD elapsedMs) { m_cycle.Tick(elapsedMs); }
-  void ReceiveByte(BYTE, DWORD) {}
-  void DecodeTagValue(CScanTag* record);
-  void AutoGenerateTagDatabase(CDevice*) {}
+  void DecodeTagValue(CScanTag* record) override;
 
  private:
-  struct Exchange {
-    FinsRequest request;
-    CScanTag* record = nullptr;
-    CDevice* device = nullptr;
-    kit::LinkPeer peer;
-    bool udp = true;
-    bool finsTcp = false;
-    DWORD timeoutMs = 0;
-    DWORD connectTimeoutMs = 0;
-    FinsRoute route;
-    std::uint8_t serviceId = 0;
-    bool sentOnce = false;
-    // The last response's end codes that reached the check.
-    std::uint8_t main = 0;
-    std::uint8_t sub = 0;
-    bool answered = false;
-  };
+  using Exchange = FinsExchange;
 
-  // The cycle's hooks.
-  void OnIdle() override;
-  void OnFinishedByReply() override { OnIdle(); }
-  void OnAttemptsSpent() override;
-  void OnReply(std::span<const std::uint8_t> frame) override;
-  void Resend() override;
+  // The channel's hooks.
+  void Serve(CScanTag& record) override;
+  bool SendAttempt(Exchange& exchange, FinsLink& link) override;
+  void JudgeReply(std::span<const std::uint8_t> frame) override;
+  void OnSpent(Exchange done) override;
+  void OnLinkFailure(kit::LinkFailure why, FinsLink& link) override;
 
-  // The link's outcomes, handed from the loop's thread to the channel under the table.
-  void OnLinkReply(std::span<const std::uint8_t> frame) { m_cycle.Reply(frame); }
-  void OnLinkFailure(kit::LinkFailure why);
-
-  void Serve(CScanTag& record);
-  // Fills the exchange's device, route and peer; false when the device ID is no address.
+  // Fills the exchange's device, route and link target; false when the device ID is no address.
   bool Prepare(Exchange& exchange, CScanTag& record);
   // Whether the exchange's device conflicts with a device of another channel; checked again
   // whenever its address changes.
   bool Conflicts(const Exchange& exchange);
-  void Start(Exchange exchange);
   static FinsBytes FrameOf(const Exchange& exchange);
-  Exchange Finish();
+  // The channel's one link, whichever device the command is for.
+  FinsLink& TheLink() { return LinkOf(0); }
 
   void Complete(const FinsResponse& response);
   void Fail(const Exchange& done, std::uint8_t main, std::uint8_t sub, bool deviceError);
@@ -131,25 +89,9 @@ class CFinsEthChannel final : private kit::RequestCycleClient<std::span<const st
   // until a response passes.
   void ReportRefusal(const Exchange& done);
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
   const DriverOptions m_options;
-  const UnderTable m_underTable;
-  const std::uint64_t m_serial;
-
-  kit::EventLoop m_loop;
-  kit::ChannelLinkOwner m_owner;
-  kit::RequestLengthFramer m_framer;
-  kit::LengthFieldFramer m_tcpFramer;
-  kit::FramerByFirstByte m_framers;  // a FINS/TCP header by its "F", else a bare response
-  FinsMatcher m_matcher;
-  FinsTcpSession m_session;
-  bool m_sessionSet = false;          // on the stream client
   std::uint32_t m_refusalLogged = 0;  // until a response passes
-  kit::ProtocolLink m_link;
-  kit::RequestCycle<std::span<const std::uint8_t>> m_cycle;
-  std::optional<Exchange> m_exchange;
-  std::uint32_t m_turn = 0;  // requests started
+  std::uint32_t m_turn = 0;           // requests started
   struct Conflict {
     std::uint32_t address = 0;
     bool conflicts = false;
