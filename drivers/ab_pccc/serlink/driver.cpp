@@ -13,6 +13,7 @@
 #include "drivers/ab_pccc/serlink/pages/link_settings_page.h"
 #include "drivers/ab_pccc/serlink/strings.h"
 #include "drivers/ab_pccc/serlink/tag_fields.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/protocols/pccc/address_rules.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
@@ -123,4 +124,4 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 
-NX_FORWARD_SLOT_HOOKS(g_channels)
+NX_KIT_SLOT_HOOKS(g_channels)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
@@ -10,7 +11,6 @@
 #include "drivers/ab_pccc/serlink/models.h"
 #include "drivers/ab_pccc/serlink/tag_fields.h"
 #include "drivers/kit/transport/channel_rts.h"
-#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
@@ -30,8 +30,7 @@ using Heard = Df1LinkReceiver::Heard;
 
 }  // namespace
 
-CDf1Channel::CDf1Channel(CChannelContext* context, CChannel* channel)
-    : m_context(context), m_channel(channel), m_port(context), m_master(m_port, *this, *this, kRules) {}
+CDf1Channel::CDf1Channel(kit::ChannelSlot slot) : SerialChannel(std::move(slot), *this, kRules) {}
 
 void CDf1Channel::DecodeTagValue(CScanTag* record) {
   if (const std::optional<pccc::PcccValue> value = BlockValueOf(record)) pccc::SetTagValue(*record, *value);
@@ -49,12 +48,10 @@ std::optional<pccc::PcccValue> CDf1Channel::BlockValueOf(CScanTag* record) {
 
 // ---- the request cycle ----
 
-kit::SerialClient::Taken CDf1Channel::TakeNextRequest(kit::SerialMaster&) {
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  LoadRequestSettings(record);
-  if (ServeFromBlock(record) || ServeKeptString(record)) return Taken::ServedLocally;
-  return StartRequest(record) ? Taken::Started : Taken::ServedLocally;
+kit::SerialClient::Taken CDf1Channel::Serve(CScanTag& record) {
+  LoadRequestSettings(&record);
+  if (ServeFromBlock(&record) || ServeKeptString(&record)) return Taken::ServedLocally;
+  return StartRequest(&record) ? Taken::Started : Taken::ServedLocally;
 }
 
 // A block member handed out alone takes its value from its block's last read.
@@ -78,13 +75,12 @@ bool CDf1Channel::ServeKeptString(CScanTag* record) {
 }
 
 void CDf1Channel::LoadRequestSettings(CScanTag* record) {
-  m_settings = ChannelSettingsOf(m_channel->GetCustomProp());
+  m_settings = ChannelSettingsOf(Channel()->GetCustomProp());
   m_device = static_cast<std::uint8_t>(record->device->GetIntId());
   const Df1DeviceSettings device = DeviceSettingsOf(record->device->GetCustomProp());
   m_check = CheckOf(device);
   m_dialect = {.plc5 = IsPlc5(FieldsOf(*record).model), .swapPlc5Floats = SwapsPlc5Floats(device)};
   m_functionFileWrites = device.functionFileWrites;
-  m_attempts = kit::RequestAttempts::Of(*record->device).Allowed();
   // The KF2/KF3 module answers the line for the controllers behind it, which DST names.
   m_lineStation = ProtocolOf(m_settings) == Df1Protocol::Kf2Kf3HalfDuplex
                       ? static_cast<std::uint8_t>(m_settings.stationNumber & 0xFF)
@@ -96,26 +92,22 @@ bool CDf1Channel::HalfDuplex() const {
   return protocol == Df1Protocol::HalfDuplex || protocol == Df1Protocol::Kf2Kf3HalfDuplex;
 }
 
-void CDf1Channel::BeginTransaction(CScanTag* record) {
-  CDevice* device = record->device;
-  nx::kit::SerialTransaction transaction{
-      .device = device,
-      .attempts = m_attempts,
-      .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout())),
-  };
-  nx::kit::TakeChannelRts(m_channel, transaction);
-  m_master.Begin(transaction);
+// The held request's transaction, with the channel's manual RTS timing: its attempts afresh.
+void CDf1Channel::BeginTransaction() {
+  nx::kit::SerialTransaction transaction;
+  nx::kit::TakeChannelRts(Channel(), transaction);
+  Open(transaction);
 }
 
 bool CDf1Channel::StartRequest(CScanTag* record) {
-  BeginTransaction(record);
+  Hold(*record);
+  BeginTransaction();
   return BuildRequest(record);
 }
 
 // The request's message with a transaction number of its own (a half-duplex request rebuilt
 // takes a new one), framed for the link.
 bool CDf1Channel::BuildRequest(CScanTag* record) {
-  m_record = record;
   m_isWrite = record->flags.writeRequest;
   m_polling = false;
   m_ackReceived = false;
@@ -153,7 +145,7 @@ bool CDf1Channel::StartRead(CScanTag* record, const pccc::MessageHeader& header)
   } else {
     FwReadFailed(record, true, true);
   }
-  EndTransaction();
+  End();
   return false;
 }
 
@@ -178,14 +170,9 @@ bool CDf1Channel::SendMessage(std::span<const std::uint8_t> message) {
                                           : pccc::FrameFullDuplex(message, m_check, m_frame);
   if (length == 0) return false;
   m_requestTns = m_tns.Peek();
-  if (!m_master.SetFrame(std::span<const std::uint8_t>(m_frame.data(), length))) return false;
+  if (!Master().SetFrame(std::span<const std::uint8_t>(m_frame.data(), length))) return false;
   m_tns.Next();
   return true;
-}
-
-void CDf1Channel::EndTransaction() {
-  m_record = nullptr;
-  m_master.End();
 }
 
 void CDf1Channel::OnTimedOut(kit::SerialMaster&) {
@@ -195,9 +182,6 @@ void CDf1Channel::OnTimedOut(kit::SerialMaster&) {
   }
   Fail(Df1Failure::Timeout);
 }
-
-// Every DF1 request is answered.
-void CDf1Channel::OnSentWithoutReply(kit::SerialMaster&) { EndTransaction(); }
 
 // ---- the receive path ----
 
@@ -255,7 +239,7 @@ kit::SerialClient::Verdict CDf1Channel::OnMessage() {
   const bool ownStation = !message.empty() && message[0] == (m_settings.stationNumber & 0xFF);
   if (RadioModem() && !ownStation) {
     // Another station's reply on the shared channel costs an attempt.
-    if (m_master.SpendAttempt()) return Verdict::Foreign;
+    if (Master().SpendAttempt()) return Verdict::Foreign;
     if (m_isWrite) {
       FailWriteByFramework();
     } else {
@@ -306,8 +290,7 @@ kit::SerialClient::Verdict CDf1Channel::OnMessage() {
 kit::SerialClient::Verdict CDf1Channel::OnOtherTransaction() {
   if (!HalfDuplex()) return Verdict::Foreign;
   if (m_ackReceived) {
-    m_pollAttemptsLeft = m_attempts;
-    Poll(0);
+    StartPolls();
   } else {
     Fail(Df1Failure::SinkFull);
   }
@@ -315,7 +298,7 @@ kit::SerialClient::Verdict CDf1Channel::OnOtherTransaction() {
 }
 
 void CDf1Channel::CompleteRead(std::span<const std::uint8_t> data) {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   if (ReadsOnItsOwn(*record)) {
     const std::optional<pccc::PcccValue> value =
         pccc::DecodeOwnRead(AddressOf(*record), record->dataType, data, m_dialect);
@@ -339,14 +322,14 @@ void CDf1Channel::CompleteRead(std::span<const std::uint8_t> data) {
   } else {
     FwReadFailed(record, false, false);
   }
-  EndTransaction();
+  End();
 }
 
 // The written value shows at once: in the block's data for a block member (a member served
 // from that data before the block's next read shows it), as the value of an ST tag kept as
 // written.
 void CDf1Channel::CompleteWrite() {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   if (IsRtcBlockMember(*record)) {
     CompleteRtcWrite();
   } else if (!ReadsOnItsOwn(*record)) {
@@ -360,11 +343,11 @@ void CDf1Channel::CompleteWrite() {
     pccc::SetTagValue(*record, written);
   }
   FwCompleteWrite(record, true, false, kOwnWriteHandles, true);
-  EndTransaction();
+  End();
 }
 
 void CDf1Channel::Fail(Df1Failure failure, std::uint8_t status, std::uint8_t extendedStatus) {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   const FailureDetail detail{failure, status, extendedStatus};
   const bool timeout = failure == Df1Failure::Timeout;
   if (m_isWrite) {
@@ -378,13 +361,13 @@ void CDf1Channel::Fail(Df1Failure failure, std::uint8_t status, std::uint8_t ext
       FwReadFailed(record, timeout, timeout);
     }
   }
-  EndTransaction();
+  End();
 }
 
 // The framework reports a write it was told failed with its own message.
 void CDf1Channel::FailWriteByFramework() {
-  FwCompleteWrite(m_record, false, true, kOwnWriteHandles, false);
-  EndTransaction();
+  FwCompleteWrite(Record(), false, true, kOwnWriteHandles, false);
+  End();
 }
 
 }  // namespace nx::serlink

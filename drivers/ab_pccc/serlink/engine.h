@@ -5,8 +5,7 @@
 // replies and completes the tags and writes. On the half-duplex links the master polls the
 // slave for its reply once the slave has taken the message (`half_duplex.cpp`).
 //
-// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
-// so the object needs no lock of its own. Nothing is allocated on the link's paths: the frame,
+// Threads: those of kit::SerialChannel. Nothing is allocated on the link's paths: the frame,
 // the received bytes and the message live in the object.
 #pragma once
 
@@ -19,36 +18,27 @@
 #include "drivers/ab_pccc/serlink/failure_messages.h"
 #include "drivers/ab_pccc/serlink/link_receiver.h"
 #include "drivers/ab_pccc/serlink/rtc_writes.h"
-#include "drivers/kit/transport/channel_serial_port.h"
-#include "drivers/kit/transport/serial_master.h"
+#include "drivers/kit/channel/serial_channel.h"
 #include "drivers/protocols/pccc/df1_frames.h"
 #include "drivers/protocols/pccc/messages.h"
 #include "drivers/protocols/pccc/tag_messages.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CScanTag;
 
 namespace nx::serlink {
 
-class CDf1Channel final : private kit::SerialClient, private kit::SerialReceiver {
+class CDf1Channel final : public kit::SerialChannel, private kit::SerialReceiver {
  public:
-  CDf1Channel(CChannelContext* context, CChannel* channel);
-  CDf1Channel(const CDf1Channel&) = delete;
-  CDf1Channel& operator=(const CDf1Channel&) = delete;
+  explicit CDf1Channel(kit::ChannelSlot slot);
 
-  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
-  void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
-  void DecodeTagValue(CScanTag* record);
-  void AutoGenerateTagDatabase(CDevice*) {}
+  void DecodeTagValue(CScanTag* record) override;
 
  private:
-  // The serial master's hooks.
-  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  // The serial channel's hooks.
+  Taken Serve(CScanTag& record) override;
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void OnTimedOut(kit::SerialMaster& master) override;
-  void OnSentWithoutReply(kit::SerialMaster& master) override;
   void Listen() override;
   void ListenAgain() override;
   Result Feed(std::uint8_t byte, std::size_t pending) override;
@@ -58,7 +48,7 @@ class CDf1Channel final : private kit::SerialClient, private kit::SerialReceiver
   bool ServeFromBlock(CScanTag* record);
   bool ServeKeptString(CScanTag* record);
   void LoadRequestSettings(CScanTag* record);
-  void BeginTransaction(CScanTag* record);
+  void BeginTransaction();
   bool StartRequest(CScanTag* record);
   bool BuildRequest(CScanTag* record);
   pccc::MessageHeader NextHeader() const;
@@ -66,7 +56,6 @@ class CDf1Channel final : private kit::SerialClient, private kit::SerialReceiver
   bool StartRead(CScanTag* record, const pccc::MessageHeader& header);
   bool SendRead(const pccc::PcccAddress& address, const pccc::ReadSpan& span, const pccc::MessageHeader& header);
   bool SendMessage(std::span<const std::uint8_t> message);
-  void EndTransaction();
   bool RadioModem() const { return ProtocolOf(m_settings) == Df1Protocol::RadioModem; }
   bool HalfDuplex() const;
 
@@ -75,6 +64,7 @@ class CDf1Channel final : private kit::SerialClient, private kit::SerialReceiver
   Verdict OnHalfDuplexUnit();
   Verdict OnEndOfTransmission();
   void PollForReply();
+  void StartPolls();
   void Poll(std::uint32_t delayMs);
   void FailUnanswered();
 
@@ -95,21 +85,14 @@ class CDf1Channel final : private kit::SerialClient, private kit::SerialReceiver
   // The write fails with the framework's own message (2012).
   void FailWriteByFramework();
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
-  kit::ChannelSerialPort m_port;
-  kit::SerialMaster m_master;
-
   // The request's settings, read afresh for each request.
   Df1ChannelSettings m_settings{};
   pccc::Df1Check m_check = pccc::Df1Check::Crc;
   std::uint8_t m_device = 0;
-  int m_attempts = 1;
   std::uint8_t m_lineStation = 0;     // half duplex: the STN of the messages and polls
   bool m_functionFileWrites = false;  // the MicroLogix clock written as one block
 
-  // The request.
-  CScanTag* m_record = nullptr;
+  // The request (Record()).
   bool m_isWrite = false;
   bool m_readBeforeWrite = false;  // the clock's read that comes before its first write
   pccc::TnsCounter m_tns;
@@ -128,7 +111,7 @@ class CDf1Channel final : private kit::SerialClient, private kit::SerialReceiver
   bool m_polling = false;  // the message is taken (or never was): polls go for the reply
   bool m_ackReceived = false;
   bool m_checkErrorSeen = false;
-  int m_pollAttemptsLeft = 0;
+  kit::RequestAttempts m_polls;  // of the message taken, each answered with EOT
   std::array<std::uint8_t, 8> m_poll{};
   Df1LinkReceiver m_receiver;
   RtcWrites m_rtc;

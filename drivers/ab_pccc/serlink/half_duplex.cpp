@@ -32,8 +32,7 @@ kit::SerialClient::Verdict CDf1Channel::OnHalfDuplexUnit() {
     case Heard::Ack:
       m_ackReceived = true;
       m_checkErrorSeen = false;
-      m_pollAttemptsLeft = m_attempts;
-      Poll(0);
+      StartPolls();
       return Verdict::Done;
     case Heard::Eot:
       return OnEndOfTransmission();
@@ -42,7 +41,7 @@ kit::SerialClient::Verdict CDf1Channel::OnHalfDuplexUnit() {
   }
   if (!m_receiver.CheckOk()) {
     // The slave keeps its reply until it is acknowledged: the next poll brings it again.
-    if (m_master.SpendAttempt()) {
+    if (Master().SpendAttempt()) {
       m_checkErrorSeen = true;
       Poll(0);
     } else {
@@ -51,43 +50,48 @@ kit::SerialClient::Verdict CDf1Channel::OnHalfDuplexUnit() {
     return Verdict::Done;
   }
   const Verdict verdict = OnMessage();
-  m_master.SendLinkBytes(pccc::kDleAck);
+  Master().SendLinkBytes(pccc::kDleAck);
   return verdict;
 }
 
 kit::SerialClient::Verdict CDf1Channel::OnEndOfTransmission() {
-  if (--m_pollAttemptsLeft > 0) {
+  if (m_polls.Spend()) {
     Poll(static_cast<std::uint32_t>(std::max(0, m_settings.slavePollDelayMs)));
-  } else if (m_master.SpendAttempt()) {
-    BuildRequest(m_record);
+  } else if (Master().SpendAttempt()) {
+    BuildRequest(Record());
   } else if (m_ackReceived) {
     Fail(m_checkErrorSeen ? Df1Failure::Checksum : Df1Failure::SourceEmpty);
   } else {
     FailUnanswered();
   }
-  m_master.SendLinkBytes(pccc::kDleAck);
+  Master().SendLinkBytes(pccc::kDleAck);
   return Verdict::Done;
 }
 
 // The message's attempts are used up without an acknowledgement: the slave may have taken it
 // all the same, so it is polled, with the attempts afresh.
 void CDf1Channel::PollForReply() {
-  BeginTransaction(m_record);
+  BeginTransaction();
   m_ackReceived = false;
   m_checkErrorSeen = false;
-  m_pollAttemptsLeft = m_attempts;
+  StartPolls();
+}
+
+// The first poll of the message taken, its polls afresh: as many as the device has attempts.
+void CDf1Channel::StartPolls() {
+  m_polls = kit::RequestAttempts::Of(*Record()->device);
   Poll(0);
 }
 
 void CDf1Channel::Poll(std::uint32_t delayMs) {
   m_polling = true;
   const std::size_t length = pccc::BuildPoll(m_lineStation, m_poll);
-  m_master.SetFrame(std::span<const std::uint8_t>(m_poll.data(), length), {.delayMs = delayMs});
+  Master().SetFrame(std::span<const std::uint8_t>(m_poll.data(), length), {.delayMs = delayMs});
 }
 
 // A slave that never took the message and has nothing to send: the framework's own failure.
 void CDf1Channel::FailUnanswered() {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   if (m_isWrite) {
     FailWriteByFramework();
     return;
@@ -97,7 +101,7 @@ void CDf1Channel::FailUnanswered() {
   } else {
     FwReadFailed(record, false, false);
   }
-  EndTransaction();
+  End();
 }
 
 }  // namespace nx::serlink

@@ -61,12 +61,12 @@ bool CDf1Channel::ContinueRtcWrite(CScanTag* record, const pccc::MessageHeader& 
     }
     pccc::SetTagValue(*record, value);
     FwCompleteWrite(record, true, false, kOwnWriteHandles, true);
-    EndTransaction();
+    End();
     return false;
   }
   if (value.integer == 0) {
     FwCompleteWrite(record, true, false, kOwnWriteHandles, true);
-    EndTransaction();
+    End();
     return false;
   }
   const auto* place = static_cast<const std::uint8_t*>(FwGetTagData(record));
@@ -85,7 +85,7 @@ bool CDf1Channel::ContinueRtcWrite(CScanTag* record, const pccc::MessageHeader& 
 // The clock as read before its first write goes into its block's data; the write goes on at
 // once, with its attempts afresh.
 void CDf1Channel::ContinueAfterRead(std::span<const std::uint8_t> data) {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   m_readBeforeWrite = false;
   if (data.size() != kRtcBytes) {
     Fail(Df1Failure::Framing);
@@ -99,13 +99,13 @@ void CDf1Channel::ContinueAfterRead(std::span<const std::uint8_t> data) {
   std::copy(data.begin(), data.end(), place);
   m_rtc.Of(record->device, FieldsOf(*record).functionFileInstance).read = true;
   ClearLastFailure(*record);
-  BeginTransaction(record);
+  BeginTransaction();
   ContinueRtcWrite(record, NextHeader());
 }
 
 // The block write went through: _SET reads true until it is read again.
 void CDf1Channel::CompleteRtcWrite() {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   RtcWrites::Written(m_rtc.Of(record->device, FieldsOf(*record).functionFileInstance));
   pccc::SetTagValue(*record, Truth(true));
 }

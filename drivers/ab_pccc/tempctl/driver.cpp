@@ -13,6 +13,7 @@
 #include "drivers/ab_pccc/tempctl/pages/value_scaling_page.h"
 #include "drivers/ab_pccc/tempctl/strings.h"
 #include "drivers/ab_pccc/tempctl/tag_fields.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
@@ -112,4 +113,4 @@ int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDev
 
 void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { pages::AssignChannelPage(entry); }
 
-NX_FORWARD_SLOT_HOOKS(g_channels)
+NX_KIT_SLOT_HOOKS(g_channels)

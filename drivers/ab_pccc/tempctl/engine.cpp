@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
@@ -13,7 +14,6 @@
 #include "drivers/ab_pccc/tempctl/tag_fields.h"
 #include "drivers/ab_pccc/tempctl/values.h"
 #include "drivers/kit/blocks/block_placement.h"
-#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/resources/string_table.h"
@@ -78,11 +78,8 @@ std::string HexAddress(std::uint16_t address) {
 
 }  // namespace
 
-CBulletin900Channel::CBulletin900Channel(CChannelContext* context, CChannel*)
-    : m_context(context),
-      m_port(context),
-      m_master(m_port, *this, *this, kRules),
-      m_generation(kit::HandToServer(context), CString()) {}
+CBulletin900Channel::CBulletin900Channel(kit::ChannelSlot slot)
+    : SerialChannel(std::move(slot), *this, kRules), m_generation(kit::HandToServer(Context()), CString()) {}
 
 void CBulletin900Channel::DecodeTagValue(CScanTag* record) {
   const auto* place = static_cast<const std::uint8_t*>(FwGetTagData(record));
@@ -109,16 +106,21 @@ void CBulletin900Channel::DecodeTagValue(CScanTag* record) {
 
 // ---- the request cycle ----
 
-kit::SerialClient::Taken CBulletin900Channel::TakeNextRequest(kit::SerialMaster& master) {
+// A generation that has ended goes to the server; a pending one starts on an idle tick, which
+// then takes no request.
+bool CBulletin900Channel::StartOwnWork() {
   m_generation.Poll();
-  if (m_generationDevice != nullptr && StartGeneration()) return Taken::Nothing;
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  const TempTagFields& f = FieldsOf(*record);
-  if (!record->flags.writeRequest && !record->flags.blockRecord && f.attributes == 0) return ServeLocally(record);
-  Prepare(record);
-  master.Begin({.device = record->device, .attempts = m_attempts, .timeoutMs = m_timeoutMs});
-  DeviceFlags* flags = FlagsOf(record->device);
+  return m_generationDevice != nullptr && StartGeneration();
+}
+
+kit::SerialClient::Taken CBulletin900Channel::Serve(CScanTag& record) {
+  const TempTagFields& f = FieldsOf(record);
+  if (!record.flags.writeRequest && !record.flags.blockRecord && f.attributes == 0) return ServeLocally(&record);
+  Hold(record);
+  m_node = record.device->GetIntId();
+  m_attempts = AttemptsOf(*record.device).Allowed();
+  Open();
+  DeviceFlags* flags = FlagsOf(record.device);
   const bool enabled = flags != nullptr && flags->writingEnabled;
   if (!enabled && flags != nullptr) {
     flags->writingOnAcknowledged = false;
@@ -158,32 +160,23 @@ kit::SerialClient::Taken CBulletin900Channel::ServeLocally(CScanTag* record) {
   return Taken::ServedLocally;
 }
 
-void CBulletin900Channel::Prepare(CScanTag* record) {
-  CDevice* device = record->device;
-  m_record = record;
-  m_node = device->GetIntId();
-  m_attempts = kit::RequestAttempts::Of(*device).Allowed();
-  m_timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()));
-}
-
 bool CBulletin900Channel::SetStep(Step step, const std::string& text, const kit::SerialStep& settings) {
   m_step = step;
   m_command = text;
   const std::size_t length = BuildRequest(m_node, text, m_frame);
-  return length > 0 && m_master.SetFrame(std::span<const std::uint8_t>(m_frame.data(), length), settings);
+  return length > 0 && Master().SetFrame(std::span<const std::uint8_t>(m_frame.data(), length), settings);
 }
 
 // The request's own command, after the enable sequence where it ran.
 bool CBulletin900Channel::StartOwnCommand() {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   const TempTagFields& f = FieldsOf(*record);
-  m_badRepliesLeft = m_attempts;
   if (record->flags.writeRequest && f.operation != 0) {
     const unsigned value = record->writeValue.GetDWord();
     if (value > kMaxOperationValue) return false;
     const std::string text = OperationText(HexAddress(f.address).substr(2), value);
     if (!SilenceCompletes()) return SetStep(Step::Request, text, {.attempts = m_attempts});
-    return SetStep(Step::Request, text, {.timeoutMs = kSilentWriteTimeoutMs, .attempts = 1});
+    return SetStep(Step::Request, text, {.timeoutMs = kSilentWriteTimeoutMs, .attempts = m_attempts});
   }
   if (record->flags.writeRequest) {
     return SetStep(Step::Request, WriteText(VariableTypeOf(f), f.address, WrittenNumber(*record)),
@@ -203,23 +196,26 @@ CBulletin900Channel::DeviceFlags* CBulletin900Channel::FlagsOf(CDevice* device) 
 // A write to the operation mode on a device with writing enabled: the controller may change
 // modes without answering, so silence within the time-out is its success.
 bool CBulletin900Channel::SilenceCompletes() {
-  if (m_record == nullptr || m_step != Step::Request || !m_record->flags.writeRequest) return false;
-  const TempTagFields& f = FieldsOf(*m_record);
-  const DeviceFlags* flags = FlagsOf(m_record->device);
+  if (Record() == nullptr || m_step != Step::Request || !Record()->flags.writeRequest) return false;
+  const TempTagFields& f = FieldsOf(*Record());
+  const DeviceFlags* flags = FlagsOf(Record()->device);
   return f.operation != 0 && f.address == kOperationModeAddress && flags != nullptr && flags->writingEnabled;
 }
 
-void CBulletin900Channel::OnTimedOut(kit::SerialMaster&) {
-  if (SilenceCompletes()) {
-    FwCompleteWrite(m_record, true, false, kOwnWriteHandles, true);
-    EndRequest();
-    return;
-  }
-  Fail();
+// The silent write's time-out, whether attempts remain (they are for its bad replies) or not:
+// its success.
+bool CBulletin900Channel::CompletedBySilence() {
+  if (!SilenceCompletes()) return false;
+  FwCompleteWrite(Record(), true, false, kOwnWriteHandles, true);
+  End();
+  return true;
 }
 
-// Every command is answered.
-void CBulletin900Channel::OnSentWithoutReply(kit::SerialMaster&) { EndRequest(); }
+void CBulletin900Channel::OnRetry(kit::SerialMaster&) { CompletedBySilence(); }
+
+void CBulletin900Channel::OnTimedOut(kit::SerialMaster&) {
+  if (!CompletedBySilence()) Fail();
+}
 
 // ---- the receive path ----
 
@@ -232,11 +228,11 @@ kit::SerialReceiver::Result CBulletin900Channel::Feed(std::uint8_t byte, std::si
 }
 
 kit::SerialClient::Verdict CBulletin900Channel::OnFrame(kit::SerialMaster&, std::size_t) {
-  if (m_record == nullptr) return Verdict::Foreign;
+  if (Record() == nullptr) return Verdict::Foreign;
   const ReplyCheck check = CheckReply(m_receiver.Body(), m_command);
   if (!check.ok) return OnBadReply(check.details);
   NoteGoodReply();
-  DeviceFlags* flags = FlagsOf(m_record->device);
+  DeviceFlags* flags = FlagsOf(Record()->device);
   bool next = true;
   switch (m_step) {
     case Step::WritingOn:
@@ -260,38 +256,39 @@ kit::SerialClient::Verdict CBulletin900Channel::OnFrame(kit::SerialMaster&, std:
 
 // The details go to the log once per tag until its next good reply; the try has failed.
 kit::SerialClient::Verdict CBulletin900Channel::OnBadReply(const std::u16string& details) {
-  TempTagFields& f = MutableFieldsOf(*m_record);
+  TempTagFields& f = MutableFieldsOf(*Record());
   if (f.failureLogged == 0) {
     f.failureLogged = 1;
     m_recoveryLogged = false;
-    const CString device = DeviceNameOf(*m_record);
-    const CString address = AddressOf(*m_record);
+    const CString device = DeviceNameOf(*Record());
+    const CString address = AddressOf(*Record());
     FwLogMessage(strings::kDeviceError, static_cast<const WCHAR*>(device), static_cast<const WCHAR*>(address),
                  details.c_str());
   }
   if (!SilenceCompletes()) return Verdict::TimeOutNow;
-  // The write's one timed send: its bad replies count its attempts here.
-  if (--m_badRepliesLeft > 0) {
+  // The silent write goes again while its bad replies leave it attempts (its silence never
+  // spends one: it is the write's success).
+  if (Master().SpendAttempt()) {
     const std::string text = m_command;
-    if (SetStep(Step::Request, text, {.timeoutMs = kSilentWriteTimeoutMs, .attempts = 1})) return Verdict::Done;
+    if (SetStep(Step::Request, text, {.timeoutMs = kSilentWriteTimeoutMs})) return Verdict::Done;
   }
   Fail();
   return Verdict::Done;
 }
 
 void CBulletin900Channel::NoteGoodReply() {
-  MutableFieldsOf(*m_record).failureLogged = 0;
-  if (m_recoveryLogged || !FwGetDeviceErrorState(m_record->device)) return;
+  MutableFieldsOf(*Record()).failureLogged = 0;
+  if (m_recoveryLogged || !FwGetDeviceErrorState(Record()->device)) return;
   m_recoveryLogged = true;
   CString text;
   const CString format(resources::LoadStringOfModuleAt(&kRules, strings::kDeviceRecovered).value_or(u"").c_str());
-  text.Format(format, static_cast<const WCHAR*>(DeviceNameOf(*m_record)),
-              static_cast<const WCHAR*>(AddressOf(*m_record)));
+  text.Format(format, static_cast<const WCHAR*>(DeviceNameOf(*Record())),
+              static_cast<const WCHAR*>(AddressOf(*Record())));
   FwLogText(text, 0);
 }
 
 void CBulletin900Channel::Complete(std::string_view data) {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   if (record->flags.writeRequest) {
     FwCompleteWrite(record, true, false, kOwnWriteHandles, true);
   } else if (FieldsOf(*record).attributes != 0) {
@@ -299,11 +296,11 @@ void CBulletin900Channel::Complete(std::string_view data) {
   } else {
     CompleteRead(data);
   }
-  EndRequest();
+  End();
 }
 
 void CBulletin900Channel::CompleteRead(std::string_view data) {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   std::array<std::uint32_t, 2> values{};
   const std::size_t count =
       std::min<std::size_t>(values.size(), static_cast<std::size_t>(record->dataSize) / kValueBytes);
@@ -318,7 +315,7 @@ void CBulletin900Channel::CompleteRead(std::string_view data) {
 
 // The controller's model, ten characters.
 void CBulletin900Channel::CompleteAttributes(std::string_view data) {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   if (data.size() < static_cast<std::size_t>(kAttributesBytes)) {
     FwTagInvalidate(record, nullptr, nullptr);
     FwSetDeviceError(record, true, true);
@@ -331,9 +328,9 @@ void CBulletin900Channel::CompleteAttributes(std::string_view data) {
 
 // The request failed after its attempts: the device runs the enable sequence again first.
 void CBulletin900Channel::Fail() {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   if (record == nullptr) {
-    m_master.End();
+    End();
     return;
   }
   TempTagFields& f = MutableFieldsOf(*record);
@@ -352,12 +349,7 @@ void CBulletin900Channel::Fail() {
     f.failureLogged = 0;
   }
   if (DeviceFlags* flags = FlagsOf(record->device)) flags->writingEnabled = false;
-  EndRequest();
-}
-
-void CBulletin900Channel::EndRequest() {
-  m_record = nullptr;
-  m_master.End();
+  End();
 }
 
 }  // namespace nx::tempctl

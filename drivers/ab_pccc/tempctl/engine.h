@@ -6,8 +6,7 @@
 // checks the replies, and completes the tags, blocks and writes; on an idle tick it runs a
 // pending tag generation instead.
 //
-// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
-// so the object needs no lock of its own.
+// Threads: those of kit::SerialChannel.
 #pragma once
 
 #include <array>
@@ -15,27 +14,20 @@
 #include <string>
 
 #include "drivers/ab_pccc/tempctl/frames.h"
+#include "drivers/kit/channel/serial_channel.h"
 #include "drivers/kit/jobs/generation_job.h"
-#include "drivers/kit/transport/channel_serial_port.h"
-#include "drivers/kit/transport/serial_master.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CDevice;
 class CScanTag;
 
 namespace nx::tempctl {
 
-class CBulletin900Channel final : private kit::SerialClient, private kit::SerialReceiver {
+class CBulletin900Channel final : public kit::SerialChannel, private kit::SerialReceiver {
  public:
-  CBulletin900Channel(CChannelContext* context, CChannel* channel);
-  CBulletin900Channel(const CBulletin900Channel&) = delete;
-  CBulletin900Channel& operator=(const CBulletin900Channel&) = delete;
+  explicit CBulletin900Channel(kit::ChannelSlot slot);
 
-  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
-  void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
-  void DecodeTagValue(CScanTag* record);
+  void DecodeTagValue(CScanTag* record) override;
   void AutoGenerateTagDatabase(CDevice* device) { m_generationDevice = device; }
 
  private:
@@ -48,11 +40,12 @@ class CBulletin900Channel final : private kit::SerialClient, private kit::Serial
     bool writeModeRamAcknowledged = false;
   };
 
-  // The serial master's hooks.
-  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  // The serial channel's hooks.
+  Taken Serve(CScanTag& record) override;
+  bool StartOwnWork() override;
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
+  void OnRetry(kit::SerialMaster& master) override;
   void OnTimedOut(kit::SerialMaster& master) override;
-  void OnSentWithoutReply(kit::SerialMaster& master) override;
   void Listen() override;
   void ListenAgain() override;
   Result Feed(std::uint8_t byte, std::size_t pending) override;
@@ -60,11 +53,11 @@ class CBulletin900Channel final : private kit::SerialClient, private kit::Serial
   // The request cycle.
   bool StartGeneration();
   Taken ServeLocally(CScanTag* record);
-  void Prepare(CScanTag* record);
   bool SetStep(Step step, const std::string& text, const kit::SerialStep& settings);
   bool StartOwnCommand();
   DeviceFlags* FlagsOf(CDevice* device);
   bool SilenceCompletes();
+  bool CompletedBySilence();
 
   // Replies and outcomes.
   Verdict OnBadReply(const std::u16string& details);
@@ -73,22 +66,14 @@ class CBulletin900Channel final : private kit::SerialClient, private kit::Serial
   void CompleteRead(std::string_view data);
   void CompleteAttributes(std::string_view data);
   void Fail();
-  void EndRequest();
-
-  CChannelContext* const m_context;
-  kit::ChannelSerialPort m_port;
-  kit::SerialMaster m_master;
 
   std::array<DeviceFlags, 32> m_devices{};
 
-  // The request, and what was copied for it from its device.
-  CScanTag* m_record = nullptr;
+  // The request (Record()), and what was copied for it from its device.
   int m_node = 0;
   int m_attempts = 1;
-  std::uint32_t m_timeoutMs = 0;
   Step m_step = Step::Request;
-  std::string m_command;     // the text of the frame in flight
-  int m_badRepliesLeft = 0;  // a silent operation-mode write counts its bad replies itself
+  std::string m_command;  // the text of the frame in flight
   std::array<std::uint8_t, kMaxRequestFrame> m_frame{};
   ReplyReceiver m_receiver;
   bool m_recoveryLogged = false;

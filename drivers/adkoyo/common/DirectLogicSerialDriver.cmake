@@ -27,7 +27,7 @@ function(directlogic_serial_driver driver)
   nx_driver(${driver}
     CORE ${core}
     CORE_SOURCES ${ARG_CORE_SOURCES}
-    CORE_LIBS nx_adkoyo_station nx_proto_koyo nx_kit_blocks nx_kit_text nx_kit_transport nx_kit_cycle nx_contract
+    CORE_LIBS nx_adkoyo_station nx_proto_koyo nx_kit_blocks nx_kit_text nx_kit_channel nx_contract
     SOURCES driver.cpp
     LIBS ${module}
     TESTS ${ARG_TESTS} strings.cpp

@@ -1,6 +1,7 @@
 // What the information blocks of the DirectLOGIC serial drivers share: their flags, port and
 // model hooks, their one device page (the tag import settings, in the wizard and the property
-// sheet), how an old model name of a project is renamed, and a device's model index.
+// sheet), the description made of them, how an old model name of a project is renamed, and a
+// device's model index.
 #pragma once
 
 #include <string_view>
@@ -44,6 +45,22 @@ constexpr DriverModels SerialDriverModels(int count) {
   return {.count = static_cast<DWORD>(count),
           .index = [](const WCHAR* name) { return name != nullptr ? Index(name) : -1; },
           .fill = Fill};
+}
+
+// The description of a DirectLOGIC serial driver: its version and identity, its line's parity,
+// its block buffer and its models (which `Index` finds and `Fill` fills), with the flags and the
+// device page they all have.
+template <int (*Index)(std::u16string_view), bool (*Fill)(int, CModelInfo&)>
+constexpr DriverDescription SerialDriverDescription(const nx::resources::ModuleVersionRecord& version,
+                                                    const DriverIdentity& identity, char parity, int blockBufferBytes,
+                                                    int modelCount, CChannelSlots* channels) {
+  return {.version = version,
+          .identity = identity,
+          .port = SerialDriverPort(parity, blockBufferBytes),
+          .pages = kTagImportPages,
+          .flags = kSerialDriverFlags,
+          .models = SerialDriverModels<Index, Fill>(modelCount),
+          .channels = channels};
 }
 
 // The index of the device's model by `index`; -1 without a device or model.

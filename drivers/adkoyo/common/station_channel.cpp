@@ -1,13 +1,11 @@
 #include "drivers/adkoyo/common/station_channel.h"
 
-#include <algorithm>
+#include <utility>
 
-#include "common/contract/device.h"
 #include "drivers/adkoyo/common/request_outcome.h"
+#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
-#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/vallib_3/scan_tag.h"
-#include "drivers/vallib_3/services.h"
 
 namespace nx::adkoyo {
 namespace {
@@ -22,52 +20,34 @@ constexpr kit::SerialMasterRules kRules{
 
 }  // namespace
 
-StationChannel::StationChannel(CChannelContext* context, std::size_t blockBufferBytes)
-    : m_context(context),
-      m_port(context),
-      m_master(m_port, *this, *this, kRules),
-      m_blockBufferBytes(blockBufferBytes),
-      m_import(context) {}
+StationChannel::StationChannel(kit::ChannelSlot slot, std::size_t blockBufferBytes)
+    : SerialChannel(std::move(slot), *this, kRules), m_blockBufferBytes(blockBufferBytes), m_import(Context()) {}
 
-void StationChannel::Tick(DWORD elapsedMs) {
-  if (!m_master.Busy()) m_import.Tick();
-  m_master.Tick(elapsedMs);
+// An import recorded or under way holds the requests; one that has ended is handed over.
+bool StationChannel::StartOwnWork() {
+  m_import.Tick();
+  return m_import.Holding();
 }
 
-CScanTag* StationChannel::TakeRecord() {
-  if (m_import.Holding()) return nullptr;
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return nullptr;
-  m_record = record;
-  CDevice* device = record->device;
-  m_attempts = FwGetDeviceErrorState(device) ? 1 : kit::RequestAttempts::Of(*device).Allowed();
-  return record;
+kit::SerialClient::Taken StationChannel::Serve(CScanTag& record) {
+  if (!record.flags.writeRequest && !kit::ReadsFromDevice(record)) return ServeFromBlock(record);
+  Hold(record);
+  return record.flags.writeRequest ? StartWrite(record) : StartRead(record);
 }
 
-kit::SerialClient::Taken StationChannel::ServeFromBlock(CScanTag* record) {
-  m_record = nullptr;
-  kit::ServeBlockMember(record, [this](CScanTag* r) { DecodeTagValue(r); });
-  return Taken::ServedLocally;
-}
-
-kit::SerialClient::Taken StationChannel::Begin(Kind kind, std::span<const std::uint8_t> enquiry) {
-  CDevice* device = m_record->device;
+kit::SerialClient::Taken StationChannel::BeginTransfer(Kind kind, std::span<const std::uint8_t> enquiry) {
   m_kind = kind;
-  m_master.Begin({.device = device,
-                  .attempts = m_attempts,
-                  .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()))});
-  m_master.SetFrame(enquiry);
-  return Taken::Started;
+  return Begin(enquiry);
 }
 
 void StationChannel::BeginWriteAfterRead(std::span<const std::uint8_t> enquiry) {
   m_kind = Kind::Write;
-  m_master.SetFrame(enquiry, {.attempts = m_attempts});
+  Master().SetFrame(enquiry, {.attempts = AttemptsOf(*Record()->device).Allowed()});
   Listen();
 }
 
 void StationChannel::CompleteRead(std::span<const std::uint8_t> data) {
-  if (!CompleteDeviceRead(m_record, data, m_blockBufferBytes)) {
+  if (!CompleteDeviceRead(Record(), data, m_blockBufferBytes)) {
     Fail();
     return;
   }
@@ -75,19 +55,13 @@ void StationChannel::CompleteRead(std::span<const std::uint8_t> data) {
 }
 
 void StationChannel::CompleteWrite(std::span<const std::uint8_t> written) {
-  kit::CompleteWriteWith(m_record, written);
+  kit::CompleteWriteWith(Record(), written);
   End();
 }
 
 void StationChannel::Fail() {
-  kit::FailRequest(m_record);
+  kit::FailRequest(Record());
   End();
-}
-
-void StationChannel::End() {
-  m_record = nullptr;
-  Listen();
-  if (m_master.Busy()) m_master.End();
 }
 
 }  // namespace nx::adkoyo

@@ -11,6 +11,7 @@
 #include "drivers/adkoyo/directnet/models.h"
 #include "drivers/adkoyo/directnet/strings.h"
 #include "drivers/adkoyo/directnet/tag_fields.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
@@ -19,7 +20,7 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "drivers/vallib_3/tag_address_log.h"
+#include "drivers/vallib_3/tag_address_hooks.h"
 #include "platform/mfc/cstring_view.h"
 
 namespace {
@@ -32,14 +33,10 @@ int ModelOfDevice(CDevice* device) { return nx::adkoyo::ModelOfDevice(device, Mo
 
 }  // namespace
 
-constexpr DriverDescription kDriverDescription{
-    .version = DriverVersion(u"DirectNet", u"DirectNet Serial Driver", u"drv_directnet_serial"),
-    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3205, .familyId = 15},
-    .port = nx::adkoyo::SerialDriverPort('N', kBlockBufferBytes),
-    .pages = nx::adkoyo::kTagImportPages,
-    .flags = nx::adkoyo::kSerialDriverFlags,
-    .models = nx::adkoyo::SerialDriverModels<ModelIndex, FillModelInfo>(kModelCount),
-    .channels = &g_channels};
+constexpr DriverDescription kDriverDescription = nx::adkoyo::SerialDriverDescription<ModelIndex, FillModelInfo>(
+    DriverVersion(u"DirectNet", u"DirectNet Serial Driver", u"drv_directnet_serial"),
+    {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3205, .familyId = 15}, 'N',
+    kBlockBufferBytes, kModelCount, &g_channels);
 
 // Older projects name the DL-250 without its "(-1)".
 NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {
@@ -53,22 +50,15 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  CDevice* device = record->device;
-  int dataType = record->dataType;
-  int access = record->access;
-  const CString address(record->tag->GetAddress());
-  DirectNetAddress parsed;
-  if (CheckAddress(ModelOfDevice(device), ViewOf(address), dataType, access, parsed) != kAddressValid) {
-    LogTagAddressNotValid(*record, address);
-    return 0;
-  }
-  record->dataType = static_cast<DATATYPE>(dataType);
-  PlaceTag(*record, parsed, device->GetDriverNum());
-  return 1;
+  const int model = ModelOfDevice(record->device);
+  const auto check = [model](std::u16string_view text, int& dataType, int& access, DirectNetAddress& parsed) {
+    return CheckAddress(model, text, dataType, access, parsed);
+  };
+  return ParseStoredAddress<DirectNetAddress>(*record, check, PlaceTag);
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CDirectNetDeviceProp>(device, source);
 }
 
-NX_FORWARD_SLOT_HOOKS(g_channels)
+NX_KIT_SLOT_HOOKS(g_channels)

@@ -1,6 +1,7 @@
 #include "drivers/adkoyo/directnet/engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/contract/device.h"
 #include "common/values/datatype.h"
@@ -30,8 +31,7 @@ std::size_t ReadBytes(std::size_t bytes, bool oddByte) { return (bytes + 1) / 2 
 
 }  // namespace
 
-CDirectNetChannel::CDirectNetChannel(CChannelContext* context, CChannel*)
-    : StationChannel(context, kBlockBufferBytes) {}
+CDirectNetChannel::CDirectNetChannel(kit::ChannelSlot slot) : StationChannel(std::move(slot), kBlockBufferBytes) {}
 
 void CDirectNetChannel::DecodeTagValue(CScanTag* record) {
   const auto* data = static_cast<const std::uint8_t*>(FwGetTagData(record));
@@ -43,29 +43,25 @@ void CDirectNetChannel::DecodeTagValue(CScanTag* record) {
 
 // ---- the request cycle ----
 
-kit::SerialClient::Taken CDirectNetChannel::TakeNextRequest(kit::SerialMaster&) {
-  CScanTag* record = TakeRecord();
-  if (record == nullptr) return Taken::Nothing;
-  if (record->flags.writeRequest) return StartWrite(record);
-  if (!kit::ReadsFromDevice(*record)) return ServeFromBlock(record);
-  const DirectNetTagFields& f = FieldsOf(*record);
-  const kit::ReadSpan span = kit::ReadSpanOf(*record, f.start, false, f.unitBytes);
+kit::SerialClient::Taken CDirectNetChannel::StartRead(CScanTag& record) {
+  const DirectNetTagFields& f = FieldsOf(record);
+  const kit::ReadSpan span = kit::ReadSpanOf(record, f.start, false, f.unitBytes);
   return Start(record, Kind::Read, span.start, ReadBytes(span.dataBytes, f.oddByte != 0));
 }
 
 // A bit write keeps the word's other bits: from the block data while it is valid, else from a
 // read of the word first. Values that have no coding (Char, Byte, the odd byte of a register)
 // are refused.
-kit::SerialClient::Taken CDirectNetChannel::StartWrite(CScanTag* record) {
-  const DirectNetTagFields& f = FieldsOf(*record);
+kit::SerialClient::Taken CDirectNetChannel::StartWrite(CScanTag& record) {
+  const DirectNetTagFields& f = FieldsOf(record);
   if (f.oddByte != 0) {
     Fail();
     return Taken::ServedLocally;
   }
   std::span<const std::uint8_t> word;
-  if (IsBitWrite(*record)) {
-    const auto wordBytes = static_cast<std::size_t>(ValueBytes(*record));
-    const auto valid = kit::ValidBlockWord(*record, FwGetTagData(record), wordBytes);
+  if (IsBitWrite(record)) {
+    const auto wordBytes = static_cast<std::size_t>(ValueBytes(record));
+    const auto valid = kit::ValidBlockWord(record, FwGetTagData(&record), wordBytes);
     if (!valid) return Start(record, Kind::ReadWord, f.start, ReadBytes(wordBytes, false));
     word = *valid;
   }
@@ -77,27 +73,27 @@ kit::SerialClient::Taken CDirectNetChannel::StartWrite(CScanTag* record) {
 }
 
 bool CDirectNetChannel::SetWriteData(std::span<const std::uint8_t> word) {
-  auto data = WriteData(*m_record, word);
+  auto data = WriteData(*Record(), word);
   if (!data || data->empty() || data->size() > koyo::kMaxDirectNetData) return false;
   m_writeData = std::move(*data);
   return true;
 }
 
-kit::SerialClient::Taken CDirectNetChannel::Start(CScanTag* record, Kind kind, std::uint16_t address,
+kit::SerialClient::Taken CDirectNetChannel::Start(CScanTag& record, Kind kind, std::uint16_t address,
                                                   std::size_t byteCount) {
-  const DirectNetTagFields& f = FieldsOf(*record);
+  const DirectNetTagFields& f = FieldsOf(record);
   if (byteCount == 0 || byteCount > koyo::kMaxDirectNetData) {
     Fail();
     return Taken::ServedLocally;
   }
-  const auto station = static_cast<std::uint8_t>(record->device->GetIntId());
+  const auto station = static_cast<std::uint8_t>(record.device->GetIntId());
   m_transfer = {.station = station,
                 .write = kind == Kind::Write,
                 .dataType = f.dataTypeChar,
                 .address = address,
                 .byteCount = static_cast<std::uint16_t>(byteCount)};
   m_enquiry = koyo::DirectNetEnquiry(station);
-  return Begin(kind, m_enquiry);
+  return BeginTransfer(kind, m_enquiry);
 }
 
 // ---- the receive path ----
@@ -132,7 +128,7 @@ kit::SerialReceiver::Result CDirectNetChannel::Feed(std::uint8_t byte, std::size
 }
 
 kit::SerialClient::Verdict CDirectNetChannel::OnFrame(kit::SerialMaster& master, std::size_t) {
-  if (m_record == nullptr) return Verdict::Foreign;
+  if (Record() == nullptr) return Verdict::Foreign;
   switch (m_stage) {
     case Stage::Enquiry: {
       const auto header = koyo::DirectNetHeader(m_transfer);
@@ -168,7 +164,7 @@ kit::SerialClient::Verdict CDirectNetChannel::OnHeaderAcknowledged() {
   }
   std::array<std::uint8_t, koyo::kMaxDirectNetDataBlock> block{};
   const std::size_t length = koyo::DirectNetDataBlock(m_writeData, block);
-  m_master.SendLinkBytes(std::span(block).first(length));
+  Master().SendLinkBytes(std::span(block).first(length));
   m_stage = Stage::WriteData;
   return Verdict::Awaiting;
 }
@@ -176,7 +172,7 @@ kit::SerialClient::Verdict CDirectNetChannel::OnHeaderAcknowledged() {
 // A wrong terminator or check uses the attempt: the next one starts with a new enquiry.
 kit::SerialClient::Verdict CDirectNetChannel::OnData() {
   if (m_badTerminator || !m_assembler.CheckGood()) return Verdict::TimeOutNow;
-  m_master.SendLinkBytes(kAck);
+  Master().SendLinkBytes(kAck);
   m_stage = Stage::Eot;
   return Verdict::Awaiting;
 }
@@ -184,10 +180,10 @@ kit::SerialClient::Verdict CDirectNetChannel::OnData() {
 void CDirectNetChannel::Complete() {
   switch (m_kind) {
     case Kind::Read:
-      CompleteRead(m_assembler.Data().subspan(IsOwnValueRead(*m_record) ? FieldsOf(*m_record).oddByte : 0));
+      CompleteRead(m_assembler.Data().subspan(IsOwnValueRead(*Record()) ? FieldsOf(*Record()).oddByte : 0));
       return;
     case Kind::ReadWord: {
-      const auto wordBytes = static_cast<std::size_t>(ValueBytes(*m_record));
+      const auto wordBytes = static_cast<std::size_t>(ValueBytes(*Record()));
       const std::vector<std::uint8_t> word(m_assembler.Data().begin(), m_assembler.Data().end());
       if (word.size() < wordBytes || !SetWriteData(std::span(word).first(wordBytes))) {
         Fail();

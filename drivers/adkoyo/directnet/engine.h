@@ -13,13 +13,11 @@
 #include "drivers/adkoyo/common/station_channel.h"
 #include "drivers/protocols/koyo/directnet_frames.h"
 
-class CChannel;
-
 namespace nx::directnet {
 
 class CDirectNetChannel final : public adkoyo::StationChannel {
  public:
-  CDirectNetChannel(CChannelContext* context, CChannel* channel);
+  explicit CDirectNetChannel(kit::ChannelSlot slot);
 
   void DecodeTagValue(CScanTag* record) override;
 
@@ -27,16 +25,16 @@ class CDirectNetChannel final : public adkoyo::StationChannel {
   // What the station's next byte answers.
   enum class Stage : std::uint8_t { Enquiry, Header, Data, Eot, WriteData };
 
-  // The serial master's hooks.
-  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  // The station channel's hooks.
+  Taken StartRead(CScanTag& record) override;
+  Taken StartWrite(CScanTag& record) override;
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void Listen() override { m_stage = Stage::Enquiry; }
   void ListenAgain() override { m_stage = Stage::Enquiry; }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
 
-  Taken StartWrite(CScanTag* record);
   bool SetWriteData(std::span<const std::uint8_t> word);
-  Taken Start(CScanTag* record, Kind kind, std::uint16_t address, std::size_t byteCount);
+  Taken Start(CScanTag& record, Kind kind, std::uint16_t address, std::size_t byteCount);
   Verdict OnHeaderAcknowledged();
   Verdict OnData();
   void Complete();

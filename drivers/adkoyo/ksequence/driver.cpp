@@ -12,6 +12,7 @@
 #include "drivers/adkoyo/ksequence/models.h"
 #include "drivers/adkoyo/ksequence/strings.h"
 #include "drivers/adkoyo/ksequence/tag_fields.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
@@ -35,14 +36,10 @@ int ModelOfDevice(CDevice* device) { return nx::adkoyo::ModelOfDevice(device, Mo
 
 }  // namespace
 
-constexpr DriverDescription kDriverDescription{
-    .version = DriverVersion(u"K Sequence", u"K-Sequence Serial Driver", u"drv_k_seq_serial"),
-    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3216, .familyId = 15},
-    .port = nx::adkoyo::SerialDriverPort('O', kBlockBufferBytes),
-    .pages = nx::adkoyo::kTagImportPages,
-    .flags = nx::adkoyo::kSerialDriverFlags,
-    .models = nx::adkoyo::SerialDriverModels<ModelIndex, FillModelInfo>(kModelCount),
-    .channels = &g_channels};
+constexpr DriverDescription kDriverDescription = nx::adkoyo::SerialDriverDescription<ModelIndex, FillModelInfo>(
+    DriverVersion(u"K Sequence", u"K-Sequence Serial Driver", u"drv_k_seq_serial"),
+    {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3216, .familyId = 15}, 'O',
+    kBlockBufferBytes, kModelCount, &g_channels);
 
 // Older projects name the models in their old forms.
 NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {
@@ -67,4 +64,4 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
   return NewCustomProp<CKoyoSeqDeviceProp>(device, source);
 }
 
-NX_FORWARD_SLOT_HOOKS(g_channels)
+NX_KIT_SLOT_HOOKS(g_channels)

@@ -1,6 +1,7 @@
 #include "drivers/adkoyo/ksequence/engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/contract/device.h"
 #include "drivers/adkoyo/common/values.h"
@@ -22,7 +23,7 @@ constexpr std::size_t kAddressBytes = 2;
 
 }  // namespace
 
-CKoyoSeqChannel::CKoyoSeqChannel(CChannelContext* context, CChannel*) : StationChannel(context, kBlockBufferBytes) {}
+CKoyoSeqChannel::CKoyoSeqChannel(kit::ChannelSlot slot) : StationChannel(std::move(slot), kBlockBufferBytes) {}
 
 void CKoyoSeqChannel::DecodeTagValue(CScanTag* record) {
   const auto* data = static_cast<const std::uint8_t*>(FwGetTagData(record));
@@ -32,18 +33,10 @@ void CKoyoSeqChannel::DecodeTagValue(CScanTag* record) {
 
 // ---- the request cycle ----
 
-kit::SerialClient::Taken CKoyoSeqChannel::TakeNextRequest(kit::SerialMaster&) {
-  CScanTag* record = TakeRecord();
-  if (record == nullptr) return Taken::Nothing;
-  if (record->flags.writeRequest) return StartWrite(record);
-  if (kit::ReadsFromDevice(*record)) return StartRead(record, Kind::Read);
-  return ServeFromBlock(record);
-}
-
-kit::SerialClient::Taken CKoyoSeqChannel::StartRead(CScanTag* record, Kind kind) {
-  const KSequenceTagFields& f = FieldsOf(*record);
+kit::SerialClient::Taken CKoyoSeqChannel::StartRead(CScanTag& record, Kind kind) {
+  const KSequenceTagFields& f = FieldsOf(record);
   const kit::ReadSpan span = kind == Kind::ReadWord ? kit::ReadSpan{.start = f.wordAddress, .count = 1, .dataBytes = 2}
-                                                    : kit::ReadSpanOf(*record, f.wordAddress, false);
+                                                    : kit::ReadSpanOf(record, f.wordAddress, false);
   if (span.count == 0 || span.count > koyo::kMaxKSequenceWords) {
     Fail();
     return Taken::ServedLocally;
@@ -56,16 +49,16 @@ kit::SerialClient::Taken CKoyoSeqChannel::StartRead(CScanTag* record, Kind kind)
 
 // A bit of a bit area is set or cleared by its bit address; a bit of a V word keeps the word's
 // other bits: from the block data while it is valid, else from a read of the word first.
-kit::SerialClient::Taken CKoyoSeqChannel::StartWrite(CScanTag* record) {
-  const KSequenceTagFields& f = FieldsOf(*record);
+kit::SerialClient::Taken CKoyoSeqChannel::StartWrite(CScanTag& record) {
+  const KSequenceTagFields& f = FieldsOf(record);
   if (f.BitArea()) {
     m_written.clear();
-    m_request = koyo::KSequenceBit(record->writeValue.GetBool(), f.writeAddress);
+    m_request = koyo::KSequenceBit(record.writeValue.GetBool(), f.writeAddress);
     return Start(record, Kind::Write);
   }
   std::span<const std::uint8_t> word;
   if (f.BitNumber() >= 0) {
-    const auto valid = kit::ValidBlockWord(*record, FwGetTagData(record), 2);
+    const auto valid = kit::ValidBlockWord(record, FwGetTagData(&record), 2);
     if (!valid) return StartRead(record, Kind::ReadWord);
     word = *valid;
   }
@@ -77,18 +70,18 @@ kit::SerialClient::Taken CKoyoSeqChannel::StartWrite(CScanTag* record) {
 }
 
 bool CKoyoSeqChannel::SetWriteFrame(std::span<const std::uint8_t> word) {
-  auto data = adkoyo::WriteData(*m_record, word);
+  auto data = adkoyo::WriteData(*Record(), word);
   if (!data) return false;
-  m_request = koyo::KSequenceWrite(FieldsOf(*m_record).wordAddress, *data);
+  m_request = koyo::KSequenceWrite(FieldsOf(*Record()).wordAddress, *data);
   if (m_request.empty()) return false;
   m_written = std::move(*data);
   return true;
 }
 
-kit::SerialClient::Taken CKoyoSeqChannel::Start(CScanTag* record, Kind kind) {
+kit::SerialClient::Taken CKoyoSeqChannel::Start(CScanTag& record, Kind kind) {
   m_replyCode = koyo::KSequenceReplyCode(m_request);
-  m_enquiry = koyo::KSequenceEnquiry(static_cast<std::uint8_t>(record->device->GetIntId()));
-  return Begin(kind, m_enquiry);
+  m_enquiry = koyo::KSequenceEnquiry(static_cast<std::uint8_t>(record.device->GetIntId()));
+  return BeginTransfer(kind, m_enquiry);
 }
 
 // ---- the receive path ----
@@ -134,7 +127,7 @@ kit::SerialReceiver::Result CKoyoSeqChannel::Feed(std::uint8_t byte, std::size_t
 }
 
 kit::SerialClient::Verdict CKoyoSeqChannel::OnFrame(kit::SerialMaster& master, std::size_t) {
-  if (m_record == nullptr) return Verdict::Foreign;
+  if (Record() == nullptr) return Verdict::Foreign;
   switch (m_stage) {
     case Stage::Enquiry:
       master.SendLinkBytes(m_request);

@@ -14,13 +14,11 @@
 #include "drivers/adkoyo/common/station_channel.h"
 #include "drivers/protocols/koyo/ksequence_frames.h"
 
-class CChannel;
-
 namespace nx::ksequence {
 
 class CKoyoSeqChannel final : public adkoyo::StationChannel {
  public:
-  CKoyoSeqChannel(CChannelContext* context, CChannel* channel);
+  explicit CKoyoSeqChannel(kit::ChannelSlot slot);
 
   void DecodeTagValue(CScanTag* record) override;
 
@@ -28,8 +26,9 @@ class CKoyoSeqChannel final : public adkoyo::StationChannel {
   // What the station's next bytes answer; Spoilt: the attempt's bytes are of no use.
   enum class Stage : std::uint8_t { Enquiry, Request, Reply, Eot, Spoilt };
 
-  // The serial master's hooks.
-  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  // The station channel's hooks.
+  Taken StartRead(CScanTag& record) override { return StartRead(record, Kind::Read); }
+  Taken StartWrite(CScanTag& record) override;
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void Listen() override { ListenForEnquiry(); }
   void ListenAgain() override { ListenForEnquiry(); }
@@ -37,10 +36,9 @@ class CKoyoSeqChannel final : public adkoyo::StationChannel {
 
   void ListenForEnquiry();
   Result Spoil();
-  Taken StartRead(CScanTag* record, Kind kind);
-  Taken StartWrite(CScanTag* record);
+  Taken StartRead(CScanTag& record, Kind kind);
   bool SetWriteFrame(std::span<const std::uint8_t> word);
-  Taken Start(CScanTag* record, Kind kind);
+  Taken Start(CScanTag& record, Kind kind);
   Verdict OnEot();
   Verdict CompleteReadReply();
   Verdict WriteAfterRead();

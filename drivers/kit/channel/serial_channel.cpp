@@ -17,6 +17,7 @@ SerialChannel::~SerialChannel() {
 }
 
 SerialClient::Taken SerialChannel::TakeNextRequest(SerialMaster&) {
+  if (StartOwnWork()) return m_master.Busy() ? Taken::Started : Taken::Nothing;
   CScanTag* record = FwGetNextRequest(Context(), 0);
   if (record == nullptr) return Taken::Nothing;
   return Serve(*record);
@@ -24,17 +25,21 @@ SerialClient::Taken SerialChannel::TakeNextRequest(SerialMaster&) {
 
 SerialClient::Taken SerialChannel::Begin(std::span<const std::uint8_t> frame, SerialTransaction transaction,
                                          const SerialStep& step) {
-  CDevice* device = m_record->device;
-  transaction.device = device;
-  transaction.attempts = RequestAttempts::Of(*device).Allowed();
-  transaction.timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()));
-  m_master.Begin(transaction);
+  Open(transaction);
   if (!m_master.SetFrame(frame, step)) {
     FailRequest(m_record);
     End();
     return Taken::ServedLocally;
   }
   return Taken::Started;
+}
+
+void SerialChannel::Open(SerialTransaction transaction) {
+  CDevice* device = m_record->device;
+  transaction.device = device;
+  transaction.attempts = AttemptsOf(*device).Allowed();
+  transaction.timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()));
+  m_master.Begin(transaction);
 }
 
 void SerialChannel::End() {

@@ -6,4 +6,8 @@ namespace nx::kit {
 
 RequestAttempts RequestAttempts::Of(CDevice& device) { return RequestAttempts(device.GetAttempts()); }
 
+RequestAttempts RequestAttempts::OneWhileInError(CDevice& device) {
+  return device.GetErrorState() ? RequestAttempts(1) : Of(device);
+}
+
 }  // namespace nx::kit

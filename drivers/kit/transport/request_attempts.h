@@ -13,6 +13,9 @@ class RequestAttempts {
  public:
   // The attempts the device is set to.
   static RequestAttempts Of(CDevice& device);
+  // The same, but one while the device is in error: a device that stopped answering is tried
+  // once a request until it answers again.
+  static RequestAttempts OneWhileInError(CDevice& device);
 
   explicit RequestAttempts(int setting = 1) : m_setting(setting), m_left(std::max(setting, 1)) {}
 

@@ -4,6 +4,7 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/modbus/drv_modbus_ascii/addresses.h"
 #include "drivers/modbus/drv_modbus_ascii/engine.h"
 #include "drivers/modbus/drv_modbus_ascii/models.h"
@@ -92,4 +93,4 @@ int drv_ParseTagAddress(CScanTag* record) {
   return 1;
 }
 
-NX_FORWARD_SLOT_HOOKS(g_channels)
+NX_KIT_SLOT_HOOKS(g_channels)

@@ -1,13 +1,13 @@
 #include "drivers/modbus/drv_modbus_ascii/engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/transport/channel_rts.h"
-#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/modbus/drv_modbus_ascii/decode.h"
 #include "drivers/modbus/drv_modbus_ascii/settings.h"
 #include "drivers/modbus/drv_modbus_ascii/strings.h"
@@ -55,39 +55,28 @@ std::uint16_t FieldAt(std::span<const std::uint8_t> pdu, std::size_t at) {
 
 }  // namespace
 
-CModbusAsciiChannel::CModbusAsciiChannel(CChannelContext* context, CChannel* channel)
-    : m_context(context), m_channel(channel), m_port(context), m_master(m_port, *this, *this, kRules) {}
+CModbusAsciiChannel::CModbusAsciiChannel(nx::kit::ChannelSlot slot)
+    : ImportSerialChannel(std::move(slot), *this, kRules) {}
 
-CModbusAsciiChannel::~CModbusAsciiChannel() = default;
-
-void CModbusAsciiChannel::AutoGenerateTagDatabase(CDevice* device) {
-  const AsciiDeviceSettings settings = SettingsOf(device);
-  m_import = std::make_unique<nx::modbus_import::ConceptTagGeneration>(
-      m_context, device,
-      nx::modbus_import::ImportRequest{settings.importFile,
-                                       (settings.flags & AsciiDeviceSettings::kDisplayDescriptions) != 0,
-                                       nx::modbus_import::ImportMessages{}});
+nx::modbus_import::ImportRequest CModbusAsciiChannel::ImportOf(CDevice& device) const {
+  const AsciiDeviceSettings settings = SettingsOf(&device);
+  return {settings.importFile, (settings.flags & AsciiDeviceSettings::kDisplayDescriptions) != 0, {}};
 }
 
 void CModbusAsciiChannel::DecodeTagValue(CScanTag* record) { DecodeFromBlock(*record); }
 
 // ---- the request cycle ----
 
-nx::kit::SerialClient::Taken CModbusAsciiChannel::TakeNextRequest(nx::kit::SerialMaster&) {
-  if (m_import) {
-    if (m_import->Poll()) m_import.reset();
-    return Taken::Nothing;
-  }
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  if (ServeWithoutTraffic(record)) return Taken::ServedLocally;
-  LoadTransactionSettings(record);
-  if (record->flags.writeRequest) {
-    StartWrite(record);
+nx::kit::SerialClient::Taken CModbusAsciiChannel::Serve(CScanTag& record) {
+  if (ServeWithoutTraffic(&record)) return Taken::ServedLocally;
+  Hold(record);
+  LoadTransactionSettings(&record);
+  if (record.flags.writeRequest) {
+    StartWrite(&record);
   } else {
-    StartRead(record);
+    StartRead(&record);
   }
-  return m_master.Busy() ? Taken::Started : Taken::Nothing;
+  return Master().Busy() ? Taken::Started : Taken::Nothing;
 }
 
 // Reads of write-only tags keep the value last written; a block member handed out alone takes
@@ -117,24 +106,18 @@ bool CModbusAsciiChannel::ServeWithoutTraffic(CScanTag* record) {
 void CModbusAsciiChannel::LoadTransactionSettings(CScanTag* record) {
   CDevice* device = record->device;
   m_unit = static_cast<BYTE>(device->GetIntId());
-  nx::kit::SerialTransaction transaction{
-      .device = device,
-      .attempts = nx::kit::RequestAttempts::Of(*device).Allowed(),
-      .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout())),
-  };
-  nx::kit::TakeChannelRts(m_channel, transaction);
-  m_master.Begin(transaction);
+  nx::kit::SerialTransaction transaction;
+  nx::kit::TakeChannelRts(Channel(), transaction);
+  Open(transaction);
 }
 
 void CModbusAsciiChannel::StartWrite(CScanTag* record) {
-  m_record = record;
   m_isWrite = true;
   m_rmwRead = NeedsReadModifyWrite(*record);
   if (!SetFrame(m_rmwRead ? BuildRegisterRead(*record) : BuildWriteRequest(*record))) FailWrite(true, false);
 }
 
 void CModbusAsciiChannel::StartRead(CScanTag* record) {
-  m_record = record;
   m_isWrite = false;
   m_rmwRead = false;
   const std::optional<ReadRequest> read = BuildReadRequest(*record);
@@ -151,7 +134,7 @@ bool CModbusAsciiChannel::SetFrame(const std::optional<nx::modbus::Request>& req
   std::array<BYTE, nx::modbus::kAsciiMaxBinaryLength> binary{};
   const std::size_t length = nx::modbus::kAsciiFraming.wrap({.unit = m_unit}, request->Pdu(), binary);
   m_frameLength = nx::modbus::ToAsciiText(std::span<const BYTE>(binary.data(), length), m_frame);
-  return m_frameLength > 0 && m_master.SetFrame(std::span<const BYTE>(m_frame.data(), m_frameLength));
+  return m_frameLength > 0 && Master().SetFrame(std::span<const BYTE>(m_frame.data(), m_frameLength));
 }
 
 void CModbusAsciiChannel::OnTimedOut(nx::kit::SerialMaster&) {
@@ -167,18 +150,17 @@ void CModbusAsciiChannel::OnSentWithoutReply(nx::kit::SerialMaster&) { EndTransa
 
 void CModbusAsciiChannel::EndTransaction() {
   m_rmwRead = false;
-  m_record = nullptr;
   m_request.reset();
-  m_master.End();
+  End();
 }
 
 void CModbusAsciiChannel::FailWrite(bool logFailure, bool updateDevice) {
-  FwCompleteWrite(m_record, false, logFailure, kOwnWriteHandles, updateDevice);
+  FwCompleteWrite(Record(), false, logFailure, kOwnWriteHandles, updateDevice);
   EndTransaction();
 }
 
 void CModbusAsciiChannel::FailRead(bool updateDevice) {
-  FwReadFailed(m_record, updateDevice, updateDevice);
+  FwReadFailed(Record(), updateDevice, updateDevice);
   EndTransaction();
 }
 
@@ -252,7 +234,7 @@ nx::kit::SerialClient::Verdict CModbusAsciiChannel::ProcessReply() {
   }
   if (m_rmwRead) {
     m_rmwRead = false;
-    if (!SetFrame(BuildWriteRequest(*m_record, verdict.data))) FailWrite(true, false);
+    if (!SetFrame(BuildWriteRequest(*Record(), verdict.data))) FailWrite(true, false);
     return Verdict::Done;
   }
   if (m_isWrite) {
@@ -265,14 +247,14 @@ nx::kit::SerialClient::Verdict CModbusAsciiChannel::ProcessReply() {
 
 void CModbusAsciiChannel::ProcessWriteReply() {
   StoreWrittenValue();
-  FwCompleteWrite(m_record, true, false, kOwnWriteHandles, true);
+  FwCompleteWrite(Record(), true, false, kOwnWriteHandles, true);
   EndTransaction();
 }
 
 // The written value becomes the tag's value (and its bytes in its block, so that the block's
 // next delivery, also for write-only tags that are never read, shows it).
 void CModbusAsciiChannel::StoreWrittenValue() {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   const AsciiTagFields& f = FieldsOf(*record);
   auto* bytes = record->flags.isArray ? nullptr : static_cast<BYTE*>(FwGetTagData(record));
   if (bytes != nullptr && record->flags.blockable) {
@@ -312,7 +294,7 @@ void CModbusAsciiChannel::StoreWrittenValue() {
 }
 
 void CModbusAsciiChannel::ProcessReadReply(std::span<const std::uint8_t> data) {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   if (record->flags.isArray) {
     if (DecodeArrayData(*record, data)) {
       FwReadSucceeded(record, true);
@@ -341,13 +323,13 @@ void CModbusAsciiChannel::ProcessReadReply(std::span<const std::uint8_t> data) {
 
 CString CModbusAsciiChannel::DeviceName() const {
   CString name;
-  m_record->GetDeviceName(name);
+  Record()->GetDeviceName(name);
   return name;
 }
 
 // The request's first and last address as the messages show them.
 void CModbusAsciiChannel::ReportRange(UINT textId, int code) {
-  const AsciiTagFields& f = FieldsOf(*m_record);
+  const AsciiTagFields& f = FieldsOf(*Record());
   const std::span<const std::uint8_t> pdu = m_request->Pdu();
   const int shift = AreaOffset(f.area) + (f.zeroBased != 0 ? 1 : 0);
   const int first = FieldAt(pdu, 1) + shift;
@@ -357,7 +339,7 @@ void CModbusAsciiChannel::ReportRange(UINT textId, int code) {
 }
 
 void CModbusAsciiChannel::HandleException(std::uint8_t code) {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   const CString device = DeviceName();
   if (m_isWrite) {
     FwLogMessage(strings::kWriteException, record->tag->GetAddress(), static_cast<const WCHAR*>(device),

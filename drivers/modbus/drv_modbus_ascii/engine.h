@@ -2,52 +2,39 @@
 // which runs the request cycle (manual RTS, send, time-out, attempts, the quiet line). The
 // object takes the requests and builds their frames, receives replies with the protocol
 // library's ASCII reply receiver and checks them (exceptions, the read-modify-write of register
-// bits), and runs the tag import while the channel is idle.
+// bits), and runs the tag import (which holds the requests) while the channel is idle.
 //
-// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
-// so the object needs no lock of its own. Time reaches it only as the ticks' elapsed
+// Threads: those of kit::SerialChannel. Time reaches the object only as the ticks' elapsed
 // milliseconds; bytes go out only through the framework's port.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 
-#include "drivers/kit/transport/channel_serial_port.h"
-#include "drivers/kit/transport/serial_master.h"
-#include "drivers/modbus/common/concept_tag_generation.h"
+#include "drivers/modbus/common/import_serial_channel.h"
 #include "drivers/modbus/drv_modbus_ascii/requests.h"
 #include "drivers/protocols/modbus/ascii_framing.h"
 #include "drivers/protocols/modbus/ascii_reply_receiver.h"
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CDevice;
 class CScanTag;
 
 namespace nx::modbus_ascii {
 
-class CModbusAsciiChannel final : private nx::kit::SerialClient, private nx::kit::SerialReceiver {
+class CModbusAsciiChannel final : public nx::modbus_import::ImportSerialChannel, private nx::kit::SerialReceiver {
  public:
-  CModbusAsciiChannel(CChannelContext* context, CChannel* channel);
-  ~CModbusAsciiChannel();
-  CModbusAsciiChannel(const CModbusAsciiChannel&) = delete;
-  CModbusAsciiChannel& operator=(const CModbusAsciiChannel&) = delete;
+  explicit CModbusAsciiChannel(nx::kit::ChannelSlot slot);
 
-  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
-  void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
-  void DecodeTagValue(CScanTag* record);
-  void AutoGenerateTagDatabase(CDevice* device);
+  void DecodeTagValue(CScanTag* record) override;
 
  private:
-  using Verdict = nx::kit::SerialClient::Verdict;
-
-  // The serial master's hooks.
-  Taken TakeNextRequest(nx::kit::SerialMaster& master) override;
+  // The serial channel's hooks.
+  Taken Serve(CScanTag& record) override;
+  nx::modbus_import::ImportRequest ImportOf(CDevice& device) const override;
   Verdict OnFrame(nx::kit::SerialMaster& master, std::size_t pending) override;
   void OnTimedOut(nx::kit::SerialMaster& master) override;
   void OnSentWithoutReply(nx::kit::SerialMaster& master) override;
@@ -74,14 +61,7 @@ class CModbusAsciiChannel final : private nx::kit::SerialClient, private nx::kit
   void ReportRange(UINT textId, int code);
   CString DeviceName() const;
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
-
-  nx::kit::ChannelSerialPort m_port;
-  nx::kit::SerialMaster m_master;
-
-  // The transaction.
-  CScanTag* m_record = nullptr;
+  // The transaction (its request: Record()).
   bool m_isWrite = false;
   bool m_rmwRead = false;  // the read of a read-modify-write is under way
   std::optional<nx::modbus::Request> m_request;
@@ -93,9 +73,6 @@ class CModbusAsciiChannel final : private nx::kit::SerialClient, private nx::kit
   bool m_listenWrite = false;  // the shape of the reply awaited last: a write's, with its function
   std::uint8_t m_listenFunction = 0;
   BYTE m_unit = 0;
-
-  // Tag generation.
-  std::unique_ptr<nx::modbus_import::ConceptTagGeneration> m_import;
 };
 
 }  // namespace nx::modbus_ascii

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "common/contract/channel.h"
 #include "common/contract/com_params.h"
 #include "common/contract/device.h"
 #include "common/contract/tag_database_container.h"
 #include "drivers/kit/transport/channel_rts.h"
-#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/modbus/drv_modbus_rtu/decode.h"
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
 #include "drivers/protocols/modbus/mbap_framing.h"
@@ -44,37 +44,33 @@ constexpr nx::kit::SerialMasterRules kRules{
 void SetIgnoreAddressErrors(bool ignore) { g_ignoreAddressErrors.store(ignore); }
 bool IgnoreAddressErrors() { return g_ignoreAddressErrors.load(); }
 
-CModbusChannel::CModbusChannel(CChannelContext* context, CChannel* channel)
-    : m_context(context), m_channel(channel), m_port(context), m_master(m_port, *this, *this, kRules) {}
+CModbusChannel::CModbusChannel(nx::kit::ChannelSlot slot) : ImportSerialChannel(std::move(slot), *this, kRules) {}
 
-CModbusChannel::~CModbusChannel() = default;
+nx::modbus_import::ImportRequest CModbusChannel::ImportOf(CDevice& device) const {
+  const ModbusDeviceSettings settings = SettingsOf(&device);
+  return {settings.importFile, (settings.flags & ModbusDeviceSettings::kDisplayDescriptions) != 0, {}};
+}
 
-nx::kit::SerialClient::Taken CModbusChannel::TakeNextRequest(nx::kit::SerialMaster&) {
-  if (m_import) {
-    if (m_import->Poll()) m_import.reset();
-    return Taken::Nothing;
-  }
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  if (ServeLocally(record)) return Taken::ServedLocally;
+nx::kit::SerialClient::Taken CModbusChannel::Serve(CScanTag& record) {
+  if (ServeLocally(&record)) return Taken::ServedLocally;
   m_rmwPending = false;
-  if (record->flags.writeRequest) {
-    StartWrite(record);
-    return m_master.Busy() ? Taken::Started : Taken::Nothing;
+  if (record.flags.writeRequest) {
+    StartWrite(&record);
+    return Master().Busy() ? Taken::Started : Taken::Nothing;
   }
   m_isWrite = false;
-  const ModbusTagFields& f = TagFields(*record);
-  const bool ownFrame = record->flags.blockRecord || f.stringType != static_cast<int>(StringType::None) ||
+  const ModbusTagFields& f = TagFields(record);
+  const bool ownFrame = record.flags.blockRecord || f.stringType != static_cast<int>(StringType::None) ||
                         area::IsOmniText(static_cast<std::uint8_t>(f.areaCode));
-  if (ownFrame || record->flags.isArray) {
-    StartRead(record);
-    return m_master.Busy() ? Taken::Started : Taken::Nothing;
+  if (ownFrame || record.flags.isArray) {
+    StartRead(&record);
+    return Master().Busy() ? Taken::Started : Taken::Nothing;
   }
   // A block member handed out on its own: its value comes from its block's last read.
-  if (record->flags.lastReadGood && ModbusDecodeTagValue(*record)) {
-    FwTagUpdate(record, false, nullptr, nullptr);
+  if (record.flags.lastReadGood && ModbusDecodeTagValue(record)) {
+    FwTagUpdate(&record, false, nullptr, nullptr);
   } else {
-    FwTagInvalidate(record, nullptr, nullptr);
+    FwTagInvalidate(&record, nullptr, nullptr);
   }
   return Taken::ServedFromData;
 }
@@ -100,7 +96,7 @@ bool CModbusChannel::ServeLocally(CScanTag* record) {
 }
 
 void CModbusChannel::StartWrite(CScanTag* record) {
-  m_record = record;
+  Hold(*record);
   m_isWrite = true;
   LoadTransactionSettings(record);
   if (TagFields(*record).areaCode == area::kOmniTextReport) {
@@ -127,7 +123,7 @@ void CModbusChannel::StartRead(CScanTag* record) {
     FwReadSucceeded(record, false);
     return;
   }
-  m_record = record;
+  Hold(*record);
   LoadTransactionSettings(record);
   if (area::IsOmniText(static_cast<std::uint8_t>(f.areaCode))) {
     StartOmniTextRead(record);
@@ -144,16 +140,14 @@ void CModbusChannel::LoadTransactionSettings(CScanTag* record) {
   CDevice* device = record->device;
   m_unit = static_cast<BYTE>(device->GetIntId());
   nx::kit::SerialTransaction transaction{
-      .device = device,
-      .attempts = nx::kit::RequestAttempts::Of(*device).Allowed(),
-      .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout())),
       .delayMs = static_cast<std::uint32_t>(std::max(0, device->GetInterRequestDelayMS())),
       .broadcast = m_unit == kBroadcastUnit,
   };
-  nx::kit::TakeChannelRts(m_channel, transaction);
-  m_master.Begin(transaction);
+  nx::kit::TakeChannelRts(Channel(), transaction);
+  // The frame follows (an Omni transfer's from BeforeSend).
+  Open(transaction);
   _tagCOMPARAMS params;
-  m_channel->GetCommParams(params);
+  Channel()->GetCommParams(params);
   const ModbusDeviceSettings settings = SettingsOf(device);
   m_tcpFraming = settings.tcpFraming != 0 && params.nPort == kPortEncapsulation;
   m_leadingBytes = settings.leadingBytes;
@@ -174,7 +168,7 @@ bool CModbusChannel::SetFrame(const std::optional<Request>& request) {
   } else {
     m_frameLength = nx::modbus::kRtuFraming.wrap({.unit = m_unit}, request->Pdu(), m_frame);
   }
-  return m_frameLength > 0 && m_master.SetFrame(std::span<const BYTE>(m_frame.data(), m_frameLength));
+  return m_frameLength > 0 && Master().SetFrame(std::span<const BYTE>(m_frame.data(), m_frameLength));
 }
 
 void CModbusChannel::BeforeSend(nx::kit::SerialMaster&) {
@@ -186,7 +180,7 @@ void CModbusChannel::OnSentWithoutReply(nx::kit::SerialMaster&) {
   if (m_isWrite || m_rmwPending) {
     CompleteWrite();
   } else {
-    FwReadSucceeded(m_record, false);
+    FwReadSucceeded(Record(), false);
     EndTransaction();
   }
 }
@@ -197,20 +191,19 @@ void CModbusChannel::OnTimedOut(nx::kit::SerialMaster&) {
     return;
   }
   if (ServingOmniText()) {
-    TagFields(*m_record).options &= ~option::kOmniTextValid;
+    TagFields(*Record()).options &= ~option::kOmniTextValid;
     EndOmniTransfer();
   }
-  FwReadFailed(m_record, true, true);
+  FwReadFailed(Record(), true, true);
   EndTransaction();
 }
 
 void CModbusChannel::EndTransaction() {
-  m_record = nullptr;
   m_isWrite = false;
   m_rmwPending = false;
   m_omniStep = kOmniNone;
   m_request.reset();
-  m_master.End();
+  End();
 }
 
 }  // namespace nx::modbus_rtu

@@ -2,10 +2,10 @@
 // which runs the request cycle (inter-request delay, manual RTS, send, time-out, attempts, the
 // quiet line). The object takes the requests and builds their RTU frames, assembles answers
 // with the protocol library's RTU reply assembler and checks them (exceptions, bad frames),
-// and runs the Omni text transfers and the tag import on the same cycle.
+// and runs the Omni text transfers and the tag import (which holds the requests) on the same
+// cycle.
 //
-// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
-// so the object needs no lock of its own. Time reaches it only as the ticks' elapsed
+// Threads: those of kit::SerialChannel. Time reaches the object only as the ticks' elapsed
 // milliseconds; bytes go out only through the framework's port.
 #pragma once
 
@@ -13,21 +13,16 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "drivers/kit/transport/channel_serial_port.h"
-#include "drivers/kit/transport/serial_master.h"
-#include "drivers/modbus/common/concept_tag_generation.h"
+#include "drivers/modbus/common/import_serial_channel.h"
 #include "drivers/modbus/drv_modbus_rtu/requests.h"
 #include "drivers/protocols/modbus/framing.h"
 #include "drivers/protocols/modbus/rtu_reply_assembler.h"
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CDevice;
 class CScanTag;
 class CTagDatabaseContainer;
@@ -46,17 +41,11 @@ bool IgnoreAddressErrors();
 void ReadOmniTextFolder();
 std::u16string OmniTextFolder();
 
-class CModbusChannel final : private nx::kit::SerialClient, private nx::kit::SerialReceiver {
+class CModbusChannel final : public nx::modbus_import::ImportSerialChannel, private nx::kit::SerialReceiver {
  public:
-  CModbusChannel(CChannelContext* context, CChannel* channel);
-  ~CModbusChannel();
-  CModbusChannel(const CModbusChannel&) = delete;
-  CModbusChannel& operator=(const CModbusChannel&) = delete;
+  explicit CModbusChannel(nx::kit::ChannelSlot slot);
 
-  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
-  void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
-  void DecodeTagValue(CScanTag* record);
-  void AutoGenerateTagDatabase(CDevice* device);
+  void DecodeTagValue(CScanTag* record) override;
 
   // Omni transfer steps; kOmniNone when no transfer runs.
   enum OmniStep : int {
@@ -74,10 +63,9 @@ class CModbusChannel final : private nx::kit::SerialClient, private nx::kit::Ser
   };
 
  private:
-  using Verdict = nx::kit::SerialClient::Verdict;
-
-  // The serial master's hooks: requests (engine.cpp) and answers (engine_receive.cpp).
-  Taken TakeNextRequest(nx::kit::SerialMaster& master) override;
+  // The serial channel's hooks: requests (engine.cpp) and answers (engine_receive.cpp).
+  Taken Serve(CScanTag& record) override;
+  nx::modbus_import::ImportRequest ImportOf(CDevice& device) const override;
   void BeforeSend(nx::kit::SerialMaster& master) override;
   Verdict OnFrame(nx::kit::SerialMaster& master, std::size_t pending) override;
   void OnTimedOut(nx::kit::SerialMaster& master) override;
@@ -122,14 +110,7 @@ class CModbusChannel final : private nx::kit::SerialClient, private nx::kit::Ser
   COmniPacketTable* OmniTableOf(CScanTag* record);
   bool ServingOmniText() const;
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
-
-  nx::kit::ChannelSerialPort m_port;
-  nx::kit::SerialMaster m_master;
-
-  // The transaction.
-  CScanTag* m_record = nullptr;
+  // The transaction (its request: Record()).
   bool m_isWrite = false;
   bool m_rmwPending = false;
   BYTE m_unit = 0;
@@ -155,9 +136,6 @@ class CModbusChannel final : private nx::kit::SerialClient, private nx::kit::Ser
   std::string m_omniText;
   bool m_omniMore = false;
   bool m_omniTextReady = false;  // an archive's text is whole; its pointer is being written back
-
-  // Tag generation.
-  std::unique_ptr<nx::modbus_import::ConceptTagGeneration> m_import;
 };
 
 }  // namespace nx::modbus_rtu

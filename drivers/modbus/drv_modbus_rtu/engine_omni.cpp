@@ -105,7 +105,7 @@ std::u16string OmniTextFolder() {
 }
 
 bool CModbusChannel::ServingOmniText() const {
-  return m_record != nullptr && area::IsOmniText(static_cast<std::uint8_t>(TagFields(*m_record).areaCode));
+  return Record() != nullptr && area::IsOmniText(static_cast<std::uint8_t>(TagFields(*Record()).areaCode));
 }
 
 COmniPacketTable* CModbusChannel::OmniTableOf(CScanTag* record) {
@@ -188,7 +188,7 @@ bool CModbusChannel::StartOmniTextRead(CScanTag* record) {
 }
 
 void CModbusChannel::SendOmniStep() {
-  const ModbusTagFields& f = TagFields(*m_record);
+  const ModbusTagFields& f = TagFields(*Record());
   const auto address = static_cast<std::uint16_t>(f.startAddress);
   switch (m_omniStep) {
     case kReportReadSend:
@@ -196,7 +196,7 @@ void CModbusChannel::SendOmniStep() {
       m_omniStep = kReportReadWait;
       break;
     case kReportWriteSend: {
-      const std::string text = WrittenText(*m_record);
+      const std::string text = WrittenText(*Record());
       const std::size_t from = std::size_t{m_omniPacket} * kPacketBytes;
       std::array<std::uint8_t, kPacketBytes> packet;
       packet.fill(kEndOfText);
@@ -267,8 +267,8 @@ nx::kit::SerialClient::Verdict CModbusChannel::ProcessOmniResponse() {
       } else if (++m_omniPacket < kMaxPackets) {
         m_omniStep = kReportWriteSend;
       } else {
-        const CString device = DeviceName(*m_record);
-        FwLogMessage(strings::kOmniWriteTruncated, TagFields(*m_record).startAddress,
+        const CString device = DeviceName(*Record());
+        FwLogMessage(strings::kOmniWriteTruncated, TagFields(*Record()).startAddress,
                      static_cast<const WCHAR*>(device));
         FailWrite(false, false);
       }
@@ -281,9 +281,9 @@ nx::kit::SerialClient::Verdict CModbusChannel::ProcessOmniResponse() {
         m_omniPacket = 0;
         m_omniStep = kArchiveReadSend;
       } else if (m_omniValue == 0) {
-        const CString device = DeviceName(*m_record);
+        const CString device = DeviceName(*Record());
         FwLogMessage(strings::kOmniNoArchiveData, static_cast<const WCHAR*>(device));
-        FwTagInvalidate(m_record, nullptr, nullptr);
+        FwTagInvalidate(Record(), nullptr, nullptr);
         EndOmniTransfer();
         EndTransaction();
       } else {
@@ -330,9 +330,9 @@ void CModbusChannel::OmniPacketReceived(std::span<const BYTE> text, bool archive
     m_omniStep = kArchivePointerWrite;
     return;
   }
-  const CString device = DeviceName(*m_record);
-  FwLogMessage(strings::kOmniPacketLimit, TagFields(*m_record).startAddress, static_cast<const WCHAR*>(device));
-  FwTagInvalidate(m_record, nullptr, nullptr);
+  const CString device = DeviceName(*Record());
+  FwLogMessage(strings::kOmniPacketLimit, TagFields(*Record()).startAddress, static_cast<const WCHAR*>(device));
+  FwTagInvalidate(Record(), nullptr, nullptr);
   EndOmniTransfer();
   EndTransaction();
 }
@@ -341,28 +341,28 @@ void CModbusChannel::OmniPacketReceived(std::span<const BYTE> text, bool archive
 // archive's text is handed over only once its pointer is written back, so that the tag's
 // record stays with the transfer until it ends.
 void CModbusChannel::OmniTextComplete() {
-  TagFields(*m_record).options |= option::kOmniTextValid;
+  TagFields(*Record()).options |= option::kOmniTextValid;
   WriteOmniTextFile();
-  m_record->value.SetStringA(m_omniText.c_str());
-  CScanTag* const record = m_record;
+  Record()->value.SetStringA(m_omniText.c_str());
+  CScanTag* const record = Record();
   EndOmniTransfer();
   EndTransaction();
   FwTagUpdate(record, true, nullptr, nullptr);
 }
 
 void CModbusChannel::EndOmniTransfer() {
-  const ModbusTagFields& f = TagFields(*m_record);
+  const ModbusTagFields& f = TagFields(*Record());
   m_omniText.clear();
   m_omniText.shrink_to_fit();
   m_omniTextReady = false;
   m_omniStep = kOmniNone;
   if ((f.options & option::kTriggered) == 0) return;
-  if (COmniPacketTable* table = OmniTableOf(m_record)) table->SetTrigger(TableAddress(f), 0);
+  if (COmniPacketTable* table = OmniTableOf(Record())) table->SetTrigger(TableAddress(f), 0);
 }
 
 void CModbusChannel::WriteOmniTextFile() {
-  COmniPacketTable* table = OmniTableOf(m_record);
-  const auto path = table != nullptr ? table->GetPath(TableAddress(TagFields(*m_record))) : std::nullopt;
+  COmniPacketTable* table = OmniTableOf(Record());
+  const auto path = table != nullptr ? table->GetPath(TableAddress(TagFields(*Record()))) : std::nullopt;
   if (!path) return;
   // Resolved again: the folder's links may have changed since the path was written.
   const std::optional<std::string> osPath = nx::paths::ResolveInside(OmniTextFolder(), nx::text::AnsiToUtf16(*path));
@@ -373,12 +373,12 @@ void CModbusChannel::WriteOmniTextFile() {
       file.open(*osPath, std::ios::binary | std::ios::trunc);
     }
   }
-  const CString device = DeviceName(*m_record);
+  const CString device = DeviceName(*Record());
   if (!file) {
     const std::error_code error =
         osPath ? std::error_code(errno, std::generic_category()) : std::make_error_code(std::errc::permission_denied);
     const CString reason = ErrorText(error);
-    FwLogMessage(strings::kOmniFileOpen, m_record->tag->GetAddress(), static_cast<const WCHAR*>(device),
+    FwLogMessage(strings::kOmniFileOpen, Record()->tag->GetAddress(), static_cast<const WCHAR*>(device),
                  static_cast<const WCHAR*>(reason));
     return;
   }
@@ -386,7 +386,7 @@ void CModbusChannel::WriteOmniTextFile() {
   file.flush();
   if (!file) {
     const CString reason = ErrorText(std::error_code(errno, std::generic_category()));
-    FwLogMessage(strings::kOmniFileWrite, m_record->tag->GetAddress(), static_cast<const WCHAR*>(device),
+    FwLogMessage(strings::kOmniFileWrite, Record()->tag->GetAddress(), static_cast<const WCHAR*>(device),
                  static_cast<const WCHAR*>(reason));
   }
 }

@@ -59,26 +59,26 @@ const WCHAR* AddressText(const CScanTag& record) { return record.tag != nullptr 
 }  // namespace
 
 void CModbusChannel::ReportBlockError(UINT textId, BYTE code) {
-  const AddressRange range = RangeOf(*m_record);
-  const CString device = DeviceName(*m_record);
+  const AddressRange range = RangeOf(*Record());
+  const CString device = DeviceName(*Record());
   FwLogMessage(textId, range.first, range.last, static_cast<const WCHAR*>(device), static_cast<int>(code));
 }
 
 void CModbusChannel::ReportUnexpectedResponse() {
-  const CString device = DeviceName(*m_record);
+  const CString device = DeviceName(*Record());
   if (m_isWrite || m_rmwPending) {
-    FwLogMessage(strings::kWriteUnexpected, AddressText(*m_record), static_cast<const WCHAR*>(device));
-  } else if (m_record->flags.isArray || IsStringTag(*m_record) || !m_record->flags.blockRecord) {
-    FwLogMessage(strings::kReadUnexpected, AddressText(*m_record), static_cast<const WCHAR*>(device));
+    FwLogMessage(strings::kWriteUnexpected, AddressText(*Record()), static_cast<const WCHAR*>(device));
+  } else if (Record()->flags.isArray || IsStringTag(*Record()) || !Record()->flags.blockRecord) {
+    FwLogMessage(strings::kReadUnexpected, AddressText(*Record()), static_cast<const WCHAR*>(device));
   } else {
-    const AddressRange range = RangeOf(*m_record);
+    const AddressRange range = RangeOf(*Record());
     FwLogMessage(strings::kBlockUnexpected, range.first, range.last, static_cast<const WCHAR*>(device));
   }
 }
 
 // Exceptions are never retried: the transaction ends with the answer.
 void CModbusChannel::HandleException(BYTE code) {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   if (m_isWrite || m_rmwPending) {
     const CString device = DeviceName(*record);
     FwLogMessage(strings::kWriteException, AddressText(*record), static_cast<const WCHAR*>(device),
@@ -119,18 +119,18 @@ void CModbusChannel::HandleException(BYTE code) {
 }
 
 void CModbusChannel::FailWrite(bool logFailure, bool updateDevice) {
-  FwCompleteWrite(m_record, false, logFailure, kOwnWriteHandles, updateDevice);
+  FwCompleteWrite(Record(), false, logFailure, kOwnWriteHandles, updateDevice);
   EndTransaction();
 }
 
 void CModbusChannel::CompleteWrite() {
-  if ((TagFields(*m_record).options & option::kWriteOnly) != 0) m_record->value.Copy(m_record->writeValue);
-  FwCompleteWrite(m_record, true, false, kOwnWriteHandles, true);
+  if ((TagFields(*Record()).options & option::kWriteOnly) != 0) Record()->value.Copy(Record()->writeValue);
+  FwCompleteWrite(Record(), true, false, kOwnWriteHandles, true);
   EndTransaction();
 }
 
 void CModbusChannel::DeliverReadData(std::span<const BYTE> data) {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   ModbusTagFields& f = TagFields(*record);
   f.options |= option::kReportException | option::kReportUnexpected;
   const auto code = static_cast<std::uint8_t>(f.areaCode);

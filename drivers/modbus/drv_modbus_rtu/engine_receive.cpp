@@ -65,23 +65,23 @@ nx::kit::SerialClient::Verdict CModbusChannel::ProcessResponse() {
 
 nx::kit::SerialClient::Verdict CModbusChannel::ContinueReadModifyWrite(std::span<const BYTE> data) {
   if (data.size() < 2) return BadFrame(false);
-  const std::uint16_t value = nx::modbus::GetU16(data.first<2>(), DataOrder(TagFields(*m_record)));
+  const std::uint16_t value = nx::modbus::GetU16(data.first<2>(), DataOrder(TagFields(*Record())));
   m_rmwPending = false;
   m_isWrite = true;
-  if (!SetFrame(BuildWriteRequest(*m_record, value))) FailWrite(true, false);
+  if (!SetFrame(BuildWriteRequest(*Record(), value))) FailWrite(true, false);
   return Verdict::Done;
 }
 
 // A frame with a bad CRC, function code or byte count uses an attempt; the last one fails the
 // request without counting against the device.
 nx::kit::SerialClient::Verdict CModbusChannel::BadFrame(bool badCrc) {
-  if (!m_master.LastAttempt()) return Verdict::TimeOutNow;
+  if (!Master().LastAttempt()) return Verdict::TimeOutNow;
   if (m_isWrite || m_rmwPending) {
     ReportUnexpectedResponse();
     FailWrite(false, false);
     return Verdict::Done;
   }
-  ModbusTagFields& f = TagFields(*m_record);
+  ModbusTagFields& f = TagFields(*Record());
   if ((f.options & option::kReportUnexpected) != 0) ReportUnexpectedResponse();
   if (badCrc) {
     f.options &= ~option::kReportUnexpected;
@@ -89,7 +89,7 @@ nx::kit::SerialClient::Verdict CModbusChannel::BadFrame(bool badCrc) {
     f.options |= option::kReportException | option::kReportUnexpected;
   }
   if (ServingOmniText()) EndOmniTransfer();
-  FwReadFailed(m_record, false, false);
+  FwReadFailed(Record(), false, false);
   EndTransaction();
   return Verdict::Done;
 }

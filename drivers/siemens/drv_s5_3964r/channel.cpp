@@ -1,12 +1,11 @@
 #include "drivers/siemens/drv_s5_3964r/channel.h"
 
-#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "common/contract/device.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
-#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
@@ -32,29 +31,20 @@ constexpr std::array<std::uint8_t, 1> kNakByte{proto::kNak};
 
 }  // namespace
 
-C3964Channel::C3964Channel(CChannelContext* context, CChannel*)
-    : m_context(context), m_port(context), m_master(m_port, *this, *this, kRules) {}
+C3964Channel::C3964Channel(kit::ChannelSlot slot) : SerialChannel(std::move(slot), *this, kRules) {}
 
-// A request still with the channel goes back to the framework (a write fails).
-C3964Channel::~C3964Channel() {
-  if (m_record != nullptr) FwReleaseRequest(m_record);
+// A job of the controller's while no request runs makes no progress for too long: dropped.
+bool C3964Channel::EveryTick(DWORD elapsedMs) {
+  if (Master().Busy() || !m_passive) return true;
+  m_passiveMs += elapsedMs;
+  if (m_passiveMs > kPassiveLimitMs) m_passive = false;
+  return false;
 }
 
-void C3964Channel::Tick(DWORD elapsedMs) {
-  if (!m_master.Busy() && m_passive) {
-    m_passiveMs += elapsedMs;
-    if (m_passiveMs > kPassiveLimitMs) m_passive = false;
-    return;
-  }
-  m_master.Tick(elapsedMs);
-}
-
-void C3964Channel::ReceiveByte(BYTE byte, DWORD pending) {
-  if (m_master.Busy()) {
-    m_master.ReceiveByte(byte, pending);
-    return;
-  }
+bool C3964Channel::TakeOwnByte(BYTE byte, DWORD) {
+  if (Master().Busy()) return false;
   ReceiveIdle(byte);
+  return true;
 }
 
 void C3964Channel::DecodeTagValue(CScanTag* record) {
@@ -68,36 +58,29 @@ proto::BlockCheck C3964Channel::Check() const {
 
 // ---- the request cycle ----
 
-kit::SerialClient::Taken C3964Channel::TakeNextRequest(kit::SerialMaster&) {
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  if (record->flags.writeRequest || kit::ReadsFromDevice(*record)) return Start(record);
+kit::SerialClient::Taken C3964Channel::Serve(CScanTag& record) {
+  if (record.flags.writeRequest || kit::ReadsFromDevice(record)) return Start(record);
   // A block member: its value from the block's last read.
-  const S5DeviceSettings settings = DeviceSettingsOf(record->device->GetCustomProp());
-  if (record->flags.lastReadGood && s5_3964r::DecodeTagValue(*record, settings)) {
-    FwTagUpdate(record, false, nullptr, nullptr);
+  const S5DeviceSettings settings = DeviceSettingsOf(record.device->GetCustomProp());
+  if (record.flags.lastReadGood && s5_3964r::DecodeTagValue(record, settings)) {
+    FwTagUpdate(&record, false, nullptr, nullptr);
   } else {
-    FwTagInvalidate(record, nullptr, nullptr);
+    FwTagInvalidate(&record, nullptr, nullptr);
   }
   return Taken::ServedFromData;
 }
 
-kit::SerialClient::Taken C3964Channel::Start(CScanTag* record) {
-  CDevice* device = record->device;
-  m_settings = DeviceSettingsOf(device->GetCustomProp());
-  m_request = PrepareRequest(*record, m_settings);
+kit::SerialClient::Taken C3964Channel::Start(CScanTag& record) {
+  m_settings = DeviceSettingsOf(record.device->GetCustomProp());
+  m_request = PrepareRequest(record, m_settings);
   if (!m_request) {
-    kit::FailRequest(record);
+    kit::FailRequest(&record);
     return Taken::ServedLocally;
   }
-  m_record = record;
   m_telegram = proto::FrameTelegram(m_request->payload, Check());
   m_reply = proto::TelegramReceiver(Check(), kMaxReplyBytes);
-  m_master.Begin({.device = device,
-                  .attempts = kit::RequestAttempts::Of(*device).Allowed(),
-                  .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()))});
-  m_master.SetFrame(kStxByte);
-  return Taken::Started;
+  Hold(record);
+  return Begin(kStxByte);
 }
 
 // The last attempt is used: the request fails and DLE closes the line.
@@ -105,9 +88,6 @@ void C3964Channel::OnTimedOut(kit::SerialMaster&) {
   SendLink(kDleByte);
   Fail();
 }
-
-// Every STX is answered.
-void C3964Channel::OnSentWithoutReply(kit::SerialMaster&) { End(); }
 
 // ---- the receive path of a request ----
 
@@ -122,7 +102,7 @@ void C3964Channel::ListenAgain() {
   m_stage = Stage::Spoilt;
 }
 
-void C3964Channel::SendLink(std::span<const std::uint8_t> bytes) { m_master.SendLinkBytes(bytes); }
+void C3964Channel::SendLink(std::span<const std::uint8_t> bytes) { Master().SendLinkBytes(bytes); }
 
 kit::SerialReceiver::Result C3964Channel::Finish(Outcome outcome) {
   m_outcome = outcome;
@@ -188,7 +168,7 @@ kit::SerialReceiver::Result C3964Channel::FeedReply(std::uint8_t byte) {
     return Result::Pending;
   }
   if (m_evaluated.kind == proto::ReplyTelegram::Kind::Error && m_evaluated.errorCode == proto::kNakFollowsError) {
-    LogRefusal(m_record, *m_request, m_evaluated.errorCode);
+    LogRefusal(Record(), *m_request, m_evaluated.errorCode);
     m_stage = Stage::WaitNak;
     return Result::Pending;
   }
@@ -214,7 +194,7 @@ kit::SerialReceiver::Result C3964Channel::FeedPartner(std::uint8_t byte) {
 }
 
 kit::SerialClient::Verdict C3964Channel::OnFrame(kit::SerialMaster& master, std::size_t) {
-  if (m_record == nullptr) return Verdict::Foreign;
+  if (Record() == nullptr) return Verdict::Foreign;
   switch (m_outcome) {
     case Outcome::Retry:
       return Verdict::TimeOutNow;
@@ -226,26 +206,25 @@ kit::SerialClient::Verdict C3964Channel::OnFrame(kit::SerialMaster& master, std:
     case Outcome::Reply:
       break;
   }
-  CompleteRequest(m_record, *m_request, m_evaluated, m_settings);
-  End();
+  CompleteRequest(Record(), *m_request, m_evaluated, m_settings);
+  EndRequest();
   return Verdict::Done;
 }
 
 void C3964Channel::Fail() {
-  kit::FailRequest(m_record);
-  End();
+  kit::FailRequest(Record());
+  EndRequest();
 }
 
-void C3964Channel::End() {
-  m_record = nullptr;
+void C3964Channel::EndRequest() {
   m_request.reset();
   m_stage = Stage::Spoilt;
-  if (m_master.Busy()) m_master.End();
+  End();
 }
 
 // ---- a job of the controller's while no request runs ----
 
-void C3964Channel::SendIdle(std::span<const std::uint8_t> bytes) { m_port.Send(bytes, true, nullptr); }
+void C3964Channel::SendIdle(std::span<const std::uint8_t> bytes) { Port().Send(bytes, true, nullptr); }
 
 void C3964Channel::ReceiveIdle(std::uint8_t byte) {
   const auto send = [this](auto bytes) { SendIdle(bytes); };

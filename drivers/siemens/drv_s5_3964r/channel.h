@@ -10,23 +10,19 @@
 // controller's NAK retries. A job the controller starts while no request runs is answered the
 // same way, and dropped after 5000 ms.
 //
-// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
-// so the object needs no lock of its own.
+// Threads: those of kit::SerialChannel.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "drivers/kit/transport/channel_serial_port.h"
-#include "drivers/kit/transport/serial_master.h"
+#include "drivers/kit/channel/serial_channel.h"
 #include "drivers/protocols/s5/link_3964.h"
 #include "drivers/siemens/drv_s5_3964r/device_prop.h"
 #include "drivers/siemens/drv_s5_3964r/partner_job.h"
 #include "drivers/siemens/drv_s5_3964r/telegrams.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CScanTag;
 
 namespace nx::s5_3964r {
@@ -36,16 +32,11 @@ inline constexpr std::uint32_t kPassiveLimitMs = 5000;
 // The largest telegram the driver evaluates.
 inline constexpr std::size_t kMaxReplyBytes = 512;
 
-class C3964Channel final : private kit::SerialClient, private kit::SerialReceiver {
+class C3964Channel final : public kit::SerialChannel, private kit::SerialReceiver {
  public:
-  C3964Channel(CChannelContext* context, CChannel* channel);
-  ~C3964Channel() override;
-  C3964Channel(const C3964Channel&) = delete;
-  C3964Channel& operator=(const C3964Channel&) = delete;
+  explicit C3964Channel(kit::ChannelSlot slot);
 
-  void Tick(DWORD elapsedMs);
-  void ReceiveByte(BYTE byte, DWORD pending);
-  void DecodeTagValue(CScanTag* record);
+  void DecodeTagValue(CScanTag* record) override;
 
  private:
   // What the controller's next bytes answer.
@@ -61,16 +52,17 @@ class C3964Channel final : private kit::SerialClient, private kit::SerialReceive
   // What a whole "frame" handed to the master means.
   enum class Outcome : std::uint8_t { Reply, Retry, Restart, AwaitReply };
 
-  // The serial master's hooks.
-  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  // The serial channel's hooks.
+  Taken Serve(CScanTag& record) override;
+  bool EveryTick(DWORD elapsedMs) override;
+  bool TakeOwnByte(BYTE byte, DWORD pending) override;
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void OnTimedOut(kit::SerialMaster& master) override;
-  void OnSentWithoutReply(kit::SerialMaster& master) override;
   void Listen() override;
   void ListenAgain() override;
   Result Feed(std::uint8_t byte, std::size_t pending) override;
 
-  Taken Start(CScanTag* record);
+  Taken Start(CScanTag& record);
   Result FeedReply(std::uint8_t byte);
   Result FeedPartner(std::uint8_t byte);
   Result Finish(Outcome outcome);
@@ -80,13 +72,8 @@ class C3964Channel final : private kit::SerialClient, private kit::SerialReceive
   void SendIdle(std::span<const std::uint8_t> bytes);
   protocols::s5::BlockCheck Check() const;
   void Fail();
-  void End();
+  void EndRequest();
 
-  CChannelContext* const m_context;
-  kit::ChannelSerialPort m_port;
-  kit::SerialMaster m_master;
-
-  CScanTag* m_record = nullptr;
   S5DeviceSettings m_settings;  // of the current (or last) request's device
   std::optional<S5Request> m_request;
   std::vector<std::uint8_t> m_telegram;  // framed, after STX

@@ -4,12 +4,14 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/siemens/drv_s5_3964r/channel.h"
 #include "drivers/siemens/drv_s5_3964r/device_prop.h"
 #include "drivers/siemens/drv_s5_3964r/models.h"
 #include "drivers/siemens/drv_s5_3964r/pages/page_ids.h"
 #include "drivers/siemens/drv_s5_3964r/strings.h"
 #include "drivers/siemens/drv_s5_3964r/tag_fields.h"
+#include "drivers/siemens/s5_common/serial_port.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
@@ -17,7 +19,7 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "drivers/vallib_3/tag_address_log.h"
+#include "drivers/vallib_3/tag_address_hooks.h"
 #include "platform/mfc/cstring_view.h"
 
 namespace {
@@ -36,17 +38,7 @@ static_assert(kDriverFlags == 0xC2109);
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"S5 3964R", u"Siemens S5 3964/3964R Driver", u"drv_s5_3964r"),
     .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3261, .familyId = 18},
-    .port = {.interfaceType = kInterfaceFrameworkPort,
-             .maxChannels = 100,
-             .defaultComParams = {.nPort = 1,
-                                  .dwBaudRate = 9600,
-                                  .nDataBits = 8,
-                                  .cParity = 'E',
-                                  .nStopBits = 1,
-                                  .dwUseModem = 0,
-                                  .dwFlowControl = 0,
-                                  .dwReportErrors = 1},
-             .blockBufferSize = kBlockBufferBytes},
+    .port = nx::s5::EvenParitySerialPort(kBlockBufferBytes),
     .pages = {.deviceWizardPages = 2,
               .device = {pages::kProtocolWizard, pages::kStringWizard, pages::kProtocolSheet, pages::kStringSheet}},
     .flags = kDriverFlags,
@@ -59,18 +51,10 @@ int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  CDevice* device = record->device;
-  int dataType = record->dataType;
-  int access = record->access;
-  const CString address(record->tag->GetAddress());
-  nx::s5::S5Address parsed;
-  if (nx::s5::CheckS5Address(AddressRules(), kLimits, ViewOf(address), dataType, access, parsed) != kAddressValid) {
-    LogTagAddressNotValid(*record, address);
-    return 0;
-  }
-  record->dataType = static_cast<DATATYPE>(dataType);
-  PlaceTag(*record, parsed, device != nullptr ? device->GetDriverNum() : -1);
-  return 1;
+  const auto check = [](std::u16string_view text, int& dataType, int& access, nx::s5::S5Address& parsed) {
+    return nx::s5::CheckS5Address(AddressRules(), kLimits, text, dataType, access, parsed);
+  };
+  return ParseStoredAddress<nx::s5::S5Address>(*record, check, PlaceTag);
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
@@ -79,10 +63,4 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry) ? 1 : 0; }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) { return g_channels.Create(context, channel); }
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int slot, BYTE byte, DWORD pending) { g_channels.ReceiveByte(slot, byte, pending); }
-void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
-// No tags are generated from the controller.
-void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+NX_KIT_SLOT_HOOKS(g_channels)

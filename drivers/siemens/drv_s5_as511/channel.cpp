@@ -4,11 +4,11 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "common/contract/device.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
-#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/protocols/s5/as511_link.h"
 #include "drivers/siemens/drv_s5_as511/strings.h"
 #include "drivers/siemens/drv_s5_as511/tag_fields.h"
@@ -49,19 +49,7 @@ CString DeviceNameOf(const CScanTag& record) {
 
 }  // namespace
 
-CAs511Channel::CAs511Channel(CChannelContext* context, CChannel*)
-    : m_context(context), m_port(context), m_master(m_port, *this, *this, kRules) {}
-
-// A request still with the channel goes back to the framework (a write fails).
-CAs511Channel::~CAs511Channel() {
-  if (m_record != nullptr) FwReleaseRequest(m_record);
-}
-
-void CAs511Channel::Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
-
-void CAs511Channel::ReceiveByte(BYTE byte, DWORD pending) {
-  if (m_master.Busy()) m_master.ReceiveByte(byte, pending);
-}
+CAs511Channel::CAs511Channel(kit::ChannelSlot slot) : SerialChannel(std::move(slot), *this, kRules) {}
 
 void CAs511Channel::DecodeTagValue(CScanTag* record) {
   if (record != nullptr) s5_as511::DecodeTagValue(*record);
@@ -69,49 +57,34 @@ void CAs511Channel::DecodeTagValue(CScanTag* record) {
 
 // ---- requests and jobs ----
 
-kit::SerialClient::Taken CAs511Channel::TakeNextRequest(kit::SerialMaster&) {
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  if (!record->flags.writeRequest && !kit::ReadsFromDevice(*record)) {
+kit::SerialClient::Taken CAs511Channel::Serve(CScanTag& record) {
+  if (!record.flags.writeRequest && !kit::ReadsFromDevice(record)) {
     // A block member: its value from the block's last read.
-    if (record->flags.lastReadGood && s5_as511::DecodeTagValue(*record)) {
-      FwTagUpdate(record, false, nullptr, nullptr);
+    if (record.flags.lastReadGood && s5_as511::DecodeTagValue(record)) {
+      FwTagUpdate(&record, false, nullptr, nullptr);
     } else {
-      FwTagInvalidate(record, nullptr, nullptr);
+      FwTagInvalidate(&record, nullptr, nullptr);
     }
     return Taken::ServedFromData;
   }
-  CDevice* device = record->device;
-  if (device == nullptr) {
-    kit::FailRequest(record);
+  if (record.device == nullptr) {
+    kit::FailRequest(&record);
     return Taken::ServedLocally;
   }
-  m_record = record;
-  m_attempts = kit::RequestAttempts::Of(*device).Allowed();
-  const kit::SerialTransaction transaction{
-      .device = device,
-      .attempts = m_attempts,
-      .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()))};
+  Hold(record);
   if (!m_memory.known) {
-    m_memory = As511Memory{.extended = FieldsOf(*record).extended != 0};
-    m_master.Begin(transaction);
-    StartUp();
-    return Taken::Started;
+    m_memory = As511Memory{.extended = FieldsOf(record).extended != 0};
+    m_phase = Phase::ReadConfiguration;
+    SetStartUpJob();
+  } else {
+    m_phase = Phase::Running;
+    if (!SetRequestJob({})) {
+      End();
+      return Taken::ServedLocally;
+    }
   }
-  m_phase = Phase::Running;
-  if (!SetRequestJob({})) {
-    m_record = nullptr;
-    return Taken::ServedLocally;
-  }
-  m_master.Begin(transaction);
-  SendJob(false);
-  return Taken::Started;
-}
-
-void CAs511Channel::StartUp() {
-  m_phase = Phase::ReadConfiguration;
-  SetStartUpJob();
-  SendJob(false);
+  m_resend = false;
+  return Begin(kStxByte);
 }
 
 // The start-up job of the phase.
@@ -140,7 +113,7 @@ void CAs511Channel::SetStartUpJob() {
 // The job of the request (its read, the read before a write, or the write built from
 // `current`); false when none can go (the request is completed).
 bool CAs511Channel::SetRequestJob(std::span<const std::uint8_t> current) {
-  CScanTag* record = m_record;
+  CScanTag* record = Record();
   const S5Address a = AddressOf(*record);
   const auto range = RangeOf(a, m_memory);
   if (!range) {
@@ -185,14 +158,15 @@ bool CAs511Channel::SetRequestJob(std::span<const std::uint8_t> current) {
 // The job set up goes with its STX; `reloadAttempts`: it has the device's attempts afresh.
 void CAs511Channel::SendJob(bool reloadAttempts) {
   m_resend = false;
-  m_master.SetFrame(kStxByte, kit::SerialStep{.attempts = reloadAttempts ? m_attempts : 0});
+  const int attempts = reloadAttempts ? AttemptsOf(*Record()->device).Allowed() : 0;
+  Master().SetFrame(kStxByte, kit::SerialStep{.attempts = attempts});
 }
 
 // Once until a start-up succeeds.
 void CAs511Channel::LogConfigurationFailure() {
-  if (m_configurationFailureLogged || m_record == nullptr) return;
+  if (m_configurationFailureLogged || Record() == nullptr) return;
   m_configurationFailureLogged = true;
-  FwLogMessage(strings::kConfigurationFailed, static_cast<const WCHAR*>(DeviceNameOf(*m_record)));
+  FwLogMessage(strings::kConfigurationFailed, static_cast<const WCHAR*>(DeviceNameOf(*Record())));
 }
 
 // ---- the character handshake of a job ----
@@ -211,7 +185,7 @@ void CAs511Channel::Listen() {
 
 void CAs511Channel::ListenAgain() { m_state = kFinished; }
 
-void CAs511Channel::SendLink(std::span<const std::uint8_t> bytes) { m_master.SendLinkBytes(bytes); }
+void CAs511Channel::SendLink(std::span<const std::uint8_t> bytes) { Master().SendLinkBytes(bytes); }
 
 kit::SerialReceiver::Result CAs511Channel::Feed(std::uint8_t byte, std::size_t) {
   // Every byte but the one awaited is ignored; only the time-out ends a stuck job.
@@ -283,7 +257,7 @@ kit::SerialReceiver::Result CAs511Channel::Feed(std::uint8_t byte, std::size_t) 
 // ---- a finished job ----
 
 kit::SerialClient::Verdict CAs511Channel::OnFrame(kit::SerialMaster&, std::size_t) {
-  if (m_record == nullptr) return Verdict::Foreign;
+  if (Record() == nullptr) return Verdict::Foreign;
   return m_phase == Phase::Running ? EvaluateRequest() : EvaluateStartUp();
 }
 
@@ -314,7 +288,7 @@ kit::SerialClient::Verdict CAs511Channel::EvaluateStartUp() {
       m_phase = Phase::Running;
       m_job = Job::Read;
       if (!SetRequestJob({})) {
-        End();
+        EndRequest();
         return Verdict::Done;
       }
       SendJob(true);
@@ -329,10 +303,10 @@ kit::SerialClient::Verdict CAs511Channel::EvaluateStartUp() {
 }
 
 kit::SerialClient::Verdict CAs511Channel::EvaluateRequest() {
-  CScanTag* record = m_record;
+  CScanTag* record = Record();
   if (m_job == Job::Write) {
     FwCompleteWrite(record, true, false, kOwnWriteHandles, true);
-    End();
+    EndRequest();
     return Verdict::Done;
   }
   const S5Address a = AddressOf(*record);
@@ -348,7 +322,7 @@ kit::SerialClient::Verdict CAs511Channel::EvaluateRequest() {
     if (SetRequestJob(*data)) {
       SendJob(true);
     } else {
-      End();
+      EndRequest();
     }
     return Verdict::Done;
   }
@@ -370,7 +344,7 @@ kit::SerialClient::Verdict CAs511Channel::EvaluateRequest() {
     if (auto* target = static_cast<std::uint8_t*>(FwGetTagData(record))) std::memcpy(target, data->data(), expected);
     FwReadSucceeded(record, true);
   }
-  End();
+  EndRequest();
   return Verdict::Done;
 }
 
@@ -383,20 +357,16 @@ void CAs511Channel::OnTimedOut(kit::SerialMaster&) {
   Fail();
 }
 
-// Every STX is answered.
-void CAs511Channel::OnSentWithoutReply(kit::SerialMaster&) { End(); }
-
 void CAs511Channel::Fail() {
-  kit::FailRequest(m_record);
-  End();
+  kit::FailRequest(Record());
+  EndRequest();
 }
 
-void CAs511Channel::End() {
-  m_record = nullptr;
+void CAs511Channel::EndRequest() {
   m_phase = Phase::Running;
   m_job = Job::Read;
   m_state = kFinished;
-  if (m_master.Busy()) m_master.End();
+  End();
 }
 
 }  // namespace nx::s5_as511

@@ -5,22 +5,19 @@
 // the controller's final DLE ETX. Before its first request the channel learns the controller's
 // memory in three start-up jobs: the configuration (the areas' start addresses), the data
 // block list and the word format. A bit or byte write inside a word first reads the word. A
-// request that finally fails makes the next request start up again.
+// request that finally fails makes the next request start up again. Bytes that come while no
+// job runs are dropped.
 //
-// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
-// so the object needs no lock of its own.
+// Threads: those of kit::SerialChannel.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "drivers/kit/transport/channel_serial_port.h"
-#include "drivers/kit/transport/serial_master.h"
+#include "drivers/kit/channel/serial_channel.h"
 #include "drivers/siemens/drv_s5_as511/memory_jobs.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CScanTag;
 
 namespace nx::s5_as511 {
@@ -28,32 +25,26 @@ namespace nx::s5_as511 {
 // The controller's data of one job the driver takes, at most.
 inline constexpr std::size_t kMaxReplyBytes = 2048;
 
-class CAs511Channel final : private kit::SerialClient, private kit::SerialReceiver {
+class CAs511Channel final : public kit::SerialChannel, private kit::SerialReceiver {
  public:
-  CAs511Channel(CChannelContext* context, CChannel* channel);
-  ~CAs511Channel() override;
-  CAs511Channel(const CAs511Channel&) = delete;
-  CAs511Channel& operator=(const CAs511Channel&) = delete;
+  explicit CAs511Channel(kit::ChannelSlot slot);
 
-  void Tick(DWORD elapsedMs);
-  void ReceiveByte(BYTE byte, DWORD pending);
-  void DecodeTagValue(CScanTag* record);
+  void DecodeTagValue(CScanTag* record) override;
 
  private:
   enum class Phase : std::uint8_t { ReadConfiguration, ReadBlockList, DetectWordFormat, Running };
   // What the current job does in the running phase.
   enum class Job : std::uint8_t { Read, ReadBeforeWrite, Write };
 
-  // The serial master's hooks.
-  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  // The serial channel's hooks.
+  Taken Serve(CScanTag& record) override;
+  bool TakeOwnByte(BYTE, DWORD) override { return !Master().Busy(); }
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void OnTimedOut(kit::SerialMaster& master) override;
-  void OnSentWithoutReply(kit::SerialMaster& master) override;
   void Listen() override;
   void ListenAgain() override;
   Result Feed(std::uint8_t byte, std::size_t pending) override;
 
-  void StartUp();
   void SetStartUpJob();
   bool SetRequestJob(std::span<const std::uint8_t> current);
   void SendJob(bool reloadAttempts);
@@ -62,14 +53,8 @@ class CAs511Channel final : private kit::SerialClient, private kit::SerialReceiv
   Verdict EvaluateRequest();
   void SendLink(std::span<const std::uint8_t> bytes);
   void Fail();
-  void End();
+  void EndRequest();
 
-  CChannelContext* const m_context;
-  kit::ChannelSerialPort m_port;
-  kit::SerialMaster m_master;
-
-  CScanTag* m_record = nullptr;
-  int m_attempts = 1;  // of the request's device
   Phase m_phase = Phase::Running;
   Job m_job = Job::Read;
   As511Memory m_memory;

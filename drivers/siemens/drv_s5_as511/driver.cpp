@@ -5,17 +5,19 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/siemens/drv_s5_as511/channel.h"
 #include "drivers/siemens/drv_s5_as511/models.h"
 #include "drivers/siemens/drv_s5_as511/strings.h"
 #include "drivers/siemens/drv_s5_as511/tag_fields.h"
+#include "drivers/siemens/s5_common/serial_port.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "drivers/vallib_3/tag_address_log.h"
+#include "drivers/vallib_3/tag_address_hooks.h"
 #include "platform/mfc/cstring_view.h"
 
 namespace {
@@ -37,17 +39,7 @@ const WCHAR* ModelOf(CDevice* device) { return device != nullptr ? device->GetMo
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"S5 AS511", u"Siemens S5 Programming Port Driver", u"drv_s5_as511"),
     .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3214, .familyId = 18},
-    .port = {.interfaceType = kInterfaceFrameworkPort,
-             .maxChannels = 100,
-             .defaultComParams = {.nPort = 1,
-                                  .dwBaudRate = 9600,
-                                  .nDataBits = 8,
-                                  .cParity = 'E',
-                                  .nStopBits = 1,
-                                  .dwUseModem = 0,
-                                  .dwFlowControl = 0,
-                                  .dwReportErrors = 1},
-             .blockBufferSize = kBlockBufferBytes},
+    .port = nx::s5::EvenParitySerialPort(kBlockBufferBytes),
     .flags = kDriverFlags,
     .models = {.count = 16, .index = ModelIndexOf, .fill = FillModelInfo},
     .channels = &g_channels};
@@ -58,26 +50,15 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  CDevice* device = record->device;
-  int dataType = record->dataType;
-  int access = record->access;
-  const CString address(record->tag->GetAddress());
-  nx::s5::S5Address parsed;
-  const WCHAR* model = ModelOf(device);
-  if (nx::s5::CheckS5Address(AddressRules(), LimitsOf(model), ViewOf(address), dataType, access, parsed) !=
-      kAddressValid) {
-    LogTagAddressNotValid(*record, address);
-    return 0;
-  }
-  record->dataType = static_cast<DATATYPE>(dataType);
-  PlaceTag(*record, parsed, device != nullptr ? device->GetDriverNum() : -1, ExtendedAddressesOf(model));
-  return 1;
+  const WCHAR* model = ModelOf(record->device);
+  const auto check = [model](std::u16string_view text, int& dataType, int& access, nx::s5::S5Address& parsed) {
+    return nx::s5::CheckS5Address(AddressRules(), LimitsOf(model), text, dataType, access, parsed);
+  };
+  const auto place = [extended = ExtendedAddressesOf(model)](CScanTag& tag, const nx::s5::S5Address& address,
+                                                             int driverNumber) {
+    PlaceTag(tag, address, driverNumber, extended);
+  };
+  return ParseStoredAddress<nx::s5::S5Address>(*record, check, place);
 }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) { return g_channels.Create(context, channel); }
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int slot, BYTE byte, DWORD pending) { g_channels.ReceiveByte(slot, byte, pending); }
-void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
-// No tags are generated from the controller.
-void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+NX_KIT_SLOT_HOOKS(g_channels)

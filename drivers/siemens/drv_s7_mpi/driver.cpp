@@ -4,6 +4,7 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/siemens/drv_s7_mpi/addresses.h"
 #include "drivers/siemens/drv_s7_mpi/channel_prop.h"
 #include "drivers/siemens/drv_s7_mpi/engine.h"
@@ -73,4 +74,4 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
 
 void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { pages::AssignChannelPage(entry); }
 
-NX_FORWARD_SLOT_HOOKS(g_channels)
+NX_KIT_SLOT_HOOKS(g_channels)

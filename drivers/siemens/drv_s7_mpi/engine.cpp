@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "common/contract/channel.h"
 #include "common/contract/com_params.h"
@@ -46,8 +47,8 @@ std::u16string AreaText(const CScanTag& record) {
 
 }  // namespace
 
-CMpiChannel::CMpiChannel(CChannelContext* context, CChannel* channel)
-    : m_context(context), m_channel(channel), m_port(context), m_exchange(m_port, *this) {}
+CMpiChannel::CMpiChannel(kit::ChannelSlot slot)
+    : SerialChannel(std::move(slot), m_exchange, MpiExchange::kRules), m_exchange(Master(), *this) {}
 
 void CMpiChannel::DecodeTagValue(CScanTag* record) {
   if (record == nullptr) return;
@@ -56,47 +57,46 @@ void CMpiChannel::DecodeTagValue(CScanTag* record) {
   s7common::DecodeValue(*record, {data, static_cast<std::size_t>(record->dataSize)}, false);
 }
 
-Taken CMpiChannel::TakeNextRequest(MpiExchange& exchange) {
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  if (!record->flags.writeRequest && !kit::ReadsFromDevice(*record)) {
-    kit::ServeBlockMember(record, [this](CScanTag* member) { DecodeTagValue(member); });
-    return Taken::ServedLocally;
-  }
-  return Start(exchange, record);
+Taken CMpiChannel::Serve(CScanTag& record) {
+  if (!record.flags.writeRequest && !kit::ReadsFromDevice(record)) return ServeFromBlock(record);
+  return Start(record);
 }
 
-Taken CMpiChannel::Start(MpiExchange& exchange, CScanTag* record) {
-  const std::optional<protocols::s7::Frame> message = JobMessage(*record);
+Taken CMpiChannel::Start(CScanTag& record) {
+  const std::optional<protocols::s7::Frame> message = JobMessage(record);
   if (!message) {
-    kit::FailRequest(record);
+    kit::FailRequest(&record);
     return Taken::ServedLocally;
   }
-  CDevice* device = record->device;
-  const MpiChannelSettings settings = ChannelSettingsOf(m_channel != nullptr ? m_channel->GetCustomProp() : nullptr);
+  CDevice* device = record.device;
+  CChannel* channel = Channel();
+  const MpiChannelSettings settings = ChannelSettingsOf(channel != nullptr ? channel->GetCustomProp() : nullptr);
   _tagCOMPARAMS params{};
-  if (m_channel != nullptr) m_channel->GetCommParams(params);
-  exchange.Configure({.localStation = static_cast<std::uint8_t>(settings.localStation),
-                      .highest = HighestStation(settings.highestIndex),
-                      .onlyMaster = settings.onlyMaster != 0,
-                      .encapsulated = params.nPort == kPortEncapsulation});
-  m_record = record;
-  const bool started = exchange.Start({.device = device,
-                                       .station = static_cast<std::uint8_t>(device->GetIntId()),
-                                       .write = record->flags.writeRequest != 0,
-                                       .message = *message,
-                                       .attempts = kit::RequestAttempts::Of(*device).Allowed(),
-                                       .requestTimeoutMs = NonNegative(device->GetRequestTimeout()),
-                                       .connectTimeoutMs = NonNegative(device->GetConnectTimeout()) * kMsPerSecond});
+  if (channel != nullptr) channel->GetCommParams(params);
+  m_exchange.Configure({.localStation = static_cast<std::uint8_t>(settings.localStation),
+                        .highest = HighestStation(settings.highestIndex),
+                        .onlyMaster = settings.onlyMaster != 0,
+                        .encapsulated = params.nPort == kPortEncapsulation});
+  Hold(record);
+  const bool started = m_exchange.Start({.device = device,
+                                         .station = static_cast<std::uint8_t>(device->GetIntId()),
+                                         .write = record.flags.writeRequest != 0,
+                                         .message = *message,
+                                         .attempts = kit::RequestAttempts::Of(*device).Allowed(),
+                                         .requestTimeoutMs = NonNegative(device->GetRequestTimeout()),
+                                         .connectTimeoutMs = NonNegative(device->GetConnectTimeout()) * kMsPerSecond});
   if (started) return Taken::Started;
-  m_record = nullptr;
-  kit::FailRequest(record);
+  // Not started: the request fails here, unless the exchange has already ended it.
+  if (Record() != nullptr) {
+    End();
+    kit::FailRequest(&record);
+  }
   return Taken::ServedLocally;
 }
 
 void CMpiChannel::Finished(const MpiOutcome& outcome) {
-  CScanTag* const record = m_record;
-  m_record = nullptr;
+  CScanTag* const record = Record();
+  End();
   if (outcome.connectionTimeout) FwLogMessage(strings::kConnectionTimeout, static_cast<int>(outcome.station));
   if (outcome.requestTimeout) FwLogMessage(strings::kRequestTimeout, static_cast<int>(outcome.station));
   if (record == nullptr) return;

@@ -3,50 +3,40 @@
 // adapter exchange (mpi_exchange.h); every other read is served from its block's data, where a
 // good write also leaves its value. Item
 // errors deactivate the block or tag with message 2504 (timers and counters 2505); time-outs
-// log 2501 or 2502 as the exchange says.
+// log 2501 or 2502 as the exchange says. The exchange runs on the channel's serial master.
 //
-// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
-// so the object needs no lock of its own.
+// Threads: those of kit::SerialChannel.
 #pragma once
 
 #include <cstdint>
 
-#include "drivers/kit/transport/channel_serial_port.h"
+#include "drivers/kit/channel/serial_channel.h"
 #include "drivers/siemens/drv_s7_mpi/mpi_exchange.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
-class CDevice;
 class CScanTag;
 
 namespace nx::s7mpi {
 
-class CMpiChannel final : private MpiExchange::Owner {
+class CMpiChannel final : public kit::SerialChannel, private MpiExchange::Owner {
  public:
-  CMpiChannel(CChannelContext* context, CChannel* channel);
-  CMpiChannel(const CMpiChannel&) = delete;
-  CMpiChannel& operator=(const CMpiChannel&) = delete;
+  explicit CMpiChannel(kit::ChannelSlot slot);
 
-  void Tick(DWORD elapsedMs) { m_exchange.Tick(elapsedMs); }
-  void ReceiveByte(BYTE byte, DWORD pending) { m_exchange.ReceiveByte(byte, pending); }
-  void DecodeTagValue(CScanTag* record);
-  // The driver generates no tags.
-  void AutoGenerateTagDatabase(CDevice*) {}
+  void DecodeTagValue(CScanTag* record) override;
 
  private:
-  kit::SerialClient::Taken TakeNextRequest(MpiExchange& exchange) override;
+  Taken Serve(CScanTag& record) override;
+  void BeforeSend(kit::SerialMaster&) override { m_exchange.BeforeSend(); }
+  Verdict OnFrame(kit::SerialMaster&, std::size_t) override { return m_exchange.OnFrame(); }
+  void OnTimedOut(kit::SerialMaster&) override { m_exchange.OnTimedOut(); }
+  void OnSentWithoutReply(kit::SerialMaster&) override { m_exchange.OnSentWithoutReply(); }
   void Finished(const MpiOutcome& outcome) override;
 
-  kit::SerialClient::Taken Start(MpiExchange& exchange, CScanTag* record);
+  Taken Start(CScanTag& record);
   void Succeeded(CScanTag* record, std::span<const std::uint8_t> data);
   void AddressError(CScanTag* record);
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
-  kit::ChannelSerialPort m_port;
   MpiExchange m_exchange;
-  CScanTag* m_record = nullptr;
 };
 
 }  // namespace nx::s7mpi

@@ -3,21 +3,11 @@
 #include <algorithm>
 
 namespace nx::s7mpi {
-namespace {
 
-// Each attempt sends the request's turn again; the wait runs from the last change of the link.
-constexpr kit::SerialMasterRules kRules{
-    .attempts = kit::AttemptsMeaning::Sends,
-    .quietTimeouts = 0,
-    .lateReplyTimeouts = 0,
-};
-
-}  // namespace
-
-MpiExchange::MpiExchange(kit::SerialPort& port, Owner& owner)
-    : m_owner(owner),
-      m_session([this](std::span<const std::uint8_t> bytes, MpiLink::Sent kind) { Output(bytes, kind); }),
-      m_master(port, *this, *this, kRules) {}
+MpiExchange::MpiExchange(kit::SerialMaster& master, Owner& owner)
+    : m_master(master),
+      m_owner(owner),
+      m_session([this](std::span<const std::uint8_t> bytes, MpiLink::Sent kind) { Output(bytes, kind); }) {}
 
 void MpiExchange::Output(std::span<const std::uint8_t> bytes, MpiLink::Sent kind) {
   m_out.push_back({std::vector<std::uint8_t>(bytes.begin(), bytes.end()), kind});
@@ -38,11 +28,9 @@ bool MpiExchange::Start(const MpiRequest& request) {
   return false;
 }
 
-kit::SerialClient::Taken MpiExchange::TakeNextRequest(kit::SerialMaster&) { return m_owner.TakeNextRequest(*this); }
-
 // The master is about to send: the session's own turn, or the turn that timed out, which goes
 // again from where the link allows it.
-void MpiExchange::BeforeSend(kit::SerialMaster&) {
+void MpiExchange::BeforeSend() {
   if (!m_inWork || m_turnSet) return;
   if (m_result != MpiResult::Pending) {
     // A late reply ended the request while the line was being let fall quiet.
@@ -66,7 +54,7 @@ kit::SerialReceiver::Result MpiExchange::Feed(std::uint8_t byte, std::size_t) {
   return Result::Pending;
 }
 
-kit::SerialClient::Verdict MpiExchange::OnFrame(kit::SerialMaster&, std::size_t) {
+kit::SerialClient::Verdict MpiExchange::OnFrame() {
   if (!m_inWork) return Verdict::Foreign;
   if (m_connecting && !m_session.Connecting() && m_session.Connected(m_request.station)) m_connectionLogged = false;
   m_connecting = m_session.Connecting();
@@ -108,7 +96,7 @@ bool MpiExchange::SetTurn(std::span<const std::uint8_t> turn) {
   return m_master.SetFrame(turn, step);
 }
 
-void MpiExchange::OnTimedOut(kit::SerialMaster&) {
+void MpiExchange::OnTimedOut() {
   MpiOutcome outcome = Failed();
   if (m_session.Connecting() && !m_connectionLogged) {
     outcome.connectionTimeout = true;
@@ -120,7 +108,7 @@ void MpiExchange::OnTimedOut(kit::SerialMaster&) {
 }
 
 // Every request is answered.
-void MpiExchange::OnSentWithoutReply(kit::SerialMaster&) { Finish(Failed()); }
+void MpiExchange::OnSentWithoutReply() { Finish(Failed()); }
 
 MpiOutcome MpiExchange::Failed() const {
   MpiOutcome outcome;

@@ -1,8 +1,10 @@
-// The MPI adapter session (mpi_session.h) on the kit's serial master: the PC's turns (its STX,
-// its frames) are the master's frames, each with the request's time-out (while connecting the
-// longer of it and the connect time-out); the answers the PC owes the adapter (the DLE to its
-// STX, the acknowledgement of its frame) go out from the receive path as link bytes. Every
-// change of the link's state starts the wait again.
+// The MPI adapter session (mpi_session.h) on a serial master of the kit (the channel's): the
+// PC's turns (its STX, its frames) are the master's frames, each with the request's time-out
+// (while connecting the longer of it and the connect time-out); the answers the PC owes the
+// adapter (the DLE to its STX, the acknowledgement of its frame) go out from the receive path as
+// link bytes. Every change of the link's state starts the wait again. The exchange is the
+// master's receiver; whoever runs the master (the channel) passes it the master's client hooks
+// and takes the requests.
 //
 // A request that times out with attempts left goes again from where the link allows it (the
 // transaction's first step, or a new initialisation of the adapter); a link that was in no
@@ -10,7 +12,7 @@
 // first such failure while connecting since the last connection is a connection time-out, the
 // others request time-outs. After the adapter's error text the next frame waits a second.
 //
-// The framework serialises Tick and ReceiveByte per channel, so the exchange needs no lock.
+// The exchange runs on its master's calls alone, so it needs no lock.
 #pragma once
 
 #include <cstddef>
@@ -44,50 +46,55 @@ struct MpiOutcome {
   std::span<const std::uint8_t> data;  // a read's
 };
 
-class MpiExchange final : private kit::SerialClient, private kit::SerialReceiver {
+class MpiExchange final : public kit::SerialReceiver {
  public:
+  // Each attempt sends the request's turn again; the wait runs from the last change of the link.
+  static constexpr kit::SerialMasterRules kRules{
+      .attempts = kit::AttemptsMeaning::Sends,
+      .quietTimeouts = 0,
+      .lateReplyTimeouts = 0,
+  };
   // A second's pause before the next frame after the adapter's error text.
   static constexpr std::uint32_t kErrorTextPauseMs = 1000;
 
   class Owner {
    public:
     virtual ~Owner() = default;
-    // The next request: served without the controller, or `MpiExchange::Start`ed.
-    virtual kit::SerialClient::Taken TakeNextRequest(MpiExchange& exchange) = 0;
     virtual void Finished(const MpiOutcome& outcome) = 0;
   };
 
-  MpiExchange(kit::SerialPort& port, Owner& owner);
+  // `master`: run with kRules, this exchange its receiver.
+  MpiExchange(kit::SerialMaster& master, Owner& owner);
   MpiExchange(const MpiExchange&) = delete;
   MpiExchange& operator=(const MpiExchange&) = delete;
 
   void Configure(const MpiAdapterSettings& settings) { m_session.Configure(settings); }
-  void Tick(std::uint32_t elapsedMs) { m_master.Tick(elapsedMs); }
-  void ReceiveByte(std::uint8_t byte, std::size_t pending) { m_master.ReceiveByte(byte, pending); }
 
-  // From Owner::TakeNextRequest: the request begins with its first STX; false when its job
-  // does not fit a frame (nothing is sent).
+  // When the master takes its next request: the request begins with its first STX; false when
+  // its job does not fit a frame (nothing is sent).
   bool Start(const MpiRequest& request);
 
   bool Busy() const { return m_master.Busy(); }
   const MpiSession& Session() const { return m_session; }
 
- private:
-  struct Chunk {
-    std::vector<std::uint8_t> bytes;
-    MpiLink::Sent kind;
-  };
+  // The master's client hooks (kit::SerialClient), passed on by whoever runs the master.
+  void BeforeSend();
+  kit::SerialClient::Verdict OnFrame();
+  void OnTimedOut();
+  void OnSentWithoutReply();
 
-  // SerialClient
-  Taken TakeNextRequest(kit::SerialMaster& master) override;
-  void BeforeSend(kit::SerialMaster& master) override;
-  Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
-  void OnTimedOut(kit::SerialMaster& master) override;
-  void OnSentWithoutReply(kit::SerialMaster& master) override;
   // SerialReceiver: the session takes every byte; a change it makes is a frame for OnFrame.
   void Listen() override { m_turnSet = false; }  // the turn has gone
   void ListenAgain() override {}
   Result Feed(std::uint8_t byte, std::size_t pending) override;
+
+ private:
+  using Verdict = kit::SerialClient::Verdict;
+
+  struct Chunk {
+    std::vector<std::uint8_t> bytes;
+    MpiLink::Sent kind;
+  };
 
   void Output(std::span<const std::uint8_t> bytes, MpiLink::Sent kind);
   // Sends what the session has put out: answers at once, a turn as the master's next frame.
@@ -98,9 +105,9 @@ class MpiExchange final : private kit::SerialClient, private kit::SerialReceiver
   MpiOutcome Replied() const;
   void Finish(MpiOutcome outcome);
 
+  kit::SerialMaster& m_master;
   Owner& m_owner;
   MpiSession m_session;
-  kit::SerialMaster m_master;
   MpiRequest m_request;
   bool m_inWork = false;
   std::vector<Chunk> m_out;

@@ -4,6 +4,7 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/siemens/drv_s7_ppi/addresses.h"
 #include "drivers/siemens/drv_s7_ppi/channel_prop.h"
 #include "drivers/siemens/drv_s7_ppi/engine.h"
@@ -12,6 +13,7 @@
 #include "drivers/siemens/drv_s7_ppi/pages/page_ids.h"
 #include "drivers/siemens/drv_s7_ppi/strings.h"
 #include "drivers/siemens/drv_s7_ppi/tag_fields.h"
+#include "drivers/siemens/s5_common/serial_port.h"
 #include "drivers/siemens/s7_common/serial_hooks.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
@@ -43,17 +45,7 @@ int OwnStation(CChannel* channel) {
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"S7-200 PPI", u"Siemens S7-200 PPI Driver", u"drv_s7_ppi"),
     .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3223, .familyId = 18},
-    .port = {.interfaceType = kInterfaceFrameworkPort,
-             .maxChannels = 256,
-             .defaultComParams = {.nPort = 1,
-                                  .dwBaudRate = 9600,
-                                  .nDataBits = 8,
-                                  .cParity = 'E',
-                                  .nStopBits = 1,
-                                  .dwUseModem = 0,
-                                  .dwFlowControl = 0,
-                                  .dwReportErrors = 1},
-             .blockBufferSize = kBlockBufferBytes},
+    .port = nx::s5::EvenParitySerialPort(kBlockBufferBytes, 256),
     .pages = {.channel = {pages::kMasterIdWizard, pages::kMasterIdProperty, 0, 0}, .channelWizardPages = 1},
     .flags = kDriverFlags,
     .models = {.count = kModelCount,
@@ -70,4 +62,4 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
 
 void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { pages::AssignChannelPage(entry); }
 
-NX_FORWARD_SLOT_HOOKS(g_channels)
+NX_KIT_SLOT_HOOKS(g_channels)

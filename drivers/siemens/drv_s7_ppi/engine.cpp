@@ -1,13 +1,13 @@
 #include "drivers/siemens/drv_s7_ppi/engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
-#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/kit/values/number_value.h"
 #include "drivers/protocols/s7/ppi_frames.h"
 #include "drivers/siemens/drv_s7_ppi/channel_prop.h"
@@ -56,8 +56,7 @@ std::u16string BlockAddress(const CScanTag& record, std::uint32_t start) {
 
 }  // namespace
 
-CPpiChannel::CPpiChannel(CChannelContext* context, CChannel* channel)
-    : m_context(context), m_channel(channel), m_port(context), m_master(m_port, *this, m_receiver, kRules) {}
+CPpiChannel::CPpiChannel(kit::ChannelSlot slot) : SerialChannel(std::move(slot), m_receiver, kRules) {}
 
 void CPpiChannel::DecodeTagValue(CScanTag* record) {
   if (IsAnalogOutput(*record)) {
@@ -73,65 +72,47 @@ void CPpiChannel::DecodeTagValue(CScanTag* record) {
 
 // ---- the request cycle ----
 
-kit::SerialClient::Taken CPpiChannel::TakeNextRequest(kit::SerialMaster&) {
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  if (record->flags.writeRequest) return Start(record);
-  if (IsAnalogOutput(*record) || !kit::ReadsFromDevice(*record)) return ServeLocally(record);
+kit::SerialClient::Taken CPpiChannel::Serve(CScanTag& record) {
+  if (record.flags.writeRequest) return Start(record);
+  if (IsAnalogOutput(record) || !kit::ReadsFromDevice(record)) return ServeLocally(record);
   return Start(record);
 }
 
 // A tag read with its block (its value from the block's last read) and analog outputs, which
 // are not read back.
-kit::SerialClient::Taken CPpiChannel::ServeLocally(CScanTag* record) {
-  if (IsAnalogOutput(*record)) {
-    if (record->flags.blockRecord || record->flags.isArray) {
-      FwReadSucceeded(record, false);
-    } else {
-      ServeAnalogOutput(*record);
-      FwTagUpdate(record, false, nullptr, nullptr);
-    }
-    return Taken::ServedLocally;
+kit::SerialClient::Taken CPpiChannel::ServeLocally(CScanTag& record) {
+  if (!IsAnalogOutput(record)) return ServeFromBlock(record);
+  if (record.flags.blockRecord || record.flags.isArray) {
+    FwReadSucceeded(&record, false);
+  } else {
+    ServeAnalogOutput(record);
+    FwTagUpdate(&record, false, nullptr, nullptr);
   }
-  kit::ServeBlockMember(record, [this](CScanTag* member) { DecodeTagValue(member); });
   return Taken::ServedLocally;
 }
 
-kit::SerialClient::Taken CPpiChannel::Start(CScanTag* record) {
-  m_record = record;
-  CDevice* device = record->device;
+kit::SerialClient::Taken CPpiChannel::Start(CScanTag& record) {
+  CDevice* device = record.device;
   m_ppm = device->GetModel() != nullptr && ModelIndex(device->GetModel()) == kModelPpm;
   m_reference = m_ppm ? static_cast<std::uint8_t>((m_reference + 1) % kReferences) : 0;
   m_station = static_cast<std::uint8_t>(device->GetIntId());
   m_masterId = static_cast<std::uint8_t>(
-      ChannelSettingsOf(m_channel != nullptr ? m_channel->GetCustomProp() : nullptr).masterId);
-  const std::optional<s7::Frame> message = JobMessage(*record, m_reference);
+      ChannelSettingsOf(Channel() != nullptr ? Channel()->GetCustomProp() : nullptr).masterId);
+  const std::optional<s7::Frame> message = JobMessage(record, m_reference);
   std::optional<s7::Frame> frame = message ? s7::PpiRequest(m_station, m_masterId, *message) : std::nullopt;
   if (!frame) {
-    Fail();
+    kit::FailRequest(&record);
     return Taken::ServedLocally;
   }
   m_request = m_ppm ? s7::WithPpmCrc(std::move(*frame)) : std::move(*frame);
-  m_receiver.Expect(m_station, m_masterId, record->flags.writeRequest, m_ppm);
+  m_receiver.Expect(m_station, m_masterId, record.flags.writeRequest, m_ppm);
   m_notReady = 0;
-  const int attempts = FwGetDeviceErrorState(device) ? 1 : kit::RequestAttempts::Of(*device).Allowed();
-  m_master.Begin({.device = device,
-                  .attempts = attempts,
-                  .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()))});
-  if (!m_master.SetFrame(m_request)) {
-    Fail();
-    return Taken::ServedLocally;
-  }
-  return Taken::Started;
+  Hold(record);
+  return Begin(m_request);
 }
 
-void CPpiChannel::OnTimedOut(kit::SerialMaster&) { Fail(); }
-
-// Every request is answered.
-void CPpiChannel::OnSentWithoutReply(kit::SerialMaster&) { End(); }
-
 kit::SerialClient::Verdict CPpiChannel::OnFrame(kit::SerialMaster&, std::size_t) {
-  if (m_record == nullptr) return Verdict::Foreign;
+  if (Record() == nullptr) return Verdict::Foreign;
   switch (m_receiver.LastOutcome()) {
     case PpiReceiver::Outcome::Acknowledged:
       m_notReady = 0;
@@ -149,7 +130,7 @@ kit::SerialClient::Verdict CPpiChannel::OnFrame(kit::SerialMaster&, std::size_t)
 
 kit::SerialClient::Verdict CPpiChannel::Poll(std::uint8_t function) {
   m_lastPoll = function;
-  m_master.SendLinkBytes(s7::PpiPoll(m_station, m_masterId, function));
+  Master().SendLinkBytes(s7::PpiPoll(m_station, m_masterId, function));
   m_receiver.AwaitReply();
   return Verdict::Awaiting;
 }
@@ -165,7 +146,7 @@ kit::SerialClient::Verdict CPpiChannel::OnReply() {
 }
 
 kit::SerialClient::Verdict CPpiChannel::Complete() {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   if (record->flags.writeRequest) {
     if (IsAnalogOutput(*record)) {
       record->value = record->writeValue;
@@ -189,7 +170,7 @@ kit::SerialClient::Verdict CPpiChannel::Complete() {
 
 // The station refused the job: an address out of range deactivates the tag or its block.
 void CPpiChannel::FailWithError(std::uint16_t error) {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   if (record->flags.writeRequest) {
     FwCompleteWrite(record, false, true, kOwnWriteHandles, true);
   } else if (error == kItemOutOfRange) {
@@ -205,23 +186,6 @@ void CPpiChannel::FailWithError(std::uint16_t error) {
     FwTagInvalidate(record, nullptr, nullptr);
   }
   End();
-}
-
-// The request has failed: a write with its message, a read with the device's error.
-void CPpiChannel::Fail() {
-  if (m_record != nullptr) {
-    if (m_record->flags.writeRequest) {
-      FwCompleteWrite(m_record, false, true, kOwnWriteHandles, true);
-    } else {
-      FwReadFailed(m_record, true, true);
-    }
-  }
-  End();
-}
-
-void CPpiChannel::End() {
-  m_record = nullptr;
-  if (m_master.Busy()) m_master.End();
 }
 
 }  // namespace nx::s7ppi

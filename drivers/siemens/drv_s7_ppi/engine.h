@@ -5,61 +5,44 @@
 // from the receive path, the poll's function toggling, until its reply comes; a station that
 // answers more than 3 polls in a row with E5 costs the attempt. The PPM model
 // appends a CRC-16 to the request and takes the reply without polls. Analog outputs are not
-// read back: their tags show the value last written.
+// read back: their tags show the value last written. A device in error has one attempt.
 //
-// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
-// so the object needs no lock of its own.
+// Threads: those of kit::SerialChannel.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "drivers/kit/transport/channel_serial_port.h"
-#include "drivers/kit/transport/serial_master.h"
+#include "drivers/kit/channel/serial_channel.h"
 #include "drivers/siemens/drv_s7_ppi/ppi_receiver.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CDevice;
 class CScanTag;
 
 namespace nx::s7ppi {
 
-class CPpiChannel final : private kit::SerialClient {
+class CPpiChannel final : public kit::SerialChannel {
  public:
-  CPpiChannel(CChannelContext* context, CChannel* channel);
-  CPpiChannel(const CPpiChannel&) = delete;
-  CPpiChannel& operator=(const CPpiChannel&) = delete;
+  explicit CPpiChannel(kit::ChannelSlot slot);
 
-  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
-  void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
-  void DecodeTagValue(CScanTag* record);
-  // The driver generates no tags.
-  void AutoGenerateTagDatabase(CDevice*) {}
+  void DecodeTagValue(CScanTag* record) override;
 
  private:
-  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  Taken Serve(CScanTag& record) override;
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
-  void OnTimedOut(kit::SerialMaster& master) override;
-  void OnSentWithoutReply(kit::SerialMaster& master) override;
+  kit::RequestAttempts AttemptsOf(CDevice& device) const override {
+    return kit::RequestAttempts::OneWhileInError(device);
+  }
 
-  Taken ServeLocally(CScanTag* record);
-  Taken Start(CScanTag* record);
+  Taken ServeLocally(CScanTag& record);
+  Taken Start(CScanTag& record);
   Verdict Poll(std::uint8_t function);
   Verdict OnReply();
   Verdict Complete();
   void FailWithError(std::uint16_t error);
-  void Fail();
-  void End();
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
-  kit::ChannelSerialPort m_port;
   PpiReceiver m_receiver;
-  kit::SerialMaster m_master;
-
-  CScanTag* m_record = nullptr;
   bool m_ppm = false;
   std::uint8_t m_station = 0;
   std::uint8_t m_masterId = 0;

@@ -7,6 +7,7 @@
 #include "common/contract/driver_info.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/usercfg/txndrv/channel_settings.h"
 #include "drivers/usercfg/txndrv/device_settings.h"
@@ -92,7 +93,7 @@ constexpr DriverDescription kDriverDescription{
     .models = {.count = 1, .index = SingleModelIndex<kModelName>, .fill = FillModel},
     .channels = &g_channels};
 
-NX_FORWARD_SLOT_HOOKS(g_channels)
+NX_KIT_SLOT_HOOKS(g_channels)
 
 // A device ID is a decimal number from 0 to 255.
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {

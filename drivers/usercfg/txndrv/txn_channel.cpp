@@ -102,18 +102,11 @@ void SetUnsolicitedUpdatesPerTick(DWORD updates) { g_updatesPerTick = std::max<D
 
 DWORD UnsolicitedUpdatesPerTick() { return g_updatesPerTick; }
 
-CTxnChannelRuntime::CTxnChannelRuntime(CChannelContext* context, CChannel* channel)
-    : m_context(context),
-      m_channel(channel),
+CTxnChannelRuntime::CTxnChannelRuntime(const kit::ChannelSlot& slot)
+    : SerialChannel(slot, *this, RulesOf(g_updatesPerTick, UnsolicitedMode(slot.channel))),
       m_steps(*this, m_converter, GlobalData()),
-      m_port(context),
-      m_master(m_port, *this, *this, RulesOf(g_updatesPerTick, UnsolicitedMode(channel))),
-      m_unsolicited(UnsolicitedMode(channel)),
-      m_collector(channel, GlobalData(), m_converter) {}
-
-CTxnChannelRuntime::~CTxnChannelRuntime() {
-  if (m_request != nullptr) FwReleaseRequest(m_request);
-}
+      m_unsolicited(UnsolicitedMode(Channel())),
+      m_collector(Channel(), GlobalData(), m_converter) {}
 
 // The frames of one run go as one once it waits, pauses or ends.
 void CTxnChannelRuntime::Send(std::span<const BYTE> bytes, CDevice* /*device*/) {
@@ -124,9 +117,9 @@ void CTxnChannelRuntime::Send(std::span<const BYTE> bytes, CDevice* /*device*/) 
 
 void CTxnChannelRuntime::SetSerialLine(DWORD line, DWORD state) {
   if (line == 0) {
-    FwSetDTR(m_context, state != 0);
+    FwSetDTR(Context(), state != 0);
   } else {
-    FwSetRTS(m_context, state != 0);
+    FwSetRTS(Context(), state != 0);
   }
 }
 
@@ -134,35 +127,33 @@ void CTxnChannelRuntime::LogMessage(UINT id, const WCHAR* address) { FwLogMessag
 
 void CTxnChannelRuntime::LogText(const WCHAR* text, int eventType) { FwLogText(text, eventType); }
 
-void CTxnChannelRuntime::Tick(DWORD elapsedMs) {
-  if (m_steps.TakeClosePortRequest()) FwClosePort(m_context);
-  const DWORD counted = m_master.Counted(elapsedMs);
+bool CTxnChannelRuntime::EveryTick(DWORD elapsedMs) {
+  if (m_steps.TakeClosePortRequest()) FwClosePort(Context());
+  const DWORD counted = Master().Counted(elapsedMs);
   // A pause of the steps runs on the ticks once the frame sent before it has gone.
   if (!m_framePending && m_steps.GetState() == TxnStepInterpreter::State::kPausing && m_steps.AdvancePause(counted)) {
     Proceed(false, false);
   }
   if (m_unsolicited) m_collector.Tick(counted);
-  m_master.Tick(elapsedMs);
+  return true;
 }
 
 // In unsolicited mode every byte goes to the packet collector; a whole packet runs at once
 // when nothing else runs, else on the next idle tick. Over a TCP listener a whole packet ends
 // a request under way as failed (its response would come as a packet too) and runs at once.
-void CTxnChannelRuntime::ReceiveByte(BYTE byte, DWORD pending) {
-  if (!m_unsolicited) {
-    m_master.ReceiveByte(byte, pending);
-    return;
-  }
-  if (!m_collector.Feed(byte)) return;
-  if (m_request != nullptr && ListensOverTcp(m_channel)) {
+bool CTxnChannelRuntime::TakeOwnByte(BYTE byte, DWORD) {
+  if (!m_unsolicited) return false;
+  if (!m_collector.Feed(byte)) return true;
+  if (Record() != nullptr && ListensOverTcp(Channel())) {
     CompleteRequest(false, false);
-    m_master.Abandon();
+    Master().Abandon();
   }
-  if (!m_master.Busy()) ProcessUnsolicitedQueue();
+  if (!Master().Busy()) ProcessUnsolicitedQueue();
+  return true;
 }
 
 bool CTxnChannelRuntime::ProcessUnsolicitedQueue() {
-  while (!m_master.Busy()) {
+  while (!Master().Busy()) {
     std::optional<TxnUnsolicitedPacket> packet = m_collector.Take();
     if (!packet) return false;
     CDevice* device = packet->device;
@@ -190,7 +181,7 @@ void CTxnChannelRuntime::AutoGenerateTagDatabase(CDevice* device) {
 }
 
 bool CTxnChannelRuntime::GenerateTagsOfOneDevice() {
-  CDevice* device = m_channel != nullptr ? m_channel->GetDevice(m_generationIndex) : nullptr;
+  CDevice* device = Channel() != nullptr ? Channel()->GetDevice(m_generationIndex) : nullptr;
   if (device == nullptr) {
     m_generationIndex = 0;
     return false;
@@ -208,40 +199,41 @@ bool CTxnChannelRuntime::GenerateTagsOfOneDevice() {
     kit::TagBuilder builder(tags);
     BuildTagDatabase(*profile, builder);
   }
-  FwAddGeneratedTags(m_context, &tags);
+  FwAddGeneratedTags(Context(), &tags);
   return true;
 }
 
-kit::SerialClient::Taken CTxnChannelRuntime::TakeNextRequest(kit::SerialMaster& /*master*/) {
-  if (m_unsolicited && ProcessUnsolicitedQueue()) return Taken::Started;
-  if (GenerateTagsOfOneDevice()) return Taken::Nothing;
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  CTxnDeviceProp* prop = DeviceProp(record->device);
+// The queued packets' transactions, then one device's tag generation, go before the requests.
+bool CTxnChannelRuntime::StartOwnWork() {
+  return (m_unsolicited && ProcessUnsolicitedQueue()) || GenerateTagsOfOneDevice();
+}
+
+kit::SerialClient::Taken CTxnChannelRuntime::Serve(CScanTag& record) {
+  CTxnDeviceProp* prop = DeviceProp(record.device);
   TxnTagAddress address;
-  if (prop != nullptr && record->tag != nullptr && ParseTagAddress(record->tag->GetAddress(), address) &&
+  if (prop != nullptr && record.tag != nullptr && ParseTagAddress(record.tag->GetAddress(), address) &&
       address.systemTagId == kPacketOnTimeTagId) {
-    record->value.SetBool(prop->IsWaitTimeExpired(GetTickCount()) ? TRUE : FALSE);
-    FwTagUpdate(record, false, nullptr, nullptr);
+    record.value.SetBool(prop->IsWaitTimeExpired(GetTickCount()) ? TRUE : FALSE);
+    FwTagUpdate(&record, false, nullptr, nullptr);
     return Taken::ServedLocally;
   }
-  if (!record->flags.writeRequest && (m_unsolicited || (record->flags.inBlock && !record->flags.blockRecord))) {
+  if (!record.flags.writeRequest && (m_unsolicited || (record.flags.inBlock && !record.flags.blockRecord))) {
     // A read in unsolicited mode, or of a member of a block alone: the value the last packet
     // or the block's last read left.
-    if (FetchCurrentValue(*record)) {
-      FwTagUpdate(record, false, nullptr, nullptr);
+    if (FetchCurrentValue(record)) {
+      FwTagUpdate(&record, false, nullptr, nullptr);
     } else {
-      FwTagInvalidate(record, nullptr, nullptr);
+      FwTagInvalidate(&record, nullptr, nullptr);
     }
     return Taken::ServedLocally;
   }
-  m_request = record;
-  if (!BeginRequest(record)) {
+  Hold(record);
+  if (!BeginRequest(&record)) {
     CompleteRequest(false, false);
     return Taken::ServedLocally;
   }
   Proceed(true, false);
-  return m_master.Busy() ? Taken::Started : Taken::Nothing;  // one transaction a tick
+  return Master().Busy() ? Taken::Started : Taken::Nothing;  // one transaction a tick
 }
 
 bool CTxnChannelRuntime::BeginRequest(CScanTag* record) {
@@ -268,16 +260,16 @@ bool CTxnChannelRuntime::BeginRequest(CScanTag* record) {
 // In unsolicited mode a response is awaited for the receive time-out, once; bytes go to the
 // collector, so such a wait ends there.
 void CTxnChannelRuntime::BeginTransaction(CDevice& device) {
-  auto* prop = m_channel != nullptr ? dynamic_cast<CTxnChannelProp*>(m_channel->GetCustomProp()) : nullptr;
+  auto* prop = Channel() != nullptr ? dynamic_cast<CTxnChannelProp*>(Channel()->GetCustomProp()) : nullptr;
   const std::uint32_t receiveTimeoutMs = prop != nullptr ? prop->Get().receiveTimeoutMs : 0;
-  m_master.Begin({
+  Master().Begin({
       .device = &device,
       .attempts = m_unsolicited ? 1 : kit::RequestAttempts::Of(device).Allowed(),
       .timeoutMs =
           m_unsolicited ? receiveTimeoutMs : static_cast<std::uint32_t>(std::max(0, device.GetRequestTimeout())),
       .delayMs = m_unsolicited ? 0 : static_cast<std::uint32_t>(std::max(0, device.GetInterRequestDelayMS())),
   });
-  m_master.SetFrame({});
+  Master().SetFrame({});
   m_late = false;
 }
 
@@ -292,17 +284,17 @@ kit::SerialClient::Verdict CTxnChannelRuntime::Proceed(bool clearWriteBuffer, bo
   if (waits && !sent && inReply) return Verdict::Awaiting;
   if (waits || sent) {
     m_framePending = !waits;
-    m_master.SetFrame(
+    Master().SetFrame(
         m_frame, {.characterDelayMs = kPieceGapMs, .pieceBytes = kPieceBytes, .noReply = !waits, .awaitOnly = !sent});
     return Verdict::Done;
   }
-  m_master.SetFrame({});
+  Master().SetFrame({});
   if (m_outcome != Outcome::kSuspended) CompleteRequest(m_outcome == Outcome::kEnded, false);
   return Verdict::Done;
 }
 
 kit::SerialClient::Verdict CTxnChannelRuntime::OnFrame(kit::SerialMaster& /*master*/, std::size_t /*pending*/) {
-  if (m_request != nullptr) FwSetDeviceError(m_request, false, false);
+  if (Record() != nullptr) FwSetDeviceError(Record(), false, false);
   m_responseStart = m_steps.Buffers().Read().size();  // used: what comes now is another response's
   m_steps.ResponseArrived();
   return Proceed(true, true);
@@ -366,13 +358,14 @@ bool CTxnChannelRuntime::ApplyDeactivation(CScanTag* record) {
 }
 
 void CTxnChannelRuntime::CompleteRequest(bool success, bool timedOut) {
+  CScanTag* const record = Record();
+  End();
   // A packet's run that ends has no request to report (its failed steps cleared their marks).
-  if (CScanTag* record = std::exchange(m_request, nullptr)) Report(record, success, timedOut);
+  if (record != nullptr) Report(record, success, timedOut);
   m_steps.Reset();
   m_tag = nullptr;
   m_profile.reset();
   m_framePending = false;
-  m_master.End();
 }
 
 void CTxnChannelRuntime::Report(CScanTag* record, bool success, bool timedOut) {

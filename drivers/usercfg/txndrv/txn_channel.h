@@ -3,9 +3,14 @@
 // through the step interpreter, on the kit's serial master: the master sends the frames the
 // steps build, times their responses out, sends the last frame again while attempts remain,
 // keeps the line quiet after a time-out and lets no late reply complete another frame; the
-// Read Response waiting says when a response frame is whole. Ticks and received bytes come
-// under the driver's channel table lock, so no two channels and no tick and byte of one
-// channel ever run at the same time.
+// Read Response waiting says when a response frame is whole. The channel is the kit's serial
+// channel: the queued packets of an unsolicited channel and the tag generation are its own work
+// before the requests, the steps' pauses and the packet collector run on its ticks, and an
+// unsolicited channel's bytes go to the collector, never to the master.
+//
+// Threads: those of kit::SerialChannel: ticks and received bytes come under the driver's
+// channel table lock, so no two channels and no tick and byte of one channel ever run at the
+// same time.
 #pragma once
 
 #include <cstddef>
@@ -13,15 +18,12 @@
 #include <memory>
 #include <vector>
 
-#include "drivers/kit/transport/channel_serial_port.h"
-#include "drivers/kit/transport/serial_master.h"
+#include "drivers/kit/channel/serial_channel.h"
 #include "drivers/usercfg/txndrv/step_interpreter.h"
 #include "drivers/usercfg/txndrv/unsolicited_collector.h"
 #include "drivers/usercfg/txndrv/value_converter.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CDevice;
 class CScanTag;
 
@@ -33,34 +35,27 @@ inline constexpr DWORD kDefaultUpdatesPerTick = 200;
 void SetUnsolicitedUpdatesPerTick(DWORD updates);
 DWORD UnsolicitedUpdatesPerTick();
 
-class CTxnChannelRuntime final : private TxnStepHost, private kit::SerialClient, private kit::SerialReceiver {
+class CTxnChannelRuntime final : public kit::SerialChannel, private TxnStepHost, private kit::SerialReceiver {
  public:
-  CTxnChannelRuntime(CChannelContext* context, CChannel* channel);
-  CTxnChannelRuntime(const CTxnChannelRuntime&) = delete;
-  CTxnChannelRuntime& operator=(const CTxnChannelRuntime&) = delete;
-  ~CTxnChannelRuntime() override;
+  explicit CTxnChannelRuntime(const kit::ChannelSlot& slot);
 
-  void Tick(DWORD elapsedMs);
-  void ReceiveByte(BYTE byte, DWORD pending);
   // A tag's value as the last run of its transaction left it.
-  void DecodeTagValue(CScanTag* record);
+  void DecodeTagValue(CScanTag* record) override;
   // Marks the device; an idle tick builds its server tags from its profile.
   void AutoGenerateTagDatabase(CDevice* device);
 
-  CChannelContext* Context() const { return m_context; }
-  CChannel* Channel() const { return m_channel; }
-
  private:
-  using Verdict = kit::SerialClient::Verdict;
-
   // Where the steps' frames and messages go.
   void Send(std::span<const BYTE> bytes, CDevice* device) override;
   void SetSerialLine(DWORD line, DWORD state) override;
   void LogMessage(UINT id, const WCHAR* address) override;
   void LogText(const WCHAR* text, int eventType) override;
 
-  // The serial master's hooks.
-  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  // The serial channel's hooks.
+  Taken Serve(CScanTag& record) override;
+  bool StartOwnWork() override;
+  bool EveryTick(DWORD elapsedMs) override;
+  bool TakeOwnByte(BYTE byte, DWORD pending) override;
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void OnTimedOut(kit::SerialMaster& master) override;
   void OnSentWithoutReply(kit::SerialMaster& master) override;
@@ -76,7 +71,7 @@ class CTxnChannelRuntime final : private TxnStepHost, private kit::SerialClient,
   // The serial master's transaction for the device (unsolicited: one wait of the channel's
   // receive time-out, no delay).
   void BeginTransaction(CDevice& device);
-  // Starts the transaction of the request; false when it has none (the request then fails).
+  // Starts the transaction of the request held; false when it has none (the request then fails).
   bool BeginRequest(CScanTag* record);
   // Runs the steps on and hands the frame they sent to the master; `inReply`: from a response
   // that has just arrived (the master listens on for a Read Response that sent nothing).
@@ -88,16 +83,11 @@ class CTxnChannelRuntime final : private TxnStepHost, private kit::SerialClient,
   // as a block is refused as a whole; true when that ended the read.
   bool ApplyDeactivation(CScanTag* record);
 
-  CChannelContext* m_context;
-  CChannel* m_channel;
   TxnValueConverter m_converter;
   TxnStepInterpreter m_steps;
-  kit::ChannelSerialPort m_port;
-  kit::SerialMaster m_master;
   const bool m_unsolicited;
   TxnUnsolicitedCollector m_collector;
 
-  CScanTag* m_request = nullptr;
   // The running transaction's profile: an editor run that replaces the device's profile
   // meanwhile leaves it to this run.
   std::shared_ptr<txn::CTxnDeviceProfile> m_profile;

@@ -5,6 +5,7 @@
 // generation, and every fault of the plan without a wrong value of good quality.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -213,6 +214,30 @@ TEST_F(TempctlEngineTest, AnOperationModeWriteThatGetsNoAnswerSucceedsAfter3000M
   EXPECT_NE(mode.writes.Events().front().result, 0);
   EXPECT_EQ(Commands().back(), "30050601");
   EXPECT_EQ(controller_.Operations().back(), "0601");
+}
+
+// An error reply to the silent write spends one of its attempts and sends it again, whose
+// silence is then its success; error replies to all its attempts fail it.
+TEST_F(TempctlEngineTest, ASilentOperationModeWriteGoesAgainAfterABadReply) {
+  FakeTag& reader = Tag(u"C1:0003", DATATYPE_FLOAT);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(reader).has_value(); }));
+  host_->StopScan(reader);
+  FakeTag& mode = Tag(u"SV:0006", DATATYPE_BYTE, false);
+  const Fault silent{.kind = FaultKind::OwnFault, .custom = Bulletin900Controller::kSilentModeWriteFault};
+  const Fault bad{.kind = FaultKind::OwnFault, .value = 0x10, .custom = Bulletin900Controller::kResponseCodeFault};
+  struct Case {
+    Fault second;
+    bool succeeds;
+  };
+  for (const Case& c : {Case{silent, true}, Case{bad, false}}) {
+    const std::size_t sent = Commands().size();
+    const std::uint64_t next = sim_.Requests() + 1;
+    sim_.SetPlan(FaultPlan().On(next, bad).On(next + 1, c.second));
+    EXPECT_EQ(WriteDone(mode, Number(VT_UI1, 1), 5000), c.succeeds) << c.succeeds;
+    const std::vector<std::string> commands = Commands();
+    EXPECT_EQ(std::count(commands.begin() + static_cast<std::ptrdiff_t>(sent), commands.end(), "30050601"), 2)
+        << c.succeeds;
+  }
 }
 
 TEST_F(TempctlEngineTest, TheAttributesOfAnEnhancedModelAndTwoNodesOnOneLine) {

@@ -29,7 +29,9 @@ struct Sent {
   Bytes bytes;
 };
 
-class Rig final : public kit::SerialPort, public MpiExchange::Owner {
+// The port, the master's client (which passes the master's hooks to the exchange, as the channel
+// does) and the exchange's owner.
+class Rig final : public kit::SerialPort, public kit::SerialClient, public MpiExchange::Owner {
  public:
   Rig() { adapter.Memory().SetArea(0x84, 5, sim::Bytes{0x12, 0x34, 0x56, 0x78}); }
 
@@ -40,12 +42,16 @@ class Rig final : public kit::SerialPort, public MpiExchange::Owner {
   void SetRts(bool) override {}
   double CharacterTimeMs() override { return 0.3; }
 
-  kit::SerialClient::Taken TakeNextRequest(MpiExchange& exchange) override {
-    if (requests.empty()) return kit::SerialClient::Taken::Nothing;
+  Taken TakeNextRequest(kit::SerialMaster&) override {
+    if (requests.empty()) return Taken::Nothing;
     MpiRequest request = requests.front();
     requests.pop_front();
-    return exchange.Start(request) ? kit::SerialClient::Taken::Started : kit::SerialClient::Taken::ServedLocally;
+    return exchange.Start(request) ? Taken::Started : Taken::ServedLocally;
   }
+  void BeforeSend(kit::SerialMaster&) override { exchange.BeforeSend(); }
+  Verdict OnFrame(kit::SerialMaster&, std::size_t) override { return exchange.OnFrame(); }
+  void OnTimedOut(kit::SerialMaster&) override { exchange.OnTimedOut(); }
+  void OnSentWithoutReply(kit::SerialMaster&) override { exchange.OnSentWithoutReply(); }
   void Finished(const MpiOutcome& outcome) override {
     outcomes.push_back(outcome);
     data.assign(outcome.data.begin(), outcome.data.end());
@@ -64,7 +70,7 @@ class Rig final : public kit::SerialPort, public MpiExchange::Owner {
     const std::size_t wanted = outcomes.size() + requests.size();
     for (std::uint32_t spent = 0; outcomes.size() < wanted && spent < limitMs; spent += kTickMs) {
       now += kTickMs;
-      exchange.Tick(kTickMs);
+      master.Tick(kTickMs);
       Answer();
     }
   }
@@ -83,7 +89,8 @@ class Rig final : public kit::SerialPort, public MpiExchange::Owner {
   std::deque<MpiRequest> requests;
   std::vector<MpiOutcome> outcomes;
   Bytes data;
-  MpiExchange exchange{*this, *this};
+  kit::SerialMaster master{*this, *this, exchange, MpiExchange::kRules};
+  MpiExchange exchange{master, *this};
 
  private:
   void Answer() {
@@ -95,7 +102,7 @@ class Rig final : public kit::SerialPort, public MpiExchange::Owner {
       if (fault) frames = adapter.AnswerInstead(fault->first, fault->second, request);
       if (frames) fault.reset();
       for (const Bytes& frame : frames ? *frames : adapter.Answer(request)) {
-        for (std::size_t i = 0; i < frame.size(); ++i) exchange.ReceiveByte(frame[i], frame.size() - i - 1);
+        for (std::size_t i = 0; i < frame.size(); ++i) master.ReceiveByte(frame[i], frame.size() - i - 1);
       }
     }
   }
