@@ -24,17 +24,21 @@ SerialClient::Taken SerialChannel::TakeNextRequest(SerialMaster&) {
 
 SerialClient::Taken SerialChannel::Begin(std::span<const std::uint8_t> frame, SerialTransaction transaction,
                                          const SerialStep& step) {
-  CDevice* device = m_record->device;
-  transaction.device = device;
-  transaction.attempts = RequestAttempts::Of(*device).Allowed();
-  transaction.timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()));
-  m_master.Begin(transaction);
+  Open(transaction);
   if (!m_master.SetFrame(frame, step)) {
     FailRequest(m_record);
     End();
     return Taken::ServedLocally;
   }
   return Taken::Started;
+}
+
+void SerialChannel::Open(SerialTransaction transaction) {
+  CDevice* device = m_record->device;
+  transaction.device = device;
+  transaction.attempts = RequestAttempts::Of(*device).Allowed();
+  transaction.timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()));
+  m_master.Begin(transaction);
 }
 
 void SerialChannel::End() {

@@ -40,6 +40,10 @@ class SerialChannel : public ChannelObject, protected SerialClient {
   // the device's attempts and request time-out, the other settings `transaction`'s. Started, or
   // ServedLocally when the frame does not fit (the request failed).
   Taken Begin(std::span<const std::uint8_t> frame, SerialTransaction transaction = {}, const SerialStep& step = {});
+  // The same without the frame, for a driver whose steps set their own frames (a set-up step
+  // before the request's, Master().SetFrame): the transaction is open and the first step's frame
+  // is the driver's to set before the call returns.
+  void Open(SerialTransaction transaction = {});
   // The transaction is over (its request completed or failed); the next request follows.
   void End();
   // The request in flight (null between transactions).
