@@ -17,6 +17,7 @@ SerialChannel::~SerialChannel() {
 }
 
 SerialClient::Taken SerialChannel::TakeNextRequest(SerialMaster&) {
+  if (StartOwnWork()) return Taken::Nothing;
   CScanTag* record = FwGetNextRequest(Context(), 0);
   if (record == nullptr) return Taken::Nothing;
   return Serve(*record);

@@ -5,7 +5,8 @@
 //
 // The driver gives what is protocol: its receiver (`SerialReceiver`: the framing of replies),
 // Serve (what a request of the framework becomes: a transaction begun with its first frame, or
-// the request served at once) and the master's OnFrame verdicts; a request whose last attempt
+// the request served at once), where it has it StartOwnWork (work of its own that holds the
+// requests back) and the master's OnFrame verdicts; a request whose last attempt
 // timed out fails (kit::FailRequest) and a frame that gets no reply ends its transaction, unless
 // the driver says otherwise.
 //
@@ -33,6 +34,9 @@ class SerialChannel : public ChannelObject, protected SerialClient {
 
   // What a request of the framework becomes.
   virtual Taken Serve(CScanTag& record) = 0;
+  // Before a request is taken: true while work of the driver's own holds the line (a tag
+  // generation), and no request is taken now.
+  virtual bool StartOwnWork() { return false; }
 
   // The request the next transaction is for: in flight until End.
   void Hold(CScanTag& record) { m_record = &record; }
