@@ -8,13 +8,14 @@
 #include "drivers/ge/drv_ge_ccm/models.h"
 #include "drivers/ge/drv_ge_ccm/strings.h"
 #include "drivers/ge/drv_ge_ccm/tag_fields.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
-#include "drivers/vallib_3/tag_address_log.h"
+#include "drivers/vallib_3/tag_address_hooks.h"
 #include "platform/mfc/cstring_view.h"
 
 namespace {
@@ -31,6 +32,13 @@ static_assert(kDriverFlags == 0xC2101);
 
 int ModelOfDevice(CDevice* device) {
   return device != nullptr && device->GetModel() != nullptr ? CcmModelIndex(device->GetModel()) : -1;
+}
+
+// The check of an address for the device's model.
+auto CheckFor(int model) {
+  return [model](std::u16string_view text, int& dataType, int& access, CcmAddress& address) {
+    return CheckCcmAddress(text, model, dataType, access, address);
+  };
 }
 
 int ModelIndexOf(const WCHAR* name) { return name != nullptr ? CcmModelIndex(name) : -1; }
@@ -59,26 +67,14 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  CcmAddress parsed;
-  const int code = CheckCcmAddress(ViewOf(address), ModelOfDevice(device), dataType, access, parsed);
-  if (code == kAddressValid) address = CString(CcmNormalForm(parsed).c_str());
-  return code;
+  return CheckTypedAddress<CcmAddress>(address, dataType, access, CheckFor(ModelOfDevice(device)), CcmNormalForm);
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  CDevice* device = record->device;
-  int dataType = record->dataType;
-  int access = record->access;
-  const CString address(record->tag->GetAddress());
-  CcmAddress parsed;
-  const int model = ModelOfDevice(device);
-  if (CheckCcmAddress(ViewOf(address), model, dataType, access, parsed) != kAddressValid) {
-    LogTagAddressNotValid(*record, address);
-    return 0;
-  }
-  record->dataType = static_cast<DATATYPE>(dataType);
-  PlaceCcmTag(*record, parsed, model, device != nullptr ? device->GetDriverNum() : -1);
-  return 1;
+  const int model = ModelOfDevice(record->device);
+  return ParseStoredAddress<CcmAddress>(
+      *record, CheckFor(model),
+      [model](CScanTag& tag, const CcmAddress& parsed, int number) { PlaceCcmTag(tag, parsed, model, number); });
 }
 
-NX_FORWARD_SLOT_HOOKS(g_channels)
+NX_KIT_SLOT_HOOKS(g_channels)

@@ -13,7 +13,6 @@
 #include "drivers/ge/drv_ge_ccm/values.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
-#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
@@ -41,8 +40,7 @@ std::u16string StartText(const CScanTag& record) {
 
 }  // namespace
 
-CCcmChannel::CCcmChannel(CChannelContext* context, CChannel*)
-    : m_context(context), m_port(context), m_master(m_port, *this, *this, kRules) {}
+CCcmChannel::CCcmChannel(kit::ChannelSlot slot) : SerialChannel(std::move(slot), *this, kRules) {}
 
 void CCcmChannel::DecodeTagValue(CScanTag* record) {
   const auto* data = static_cast<const std::uint8_t*>(FwGetTagData(record));
@@ -52,25 +50,23 @@ void CCcmChannel::DecodeTagValue(CScanTag* record) {
 
 // ---- requests ----
 
-kit::SerialClient::Taken CCcmChannel::TakeNextRequest(kit::SerialMaster&) {
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  if (!record->flags.writeRequest && !kit::ReadsFromDevice(*record)) {
-    kit::ServeBlockMember(record, [this](CScanTag* r) {
+kit::SerialClient::Taken CCcmChannel::Serve(CScanTag& record) {
+  if (!record.flags.writeRequest && !kit::ReadsFromDevice(record)) {
+    kit::ServeBlockMember(&record, [this](CScanTag* r) {
       CcmFieldsOf(*r).reported = 0;
       CcmFieldsOf(*r).valueHeld = true;
       DecodeTagValue(r);
     });
     return Taken::ServedLocally;
   }
-  m_record = record;
+  Hold(record);
   m_readFirst = false;
   m_write.reset();
-  ge::CcmHeader header = CcmReadHeader(*record);
-  if (record->flags.writeRequest) {
-    CcmTagFields& f = CcmFieldsOf(*record);
-    const auto* held = static_cast<const std::uint8_t*>(FwGetTagData(record));
-    if (IsRegisterBitWrite(*record) && (!f.valueHeld || held == nullptr)) {
+  ge::CcmHeader header = CcmReadHeader(record);
+  if (record.flags.writeRequest) {
+    CcmTagFields& f = CcmFieldsOf(record);
+    const auto* held = static_cast<const std::uint8_t*>(FwGetTagData(&record));
+    if (IsRegisterBitWrite(record) && (!f.valueHeld || held == nullptr)) {
       // The register's other bits come from a read of it first.
       m_readFirst = true;
       header = {.command = '0',
@@ -78,39 +74,36 @@ kit::SerialClient::Taken CCcmChannel::TakeNextRequest(kit::SerialMaster&) {
                 .address = static_cast<std::uint16_t>(f.targetAddress),
                 .length = kRegisterBytes};
     } else if (!PrepareWrite(held != nullptr ? static_cast<std::uint16_t>(held[0] | held[1] << 8) : 0)) {
-      kit::FailRequest(record);
-      m_record = nullptr;
+      kit::FailRequest(&record);
+      End();
       return Taken::ServedLocally;
     }
   }
-  CDevice* device = record->device;
-  m_target = static_cast<std::uint8_t>(device->GetIntId());
+  m_target = static_cast<std::uint8_t>(record.device->GetIntId());
   if (!m_write) {
     header.targetId = m_target;
     m_header = ge::BuildCcmHeader(header);
   }
-  m_master.Begin({.device = device,
-                  .attempts = kit::RequestAttempts::Of(*device).Allowed(),
-                  .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()))});
+  Open();
   SetEnquiry();
   return Taken::Started;
 }
 
 // The write's header and data block; false for a write without an encoding.
 bool CCcmChannel::PrepareWrite(std::uint16_t registerWord) {
-  m_write = CcmWriteOf(*m_record, registerWord);
+  m_write = CcmWriteOf(*Record(), registerWord);
   if (!m_write) return false;
-  m_write->header.targetId = m_target != 0 ? m_target : static_cast<std::uint8_t>(m_record->device->GetIntId());
+  m_write->header.targetId = m_target != 0 ? m_target : static_cast<std::uint8_t>(Record()->device->GetIntId());
   m_header = ge::BuildCcmHeader(m_write->header);
   m_dataBlock = ge::BuildCcmDataBlock(m_write->data);
   return true;
 }
 
 void CCcmChannel::SetEnquiry() {
-  if (m_record == nullptr) return;
+  if (Record() == nullptr) return;
   m_step = Step::Enquiry;
   const auto enquiry = ge::BuildCcmEnquiry(m_target);
-  m_master.SetFrame(enquiry);
+  Master().SetFrame(enquiry);
 }
 
 // ---- replies ----
@@ -137,7 +130,7 @@ kit::SerialReceiver::Result CCcmChannel::Feed(std::uint8_t byte, std::size_t) {
 }
 
 kit::SerialClient::Verdict CCcmChannel::OnFrame(kit::SerialMaster& master, std::size_t) {
-  if (m_record == nullptr) return Verdict::Foreign;
+  if (Record() == nullptr) return Verdict::Foreign;
   switch (m_step) {
     case Step::Enquiry:
       if (m_linkByte == ge::kCcmAck && !ge::IsCcmEnquiryAnswer(m_before, m_target)) {
@@ -158,7 +151,7 @@ kit::SerialClient::Verdict CCcmChannel::OnFrame(kit::SerialMaster& master, std::
         return Verdict::Done;
       }
       m_step = Step::ReadData;
-      m_data.emplace(static_cast<std::size_t>(m_readFirst ? kRegisterBytes : std::max(0, m_record->dataSize)));
+      m_data.emplace(static_cast<std::size_t>(m_readFirst ? kRegisterBytes : std::max(0, Record()->dataSize)));
       return Verdict::Awaiting;
     case Step::ReadData: {
       const std::uint8_t ack[] = {ge::kCcmAck};
@@ -171,7 +164,7 @@ kit::SerialClient::Verdict CCcmChannel::OnFrame(kit::SerialMaster& master, std::
     case Step::WriteData:
       if (m_linkByte != ge::kCcmAck) return OnLinkByte(m_linkByte);
       {
-        CScanTag* record = m_record;
+        CScanTag* record = Record();
         const std::uint8_t eot[] = {ge::kCcmEot};
         master.SendLinkBytes(eot);
         CcmFieldsOf(*record).reported = 0;
@@ -181,7 +174,7 @@ kit::SerialClient::Verdict CCcmChannel::OnFrame(kit::SerialMaster& master, std::
             std::memcpy(data, m_write->image.data(), 2);
         }
         FwCompleteWrite(record, true, false, kOwnWriteHandles, true);
-        Finish();
+        EndRequest();
         return Verdict::Done;
       }
   }
@@ -191,7 +184,7 @@ kit::SerialClient::Verdict CCcmChannel::OnFrame(kit::SerialMaster& master, std::
 // NAK uses an attempt and starts over with an enquiry; EOT, or a NAK on the last attempt,
 // aborts the request.
 kit::SerialClient::Verdict CCcmChannel::OnLinkByte(std::uint8_t byte) {
-  if (byte == ge::kCcmNak && !m_master.LastAttempt()) return Verdict::Resend;
+  if (byte == ge::kCcmNak && !Master().LastAttempt()) return Verdict::Resend;
   if (byte == ge::kCcmNak || byte == ge::kCcmEot) {
     Abort(Outcome::InvalidRequest);
     return Verdict::Done;
@@ -202,42 +195,42 @@ kit::SerialClient::Verdict CCcmChannel::OnLinkByte(std::uint8_t byte) {
 // The controller's EOT after the data: the channel's EOT, then the data judged.
 kit::SerialClient::Verdict CCcmChannel::OnReadEnd() {
   const std::uint8_t eot[] = {ge::kCcmEot};
-  m_master.SendLinkBytes(eot);
+  Master().SendLinkBytes(eot);
   const auto data = m_data->Data();
-  const std::size_t wanted = m_readFirst ? kRegisterBytes : static_cast<std::size_t>(std::max(0, m_record->dataSize));
+  const std::size_t wanted = m_readFirst ? kRegisterBytes : static_cast<std::size_t>(std::max(0, Record()->dataSize));
   if (data.size() != wanted || !m_data->ChecksumMatches()) {
     Report(Outcome::FramingError);
-    if (m_record->flags.writeRequest) {
-      FwCompleteWrite(m_record, false, true, kOwnWriteHandles, true);
-    } else if (m_record->flags.blockRecord) {
-      FwReadFailed(m_record, false, false);
+    if (Record()->flags.writeRequest) {
+      FwCompleteWrite(Record(), false, true, kOwnWriteHandles, true);
+    } else if (Record()->flags.blockRecord) {
+      FwReadFailed(Record(), false, false);
     } else {
-      FwTagInvalidate(m_record, nullptr, nullptr);
+      FwTagInvalidate(Record(), nullptr, nullptr);
     }
-    Finish();
+    EndRequest();
     return Verdict::Done;
   }
-  CcmFieldsOf(*m_record).reported = 0;
+  CcmFieldsOf(*Record()).reported = 0;
   if (m_readFirst) {
     // The register read; its bit is written at once, starting with an enquiry.
     m_readFirst = false;
-    CcmFieldsOf(*m_record).valueHeld = true;
+    CcmFieldsOf(*Record()).valueHeld = true;
     if (!PrepareWrite(static_cast<std::uint16_t>(data[0] | data[1] << 8))) {
-      kit::FailRequest(m_record);
-      Finish();
+      kit::FailRequest(Record());
+      EndRequest();
       return Verdict::Done;
     }
     SetEnquiry();
     return Verdict::Done;
   }
-  CompleteSerialRead(*m_record, data, DecodeCcmValue);
-  Finish();
+  CompleteSerialRead(*Record(), data, DecodeCcmValue);
+  EndRequest();
   return Verdict::Done;
 }
 
 // Once per tag until it succeeds again.
 void CCcmChannel::Report(Outcome outcome) {
-  CScanTag& record = *m_record;
+  CScanTag& record = *Record();
   CcmTagFields& f = CcmFieldsOf(record);
   const std::uint8_t bit = outcome == Outcome::InvalidRequest ? kReportedInvalid : kReportedFraming;
   if ((f.reported & bit) != 0) return;
@@ -261,27 +254,26 @@ void CCcmChannel::Report(Outcome outcome) {
 // An EOT, or a NAK with no attempt left: the channel's EOT, and an invalid request reported.
 void CCcmChannel::Abort(Outcome outcome) {
   const std::uint8_t eot[] = {ge::kCcmEot};
-  m_master.SendLinkBytes(eot);
+  Master().SendLinkBytes(eot);
   Report(outcome);
-  if (m_record->flags.writeRequest) {
-    FwCompleteWrite(m_record, false, true, kOwnWriteHandles, true);
-  } else if (m_record->flags.blockRecord) {
-    FwReadFailed(m_record, false, false);
+  if (Record()->flags.writeRequest) {
+    FwCompleteWrite(Record(), false, true, kOwnWriteHandles, true);
+  } else if (Record()->flags.blockRecord) {
+    FwReadFailed(Record(), false, false);
   } else {
-    FwTagInvalidate(m_record, nullptr, nullptr);
+    FwTagInvalidate(Record(), nullptr, nullptr);
   }
-  Finish();
+  EndRequest();
 }
 
 void CCcmChannel::OnTimedOut(kit::SerialMaster&) {
-  kit::FailRequest(m_record);
-  Finish();
+  kit::FailRequest(Record());
+  EndRequest();
 }
 
-void CCcmChannel::Finish() {
-  m_record = nullptr;
+void CCcmChannel::EndRequest() {
   m_data.reset();
-  if (m_master.Busy()) m_master.End();
+  End();
 }
 
 }  // namespace nx::ge::ccm

@@ -5,8 +5,7 @@
 // time-out starts the request over with an enquiry while attempts last; an EOT aborts it. A bit
 // of a register whose tag holds no value yet is written after a read of its register.
 //
-// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
-// so the object needs no lock of its own.
+// Threads: those of kit::SerialChannel.
 #pragma once
 
 #include <cstdint>
@@ -14,35 +13,26 @@
 #include <vector>
 
 #include "drivers/ge/drv_ge_ccm/requests.h"
-#include "drivers/kit/transport/channel_serial_port.h"
-#include "drivers/kit/transport/serial_master.h"
+#include "drivers/kit/channel/serial_channel.h"
 #include "drivers/protocols/ge/ccm_frames.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
-class CDevice;
 class CScanTag;
 
 namespace nx::ge::ccm {
 
-class CCcmChannel final : private kit::SerialClient, private kit::SerialReceiver {
+class CCcmChannel final : public kit::SerialChannel, private kit::SerialReceiver {
  public:
-  CCcmChannel(CChannelContext* context, CChannel* channel);
-  CCcmChannel(const CCcmChannel&) = delete;
-  CCcmChannel& operator=(const CCcmChannel&) = delete;
+  explicit CCcmChannel(kit::ChannelSlot slot);
 
-  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
-  void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
-  void DecodeTagValue(CScanTag* record);
-  void AutoGenerateTagDatabase(CDevice*) {}
+  void DecodeTagValue(CScanTag* record) override;
 
  private:
   enum class Step : std::uint8_t { Enquiry, Header, WriteData, ReadData, ReadEnd };
   enum class Outcome : std::uint8_t { InvalidRequest, FramingError };
 
   // The serial master's hooks.
-  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  Taken Serve(CScanTag& record) override;
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void OnRetry(kit::SerialMaster&) override { SetEnquiry(); }
   void OnTimedOut(kit::SerialMaster& master) override;
@@ -57,13 +47,9 @@ class CCcmChannel final : private kit::SerialClient, private kit::SerialReceiver
   Verdict OnReadEnd();
   void Report(Outcome outcome);
   void Abort(Outcome outcome);
-  void Finish();
+  // The request is over: its data receiver goes, and the serial channel's transaction ends.
+  void EndRequest();
 
-  CChannelContext* const m_context;
-  kit::ChannelSerialPort m_port;
-  kit::SerialMaster m_master;
-
-  CScanTag* m_record = nullptr;
   std::uint8_t m_target = 0;
   bool m_readFirst = false;  // a register bit's read before its write
   Step m_step = Step::Enquiry;

@@ -4,6 +4,7 @@
 #include "drivers/ge/common/serial/serial_driver.h"
 #include "drivers/ge/drv_ge_snp/engine.h"
 #include "drivers/ge/drv_ge_snp/strings.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
@@ -24,4 +25,4 @@ nx::ge::GeSerialSummaryTexts nx::ge::DeviceSummaryTexts() {
   return {.importFile = strings::kSummaryImportFile, .descriptions = strings::kSummaryDescriptions};
 }
 
-NX_FORWARD_SLOT_HOOKS(g_channels)
+NX_KIT_SLOT_HOOKS(g_channels)

@@ -10,7 +10,6 @@
 #include "drivers/ge/common/serial/tag_fields.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
-#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
@@ -42,46 +41,32 @@ std::u16string IdOf(CDevice* device) {
 
 }  // namespace
 
-CSnpChannel::CSnpChannel(CChannelContext* context, CChannel* channel)
-    : m_context(context),
-      m_channel(channel),
-      m_port(context),
-      m_master(m_port, *this, *this, kRules),
-      m_generation(context) {}
+CSnpChannel::CSnpChannel(kit::ChannelSlot slot)
+    : SerialChannel(std::move(slot), *this, kRules), m_generation(Context()) {}
 
 void CSnpChannel::DecodeTagValue(CScanTag* record) { DecodeGeSerialMember(*record); }
 
 // ---- requests ----
 
-kit::SerialClient::Taken CSnpChannel::TakeNextRequest(kit::SerialMaster&) {
-  if (m_generation.Holds()) return Taken::Nothing;
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  if (!record->flags.writeRequest && !kit::ReadsFromDevice(*record)) return ServeFromBlock(record);
-  m_record = record;
+kit::SerialClient::Taken CSnpChannel::Serve(CScanTag& record) {
+  if (!record.flags.writeRequest && !kit::ReadsFromDevice(record)) return ServeFromBlock(record);
+  Hold(record);
   m_completed = false;
-  if (!BuildRequest(record)) {
+  if (!BuildRequest(&record)) {
     Fail();
     return Taken::ServedLocally;
   }
-  CDevice* device = record->device;
-  m_master.Begin({.device = device,
-                  .attempts = kit::RequestAttempts::Of(*device).Allowed(),
-                  .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()))});
+  CDevice* device = record.device;
+  Open();
   if (!m_attached || IdOf(device) != m_attachedId) {
     SetAttach();
-  } else if (record->flags.writeRequest && m_level != kWriteLevel) {
+  } else if (record.flags.writeRequest && m_level != kWriteLevel) {
     m_wantedLevel = kWriteLevel;
     SetPrivilege();
   } else {
     SetRequest(0);
   }
   return Taken::Started;
-}
-
-kit::SerialClient::Taken CSnpChannel::ServeFromBlock(CScanTag* record) {
-  kit::ServeBlockMember(record, [this](CScanTag* r) { DecodeTagValue(r); });
-  return Taken::ServedLocally;
 }
 
 // The request mailbox's contents, and a write's text buffer; false for a write without an
@@ -115,19 +100,19 @@ void CSnpChannel::SetStep(Step step, std::span<const std::uint8_t> frame, std::s
   m_step = step;
   m_expected = expected;
   m_ackSeen = false;
-  m_master.SetFrame(frame, {.delayMs = delayMs, .noReply = noReply});
+  Master().SetFrame(frame, {.delayMs = delayMs, .noReply = noReply});
 }
 
 // A break of 10 character times, then the attach once the break and the attach wait are over.
 void CSnpChannel::SetAttach() {
   m_attached = false;
   m_level = 0;
-  m_attachedId = IdOf(m_record->device);
+  m_attachedId = IdOf(Record()->device);
   const snp::SnpAttachFrame attach = snp::BuildSnpAttach(m_attachedId);
   m_step = Step::Attach;
   m_expected = snp::kSnpAttachBytes;
-  const bool modem = m_channel != nullptr && m_channel->IsUsingModem();
-  m_master.SetFrame(attach, {.delayMs = modem ? kModemAttachWaitMs : kAttachWaitMs,
+  const bool modem = Channel() != nullptr && Channel()->IsUsingModem();
+  Master().SetFrame(attach, {.delayMs = modem ? kModemAttachWaitMs : kAttachWaitMs,
                              .breakCharacters = kBreakCharacters,
                              .delayAfterBreak = true,
                              .refusedSends = kAttachRefusals});
@@ -167,7 +152,7 @@ kit::SerialClient::Verdict CSnpChannel::Awaiting(std::size_t bytes) {
 }
 
 kit::SerialClient::Verdict CSnpChannel::OnFrame(kit::SerialMaster&, std::size_t) {
-  if (m_record == nullptr) return Verdict::Foreign;
+  if (Record() == nullptr) return Verdict::Foreign;
   switch (m_step) {
     case Step::Attach:
       return OnAttachResponse();
@@ -197,10 +182,10 @@ kit::SerialClient::Verdict CSnpChannel::OnAttachResponse() {
   if (reply.outcome != snp::SnpAttachOutcome::Attached) return Verdict::Foreign;
   m_attached = true;
   m_turnaroundMs = static_cast<std::uint32_t>(reply.turnaroundMs);
-  const bool privileged = FieldsOf(*m_record).privilegeForReads;
+  const bool privileged = FieldsOf(*Record()).privilegeForReads;
   m_level = privileged ? 0 : kReadLevel;
-  if (m_record->flags.writeRequest || privileged) {
-    m_wantedLevel = m_record->flags.writeRequest ? kWriteLevel : kReadLevel;
+  if (Record()->flags.writeRequest || privileged) {
+    m_wantedLevel = Record()->flags.writeRequest ? kWriteLevel : kReadLevel;
     SetPrivilege();
   } else {
     SetRequest(m_turnaroundMs);
@@ -222,7 +207,7 @@ kit::SerialClient::Verdict CSnpChannel::OnPrivilegeReply() {
 
 kit::SerialClient::Verdict CSnpChannel::OnReplyMailbox() {
   const auto reply = snp::ParseSnpMailboxReply(std::span(m_received).first<snp::kSnpMailboxBytes>(), kReceiveCapacity);
-  CScanTag& record = *m_record;
+  CScanTag& record = *Record();
   switch (reply.kind) {
     case snp::SnpReplyKind::BadFrame:
       Fail();
@@ -260,11 +245,11 @@ kit::SerialClient::Verdict CSnpChannel::OnReplyMailbox() {
 kit::SerialClient::Verdict CSnpChannel::OnTextBuffer() {
   if (!m_completed) {
     const auto data = snp::ParseSnpTextBuffer(m_received);
-    if (data && data->size() == static_cast<std::size_t>(std::max(0, m_record->dataSize)) && !data->empty()) {
-      FieldsOf(*m_record).errorReported = false;
+    if (data && data->size() == static_cast<std::size_t>(std::max(0, Record()->dataSize)) && !data->empty()) {
+      FieldsOf(*Record()).errorReported = false;
       CompleteWithData(*data);
     } else {
-      kit::FailRequest(m_record);
+      kit::FailRequest(Record());
       m_completed = true;
     }
   }
@@ -275,7 +260,7 @@ kit::SerialClient::Verdict CSnpChannel::OnTextBuffer() {
 // A read's data into the record; a text buffer may still follow an error reply.
 void CSnpChannel::CompleteWithData(std::span<const std::uint8_t> data) {
   m_completed = true;
-  CompleteGeSerialRead(*m_record, data);
+  CompleteGeSerialRead(*Record(), data);
 }
 
 void CSnpChannel::OnSentWithoutReply(kit::SerialMaster&) {
@@ -283,15 +268,15 @@ void CSnpChannel::OnSentWithoutReply(kit::SerialMaster&) {
     SetRequest(0);
     return;
   }
-  Finish();
+  EndRequest();
 }
 
 // Every time-out (and a bad announcement) starts the request over with a break and an attach.
 // A request already reported (an error reply whose text buffer never came) just ends.
 void CSnpChannel::OnRetry(kit::SerialMaster&) {
-  if (m_record == nullptr) return;
+  if (Record() == nullptr) return;
   if (m_completed) {
-    Finish();
+    EndRequest();
     return;
   }
   SetAttach();
@@ -300,8 +285,8 @@ void CSnpChannel::OnRetry(kit::SerialMaster&) {
 // The last attempt ran out: the request fails and the attachment is forgotten.
 void CSnpChannel::OnTimedOut(kit::SerialMaster&) {
   Detach();
-  if (!m_completed) kit::FailRequest(m_record);
-  Finish();
+  if (!m_completed) kit::FailRequest(Record());
+  EndRequest();
 }
 
 void CSnpChannel::Detach() {
@@ -310,14 +295,13 @@ void CSnpChannel::Detach() {
 }
 
 void CSnpChannel::Fail() {
-  kit::FailRequest(m_record);
-  Finish();
+  kit::FailRequest(Record());
+  EndRequest();
 }
 
-void CSnpChannel::Finish() {
-  m_record = nullptr;
+void CSnpChannel::EndRequest() {
   m_completed = false;
-  if (m_master.Busy()) m_master.End();
+  End();
 }
 
 }  // namespace nx::ge

@@ -10,8 +10,7 @@
 // starts the request over with a break and an attach while attempts last; the attachment
 // holds between requests to the same controller.
 //
-// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
-// so the object needs no lock of its own.
+// Threads: those of kit::SerialChannel.
 #pragma once
 
 #include <array>
@@ -20,27 +19,20 @@
 #include <vector>
 
 #include "drivers/ge/common/serial/tag_generation.h"
-#include "drivers/kit/transport/channel_serial_port.h"
-#include "drivers/kit/transport/serial_master.h"
+#include "drivers/kit/channel/serial_channel.h"
 #include "drivers/protocols/ge/snp_frames.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CDevice;
 class CScanTag;
 
 namespace nx::ge {
 
-class CSnpChannel final : private kit::SerialClient, private kit::SerialReceiver {
+class CSnpChannel final : public kit::SerialChannel, private kit::SerialReceiver {
  public:
-  CSnpChannel(CChannelContext* context, CChannel* channel);
-  CSnpChannel(const CSnpChannel&) = delete;
-  CSnpChannel& operator=(const CSnpChannel&) = delete;
+  explicit CSnpChannel(kit::ChannelSlot slot);
 
-  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
-  void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
-  void DecodeTagValue(CScanTag* record);
+  void DecodeTagValue(CScanTag* record) override;
   void AutoGenerateTagDatabase(CDevice* device) { m_generation.Request(device); }
 
  private:
@@ -56,7 +48,9 @@ class CSnpChannel final : private kit::SerialClient, private kit::SerialReceiver
   };
 
   // The serial master's hooks.
-  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  // A tag generation holds the requests back until it is done.
+  bool StartOwnWork() override { return m_generation.Holds(); }
+  Taken Serve(CScanTag& record) override;
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void OnRetry(kit::SerialMaster& master) override;
   void OnTimedOut(kit::SerialMaster& master) override;
@@ -65,7 +59,6 @@ class CSnpChannel final : private kit::SerialClient, private kit::SerialReceiver
   void ListenAgain() override { m_received.clear(); }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
 
-  Taken ServeFromBlock(CScanTag* record);
   bool BuildRequest(CScanTag* record);
   void SetStep(Step step, std::span<const std::uint8_t> frame, std::size_t expected, std::uint32_t delayMs = 0,
                bool noReply = false);
@@ -80,15 +73,10 @@ class CSnpChannel final : private kit::SerialClient, private kit::SerialReceiver
   Verdict Awaiting(std::size_t bytes);
   void CompleteWithData(std::span<const std::uint8_t> data);
   void Fail();
-  void Finish();
+  // The request is over (whether reported or not), and the serial channel's transaction ends.
+  void EndRequest();
   void Detach();
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
-  kit::ChannelSerialPort m_port;
-  kit::SerialMaster m_master;
-
-  CScanTag* m_record = nullptr;
   bool m_completed = false;  // the request has been reported (a text buffer may still follow)
   Step m_step = Step::Attach;
   std::size_t m_expected = 0;

@@ -5,6 +5,7 @@
 #include "drivers/ge/drv_ge_snpx/engine.h"
 #include "drivers/ge/drv_ge_snpx/radio_modem.h"
 #include "drivers/ge/drv_ge_snpx/strings.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
@@ -29,11 +30,4 @@ nx::ge::GeSerialSummaryTexts nx::ge::DeviceSummaryTexts() {
 
 void drv_Start() { g_radio = nx::ge::ReadSnpxRadioModem(); }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  return g_channels.Create(context, channel, g_radio);
-}
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int slot, BYTE byte, DWORD pending) { g_channels.ReceiveByte(slot, byte, pending); }
-void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
-void drv_AutoGenerateTagDatabase(int slot, CDevice* device) { g_channels.AutoGenerateTagDatabase(slot, device); }
+NX_KIT_SLOT_HOOKS(g_channels, g_radio)

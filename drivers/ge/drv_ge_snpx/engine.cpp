@@ -12,7 +12,6 @@
 #include "drivers/ge/common/serial/tag_fields.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
-#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/protocols/ge/snp_frames.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -47,40 +46,26 @@ const WCHAR* IdOf(CDevice* device) {
 
 }  // namespace
 
-CSnpxChannel::CSnpxChannel(CChannelContext* context, CChannel* channel, const SnpxRadioModem& radio)
-    : m_context(context),
-      m_channel(channel),
-      m_radio(radio),
-      m_port(context),
-      m_master(m_port, *this, *this, kRules),
-      m_generation(context) {}
+CSnpxChannel::CSnpxChannel(kit::ChannelSlot slot, const SnpxRadioModem& radio)
+    : SerialChannel(std::move(slot), *this, kRules), m_radio(radio), m_generation(Context()) {}
 
 void CSnpxChannel::DecodeTagValue(CScanTag* record) { DecodeGeSerialMember(*record); }
 
-bool CSnpxChannel::OnModem() const { return m_channel != nullptr && m_channel->IsUsingModem(); }
+bool CSnpxChannel::OnModem() const { return Channel() != nullptr && Channel()->IsUsingModem(); }
 
 // Radio-modem mode holds on channels that do not use a modem of the server.
 bool CSnpxChannel::RadioMode() const { return m_radio.on && !OnModem(); }
 
 // ---- requests ----
 
-kit::SerialClient::Taken CSnpxChannel::TakeNextRequest(kit::SerialMaster&) {
-  if (m_generation.Holds()) return Taken::Nothing;
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  if (!record->flags.writeRequest && !kit::ReadsFromDevice(*record)) {
-    kit::ServeBlockMember(record, [this](CScanTag* r) { DecodeTagValue(r); });
-    return Taken::ServedLocally;
-  }
-  m_record = record;
-  if (!BuildRequest(record)) {
+kit::SerialClient::Taken CSnpxChannel::Serve(CScanTag& record) {
+  if (!record.flags.writeRequest && !kit::ReadsFromDevice(record)) return ServeFromBlock(record);
+  Hold(record);
+  if (!BuildRequest(&record)) {
     Fail();
     return Taken::ServedLocally;
   }
-  CDevice* device = record->device;
-  m_master.Begin({.device = device,
-                  .attempts = kit::RequestAttempts::Of(*device).Allowed(),
-                  .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()))});
+  Open();
   if (m_attached) {
     SetRequest(0);
   } else {
@@ -122,12 +107,12 @@ void CSnpxChannel::SetAttach() {
   std::uint32_t characters = kBreakCharacters;
   std::uint32_t waitMs = OnModem() ? kModemAttachWaitMs : kAttachWaitMs;
   if (RadioMode()) {
-    const double characterMs = m_port.CharacterTimeMs();
+    const double characterMs = Port().CharacterTimeMs();
     characters = characterMs > 0 ? static_cast<std::uint32_t>(std::floor(m_radio.breakMs / characterMs)) : 0;
     waitMs = m_radio.afterBreakMs;
   }
   const ge::SnpxMessage attach = ge::BuildSnpxBroadcastAttach();
-  m_master.SetFrame(attach, {.delayMs = waitMs,
+  Master().SetFrame(attach, {.delayMs = waitMs,
                              .breakCharacters = characters,
                              .delayAfterBreak = true,
                              .noReply = true,
@@ -136,12 +121,12 @@ void CSnpxChannel::SetAttach() {
 
 void CSnpxChannel::SetRequest(std::uint32_t delayMs) {
   m_step = Step::Request;
-  m_master.SetFrame(m_message, {.delayMs = delayMs});
+  Master().SetFrame(m_message, {.delayMs = delayMs});
 }
 
 // The broadcast attach has gone: the X message after the broadcast delay.
 void CSnpxChannel::OnSentWithoutReply(kit::SerialMaster&) {
-  if (m_record == nullptr || m_step != Step::Attach) return;
+  if (Record() == nullptr || m_step != Step::Attach) return;
   SetRequest(RadioMode() ? m_radio.broadcastDelayMs : OnModem() ? kModemBroadcastDelayMs : kBroadcastDelayMs);
 }
 
@@ -165,7 +150,7 @@ kit::SerialReceiver::Result CSnpxChannel::Feed(std::uint8_t byte, std::size_t) {
 }
 
 kit::SerialClient::Verdict CSnpxChannel::OnFrame(kit::SerialMaster&, std::size_t) {
-  if (m_record == nullptr) return Verdict::Foreign;
+  if (Record() == nullptr) return Verdict::Foreign;
   if (m_step == Step::Request && !m_text.empty()) return OnGoAhead();
   return OnFinalReply();
 }
@@ -174,14 +159,14 @@ kit::SerialClient::Verdict CSnpxChannel::OnGoAhead() {
   const ge::SnpxReply reply = ge::ParseSnpxReply(m_received);
   if (reply.kind != ge::SnpxReplyKind::GoAhead || reply.code != kWriteReply) return Verdict::TimeOutNow;
   m_step = Step::Text;
-  m_master.SetFrame(m_text);
+  Master().SetFrame(m_text);
   return Verdict::Done;
 }
 
 kit::SerialClient::Verdict CSnpxChannel::OnFinalReply() {
   const ge::SnpxReply reply = ge::ParseSnpxReply(m_received);
   if (reply.kind != ge::SnpxReplyKind::Final) return Verdict::TimeOutNow;
-  CScanTag& record = *m_record;
+  CScanTag& record = *Record();
   const bool invalid = m_received.size() > 6 && reply.status == ge::kSnpxInvalidRequest;
   if (record.flags.writeRequest) {
     if (invalid) {
@@ -192,12 +177,12 @@ kit::SerialClient::Verdict CSnpxChannel::OnFinalReply() {
     FieldsOf(record).errorReported = false;
     m_attached = true;
     kit::CompleteWriteWith(&record, {});
-    Finish();
+    End();
     return Verdict::Done;
   }
   if (invalid) {
     FailGeSerialInvalidTag(record);
-    Finish();
+    End();
     return Verdict::Done;
   }
   if (reply.code != kReadReply || reply.data.size() != static_cast<std::size_t>(std::max(0, record.dataSize)))
@@ -205,13 +190,13 @@ kit::SerialClient::Verdict CSnpxChannel::OnFinalReply() {
   FieldsOf(record).errorReported = false;
   if (FieldsOf(record).memoryType != kGeRString) m_attached = true;
   CompleteGeSerialRead(record, reply.data);
-  Finish();
+  End();
   return Verdict::Done;
 }
 
 // In radio-modem mode, and while not attached, a retry breaks and attaches again.
 void CSnpxChannel::OnRetry(kit::SerialMaster&) {
-  if (m_record == nullptr) return;
+  if (Record() == nullptr) return;
   if (RadioMode()) m_attached = false;
   if (m_attached) {
     SetRequest(0);
@@ -226,13 +211,8 @@ void CSnpxChannel::OnTimedOut(kit::SerialMaster&) {
 }
 
 void CSnpxChannel::Fail() {
-  kit::FailRequest(m_record);
-  Finish();
-}
-
-void CSnpxChannel::Finish() {
-  m_record = nullptr;
-  if (m_master.Busy()) m_master.End();
+  kit::FailRequest(Record());
+  End();
 }
 
 }  // namespace nx::ge

@@ -7,8 +7,7 @@
 // X message again while the channel is attached, else (and always in radio-modem mode) breaks
 // and attaches again. The attachment holds between requests and serves every controller.
 //
-// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
-// so the object needs no lock of its own.
+// Threads: those of kit::SerialChannel.
 #pragma once
 
 #include <cstdint>
@@ -16,27 +15,20 @@
 
 #include "drivers/ge/common/serial/tag_generation.h"
 #include "drivers/ge/drv_ge_snpx/radio_modem.h"
-#include "drivers/kit/transport/channel_serial_port.h"
-#include "drivers/kit/transport/serial_master.h"
+#include "drivers/kit/channel/serial_channel.h"
 #include "drivers/protocols/ge/snpx_frames.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CDevice;
 class CScanTag;
 
 namespace nx::ge {
 
-class CSnpxChannel final : private kit::SerialClient, private kit::SerialReceiver {
+class CSnpxChannel final : public kit::SerialChannel, private kit::SerialReceiver {
  public:
-  CSnpxChannel(CChannelContext* context, CChannel* channel, const SnpxRadioModem& radio);
-  CSnpxChannel(const CSnpxChannel&) = delete;
-  CSnpxChannel& operator=(const CSnpxChannel&) = delete;
+  CSnpxChannel(kit::ChannelSlot slot, const SnpxRadioModem& radio);
 
-  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
-  void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
-  void DecodeTagValue(CScanTag* record);
+  void DecodeTagValue(CScanTag* record) override;
   void AutoGenerateTagDatabase(CDevice* device) { m_generation.Request(device); }
 
  private:
@@ -47,7 +39,9 @@ class CSnpxChannel final : private kit::SerialClient, private kit::SerialReceive
   };
 
   // The serial master's hooks.
-  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  // A tag generation holds the requests back until it is done.
+  bool StartOwnWork() override { return m_generation.Holds(); }
+  Taken Serve(CScanTag& record) override;
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void OnRetry(kit::SerialMaster& master) override;
   void OnTimedOut(kit::SerialMaster& master) override;
@@ -64,15 +58,8 @@ class CSnpxChannel final : private kit::SerialClient, private kit::SerialReceive
   Verdict OnGoAhead();
   Verdict OnFinalReply();
   void Fail();
-  void Finish();
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
   const SnpxRadioModem m_radio;
-  kit::ChannelSerialPort m_port;
-  kit::SerialMaster m_master;
-
-  CScanTag* m_record = nullptr;
   Step m_step = Step::Attach;
   protocols::ge::SnpxMessage m_message{};
   std::vector<std::uint8_t> m_text;  // a write's text buffer; empty for none

@@ -9,7 +9,6 @@
 #include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
-#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/mitsubishi/mel_fx_ser/models.h"
 #include "drivers/mitsubishi/mel_fx_ser/strings.h"
@@ -50,12 +49,8 @@ std::string Narrow(const CVariantValue& value) {
 
 }  // namespace
 
-CFxChannel::CFxChannel(CChannelContext* context, CChannel*, const FxWriteOptions& options)
-    : m_context(context), m_options(options), m_port(context), m_master(m_port, *this, *this, kRules) {}
-
-CFxChannel::~CFxChannel() {
-  if (m_record != nullptr) FwReleaseRequest(m_record);
-}
+CFxChannel::CFxChannel(kit::ChannelSlot slot, const FxWriteOptions& options)
+    : SerialChannel(std::move(slot), *this, kRules), m_options(options) {}
 
 void CFxChannel::DecodeTagValue(CScanTag* record) {
   if (IsText(*record)) return;
@@ -66,17 +61,11 @@ void CFxChannel::DecodeTagValue(CScanTag* record) {
 
 // ---- the request cycle ----
 
-kit::SerialClient::Taken CFxChannel::TakeNextRequest(kit::SerialMaster&) {
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  if (record->flags.writeRequest) return StartWrite(record);
-  if (kit::ReadsFromDevice(*record)) {
-    m_frame =
-        melsec::FxReadFrame(Extended(*record), FxFrameAddress(*record), static_cast<std::uint8_t>(SizeOf(*record)));
-    return Start(record, false);
-  }
-  kit::ServeBlockMember(record, [this](CScanTag* r) { DecodeTagValue(r); });
-  return Taken::ServedLocally;
+kit::SerialClient::Taken CFxChannel::Serve(CScanTag& record) {
+  if (record.flags.writeRequest) return StartWrite(&record);
+  if (!kit::ReadsFromDevice(record)) return ServeFromBlock(record);
+  m_frame = melsec::FxReadFrame(Extended(record), FxFrameAddress(record), static_cast<std::uint8_t>(SizeOf(record)));
+  return Start(&record, false);
 }
 
 kit::SerialClient::Taken CFxChannel::StartWrite(CScanTag* record) {
@@ -89,18 +78,9 @@ kit::SerialClient::Taken CFxChannel::StartWrite(CScanTag* record) {
 }
 
 kit::SerialClient::Taken CFxChannel::Start(CScanTag* record, bool write) {
-  CDevice& device = *record->device;
-  m_record = record;
+  Hold(*record);
   m_write = write;
-  m_master.Begin({.device = &device,
-                  .attempts = kit::RequestAttempts::Of(device).Allowed(),
-                  .timeoutMs = static_cast<std::uint32_t>(std::max(0, device.GetRequestTimeout()))});
-  if (!m_master.SetFrame(m_frame)) {
-    kit::FailRequest(record);
-    End();
-    return Taken::ServedLocally;
-  }
-  return Taken::Started;
+  return Begin(m_frame);
 }
 
 bool CFxChannel::BuildWrite(CScanTag& record) {
@@ -127,11 +107,10 @@ bool CFxChannel::BuildWrite(CScanTag& record) {
   return true;
 }
 
-void CFxChannel::OnTimedOut(kit::SerialMaster&) {
-  const bool closePort = FxFieldsOf(*m_record).controller == FxController::FX3U;
-  kit::FailRequest(m_record);
-  End();
-  if (closePort) m_port.Close();
+void CFxChannel::OnTimedOut(kit::SerialMaster& master) {
+  const bool closePort = FxFieldsOf(*Record()).controller == FxController::FX3U;
+  SerialChannel::OnTimedOut(master);
+  if (closePort) Port().Close();
 }
 
 // ---- the receive path ----
@@ -141,7 +120,7 @@ void CFxChannel::Listen() {
   if (m_write) {
     m_answer.ListenForAck();
   } else {
-    m_answer.ListenForData(m_record != nullptr ? SizeOf(*m_record) : 0);
+    m_answer.ListenForData(Record() != nullptr ? SizeOf(*Record()) : 0);
   }
 }
 
@@ -159,7 +138,7 @@ kit::SerialReceiver::Result CFxChannel::Feed(std::uint8_t byte, std::size_t) {
 }
 
 kit::SerialClient::Verdict CFxChannel::OnFrame(kit::SerialMaster&, std::size_t) {
-  if (m_record == nullptr) return Verdict::Foreign;
+  if (Record() == nullptr) return Verdict::Foreign;
   if (m_unexpected) {
     // No answer follows: the rest is ignored and the request ends one time-out from here.
     m_unexpected = false;
@@ -174,23 +153,23 @@ kit::SerialClient::Verdict CFxChannel::OnFrame(kit::SerialMaster&, std::size_t) 
 
 kit::SerialClient::Verdict CFxChannel::OnReadAnswer() {
   if (m_answer.Good()) {
-    if (!StoreRead(m_answer.Data())) FwReadFailed(m_record, true, true);
+    if (!StoreRead(m_answer.Data())) FwReadFailed(Record(), true, true);
     End();
     return Verdict::Done;
   }
-  if (!m_master.LastAttempt()) return Verdict::TimeOutNow;
+  if (!Master().LastAttempt()) return Verdict::TimeOutNow;
   const bool sumAgrees = m_answer.SumAgrees();
   if (sumAgrees) {
     FwLogMessage(strings::kBlockLengthMismatch, static_cast<int>(m_answer.DataCharacters()),
                  static_cast<int>(m_answer.ExpectedCharacters()));
   }
-  FwReadFailed(m_record, !sumAgrees, true);
+  FwReadFailed(Record(), !sumAgrees, true);
   End();
   return Verdict::Done;
 }
 
 bool CFxChannel::StoreRead(std::span<const std::uint8_t> data) {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   if (IsText(*record)) {
     record->value.SetStringA(protocols::TextFromRegisters(data, SizeOf(*record), HighFirst(*record)).c_str());
     FwTagUpdate(record, true, nullptr, nullptr);
@@ -208,7 +187,7 @@ bool CFxChannel::StoreRead(std::span<const std::uint8_t> data) {
 }
 
 void CFxChannel::CompleteWrite() {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   if (!m_options.updateMemMapOnWriteComplete || IsText(*record)) {
     kit::CompleteWriteWith(record, {});
     return;
@@ -220,11 +199,6 @@ void CFxChannel::CompleteWrite() {
     }
   }
   kit::CompleteWriteWith(record, m_written);
-}
-
-void CFxChannel::End() {
-  m_record = nullptr;
-  if (m_master.Busy()) m_master.End();
 }
 
 }  // namespace nx::mitsubishi::fx_ser

@@ -13,42 +13,31 @@
 // - With `updateMemMapOnWriteComplete` a written value also goes into its block's data, so a
 //   read of the block shows it before the block is polled again.
 //
-// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
-// so the object needs no lock of its own.
+// Threads: those of kit::SerialChannel.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "drivers/kit/transport/channel_serial_port.h"
-#include "drivers/kit/transport/serial_master.h"
+#include "drivers/kit/channel/serial_channel.h"
 #include "drivers/mitsubishi/common/fx_write_options.h"
 #include "drivers/protocols/melsec/fx_program_port_frames.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CScanTag;
 
 namespace nx::mitsubishi::fx_ser {
 
-class CFxChannel final : private kit::SerialClient, private kit::SerialReceiver {
+class CFxChannel final : public kit::SerialChannel, private kit::SerialReceiver {
  public:
-  CFxChannel(CChannelContext* context, CChannel* channel, const FxWriteOptions& options);
-  // A request still in progress goes back to the framework.
-  ~CFxChannel() override;
-  CFxChannel(const CFxChannel&) = delete;
-  CFxChannel& operator=(const CFxChannel&) = delete;
+  CFxChannel(kit::ChannelSlot slot, const FxWriteOptions& options);
 
-  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
-  void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
-  void DecodeTagValue(CScanTag* record);
+  void DecodeTagValue(CScanTag* record) override;
 
  private:
-  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  Taken Serve(CScanTag& record) override;
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void OnTimedOut(kit::SerialMaster& master) override;
-  void OnSentWithoutReply(kit::SerialMaster& /*master*/) override { End(); }
   void Listen() override;
   void ListenAgain() override { Listen(); }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
@@ -61,14 +50,8 @@ class CFxChannel final : private kit::SerialClient, private kit::SerialReceiver 
   Verdict OnReadAnswer();
   bool StoreRead(std::span<const std::uint8_t> data);
   void CompleteWrite();
-  void End();
 
-  CChannelContext* const m_context;
   const FxWriteOptions m_options;
-  kit::ChannelSerialPort m_port;
-  kit::SerialMaster m_master;
-
-  CScanTag* m_record = nullptr;
   bool m_write = false;
   std::vector<std::uint8_t> m_frame;
   std::vector<std::uint8_t> m_written;

@@ -5,7 +5,7 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
-#include "drivers/mitsubishi/common/tag_address_hooks.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/mitsubishi/mel_fxnet_ser/addresses.h"
 #include "drivers/mitsubishi/mel_fxnet_ser/engine.h"
 #include "drivers/mitsubishi/mel_fxnet_ser/models.h"
@@ -17,6 +17,7 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_hooks.h"
 #include "platform/mfc/cstring_view.h"
 
 namespace {
@@ -66,10 +67,6 @@ constexpr DriverDescription kDriverDescription{
 
 void drv_Start() { g_options = ReadFxWriteOptions(); }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  return g_channels.Create(context, channel, g_options);
-}
-
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   return IsValidFxNetStation(ViewOf(deviceId)) ? 1 : 0;
 }
@@ -87,9 +84,4 @@ int drv_ParseTagAddress(CScanTag* record) {
       kFxNetNoDriverNumber);
 }
 
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int slot, BYTE byte, DWORD pending) { g_channels.ReceiveByte(slot, byte, pending); }
-void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
-// The driver generates no tags.
-void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+NX_KIT_SLOT_HOOKS(g_channels, g_options)

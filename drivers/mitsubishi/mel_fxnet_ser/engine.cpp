@@ -8,7 +8,6 @@
 #include "common/contract/device.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
-#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/mitsubishi/mel_fxnet_ser/models.h"
 #include "drivers/mitsubishi/mel_fxnet_ser/strings.h"
@@ -41,12 +40,8 @@ CString Wide(const std::string& text) { return CString(std::u16string(text.begin
 
 }  // namespace
 
-CFxNetChannel::CFxNetChannel(CChannelContext* context, CChannel*, const FxWriteOptions& options)
-    : m_context(context), m_options(options), m_port(context), m_master(m_port, *this, *this, kRules) {}
-
-CFxNetChannel::~CFxNetChannel() {
-  if (m_record != nullptr) FwReleaseRequest(m_record);
-}
+CFxNetChannel::CFxNetChannel(kit::ChannelSlot slot, const FxWriteOptions& options)
+    : SerialChannel(std::move(slot), *this, kRules), m_options(options) {}
 
 namespace {
 
@@ -73,47 +68,34 @@ void CFxNetChannel::DecodeTagValue(CScanTag* record) {
 
 // ---- the request cycle ----
 
-kit::SerialClient::Taken CFxNetChannel::TakeNextRequest(kit::SerialMaster&) {
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  if (!record->flags.writeRequest && !kit::ReadsFromDevice(*record)) {
-    kit::ServeBlockMember(record, [this](CScanTag* r) { DecodeTagValue(r); });
-    return Taken::ServedLocally;
-  }
-  m_station = static_cast<std::uint8_t>(record->device->GetIntId());
-  m_write = record->flags.writeRequest;
+kit::SerialClient::Taken CFxNetChannel::Serve(CScanTag& record) {
+  if (!record.flags.writeRequest && !kit::ReadsFromDevice(record)) return ServeFromBlock(record);
+  m_station = static_cast<std::uint8_t>(record.device->GetIntId());
+  m_write = record.flags.writeRequest;
   if (!m_write) {
-    m_read = BuildFxNetRead(*record, m_station);
-    return Start(record, m_read.frame);
+    m_read = BuildFxNetRead(record, m_station);
+    return Start(&record, m_read.frame);
   }
-  const std::optional<FxNetWrite> write = BuildFxNetWrite(*record, m_station, FwGetTagData(record));
+  const std::optional<FxNetWrite> write = BuildFxNetWrite(record, m_station, FwGetTagData(&record));
   if (!write) {
-    FwCompleteWrite(record, false, true, kOwnWriteHandles, false);
+    FwCompleteWrite(&record, false, true, kOwnWriteHandles, false);
     return Taken::ServedLocally;
   }
   m_written = m_options.updateMemMapOnWriteComplete ? write->written : std::vector<std::uint8_t>{};
-  return Start(record, write->frame);
+  return Start(&record, write->frame);
 }
 
 kit::SerialClient::Taken CFxNetChannel::Start(CScanTag* record, const std::vector<std::uint8_t>& frame) {
-  CDevice* device = record->device;
-  m_record = record;
-  m_master.Begin({.device = device,
-                  .attempts = kit::RequestAttempts::Of(*device).Allowed(),
-                  .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()))});
-  m_master.SetFrame(frame, kRequestStep);
-  return Taken::Started;
+  Hold(*record);
+  return Begin(frame, {}, kRequestStep);
 }
 
 // After the last attempt; an FX3U's port is closed, so that the next request opens it again.
-void CFxNetChannel::OnTimedOut(kit::SerialMaster&) {
-  kit::FailRequest(m_record);
-  if (m_record != nullptr && FxNetController(FxNetFieldsOf(*m_record).model) == FxController::FX3U) m_port.Close();
-  End();
+void CFxNetChannel::OnTimedOut(kit::SerialMaster& master) {
+  const bool closePort = Record() != nullptr && FxNetController(FxNetFieldsOf(*Record()).model) == FxController::FX3U;
+  SerialChannel::OnTimedOut(master);
+  if (closePort) Port().Close();
 }
-
-// Every frame is answered.
-void CFxNetChannel::OnSentWithoutReply(kit::SerialMaster&) { End(); }
 
 // ---- the receive path ----
 
@@ -124,7 +106,7 @@ void CFxNetChannel::Listen() {
 }
 
 kit::SerialReceiver::Result CFxNetChannel::Feed(std::uint8_t byte, std::size_t) {
-  if (m_record == nullptr || m_chatter) return Result::Pending;
+  if (Record() == nullptr || m_chatter) return Result::Pending;
   if (!m_opened) {
     m_opened = true;
     if (!m_link.Opens(byte)) {
@@ -138,19 +120,19 @@ kit::SerialReceiver::Result CFxNetChannel::Feed(std::uint8_t byte, std::size_t) 
 }
 
 kit::SerialClient::Verdict CFxNetChannel::OnFrame(kit::SerialMaster&, std::size_t) {
-  if (m_record == nullptr) return Verdict::Foreign;
+  if (Record() == nullptr) return Verdict::Foreign;
   return m_write ? OnWriteAnswer() : OnReadAnswer();
 }
 
 bool CFxNetChannel::RouteAgrees() const { return m_link.Station() == m_station && m_link.PcNumber() == kPcNumber; }
 
 kit::SerialClient::Verdict CFxNetChannel::OnReadAnswer() {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   if (m_link.Nak()) {
     const std::uint8_t code = m_link.ErrorCode();
-    m_master.SendLinkBytes(melsec::ComputerLinkReply(melsec::kAck, m_station, kPcNumber, Hex2(code)));
+    Master().SendLinkBytes(melsec::ComputerLinkReply(melsec::kAck, m_station, kPcNumber, Hex2(code)));
     if (code == kNakTryAgain) {
-      if (!m_master.LastAttempt()) return Verdict::TimeOutNow;
+      if (!Master().LastAttempt()) return Verdict::TimeOutNow;
       FwReadFailed(record, true, false);
     } else if (code == kNakIllegalAddress) {
       CString device;
@@ -169,8 +151,8 @@ kit::SerialClient::Verdict CFxNetChannel::OnReadAnswer() {
   const bool countAgrees = m_link.DataCharacters() == expected;
   const bool sumAgrees = m_link.SumAgrees();
   if (!countAgrees || !sumAgrees || m_link.Garbled() || !RouteAgrees()) {
-    m_master.SendLinkBytes(melsec::ComputerLinkReply(melsec::kNak, m_station, kPcNumber));
-    if (!m_master.LastAttempt()) return Verdict::TimeOutNow;
+    Master().SendLinkBytes(melsec::ComputerLinkReply(melsec::kNak, m_station, kPcNumber));
+    if (!Master().LastAttempt()) return Verdict::TimeOutNow;
     if (sumAgrees && !countAgrees) {
       FwLogMessage(strings::kBlockLengthMismatch, static_cast<int>(m_link.DataCharacters()),
                    static_cast<int>(expected));
@@ -179,7 +161,7 @@ kit::SerialClient::Verdict CFxNetChannel::OnReadAnswer() {
     End();
     return Verdict::Done;
   }
-  m_master.SendLinkBytes(melsec::ComputerLinkReply(melsec::kAck, m_station, kPcNumber));
+  Master().SendLinkBytes(melsec::ComputerLinkReply(melsec::kAck, m_station, kPcNumber));
   const std::vector<std::uint8_t> words = m_link.Data();
   const std::vector<std::uint8_t> data = FxNetBlockData(m_read, m_link.Characters(), words);
   if (!record->flags.blockRecord) {
@@ -194,10 +176,10 @@ kit::SerialClient::Verdict CFxNetChannel::OnReadAnswer() {
 }
 
 kit::SerialClient::Verdict CFxNetChannel::OnWriteAnswer() {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   if (m_link.Nak()) {
     const std::uint8_t code = m_link.ErrorCode();
-    if (code == kNakTryAgain && !m_master.LastAttempt()) return Verdict::TimeOutNow;
+    if (code == kNakTryAgain && !Master().LastAttempt()) return Verdict::TimeOutNow;
     const bool other = code != kNakTryAgain && code != kNakIllegalAddress;
     if (other) LogErrorCode(code);
     FwCompleteWrite(record, false, !other, kOwnWriteHandles, false);
@@ -212,13 +194,8 @@ kit::SerialClient::Verdict CFxNetChannel::OnWriteAnswer() {
 
 void CFxNetChannel::LogErrorCode(std::uint8_t code) {
   CString device;
-  m_record->GetDeviceName(device);
+  Record()->GetDeviceName(device);
   FwLogMessage(strings::kErrorCode, static_cast<int>(code), static_cast<const WCHAR*>(device));
-}
-
-void CFxNetChannel::End() {
-  m_record = nullptr;
-  if (m_master.Busy()) m_master.End();
 }
 
 }  // namespace nx::mitsubishi

@@ -7,7 +7,6 @@
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
 #include "drivers/kit/channel/slot_hooks.h"
-#include "drivers/mitsubishi/common/tag_address_hooks.h"
 #include "drivers/mitsubishi/mel_ser/addresses.h"
 #include "drivers/mitsubishi/mel_ser/device_prop.h"
 #include "drivers/mitsubishi/mel_ser/engine.h"
@@ -23,6 +22,7 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_hooks.h"
 #include "platform/mfc/cstring_view.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/omron_toyopuc_toshiba/common/hostlink/line_defaults.h"
 #include "drivers/omron_toyopuc_toshiba/om_e5_ser/addresses.h"
@@ -20,7 +21,7 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "drivers/vallib_3/tag_address_log.h"
+#include "drivers/vallib_3/tag_address_hooks.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/mfc/cstring_view.h"
 
@@ -46,6 +47,25 @@ int ModelOfDevice(CDevice* device) {
   return device != nullptr && device->GetModel() != nullptr ? E5ModelIndex(device->GetModel()) : -1;
 }
 
+// Each tag is read on its own.
+void PlaceE5Tag(CScanTag& record, const E5Parameter& parameter, int model) {
+  SetTagFields(record, E5TagFields{.parameter = parameter.number,
+                                   .followsDecimalPoint = parameter.followsDecimalPoint,
+                                   .model = static_cast<std::int8_t>(model),
+                                   .errorLogged = 0});
+  record.flags.blockable = false;
+  record.blockKey1 = 0;
+  record.offset = 0;
+}
+
+// The check of an address for the device's model: the parameter it names.
+auto CheckFor(CDevice* device) {
+  return [model = ModelOfDevice(device)](std::u16string_view text, int& dataType, int& access,
+                                         const E5Parameter*& parameter) {
+    return ValidateE5Address(model, text, dataType, access, parameter);
+  };
+}
+
 }  // namespace
 
 constexpr DriverDescription kDriverDescription{
@@ -60,38 +80,20 @@ constexpr DriverDescription kDriverDescription{
                .fill = FillE5ModelInfo},
     .channels = &g_channels};
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) { return g_channels.Create(context, channel); }
-
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   return nx::kit::ParseStation(ViewOf(deviceId), 0, kHighestUnit) ? 1 : 0;
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  const E5Parameter* parameter = nullptr;
-  const int code = ValidateE5Address(ModelOfDevice(device), ViewOf(address), dataType, access, parameter);
-  if (code == kAddressValid) address = CString(parameter->mnemonic);
-  return code;
+  return CheckTypedAddress<const E5Parameter*>(address, dataType, access, CheckFor(device),
+                                               [](const E5Parameter* parameter) { return parameter->mnemonic; });
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  int dataType = record->dataType;
-  int access = record->access;
-  const CString address(record->tag->GetAddress());
-  const E5Parameter* parameter = nullptr;
   const int model = ModelOfDevice(record->device);
-  if (ValidateE5Address(model, ViewOf(address), dataType, access, parameter) != kAddressValid) {
-    LogTagAddressNotValid(*record, address);
-    return 0;
-  }
-  record->dataType = static_cast<DATATYPE>(dataType);
-  SetTagFields(*record, E5TagFields{.parameter = parameter->number,
-                                    .followsDecimalPoint = parameter->followsDecimalPoint,
-                                    .model = static_cast<std::int8_t>(model),
-                                    .errorLogged = 0});
-  record->flags.blockable = false;
-  record->blockKey1 = 0;
-  record->offset = 0;
-  return 1;
+  return ParseStoredAddress<const E5Parameter*>(
+      *record, CheckFor(record->device),
+      [model](CScanTag& tag, const E5Parameter* parameter, int) { PlaceE5Tag(tag, *parameter, model); });
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
@@ -105,9 +107,4 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int slot, BYTE byte, DWORD pending) { g_channels.ReceiveByte(slot, byte, pending); }
-void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
-// The driver generates no tags.
-void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+NX_KIT_SLOT_HOOKS(g_channels)

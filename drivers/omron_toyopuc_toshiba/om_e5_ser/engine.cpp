@@ -5,7 +5,6 @@
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/kit/blocks/request_outcome.h"
-#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/omron_toyopuc_toshiba/om_e5_ser/strings.h"
 #include "drivers/omron_toyopuc_toshiba/om_e5_ser/tag_fields.h"
 #include "drivers/protocols/omron/e5_frames.h"
@@ -54,38 +53,29 @@ int StatusBitOf(int parameter) {
 
 }  // namespace
 
-CE5Channel::CE5Channel(CChannelContext* context, CChannel*)
-    : m_context(context), m_port(context), m_master(m_port, *this, m_receiver, kRules) {}
-
-CE5Channel::~CE5Channel() {
-  if (m_record != nullptr) FwReleaseRequest(m_record);
-}
+// The receiver is a member made after the base: the base keeps only a reference to it.
+CE5Channel::CE5Channel(kit::ChannelSlot slot) : SerialChannel(std::move(slot), m_receiver, kRules) {}
 
 // ---- the request cycle ----
 
-kit::SerialClient::Taken CE5Channel::TakeNextRequest(kit::SerialMaster&) {
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  CDevice& device = *record->device;
-  m_record = record;
+kit::SerialClient::Taken CE5Channel::Serve(CScanTag& record) {
+  CDevice& device = *record.device;
+  Hold(record);
   m_unit = static_cast<unsigned>(std::max(0, device.GetIntId()));
   m_device = static_cast<std::size_t>(std::clamp(device.GetDriverNum(), 0, static_cast<int>(kDevices) - 1));
-  m_model = FieldsOf(*record).model;
-  m_master.Begin({.device = &device,
-                  .attempts = kit::RequestAttempts::Of(device).Allowed(),
-                  .timeoutMs = static_cast<std::uint32_t>(std::max(0, device.GetRequestTimeout()))});
-  return SetNextFrame() ? Taken::Started : Taken::ServedLocally;
+  m_model = FieldsOf(record).model;
+  return SetNextFrame(true) ? Taken::Started : Taken::ServedLocally;
 }
 
-bool CE5Channel::SetNextFrame() {
+bool CE5Channel::SetNextFrame(bool first) {
   E5DeviceState& state = Device();
   if (!state.ready) {
     m_inSetup = true;
     m_receiver.Expect((state.setup & kMaAnswered) == 0 ? 0 : E5ReadCharacters('U'));
-    return SetFrame((state.setup & kMaAnswered) == 0 ? E5SetupFrame(m_unit) : E5SettingsFrame(m_unit));
+    return SetFrame((state.setup & kMaAnswered) == 0 ? E5SetupFrame(m_unit) : E5SettingsFrame(m_unit), first);
   }
   m_inSetup = false;
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   if (!record->flags.writeRequest && FieldsOf(*record).parameter == e5::kInitialStatus) {
     // Known from the set-up: no request of its own.
     record->value.SetDouble(state.initialStatus);
@@ -100,12 +90,15 @@ bool CE5Channel::SetNextFrame() {
     return false;
   }
   m_receiver.Expect(record->flags.writeRequest ? 0 : E5ReadCharacters(static_cast<char>(frame[kHeaderAt + 1])));
-  return SetFrame(std::move(frame));
+  return SetFrame(std::move(frame), first);
 }
 
-bool CE5Channel::SetFrame(std::string frame) {
+// A frame that does not fit fails the request (Begin does so for the first).
+bool CE5Channel::SetFrame(std::string frame, bool first) {
   m_frame = std::move(frame);
-  if (!m_master.SetFrame(BytesOf(m_frame))) {
+  if (first) {
+    if (Begin(BytesOf(m_frame)) != Taken::Started) return false;
+  } else if (!Master().SetFrame(BytesOf(m_frame))) {
     FailRequest();
     return false;
   }
@@ -114,7 +107,7 @@ bool CE5Channel::SetFrame(std::string frame) {
 }
 
 std::string CE5Channel::RequestFrame() {
-  CScanTag& record = *m_record;
+  CScanTag& record = *Record();
   const E5TagFields& f = FieldsOf(record);
   if (!record.flags.writeRequest) return E5ReadFrame(m_unit, f.parameter);
   const CVariantValue& value = record.writeValue;
@@ -144,20 +137,14 @@ void CE5Channel::FailAsTimedOut() {
 }
 
 void CE5Channel::FailRequest() {
-  kit::FailRequest(m_record);
+  kit::FailRequest(Record());
   End();
-}
-
-void CE5Channel::End() {
-  m_record = nullptr;
-  m_inSetup = false;
-  if (m_master.Busy()) m_master.End();
 }
 
 // ---- the receive path ----
 
 kit::SerialClient::Verdict CE5Channel::OnFrame(kit::SerialMaster&, std::size_t) {
-  if (m_record == nullptr) return Verdict::Foreign;
+  if (Record() == nullptr) return Verdict::Foreign;
   const std::string_view header = m_receiver.Answer().Header();
   const std::string_view asked = std::string_view(m_frame).substr(kHeaderAt, 2);
   // Another unit's or command's answer, or one spoilt on the line: the request times out.
@@ -169,11 +156,11 @@ kit::SerialClient::Verdict CE5Channel::OnFrame(kit::SerialMaster&, std::size_t) 
   if (m_receiver.Answer().UndefinedCommand()) {
     if (m_inSetup) {
       FailAsTimedOut();
-    } else if (m_record->flags.writeRequest) {
-      FwCompleteWrite(m_record, false, false, kOwnWriteHandles, false);
+    } else if (Record()->flags.writeRequest) {
+      FwCompleteWrite(Record(), false, false, kOwnWriteHandles, false);
       End();
     } else {
-      FwTagInvalidate(m_record, nullptr, nullptr);
+      FwTagInvalidate(Record(), nullptr, nullptr);
       End();
     }
     return Verdict::Done;
@@ -188,18 +175,18 @@ kit::SerialClient::Verdict CE5Channel::OnSetupAnswer(std::string_view header, st
   if (header == "MA") {
     state.setup |= kMaAnswered;
   } else if (code != "00" || !state.DecodeSettings(m_receiver.Answer().Data(), m_model)) {
-    FwTagInvalidate(m_record, nullptr, nullptr);
+    FwTagInvalidate(Record(), nullptr, nullptr);
     state.ClearSetup();
     End();
     return Verdict::Done;
   }
   state.ready = (state.setup & (kMaAnswered | kRuAnswered)) == (kMaAnswered | kRuAnswered);
-  SetNextFrame();
+  SetNextFrame(false);
   return Verdict::Done;
 }
 
 kit::SerialClient::Verdict CE5Channel::OnRequestAnswer(std::string_view header, std::string_view code) {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   if (record->flags.writeRequest) {
     const bool done = code == "00";
     if (done && header == "OM") Device().status |= kOutputModeShiftOn;
@@ -216,7 +203,7 @@ kit::SerialClient::Verdict CE5Channel::OnRequestAnswer(std::string_view header, 
 // The value of the parameter read from the answer and the device's cache; false when the
 // answer holds no such value.
 bool CE5Channel::StoreValue(std::string_view header) {
-  CScanTag& record = *m_record;
+  CScanTag& record = *Record();
   E5DeviceState& state = Device();
   const E5TagFields& f = FieldsOf(record);
   const std::string_view data = m_receiver.Answer().Data();
@@ -270,7 +257,7 @@ bool CE5Channel::StoreValue(std::string_view header) {
 }
 
 void CE5Channel::StoreProcessValue() {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   E5DeviceState& state = Device();
   const struct {
     std::uint32_t bit;
@@ -309,7 +296,7 @@ void CE5Channel::StoreProcessValue() {
 
 // An error end code is logged once per tag until its next success; "00" clears the mark.
 void CE5Channel::LogEndCode(std::string_view code) {
-  E5TagFields& f = FieldsOf(*m_record);
+  E5TagFields& f = FieldsOf(*Record());
   if (code == "00") {
     f.errorLogged = 0;
     return;
@@ -329,8 +316,8 @@ void CE5Channel::Log(UINT text, int eventType) const {
   CString message;
   message.LoadString(text);
   CString device;
-  m_record->GetDeviceName(device);
-  const WCHAR* address = m_record->tag != nullptr ? m_record->tag->GetAddress() : u"";
+  Record()->GetDeviceName(device);
+  const WCHAR* address = Record()->tag != nullptr ? Record()->tag->GetAddress() : u"";
   CString line;
   line.Format(u"%s - %s.%s", static_cast<const WCHAR*>(message), static_cast<const WCHAR*>(device), address);
   FwLogText(line, eventType);

@@ -12,53 +12,40 @@
 // - The process value is deactivated on a RAM, converter or sensor error, and invalidated on
 //   an underflow or overflow (logged once until a good value).
 //
-// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
-// so the object needs no lock of its own.
+// Threads: those of kit::SerialChannel.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "drivers/kit/transport/channel_serial_port.h"
-#include "drivers/kit/transport/serial_master.h"
+#include "drivers/kit/channel/serial_channel.h"
 #include "drivers/omron_toyopuc_toshiba/common/hostlink/answer_receiver.h"
 #include "drivers/omron_toyopuc_toshiba/om_e5_ser/device_state.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CScanTag;
 
 namespace nx::omron::e5ser {
 
-class CE5Channel final : private kit::SerialClient {
+// Every tag is read on its own: there is no block data (the kit's DecodeTagValue does nothing).
+class CE5Channel final : public kit::SerialChannel {
  public:
   static constexpr std::size_t kDevices = 100;
 
-  CE5Channel(CChannelContext* context, CChannel* channel);
-  // A request still in progress goes back to the framework.
-  ~CE5Channel() override;
-  CE5Channel(const CE5Channel&) = delete;
-  CE5Channel& operator=(const CE5Channel&) = delete;
-
-  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
-  void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
-  // Every tag is read on its own: there is no block data.
-  void DecodeTagValue(CScanTag*) {}
+  explicit CE5Channel(kit::ChannelSlot slot);
 
  private:
   // The serial master's hooks.
-  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  Taken Serve(CScanTag& record) override;
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void OnTimedOut(kit::SerialMaster& master) override;
-  void OnSentWithoutReply(kit::SerialMaster&) override { End(); }
 
   E5DeviceState& Device() { return m_devices[m_device]; }
   // The next frame of the transaction: a set-up step, or the request's own; false when the
-  // request ended without one.
-  bool SetNextFrame();
-  bool SetFrame(std::string frame);
+  // request ended without one. `first`: the frame begins the transaction.
+  bool SetNextFrame(bool first);
+  bool SetFrame(std::string frame, bool first);
   // The request's own frame; empty when a write's value cannot be sent.
   std::string RequestFrame();
   Verdict OnSetupAnswer(std::string_view header, std::string_view code);
@@ -71,14 +58,8 @@ class CE5Channel final : private kit::SerialClient {
   // loses its set-up.
   void FailAsTimedOut();
   void FailRequest();
-  void End();
 
-  CChannelContext* const m_context;
-  kit::ChannelSerialPort m_port;
   HostLinkAnswerReceiver m_receiver;
-  kit::SerialMaster m_master;
-
-  CScanTag* m_record = nullptr;
   unsigned m_unit = 0;
   std::size_t m_device = 0;
   int m_model = 0;

@@ -25,90 +25,59 @@ std::span<const std::uint8_t> BytesOf(const std::string& frame) {
 
 }  // namespace
 
-CFinsSerChannel::CFinsSerChannel(CChannelContext* context, CChannel* channel, const FinsOptions& options)
-    : m_context(context),
-      m_channel(channel),
-      m_options(options),
-      m_port(context),
-      m_master(m_port, *this, *this, kRules) {}
-
-CFinsSerChannel::~CFinsSerChannel() {
-  if (m_record != nullptr) FwReleaseRequest(m_record);
-}
+CFinsSerChannel::CFinsSerChannel(kit::ChannelSlot slot, const FinsOptions& options)
+    : SerialChannel(std::move(slot), *this, kRules), m_options(options) {}
 
 void CFinsSerChannel::DecodeTagValue(CScanTag* record) { DecodeFinsTag(record); }
 
 // ---- the request cycle ----
 
-kit::SerialClient::Taken CFinsSerChannel::TakeNextRequest(kit::SerialMaster&) {
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  auto taken = TakeSerialRequest(*record, m_options);
+kit::SerialClient::Taken CFinsSerChannel::Serve(CScanTag& record) {
+  auto taken = TakeSerialRequest(record, m_options);
   if (!taken) return Taken::ServedLocally;
+  CDevice* device = record.device;
+  Hold(record);
   m_request = std::move(taken->request);
-  return Start(record, taken->id);
-}
-
-kit::SerialClient::Taken CFinsSerChannel::Start(CScanTag* record, const FinsSerialId& id) {
-  CDevice* device = record->device;
-  m_record = record;
-  m_route = {.unit = id.unit, .network = id.network, .node = id.node};
+  m_route = {.unit = taken->id.unit, .network = taken->id.network, .node = taken->id.node};
   m_kind = m_request.step == FinsRequest::Step::Write      ? Kind::Write
            : m_request.step == FinsRequest::Step::ReadWord ? Kind::ReadWord
                                                            : Kind::Read;
   m_switchAllowed = DeviceSettingsOf(device->GetCustomProp()).switchToMonitorMode != 0;
-  m_master.Begin(SerialTransactionOf(m_channel, *device));
-  m_abortSent = m_lastIds.Changed(device->GetDriverNum(), id);
-  bool set = true;
+  m_abortSent = m_lastIds.Changed(device->GetDriverNum(), taken->id);
   if (m_abortSent) {
     m_frame = HostLinkAbortFrame(m_route.unit);
-    set = SetFrame({.noReply = true});
-  } else {
-    BuildFrame(m_request.command, m_request.parameters);
-    set = SetFrame();
+    return Begin(BytesOf(m_frame), SerialTransactionOf(Channel()), {.noReply = true});
   }
-  if (!set) {
-    kit::FailRequest(m_record);
-    End();
-    return Taken::ServedLocally;
-  }
-  return Taken::Started;
+  BuildFrame(m_request.command, m_request.parameters);
+  return Begin(BytesOf(m_frame), SerialTransactionOf(Channel()));
 }
 
 void CFinsSerChannel::BuildFrame(std::uint16_t command, std::span<const std::uint8_t> parameters) {
   m_frame = HostLinkFinsFrame(m_route, command, parameters);
 }
 
-bool CFinsSerChannel::SetFrame(const kit::SerialStep& step) { return m_master.SetFrame(BytesOf(m_frame), step); }
+bool CFinsSerChannel::SendFrame() {
+  if (Master().SetFrame(BytesOf(m_frame))) return true;
+  kit::FailRequest(Record());
+  End();
+  return false;
+}
 
 kit::SerialClient::Verdict CFinsSerChannel::SendNext(Kind kind) {
   m_kind = kind;
-  if (!SetFrame()) {
-    kit::FailRequest(m_record);
-    End();
-    return Verdict::Done;
-  }
-  Listen();
+  if (SendFrame()) Listen();
   return Verdict::Done;
 }
 
-void CFinsSerChannel::OnTimedOut(kit::SerialMaster&) {
-  kit::FailRequest(m_record);
-  End();
-}
-
 // Only the abort frame goes without an answer: the request's own frame follows it.
-void CFinsSerChannel::OnSentWithoutReply(kit::SerialMaster&) {
-  if (m_record == nullptr || !m_abortSent) {
-    End();
+void CFinsSerChannel::OnSentWithoutReply(kit::SerialMaster& master) {
+  if (Record() == nullptr || !m_abortSent) {
+    SerialChannel::OnSentWithoutReply(master);
     return;
   }
   m_abortSent = false;
   BuildFrame(m_request.command, m_request.parameters);
-  if (!SetFrame()) {
-    kit::FailRequest(m_record);
-    End();
-  }
+  SendFrame();
 }
 
 // ---- the receive path ----
@@ -136,7 +105,7 @@ kit::SerialReceiver::Result CFinsSerChannel::Feed(std::uint8_t byte, std::size_t
 }
 
 kit::SerialClient::Verdict CFinsSerChannel::OnFrame(kit::SerialMaster& master, std::size_t) {
-  if (m_record == nullptr) return Verdict::Foreign;
+  if (Record() == nullptr) return Verdict::Foreign;
   // A response spoilt on the line is of no use, whatever its end codes say: it is asked for
   // again while attempts remain. The last one, or one to the change of mode, fails the
   // request; the device did answer, so a read fails without the device's error.
@@ -158,7 +127,7 @@ kit::SerialClient::Verdict CFinsSerChannel::OnPassing() {
   std::span<const std::uint8_t> value(data);
   // The single-item read echoes the area code before the value.
   if (m_request.command == kMultipleMemoryAreaRead) value = value.subspan(std::min<std::size_t>(1, value.size()));
-  if (!CompletePassing(*m_record, m_request, value, m_options)) {
+  if (!CompletePassing(*Record(), m_request, value, m_options)) {
     BuildFrame(m_request.command, m_request.parameters);
     return SendNext(Kind::Write);
   }
@@ -167,7 +136,7 @@ kit::SerialClient::Verdict CFinsSerChannel::OnPassing() {
 }
 
 kit::SerialClient::Verdict CFinsSerChannel::OnEndCode(std::uint8_t main, std::uint8_t sub) {
-  CScanTag& record = *m_record;
+  CScanTag& record = *Record();
   if (m_kind == Kind::Write && main == kRunModeMain && sub == kRunModeSub && m_switchAllowed) {
     // One switch per write: refused again, the write fails.
     m_switchAllowed = false;
@@ -180,15 +149,9 @@ kit::SerialClient::Verdict CFinsSerChannel::OnEndCode(std::uint8_t main, std::ui
 }
 
 kit::SerialClient::Verdict CFinsSerChannel::FailAnswered() {
-  FailFinsRequest(*m_record, false);
+  FailFinsRequest(*Record(), false);
   End();
   return Verdict::Done;
-}
-
-void CFinsSerChannel::End() {
-  m_record = nullptr;
-  m_abortSent = false;
-  if (m_master.Busy()) m_master.End();
 }
 
 }  // namespace nx::omron::fins_ser

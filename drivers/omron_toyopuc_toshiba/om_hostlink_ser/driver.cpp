@@ -5,6 +5,7 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/kit/settings/registry_switch.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/omron_toyopuc_toshiba/common/hostlink/line_defaults.h"
@@ -23,7 +24,7 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "drivers/vallib_3/tag_address_log.h"
+#include "drivers/vallib_3/tag_address_hooks.h"
 #include "platform/mfc/cstring_view.h"
 
 namespace {
@@ -43,6 +44,14 @@ static_assert(kDriverFlags == 0xC210B);
 Model ModelOfDevice(CDevice* device) {
   const int index = device != nullptr && device->GetModel() != nullptr ? HostLinkModelIndex(device->GetModel()) : -1;
   return index < 0 ? Model::Open : static_cast<Model>(index);
+}
+
+// The check of an address for the device's model.
+auto CheckFor(CDevice* device) {
+  return
+      [model = ModelOfDevice(device)](std::u16string_view text, int& dataType, int& access, HostLinkAddress& address) {
+        return CheckHostLinkAddress(text, model, dataType, access, address);
+      };
 }
 
 }  // namespace
@@ -65,34 +74,16 @@ constexpr DriverDescription kDriverDescription{
 
 void drv_Start() { g_options.updateMemMapOnWriteComplete = nx::kit::RegistrySwitch(u"UpdateMemMapOnWriteComplete", 0); }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  return g_channels.Create(context, channel, g_options);
-}
-
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   return nx::kit::ParseStation(ViewOf(deviceId), 0, kHighestUnit) ? 1 : 0;
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  HostLinkAddress parsed;
-  const int code = CheckHostLinkAddress(ViewOf(address), ModelOfDevice(device), dataType, access, parsed);
-  if (code == kAddressValid) address = CString(HostLinkNormalForm(parsed).c_str());
-  return code;
+  return CheckTypedAddress<HostLinkAddress>(address, dataType, access, CheckFor(device), HostLinkNormalForm);
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  CDevice* device = record->device;
-  int dataType = record->dataType;
-  int access = record->access;
-  const CString address(record->tag->GetAddress());
-  HostLinkAddress parsed;
-  if (CheckHostLinkAddress(ViewOf(address), ModelOfDevice(device), dataType, access, parsed) != kAddressValid) {
-    LogTagAddressNotValid(*record, address);
-    return 0;
-  }
-  record->dataType = static_cast<DATATYPE>(dataType);
-  PlaceTag(*record, parsed, device->GetDriverNum());
-  return 1;
+  return ParseStoredAddress<HostLinkAddress>(*record, CheckFor(record->device), PlaceTag);
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
@@ -101,9 +92,4 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int slot, BYTE byte, DWORD pending) { g_channels.ReceiveByte(slot, byte, pending); }
-void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
-// The driver generates no tags.
-void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+NX_KIT_SLOT_HOOKS(g_channels, g_options)

@@ -66,16 +66,9 @@ std::vector<std::uint8_t> StringBytes(const CScanTag& record, const HostLinkTagF
 
 }  // namespace
 
-CHostLinkChannel::CHostLinkChannel(CChannelContext* context, CChannel* channel, const HostLinkOptions& options)
-    : m_context(context),
-      m_channel(channel),
-      m_options(options),
-      m_port(context),
-      m_master(m_port, *this, m_receiver, kRules) {}
-
-CHostLinkChannel::~CHostLinkChannel() {
-  if (m_record != nullptr) FwReleaseRequest(m_record);
-}
+// The receiver is a member made after the base: the base keeps only a reference to it.
+CHostLinkChannel::CHostLinkChannel(kit::ChannelSlot slot, const HostLinkOptions& options)
+    : SerialChannel(std::move(slot), m_receiver, kRules), m_options(options) {}
 
 void CHostLinkChannel::DecodeTagValue(CScanTag* record) {
   if (record->flags.isArray || record->dataType == DATATYPE_STRING) return;
@@ -86,14 +79,11 @@ void CHostLinkChannel::DecodeTagValue(CScanTag* record) {
 
 // ---- the request cycle ----
 
-kit::SerialClient::Taken CHostLinkChannel::TakeNextRequest(kit::SerialMaster&) {
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  m_unit = static_cast<unsigned>(std::max(0, record->device->GetIntId()));
-  if (record->flags.writeRequest) return StartWrite(record);
-  if (kit::ReadsFromDevice(*record)) return StartRead(record);
-  kit::ServeBlockMember(record, [this](CScanTag* r) { DecodeTagValue(r); });
-  return Taken::ServedLocally;
+kit::SerialClient::Taken CHostLinkChannel::Serve(CScanTag& record) {
+  m_unit = static_cast<unsigned>(std::max(0, record.device->GetIntId()));
+  if (record.flags.writeRequest) return StartWrite(&record);
+  if (kit::ReadsFromDevice(record)) return StartRead(&record);
+  return ServeFromBlock(record);
 }
 
 kit::SerialClient::Taken CHostLinkChannel::StartRead(CScanTag* record) {
@@ -108,7 +98,7 @@ kit::SerialClient::Taken CHostLinkChannel::StartRead(CScanTag* record) {
 
 kit::SerialClient::Taken CHostLinkChannel::StartWrite(CScanTag* record) {
   const HostLinkTagFields& f = FieldsOf(*record);
-  m_record = record;
+  Hold(*record);
   if (record->dataType == DATATYPE_BOOLEAN && f.areaCode != kCompletionFlagArea) {
     // The word's other bits come from a read of it first.
     m_first = f.word;
@@ -119,14 +109,14 @@ kit::SerialClient::Taken CHostLinkChannel::StartWrite(CScanTag* record) {
   if (frame.empty()) {
     // Nothing that could be sent: the write fails unsent.
     kit::FailRequest(record);
-    m_record = nullptr;
+    End();
     return Taken::ServedLocally;
   }
   return Start(record, Kind::Write, std::move(frame), 0);
 }
 
 std::string CHostLinkChannel::WriteFrame(const std::vector<std::uint8_t>* wordRead) {
-  CScanTag& record = *m_record;
+  CScanTag& record = *Record();
   const HostLinkTagFields& f = FieldsOf(record);
   const CVariantValue& value = record.writeValue;
   if (record.dataType == DATATYPE_BOOLEAN) {
@@ -160,28 +150,22 @@ std::string CHostLinkChannel::WriteFrame(const std::vector<std::uint8_t>* wordRe
 
 kit::SerialClient::Taken CHostLinkChannel::Start(CScanTag* record, Kind kind, std::string frame, std::size_t expected) {
   CDevice& device = *record->device;
-  m_record = record;
+  Hold(*record);
   m_kind = kind;
   m_frame = std::move(frame);
   m_receiver.Expect(expected);
   const DeviceSettings settings = DeviceSettingsOf(device.GetCustomProp());
   m_switchAllowed = settings.switchToMonitorMode != 0;
   m_step = {.characterDelayMs = static_cast<std::uint32_t>(std::max(0, settings.interCharacterDelay))};
-  m_master.Begin(SerialTransactionOf(m_channel, device));
-  if (!m_master.SetFrame(BytesOf(m_frame), m_step)) {
-    kit::FailRequest(record);
-    End();
-    return Taken::ServedLocally;
-  }
-  return Taken::Started;
+  return Begin(BytesOf(m_frame), SerialTransactionOf(Channel()), m_step);
 }
 
 kit::SerialClient::Verdict CHostLinkChannel::SendNext(Kind kind, std::string frame, std::size_t expected) {
   m_kind = kind;
   m_receiver.Expect(expected);
   if (kind != Kind::ModeChange) m_frame = frame;
-  if (!m_master.SetFrame(BytesOf(frame), m_step)) {
-    kit::FailRequest(m_record);
+  if (!Master().SetFrame(BytesOf(frame), m_step)) {
+    kit::FailRequest(Record());
     End();
     return Verdict::Done;
   }
@@ -189,21 +173,16 @@ kit::SerialClient::Verdict CHostLinkChannel::SendNext(Kind kind, std::string fra
   return Verdict::Done;
 }
 
-void CHostLinkChannel::OnTimedOut(kit::SerialMaster&) {
-  kit::FailRequest(m_record);
-  End();
-}
-
 // ---- the receive path ----
 
 kit::SerialClient::Verdict CHostLinkChannel::OnFrame(kit::SerialMaster&, std::size_t) {
-  if (m_record == nullptr) return Verdict::Foreign;
+  if (Record() == nullptr) return Verdict::Foreign;
   const bool answerError = !m_receiver.Answer().FcsMatches() || m_receiver.Answer().UndefinedCommand() ||
                            m_receiver.Answer().UnitNumber() != static_cast<int>(m_unit % 100);
   const std::string_view code = answerError ? std::string_view("00") : m_receiver.Answer().EndCode();
   if (answerError || code.size() != 2 || code[0] != '0') {
     // A failed mode change ends the write at once.
-    if (m_kind == Kind::ModeChange || m_master.LastAttempt()) return OnRefused(!answerError && code == "15");
+    if (m_kind == Kind::ModeChange || Master().LastAttempt()) return OnRefused(!answerError && code == "15");
     return Verdict::TimeOutNow;
   }
   if (code == "00") return OnPassing();
@@ -219,7 +198,7 @@ kit::SerialClient::Verdict CHostLinkChannel::OnFrame(kit::SerialMaster&, std::si
 kit::SerialClient::Verdict CHostLinkChannel::OnRefused(bool badAddress) {
   if (badAddress && m_kind == Kind::Read) {
     LogBadAddress();
-    FwIllegalAddress(m_record);
+    FwIllegalAddress(Record());
     End();
     return Verdict::Done;
   }
@@ -233,7 +212,7 @@ kit::SerialClient::Verdict CHostLinkChannel::OnPassing() {
       return SendNext(Kind::Write, m_frame, 0);
     case Kind::BitRead: {
       std::vector<std::uint8_t> word;
-      if (!HostLinkWordData(FieldsOf(*m_record).areaCode, m_receiver.Answer().Data(), word)) break;
+      if (!HostLinkWordData(FieldsOf(*Record()).areaCode, m_receiver.Answer().Data(), word)) break;
       std::string frame = WriteFrame(&word);
       if (frame.empty()) break;
       return SendNext(Kind::Write, std::move(frame), 0);
@@ -252,7 +231,7 @@ kit::SerialClient::Verdict CHostLinkChannel::OnPassing() {
 }
 
 bool CHostLinkChannel::StoreRead(std::string_view data) {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   const HostLinkTagFields& f = FieldsOf(*record);
   std::vector<std::uint8_t> bytes;
   if (record->dataType == DATATYPE_STRING) {
@@ -285,34 +264,29 @@ bool CHostLinkChannel::StoreRead(std::string_view data) {
 }
 
 void CHostLinkChannel::CompleteWrite() {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   const bool update =
       m_options.updateMemMapOnWriteComplete && !record->flags.isArray && record->dataType != DATATYPE_STRING;
   kit::CompleteWriteWith(record, update ? std::span<const std::uint8_t>(m_written) : std::span<const std::uint8_t>());
 }
 
 void CHostLinkChannel::LogBadAddress() const {
-  const HostLinkTagFields& f = FieldsOf(*m_record);
+  const HostLinkTagFields& f = FieldsOf(*Record());
   CString device;
-  m_record->GetDeviceName(device);
-  const WCHAR* address = m_record->tag != nullptr ? m_record->tag->GetAddress() : u"";
+  Record()->GetDeviceName(device);
+  const WCHAR* address = Record()->tag != nullptr ? Record()->tag->GetAddress() : u"";
   const int last = static_cast<int>(m_first + std::max<std::uint32_t>(m_count, 1) - 1);
   FwLogMessage(strings::kBadAddressInBlock, f.letters[0], f.letters[1], static_cast<int>(m_first), f.letters[0],
                f.letters[1], last, address, static_cast<const WCHAR*>(device));
 }
 
 void CHostLinkChannel::FailByAnswer() {
-  if (m_record->flags.writeRequest) {
-    FwCompleteWrite(m_record, false, false, kOwnWriteHandles, false);
+  if (Record()->flags.writeRequest) {
+    FwCompleteWrite(Record(), false, false, kOwnWriteHandles, false);
   } else {
-    FwReadFailed(m_record, true, false);
+    FwReadFailed(Record(), true, false);
   }
   End();
-}
-
-void CHostLinkChannel::End() {
-  m_record = nullptr;
-  if (m_master.Busy()) m_master.End();
 }
 
 }  // namespace nx::omron::hostlink

@@ -14,21 +14,17 @@
 //   and end code "15" to a read (no such address) deactivates the block with message 2501.
 // - Without an answer a read fails with the device's error once the attempts are spent.
 //
-// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
-// so the object needs no lock of its own.
+// Threads: those of kit::SerialChannel.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "drivers/kit/transport/channel_serial_port.h"
-#include "drivers/kit/transport/serial_master.h"
+#include "drivers/kit/channel/serial_channel.h"
 #include "drivers/omron_toyopuc_toshiba/common/hostlink/answer_receiver.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CScanTag;
 
 namespace nx::omron::hostlink {
@@ -38,27 +34,19 @@ struct HostLinkOptions {
   bool updateMemMapOnWriteComplete = false;
 };
 
-class CHostLinkChannel final : private kit::SerialClient {
+class CHostLinkChannel final : public kit::SerialChannel {
  public:
-  CHostLinkChannel(CChannelContext* context, CChannel* channel, const HostLinkOptions& options);
-  // A request still in progress goes back to the framework.
-  ~CHostLinkChannel() override;
-  CHostLinkChannel(const CHostLinkChannel&) = delete;
-  CHostLinkChannel& operator=(const CHostLinkChannel&) = delete;
+  CHostLinkChannel(kit::ChannelSlot slot, const HostLinkOptions& options);
 
-  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
-  void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
-  void DecodeTagValue(CScanTag* record);
+  void DecodeTagValue(CScanTag* record) override;
 
  private:
   // What the frame awaiting its answer does.
   enum class Kind : std::uint8_t { Read, BitRead, Write, ModeChange };
 
   // The serial master's hooks.
-  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  Taken Serve(CScanTag& record) override;
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
-  void OnTimedOut(kit::SerialMaster& master) override;
-  void OnSentWithoutReply(kit::SerialMaster& /*master*/) override { End(); }
 
   Taken StartRead(CScanTag* record);
   Taken StartWrite(CScanTag* record);
@@ -73,16 +61,9 @@ class CHostLinkChannel final : private kit::SerialClient {
   void LogBadAddress() const;
   // The request ends: failed as the device's answer says (no device error, a write not logged).
   void FailByAnswer();
-  void End();
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
   const HostLinkOptions m_options;
-  kit::ChannelSerialPort m_port;
   HostLinkAnswerReceiver m_receiver;
-  kit::SerialMaster m_master;
-
-  CScanTag* m_record = nullptr;
   Kind m_kind = Kind::Read;
   unsigned m_unit = 0;
   kit::SerialStep m_step;

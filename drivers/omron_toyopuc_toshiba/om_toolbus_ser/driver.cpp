@@ -5,6 +5,7 @@
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/kit/settings/registry_switch.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_hints.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_hooks.h"
@@ -70,10 +71,6 @@ NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {
 
 void drv_Start() { g_options.readOnceModifyWrite = nx::kit::RegistrySwitch(u"ReadOnceModifyWrite", 1); }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  return g_channels.Create(context, channel, g_options);
-}
-
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   return serial_pages::CheckFinsSerialDeviceId(deviceId);
 }
@@ -94,9 +91,4 @@ int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) {
   return serial_pages::AssignRequestSizePage<CToolbusDeviceProp, DeviceSettings>(pageEntry, kRequestSizes);
 }
 
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int slot, BYTE byte, DWORD pending) { g_channels.ReceiveByte(slot, byte, pending); }
-void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
-// The driver generates no tags.
-void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+NX_KIT_SLOT_HOOKS(g_channels, g_options)

@@ -27,40 +27,29 @@ void LogWithTag(UINT message, const CScanTag& record) {
 
 }  // namespace
 
-CToolbusChannel::CToolbusChannel(CChannelContext* context, CChannel* channel, const FinsOptions& options)
-    : m_context(context),
-      m_channel(channel),
-      m_options(options),
-      m_port(context),
-      m_master(m_port, *this, *this, kRules) {}
-
-CToolbusChannel::~CToolbusChannel() {
-  if (m_record != nullptr) FwReleaseRequest(m_record);
-}
+CToolbusChannel::CToolbusChannel(kit::ChannelSlot slot, const FinsOptions& options)
+    : SerialChannel(std::move(slot), *this, kRules), m_options(options) {}
 
 void CToolbusChannel::DecodeTagValue(CScanTag* record) { DecodeFinsTag(record); }
 
 // ---- the request cycle ----
 
-kit::SerialClient::Taken CToolbusChannel::TakeNextRequest(kit::SerialMaster&) {
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  auto taken = TakeSerialRequest(*record, m_options);
+kit::SerialClient::Taken CToolbusChannel::Serve(CScanTag& record) {
+  auto taken = TakeSerialRequest(record, m_options);
   if (!taken) return Taken::ServedLocally;
-  CDevice* device = record->device;
-  m_record = record;
+  Hold(record);
   m_request = std::move(taken->request);
   m_route = {.unit = taken->id.unit, .network = taken->id.network, .node = taken->id.node};
-  m_master.Begin(SerialTransactionOf(m_channel, *device));
-  if (m_lastIds.Changed(device->GetDriverNum(), taken->id)) m_startUpNeeded = true;
+  Open(SerialTransactionOf(Channel()));
+  if (m_lastIds.Changed(record.device->GetDriverNum(), taken->id)) m_startUpNeeded = true;
   if (m_startUpNeeded) {
     m_kind = Kind::StartUp;
     m_frame.assign(std::begin(kToolbusStartUp), std::end(kToolbusStartUp));
-    m_master.SetFrame(m_frame);
+    Master().SetFrame(m_frame);
     return Taken::Started;
   }
   SendRequest();
-  return m_record != nullptr ? Taken::Started : Taken::ServedLocally;
+  return Record() != nullptr ? Taken::Started : Taken::ServedLocally;
 }
 
 CToolbusChannel::Kind CToolbusChannel::KindOfRequest() const {
@@ -78,7 +67,7 @@ CToolbusChannel::Kind CToolbusChannel::KindOfRequest() const {
 kit::SerialClient::Verdict CToolbusChannel::SendRequest() {
   m_kind = KindOfRequest();
   m_frame = ToolbusFrame(m_route, m_serviceId++, m_request.command, m_request.parameters);
-  if (!m_master.SetFrame(m_frame)) {
+  if (!Master().SetFrame(m_frame)) {
     Fail();
     return Verdict::Done;
   }
@@ -87,9 +76,6 @@ kit::SerialClient::Verdict CToolbusChannel::SendRequest() {
 }
 
 void CToolbusChannel::OnTimedOut(kit::SerialMaster&) { Fail(); }
-
-// Every frame is answered.
-void CToolbusChannel::OnSentWithoutReply(kit::SerialMaster&) { End(); }
 
 // ---- the receive path ----
 
@@ -118,22 +104,22 @@ kit::SerialReceiver::Result CToolbusChannel::Feed(std::uint8_t byte, std::size_t
 }
 
 kit::SerialClient::Verdict CToolbusChannel::OnFrame(kit::SerialMaster&, std::size_t) {
-  if (m_record == nullptr) return Verdict::Foreign;
+  if (Record() == nullptr) return Verdict::Foreign;
   if (m_kind == Kind::StartUp) {
     m_startUpNeeded = false;
     return SendRequest();
   }
   if (!m_response.SumMatches()) return OnChecksumError();
   if (m_response.Main() != 0) return OnEndCode(m_response.Main(), m_response.Sub());
-  if (!CompletePassing(*m_record, m_request, m_response.Data(), m_options)) return SendRequest();
+  if (!CompletePassing(*Record(), m_request, m_response.Data(), m_options)) return SendRequest();
   End();
   return Verdict::Done;
 }
 
 // Retried while attempts remain; at the last the request fails with its own message.
 kit::SerialClient::Verdict CToolbusChannel::OnChecksumError() {
-  if (!m_master.LastAttempt()) return Verdict::TimeOutNow;
-  CScanTag& record = *m_record;
+  if (!Master().LastAttempt()) return Verdict::TimeOutNow;
+  CScanTag& record = *Record();
   if (record.flags.writeRequest) {
     LogWithTag(strings::kWriteChecksum, record);
     FailFinsWrite(record, false, true);
@@ -149,7 +135,7 @@ kit::SerialClient::Verdict CToolbusChannel::OnChecksumError() {
 }
 
 kit::SerialClient::Verdict CToolbusChannel::OnEndCode(std::uint8_t main, std::uint8_t sub) {
-  CScanTag& record = *m_record;
+  CScanTag& record = *Record();
   if (record.flags.writeRequest && main == kRunModeMain && sub == kRunModeSub) {
     LogWithTag(strings::kRunMode, record);
     FailFinsWrite(record, false, false);
@@ -166,14 +152,9 @@ kit::SerialClient::Verdict CToolbusChannel::OnEndCode(std::uint8_t main, std::ui
 // The request has failed: a write with message 2012, a read with the device's error; the link
 // starts up again before the next request.
 void CToolbusChannel::Fail() {
-  kit::FailRequest(m_record);
+  kit::FailRequest(Record());
   m_startUpNeeded = true;
   End();
-}
-
-void CToolbusChannel::End() {
-  m_record = nullptr;
-  if (m_master.Busy()) m_master.End();
 }
 
 }  // namespace nx::omron::toolbus

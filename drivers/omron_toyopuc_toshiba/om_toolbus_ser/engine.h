@@ -13,46 +13,35 @@
 //   last, fails with its own message (2516, 2517); any other error end code is reported once
 //   per tag and fails the request with the device's error.
 //
-// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
-// so the object needs no lock of its own.
+// Threads: those of kit::SerialChannel.
 #pragma once
 
 #include <cstdint>
 
-#include "drivers/kit/transport/channel_serial_port.h"
-#include "drivers/kit/transport/serial_master.h"
+#include "drivers/kit/channel/serial_channel.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_requests.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins_serial/last_device_ids.h"
 #include "drivers/protocols/omron/toolbus_frames.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CScanTag;
 
 namespace nx::omron::toolbus {
 
-class CToolbusChannel final : private kit::SerialClient, private kit::SerialReceiver {
+class CToolbusChannel final : public kit::SerialChannel, private kit::SerialReceiver {
  public:
-  CToolbusChannel(CChannelContext* context, CChannel* channel, const FinsOptions& options);
-  // A request still in progress goes back to the framework.
-  ~CToolbusChannel() override;
-  CToolbusChannel(const CToolbusChannel&) = delete;
-  CToolbusChannel& operator=(const CToolbusChannel&) = delete;
+  CToolbusChannel(kit::ChannelSlot slot, const FinsOptions& options);
 
-  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
-  void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
-  void DecodeTagValue(CScanTag* record);
+  void DecodeTagValue(CScanTag* record) override;
 
  private:
   // What the frame awaiting its answer asks.
   enum class Kind : std::uint8_t { StartUp, Read, ReadWord, Write };
 
   // The serial master's hooks.
-  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  Taken Serve(CScanTag& record) override;
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void OnTimedOut(kit::SerialMaster& master) override;
-  void OnSentWithoutReply(kit::SerialMaster& master) override;
   void Listen() override;
   void ListenAgain() override { Listen(); }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
@@ -63,15 +52,8 @@ class CToolbusChannel final : private kit::SerialClient, private kit::SerialRece
   Verdict OnChecksumError();
   Verdict OnEndCode(std::uint8_t main, std::uint8_t sub);
   void Fail();
-  void End();
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
   const FinsOptions m_options;
-  kit::ChannelSerialPort m_port;
-  kit::SerialMaster m_master;
-
-  CScanTag* m_record = nullptr;
   Kind m_kind = Kind::Read;
   FinsRequest m_request;
   ToolbusRoute m_route;

@@ -4,6 +4,7 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/ti505/cpser/addresses.h"
 #include "drivers/ti505/cpser/device_prop.h"
 #include "drivers/ti505/cpser/engine.h"
@@ -19,7 +20,7 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "drivers/vallib_3/tag_address_log.h"
+#include "drivers/vallib_3/tag_address_hooks.h"
 #include "platform/mfc/cstring_view.h"
 
 namespace {
@@ -40,7 +41,13 @@ int ModelOfDevice(CDevice* device) {
   return device != nullptr && device->GetModel() != nullptr ? SerialModelIndex(device->GetModel()) : -1;
 }
 
-BitOptions BitsOfDevice(CDevice* device) { return BitOptionsOf(device != nullptr ? device->GetCustomProp() : nullptr); }
+// The check of an address with the device's bit options.
+auto CheckFor(CDevice* device) {
+  return [bits = BitOptionsOf(device != nullptr ? device->GetCustomProp() : nullptr)](
+             std::u16string_view text, int& dataType, int& access, _tag505SERADDRESS& address) {
+    return Check505SerialAddress(text, dataType, access, bits, address);
+  };
+}
 
 }  // namespace
 
@@ -69,30 +76,16 @@ constexpr DriverDescription kDriverDescription{
 
 void drv_Start() { g_useTheForce = FwReadRegistryDword(u"UseTheForce", 0) != 0; }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  return g_channels.Create(context, channel, g_useTheForce);
-}
-
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  _tag505SERADDRESS parsed;
-  const int code = Check505SerialAddress(ViewOf(address), dataType, access, BitsOfDevice(device), parsed);
-  if (code == kAddressValid) address = CString(SerialNormalForm(parsed).c_str());
-  return code;
+  return CheckTypedAddress<_tag505SERADDRESS>(address, dataType, access, CheckFor(device), SerialNormalForm);
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  CDevice* device = record->device;
-  int dataType = record->dataType;
-  int access = record->access;
-  const CString address(record->tag->GetAddress());
-  _tag505SERADDRESS parsed;
-  if (Check505SerialAddress(ViewOf(address), dataType, access, BitsOfDevice(device), parsed) != kAddressValid) {
-    LogTagAddressNotValid(*record, address);
-    return 0;
-  }
-  record->dataType = static_cast<DATATYPE>(dataType);
-  PlaceTag(*record, parsed, FramingOf(ModelOfDevice(device)), device->GetDriverNum());
-  return 1;
+  const Framing framing = FramingOf(ModelOfDevice(record->device));
+  return ParseStoredAddress<_tag505SERADDRESS>(*record, CheckFor(record->device),
+                                               [framing](CScanTag& tag, const _tag505SERADDRESS& parsed, int number) {
+                                                 PlaceTag(tag, parsed, framing, number);
+                                               });
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
@@ -101,9 +94,4 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int slot, BYTE byte, DWORD pending) { g_channels.ReceiveByte(slot, byte, pending); }
-void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
-// The driver generates no tags.
-void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+NX_KIT_SLOT_HOOKS(g_channels, g_useTheForce)

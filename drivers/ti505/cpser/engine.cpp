@@ -8,7 +8,6 @@
 #include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
-#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/ti505/cpser/models.h"
@@ -65,8 +64,8 @@ std::vector<std::uint8_t> WordBytes(std::uint16_t word) {
 
 }  // namespace
 
-C505SerialChannel::C505SerialChannel(CChannelContext* context, CChannel*, bool useTheForce)
-    : m_context(context), m_useTheForce(useTheForce), m_port(context), m_master(m_port, *this, *this, kRules) {}
+C505SerialChannel::C505SerialChannel(kit::ChannelSlot slot, bool useTheForce)
+    : SerialChannel(std::move(slot), *this, kRules), m_useTheForce(useTheForce) {}
 
 void C505SerialChannel::DecodeTagValue(CScanTag* record) {
   if (record->flags.isArray) return;
@@ -77,27 +76,18 @@ void C505SerialChannel::DecodeTagValue(CScanTag* record) {
 
 // ---- the request cycle ----
 
-kit::SerialClient::Taken C505SerialChannel::TakeNextRequest(kit::SerialMaster&) {
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  CDevice* device = record->device;
-  m_framing = FramingOf(ModelOf(device));
-  m_attempts = kit::RequestAttempts::Of(*device).Allowed();
+kit::SerialClient::Taken C505SerialChannel::Serve(CScanTag& record) {
+  m_framing = FramingOf(ModelOf(record.device));
   m_partElements = 0;
   m_part = 0;
   m_firstStep = 0;
-  if (record->flags.writeRequest) return StartWrite(record);
-  if (kit::ReadsFromDevice(*record)) return StartRead(record);
+  if (record.flags.writeRequest) return StartWrite(&record);
+  if (kit::ReadsFromDevice(record)) return StartRead(&record);
   return ServeFromBlock(record);
 }
 
-kit::SerialClient::Taken C505SerialChannel::ServeFromBlock(CScanTag* record) {
-  kit::ServeBlockMember(record, [this](CScanTag* r) { DecodeTagValue(r); });
-  return Taken::ServedLocally;
-}
-
 kit::SerialClient::Taken C505SerialChannel::StartRead(CScanTag* record) {
-  m_record = record;
+  Hold(*record);
   const Ti505SerialTagFields& f = FieldsOf(*record);
   const Area area = f.AreaOf();
   const auto elementBytes = BlockElementBytes(area);
@@ -126,7 +116,7 @@ kit::SerialClient::Taken C505SerialChannel::StartRead(CScanTag* record) {
     Fail();
     return Taken::ServedLocally;
   }
-  return Start(record, Kind::Read);
+  return Start(Kind::Read);
 }
 
 // The request of the read (or of an array's part) in progress.
@@ -137,11 +127,11 @@ bool C505SerialChannel::SetReadPart() {
     first += m_part * m_partElements;
     count = std::min(m_partElements, m_count - m_part * m_partElements);
   }
-  return BuildFrame(ReadRequest(FieldsOf(*m_record).AreaOf(), first, count, m_framing, m_firstStep));
+  return BuildFrame(ReadRequest(FieldsOf(*Record()).AreaOf(), first, count, m_framing, m_firstStep));
 }
 
 kit::SerialClient::Taken C505SerialChannel::StartWrite(CScanTag* record) {
-  m_record = record;
+  Hold(*record);
   const Ti505SerialTagFields& f = FieldsOf(*record);
   bool built = false;
   if (record->flags.isArray) {
@@ -159,7 +149,7 @@ kit::SerialClient::Taken C505SerialChannel::StartWrite(CScanTag* record) {
         Fail();
         return Taken::ServedLocally;
       }
-      return Start(record, Kind::ReadWordFirst);
+      return Start(Kind::ReadWordFirst);
     }
     built = SetWriteFrame(valid->data());
   } else {
@@ -169,12 +159,12 @@ kit::SerialClient::Taken C505SerialChannel::StartWrite(CScanTag* record) {
     Fail();
     return Taken::ServedLocally;
   }
-  return Start(record, Kind::Write);
+  return Start(Kind::Write);
 }
 
 // The write of a single value; `wordRead`: the word a bit goes into.
 bool C505SerialChannel::SetWriteFrame(const std::uint8_t* wordRead) {
-  CScanTag& record = *m_record;
+  CScanTag& record = *Record();
   const Ti505SerialTagFields& f = FieldsOf(record);
   const Area area = f.AreaOf();
   const CVariantValue& value = record.writeValue;
@@ -217,7 +207,7 @@ bool C505SerialChannel::SetWriteFrame(const std::uint8_t* wordRead) {
 
 // The write of an array's part in progress, from the array's value.
 bool C505SerialChannel::SetArrayWritePart() {
-  CScanTag& record = *m_record;
+  CScanTag& record = *Record();
   const std::uint32_t start = m_part * m_partElements;
   const std::uint32_t count = std::min(m_partElements, m_count - start);
   auto* elements = static_cast<const std::uint8_t*>(const_cast<CVariantValue&>(record.writeValue).GetDataPtr());
@@ -240,25 +230,17 @@ bool C505SerialChannel::BuildFrame(const SerialRequest& request) {
 
 // The frame built goes next in the transaction in progress.
 kit::SerialClient::Verdict C505SerialChannel::SendNext() {
-  m_master.SetFrame(m_frame);
+  Master().SetFrame(m_frame);
   Listen();
   return Verdict::Done;
 }
 
-kit::SerialClient::Taken C505SerialChannel::Start(CScanTag* record, Kind kind) {
-  CDevice* device = record->device;
+kit::SerialClient::Taken C505SerialChannel::Start(Kind kind) {
   m_kind = kind;
-  m_master.Begin({.device = device,
-                  .attempts = m_attempts,
-                  .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout()))});
-  m_master.SetFrame(m_frame);
-  return Taken::Started;
+  return Begin(m_frame);
 }
 
 void C505SerialChannel::OnTimedOut(kit::SerialMaster&) { Fail(); }
-
-// Every frame is answered.
-void C505SerialChannel::OnSentWithoutReply(kit::SerialMaster&) { End(); }
 
 // ---- the receive path ----
 
@@ -278,7 +260,7 @@ Ti505Reply C505SerialChannel::Judge() const {
 }
 
 kit::SerialClient::Verdict C505SerialChannel::OnFrame(kit::SerialMaster&, std::size_t) {
-  if (m_record == nullptr) return Verdict::Foreign;
+  if (Record() == nullptr) return Verdict::Foreign;
   const Ti505Reply reply = Judge();
   switch (reply.kind) {
     case Ti505Reply::Kind::Bad:
@@ -289,11 +271,11 @@ kit::SerialClient::Verdict C505SerialChannel::OnFrame(kit::SerialMaster&, std::s
       break;
   }
   if (m_kind == Kind::Write) return CompleteWrite();
-  return OnGoodRead(ReplyToBlockData(FieldsOf(*m_record).AreaOf(), reply.data, m_framing));
+  return OnGoodRead(ReplyToBlockData(FieldsOf(*Record()).AreaOf(), reply.data, m_framing));
 }
 
 kit::SerialClient::Verdict C505SerialChannel::OnGoodRead(const std::vector<std::uint8_t>& data) {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   if (m_kind == Kind::ReadWordFirst) {
     m_kind = Kind::Write;
     if (data.size() < kWordBytes || !SetWriteFrame(data.data())) {
@@ -364,15 +346,15 @@ kit::SerialClient::Verdict C505SerialChannel::OnErrorReply(std::uint8_t errorCod
     Fail();
     return Verdict::Done;
   }
-  FwIllegalAddress(m_record);
+  FwIllegalAddress(Record());
   End();
   return Verdict::Done;
 }
 
 void C505SerialChannel::LogReadError(std::uint8_t errorCode) const {
-  const Area area = FieldsOf(*m_record).AreaOf();
+  const Area area = FieldsOf(*Record()).AreaOf();
   CString device;
-  m_record->GetDeviceName(device);
+  Record()->GetDeviceName(device);
   const WCHAR* shared = BlockTypeName(area);
   const std::u16string name =
       shared != nullptr ? std::u16string(shared) : std::u16string(SerialMemoryTypeOf(area).name);
@@ -387,28 +369,22 @@ void C505SerialChannel::LogReadError(std::uint8_t errorCode) const {
 }
 
 kit::SerialClient::Verdict C505SerialChannel::CompleteWrite() {
-  if (m_record->flags.isArray && ++m_part * m_partElements < m_count) {
+  if (Record()->flags.isArray && ++m_part * m_partElements < m_count) {
     if (!SetArrayWritePart()) {
       Fail();
       return Verdict::Done;
     }
     return SendNext();
   }
-  kit::CompleteWriteWith(m_record, m_written);
+  kit::CompleteWriteWith(Record(), m_written);
   End();
   return Verdict::Done;
 }
 
 // The request has failed: a write with message 2012, a read with the device's error.
 void C505SerialChannel::Fail() {
-  kit::FailRequest(m_record);
+  kit::FailRequest(Record());
   End();
-}
-
-void C505SerialChannel::End() {
-  m_record = nullptr;
-  Listen();
-  if (m_master.Busy()) m_master.End();
 }
 
 }  // namespace nx::ti505

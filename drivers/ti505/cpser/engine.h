@@ -6,54 +6,44 @@
 // the word first. An error reply fails a write at once; to a read, error 2 or 17 deactivates
 // the block and any other uses an attempt, as a reply of the wrong length, code or checksum does.
 //
-// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
-// so the object needs no lock of its own.
+// Threads: those of kit::SerialChannel.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "drivers/kit/transport/channel_serial_port.h"
-#include "drivers/kit/transport/serial_master.h"
+#include "drivers/kit/channel/serial_channel.h"
 #include "drivers/protocols/ti505/nitp_frames.h"
 #include "drivers/protocols/ti505/transparent_byte_frames.h"
 #include "drivers/ti505/cpser/requests.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CScanTag;
 
 namespace nx::ti505 {
 
-class C505SerialChannel final : private kit::SerialClient, private kit::SerialReceiver {
+class C505SerialChannel final : public kit::SerialChannel, private kit::SerialReceiver {
  public:
   // `useTheForce`: discrete points are written with their state alone (else 2 plus it).
-  C505SerialChannel(CChannelContext* context, CChannel* channel, bool useTheForce);
-  C505SerialChannel(const C505SerialChannel&) = delete;
-  C505SerialChannel& operator=(const C505SerialChannel&) = delete;
+  C505SerialChannel(kit::ChannelSlot slot, bool useTheForce);
 
-  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
-  void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
-  void DecodeTagValue(CScanTag* record);
+  void DecodeTagValue(CScanTag* record) override;
 
  private:
   // What the transaction does.
   enum class Kind : std::uint8_t { Read, ReadWordFirst, Write };
 
   // The serial master's hooks.
-  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  Taken Serve(CScanTag& record) override;
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void OnTimedOut(kit::SerialMaster& master) override;
-  void OnSentWithoutReply(kit::SerialMaster& master) override;
   void Listen() override;
   void ListenAgain() override { Listen(); }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
 
-  Taken ServeFromBlock(CScanTag* record);
   Taken StartRead(CScanTag* record);
   Taken StartWrite(CScanTag* record);
-  Taken Start(CScanTag* record, Kind kind);
+  Taken Start(Kind kind);
   bool SetReadPart();
   bool SetWriteFrame(const std::uint8_t* wordRead);
   bool SetArrayWritePart();
@@ -65,17 +55,10 @@ class C505SerialChannel final : private kit::SerialClient, private kit::SerialRe
   Verdict CompleteWrite();
   void LogReadError(std::uint8_t errorCode) const;
   void Fail();
-  void End();
 
-  CChannelContext* const m_context;
   const bool m_useTheForce;
-  kit::ChannelSerialPort m_port;
-  kit::SerialMaster m_master;
-
-  CScanTag* m_record = nullptr;
   Kind m_kind = Kind::Read;
   Framing m_framing = Framing::Nitp;
-  int m_attempts = 1;
   SerialRequest m_request;
   std::vector<std::uint8_t> m_frame;
   // A read: its first element (a drum preset: its drum, from `m_firstStep`), its count and

@@ -5,6 +5,7 @@
 #include "common/contract/driver_page_entry.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/ti505/hiunet/addresses.h"
 #include "drivers/ti505/hiunet/channel_prop.h"
 #include "drivers/ti505/hiunet/device_prop.h"
@@ -24,7 +25,7 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "drivers/vallib_3/tag_address_log.h"
+#include "drivers/vallib_3/tag_address_hooks.h"
 #include "platform/mfc/cstring_view.h"
 
 namespace {
@@ -57,6 +58,14 @@ TiwayAddressOptions OptionsOf(CDevice* device) {
   return options;
 }
 
+// The check of an address with the device's bit order and its channel's macros.
+auto CheckFor(CDevice* device) {
+  return
+      [options = OptionsOf(device)](std::u16string_view text, int& dataType, int& access, _tagTIWAYADDRESS& address) {
+        return CheckTiwayAddress(text, dataType, access, options, address);
+      };
+}
+
 }  // namespace
 
 constexpr DriverDescription kDriverDescription{
@@ -85,28 +94,12 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   return IsTiwayDeviceId(ViewOf(deviceId)) ? 1 : 0;
 }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) { return g_channels.Create(context, channel); }
-
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  _tagTIWAYADDRESS parsed;
-  const int code = CheckTiwayAddress(ViewOf(address), dataType, access, OptionsOf(device), parsed);
-  if (code == kAddressValid) address = CString(TiwayNormalForm(parsed).c_str());
-  return code;
+  return CheckTypedAddress<_tagTIWAYADDRESS>(address, dataType, access, CheckFor(device), TiwayNormalForm);
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  CDevice* device = record->device;
-  int dataType = record->dataType;
-  int access = record->access;
-  const CString address(record->tag->GetAddress());
-  _tagTIWAYADDRESS parsed;
-  if (CheckTiwayAddress(ViewOf(address), dataType, access, OptionsOf(device), parsed) != kAddressValid) {
-    LogTagAddressNotValid(*record, address);
-    return 0;
-  }
-  record->dataType = static_cast<DATATYPE>(dataType);
-  PlaceTiwayTag(*record, parsed, device->GetDriverNum());
-  return 1;
+  return ParseStoredAddress<_tagTIWAYADDRESS>(*record, CheckFor(record->device), PlaceTiwayTag);
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
@@ -126,9 +119,4 @@ void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
 
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry); }
 
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int slot, BYTE byte, DWORD pending) { g_channels.ReceiveByte(slot, byte, pending); }
-void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
-// The driver generates no tags.
-void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+NX_KIT_SLOT_HOOKS(g_channels)

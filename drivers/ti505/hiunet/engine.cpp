@@ -40,12 +40,7 @@ CTiwayChannelProp* PropOf(CChannel* channel) {
 
 }  // namespace
 
-CTiwayChannel::CTiwayChannel(CChannelContext* context, CChannel* channel)
-    : m_context(context), m_channel(channel), m_port(context), m_master(m_port, *this, *this, kRules) {}
-
-CTiwayChannel::~CTiwayChannel() {
-  if (m_record != nullptr) FwReleaseRequest(m_record);
-}
+CTiwayChannel::CTiwayChannel(kit::ChannelSlot slot) : SerialChannel(std::move(slot), *this, kRules) {}
 
 void CTiwayChannel::DecodeTagValue(CScanTag* record) {
   if (record->flags.isArray) return;
@@ -60,14 +55,12 @@ void CTiwayChannel::DecodeTagValue(CScanTag* record) {
 
 // ---- taking a request ----
 
-kit::SerialClient::Taken CTiwayChannel::TakeNextRequest(kit::SerialMaster&) {
-  CScanTag* record = FwGetNextRequest(m_context, 0);
-  if (record == nullptr) return Taken::Nothing;
-  const TiwayTagFields& fields = FieldsOf(*record);
-  if (record->flags.writeRequest) return StartWrite(record);
-  if (fields.IsSystem() && fields.systemGroup != kTiwayQueryGroup) return ServeLocally(record);
-  if (kit::ReadsFromDevice(*record)) return StartRead(record);
-  return ServeLocally(record);
+kit::SerialClient::Taken CTiwayChannel::Serve(CScanTag& record) {
+  const TiwayTagFields& fields = FieldsOf(record);
+  if (record.flags.writeRequest) return StartWrite(&record);
+  if (fields.IsSystem() && fields.systemGroup != kTiwayQueryGroup) return ServeLocally(&record);
+  if (kit::ReadsFromDevice(record)) return StartRead(&record);
+  return ServeLocally(&record);
 }
 
 // Requests the adapter is not asked for: the driver's own system tags and block members.
@@ -77,10 +70,7 @@ kit::SerialClient::Taken CTiwayChannel::ServeLocally(CScanTag* record) {
     ServeMacroTag(record);
     return Taken::ServedLocally;
   }
-  if (!fields.IsSystem()) {
-    kit::ServeBlockMember(record, [this](CScanTag* r) { DecodeTagValue(r); });
-    return Taken::ServedLocally;
-  }
+  if (!fields.IsSystem()) return ServeFromBlock(*record);
   switch (fields.systemGroup) {
     case kTiwayDriverGroup:
       // Whether the adapter answers; whether the macros are being initialised.
@@ -106,7 +96,7 @@ kit::SerialClient::Taken CTiwayChannel::ServeLocally(CScanTag* record) {
 }
 
 kit::SerialClient::Taken CTiwayChannel::StartWrite(CScanTag* record) {
-  m_record = record;
+  Hold(*record);
   RefreshDeviceSettings(record->device);
   const TiwayTagFields& fields = FieldsOf(*record);
   if (fields.IsSystem()) {
@@ -119,13 +109,13 @@ kit::SerialClient::Taken CTiwayChannel::StartWrite(CScanTag* record) {
       record->value.SetBool(FALSE);
       FwTagUpdate(record, false, nullptr, nullptr);
       kit::CompleteWriteWith(record, {});
-      End();
+      EndRequest();
       return Taken::ServedLocally;
     }
     record->value.SetBool(TRUE);
     FwTagUpdate(record, false, nullptr, nullptr);
     m_kind = Kind::Reset;
-    m_master.Begin({.device = record->device, .attempts = m_attempts, .timeoutMs = m_connectTimeoutMs});
+    Master().Begin({.device = record->device, .attempts = m_attempts, .timeoutMs = m_connectTimeoutMs});
     ResetAdapter(fields.systemItem == command::kHardReset);
     return Taken::Started;
   }
@@ -167,7 +157,7 @@ kit::SerialClient::Taken CTiwayChannel::StartWrite(CScanTag* record) {
 }
 
 kit::SerialClient::Taken CTiwayChannel::StartRead(CScanTag* record) {
-  m_record = record;
+  Hold(*record);
   RefreshDeviceSettings(record->device);
   const TiwayTagFields& fields = FieldsOf(*record);
   if (fields.macroTag) return StartMacroRead(record);
@@ -188,7 +178,7 @@ kit::SerialClient::Taken CTiwayChannel::Start(CScanTag* record, Kind kind) {
   m_resetInRequest = false;
   m_operation = Operation::Device;
   const std::uint32_t resendDelay = m_requestTimeoutMs >= kLongTimeoutMs ? kLongTimeoutResendDelayMs : 0;
-  m_master.Begin({.device = record->device,
+  Master().Begin({.device = record->device,
                   .attempts = m_attempts,
                   .timeoutMs = m_requestTimeoutMs,
                   .delayMs = std::exchange(m_delayBeforeNextMs, 0),
@@ -202,7 +192,7 @@ void CTiwayChannel::RefreshDeviceSettings(CDevice* device) {
   m_attempts = kit::RequestAttempts::Of(*device).Allowed();
   m_requestTimeoutMs = static_cast<std::uint32_t>(std::max(1, device->GetRequestTimeout()));
   m_connectTimeoutMs = static_cast<std::uint32_t>(std::max(1, device->GetConnectTimeout())) * kMsPerSecond;
-  CTiwayChannelProp* prop = PropOf(m_channel);
+  CTiwayChannelProp* prop = PropOf(Channel());
   if (prop == nullptr) return;
   const TiwayAdapterSettings adapter = prop->Adapter().Get();
   const TiwayChannelSettings channelA = prop->ChannelA().Get();
@@ -232,7 +222,7 @@ std::string CTiwayChannel::LongFrame(std::uint8_t primitive, std::uint8_t code,
 }
 
 bool CTiwayChannel::BuildReadRequest() {
-  CScanTag& record = *m_record;
+  CScanTag& record = *Record();
   const TiwayTagFields& fields = FieldsOf(record);
   const TiwayMemoryType& type = MemoryTypeOf(fields);
   const TiwayElementKind kind = ElementKindOf(type);
@@ -286,7 +276,7 @@ bool CTiwayChannel::BuildReadRequest() {
 }
 
 bool CTiwayChannel::BuildWriteRequest(std::optional<std::span<const std::uint8_t>> word) {
-  CScanTag& record = *m_record;
+  CScanTag& record = *Record();
   const TiwayTagFields& fields = FieldsOf(record);
   const TiwayMemoryType& type = MemoryTypeOf(fields);
   const auto value = EncodeTiwayWrite(record, word);
@@ -366,7 +356,7 @@ void CTiwayChannel::SetCommand(Operation operation, std::span<const std::uint8_t
   m_operation = operation;
   const bool reset = operation == Operation::SoftReset || operation == Operation::HardReset;
   const std::string frame = FormatShortFrame(bytes);
-  m_master.SetFrame(BytesOf(frame), {.timeoutMs = reset ? m_connectTimeoutMs : m_requestTimeoutMs,
+  Master().SetFrame(BytesOf(frame), {.timeoutMs = reset ? m_connectTimeoutMs : m_requestTimeoutMs,
                                      .delayMs = std::exchange(m_stepDelayMs, 0),
                                      .attempts = m_attempts});
   Listen();
@@ -374,7 +364,7 @@ void CTiwayChannel::SetCommand(Operation operation, std::span<const std::uint8_t
 
 void CTiwayChannel::SetDeviceFrame() {
   m_operation = Operation::Device;
-  m_master.SetFrame(
+  Master().SetFrame(
       BytesOf(m_deviceFrame),
       {.timeoutMs = m_requestTimeoutMs, .delayMs = std::exchange(m_stepDelayMs, 0), .attempts = m_attempts});
   Listen();
@@ -399,7 +389,7 @@ kit::SerialReceiver::Result CTiwayChannel::Feed(std::uint8_t byte, std::size_t) 
 }
 
 kit::SerialClient::Verdict CTiwayChannel::OnFrame(kit::SerialMaster&, std::size_t) {
-  if (m_record == nullptr) return Verdict::Foreign;
+  if (Record() == nullptr) return Verdict::Foreign;
   SetAdapterNotResponding(false);
   const std::string text(m_reply.Overflowed() ? std::string_view{} : m_reply.Text());
   if (m_operation != Operation::Device) return OnCommandReply(text);
@@ -419,12 +409,12 @@ kit::SerialClient::Verdict CTiwayChannel::OnFrame(kit::SerialMaster&, std::size_
 
 void CTiwayChannel::OnTimedOut(kit::SerialMaster&) {
   if (m_kind == Kind::Read || m_kind == Kind::Query || m_kind == Kind::MacroRead)
-    FwReadFailed(m_record, true, true);
+    FwReadFailed(Record(), true, true);
   else
-    kit::FailRequest(m_record);
+    kit::FailRequest(Record());
   if (!m_notResponding) FwLogMessage(strings::kAdapterNotResponding);
   SetAdapterNotResponding(true);
-  End();
+  EndRequest();
 }
 
 kit::SerialClient::Verdict CTiwayChannel::OnCommandReply(std::string_view text) {
@@ -448,7 +438,7 @@ kit::SerialClient::Verdict CTiwayChannel::OnCommandReply(std::string_view text) 
 
 kit::SerialClient::Verdict CTiwayChannel::OnConfigurationReply(const std::optional<TiwayCommandReply>& reply) {
   if (!reply) {
-    if (!m_master.LastAttempt()) return Verdict::Resend;
+    if (!Master().LastAttempt()) return Verdict::Resend;
     FailRead(false);
     return Verdict::Done;
   }
@@ -531,9 +521,9 @@ void CTiwayChannel::ReportConnectFailure(std::uint8_t& status, CDevice& device) 
 
 // The channel's device whose ID is the secondary's address; null when none is.
 CDevice* CTiwayChannel::DeviceOfSecondary(int secondary) const {
-  if (m_channel == nullptr) return nullptr;
+  if (Channel() == nullptr) return nullptr;
   for (int i = 0;; ++i) {
-    CDevice* device = m_channel->GetDevice(i);
+    CDevice* device = Channel()->GetDevice(i);
     if (device == nullptr) return nullptr;
     if (device->GetIntId() == secondary) return device;
   }
@@ -544,7 +534,7 @@ kit::SerialClient::Verdict CTiwayChannel::OnConnectReply(const std::optional<Tiw
   std::uint8_t& status = m_secondaryStatus[secondary & 0xFF];
   const bool connected = reply && reply->Echo() == command::kConnectSecondary && reply->Byte(1) == secondary;
   if (!connected && m_connectTarget >= 0) {
-    if (!m_master.LastAttempt() && (!reply || reply->AdapterErrorCode())) return Verdict::Resend;
+    if (!Master().LastAttempt() && (!reply || reply->AdapterErrorCode())) return Verdict::Resend;
     CDevice* device = DeviceOfSecondary(secondary);
     if (device != nullptr && reply && reply->Echo() == command::kConnectSecondary && reply->Byte(1) == 0) {
       // The adapter could not reach a macro's secondary: that device is in error and the
@@ -552,8 +542,8 @@ kit::SerialClient::Verdict CTiwayChannel::OnConnectReply(const std::optional<Tiw
       ReportConnectFailure(status, *device);
       if (!FwGetDeviceErrorState(device)) FwUpdateDeviceErrorState(device, true, false);
       if (m_kind == Kind::Read || m_kind == Kind::MacroRead || m_kind == Kind::Query) {
-        FwReleaseRequest(m_record);
-        End();
+        FwReleaseRequest(Record());
+        EndRequest();
       } else {
         FailWrite();
       }
@@ -566,7 +556,7 @@ kit::SerialClient::Verdict CTiwayChannel::OnConnectReply(const std::optional<Tiw
     return Verdict::Done;
   }
   if (!reply) {
-    if (!m_master.LastAttempt()) return Verdict::Resend;
+    if (!Master().LastAttempt()) return Verdict::Resend;
     FailRead(true);
     return Verdict::Done;
   }
@@ -580,7 +570,7 @@ kit::SerialClient::Verdict CTiwayChannel::OnConnectReply(const std::optional<Tiw
     return Verdict::Done;
   }
   if (p.Echo() == command::kConnectSecondary && p.Byte(1) == 0) {
-    if (m_record->device != nullptr) ReportConnectFailure(status, *m_record->device);
+    if (Record()->device != nullptr) ReportConnectFailure(status, *Record()->device);
     FailRead(true);
     return Verdict::Done;
   }
@@ -608,8 +598,8 @@ kit::SerialClient::Verdict CTiwayChannel::OnConnectReply(const std::optional<Tiw
 // Any reply ends a reset. A written reset tag reads 0 again; the next step waits five seconds.
 kit::SerialClient::Verdict CTiwayChannel::OnResetReply() {
   if (m_kind == Kind::Reset) {
-    m_record->value.SetBool(FALSE);
-    FwTagUpdate(m_record, false, nullptr, nullptr);
+    Record()->value.SetBool(FALSE);
+    FwTagUpdate(Record(), false, nullptr, nullptr);
     CompleteWrite();
     m_delayBeforeNextMs = kAfterResetDelayMs;
     return Verdict::Done;
@@ -622,31 +612,30 @@ kit::SerialClient::Verdict CTiwayChannel::OnResetReply() {
 // ---- ending a request ----
 
 void CTiwayChannel::FailRead(bool deviceError) {
-  if (m_record != nullptr) {
-    if (m_record->flags.writeRequest || m_kind == Kind::ReadForWrite || m_kind == Kind::Write)
-      FwCompleteWrite(m_record, false, true, kOwnWriteHandles, deviceError);
+  if (Record() != nullptr) {
+    if (Record()->flags.writeRequest || m_kind == Kind::ReadForWrite || m_kind == Kind::Write)
+      FwCompleteWrite(Record(), false, true, kOwnWriteHandles, deviceError);
     else
-      FwReadFailed(m_record, deviceError, deviceError);
+      FwReadFailed(Record(), deviceError, deviceError);
   }
-  End();
+  EndRequest();
 }
 
 void CTiwayChannel::FailWrite() {
-  if (m_record != nullptr) FwCompleteWrite(m_record, false, true, kOwnWriteHandles, false);
-  End();
+  if (Record() != nullptr) FwCompleteWrite(Record(), false, true, kOwnWriteHandles, false);
+  EndRequest();
 }
 
 void CTiwayChannel::CompleteWrite() {
-  kit::CompleteWriteWith(m_record, m_written);
-  End();
+  kit::CompleteWriteWith(Record(), m_written);
+  EndRequest();
 }
 
-void CTiwayChannel::End() {
-  m_record = nullptr;
+void CTiwayChannel::EndRequest() {
   m_connectTarget = -1;
   m_written.clear();
   Listen();
-  if (m_master.Busy()) m_master.End();
+  End();
 }
 
 void CTiwayChannel::SetAdapterNotResponding(bool notResponding) { m_notResponding = notResponding; }

@@ -15,7 +15,7 @@
 // reset the adapter when written, _SecLog and the macro resource tags are the adapter's answer
 // to its queries.
 //
-// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock.
+// Threads: those of kit::SerialChannel.
 #pragma once
 
 #include <array>
@@ -26,8 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "drivers/kit/transport/channel_serial_port.h"
-#include "drivers/kit/transport/serial_master.h"
+#include "drivers/kit/channel/serial_channel.h"
 #include "drivers/protocols/ti505/tiway_frames.h"
 #include "drivers/ti505/hiunet/adapter_images.h"
 #include "drivers/ti505/hiunet/macros.h"
@@ -35,8 +34,6 @@
 #include "drivers/ti505/hiunet/tag_fields.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CDevice;
 class CScanTag;
 
@@ -44,19 +41,16 @@ namespace nx::ti505 {
 
 class CTiwayChannelProp;
 
-class CTiwayChannel final : private kit::SerialClient, private kit::SerialReceiver {
+class CTiwayChannel final : public kit::SerialChannel, private kit::SerialReceiver {
  public:
-  CTiwayChannel(CChannelContext* context, CChannel* channel);
-  ~CTiwayChannel() override;
-  CTiwayChannel(const CTiwayChannel&) = delete;
-  CTiwayChannel& operator=(const CTiwayChannel&) = delete;
+  explicit CTiwayChannel(kit::ChannelSlot slot);
 
+  // The serial channel's tick, counted on the driver's clock too.
   void Tick(DWORD elapsedMs) {
     m_clockMs += elapsedMs;
-    m_master.Tick(elapsedMs);
+    SerialChannel::Tick(elapsedMs);
   }
-  void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
-  void DecodeTagValue(CScanTag* record);
+  void DecodeTagValue(CScanTag* record) override;
 
  private:
   // What the frame in flight is: the adapter's commands, then the device request.
@@ -89,10 +83,10 @@ class CTiwayChannel final : private kit::SerialClient, private kit::SerialReceiv
   enum class Outcome : std::uint8_t { Done, Framing, Retry, ReadFailed, Deactivate };
 
   // The serial master's hooks.
-  Taken TakeNextRequest(kit::SerialMaster& master) override;
+  Taken Serve(CScanTag& record) override;
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void OnTimedOut(kit::SerialMaster& master) override;
-  void OnSentWithoutReply(kit::SerialMaster&) override { End(); }
+  void OnSentWithoutReply(kit::SerialMaster&) override { EndRequest(); }
   void Listen() override { m_reply.Reset(); }
   void ListenAgain() override { m_reply.Reset(); }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
@@ -166,17 +160,15 @@ class CTiwayChannel final : private kit::SerialClient, private kit::SerialReceiv
   void FailRead(bool deviceError);
   void FailWrite();
   void CompleteWrite();
-  void End();
+  // The request is over: the macro secondary being connected for it and its written data are
+  // forgotten, and the serial channel's transaction ends.
+  void EndRequest();
   void SetAdapterNotResponding(bool notResponding);
 
   static constexpr std::uint8_t kConnected = 0x01;
   static constexpr std::uint8_t kHiuNotInitializedSeen = 0x04;
   static constexpr std::uint8_t kConnectFailureReported = 0x08;
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
-  kit::ChannelSerialPort m_port;
-  kit::SerialMaster m_master;
   TiwayReplyAssembler m_reply;
 
   // The channel's configuration as last taken, and what it makes of the adapter.
@@ -220,7 +212,6 @@ class CTiwayChannel final : private kit::SerialClient, private kit::SerialReceiv
   std::array<MacroState, 256> m_macroStates{};
 
   // The request in progress.
-  CScanTag* m_record = nullptr;
   Kind m_kind = Kind::Read;
   Operation m_operation = Operation::Device;
   int m_secondary = 0;

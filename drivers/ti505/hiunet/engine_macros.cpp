@@ -65,7 +65,7 @@ std::vector<TiwayMacro> MacrosOfSourceId(const TiwayMacroLists& lists, std::uint
 }  // namespace
 
 TiwayMacroList* CTiwayChannel::Macros() const {
-  auto* prop = m_channel != nullptr ? dynamic_cast<CTiwayChannelProp*>(m_channel->GetCustomProp()) : nullptr;
+  auto* prop = Channel() != nullptr ? dynamic_cast<CTiwayChannelProp*>(Channel()->GetCustomProp()) : nullptr;
   return prop != nullptr ? &prop->Macros().List() : nullptr;
 }
 
@@ -238,10 +238,10 @@ void CTiwayChannel::SetMacroReadOrDeviceFrame() {
   }
   TiwayMacroList* macros = Macros();
   const std::optional<TiwayMacro> macro =
-      macros != nullptr ? macros->FindMacro(FieldsOf(*m_record).macro) : std::nullopt;
+      macros != nullptr ? macros->FindMacro(FieldsOf(*Record()).macro) : std::nullopt;
   if (!macro) {
-    DeactivateMacroTags(m_record);
-    End();
+    DeactivateMacroTags(Record());
+    EndRequest();
     return;
   }
   m_deviceFrame = FormatShortFrame(MacroReadCommand(*macro, m_macroStates[macro->number & 0xFF].buffer));
@@ -254,11 +254,11 @@ kit::SerialClient::Taken CTiwayChannel::StartMacroRead(CScanTag* record) {
   const std::optional<TiwayMacro> macro = macros != nullptr ? macros->FindMacro(number) : std::nullopt;
   if (!macro) {
     DeactivateMacroTags(record);
-    End();
+    EndRequest();
     return Taken::ServedLocally;
   }
   if (macros->TakeChangedMark(number) && !ResetBlockValues(record, *macro)) {
-    End();
+    EndRequest();
     return Taken::ServedLocally;
   }
   return Start(record, Kind::MacroRead);
@@ -377,7 +377,7 @@ kit::SerialClient::Verdict CTiwayChannel::OnMacroStepReply(const std::optional<T
     return Verdict::Done;
   }
   const std::optional<std::uint16_t> code = reply ? reply->AdapterErrorCode() : std::nullopt;
-  if (!m_master.LastAttempt() && (code || !reply)) return Verdict::Resend;
+  if (!Master().LastAttempt() && (code || !reply)) return Verdict::Resend;
   if (code) {
     // The step is skipped, and the initialisation goes on.
     static constexpr UINT kContexts[] = {strings::kSourceIdStepError, strings::kBufferStepError,
@@ -398,13 +398,13 @@ kit::SerialClient::Verdict CTiwayChannel::OnMacroStepReply(const std::optional<T
 }
 
 kit::SerialClient::Verdict CTiwayChannel::OnMacroReadReply(std::string_view text) {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   TiwayTagFields& fields = FieldsOf(*record);
   TiwayMacroList* macros = Macros();
   const std::optional<TiwayMacro> macro = macros != nullptr ? macros->FindMacro(fields.macro) : std::nullopt;
   if (!macro) {
     DeactivateMacroTags(record);
-    End();
+    EndRequest();
     return Verdict::Done;
   }
   if (macros->Changed(macro->number)) {
@@ -452,7 +452,7 @@ kit::SerialClient::Verdict CTiwayChannel::OnMacroReadReply(std::string_view text
   }
   macros->CopyMacroData(macro->number, data);
   FwReadSucceeded(record, true);
-  End();
+  EndRequest();
   return Verdict::Done;
 }
 
@@ -465,7 +465,7 @@ CTiwayChannel::Outcome CTiwayChannel::HandleMrswError(std::uint16_t code) {
 kit::SerialClient::Verdict CTiwayChannel::OnEnableReply(std::string_view text) {
   const auto reply = ParseCommandReply(text);
   if (reply && reply->Echo() == command::kEnableMacro && reply->payload.size() == 4) {
-    const TiwayTagFields& fields = FieldsOf(*m_record);
+    const TiwayTagFields& fields = FieldsOf(*Record());
     const std::uint16_t status = reply->Word(2);
     m_macroStates[fields.number & 0xFF].enableStatus = status;
     if (TiwayMacroList* macros = Macros()) {
@@ -474,13 +474,13 @@ kit::SerialClient::Verdict CTiwayChannel::OnEnableReply(std::string_view text) {
       else
         macros->RebuildSecondaryList(false);
     }
-    m_record->value.SetBool(FALSE);
-    FwTagUpdate(m_record, false, nullptr, nullptr);
+    Record()->value.SetBool(FALSE);
+    FwTagUpdate(Record(), false, nullptr, nullptr);
     CompleteWrite();
     return Verdict::Done;
   }
   const std::optional<std::uint16_t> code = reply ? reply->AdapterErrorCode() : std::nullopt;
-  if (!m_master.LastAttempt() && (code || !reply)) return Verdict::Resend;
+  if (!Master().LastAttempt() && (code || !reply)) return Verdict::Resend;
   FailWrite();
   return Verdict::Done;
 }

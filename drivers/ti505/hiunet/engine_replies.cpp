@@ -46,7 +46,7 @@ CString ChannelNameOf(const CString& qualified) {
 // ---- replies to the device request ----
 
 kit::SerialClient::Verdict CTiwayChannel::OnReadReply(std::string_view text) {
-  const TiwayTagFields& fields = FieldsOf(*m_record);
+  const TiwayTagFields& fields = FieldsOf(*Record());
   const bool taskForm = IsTaskForm(MemoryTypeOf(fields));
   const auto reply = taskForm ? ParseLoopAlarmReadReply(text) : ParseMemoryReply(text);
   const Outcome outcome = CheckDataReply(reply, m_replyPrimitive, m_replyBytes);
@@ -55,7 +55,7 @@ kit::SerialClient::Verdict CTiwayChannel::OnReadReply(std::string_view text) {
 }
 
 kit::SerialClient::Verdict CTiwayChannel::StoreReadData(std::span<const std::uint8_t> data) {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   TiwayTagFields& fields = FieldsOf(*record);
   m_framingReported = false;
   fields.ResetCodes();
@@ -105,12 +105,12 @@ kit::SerialClient::Verdict CTiwayChannel::StoreReadData(std::span<const std::uin
     }
     FwReadSucceeded(record, true);
   }
-  End();
+  EndRequest();
   return Verdict::Done;
 }
 
 kit::SerialClient::Verdict CTiwayChannel::ApplyReadOutcome(Outcome outcome) {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   const bool ownValue = record->flags.isArray || IsTaskForm(MemoryTypeOf(FieldsOf(*record)));
   switch (outcome) {
     case Outcome::Retry:
@@ -124,7 +124,7 @@ kit::SerialClient::Verdict CTiwayChannel::ApplyReadOutcome(Outcome outcome) {
         FwDeactivateTag(record);
       else
         FwIllegalAddress(record);
-      End();
+      EndRequest();
       return Verdict::Done;
     default:
       if (m_kind == Kind::ReadForWrite) {
@@ -133,7 +133,7 @@ kit::SerialClient::Verdict CTiwayChannel::ApplyReadOutcome(Outcome outcome) {
       }
       if (ownValue) {
         FwTagInvalidate(record, nullptr, nullptr);
-        End();
+        EndRequest();
         return Verdict::Done;
       }
       FailRead(outcome == Outcome::Framing);
@@ -142,7 +142,7 @@ kit::SerialClient::Verdict CTiwayChannel::ApplyReadOutcome(Outcome outcome) {
 }
 
 kit::SerialClient::Verdict CTiwayChannel::OnWriteReply(std::string_view text) {
-  const TiwayTagFields& fields = FieldsOf(*m_record);
+  const TiwayTagFields& fields = FieldsOf(*Record());
   const bool taskForm = IsTaskForm(MemoryTypeOf(fields));
   const auto reply = taskForm ? ParseLoopAlarmWriteReply(text) : ParseMemoryReply(text);
   const Outcome outcome = CheckDataReply(reply, taskForm ? kTiwayTaskPrimitive : kTiwayWritePrimitive, 0);
@@ -160,7 +160,7 @@ kit::SerialClient::Verdict CTiwayChannel::OnWriteReply(std::string_view text) {
 
 // The adapter's answer to 0x06 or 0x18 becomes the image the query's tags read from.
 kit::SerialClient::Verdict CTiwayChannel::OnQueryReply(std::string_view text) {
-  CScanTag* const record = m_record;
+  CScanTag* const record = Record();
   const TiwayTagFields& fields = FieldsOf(*record);
   const auto reply = ParseCommandReply(text);
   std::array<std::uint8_t, kQueryImageBytes> image{};
@@ -194,7 +194,7 @@ kit::SerialClient::Verdict CTiwayChannel::OnQueryReply(std::string_view text) {
   }
   std::memcpy(target, image.data() + offset, size);
   FwReadSucceeded(record, false);
-  End();
+  EndRequest();
   return Verdict::Done;
 }
 
@@ -221,14 +221,14 @@ CTiwayChannel::Outcome CTiwayChannel::CheckDataReply(const std::optional<TiwayDa
 }
 
 bool CTiwayChannel::AlreadyReported(TiwayCodeClass codeClass, std::uint16_t code) {
-  std::int32_t& last = FieldsOf(*m_record).LastCode(codeClass);
+  std::int32_t& last = FieldsOf(*Record()).LastCode(codeClass);
   const bool reported = m_kind != Kind::Write && last == code;
   last = code;
   return reported;
 }
 
 CTiwayChannel::Outcome CTiwayChannel::HandleAdapterError(std::uint16_t code) {
-  if (!m_master.LastAttempt()) return Outcome::Retry;
+  if (!Master().LastAttempt()) return Outcome::Retry;
   const bool reported = AlreadyReported(TiwayCodeClass::Adapter, code);
   switch (code) {
     case error::kHiuNotInitialized:
@@ -245,7 +245,7 @@ CTiwayChannel::Outcome CTiwayChannel::HandleAdapterError(std::uint16_t code) {
     case error::kSecondaryNotConnected: {
       if (!reported) {
         CString device;
-        m_record->GetDeviceName(device);
+        Record()->GetDeviceName(device);
         FwLogMessage(strings::kSecondaryNoLongerConnected, static_cast<const WCHAR*>(device));
       }
       m_secondaryStatus[CurrentSecondary() & 0xFF] &= static_cast<std::uint8_t>(~kConnected);
@@ -261,7 +261,7 @@ CTiwayChannel::Outcome CTiwayChannel::HandleAdapterError(std::uint16_t code) {
 }
 
 CTiwayChannel::Outcome CTiwayChannel::HandleSecondaryError(std::uint16_t code) {
-  if (!m_master.LastAttempt()) return Outcome::Retry;
+  if (!Master().LastAttempt()) return Outcome::Retry;
   if (AlreadyReported(TiwayCodeClass::Secondary, code)) return Outcome::ReadFailed;
   const bool keeps = KeepsBlock(code);
   ReportRequestError(code, RequestErrorClass::Secondary, !keeps);
@@ -269,13 +269,13 @@ CTiwayChannel::Outcome CTiwayChannel::HandleSecondaryError(std::uint16_t code) {
 }
 
 CTiwayChannel::Outcome CTiwayChannel::HandleTaskError(std::uint16_t code) {
-  if (!m_master.LastAttempt()) return Outcome::Retry;
+  if (!Master().LastAttempt()) return Outcome::Retry;
   if (!AlreadyReported(TiwayCodeClass::Task, code)) ReportRequestError(code, RequestErrorClass::Task, true);
   return Outcome::Deactivate;
 }
 
 CTiwayChannel::Outcome CTiwayChannel::FramingError() {
-  if (!m_master.LastAttempt()) return Outcome::Retry;
+  if (!Master().LastAttempt()) return Outcome::Retry;
   const bool write = m_kind == Kind::Write;
   if (write || !m_framingReported) {
     ReportRequestError(-1, RequestErrorClass::Framing, false);
@@ -285,7 +285,7 @@ CTiwayChannel::Outcome CTiwayChannel::FramingError() {
 }
 
 void CTiwayChannel::ReportRequestError(int code, RequestErrorClass errorClass, bool deactivate) {
-  CScanTag& record = *m_record;
+  CScanTag& record = *Record();
   const TiwayTagFields& fields = FieldsOf(record);
   CString qualified;
   record.GetDeviceName(qualified);

@@ -24,7 +24,7 @@ function(ge_serial_driver driver)
   nx_driver(${driver}
     CORE ${prefix}_core
     CORE_SOURCES ${ARG_CORE_SOURCES}
-    CORE_LIBS nx_ge_serial_runtime nx_proto_ge nx_kit_blocks nx_kit_transport nx_kit_cycle nx_contract
+    CORE_LIBS nx_ge_serial_runtime nx_proto_ge nx_kit_blocks nx_kit_channel nx_contract
     SOURCES driver.cpp
     LIBS ${module})
 

@@ -9,7 +9,7 @@
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
-#include "drivers/vallib_3/tag_address_log.h"
+#include "drivers/vallib_3/tag_address_hooks.h"
 #include "platform/mfc/cstring_view.h"
 
 using nx::ge::CheckGeSerialAddress;
@@ -18,26 +18,23 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CS
   return nx::ge::IsGeSerialDeviceIdValid(modelName != nullptr ? modelName : u"", ViewOf(deviceId)) ? 1 : 0;
 }
 
+namespace {
+
+// The check of an address for the device's model.
+auto CheckFor(CDevice* device) {
+  return [device](std::u16string_view text, int& dataType, int& access, nx::ge::_tagGEADDRESS& address) {
+    return CheckGeSerialAddress(device, text, dataType, access, address);
+  };
+}
+
+}  // namespace
+
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  nx::ge::_tagGEADDRESS parsed;
-  const int code = CheckGeSerialAddress(device, ViewOf(address), dataType, access, parsed);
-  if (code == kAddressValid) address = CString(nx::ge::GeNormalForm(parsed).c_str());
-  return code;
+  return CheckTypedAddress<nx::ge::_tagGEADDRESS>(address, dataType, access, CheckFor(device), nx::ge::GeNormalForm);
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  CDevice* device = record->device;
-  int dataType = record->dataType;
-  int access = record->access;
-  const CString address(record->tag->GetAddress());
-  nx::ge::_tagGEADDRESS parsed;
-  if (CheckGeSerialAddress(device, ViewOf(address), dataType, access, parsed) != kAddressValid) {
-    LogTagAddressNotValid(*record, address);
-    return 0;
-  }
-  record->dataType = static_cast<DATATYPE>(dataType);
-  nx::ge::PlaceGeSerialTag(*record, parsed, device != nullptr ? device->GetDriverNum() : -1);
-  return 1;
+  return ParseStoredAddress<nx::ge::_tagGEADDRESS>(*record, CheckFor(record->device), nx::ge::PlaceGeSerialTag);
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {

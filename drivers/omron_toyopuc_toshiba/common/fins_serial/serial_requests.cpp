@@ -1,13 +1,12 @@
 #include "drivers/omron_toyopuc_toshiba/common/fins_serial/serial_requests.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/kit/transport/channel_rts.h"
-#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -37,10 +36,8 @@ std::optional<SerialRequest> TakeSerialRequest(CScanTag& record, const FinsOptio
   return SerialRequest{std::move(*request), *id};
 }
 
-kit::SerialTransaction SerialTransactionOf(CChannel* channel, CDevice& device) {
-  kit::SerialTransaction transaction{.device = &device,
-                                     .attempts = kit::RequestAttempts::Of(device).Allowed(),
-                                     .timeoutMs = static_cast<std::uint32_t>(std::max(0, device.GetRequestTimeout()))};
+kit::SerialTransaction SerialTransactionOf(CChannel* channel) {
+  kit::SerialTransaction transaction;
   kit::TakeChannelRts(channel, transaction);
   return transaction;
 }

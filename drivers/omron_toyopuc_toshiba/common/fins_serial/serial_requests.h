@@ -25,9 +25,9 @@ struct SerialRequest {
 // Nothing when the record was served or failed here.
 std::optional<SerialRequest> TakeSerialRequest(CScanTag& record, const FinsOptions& options);
 
-// The transaction of a request to `device`: its time-out and attempts, and the channel's RTS
-// timing when its flow control is manual RTS.
-kit::SerialTransaction SerialTransactionOf(CChannel* channel, CDevice& device);
+// The transaction of a request on `channel`: the channel's RTS timing when its flow control is
+// manual RTS (the device's time-out and attempts are the kit's serial channel's to add).
+kit::SerialTransaction SerialTransactionOf(CChannel* channel);
 
 // A passing response's data for the request in progress: true when the request is done (the
 // read or write reported), false when its next step is set in `request` (the write of a bit's
