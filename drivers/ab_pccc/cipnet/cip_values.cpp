@@ -81,9 +81,17 @@ std::optional<std::int64_t> MicrosecondsOfDate(double date) {
 struct Source {
   enum class Kind : std::uint8_t { Bool, Integer, Real, Lint, Dword } kind;
   bool dreal = false;
-  std::uint64_t u = 0;  // Bool 0 or 1; Integer the value; Real its truncation (t); Lint and Dword the bits
-  double real = 0.0;    // Real: the sanitised value
+  std::uint64_t u = 0;        // Bool 0 or 1; Integer its bits; Real its truncation (t); Lint and Dword the bits
+  double real = 0.0;          // Real: the sanitised value
+  std::int64_t n = 0;         // Integer: the value with its sign
+  std::uint64_t typeMax = 0;  // Integer: the largest bit pattern of its CIP type
 };
+
+// The bits of a signed CIP integer `width` bytes wide as the number they stand for.
+std::int64_t WithSign(std::uint64_t bits, std::size_t width) {
+  const auto shift = static_cast<unsigned>(64 - 8 * width);
+  return static_cast<std::int64_t>(bits << shift) >> shift;
+}
 
 std::optional<Source> SourceOf(const CipTagShape& tag, std::uint8_t code, std::uint64_t raw) {
   switch (static_cast<CipType>(code)) {
@@ -94,8 +102,11 @@ std::optional<Source> SourceOf(const CipTagShape& tag, std::uint8_t code, std::u
     }
     case CipType::Sint:
     case CipType::Int:
-    case CipType::Dint:
-      return Source{Source::Kind::Integer, false, raw, 0.0};
+    case CipType::Dint: {
+      const std::size_t width = enip::CipTypeWidth(code);
+      const std::uint64_t typeMax = kDwordMax >> (32 - 8 * width);
+      return Source{Source::Kind::Integer, false, raw & typeMax, 0.0, WithSign(raw, width), typeMax};
+    }
     case CipType::Real: {
       const float f = enip::SanitizeReal(static_cast<std::uint32_t>(raw));
       return Source{Source::Kind::Real, false, enip::Truncate32(f), f};
@@ -136,6 +147,16 @@ std::optional<std::uint64_t> ClampedInteger(const Source& s, std::uint64_t max) 
   }
 }
 
+// The value of a plain integer type: a negative CIP integer keeps its sign in a wider type (its
+// two's complement in the type's width); anything else as ClampedInteger.
+std::optional<std::uint64_t> IntegerValue(const Source& s, std::uint64_t max) {
+  if (s.kind == Source::Kind::Integer && s.n < 0 && max > s.typeMax) return static_cast<std::uint64_t>(s.n) & max;
+  return ClampedInteger(s, max);
+}
+
+// A number as the Float, Double and String types take it: an integer with its sign.
+double NumberOf(const Source& s) { return s.kind == Source::Kind::Integer ? static_cast<double>(s.n) : s.u; }
+
 std::optional<Element> DecodeElement(const CipTagShape& tag, int type, const Source& s) {
   using Kind = Source::Kind;
   switch (type) {
@@ -153,7 +174,7 @@ std::optional<Element> DecodeElement(const CipTagShape& tag, int type, const Sou
       return std::nullopt;
     case DATATYPE_FLOAT:
     case DATATYPE_DOUBLE:
-      if (s.kind == Kind::Bool || s.kind == Kind::Integer) return Element{0, static_cast<double>(s.u)};
+      if (s.kind == Kind::Bool || s.kind == Kind::Integer) return Element{0, NumberOf(s)};
       if (s.kind == Kind::Real) {
         return Element{0, type == DATATYPE_FLOAT && s.dreal ? enip::ClampToReal(s.real) : s.real};
       }
@@ -166,7 +187,7 @@ std::optional<Element> DecodeElement(const CipTagShape& tag, int type, const Sou
       return std::nullopt;
     default:
       if (const std::uint64_t max = IntegerMax(type); max != 0) {
-        if (auto v = ClampedInteger(s, max)) return Element{*v};
+        if (auto v = IntegerValue(s, max)) return Element{*v};
       }
       return std::nullopt;
   }
@@ -237,7 +258,11 @@ bool SpreadBits(const CipTagShape& tag, std::span<const std::uint8_t> words, CVa
   return true;
 }
 
-std::string DecimalText(std::uint64_t value) { return std::to_string(value); }
+// A reply value as a String tag shows it: an integer with its sign, a real's truncation as an
+// unsigned number.
+std::string DecimalText(const Source& s) {
+  return s.kind == Source::Kind::Integer ? std::to_string(s.n) : std::to_string(s.u);
+}
 
 // ---- Encoding ----
 
@@ -454,7 +479,7 @@ bool DecodeCipValue(const CipTagShape& tag, std::uint8_t cipType, std::span<cons
   if (type == DATATYPE_STRING) {
     if (source->kind == Source::Kind::Bool || source->kind == Source::Kind::Integer ||
         source->kind == Source::Kind::Real) {
-      read.SetStringA(DecimalText(source->u).c_str());
+      read.SetStringA(DecimalText(*source).c_str());
       return true;
     }
     return false;

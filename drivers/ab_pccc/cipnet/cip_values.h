@@ -2,8 +2,11 @@
 // server's tags: the encoders turn a tag's write value into the data of a write request, the
 // scalar decoders turn one value of a reply into the tag's read value, and the block decoders
 // an array or string reply. Each either converts or refuses the pair of CIP type and data type;
-// a refusal changes nothing. Integers from the controller are taken as unsigned, results above
-// the target's range are clamped to its maximum, and reals become integers by truncation.
+// a refusal changes nothing. The controller's integers are signed: they keep their sign where
+// they widen (a SINT of -6 reads -6 in a Long, Float or String tag, 65530 in a Word tag), a type
+// of their own width takes their bits, and into a narrower type they clamp to its maximum as
+// unsigned numbers. BCD types and bits take the bits as they are; reals become integers by
+// truncation.
 #pragma once
 
 #include <cstdint>

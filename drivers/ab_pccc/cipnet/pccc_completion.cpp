@@ -32,12 +32,19 @@ void CompletePcccRequest(PcccTagRequest& request, const PcccTagCommand& sent, bo
   CScanTag& tag = request.Tag();
   if (request.Succeeded()) {
     localNodeLogged = false;
+    PcccAreaOf(tag).readFailure.Clear();
     Succeed(tag, sent, request.Data(), reports);
     return;
   }
   const bool write = tag.flags.writeRequest;
   PcccErrorRecord error = request.Error();
-  const PcccFailure failure = ReportPcccFailure(error, write, FailedTagOf(tag, sent), localNodeLogged);
+  PcccFailure failure = ReportPcccFailure(error, write, FailedTagOf(tag, sent), localNodeLogged);
+  // A tag's (or block's) own read failure is logged once until it reads again; the local
+  // node's message keeps the device's rule.
+  if (!write && failure.message != 0 && failure.message != kMessagePcccLocalNode &&
+      !PcccAreaOf(tag).readFailure.IsNew()) {
+    failure.message = 0;
+  }
   LogPcccFailure(failure, pccc::IsFunctionFileType(PcccAreaOf(tag).fileType), write, tag);
   Prepare(tag);
   reports.setDeviceError(&tag, failure.deviceError, failure.deviceError);

@@ -1,8 +1,8 @@
 // The end of a PLC-5, SLC 500 or MicroLogix tag's request: a read's data stored as the block's
 // data or the tag's value, a write done, or the failure's report (its message logged with the
-// tag's file and element, the device put in error after no reply or the local node's error)
-// and the read or write failed. Through the framework's services directly: these tags own
-// nothing the Logix completions look after.
+// tag's file and element, a read's once until the tag reads again; the device put in error
+// after no reply or the local node's error) and the read or write failed. Through the framework's services directly:
+// these tags own nothing the Logix completions look after.
 #pragma once
 
 #include "drivers/ab_pccc/cipnet/pccc_tag_io.h"

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "drivers/ab_pccc/cipnet/logix_tag_area.h"
+#include "drivers/ab_pccc/common/read_failure_log.h"
 #include "drivers/protocols/pccc/file_table.h"
 #include "drivers/vallib_3/tag_fields.h"
 
@@ -43,6 +44,7 @@ struct PcccTagArea {
   std::uint16_t rtcSize = 0;      // a clock tag: its data size; 0 otherwise
   std::uint8_t addressMask = 0;   // the PLC-5 logical address mask byte of the file
   std::uint8_t reserved = 0;
+  ab_pccc::ReadFailureLog readFailure;  // read failures are logged once until it reads again
 
   bool Has(std::uint32_t flag) const { return (tagFlags & flag) != 0; }
   void Set(std::uint32_t flag, bool on) { tagFlags = on ? tagFlags | flag : tagFlags & ~flag; }

@@ -320,7 +320,7 @@ void CAbEthChannel::CompleteRequest(CScanTag* tag, bool connect, bool success, s
         StoreReplyData(tag, IsBitArray(*tag) ? ExpandBits(*tag, data) : Bytes(data.begin(), data.end()));
         FwReadSucceeded(tag, true);
       }
-      FieldsOf(*tag).failureLogged = false;
+      FieldsOf(*tag).readFailure.Clear();
     } else if (tag->flags.writeRequest) {
       m_bitArrayRead = false;
       ReportWriteFailure(tag);
@@ -355,8 +355,7 @@ void CAbEthChannel::ReportReadFailure(CScanTag* tag) {
     }
     return;
   }
-  if (!f.failureLogged && m_log.failure) {
-    f.failureLogged = true;
+  if (m_log.failure && f.readFailure.IsNew()) {
     const UINT id = error.kind == kErrorFrame            ? strings::kReadFrameError
                     : error.sts == pccc::kExtendedStatus ? strings::kReadExtendedStatus
                                                          : strings::kReadStatus;

@@ -30,11 +30,13 @@ using namespace nx::bacnet;
 constexpr int kMaxChannels = 32;
 CDriverChannelTable<CBacnetEngine, kMaxChannels> g_channels;
 
-// Device and channel pages, connect time-out, timing, tag generation and the framework's
-// automatic demotion.
+// Device and channel pages, connect time-out, timing, tag generation, the framework's
+// automatic demotion, and settings with an XML form: an XML project keeps a channel's and a
+// device's settings element, empty, so that the project opens again with the defaults.
 constexpr DWORD kDriverFlags = kDriverFlagAutoDemotion | kDriverFlagDeviceProperties | kDriverFlagChannelProperties |
-                               kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagAutoTagGeneration;
-static_assert((kDriverFlags & ~kDriverFlagAutoDemotion) == 0x598);
+                               kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagAutoTagGeneration |
+                               kDriverFlagDevicePropertiesXml;
+static_assert((kDriverFlags & ~kDriverFlagAutoDemotion) == 0x80598);
 
 constexpr WCHAR kModelName[] = u"BACnet";
 constexpr DATATYPE kHintType = DATATYPE_WORD;

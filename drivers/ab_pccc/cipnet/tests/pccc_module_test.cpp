@@ -165,6 +165,29 @@ TEST_P(PcccModuleTest, TheLocalNodesErrorIsLoggedOnceUntilASuccess) {
   ASSERT_TRUE(Until([&] { return localNode() == 2; })) << "again after the success";
 }
 
+TEST_P(PcccModuleTest, AReadErrorIsLoggedOnceUntilTheTagReadsAgain) {
+  const auto statusMessages = [&] {
+    return host->Log().CountIf([](const driver_test::LogLine& line) {
+      return line.text.starts_with(u"Unable to read '") && line.text.ends_with(u"[DF1 Status=0x10].");
+    });
+  };
+  const auto refuse = [&] {
+    simulator.SetPlan(
+        sim::FaultPlan().From(simulator.Requests() + 1,
+                              {sim::FaultKind::OwnFault, sim::kMiddle, 0x10, false, false, 0, {}, sim::kPcccStatus}));
+  };
+  refuse();
+  FakeTag& n7 = Scan(*device, u"N7", u"N7:5", DATATYPE_SHORT);
+  ASSERT_TRUE(Until([&] { return statusMessages() == 1; })) << simulator.Record().Dump();
+  const std::size_t requests = simulator.Requests();
+  ASSERT_TRUE(Until([&] { return simulator.Requests() > requests + 5; }));
+  EXPECT_EQ(statusMessages(), 1u) << "once while the reads fail";
+  simulator.SetPlan(sim::FaultPlan());
+  ASSERT_TRUE(Until([&] { return Good(n7); }));
+  refuse();
+  ASSERT_TRUE(Until([&] { return statusMessages() == 2; })) << "again after the tag read";
+}
+
 TEST_P(PcccModuleTest, AGarbledReplyFailsTheReadWithTheFrameMessage) {
   const struct {
     const char* name;
