@@ -57,7 +57,7 @@ struct NodeClient final : TransactionPeer {
     ReadPropertyRequest read;
     read.object = {0, 1};
     read.property = 85;
-    ASSERT_TRUE(transaction.BeginConfirmed(read, 1, ExpectedReply::ComplexAck, {3, 300}));
+    ASSERT_TRUE(transaction.BeginConfirmed(read, 1, ExpectedReply::ComplexAck, {kit::RequestAttempts(3), 300}));
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (transaction.Busy() && std::chrono::steady_clock::now() < limit) {
       transaction.Step(queue);
@@ -147,7 +147,7 @@ TEST_F(BacnetNodeWithDevice, AnUnknownPropertyCompletesWithTheDevicesError) {
   ReadPropertyRequest read;
   read.object = {0, 2};
   read.property = 85;
-  ASSERT_TRUE(client.transaction.BeginConfirmed(read, 2, ExpectedReply::ComplexAck, {1, 300}));
+  ASSERT_TRUE(client.transaction.BeginConfirmed(read, 2, ExpectedReply::ComplexAck, {kit::RequestAttempts(1), 300}));
   for (int pass = 0; pass < 100 && client.transaction.Busy(); ++pass) {
     client.transaction.Step(client.queue);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

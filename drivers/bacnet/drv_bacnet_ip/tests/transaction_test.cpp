@@ -85,8 +85,9 @@ struct BacnetTransaction : ::testing::Test {
 
   BacnetTransaction() { remote.address = {1, {0xC0, 0xA8, 0x01, 0x0A, 0xBA, 0xC0}}; }
 
-  void StartRead(std::uint32_t attempts = 3) {
-    ASSERT_TRUE(transaction.BeginConfirmed(ReadPresentValue(), 7, ExpectedReply::ComplexAck, {attempts, 1000}));
+  void StartRead(int attempts = 3) {
+    ASSERT_TRUE(transaction.BeginConfirmed(ReadPresentValue(), 7, ExpectedReply::ComplexAck,
+                                           {kit::RequestAttempts(attempts), 1000}));
     transaction.Step(queue);
   }
   void Receive(const Apdu& header, const Bytes& data = {}) {
@@ -178,7 +179,7 @@ TEST_F(BacnetTransaction, AGapInTheSegmentsReacknowledgesTheLastOneTaken) {
 
 TEST_F(BacnetTransaction, ALongWriteGoesInSegmentsAndANegativeAckResends) {
   local.SetMaxApduCode(0);  // 50 bytes
-  ASSERT_TRUE(transaction.BeginConfirmed(LongWrite(), 9, ExpectedReply::SimpleAck, {3, 1000}));
+  ASSERT_TRUE(transaction.BeginConfirmed(LongWrite(), 9, ExpectedReply::SimpleAck, {kit::RequestAttempts(3), 1000}));
   transaction.Step(queue);
   ASSERT_EQ(peer.sent.size(), 1U);
   EXPECT_TRUE(peer.SentApdu(0).segmented);
@@ -201,7 +202,7 @@ TEST_F(BacnetTransaction, ALongWriteGoesInSegmentsAndANegativeAckResends) {
 TEST_F(BacnetTransaction, AnOversizedRequestFailsUnsentWithoutSegmentation) {
   local.SetMaxApduCode(0);
   local.segmentation = Segmentation::Receive;
-  ASSERT_TRUE(transaction.BeginConfirmed(LongWrite(), 9, ExpectedReply::SimpleAck, {3, 1000}));
+  ASSERT_TRUE(transaction.BeginConfirmed(LongWrite(), 9, ExpectedReply::SimpleAck, {kit::RequestAttempts(3), 1000}));
   transaction.Step(queue);
   EXPECT_TRUE(peer.sent.empty());
   ASSERT_EQ(peer.completions.size(), 1U);
