@@ -39,7 +39,10 @@ struct Case {
   unsigned atLeastMs;  // how long the read takes at least
 };
 
-// The read's time from the request, and from its last segment as the device sent it.
+// How far the device's record of a segment may lag its coming: within a step of the client.
+constexpr long kStepMs = 10;
+
+// The read's time, and how long it went on after the last segment the device sent.
 struct Timing {
   long total = 0;
   long afterLastSegment = 0;
@@ -56,7 +59,8 @@ Timing TimingOf(const sim::FrameRecorder& record, steady_clock::duration read) {
     if (frame.direction == sim::Direction::FromDevice) lastSegment = frame.ms;
   }
   const long total = static_cast<long>(std::chrono::duration_cast<milliseconds>(read).count());
-  // The read began before its request went: what passed after the last segment is at least this.
+  // The read began before its request went, so this is no more than the time after the last
+  // segment (the device's record lagging aside).
   return {total, total - static_cast<long>(lastSegment - request)};
 }
 
@@ -104,7 +108,8 @@ TEST(BacnetSegmentedRead, FaultsOnSegmentsSpendAttemptsOnlyWhenATimeOutPasses) {
     if (c.read) {
       EXPECT_EQ(client.ValueRead().value_or(Value{}).text, std::string(100, 's'));
     } else {
-      EXPECT_GE(timing.afterLastSegment, c.timeOuts * static_cast<long>(kTimeoutMs)) << rig.simulator.Record().Dump();
+      EXPECT_GE(timing.afterLastSegment + kStepMs, c.timeOuts * static_cast<long>(kTimeoutMs))
+          << rig.simulator.Record().Dump();
     }
   }
 }
