@@ -199,6 +199,30 @@ TEST_F(BacnetTransaction, ALongWriteGoesInSegmentsAndANegativeAckResends) {
   EXPECT_EQ(peer.SentApdu(3).sequenceNumber, 1);  // again after the last positive acknowledgement
 }
 
+TEST_F(BacnetTransaction, EachWindowTheDeviceAcknowledgesHasEveryAttemptAgain) {
+  local.SetMaxApduCode(0);  // 50 bytes: three segments
+  ASSERT_TRUE(transaction.BeginConfirmed(LongWrite(), 9, ExpectedReply::SimpleAck, {kit::RequestAttempts(2), 1000}));
+  const auto timeOut = [&] {
+    tick.Advance(1001);
+    transaction.Step(queue);
+    transaction.Step(queue);
+  };
+  transaction.Step(queue);
+  timeOut();  // segment 0 again, on the last attempt
+  ASSERT_EQ(peer.sent.size(), 2U);
+  Receive({.type = PduType::SegmentAck, .fromServer = true, .invokeId = 9, .sequenceNumber = 0, .window = 1});
+  transaction.Step(queue);
+  ASSERT_EQ(peer.sent.size(), 3U);
+  EXPECT_EQ(peer.SentApdu(2).sequenceNumber, 1);
+  timeOut();  // segment 1 again: the acknowledged window gave the rest both attempts
+  EXPECT_TRUE(peer.completions.empty());
+  ASSERT_EQ(peer.sent.size(), 4U);
+  EXPECT_EQ(peer.SentApdu(3).sequenceNumber, 1);
+  timeOut();
+  EXPECT_EQ(peer.sent.size(), 4U);
+  EXPECT_EQ(peer.completions, (std::vector<std::pair<bool, bool>>{{false, false}}));
+}
+
 TEST_F(BacnetTransaction, AnOversizedRequestFailsUnsentWithoutSegmentation) {
   local.SetMaxApduCode(0);
   local.segmentation = Segmentation::Receive;
