@@ -84,6 +84,7 @@ TEST(ChannelWorker, TurnsRunUntilTheStopAndAPauseEndsAtAWakeOrTheStop) {
 TEST(ChannelWorker, ABlockingRequestOnTheWorkerEndsAtTheStop) {
   nx::win::SimulatedTick tick{1000};
   nx::win::ScopedTickSource scope{tick};
+  std::atomic<bool> awaiting{false};
   std::atomic<int> outcome{-1};
   auto worker = std::make_unique<ChannelWorker>();
   ASSERT_TRUE(worker->Start([&, w = worker.get()] {
@@ -94,12 +95,15 @@ TEST(ChannelWorker, ABlockingRequestOnTheWorkerEndsAtTheStop) {
     BlockingRequest request = w->Request();
     const auto end = request.Run(RequestAttempts(3), 60000, [&] {
       const auto never = std::make_shared<nx::sync::Event>(nx::sync::Event::Kind::ManualReset, false);
+      awaiting = true;
       return request.AwaitReply(never) == BlockingRequest::Wake::Stopped ? BlockingRequest::AttemptEnd::Stopped()
-                                                                         : BlockingRequest::AttemptEnd::NoReply();
+                                                                          : BlockingRequest::AttemptEnd::NoReply();
     });
     outcome = static_cast<int>(end);
   }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The reply is awaited on a tick that never moves: only the stop ends the wait.
+  for (int i = 0; i < 5000 && !awaiting.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(awaiting.load());
   worker.reset();  // the destructor stops it
   EXPECT_EQ(outcome.load(), static_cast<int>(BlockingRequest::Outcome::Stopped));
 }
