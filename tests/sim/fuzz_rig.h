@@ -29,6 +29,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,6 +49,11 @@ class ReceivePathRig {
     int slot = 0;       // the driver slot whose port is fuzzed
     DWORD passMs = 10;  // the tick of each pass while the port is opened
     int passesToOpenThePort = 500;
+    // The longest input libFuzzer makes (its -max_len) unless its command line says: 0 leaves
+    // its own (4 KiB at most). A driver that takes its line a byte at a time spends on a 4 KiB
+    // input what a dozen short ones cost, and the driver's state goes on from one input to
+    // the next anyway.
+    std::size_t longestInput = 0;
   };
   // Adds the channels, devices and tags (through AddTag) and starts the channels; false when
   // the driver refused.
@@ -152,6 +159,24 @@ class ReceivePathRig {
   std::size_t m_writesAnswered = 0;  // besides those the tags' recorders hold
 };
 
+// Adds -max_len=`longest` to libFuzzer's command line (which it reads after its initialisation
+// hook), unless `longest` is 0 or the line has a -max_len of its own.
+inline void LimitInputLength(std::size_t longest, int& argc, char**& argv) {
+  if (longest == 0) return;
+  const std::string_view flag = "-max_len=";
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]).starts_with(flag)) return;
+  }
+  static std::string limit;
+  static std::vector<char*> longer;
+  limit = std::string(flag) + std::to_string(longest);
+  longer.assign(argv, argv + argc);
+  longer.insert(longer.begin() + 1, limit.data());
+  longer.push_back(nullptr);
+  argv = longer.data();
+  argc = static_cast<int>(longer.size()) - 1;
+}
+
 // The prelude of a target whose inputs are only the line's play.
 inline std::size_t NoPrelude(ReceivePathRig&, std::span<const std::uint8_t>) { return 0; }
 
@@ -171,7 +196,8 @@ inline std::size_t NoPrelude(ReceivePathRig&, std::span<const std::uint8_t>) { r
     return *rig;                                                                      \
   }                                                                                   \
   }                                                                                   \
-  extern "C" int LLVMFuzzerInitialize(int*, char***) {                                \
+  extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {                      \
+    nx::sim::LimitInputLength((options).longestInput, *argc, *argv);                  \
     FuzzRig();                                                                        \
     return 0;                                                                         \
   }                                                                                   \
