@@ -137,6 +137,9 @@ std::span<const Elements> ElementsOf(std::uint8_t words) {
   return {};
 }
 
+// A bit code of a word area: its elements are bits, a byte each.
+bool IsBitArea(std::uint8_t area) { return area < kWordAreas && !IsStatusArea(area); }
+
 // The end code's sub code for elements `first` to `last` of an area (0: they are all there).
 std::uint8_t RangeFault(std::uint8_t words, std::uint32_t first, std::uint32_t last) {
   const std::span<const Elements> runs = ElementsOf(words);
@@ -251,15 +254,22 @@ FinsController::Outcome FinsController::Refused(std::uint8_t main, std::uint8_t 
   return outcome;
 }
 
-FinsController::Outcome FinsController::Read(std::uint8_t area, std::uint32_t element, std::uint8_t bit,
-                                             std::uint32_t count) const {
-  const bool bits = area < kWordAreas && !IsStatusArea(area);
-  if (bits && bit > 15) return Refused(kParameterError, kAddressOutOfRange);
-  if (!bits && bit != 0) return Refused(kParameterError, kAddressOutOfRange);
-  const std::uint8_t words = WordAreaOf(area);
+std::optional<FinsController::Outcome> FinsController::Outside(std::uint8_t area, std::uint32_t element,
+                                                               std::uint8_t bit, std::uint32_t count) {
+  const bool bits = IsBitArea(area);
+  if (bits ? bit > 15 : bit != 0) return Refused(kParameterError, kAddressOutOfRange);
   // A bit area's count is of bits from the bit given on, across its words.
   const std::uint32_t last = count == 0 ? element : bits ? element + (bit + count - 1) / 16 : element + count - 1;
-  if (const std::uint8_t fault = RangeFault(words, element, last); fault != 0) return Refused(kParameterError, fault);
+  if (const std::uint8_t fault = RangeFault(WordAreaOf(area), element, last); fault != 0) {
+    return Refused(kParameterError, fault);
+  }
+  return std::nullopt;
+}
+
+FinsController::Outcome FinsController::Read(std::uint8_t area, std::uint32_t element, std::uint8_t bit,
+                                             std::uint32_t count) const {
+  if (const auto refused = Outside(area, element, bit, count)) return *refused;
+  const std::uint8_t words = WordAreaOf(area);
   Outcome outcome;
   if (IsStatusArea(area)) {
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -272,7 +282,7 @@ FinsController::Outcome FinsController::Read(std::uint8_t area, std::uint32_t el
     const auto found = m_words.find({words, at});
     return found == m_words.end() ? std::uint16_t{0} : found->second;
   };
-  if (bits) {
+  if (IsBitArea(area)) {
     for (std::uint32_t i = bit; i < bit + count; ++i) outcome.data.push_back((word(element + i / 16) >> (i % 16)) & 1);
     return outcome;
   }
@@ -301,18 +311,13 @@ FinsController::Outcome FinsController::ReadItems(std::span<const std::uint8_t> 
 FinsController::Outcome FinsController::Write(std::uint8_t area, std::uint32_t element, std::uint8_t bit,
                                               std::uint32_t count, std::span<const std::uint8_t> data) {
   if (m_run) return Refused(kRunModeMain, kRunModeSub);
-  const bool bits = area < kWordAreas && !IsStatusArea(area);
-  if ((bits && bit > 15) || (!bits && bit != 0)) return Refused(kParameterError, kAddressOutOfRange);
-  const std::uint32_t last = count == 0 ? element : bits ? element + (bit + count - 1) / 16 : element + count - 1;
-  if (const std::uint8_t fault = RangeFault(WordAreaOf(area), element, last); fault != 0) {
-    return Refused(kParameterError, fault);
-  }
+  if (const auto refused = Outside(area, element, bit, count)) return *refused;
   if (data.size() != count * ElementBytes(area)) return Refused(kFormatError, 0x01);
   if (IsStatusArea(area)) {
     for (std::uint32_t i = 0; i < count; ++i) m_status[{area, element + i}] = data[i] != 0;
     return {};
   }
-  if (bits) {
+  if (IsBitArea(area)) {
     // A byte a bit, 0 or 1, from the bit given on across the words.
     for (std::uint32_t i = 0; i < count; ++i) {
       std::uint16_t& word = m_words[{WordAreaOf(area), element + (bit + i) / 16}];
@@ -339,9 +344,7 @@ FinsController::Outcome FinsController::Serve(std::uint16_t command, std::span<c
     case 0x2301: {
       if (p.size() != 8 || U16(p, 0) != 1) return Refused(kFormatError, 0x01);
       if (m_run) return Refused(kRunModeMain, kRunModeSub);
-      if (const std::uint8_t fault = RangeFault(WordAreaOf(p[4]), U16(p, 5), U16(p, 5)); fault != 0) {
-        return Refused(kParameterError, fault);
-      }
+      if (const auto refused = Outside(p[4], U16(p, 5), p[7], 1)) return *refused;
       m_status[{p[4], U16(p, 5)}] = U16(p, 2) == 0x8001;
       return {};
     }

@@ -76,6 +76,10 @@ class FinsController final : public Codec {
     Bytes data;
   };
   static Outcome Refused(std::uint8_t main, std::uint8_t sub);
+  // The refusal of `count` elements from `element` on (of a bit area: bits from `bit` on) that
+  // are not all in the area, or of a bit number that names no bit.
+  static std::optional<Outcome> Outside(std::uint8_t area, std::uint32_t element, std::uint8_t bit,
+                                        std::uint32_t count);
   Frames AnswerFinsTcp(std::span<const std::uint8_t> request);
   // The response to one FINS command, under the lock.
   Bytes Respond(std::span<const std::uint8_t> request);
