@@ -29,13 +29,12 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
+#include "tests/sim/fuzz_input_limit.h"
 #include "tests/sim/fuzz_script.h"
 
 namespace nx::sim {
@@ -158,24 +157,6 @@ class ReceivePathRig {
   std::size_t m_writesQueued = 0;
   std::size_t m_writesAnswered = 0;  // besides those the tags' recorders hold
 };
-
-// Adds -max_len=`longest` to libFuzzer's command line (which it reads after its initialisation
-// hook), unless `longest` is 0 or the line has a -max_len of its own.
-inline void LimitInputLength(std::size_t longest, int& argc, char**& argv) {
-  if (longest == 0) return;
-  const std::string_view flag = "-max_len=";
-  for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]).starts_with(flag)) return;
-  }
-  static std::string limit;
-  static std::vector<char*> longer;
-  limit = std::string(flag) + std::to_string(longest);
-  longer.assign(argv, argv + argc);
-  longer.insert(longer.begin() + 1, limit.data());
-  longer.push_back(nullptr);
-  argv = longer.data();
-  argc = static_cast<int>(longer.size()) - 1;
-}
 
 // The prelude of a target whose inputs are only the line's play.
 inline std::size_t NoPrelude(ReceivePathRig&, std::span<const std::uint8_t>) { return 0; }
