@@ -18,7 +18,17 @@ constexpr std::uint8_t kTimerFlags = 0x09;
 
 // A FINS command from node 1 to node 10 with service ID 7.
 Bytes Command(std::uint16_t code, const Bytes& parameters) {
-  Bytes command{0x80, 0x00, 0x02, 0x00, 0x0A, 0x00, 0x00, 0x01, 0x00, 0x07, static_cast<std::uint8_t>(code >> 8),
+  Bytes command{0x80,
+                0x00,
+                0x02,
+                0x00,
+                0x0A,
+                0x00,
+                0x00,
+                0x01,
+                0x00,
+                0x07,
+                static_cast<std::uint8_t>(code >> 8),
                 static_cast<std::uint8_t>(code)};
   command.insert(command.end(), parameters.begin(), parameters.end());
   return command;
