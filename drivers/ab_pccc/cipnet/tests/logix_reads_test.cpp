@@ -106,7 +106,7 @@ TEST_F(LogixReadsTest, ATagsOwnCipErrorIsLoggedOnceAndSparesTheOthers) {
 }
 
 TEST_F(LogixReadsTest, DevicesNeverShareARequest) {
-  // The simulator serves one connection at a time: the second device is a controller of its own.
+  // The second device is a controller of its own, so that each device's requests are told apart.
   sim::LogixSimulator secondController;
   secondController.SetDints("Other", {5});
   sim::Simulator secondSimulator{secondController};

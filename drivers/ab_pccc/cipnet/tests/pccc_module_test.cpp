@@ -259,8 +259,7 @@ TEST_P(PcccModuleTest, NodepcccReadsWhatTheDriverWrote) {
   value.vt = VT_BOOL;
   value.boolVal = VARIANT_TRUE;
   EXPECT_NE(Write(u"B3w", u"B3:0/5", DATATYPE_BOOLEAN, value).writes.Events().front().result, 0);
-  // The simulator serves one connection at a time: the channel's goes with the channel.
-  host->StopChannel(*channel);
+  // The client's connection and session beside the channel's, on the one controller.
   const std::string json = pccc::test::NodepcccClientRun(NX_NODE_PROGRAM, NX_NODEPCCC_DIR, server.Endpoint().address,
                                                          server.Port(), "read:N7:0 read:F8:0 read:B3:0/5");
   EXPECT_NE(json.find("\"readOk\":true"), std::string::npos) << json;
