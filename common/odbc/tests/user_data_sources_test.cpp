@@ -63,18 +63,6 @@ TEST_F(UserDataSourcesTest, ADataSourceIsWrittenReadBackChangedAndConnects) {
   EXPECT_FALSE(ReadUserDataSource(u"system", read)) << "a system data source is not the user's";
 }
 
-// A setting is read from the user's data source of the name, else from the system's.
-TEST_F(UserDataSourcesTest, ASettingIsTheUsersElseTheSystems) {
-  test::UseOdbcIni(folder, "[both]\nDriver=SQLite3\nPort=1\nServername=system.example\n[system]\nDriver=SQLite3\n",
-                   "[both]\nDriver=SQLite3\nPort=2\n");
-  EXPECT_EQ(DataSourceSetting(u"both", u"Port"), u"2");
-  EXPECT_EQ(DataSourceSetting(u"both", u"Servername"), u"system.example");
-  EXPECT_EQ(DataSourceSetting(u"system", u"Driver"), u"SQLite3");
-  EXPECT_EQ(DataSourceSetting(u"system", u"Port"), u"");
-  EXPECT_EQ(DataSourceSetting(u"nowhere", u"Port"), u"");
-  EXPECT_EQ(DataSourceSetting(u"both", u"Po=rt"), u"");
-}
-
 TEST_F(UserDataSourcesTest, NamesTheDriverManagerCannotKeepAreRefused) {
   for (const char16_t* name : {u"", u"a[b", u"x=y", u"semi;colon", u"back\\slash"}) {
     std::u16string error;

@@ -150,6 +150,10 @@ void CLogGroup::SetRegistered(bool enable) {
       std::lock_guard database(m_databaseLock);
       if (!CheckConfiguration(m_configuration, GetDbmsKind(m_configuration.DataSource))) return;
     }
+    {
+      std::lock_guard waiting(m_waitingLock);
+      m_closed = false;
+    }
     m_tags.SetEnabled(AddServerItemReferences() != 0);
     for (const auto& trigger : m_triggers) trigger->ReferenceItems(*host);
     return;
@@ -231,7 +235,7 @@ void CLogGroup::Service() {
   uint64_t writesBefore = 0;
   {
     std::unique_lock lock(m_waitingLock);
-    if (!m_connected && !m_openAsked && !m_closing &&
+    if (!m_connected && !m_openAsked && !m_closed &&
         (m_reopenAtOnce || nx::win::TickElapsed(GetTickCount(), m_reopenStart) > kReopenIntervalMs)) {
       m_openAsked = true;
       m_reopenAtOnce = false;
@@ -325,9 +329,10 @@ void CLogGroup::CloseConnection() {
 
 void CLogGroup::Close() {
   {
-    // No pass takes rows or asks for an open any more, also while the writer's turn ends.
+    // No pass takes rows or asks for an open any more until the next enable, also while the
+    // writer's turn ends.
     std::lock_guard waiting(m_waitingLock);
-    m_closing = true;
+    m_closed = true;
     m_layout.reset();
     m_openAsked = false;
     m_reopenAtOnce = false;
@@ -348,7 +353,6 @@ void CLogGroup::Close() {
   ReportDropped();
   CloseConnection();
   std::lock_guard waiting(m_waitingLock);
-  m_closing = false;
   m_reopenAtOnce = false;
 }
 

@@ -191,7 +191,7 @@ class CLogGroup : public RuntimeLogGroup,
   bool m_connected = false;
   bool m_openAsked = false;
   bool m_reopenAtOnce = false;
-  bool m_closing = false;
+  bool m_closed = false;  // closed by a disable, until the next enable
   bool m_writerQuit = false;
   DWORD m_reopenStart;
   uint64_t m_writesTaken = 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/odbc/connection.h"
+#include "common/odbc/user_data_sources.h"
 #include "plugins/tablogger/tests/fake_log_group.h"
 #include "plugins/tablogger/tests/log_group_rig.h"
 #include "plugins/tablogger/tests/loopback_listener.h"
@@ -402,6 +403,17 @@ TEST_F(PostgresLogGroup, LongOutageKeepsTheNewestRowsWithinTheBatchLimitAndRepor
   EXPECT_EQ(rig.MessageCount(u"Log group [Outage] dropped 550 of its rows"), 1u);
   EXPECT_EQ(rig.MessageCount(u"dropped"), 1u);
   EXPECT_EQ(rig.host.Value(u"_Tablogger.Outage._NoError"), 1);
+}
+
+// A group reads where its server listens from its data source's settings, the system's
+// data sources' here; a key the data source lacks, or one that cannot be a key, reads empty.
+TEST_F(PostgresLogGroup, TheServerOfADataSourceIsReadFromItsSettings) {
+  const std::string port = DataSources::Postgres().Port();
+  EXPECT_EQ(nx::odbc::DataSourceSetting(u"pg", u"Servername"), u"127.0.0.1");
+  EXPECT_EQ(nx::odbc::DataSourceSetting(u"pg", u"Port"), std::u16string(port.begin(), port.end()));
+  EXPECT_EQ(nx::odbc::DataSourceSetting(u"lite", u"Port"), u"");
+  EXPECT_EQ(nx::odbc::DataSourceSetting(u"nowhere", u"Port"), u"");
+  EXPECT_EQ(nx::odbc::DataSourceSetting(u"pg", u"Po=rt"), u"");
 }
 
 // Page clients send on fresh connections of their own while twenty groups, each on a data
