@@ -2,25 +2,27 @@
 // folder of its own that links the release build's drivers, plug-ins and schemas, with a
 // project of 100 simulator tags (one a ramp that counts up every 10 ms) and a data logger
 // configuration of one wide group of them at its fastest trigger: a snapshot at every pass of
-// a service tick of 1 ms. The group logs into a private PostgreSQL that flushes its commits to
-// disk (fsync on) or into SQLite; once its table has opened, the rows it writes over 10 s are
-// counted in the table. Beside it, in the same run, a plain loop of the prepared insert of the
-// same columns through the same driver into the same table, committed every 500 rows.
+// a service tick of 1 ms, each tag in an integer value column, a quality and a timestamp. The group logs into a private
+// PostgreSQL that flushes its commits to disk (fsync on) or into SQLite; once its table has opened, the rows it writes
+// over 10 s are counted in the table. Beside it, in the same run, a plain loop of the prepared insert of the same
+// columns through the same driver into the same table, committed every 500 rows.
 //
 // Counters: the group's rows per second, the plain loop's and their ratio; on PostgreSQL the
-// commits per row (the transaction ids the database gave out from the start of the count to
-// the server's stop: each commit of a write takes one, the benchmark's reads none). "out_of_order" counts rows whose
-// ramp value is below the row's before it, "ramp_gaps" the ramp values between the first and the last that no row holds
-// (the ramp steps far slower than the rows come, so a lost row leaves a gap): both 0 when
-// every trigger's row is there, in order, with its own values.
+// commits per row (the database's count of commits from the server's start to its stop over
+// the rows the group wrote; the benchmark's reads commit none). "missing_rows" is the group's
+// own count of the writes it committed, read once it has been disabled at the end, less the
+// rows in the table, and "out_of_order" counts rows whose ramp value is below the row's before
+// it: both 0 when every trigger's row is there, in order.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/bench_program_folder.h"
 #include "bench/tablogger_bench_support.h"
@@ -29,6 +31,7 @@
 #include "plugins/tablogger/config/cfg_archive.h"
 #include "plugins/tablogger/config/data_map.h"
 #include "server/runtime/app/server_app.h"
+#include "tests/end_to_end/opc_group_client.h"
 #include "tests/support/odbc_ini_fixture.h"
 #include "tests/support/odbc_rows.h"
 #include "tests/support/pump_until.h"
@@ -104,7 +107,7 @@ CConfigLogGroup Group(const char16_t* dataSource, nx::tablogger::E_DBMSKIND kind
   for (int tag = 0; tag < kTags; ++tag) {
     CConfigLogItem item;
     item.ItemID = ItemId(tag).c_str();
-    item.DataType = 0;  // the tag's own type
+    item.DataType = VT_I4;  // integer columns
     item.UpdateRateMS = 10;
     group.Items.push_back(item);
   }
@@ -135,8 +138,33 @@ bool WriteConfiguration(const CConfigLogGroup& group, const fs::path& file, cons
 // One number of a query's first row, -1 when there is none.
 double Number(nx::odbc::Connection& connection, const std::u16string& sql, size_t column = 0) {
   const nx::test::OdbcRows rows = nx::test::QueryRows(connection, sql);
-  if (rows.empty() || rows[0].size() <= column || rows[0][column] == u"NULL") return -1;
-  return std::stod(nx::text::Utf16ToUtf8(rows[0][column]));
+  if (rows.empty() || rows[0].size() <= column) return -1;
+  const std::string text = nx::text::Utf16ToUtf8(rows[0][column]);
+  char* end = nullptr;
+  const double number = std::strtod(text.c_str(), &end);
+  return end != text.c_str() && *end == 0 ? number : -1;
+}
+
+// The group's own count of the writes it committed, read through the server's OPC interface
+// once a client's write of "_Enabled" has disabled it, which writes what waited first; -1 when
+// it cannot be read.
+double WritesOfTheDisabledGroup(const CLSID& server) {
+  nx::app::test::OpcGroupClient client(server, 100);
+  const std::vector<OPCHANDLE> items =
+      client.AddItems({{u"_Tablogger.Bench._Enabled"}, {u"_Tablogger.Bench._SessionInsertionCountLo"}});
+  if (items.size() != 2) return -1;
+  VARIANT off;
+  VariantInit(&off);
+  off.vt = VT_BOOL;
+  off.boolVal = VARIANT_FALSE;
+  if (FAILED(client.Write(items[0], off))) return -1;
+  OPCITEMSTATE state{};
+  if (FAILED(client.Read(items[1], OPC_DS_DEVICE, &state))) return -1;
+  VARIANT count;
+  VariantInit(&count);
+  const bool read = SUCCEEDED(VariantChangeType(&count, &state.vDataValue, 0, VT_R8));
+  VariantClear(&state.vDataValue);
+  return read ? count.dblVal : -1;
 }
 
 void BM_ServerLogsAWideGroup(benchmark::State& state, const char16_t* dataSource) {
@@ -153,10 +181,17 @@ void BM_ServerLogsAWideGroup(benchmark::State& state, const char16_t* dataSource
     state.SkipWithError("the table was not made");
     return;
   }
+  // On PostgreSQL the reader's queries all run in one transaction, so that the database counts
+  // no commit of theirs; each statement still sees what was committed before it. (SQLite's
+  // open transaction would hold the writers off.)
+  if (postgres) reader.BeginTransaction();
   const std::u16string order = postgres ? u"id" : u"rowid";
+  const std::u16string ramp = u"CAST(\"Bench_Dev_Ramp_VALUE\" AS INTEGER)";
   const std::u16string count = u"SELECT COUNT(*) FROM serverlog";
-  // The next transaction id: every commit of a write takes one, a read takes none.
-  const std::u16string commits = u"SELECT pg_snapshot_xmax(pg_current_snapshot())::text::bigint";
+  const auto commits = [&] {
+    Number(reader, u"SELECT pg_stat_clear_snapshot()");
+    return Number(reader, u"SELECT xact_commit FROM pg_stat_database WHERE datname = current_database()");
+  };
 
   BenchProgramFolder folder("nx-logger-");
   const fs::path project = folder.Program() / "projects/bench_logger.xml";
@@ -171,8 +206,11 @@ void BM_ServerLogsAWideGroup(benchmark::State& state, const char16_t* dataSource
   double rowsPerSecond = 0;
   double commitsPerRow = 0;
   double outOfOrder = 0;
-  double gaps = 0;
+  double missing = 0;
   for (auto _ : state) {
+    // The commits of the connections made so far have reached the statistics by now.
+    nx::sync::testing::PumpMessagesUntil([] { return false; }, 2s);
+    const double commitsBefore = postgres ? commits() : 0;
     nx::app::CServerApp app;
     char* arguments[] = {projectArgument.data()};
     app.SetArguments(arguments);
@@ -184,47 +222,37 @@ void BM_ServerLogsAWideGroup(benchmark::State& state, const char16_t* dataSource
     // The group's table opens ten seconds after the group is made; then a second to settle.
     const bool logging = nx::sync::testing::PumpMessagesUntil([&] { return Number(reader, count) > 0; }, 40s);
     if (logging) nx::sync::testing::PumpMessagesUntil([] { return false; }, 1s);
-    const double firstId = Number(reader, u"SELECT MAX(" + order + u") FROM serverlog");
-    const double commitsBefore = postgres ? Number(reader, commits) : 0;
     const double rowsBefore = Number(reader, count);
     const auto start = std::chrono::steady_clock::now();
     nx::sync::testing::PumpMessagesUntil([] { return false; }, kMeasured);
     const double rowsAfter = Number(reader, count);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double lastId = Number(reader, u"SELECT MAX(" + order + u") FROM serverlog");
+    const double writes = logging ? WritesOfTheDisabledGroup(app.GetAppClsid()) : -1;
     app.SignalServiceStop();
     app.Run();
     if (!logging) {
       state.SkipWithError("the group wrote no row");
       return;
     }
-    // The server has stopped: the group's last rows are in.
-    const double rowsAtEnd = Number(reader, count);
-    const double commitsAtEnd = postgres ? Number(reader, commits) : 0;
+    // The server has stopped and the group's connection has ended: its commits are counted.
+    nx::sync::testing::PumpMessagesUntil([] { return false; }, 2s);
+    const double rows = Number(reader, count);
     rowsPerSecond = (rowsAfter - rowsBefore) / seconds;
-    commitsPerRow = postgres ? (commitsAtEnd - commitsBefore) / (rowsAtEnd - rowsBefore) : 0;
-    const std::u16string window = u" FROM serverlog WHERE " + order + u" > " +
-                                  nx::text::Utf8ToUtf16(std::to_string(static_cast<long long>(firstId))) + u" AND " +
-                                  order + u" <= " +
-                                  nx::text::Utf8ToUtf16(std::to_string(static_cast<long long>(lastId)));
-    outOfOrder = Number(reader,
-                        u"SELECT COUNT(*) FROM (SELECT \"Bench_Dev_Ramp_VALUE\" - LAG(\"Bench_Dev_Ramp_VALUE\") "
-                        u"OVER (ORDER BY " +
-                            order + u") AS step" + window + u") t WHERE step < 0");
-    gaps = Number(reader,
-                  u"SELECT MAX(\"Bench_Dev_Ramp_VALUE\") - MIN(\"Bench_Dev_Ramp_VALUE\") + 1 - "
-                  u"COUNT(DISTINCT \"Bench_Dev_Ramp_VALUE\")" +
-                      window);
+    commitsPerRow = postgres ? (commits() - commitsBefore) / rows : 0;
+    missing = writes - rows;
+    outOfOrder = Number(reader, u"SELECT COUNT(*) FROM (SELECT " + ramp + u" - LAG(" + ramp + u") OVER (ORDER BY " +
+                                    order + u") AS step FROM serverlog) t WHERE step < 0");
     state.SetIterationTime(seconds);
   }
+  if (postgres) reader.EndTransaction(true);
   const double plain =
       nx::tablogger::bench::PlainInsertRowsPerSecond(group, dataSource, kPlainRows, kPlainRowsPerCommit);
   state.counters["rows_per_s"] = rowsPerSecond;
   state.counters["plain_500_rows_per_s"] = plain;
   state.counters["ratio"] = plain > 0 ? rowsPerSecond / plain : 0;
   if (postgres) state.counters["commits_per_row"] = commitsPerRow;
+  state.counters["missing_rows"] = missing;
   state.counters["out_of_order"] = outOfOrder;
-  state.counters["ramp_gaps"] = gaps;
   if (postgres) {
     nx::odbc::Connection settings;
     const nx::test::OdbcRows fsync = settings.Open({dataSource, u"postgres", u"", 5})

@@ -95,6 +95,7 @@ bool CLogDatabase::Connect() {
   }
   m_failureReported = false;
   m_quote = m_connection.IdentifierQuote();
+  m_product = m_connection.DbmsName();
   return true;
 }
 

@@ -52,8 +52,9 @@ class CLogDatabase {
   // The kind of database behind the data source name, read at the first connection.
   E_DBMSKIND GetKind() const { return m_kind; }
   const DataSourceLogin& GetLogin() const { return m_login; }
-  // The driver's identifier quote, read at connection.
+  // The driver's identifier quote and its name of the product, read at connection.
   const std::u16string& GetIdentifierQuote() const { return m_quote; }
+  const std::u16string& GetProduct() const { return m_product; }
   nx::odbc::Connection& GetConnection() { return m_connection; }
 
  private:
@@ -68,6 +69,7 @@ class CLogDatabase {
   std::optional<bool> m_manualCommit;
   E_DBMSKIND m_kind = DBMS_UNKNOWN;
   std::u16string m_quote;
+  std::u16string m_product;
   nx::odbc::Connection m_connection;
   ConnectionWatchdog m_watchdog;
   // Where the data source's server listens, and the sockets the connect added while the

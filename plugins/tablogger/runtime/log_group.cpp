@@ -26,8 +26,12 @@ constexpr UINT kMsgItemRefused = 50261;
 constexpr UINT kMsgNoItems = 50264;
 constexpr UINT kMsgRowsDropped = 50268;
 
-// PostgreSQL and MySQL take the rows of a batch several at a time in one insert.
-size_t RowsPerInsert(E_DBMSKIND kind) { return kind == DBMS_POSTGRESQL || kind == DBMS_MYSQL ? kRowsPerBatch : 1; }
+// PostgreSQL, MySQL and SQLite (which its driver names as the product) take the rows of a
+// batch several at a time in one insert; SQLite's driver compiles every insert it runs anew,
+// for each of the table's columns, so that rows that go together cost it far less.
+size_t RowsPerInsert(E_DBMSKIND kind, const std::u16string& product) {
+  return kind == DBMS_POSTGRESQL || kind == DBMS_MYSQL || product.starts_with(u"SQLite") ? kRowsPerBatch : 1;
+}
 
 const WCHAR* Chars(const CString& text) { return static_cast<const WCHAR*>(text); }
 bool IsDataMapEmpty(const CConfigLogGroup& group) {
@@ -245,9 +249,10 @@ void CLogGroup::Service() {
     // A batch's worth waits on the write in flight: the triggers wait until the writer takes
     // it, so that they never ask for rows faster than the database takes them. A write that
     // overruns its bound leaves this pass out rather than hold the data source's other groups.
-    if (m_connected && m_waiting.Full() &&
-        !m_batchTaken.wait_for(lock, kCallSectionBound, [this] { return !m_connected || !m_waiting.Full(); }))
-      return;
+    if (m_connected && m_waiting.Full()) {
+      m_writerWake.notify_all();
+      if (!m_batchTaken.wait_for(lock, kCallSectionBound, [this] { return !m_connected || !m_waiting.Full(); })) return;
+    }
     if (m_layout == nullptr) return;
     writesBefore = m_writesTaken;
   }
@@ -284,9 +289,9 @@ bool CLogGroup::Open() {
     return false;
   }
   m_reportFlags &= ~kReportedValidationFailure;
-  auto recordset =
-      std::make_unique<CLogRecordset>(m_database.GetConnection(), ToU16(m_configuration.TableName), std::move(columns),
-                                      m_database.GetIdentifierQuote(), RowsPerInsert(m_database.GetKind()));
+  auto recordset = std::make_unique<CLogRecordset>(m_database.GetConnection(), ToU16(m_configuration.TableName),
+                                                   std::move(columns), m_database.GetIdentifierQuote(),
+                                                   RowsPerInsert(m_database.GetKind(), m_database.GetProduct()));
   if (!recordset->Open()) {
     if ((m_reportFlags & kReportedOpenFailure) == 0)
       LogMsg(kMsgOpenFailed, Chars(m_configuration.Name), recordset->LastError().c_str());
@@ -395,6 +400,7 @@ bool CLogGroup::TakeWrite(bool force, std::optional<std::pair<uint64_t, uint64_t
   write.groupMark = groupMark;
   std::vector<WaitingWrite> dropped;
   bool taken = false;
+  bool full = false;
   {
     std::lock_guard items(m_itemLock);
     std::shared_ptr<const RowLayout> layout;
@@ -415,10 +421,13 @@ bool CLogGroup::TakeWrite(bool force, std::optional<std::pair<uint64_t, uint64_t
         ++m_writesTaken;
         // While the connection is down the rows are kept within the batch limit.
         if (!m_connected) dropped = m_waiting.Trim();
+        full = m_waiting.Full();
       }
     }
     if (!taken) GiveBack(write);
   }
+  // A full batch waits for no pass to end.
+  if (full) m_writerWake.notify_all();
   Drop(std::move(dropped));
   return taken;
 }
