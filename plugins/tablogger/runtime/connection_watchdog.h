@@ -27,7 +27,9 @@ class ConnectionWatchdog {
  public:
   using Sockets = std::set<nx::net::ProcessSocket>;
   // Held over a connect and the two censuses around it, so that the connects of this
-  // module's connections never see each other's sockets.
+  // module's connections never see each other's sockets, and over every other connect of the
+  // runtime (the catalogue reads of a table's check): a driver may set the process's locale
+  // while it connects (psqlODBC does), which is safe on one thread at a time only.
   static nx::sync::OrderedMutex& ConnectLock();
 
   ConnectionWatchdog() = default;
