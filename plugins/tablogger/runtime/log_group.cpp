@@ -351,7 +351,9 @@ void CLogGroup::Close() {
   }
   std::vector<WaitingWrite> unwritten;
   {
+    // Also the layout of an open that ended while the close waited for the writer's turn.
     std::lock_guard waiting(m_waitingLock);
+    m_layout.reset();
     unwritten = m_waiting.TakeAll();
   }
   Drop(std::move(unwritten));

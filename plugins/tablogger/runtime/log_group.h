@@ -6,11 +6,11 @@
 // in how they lay the items out in rows.
 //
 // A write (a snapshot, or the changes not logged yet) is taken as rows of converted values
-// that wait, in order. The rows a pass takes go to the writer together when the pass ends, and
-// rows gather while a write is in flight: the writer writes all that waits, up to the batch
-// limit, in one transaction through one prepared insert with its parameters bound. A full batch
-// waiting holds the next pass until the writer takes it, so that no row is lost however fast
-// the triggers ask. A batch that fails on a connection that still answers is written again row
+// that wait, in order. The rows a pass takes go to the writer together when the pass ends (a
+// full batch at once), and rows gather while a write is in flight: the writer writes all that
+// waits, up to the batch limit, in one transaction through one prepared insert with its
+// parameters bound. A full batch waiting holds the next pass until the writer takes it, so that
+// no row is lost however fast the triggers ask. A batch that fails on a connection that still answers is written again row
 // by row, each row in a transaction of its own, so that a row the database refuses loses only
 // itself; a change whose row is not written stays to be logged by a later write. A batch that
 // fails because the connection is gone waits again: while the connection is down the triggers
@@ -79,8 +79,9 @@ class CLogGroup : public RuntimeLogGroup,
   void OnItemChanged(const FILETIME& changeTime) override;
   void OnItemUnchanged() override {}
   // Takes one write (every item when forced, otherwise the changes not yet logged) to be
-  // written by the writer thread after the next pass: 1 when it was taken, 0 when the table
-  // was never opened or takes no rows, or a value did not convert.
+  // written by the writer thread once the pass ends (at once when a full batch waits): 1 when
+  // it was taken, 0 when the table was never opened or takes no rows, or a value did not
+  // convert.
   int LogData(bool force);
 
   uint64_t GetInsertionCount() const;
@@ -136,7 +137,8 @@ class CLogGroup : public RuntimeLogGroup,
   void WriteTurn();
   void OpenAsked();
   // Writes one batch of what waits in one transaction; one that fails on a connection that
-  // answers row by row. False when nothing was written for want of rows or of a connection.
+  // answers row by row. False when nothing was written for want of rows or of a connection,
+  // also when the connection was lost in the write.
   bool WriteBatch();
   // The rows in one transaction: true when inserted and committed, else rolled back with
   // the reason in `error`.
