@@ -9,14 +9,14 @@
 // that wait, in order. The rows a pass takes go to the writer together when the pass ends (a
 // full batch at once), and rows gather while a write is in flight: the writer writes all that
 // waits, up to the batch limit, in one transaction through one prepared insert with its
-// parameters bound. A full batch waiting holds the next pass until the writer takes it, so that
-// no row is lost however fast the triggers ask. A batch that fails on a connection that still answers is written again row
-// by row, each row in a transaction of its own, so that a row the database refuses loses only
-// itself; a change whose row is not written stays to be logged by a later write. A batch that
-// fails because the connection is gone waits again: while the connection is down the triggers
-// go on and their rows are kept (within the batch limit, the oldest going first and reported
-// once), the table is opened again at once and then every ten seconds, and what was kept is
-// written when it is back.
+// parameters bound. A full batch waiting holds the next pass until the writer takes it, so
+// that no row is lost however fast the triggers ask. A batch that fails on a connection that
+// still answers is written again row by row, each row in a transaction of its own, so that a
+// row the database refuses loses only itself; a change whose row is not written stays to be
+// logged by a later write. A batch that fails because the connection is gone waits again:
+// while the connection is down the triggers go on and their rows are kept (within the batch
+// limit, the oldest going first and reported once), the table is opened again at once and
+// then every ten seconds, and what was kept is written when it is back.
 #pragma once
 
 #include <atomic>
