@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/values/datatype.h"
+#include "drivers/kit/values/element_type.h"
 #include "drivers/protocols/common/bcd.h"
 #include "drivers/protocols/enip/cip_types.h"
 #include "drivers/protocols/enip/elementary.h"
@@ -29,7 +30,6 @@ constexpr std::int64_t kUnixEpochMicroseconds = 11644473600000000;  // 1601-01-0
 constexpr std::int64_t kFileTimePerMicrosecond = 10;
 
 bool IsArrayType(int type) { return type >= DATATYPE_STRING_ARRAY; }
-int ElementType(int type) { return IsArrayType(type) ? type - DATATYPE_STRING_ARRAY : type; }
 bool Is(std::uint8_t code, CipType type) { return code == static_cast<std::uint8_t>(type); }
 
 // The largest value of a plain integer data type; 0 for any other type.
@@ -458,7 +458,7 @@ std::vector<std::uint8_t> EncodeCipValue(const CipTagShape& tag, CVariantValue& 
     enip::AppendElement(out, *value, width);
     return out;
   }
-  const int element = ElementType(type);
+  const int element = kit::ScalarType(type);
   const BYTE* storage = ArrayStorage(write, element, count);
   if (storage == nullptr) return {};
   const std::size_t size = GetDataTypeSize(static_cast<DATATYPE>(element));
@@ -492,7 +492,7 @@ bool DecodeCipValue(const CipTagShape& tag, std::uint8_t cipType, std::span<cons
     return bits && SpreadBits(tag, words, read);
   }
   if (type == DATATYPE_DATE_ARRAY || type == DATATYPE_STRING_ARRAY) return false;
-  const int element = ElementType(type);
+  const int element = kit::ScalarType(type);
   const std::optional<Element> e = DecodeElement(tag, element, *source);
   if (!e) return false;
   if (!IsArrayType(type)) {
@@ -529,7 +529,7 @@ bool DecodeCipBlock(const CipTagShape& tag, std::uint8_t cipType, std::span<cons
   if (!IsArrayType(type) || type == DATATYPE_DATE_ARRAY || type == DATATYPE_STRING_ARRAY) return false;
   const bool lintIntoDoubles = Is(cipType, CipType::Lint) && type == DATATYPE_DOUBLE_ARRAY;
   if (!lintIntoDoubles && count != tag.elementCount) return false;
-  const int element = ElementType(type);
+  const int element = kit::ScalarType(type);
   const std::size_t stored = std::min<std::size_t>(count, tag.elementCount);
   BYTE* storage = ArrayStorage(read, element, stored);
   if (storage == nullptr) return false;

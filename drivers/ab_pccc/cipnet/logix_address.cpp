@@ -5,6 +5,7 @@
 #include "common/values/datatype.h"
 #include "drivers/ab_pccc/cipnet/statistics.h"
 #include "drivers/kit/text/text_cursor.h"
+#include "drivers/kit/values/element_type.h"
 #include "drivers/protocols/enip/segments.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
@@ -345,7 +346,7 @@ bool StatisticsTypeFits(int entryType, int type) {
 int ParseLogixAddress(std::u16string_view text, int& dataType, bool typeIsDefault, LogixTagAddress& address) {
   address = {};
   if (!IsKnownType(dataType)) return kAddressBadDataType;
-  if (dataType >= DATATYPE_STRING_ARRAY) dataType -= DATATYPE_STRING_ARRAY;
+  dataType = kit::ScalarType(dataType);
   const std::u16string compact = kit::WithoutBlanks(text);
   if (compact.empty() || compact.size() > kMaxAddressLength) return kAddressSyntaxError;
   address.text = kit::UpperAscii(compact);

@@ -18,6 +18,7 @@
 #include "drivers/ab_pccc/cipnet/tag_request.h"
 #include "drivers/ab_pccc/cipnet/tag_services.h"
 #include "drivers/ab_pccc/cipnet/tag_values.h"
+#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/protocols/enip/cip_reply.h"
 #include "drivers/protocols/enip/cip_types.h"
 #include "drivers/protocols/enip/tag_services.h"
@@ -39,8 +40,6 @@ constexpr std::uint32_t kPhysicalUnitBytes = 4;
 // The most plain reads of a device in error one pass releases without traffic.
 constexpr std::size_t kReleasedWhileInError = 13;
 
-std::atomic<std::uint64_t> g_generations{0};
-
 bool IsWrite(const CScanTag& tag) { return tag.flags.writeRequest; }
 
 CLogixDeviceProp* PropOf(CDevice* device) {
@@ -52,22 +51,23 @@ bool BlockWritesFunctionFiles(CDevice* device) {
   return prop != nullptr && prop->GetBlockWriteFunctionFiles();
 }
 
+// A device's attempts: the sends each of its requests may take.
+int AttemptsOf(CDevice& device) { return kit::RequestAttempts::Of(device).Allowed(); }
+
+DWORD RequestTimeoutOf(CDevice& device) { return static_cast<DWORD>(std::max(device.GetRequestTimeout(), 1)); }
+
 }  // namespace
 
-CLogixChannel::CLogixChannel(CChannelContext* context, CChannel* channel, const DriverServices& services,
-                             UnderTable underTable)
-    : m_context(context),
-      m_channel(channel),
-      m_underTable(std::move(underTable)),
-      m_generation(++g_generations),
-      m_tagDatabase(context, services),
-      m_connections(channel, services),
+CLogixChannel::CLogixChannel(kit::ChannelSlot slot, const DriverServices& services)
+    : ChannelObject(std::move(slot)),
+      m_tagDatabase(Context(), services),
+      m_connections(Channel(), services),
       m_completion(FrameworkTagReports(), *this) {}
 
 CLogixChannel::~CLogixChannel() = default;
 
 void CLogixChannel::Tick(DWORD) {
-  if (m_busy.load() || m_underTable == nullptr) return;
+  if (m_busy.load()) return;
   std::lock_guard lock(m_lock);
   if (m_tagDatabase.Tick(m_connections)) return;
   StartNextRequestLocked();
@@ -103,7 +103,7 @@ void CLogixChannel::RefillLocked() {
   if (m_tagDatabase.Holding()) return;
   int kind = 0;
   while (m_queue.size() < kChannelQueueSize) {
-    CScanTag* tag = FwGetNextRequest(m_context, kind);
+    CScanTag* tag = FwGetNextRequest(Context(), kind);
     if (tag == nullptr) break;
     if (IsPcccTag(*tag)) {
       kind = IsWrite(*tag) ? 2 : 1;
@@ -274,18 +274,15 @@ bool CLogixChannel::StartRequestLocked() {
       }
     }
   }
-  const std::uint64_t generation = m_generation;
-  auto request = std::make_shared<TagRequest>(std::move(tags), services, [this, generation, device](TagRequest& done) {
-    std::shared_ptr<TagRequest> keep = done.shared_from_this();
-    m_underTable([keep, generation, device](CLogixChannel& channel) {
-      if (channel.m_generation == generation) channel.Finish(*keep, device);
-    });
-  });
+  auto request = std::make_shared<TagRequest>(std::move(tags), services,
+                                              [finish = InSlot(&CLogixChannel::Finish), device](TagRequest& done) {
+                                                std::shared_ptr<TagRequest> keep = done.shared_from_this();
+                                                finish(*keep, device);
+                                              });
   if (resumeBlocked) request->PauseWhenProjectPasses();
   m_busy = true;
   if (connection != nullptr) {
-    const auto timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
-    if (connection->ProcessRequest(request, timeoutMs, std::max(device->GetAttempts(), 1))) return true;
+    if (connection->ProcessRequest(request, RequestTimeoutOf(*device), AttemptsOf(*device))) return true;
   }
   m_busy = false;
   FwUpdateDeviceErrorState(device, true, true);
@@ -314,17 +311,13 @@ bool CLogixChannel::StartPcccRequestLocked() {
     FailUnbuiltPcccTag(tag, reports);
     return false;
   }
-  const std::uint64_t generation = m_generation;
-  auto request =
-      std::make_shared<PcccTagRequest>(tag, *route, sent->command, tns, [this, generation, sent](PcccTagRequest& done) {
+  auto request = std::make_shared<PcccTagRequest>(
+      tag, *route, sent->command, tns, [finish = InSlot(&CLogixChannel::FinishPccc), sent](PcccTagRequest& done) {
         std::shared_ptr<PcccTagRequest> keep = done.shared_from_this();
-        m_underTable([keep, generation, sent](CLogixChannel& channel) {
-          if (channel.m_generation == generation) channel.FinishPccc(*keep, *sent);
-        });
+        finish(*keep, *sent);
       });
   m_busy = true;
-  const auto timeoutMs = static_cast<DWORD>(std::max(device.GetRequestTimeout(), 1));
-  if (connection->ProcessRequest(request, timeoutMs, std::max(device.GetAttempts(), 1))) return true;
+  if (connection->ProcessRequest(request, RequestTimeoutOf(device), AttemptsOf(device))) return true;
   m_busy = false;
   FwUpdateDeviceErrorState(&device, true, true);
   reports.releaseRequest(&tag);
@@ -648,7 +641,7 @@ void CLogixChannel::FailProjectCorrelation(const std::vector<CScanTag*>& tags, C
 void CLogixChannel::RequeueTag(CScanTag& tag) {
   LogixTagArea& area = AreaOf(tag);
   if (area.attemptsLeft == -1) {
-    const int attempts = tag.device != nullptr ? tag.device->GetAttempts() : 1;
+    const int attempts = tag.device != nullptr ? kit::RequestAttempts::Of(*tag.device).Setting() : 1;
     area.attemptsLeft = attempts < 2 ? attempts : attempts - 1;
   }
   const std::int32_t left = area.attemptsLeft--;
@@ -703,15 +696,18 @@ void CLogixChannel::FailTags(const TagRequest& request) {
 
 void CLogixChannel::DecodeTagValue(CScanTag* record) {
   if (record == nullptr) return;
-  if (IsPcccTag(*record)) {
-    DecodePcccMember(*record, BlockWritesFunctionFiles(record->device));
-    return;
+  try {
+    if (IsPcccTag(*record)) {
+      DecodePcccMember(*record, BlockWritesFunctionFiles(record->device));
+      return;
+    }
+    if (!DecodeByCipType(*record, static_cast<const BYTE*>(FwGetTagData(record)))) {
+      ReportBadTagMemory(*record);
+      return;
+    }
+    AreaOf(*record).Set(kTagValueKnown, true);
+  } catch (...) {  // a failed decode leaves the tag as it was; the next tag goes on
   }
-  if (!DecodeByCipType(*record, static_cast<const BYTE*>(FwGetTagData(record)))) {
-    ReportBadTagMemory(*record);
-    return;
-  }
-  AreaOf(*record).Set(kTagValueKnown, true);
 }
 
 }  // namespace nx::cipnet

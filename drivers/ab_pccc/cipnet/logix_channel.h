@@ -1,22 +1,27 @@
-// The driver's object for one server channel, held in the driver's channel table. It owns the
-// channel's controller connections (one per device, one per gateway address) and its request
-// chain: the tick takes the framework's due reads and writes into the channel queue and packs
-// the next request from it (one device, at most 500 bytes each way, a block read or an
-// oversized tag alone), which goes on the device's connection; the reply's completion, on the
-// connection's socket thread, completes the tags and starts the next request at once, so a
-// busy channel is clocked by its replies and the tick only restarts an idle one.
+// The driver's object for one server channel, a kit channel object in the driver's channel
+// table. It owns the channel's controller connections (one per device, one per gateway address)
+// and its request chain: the tick takes the framework's due reads and writes into the channel
+// queue and packs the next request from it (one device, at most 500 bytes each way, a block
+// read or an oversized tag alone), which goes on the device's connection; the reply's
+// completion, on the connection's socket thread, reaches the channel in its slot (InSlot),
+// completes the tags and starts the next request at once, so a busy channel is clocked by its
+// replies and the tick only restarts an idle one.
+//
+// It stands on the kit's channel object rather than on its link channel or channel worker: a
+// request goes on its device's connection, whose socket thread of its own (one per connection)
+// carries it through the connection's set-up, upload and shut-down steps and runs its attempts
+// on the kit's blocking request cycle (logix_socket.h).
 //
 // Locks: the channel lock (kDriverChannel) is taken under the table's lock, by the tick and by
-// a completion, which a socket thread runs only inside the table's With(slot, ...); the
-// framework's completion services are called under it, never the other way round. The table
-// destroys a deleted channel after letting its lock go, so that the channel may wait for its
-// connections' threads.
+// a completion, which a socket thread runs only in the channel's slot (InSlot: inside the
+// table's With(slot, ...)); the framework's completion services are called under it, never the
+// other way round. The table destroys a deleted channel after letting its lock go, so that the
+// channel may wait for its connections' threads.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,12 +34,11 @@
 #include "drivers/ab_pccc/cipnet/tag_completion.h"
 #include "drivers/ab_pccc/cipnet/tag_database_request.h"
 #include "drivers/ab_pccc/cipnet/tag_services.h"
+#include "drivers/kit/channel/channel_object.h"
 #include "drivers/protocols/pccc/messages.h"
 #include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CDevice;
 class CScanTag;
 
@@ -43,35 +47,24 @@ namespace nx::cipnet {
 class PcccTagRequest;
 class TagRequest;
 
-class CLogixChannel final : private CompanionQueue {
+class CLogixChannel final : public kit::ChannelObject, private CompanionQueue {
  public:
-  using Operation = std::function<void(CLogixChannel&)>;
-  // Runs an operation on this channel under the channel table's lock (skipped when the slot is
-  // empty or holds another channel by then).
-  using UnderTable = std::function<void(const Operation&)>;
-
   // The most tags one request carries, and the bytes it keeps within either way.
   static constexpr std::size_t kMaxRequestTags = 40;
   static constexpr std::size_t kRequestLimit = 500;
 
-  CLogixChannel(CChannelContext* context, CChannel* channel, const DriverServices& services = {},
-                UnderTable underTable = nullptr);
+  explicit CLogixChannel(kit::ChannelSlot slot, const DriverServices& services = {});
   ~CLogixChannel() override;
-  CLogixChannel(const CLogixChannel&) = delete;
-  CLogixChannel& operator=(const CLogixChannel&) = delete;
 
   void Tick(DWORD elapsedMs);
-  void ReceiveByte(BYTE, DWORD) {}
-  // A block member's value from its block's data, by the CIP type the block's reply told.
-  void DecodeTagValue(CScanTag* record);
+  // A block member's value from its block's data, by the CIP type the block's reply told; a
+  // decode that fails (no memory) leaves the tag as it was.
+  void DecodeTagValue(CScanTag* record) override;
   void AutoGenerateTagDatabase(CDevice* device) { m_tagDatabase.Record(device); }
 
   // The device's connection, made on first use; null when the device's ID gives no route.
   CVALSock* ConnectionOf(CDevice& device) { return m_connections.For(device); }
   std::size_t ConnectionCount() const { return m_connections.Count(); }
-
-  CChannelContext* Context() const { return m_context; }
-  CChannel* Channel() const { return m_channel; }
 
  private:
   void QueueLengthWrite(CScanTag& companion) override { m_queue.push_front(&companion); }
@@ -109,10 +102,6 @@ class CLogixChannel final : private CompanionQueue {
   void UndoReadBeforeWrite(CScanTag& tag);
   void FailTags(const TagRequest& request);
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
-  const UnderTable m_underTable;
-  const std::uint64_t m_generation;
   // Before the connections: their socket threads may end a retrieval until they stop.
   TagDatabaseRequest m_tagDatabase;
   DeviceConnections m_connections;

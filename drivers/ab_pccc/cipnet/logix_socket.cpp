@@ -82,10 +82,11 @@ CVALSock::~CVALSock() {
     const auto bound = std::chrono::milliseconds(kShutdownBoundMs);
     if (m_ready && m_wake.wait_for(lock, bound, idle) && m_session != 0 && !m_settings.hardClose) {
       m_state = ConnState::Shutdown;
-      if (ChooseLocked(nullptr, kShutdownBoundMs, 1)) m_wake.wait_for(lock, bound, idle);
+      if (ChooseLocked(nullptr, kShutdownBoundMs, kit::RequestAttempts(1))) m_wake.wait_for(lock, bound, idle);
     }
     m_stop = true;
   }
+  m_stopEvent->Set();
   m_wake.notify_all();
   m_link.Interrupt();
   m_thread.Join(kJoinBoundMs);
@@ -101,7 +102,7 @@ void CVALSock::RequestUpload(bool forDatabase) {
 bool CVALSock::ProcessRequest(std::shared_ptr<DataRequest> request, DWORD timeoutMs, int attempts) {
   std::lock_guard lock(m_lock);
   if (!m_ready || m_stop || m_busy) return false;
-  return ChooseLocked(std::move(request), timeoutMs, attempts < 1 ? 1 : attempts);
+  return ChooseLocked(std::move(request), timeoutMs, kit::RequestAttempts(attempts));
 }
 
 void CVALSock::ReleaseLocked() {
@@ -136,7 +137,7 @@ std::uint16_t CVALSock::ConnectionNumber() const {
 
 bool CVALSock::IsEniPccc() const { return IsEniPcccModel(m_settings.model); }
 
-bool CVALSock::ChooseLocked(std::shared_ptr<DataRequest> request, DWORD timeoutMs, int attempts) {
+bool CVALSock::ChooseLocked(std::shared_ptr<DataRequest> request, DWORD timeoutMs, kit::RequestAttempts attempts) {
   Transaction transaction;
   transaction.request = std::move(request);
   transaction.timeoutMs = timeoutMs;
@@ -297,7 +298,7 @@ void CVALSock::Serve(Transaction& transaction) {
   }
   m_check = CheckResult{};
   const bool skipsStale = IsEniModel(m_settings.model) && !transaction.stepMode;
-  m_matcher.SetDropLimit(skipsStale ? kDropsPerAttempt * static_cast<std::size_t>(transaction.attempts) : 0);
+  m_matcher.SetDropLimit(skipsStale ? kDropsPerAttempt * static_cast<std::size_t>(transaction.attempts.Allowed()) : 0);
   m_inFlight = &transaction;
   if (transaction.stepMode && transaction.step == XActStep::UnRegisterSession) {
     // UnRegister Session is answered by nothing but the target's close: it is never repeated.
@@ -306,37 +307,46 @@ void CVALSock::Serve(Transaction& transaction) {
     Succeeded(transaction);
     return;
   }
-  for (int attempt = 1;; ++attempt) {
-    const kit::SyncOutcome outcome = m_link.Request(m_settings.peer, frame, transaction.timeoutMs);
-    if (outcome.replied) {
-      m_inFlight = nullptr;
+  using Outcome = kit::BlockingRequest::Outcome;
+  kit::SyncOutcome last;
+  const Outcome outcome =
+      m_request.Run(transaction.attempts, transaction.timeoutMs, [&] { return Attempt(transaction, frame, last); });
+  m_inFlight = nullptr;
+  // A time-out, or a failure of the link; a reply refused by its check is none.
+  const bool timedOut = last.why != kit::LinkFailure::BadReply && last.why != kit::LinkFailure::NoRetry;
+  switch (outcome) {
+    case Outcome::Finished:
       Succeeded(transaction);
       return;
-    }
-    if (outcome.why == kit::LinkFailure::Stopped) {
-      m_inFlight = nullptr;
+    case Outcome::Stopped:
       return;
-    }
-    const bool timedOut = outcome.why != kit::LinkFailure::BadReply && outcome.why != kit::LinkFailure::NoRetry;
-    // A hang-up, or a stream out of step that the link closed: the transaction fails at once,
-    // and the next request starts the connection afresh.
-    const bool closed = outcome.why == kit::LinkFailure::Closed || !m_link.TheLink().IsConnected();
-    if (closed && outcome.why != kit::LinkFailure::ConnectFailed && outcome.why != kit::LinkFailure::BindFailed) {
+    case Outcome::Abandoned:
+      // A hang-up, or a stream out of step that the link closed: the transaction fails at once,
+      // and the next request starts the connection afresh.
       m_host.Trace("ReceiveBytes failed, socket closed, reinitialize.");
       CloseNow();
-      m_inFlight = nullptr;
       Failed(transaction, timedOut);
       return;
-    }
-    if (attempt >= transaction.attempts) {
+    case Outcome::AttemptsSpent:
       m_host.Trace(timedOut ? "Transaction timed out or error and no retries left"
                             : "No retries left but occured via framing errors");
-      m_inFlight = nullptr;
       Failed(transaction, timedOut);
       return;
-    }
-    m_host.Trace("Attempt failed, retry.");
   }
+}
+
+kit::BlockingRequest::AttemptEnd CVALSock::Attempt(const Transaction& transaction, std::span<const std::uint8_t> frame,
+                                                   kit::SyncOutcome& outcome) {
+  using AttemptEnd = kit::BlockingRequest::AttemptEnd;
+  outcome = m_link.Request(m_settings.peer, frame, transaction.timeoutMs);
+  if (outcome.replied) return AttemptEnd::Finished();
+  if (outcome.why == kit::LinkFailure::Stopped) return AttemptEnd::Stopped();
+  const bool closed = outcome.why == kit::LinkFailure::Closed || !m_link.TheLink().IsConnected();
+  if (closed && outcome.why != kit::LinkFailure::ConnectFailed && outcome.why != kit::LinkFailure::BindFailed) {
+    return AttemptEnd::Abandoned();
+  }
+  if (!m_request.LastAttempt()) m_host.Trace("Attempt failed, retry.");
+  return AttemptEnd::NoReply();
 }
 
 kit::Matcher::Verdict CVALSock::ReplyMatcher::Judge(std::span<const std::uint8_t> frame) {

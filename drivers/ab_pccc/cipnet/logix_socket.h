@@ -1,9 +1,10 @@
 // One TCP connection of the driver to a controller address (`CVALSock`): a socket thread of
-// its own that runs one transaction at a time on the kit's bounded synchronous link, and the
-// connection's state machine. ProcessRequest is the gate every read or write goes through: a
-// connection that is not online first registers its session and opens its CIP connection
-// (Forward Open), renews the connection ID after the inactivity watchdog, or closes, and the
-// waiting request is carried through those steps and sent once the connection is online.
+// its own that runs one transaction at a time on the kit's bounded synchronous link, its
+// attempts on the kit's blocking request cycle, and the connection's state machine.
+// ProcessRequest is the gate every read or write goes through: a connection that is not online
+// first registers its session and opens its CIP connection (Forward Open), renews the
+// connection ID after the inactivity watchdog, or closes, and the waiting request is carried
+// through those steps and sent once the connection is online.
 //
 // Frames are EtherNet/IP frames of 24 header bytes and at most 1000 body bytes: a header that
 // states more is drained and the try fails. A reply with an older sequence number than the
@@ -15,7 +16,8 @@
 // Locks: the connection's state is under its lock (kDriverRequestList), which ProcessRequest
 // takes under whatever lock its caller holds; the socket thread holds it only to read and
 // change the state, never while it sends, waits or calls the host or a request. Stopping
-// (the destructor) is bounded: the stop interrupts the link's wait and the join has a bound.
+// (the destructor) is bounded: the stop ends the request cycle's attempts and interrupts the
+// link's wait, and the join has a bound.
 #pragma once
 
 #include <atomic>
@@ -33,9 +35,12 @@
 #include "drivers/ab_pccc/cipnet/failure_report.h"
 #include "drivers/ab_pccc/cipnet/project_upload.h"
 #include "drivers/ab_pccc/cipnet/socket_host.h"
+#include "drivers/kit/transport/blocking_request.h"
 #include "drivers/kit/transport/framing.h"
 #include "drivers/kit/transport/matchers.h"
+#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/kit/transport/sync_link.h"
+#include "platform/sync/event.h"
 #include "platform/sync/ordered_mutex.h"
 #include "platform/sync/owned_thread.h"
 
@@ -73,8 +78,9 @@ class CVALSock final : private kit::LinkOwner {
 
   bool Ready() const { return m_ready; }
   // Starts a transaction for `request` (null: only the connection's own steps), running the
-  // connection's steps first where it is not online; false when the connection is not ready or
-  // busy (the connection's own steps go on from one to the next without it).
+  // connection's steps first where it is not online, each step and the request with `attempts`
+  // sends (at least one); false when the connection is not ready or busy (the connection's own
+  // steps go on from one to the next without it).
   bool ProcessRequest(std::shared_ptr<DataRequest> request, DWORD timeoutMs, int attempts);
   // The next request that finds the connection online uploads the project first; one
   // `forDatabase` builds a tag database (project_upload.h).
@@ -94,7 +100,7 @@ class CVALSock final : private kit::LinkOwner {
     XActStep step = XActStep::RegisterSession;
     std::shared_ptr<DataRequest> request;
     DWORD timeoutMs = 0;
-    int attempts = 1;
+    kit::RequestAttempts attempts;
     std::uint16_t sequence = 0;
   };
   // What the last reply's check left, for the completion.
@@ -118,7 +124,7 @@ class CVALSock final : private kit::LinkOwner {
   };
 
   // The state machine's choice of the next transaction, under the lock; false when refused.
-  bool ChooseLocked(std::shared_ptr<DataRequest> request, DWORD timeoutMs, int attempts);
+  bool ChooseLocked(std::shared_ptr<DataRequest> request, DWORD timeoutMs, kit::RequestAttempts attempts);
   void StartLocked(Transaction transaction);
   // The transaction that carries on after `finished` (its request, time-out and attempts), from
   // the socket thread; false when none starts.
@@ -131,6 +137,9 @@ class CVALSock final : private kit::LinkOwner {
 
   void Run();
   void Serve(Transaction& transaction);
+  // One send of the transaction's frame and its reply, on the link: how the attempt ended.
+  kit::BlockingRequest::AttemptEnd Attempt(const Transaction& transaction, std::span<const std::uint8_t> frame,
+                                           kit::SyncOutcome& outcome);
   std::vector<std::uint8_t> Build(const Transaction& transaction);
   // The check of a reply to the transaction in flight, on the socket thread.
   bool Check(std::span<const std::uint8_t> frame, bool& skip);
@@ -188,7 +197,11 @@ class CVALSock final : private kit::LinkOwner {
   bool m_uploadForDatabase = false;
   std::unique_ptr<ProjectUpload> m_upload;  // while an upload runs; the socket thread works on it
 
+  // Set with m_stop: the attempts of the transaction in flight end.
+  const std::shared_ptr<sync::Event> m_stopEvent = std::make_shared<sync::Event>(sync::Event::Kind::ManualReset, false);
+
   // The socket thread's own.
+  kit::BlockingRequest m_request{m_stopEvent};
   const Transaction* m_inFlight = nullptr;
   CheckResult m_check;
 

@@ -2,6 +2,7 @@
 
 #include "common/contract/device.h"
 #include "drivers/ab_pccc/cipnet/pccc_tag_area.h"
+#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/protocols/pccc/file_table.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -9,7 +10,9 @@
 namespace nx::cipnet {
 namespace {
 
-void Prepare(CScanTag& tag) { PcccAreaOf(tag).attemptsLeft = tag.device != nullptr ? tag.device->GetAttempts() : 0; }
+void Prepare(CScanTag& tag) {
+  PcccAreaOf(tag).attemptsLeft = tag.device != nullptr ? kit::RequestAttempts::Of(*tag.device).Setting() : 0;
+}
 
 void Succeed(CScanTag& tag, const PcccTagCommand& sent, std::span<const std::uint8_t> data, const TagReports& reports) {
   Prepare(tag);

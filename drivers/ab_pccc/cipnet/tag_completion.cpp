@@ -8,6 +8,7 @@
 #include "common/values/datatype.h"
 #include "drivers/ab_pccc/cipnet/logix_tag_area.h"
 #include "drivers/ab_pccc/cipnet/tag_registry.h"
+#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
@@ -20,7 +21,7 @@ constexpr DWORD kLengthLimit = 0x10000;
 void Prepare(CScanTag& tag) {
   LogixTagArea& area = AreaOf(tag);
   area.Set(kTagForceSymbolic, false);
-  area.attemptsLeft = tag.device != nullptr ? tag.device->GetAttempts() : 0;
+  area.attemptsLeft = tag.device != nullptr ? kit::RequestAttempts::Of(*tag.device).Setting() : 0;
 }
 
 std::u16string_view TextOf(const CVariantValue& value) {

@@ -11,6 +11,7 @@
 #include "drivers/ab_pccc/cipnet/project_tags.h"
 #include "drivers/ab_pccc/cipnet/strings.h"
 #include "drivers/kit/jobs/tag_builder.h"
+#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/protocols/enip/tag_services.h"
 
 namespace nx::cipnet {
@@ -114,7 +115,7 @@ bool TagDatabaseRequest::BeginRetrieval(CDevice& device, DeviceConnections& conn
   connection->RequestUpload(true);
   m_services.Log(strings::Loaded(strings::kRetrievingProject), kInformation);
   if (!connection->ProcessRequest(std::make_shared<Retrieval>(*this, device, *host), device.GetRequestTimeout(),
-                                  device.GetAttempts())) {
+                                  kit::RequestAttempts::Of(device).Allowed())) {
     host->WatchNextUpload(nullptr);
     Fail(device, strings::kInternalError);
     m_retrieving = false;
