@@ -9,7 +9,7 @@
 #include "common/contract/driver_info.h"
 #include "common/contract/model_info.h"
 #include "common/values/datatype.h"
-#include "drivers/ab_pccc/cipnet/logix_channel.h"
+#include "drivers/ab_pccc/cipnet/channel/logix_channel.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/driver_info_block.h"
 #include "drivers/test_host/test_registry.h"
