@@ -1,4 +1,4 @@
-#include "drivers/ab_pccc/cipnet/cip_values.h"
+#include "drivers/ab_pccc/cipnet/tags/cip_values.h"
 
 #include <gtest/gtest.h>
 

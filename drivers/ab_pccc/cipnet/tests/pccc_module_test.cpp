@@ -14,8 +14,8 @@
 #include <filesystem>
 
 #include "common/xml/xml_file.h"
-#include "drivers/ab_pccc/cipnet/device_connections.h"
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/channel/device_connections.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/ab_pccc/cipnet/tests/logix_module_fixture.h"
 #include "drivers/protocols/pccc/tests/nodepccc_client.h"
 #include "tests/sim/pccc/pccc_responder.h"
