@@ -1,8 +1,7 @@
 // The built-in behaviour of tool bars (buttons with a command, an image, a style, an enabled
 // and checked state and a text, the button's tip, and the image list the images are taken
-// from; a user's click
-// on an enabled button tells the parent WM_COMMAND with the button's command) and status bars (parts, each with a right
-// edge and a text).
+// from; a user's click on an enabled button tells the parent WM_COMMAND with the button's
+// command) and status bars (parts, each with a right edge and a text).
 #include <algorithm>
 #include <string>
 #include <utility>

@@ -95,15 +95,7 @@ class Builder {
   AutoBuildReport m_report;
 };
 
-bool IsInternalGroupName(std::u16string_view name) {
-  for (std::size_t start = 0; start <= name.size();) {
-    if (start < name.size() && name[start] == u'_') return true;
-    const std::size_t dot = name.find(u'.', start);
-    if (dot == std::u16string_view::npos) break;
-    start = dot + 1;
-  }
-  return false;
-}
+bool IsInternalGroupName(std::u16string_view name) { return name.starts_with(u'_') || name.find(u"._") != name.npos; }
 
 }  // namespace
 

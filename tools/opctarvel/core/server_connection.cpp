@@ -149,28 +149,19 @@ HRESULT ServerConnection::LeafItemId(const std::u16string& branch, const std::u1
 HRESULT ServerConnection::LeafItemIds(const std::u16string& branch, std::vector<std::u16string>& itemIds) {
   itemIds.clear();
   std::vector<std::u16string> names;
-  HRESULT result = Leaves(branch, names);
+  const HRESULT result = Leaves(branch, names);
   if (FAILED(result) || names.empty()) return result;
   // Leaves left the browse position at the branch. A server names the leaves of one branch
   // all alike, by the branch's path or (a group that is no part of item paths) without it:
   // the first leaf's item ID tells which, so that a branch of thousands of tags costs one
-  // question, not one a tag.
-  std::u16string first;
-  result = ItemIdAtPosition(names.front(), first);
-  if (FAILED(result)) return result;
+  // question, not one a tag. A leaf the server gives no item ID keeps its path's.
   const std::u16string prefix = branch.empty() ? std::u16string() : branch + u".";
-  const bool byPath = first == prefix + names.front();
+  std::u16string first;
+  const bool byPath = FAILED(ItemIdAtPosition(names.front(), first)) || first == prefix + names.front();
   itemIds.reserve(names.size());
-  itemIds.push_back(std::move(first));
-  for (std::size_t i = 1; i < names.size(); ++i) {
-    std::u16string itemId = prefix + names[i];
-    if (!byPath) {
-      result = ItemIdAtPosition(names[i], itemId);
-      if (FAILED(result)) {
-        itemIds.clear();
-        return result;
-      }
-    }
+  for (const std::u16string& name : names) {
+    std::u16string itemId = prefix + name;
+    if (!byPath) ItemIdAtPosition(name, itemId);
     itemIds.push_back(std::move(itemId));
   }
   return S_OK;

@@ -51,7 +51,7 @@ class ServerConnection {
   HRESULT Leaves(const std::u16string& branch, std::vector<std::u16string>& names);
   // The item ID of the leaf `name` of `branch`, as the server names it.
   HRESULT LeafItemId(const std::u16string& branch, const std::u16string& name, std::u16string& itemId);
-  // The item IDs of every leaf of `branch`, in the server's order.
+  // The item IDs of every leaf of `branch`, in the server's order, as the server names them.
   HRESULT LeafItemIds(const std::u16string& branch, std::vector<std::u16string>& itemIds);
   // The item's properties with their values as text.
   HRESULT Properties(const std::u16string& itemId, std::vector<ItemProperty>& properties);
@@ -67,7 +67,8 @@ class ServerConnection {
  private:
   explicit ServerConnection(std::u16string progId) : m_progId(std::move(progId)) {}
   HRESULT ListBrowse(const std::u16string& branch, OPCBROWSETYPE type, std::vector<std::u16string>& names);
-  // The item ID of a leaf at the current browse position.
+  // The item ID of a leaf at the current browse position; `itemId` is left as it was when
+  // the server gives none.
   HRESULT ItemIdAtPosition(const std::u16string& name, std::u16string& itemId);
 
   std::u16string m_progId;
