@@ -1,7 +1,8 @@
 // The kit's channel objects in a driver's channel table: handlers made by InSlot reach the
 // object they were made for, under the table, and never a later object in the same slot; the
-// object's own thread reaches it the same way. And the channel worker: its turns run until it
-// stops, a pause ends at a wake or the stop, and a blocking request on it ends at the stop.
+// object's own thread reaches it the same way; each object knows its slot's number. And the
+// channel worker: its turns run until it stops, a pause ends at a wake or the stop, and a
+// blocking request on it ends at the stop.
 #include "drivers/kit/channel/channel_object.h"
 
 #include <gtest/gtest.h>
@@ -53,8 +54,18 @@ TEST(ChannelObject, HandlersReachTheObjectTheyWereMadeForAndNoLaterOneInItsSlot)
   table.With(slot, [&](Channel& channel) { EXPECT_TRUE(channel.taken.empty()); });
 }
 
+TEST(ChannelObject, ObjectsKnowTheNumberOfTheirSlot) {
+  CDriverChannelTable<Channel, 3> table;
+  ASSERT_EQ(CreateChannel(table, nullptr, nullptr), 0);
+  ASSERT_EQ(CreateChannel(table, nullptr, nullptr), 1);
+  table.Delete(0);
+  ASSERT_EQ(CreateChannel(table, nullptr, nullptr), 0);
+  for (const int slot : {0, 1}) table.With(slot, [&](Channel& channel) { EXPECT_EQ(channel.SlotNumber(), slot); });
+}
+
 TEST(ChannelObject, AnObjectOutsideATableReachesNothing) {
   Channel channel(ChannelSlot{});
+  EXPECT_EQ(channel.SlotNumber(), -1);
   channel.Handler()(1);
   EXPECT_TRUE(channel.taken.empty());
   EXPECT_FALSE(channel.RunOwn([] { ADD_FAILURE(); }));
