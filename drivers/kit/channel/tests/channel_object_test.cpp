@@ -108,7 +108,7 @@ TEST(ChannelWorker, ABlockingRequestOnTheWorkerEndsAtTheStop) {
       const auto never = std::make_shared<nx::sync::Event>(nx::sync::Event::Kind::ManualReset, false);
       awaiting = true;
       return request.AwaitReply(never) == BlockingRequest::Wake::Stopped ? BlockingRequest::AttemptEnd::Stopped()
-                                                                          : BlockingRequest::AttemptEnd::NoReply();
+                                                                         : BlockingRequest::AttemptEnd::NoReply();
     });
     outcome = static_cast<int>(end);
   }));
