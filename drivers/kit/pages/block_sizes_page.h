@@ -2,8 +2,9 @@
 // coils, input coils, internal and holding registers; two for devices with one size per kind
 // of memory), each an edit with a spin button that steps by the page's step, refused by the
 // dialog outside the row's range (or, where the driver says so, stored as the nearest value
-// in it). `DevicePage` is the driver's base of its device pages over
-// `Settings` (a CSettingsObjectPage); the settings object clamps what is stored.
+// in it) and stored rounded down to the row's multiple where it has one. `DevicePage` is the
+// driver's base of its device pages over `Settings` (a CSettingsObjectPage); the settings
+// object clamps what is stored.
 #pragma once
 
 #include <algorithm>
@@ -31,6 +32,7 @@ struct BlockSizeRow {
   DWORD Settings::*size;
   DWORD minimum;
   DWORD maximum;
+  DWORD multiple = 1;  // a value stored is rounded down to a multiple of this
 };
 
 // What the page does with a value outside its row's range when it is stored: refuses it (the
@@ -71,6 +73,7 @@ class CBlockSizesPage : public DevicePage {
       } else if (dx->m_bSaveAndValidate) {
         this->shown_.*row.size = std::clamp(this->shown_.*row.size, row.minimum, row.maximum);
       }
+      if (dx->m_bSaveAndValidate && row.multiple > 1) this->shown_.*row.size -= this->shown_.*row.size % row.multiple;
     }
   }
 

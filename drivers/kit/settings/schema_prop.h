@@ -35,6 +35,9 @@ struct PropRules {
   bool rulesOnXmlLoad = false;   // an XML load stores them with the rules applied
   bool recordWithRules = false;  // the record is saved with the rules applied (else as stored)
   InUse inUse = InUse::Refuse;
+  // An XML load while the owner is in use keeps the fields that may not change in use, as a
+  // record load does (else it takes the whole element).
+  bool xmlKeepsInUse = false;
 };
 
 // Holds a settings object's own lock for a scope.
@@ -136,6 +139,10 @@ class SchemaProp : public CCustomProp {
     ReadXml(xml, element, prefix, m_schema, NewRecord(), loaded, Sealing());
     if (!LoadXmlPart(xml, element, prefix, loaded)) return false;
     if (m_rules.rulesOnXmlLoad) loaded = Rules(loaded);
+    if (m_rules.xmlKeepsInUse) {
+      Keep(loaded);
+      return true;
+    }
     PropLock lock(*this);
     m_settings = loaded;
     return true;

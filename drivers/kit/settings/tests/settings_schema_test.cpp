@@ -80,8 +80,8 @@ constexpr Schema<Sample> kSchema{kFields, 3, u"SampleRecord", [](Sample& s, WORD
 
 class SampleProp final : public SchemaProp<Sample> {
  public:
-  SampleProp(CTableObj* owner, std::u16string keyPath, int variant = 0)
-      : SchemaProp(owner, kSchema, PropRules{}, Sample{}), m_sealing(std::move(keyPath)), m_variant(variant) {}
+  SampleProp(CTableObj* owner, std::u16string keyPath, int variant = 0, const PropRules& rules = {})
+      : SchemaProp(owner, kSchema, rules, Sample{}), m_sealing(std::move(keyPath)), m_variant(variant) {}
 
  private:
   Sample NewRecord() const override {
@@ -296,6 +296,22 @@ TEST_F(SettingsSchemaTest, InUseOnlyTheFieldsThatMayChangeChange) {
   EXPECT_EQ(prop.Get().rate, 9600u) << "a load in use reads past what may not change";
   EXPECT_EQ(prop.Get().retries, 5u);
   device.Release();
+}
+
+TEST_F(SettingsSchemaTest, InUseAnXmlLoadKeepsWhatMayNotChangeWhereTheRulesSaySo) {
+  test::ModelDevice device(u"Sample");
+  SampleProp whole(&device, Key());
+  SampleProp keeping(&device, Key(), 0, {.xmlKeepsInUse = true});
+  device.AddRef();
+  const char16_t* body = u"<Line><Rate>300</Rate></Line><Retries>7</Retries>";
+  LoadXml(whole, body);
+  LoadXml(keeping, body);
+  EXPECT_EQ(whole.Get().rate, 300u);
+  EXPECT_EQ(keeping.Get().rate, 9600u) << "the rate may not change in use";
+  EXPECT_EQ(keeping.Get().retries, 7u);
+  device.Release();
+  LoadXml(keeping, body);
+  EXPECT_EQ(keeping.Get().rate, 300u);
 }
 
 TEST_F(SettingsSchemaTest, TheSummaryHasTheFieldsLinesInTableOrder) {

@@ -1,0 +1,27 @@
+// The option bits of a tag's Modbus fields as the controllers' drivers number them (the fields
+// themselves are the Modbus TCP channel's, drivers/kit/modbus_tcp/modbus_tcp_fields.h), and the
+// fields of a tag at an analysed address.
+#pragma once
+
+#include "drivers/honeywell_roc/common/hc900/address.h"
+#include "drivers/kit/modbus_tcp/modbus_tcp_fields.h"
+
+namespace nx::hc900 {
+
+enum class TagOption : unsigned {
+  FirstWordLow = 0,       // 32-bit values keep their low word in the first register
+  OneBased = 1,           // addresses are shown one higher than on the wire
+  ImageNotRead = 2,       // the register of a bit has not been read yet: a bit write reads it first
+  ExceptionReported = 3,  // a device exception was logged; cleared by the next good reply
+  FloatBoolean = 4,       // a Boolean held as an IEEE float in two holding registers
+};
+
+bool Option(const modbus::ModbusTcpFields& fields, TagOption option);
+void SetOption(modbus::ModbusTcpFields& fields, TagOption option, bool on);
+
+// The fields of a tag at the address: table, functions, wire address, bit, word order, unit 0,
+// and every option bit as a newly parsed tag has it (its register not read yet, no exception
+// reported).
+modbus::ModbusTcpFields FieldsOf(const AnalysedAddress& address, bool firstWordLow);
+
+}  // namespace nx::hc900
