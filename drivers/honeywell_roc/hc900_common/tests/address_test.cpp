@@ -1,13 +1,13 @@
 // The address analysis as a table of cases: the syntax, the tables' types and access, ranges by
 // addressing base, bits, arrays against the block sizes, write functions and normal forms.
-#include "drivers/honeywell_roc/common/hc900/address.h"
+#include "drivers/honeywell_roc/hc900_common/address.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "common/values/datatype.h"
-#include "drivers/honeywell_roc/common/hc900/tag_options.h"
+#include "drivers/honeywell_roc/hc900_common/tag_options.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/vallib_3/driver_hooks.h"
 

@@ -1,15 +1,15 @@
 // The value decoder on the bytes a read brings: every type in both word orders, floats that are
 // not normal numbers, Booleans held as floats, register bits and the option bit they clear,
 // coils, and data too short.
-#include "drivers/honeywell_roc/common/hc900/decode.h"
+#include "drivers/honeywell_roc/hc900_common/decode.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "drivers/honeywell_roc/common/hc900/address.h"
-#include "drivers/honeywell_roc/common/hc900/tag_options.h"
+#include "drivers/honeywell_roc/hc900_common/address.h"
+#include "drivers/honeywell_roc/hc900_common/tag_options.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"

@@ -1,6 +1,6 @@
-#include "drivers/honeywell_roc/common/hc900/decode.h"
+#include "drivers/honeywell_roc/hc900_common/decode.h"
 
-#include "drivers/honeywell_roc/common/hc900/tag_options.h"
+#include "drivers/honeywell_roc/hc900_common/tag_options.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/protocols/common/word_order.h"

@@ -3,7 +3,7 @@
 // fields of a tag at an analysed address.
 #pragma once
 
-#include "drivers/honeywell_roc/common/hc900/address.h"
+#include "drivers/honeywell_roc/hc900_common/address.h"
 #include "drivers/kit/modbus_tcp/modbus_tcp_fields.h"
 
 namespace nx::hc900 {

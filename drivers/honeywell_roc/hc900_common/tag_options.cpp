@@ -1,4 +1,4 @@
-#include "drivers/honeywell_roc/common/hc900/tag_options.h"
+#include "drivers/honeywell_roc/hc900_common/tag_options.h"
 
 namespace nx::hc900 {
 namespace {

@@ -1,4 +1,4 @@
-#include "drivers/honeywell_roc/common/hc900/address.h"
+#include "drivers/honeywell_roc/hc900_common/address.h"
 
 #include <algorithm>
 
