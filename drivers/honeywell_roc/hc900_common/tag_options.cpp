@@ -1,5 +1,10 @@
 #include "drivers/honeywell_roc/hc900_common/tag_options.h"
 
+#include "common/values/datatype.h"
+#include "drivers/kit/blocks/block_placement.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/tag_fields.h"
+
 namespace nx::hc900 {
 namespace {
 
@@ -17,6 +22,16 @@ bool modbus::ModbusTcpFields::*FlagOf(TagOption option) {
       return &modbus::ModbusTcpFields::booleanAsFloat;
   }
   return &modbus::ModbusTcpFields::exceptionReported;
+}
+
+constexpr int kRegisterBytes = 2;
+
+// The bytes of the tag's data: an array's registers, a value's one or two registers.
+int ValueBytes(const AnalysedAddress& a) {
+  if (a.isArray) return static_cast<int>(a.registerCount) * kRegisterBytes;
+  const bool twoRegisters = a.floatBoolean || a.dataType == DATATYPE_LONG || a.dataType == DATATYPE_DWORD ||
+                            a.dataType == DATATYPE_FLOAT || a.dataType == DATATYPE_LBCD;
+  return twoRegisters ? 2 * kRegisterBytes : kRegisterBytes;
 }
 
 }  // namespace
@@ -40,6 +55,22 @@ modbus::ModbusTcpFields FieldsOf(const AnalysedAddress& address, bool firstWordL
   SetOption(fields, TagOption::ExceptionReported, false);
   SetOption(fields, TagOption::FloatBoolean, address.floatBoolean);
   return fields;
+}
+
+void PlaceTag(const AnalysedAddress& address, bool firstWordLow, int deviceNumber, CScanTag& record) {
+  const modbus::ModbusTcpFields& fields = SetTagFields(record, FieldsOf(address, firstWordLow));
+  record.flags.isArray = address.isArray;
+  record.arrayRows = address.rows;
+  record.arrayColumns = address.columns;
+  if (address.isArray) {
+    kit::SetOwnRead(record, ValueBytes(address));
+    return;
+  }
+  const kit::BlockArea area{.keyArea = static_cast<std::uint32_t>(fields.area),
+                            .blockSize = address.blockSize,
+                            .bitAddressed = modbus::IsCoilArea(fields.area)};
+  kit::SetBlockFields(record, kit::PlaceInArea(deviceNumber, area, fields.address), area,
+                      area.bitAddressed ? 1 : ValueBytes(address), true);
 }
 
 }  // namespace nx::hc900

@@ -6,6 +6,8 @@
 #include "drivers/honeywell_roc/hc900_common/address.h"
 #include "drivers/kit/modbus_tcp/modbus_tcp_fields.h"
 
+class CScanTag;
+
 namespace nx::hc900 {
 
 enum class TagOption : unsigned {
@@ -23,5 +25,10 @@ void SetOption(modbus::ModbusTcpFields& fields, TagOption option, bool on);
 // and every option bit as a newly parsed tag has it (its register not read yet, no exception
 // reported).
 modbus::ModbusTcpFields FieldsOf(const AnalysedAddress& address, bool firstWordLow);
+
+// Stores the tag's fields in the record and places it: an array is read on its own; a value of
+// a table goes in the device's block of that table that holds its address (by the table's block
+// size), read on its own where it would cross the block's end.
+void PlaceTag(const AnalysedAddress& address, bool firstWordLow, int deviceNumber, CScanTag& record);
 
 }  // namespace nx::hc900

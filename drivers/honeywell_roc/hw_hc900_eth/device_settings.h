@@ -68,7 +68,6 @@ class CHc900DeviceSettings final : public kit::SchemaProp<Hc900Settings> {
   // style set leaves there); with `source`, a copy of its settings.
   CHc900DeviceSettings(CTableObj* owner, const CHc900DeviceSettings* source);
 
-  void Copy(const CCustomProp& other) override;
   // A record read from memory (a copy of another device's settings) that changes what tag
   // generation works from asks for the tags to be generated again.
   int Load(CFile* file) override;
