@@ -6,7 +6,7 @@
 #   mb_server.py tcp|udp <fd>
 # or on a serial line in Modbus ASCII or RTU (9600 baud, 8N1, as pseudo-terminals take it):
 #   mb_server.py ascii|rtu <device>
-# Unit 1 only; holding registers 100 + i, input registers 1000 + i, from address 0.
+# Units 0 and 1, one device; holding registers 100 + i, input registers 1000 + i, from address 0.
 import asyncio
 import socket
 import sys
@@ -18,7 +18,7 @@ from pymodbus.transaction import ModbusAsciiFramer, ModbusRtuFramer, ModbusSocke
 block = lambda values: ModbusSequentialDataBlock(0, values)
 slave = ModbusSlaveContext(hr=block([100 + i for i in range(100)]), ir=block([1000 + i for i in range(100)]),
                            co=block([True, False] * 50), di=block([False, True] * 50), zero_mode=True)
-context = ModbusServerContext(slaves={1: slave}, single=False)
+context = ModbusServerContext(slaves={0: slave, 1: slave}, single=False)
 
 
 async def serve(protocol, address, sock):

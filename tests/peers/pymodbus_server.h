@@ -1,6 +1,6 @@
 // pymodbus's TCP, UDP or ASCII serial server (tests/mb_server.py under Debian's /usr/bin/python3), a
 // third-party implementation of the protocol, run as a child process for the life of the
-// object. Unit 1 only: holding registers 100 + i, input registers 1000 + i, coils alternate on
+// object. Units 0 and 1, one device: holding registers 100 + i, input registers 1000 + i, coils alternate on
 // and off from coil 0, inputs off and on.
 //
 // Either the child binds the address and port it is given, or the object binds a loopback

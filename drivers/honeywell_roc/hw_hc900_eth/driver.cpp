@@ -86,6 +86,14 @@ class Hc900Dialect final : public nx::modbus::ModbusTcpDialect {
     return DecodeTagValue(record, data, coilBit);
   }
   std::u16string Text(UINT id) const override { return OwnString(id); }
+  // Every refusal of a read (an exception, a bad address, a bad length) is logged once until
+  // the device answers well again.
+  nx::modbus::ReadRefusal RefusalOf(const CScanTag& record, const nx::modbus::Verdict& verdict,
+                                    std::span<const std::uint8_t> pdu) const override {
+    nx::modbus::ReadRefusal refusal = ModbusTcpDialect::RefusalOf(record, verdict, pdu);
+    refusal.once = true;
+    return refusal;
+  }
 };
 
 const Hc900Dialect g_dialect;
