@@ -179,8 +179,8 @@ CString NormalForm(const AddressText& a, const AnalysedAddress& r) {
     text.Format(u"%u%05u", digit, shown);
   }
   if (r.isArray) {
-    const std::u16string dimensions = kit::FormatArraySuffix(
-        {.oneDimension = r.rows == 1, .rows = r.rows, .columns = r.columns});
+    const std::u16string dimensions =
+        kit::FormatArraySuffix({.oneDimension = r.rows == 1, .rows = r.rows, .columns = r.columns});
     text += dimensions.c_str();
   } else if (r.bit >= 0) {
     text.AppendFormat(a.hex ? u".%X" : u".%u", static_cast<unsigned>(r.bit));

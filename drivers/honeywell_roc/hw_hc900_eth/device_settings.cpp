@@ -161,8 +161,7 @@ S DefaultSettings() {
 
 // What tag generation works from, to tell whether a copy changed it.
 auto GenerationInputs(const S& s) {
-  return std::tuple(s.loops, s.variables, s.signalTags, s.programmers, s.segments, s.importFiles.size(),
-                    s.importFlags);
+  return std::tuple(s.loops, s.variables, s.signalTags, s.programmers, s.segments, s.importFiles.size(), s.importFlags);
 }
 
 bool ReadSegmentsXml(IXmlFile* xml, void* generation, const WCHAR* prefix, S& s) {
@@ -172,7 +171,8 @@ bool ReadSegmentsXml(IXmlFile* xml, void* generation, const WCHAR* prefix, S& s)
     if (next >= s.segments.size()) return true;
     CString text;
     if (!xml->ReadAttribute(element, u"Value", text)) return false;
-    kit::TextCursor in(std::u16string_view(static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())));
+    kit::TextCursor in(
+        std::u16string_view(static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())));
     in.SkipBlanks();
     const std::optional<std::uint64_t> value = in.Number({.cap = INT32_MAX});
     if (!value) return false;

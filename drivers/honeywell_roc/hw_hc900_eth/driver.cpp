@@ -10,6 +10,7 @@
 #include "drivers/honeywell_roc/hc900_common/decode.h"
 #include "drivers/honeywell_roc/hc900_common/tag_options.h"
 #include "drivers/honeywell_roc/hw_hc900_eth/device_settings.h"
+#include "drivers/honeywell_roc/hw_hc900_eth/pages/device_pages.h"
 #include "drivers/honeywell_roc/hw_hc900_eth/strings.h"
 #include "drivers/kit/modbus_tcp/ipv4_device_id.h"
 #include "drivers/kit/modbus_tcp/modbus_tcp_channel.h"
@@ -115,8 +116,8 @@ void AddRegisterHints(CModelInfo& info, WCHAR area) {
   }
   add(DATATYPE_BOOLEAN, u"%c%05d.0-%c%05d.0...%c%05d.15-%c%05d.15 %s", area, 1, area, 65536, area, 1, area, 65536,
       boolean);
-  for (const DATATYPE type : {DATATYPE_SHORT, DATATYPE_WORD, DATATYPE_LONG, DATATYPE_DWORD, DATATYPE_BCD,
-                              DATATYPE_LBCD, DATATYPE_FLOAT}) {
+  for (const DATATYPE type :
+       {DATATYPE_SHORT, DATATYPE_WORD, DATATYPE_LONG, DATATYPE_DWORD, DATATYPE_BCD, DATATYPE_LBCD, DATATYPE_FLOAT}) {
     const int last = 65536 - static_cast<int>(GetDataTypeSize(type)) / 4;
     add(type, u"%c%05d-%c%05d %s", area, 1, area, last, DataTypeName(type));
     add(type, u"%c%05d-%c%05d [r][c] %s", area, 1, area, last, DataTypeName(type));
@@ -142,7 +143,9 @@ bool FillModel(int, CModelInfo& info) {
 
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"Honeywell HC900 Ethernet", u"Honeywell HC900 Ethernet Driver", u"hw_hc900_eth"),
-    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = kDriverId,
+    .identity = {.name = strings::kDriverName,
+                 .family = strings::kFamilyName,
+                 .driverId = kDriverId,
                  .familyId = kFamilyId},
     .port = {.interfaceType = kInterfaceEthernet, .maxChannels = kMaxChannels, .blockBufferSize = kBlockBufferSize},
     .pages = {.deviceWizardPages = kDevicePages,
@@ -187,6 +190,8 @@ int drv_ParseTagAddress(CScanTag* record) {
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CHc900DeviceSettings>(device, source);
 }
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::hc900::pages::AssignDevicePage(entry); }
 
 void drv_Start() {
   FwLogMessage(strings::kStarted);

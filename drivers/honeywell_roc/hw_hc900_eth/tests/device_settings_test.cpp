@@ -104,9 +104,10 @@ TEST(Hc900DeviceSettings, InUseALoadChangesOnlyThePortAndTheImportSettings) {
   EXPECT_EQ(s.loops, 0);
   EXPECT_TRUE(s.zeroBased);
 
-  kit::test::LoadDeviceXml(settings, u"<CustomDeviceProperties><TCPIPPort>600</TCPIPPort></CustomDeviceProperties>"
-                                     u"<BlockSizes><Holding>8</Holding></BlockSizes>"
-                                     u"<TagGeneration><NumberOfLoops>4</NumberOfLoops></TagGeneration>");
+  kit::test::LoadDeviceXml(settings,
+                           u"<CustomDeviceProperties><TCPIPPort>600</TCPIPPort></CustomDeviceProperties>"
+                           u"<BlockSizes><Holding>8</Holding></BlockSizes>"
+                           u"<TagGeneration><NumberOfLoops>4</NumberOfLoops></TagGeneration>");
   s = settings.Get();
   EXPECT_EQ(s.port, 600u);
   EXPECT_EQ(s.holdingBlock, 32u);
@@ -158,8 +159,9 @@ TEST(Hc900DeviceSettings, TheXmlRoundTripsAndReadsItsAbsentPartsAsTheyAreDefined
   ASSERT_TRUE(loaded.Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
   EXPECT_EQ(kit::test::SaveAll(loaded, dir).record, saved.record);
 
-  const char16_t* own = u"<CustomDeviceProperties><FirstWordLow>true</FirstWordLow><ZeroBased>false</ZeroBased>"
-                        u"<HoldingRegMaskWrites>false</HoldingRegMaskWrites></CustomDeviceProperties>";
+  const char16_t* own =
+      u"<CustomDeviceProperties><FirstWordLow>true</FirstWordLow><ZeroBased>false</ZeroBased>"
+      u"<HoldingRegMaskWrites>false</HoldingRegMaskWrites></CustomDeviceProperties>";
   kit::test::LoadDeviceXml(loaded, (std::u16string(own) + u"<BlockSizes><Input>64</Input></BlockSizes>"
                                                           u"<TagImport><TagImportFiles FileName=\"x.csv\"/>"
                                                           u"<TagImportFiles FileName=\"x.csv\"/></TagImport>"
@@ -176,8 +178,9 @@ TEST(Hc900DeviceSettings, TheXmlRoundTripsAndReadsItsAbsentPartsAsTheyAreDefined
   EXPECT_EQ(s.namingStyle, kLegacyNaming) << "the style's name is compared exactly";
 
   CXmlFile missing;
-  ASSERT_TRUE(missing.OpenFragment(u"<Device><CustomDeviceProperties><TCPIPPort>1</TCPIPPort>"
-                                   u"</CustomDeviceProperties></Device>"));
+  ASSERT_TRUE(
+      missing.OpenFragment(u"<Device><CustomDeviceProperties><TCPIPPort>1</TCPIPPort>"
+                           u"</CustomDeviceProperties></Device>"));
   EXPECT_FALSE(loaded.Load(&missing, missing.GetElement(nullptr, nullptr, u"Device", false), nullptr))
       << "the word order, addressing and mask writes are required";
 }

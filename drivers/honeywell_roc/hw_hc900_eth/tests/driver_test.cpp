@@ -180,12 +180,12 @@ TEST_F(Hc900DriverTest, ReadsEveryTableAndTypeInBothWordOrders) {
     double value;  // true: -1
   };
   const Case cases[] = {
-      {u"400011", DATATYPE_FLOAT, 0.0},  {u"400013", DATATYPE_FLOAT, 0.0},    {u"400015", DATATYPE_FLOAT, 1.5},
-      {u"400017", DATATYPE_BOOLEAN, -1},  {u"400019", DATATYPE_BOOLEAN, 0},    {u"400021", DATATYPE_BOOLEAN, 0},
-      {u"400023", DATATYPE_LONG, -2},    {u"400025", DATATYPE_LBCD, 12345678}, {u"400027", DATATYPE_SHORT, -1},
-      {u"400027", DATATYPE_WORD, 65535}, {u"300001", DATATYPE_WORD, 4321},    {u"300002", DATATYPE_BCD, 987},
-      {u"300003.3", DATATYPE_BOOLEAN, -1}, {u"300003.4", DATATYPE_BOOLEAN, 0}, {u"000004", DATATYPE_BOOLEAN, -1},
-      {u"000005", DATATYPE_BOOLEAN, 0},  {u"100006", DATATYPE_BOOLEAN, -1},
+      {u"400011", DATATYPE_FLOAT, 0.0},    {u"400013", DATATYPE_FLOAT, 0.0},     {u"400015", DATATYPE_FLOAT, 1.5},
+      {u"400017", DATATYPE_BOOLEAN, -1},   {u"400019", DATATYPE_BOOLEAN, 0},     {u"400021", DATATYPE_BOOLEAN, 0},
+      {u"400023", DATATYPE_LONG, -2},      {u"400025", DATATYPE_LBCD, 12345678}, {u"400027", DATATYPE_SHORT, -1},
+      {u"400027", DATATYPE_WORD, 65535},   {u"300001", DATATYPE_WORD, 4321},     {u"300002", DATATYPE_BCD, 987},
+      {u"300003.3", DATATYPE_BOOLEAN, -1}, {u"300003.4", DATATYPE_BOOLEAN, 0},   {u"000004", DATATYPE_BOOLEAN, -1},
+      {u"000005", DATATYPE_BOOLEAN, 0},    {u"100006", DATATYPE_BOOLEAN, -1},
   };
   for (const bool firstWordLow : {false, true}) {
     SCOPED_TRACE(firstWordLow ? "first word low" : "first word high");
@@ -203,7 +203,8 @@ TEST_F(Hc900DriverTest, ReadsEveryTableAndTypeInBothWordOrders) {
 }
 
 TEST_F(Hc900DriverTest, WritesReachEveryWritableTable) {
-  modbus::test::LibmodbusTcpServer server("127.0.0.1", 0, [](modbus_mapping_t& map) { map.tab_registers[40] = 0x0F00; });
+  modbus::test::LibmodbusTcpServer server("127.0.0.1", 0,
+                                          [](modbus_mapping_t& map) { map.tab_registers[40] = 0x0F00; });
   ASSERT_TRUE(server.Listening());
   StartDriver(server.Port());
   FakeTag& word = Scan(u"400031", DATATYPE_WORD);
@@ -224,8 +225,7 @@ TEST_F(Hc900DriverTest, WritesReachEveryWritableTable) {
   EXPECT_EQ(map.tab_registers[33], 0x3344);
   EXPECT_EQ(std::bit_cast<float>(static_cast<std::uint32_t>(map.tab_registers[34] << 16 | map.tab_registers[35])),
             2.5f);
-  EXPECT_EQ(std::bit_cast<float>(static_cast<std::uint32_t>(map.tab_registers[36] << 16 | map.tab_registers[37])),
-            1.0f)
+  EXPECT_EQ(std::bit_cast<float>(static_cast<std::uint32_t>(map.tab_registers[36] << 16 | map.tab_registers[37])), 1.0f)
       << "a Boolean on two holding registers is written as a float";
   EXPECT_EQ(map.tab_registers[40], 0x0F01) << "the register was read before its bit was written";
   EXPECT_EQ(map.tab_bits[7], 1);
@@ -238,7 +238,8 @@ TEST_F(Hc900DriverTest, PymodbusServesUnitZeroAndMaskWrites) {
   StartDriver(server.Port(), {.maskWrites = true});
   FakeTag& word = Scan(u"400003", DATATYPE_WORD);
   FakeTag& bit = Scan(u"400005.1", DATATYPE_BOOLEAN);
-  ASSERT_TRUE(RunUntil(word, [](const TagReport& r) { return r.good && r.number == 102; }, 15s))
+  ASSERT_TRUE(RunUntil(
+      word, [](const TagReport& r) { return r.good && r.number == 102; }, 15s))
       << "pymodbus did not answer";
   EXPECT_TRUE(RunUntil(bit, [](const TagReport& r) { return r.good && r.number == 0; }));  // 104
   EXPECT_TRUE(Write(bit, 1));
