@@ -77,7 +77,8 @@ void WriteImportFiles(CFile* file, const S& s) {
     Write<std::int16_t>(file, kFileRecordKind);
     Write<std::uint16_t>(file, 0);
     Write<std::uint8_t>(file, 0);
-    WriteArchiveString(file, CString(path.c_str()));
+    // The whole path, embedded zeros too: paths that differ stay apart when read again.
+    WriteArchiveString(file, CString(path.data(), static_cast<int>(path.size())));
   }
 }
 constexpr kit::RecordPart<S> kImportFiles{ReadImportFiles, WriteImportFiles,

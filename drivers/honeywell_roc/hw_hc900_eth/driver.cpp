@@ -16,6 +16,7 @@
 #include "drivers/kit/modbus_tcp/modbus_tcp_channel.h"
 #include "drivers/kit/modbus_tcp/modbus_tcp_slot_hooks.h"
 #include "drivers/kit/settings/registry_switch.h"
+#include "drivers/kit/values/element_type.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
@@ -174,7 +175,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   CDevice* device = record->device;
   const Hc900Settings settings = SettingsOf(device);
   const bool isArray = record->dataType >= DATATYPE_STRING_ARRAY;
-  const int dataType = isArray ? record->dataType - DATATYPE_STRING_ARRAY : record->dataType;
+  const int dataType = nx::kit::ScalarType(record->dataType);
   const WCHAR* text = record->tag->GetAddress();
   // The access was settled when the tag was made; the scan takes the address as it is.
   const AnalysedAddress analysed =

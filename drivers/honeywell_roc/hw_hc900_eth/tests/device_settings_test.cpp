@@ -39,7 +39,7 @@ std::vector<BYTE> Record(WORD version, std::int32_t loops, const std::vector<std
       Write<std::int16_t>(&file, 0);
       Write<WORD>(&file, 0);
       Write<BYTE>(&file, 0);
-      WriteArchiveString(&file, CString(path.c_str()));
+      WriteArchiveString(&file, CString(path.data(), static_cast<int>(path.size())));
     }
     Write<DWORD>(&file, flags);
   }
@@ -89,6 +89,16 @@ TEST(Hc900DeviceSettings, RecordsOfEveryVersionLoadAndTheCurrentOneSavesAsItLoad
   CMemFile saved;
   current.Save(&saved);
   EXPECT_EQ(saved.Detach(), v2);
+
+  // Paths that differ only after a zero stay two files.
+  const std::vector<std::u16string> zeros{std::u16string(u"a\0b", 3), std::u16string(u"a\0c", 3)};
+  CHc900DeviceSettings first(nullptr, nullptr);
+  Load(first, Record(2, 0, zeros, 1));
+  CMemFile again;
+  first.Save(&again);
+  CHc900DeviceSettings second(nullptr, nullptr);
+  Load(second, again.Detach());
+  EXPECT_EQ(second.Get().importFiles, zeros);
 }
 
 TEST(Hc900DeviceSettings, InUseALoadChangesOnlyThePortAndTheImportSettings) {
