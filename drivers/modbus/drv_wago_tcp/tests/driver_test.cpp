@@ -14,7 +14,7 @@
 #include "common/tables/record_fields.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
-#include "platform/com/variant.h"
+#include "drivers/test_host/tick_runs.h"
 #include "platform/files/memory_file.h"
 #include "tests/peers/libmodbus_tcp_server.h"
 #include "tests/peers/net_namespace.h"
@@ -78,14 +78,6 @@ Record OnPort(std::int32_t port) {
   return record;
 }
 
-VARIANT Number(double value) {
-  VARIANT variant;
-  VariantInit(&variant);
-  variant.vt = VT_R8;
-  variant.dblVal = value;
-  return variant;
-}
-
 class WagoDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -117,42 +109,14 @@ class WagoDriverTest : public ::testing::Test {
 
   bool RunUntil(FakeTag& tag, const std::function<bool(const TagReport&)>& match,
                 std::chrono::milliseconds limit = 3s) {
-    for (auto waited = 0ms; waited < limit; waited += 10ms) {
-      if (tag.reports.WaitFor(match, 10ms)) return true;
-      host_->Tick().Advance(10);
-    }
-    return false;
+    return driver_test::RunUntil(*host_, tag, match, limit);
   }
-
   bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 3s) {
-    for (auto waited = 0ms; waited < limit; waited += 10ms) {
-      if (done()) return true;
-      host_->Tick().Advance(10);
-      std::this_thread::sleep_for(10ms);
-    }
-    return done();
+    return driver_test::RunUntil(*host_, done, limit);
   }
-
-  // Writes and runs the driver until the write completes; its result.
-  bool Write(FakeTag& tag, double value) {
-    static DWORD handle = 0;
-    const std::size_t before = tag.writes.Count();
-    if (!host_->WriteValue(tag, Number(value), ++handle)) return false;
-    if (!RunUntil([&] { return tag.writes.Count() > before; })) return false;
-    return tag.writes.Events()[before].result != 0;
-  }
-
-  bool Logged(std::u16string_view text) const {
-    for (const auto& line : host_->Log().Events()) {
-      if (line.text.find(text) != std::u16string::npos) return true;
-    }
-    return false;
-  }
-  int CountLogged(std::u16string_view text) const {
-    int count = 0;
-    for (const auto& line : host_->Log().Events()) count += line.text.find(text) != std::u16string::npos ? 1 : 0;
-    return count;
-  }
+  bool Write(FakeTag& tag, double value) { return driver_test::WriteAndRun(*host_, tag, value); }
+  bool Logged(std::u16string_view text) const { return driver_test::CountLogged(*host_, text) > 0; }
+  int CountLogged(std::u16string_view text) const { return driver_test::CountLogged(*host_, text); }
 
   driver_test::TestRegistry registry_;
   std::unique_ptr<driver_test::DriverHost> host_;
