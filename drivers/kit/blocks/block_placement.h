@@ -37,6 +37,14 @@ constexpr WideBlockKey DeviceBlockKey(int deviceNumber, std::uint64_t number, un
           static_cast<DWORD>(static_cast<std::uint64_t>(deviceNumber) << (numberBits - 32) | number >> 32)};
 }
 
+// Both key words of a block counted by a number of its own rather than a 16-bit start: the
+// device and the area (as in BlockKey's upper half) in the first word, the block's number in the
+// second.
+constexpr WideBlockKey AreaBlockKey(int deviceNumber, std::uint32_t area, std::uint32_t blockNumber,
+                                    std::uint32_t areasPerDevice = 8) {
+  return {static_cast<DWORD>(deviceNumber) * areasPerDevice + area, blockNumber};
+}
+
 // Whether `size` bytes (or bits) at `offset` stay inside a block of `blockUnits`.
 constexpr bool FitsInBlock(int offset, int size, std::uint32_t blockUnits) {
   return offset >= 0 && size >= 0 && static_cast<std::uint32_t>(offset + size) <= blockUnits;

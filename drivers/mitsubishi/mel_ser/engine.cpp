@@ -21,6 +21,7 @@
 #include "drivers/protocols/common/register_text.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/protocols/melsec/melsec_words.h"
 
 namespace nx::mitsubishi {
 namespace {
@@ -38,7 +39,6 @@ constexpr std::uint16_t kEndPcNumber = 0x4B00;
 constexpr std::uint16_t kEndNetworkNumber = 0x7164;
 constexpr std::uint16_t kEndBusy = 0x7F24;
 
-kit::WordOrder OrderOf(bool firstWordLow) { return {.highByteFirst = false, .lowWordFirst = firstWordLow}; }
 
 bool FirstWordLowOf(CDevice* device) {
   return device == nullptr || SerialSettingsOf(device->GetCustomProp()).firstWordLow;
@@ -65,7 +65,7 @@ void PutValue(std::uint32_t value, bool firstWordLow, std::span<std::uint8_t> by
 
 bool DecodeValue(CScanTag& record, std::span<const std::uint8_t> data, bool firstWordLow) {
   const auto mask = SerialMaskOf(record);
-  const kit::WordOrder order = OrderOf(firstWordLow);
+  const kit::WordOrder order = nx::melsec::MelsecWordOrder(firstWordLow);
   if (record.dataType == DATATYPE_BOOLEAN) {
     return kit::DecodeRegisterBit(data, static_cast<std::uint16_t>(mask.value_or(1)), order, record.value);
   }
@@ -191,7 +191,7 @@ bool CMelSerialChannel::BuildWrite(const std::uint8_t* wordRead) {
   CScanTag& record = *Record();
   const MelSerialTagFields& f = SerialFieldsOf(record);
   const CVariantValue& value = record.writeValue;
-  const kit::WordOrder order = OrderOf(m_firstWordLow);
+  const kit::WordOrder order = nx::melsec::MelsecWordOrder(m_firstWordLow);
   m_request = SerialRequest{};
   m_request.device = f.device;
   m_request.start = static_cast<std::uint32_t>(f.number);
@@ -385,7 +385,7 @@ kit::SerialClient::Verdict CMelSerialChannel::OnGoodRead(std::span<const std::ui
   if (record->flags.isArray) {
     auto* elements = static_cast<std::uint8_t*>(FwGetTagData(record));
     const std::size_t count = std::size_t{record->arrayRows} * record->arrayColumns;
-    good = elements != nullptr && kit::DecodeArray(kit::ElementType(*record), data, OrderOf(m_firstWordLow), count,
+    good = elements != nullptr && kit::DecodeArray(kit::ElementType(*record), data, nx::melsec::MelsecWordOrder(m_firstWordLow), count,
                                                    {elements, record->value.GetDataSize()});
   } else if (record->flags.blockRecord) {
     auto* target = static_cast<std::uint8_t*>(FwGetTagData(record));

@@ -138,9 +138,7 @@ std::optional<Request> ArrayWrite(const CScanTag& record, const ModbusTagFields&
 }  // namespace
 
 nx::modbus::WordOrder DataOrder(const ModbusTagFields& fields) {
-  return nx::protocols::WordOrderFromBits(fields.options, {.highByteFirst = option::kModbusByteOrder,
-                                                           .lowWordFirst = option::kFirstWordLow,
-                                                           .lowDwordFirst = option::kFirstDwordLow});
+  return nx::modbus::OrderOfOptions(fields.options);
 }
 
 std::optional<Request> BuildReadRequest(CScanTag& record) {

@@ -100,7 +100,7 @@ struct DeviceSettings {
   bool operator==(const DeviceSettings&) const = default;
 
   modbus::WordOrder Order() const {
-    return {.highByteFirst = modbusByteOrder, .lowWordFirst = firstWordLow, .lowDwordFirst = firstDwordLow};
+    return modbus::WordOrderOf(modbusByteOrder, firstWordLow, firstDwordLow);
   }
 };
 

@@ -21,7 +21,7 @@ s7::Coding CodingOf(const ListenAddress& address) {
 }
 
 DATATYPE ScalarOf(const ListenAddress& address) {
-  return static_cast<DATATYPE>(address.IsArray() ? address.type - kArrayDataTypeOffset : address.type);
+  return static_cast<DATATYPE>(ScalarType(address.type));
 }
 
 void SetInteger(DATATYPE type, std::int64_t number, CVariantValue& value) {

@@ -29,7 +29,7 @@ bool OneOf(DATATYPE type, std::initializer_list<DATATYPE> types) {
 }
 
 DATATYPE Scalar(DATATYPE type) {
-  return type >= DATATYPE_STRING_ARRAY ? static_cast<DATATYPE>(type - kArrayDataTypeOffset) : type;
+  return ScalarType(type);
 }
 
 // The highest bit a value of the type holds; nothing for types that hold no bits.
@@ -322,7 +322,7 @@ std::uint32_t UsableBlockSize(std::uint32_t registryValue) {
 int ParseS7Address(std::u16string_view text, int model, std::uint32_t blockSize, int type, int access,
                    S7Address& address) {
   address = S7Address{};
-  if (type >= DATATYPE_STRING_ARRAY) type -= kArrayDataTypeOffset;
+  type = ScalarType(type);
   if (model < 0 || model >= kModelCount) return kAddressModelNotServed;
   address.model = model;
   address.blockSize = UsableBlockSize(blockSize);

@@ -36,6 +36,12 @@ TEST(BlockPlacement, WideKeysCarryTheDeviceAboveTheWholeNumber) {
   EXPECT_FALSE(same(DeviceBlockKey(0, kProperty, 54), DeviceBlockKey(1, kProperty, 54)));
   EXPECT_FALSE(same(DeviceBlockKey(1, 5, 32), DeviceBlockKey(1, 6, 32)));
   EXPECT_FALSE(same(DeviceBlockKey(1, std::uint64_t{1} << 32, 54), DeviceBlockKey(1, 0, 54)));
+  // A block counted by its number: the device and the area in the first word.
+  const WideBlockKey numbered = AreaBlockKey(3, 17, 70000, 256);
+  EXPECT_EQ(numbered.key1, 3u * 256 + 17);
+  EXPECT_EQ(numbered.key2, 70000u);
+  EXPECT_FALSE(same(AreaBlockKey(1, 0, 9), AreaBlockKey(0, 1, 9)));
+  EXPECT_FALSE(same(AreaBlockKey(1, 0, 9), AreaBlockKey(1, 0, 10)));
 }
 
 TEST(BlockPlacement, PlacesRegistersAndBitsAndChecksTheCrossing) {
