@@ -7,8 +7,8 @@
 #include "drivers/adkoyo/common/station_models.h"
 #include "drivers/adkoyo/directnet/memory_ranges.h"
 #include "drivers/kit/text/text_cursor.h"
-#include "platform/mfc/cstring.h"
 #include "drivers/protocols/koyo/address_notation.h"
+#include "platform/mfc/cstring.h"
 
 namespace nx::directnet {
 namespace {
@@ -19,7 +19,7 @@ void Add(CModelInfo& info, const CString& text, DATATYPE type) { info.AddHint(te
 
 // The order in which the bit forms' hints are shown.
 constexpr BitForm kBitFormHints[] = {
-    BitForm::X, BitForm::Y, BitForm::IO, BitForm::C, BitForm::SP, BitForm::T,
+    BitForm::X,  BitForm::Y, BitForm::IO, BitForm::C,  BitForm::SP, BitForm::T,
     BitForm::CT, BitForm::S, BitForm::SR, BitForm::GX, BitForm::GY,
 };
 

@@ -6,8 +6,8 @@
 #include "common/values/datatype.h"
 #include "drivers/adkoyo/ecom/device_id.h"
 #include "drivers/adkoyo/ecom/models.h"
-#include "platform/mfc/cstring.h"
 #include "drivers/protocols/koyo/address_notation.h"
+#include "platform/mfc/cstring.h"
 
 namespace nx::ecom {
 namespace {

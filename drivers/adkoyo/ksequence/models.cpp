@@ -6,8 +6,8 @@
 #include "common/values/datatype.h"
 #include "drivers/adkoyo/common/station_models.h"
 #include "drivers/kit/text/text_cursor.h"
-#include "platform/mfc/cstring.h"
 #include "drivers/protocols/koyo/address_notation.h"
+#include "platform/mfc/cstring.h"
 
 namespace nx::ksequence {
 namespace {

@@ -51,10 +51,11 @@ void PlaceCcmTag(CScanTag& record, const CcmAddress& a, int modelIndex, int devi
   }
   // Two areas a memory type: its grouped and its plain windows.
   const std::uint32_t area = static_cast<std::uint32_t>(a.memoryType) << 1 | (a.group >= 0 ? 1u : 0u);
-  const kit::BlockSpot spot{.key = kit::BlockKey(deviceNumber < 0 ? 255 : deviceNumber, area, a.windowBase & 0xFFFF, 256),
-                            .blockStart = a.windowBase,
-                            .offset = offset,
-                            .blockUnits = kBlockBytes};
+  const kit::BlockSpot spot{
+      .key = kit::BlockKey(deviceNumber < 0 ? 255 : deviceNumber, area, a.windowBase & 0xFFFF, 256),
+      .blockStart = a.windowBase,
+      .offset = offset,
+      .blockUnits = kBlockBytes};
   kit::SetBlockFields(record, spot, kit::BlockArea{}, size, true);
 }
 

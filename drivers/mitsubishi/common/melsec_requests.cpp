@@ -8,17 +8,16 @@
 #include "drivers/kit/values/register_values.h"
 #include "drivers/mitsubishi/common/melsec_address.h"
 #include "drivers/mitsubishi/common/melsec_tag_fields.h"
+#include "drivers/protocols/melsec/melsec_words.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/variant_value.h"
-#include "drivers/protocols/melsec/melsec_words.h"
 
 namespace nx::mitsubishi {
 namespace {
 
 constexpr std::uint32_t kBitsPerByte = 8;
 constexpr std::uint32_t kBitsPerWord = 16;
-
 
 bool IsWide(DATATYPE type) { return kit::RegisterValueBytes(type) == 4; }
 
@@ -212,8 +211,9 @@ void CompleteValueRead(CScanTag& record, std::span<const std::uint8_t> data, boo
   auto* buffer = static_cast<std::uint8_t*>(FwGetTagData(&record));
   if (record.flags.isArray) {
     const std::size_t count = std::size_t{record.arrayRows} * std::max<WORD>(record.arrayColumns, 1);
-    if (buffer == nullptr || !kit::DecodeArray(kit::ElementType(record), data, nx::melsec::MelsecWordOrder(firstWordLow), count,
-                                               {buffer, record.value.GetDataSize()})) {
+    if (buffer == nullptr ||
+        !kit::DecodeArray(kit::ElementType(record), data, nx::melsec::MelsecWordOrder(firstWordLow), count,
+                          {buffer, record.value.GetDataSize()})) {
       FwReadFailed(&record, true, false);
       return;
     }
@@ -262,7 +262,8 @@ void DecodeMelsecValue(CScanTag& record, bool firstWordLow) {
     record.value.SetBool(HeldBits(bytes, false, firstWordLow) != 0);
     return;
   }
-  if (!kit::DecodeRegisterValue(type, bytes, nx::melsec::MelsecWordOrder(firstWordLow), record.value)) record.flags.lastReadGood = false;
+  if (!kit::DecodeRegisterValue(type, bytes, nx::melsec::MelsecWordOrder(firstWordLow), record.value))
+    record.flags.lastReadGood = false;
 }
 
 }  // namespace nx::mitsubishi

@@ -19,9 +19,9 @@
 #include "drivers/mitsubishi/mel_ser/strings.h"
 #include "drivers/mitsubishi/mel_ser/tag_fields.h"
 #include "drivers/protocols/common/register_text.h"
+#include "drivers/protocols/melsec/melsec_words.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "drivers/protocols/melsec/melsec_words.h"
 
 namespace nx::mitsubishi {
 namespace {
@@ -38,7 +38,6 @@ constexpr std::uint16_t kEndIllegalAddress = 0x4031;
 constexpr std::uint16_t kEndPcNumber = 0x4B00;
 constexpr std::uint16_t kEndNetworkNumber = 0x7164;
 constexpr std::uint16_t kEndBusy = 0x7F24;
-
 
 bool FirstWordLowOf(CDevice* device) {
   return device == nullptr || SerialSettingsOf(device->GetCustomProp()).firstWordLow;
@@ -385,8 +384,9 @@ kit::SerialClient::Verdict CMelSerialChannel::OnGoodRead(std::span<const std::ui
   if (record->flags.isArray) {
     auto* elements = static_cast<std::uint8_t*>(FwGetTagData(record));
     const std::size_t count = std::size_t{record->arrayRows} * record->arrayColumns;
-    good = elements != nullptr && kit::DecodeArray(kit::ElementType(*record), data, nx::melsec::MelsecWordOrder(m_firstWordLow), count,
-                                                   {elements, record->value.GetDataSize()});
+    good = elements != nullptr &&
+           kit::DecodeArray(kit::ElementType(*record), data, nx::melsec::MelsecWordOrder(m_firstWordLow), count,
+                            {elements, record->value.GetDataSize()});
   } else if (record->flags.blockRecord) {
     auto* target = static_cast<std::uint8_t*>(FwGetTagData(record));
     good = target != nullptr;

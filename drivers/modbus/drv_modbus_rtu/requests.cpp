@@ -137,9 +137,7 @@ std::optional<Request> ArrayWrite(const CScanTag& record, const ModbusTagFields&
 
 }  // namespace
 
-nx::modbus::WordOrder DataOrder(const ModbusTagFields& fields) {
-  return nx::modbus::OrderOfOptions(fields.options);
-}
+nx::modbus::WordOrder DataOrder(const ModbusTagFields& fields) { return nx::modbus::OrderOfOptions(fields.options); }
 
 std::optional<Request> BuildReadRequest(CScanTag& record) {
   ModbusTagFields& f = TagFields(record);

@@ -39,10 +39,11 @@ void PlaceTag(CScanTag& record, const HostLinkAddress& address, int driverNumber
   record.bitMask = address.mask;
   const int size = std::max(kWordBytes, static_cast<int>(GetDataTypeSize(record.dataType)));
   // An area a command letter.
-  const kit::BlockSpot spot{.key = kit::BlockKey(driverNumber, static_cast<std::uint8_t>(address.areaCode), address.Block(), 256),
-                            .blockStart = address.Block() * kBlockWords,
-                            .offset = static_cast<int>(address.OffsetInBlock()) * kWordBytes,
-                            .blockUnits = static_cast<std::uint32_t>(kBlockBufferBytes)};
+  const kit::BlockSpot spot{
+      .key = kit::BlockKey(driverNumber, static_cast<std::uint8_t>(address.areaCode), address.Block(), 256),
+      .blockStart = address.Block() * kBlockWords,
+      .offset = static_cast<int>(address.OffsetInBlock()) * kWordBytes,
+      .blockUnits = static_cast<std::uint32_t>(kBlockBufferBytes)};
   kit::SetBlockFields(record, spot, kit::BlockArea{}, size, true);
 }
 

@@ -6,6 +6,8 @@
 
 namespace nx::melsec {
 
-constexpr protocols::WordOrder MelsecWordOrder(bool firstWordLow) { return protocols::WordOrderOf(false, firstWordLow); }
+constexpr protocols::WordOrder MelsecWordOrder(bool firstWordLow) {
+  return protocols::WordOrderOf(false, firstWordLow);
+}
 
 }  // namespace nx::melsec

@@ -109,8 +109,9 @@ FinsResponse ReadFinsResponse(std::span<const std::uint8_t> response, std::size_
 
 FinsResponse CheckFinsResponse(std::span<const std::uint8_t> request, std::span<const std::uint8_t> response,
                                std::size_t expectedLength) {
-  const FinsCause match = MatchFinsResponse(request, response);
-  if (match != FinsCause::Ok) return FinsResponse{.cause = match};
+  FinsResponse mismatch;
+  mismatch.cause = MatchFinsResponse(request, response);
+  if (mismatch.cause != FinsCause::Ok) return mismatch;
   return ReadFinsResponse(response, expectedLength);
 }
 

@@ -12,7 +12,6 @@ using s5::S5Format;
 
 constexpr const WCHAR* kFormats[] = {u"KM", u"KL", u"KR", u"KH", u"KF", u"KG", u"KD", u"KT", u"KC", u"KS", u""};
 
-
 bool InDataBlocks(S5Area area) { return area == S5Area::DataBlocks || area == S5Area::ExtendedDataBlocks; }
 
 // The highest number the row's value may start at.

@@ -28,9 +28,7 @@ bool OneOf(DATATYPE type, std::initializer_list<DATATYPE> types) {
   return false;
 }
 
-DATATYPE Scalar(DATATYPE type) {
-  return ScalarType(type);
-}
+DATATYPE Scalar(DATATYPE type) { return ScalarType(type); }
 
 // The highest bit a value of the type holds; nothing for types that hold no bits.
 std::optional<std::int64_t> WidthOf(DATATYPE type) {

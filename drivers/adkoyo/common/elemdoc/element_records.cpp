@@ -90,7 +90,8 @@ std::u16string MapAccumulatorElement(const ElementName& name, std::u16string_vie
 std::optional<int> ImportedType(std::u16string_view letters) {
   // The bit areas: the DirectLOGIC notation's prefixes, V-memory's aside.
   const std::span<const std::u16string_view> prefixes = koyo::kKSequenceNotation.prefixes;
-  if (letters != u"V" && std::find(prefixes.begin(), prefixes.end(), letters) != prefixes.end()) return DATATYPE_BOOLEAN;
+  if (letters != u"V" && std::find(prefixes.begin(), prefixes.end(), letters) != prefixes.end())
+    return DATATYPE_BOOLEAN;
   if (letters == u"TA" || letters == u"CTA") return DATATYPE_BCD;
   if (letters == u"V") return DATATYPE_SHORT;
   return std::nullopt;
