@@ -28,8 +28,6 @@ bool OneOf(DATATYPE type, std::initializer_list<DATATYPE> types) {
   return false;
 }
 
-DATATYPE Scalar(DATATYPE type) { return ScalarType(type); }
-
 // The highest bit a value of the type holds; nothing for types that hold no bits.
 std::optional<std::int64_t> WidthOf(DATATYPE type) {
   switch (type) {
@@ -54,7 +52,7 @@ bool IsS200TimerOrCounter(MemoryClass c) { return c == MemoryClass::S200Timer ||
 }  // namespace
 
 bool RowTakesType(const SyntaxRow& row, DATATYPE type, int model) {
-  const DATATYPE scalar = Scalar(type);
+  const DATATYPE scalar = ScalarType(type);
   const MemoryClass c = row.memoryClass;
   switch (row.nativeType) {
     case DATATYPE_STRING:
@@ -207,7 +205,7 @@ class AddressCheck {
   int ElementCount() {
     if (m_type >= DATATYPE_STRING_ARRAY) {
       if (!m_row.arrays) return kAddressNoArrays;
-      const DATATYPE element = Scalar(m_type);
+      const DATATYPE element = ScalarType(m_type);
       const auto size = static_cast<std::int64_t>(GetDataTypeSize(element));
       if (size == 0 || Count() > kLongestValue / size) return kAddressBadArraySize;
       const auto plcSize = static_cast<std::int64_t>(protocols::s7::PlcBytes(element, Coding()));
