@@ -5,7 +5,8 @@
 // loaded, channels and client interfaces started) and the CPU seconds the starting thread
 // spent in it, the seconds of each stop (the runtime stopped, everything released), and the
 // heap bytes the ready server holds per tag and the growth of the process's resident memory
-// per tag.
+// per tag since before the first start, as the server leaves it (the benchmark gives nothing
+// back to the system itself).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -97,9 +98,11 @@ void BM_StartToReadyAndStop(benchmark::State& state) {
   double stopSeconds = 0;
   double heldBytes = 0;
   double residentBytes = 0;
+  // Each start's memory counts from before the first: a start after a stop reuses what the
+  // process kept of the one before.
+  const double residentBefore = Resident();
   for (auto _ : state) {
     const double heapBefore = HeapInUse();
-    const double residentBefore = Resident();
     const double cpuBefore = ThreadCpuSeconds();
     const auto begin = std::chrono::steady_clock::now();
     nx::app::CServerApp app;
@@ -113,8 +116,6 @@ void BM_StartToReadyAndStop(benchmark::State& state) {
     const auto ready = std::chrono::steady_clock::now();
     startCpuSeconds += ThreadCpuSeconds() - cpuBefore;
     heldBytes += HeapInUse() - heapBefore;
-    // What the load freed goes back to the system first, so that only what is held counts.
-    ::malloc_trim(0);
     residentBytes += Resident() - residentBefore;
     const auto stopping = std::chrono::steady_clock::now();
     if (std::u16string(static_cast<const WCHAR*>(app.GetProject().GetPath())).find(u"bench_tags") ==

@@ -10,9 +10,10 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <string>
 
-#include "plugins/tablogger/runtime/create_table.h"
+#include "bench/tablogger_bench_support.h"
 #include "plugins/tablogger/tests/fake_log_group.h"
 #include "plugins/tablogger/tests/log_group_rig.h"
 
@@ -32,49 +33,14 @@ DataSources& Sources() {
 
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
-// SQLite is no kind the logger generates tables for: its table is made here, with the
-// statement written for PostgreSQL (SQLite takes its type names).
-void MakeSqliteTable(CConfigLogGroup& group) {
-  CreateTableStatements statements;
-  CString reason;
-  auto aliases = group.TableAliases;
-  BuildCreateTable(DBMS_POSTGRESQL, group.TableName, aliases, false, u"\"", statements, reason);
-  Query(u"lite", u"DROP TABLE IF EXISTS \"" + std::u16string(static_cast<const WCHAR*>(group.TableName)) + u"\"");
-  Query(u"lite", statements.createTable);
+void MakeSqliteTable(const CConfigLogGroup& group) {
+  nx::odbc::Connection connection;
+  if (!connection.Open({u"lite", u"", u"", 5}) || !bench::MakeTable(connection, group, false))
+    std::fprintf(stderr, "the SQLite table was not made\n");
 }
 
 // Writes offered at once per iteration; the iteration waits until all are written.
 constexpr int kWritesPerIteration = 200;
-
-std::u16string TableName(const CConfigLogGroup& group) { return static_cast<const WCHAR*>(group.TableName); }
-
-// Rows per second of a plain loop of the prepared insert of a wide group's columns, with the
-// group's values, into its table.
-double PlainInsertRowsPerSecond(const CConfigLogGroup& group, const std::u16string& dataSource, int rows) {
-  nx::odbc::Connection connection;
-  if (!connection.Open({dataSource, u"postgres", u"", 5})) return 0;
-  std::u16string names;
-  std::u16string markers;
-  std::vector<nx::odbc::Parameter> values;
-  for (const auto& [key, alias] : group.TableAliases) {
-    for (const CConfigColumnAlias* column : {&alias.Value, &alias.Quality, &alias.Timestamp}) {
-      if (column->ColumnHeader.IsEmpty()) continue;
-      names +=
-          (names.empty() ? u"\"" : u", \"") + std::u16string(static_cast<const WCHAR*>(column->ColumnHeader)) + u"\"";
-      markers += markers.empty() ? u"?" : u", ?";
-      values.push_back(column == &alias.Timestamp ? nx::odbc::Parameter::OfTimestamp({2026, 6, 1, 12, 0, 0, 0})
-                                                  : nx::odbc::Parameter::OfInteger(192));
-    }
-  }
-  nx::odbc::Statement insert(connection);
-  if (!insert.Prepare(u"INSERT INTO \"" + TableName(group) + u"\" (" + names + u") VALUES (" + markers + u")"))
-    return 0;
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < rows; ++i) {
-    if (!insert.Execute(values)) return 0;
-  }
-  return rows / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // A setting of the private PostgreSQL as the server reports it ("on", "off").
 std::string ServerSetting(const std::string& name) {
@@ -130,7 +96,7 @@ void BM_LogGroupWrite(benchmark::State& state, const char16_t* dataSource, bool 
   state.counters["rows_per_s"] = seconds > 0 ? rows / seconds : 0;
   if (dataSource[0] == u'p') state.SetLabel("fsync " + ServerSetting("fsync"));
   if (!narrow && dataSource[0] == u'p') {
-    const double plain = PlainInsertRowsPerSecond(configuration, dataSource, 1000);
+    const double plain = bench::PlainInsertRowsPerSecond(configuration, dataSource, 1000, 0);
     state.counters["plain_rows_per_s"] = plain;
     state.counters["ratio"] = plain > 0 && seconds > 0 ? rows / seconds / plain : 0;
   }

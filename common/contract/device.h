@@ -216,8 +216,9 @@ class CDevice : public CTableObj {
   // The parts of the XML load and save, by element; false fails the load or save.
   void LoadModelElement(CXmlFile* xml, void* element, const WCHAR* prefix);
   bool LoadIdElement(CXmlFile* xml, void* element, const WCHAR* prefix);
-  // Asks the channel's driver whether the ID suits the device; a refused ID is logged.
-  bool CheckIdWithDriver(CXmlFile* xml, CString& id);
+  // Asks the channel's driver whether the ID suits the device; a refused ID is logged and
+  // refuses the ID element.
+  bool CheckIdWithDriver(CXmlFile* xml, void* idElement, CString& id);
   bool LoadEncapsulationElement(CXmlFile* xml, void* element, const WCHAR* prefix);
   void LoadTimingAndDemotionElements(CXmlFile* xml, void* element, const WCHAR* prefix);
   bool LoadGenerationElement(CXmlFile* xml, void* element, const WCHAR* prefix);

@@ -20,15 +20,16 @@ constexpr char kServerKey[] = "Server";
 constexpr char kUserKey[] = "UID";
 constexpr char kPasswordKey[] = "Password";
 
-// Works on the user's data source file for its life, then on what the driver manager chose.
-class UserConfigMode {
+// Works on the data source files of the mode (the user's, or both) for its life, then on what
+// the driver manager chose.
+class ConfigMode {
  public:
-  UserConfigMode() { m_set = SQLGetConfigMode(&m_previous) && SQLSetConfigMode(ODBC_USER_DSN); }
-  ~UserConfigMode() {
+  explicit ConfigMode(UWORD mode = ODBC_USER_DSN) { m_set = SQLGetConfigMode(&m_previous) && SQLSetConfigMode(mode); }
+  ~ConfigMode() {
     if (m_set) SQLSetConfigMode(m_previous);
   }
-  UserConfigMode(const UserConfigMode&) = delete;
-  UserConfigMode& operator=(const UserConfigMode&) = delete;
+  ConfigMode(const ConfigMode&) = delete;
+  ConfigMode& operator=(const ConfigMode&) = delete;
   bool Set() const { return m_set; }
 
  private:
@@ -76,7 +77,7 @@ bool IsDataSourceName(const std::u16string& name) {
 
 bool ReadUserDataSource(const std::u16string& name, UserDataSource& source) {
   if (!IsDataSourceName(name)) return false;
-  const UserConfigMode mode;
+  const ConfigMode mode;
   if (!mode.Set()) return false;
   const std::string section = Narrow(name);
   const std::u16string driver = ReadKey(section, "Driver");
@@ -90,6 +91,13 @@ bool ReadUserDataSource(const std::u16string& name, UserDataSource& source) {
   return true;
 }
 
+std::u16string DataSourceSetting(const std::u16string& name, const std::u16string& key) {
+  if (!IsDataSourceName(name) || !IsDataSourceName(key)) return {};
+  const ConfigMode mode(ODBC_BOTH_DSN);
+  if (!mode.Set()) return {};
+  return ReadKey(Narrow(name), Narrow(key).c_str());
+}
+
 bool WriteUserDataSource(const UserDataSource& source, std::u16string& error) {
   if (!IsDataSourceName(source.name)) {
     error = u"the name is empty or holds one of the characters " + std::u16string(kForbidden);
@@ -100,7 +108,7 @@ bool WriteUserDataSource(const UserDataSource& source, std::u16string& error) {
     error = u"the driver '" + source.driver + u"' is not installed";
     return false;
   }
-  const UserConfigMode mode;
+  const ConfigMode mode;
   if (!mode.Set()) {
     error = InstallerError();
     return false;

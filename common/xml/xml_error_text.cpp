@@ -41,4 +41,10 @@ CString OpenErrorText(const XmlProblem& problem, std::string_view document) {
   return text;
 }
 
+CString RefusalText(int line, std::string_view element, const CString& reason) {
+  CString text;
+  text.Format(u"Line = %d, Element = %s, Reason = %s", line, CString(nx::text::Utf8ToUtf16(element).c_str()), reason);
+  return text;
+}
+
 }  // namespace nx::xml

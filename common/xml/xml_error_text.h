@@ -1,4 +1,5 @@
-// The message that a failed open leaves for the user: where in the document and why.
+// The messages that a failed open or a refused element leaves for the user: where in the
+// document and why.
 #pragma once
 
 #include <string_view>
@@ -12,5 +13,9 @@ namespace nx::xml {
 // (from `document`, UTF-8), cut to 256 characters followed by "..." when longer. Tabs and
 // line breaks are removed from text and reason, and leading spaces trimmed.
 CString OpenErrorText(const XmlProblem& problem, std::string_view document);
+
+// "Line = %d, Element = %s, Reason = %s": why a document's user refused an element that it
+// read, the element named as the document spells it.
+CString RefusalText(int line, std::string_view element, const CString& reason);
 
 }  // namespace nx::xml

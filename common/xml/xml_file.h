@@ -100,6 +100,11 @@ class CXmlFile : public IXmlFile {
   // validate.
   bool OpenFragment(const WCHAR* text);
 
+  // Leaves the reason why the document's user refuses `element`, one of its handles, as the
+  // error text (RefusalText: the element's line and name, then the reason); a reason left
+  // before stands. False, and nothing left, for a handle the document never gave out.
+  bool RefuseElement(void* element, const CString& reason);
+
   // Appends a deep copy of `element`, an element of the open document `source`, below
   // `parent` of this document, which is being written (a null parent makes the copy the
   // root). Namespaces the copy uses are declared on it. The copy's handle, or null.

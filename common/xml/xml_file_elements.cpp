@@ -2,6 +2,7 @@
 #include <string>
 
 #include "common/xml/xml_document.h"
+#include "common/xml/xml_error_text.h"
 #include "common/xml/xml_file.h"
 #include "common/xml/xml_names.h"
 #include "common/xml/xml_value_text.h"
@@ -79,6 +80,15 @@ int CXmlFile::CountElements(void* parent, const WCHAR* prefix, const WCHAR* name
 void* CXmlFile::GetElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release) {
   xmlNode* element = FindElement(parent, prefix, name);
   return element ? HandOut(element, release) : nullptr;
+}
+
+bool CXmlFile::RefuseElement(void* element, const CString& reason) {
+  const xmlNode* node = NodeOf(element);
+  if (node == nullptr) return false;
+  if (m_strErrorText.IsEmpty()) {
+    m_strErrorText = nx::xml::RefusalText(static_cast<int>(xmlGetLineNo(node)), nx::xml::NodeName(node), reason);
+  }
+  return true;
 }
 
 void* CXmlFile::GetNextElement(void* element, bool release) {

@@ -131,14 +131,21 @@ class CDriverChannelTable final : public CChannelSlots {
   SlotArray m_slots;
 };
 
-// Defines drv_DeleteChannel, drv_Tick, drv_ReceiveByte, drv_DecodeTagValue and
-// drv_AutoGenerateTagDatabase over the table: each runs on the object in its slot.
-#define NX_FORWARD_SLOT_OPERATIONS(table)                                                                \
+// Defines drv_DeleteChannel, drv_Tick, drv_ReceiveByte and drv_AutoGenerateTagDatabase over the
+// table: each runs on the object in its slot. For a driver that defines drv_DecodeTagValue
+// itself, outside the table's lock: one whose block reads complete on a thread of its own under
+// a lock of its own (the table's lock may not come after it), and whose decoding needs nothing
+// but the record.
+#define NX_FORWARD_SLOT_OPERATIONS_BUT_DECODING(table)                                                   \
   void drv_DeleteChannel(int slot) { (table).Delete(slot); }                                             \
   void drv_Tick(int slot, DWORD elapsedMs) { (table).Tick(slot, elapsedMs); }                            \
   void drv_ReceiveByte(int slot, BYTE byte, DWORD pending) { (table).ReceiveByte(slot, byte, pending); } \
-  void drv_DecodeTagValue(int slot, CScanTag* record) { (table).DecodeTagValue(slot, record); }          \
   void drv_AutoGenerateTagDatabase(int slot, CDevice* device) { (table).AutoGenerateTagDatabase(slot, device); }
+
+// The same and drv_DecodeTagValue, which runs on the object in its slot too.
+#define NX_FORWARD_SLOT_OPERATIONS(table)        \
+  NX_FORWARD_SLOT_OPERATIONS_BUT_DECODING(table) \
+  void drv_DecodeTagValue(int slot, CScanTag* record) { (table).DecodeTagValue(slot, record); }
 
 // Defines drv_CreateChannel (the object made from the context and the server's CChannel) and
 // the slot operations over the table.

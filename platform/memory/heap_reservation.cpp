@@ -1,5 +1,6 @@
 #include "platform/memory/heap_reservation.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -77,7 +78,12 @@ HeapReservation::HeapReservation(std::size_t bytes) {
 HeapReservation::~HeapReservation() {
   m_stop.store(true, std::memory_order_relaxed);
   if (m_helper.joinable()) m_helper.join();
+  if (m_fence == nullptr) return;
   std::free(m_fence);
+  // What was made in the room and is freed by now (a read document's nodes) lies between
+  // blocks still in use, below the heap's top, which alone the allocator gives back by
+  // itself: the pages of every free run are handed back to the system here.
+  ::malloc_trim(0);
 }
 
 void HeapReservation::FaultIn(std::vector<Span> spans) {

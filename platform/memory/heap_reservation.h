@@ -22,8 +22,10 @@ class HeapReservation {
 
   // Takes at most a quarter of the memory the system has free.
   explicit HeapReservation(std::size_t bytes);
-  // Waits for the helper and frees the block that kept the room apart from the heap's top;
-  // what of the room is then unused at the top goes back to the system.
+  // Waits for the helper, frees the block that kept the room apart from the heap's top and
+  // gives every free page of the heap back to the system: the room's pages that nothing
+  // uses any more (those of the document read into it, freed before) do not stay with the
+  // process.
   ~HeapReservation();
   HeapReservation(const HeapReservation&) = delete;
   HeapReservation& operator=(const HeapReservation&) = delete;

@@ -1,5 +1,6 @@
 #include "platform/net/process_sockets.h"
 
+#include <arpa/inet.h>
 #include <dirent.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
@@ -9,6 +10,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +69,29 @@ std::optional<uint64_t> ReceivedBytes(const ProcessSocket& socket) {
       length < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
     return std::nullopt;
   return info.tcpi_bytes_received;
+}
+
+std::optional<SocketPeer> PeerOf(const ProcessSocket& socket) {
+  if (socket.first < 0 || SocketInode(socket.first) != socket.second) return std::nullopt;
+  sockaddr_storage peer{};
+  socklen_t length = sizeof peer;
+  if (::getpeername(socket.first, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return std::nullopt;
+  SocketPeer result;
+  if (peer.ss_family == AF_INET) {
+    const auto& address = reinterpret_cast<const sockaddr_in&>(peer);
+    result.ipv4 = ntohl(address.sin_addr.s_addr);
+    result.port = ntohs(address.sin_port);
+    return result;
+  }
+  if (peer.ss_family != AF_INET6) return std::nullopt;
+  const auto& address = reinterpret_cast<const sockaddr_in6&>(peer);
+  if (IN6_IS_ADDR_V4MAPPED(&address.sin6_addr)) {
+    uint32_t mapped = 0;
+    std::memcpy(&mapped, &address.sin6_addr.s6_addr[12], sizeof mapped);
+    result.ipv4 = ntohl(mapped);
+  }
+  result.port = ntohs(address.sin6_port);
+  return result;
 }
 
 bool ShutdownSocket(const ProcessSocket& socket) {

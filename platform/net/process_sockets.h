@@ -19,6 +19,14 @@ std::set<ProcessSocket> ConnectedSockets();
 // How many bytes of data a TCP socket has received so far, when the descriptor still names
 // it; nothing for another kind of socket.
 std::optional<uint64_t> ReceivedBytes(const ProcessSocket& socket);
+// The peer of an IP socket: its port and, for IPv4 (also an IPv4 address mapped into IPv6),
+// its address in host byte order.
+struct SocketPeer {
+  std::optional<uint32_t> ipv4;
+  uint16_t port = 0;
+};
+// The socket's peer when the descriptor still names it; nothing for a socket of another kind.
+std::optional<SocketPeer> PeerOf(const ProcessSocket& socket);
 // Shuts both directions of the socket down when the descriptor still names it, so that
 // calls blocked on it return at once; false when it no longer does.
 bool ShutdownSocket(const ProcessSocket& socket);

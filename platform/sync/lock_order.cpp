@@ -22,6 +22,8 @@ const char* LockLevelName(LockLevel level) {
       return "logger registration";
     case LockLevel::kLoggerDatabase:
       return "logger database";
+    case LockLevel::kLoggerDataSourceWrites:
+      return "logger data source writes";
     case LockLevel::kLoggerGroupItems:
       return "logger group items";
     case LockLevel::kLoggerTableCreation:

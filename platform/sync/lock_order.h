@@ -23,17 +23,19 @@ enum class LockLevel : int {
   // of different plug-ins never nest. 20-29 are the OPC UA bridge's.
   // The table logger's (10-19), outermost first: the plug-in object; the runtime's namespace
   // of server tags; the data sources' subscription lock, held across a service pass; a log
-  // group's registration, database, item list and table creation locks; the group's own
-  // server tags; the database connect lock.
+  // group's registration and database locks; a data source's write turn, which its groups
+  // take in turn under their database locks; a group's item list and table creation locks;
+  // the group's own server tags; the database connect lock.
   kLoggerPlugin = 10,
   kLoggerNamespace = 11,
   kLoggerSubscriptions = 12,
   kLoggerRegistration = 13,
   kLoggerDatabase = 14,
-  kLoggerGroupItems = 15,
-  kLoggerTableCreation = 16,
-  kLoggerGroupTags = 17,
-  kLoggerConnect = 18,
+  kLoggerDataSourceWrites = 15,
+  kLoggerGroupItems = 16,
+  kLoggerTableCreation = 17,
+  kLoggerGroupTags = 18,
+  kLoggerConnect = 19,
   // The OPC Data Access server's outer locks (30-49), taken by a client's call before it reaches
   // the project: the server module's list of server objects (held across calls into them, which
   // reach their groups); a group's queue of asynchronous requests (its worker takes the group's

@@ -3,7 +3,9 @@
 // fixed rules below hold, so that pixel rules come out the same everywhere: a 1280 by 1024
 // screen at 96 dots per inch; a font's cell height is the magnitude of its lfHeight (16 when
 // 0), every character is as wide as its average width (lfWidth when given, else
-// (height * 7 + 8) / 16), and 4/5 of the height (rounded) lies above the base line.
+// (height * 7 + 8) / 16), and 4/5 of the height (rounded) lies above the base line. A
+// top-level window with a menu has its menu bar's bottom 43 pixels below its top edge, as the
+// page draws it (platform/ui_web/page: a border of 1, a caption of 22, a menu bar of 20).
 #pragma once
 
 #include <memory>
@@ -31,6 +33,8 @@ class DisplayMetrics {
   virtual FontMetrics MetricsOf(const LOGFONTW& font) const = 0;
   // One line of text in the font.
   virtual CSize MeasureText(const LOGFONTW& font, std::u16string_view text) const = 0;
+  // From a top-level window's top edge to the bottom of its menu bar, as they are drawn.
+  virtual int MenuBarBottom() const = 0;
 };
 
 // The fixed rules.
@@ -40,6 +44,7 @@ class FixedDisplayMetrics : public DisplayMetrics {
   int DotsPerInch() const override { return 96; }
   FontMetrics MetricsOf(const LOGFONTW& font) const override;
   CSize MeasureText(const LOGFONTW& font, std::u16string_view text) const override;
+  int MenuBarBottom() const override { return 43; }
 };
 
 // The fixed rules on a screen of another size (a renderer's viewport).

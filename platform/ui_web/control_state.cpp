@@ -237,7 +237,7 @@ void DescribeToolBar(HWND bar, json::object& out) {
                        {"separator", separator},
                        {"enabled", (button.fsState & TBSTATE_ENABLED) != 0},
                        {"checked", (button.fsState & TBSTATE_CHECKED) != 0},
-                       {"tip", separator ? std::string() : Utf8(CommandTip(static_cast<UINT>(button.idCommand)))}};
+                       {"tip", separator ? std::string() : Utf8(ButtonTip(bar, button.idCommand))}};
     if (std::optional<json::object> picture = separator ? std::nullopt : ListImage(images, button.iBitmap))
       entry["picture"] = std::move(*picture);
     buttons.emplace_back(std::move(entry));

@@ -1,4 +1,5 @@
-// The events of loading and saving channels and devices.
+// The events of loading and saving channels and devices, and why an XML load refuses an
+// element.
 #include "platform/resources/string_table.h"
 
 namespace {
@@ -14,6 +15,15 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {2877, u"A channel of this model holds at most %s devices: channel '%s' in '%s' has more."},
     {2878, u"Channel '%s' uses a modem and cannot be saved as XML."},
     {2879, u"The settings of driver '%s' cannot be saved as XML."},
+    // Why an XML load refused an element.
+    {2870, u"The element lacks its attribute '%s'."},
+    {2892, u"The element holds '%s', which is not one of its values."},
+    {2893, u"A channel of driver '%s' needs the element '%s'."},
+    {2894, u"The settings of driver '%s' cannot be loaded from XML."},
+    {2896, u"Driver '%s' did not take the settings of this element."},
+    {2897, u"The element '%s' is required here."},
+    {2898, u"The attribute '%s' holds '%s', which is not one of its values."},
+    {2899, u"The element '%s' could not be loaded."},
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
 

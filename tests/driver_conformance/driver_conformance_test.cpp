@@ -1,8 +1,9 @@
 // What every driver module of the program folder must do, whoever wrote it: be found by the
 // server's driver host, describe itself with a sound information block, export its entry
-// points and nothing else, carry the framework's texts, survive channels and tags being started, stopped and unloaded
-// again and again, answer a null or unknown handle at every entry point without a crash, lay
-// out its dialogs so that nothing is cut or covered, and give its description and version.
+// points and nothing else, carry the framework's texts, survive channels and tags being
+// started, stopped and unloaded again and again, open a channel of each Ethernet encapsulation
+// it offers, answer a null or unknown handle at every entry point without a crash, lay out its
+// dialogs so that nothing is cut or covered, and give its description and version.
 // The suite runs once per "*_u.dll" in the program folder's drivers/, through the server's
 // own driver host (CDriverTable, CDriver, CChannelTable).
 #include <dlfcn.h>
@@ -177,62 +178,108 @@ TEST_P(DriverConformance, ExportsItsEntryPointsAndNothingElse) {
   }
 }
 
+// A channel of the driver on `port` with one device of the driver's first model. A listener
+// takes a port of the system's choosing, so that suites running side by side never meet.
+struct ChannelWithDevice {
+  CChannel& channel;
+  CDevice& device;
+};
+ChannelWithDevice AddChannelWithDevice(CChannelTable& table, CDriver& driver, LONG port) {
+  const CModelInfo& model = *driver.GetModel(0);
+  auto* channel = new CChannel();
+  channel->SetName(u"Channel1");
+  EXPECT_EQ(table.AddChannel(channel, false, nullptr, nullptr, nullptr), 1);
+  channel->SetDriver(&driver);
+  _tagCOMPARAMS params;
+  channel->GetCommParams(params);
+  params.nPort = port;
+  channel->SetCommParams(params);
+  channel->SetUnsolicitedEncapsulationPort(0);
+  auto* device = new CDevice(&driver);
+  device->SetName(u"Device1");
+  device->SetModel(model.GetName());
+  if (model.GetIDType() == CModelInfo::IDTYPE_STRING) {
+    device->SetId(model.GetDefStringID());
+  } else {
+    device->SetId(model.GetDefID());
+  }
+  EXPECT_EQ(channel->AddDevice(device, false, nullptr, nullptr), 1);
+  return {*channel, *device};
+}
+
+// Scans a few client tags on the model's address hints for a while, then stops them.
+void ScanHintsForAWhile(CDriver& driver, CDevice& device) {
+  const CModelInfo& model = *driver.GetModel(0);
+  std::vector<CTag*> tags;
+  for (UINT i = 0; i < model.GetNumHints() && tags.size() < kTagsPerRound; ++i) {
+    auto* tag = new ClientTag(model.GetHint(i).GetText());
+    if (!device.AddClientTag(tag)) {
+      delete tag;
+      continue;
+    }
+    driver.StartScan(tag);
+    tag->UpdateActiveRefCount(1);
+    tags.push_back(tag);
+  }
+  std::this_thread::sleep_for(kRunTime);
+  for (CTag* tag : tags) {
+    driver.StopScan(tag);
+    tag->UpdateActiveRefCount(-1);
+  }
+}
+
 TEST_P(DriverConformance, ChannelsAndTagsSurviveStartStopAndUnloadChurn) {
   CDriver driver(ModulePath().c_str());
   m_server.ClearEvents();
   ASSERT_NO_THROW(driver.LoadDriver());
-  const CModelInfo& model = *driver.GetModel(0);
   for (int round = 0; round < kChurnRounds; ++round) {
     CChannelTable table;
     m_server.application.channelTable = &table;
     host::ScopedChannelDirectory installedChannels{&table};
-    auto* channel = new CChannel();
-    channel->SetName(u"Channel1");
-    ASSERT_EQ(table.AddChannel(channel, false, nullptr, nullptr, nullptr), 1);
-    channel->SetDriver(&driver);
-    _tagCOMPARAMS params;
-    channel->GetCommParams(params);
-    params.nPort = kPort;
-    channel->SetCommParams(params);
-    auto* device = new CDevice(&driver);
-    device->SetName(u"Device1");
-    device->SetModel(model.GetName());
-    if (model.GetIDType() == CModelInfo::IDTYPE_STRING) {
-      device->SetId(model.GetDefStringID());
-    } else {
-      device->SetId(model.GetDefID());
-    }
-    ASSERT_EQ(channel->AddDevice(device, false, nullptr, nullptr), 1);
+    auto [channel, device] = AddChannelWithDevice(table, driver, kPort);
     if (ChannelsRefused()) {
-      EXPECT_FALSE(channel->IsStarted()) << "round " << round;
+      EXPECT_FALSE(channel.IsStarted()) << "round " << round;
       EXPECT_FALSE(m_server.EventTexts().empty()) << "round " << round << ": a channel refused without a reason logged";
     } else {
-      EXPECT_TRUE(channel->IsStarted()) << "round " << round;
+      EXPECT_TRUE(channel.IsStarted()) << "round " << round;
     }
-
-    std::vector<CTag*> tags;
-    for (UINT i = 0; i < model.GetNumHints() && tags.size() < kTagsPerRound; ++i) {
-      auto* tag = new ClientTag(model.GetHint(i).GetText());
-      if (!device->AddClientTag(tag)) {
-        delete tag;
-        continue;
-      }
-      driver.StartScan(tag);
-      tag->UpdateActiveRefCount(1);
-      tags.push_back(tag);
-    }
-    std::this_thread::sleep_for(kRunTime);
-    for (CTag* tag : tags) {
-      driver.StopScan(tag);
-      tag->UpdateActiveRefCount(-1);
-    }
+    ScanHintsForAWhile(driver, device);
     table.Stop();
-    EXPECT_FALSE(channel->IsStarted()) << "round " << round;
+    EXPECT_FALSE(channel.IsStarted()) << "round " << round;
     m_server.application.channelTable = nullptr;
   }
   EXPECT_EQ(driver.GetUseCount(), 0);
   driver.UnloadDriver();
   EXPECT_FALSE(driver.IsLoaded());
+}
+
+// A driver on the framework's port opens a channel of each Ethernet encapsulation it offers
+// (the encapsulation client, the unsolicited listener) and scans on it: the port's opening
+// keeps the lock order, which the debug build checks.
+TEST_P(DriverConformance, OpensAChannelOfEveryEncapsulationItOffers) {
+  if (ChannelsRefused()) GTEST_SKIP() << "the channels are refused";
+  CDriver driver(ModulePath().c_str());
+  ASSERT_NO_THROW(driver.LoadDriver());
+  const _tagDRIVERINFO& info = driver.GetDriverInfo();
+  if (info.dwInterfaceType != kInterfaceFrameworkPort) GTEST_SKIP() << "the driver has no framework port";
+  const struct {
+    LONG port;
+    DWORD flag;
+  } kinds[] = {{kPortEncapsulation, kDriverFlagEncapsulation},
+               {kPortUnsolicitedEncapsulation, kDriverFlagUnsolicitedListener}};
+  for (const auto& kind : kinds) {
+    if ((info.dwFlags & kind.flag) == 0) continue;
+    SCOPED_TRACE(kind.port);
+    CChannelTable table;
+    m_server.application.channelTable = &table;
+    host::ScopedChannelDirectory installedChannels{&table};
+    auto [channel, device] = AddChannelWithDevice(table, driver, kind.port);
+    EXPECT_TRUE(channel.IsStarted());
+    ScanHintsForAWhile(driver, device);
+    table.Stop();
+    m_server.application.channelTable = nullptr;
+  }
+  driver.UnloadDriver();
 }
 
 // Every entry point with nothing behind its handles: null pointers, and a channel, device

@@ -7,7 +7,7 @@
 // OPC item browser, links their values to the table's columns in the field map, and applies.
 // The running logger then writes rows with the three tags' values into the table. The window
 // fits the viewport with its group's pages above the event pane, its tool bar's buttons show
-// their pictures, the Data Map page's radio labels lie apart, and the window, idle, sends the
+// their pictures and tips, the Data Map page's radio labels lie apart, and the window, idle, sends the
 // page nothing; it is kept as reference images at 1280x800 and 1920x1080.
 //   node nexhost_logger_window_page_test.mjs PROGRAM_FOLDER
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
@@ -136,6 +136,9 @@ try {
       `the window fits the 1280x800 viewport: ${JSON.stringify(box)}`);
     const pictured = await page.$$eval(`${logger} .toolbar button`, (buttons) => buttons.map((button) => button.childElementCount > 0));
     assert.deepEqual(pictured, [true, true, true, true], "every tool bar button shows its picture");
+    // Each has the tip of the logger's own texts.
+    const tips = await page.$$eval(`${logger} .toolbar button`, (buttons) => buttons.map((button) => button.title));
+    assert.deepEqual(tips.map((tip) => tip !== ""), [true, true, true, true], `every tool bar button has a tip: ${tips}`);
     await chooseLoggerCommand(page, "Edit", "Add Log Group");
     // The new group is chosen, its name marked as modified.
     await page.waitForSelector(

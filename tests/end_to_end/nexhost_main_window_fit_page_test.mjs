@@ -1,6 +1,7 @@
 // The main window on the browser's viewport: with nothing saved it starts maximised and fills a
-// 1280x800 and a 1920x1080 viewport, its tag view's Address column holds the simulator's
-// addresses and its event pane's Message column the start-up messages without cutting them;
+// 1280x800 and a 1920x1080 viewport, its tag view's Tag Name and Address columns hold the
+// simulator's tags and addresses and its event pane's Source and Message columns the start-up
+// events without cutting them;
 // the window is kept as reference images at both sizes (without its caption's path and the
 // events' rows, which differ from run to run).
 //   node nexhost_main_window_fit_page_test.mjs PROGRAM_FOLDER
@@ -45,7 +46,7 @@ try {
         assert.fail(`the main window does not fill the ${width}x${height} viewport: ${box}`);
       });
       await pause(500);
-      for (const title of ["Address", "Message"]) {
+      for (const title of ["Tag Name", "Address", "Source", "Message"]) {
         const cells = await column(page, title);
         assert.ok(cells?.length > 0, `the ${title} column shows cells`);
         assert.deepEqual(cells.filter((cell) => cell.cut).map((cell) => cell.text), [],

@@ -34,6 +34,7 @@
 
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
+#include "tests/sim/fuzz_input_limit.h"
 #include "tests/sim/fuzz_script.h"
 
 namespace nx::sim {
@@ -47,6 +48,11 @@ class ReceivePathRig {
     int slot = 0;       // the driver slot whose port is fuzzed
     DWORD passMs = 10;  // the tick of each pass while the port is opened
     int passesToOpenThePort = 500;
+    // The longest input libFuzzer makes (its -max_len) unless its command line says: 0 leaves
+    // its own (4 KiB at most). A driver that takes its line a byte at a time spends on a 4 KiB
+    // input what a dozen short ones cost, and the driver's state goes on from one input to
+    // the next anyway.
+    std::size_t longestInput = 0;
   };
   // Adds the channels, devices and tags (through AddTag) and starts the channels; false when
   // the driver refused.
@@ -171,7 +177,8 @@ inline std::size_t NoPrelude(ReceivePathRig&, std::span<const std::uint8_t>) { r
     return *rig;                                                                      \
   }                                                                                   \
   }                                                                                   \
-  extern "C" int LLVMFuzzerInitialize(int*, char***) {                                \
+  extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {                      \
+    nx::sim::LimitInputLength((options).longestInput, *argc, *argv);                  \
     FuzzRig();                                                                        \
     return 0;                                                                         \
   }                                                                                   \

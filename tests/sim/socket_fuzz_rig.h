@@ -58,6 +58,10 @@ class SocketReceiveRig {
     std::function<bool()> receiving;
     std::function<void()> nudge;
     std::function<void()> settle;
+    // For a receive path that the rig's own thread drives: one step of it, which takes what
+    // arrived (waiting a short while at most); without it the rig looks at `taken` every 50 µs
+    // while the driver's thread takes the bytes.
+    std::function<void()> drive;
   };
 
   // Opens the device's socket on loopback; traps when it cannot, since no input could then
@@ -118,8 +122,11 @@ class SocketReceiveRig {
       if (error != WSAEWOULDBLOCK) m_sender = {};
       return;
     }
-    // The driver's link has one connection at a time: the newest is the live one.
+    // The driver's link has one connection at a time: the newest is the live one. Each
+    // arrival goes out at once: with Nagle's algorithm a segment behind one not yet
+    // acknowledged would wait for the driver's delayed acknowledgement (40 ms).
     for (net::Socket newer; m_socket.Accept(newer, nullptr, net::Timeout::zero(), nullptr) == 0;) {
+      newer.SetOption(net::SocketOption::NoDelay, 1);
       m_connection = std::move(newer);
     }
     while (m_connection.IsOpen()) {
@@ -147,7 +154,11 @@ class SocketReceiveRig {
       Catch();
       if (Tcp() ? !m_connection.IsOpen() : m_sender.port == 0) return;
       if (m_hooks.receiving && !m_hooks.receiving()) return;
-      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      if (m_hooks.drive) {
+        m_hooks.drive();
+      } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+      }
     }
   }
 

@@ -113,13 +113,14 @@ void TcpServer::Arrange(ConnectFault fault) {
   m_arranged = fault;
 }
 
-bool TcpServer::Receive(Bytes& pending) {
+bool TcpServer::Receive(Connection& connection) {
   std::array<std::uint8_t, kChunkSize> buffer;
   std::size_t received = 0;
-  if (m_connection.Receive(buffer.data(), buffer.size(), received) != 0 || received == 0) {
+  if (connection.socket.Receive(buffer.data(), buffer.size(), received) != 0 || received == 0) {
     if (!m_stop.IsSet()) ++closes;
     return false;
   }
+  Bytes& pending = connection.pending;
   pending.insert(pending.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(received));
   for (;;) {
     const std::size_t length = m_simulator.TheCodec().RequestLength(pending);
@@ -130,7 +131,7 @@ bool TcpServer::Receive(Bytes& pending) {
     const Schedule schedule = m_simulator.Handle(request, SteadyMs());
     if (!SendPieces(m_simulator, schedule, m_stop, [&](const Piece& piece) {
           std::size_t sent = 0;
-          m_connection.SendAll(piece.bytes.data(), piece.bytes.size(), sent, 1s, &m_stop);
+          connection.socket.SendAll(piece.bytes.data(), piece.bytes.size(), sent, 1s, &m_stop);
           hungUp = piece.hangUp;
         })) {
       return false;
@@ -139,33 +140,41 @@ bool TcpServer::Receive(Bytes& pending) {
   }
 }
 
+void TcpServer::Accept() {
+  Socket accepted;
+  if (m_listener.Accept(accepted, nullptr, 0ms, nullptr) != 0) return;
+  ++connections;
+  if (m_policy == Connections::Replace) m_connections.clear();
+  if (m_arranged == ConnectFault::CloseAtOnce) return;  // closed as it goes
+  m_connections.push_back({std::move(accepted), {}});
+  if (static_cast<int>(m_connections.size()) > mostOpen) mostOpen = static_cast<int>(m_connections.size());
+}
+
 void TcpServer::Serve() {
-  Bytes pending;
   while (!m_stop.IsSet()) {
     Arrange(m_simulator.Plan().connect);
     std::vector<PollEntry> entries;
-    const bool accepting = m_listener.IsOpen() && m_arranged != ConnectFault::NeverAccept &&
-                           (m_policy == Connections::Replace || !m_connection.IsOpen());
+    const bool accepting = m_listener.IsOpen() && m_arranged != ConnectFault::NeverAccept;
     if (accepting) entries.push_back({.fd = m_listener.Fd(), .wantRead = true});
-    if (m_connection.IsOpen()) entries.push_back({.fd = m_connection.Fd(), .wantRead = true});
+    for (const Connection& connection : m_connections) {
+      entries.push_back({.fd = connection.socket.Fd(), .wantRead = true});
+    }
     int error = 0;
     const net::PollResult result = net::Poll(entries, kPlanCheck, &m_stop, error);
     if (result == net::PollResult::Woken) return;
     if (result != net::PollResult::Ready) continue;
-    if (accepting && entries[0].readable) {
-      Socket accepted;
-      if (m_listener.Accept(accepted, nullptr, 0ms, nullptr) == 0) {
-        ++connections;
-        m_connection = std::move(accepted);  // the connection before it is closed
-        pending.clear();
-        if (m_arranged == ConnectFault::CloseAtOnce) m_connection.Close();
-      }
-      continue;
+    const std::size_t first = accepting ? 1 : 0;
+    // The connections that had bytes or were closed, served in the order they were accepted;
+    // a connection accepted now waits for the next round.
+    std::vector<bool> closed(m_connections.size(), false);
+    for (std::size_t i = 0; i < m_connections.size(); ++i) {
+      if (entries[first + i].readable && !Receive(m_connections[i])) closed[i] = true;
+      if (m_stop.IsSet()) return;
     }
-    if (m_connection.IsOpen() && !Receive(pending)) {
-      m_connection.Close();
-      pending.clear();
+    for (std::size_t i = m_connections.size(); i-- > 0;) {
+      if (closed[i]) m_connections.erase(m_connections.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    if (accepting && entries[0].readable) Accept();
   }
 }
 

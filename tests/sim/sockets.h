@@ -1,9 +1,11 @@
 // Simulators on loopback sockets: a TCP server and a UDP server that serve on a thread of
 // their own until destroyed (or either one, as chosen), a TCP address whose connects are never
-// answered, and the addresses tests use. A TCP server cuts the byte stream into requests with
-// its codec; a UDP server takes each datagram as one request (one sent to a broadcast address
-// or a multicast group it joined too) and sends each piece of an answer as a datagram to its
-// sender.
+// answered, and the addresses tests use. A TCP server cuts each connection's byte stream into
+// requests with its codec and answers on that connection; it serves every connection open at
+// once, as a controller serves a driver's channels and a programming tool side by side, one
+// request at a time on its one thread (an answer's late pieces hold the other connections
+// back). A UDP server takes each datagram as one request (one sent to a broadcast address or a
+// multicast group it joined too) and sends each piece of an answer as a datagram to its sender.
 //
 // Every test may take a loopback address of its own (TestLoopbackAddress: 127.x.y.z from the
 // test's name), so that simulators on fixed ports run in parallel test processes.
@@ -15,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/net/io_wait.h"
 #include "platform/net/socket.h"
@@ -45,17 +48,17 @@ class HeldPort {
   std::uint16_t m_port = 0;
 };
 
-// What the server does with a connection that comes while one is open.
+// What the server does with a connection that comes while others are open.
 enum class Connections {
-  Queue,    // it waits until the one before is closed
-  Replace,  // the one before is closed
+  Several,  // it is served beside them
+  Replace,  // they are closed
 };
 
 class TcpServer {
  public:
   // Listens on `address` and `port` (0: a port of the system's choice).
   TcpServer(Simulator& simulator, std::uint32_t address = net::kLoopbackAddress, std::uint16_t port = 0,
-            Connections connections = Connections::Queue);
+            Connections connections = Connections::Several);
   ~TcpServer();
   TcpServer(const TcpServer&) = delete;
   TcpServer& operator=(const TcpServer&) = delete;
@@ -69,21 +72,29 @@ class TcpServer {
 
   std::atomic<int> connections{0};  // accepted
   std::atomic<int> closes{0};       // closed by the client
+  std::atomic<int> mostOpen{0};     // the most open at once
 
  private:
+  // A client's connection and the bytes of its request still to come.
+  struct Connection {
+    net::Socket socket;
+    Bytes pending;
+  };
+
   void Serve();
   // Makes the listener fit the plan's connect fault.
   void Arrange(ConnectFault fault);
   bool Listen(int backlog);
+  void Accept();
   // Serves what arrived on the connection; false when it is closed.
-  bool Receive(Bytes& pending);
+  bool Receive(Connection& connection);
 
   Simulator& m_simulator;
   const Connections m_policy;
   net::Endpoint m_endpoint;
   net::Socket m_listener;
   net::Socket m_filler;  // fills the queue of a listener that never accepts
-  net::Socket m_connection;
+  std::vector<Connection> m_connections;
   std::atomic<ConnectFault> m_arranged{ConnectFault::None};
   net::WakeEvent m_stop;
   std::thread m_thread;

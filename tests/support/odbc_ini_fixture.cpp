@@ -81,6 +81,13 @@ bool PostgresServer::Start() {
   return m_started;
 }
 
+bool PostgresServer::Restart() {
+  const std::string root = m_folder.Os("").string();
+  m_started = Shell(kAsPostgres + kPgBin + "pg_ctl -D '" + root + "/data' -l '" + root +
+                    "/pg.log' -m fast -w restart >/dev/null 2>&1") == 0;
+  return m_started;
+}
+
 void PostgresServer::Kill() {
   std::ifstream pidFile(m_folder.Os("data/postmaster.pid"));
   long pid = 0;

@@ -35,6 +35,9 @@ class PostgresServer {
   // Kills the server's processes at once (SIGKILL to the postmaster), as a crash would.
   void Kill();
   bool Start();
+  // Restarts the server as its administrator does (pg_ctl restart -m fast): its sessions are
+  // ended and it answers again on the same port. False when it did not come back.
+  bool Restart();
   const TempFolder& Folder() const { return m_folder; }
 
  private:

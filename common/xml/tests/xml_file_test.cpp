@@ -503,4 +503,22 @@ TEST_F(XmlFileTest, ErrorTextIsKeptForTheObjectsUsers) {
   EXPECT_EQ(xml.GetErrorText(), u"rejected");
 }
 
+// A refused element is named by its line and its name as the document spells it; the first
+// reason stands, and a handle the document never gave out leaves none.
+TEST_F(XmlFileTest, ARefusedElementLeavesItsLineNameAndReason) {
+  CXmlFile xml;
+  OpenText(xml, kRecords);
+  void* list = xml.GetElement(nullptr, nullptr, u"List", false);
+  void* other = xml.GetElement(list, u"rec", u"Item", false);
+  other = xml.GetNextElement(other, false);
+  ASSERT_NE(other, nullptr);
+  int stray = 0;
+  EXPECT_FALSE(xml.RefuseElement(&stray, u"no"));
+  EXPECT_FALSE(xml.RefuseElement(IXmlFile::FoundMarker(), u"no"));
+  EXPECT_TRUE(xml.GetErrorText().IsEmpty());
+  EXPECT_TRUE(xml.RefuseElement(other, u"The second item is bad."));
+  EXPECT_TRUE(xml.RefuseElement(list, u"So is the list."));
+  EXPECT_EQ(xml.GetErrorText(), u"Line = 5, Element = r:Item, Reason = The second item is bad.");
+}
+
 }  // namespace

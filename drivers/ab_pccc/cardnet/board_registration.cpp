@@ -7,6 +7,7 @@
 #include <string>
 
 #include "drivers/ab_pccc/cardnet/card_kit.h"
+#include "drivers/kit/transport/blocking_request.h"
 
 namespace nx::cardnet {
 namespace {
@@ -29,6 +30,8 @@ constexpr PciFamily kPciFamilies[] = {
 
 constexpr int kServiceStartTries = 4;
 constexpr DWORD kServicePauseMs = 100;
+// A command's start awaits no reply.
+constexpr std::uint32_t kNoReplyAwaited = 0;
 
 bool InRange(int instance) { return instance >= 0 && instance < kPciInstances; }
 
@@ -75,7 +78,7 @@ driverx::DeviceConfig IsaBoardConfig(const CardChannelSettings& s) {
   return config;
 }
 
-DriverXBoards::DriverXBoards(LogFn log, SleepFn sleep) : m_log(log), m_sleep(sleep) {}
+DriverXBoards::DriverXBoards(LogFn log) : m_log(log) {}
 
 const DriverXBoards::Entries& DriverXBoards::Kit() {
   // Bound once for the life of the driver; the library stays loaded with it.
@@ -121,13 +124,14 @@ void DriverXBoards::RegisterPciBoards() {
   }
   if (kit.startCommand == nullptr) return;
   // The kit's service takes the new entries when it restarts; nothing waits for either
-  // command to finish.
+  // command to finish. A start the system refuses is tried again after a pause.
+  using AttemptEnd = kit::BlockingRequest::AttemptEnd;
+  kit::BlockingRequest restart(nullptr);
   kit.startCommand("net stop driverx");
-  m_sleep(kServicePauseMs);
-  for (int attempt = 0; attempt < kServiceStartTries; ++attempt) {
-    if (kit.startCommand("net start driverx") != 0) return;
-    m_sleep(kServicePauseMs);
-  }
+  restart.Pause(kServicePauseMs);
+  restart.Run(kit::RequestAttempts(kServiceStartTries), kNoReplyAwaited, [&] {
+    return kit.startCommand("net start driverx") != 0 ? AttemptEnd::Finished() : AttemptEnd::NoReply(kServicePauseMs);
+  });
 }
 
 void DriverXBoards::RegisterIsaBoard(const CardChannelSettings& settings, const std::u16string& boardName) {

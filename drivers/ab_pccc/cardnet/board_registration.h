@@ -27,9 +27,8 @@ driverx::DeviceConfig IsaBoardConfig(const CardChannelSettings& settings);
 class DriverXBoards final : public CardHost {
  public:
   using LogFn = void (*)(UINT id, const WCHAR* argument);
-  using SleepFn = void (*)(DWORD milliseconds);
 
-  DriverXBoards(LogFn log, SleepFn sleep);
+  explicit DriverXBoards(LogFn log);
 
   bool IsLegacySystem() override;
   void Log(UINT id, const WCHAR* argument) override;
@@ -51,7 +50,6 @@ class DriverXBoards final : public CardHost {
   const Entries& Kit();
 
   LogFn m_log;
-  SleepFn m_sleep;
 };
 
 }  // namespace nx::cardnet

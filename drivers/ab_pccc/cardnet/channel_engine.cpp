@@ -84,13 +84,10 @@ void CDhpTransaction::Complete(bool success) {
   m_channel.Deliver([&](CDhpChannel& channel) { channel.CompleteRequest(tag, success, data); });
 }
 
-CDhpChannel::CDhpChannel(CChannelContext* context, CChannel* channel, CDhpCardRegistry& registry, ChannelRoute route,
-                         EngineLogFn log)
-    : m_context(context),
-      m_channel(channel),
-      m_prop(channel != nullptr ? static_cast<CCardChannelProp*>(channel->GetCustomProp()) : nullptr),
+CDhpChannel::CDhpChannel(kit::ChannelSlot slot, CDhpCardRegistry& registry, EngineLogFn log)
+    : ChannelObject(std::move(slot)),
+      m_prop(Channel() != nullptr ? static_cast<CCardChannelProp*>(Channel()->GetCustomProp()) : nullptr),
       m_registry(registry),
-      m_route(std::move(route)),
       m_log(std::move(log)) {}
 
 CDhpChannel::~CDhpChannel() { m_sock.reset(); }
@@ -115,10 +112,10 @@ bool CDhpChannel::PrepareSocket(CScanTag* tag) {
     return true;
   }
   if (m_prop == nullptr) return false;
-  CardOwner owner{m_prop, m_channel != nullptr ? std::u16string(m_channel->GetName()) : std::u16string()};
+  CardOwner owner{m_prop, Channel() != nullptr ? std::u16string(Channel()->GetName()) : std::u16string()};
   pccc::CVALSock::Hooks hooks;
   hooks.settingsChanged = [prop = m_prop] { return prop->TestAndClearChanged() != 0; };
-  hooks.monitor = [channel = m_channel](std::span<const std::uint8_t> frame, bool sent) {
+  hooks.monitor = [channel = Channel()](std::span<const std::uint8_t> frame, bool sent) {
     if (channel == nullptr) return;
     if (sent) {
       channel->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
@@ -135,7 +132,7 @@ bool CDhpChannel::PrepareSocket(CScanTag* tag) {
 
 void CDhpChannel::Dispatch() {
   for (;;) {
-    CScanTag* tag = FwGetNextRequest(m_context, 0);
+    CScanTag* tag = FwGetNextRequest(Context(), 0);
     if (tag == nullptr) {
       m_busy.store(false);
       return;

@@ -4,8 +4,8 @@
 // which sends it through the channel's card socket, and passes values, qualities and failures
 // back to the framework.
 //
-// Completions come on the worker's thread; they run inside the channel's slot of the driver's
-// table (the route given at creation), under the channel's lock.
+// Completions come on the worker's thread; they run under the channel's own slot of the
+// driver's table (UnderOwnSlot), under the channel's lock.
 #pragma once
 
 #include <atomic>
@@ -19,21 +19,15 @@
 #include "drivers/ab_pccc/cardnet/card_registry.h"
 #include "drivers/ab_pccc/cardnet/tag_fields.h"
 #include "drivers/ab_pccc/common/valsock.h"
+#include "drivers/kit/channel/channel_object.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "platform/sync/ordered_mutex.h"
 
-class CChannel;
-class CChannelContext;
-class CDevice;
 class CScanTag;
 
 namespace nx::cardnet {
 
 class CDhpChannel;
-
-// Runs an operation on the channel inside its slot operation; does nothing once the slot is
-// empty.
-using ChannelRoute = std::function<void(const std::function<void(CDhpChannel&)>&)>;
 
 // How the engine's failure messages go out: the text `id` with the address, the device name
 // and, for statuses, STS and EXT STS.
@@ -70,19 +64,14 @@ class CDhpTransaction final : public pccc::PcccTransaction {
   std::vector<std::uint8_t> m_data;
 };
 
-class CDhpChannel {
+class CDhpChannel final : public kit::ChannelObject {
  public:
-  CDhpChannel(CChannelContext* context, CChannel* channel, CDhpCardRegistry& registry, ChannelRoute route,
-              EngineLogFn log);
+  CDhpChannel(kit::ChannelSlot slot, CDhpCardRegistry& registry, EngineLogFn log);
   // The worker goes first: it is stopped and waited for.
-  ~CDhpChannel();
-  CDhpChannel(const CDhpChannel&) = delete;
-  CDhpChannel& operator=(const CDhpChannel&) = delete;
+  ~CDhpChannel() override;
 
   void Tick(DWORD elapsedMs);
-  void ReceiveByte(BYTE, DWORD) {}
-  void DecodeTagValue(CScanTag* record);
-  void AutoGenerateTagDatabase(CDevice*) {}
+  void DecodeTagValue(CScanTag* record) override;
 
   // Takes and starts requests until one goes to the device or none is left.
   void Dispatch();
@@ -91,9 +80,7 @@ class CDhpChannel {
   // Runs `operation` inside this channel's slot operation; not at all once the slot holds no
   // channel or another one (this one is being deleted).
   void Deliver(const std::function<void(CDhpChannel&)>& operation) {
-    m_route([this, &operation](CDhpChannel& channel) {
-      if (&channel == this) operation(channel);
-    });
+    UnderOwnSlot([&] { operation(*this); });
   }
 
   CardLastError& LastError() { return m_lastError; }
@@ -105,11 +92,8 @@ class CDhpChannel {
   void ReportWriteFailure(CScanTag* tag);
   DWORD CardState();
 
-  CChannelContext* m_context;
-  CChannel* m_channel;
   CCardChannelProp* m_prop;
   CDhpCardRegistry& m_registry;
-  ChannelRoute m_route;
   EngineLogFn m_log;
   std::atomic<bool> m_busy{false};
   std::uint8_t m_station = 0;

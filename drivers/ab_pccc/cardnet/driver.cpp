@@ -18,6 +18,7 @@
 #include "drivers/ab_pccc/cardnet/pages/device_pages.h"
 #include "drivers/ab_pccc/cardnet/strings.h"
 #include "drivers/ab_pccc/cardnet/tag_fields.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
@@ -27,7 +28,6 @@
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_address_log.h"
 #include "platform/resources/string_table.h"
-#include "platform/sync/thread.h"
 
 namespace {
 
@@ -52,7 +52,6 @@ void LogBoardMessage(UINT id, const WCHAR* argument) {
     FwLogMessage(id);
   }
 }
-void PauseFor(DWORD milliseconds) { Sleep(milliseconds); }
 
 // The card messages as the log takes them: a resource ID or PKTX channel in front of the name
 // where the text has one; the file text of 1515 is the resource ID.
@@ -84,7 +83,7 @@ void LogEngineMessage(UINT id, const CardAddressParts& address, const std::u16st
 }
 
 DriverXBoards& Boards() {
-  static DriverXBoards boards(LogBoardMessage, PauseFor);
+  static DriverXBoards boards(LogBoardMessage);
   return boards;
 }
 
@@ -178,17 +177,4 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  return g_channels.CreateWith([&](int slot) {
-    ChannelRoute route = [slot](const std::function<void(CDhpChannel&)>& operation) {
-      g_channels.With(slot, operation);
-    };
-    return std::make_unique<CDhpChannel>(context, channel, Registry(), std::move(route), LogEngineMessage);
-  });
-}
-
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int, BYTE, DWORD) {}
-void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
-void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+NX_KIT_SLOT_HOOKS(g_channels, Registry(), LogEngineMessage)

@@ -1,24 +1,26 @@
 // The ControlLogix Ethernet driver: its hooks, information block and channel table. Wiring
-// only: the device IDs, models, settings and statistics live in the files beside it.
+// only: the device IDs, models, settings and statistics live in the folders beside it
+// (drivers/ab_pccc/README.md says what each holds).
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
-#include "drivers/ab_pccc/cipnet/address_hints.h"
-#include "drivers/ab_pccc/cipnet/channel_prop.h"
-#include "drivers/ab_pccc/cipnet/device_id.h"
-#include "drivers/ab_pccc/cipnet/device_prop.h"
-#include "drivers/ab_pccc/cipnet/driver_services.h"
-#include "drivers/ab_pccc/cipnet/logix_address.h"
-#include "drivers/ab_pccc/cipnet/logix_channel.h"
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/channel/logix_channel.h"
 #include "drivers/ab_pccc/cipnet/pages/channel_page.h"
 #include "drivers/ab_pccc/cipnet/pages/device_pages.h"
-#include "drivers/ab_pccc/cipnet/pccc_address.h"
-#include "drivers/ab_pccc/cipnet/pccc_block_images.h"
-#include "drivers/ab_pccc/cipnet/pccc_tag_attach.h"
-#include "drivers/ab_pccc/cipnet/pccc_tag_io.h"
-#include "drivers/ab_pccc/cipnet/statistics.h"
+#include "drivers/ab_pccc/cipnet/pccc/pccc_address.h"
+#include "drivers/ab_pccc/cipnet/pccc/pccc_block_images.h"
+#include "drivers/ab_pccc/cipnet/pccc/pccc_tag_attach.h"
+#include "drivers/ab_pccc/cipnet/pccc/pccc_tag_io.h"
+#include "drivers/ab_pccc/cipnet/settings/address_hints.h"
+#include "drivers/ab_pccc/cipnet/settings/channel_prop.h"
+#include "drivers/ab_pccc/cipnet/settings/device_id.h"
+#include "drivers/ab_pccc/cipnet/settings/device_prop.h"
+#include "drivers/ab_pccc/cipnet/settings/driver_services.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
+#include "drivers/ab_pccc/cipnet/settings/statistics.h"
 #include "drivers/ab_pccc/cipnet/strings.h"
-#include "drivers/ab_pccc/cipnet/tag_attach.h"
+#include "drivers/ab_pccc/cipnet/tags/logix_address.h"
+#include "drivers/ab_pccc/cipnet/tags/tag_attach.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
@@ -27,6 +29,7 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_hooks.h"
 
 namespace {
 
@@ -77,16 +80,28 @@ void LogDriverStatistics() {
 
 // A data-table address of a PLC-5, SLC 500 or MicroLogix model, checked in upper case against
 // the device's request size and slot table; a valid one is kept so.
-int IsPcccAddressValid(CDevice& device, int model, CString& address, int& dataType, int& access) {
-  nx::pccc::SlcSlotTable slots{};
-  const PcccDevice pcccDevice = PcccDeviceOf(device, model, slots);
-  const std::u16string upper = nx::kit::UpperAscii(
-      std::u16string_view(static_cast<const WCHAR*>(address), static_cast<std::size_t>(address.GetLength())));
+struct PcccAddressText {
+  std::u16string upper;
   nx::pccc::PcccTableAddress parsed;
-  const int code = ParsePcccAddress(upper, pcccDevice, dataType, access, parsed);
-  if (code == kAddressValid) address = upper.c_str();
-  return code;
+};
+auto PcccCheckFor(CDevice& device, int model) {
+  return [&device, model](std::u16string_view text, int& dataType, int& access, PcccAddressText& address) {
+    nx::pccc::SlcSlotTable slots{};
+    const PcccDevice pcccDevice = PcccDeviceOf(device, model, slots);
+    address.upper = nx::kit::UpperAscii(text);
+    return ParsePcccAddress(address.upper, pcccDevice, dataType, access, address.parsed);
+  };
 }
+std::u16string PcccNormalForm(const PcccAddressText& address) { return address.upper; }
+
+// A Logix tag address, with the device's default data type for an address that names none; a
+// valid one is kept in its normal form.
+auto LogixCheckFor(int defaultType) {
+  return [defaultType](std::u16string_view text, int& dataType, int&, LogixTagAddress& parsed) {
+    return ParseLogixTagAddress(text, dataType, defaultType, parsed);
+  };
+}
+std::u16string LogixNormalForm(const LogixTagAddress& address) { return address.text; }
 
 }  // namespace
 
@@ -133,14 +148,12 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CS
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   const int model = device != nullptr && device->GetModel() != nullptr ? ModelIndex(device->GetModel()) : -1;
   if (model < 0) return kAddressModelNotServed;
-  if (IsPcccModel(model)) return IsPcccAddressValid(*device, model, address, dataType, access);
+  if (IsPcccModel(model)) {
+    return CheckTypedAddress<PcccAddressText>(address, dataType, access, PcccCheckFor(*device, model), PcccNormalForm);
+  }
   auto* prop = static_cast<CLogixDeviceProp*>(device->GetCustomProp());
   const int defaultType = prop != nullptr ? prop->GetDefaultDataType() : LogixDeviceSettings{}.defaultType;
-  const std::u16string_view text(static_cast<const WCHAR*>(address), static_cast<std::size_t>(address.GetLength()));
-  LogixTagAddress parsed;
-  const int code = ParseLogixTagAddress(text, dataType, defaultType, parsed);
-  if (code == kAddressValid) address = parsed.text.c_str();
-  return code;
+  return CheckTypedAddress<LogixTagAddress>(address, dataType, access, LogixCheckFor(defaultType), LogixNormalForm);
 }
 
 // Data-table tags are taken where the channel serves them (ChannelServesPccc); they own
@@ -170,19 +183,4 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  return g_channels.CreateWith([&](int slot) {
-    auto underTable = [slot](const CLogixChannel::Operation& operation) { g_channels.With(slot, operation); };
-    return std::make_unique<CLogixChannel>(context, channel, kServices, std::move(underTable));
-  });
-}
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int, BYTE, DWORD) {}
-void drv_DecodeTagValue(int slot, CScanTag* record) {
-  try {
-    g_channels.DecodeTagValue(slot, record);
-  } catch (...) {  // a failed decode leaves the tag as it was; the next tag goes on
-  }
-}
-void drv_AutoGenerateTagDatabase(int slot, CDevice* device) { g_channels.AutoGenerateTagDatabase(slot, device); }
+NX_KIT_SLOT_HOOKS(g_channels, kServices)

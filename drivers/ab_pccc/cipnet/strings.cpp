@@ -1,10 +1,10 @@
 // The ControlLogix Ethernet driver's string table.
 #include "drivers/ab_pccc/cipnet/strings.h"
 
-#include "drivers/ab_pccc/cipnet/pccc_error_reports.h"
-#include "drivers/ab_pccc/cipnet/project_upload.h"
-#include "drivers/ab_pccc/cipnet/socket_host.h"
-#include "drivers/ab_pccc/cipnet/tag_error_reports.h"
+#include "drivers/ab_pccc/cipnet/channel/tag_error_reports.h"
+#include "drivers/ab_pccc/cipnet/pccc/pccc_error_reports.h"
+#include "drivers/ab_pccc/cipnet/transport/socket_host.h"
+#include "drivers/ab_pccc/cipnet/upload/project_upload.h"
 #include "drivers/vallib_3/framework_strings.h"
 #include "platform/resources/string_table.h"
 

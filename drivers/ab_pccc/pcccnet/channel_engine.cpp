@@ -167,8 +167,8 @@ void EthTransaction::Complete(bool success) {
   m_channel.Deliver([&](CAbEthChannel& channel) { channel.CompleteRequest(tag, connect, success, data); });
 }
 
-CAbEthChannel::CAbEthChannel(CChannelContext* context, CChannel* channel, ChannelRoute route, EngineLog log)
-    : m_context(context), m_channel(channel), m_route(std::move(route)), m_log(std::move(log)) {}
+CAbEthChannel::CAbEthChannel(kit::ChannelSlot slot, EngineLog log)
+    : ChannelObject(std::move(slot)), m_log(std::move(log)) {}
 
 CAbEthChannel::~CAbEthChannel() {
   for (DeviceLink& link : m_links) link.sock.reset();
@@ -192,7 +192,7 @@ CAbEthChannel::DeviceLink* CAbEthChannel::PrepareLink(CScanTag* tag) {
   peer.udp = settings.protocol == kProtocolUdp;
   peer.connectTimeoutMs = static_cast<DWORD>(std::max(device->GetConnectTimeout(), 1)) * 1000;
   DWORD adapter = kit::kNoAdapter;
-  const WCHAR* adapterName = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(&adapter) : nullptr;
+  const WCHAR* adapterName = Channel() != nullptr ? Channel()->GetNetworkAdapterInfo(&adapter) : nullptr;
   peer.adapter = adapterName != nullptr && adapterName[0] != 0 ? adapter : kit::kNoAdapter;
   DeviceLink& link = m_links[static_cast<std::size_t>(number)];
   if (link.sock != nullptr) {
@@ -208,7 +208,7 @@ CAbEthChannel::DeviceLink* CAbEthChannel::PrepareLink(CScanTag* tag) {
   auto connection = std::make_unique<EthConnection>(peer, std::move(events));
   EthConnection* raw = connection.get();
   pccc::CVALSock::Hooks hooks;
-  hooks.monitor = [channel = m_channel](std::span<const std::uint8_t> frame, bool sent) {
+  hooks.monitor = [channel = Channel()](std::span<const std::uint8_t> frame, bool sent) {
     if (channel == nullptr) return;
     if (sent) {
       channel->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
@@ -254,7 +254,7 @@ void CAbEthChannel::Fail(CScanTag* tag) {
 
 void CAbEthChannel::Dispatch() {
   for (;;) {
-    CScanTag* tag = FwGetNextRequest(m_context, 0);
+    CScanTag* tag = FwGetNextRequest(Context(), 0);
     if (tag == nullptr) {
       m_busy.store(false);
       return;
@@ -320,7 +320,7 @@ void CAbEthChannel::CompleteRequest(CScanTag* tag, bool connect, bool success, s
         StoreReplyData(tag, IsBitArray(*tag) ? ExpandBits(*tag, data) : Bytes(data.begin(), data.end()));
         FwReadSucceeded(tag, true);
       }
-      FieldsOf(*tag).failureLogged = false;
+      FieldsOf(*tag).readFailure.Clear();
     } else if (tag->flags.writeRequest) {
       m_bitArrayRead = false;
       ReportWriteFailure(tag);
@@ -355,8 +355,7 @@ void CAbEthChannel::ReportReadFailure(CScanTag* tag) {
     }
     return;
   }
-  if (!f.failureLogged && m_log.failure) {
-    f.failureLogged = true;
+  if (m_log.failure && f.readFailure.IsNew()) {
     const UINT id = error.kind == kErrorFrame            ? strings::kReadFrameError
                     : error.sts == pccc::kExtendedStatus ? strings::kReadExtendedStatus
                                                          : strings::kReadStatus;

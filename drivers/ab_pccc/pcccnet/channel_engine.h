@@ -4,8 +4,8 @@
 // or write into one PCCC command in the 28-byte encapsulation, and passes values, qualities and
 // failures back to the framework.
 //
-// Completions come on a worker's thread; they run inside the channel's slot of the driver's
-// table (the route given at creation), under the channel's lock.
+// Completions come on a worker's thread; they run under the channel's own slot of the driver's
+// table (UnderOwnSlot), under the channel's lock.
 #pragma once
 
 #include <array>
@@ -20,12 +20,10 @@
 #include "drivers/ab_pccc/common/valsock.h"
 #include "drivers/ab_pccc/pcccnet/eth_connection.h"
 #include "drivers/ab_pccc/pcccnet/eth_frames.h"
+#include "drivers/kit/channel/channel_object.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "platform/sync/ordered_mutex.h"
 
-class CChannel;
-class CChannelContext;
-class CDevice;
 class CScanTag;
 
 namespace nx::pcccnet {
@@ -33,10 +31,6 @@ namespace nx::pcccnet {
 class CAbEthChannel;
 
 inline constexpr int kMaxDeviceNumbers = 1024;
-
-// Runs an operation on the channel inside its slot operation; does nothing once the slot is
-// empty.
-using ChannelRoute = std::function<void(const std::function<void(CAbEthChannel&)>&)>;
 
 // How the engine's messages go out: a failure text `id` with the address, the device name
 // and, for statuses, STS and EXT STS; the bind failure with the adapter's name.
@@ -83,27 +77,23 @@ class EthTransaction final : public pccc::PcccTransaction {
   std::vector<std::uint8_t> m_data;
 };
 
-class CAbEthChannel {
+class CAbEthChannel final : public kit::ChannelObject {
  public:
-  CAbEthChannel(CChannelContext* context, CChannel* channel, ChannelRoute route, EngineLog log);
+  CAbEthChannel(kit::ChannelSlot slot, EngineLog log);
   // The workers go first: each is stopped and waited for.
-  ~CAbEthChannel();
-  CAbEthChannel(const CAbEthChannel&) = delete;
-  CAbEthChannel& operator=(const CAbEthChannel&) = delete;
+  ~CAbEthChannel() override;
 
   void Tick(DWORD elapsedMs);
-  void ReceiveByte(BYTE, DWORD) {}
-  void DecodeTagValue(CScanTag* record);
-  void AutoGenerateTagDatabase(CDevice*) {}
+  void DecodeTagValue(CScanTag* record) override;
 
   // Takes and starts requests until one goes to a device or none is left.
   void Dispatch();
   // From a worker, inside the slot operation.
   void CompleteRequest(CScanTag* tag, bool connect, bool success, std::span<const std::uint8_t> data);
+  // Runs `operation` under this channel's slot; not at all once the slot holds no channel or
+  // another one (this one is being deleted).
   void Deliver(const std::function<void(CAbEthChannel&)>& operation) {
-    m_route([this, &operation](CAbEthChannel& channel) {
-      if (&channel == this) operation(channel);
-    });
+    UnderOwnSlot([&] { operation(*this); });
   }
 
   EthLastError& LastError() { return m_lastError; }
@@ -126,9 +116,6 @@ class CAbEthChannel {
   void ReportReadFailure(CScanTag* tag);
   void ReportWriteFailure(CScanTag* tag);
 
-  CChannelContext* m_context;
-  CChannel* m_channel;
-  ChannelRoute m_route;
   EngineLog m_log;
   std::atomic<bool> m_busy{false};
   // A bit array's write is reading its words; then m_bitWords holds them, bits changed.

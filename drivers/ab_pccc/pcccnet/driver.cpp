@@ -15,6 +15,7 @@
 #include "drivers/ab_pccc/pcccnet/pages/device_pages.h"
 #include "drivers/ab_pccc/pcccnet/strings.h"
 #include "drivers/ab_pccc/pcccnet/tag_fields.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
@@ -109,20 +110,7 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
   return NewCustomProp<CAbEthChannelProp>(channel, source);
 }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  return g_channels.CreateWith([&](int slot) {
-    ChannelRoute route = [slot](const std::function<void(CAbEthChannel&)>& operation) {
-      g_channels.With(slot, operation);
-    };
-    return std::make_unique<CAbEthChannel>(context, channel, std::move(route), EngineLog{LogFailure, LogBindFailure});
-  });
-}
-
 void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { pages::AssignChannelPage(entry); }
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry); }
 
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int, BYTE, DWORD) {}
-void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
-void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+NX_KIT_SLOT_HOOKS(g_channels, EngineLog{LogFailure, LogBindFailure})

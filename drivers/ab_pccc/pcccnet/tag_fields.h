@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "drivers/ab_pccc/common/read_failure_log.h"
 #include "drivers/protocols/pccc/file_table.h"
 
 class CScanTag;
@@ -14,7 +15,6 @@ struct TagFields {
   std::uint8_t model = 0;
   std::uint8_t levelMask = 0;
   bool readModifyWrite = false;
-  bool failureLogged = false;
   std::uint16_t bitMask = 0;
   std::uint16_t readSize = 0;
   std::uint16_t fileTypeCode = 0;
@@ -26,6 +26,8 @@ struct TagFields {
   std::uint16_t blockSize = 0;
   // An array of bits: the bit of its first element in the first word; -1 for other tags.
   std::int8_t bitArrayStart = -1;
+  // Read failures are logged once until the tag reads again.
+  ab_pccc::ReadFailureLog readFailure;
 };
 
 // Whether the record is an array of bits, read and written as the words that hold them.

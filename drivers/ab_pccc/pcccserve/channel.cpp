@@ -11,8 +11,8 @@
 
 namespace nx::pcccserve {
 
-CUnsolChannel::CUnsolChannel(CChannelContext* context, CChannel* channel, ServerState& state)
-    : m_context(context), m_channel(channel), m_state(state) {}
+CUnsolChannel::CUnsolChannel(kit::ChannelSlot slot, ServerState& state)
+    : ChannelObject(std::move(slot)), m_state(state) {}
 
 void CUnsolChannel::Tick(DWORD) {
   if (--m_ticks <= 0) {
@@ -20,14 +20,14 @@ void CUnsolChannel::Tick(DWORD) {
     CheckServer();
   }
   for (int i = 0; i < kRequestsPerTick; ++i) {
-    CScanTag* tag = FwGetNextRequest(m_context, 0);
+    CScanTag* tag = FwGetNextRequest(Context(), 0);
     if (tag == nullptr) return;
     ServeRequest(tag);
   }
 }
 
 void CUnsolChannel::CheckServer() {
-  CDevice* device = m_channel != nullptr ? m_channel->GetDevice(0) : nullptr;
+  CDevice* device = Channel() != nullptr ? Channel()->GetDevice(0) : nullptr;
   if (device == nullptr) return;
   auto* prop = static_cast<CUnsolDeviceProp*>(device->GetCustomProp());
   const int port = prop != nullptr ? prop->Port() : static_cast<int>(kDefaultPort);

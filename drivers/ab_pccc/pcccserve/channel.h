@@ -7,11 +7,9 @@
 
 #include "drivers/ab_pccc/pcccserve/data_table.h"
 #include "drivers/ab_pccc/pcccserve/unsolicited_server.h"
+#include "drivers/kit/channel/channel_object.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
-class CDevice;
 class CScanTag;
 
 namespace nx::pcccserve {
@@ -27,24 +25,19 @@ struct ServerState {
   int port = -1;
 };
 
-class CUnsolChannel {
+class CUnsolChannel final : public kit::ChannelObject {
  public:
   static constexpr int kTicksPerCheck = 100;
   static constexpr int kRequestsPerTick = 200;
 
-  CUnsolChannel(CChannelContext* context, CChannel* channel, ServerState& state);
+  CUnsolChannel(kit::ChannelSlot slot, ServerState& state);
 
   void Tick(DWORD elapsedMs);
-  void ReceiveByte(BYTE, DWORD) {}
-  void DecodeTagValue(CScanTag*) {}
-  void AutoGenerateTagDatabase(CDevice*) {}
 
  private:
   void CheckServer();
   void ServeRequest(CScanTag* tag);
 
-  CChannelContext* m_context;
-  CChannel* m_channel;
   ServerState& m_state;
   int m_ticks = 1;
 };

@@ -21,6 +21,7 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_hooks.h"
 #include "drivers/vallib_3/tag_address_log.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/mfc/cstring_view.h"
@@ -98,10 +99,10 @@ void drv_Stop() {
 }
 
 int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
-  Plc2Address parsed;
-  const nx::pccc::AddressCode code = CheckPlc2Address(ViewOf(address), dataType, access, parsed);
-  if (code == nx::pccc::AddressCode::Valid) address = FormatPlc2Address(parsed).c_str();
-  return static_cast<int>(code);
+  const auto check = [](std::u16string_view text, int& type, int& writable, Plc2Address& parsed) {
+    return static_cast<int>(CheckPlc2Address(text, type, writable, parsed));
+  };
+  return CheckTypedAddress<Plc2Address>(address, dataType, access, check, FormatPlc2Address);
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
@@ -130,13 +131,8 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry) ? 1 : 0; }
 
+// No channel before the start or after the stop.
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  if (g_state == nullptr) return -1;
-  return g_channels.Create(context, channel, *g_state);
+  return g_state != nullptr ? nx::kit::CreateChannel(g_channels, context, channel, *g_state) : -1;
 }
-
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int, BYTE, DWORD) {}
-void drv_DecodeTagValue(int, CScanTag*) {}
-void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+NX_FORWARD_SLOT_OPERATIONS(g_channels)

@@ -147,19 +147,14 @@ unsigned FirstElementOf(const CScanTag& record) {
 }
 
 void LogReadFailureOnce(CScanTag& record, const FailureDetail& d) {
-  Df1TagFields& f = MutableFieldsOf(record);
-  const auto failure = static_cast<std::uint8_t>(d.failure);
-  const bool same =
-      f.lastFailure == failure &&
-      (d.failure != Df1Failure::Status || (f.lastStatus == d.status && f.lastExtendedStatus == d.extendedStatus));
-  if (same) return;
-  f.lastFailure = failure;
-  f.lastStatus = d.status;
-  f.lastExtendedStatus = d.extendedStatus;
-  LogReadFailure(record, d);
+  // Only a status error is told apart by its status bytes.
+  const bool status = d.failure == Df1Failure::Status;
+  const ab_pccc::ReadFailureKey key{static_cast<std::uint8_t>(d.failure), status ? d.status : std::uint8_t{0},
+                                    status ? d.extendedStatus : std::uint8_t{0}};
+  if (MutableFieldsOf(record).readFailure.IsNew(key)) LogReadFailure(record, d);
 }
 
-void ClearLastFailure(CScanTag& record) { MutableFieldsOf(record).lastFailure = kNoFailure; }
+void ClearLastFailure(CScanTag& record) { MutableFieldsOf(record).readFailure.Clear(); }
 
 void LogWriteFailure(const CScanTag& record, const FailureDetail& d) {
   const CString device = DeviceNameOf(record);

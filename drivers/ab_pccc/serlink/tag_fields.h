@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "drivers/ab_pccc/common/read_failure_log.h"
 #include "drivers/protocols/pccc/address.h"
 
 class CScanTag;
@@ -26,13 +27,9 @@ struct Df1TagFields {
   std::uint16_t functionFileInstance = 0;
   std::uint16_t elementCount = 0;
   std::uint32_t subElementName = 0;  // the member's letters (RTC:0._SET)
-  // The last read failure logged (a Df1Failure, or kNoFailure) and its status bytes.
-  std::uint8_t lastFailure = 0xFF;
-  std::uint8_t lastStatus = 0;
-  std::uint8_t lastExtendedStatus = 0;
+  // The read failure logged last (a Df1Failure and its status bytes) since the last good read.
+  ab_pccc::ReadFailureLog readFailure;
 };
-
-inline constexpr std::uint8_t kNoFailure = 0xFF;
 
 // The bits of keepWrittenString.
 inline constexpr std::uint8_t kStringWritten = 0x01;  // the ST address carried W

@@ -14,6 +14,7 @@
 #include "drivers/ab_pccc/upsnet/strings.h"
 #include "drivers/ab_pccc/upsnet/tag_fields.h"
 #include "drivers/ab_pccc/upsnet/trap_listener.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
@@ -78,19 +79,6 @@ constexpr DriverDescription kDriverDescription{
 
 void drv_Stop() { g_traps.Stop(); }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  return g_channels.CreateWith([&](int slot) {
-    auto underTable = [slot](const CUpsChannel::Operation& operation) { g_channels.With(slot, operation); };
-    return std::make_unique<CUpsChannel>(context, channel, std::move(underTable), &g_traps);
-  });
-}
-
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int slot, BYTE byte, DWORD pending) { g_channels.ReceiveByte(slot, byte, pending); }
-void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
-void drv_AutoGenerateTagDatabase(int slot, CDevice* device) { g_channels.AutoGenerateTagDatabase(slot, device); }
-
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   const auto stored = StoredDeviceId(ViewOf(deviceId));
   if (!stored) return 0;
@@ -136,3 +124,5 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CUpsDeviceProp>(device, source);
 }
+
+NX_KIT_SLOT_HOOKS(g_channels, &g_traps)

@@ -16,8 +16,6 @@
 #include "drivers/ab_pccc/upsnet/tag_fields.h"
 #include "drivers/ab_pccc/upsnet/trap_listener.h"
 #include "drivers/kit/jobs/tag_builder.h"
-#include "drivers/kit/transport/no_adapter.h"
-#include "drivers/kit/transport/slot_link_handlers.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
@@ -26,9 +24,8 @@
 namespace nx::upsnet {
 namespace {
 
-constexpr int kRequestsPerTick = 300;
+constexpr kit::LinkChannelRules kRules{.requestsPerTick = 300, .counting = std::nullopt};
 constexpr std::uint32_t kDataMismatch = 6;
-constexpr DWORD kMsPerSecond = 1000;
 
 UpsTagFields& Fields(CScanTag& record) { return TagFields<UpsTagFields>(record); }
 
@@ -91,35 +88,26 @@ bool PostsNoSuchName(CDevice* device) { return SettingsOf(device).postErrors != 
 
 }  // namespace
 
-CUpsChannel::CUpsChannel(CChannelContext* context, CChannel* channel, UnderTable underTable, TrapListener* traps)
-    : m_context(context),
-      m_channel(channel),
-      m_underTable(std::move(underTable)),
-      m_traps(traps),
-      m_serial(kit::NewSlotSerial()),
-      m_cycle(*this, *this),
-      m_generation(kit::HandToServer(context), [] {
+void UpsExchange::ReleaseRequests() const {
+  for (CScanTag* record : tags) FwReleaseRequest(record);
+}
+
+CUpsChannel::CUpsChannel(kit::ChannelSlot slot, TrapListener* traps)
+    : LinkChannel(std::move(slot), kRules), m_traps(traps), m_generation(kit::HandToServer(Context()), [] {
         CString text;
         text.LoadString(strings::kGenerationFailed);
         return text;
-      }()) {
-  m_loop.Start();
-}
+      }()) {}
 
 CUpsChannel::~CUpsChannel() {
-  for (auto& [device, link] : m_links) link->Close();
-  m_loop.Stop();
   for (auto& [device, batch] : m_batches) {
     for (CScanTag* record : batch) FwReleaseRequest(record);
-  }
-  if (m_exchange) {
-    for (CScanTag* record : m_exchange->tags) FwReleaseRequest(record);
   }
 }
 
 void CUpsChannel::CheckNextDevice() {
-  if (m_channel == nullptr || m_generateFor != nullptr) return;
-  CDevice* device = m_channel->GetDevice(m_checkIndex++);
+  if (Channel() == nullptr || m_generateFor != nullptr) return;
+  CDevice* device = Channel()->GetDevice(m_checkIndex++);
   if (device == nullptr) {
     m_checkIndex = 0;
     return;
@@ -130,9 +118,9 @@ void CUpsChannel::CheckNextDevice() {
   if (prop->NoteDevice(model, device->GetIntId(), device->GetRefCount() != 0)) m_generateFor = device;
 }
 
-void CUpsChannel::Tick(DWORD elapsedMs) {
+bool CUpsChannel::EveryTick() {
   m_generation.Poll();
-  if (m_cycle.Idle()) CheckNextDevice();
+  if (!Busy()) CheckNextDevice();
   if (m_generateFor != nullptr && !m_generation.Busy()) {
     CDevice* device = std::exchange(m_generateFor, nullptr);
     const int model = device->GetModel() != nullptr ? ModelIndex(device->GetModel()) : -1;
@@ -144,10 +132,8 @@ void CUpsChannel::Tick(DWORD elapsedMs) {
       return true;
     });
   }
-  m_cycle.Tick(elapsedMs);
+  return true;
 }
-
-void CUpsChannel::AutoGenerateTagDatabase(CDevice* device) { m_generateFor = device; }
 
 void CUpsChannel::DecodeTagValue(CScanTag* record) {
   const UpsTagFields& fields = Fields(*record);
@@ -161,49 +147,24 @@ void CUpsChannel::DecodeTagValue(CScanTag* record) {
   SetValue(*record, ValueOf(binding, record->dataType));
 }
 
-DeviceLink& CUpsChannel::LinkOf(CDevice* device) {
-  std::unique_ptr<DeviceLink>& link = m_links[device];
-  if (link == nullptr) {
-    link = std::make_unique<DeviceLink>(
-        m_loop, m_channel,
-        kit::SlotLinkHandlers(m_underTable, m_serial, &CUpsChannel::OnLinkReply, &CUpsChannel::OnLinkFailure));
-  }
-  return *link;
-}
-
-void CUpsChannel::OnIdle() {
-  if (SendNextBatch()) return;
-  for (int taken = 0; taken < kRequestsPerTick && !m_exchange; ++taken) {
-    CScanTag* record = FwGetNextRequest(m_context, 0);
-    if (record == nullptr) break;
-    if (Serve(*record)) break;
-  }
-  if (!m_exchange) SendNextBatch();
-}
-
-bool CUpsChannel::Serve(CScanTag& record) {
+void CUpsChannel::Serve(CScanTag& record) {
   const UpsTagFields& fields = Fields(record);
   if (fields.oid == 0 || record.device == nullptr) {
     FwReleaseRequest(&record);
-    return false;
+    return;
   }
   if (record.flags.writeRequest) return StartWrite(record);
   if (record.flags.blockRecord) return StartBlockWalk(record);
-  if (fields.trapValue) {
-    ServeTrapValue(record);
-    return false;
-  }
-  if (fields.index != 0) {
-    ServeMember(record);
-    return false;
-  }
+  if (fields.trapValue) return ServeTrapValue(record);
+  if (fields.index != 0) return ServeMember(record);
   std::vector<CScanTag*>& batch = m_batches[record.device];
   batch.push_back(&record);
-  return batch.size() >= ItemLimit(record.device);
+  // A full batch ends the requests taken: the batch of the device numbered lowest goes.
+  if (batch.size() >= ItemLimit(record.device)) SendNextBatch();
 }
 
 bool CUpsChannel::SendNextBatch() {
-  if (m_exchange) return true;
+  if (Busy()) return true;
   auto next = m_batches.end();
   for (auto it = m_batches.begin(); it != m_batches.end(); ++it) {
     if (it->second.empty()) continue;
@@ -220,7 +181,7 @@ bool CUpsChannel::SendNextBatch() {
   return false;
 }
 
-bool CUpsChannel::StartWrite(CScanTag& record) {
+void CUpsChannel::StartWrite(CScanTag& record) {
   Exchange exchange;
   exchange.write = true;
   exchange.tags = {&record};
@@ -233,20 +194,15 @@ bool CUpsChannel::StartWrite(CScanTag& record) {
   } else if (fields.berType != 0) {
     exchange.step = Step::Set;
     const std::optional<Bytes> element = WriteElementOf(record);
-    if (!element) {
-      FailWrite(record);
-      return false;
-    }
+    if (!element) return FailWrite(record);
     exchange.writeElement = *element;
   } else {
     exchange.step = Step::Learn;
   }
-  if (Prepare(exchange, record) && Start(exchange)) return true;
-  FailWrite(record);
-  return false;
+  if (!Prepare(exchange, record) || !Start(exchange)) FailWrite(record);
 }
 
-bool CUpsChannel::StartBlockWalk(CScanTag& block) {
+void CUpsChannel::StartBlockWalk(CScanTag& block) {
   int highest = 0;
   for (int i = 0;; ++i) {
     CScanTag* member = FwGetBlockMember(&block, i);
@@ -256,7 +212,7 @@ bool CUpsChannel::StartBlockWalk(CScanTag& block) {
   }
   if (highest == 0) {
     FwReadSucceeded(&block, false);
-    return false;
+    return;
   }
   Exchange exchange;
   exchange.step = Step::Walk;
@@ -264,9 +220,7 @@ bool CUpsChannel::StartBlockWalk(CScanTag& block) {
   exchange.current = ArcsOf(block);
   exchange.stepsLeft = highest;
   exchange.stepNumber = 1;
-  if (Prepare(exchange, block) && Start(exchange)) return true;
-  ReportBlockFailure(block, kNotSent, PostsNoSuchName(block.device));
-  return false;
+  if (!Prepare(exchange, block) || !Start(exchange)) ReportBlockFailure(block, kNotSent, PostsNoSuchName(block.device));
 }
 
 void CUpsChannel::ServeTrapValue(CScanTag& record) {
@@ -295,17 +249,14 @@ bool CUpsChannel::Prepare(Exchange& exchange, CScanTag& record) {
   const auto address = DeviceAddressOf(id != nullptr ? id : u"");
   if (!address) return false;
   const UpsDeviceSettings settings = SettingsOf(device);
-  DWORD adapter = 0;
-  if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&adapter);
   exchange.device = device;
   exchange.udp = settings.protocol != kProtocolTcp;
-  exchange.peer = {.remote = {*address, settings.port}, .adapter = adapter == 0 ? kit::kNoAdapter : adapter};
-  exchange.timeoutMs = static_cast<DWORD>(std::max(device->GetRequestTimeout(), 1));
-  exchange.link = &LinkOf(device);
+  exchange.target = kit::LinkTargetOf(Channel(), *device, {*address, settings.port});
   return true;
 }
 
-Bytes CUpsChannel::Encode(const Exchange& exchange, std::uint32_t requestId) const {
+Bytes CUpsChannel::Encode(const Exchange& exchange) const {
+  const std::uint32_t requestId = exchange.requestId;
   const Bytes community = CommunityOctets(SettingsOf(exchange.device));
   switch (exchange.step) {
     case Step::Batch: {
@@ -324,32 +275,27 @@ Bytes CUpsChannel::Encode(const Exchange& exchange, std::uint32_t requestId) con
 }
 
 bool CUpsChannel::Start(Exchange exchange) {
-  const std::uint32_t requestId = m_requestIds.Next();
-  exchange.request = Encode(exchange, requestId);
+  exchange.requestId = m_requestIds.Next();
+  exchange.request = Encode(exchange);
   if (exchange.request.empty()) return false;
-  m_requestId = requestId;
-  CDevice* device = exchange.device;
-  m_exchange = std::move(exchange);
-  m_cycle.Begin(*device);
-  Resend();
+  CDevice& device = *exchange.device;
+  LinkChannel::Start(std::move(exchange), device, device.GetDriverNum());
   return true;
 }
 
-void CUpsChannel::Resend() {
-  Exchange& exchange = *m_exchange;
-  const DWORD connectMs = static_cast<DWORD>(std::max(exchange.device->GetConnectTimeout(), 1)) * kMsPerSecond;
-  kit::Link& link = exchange.link->For(exchange.udp, connectMs);
-  m_cycle.Sent(link.Request(exchange.peer, exchange.request, exchange.timeoutMs));
+bool CUpsChannel::SendAttempt(Exchange& exchange, UpsLink& link) {
+  return link.For(exchange.udp, exchange.target.connectTimeoutMs)
+      .Request(exchange.target.peer, exchange.request, exchange.target.timeoutMs);
 }
 
-void CUpsChannel::OnReply(std::span<const std::uint8_t> frame) {
+void CUpsChannel::JudgeReply(std::span<const std::uint8_t> frame) {
   const UpsResponse response = ReadResponse(frame);
-  if (response.refusal != 0 || response.requestId != m_requestId) {
+  if (response.refusal != 0 || response.requestId != Current().requestId) {
     // A reply that is no usable GetResponse uses an attempt.
-    m_cycle.AttemptTimedOut();
+    RetryNow();
     return;
   }
-  switch (m_exchange->step) {
+  switch (Current().step) {
     case Step::Batch:
       CompleteBatch(response);
       return;
@@ -363,15 +309,12 @@ void CUpsChannel::OnReply(std::span<const std::uint8_t> frame) {
   }
 }
 
-void CUpsChannel::OnAttemptsSpent() {
-  m_exchange->link->CloseSoon();
-  Fail(kNoUsableReply);
+void CUpsChannel::OnSpent(Exchange done) {
+  LinkOf(done.device->GetDriverNum()).CloseSoon();
+  Fail(done, kNoUsableReply);
 }
 
-void CUpsChannel::Fail(std::uint32_t code) {
-  const Exchange done = std::move(*m_exchange);
-  m_exchange.reset();
-  m_cycle.Finish();
+void CUpsChannel::Fail(const Exchange& done, std::uint32_t code) {
   const bool post = PostsNoSuchName(done.device);
   if (done.write) {
     FailWrite(*done.tags.front());
@@ -387,13 +330,11 @@ void CUpsChannel::FailWrite(CScanTag& record) { FwCompleteWrite(&record, false, 
 void CUpsChannel::CompleteBatch(const UpsResponse& response) {
   if (response.errorStatus != 0) {
     const std::size_t k = response.errorIndex;
-    if (k == 0 || k > m_exchange->tags.size()) {
-      Fail(response.errorStatus);
+    if (k == 0 || k > Current().tags.size()) {
+      Fail(Finish(), response.errorStatus);
       return;
     }
-    Exchange done = std::move(*m_exchange);
-    m_exchange.reset();
-    m_cycle.Finish();
+    Exchange done = Finish();
     // The k-th object failed; the others are asked again, first.
     CScanTag* failed = done.tags[k - 1];
     done.tags.erase(done.tags.begin() + static_cast<std::ptrdiff_t>(k - 1));
@@ -402,9 +343,7 @@ void CUpsChannel::CompleteBatch(const UpsResponse& response) {
     ReportTagFailure(*failed, response.errorStatus, PostsNoSuchName(done.device));
     return;
   }
-  const Exchange done = std::move(*m_exchange);
-  m_exchange.reset();
-  m_cycle.Finish();
+  const Exchange done = Finish();
   for (std::size_t i = 0; i < done.tags.size(); ++i) {
     CScanTag& record = *done.tags[i];
     if (i >= response.bindings.size()) {
@@ -423,12 +362,10 @@ void CUpsChannel::CompleteBatch(const UpsResponse& response) {
 
 void CUpsChannel::CompleteWalkStep(const UpsResponse& response) {
   if (response.errorStatus != 0 || response.bindings.empty()) {
-    Fail(response.errorStatus != 0 ? response.errorStatus : kDataMismatch);
+    Fail(Finish(), response.errorStatus != 0 ? response.errorStatus : kDataMismatch);
     return;
   }
-  Exchange done = std::move(*m_exchange);
-  m_exchange.reset();
-  m_cycle.Finish();
+  Exchange done = Finish();
   const snmp::CSnmpVarBind& binding = response.bindings.front();
   CScanTag& record = *done.tags.front();
   if (done.step == Step::Learn) {
@@ -474,9 +411,7 @@ void CUpsChannel::ContinueWrite(Exchange& exchange) {
 }
 
 void CUpsChannel::CompleteSet(const UpsResponse& response) {
-  const Exchange done = std::move(*m_exchange);
-  m_exchange.reset();
-  m_cycle.Finish();
+  const Exchange done = Finish();
   CScanTag& record = *done.tags.front();
   if (response.errorStatus != 0) {
     FailWrite(record);

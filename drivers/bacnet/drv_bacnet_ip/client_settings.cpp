@@ -31,7 +31,7 @@ ConnectionSettings ClientSettingsOf(CDevice& device, const BacnetChannelSettings
   s.timeToLive = channel.timeToLive;
   s.localBroadcast = broadcast;
   s.connectTimeoutMs = static_cast<DWORD>(std::max(device.GetConnectTimeout(), 0)) * 1000;
-  s.timing = {.attempts = static_cast<std::uint32_t>(std::max(device.GetAttempts(), 1)),
+  s.timing = {.attempts = kit::RequestAttempts::Of(device),
               .timeoutMs = static_cast<DWORD>(std::max(device.GetRequestTimeout(), 0))};
   s.maxSegmentsCode = d.maxSegmentsCode;
   s.windowSize = d.maxWindowSize;

@@ -230,7 +230,7 @@ bool DeviceClient::ReadCapability(std::uint32_t property, TransactionPhase phase
   read.property = property;
   if (BeginRequest(read, ExpectedReply::ComplexAck, phase)) {
     // The transaction's own retries bound the wait; the request time-out is a last resort.
-    const DWORD bound = m_settings.timing.timeoutMs * (m_settings.timing.attempts + 1);
+    const DWORD bound = m_settings.timing.timeoutMs * static_cast<DWORD>(m_settings.timing.attempts.Allowed() + 1);
     if (!StepUntil(bound, [&] { return !m_transaction.Busy(); })) Cancel();
   }
   if (!m_capabilityRead) LogConnectError(failure);

@@ -1,7 +1,6 @@
 // The BACnet/IP driver's hooks: its information block and model, the device ID and address
 // checks, the channel and device settings, the scan tags' BACnet fields and the 32-slot table of
 // channel engines.
-#include <memory>
 #include <string_view>
 
 #include "common/contract/model_info.h"
@@ -14,6 +13,7 @@
 #include "drivers/bacnet/drv_bacnet_ip/pages/device_pages.h"
 #include "drivers/bacnet/drv_bacnet_ip/strings.h"
 #include "drivers/bacnet/drv_bacnet_ip/tag_fields.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
@@ -30,11 +30,13 @@ using namespace nx::bacnet;
 constexpr int kMaxChannels = 32;
 CDriverChannelTable<CBacnetEngine, kMaxChannels> g_channels;
 
-// Device and channel pages, connect time-out, timing, tag generation and the framework's
-// automatic demotion.
+// Device and channel pages, connect time-out, timing, tag generation, the framework's
+// automatic demotion, and settings with an XML form: an XML project keeps a channel's and a
+// device's settings element, empty, so that the project opens again with the defaults.
 constexpr DWORD kDriverFlags = kDriverFlagAutoDemotion | kDriverFlagDeviceProperties | kDriverFlagChannelProperties |
-                               kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagAutoTagGeneration;
-static_assert((kDriverFlags & ~kDriverFlagAutoDemotion) == 0x598);
+                               kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagAutoTagGeneration |
+                               kDriverFlagDevicePropertiesXml;
+static_assert((kDriverFlags & ~kDriverFlagAutoDemotion) == 0x80598);
 
 constexpr WCHAR kModelName[] = u"BACnet";
 constexpr DATATYPE kHintType = DATATYPE_WORD;
@@ -97,15 +99,4 @@ int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::Assig
 int drv_ParseTagAddress(CScanTag* record) { return ParseTagAddress(*record) ? 1 : 0; }
 void drv_ReleaseTag(CScanTag* record) { ReleaseTagAddress(*record); }
 
-// An engine completes its requests under the table, as the framework's block decoding expects.
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  return g_channels.CreateWith([&](int slot) {
-    auto underTable = [slot](const CBacnetEngine::Operation& operation) { g_channels.With(slot, operation); };
-    return std::make_unique<CBacnetEngine>(context, channel, underTable);
-  });
-}
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int slot, BYTE byte, DWORD pending) { g_channels.ReceiveByte(slot, byte, pending); }
-void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
-void drv_AutoGenerateTagDatabase(int slot, CDevice* device) { g_channels.AutoGenerateTagDatabase(slot, device); }
+NX_KIT_SLOT_HOOKS(g_channels)

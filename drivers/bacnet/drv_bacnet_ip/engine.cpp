@@ -2,7 +2,6 @@
 #include "drivers/bacnet/drv_bacnet_ip/engine.h"
 
 #include <exception>
-#include <mutex>
 #include <set>
 #include <utility>
 
@@ -20,7 +19,6 @@
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/mfc/cstring.h"
-#include "platform/sync/tick_wait.h"
 
 namespace nx::bacnet {
 namespace {
@@ -32,20 +30,12 @@ constexpr int kWritesOnly = 2;
 
 }  // namespace
 
-CBacnetEngine::CBacnetEngine(CChannelContext* context, CChannel* channel, UnderTable underTable)
-    : m_context(context),
-      m_channel(channel),
-      m_underTable(std::move(underTable)),
-      m_generation(kit::HandToServer(context), CString()) {}
+CBacnetEngine::CBacnetEngine(kit::ChannelSlot slot)
+    : ChannelObject(std::move(slot)), m_generation(kit::HandToServer(Context()), CString()) {}
 
 CBacnetEngine::~CBacnetEngine() {
-  {
-    std::unique_lock lock(m_stopLock);
-    m_stopping = true;
-  }
-  m_stopChanged.notify_all();
-  // Every wait of the thread ends on the stop, so the bound only guards a pass that hangs.
-  if (!m_thread.Join(kStopBoundMs)) FwLogFormatted(u"BACnet - the channel's engine did not stop in time.");
+  // Every wait of the thread ends at the stop.
+  m_worker.Stop();
   if (m_partWrite != nullptr) FwReleaseRequest(m_partWrite);
   if (m_covTag != nullptr) FwReleaseRequest(m_covTag);
   for (auto& [device, requests] : m_devices) requests->ReleaseAll();
@@ -56,7 +46,7 @@ void CBacnetEngine::Tick(DWORD) {
   m_generation.Poll();
   if (m_startTried) return;
   m_startTried = true;
-  m_thread.Start([this] { Run(); });
+  m_threadStarted = m_worker.Start([this] { Turn(); });
 }
 
 void CBacnetEngine::DecodeTagValue(CScanTag* record) {
@@ -71,30 +61,26 @@ void CBacnetEngine::DecodeTagValue(CScanTag* record) {
   record->flags.lastReadGood = good;
 }
 
-void CBacnetEngine::Run() {
+void CBacnetEngine::Turn() {
+  if (m_failed) {
+    m_worker.Pause(INFINITE);  // until the channel goes
+    return;
+  }
+  if (!m_worker.Pause(kPassMs)) return;
   try {
-    while (WaitOnTick(kPassMs)) Pass();
+    Pass();
   } catch (const std::exception&) {
     FwLogFormatted(u"BACnet - CStateMachine::ThreadProc Exception.");
-    // Nothing the engine holds keeps its last value as if it were still good.
-    Operation fail = [this](CBacnetEngine& engine) {
-      if (&engine != this) return;
-      if (m_partWrite != nullptr) FailRequest(*std::exchange(m_partWrite, nullptr));
-      if (m_covTag != nullptr) FailRequest(*std::exchange(m_covTag, nullptr));
-      for (auto& [device, requests] : m_devices) requests->FailAll();
-    };
-    if (m_underTable) {
-      m_underTable(fail);
-    } else {
-      fail(*this);
-    }
+    m_failed = true;
+    UnderOwnSlot([this] { FailAll(); });
   }
 }
 
-bool CBacnetEngine::WaitOnTick(DWORD ms) {
-  std::unique_lock lock(m_stopLock);
-  nx::sync::WaitOnTick(m_stopChanged, lock, ms, [this] { return m_stopping; });
-  return !m_stopping;
+// Nothing the engine holds keeps its last value as if it were still good.
+void CBacnetEngine::FailAll() {
+  if (m_partWrite != nullptr) FailRequest(*std::exchange(m_partWrite, nullptr));
+  if (m_covTag != nullptr) FailRequest(*std::exchange(m_covTag, nullptr));
+  for (auto& [device, requests] : m_devices) requests->FailAll();
 }
 
 void CBacnetEngine::Pass() {
@@ -105,16 +91,10 @@ void CBacnetEngine::Pass() {
   if (m_state == State::Subscribe) single = m_covTag->device;
   if (m_state == State::StartGeneration) single = m_generating;
   if (single != nullptr) RequestsOf(*single).Refresh(ClientSettingsOf(*single, m_channelSettings, m_broadcast));
-  Operation run = [this](CBacnetEngine& engine) {
-    if (&engine != this) return;
+  UnderOwnSlot([this] {
     RunState();
     StepDevices();
-  };
-  if (m_underTable) {
-    m_underTable(run);
-  } else {
-    run(*this);
-  }
+  });
 }
 
 void CBacnetEngine::RunState() {
@@ -260,7 +240,7 @@ void CBacnetEngine::EndPartWrite(bool failed) {
 
 void CBacnetEngine::Dispatch() {
   m_networkReady = OpenNode();
-  if (m_context == nullptr) return;
+  if (Context() == nullptr) return;
   if (m_generateFor != nullptr && !m_generation.Busy()) {
     m_generating = std::exchange(m_generateFor, nullptr);
     const bool fromFile = DeviceSettingsOf(*m_generating).importMethod == ImportMethod::CsvFile;
@@ -270,7 +250,7 @@ void CBacnetEngine::Dispatch() {
   int kind = kAnyRequest;
   int answered = 0;
   while (answered < kAnswersPerPass) {
-    CScanTag* record = FwGetNextRequest(m_context, kind);
+    CScanTag* record = FwGetNextRequest(Context(), kind);
     if (record == nullptr) return;
     // One pass collects one kind of request.
     kind = record->flags.writeRequest ? kWritesOnly : kReadsOnly;
@@ -332,16 +312,16 @@ bool CBacnetEngine::Take(CScanTag& record, int& answered) {
 }
 
 bool CBacnetEngine::OpenNode() {
-  if (m_channel == nullptr) return false;
+  if (Channel() == nullptr) return false;
   DWORD adapter = kDefaultAdapter;
-  m_channel->GetNetworkAdapterInfo(&adapter);
+  Channel()->GetNetworkAdapterInfo(&adapter);
   if (m_adapter != adapter) {
     // The machine's address list is read again only when the channel's adapter changes.
     m_adapter = adapter;
     m_adapterIp = BindAddress(adapter);
     m_broadcast = BroadcastAddress(adapter);
   }
-  auto* prop = dynamic_cast<CBacnetChannelProp*>(m_channel->GetCustomProp());
+  auto* prop = dynamic_cast<CBacnetChannelProp*>(Channel()->GetCustomProp());
   m_channelSettings = prop != nullptr ? prop->Get() : BacnetChannelSettings{};
   if (!m_adapterIp) return false;
   m_endpoint = {
@@ -384,15 +364,15 @@ bool CBacnetEngine::AnyBusy() const {
 DeviceRequests& CBacnetEngine::RequestsOf(CDevice& device) {
   std::unique_ptr<DeviceRequests>& requests = m_devices[&device];
   if (requests == nullptr) {
-    requests = std::make_unique<DeviceRequests>(m_node, device, [this](DWORD ms) { return WaitOnTick(ms); });
+    requests = std::make_unique<DeviceRequests>(m_node, device, [this](DWORD ms) { return m_worker.Pause(ms); });
   }
   return *requests;
 }
 
 void CBacnetEngine::StepDevices() {
-  if (m_channel == nullptr) return;
+  if (Channel() == nullptr) return;
   std::set<CDevice*> present;
-  for (int i = 0; CDevice* device = m_channel->GetDevice(i); ++i) {
+  for (int i = 0; CDevice* device = Channel()->GetDevice(i); ++i) {
     present.insert(device);
     RequestsOf(*device).Step();
   }

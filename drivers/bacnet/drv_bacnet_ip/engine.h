@@ -1,15 +1,20 @@
-// A BACnet channel's engine: the object in the channel's slot. Its thread starts on the
-// channel's first tick and runs a pass every 10 ms on the tick until the channel goes. A pass
-// opens the channel's node, takes the framework's requests into per-device batches of one kind
-// (writes first), sends them, waits until every device answered, and steps every device's
-// client. All of a pass runs under the driver's channel table, where the framework decodes
-// block members, except a device's connection, whose waits would hold up every channel. A pass
-// that throws logs once, fails the requests the engine holds and ends the thread, leaving the
-// channel without an engine until it is started again.
+// A BACnet channel's engine: the object in the channel's slot (a kit channel object). Its thread
+// (a kit channel worker) starts on the channel's first tick and runs a pass every 10 ms on the
+// tick until the channel goes. A pass opens the channel's node, takes the framework's requests
+// into per-device batches of one kind (writes first), sends them, waits until every device
+// answered, and steps every device's client. All of a pass runs under the driver's channel
+// table, where the framework decodes block members, except a device's connection, whose waits
+// would hold up every channel; every wait ends when the channel goes. A pass that throws logs
+// once, fails the requests the engine holds and ends the passes, leaving the channel without
+// an engine until it is started again.
+//
+// It stands on the kit's channel object and worker rather than on its link channel: the
+// channel's devices each have a transaction under way at once (a pass sends every device's
+// batch and waits for all of them), over one node whose socket on the channel's fixed port all
+// devices share, routed by sender and device instance, that takes a device's notifications and
+// requests at any time; and a device's connection waits on the engine's own thread.
 #pragma once
 
-#include <condition_variable>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,47 +23,34 @@
 #include "drivers/bacnet/drv_bacnet_ip/channel_prop.h"
 #include "drivers/bacnet/drv_bacnet_ip/device_requests.h"
 #include "drivers/bacnet/drv_bacnet_ip/object_list_reader.h"
+#include "drivers/kit/channel/channel_object.h"
+#include "drivers/kit/channel/channel_worker.h"
 #include "drivers/kit/jobs/generation_job.h"
-#include "platform/sync/ordered_mutex.h"
-#include "platform/sync/owned_thread.h"
 #include "platform/win/types.h"
 
-class CChannel;
 class CDevice;
-class CChannelContext;
 class CScanTag;
 
 namespace nx::bacnet {
 
-class CBacnetEngine {
+class CBacnetEngine final : public kit::ChannelObject {
  public:
-  // How long a deleted channel waits for its engine's thread.
-  static constexpr DWORD kStopBoundMs = 10000;
   static constexpr DWORD kPassMs = 10;
   // Requests a pass answers without traffic before it ends.
   static constexpr int kAnswersPerPass = 200;
 
-  // Runs an operation on this channel's slot under the driver's channel table; it finds the
-  // slot empty, or holding another engine, once this one was taken out.
-  using Operation = std::function<void(CBacnetEngine&)>;
-  using UnderTable = std::function<void(const Operation&)>;
-
-  // Without `underTable` the passes run on the engine itself.
-  CBacnetEngine(CChannelContext* context, CChannel* channel, UnderTable underTable = {});
-  // Stops the thread and waits for it within kStopBoundMs, then gives back the requests held.
-  ~CBacnetEngine();
-  CBacnetEngine(const CBacnetEngine&) = delete;
-  CBacnetEngine& operator=(const CBacnetEngine&) = delete;
+  explicit CBacnetEngine(kit::ChannelSlot slot);
+  // Stops the thread and waits for it, then gives back the requests held.
+  ~CBacnetEngine() override;
 
   // The slot hooks.
   void Tick(DWORD elapsedMs);
-  void ReceiveByte(BYTE, DWORD) {}
   // A block member's value from its property's shared value.
-  void DecodeTagValue(CScanTag* record);
+  void DecodeTagValue(CScanTag* record) override;
   // The device's tags are generated from its objects once the engine is between requests.
   void AutoGenerateTagDatabase(CDevice* device) { m_generateFor = device; }
 
-  bool ThreadStarted() const { return m_thread.Owned(); }
+  bool ThreadStarted() const { return m_threadStarted; }
 
  private:
   // A write of a part of a property not read yet reads the whole property first (states 5 and
@@ -85,11 +77,11 @@ class CBacnetEngine {
     ImportFile = 14,
   };
 
-  void Run();
-  // Waits on the tick (between passes, and in a device's connection); false once the engine is
-  // stopping.
-  bool WaitOnTick(DWORD ms);
+  // The worker's turn: a pause, then a pass.
+  void Turn();
   void Pass();
+  // A pass threw: what the engine holds fails, and no pass runs again.
+  void FailAll();
   void RunState();
 
   // Takes the framework's requests into batches.
@@ -116,10 +108,6 @@ class CBacnetEngine {
   DeviceRequests& RequestsOf(CDevice& device);
   void OnBindFailed(int error);
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
-  const UnderTable m_underTable;
-
   State m_state = State::Dispatch;
   bool m_networkReady = false;
   BacnetChannelSettings m_channelSettings;
@@ -139,10 +127,9 @@ class CBacnetEngine {
   kit::TagGenerationJob m_generation;
 
   bool m_startTried = false;
-  nx::sync::OrderedMutex m_stopLock{nx::sync::LockLevel::kDriverObject};
-  std::condition_variable_any m_stopChanged;
-  bool m_stopping = false;
-  nx::sync::OwnedThread m_thread;
+  bool m_threadStarted = false;
+  bool m_failed = false;  // the worker's own
+  kit::ChannelWorker m_worker;
 };
 
 }  // namespace nx::bacnet

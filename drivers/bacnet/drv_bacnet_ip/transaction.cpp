@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <variant>
 
-#include "platform/win/clock.h"
-
 namespace nx::bacnet {
 namespace {
 
@@ -29,9 +27,7 @@ bool ClientTransaction::BeginConfirmed(ConfirmedRequest request, std::uint8_t in
   m_function = BvllFunction::OriginalUnicastNpdu;
   m_invokeId = invokeId;
   m_expected = reply;
-  m_timing = timing;
-  m_attemptsLeft = std::max<std::uint32_t>(timing.attempts, 1);
-  m_state = TransactionState::SendFirst;
+  Begin(timing);
   return true;
 }
 
@@ -48,10 +44,19 @@ bool ClientTransaction::BeginRegistration(std::uint16_t timeToLive, const Reques
   m_timeToLive = timeToLive;
   m_function = BvllFunction::RegisterForeignDevice;
   m_expected = ExpectedReply::SimpleAck;
-  m_timing = timing;
-  m_attemptsLeft = std::max<std::uint32_t>(timing.attempts, 1);
-  m_state = TransactionState::SendFirst;
+  Begin(timing);
   return true;
+}
+
+void ClientTransaction::Begin(const RequestTiming& timing) {
+  m_timing = timing;
+  StartAttempts();
+  m_state = TransactionState::SendFirst;
+}
+
+void ClientTransaction::StartAttempts() {
+  // A time-out of 0 ms ends an attempt at the first step after its frame went.
+  m_cycle.Begin(m_timing.attempts, std::max<DWORD>(m_timing.timeoutMs, 1));
 }
 
 void ClientTransaction::Step(ReceiveQueue& queue) {
@@ -82,8 +87,8 @@ bool ClientTransaction::ActionPending() const {
 void ClientTransaction::Act() {
   switch (m_state) {
     case TransactionState::SendFirst:
-      m_start = GetTickCount();
       if (!BuildConfirmedRequest() || !m_peer.SendFrame(m_frame)) return Complete(false, false);
+      m_cycle.Sent(true);
       if (!m_lastSegment) {
         m_state = TransactionState::AwaitSegmentAck;
       } else if (m_expected == ExpectedReply::SimpleAck) {
@@ -96,6 +101,7 @@ void ClientTransaction::Act() {
       return;
     case TransactionState::SendNext:
       if (!BuildConfirmedRequest() || !m_peer.SendFrame(m_frame)) return Complete(false, false);
+      m_cycle.Sent(true);
       if (m_lastSegment) {
         m_state = TransactionState::AwaitLastSegmentAck;
       } else if (m_sequence % m_actualWindow == 0) {
@@ -103,7 +109,6 @@ void ClientTransaction::Act() {
       }
       return;
     case TransactionState::SendUnconfirmed: {
-      m_start = GetTickCount();
       m_frame.clear();
       BeginBvll(m_frame, m_function);
       WriteNpdu(m_frame, Destination(), false);
@@ -130,36 +135,42 @@ void ClientTransaction::Act() {
     case TransactionState::AwaitReply:
     case TransactionState::AwaitReplySegment:
     case TransactionState::AwaitSimpleAck:
-      return CheckTimeOut();
+      return m_cycle.Tick();  // the reply's time-out
     case TransactionState::Idle:
       return;
   }
 }
 
-void ClientTransaction::CheckTimeOut() {
-  if (nx::win::TickElapsed(GetTickCount(), m_start) <= m_timing.timeoutMs) return;
-  --m_attemptsLeft;
-  const bool last = m_attemptsLeft == 0;
+// The attempt after one that timed out; its first frame goes at once.
+void ClientTransaction::Resend() {
   switch (m_state) {
     case TransactionState::AwaitSegmentAck:
     case TransactionState::AwaitLastSegmentAck:
-      if (last) return Complete(false, false);
-      m_start = GetTickCount();
-      if (!m_segmentAckSeen) return Restart();
-      m_sendOffset = m_ackedOffset;
-      m_sequence = m_ackedSequence;
-      m_state = TransactionState::SendNext;
-      return;
+      if (m_segmentAckSeen) {
+        SendFromAcknowledged();
+      } else {
+        Restart();
+      }
+      break;
     case TransactionState::AwaitReply:
     case TransactionState::AwaitReplySegment:
-      if (last) return Complete(false, true);
-      if (!m_replyCollecting) return Restart();
-      m_start = GetTickCount();  // the reply is on its way: wait another time-out for its rest
-      return;
+      if (m_replyCollecting) {
+        m_cycle.Sent(true);  // the reply is on its way: another time-out for its rest
+        return;
+      }
+      Restart();
+      break;
     default:
-      if (last) return Complete(false, true);
-      return Restart();
+      Restart();
+      break;
   }
+  Act();
+}
+
+// A request awaiting a Segment-ACK failed; one awaiting its reply timed out.
+void ClientTransaction::OnAttemptsSpent() {
+  const bool sending = m_state == TransactionState::AwaitSegmentAck || m_state == TransactionState::AwaitLastSegmentAck;
+  Complete(false, !sending);
 }
 
 void ClientTransaction::Restart() {
@@ -168,6 +179,17 @@ void ClientTransaction::Restart() {
   m_segmentAckSeen = false;
   m_requestData.clear();
   m_state = TransactionState::SendFirst;
+}
+
+void ClientTransaction::SendFromAcknowledged() {
+  m_sendOffset = m_ackedOffset;
+  m_sequence = m_ackedSequence;
+  m_state = TransactionState::SendNext;
+}
+
+void ClientTransaction::Answered() {
+  m_state = TransactionState::Done;
+  m_cycle.Finish();
 }
 
 std::optional<NetworkAddress> ClientTransaction::Destination() const {
@@ -254,11 +276,11 @@ bool ClientTransaction::IsReplyTo(const Apdu& apdu, ExpectedReply reply) const {
 void ClientTransaction::Handle(const ReceivedMessage& message) {
   Datagram datagram;
   if (DecodeDatagram(message.raw, datagram) != DatagramResult::Ok) return;
-  if (!datagram.apdu) {
-    if (!Busy()) return;
-    if (datagram.function == BvllFunction::Result) m_peer.OnBvlcResult(datagram.resultCode);
-    return Complete(datagram.function == BvllFunction::Result, false);
+  if (AnswersRequest(datagram)) {
+    m_cycle.Reply(datagram);
+    return;
   }
+  if (!datagram.apdu) return;
   const Apdu& apdu = *datagram.apdu;
   switch (apdu.type) {
     case PduType::ConfirmedRequest:
@@ -271,25 +293,63 @@ void ClientTransaction::Handle(const ReceivedMessage& message) {
       }
       return;
     }
-    case PduType::SimpleAck:
-      if (!IsReplyTo(apdu, ExpectedReply::SimpleAck)) return;
-      if (DecodeAck(*m_request, false, {}) != Status::Ok) return Complete(false, false);
-      m_state = TransactionState::Done;
-      return;
     case PduType::ComplexAck:
-      return HandleComplexAck(apdu);
+      return HandleStrayComplexAck(apdu);
     case PduType::SegmentAck:
-      return HandleSegmentAck(apdu);
-    case PduType::Error:
-      if (!Outstanding() || apdu.invokeId != m_invokeId) return;
-      if (DecodeError(*m_request, apdu.data) != Status::Ok) return Complete(false, false);
-      m_state = TransactionState::Done;
+      return HandleStraySegmentAck(apdu);
+    default:
       return;
+  }
+}
+
+bool ClientTransaction::AnswersRequest(const Datagram& datagram) const {
+  // A BVLC-Result (or any frame without an APDU) ends the request under way.
+  if (!datagram.apdu) return Busy();
+  const Apdu& apdu = *datagram.apdu;
+  switch (apdu.type) {
+    case PduType::SimpleAck:
+      return IsReplyTo(apdu, ExpectedReply::SimpleAck);
+    case PduType::ComplexAck:
+      // A segment continues the reply when it is the first or the one after the last taken.
+      return IsReplyTo(apdu, ExpectedReply::ComplexAck) &&
+             (!apdu.segmented || apdu.sequenceNumber == 0 ||
+              (m_replyCollecting && apdu.sequenceNumber == std::uint8_t(m_lastReceived + 1)));
+    case PduType::SegmentAck:
+      return Outstanding() &&
+             (apdu.negative || (apdu.fromServer && apdu.invokeId == m_invokeId && m_expected != ExpectedReply::None));
+    case PduType::Error:
+      return Outstanding() && apdu.invokeId == m_invokeId;
     case PduType::Reject:
     case PduType::Abort:
-      if (!Outstanding()) return;
+      return Outstanding();
+    default:
+      return false;
+  }
+}
+
+void ClientTransaction::OnReply(const Datagram& reply) {
+  if (!reply.apdu) {
+    if (reply.function == BvllFunction::Result) m_peer.OnBvlcResult(reply.resultCode);
+    return Complete(reply.function == BvllFunction::Result, false);
+  }
+  const Apdu& apdu = *reply.apdu;
+  switch (apdu.type) {
+    case PduType::SimpleAck:
+      if (DecodeAck(*m_request, false, {}) != Status::Ok) return Complete(false, false);
+      return Answered();
+    case PduType::ComplexAck:
+      return TakeComplexAck(apdu);
+    case PduType::SegmentAck:
+      return TakeSegmentAck(apdu);
+    case PduType::Error:
+      if (DecodeError(*m_request, apdu.data) != Status::Ok) return Complete(false, false);
+      return Answered();
+    case PduType::Reject:
+    case PduType::Abort:
       m_peer.OnRefused(apdu.type == PduType::Reject ? Refusal::Reject : Refusal::Abort, apdu.reason);
       return Complete(false, false);
+    default:
+      return;
   }
 }
 
@@ -309,23 +369,25 @@ void ClientTransaction::HandleConfirmedRequest(const Apdu& apdu) {
   }
 }
 
-void ClientTransaction::HandleComplexAck(const Apdu& apdu) {
+void ClientTransaction::HandleStrayComplexAck(const Apdu& apdu) {
   if (Outstanding() && apdu.invokeId != m_invokeId) return;
   if (!IsReplyTo(apdu, ExpectedReply::ComplexAck)) {
     if (apdu.segmented) SendAbort(apdu.invokeId);
     return;
   }
+  // A segment out of order tells the device the last one taken again; the time-out runs on.
+  m_state = TransactionState::AckSegment;
+}
+
+void ClientTransaction::HandleStraySegmentAck(const Apdu& apdu) {
+  if (Outstanding() || apdu.fromServer) SendAbort(apdu.invokeId);
+}
+
+void ClientTransaction::TakeComplexAck(const Apdu& apdu) {
   if (!apdu.segmented) {
-    if (DecodeAck(*m_request, true, apdu.data) == Status::Ok) {
-      m_state = TransactionState::Done;
-      return;
-    }
+    if (DecodeAck(*m_request, true, apdu.data) == Status::Ok) return Answered();
     SendAbort(m_invokeId);
     return Complete(false, false);
-  }
-  if (apdu.sequenceNumber != 0 && (!m_replyCollecting || apdu.sequenceNumber != std::uint8_t(m_lastReceived + 1))) {
-    m_state = TransactionState::AckSegment;  // tells the device the last segment taken again
-    return;
   }
   // A first segment that comes again starts the reply again rather than appending it twice.
   if (apdu.sequenceNumber == 0) m_replyData.clear();
@@ -334,45 +396,38 @@ void ClientTransaction::HandleComplexAck(const Apdu& apdu) {
   m_receiveWindow = Window(apdu.window);
   m_lastReceived = apdu.sequenceNumber;
   if (apdu.moreFollows) {
+    // The reply goes on: its time-out runs from this segment, and no attempt is spent.
+    m_cycle.Continue();
     m_state =
         apdu.sequenceNumber % m_receiveWindow == 0 ? TransactionState::AckSegment : TransactionState::AwaitReplySegment;
     return;
   }
   if (DecodeAck(*m_request, true, std::span<const std::uint8_t>(m_replyData)) == Status::Ok) {
     m_state = TransactionState::AckLastSegment;
+    m_cycle.Finish();
     return;
   }
   SendAbort(m_invokeId);
   Complete(false, false);
 }
 
-void ClientTransaction::HandleSegmentAck(const Apdu& apdu) {
-  if (!Outstanding()) {
-    if (apdu.fromServer) SendAbort(apdu.invokeId);
-    return;
-  }
+// The frame that follows a Segment-ACK goes at the next step, which tells the cycle it went.
+void ClientTransaction::TakeSegmentAck(const Apdu& apdu) {
   if (apdu.negative) {
-    if (!m_segmentAckSeen) return Restart();  // nothing was taken yet: from the first segment
-    m_sendOffset = m_ackedOffset;
-    m_sequence = m_ackedSequence;
-    m_state = TransactionState::SendNext;
-    return;
-  }
-  if (!apdu.fromServer || apdu.invokeId != m_invokeId || m_expected == ExpectedReply::None) {
-    SendAbort(apdu.invokeId);
-    return;
+    if (m_segmentAckSeen) return SendFromAcknowledged();
+    return Restart();  // nothing was taken yet: from the first segment
   }
   m_actualWindow = Window(apdu.window);
   m_ackedSequence = apdu.sequenceNumber;
   m_ackedOffset = m_sendOffset;
   m_segmentAckSeen = true;
   if (m_sendOffset < m_requestData.size()) {
-    m_start = GetTickCount();
-    m_attemptsLeft = std::max<std::uint32_t>(m_timing.attempts, 1);
+    StartAttempts();  // the device holds the segments so far: the rest has every attempt again
     m_state = TransactionState::SendNext;
-  } else {
-    m_state = m_expected == ExpectedReply::ComplexAck ? TransactionState::AwaitReply : TransactionState::AwaitSimpleAck;
+    return;
   }
+  m_cycle.Continue();  // every segment is in: the reply's time-out runs from here
+  m_state = m_expected == ExpectedReply::ComplexAck ? TransactionState::AwaitReply : TransactionState::AwaitSimpleAck;
 }
 
 void ClientTransaction::Complete(bool success, bool timedOut) {
@@ -381,6 +436,7 @@ void ClientTransaction::Complete(bool success, bool timedOut) {
 }
 
 void ClientTransaction::Clear() {
+  m_cycle.Finish();
   m_state = TransactionState::Idle;
   m_request.reset();
   m_whoIs.reset();

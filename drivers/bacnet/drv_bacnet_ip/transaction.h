@@ -1,9 +1,17 @@
 // The one request a device client has under way, as the client side of BACnet's application
 // layer: it builds and sends the request (in segments when it does not fit the smaller of
 // both sides' APDU length), acknowledges and reassembles a segmented Complex-ACK, follows the
-// device's Segment-ACKs, retries on the tick's time-outs, and takes Simple-ACK, Complex-ACK,
-// Error, Reject and Abort. It also answers the confirmed COV notifications that come in
-// between. It runs on the engine thread alone; what it decides goes to its TransactionPeer.
+// device's Segment-ACKs, and takes Simple-ACK, Complex-ACK, Error, Reject and Abort. It also
+// answers the confirmed COV notifications that come in between. It runs on the engine thread
+// alone; what it decides goes to its TransactionPeer.
+//
+// Its attempts, time-outs and retries are the kit's request cycle (kit::RequestCycle): each
+// attempt's first frame starts the reply's time-out, which a reply segment taken in order
+// starts again without spending an attempt, as does the Segment-ACK of a request's last
+// segment; a Segment-ACK of a window with more to send gives the rest of the request the
+// device's attempts again. A time-out spends an attempt: the request goes again from its first
+// segment (from the last window acknowledged, once the device acknowledged one), or, while a
+// segmented reply is coming, it is awaited another time-out.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +20,8 @@
 
 #include "drivers/bacnet/drv_bacnet_ip/apdu_parameters.h"
 #include "drivers/bacnet/drv_bacnet_ip/received_message.h"
+#include "drivers/kit/transport/request_attempts.h"
+#include "drivers/kit/transport/request_cycle.h"
 #include "drivers/protocols/bacnet/services.h"
 #include "platform/win/types.h"
 
@@ -53,14 +63,13 @@ class TransactionPeer {
   virtual void OnCompleted(bool success, bool timedOut) = 0;
 };
 
-// How a request goes: the link function (Original-Unicast-NPDU for a device, a broadcast or
-// Distribute-Broadcast-To-Network for Who-Is), its retries and its time-out per attempt.
+// A request's attempts (the device's) and the time-out of each reply.
 struct RequestTiming {
-  std::uint32_t attempts = 3;
+  kit::RequestAttempts attempts{3};
   DWORD timeoutMs = 3000;
 };
 
-class ClientTransaction {
+class ClientTransaction final : private kit::RequestCycleClient<const Datagram&>, private kit::RequestResend {
  public:
   // The two sides' limits and the channel's network stay the client's, read at every frame.
   ClientTransaction(TransactionPeer& peer, const ApduParameters& local, const ApduParameters& remote,
@@ -82,14 +91,32 @@ class ClientTransaction {
   TransactionState State() const { return m_state; }
 
  private:
+  // The cycle's hooks. The client starts each request itself, and the cycle is ticked only
+  // while a reply is awaited: it is never idle on a tick, and a request's end starts nothing.
+  void OnIdle() override {}
+  void OnFinishedByReply() override {}
+  void OnAttemptsSpent() override;
+  void OnReply(const Datagram& reply) override;
+  void Resend() override;
+
+  void Begin(const RequestTiming& timing);
+  void StartAttempts();
   bool ActionPending() const;
   void Act();
-  void CheckTimeOut();
   void Restart();
+  // Sends again from the first segment of the window the device acknowledged last.
+  void SendFromAcknowledged();
+  // The reply is in: its result goes on at the next step, and nothing more is awaited.
+  void Answered();
   void Handle(const ReceivedMessage& message);
+  // A frame the request under way waits for: a reply, a Segment-ACK, a reply segment in order.
+  bool AnswersRequest(const Datagram& datagram) const;
   void HandleConfirmedRequest(const Apdu& apdu);
-  void HandleComplexAck(const Apdu& apdu);
-  void HandleSegmentAck(const Apdu& apdu);
+  // A Complex-ACK or Segment-ACK that answers nothing under way, or a segment out of order.
+  void HandleStrayComplexAck(const Apdu& apdu);
+  void HandleStraySegmentAck(const Apdu& apdu);
+  void TakeComplexAck(const Apdu& apdu);
+  void TakeSegmentAck(const Apdu& apdu);
   bool Outstanding() const;
   bool IsReplyTo(const Apdu& apdu, ExpectedReply reply) const;
 
@@ -113,8 +140,7 @@ class ClientTransaction {
   BvllFunction m_function = BvllFunction::OriginalUnicastNpdu;
   ExpectedReply m_expected = ExpectedReply::None;
   RequestTiming m_timing;
-  std::uint32_t m_attemptsLeft = 0;
-  DWORD m_start = 0;
+  kit::RequestCycle<const Datagram&> m_cycle{*this, *this};
 
   Bytes m_requestData;
   Bytes m_frame;

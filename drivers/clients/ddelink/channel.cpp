@@ -32,8 +32,8 @@ void LogWriteFailed(CScanTag& record) {
 
 }  // namespace
 
-DdeChannel::DdeChannel(CChannelContext* context, CChannel*, std::shared_ptr<DdeEngine> engine)
-    : m_context(context), m_service(std::make_shared<Service>(std::move(engine))) {
+DdeChannel::DdeChannel(kit::ChannelSlot slot, std::shared_ptr<DdeEngine> engine)
+    : ChannelObject(std::move(slot)), m_service(std::make_shared<Service>(std::move(engine))) {
   m_service->stop = CreateEventW(nullptr, FALSE, FALSE, nullptr);
 }
 
@@ -65,7 +65,7 @@ void DdeChannel::Tick(DWORD) {
 
 void DdeChannel::ServeRequests() {
   for (;;) {
-    CScanTag* record = FwGetNextRequest(m_context, 0);
+    CScanTag* record = FwGetNextRequest(Context(), 0);
     if (record == nullptr) return;
     const TagLink tag = TagFields<TagLink>(*record);
     if (tag.special) {

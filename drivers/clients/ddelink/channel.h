@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "drivers/clients/ddelink/engine.h"
+#include "drivers/kit/channel/channel_object.h"
 #include "drivers/kit/queues/locked_queue.h"
 #include "platform/sync/owned_thread.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
-class CDevice;
 class CScanTag;
 
 namespace nx::ddelink {
@@ -35,20 +33,17 @@ inline constexpr int kRecountEvery = 11;
 // How long a channel's deletion waits for its service thread.
 inline constexpr DWORD kServiceStopMs = 2500;
 
-class DdeChannel {
+// The service thread is bounded at the channel's deletion and let go past it, so it is no kit
+// channel worker (whose stop waits for its turn).
+class DdeChannel final : public kit::ChannelObject {
  public:
-  DdeChannel(CChannelContext* context, CChannel* channel, std::shared_ptr<DdeEngine> engine);
+  DdeChannel(kit::ChannelSlot slot, std::shared_ptr<DdeEngine> engine);
   // Stops the service thread within kServiceStopMs (else lets it go, logged) and fails the
   // writes still waiting for their pokes.
-  ~DdeChannel();
-  DdeChannel(const DdeChannel&) = delete;
-  DdeChannel& operator=(const DdeChannel&) = delete;
+  ~DdeChannel() override;
 
   // The timer thread, under the channel table's lock.
   void Tick(DWORD elapsedMs);
-  void ReceiveByte(BYTE, DWORD) {}
-  void DecodeTagValue(CScanTag*) {}
-  void AutoGenerateTagDatabase(CDevice*) {}
 
  private:
   struct WriteRecord {
@@ -94,7 +89,6 @@ class DdeChannel {
   static void Check(Service& service, DdeLink& link);
   static void Reinitialize(Service& service);
 
-  CChannelContext* const m_context;
   std::shared_ptr<Service> m_service;
   nx::sync::OwnedThread m_thread;
   std::vector<PendingWrite> m_pendingWrites;  // the timer thread's

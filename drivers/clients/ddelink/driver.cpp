@@ -107,18 +107,12 @@ void drv_Stop() {
   if (engine != nullptr) engine->Stop();
 }
 
+// No channel without the driver's engine (before the start or after the stop).
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
   std::shared_ptr<DdeEngine> engine = Engine();
-  return engine != nullptr ? g_channels.Create(context, channel, std::move(engine)) : -1;
+  return engine != nullptr ? nx::kit::CreateChannel(g_channels, context, channel, std::move(engine)) : -1;
 }
-
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-
-void drv_ReceiveByte(int, BYTE, DWORD) {}
-void drv_DecodeTagValue(int, CScanTag*) {}
-void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+NX_FORWARD_SLOT_OPERATIONS(g_channels)
 
 int drv_ParseTagAddress(CScanTag* record) {
   if (record == nullptr || record->device == nullptr || record->tag == nullptr) return 0;

@@ -11,7 +11,6 @@
 #include "drivers/clients/itclient/strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "platform/sync/kernel_api.h"
 #include "platform/sync/message_queue.h"
 
 namespace nx::itclient {
@@ -30,21 +29,8 @@ CString ThreadFailureText() {
 
 }  // namespace
 
-CInTouchChannel::CInTouchChannel(CChannelContext* context, CChannel*, SlotOperation withSlot)
-    : m_context(context),
-      m_withSlot(std::move(withSlot)),
-      m_stop(CreateEvent(nullptr, FALSE, FALSE, nullptr)),
-      m_work(CreateEvent(nullptr, FALSE, FALSE, nullptr)),
-      m_import(nx::kit::HandToServer(context), ThreadFailureText()) {}
-
-CInTouchChannel::~CInTouchChannel() {
-  if (m_worker.Owned()) {
-    SetEvent(m_stop);
-    m_worker.Join(INFINITE);
-  }
-  CloseHandle(m_stop);
-  CloseHandle(m_work);
-}
+CInTouchChannel::CInTouchChannel(kit::ChannelSlot slot)
+    : ChannelObject(std::move(slot)), m_import(nx::kit::HandToServer(Context()), ThreadFailureText()) {}
 
 void CInTouchChannel::AutoGenerateTagDatabase(CDevice* device) {
   std::lock_guard lock(m_lock);
@@ -53,7 +39,10 @@ void CInTouchChannel::AutoGenerateTagDatabase(CDevice* device) {
 
 void CInTouchChannel::Tick(DWORD) {
   std::lock_guard lock(m_lock);
-  if (!m_worker.Owned() && !m_worker.Start([this] { RunWorker(); })) return;
+  if (!m_started) {
+    m_started = m_worker.Start([this] { Turn(); });
+    if (!m_started) return;
+  }
   if (m_busy) return;
   if (m_import.Busy()) {
     m_import.Poll();
@@ -65,39 +54,35 @@ void CInTouchChannel::Tick(DWORD) {
     m_import.Start(device, [this, device](CTagDatabaseContainer& tags) { return Import(device, tags); });
     return;
   }
-  SetEvent(m_work);
+  m_worker.Wake();
 }
 
-void CInTouchChannel::RunWorker() {
-  const HANDLE events[] = {m_stop, m_work};
-  for (;;) {
-    const DWORD woken = WaitForMultipleObjects(2, events, FALSE, INFINITE);
-    if (woken != WAIT_OBJECT_0 + 1) return;
-    {
-      std::lock_guard lock(m_lock);
-      m_busy = true;
-    }
-    ProcessRequests();
-    {
-      std::lock_guard lock(m_lock);
-      m_busy = false;
-    }
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      DispatchMessageW(&message);
-      std::this_thread::yield();
-    }
+void CInTouchChannel::Turn() {
+  if (!m_worker.Pause(INFINITE)) return;
+  {
+    std::lock_guard lock(m_lock);
+    m_busy = true;
+  }
+  ProcessRequests();
+  {
+    std::lock_guard lock(m_lock);
+    m_busy = false;
+  }
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    DispatchMessageW(&message);
+    std::this_thread::yield();
   }
 }
 
 void CInTouchChannel::ProcessRequests() {
   for (int handled = 0; handled < kRequestsPerPass; ++handled) {
     CScanTag* record = nullptr;
-    m_withSlot(m_slot, [&](CInTouchChannel&) { record = FwGetNextRequest(m_context, 0); });
+    UnderOwnSlot([&] { record = FwGetNextRequest(Context(), 0); });
     if (record == nullptr) return;
     const bool write = record->flags.writeRequest;
     const bool served = Serve(*record);
-    m_withSlot(m_slot, [&](CInTouchChannel&) {
+    UnderOwnSlot([&] {
       if (write) {
         FwCompleteWrite(record, served, true, CScanTag::kHandleList, true);
       } else if (served) {

@@ -15,6 +15,7 @@
 #include "drivers/clients/itclient/pages/device_pages.h"
 #include "drivers/clients/itclient/settings.h"
 #include "drivers/clients/itclient/strings.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
@@ -103,18 +104,7 @@ void drv_Start() { Binding().SetFolder(DriverFolder()); }
 
 void drv_Stop() { Binding().Unload(); }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  const int slot =
-      g_channels.Create(context, channel, [](int at, const auto& operation) { g_channels.With(at, operation); });
-  g_channels.With(slot, [slot](CInTouchChannel& created) { created.SetSlot(slot); });
-  return slot;
-}
-
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int, BYTE, DWORD) {}
-void drv_DecodeTagValue(int, CScanTag*) {}
-void drv_AutoGenerateTagDatabase(int slot, CDevice* device) { g_channels.AutoGenerateTagDatabase(slot, device); }
+NX_KIT_SLOT_HOOKS(g_channels)
 
 int drv_ParseTagAddress(CScanTag* record) {
   if (record == nullptr || record->device == nullptr || record->tag == nullptr) return 0;

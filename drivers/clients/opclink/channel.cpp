@@ -12,17 +12,17 @@
 #include "drivers/vallib_3/tag_fields.h"
 
 namespace nx::opclink {
-void OpcChannel::Tick() {
-  TheClientRegistry().CompleteWrites(m_channel);
+void OpcChannel::Tick(DWORD) {
+  TheClientRegistry().CompleteWrites(Channel());
   CheckImports();
   ServeRequests();
 }
 
 void OpcChannel::CheckImports() {
-  CDevice* device = m_imports.Next(m_channel);
+  CDevice* device = m_imports.Next(Channel());
   if (device == nullptr) return;
   COpcDeviceProp& prop = *DevicePropOf(device);
-  CreateImportedTags(m_context, device, prop);
+  CreateImportedTags(Context(), device, prop);
   prop.SetImportPending(false);
 }
 
@@ -53,7 +53,7 @@ void CreateImportedTags(CChannelContext* context, CDevice* device, COpcDevicePro
 
 void OpcChannel::ServeRequests() {
   for (int served = 0; served < kRequestsPerTick; ++served) {
-    CScanTag* record = FwGetNextRequest(m_context, 0);
+    CScanTag* record = FwGetNextRequest(Context(), 0);
     if (record == nullptr) return;
     if (record->flags.writeRequest) {
       WriteRequest(*record);

@@ -5,8 +5,9 @@
 
 #include "drivers/clients/opclink/import.h"
 #include "drivers/clients/opclink/settings.h"
+#include "drivers/kit/channel/channel_object.h"
+#include "platform/win/types.h"
 
-class CChannel;
 class CChannelContext;
 class CDevice;
 class CScanTag;
@@ -16,23 +17,19 @@ namespace nx::opclink {
 // The most requests served per channel and tick.
 inline constexpr int kRequestsPerTick = 257;
 
-class OpcChannel {
+class OpcChannel final : public kit::ChannelObject {
  public:
-  OpcChannel(CChannelContext* context, CChannel* channel) : m_context(context), m_channel(channel) {}
+  explicit OpcChannel(kit::ChannelSlot slot) : ChannelObject(std::move(slot)) {}
 
   // The timer thread, under the channel table's lock.
-  void Tick();
+  void Tick(DWORD elapsedMs);
 
   // One device per tick: a device whose list is pending and that is not in use has its tags
   // made; one in use is looked at again on the next tick.
   void CheckImports();
   void ServeRequests();
 
-  CChannel* Channel() const { return m_channel; }
-
  private:
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
   ImportCursor m_imports;
 };
 

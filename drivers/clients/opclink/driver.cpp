@@ -13,6 +13,7 @@
 #include "drivers/clients/opclink/sinks.h"
 #include "drivers/clients/opclink/strings.h"
 #include "drivers/kit/blocks/block_placement.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
@@ -87,17 +88,7 @@ void drv_Start() {
 
 void drv_Stop() { TheClientRegistry().DeleteAll(); }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) { return g_channels.Create(context, channel); }
-
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-
-void drv_Tick(int slot, DWORD) {
-  g_channels.With(slot, [](OpcChannel& channel) { channel.Tick(); });
-}
-
-void drv_ReceiveByte(int, BYTE, DWORD) {}
-void drv_DecodeTagValue(int, CScanTag*) {}
-void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+NX_KIT_SLOT_HOOKS(g_channels)
 
 int drv_ParseTagAddress(CScanTag* record) {
   if (record == nullptr || record->device == nullptr || record->tag == nullptr) return 0;

@@ -182,8 +182,10 @@ void DecodeScanTagValue(CScanTag& record, const BYTE* place) {
 }
 
 struct CFocasChannel::Worker {
-  Worker(const CFocasLibrary& focas, SlotOperation operation, int channelSlot)
-      : library(focas), withSlot(std::move(operation)), slot(channelSlot), pool(focas) {}
+  using Completion = std::function<void(CScanTag*, const RequestJob&, const RequestOutcome&)>;
+
+  Worker(const CFocasLibrary& focas, Completion completion)
+      : library(focas), complete(std::move(completion)), pool(focas) {}
   ~Worker() {
     CloseHandle(stop);
     CloseHandle(request);
@@ -192,8 +194,8 @@ struct CFocasChannel::Worker {
   Worker& operator=(const Worker&) = delete;
 
   const CFocasLibrary& library;
-  const SlotOperation withSlot;
-  const int slot;
+  // The channel's completion under its slot: nothing once the channel is gone.
+  const Completion complete;
   HANDLE stop = CreateEvent(nullptr, TRUE, FALSE, nullptr);
   HANDLE request = CreateEvent(nullptr, FALSE, FALSE, nullptr);
   // The thread's request cycle, ended between attempts by the stop event.
@@ -204,13 +206,8 @@ struct CFocasChannel::Worker {
   HandlePool pool;             // the thread's own
 };
 
-CFocasChannel::CFocasChannel(CChannelContext* context, CChannel* channel, const CFocasLibrary& library,
-                             SlotOperation withSlot)
-    : m_context(context),
-      m_channel(channel),
-      m_library(library),
-      m_withSlot(std::move(withSlot)),
-      m_lock(nx::sync::LockLevel::kDriverChannel) {}
+CFocasChannel::CFocasChannel(kit::ChannelSlot slot, const CFocasLibrary& library)
+    : ChannelObject(std::move(slot)), m_library(library), m_lock(nx::sync::LockLevel::kDriverChannel) {}
 
 CFocasChannel::~CFocasChannel() {
   m_unsolicited.reset();
@@ -237,7 +234,7 @@ void CFocasChannel::DecodeTagValue(CScanTag* record) {
 }
 
 void CFocasChannel::Dispatch() {
-  while (CScanTag* record = FwGetNextRequest(m_context, 0)) {
+  while (CScanTag* record = FwGetNextRequest(Context(), 0)) {
     CDevice* device = record->device;
     const DeviceSettings settings = DeviceSettingsOf(device);
     if (!NeedsLibrary(*record)) {
@@ -279,7 +276,8 @@ void CFocasChannel::Dispatch() {
 
 bool CFocasChannel::StartUnsolicited() {
   if (m_unsolicited != nullptr) return true;
-  auto server = std::make_unique<CFocasUnsolicitedServer>(m_library, m_channel, m_slot, m_withSlot);
+  auto server = std::make_unique<CFocasUnsolicitedServer>(m_library, Channel(), SlotNumber(),
+                                                          InSlot(&CFocasChannel::RunUnderSlot));
   if (!server->Start()) return false;
   m_unsolicited = std::move(server);
   return true;
@@ -287,7 +285,7 @@ bool CFocasChannel::StartUnsolicited() {
 
 bool CFocasChannel::HandToWorker(CScanTag* record, RequestJob job) {
   if (m_worker == nullptr) {
-    auto worker = std::make_shared<Worker>(m_library, m_withSlot, m_slot);
+    auto worker = std::make_shared<Worker>(m_library, InSlot(&CFocasChannel::Complete));
     if (!m_thread.Start([worker] { RunWorker(worker); })) return false;
     m_worker = std::move(worker);
   }
@@ -313,9 +311,7 @@ void CFocasChannel::RunWorker(const std::shared_ptr<Worker>& worker) {
       job = worker->job;
     }
     const RequestOutcome outcome = RunJob(worker->library, worker->pool, job, worker->cycle);
-    worker->withSlot(worker->slot, [&](CFocasChannel& channel) {
-      if (channel.m_worker == worker) channel.Complete(record, job, outcome);
-    });
+    worker->complete(record, job, outcome);
   }
   worker->pool.FreeAll();
 }

@@ -1,7 +1,7 @@
 // The driver's object for one channel: it takes the framework's requests on the tick, answers
 // block members from their block's data at once and hands every request that needs the
 // library to its request thread, one at a time. The thread runs the library calls outside
-// every lock and completes the request inside the channel table's slot operation (the order
+// every lock and completes the request under the channel's slot (InSlot: the order
 // channel_table.h asks of a driver's own thread). Slave devices are fed by unsolicited
 // messages: their requests are answered from the channel's unsolicited server (unsolicited.h).
 #pragma once
@@ -10,39 +10,28 @@
 #include <memory>
 
 #include "drivers/ge/drv_focas_tcp/library_requests.h"
+#include "drivers/kit/channel/channel_object.h"
 #include "platform/sync/critical_section.h"
 #include "platform/sync/owned_thread.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
-class CDevice;
 class CScanTag;
 
 namespace nx::focas_tcp {
 
-class CFocasChannel;
 class CFocasUnsolicitedServer;
-
-// Runs an operation on the channel of a slot inside the driver's slot operation.
-using SlotOperation = std::function<void(int slot, const std::function<void(CFocasChannel&)>& operation)>;
 
 // A scan tag's value from its data at `place` (a block member's bytes, or a read of its own).
 void DecodeScanTagValue(CScanTag& record, const BYTE* place);
 
-class CFocasChannel {
+class CFocasChannel final : public kit::ChannelObject {
  public:
-  CFocasChannel(CChannelContext* context, CChannel* channel, const CFocasLibrary& library, SlotOperation withSlot);
+  CFocasChannel(kit::ChannelSlot slot, const CFocasLibrary& library);
   // Stops the request thread (its handles are freed) and gives a request in work back.
-  ~CFocasChannel();
-  CFocasChannel(const CFocasChannel&) = delete;
-  CFocasChannel& operator=(const CFocasChannel&) = delete;
+  ~CFocasChannel() override;
 
-  void SetSlot(int slot) { m_slot = slot; }
   void Tick(DWORD elapsedMs);
-  void ReceiveByte(BYTE, DWORD) {}
-  void DecodeTagValue(CScanTag* record);
-  void AutoGenerateTagDatabase(CDevice*) {}
+  void DecodeTagValue(CScanTag* record) override;
 
  private:
   struct Worker;
@@ -55,13 +44,11 @@ class CFocasChannel {
   void Complete(CScanTag* record, const RequestJob& job, const RequestOutcome& outcome);
   void CompleteRead(CScanTag* record, const RequestJob& job, const RequestOutcome& outcome);
   void ReportRequestError(CScanTag* record, RequestError kind, int code);
+  // An operation of the unsolicited server's threads, under the channel's slot.
+  void RunUnderSlot(const std::function<void()>& operation) { operation(); }
   static void RunWorker(const std::shared_ptr<Worker>& worker);
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
   const CFocasLibrary& m_library;
-  const SlotOperation m_withSlot;
-  int m_slot = -1;
   CCriticalSection m_lock;
   bool m_busy = false;               // guarded by m_lock
   CScanTag* m_current = nullptr;     // guarded by m_lock

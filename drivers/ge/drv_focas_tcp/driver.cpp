@@ -100,19 +100,11 @@ void drv_Start() {
 
 void drv_Stop() { Library().Unload(); }
 
+// No channel without the library.
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  if (!Library().IsLoaded()) return -1;
-  const int slot = g_channels.Create(context, channel, Library(),
-                                     [](int at, const auto& operation) { g_channels.With(at, operation); });
-  g_channels.With(slot, [slot](CFocasChannel& created) { created.SetSlot(slot); });
-  return slot;
+  return Library().IsLoaded() ? nx::kit::CreateChannel(g_channels, context, channel, Library()) : -1;
 }
-
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int, BYTE, DWORD) {}
-void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
-void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+NX_FORWARD_SLOT_OPERATIONS(g_channels)
 
 int drv_ParseTagAddress(CScanTag* record) {
   CDevice* device = record->device;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drivers/ge/drv_focas_tcp/strings.h"
+#include "drivers/kit/transport/blocking_request.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/paths/paths.h"
 #include "platform/sync/critical_section.h"
@@ -16,6 +17,7 @@
 #include "platform/sync/message_queue.h"
 #include "platform/sync/ordered_mutex.h"
 #include "platform/sync/scoped_lock.h"
+#include "platform/sync/waitable.h"
 #include "platform/ui/shell_execute.h"
 
 namespace nx::focas_tcp {
@@ -26,6 +28,8 @@ using Lock = nx::sync::ScopedLock<CCriticalSection>;
 constexpr DWORD kWatchMs = 5000;
 constexpr DWORD kLaunchPauseMs = 1000;
 constexpr int kLaunchTries = 5;
+// A launch awaits no reply: it looks whether the program runs.
+constexpr std::uint32_t kNoReplyAwaited = 0;
 // A channel's thread handles a notification at once unless it is stopping; a bound keeps a
 // stopping channel from holding the monitor.
 constexpr UINT kNotifyBoundMs = 5000;
@@ -177,13 +181,17 @@ void CFocasServerMonitor::State::LaunchServer() {
   if (!Pause(kLaunchPauseMs)) return finish();
   const std::string path = ServerPath();
   const std::string name = std::filesystem::path(path).filename().string();
-  bool running = false;
-  for (int attempt = 0; attempt < kLaunchTries && !running; ++attempt) {
-    if (!nx::ui::LaunchProgram({path})) continue;
-    if (!Pause(kLaunchPauseMs)) return finish();
-    running = IsProgramRunning(name);
-  }
-  Report(running ? strings::kServerLaunched : strings::kServerLaunchFailed);
+  // A start that fails is tried again at once; one that starts looks after a pause whether the
+  // program runs.
+  using AttemptEnd = kit::BlockingRequest::AttemptEnd;
+  kit::BlockingRequest launches(nx::sync::FindHandleAs<nx::sync::WaitableObject>(stop));
+  const kit::BlockingRequest::Outcome outcome = launches.Run(kit::RequestAttempts(kLaunchTries), kNoReplyAwaited, [&] {
+    if (!nx::ui::LaunchProgram({path})) return AttemptEnd::NoReply();
+    if (!launches.Pause(kLaunchPauseMs)) return AttemptEnd::Stopped();
+    return IsProgramRunning(name) ? AttemptEnd::Finished() : AttemptEnd::NoReply();
+  });
+  if (outcome == kit::BlockingRequest::Outcome::Stopped) return finish();
+  Report(outcome == kit::BlockingRequest::Outcome::Finished ? strings::kServerLaunched : strings::kServerLaunchFailed);
   finish();
 }
 

@@ -44,7 +44,7 @@ void JoinBounded(nx::sync::OwnedThread& thread, const WCHAR* what) {
 // guarded by the server's lock.
 struct CFocasUnsolicitedServer::CFocasSlaveSession {
   CFocasSlaveSession(const CFocasLibrary& focas, std::u16string device, std::weak_ptr<SessionLink> deviceLink,
-                     const DeviceSettings& s, SlaveTarget t, HWND w, int channelSlot, SlotOperation operation)
+                     const DeviceSettings& s, SlaveTarget t, HWND w, int channelSlot, UnderChannelSlot operation)
       : library(focas),
         name(std::move(device)),
         link(std::move(deviceLink)),
@@ -52,7 +52,7 @@ struct CFocasUnsolicitedServer::CFocasSlaveSession {
         target(std::move(t)),
         window(w),
         slot(channelSlot),
-        withSlot(std::move(operation)),
+        underSlot(std::move(operation)),
         data(s) {}
   ~CFocasSlaveSession() {
     CloseHandle(stop);
@@ -96,7 +96,7 @@ struct CFocasUnsolicitedServer::CFocasSlaveSession {
     // The device's error state is set on the tick by its next request: the worker never
     // touches the device, which may be gone by the time a connect ends.
     errorState = failure != 0 ? 1 : 0;
-    withSlot(slot, [&](CFocasChannel&) {
+    underSlot([&] {
       if (failure == 0) {
         FwLogMessage(strings::kUnsolicitedStarted, name.c_str());
       } else if (report) {
@@ -120,7 +120,7 @@ struct CFocasUnsolicitedServer::CFocasSlaveSession {
   const SlaveTarget target;
   const HWND window;
   const int slot;
-  const SlotOperation withSlot;
+  const UnderChannelSlot underSlot;
   HANDLE stop = CreateEvent(nullptr, FALSE, FALSE, nullptr);
   HANDLE connect = CreateEvent(nullptr, FALSE, FALSE, nullptr);
   HANDLE disconnect = CreateEvent(nullptr, FALSE, FALSE, nullptr);
@@ -135,11 +135,11 @@ struct CFocasUnsolicitedServer::CFocasSlaveSession {
 };
 
 CFocasUnsolicitedServer::CFocasUnsolicitedServer(const CFocasLibrary& library, CChannel* channel, int slot,
-                                                 SlotOperation withSlot)
+                                                 UnderChannelSlot underSlot)
     : m_library(library),
       m_channel(channel),
       m_slot(slot),
-      m_withSlot(std::move(withSlot)),
+      m_underSlot(std::move(underSlot)),
       m_stop(CreateEvent(nullptr, TRUE, FALSE, nullptr)),
       m_attach(CreateEvent(nullptr, FALSE, FALSE, nullptr)),
       m_lock(nx::sync::LockLevel::kDriverRequestList),
@@ -242,7 +242,7 @@ void CFocasUnsolicitedServer::ServeRead(CScanTag* record) {
     CString name;
     record->GetDeviceName(name);
     auto session = std::make_shared<CFocasSlaveSession>(m_library, Wide(name), link, settings, std::move(target),
-                                                        m_window.load(), m_slot, m_withSlot);
+                                                        m_window.load(), m_slot, m_underSlot);
     if (!session->thread.Start([session] { CFocasSlaveSession::Run(session); })) {
       FwLogMessage(strings::kNoSlaveResources, static_cast<const WCHAR*>(name));
       FwTagInvalidate(record, nullptr, nullptr);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -36,9 +37,13 @@ inline constexpr LRESULT kMessageDropped = 17;
 
 class CFocasServerMonitor;
 
+// Runs an operation under the channel's slot while the slot still holds the channel.
+using UnderChannelSlot = std::function<void(const std::function<void()>& operation)>;
+
 class CFocasUnsolicitedServer {
  public:
-  CFocasUnsolicitedServer(const CFocasLibrary& library, CChannel* channel, int slot, SlotOperation withSlot);
+  // `slot`: the channel's slot number, which names its notifications.
+  CFocasUnsolicitedServer(const CFocasLibrary& library, CChannel* channel, int slot, UnderChannelSlot underSlot);
   ~CFocasUnsolicitedServer();
   CFocasUnsolicitedServer(const CFocasUnsolicitedServer&) = delete;
   CFocasUnsolicitedServer& operator=(const CFocasUnsolicitedServer&) = delete;
@@ -69,7 +74,7 @@ class CFocasUnsolicitedServer {
   const CFocasLibrary& m_library;
   CChannel* const m_channel;
   const int m_slot;
-  const SlotOperation m_withSlot;
+  const UnderChannelSlot m_underSlot;
   HANDLE m_stop;
   HANDLE m_attach;
   CCriticalSection m_lock;

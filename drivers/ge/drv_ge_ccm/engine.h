@@ -38,7 +38,6 @@ class CCcmChannel final : public kit::SerialChannel, private kit::SerialReceiver
   void OnTimedOut(kit::SerialMaster& master) override;
   void OnSentWithoutReply(kit::SerialMaster&) override {}
   void Listen() override;
-  void ListenAgain() override { Listen(); }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
 
   bool PrepareWrite(std::uint16_t registerWord);

@@ -47,7 +47,6 @@ class CSnpxChannel final : public kit::SerialChannel, private kit::SerialReceive
   void OnTimedOut(kit::SerialMaster& master) override;
   void OnSentWithoutReply(kit::SerialMaster& master) override;
   void Listen() override;
-  void ListenAgain() override { Listen(); }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
 
   bool BuildRequest(CScanTag* record);

@@ -21,6 +21,7 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_hooks.h"
 #include "drivers/vallib_3/tag_address_log.h"
 #include "platform/mfc/cstring_view.h"
 
@@ -77,10 +78,11 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  _tagGEADDRESS parsed;
-  const int code = CheckGeAddress(ViewOf(address), AddressDeviceOf(device), dataType, access, parsed);
-  if (code == kAddressValid) address = CString(GeNormalForm(parsed).c_str());
-  return code;
+  const auto check = [target = AddressDeviceOf(device)](std::u16string_view text, int& type, int& writable,
+                                                        _tagGEADDRESS& parsed) {
+    return CheckGeAddress(text, target, type, writable, parsed);
+  };
+  return CheckTypedAddress<_tagGEADDRESS>(address, dataType, access, check, GeNormalForm);
 }
 
 int drv_ParseTagAddress(CScanTag* record) {

@@ -1,10 +1,10 @@
 // The base of the kit's channel objects: a driver's object for one channel of the server, in a
 // slot of the driver's channel table (CDriverChannelTable). It keeps what the framework gives a
-// channel (its context and the server's CChannel) and its way back to itself from threads of
-// its own: `InSlot` makes a handler that runs a member function on the object under the table,
-// and only while the slot still holds this object. An object made later in the same slot, after
-// the channel was deleted with an outcome on its way, has another serial number and is passed
-// over.
+// channel (its context and the server's CChannel), the number of its slot and its way back to
+// itself from threads of its own: `InSlot` makes a handler that runs a member function on the
+// object under the table, and only while the slot still holds this object. An object made later
+// in the same slot, after the channel was deleted with an outcome on its way, has another serial
+// number and is passed over.
 //
 // `CreateChannel` (and the slot hooks of slot_hooks.h) makes the object in the table's lowest
 // free slot with its `ChannelSlot`; an object made outside a table (a test's) has no runner, and
@@ -41,6 +41,7 @@ struct ChannelSlot {
   CChannelContext* context = nullptr;
   CChannel* channel = nullptr;
   SlotRunner runner;
+  int number = -1;  // the slot's number in the table; -1 outside one
 };
 
 class ChannelObject {
@@ -55,6 +56,9 @@ class ChannelObject {
 
   // Tells this object from a later one in the same slot.
   std::uint64_t SlotSerial() const { return m_serial; }
+  // The number of the slot the object was made in (-1 outside a table), for a driver that
+  // names its channel to the outside by it (the number of a window message).
+  int SlotNumber() const { return m_slot.number; }
 
  protected:
   explicit ChannelObject(ChannelSlot slot);
@@ -94,7 +98,8 @@ int CreateChannel(CDriverChannelTable<Channel, Slots>& table, CChannelContext* c
     SlotRunner runner = [&table, slot](const std::function<void(ChannelObject&)>& operation) {
       table.With(slot, [&](Channel& object) { operation(object); });
     };
-    return std::make_unique<Channel>(ChannelSlot{context, channel, std::move(runner)}, std::forward<Args>(args)...);
+    return std::make_unique<Channel>(ChannelSlot{context, channel, std::move(runner), slot},
+                                     std::forward<Args>(args)...);
   });
 }
 

@@ -24,7 +24,6 @@ class FramedReceiver final : public SerialReceiver {
   }
 
   void Listen() override { Clear(); }
-  void ListenAgain() override { Clear(); }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
 
   // The frame handed on last (until the next Listen or Feed).

@@ -68,8 +68,8 @@ class SerialReceiver {
   // Waits for the reply to the frame just sent.
   virtual void Listen() = 0;
   // Waits for another frame shaped like the reply awaited last (after a frame of another
-  // station, or for a late reply).
-  virtual void ListenAgain() = 0;
+  // station, or for a late reply); by default as for the reply to a frame just sent.
+  virtual void ListenAgain() { Listen(); }
   virtual Result Feed(std::uint8_t byte, std::size_t pending) = 0;
   // The line fell silent for the transaction's inter-byte gap inside a reply: `Frame` when the
   // bytes so far are a whole frame (the client judges it), else they are dropped and the

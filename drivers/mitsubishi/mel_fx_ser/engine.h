@@ -39,7 +39,6 @@ class CFxChannel final : public kit::SerialChannel, private kit::SerialReceiver 
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void OnTimedOut(kit::SerialMaster& master) override;
   void Listen() override;
-  void ListenAgain() override { Listen(); }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
 
   Taken StartWrite(CScanTag* record);

@@ -32,7 +32,6 @@ class CFxNetChannel final : public kit::SerialChannel, private kit::SerialReceiv
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void OnTimedOut(kit::SerialMaster& master) override;
   void Listen() override;
-  void ListenAgain() override { Listen(); }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
 
   Taken Start(CScanTag* record, const std::vector<std::uint8_t>& frame);

@@ -38,7 +38,6 @@ class CMelSerialChannel final : public kit::SerialChannel, private kit::SerialRe
   Taken Serve(CScanTag& record) override;
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void Listen() override;
-  void ListenAgain() override { Listen(); }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
 
   void LoadSettings(CScanTag* record);

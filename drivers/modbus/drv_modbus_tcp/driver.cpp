@@ -6,6 +6,7 @@
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
 #include "common/xml/xml_file.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/kit/modbus_tcp/modbus_tcp_channel.h"
 #include "drivers/modbus/drv_modbus_tcp/addresses.h"
 #include "drivers/modbus/drv_modbus_tcp/channel_prop.h"
@@ -188,27 +189,13 @@ void drv_Stop() {
   FwLogMessage(strings::kStopped);
 }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  return g_channels.Create(context, channel, g_options);
-}
-
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-
-void drv_Tick(int slot, DWORD) {
-  g_channels.With(slot, [](ChannelEngine& engine) { engine.Tick(); });
-}
-
-void drv_ReceiveByte(int, BYTE, DWORD) {}
+NX_KIT_SLOT_HOOKS_BUT_DECODING(g_channels, g_options)
 
 // Runs on the thread that completes a block read, which may hold a worker's lock: it needs
 // nothing but the record, so it takes no lock of the driver's.
 void drv_DecodeTagValue(int, CScanTag* record) {
   if (record == nullptr) return;
   if (const auto member = nx::modbus::BlockMemberDataOf(*record)) DecodeValue(*record, member->data, member->coilBit);
-}
-
-void drv_AutoGenerateTagDatabase(int slot, CDevice* device) {
-  g_channels.With(slot, [device](ChannelEngine& engine) { engine.AutoGenerate(device); });
 }
 
 int drv_ParseTagAddress(CScanTag* record) {

@@ -9,8 +9,8 @@
 
 namespace nx::modbus_tcp {
 
-ChannelEngine::ChannelEngine(CChannelContext* context, CChannel* channel, const DriverOptions& options)
-    : m_context(context), m_channel(channel), m_options(options) {}
+ChannelEngine::ChannelEngine(kit::ChannelSlot slot, const DriverOptions& options)
+    : ChannelObject(std::move(slot)), m_options(options) {}
 
 ChannelEngine::~ChannelEngine() {
   while (const std::optional<CScanTag*> record = m_ring.Pop()) FwReleaseRequest(*record);
@@ -19,7 +19,7 @@ ChannelEngine::~ChannelEngine() {
 }
 
 void ChannelEngine::BuildWorkers() {
-  const ChannelSettings settings = ChannelSettingsOf(m_channel);
+  const ChannelSettings settings = ChannelSettingsOf(Channel());
   const int multiple = settings.useMultipleSockets ? 1 : 0;
   if (multiple == m_multipleSockets && settings.maxSocketsPerDevice == m_workerCount) return;
   // A tag generation in progress keeps its worker.
@@ -30,11 +30,11 @@ void ChannelEngine::BuildWorkers() {
   const int count = multiple != 0 ? m_workerCount : 1;
   for (int index = 0; index < count; ++index) {
     m_workers.push_back(
-        std::make_unique<Worker>(m_context, m_channel, WorkerDialect(index, multiple != 0, m_ring, m_options), m_loop));
+        std::make_unique<Worker>(Context(), Channel(), WorkerDialect(index, multiple != 0, m_ring, m_options), m_loop));
   }
 }
 
-void ChannelEngine::Tick() {
+void ChannelEngine::Tick(DWORD) {
   // The server's restart joins its threads and takes the server's own locks, which come before
   // the workers' locks: it runs before any of them is taken.
   if (DriverGlobals().TakeChanged()) RestartSlaveServer();
@@ -46,7 +46,7 @@ void ChannelEngine::Tick() {
   for (auto& worker : m_workers) worker->channel.OnTick(0);
 }
 
-void ChannelEngine::AutoGenerate(CDevice* device) {
+void ChannelEngine::AutoGenerateTagDatabase(CDevice* device) {
   if (m_pendingGeneration == nullptr) m_pendingGeneration = device;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "drivers/kit/channel/channel_object.h"
 #include "drivers/kit/modbus_tcp/modbus_tcp_channel.h"
 #include "drivers/kit/transport/event_loop.h"
 #include "drivers/modbus/drv_modbus_tcp/worker_dialect.h"
@@ -18,17 +19,16 @@ class CDevice;
 
 namespace nx::modbus_tcp {
 
-// The channel's record in the driver's slot table.
-class ChannelEngine {
+// The channel's object in the driver's slot table. Its block members are decoded outside the
+// table's lock (the workers complete block reads on the event loop under their own locks).
+class ChannelEngine final : public kit::ChannelObject {
  public:
-  ChannelEngine(CChannelContext* context, CChannel* channel, const DriverOptions& options);
-  ~ChannelEngine();
-  ChannelEngine(const ChannelEngine&) = delete;
-  ChannelEngine& operator=(const ChannelEngine&) = delete;
+  ChannelEngine(kit::ChannelSlot slot, const DriverOptions& options);
+  ~ChannelEngine() override;
 
-  void Tick();
+  void Tick(DWORD elapsedMs);
   // Tag generation for the device, run by worker 0; refused while another device's waits.
-  void AutoGenerate(CDevice* device);
+  void AutoGenerateTagDatabase(CDevice* device);
 
  private:
   void BuildWorkers();
@@ -41,8 +41,6 @@ class ChannelEngine {
     modbus::CModbusTcpChannel channel;  // after its dialect, which it uses until it ends
   };
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
   const DriverOptions m_options;
   RequestRing m_ring;
   kit::EventLoop m_loop;  // outlives the workers and their sockets

@@ -44,7 +44,6 @@ class CFinsSerChannel final : public kit::SerialChannel, private kit::SerialRece
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void OnSentWithoutReply(kit::SerialMaster& master) override;
   void Listen() override;
-  void ListenAgain() override { Listen(); }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
 
   void BuildFrame(std::uint16_t command, std::span<const std::uint8_t> parameters);

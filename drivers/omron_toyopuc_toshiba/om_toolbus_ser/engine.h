@@ -43,7 +43,6 @@ class CToolbusChannel final : public kit::SerialChannel, private kit::SerialRece
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void OnTimedOut(kit::SerialMaster& master) override;
   void Listen() override;
-  void ListenAgain() override { Listen(); }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
 
   Kind KindOfRequest() const;

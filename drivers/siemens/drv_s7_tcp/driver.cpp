@@ -2,6 +2,7 @@
 // models, addresses, device IDs, settings and pages live in the files beside it.
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/siemens/drv_s7_tcp/address_hints.h"
 #include "drivers/siemens/drv_s7_tcp/addresses.h"
 #include "drivers/siemens/drv_s7_tcp/device_id.h"
@@ -100,15 +101,4 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  return g_channels.CreateWith([&](int slot) {
-    return std::make_unique<CS7Channel>(
-        context, channel, [](int at, const auto& operation) { g_channels.With(at, operation); }, slot);
-  });
-}
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int, BYTE, DWORD) {}
-void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
-// The driver generates no tags.
-void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+NX_KIT_SLOT_HOOKS(g_channels)

@@ -7,7 +7,6 @@
 #include "common/contract/device.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/kit/text/text_cursor.h"
-#include "drivers/kit/transport/slot_link_handlers.h"
 #include "drivers/siemens/drv_s7_tcp/device_prop.h"
 #include "drivers/siemens/drv_s7_tcp/models.h"
 #include "drivers/siemens/drv_s7_tcp/s7_messages_log.h"
@@ -52,14 +51,8 @@ bool IsInternal(CScanTag* record) { return TagFields<S7TagInfo>(*record).interna
 
 }  // namespace
 
-CS7Channel::CS7Channel(CChannelContext* context, CChannel* channel, SlotOperation withSlot, int slot)
-    : m_context(context),
-      m_channel(channel),
-      m_withSlot(std::move(withSlot)),
-      m_slot(slot),
-      m_serial(kit::NewSlotSerial()),
-      m_lock(nx::sync::LockLevel::kDriverChannel),
-      m_packer(kPduBudget) {}
+CS7Channel::CS7Channel(kit::ChannelSlot slot)
+    : ChannelObject(std::move(slot)), m_lock(nx::sync::LockLevel::kDriverChannel), m_packer(kPduBudget) {}
 
 CS7Channel::~CS7Channel() {
   // The connections' threads end first: a result that comes meanwhile finds no channel.
@@ -138,7 +131,7 @@ void CS7Channel::ProcessNextRequest() {
   m_request.clear();
   CScanTag* record = m_leftover;
   m_leftover = nullptr;
-  while (record != nullptr || (record = FwGetNextRequest(m_context, m_request.empty() ? 0 : (m_write ? 2 : 1)))) {
+  while (record != nullptr || (record = FwGetNextRequest(Context(), m_request.empty() ? 0 : (m_write ? 2 : 1)))) {
     if (DroppedAsDemoted(record)) {
       record = nullptr;
       continue;
@@ -165,7 +158,7 @@ CS7Connection* CS7Channel::ConnectionOf(CDevice* device) {
   if (number < 0 || static_cast<std::size_t>(number) >= kMaxDevices) return nullptr;
   const S7DeviceSettings s = SettingsOf(device);
   DWORD adapter = kit::kNoAdapter;
-  if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&adapter);
+  if (Channel() != nullptr) Channel()->GetNetworkAdapterInfo(&adapter);
   const ConnectionSettings settings{
       .model = ModelIndex(device->GetModel() != nullptr ? std::u16string_view{device->GetModel()} : u""),
       .peer = {.remote = {.address = DeviceAddress(device), .port = s.port}, .adapter = adapter},
@@ -182,15 +175,10 @@ CS7Connection* CS7Channel::ConnectionOf(CDevice* device) {
     connection->UpdateSettings(settings);
     return connection.get();
   }
-  const SlotOperation withSlot = m_withSlot;
-  const int slot = m_slot;
-  const std::uint64_t serial = m_serial;
   const auto index = static_cast<std::size_t>(number);
   connection = std::make_unique<CS7Connection>(
-      m_channel, settings, UsableSocketTimeout(FwReadRegistryDword(kRegistrySocketTimeout, kDefaultSocketTimeoutMs)),
-      [withSlot, slot, serial, index](ConnectionResult result) {
-        withSlot(slot, [&](CS7Channel& channel) { channel.Finish(index, serial, result); });
-      });
+      Channel(), settings, UsableSocketTimeout(FwReadRegistryDword(kRegistrySocketTimeout, kDefaultSocketTimeoutMs)),
+      [finish = InSlot(&CS7Channel::Finish), index](ConnectionResult result) { finish(index, std::move(result)); });
   return connection.get();
 }
 
@@ -224,9 +212,9 @@ void CS7Channel::StartRequest() {
   m_request.clear();
 }
 
-void CS7Channel::Finish(std::size_t connection, std::uint64_t serial, const ConnectionResult& result) {
+void CS7Channel::Finish(std::size_t connection, ConnectionResult result) {
   Lock lock(m_lock);
-  if (serial != m_serial || m_connections[connection] == nullptr || !m_busy) return;
+  if (m_connections[connection] == nullptr || !m_busy) return;
   for (std::size_t i = 0; i < m_request.size(); ++i) {
     Complete(m_request[i], i < result.outcomes.size() ? result.outcomes[i] : EntryOutcome{}, result.step);
   }

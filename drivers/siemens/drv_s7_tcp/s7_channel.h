@@ -10,41 +10,29 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "drivers/kit/blocks/request_packing.h"
+#include "drivers/kit/channel/channel_object.h"
 #include "drivers/siemens/drv_s7_tcp/s7_connection.h"
 #include "platform/sync/critical_section.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CDevice;
 class CScanTag;
 
 namespace nx::s7tcp {
 
-class CS7Channel;
-// Runs an operation on the channel of a slot inside the driver's slot operation.
-using SlotOperation = std::function<void(int slot, const std::function<void(CS7Channel&)>& operation)>;
-
-class CS7Channel {
+class CS7Channel final : public kit::ChannelObject {
  public:
   static constexpr std::size_t kMaxDevices = 1024;
 
-  CS7Channel(CChannelContext* context, CChannel* channel, SlotOperation withSlot, int slot);
-  ~CS7Channel();
-  CS7Channel(const CS7Channel&) = delete;
-  CS7Channel& operator=(const CS7Channel&) = delete;
+  explicit CS7Channel(kit::ChannelSlot slot);
+  ~CS7Channel() override;
 
   void Tick(DWORD elapsedMs);
-  void ReceiveByte(BYTE, DWORD) {}
-  void DecodeTagValue(CScanTag* record);
-
-  CChannelContext* Context() const { return m_context; }
-  CChannel* Channel() const { return m_channel; }
+  void DecodeTagValue(CScanTag* record) override;
 
  private:
   enum class Added : std::uint8_t { Room, Served, Full };
@@ -55,15 +43,11 @@ class CS7Channel {
   bool DroppedAsDemoted(CScanTag* record);
   void StartRequest();
   CS7Connection* ConnectionOf(CDevice* device);
-  void Finish(std::size_t connection, std::uint64_t serial, const ConnectionResult& result);
+  // A connection's result, on its thread under the channel's slot.
+  void Finish(std::size_t connection, ConnectionResult result);
   void Complete(CScanTag* record, const EntryOutcome& outcome, FailedStep step);
   void Report(CScanTag* record, const EntryOutcome& outcome, FailedStep step);
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
-  const SlotOperation m_withSlot;
-  const int m_slot;
-  const std::uint64_t m_serial;
   CCriticalSection m_lock;
   bool m_busy = false;  // guarded by m_lock
   // Of the device of the record last added; read by the decoding of block members.

@@ -20,7 +20,7 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "drivers/vallib_3/tag_address_log.h"
+#include "drivers/vallib_3/tag_address_hooks.h"
 
 namespace {
 
@@ -45,6 +45,14 @@ std::u16string_view TextOf(const CString& text) {
 
 EthernetDeviceSettings SettingsOfDevice(CDevice* device) {
   return EthernetSettingsOf(device != nullptr ? device->GetCustomProp() : nullptr);
+}
+
+// The address check of the device's settings and model.
+auto CheckFor(CDevice* device) {
+  return [options = SettingsOfDevice(device).AddressOptions(ModelOfDevice(device))](
+             std::u16string_view text, int& dataType, int& access, _tag505ETHADDRESS& parsed) {
+    return Check505EthernetAddress(text, dataType, access, options, parsed);
+  };
 }
 
 }  // namespace
@@ -75,28 +83,15 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  _tag505ETHADDRESS parsed;
-  const EthernetAddressOptions options = SettingsOfDevice(device).AddressOptions(ModelOfDevice(device));
-  const int code = Check505EthernetAddress(TextOf(address), dataType, access, options, parsed);
-  if (code == kAddressValid) address = CString(EthernetNormalForm(parsed).c_str());
-  return code;
+  return CheckTypedAddress<_tag505ETHADDRESS>(address, dataType, access, CheckFor(device), EthernetNormalForm);
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  CDevice* device = record->device;
-  int dataType = record->dataType;
-  int access = record->access;
-  const CString address(record->tag->GetAddress());
-  const EthernetDeviceSettings settings = SettingsOfDevice(device);
-  _tag505ETHADDRESS parsed;
-  if (Check505EthernetAddress(TextOf(address), dataType, access, settings.AddressOptions(ModelOfDevice(device)),
-                              parsed) != kAddressValid) {
-    LogTagAddressNotValid(*record, address);
-    return 0;
-  }
-  record->dataType = static_cast<DATATYPE>(dataType);
-  PlaceEthernetTag(*record, parsed, settings.Placement(), device->GetDriverNum());
-  return 1;
+  const EthernetPlacementOptions placement = SettingsOfDevice(record->device).Placement();
+  return ParseStoredAddress<_tag505ETHADDRESS>(
+      *record, CheckFor(record->device), [&placement](CScanTag& tag, const _tag505ETHADDRESS& parsed, int number) {
+        PlaceEthernetTag(tag, parsed, placement, number);
+      });
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {

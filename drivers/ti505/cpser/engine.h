@@ -38,7 +38,6 @@ class C505SerialChannel final : public kit::SerialChannel, private kit::SerialRe
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void OnTimedOut(kit::SerialMaster& master) override;
   void Listen() override;
-  void ListenAgain() override { Listen(); }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
 
   Taken StartRead(CScanTag* record);

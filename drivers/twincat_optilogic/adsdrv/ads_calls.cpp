@@ -2,6 +2,7 @@
 
 #include "common/contract/channel.h"
 #include "drivers/twincat_optilogic/adsdrv/ads_library.h"
+#include "drivers/twincat_optilogic/adsdrv/failure_codes.h"
 #include "platform/bytes/byte_writer.h"
 
 namespace nx::adsdrv {
@@ -41,21 +42,29 @@ void Show(CChannel* channel, bool sent, const std::vector<std::uint8_t>& record)
   }
 }
 
+// The library times each call out itself: the cycle's own reply time-out is not used.
+constexpr std::uint32_t kLibraryTimesOut = 0;
+
 // Runs `call` up to the attempts while the device does not respond, with its records.
 template <typename Call>
 LONG Attempt(AdsTarget& target, ULONG group, std::span<const std::uint8_t> sent, std::span<const std::uint8_t> reply,
              Call call) {
-  LONG result = 0;
-  for (int attempt = 0; attempt < std::max(target.attempts, 1); ++attempt) {
+  using AttemptEnd = kit::BlockingRequest::AttemptEnd;
+  LONG result = kCallStopped;
+  RunAttempts(target, [&] {
     Show(target.diagnostics, true, Record(group, sent));
     result = call();
     Show(target.diagnostics, false, result == 0 ? Record(group, reply) : ErrorRecord(group, result));
-    if (!IsDeviceNotResponding(result)) break;
-  }
+    return IsDeviceNotResponding(result) ? AttemptEnd::NoReply() : AttemptEnd::Finished();
+  });
   return result;
 }
 
 }  // namespace
+
+kit::BlockingRequest::Outcome RunAttempts(const AdsTarget& target, const kit::BlockingRequest::Attempt& attempt) {
+  return kit::BlockingRequest(target.stop).Run(target.attempts, kLibraryTimesOut, attempt);
+}
 
 bool IsDeviceNotResponding(LONG code) {
   return (code >= 9000 && code <= 11999) || code == 33 || code == 1817 || code == 1861;

@@ -1,14 +1,19 @@
-// The ADS calls of one device in a cycle: each is tried up to the device's attempts while its
-// result says the device does not respond, and each try is shown to the channel's diagnostics
-// as a sent record (the request data) and a received record (the reply data or the error).
+// The ADS calls of one device in a cycle: each is tried up to the device's attempts on the
+// kit's blocking request cycle while its result says the device does not respond (the library
+// times every call out itself), and each try is shown to the channel's diagnostics as a sent
+// record (the request data) and a received record (the reply data or the error). The stop of
+// the calling thread ends a call's tries early.
 // Sum commands are built and taken apart with the layouts of drivers/protocols/ads; a reply
 // whose counts or lengths disagree with its request is refused as kMalformedReply.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
+#include "drivers/kit/transport/blocking_request.h"
+#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/protocols/ads/ads_layouts.h"
 #include "drivers/twincat_optilogic/adsdrv/ams_address.h"
 #include "platform/win/types.h"
@@ -28,9 +33,16 @@ bool IsDeviceNotResponding(LONG code);
 struct AdsTarget {
   const CAdsLibrary& library;
   AmsAddressBytes address;
-  int attempts = 1;
+  kit::RequestAttempts attempts;
   CChannel* diagnostics = nullptr;  // null: no records
+  // The calling thread's stop, which ends a call's tries (a call it keeps from being made fails
+  // with kCallStopped); null: the calls run all their tries.
+  std::shared_ptr<nx::sync::WaitableObject> stop = nullptr;
 };
+
+// Runs `attempt` up to the target's attempts on the kit's blocking request cycle, each
+// NoReply's pause and the tries ended by the target's stop.
+kit::BlockingRequest::Outcome RunAttempts(const AdsTarget& target, const kit::BlockingRequest::Attempt& attempt);
 
 LONG CallRead(AdsTarget& target, ULONG group, ULONG offset, std::span<std::uint8_t> data);
 LONG CallWrite(AdsTarget& target, ULONG group, ULONG offset, std::span<const std::uint8_t> data);

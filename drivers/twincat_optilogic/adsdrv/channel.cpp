@@ -20,13 +20,11 @@
 #include "drivers/twincat_optilogic/adsdrv/tag_generation.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
-#include "platform/sync/tick_wait.h"
 
 namespace nx::adsdrv {
 namespace {
 
 constexpr DWORD kCyclePauseMs = 10;
-constexpr DWORD kJoinWithoutLimit = 0xFFFFFFFF;
 
 // The framework's request kinds.
 constexpr int kAnyRequest = 0;
@@ -46,47 +44,43 @@ int ModelOf(CDevice& device) {
 
 }  // namespace
 
-CAdsChannel::CAdsChannel(CChannelContext* context, CChannel* channel, const CAdsLibrary& library,
-                         CAdsHandleRegistry& registry, UnderTable underTable)
-    : m_context(context),
-      m_channel(channel),
+CAdsChannel::CAdsChannel(kit::ChannelSlot slot, const CAdsLibrary& library, CAdsHandleRegistry& registry)
+    : ChannelObject(std::move(slot)),
       m_library(library),
       m_registry(registry),
-      m_underTable(std::move(underTable)),
-      m_generation(nx::kit::HandToServer(context), FailureText()) {
-  if (!m_thread.Start([this] { ThreadMain(); })) {
+      m_generation(nx::kit::HandToServer(Context()), FailureText()) {
+  if (!m_worker.Start([this] { Turn(); })) {
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "device thread");
   }
 }
 
 CAdsChannel::~CAdsChannel() {
-  m_running.store(false);
-  m_thread.Join(kJoinWithoutLimit);
+  m_worker.Stop();
   m_cycle.GiveBack();
   if (m_heldOver != nullptr) FwReleaseRequest(m_heldOver);
 }
 
-void CAdsChannel::UnderOwnSlot(const std::function<void()>& operation) {
-  m_underTable([&](CAdsChannel& inSlot) {
-    if (&inSlot == this) operation();
-  });
+void CAdsChannel::Turn() {
+  m_registry.SendDue();
+  if (CDevice* device = TakePendingGeneration()) {
+    GenerateTags(*device);
+    return;
+  }
+  bool collected = false;
+  UnderOwnSlot([&] { collected = CollectRequests(); });
+  if (collected) {
+    RunCycle();
+    UnderOwnSlot([&] { m_cycle.Apply(m_registry); });
+  }
+  m_worker.Pause(kCyclePauseMs);
 }
 
-void CAdsChannel::ThreadMain() {
-  while (m_running.load()) {
-    m_registry.SendDue();
-    if (CDevice* device = TakePendingGeneration()) {
-      GenerateTags(*device);
-      continue;
-    }
-    bool collected = false;
-    UnderOwnSlot([&] { collected = CollectRequests(); });
-    if (collected) {
-      RunCycle();
-      UnderOwnSlot([&] { m_cycle.Apply(m_registry); });
-    }
-    sync::PauseOnTick(kCyclePauseMs);
-  }
+AdsTarget CAdsChannel::Target() const {
+  return {.library = m_library,
+          .address = m_address,
+          .attempts = m_attempts,
+          .diagnostics = Channel(),
+          .stop = m_worker.StopEvent()};
 }
 
 void CAdsChannel::AutoGenerateTagDatabase(CDevice* device) {
@@ -101,7 +95,7 @@ CDevice* CAdsChannel::TakePendingGeneration() {
 
 void CAdsChannel::GenerateTags(CDevice& device) {
   PrepareDevice(device);
-  AdsTarget target{m_library, m_address, m_attempts, m_channel};
+  AdsTarget target = Target();
   auto* settings = dynamic_cast<CAdsDeviceSettings*>(device.GetCustomProp());
   m_generation.Run(&device, [&](CTagDatabaseContainer& tags) {
     if (settings == nullptr) return false;
@@ -127,7 +121,7 @@ bool CAdsChannel::CollectRequests() {
   }
   while (more) {
     const int kind = m_device == nullptr ? kAnyRequest : m_writes ? kWritesOnly : kReadsOnly;
-    CScanTag* request = FwGetNextRequest(m_context, kind);
+    CScanTag* request = FwGetNextRequest(Context(), kind);
     if (request == nullptr) break;
     if (request->device == nullptr) {
       FailWithoutDevice(*request);
@@ -158,14 +152,14 @@ bool CAdsChannel::Place(CScanTag* request) {
   }
   m_requests.push_back(request);
   const int limit = m_model == kModelBcBx ? kFileCycleLimit : kSymbolicCycleLimit;
-  const int writeLimit = limit / std::max(m_channel != nullptr ? m_channel->GetMaxConsecutiveWrites() : 1, 1);
+  const int writeLimit = limit / std::max(Channel() != nullptr ? Channel()->GetMaxConsecutiveWrites() : 1, 1);
   return static_cast<int>(m_requests.size()) < (m_writes ? writeLimit : limit);
 }
 
 void CAdsChannel::PrepareDevice(CDevice& device) {
   m_device = &device;
   m_model = ModelOf(device);
-  m_attempts = device.GetAttempts();
+  m_attempts = kit::RequestAttempts::Of(device);
   m_address = AmsAddressOf(device);
   auto* settings = dynamic_cast<CAdsDeviceSettings*>(device.GetCustomProp());
   m_opc = {};
@@ -179,7 +173,7 @@ void CAdsChannel::PrepareDevice(CDevice& device) {
 }
 
 void CAdsChannel::RunCycle() {
-  AdsTarget target{m_library, m_address, m_attempts, m_channel};
+  AdsTarget target = Target();
   if (m_model == kModelTwinCatPlc) {
     RunSymbolicCycle(target, m_opc, m_cycle);
     return;

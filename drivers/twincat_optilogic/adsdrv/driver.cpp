@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/contract/device.h"
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/twincat_optilogic/adsdrv/addresses.h"
 #include "drivers/twincat_optilogic/adsdrv/ads_library.h"
 #include "drivers/twincat_optilogic/adsdrv/channel.h"
@@ -118,14 +119,4 @@ void drv_Stop() {
   g_library.reset();
 }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  return g_channels.CreateWith([&](int slot) {
-    auto underTable = [slot](const CAdsChannel::Operation& operation) { g_channels.With(slot, operation); };
-    return std::make_unique<CAdsChannel>(context, channel, *g_library, *g_registry, std::move(underTable));
-  });
-}
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int, DWORD) {}
-void drv_ReceiveByte(int, BYTE, DWORD) {}
-void drv_DecodeTagValue(int, CScanTag*) {}
-void drv_AutoGenerateTagDatabase(int slot, CDevice* device) { g_channels.AutoGenerateTagDatabase(slot, device); }
+NX_KIT_SLOT_HOOKS(g_channels, *g_library, *g_registry)

@@ -6,6 +6,7 @@
 
 namespace nx::adsdrv {
 
+inline constexpr LONG kCallStopped = -12;        // the thread's stop kept the call from being made
 inline constexpr LONG kOutOfRange = -11;         // the write value does not fit the symbol
 inline constexpr LONG kReadOnly = -10;           // the symbol's OPC access refuses writes
 inline constexpr LONG kFiltered = -9;            // the symbol is not marked for OPC

@@ -26,7 +26,7 @@ void CAdsHandleRegistry::Register(const CScanTag& record) {
   CDevice& device = *record.device;
   CAdsDeviceSettings* settings = SettingsOf(device);
   const AmsAddressBytes address = AmsAddressOf(device);
-  const int attempts = device.GetAttempts();
+  const kit::RequestAttempts attempts = kit::RequestAttempts::Of(device);
   std::lock_guard lock(m_lock);
   Pending& pending = m_devices[&device];
   pending.address = address;
@@ -69,10 +69,10 @@ void CAdsHandleRegistry::FlushAll() {
     for (auto& [device, pending] : m_devices) due.push_back(std::move(pending));
     m_devices.clear();
   }
-  for (const Pending& pending : due) Release(pending, 1);
+  for (const Pending& pending : due) Release(pending, kit::RequestAttempts(1));
 }
 
-void CAdsHandleRegistry::Release(const Pending& pending, int attempts) const {
+void CAdsHandleRegistry::Release(const Pending& pending, kit::RequestAttempts attempts) const {
   std::vector<std::uint32_t> all;
   for (const auto& [handle, count] : pending.handles) all.insert(all.end(), count, handle);
   for (std::size_t at = 0; at < all.size(); at += kBatch) {
@@ -81,7 +81,7 @@ void CAdsHandleRegistry::Release(const Pending& pending, int attempts) const {
 }
 
 void CAdsHandleRegistry::ReleaseBatch(const AmsAddressBytes& address, std::span<const std::uint32_t> handles,
-                                      int attempts) const {
+                                      kit::RequestAttempts attempts) const {
   std::vector<nx::ads::SumSubRequest> subs(handles.size(), {nx::ads::kGroupReleaseSymbolHandle, 0, 0, 4});
   std::vector<std::uint8_t> data;
   bytes::ByteWriter out(data);

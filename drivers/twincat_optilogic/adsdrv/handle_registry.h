@@ -4,7 +4,9 @@
 // of a device since its last release (counted in the device's settings) sends its handles, as
 // do the device's settings when they go; the driver's stop sends what is left of every device,
 // with one try each so that a device that is gone holds the stop up no longer than the
-// library's time-out. A request carries at most 500 handles; more go in several.
+// library's time-out. A request carries at most 500 handles; more go in several. A release
+// runs all its tries on whichever thread sends it: a channel that is going does not cut it
+// short, so that no handle is left with the controller.
 //
 // Register runs on every channel's device thread and in the server's release of a tag, under
 // the framework's locks: a batch that falls due there waits for the next device thread that
@@ -17,6 +19,7 @@
 #include <span>
 #include <vector>
 
+#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/twincat_optilogic/adsdrv/ams_address.h"
 #include "platform/sync/ordered_mutex.h"
 
@@ -55,14 +58,15 @@ class CAdsHandleRegistry {
   struct Pending {
     Handles handles;
     AmsAddressBytes address{};
-    int attempts = 1;
+    kit::RequestAttempts attempts;
   };
 
   // Under the lock: the device's entry goes to the due batches.
   void MakeDueLocked(CDevice* device);
   // Sends the handles in requests of at most kBatch.
-  void Release(const Pending& pending, int attempts) const;
-  void ReleaseBatch(const AmsAddressBytes& address, std::span<const std::uint32_t> handles, int attempts) const;
+  void Release(const Pending& pending, kit::RequestAttempts attempts) const;
+  void ReleaseBatch(const AmsAddressBytes& address, std::span<const std::uint32_t> handles,
+                    kit::RequestAttempts attempts) const;
 
   const CAdsLibrary& m_library;
   sync::OrderedMutex m_lock{sync::LockLevel::kDriverLeaf};

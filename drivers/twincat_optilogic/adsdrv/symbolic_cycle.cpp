@@ -12,7 +12,6 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "platform/bytes/byte_reader.h"
 #include "platform/bytes/byte_writer.h"
-#include "platform/sync/tick_wait.h"
 
 namespace nx::adsdrv {
 namespace {
@@ -215,14 +214,15 @@ LONG CreateHandles(AdsTarget& target, CycleTags& tags) {
   return tags.AnyOpen() ? 0 : kNoDevice;
 }
 
-// Handles, asked again after a pause while the controller has none left; false when the cycle
-// ends.
+// Handles, asked again after a pause up to the device's attempts while the controller has none
+// left; false when the cycle ends.
 bool GetHandles(AdsTarget& target, CycleTags& tags) {
-  LONG result = CreateHandles(target, tags);
-  for (int attempt = 1; result == kErrorNoMoreHandles && attempt < std::max(target.attempts, 1); ++attempt) {
-    sync::PauseOnTick(kNoMoreHandlesPauseMs);
+  using AttemptEnd = kit::BlockingRequest::AttemptEnd;
+  LONG result = kCallStopped;
+  RunAttempts(target, [&] {
     result = CreateHandles(target, tags);
-  }
+    return result == kErrorNoMoreHandles ? AttemptEnd::NoReply(kNoMoreHandlesPauseMs) : AttemptEnd::Finished();
+  });
   if (result == kErrorNoMoreHandles) {
     for (const std::size_t i : OpenTags(tags)) {
       if (Fields(tags.At(i)).symbolHandle == -1) tags.Fail(i, kErrorNoMoreHandles);

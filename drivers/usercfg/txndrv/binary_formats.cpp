@@ -270,13 +270,13 @@ bool DecodeInFullField(const txn::CTxnDataFormat& format, bool isSigned, std::sp
   }
 }
 
-DWORD BcdOf16(std::int32_t truncated) { return truncated < 0 ? 0 : FwWordToBcd(static_cast<WORD>(truncated), nullptr); }
+DWORD BcdOf16(DWORD word, bool negative) { return negative ? 0 : FwWordToBcd(static_cast<WORD>(word), nullptr); }
 
 bool EncodeInFullField(const txn::CTxnDataFormat& format, bool isSigned, double value, std::span<BYTE> out) {
   const DWORD code = format.GetFormat();
   const Layout layout = LayoutOf(code);
-  const std::int32_t truncated = TruncateToInt32(value);
-  const auto word = static_cast<DWORD>(truncated);
+  const DWORD word = TruncateToDword(value);
+  const bool negative = value <= -1.0;  // what truncates below zero
   switch (code) {
     case 0:
     case 1:
@@ -288,7 +288,7 @@ bool EncodeInFullField(const txn::CTxnDataFormat& format, bool isSigned, double 
       Write(layout, word, out);
       return true;
     case 52:
-      Write(layout, isSigned && truncated < 0 ? static_cast<DWORD>(truncated + 0x800000) | 0x800000 : word, out);
+      Write(layout, isSigned && negative ? (word + 0x800000) | 0x800000 : word, out);
       return true;
     case 6:
     case 38:
@@ -302,13 +302,13 @@ bool EncodeInFullField(const txn::CTxnDataFormat& format, bool isSigned, double 
     case 7:
     case 42:
     case 64:
-      Write(layout, BcdOf16(truncated), out);
+      Write(layout, BcdOf16(word, negative), out);
       return true;
     case 8:
     case 43:
     case 44:
     case 45:
-      Write(layout, truncated < 0 ? 0 : FwDwordToBcd(word, nullptr), out);
+      Write(layout, negative ? 0 : FwDwordToBcd(word, nullptr), out);
       return true;
     case 9:
     case 10:
@@ -387,6 +387,11 @@ bool IsBinaryFormat(DWORD code) { return code == 32 || txn::CTxnDataFormat::Fixe
 std::int32_t TruncateToInt32(double value) {
   if (!(value > -2147483649.0 && value < 2147483648.0)) return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(value);
+}
+
+DWORD TruncateToDword(double value) {
+  if (value >= 0.0 && value < 4294967296.0) return static_cast<DWORD>(value);
+  return static_cast<DWORD>(TruncateToInt32(value));
 }
 
 bool DecodeBinary(const txn::CTxnDataFormat& format, bool isSigned, std::span<const BYTE> field, double& value) {

@@ -19,8 +19,12 @@ bool DecodeBinary(const txn::CTxnDataFormat& format, bool isSigned, std::span<co
 // Writes the format's bytes; false when they do not fit `out` or as DecodeBinary.
 bool EncodeBinary(const txn::CTxnDataFormat& format, bool isSigned, double value, std::span<BYTE> out);
 
-// The double as a 32-bit integer, the fraction dropped; outside the range of one (and NaN) the
-// processor's integer indefinite, 0x80000000.
+// The double as a signed 32-bit integer, the fraction dropped; outside the range of one (and
+// NaN) the processor's integer indefinite, 0x80000000. For the fields that carry a sign.
 std::int32_t TruncateToInt32(double value);
+// The double as the 32 bits of an unsigned field, the fraction dropped: 0 to 4294967295 as they
+// decode, negative values down to -2147483648 in two's complement; outside both (and NaN)
+// 0x80000000.
+DWORD TruncateToDword(double value);
 
 }  // namespace nx::txndrv

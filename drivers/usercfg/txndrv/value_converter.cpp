@@ -120,7 +120,7 @@ bool TxnValueConverter::EncodeAscii(std::span<BYTE> out, double value, txn::CTxn
     n = PrintAsciiInteger(TruncateToInt32(value), fixed, pad, out);
   } else if (code == kAsciiHexInteger) {
     if (value < 0) return false;
-    n = PrintHexInteger(static_cast<DWORD>(TruncateToInt32(value)), fixed, pad, out);
+    n = PrintHexInteger(TruncateToDword(value), fixed, pad, out);
   } else if (options.fixedLength) {
     n = PrintRealFixed(value, fixed, options.precision, options.mark, pad, out, Text());
   } else {

@@ -1,5 +1,6 @@
 #include "drivers/vallib_3/ports/comm_port.h"
 
+#include <optional>
 #include <utility>
 
 #include "common/contract/driver_info.h"
@@ -19,11 +20,15 @@ CCommPort::CCommPort(PortKind kind, std::unique_ptr<CPortSite> site)
 CCommPort::~CCommPort() { Close(); }
 
 bool CCommPort::Open(bool, void* outsideHandle) {
-  std::lock_guard lifecycle(m_lifecycle);
-  CloseSession();
   const bool ethernet = m_kind != PortKind::Modem &&
                         (m_params.nPort == kPortEncapsulation || m_params.nPort == kPortUnsolicitedEncapsulation);
-  std::shared_ptr<CPortSession> session = ethernet ? OpenEthernet() : OpenSerial(outsideHandle);
+  // A listener's address is the channel's, read under the channel's record lock, which comes
+  // before the lifecycle lock: it is read first.
+  std::optional<ListenerConfig> listener;
+  if (ethernet && m_params.nPort == kPortUnsolicitedEncapsulation) listener = ListenerConfigOf(*m_site->Channel());
+  std::lock_guard lifecycle(m_lifecycle);
+  CloseSession();
+  std::shared_ptr<CPortSession> session = ethernet ? OpenEthernet(listener) : OpenSerial(outsideHandle);
   if (session == nullptr) return false;
   std::lock_guard lock(m_sessionMutex);
   m_session = std::move(session);
@@ -35,16 +40,16 @@ std::shared_ptr<CPortSession> CCommPort::OpenSerial(void* outsideHandle) {
   return session->Open(static_cast<nx::serial::SerialPort*>(outsideHandle)) ? session : nullptr;
 }
 
-std::shared_ptr<CPortSession> CCommPort::OpenEthernet() {
+std::shared_ptr<CPortSession> CCommPort::OpenEthernet(const std::optional<ListenerConfig>& listenerConfig) {
   if (!m_sockets.IsBound()) {
     if (!std::exchange(m_winsockMissingLogged, true)) m_site->Log().WinsockMissing();
     return nullptr;
   }
-  if (m_params.nPort == kPortEncapsulation) {
+  if (!listenerConfig) {
     auto client = std::make_shared<CEncapsulationClient>(m_resources, m_bindReport, m_sourcePort);
     return client->Start() ? client : nullptr;
   }
-  auto listener = std::make_shared<CUnsolicitedListener>(m_resources, ListenerConfigOf(*m_site->Channel()));
+  auto listener = std::make_shared<CUnsolicitedListener>(m_resources, *listenerConfig);
   return listener->Start() ? listener : nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "drivers/vallib_3/channel_port.h"
 #include "drivers/vallib_3/ports/delivery_gauge.h"
@@ -25,6 +26,7 @@
 #include "drivers/vallib_3/ports/port_session.h"
 #include "drivers/vallib_3/ports/serial_session.h"
 #include "drivers/vallib_3/ports/socket_api.h"
+#include "drivers/vallib_3/ports/unsolicited_listener.h"
 #include "platform/sync/ordered_mutex.h"
 
 class CPortSite;
@@ -59,7 +61,9 @@ class CCommPort final : public CChannelPort {
  private:
   std::shared_ptr<CPortSession> Session() const;
   std::shared_ptr<CPortSession> OpenSerial(void* outsideHandle);
-  std::shared_ptr<CPortSession> OpenEthernet();
+  // The listener when a configuration is given, else the encapsulation client. Under the
+  // lifecycle lock.
+  std::shared_ptr<CPortSession> OpenEthernet(const std::optional<ListenerConfig>& listenerConfig);
   void CloseSession();
 
   const PortKind m_kind;

@@ -1,7 +1,6 @@
 #include "drivers/weather_host_tools/drv_ping/channel.h"
 
 #include <cstring>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -115,21 +114,15 @@ bool DecodePingValue(CScanTag& record) {
   }
 }
 
-CPingChannel::CPingChannel(CChannelContext* context, CChannel* channel, const IcmpFunctions* icmp)
-    : m_context(context),
-      m_channel(channel),
+CPingChannel::CPingChannel(kit::ChannelSlot slot, const IcmpFunctions* icmp)
+    : ChannelObject(std::move(slot)),
       m_icmp(icmp),
-      m_generation(nx::kit::HandToServer(context), Text(strings::kLowResources)) {
-  if (!m_worker.Start([this] { RunWorker(); })) throw std::runtime_error("no thread for the ping channel's echoes");
+      m_generation(nx::kit::HandToServer(Context()), Text(strings::kLowResources)) {
+  if (!m_worker.Start([this] { Turn(); })) throw std::runtime_error("no thread for the ping channel's echoes");
 }
 
 CPingChannel::~CPingChannel() {
-  {
-    std::lock_guard lock(m_signalLock);
-    m_stop = true;
-  }
-  m_signal.notify_all();
-  m_worker.Join(INFINITE);
+  m_worker.Stop();
   if (m_request != nullptr) FwReleaseRequest(m_request);
 }
 
@@ -145,11 +138,8 @@ void CPingChannel::Tick(DWORD) {
   }
   if (!m_busy) {
     m_done.store(false);
-    {
-      std::lock_guard lock(m_signalLock);
-      m_start = true;
-    }
-    m_signal.notify_all();
+    m_start.store(true);
+    m_worker.Wake();
     m_busy = true;
     return;
   }
@@ -164,7 +154,7 @@ void CPingChannel::DecodeTagValue(CScanTag* record) {
 }
 
 bool CPingChannel::FetchRequest() {
-  while (CScanTag* record = FwGetNextRequest(m_context, 0)) {
+  while (CScanTag* record = FwGetNextRequest(Context(), 0)) {
     if (record->flags.blockRecord) {
       m_request = record;
       return true;
@@ -222,19 +212,14 @@ void CPingChannel::ReportFailure(CScanTag& block, bool notResolved) {
   FwReleaseRequest(&block);
 }
 
-void CPingChannel::RunWorker() {
-  for (;;) {
-    {
-      std::unique_lock lock(m_signalLock);
-      m_signal.wait(lock, [this] { return m_stop || m_start; });
-      if (m_stop) break;
-      m_start = false;
-    }
-    m_outcome = EchoOutcome{};
-    m_result =
-        m_request != nullptr && m_request->device != nullptr ? Ping(*m_request->device) : WorkerResult::NotResolved;
-    m_done.store(true);
+void CPingChannel::Turn() {
+  if (!m_start.exchange(false)) {
+    m_worker.Pause(INFINITE);
+    return;
   }
+  m_outcome = EchoOutcome{};
+  m_result =
+      m_request != nullptr && m_request->device != nullptr ? Ping(*m_request->device) : WorkerResult::NotResolved;
   m_done.store(true);
 }
 
@@ -244,10 +229,11 @@ CPingChannel::WorkerResult CPingChannel::Ping(CDevice& device) {
   const DWORD resolveMs = static_cast<DWORD>(device.GetConnectTimeout()) * 1000;
   if (FwCallHostResolver(id, resolveMs, addresses) != 0 || addresses.empty()) return WorkerResult::NotResolved;
   const std::string host = nx::text::Utf16ToAnsi(id != nullptr ? std::u16string_view(id) : std::u16string_view());
-  SendDiagnostic(*m_channel, nx::text::FormatNarrow(" %s %d", host.c_str(), 0), true);
+  SendDiagnostic(*Channel(), nx::text::FormatNarrow(" %s %d", host.c_str(), 0), true);
+  kit::BlockingRequest request = m_worker.Request();
   m_outcome = EchoHost(*m_icmp, addresses.front(), nx::kit::RequestAttempts::Of(device).Setting(),
-                       static_cast<DWORD>(device.GetRequestTimeout()));
-  SendDiagnostic(*m_channel,
+                       static_cast<DWORD>(device.GetRequestTimeout()), request);
+  SendDiagnostic(*Channel(),
                  nx::text::FormatNarrow(" %s %u %u %u ", host.c_str(), static_cast<unsigned>(m_outcome.replies),
                                         static_cast<unsigned>(m_outcome.status),
                                         static_cast<unsigned>(m_outcome.answered ? m_outcome.roundTripMs : 0)),
@@ -260,7 +246,7 @@ void CPingChannel::MarkForGeneration(CDevice* device) {
 }
 
 void CPingChannel::CheckTagGeneration() {
-  CDevice* device = m_channel->GetDevice(m_generationIndex);
+  CDevice* device = Channel()->GetDevice(m_generationIndex);
   if (device == nullptr) {
     m_generationIndex = 0;
     return;

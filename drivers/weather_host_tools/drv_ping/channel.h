@@ -1,28 +1,27 @@
 // The ping driver's object for one channel. The tick runs a small machine over the device
 // blocks the framework hands out: it fetches a block (answering single-tag requests from the
-// tags' stored data), hands it to the worker thread, and when the worker is done gives Status
-// and RoundTripTime their values, or fails the device. The worker resolves the device ID and
-// echoes the host up to its attempts, so that a slow or absent host never holds the tick up.
-// While no block is under way the tick also visits one device per pass for tag generation.
+// tags' stored data), hands it to the channel's worker (the kit's channel worker), and when the
+// worker is done gives Status and RoundTripTime their values, or fails the device. The worker
+// resolves the device ID and echoes the host up to its attempts, so that a slow or absent host
+// never holds the tick up. While no block is under way the tick also visits one device per pass
+// for tag generation.
 //
 // Threads: the tick (under the driver's channel table lock) and the worker meet only through
-// the start and done signals: the tick sets the request before it signals start and reads the
-// outcome only after done; the worker reads the request's device while the tick leaves it
-// alone. The destructor stops the worker, whose every wait ends on the stop (the echo within
-// its attempts and time-out), waits for it and gives a current request back.
+// the start and done flags: the tick sets the request before it sets start and wakes the
+// worker, and reads the outcome only after done; the worker reads the request's device while
+// the tick leaves it alone. The destructor stops the worker, whose every wait ends on the stop
+// (the echo's attempts at the stop, each echo within its time-out), waits for it and gives a
+// current request back.
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 
+#include "drivers/kit/channel/channel_object.h"
+#include "drivers/kit/channel/channel_worker.h"
 #include "drivers/kit/jobs/generation_job.h"
 #include "drivers/weather_host_tools/drv_ping/echo.h"
-#include "platform/sync/ordered_mutex.h"
-#include "platform/sync/owned_thread.h"
 #include "platform/win/types.h"
 
-class CChannel;
-class CChannelContext;
 class CDevice;
 class CScanTag;
 
@@ -45,22 +44,17 @@ bool AttachPingTag(CScanTag& record);
 // RoundTripTime as a Long.
 bool DecodePingValue(CScanTag& record);
 
-class CPingChannel {
+class CPingChannel final : public kit::ChannelObject {
  public:
   // `icmp`: the driver's echo functions, or null when the library is not bound (then the
   // channel takes no request). Throws std::runtime_error when the system refuses the worker.
-  CPingChannel(CChannelContext* context, CChannel* channel, const IcmpFunctions* icmp);
-  ~CPingChannel();
-  CPingChannel(const CPingChannel&) = delete;
-  CPingChannel& operator=(const CPingChannel&) = delete;
+  CPingChannel(kit::ChannelSlot slot, const IcmpFunctions* icmp);
+  ~CPingChannel() override;
 
   void Tick(DWORD elapsedMs);
-  void ReceiveByte(BYTE, DWORD) {}
-  void DecodeTagValue(CScanTag* record);
+  void DecodeTagValue(CScanTag* record) override;
   // The server asks for the device's tags: they are generated on a coming tick.
   void AutoGenerateTagDatabase(CDevice* device) { MarkForGeneration(device); }
-
-  CChannel* Channel() const { return m_channel; }
 
  private:
   enum class WorkerResult : std::uint8_t { Answered, Failed, NotResolved };
@@ -72,11 +66,10 @@ class CPingChannel {
   void Report();
   void ReportFailure(CScanTag& block, bool notResolved);
 
-  void RunWorker();
+  // The worker's turn: the request's echo once the tick started it, else a pause until woken.
+  void Turn();
   WorkerResult Ping(CDevice& device);
 
-  CChannelContext* const m_context;
-  CChannel* const m_channel;
   const IcmpFunctions* const m_icmp;
 
   bool m_busy = false;  // a block is with the worker
@@ -85,14 +78,11 @@ class CPingChannel {
   int m_generationIndex = 0;
   nx::kit::TagGenerationJob m_generation;
 
-  nx::sync::OrderedMutex m_signalLock{nx::sync::LockLevel::kDriverLeaf};
-  std::condition_variable_any m_signal;
-  bool m_start = false;  // under m_signalLock
-  bool m_stop = false;   // under m_signalLock
+  std::atomic<bool> m_start{false};
   std::atomic<bool> m_done{false};
   EchoOutcome m_outcome;  // the worker's, read after done
   WorkerResult m_result = WorkerResult::NotResolved;
-  nx::sync::OwnedThread m_worker;  // last: it ends before the members it uses go
+  kit::ChannelWorker m_worker;  // last: it ends before the members it uses go
 };
 
 }  // namespace nx::ping

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
@@ -26,6 +27,9 @@ namespace strings = nx::ping::strings;
 CDriverChannelTable<nx::ping::CPingChannel> g_channels;
 // Made by the start and freed by the stop, when no channel is left.
 std::unique_ptr<nx::ping::CIcmpLibrary> g_icmp;
+
+// The echo functions a new channel gets: none while the library is not bound.
+const nx::ping::IcmpFunctions* BoundEcho() { return g_icmp && g_icmp->IsBound() ? &g_icmp->Functions() : nullptr; }
 
 constexpr int kMaxDevices = 2048;
 constexpr int kLogError = 2;
@@ -103,12 +107,4 @@ void drv_Stop() {
 
 int drv_ParseTagAddress(CScanTag* record) { return record != nullptr && nx::ping::AttachPingTag(*record) ? 1 : 0; }
 
-int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
-  const nx::ping::IcmpFunctions* icmp = g_icmp && g_icmp->IsBound() ? &g_icmp->Functions() : nullptr;
-  return g_channels.Create(context, channel, icmp);
-}
-void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
-void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
-void drv_ReceiveByte(int slot, BYTE byte, DWORD pending) { g_channels.ReceiveByte(slot, byte, pending); }
-void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
-void drv_AutoGenerateTagDatabase(int slot, CDevice* device) { g_channels.AutoGenerateTagDatabase(slot, device); }
+NX_KIT_SLOT_HOOKS(g_channels, BoundEcho())

@@ -5,7 +5,9 @@
 
 namespace nx::ping {
 
-EchoOutcome EchoHost(const IcmpFunctions& icmp, IPAddr address, int attempts, DWORD timeoutMs) {
+EchoOutcome EchoHost(const IcmpFunctions& icmp, IPAddr address, int attempts, DWORD timeoutMs,
+                     kit::BlockingRequest& request) {
+  using AttemptEnd = kit::BlockingRequest::AttemptEnd;
   EchoOutcome outcome{.status = IP_REQ_TIMED_OUT};
   const HANDLE handle = icmp.createFile();
   if (handle == INVALID_HANDLE_VALUE) return outcome;
@@ -13,10 +15,13 @@ EchoOutcome EchoHost(const IcmpFunctions& icmp, IPAddr address, int attempts, DW
   std::vector<std::uint8_t> replies(kReplyAreaSize);
   char data[sizeof(kEchoData)];
   std::memcpy(data, kEchoData, sizeof(data));
-  for (int attempt = 0; attempt < attempts && outcome.replies == 0; ++attempt) {
-    std::memset(replies.data(), 0, replies.size());
-    outcome.replies =
-        icmp.sendEcho(handle, address, data, kEchoDataSize, &options, replies.data(), kReplyAreaSize, timeoutMs);
+  if (attempts > 0) {
+    request.Run(kit::RequestAttempts(attempts), timeoutMs, [&] {
+      std::memset(replies.data(), 0, replies.size());
+      outcome.replies =
+          icmp.sendEcho(handle, address, data, kEchoDataSize, &options, replies.data(), kReplyAreaSize, timeoutMs);
+      return outcome.replies == 0 ? AttemptEnd::NoReply() : AttemptEnd::Finished();
+    });
   }
   if (outcome.replies != 0) {
     ICMP_ECHO_REPLY first;

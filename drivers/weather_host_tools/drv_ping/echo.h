@@ -1,8 +1,10 @@
-// One echo of a ping device: up to its attempts, through the echo functions of the ICMP
+// One echo of a ping device: up to its attempts on the kit's blocking request cycle (the
+// calling thread's, whose stop ends the attempts), through the echo functions of the ICMP
 // library the driver has loaded. A host counts as answering only when an echo returned a
 // reply and the reply's status is IP_SUCCESS: no reply, and no attempt, are failures.
 #pragma once
 
+#include "drivers/kit/transport/blocking_request.h"
 #include "platform/icmp/icmp.h"
 
 namespace nx::ping {
@@ -26,6 +28,8 @@ struct EchoOutcome {
   USHORT dataSize = 0;
 };
 
-EchoOutcome EchoHost(const IcmpFunctions& icmp, IPAddr address, int attempts, DWORD timeoutMs);
+// `attempts`: the device's setting (none sends no echo); each echo waits `timeoutMs` itself.
+EchoOutcome EchoHost(const IcmpFunctions& icmp, IPAddr address, int attempts, DWORD timeoutMs,
+                     kit::BlockingRequest& request);
 
 }  // namespace nx::ping

@@ -1,5 +1,6 @@
 // The process's connected sockets: a new connection shows up, a shutdown wakes a thread
-// blocked on it, and a descriptor that names another socket by now is left alone.
+// blocked on it, a descriptor that names another socket by now is left alone, and a TCP
+// connection's received bytes and peer are read.
 #include "platform/net/process_sockets.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,8 @@ TEST(ProcessSocketsTest, ShutdownWakesABlockedReadOfTheSocketItNames) {
   for (const int descriptor : {pair[1], other[0], other[1]}) ::close(descriptor);
 }
 
-// The bytes a TCP connection received are counted; a socket of another kind has no count.
+// The bytes a TCP connection received are counted and its peer is known; a socket of another
+// kind has neither.
 TEST(ProcessSocketsTest, ReceivedBytesCountWhatATcpSocketReceived) {
   const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
@@ -69,6 +71,10 @@ TEST(ProcessSocketsTest, ReceivedBytesCountWhatATcpSocketReceived) {
   char text[5];
   ASSERT_EQ(::recv(client, text, sizeof text, MSG_WAITALL), 5);
   EXPECT_EQ(ReceivedBytes(*found), 5u);
+  const std::optional<SocketPeer> peer = PeerOf(*found);
+  ASSERT_TRUE(peer.has_value());
+  EXPECT_EQ(peer->ipv4, INADDR_LOOPBACK);
+  EXPECT_EQ(peer->port, ntohs(address.sin_port));
 
   int pair[2] = {-1, -1};
   ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
@@ -77,6 +83,7 @@ TEST(ProcessSocketsTest, ReceivedBytesCountWhatATcpSocketReceived) {
       std::find_if(withPair.begin(), withPair.end(), [&](const ProcessSocket& s) { return s.first == pair[0]; });
   ASSERT_NE(local, withPair.end());
   EXPECT_EQ(ReceivedBytes(*local), std::nullopt);
+  EXPECT_FALSE(PeerOf(*local).has_value());
   for (const int descriptor : {listener, client, server, pair[0], pair[1]}) ::close(descriptor);
 }
 

@@ -1,8 +1,11 @@
 #include "platform/ui/frame/app.h"
 
+#include <algorithm>
 #include <atomic>
 
+#include "platform/ui/display_metrics.h"
 #include "platform/ui/frame/frame_wnd.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/message_pump.h"
 
 namespace {
@@ -38,4 +41,17 @@ CWinApp* AfxGetApp() { return CurrentApp(); }
 CWnd* AfxGetMainWnd() {
   CWinApp* app = AfxGetApp();
   return app ? app->m_pMainWnd : nullptr;
+}
+
+CRect nx::ui::ScreenBelowMainMenuBar() {
+  CRect area = ScreenArea();
+  CWnd* main = AfxGetMainWnd();
+  if (main == nullptr || main->m_hWnd == nullptr || !main->IsWindowVisible() || ::GetMenu(main->m_hWnd) == nullptr) {
+    return area;
+  }
+  CRect window;
+  main->GetWindowRect(&window);
+  area.top = std::clamp(static_cast<int>(window.top) + CurrentDisplayMetrics()->MenuBarBottom(),
+                        static_cast<int>(area.top), static_cast<int>(area.bottom));
+  return area;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/mfc/cstring.h"
 #include "platform/ui/cmd_target.h"
+#include "platform/ui/geometry.h"
 
 class CWnd;
 
@@ -35,3 +36,12 @@ class CWinApp : public CCmdTarget {
 CWinApp* AfxGetApp();
 // The application's main window, or null.
 CWnd* AfxGetMainWnd();
+
+namespace nx::ui {
+
+// Where a window opens that leaves the menus of the application's main window within reach:
+// the screen below the main window's menu bar while that window is shown with a menu, else
+// the whole screen.
+CRect ScreenBelowMainMenuBar();
+
+}  // namespace nx::ui

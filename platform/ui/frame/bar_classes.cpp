@@ -1,8 +1,9 @@
-// The built-in behaviour of tool bars (buttons with a command, an image, a style and an
-// enabled and checked state, and the image list the images are taken from; a user's click
-// on an enabled button tells the parent WM_COMMAND with the button's command) and status bars (parts, each with a right
-// edge and a text).
+// The built-in behaviour of tool bars (buttons with a command, an image, a style, an enabled
+// and checked state and a text, the button's tip, and the image list the images are taken
+// from; a user's click on an enabled button tells the parent WM_COMMAND with the button's
+// command) and status bars (parts, each with a right edge and a text).
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,8 +26,29 @@ class ToolBarClass final : public WindowClass {
         const auto* added = reinterpret_cast<const TBBUTTON*>(lParam);
         if (!added) return FALSE;
         m_buttons.insert(m_buttons.end(), added, added + wParam);
+        m_texts.resize(m_buttons.size());
         Changed(window);
         return TRUE;
+      }
+      case TB_SETBUTTONINFOW: {
+        const auto* info = reinterpret_cast<const TBBUTTONINFOW*>(lParam);
+        TBBUTTON* button = Find(id);
+        if (!info || !button) return FALSE;
+        if (info->dwMask & TBIF_TEXT) {
+          std::u16string& text = m_texts[static_cast<std::size_t>(button - m_buttons.data())];
+          if (std::exchange(text, info->pszText ? info->pszText : u"") != text) Changed(window);
+        }
+        return TRUE;
+      }
+      case TB_GETBUTTONTEXTW: {
+        const TBBUTTON* button = Find(id);
+        if (!button) return -1;
+        const std::u16string& text = m_texts[static_cast<std::size_t>(button - m_buttons.data())];
+        if (auto* buffer = reinterpret_cast<WCHAR*>(lParam)) {
+          std::copy(text.begin(), text.end(), buffer);
+          buffer[text.size()] = u'\0';
+        }
+        return static_cast<LRESULT>(text.size());
       }
       case TB_BUTTONCOUNT:
         return static_cast<LRESULT>(m_buttons.size());
@@ -87,7 +109,8 @@ class ToolBarClass final : public WindowClass {
   }
 
   std::vector<TBBUTTON> m_buttons;
-  HIMAGELIST m_images = nullptr;  // not owned
+  std::vector<std::u16string> m_texts;  // beside m_buttons
+  HIMAGELIST m_images = nullptr;        // not owned
 };
 
 class StatusBarClass final : public WindowClass {

@@ -15,13 +15,33 @@ inline constexpr UINT TB_BUTTONCOUNT = WM_USER + 24;
 inline constexpr UINT TB_COMMANDTOINDEX = WM_USER + 25;
 inline constexpr UINT TB_SETIMAGELIST = WM_USER + 48;  // lParam: the image list (not owned); answers the previous
 inline constexpr UINT TB_GETIMAGELIST = WM_USER + 49;
+inline constexpr UINT TB_SETBUTTONINFOW = WM_USER + 64;  // wParam: the command; lParam: a TBBUTTONINFOW
 inline constexpr UINT TB_ADDBUTTONSW = WM_USER + 68;
+// wParam: the command; lParam: a buffer for the text and its NUL, or null; answers the text's
+// length (-1 without such a button).
+inline constexpr UINT TB_GETBUTTONTEXTW = WM_USER + 75;
 
 inline constexpr BYTE TBSTATE_CHECKED = 0x01;
 inline constexpr BYTE TBSTATE_ENABLED = 0x04;
 inline constexpr BYTE TBSTYLE_BUTTON = 0x00;
 inline constexpr BYTE TBSTYLE_SEP = 0x01;
 inline constexpr BYTE TBSTYLE_CHECK = 0x02;
+
+// What TB_SETBUTTONINFOW sets: here only the text (a button's tip).
+inline constexpr DWORD TBIF_TEXT = 0x00000002;
+
+struct TBBUTTONINFOW {
+  UINT cbSize;
+  DWORD dwMask;
+  int idCommand;
+  int iImage;
+  BYTE fsState;
+  BYTE fsStyle;
+  WORD cx;
+  DWORD_PTR lParam;
+  LPWSTR pszText;
+  int cchText;
+};
 
 struct TBBUTTON {
   int iBitmap;

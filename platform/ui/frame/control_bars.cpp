@@ -61,13 +61,38 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count) {
     buttons.push_back({separator ? 0 : image++, static_cast<int>(ids[index]), TBSTATE_ENABLED,
                        separator ? TBSTYLE_SEP : TBSTYLE_BUTTON, 0, 0});
   }
-  return SendMessage(TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data())) ? TRUE : FALSE;
+  if (!SendMessage(TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()))) return FALSE;
+  LoadTips();
+  return TRUE;
 }
 
 BOOL CToolBar::LoadBitmap(UINT id, int imageWidth) {
   if (!m_images.Create(id, imageWidth, 0, RGB(192, 192, 192))) return FALSE;
   SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_images.GetSafeHandle()));
+  LoadTips();
   return TRUE;
+}
+
+void CToolBar::LoadTips() {
+  for (int index = 0; index < GetCount(); ++index) {
+    TBBUTTON button{};
+    SendMessage(TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button));
+    if (button.fsStyle & TBSTYLE_SEP) continue;
+    std::u16string tip = nx::ui::CommandTip(static_cast<UINT>(button.idCommand));
+    TBBUTTONINFOW info{};
+    info.cbSize = sizeof info;
+    info.dwMask = TBIF_TEXT;
+    info.pszText = tip.data();
+    SendMessage(TB_SETBUTTONINFOW, static_cast<WPARAM>(button.idCommand), reinterpret_cast<LPARAM>(&info));
+  }
+}
+
+std::u16string nx::ui::ButtonTip(HWND toolBar, int command) {
+  const auto length = SendMessageW(toolBar, TB_GETBUTTONTEXTW, static_cast<WPARAM>(command), 0);
+  if (length <= 0) return {};
+  std::u16string tip(static_cast<std::size_t>(length), u'\0');
+  SendMessageW(toolBar, TB_GETBUTTONTEXTW, static_cast<WPARAM>(command), reinterpret_cast<LPARAM>(tip.data()));
+  return tip;
 }
 
 void CToolBar::OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler) {

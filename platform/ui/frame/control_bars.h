@@ -2,7 +2,9 @@
 // when the application idles (WM_IDLEUPDATECMDUI): the frame's command targets (the active
 // view, its document, the frame, the application) enable and check tool bar buttons and set
 // status bar panes' texts through CCmdUI, as they do for menu items. A click on an enabled
-// button sends its command to the frame. A button's tip is its command's tip (CommandTip).
+// button sends its command to the frame. A button's tip is its command's tip (CommandTip) in
+// the resource module current when the buttons or the bitmap were set: the module the bar's
+// bitmap comes from, else the one its buttons were set in.
 #pragma once
 
 #include <string>
@@ -26,11 +28,12 @@ class CToolBar : public CControlBar {
  public:
   using CWnd::Create;
   BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE, UINT id = AFX_IDW_TOOLBAR);
-  // One button per command, images in order; ID_SEPARATOR makes a gap.
+  // One button per command, images in order; ID_SEPARATOR makes a gap. The buttons' tips
+  // come from the current resource module.
   BOOL SetButtons(const UINT* ids, int count);
   // The buttons' images: bitmap `id` of the current resource module cut into images
-  // `imageWidth` pixels wide, its button face colour (192, 192, 192) left out. FALSE when the
-  // bar has its images already.
+  // `imageWidth` pixels wide, its button face colour (192, 192, 192) left out; the buttons'
+  // tips are taken from that module again. FALSE when the bar has its images already.
   BOOL LoadBitmap(UINT id, int imageWidth = kImageWidth);
   int GetCount() const { return static_cast<int>(SendMessage(TB_BUTTONCOUNT)); }
   int CommandToIndex(UINT id) const { return static_cast<int>(SendMessage(TB_COMMANDTOINDEX, id)); }
@@ -42,6 +45,9 @@ class CToolBar : public CControlBar {
   void OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler) override;
 
  private:
+  // Gives every button its command's tip from the current resource module.
+  void LoadTips();
+
   CImageList m_images;
 };
 
@@ -90,5 +96,8 @@ bool ClickToolBarButton(HWND toolBar, int id);
 // is its prompt and, after a line feed, its tip ("prompt\ntip"). Empty when the command has no
 // string or its string no tip.
 std::u16string CommandTip(UINT command);
+
+// The tip the tool bar's button of the command shows (empty without one).
+std::u16string ButtonTip(HWND toolBar, int command);
 
 }  // namespace nx::ui

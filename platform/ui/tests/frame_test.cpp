@@ -11,6 +11,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/display_metrics.h"
 #include "platform/ui/frame/app.h"
 #include "platform/ui/frame/control_bars.h"
 #include "platform/ui/frame/ctrl_views.h"
@@ -177,6 +178,22 @@ TEST(ToolBarTipTest, AButtonsTipIsTheSecondPartOfItsCommandsString) {
                {kProperties, u"Properties"},
                {kDeviceCount, u""}};
   for (const auto& c : cases) EXPECT_EQ(nx::ui::CommandTip(c.command), c.tip) << c.command;
+}
+
+TEST_F(MainWindow, AWindowThatLeavesTheMenusInReachOpensBelowTheMainWindowsMenuBar) {
+  const int below = nx::ui::CurrentDisplayMetrics()->MenuBarBottom();
+  EXPECT_EQ(nx::ui::ScreenBelowMainMenuBar(), CRect(0, below, 1280, 1024));
+  frame.MoveWindow(30, 100, 640, 480);
+  EXPECT_EQ(nx::ui::ScreenBelowMainMenuBar().top, 100 + below);
+  frame.ShowWindow(SW_HIDE);
+  EXPECT_EQ(nx::ui::ScreenBelowMainMenuBar(), nx::ui::ScreenArea()) << "a hidden main window";
+  frame.ShowWindow(SW_SHOW);
+  HMENU bar = ::GetMenu(frame.m_hWnd);
+  ::SetMenu(frame.m_hWnd, nullptr);
+  EXPECT_EQ(nx::ui::ScreenBelowMainMenuBar(), nx::ui::ScreenArea()) << "a main window without a menu bar";
+  ::SetMenu(frame.m_hWnd, bar);
+  app.m_pMainWnd = nullptr;
+  EXPECT_EQ(nx::ui::ScreenBelowMainMenuBar(), nx::ui::ScreenArea()) << "no main window";
 }
 
 TEST_F(MainWindow, StatusPanesTakeTheirWidthsAndTheStretchingPaneTheRest) {

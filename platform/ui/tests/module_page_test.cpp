@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/resources/library.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/frame/control_bars.h"
+#include "platform/ui/frame/frame_wnd.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/property_sheet.h"
@@ -46,6 +50,34 @@ TEST(ModulePageTest, APageTakesItsTemplateFromTheModuleCurrentWhenItWasMade) {
   destroy(page);
   EXPECT_TRUE(FreeLibrary(module));
   EXPECT_EQ(FindDialogTemplate(nullptr, kProbePageTemplate)->caption, std::u16string_view(u"Program"));
+}
+
+TEST(ModuleToolBarTest, AButtonShowsTheTipOfTheModuleTheBarsBitmapComesFrom) {
+  HMODULE module = LoadLibrary(u"ui_page_probe.dll");
+  ASSERT_NE(module, nullptr);
+  CFrameWnd frame;
+  ASSERT_TRUE(frame.Create(u"Tool", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+  const UINT buttons[] = {kProbeCommand, ID_SEPARATOR};
+  for (const bool inModule : {false, true}) {
+    SCOPED_TRACE(inModule ? "buttons set in the module" : "buttons set in the program");
+    CToolBar bar;
+    ASSERT_TRUE(bar.Create(&frame));
+    {
+      std::optional<ScopedResourceModule> own;
+      if (inModule) own.emplace(module);
+      ASSERT_TRUE(bar.SetButtons(buttons, 2));
+    }
+    EXPECT_EQ(ButtonTip(bar.m_hWnd, kProbeCommand), inModule ? u"Probe" : u"");
+    {
+      ScopedResourceModule own(module);
+      ASSERT_TRUE(bar.LoadBitmap(kProbeToolBarBitmap));
+    }
+    EXPECT_EQ(ButtonTip(bar.m_hWnd, kProbeCommand), u"Probe");
+    EXPECT_EQ(ButtonTip(bar.m_hWnd, 0), u"") << "no such button";
+    bar.DestroyWindow();
+  }
+  frame.DestroyWindow();
+  FreeLibrary(module);
 }
 
 }  // namespace

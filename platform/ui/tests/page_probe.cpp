@@ -3,6 +3,8 @@
 #include "platform/ui/tests/page_probe.h"
 
 #include "platform/resources/library.h"
+#include "platform/resources/string_table.h"
+#include "platform/ui/bitmap_table.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
@@ -19,6 +21,10 @@ constexpr nx::ui::ControlTemplate kBlockControls[] = {
 };
 constexpr nx::ui::DialogTemplate kTemplates[] = {{kProbePageTemplate, u"Block Sizes", {250, 150}, kBlockControls}};
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
+constexpr nx::resources::StringEntry kStrings[] = {{kProbeCommand, u"Probe the devices\nProbe"}};
+const nx::resources::StringTableRegistrar kStringTable{kStrings};
+constexpr nx::ui::BitmapDeclaration kBitmaps[] = {{kProbeToolBarBitmap, {16, 16}}};
+const nx::ui::BitmapTableRegistrar kBitmapTable{kBitmaps};
 
 HINSTANCE g_module = nullptr;
 

@@ -1,8 +1,19 @@
 #include "plugins/tablogger/runtime/connection_watchdog.h"
 
+#include <algorithm>
 #include <map>
 
 namespace nx::tablogger {
+namespace {
+
+bool LeadsTo(const nx::net::ProcessSocket& socket, const ConnectionWatchdog::Endpoint& endpoint) {
+  const std::optional<nx::net::SocketPeer> peer = nx::net::PeerOf(socket);
+  if (!peer.has_value() || peer->port != endpoint.port) return false;
+  return endpoint.ipv4.empty() || !peer->ipv4.has_value() ||
+         std::find(endpoint.ipv4.begin(), endpoint.ipv4.end(), *peer->ipv4) != endpoint.ipv4.end();
+}
+
+}  // namespace
 
 nx::sync::OrderedMutex& ConnectionWatchdog::ConnectLock() {
   static nx::sync::OrderedMutex lock{nx::sync::LockLevel::kLoggerConnect};
@@ -11,13 +22,21 @@ nx::sync::OrderedMutex& ConnectionWatchdog::ConnectLock() {
 
 ConnectionWatchdog::~ConnectionWatchdog() { Forget(); }
 
-std::optional<nx::net::ProcessSocket> ConnectionWatchdog::FindOwnSocket(const Sockets& added,
+std::optional<nx::net::ProcessSocket> ConnectionWatchdog::FindOwnSocket(const Sockets& added, const Endpoint& endpoint,
                                                                         const std::function<bool()>& askServer) {
+  // The connections that other components open meanwhile lead elsewhere (the server's own
+  // clients connect to it): only sockets to the database server are candidates.
+  Sockets candidates;
+  if (endpoint.port != 0) {
+    for (const auto& socket : added) {
+      if (LeadsTo(socket, endpoint)) candidates.insert(socket);
+    }
+  }
+  if (candidates.empty()) candidates = added;
   // The connection's own socket receives the answer of every question; a socket of another
   // component that happens to receive data each time too, or one whose received data cannot
   // be counted, leaves more than one and nothing is told.
   constexpr int kQuestions = 3;
-  Sockets candidates = added;
   for (int question = 0; question < kQuestions && candidates.size() > 1; ++question) {
     std::map<nx::net::ProcessSocket, std::optional<uint64_t>> received;
     for (const auto& socket : candidates) received[socket] = nx::net::ReceivedBytes(socket);

@@ -16,8 +16,10 @@ class CDataSourceSubscriber {
   virtual std::u16string GetName() const = 0;
   // One tick of work on the data source's service thread: triggers and writes.
   virtual void Service() = 0;
-  // Whether rows wait to be written: the service thread then goes on at once.
-  virtual bool HasWaitingRows() const = 0;
+  // Whether the last Service took rows that its writer writes meanwhile: the service thread
+  // then goes on at once, so that a trigger that asks for rows at every pass is held back only
+  // by the speed of the writes.
+  virtual bool WantsPassAtOnce() const = 0;
   virtual void OnSubscribeComplete() = 0;
   virtual void OnUnsubscribeComplete() = 0;
 };

@@ -32,14 +32,16 @@ class CLogDatabase {
   // Opens the connection (closed first when open). On failure reports 50003 with the
   // driver's reason, once until a connection succeeds. A connection whose socket cannot be
   // told from the sockets that other components opened meanwhile is reported (50267): its
-  // calls are not bounded.
+  // calls are not bounded until a later section tells it.
   bool Connect();
   void Close();
   // Bounds the calls made while the section lives: when they have not ended by then, the
   // connection is cut and the call that waits fails with the driver's communication error.
-  [[nodiscard]] ConnectionWatchdog::Section Bound(std::chrono::milliseconds bound) {
-    return ConnectionWatchdog::Section(m_watchdog, bound);
-  }
+  // A connection whose socket was not told yet is looked for again first, among the sockets
+  // its connect added that are still there.
+  [[nodiscard]] ConnectionWatchdog::Section Bound(std::chrono::milliseconds bound);
+  // Whether the last section's bound cut the connection.
+  bool WasCut() { return m_watchdog.Fired(); }
   bool IsOpen() const { return m_connection.IsOpen(); }
   // A transaction for one write; false (and none begun) when closed, on SQL Server, or when
   // the driver has none.
@@ -50,13 +52,15 @@ class CLogDatabase {
   // The kind of database behind the data source name, read at the first connection.
   E_DBMSKIND GetKind() const { return m_kind; }
   const DataSourceLogin& GetLogin() const { return m_login; }
-  // The driver's identifier quote, read at connection.
+  // The driver's identifier quote and its name of the product, read at connection.
   const std::u16string& GetIdentifierQuote() const { return m_quote; }
+  const std::u16string& GetProduct() const { return m_product; }
   nx::odbc::Connection& GetConnection() { return m_connection; }
 
  private:
-  // Watches the connection's socket among those opened since the census `before`.
-  void Watch(const ConnectionWatchdog::Sockets& before);
+  // Watches the connection's socket among those its connect added (`added`); false when it
+  // cannot be told.
+  bool Watch(const ConnectionWatchdog::Sockets& added);
 
   DataSourceLogin m_login;
   bool m_failureReported = false;
@@ -65,8 +69,13 @@ class CLogDatabase {
   std::optional<bool> m_manualCommit;
   E_DBMSKIND m_kind = DBMS_UNKNOWN;
   std::u16string m_quote;
+  std::u16string m_product;
   nx::odbc::Connection m_connection;
   ConnectionWatchdog m_watchdog;
+  // Where the data source's server listens, and the sockets the connect added while the
+  // connection's own is not told among them.
+  ConnectionWatchdog::Endpoint m_endpoint;
+  ConnectionWatchdog::Sockets m_untold;
 };
 
 }  // namespace nx::tablogger

@@ -1,6 +1,8 @@
 #include "plugins/tablogger/runtime/log_group.h"
 
 #include <algorithm>
+#include <climits>
+#include <utility>
 
 #include "common/contract/plugin_host_callbacks.h"
 #include "platform/win/clock.h"
@@ -22,12 +24,14 @@ constexpr UINT kMsgValidationFailed = 50028;
 constexpr UINT kMsgEmptyDataMap = 50255;
 constexpr UINT kMsgItemRefused = 50261;
 constexpr UINT kMsgNoItems = 50264;
+constexpr UINT kMsgRowsDropped = 50268;
 
-// The rows a batch holds at most (whole writes: a write of more rows is a batch of its own).
-constexpr size_t kRowsPerBatch = 500;
-
-// PostgreSQL and MySQL take the rows of a batch several at a time in one insert.
-size_t RowsPerInsert(E_DBMSKIND kind) { return kind == DBMS_POSTGRESQL || kind == DBMS_MYSQL ? kRowsPerBatch : 1; }
+// PostgreSQL, MySQL and SQLite (which its driver names as the product) take the rows of a
+// batch several at a time in one insert; SQLite's driver compiles every insert it runs anew,
+// for each of the table's columns, so that rows that go together cost it far less.
+size_t RowsPerInsert(E_DBMSKIND kind, const std::u16string& product) {
+  return kind == DBMS_POSTGRESQL || kind == DBMS_MYSQL || product.starts_with(u"SQLite") ? kRowsPerBatch : 1;
+}
 
 const WCHAR* Chars(const CString& text) { return static_cast<const WCHAR*>(text); }
 bool IsDataMapEmpty(const CConfigLogGroup& group) {
@@ -38,6 +42,23 @@ bool IsDataMapEmpty(const CConfigLogGroup& group) {
   }
   return true;
 }
+
+// The data source's turn for one group's database work: the groups of one data source write
+// one at a time, as they did on its one service thread.
+class DataSourceTurn {
+ public:
+  explicit DataSourceTurn(std::shared_ptr<CSubscriptionManager> dataSource) : m_dataSource(std::move(dataSource)) {
+    if (m_dataSource != nullptr) m_dataSource->WriteTurn().lock();
+  }
+  ~DataSourceTurn() {
+    if (m_dataSource != nullptr) m_dataSource->WriteTurn().unlock();
+  }
+  DataSourceTurn(const DataSourceTurn&) = delete;
+  DataSourceTurn& operator=(const DataSourceTurn&) = delete;
+
+ private:
+  std::shared_ptr<CSubscriptionManager> m_dataSource;
+};
 
 }  // namespace
 
@@ -51,6 +72,7 @@ CLogGroup::CLogGroup(const CConfigLogGroup& configuration, RuntimeExecutive& run
 }
 
 CLogGroup::~CLogGroup() {
+  StopWriter();
   if (ILoggerHostCallback* host = Host()) {
     for (const auto& item : m_items) item->Release(*host);
     for (const auto& trigger : m_triggers) trigger->ReleaseItems(*host);
@@ -132,6 +154,10 @@ void CLogGroup::SetRegistered(bool enable) {
       std::lock_guard database(m_databaseLock);
       if (!CheckConfiguration(m_configuration, GetDbmsKind(m_configuration.DataSource))) return;
     }
+    {
+      std::lock_guard waiting(m_waitingLock);
+      m_closed = false;
+    }
     m_tags.SetEnabled(AddServerItemReferences() != 0);
     for (const auto& trigger : m_triggers) trigger->ReferenceItems(*host);
     return;
@@ -208,30 +234,37 @@ void CLogGroup::OnItemChanged(const FILETIME&) {
 void CLogGroup::SetErrorState(bool error) { m_tags.SetError(error); }
 
 void CLogGroup::Service() {
+  m_passAtOnce.store(false);
   if (!m_tags.IsEnabled()) return;
-  bool open = false;
+  uint64_t writesBefore = 0;
   {
-    std::lock_guard lock(m_databaseLock);
-    const DWORD now = GetTickCount();
-    if ((m_recordset == nullptr || !m_recordset->IsOpen()) &&
-        nx::win::TickElapsed(now, m_reopenStart) > kReopenIntervalMs) {
-      SetErrorState(!Open());
-      m_reopenStart = GetTickCount();
+    std::unique_lock lock(m_waitingLock);
+    if (!m_connected && !m_openAsked && !m_closed &&
+        (m_reopenAtOnce || nx::win::TickElapsed(GetTickCount(), m_reopenStart) > kReopenIntervalMs)) {
+      m_openAsked = true;
+      m_reopenAtOnce = false;
+      if (!m_writer.Owned()) m_writer.Start([this] { RunWriter(); });
+      m_writerWake.notify_all();
     }
-    open = m_recordset != nullptr && m_recordset->IsOpen();
+    // A batch's worth waits on the write in flight: the triggers wait until the writer takes
+    // it, so that they never ask for rows faster than the database takes them. A write that
+    // overruns its bound leaves this pass out rather than hold the data source's other groups.
+    if (m_connected && m_waiting.Full()) {
+      m_writerWake.notify_all();
+      if (!m_batchTaken.wait_for(lock, kCallSectionBound, [this] { return !m_connected || !m_waiting.Full(); })) return;
+    }
+    if (m_layout == nullptr) return;
+    writesBefore = m_writesTaken;
   }
-  if (open) EvaluateTriggers();
-}
-
-bool CLogGroup::HasWaitingRows() const {
+  EvaluateTriggers();
   std::lock_guard lock(m_waitingLock);
-  return !m_waiting.empty();
+  m_passAtOnce.store(m_connected && m_writesTaken != writesBefore);
 }
 
 bool CLogGroup::Open() {
   std::lock_guard lock(m_databaseLock);
   const DWORD start = GetTickCount();
-  Close();
+  CloseConnection();
   if (!m_database.IsOpen() && !m_database.Connect()) return false;
   const auto bound = m_database.Bound(kCallSectionBound);
   if (IsDataMapEmpty(m_configuration)) {
@@ -256,9 +289,9 @@ bool CLogGroup::Open() {
     return false;
   }
   m_reportFlags &= ~kReportedValidationFailure;
-  auto recordset =
-      std::make_unique<CLogRecordset>(m_database.GetConnection(), ToU16(m_configuration.TableName), std::move(columns),
-                                      m_database.GetIdentifierQuote(), RowsPerInsert(m_database.GetKind()));
+  auto recordset = std::make_unique<CLogRecordset>(m_database.GetConnection(), ToU16(m_configuration.TableName),
+                                                   std::move(columns), m_database.GetIdentifierQuote(),
+                                                   RowsPerInsert(m_database.GetKind(), m_database.GetProduct()));
   if (!recordset->Open()) {
     if ((m_reportFlags & kReportedOpenFailure) == 0)
       LogMsg(kMsgOpenFailed, Chars(m_configuration.Name), recordset->LastError().c_str());
@@ -270,29 +303,64 @@ bool CLogGroup::Open() {
   for (const auto& [key, alias] : m_configuration.TableAliases) layout->aliases.emplace(ToU16(key), alias);
   layout->localTimestamps = m_configuration.LocalTimestamps;
   layout->columns = recordset->ColumnCount();
+  layout->table = ToU16(m_configuration.TableName);
   const bool appendable = recordset->CanAppend();
   m_recordset = std::move(recordset);
+  std::vector<WaitingWrite> unfit;
   {
     std::lock_guard waiting(m_waitingLock);
-    m_layout = std::move(layout);
+    // Rows kept while the connection was down fit only the table as it was then.
+    if (m_layout == nullptr || !(*m_layout == *layout)) {
+      unfit = m_waiting.TakeAll();
+      m_layout = std::move(layout);
+    }
     m_appendable = appendable;
   }
+  Drop(std::move(unfit));
   m_tags.SetTimeToOpen(nx::win::TickElapsed(GetTickCount(), start));
   return true;
 }
 
-void CLogGroup::Close() {
+void CLogGroup::CloseConnection() {
   std::lock_guard lock(m_databaseLock);
-  std::deque<WaitingWrite> dropped;
   {
     std::lock_guard waiting(m_waitingLock);
-    m_layout.reset();
-    dropped.swap(m_waiting);
+    m_connected = false;
   }
-  // Writes that wait for a table that closes are not written: their changes stay to be logged.
-  for (auto write = dropped.rbegin(); write != dropped.rend(); ++write) GiveBack(*write);
+  m_batchTaken.notify_all();
   m_recordset.reset();
   m_database.Close();
+}
+
+void CLogGroup::Close() {
+  {
+    // No pass takes rows or asks for an open any more until the next enable, also while the
+    // writer's turn ends.
+    std::lock_guard waiting(m_waitingLock);
+    m_closed = true;
+    m_layout.reset();
+    m_openAsked = false;
+    m_reopenAtOnce = false;
+  }
+  std::lock_guard lock(m_databaseLock);
+  {
+    // What waits is written while the connection lasts.
+    const DataSourceTurn turn(m_dataSource.lock());
+    while (WriteBatch()) {
+    }
+  }
+  std::vector<WaitingWrite> unwritten;
+  {
+    // Also the layout of an open that ended while the close waited for the writer's turn.
+    std::lock_guard waiting(m_waitingLock);
+    m_layout.reset();
+    unwritten = m_waiting.TakeAll();
+  }
+  Drop(std::move(unwritten));
+  ReportDropped();
+  CloseConnection();
+  std::lock_guard waiting(m_waitingLock);
+  m_reopenAtOnce = false;
 }
 
 void CLogGroup::EvaluateTriggers() {
@@ -304,7 +372,8 @@ void CLogGroup::EvaluateTriggers() {
     if (snapshot) LogData(true);
     m_tags.SetTriggered(active);
   }
-  WriteWaiting();
+  // The pass's rows go to the writer together.
+  m_writerWake.notify_all();
 }
 
 void CLogGroup::LogOnChange() {
@@ -331,39 +400,98 @@ int CLogGroup::LogData(bool force) { return TakeWrite(force, std::nullopt) ? 1 :
 bool CLogGroup::TakeWrite(bool force, std::optional<std::pair<uint64_t, uint64_t>> groupMark) {
   WaitingWrite write;
   write.groupMark = groupMark;
-  std::lock_guard items(m_itemLock);
-  std::shared_ptr<const RowLayout> layout;
-  bool appendable = false;
-  {
-    std::lock_guard waiting(m_waitingLock);
-    layout = m_layout;
-    appendable = m_appendable;
-  }
+  std::vector<WaitingWrite> dropped;
   bool taken = false;
-  if (layout != nullptr && !appendable) {
-    if (FirstWriteFailure()) LogMsg(kMsgNotAppendable);
-  } else if (layout != nullptr && TakeRows(force, *layout, write.rows)) {
-    std::lock_guard waiting(m_waitingLock);
-    // The table may have closed meanwhile: the write then waits for nothing.
-    taken = m_layout == layout;
-    if (taken) m_waiting.push_back(std::move(write));
+  bool full = false;
+  {
+    std::lock_guard items(m_itemLock);
+    std::shared_ptr<const RowLayout> layout;
+    bool appendable = false;
+    {
+      std::lock_guard waiting(m_waitingLock);
+      layout = m_layout;
+      appendable = m_appendable;
+    }
+    if (layout != nullptr && !appendable) {
+      if (FirstWriteFailure()) LogMsg(kMsgNotAppendable);
+    } else if (layout != nullptr && TakeRows(force, *layout, write.rows)) {
+      std::lock_guard waiting(m_waitingLock);
+      // The table may have closed meanwhile: the write then waits for nothing.
+      taken = m_layout == layout;
+      if (taken) {
+        m_waiting.Push(std::move(write));
+        ++m_writesTaken;
+        // While the connection is down the rows are kept within the batch limit.
+        if (!m_connected) dropped = m_waiting.Trim();
+        full = m_waiting.Full();
+      }
+    }
+    if (!taken) GiveBack(write);
   }
-  if (!taken) GiveBack(write);
+  // A full batch waits for no pass to end.
+  if (full) m_writerWake.notify_all();
+  Drop(std::move(dropped));
   return taken;
 }
 
-void CLogGroup::WriteWaiting() {
+void CLogGroup::RunWriter() {
+  for (;;) {
+    {
+      std::unique_lock lock(m_waitingLock);
+      m_writerWake.wait(lock, [this] { return m_writerQuit || m_openAsked || (m_connected && !m_waiting.Empty()); });
+      if (m_writerQuit) return;
+    }
+    WriteTurn();
+  }
+}
+
+void CLogGroup::StopWriter() {
+  {
+    std::lock_guard lock(m_waitingLock);
+    m_writerQuit = true;
+  }
+  m_writerWake.notify_all();
+  // Every call of a turn is bounded (the connect's time-out, a write's watch).
+  m_writer.Join(INFINITE);
+}
+
+void CLogGroup::WriteTurn() {
+  std::lock_guard lock(m_databaseLock);
+  const DataSourceTurn turn(m_dataSource.lock());
+  bool openAsked = false;
+  {
+    std::lock_guard waiting(m_waitingLock);
+    openAsked = m_openAsked;
+  }
+  if (openAsked) {
+    OpenAsked();
+  } else {
+    WriteBatch();
+  }
+}
+
+void CLogGroup::OpenAsked() {
+  const bool opened = Open();
+  SetErrorState(!opened);
+  {
+    std::lock_guard waiting(m_waitingLock);
+    m_openAsked = false;
+    m_connected = opened;
+    m_reopenStart = GetTickCount();
+  }
+  if (opened) ReportDropped();
+}
+
+bool CLogGroup::WriteBatch() {
   std::lock_guard lock(m_databaseLock);
   std::vector<WaitingWrite> batch;
   {
-    // Whole writes, in order, until the batch holds enough rows.
     std::lock_guard waiting(m_waitingLock);
-    for (size_t rows = 0; !m_waiting.empty() && rows < kRowsPerBatch; m_waiting.pop_front()) {
-      rows += m_waiting.front().rows.size();
-      batch.push_back(std::move(m_waiting.front()));
-    }
+    if (!m_connected) return false;
+    batch = m_waiting.TakeBatch();
   }
-  if (batch.empty()) return;
+  m_batchTaken.notify_all();
+  if (batch.empty()) return false;
   const auto bound = m_database.Bound(kCallSectionBound);
   std::vector<const LogRow*> rows;
   for (const WaitingWrite& write : batch) {
@@ -372,7 +500,12 @@ void CLogGroup::WriteWaiting() {
   std::u16string error;
   if (WriteTogether(rows, error)) {
     Written(batch.size());
-    return;
+    return true;
+  }
+  if (!ConnectionAnswers()) {
+    ReportWriteFailure(error);
+    ConnectionLost(std::move(batch));
+    return false;
   }
   // Row by row: a row the database refuses loses only itself.
   size_t writesDone = 0;
@@ -393,8 +526,28 @@ void CLogGroup::WriteWaiting() {
     rowsDone += done;
   }
   Written(writesDone);
-  // Nothing got through: the table is closed and opened again after the reopen interval.
-  if (rowsDone == 0) Close();
+  // Nothing got through although the connection answers: the table is opened again after
+  // the reopen interval, on a fresh connection.
+  if (rowsDone == 0) {
+    CloseConnection();
+    std::lock_guard waiting(m_waitingLock);
+    m_reopenStart = GetTickCount();
+  }
+  return true;
+}
+
+bool CLogGroup::ConnectionAnswers() { return !m_database.WasCut() && m_database.GetConnection().AskServer(); }
+
+void CLogGroup::ConnectionLost(std::vector<WaitingWrite> batch) {
+  CloseConnection();
+  std::vector<WaitingWrite> dropped;
+  {
+    std::lock_guard waiting(m_waitingLock);
+    m_waiting.PutBack(std::move(batch));
+    dropped = m_waiting.Trim();
+    m_reopenAtOnce = true;
+  }
+  Drop(std::move(dropped));
 }
 
 bool CLogGroup::WriteTogether(std::span<const LogRow* const> rows, std::u16string& error) {
@@ -420,7 +573,7 @@ void CLogGroup::Written(size_t writes) {
   m_tags.SetInsertionCount(m_insertionCount);
 }
 
-CLogGroup::ChangeMark CLogGroup::TakeChange(CLogItem& item, const CLogItem::State& state) {
+ChangeMark CLogGroup::TakeChange(CLogItem& item, const CLogItem::State& state) {
   const ChangeMark mark{&item, state.changes, item.LoggedChanges()};
   item.SetLoggedChanges(state.changes);
   return mark;
@@ -441,10 +594,30 @@ void CLogGroup::GiveBack(const WaitingWrite& write) {
   if (m_loggedChanges == write.groupMark->first) m_loggedChanges = write.groupMark->second;
 }
 
+void CLogGroup::Drop(std::vector<WaitingWrite> writes) {
+  if (writes.empty()) return;
+  {
+    std::lock_guard waiting(m_waitingLock);
+    m_droppedRows += RowCount(writes);
+  }
+  for (auto write = writes.rbegin(); write != writes.rend(); ++write) GiveBack(*write);
+}
+
+void CLogGroup::ReportDropped() {
+  uint64_t dropped = 0;
+  {
+    std::lock_guard waiting(m_waitingLock);
+    dropped = std::exchange(m_droppedRows, 0);
+  }
+  if (dropped == 0) return;
+  LogMsg(kMsgRowsDropped, Chars(m_configuration.Name), static_cast<int>(std::min<uint64_t>(dropped, INT_MAX)),
+         Chars(m_configuration.DataSource), static_cast<int>(kRowsPerBatch));
+}
+
 bool CLogGroup::FirstWriteFailure() { return !m_writeFailureReported.exchange(true); }
 
-void CLogGroup::ReportConversionFailure() {
-  if (FirstWriteFailure()) LogMsg(kMsgWriteNotDone, Chars(m_configuration.TableName), Chars(m_configuration.Name));
+void CLogGroup::ReportConversionFailure(const RowLayout& layout) {
+  if (FirstWriteFailure()) LogMsg(kMsgWriteNotDone, layout.table.c_str(), Chars(m_configuration.Name));
 }
 
 void CLogGroup::ReportWriteFailure(const std::u16string& reason) {
@@ -481,7 +654,7 @@ bool CLogGroup::SetRowFields(LogRowBuilder& row, const RowLayout& layout, const 
   if (!alias.Timestamp.ColumnHeader.IsEmpty()) noColumn = !row.SetTimestamp(alias.Timestamp.Ordinal, time) || noColumn;
   // A value that does not convert to its column's type abandons its row: it is neither
   // written as NULL nor taken for a successful write.
-  if (notConverted) ReportConversionFailure();
+  if (notConverted) ReportConversionFailure(layout);
   if (noColumn) ReportWriteFailure(u"The table has no column of the data map");
   return !noColumn && !notConverted;
 }

@@ -1,21 +1,27 @@
 // A log group at run time: a copy of one configured group, its server items and triggers,
 // and the table of one data source it writes rows into. The data source's service thread
-// drives it (Service opens the table, evaluates the triggers and writes what they took);
-// server threads deliver item updates and client writes of "_Enabled". The narrow and wide
-// kinds differ only in how they lay the items out in rows.
+// drives it (Service asks for the table to open and evaluates the triggers, which take their
+// writes); the group's writer thread opens the table and writes what waits; server threads
+// deliver item updates and client writes of "_Enabled". The narrow and wide kinds differ only
+// in how they lay the items out in rows.
 //
 // A write (a snapshot, or the changes not logged yet) is taken as rows of converted values
-// that wait, in order, until the service thread writes the waiting rows together: a batch of
-// whole writes in one transaction, through one prepared insert with its parameters bound. A
-// batch that fails is written again row by row, each row in a transaction of its own, so
-// that a row the database refuses loses only itself; a change whose row is not written stays
-// to be logged by a later write, as with any failed write.
+// that wait, in order. The rows a pass takes go to the writer together when the pass ends (a
+// full batch at once), and rows gather while a write is in flight: the writer writes all that
+// waits, up to the batch limit, in one transaction through one prepared insert with its
+// parameters bound. A full batch waiting holds the next pass until the writer takes it, so
+// that no row is lost however fast the triggers ask. A batch that fails on a connection that
+// still answers is written again row by row, each row in a transaction of its own, so that a
+// row the database refuses loses only itself; a change whose row is not written stays to be
+// logged by a later write. A batch that fails because the connection is gone waits again:
+// while the connection is down the triggers go on and their rows are kept (within the batch
+// limit, the oldest going first and reported once), the table is opened again at once and
+// then every ten seconds, and what was kept is written when it is back.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,6 +31,7 @@
 #include <vector>
 
 #include "platform/sync/ordered_mutex.h"
+#include "platform/sync/owned_thread.h"
 #include "plugins/tablogger/config/config_records.h"
 #include "plugins/tablogger/runtime/group_tags.h"
 #include "plugins/tablogger/runtime/log_database.h"
@@ -33,14 +40,19 @@
 #include "plugins/tablogger/runtime/log_row.h"
 #include "plugins/tablogger/runtime/log_trigger.h"
 #include "plugins/tablogger/runtime/runtime_log_group.h"
+#include "plugins/tablogger/runtime/waiting_writes.h"
 
 namespace nx::tablogger {
 
 class RuntimeExecutive;
 class CSubscriptionManager;
 
-// How long a closed table waits before it is opened again.
+// How long a closed table waits before it is opened again (a table whose connection was lost
+// is opened again at once first).
 inline constexpr DWORD kReopenIntervalMs = 10000;
+// The rows a batch holds at most (whole writes: a write of more rows is a batch of its own),
+// and the rows a group keeps while its connection is down.
+inline constexpr size_t kRowsPerBatch = 500;
 
 class CLogGroup : public RuntimeLogGroup,
                   public InternalTagWriter,
@@ -56,7 +68,7 @@ class CLogGroup : public RuntimeLogGroup,
   void Uninitialize() override;
   std::u16string GetName() const override;
   void Service() override;
-  bool HasWaitingRows() const override;
+  bool WantsPassAtOnce() const override { return m_passAtOnce.load(); }
   void OnSubscribeComplete() override;
   void OnUnsubscribeComplete() override;
   bool IsTriggered() const override { return m_tags.IsTriggered(); }
@@ -67,30 +79,22 @@ class CLogGroup : public RuntimeLogGroup,
   void OnItemChanged(const FILETIME& changeTime) override;
   void OnItemUnchanged() override {}
   // Takes one write (every item when forced, otherwise the changes not yet logged) to be
-  // written by the service thread: 1 when it was taken, 0 when the table is not open or
-  // takes no rows, or a value did not convert.
+  // written by the writer thread once the pass ends (at once when a full batch waits): 1 when
+  // it was taken, 0 when the table was never opened or takes no rows, or a value did not
+  // convert.
   int LogData(bool force);
 
   uint64_t GetInsertionCount() const;
 
  protected:
-  // A change a write took in: the item's count of logged changes it set, and the count
-  // before, given back when the write's row is not written.
-  struct ChangeMark {
-    CLogItem* item;
-    uint64_t taken;
-    uint64_t before;
-  };
-  struct WaitingRow {
-    LogRow row;
-    std::vector<ChangeMark> marks;
-  };
-  // What a write needs of the open table: the aliases of the data map as the table's
-  // validation resolved them, by item ID, and the table's column count.
+  // What a write needs of the table: the aliases of the data map as the table's validation
+  // resolved them, by item ID, the table's column count and its name.
   struct RowLayout {
     std::map<std::u16string, CConfigTableAlias> aliases;
     bool localTimestamps = false;
     size_t columns = 0;
+    std::u16string table;
+    bool operator==(const RowLayout&) const = default;
   };
   // The rows of one write, each from a builder of the layout's table; false when the write
   // is abandoned (its marks are then given back by the caller).
@@ -113,26 +117,42 @@ class CLogGroup : public RuntimeLogGroup,
   std::vector<std::unique_ptr<CLogItem>> m_items;
 
  private:
-  // One write as it waits: its rows and, for a change write, the group's count of logged
-  // changes it set and the count before.
-  struct WaitingWrite {
-    std::vector<WaitingRow> rows;
-    std::optional<std::pair<uint64_t, uint64_t>> groupMark;
-  };
+  // Opens the connection and the table, on the writer thread; a table opened again keeps the
+  // rows kept meanwhile when its layout is the same.
   bool Open();
+  // Closes the table for good (a disable, the end): what waits is written first while the
+  // connection lasts, and what cannot be written is dropped and reported.
   void Close();
-  // Evaluates the triggers, which take their writes, and writes what waits.
+  // Closes the recordset and the connection; the rows that wait stay.
+  void CloseConnection();
+  // Evaluates the triggers, which take their writes, and hands them to the writer.
   void EvaluateTriggers();
   void LogOnChange();
   bool HasUnloggedChanges();
   bool TakeWrite(bool force, std::optional<std::pair<uint64_t, uint64_t>> groupMark);
-  // Writes a batch of the waiting writes; one that fails row by row.
-  void WriteWaiting();
+  // The writer thread: opens the table when the service thread asks and writes what waits.
+  void RunWriter();
+  void StopWriter();
+  // One turn of the writer on the database: the open asked for, or one batch.
+  void WriteTurn();
+  void OpenAsked();
+  // Writes one batch of what waits in one transaction; one that fails on a connection that
+  // answers row by row. False when nothing was written for want of rows or of a connection,
+  // also when the connection was lost in the write.
+  bool WriteBatch();
   // The rows in one transaction: true when inserted and committed, else rolled back with
   // the reason in `error`.
   bool WriteTogether(std::span<const LogRow* const> rows, std::u16string& error);
+  // Whether the connection of a write that failed still answers.
+  bool ConnectionAnswers();
+  // The connection is gone: the batch waits again in front and the table is opened again at
+  // the next pass.
+  void ConnectionLost(std::vector<WaitingWrite> batch);
   void Written(size_t writes);
   void GiveBack(const WaitingWrite& write);
+  // Writes that are not written: their rows count as dropped, their changes stay to be logged.
+  void Drop(std::vector<WaitingWrite> writes);
+  void ReportDropped();
   int AddServerItemReferences();
   void DeleteServerItemReferences();
   void SetErrorState(bool error);
@@ -143,7 +163,7 @@ class CLogGroup : public RuntimeLogGroup,
   // Report a failure of a write once in the group's life: one of the database, with the
   // driver's message, and a value that does not convert to its column.
   void ReportWriteFailure(const std::u16string& reason);
-  void ReportConversionFailure();
+  void ReportConversionFailure(const RowLayout& layout);
   // True when no write failure was reported before.
   bool FirstWriteFailure();
 
@@ -157,17 +177,30 @@ class CLogGroup : public RuntimeLogGroup,
   std::unique_ptr<CLogRecordset> m_recordset;
   std::vector<std::unique_ptr<CLogTrigger>> m_triggers;
   GroupTags m_tags;
-  DWORD m_reopenStart;
   std::weak_ptr<CSubscriptionManager> m_dataSource;
   uint64_t m_insertionCount = 0;
   uint32_t m_reportFlags = 0;
   std::atomic<bool> m_writeFailureReported{false};
   bool m_tableCreated = false;
-  // The layout of the open table (none while it is closed) and the writes waiting for it.
+  // The table as the writes take their rows (none until it first opens after an enable; kept
+  // while its connection is down), the writes waiting for it, and the writer's state.
   mutable nx::sync::OrderedMutex m_waitingLock{nx::sync::LockLevel::kLoggerWaitingRows};
+  std::condition_variable_any m_writerWake;  // an open asked, rows for an open table, the end
+  std::condition_variable_any m_batchTaken;  // room for the next pass's rows, or no connection
   std::shared_ptr<const RowLayout> m_layout;
   bool m_appendable = false;
-  std::deque<WaitingWrite> m_waiting;
+  WaitingWrites m_waiting{kRowsPerBatch};
+  bool m_connected = false;
+  bool m_openAsked = false;
+  bool m_reopenAtOnce = false;
+  bool m_closed = false;  // closed by a disable, until the next enable
+  bool m_writerQuit = false;
+  DWORD m_reopenStart;
+  uint64_t m_writesTaken = 0;
+  uint64_t m_droppedRows = 0;
+  // The last pass took rows for an open table: the service thread goes on at once.
+  std::atomic<bool> m_passAtOnce{false};
+  nx::sync::OwnedThread m_writer;
   // The changes the items reported and those a change write has taken in. Counted rather
   // than compared by time stamp, so that a change is logged once whatever its stamp.
   mutable nx::sync::OrderedMutex m_timeLock{nx::sync::LockLevel::kLoggerTime};

@@ -44,7 +44,11 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {50266, u"Oracle maximum column width of 30 has been exceeded for column [%s]"},
     {50267,
      u"The connection to data source '%s' cannot be told from other connections of the server: its writes are not "
-     u"bounded, and a database that stops answering holds them until it answers again."},
+     u"bounded until a later write tells it, and a database that stops answering meanwhile holds them until it "
+     u"answers again."},
+    {50268,
+     u"Log group [%s] dropped %d of its rows while it could not write to data source '%s'. A log group keeps at most "
+     u"%d rows until it can write again, and drops the oldest first."},
     {50349, u"The %s thread did not end within %d ms of being stopped; it is left to finish on its own."},
     {50355, u"Unable to load project %s."},
     {50356, u"Data source [%s] is not present on this machine. Log group [%s] keeps it and logs once it is there."},

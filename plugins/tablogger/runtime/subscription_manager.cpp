@@ -70,10 +70,10 @@ void CSubscriptionManager::Shutdown() {
 }
 
 void CSubscriptionManager::ServiceThreadProc(const std::shared_ptr<State>& state) {
-  bool rowsWait = false;
+  bool atOnce = false;
   for (;;) {
-    const auto woken = state->events.Wait(rowsWait ? std::chrono::milliseconds(0) : state->tick);
-    rowsWait = false;
+    const auto woken = state->events.Wait(atOnce ? std::chrono::milliseconds(0) : state->tick);
+    atOnce = false;
     if (woken == kQuitEvent) return;
     if (state->stopping.load()) continue;
     std::lock_guard lock(state->lock);
@@ -88,7 +88,7 @@ void CSubscriptionManager::ServiceThreadProc(const std::shared_ptr<State>& state
       for (const auto& entry : state->subscribers) serviced.push_back(entry.second);
       for (const auto& subscriber : serviced) {
         subscriber->Service();
-        rowsWait = rowsWait || subscriber->HasWaitingRows();
+        atOnce = atOnce || subscriber->WantsPassAtOnce();
       }
     }
   }

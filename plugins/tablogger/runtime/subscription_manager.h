@@ -1,7 +1,9 @@
 // One data source's subscription manager: the log groups that log to the data source, and
 // the one service thread that, once per tick, calls Service of every subscribed group in
-// name order (at once again, without waiting for the tick, while a group has rows waiting). All work of the groups of
-// one data source is thereby serialised on that thread. Subscriptions are taken over by the service thread, which
+// name order (at once again, without waiting for the tick, while a group's last pass took rows
+// that its writer writes meanwhile). The services of the groups of one data source are thereby
+// serialised on that thread, and their writers take turns on the data source (WriteTurn), so
+// that its groups write one at a time. Subscriptions are taken over by the service thread, which
 // confirms each with OnSubscribeComplete; unsubscriptions complete on the caller's thread.
 #pragma once
 
@@ -43,6 +45,8 @@ class CSubscriptionManager {
   // Stops and uninitialises every subscriber, then ends the service thread within the stop
   // bound (one that overruns is reported and left detached with what it uses).
   void Shutdown();
+  // Held by a group around its work on the database (an open, a batch written).
+  nx::sync::OrderedMutex& WriteTurn() { return m_writeTurn; }
 
  private:
   // What the service thread uses; shared with it so that it outlives a detached thread.
@@ -65,6 +69,7 @@ class CSubscriptionManager {
   std::u16string m_name;
   std::chrono::milliseconds m_stopBound;
   std::shared_ptr<State> m_state;
+  nx::sync::OrderedMutex m_writeTurn{nx::sync::LockLevel::kLoggerDataSourceWrites};
   nx::sync::OwnedThread m_thread;
 };
 

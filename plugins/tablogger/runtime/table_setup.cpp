@@ -1,8 +1,11 @@
 #include "plugins/tablogger/runtime/table_setup.h"
 
+#include <mutex>
+
 #include "common/odbc/statement.h"
 #include "plugins/tablogger/config/apply_check.h"
 #include "plugins/tablogger/config/wide_text.h"
+#include "plugins/tablogger/runtime/connection_watchdog.h"
 #include "plugins/tablogger/runtime/create_table.h"
 #include "plugins/tablogger/runtime/messages.h"
 #include "plugins/tablogger/runtime/report_flags.h"
@@ -71,7 +74,10 @@ bool CheckConfiguration(const CConfigLogGroup& group, E_DBMSKIND kind) {
 bool AutoCreateTable(CConfigLogGroup& group, CLogDatabase& database, uint32_t& reportFlags) {
   std::vector<CString> tables;
   CString ignored;
-  GetTableNames(database.GetLogin(), tables, ignored);
+  {
+    std::lock_guard connect(ConnectionWatchdog::ConnectLock());
+    GetTableNames(database.GetLogin(), tables, ignored);
+  }
   const CString base = group.TableName;
   CString candidate = base;
   for (int n = 0; NameTaken(tables, candidate); ++n) {
@@ -119,7 +125,10 @@ bool ValidateTable(CConfigLogGroup& group, CLogDatabase& database, std::vector<s
   std::vector<CString> names;
   std::vector<int16_t> types;
   std::vector<int16_t> lengths;
-  if (!GetColumnInfo(database.GetLogin(), group.TableName, names, types, lengths, reason)) return false;
+  {
+    std::lock_guard connect(ConnectionWatchdog::ConnectLock());
+    if (!GetColumnInfo(database.GetLogin(), group.TableName, names, types, lengths, reason)) return false;
+  }
   for (auto& [key, alias] : group.TableAliases) {
     for (CConfigColumnAlias* column : {&alias.Name, &alias.Value, &alias.Quality, &alias.Timestamp}) {
       if (column->ColumnHeader.IsEmpty()) continue;

@@ -62,7 +62,7 @@ class FakeLogGroup final : public RuntimeLogGroup, public std::enable_shared_fro
   void Stop() override;
   std::u16string GetName() const override { return m_name; }
   void Service() override;
-  bool HasWaitingRows() const override { return false; }
+  bool WantsPassAtOnce() const override { return false; }
   void OnSubscribeComplete() override;
   void OnUnsubscribeComplete() override;
 

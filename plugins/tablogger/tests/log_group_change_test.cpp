@@ -162,6 +162,24 @@ TEST_P(BothDatabases, RowTheDatabaseRefusesLosesOnlyItself) {
   EXPECT_EQ(rig.host.Value(u"_Tablogger.refused._SessionInsertionCountLo"), 1);
 }
 
+// A snapshot of more rows than a batch holds, offered between two passes: it goes to the
+// writer at once rather than wait for a pass, and every row reaches the table, in order.
+TEST_P(BothDatabases, ASnapshotLargerThanABatchIsWrittenWhole) {
+  MakeNarrowTable(u"large");
+  NumberRows(u"large");
+  std::vector<std::u16string> items;
+  for (int i = 0; i < 600; ++i) items.push_back(u"D.I" + U16(std::to_string(i)));
+  const auto group = rig.Run(MakeGroup(u"large", DataSource(), u"large", true, items, AlwaysTrigger(false, false)));
+  for (size_t i = 0; i < items.size(); ++i) rig.host.PushLong(items[i], static_cast<LONG>(i));
+  OpenTable(u"large");
+  ASSERT_EQ(group->LogData(true), 1);
+  ASSERT_TRUE(WaitFor([&] { return Count(u"large") == items.size(); })) << Count(u"large");
+  EXPECT_EQ(Query(DataSource(),
+                  u"SELECT COUNT(*) FROM (SELECT _VALUE, LAG(_VALUE) OVER (ORDER BY id) AS before FROM "
+                  u"large) t WHERE CAST(_VALUE AS INTEGER) < CAST(before AS INTEGER)"),
+            (Rows{{u"0"}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, BothDatabases, ::testing::Values(u"lite", u"pg"), [](const auto& info) {
   return std::string(info.param == std::u16string(u"pg") ? "pg" : "lite");
 });

@@ -1,68 +1,95 @@
 // Log groups on a private PostgreSQL through psqlODBC: tables created in both creation
-// modes, a read-only data source, an unreachable one, and a server killed while a group
-// logs.
+// modes, a read-only data source, an unreachable one, a server killed, restarted, gone for
+// long or frozen while a group logs, and the connection's socket told among those that other
+// components open.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
-#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "common/odbc/connection.h"
+#include "common/odbc/user_data_sources.h"
 #include "plugins/tablogger/tests/fake_log_group.h"
 #include "plugins/tablogger/tests/log_group_rig.h"
+#include "plugins/tablogger/tests/loopback_listener.h"
 
 namespace nx::tablogger::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Connections that other components of the server open while a group connects: a thread
-// opens and keeps one every 200 us (up to 1,000): TCP connections to a listener of the
-// test's, which receive nothing, or local socket pairs, whose received data cannot be
-// counted.
-class OtherConnections {
+// The server's page clients while groups connect: a thread opens a fresh connection to a
+// listener of the test's every 200 us, sends a request on every connection it keeps (the
+// newest 32) each time, and closes the oldest, so that sockets the server accepted receive
+// data all the time.
+class PageClients {
  public:
-  enum class Kind { kTcp, kLocal };
-  explicit OtherConnections(Kind kind) : m_thread([this, kind] { Open(kind); }) {}
-  ~OtherConnections() {
+  PageClients() : m_thread([this] { Run(); }) {}
+  ~PageClients() {
     m_stop.store(true);
     m_thread.join();
-    for (const int descriptor : m_descriptors) ::close(descriptor);
   }
 
  private:
-  void Open(Kind kind) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 1024) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      ADD_FAILURE() << "no listener";
-    m_descriptors.push_back(listener);
-    while (!m_stop.load() && m_descriptors.size() < 1000) {
-      int pair[2] = {-1, -1};
-      if (kind == Kind::kLocal) {
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) break;
-      } else {
-        pair[0] = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (::connect(pair[0], reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) break;
-        pair[1] = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  void Run() {
+    const LoopbackListener listener;
+    std::deque<std::pair<int, int>> open;
+    constexpr char kRequest[] = "GET /status HTTP/1.1\r\n\r\n";
+    while (!m_stop.load()) {
+      const auto connection = listener.Connect();
+      if (connection.second < 0) break;
+      open.push_back(connection);
+      for (const auto& [client, accepted] : open) ::send(client, kRequest, sizeof kRequest - 1, MSG_DONTWAIT);
+      if (open.size() > 32) {
+        ::close(open.front().first);
+        ::close(open.front().second);
+        open.pop_front();
       }
-      m_descriptors.insert(m_descriptors.end(), {pair[0], pair[1]});
       std::this_thread::sleep_for(200us);
+    }
+    for (const auto& [client, accepted] : open) {
+      ::close(client);
+      ::close(accepted);
     }
   }
 
   std::atomic<bool> m_stop{false};
-  std::vector<int> m_descriptors;
   std::thread m_thread;
+};
+
+// Other components' connections to the same database, busy while a group connects: three
+// threads each open a connection through the driver, ask it something without pause for
+// 20 ms and close it, again and again.
+class BusyDatabaseConnections {
+ public:
+  BusyDatabaseConnections() {
+    for (int thread = 0; thread < 3; ++thread) m_threads.emplace_back([this] { Run(); });
+  }
+  ~BusyDatabaseConnections() {
+    m_stop.store(true);
+    for (std::thread& thread : m_threads) thread.join();
+  }
+
+ private:
+  void Run() {
+    while (!m_stop.load()) {
+      nx::odbc::Connection connection;
+      if (!connection.Open({u"pg", u"postgres", u"", 5})) continue;
+      const auto end = std::chrono::steady_clock::now() + 20ms;
+      while (!m_stop.load() && std::chrono::steady_clock::now() < end) connection.Execute(u"SELECT 1");
+    }
+  }
+
+  std::atomic<bool> m_stop{false};
+  std::vector<std::thread> m_threads;
 };
 
 // Lets a frozen server go on after `delay` at the latest, so that a write that would wait
@@ -94,20 +121,24 @@ class PostgresLogGroup : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(DataSources::Postgres().Started()) << "PostgreSQL did not start"; }
   static std::string Psql(const std::string& sql) { return DataSources::Postgres().Query(sql); }
-  // A fresh table of the narrow layout, and a change-logging group of one item writing into
-  // it, connected while `others` (when given) open sockets of their own.
-  std::shared_ptr<CLogGroup> RunCrowdedGroup(const std::u16string& name, const std::string& table,
-                                             std::optional<OtherConnections::Kind> others) {
+  // A fresh table of the narrow layout.
+  static void MakeTable(const std::string& table) {
     Psql("DROP TABLE IF EXISTS " + table + "; CREATE TABLE " + table +
          " (id serial primary key, \"_NAME\" varchar(64), \"_VALUE\" varchar(64), \"_QUALITY\" integer, "
          "\"_TIMESTAMP\" timestamp)");
-    auto group = rig.Run(
-        MakeGroup(name, u"pg", std::u16string(table.begin(), table.end()), true, {u"D.A"}, AlwaysTrigger(true, false)));
-    std::optional<OtherConnections> connecting;
-    if (others.has_value()) connecting.emplace(*others);
-    rig.PassReopenInterval();
-    EXPECT_TRUE(WaitFor([&] { return rig.host.Value(u"_Tablogger." + name + u"._Triggered") == 1; }));
-    return group;
+  }
+  static std::string Values(const std::string& table) {
+    return Psql("SELECT string_agg(\"_VALUE\", ',' ORDER BY id) FROM " + table);
+  }
+  // Lets the reopen interval pass until the condition holds, for a group whose reopen at once
+  // may have come before the server was back.
+  bool ReopenUntil(const std::function<bool()>& condition) {
+    return WaitFor(
+        [&] {
+          rig.PassReopenInterval();
+          return condition();
+        },
+        20s);
   }
   // With the server frozen, a write of `value` waits while the group stops: how long the
   // stop took. The server is thawed afterwards.
@@ -262,14 +293,12 @@ TEST_F(PostgresLogGroup, UnreachableDataSourceReportsOncePerStreak) {
   EXPECT_EQ(rig.host.Value(u"_Tablogger.Dead._NoError"), 0);
 }
 
-// The server is killed while a change-logging group writes, then started again. A write that
-// fails is abandoned and rolled back, and an item keeps only its newest value: of the values
-// delivered while the server was down, only the newest of each item reaches the table
-// (here 3 is dropped: its write failed and 4 replaced it before the table reopened).
-TEST_F(PostgresLogGroup, ServerKilledAndRestartedLosesOnlyWhatTheRetryRulesDrop) {
-  Psql(
-      "DROP TABLE IF EXISTS crash; CREATE TABLE crash (id serial primary key, \"_NAME\" varchar(64), \"_VALUE\" "
-      "varchar(64), \"_QUALITY\" integer, \"_TIMESTAMP\" timestamp)");
+// The server is killed while a change-logging group writes, then started again. The write
+// that fails and the changes that come while the server is down wait; the table is opened
+// again at once, which fails while the server is down, then after the reopen interval, and
+// every change reaches the table in order.
+TEST_F(PostgresLogGroup, ServerKilledAndStartedAgainLosesNoRow) {
+  MakeTable("crash");
   const auto group = rig.Run(MakeGroup(u"Crash", u"pg", u"crash", true, {u"D.A"}, AlwaysTrigger(true, false)));
   rig.PassReopenInterval();
   ASSERT_TRUE(WaitFor([&] { return rig.host.Value(u"_Tablogger.Crash._Triggered") == 1; }));
@@ -280,45 +309,188 @@ TEST_F(PostgresLogGroup, ServerKilledAndRestartedLosesOnlyWhatTheRetryRulesDrop)
   DataSources::Postgres().Kill();
   rig.host.PushLong(u"D.A", 3);
   ASSERT_TRUE(WaitFor([&] { return rig.HasMessage(50006, u"Crash"); }));
+  ASSERT_TRUE(WaitFor([&] { return rig.HasMessage(50003, u"'pg'"); })) << "the reopen at once";
   rig.host.PushLong(u"D.A", 4);
-  rig.PassReopenInterval();
-  ASSERT_TRUE(WaitFor([&] { return rig.HasMessage(50003, u"'pg'"); }));
   ASSERT_TRUE(DataSources::Postgres().Start());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_EQ(Count("crash"), 2u);  // no reopen before the interval has passed
+  EXPECT_EQ(Count("crash"), 2u);  // no second reopen before the interval has passed
   rig.PassReopenInterval();
-  ASSERT_TRUE(WaitFor([&] { return Count("crash") == 3; }));
-  rig.host.PushLong(u"D.A", 5);
   ASSERT_TRUE(WaitFor([&] { return Count("crash") == 4; }));
+  rig.host.PushLong(u"D.A", 5);
+  ASSERT_TRUE(WaitFor([&] { return Count("crash") == 5; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(Psql("SELECT string_agg(\"_VALUE\", ',' ORDER BY id) FROM crash"), "1,2,4,5\n");
+  EXPECT_EQ(Values("crash"), "1,2,3,4,5\n");
   EXPECT_EQ(rig.MessageCount(u"Unable to query recordset on Log Group 'Crash'"), 1u);
   EXPECT_EQ(rig.MessageCount(u"Unknown SQL error message"), 0u) << "the driver's message is reported";
+  EXPECT_FALSE(rig.HasMessage(50268)) << "nothing was dropped";
   EXPECT_EQ(rig.host.Value(u"_Tablogger.Crash._NoError"), 1);
 }
 
-// Other components connecting while the group connects do not hide its socket: a server
-// that then stops answering has the write cut within its bound, and a stop during the
-// freeze ends within the data source's bound.
-TEST_F(PostgresLogGroup, FrozenServerCutsTheWriteWhileOtherComponentsConnect) {
-  const auto group = RunCrowdedGroup(u"Crowded", "crowded", OtherConnections::Kind::kTcp);
-  EXPECT_FALSE(rig.HasMessage(50267));
+// The server restarted by its administrator (pg_ctl restart -m fast) while a group logs a
+// snapshot every 5 ms: the rows taken while it is down wait, the table is opened again as soon
+// as the server answers, and every row reaches the table in order.
+TEST_F(PostgresLogGroup, RestartWhileAGroupLogsLosesNoRow) {
+  MakeTable("restart");
+  const auto group = rig.Run(MakeGroup(u"Restart", u"pg", u"restart", true, {u"D.A"}, AlwaysTrigger(false, false)));
+  rig.host.PushLong(u"D.A", 0);
+  rig.PassReopenInterval();
+  ASSERT_TRUE(WaitFor([&] { return rig.host.Value(u"_Tablogger.Restart._Triggered") == 1; }));
+  std::string expected;
+  LONG value = 0;
+  const auto snapshot = [&] {
+    rig.host.PushLong(u"D.A", ++value);
+    EXPECT_EQ(group->LogData(true), 1);
+    expected += (expected.empty() ? "" : ",") + std::to_string(value);
+    std::this_thread::sleep_for(5ms);
+  };
+  for (int before = 0; before < 20; ++before) snapshot();
+  std::atomic<bool> restarted{false};
+  std::thread restart([&] {
+    EXPECT_TRUE(DataSources::Postgres().Restart());
+    restarted.store(true);
+  });
+  while (!restarted.load()) snapshot();
+  restart.join();
+  for (int after = 0; after < 20; ++after) snapshot();
+  ASSERT_TRUE(rig.HasMessage(50006, u"Restart")) << "the restart did not reach the group";
+  ASSERT_TRUE(ReopenUntil([&] { return Count("restart") >= static_cast<size_t>(value); })) << Count("restart");
+  EXPECT_EQ(Values("restart"), expected + "\n");
+  EXPECT_FALSE(rig.HasMessage(50268)) << "nothing was dropped";
+}
+
+// The server gone for 30 s of the group's tick (a reopen at once and three after the
+// interval, all failing) while snapshots of 50 rows each are taken: the group keeps the newest
+// snapshots within its batch limit of 500 rows, drops the oldest with one event that says how
+// many, and writes what it kept, in order, once the server is back.
+TEST_F(PostgresLogGroup, LongOutageKeepsTheNewestRowsWithinTheBatchLimitAndReportsTheRest) {
+  MakeTable("outage");
+  std::vector<std::u16string> items;
+  for (int i = 0; i < 50; ++i) {
+    const std::string id = "D.I" + std::to_string(i);
+    items.emplace_back(id.begin(), id.end());
+  }
+  const auto group = rig.Run(MakeGroup(u"Outage", u"pg", u"outage", true, items, AlwaysTrigger(false, false)));
+  const auto snapshot = [&](LONG round) {
+    for (const auto& item : items) rig.host.PushLong(item, round);
+    EXPECT_EQ(group->LogData(true), 1);
+  };
+  for (const auto& item : items) rig.host.PushLong(item, 0);
+  rig.PassReopenInterval();
+  ASSERT_TRUE(WaitFor([&] { return rig.host.Value(u"_Tablogger.Outage._Triggered") == 1; }));
+  snapshot(0);
+  ASSERT_TRUE(WaitFor([&] { return Count("outage") == 50; }));
+
+  DataSources::Postgres().Kill();
+  snapshot(1);
+  ASSERT_TRUE(WaitFor([&] { return rig.HasMessage(50006, u"Outage"); }));
+  ASSERT_TRUE(WaitFor([&] { return rig.host.Value(u"_Tablogger.Outage._Error") == 1; })) << "the reopen at once";
+  for (LONG round = 2; round <= 21; ++round) {
+    snapshot(round);
+    if (round % 5 == 0) rig.PassReopenInterval();
+  }
+  EXPECT_FALSE(rig.HasMessage(50268)) << "reported once the outage ends";
+
+  ASSERT_TRUE(DataSources::Postgres().Start());
+  ASSERT_TRUE(ReopenUntil([&] { return Count("outage") >= 550; })) << Count("outage");
+  std::this_thread::sleep_for(100ms);
+  // Snapshots 12 to 21, whole and in order.
+  EXPECT_EQ(Psql("SELECT MIN(\"_VALUE\"::int), MAX(\"_VALUE\"::int), COUNT(*), COUNT(DISTINCT \"_VALUE\") FROM outage "
+                 "WHERE id > (SELECT MIN(id) + 49 FROM outage)"),
+            "12|21|500|10\n");
+  EXPECT_EQ(Psql("SELECT COUNT(*) FROM (SELECT \"_VALUE\"::int - LAG(\"_VALUE\"::int) OVER (ORDER BY id) AS step "
+                 "FROM outage) t WHERE step < 0"),
+            "0\n");
+  EXPECT_EQ(rig.MessageCount(u"Log group [Outage] dropped 550 of its rows"), 1u);
+  EXPECT_EQ(rig.MessageCount(u"dropped"), 1u);
+  EXPECT_EQ(rig.host.Value(u"_Tablogger.Outage._NoError"), 1);
+}
+
+// A group reads where its server listens from its data source's settings, the system's
+// data sources' here; a key the data source lacks, or one that cannot be a key, reads empty.
+TEST_F(PostgresLogGroup, TheServerOfADataSourceIsReadFromItsSettings) {
+  const std::string port = DataSources::Postgres().Port();
+  EXPECT_EQ(nx::odbc::DataSourceSetting(u"pg", u"Servername"), u"127.0.0.1");
+  EXPECT_EQ(nx::odbc::DataSourceSetting(u"pg", u"Port"), std::u16string(port.begin(), port.end()));
+  EXPECT_EQ(nx::odbc::DataSourceSetting(u"lite", u"Port"), u"");
+  EXPECT_EQ(nx::odbc::DataSourceSetting(u"nowhere", u"Port"), u"");
+  EXPECT_EQ(nx::odbc::DataSourceSetting(u"pg", u"Po=rt"), u"");
+}
+
+// Page clients send on fresh connections of their own while twenty groups, each on a data
+// source of its own, connect: each group tells its socket by the database server's address
+// and port, so that when the server then stops answering, every write is cut within its bound
+// and reported, and once the server answers again each group writes what waited.
+TEST_F(PostgresLogGroup, EveryFrozenWriteIsBoundedWhilePageClientsSendDuringTheConnects) {
+  constexpr int kGroups = DataSources::kSeparatePostgresSources;
+  const auto name = [](int index) { return "race" + std::to_string(index); };
+  const auto wide = [&](int index) {
+    const std::string text = name(index);
+    return std::u16string(text.begin(), text.end());
+  };
+  const auto all = [&](const std::function<bool(int)>& holds) {
+    for (int index = 0; index < kGroups; ++index) {
+      if (!holds(index)) return false;
+    }
+    return true;
+  };
+  std::vector<std::shared_ptr<CLogGroup>> groups;
+  auto clients = std::make_unique<PageClients>();
+  for (int index = 0; index < kGroups; ++index) {
+    MakeTable(name(index));
+    groups.push_back(rig.Run(MakeGroup(wide(index), DataSources::SeparatePostgres(index), wide(index), true, {u"D.A"},
+                                       AlwaysTrigger(true, false))));
+  }
+  rig.PassReopenInterval();
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return all([&](int index) { return rig.host.Value(u"_Tablogger." + wide(index) + u"._Triggered") == 1; });
+      },
+      20s));
+  clients.reset();
+  EXPECT_EQ(rig.MessageCount(u"cannot be told from other connections"), 0u);
   rig.host.PushLong(u"D.A", 1);
-  ASSERT_TRUE(WaitFor([&] { return Count("crowded") == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return all([&](int index) { return Count(name(index)) == 1; }); }));
+
   FreezePostgres();
   const ThawAtTheLatest thaw(3 * kServiceStopBound);
   rig.host.PushLong(u"D.A", 2);
-  const bool reported = WaitFor([&] { return rig.HasMessage(50006, u"Crowded"); }, kServiceStopBound);
-  const auto stopped = StopWhileAWriteWaits(*group, 3);
-  EXPECT_TRUE(reported) << "the write waits for the server";
-  EXPECT_LT(stopped, kServiceStopBound);
+  const auto cut = [&](int index) { return rig.HasMessage(50006, u"'" + wide(index) + u"'"); };
+  const bool bounded = WaitFor([&] { return all(cut); }, kServiceStopBound);
+  ThawPostgres();
+  for (int index = 0; index < kGroups; ++index)
+    EXPECT_TRUE(cut(index)) << name(index) << "'s write waits for the server";
+  ASSERT_TRUE(bounded);
+  EXPECT_TRUE(ReopenUntil([&] { return all([&](int index) { return Count(name(index)) == 2; }); }));
 }
 
-// A connection whose socket cannot be told from those of other components is reported:
-// its writes are not bounded.
-TEST_F(PostgresLogGroup, ConnectionThatCannotBeWatchedIsReported) {
-  const auto group = RunCrowdedGroup(u"Unwatched", "unwatched", OtherConnections::Kind::kLocal);
-  EXPECT_TRUE(rig.HasMessage(50267, u"'pg'"));
+// Other components' connections to the same database, busy while a group connects, can hide
+// the group's socket: that is reported, and the next write looks for it again among the
+// sockets the connect added that are still there, so that a server that then stops answering
+// has the write cut within its bound.
+TEST_F(PostgresLogGroup, ASocketHiddenAtTheConnectIsToldAtTheNextWrite) {
+  MakeTable("hidden");
+  const auto group = rig.Run(MakeGroup(u"Hidden", u"pg", u"hidden", true, {u"D.A"}, AlwaysTrigger(true, false)));
+  {
+    const BusyDatabaseConnections busy;
+    // Each enable connects anew, until a connect overlaps the busy connections.
+    for (int attempt = 0; attempt < 40 && !rig.HasMessage(50267, u"'pg'"); ++attempt) {
+      if (attempt > 0) {
+        Toggle(u"Hidden", false);
+        Toggle(u"Hidden", true);
+      }
+      rig.PassReopenInterval();
+      ASSERT_TRUE(WaitFor([&] { return rig.host.Value(u"_Tablogger.Hidden._Triggered") == 1; }));
+    }
+  }
+  ASSERT_TRUE(rig.HasMessage(50267, u"'pg'")) << "no connect overlapped the busy connections";
+  rig.host.PushLong(u"D.A", 1);
+  ASSERT_TRUE(WaitFor([&] { return Count("hidden") == 1; }));
+  FreezePostgres();
+  const ThawAtTheLatest thaw(3 * kServiceStopBound);
+  rig.host.PushLong(u"D.A", 2);
+  const bool reported = WaitFor([&] { return rig.HasMessage(50006, u"Hidden"); }, kServiceStopBound);
+  ThawPostgres();
+  EXPECT_TRUE(reported) << "the write waits for the server";
 }
 
 // A table of another schema than the user's, named with its schema: each part is quoted
@@ -339,7 +511,7 @@ TEST_F(PostgresLogGroup, SchemaQualifiedTableIsValidatedAndLoggedInto) {
 
 // A server that stops answering (frozen, while the machine still takes its packets): the
 // write is cut within its bound and reported with the driver's message, a stop during the
-// freeze ends within its bound, and after the thaw the next write tries again.
+// freeze ends within its bound, and after the thaw what waited is written.
 TEST_F(PostgresLogGroup, FrozenServerCutsTheWriteWithinItsBound) {
   Psql(
       "DROP TABLE IF EXISTS frozen; CREATE TABLE frozen (id serial primary key, \"_NAME\" varchar(64), \"_VALUE\" "
@@ -356,13 +528,17 @@ TEST_F(PostgresLogGroup, FrozenServerCutsTheWriteWithinItsBound) {
   ThawPostgres();
   ASSERT_TRUE(reported) << "the write waits for the server";
   EXPECT_EQ(rig.MessageCount(u"Unknown SQL error message"), 0u);
-  rig.PassReopenInterval();
-  ASSERT_TRUE(WaitFor([&] { return Count("frozen") == 2; }));
-  EXPECT_EQ(Psql("SELECT string_agg(\"_VALUE\", ',' ORDER BY id) FROM frozen"), "1,3\n");
+  // The write that was cut waits with the next one for the connection.
+  ASSERT_TRUE(ReopenUntil([&] { return Count("frozen") == 3; }));
+  EXPECT_EQ(Values("frozen"), "1,2,3\n");
+  // A write of one row on the new connection (the two before went in one insert): psqlODBC
+  // loses what the first run of a prepared insert allocated when that run is cut.
+  rig.host.PushLong(u"D.A", 4);
+  ASSERT_TRUE(WaitFor([&] { return Count("frozen") == 4; }));
 
   // Frozen again, while a write waits: the group stops within the data source's bound.
   FreezePostgres();
-  EXPECT_LT(StopWhileAWriteWaits(*group, 4), kServiceStopBound);
+  EXPECT_LT(StopWhileAWriteWaits(*group, 5), kServiceStopBound);
 }
 
 }  // namespace

@@ -19,13 +19,21 @@ void DataSources::SetUp() {
   s_folder = std::make_unique<TempFolder>();
   const std::string lite = s_folder->Os("log.sqlite").string();
   std::filesystem::create_directory(SmallDiskFolder());
+  std::string separate;
+  for (int index = 0; index < kSeparatePostgresSources; ++index)
+    separate += s_postgres->DataSourceSection("pg" + std::to_string(index));
   nx::test::UseOdbcIni(
       *s_folder,
       "[lite]\nDriver=SQLite3\nDatabase=" + lite + "\n[lite_impatient]\nDriver=SQLite3\nTimeout=200\nDatabase=" + lite +
           "\n[lite_small]\nDriver=SQLite3\nDatabase=" + (SmallDiskFolder() / "log.sqlite").string() + "\n" +
-          s_postgres->DataSourceSection("pg") + s_postgres->DataSourceSection("pg_ro") + "ReadOnly=1\n" +
+          s_postgres->DataSourceSection("pg") + s_postgres->DataSourceSection("pg_ro") + "ReadOnly=1\n" + separate +
           "[deadpg]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=1\nDatabase=nexdb\n",
       "");
+}
+
+std::u16string DataSources::SeparatePostgres(int index) {
+  const std::string name = "pg" + std::to_string(index);
+  return {name.begin(), name.end()};
 }
 
 void DataSources::TearDown() {

@@ -22,10 +22,13 @@ using Rows = nx::test::OdbcRows;
 
 // Data sources: "lite" (SQLite) and "lite_impatient" (the same file, waiting at most 200 ms
 // for a lock), "lite_small" (SQLite in the folder SmallDiskFolder, for a test to mount a
-// small disk on), "pg" and "pg_ro" (PostgreSQL, the second read-only), and "deadpg" (a
-// PostgreSQL port nobody listens on).
+// small disk on), "pg" and "pg_ro" (PostgreSQL, the second read-only), "pg0" to "pg19" (the
+// same database again, each a data source of its own, whose groups write side by side), and
+// "deadpg" (a PostgreSQL port nobody listens on).
 class DataSources : public ::testing::Environment {
  public:
+  static constexpr int kSeparatePostgresSources = 20;
+  static std::u16string SeparatePostgres(int index);
   explicit DataSources(nx::test::Durability durability = nx::test::Durability::kUnflushed) : m_durability(durability) {}
   void SetUp() override;
   void TearDown() override;

@@ -39,8 +39,10 @@ UaStatus UaServices::ReadService(const ServiceCall& call, ReadRequest& request, 
       continue;
     }
     const TagItem::Sample sample = tag->Read();
-    const bool fresh =
-        sample.updates != 0 && request.maxAge > 0 && static_cast<double>(now - sample.receivedMs) <= request.maxAge;
+    // A notification that came on a driver's thread while this read was being served is newer
+    // than the read itself: its age is none.
+    const std::uint64_t age = sample.receivedMs > now ? 0 : now - sample.receivedMs;
+    const bool fresh = sample.updates != 0 && request.maxAge > 0 && static_cast<double>(age) <= request.maxAge;
     if (fresh) {
       result = AddressSpace::ValueOf(sample);
     } else {

@@ -299,6 +299,32 @@ TEST_F(UaSpaceTest, AValueReadWaitsForTheDeviceAndIsSharedBetweenSessions) {
   EXPECT_EQ(services->Space().ItemCount(), 0u);
 }
 
+TEST_F(UaSpaceTest, AValueNotifiedWhileAReadIsServedIsFreshForIt) {
+  Call(ids::kReadRequest, ReadOf({TagNodeId("Line.Pump.Speed")}), status::kGoodCompletesAsynchronously);
+  host.UpdateFloat(u"Line.Pump.Speed", 12.5f);
+  services->Poll();
+  Completed();
+  // The speed's device answers again while the next read is adding the other tag, a moment
+  // after the read began: that value is fresh for the read, which waits for the new tag alone.
+  host.onAdded = [this] {
+    ++clock.ms;
+    host.UpdateFloat(u"Line.Pump.Speed", 13.0f);
+  };
+  Call(ids::kReadRequest, ReadOf({TagNodeId("Line.Pump.Running"), TagNodeId("Line.Pump.Speed")}, kAttributeValue, 1000),
+       status::kGoodCompletesAsynchronously);
+  host.onAdded = nullptr;
+  VARIANT running;
+  VariantInit(&running);
+  running.vt = VT_BOOL;
+  running.boolVal = VARIANT_TRUE;
+  host.Update(u"Line.Pump.Running", running);
+  services->Poll();
+  const ReadResponse response = Completed();
+  ASSERT_EQ(response.results.size(), 2u);
+  EXPECT_TRUE(std::get<bool>(response.results[0].value->values[0]));
+  EXPECT_EQ(std::get<float>(response.results[1].value->values[0]), 13.0f);
+}
+
 TEST_F(UaSpaceTest, AReadWhoseDeviceNeverAnswersIsAnsweredWhenItsWaitIsUp) {
   ReadRequest request = ReadOf({TagNodeId("Line.Pump.Speed"), TagNodeId("No.Such"), TagNodeId("Line")});
   request.requestHeader.timeoutHint = 2000;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ class TagTreeHost final : public IUaHostCallback {
   int released = 0;
   int activated = 0;
   std::vector<VARIANT> writes;
+  // Called when an item has been added, as a driver's thread may notify meanwhile.
+  std::function<void()> onAdded;
 
   ~TagTreeHost() {
     for (VARIANT& value : writes) VariantClear(&value);
@@ -64,6 +67,7 @@ class TagTreeHost final : public IUaHostCallback {
     *writable = found->second.writable ? 1 : 0;
     items[itemId] = item;
     ++added;
+    if (onAdded) onAdded();
     return TRUE;
   }
   BOOL ReleaseItem(CItem* item) override {

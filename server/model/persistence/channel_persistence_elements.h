@@ -1,5 +1,5 @@
 // Small pieces the channel and device XML forms share: element handles released at the end
-// of a scope, and enumerations stored as their texts.
+// of a scope, the reason left for a refused element, and enumerations stored as their texts.
 #pragma once
 
 #include "common/xml/xml_file.h"
@@ -24,13 +24,18 @@ class ElementHandle {
   void* m_element;
 };
 
+// Leaves the reason why the load refuses `element` as the document's error text: the text of
+// `reasonId` with the arguments (texts as const WCHAR*). False, for the refusing caller.
+bool RefuseXml(CXmlFile* xml, void* element, UINT reasonId, ...);
+
 using EnumToText = void (*)(int value, CString& text);
 using TextToEnum = bool (*)(const WCHAR* text, int& value);
 
 CString EnumText(EnumToText toText, int value);
 
 // An element whose text names an enumeration value. Absent: true with `value` alone (the
-// optional form) or false (the required form); a text that names no value: false.
+// optional form) or false (the required form); a text that names no value: false. A refusal
+// leaves its reason.
 bool ReadOptionalEnum(CXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR* name, TextToEnum toValue,
                       int& value);
 bool ReadRequiredEnum(CXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR* name, TextToEnum toValue,

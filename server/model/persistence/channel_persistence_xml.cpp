@@ -36,9 +36,14 @@ int CChannel::Load(CXmlFile* xml, void* element, const WCHAR* prefix) {
   model::RecordLock lock(*this);
   if (!CTableObj::Load(xml, element, prefix)) return 0;
   CString driverName;
-  if (xml->ReadElement(element, prefix, u"Driver", true, driverName) == nullptr) return 0;
-  CDriver* driver = model::FindInstalledDriver(model::CurrentDriverName(driverName, model::ProjectForm::Xml));
-  if (driver == nullptr) return 0;
+  if (xml->ReadElement(element, prefix, u"Driver", true, driverName) == nullptr) {
+    return model::RefuseXml(xml, element, model::kRsnElementMissing, u"Driver");
+  }
+  const CString current = model::CurrentDriverName(driverName, model::ProjectForm::Xml);
+  CDriver* driver = model::FindInstalledDriver(current);
+  if (driver == nullptr) {
+    return model::RefuseXml(xml, element, model::kEvtDriverNotInstalled, static_cast<const WCHAR*>(current));
+  }
   m_driver = driver;
   m_driverName = driver->GetDriverName();
   CreateDriverDependentInternalTags();
@@ -47,9 +52,8 @@ int CChannel::Load(CXmlFile* xml, void* element, const WCHAR* prefix) {
   int method = WRITE_LATEST_VALUE;
   int writesToRead = kDefaultWritesToRead;
   if (ElementHandle writes{xml, xml->GetElement(element, prefix, u"WriteOptimizations", false)}) {
-    CString text;
-    if (xml->ReadElement(writes.get(), prefix, u"Method", true, text) != nullptr &&
-        !nx::model::host::TextToWriteOptimizationMethod(text, method)) {
+    if (!model::ReadOptionalEnum(xml, writes.get(), prefix, u"Method", nx::model::host::TextToWriteOptimizationMethod,
+                                 method)) {
       return 0;
     }
     xml->ReadElement(writes.get(), prefix, u"WritesToRead", true, writesToRead);
@@ -76,7 +80,8 @@ int CChannel::Load(CXmlFile* xml, void* element, const WCHAR* prefix) {
     maximum.Format(u"%d", most);
     LogEventById(model::kEvtTooManyDevicesInFile, static_cast<const WCHAR*>(maximum), GetName(),
                  static_cast<const WCHAR*>(xml->GetPath()));
-    return 0;
+    return model::RefuseXml(xml, element, model::kEvtTooManyDevicesInFile, static_cast<const WCHAR*>(maximum),
+                            GetName(), static_cast<const WCHAR*>(xml->GetPath()));
   }
   PublishSettingsTags();
   return 1;
@@ -86,7 +91,9 @@ bool CChannel::LoadConnectionElements(CXmlFile* xml, void* element, const WCHAR*
   const DWORD interfaceType = m_driver->GetDriverInfo().dwInterfaceType;
   if (interfaceType == kInterfaceEthernet) {
     ElementHandle ethernet{xml, xml->GetElement(element, prefix, u"Ethernet", false)};
-    if (!ethernet) return false;
+    if (!ethernet) {
+      return model::RefuseXml(xml, element, model::kRsnConnectionMissing, m_driver->GetDriverName(), u"Ethernet");
+    }
     LoadAdapterElement(xml, ethernet.get(), prefix);
     return true;
   }
@@ -125,7 +132,9 @@ bool CChannel::LoadConnectionElements(CXmlFile* xml, void* element, const WCHAR*
     return true;
   }
   ElementHandle serial{xml, xml->GetElement(element, prefix, u"Serial", false)};
-  return serial && LoadSerialElement(xml, serial.get(), prefix);
+  if (!serial)
+    return model::RefuseXml(xml, element, model::kRsnConnectionMissing, m_driver->GetDriverName(), u"Serial");
+  return LoadSerialElement(xml, serial.get(), prefix);
 }
 
 bool CChannel::LoadSerialElement(CXmlFile* xml, void* serial, const WCHAR* prefix) {
@@ -133,13 +142,19 @@ bool CChannel::LoadSerialElement(CXmlFile* xml, void* serial, const WCHAR* prefi
   int port = 0, flowControl = 0;
   unsigned baud = 0;
   unsigned char dataBits = 0, stopBits = 0;
-  CString parity;
+  const auto present = [&](const WCHAR* name, auto& value) {
+    return xml->ReadElement(serial, prefix, name, true, value) != nullptr ||
+           model::RefuseXml(xml, serial, model::kRsnElementMissing, name);
+  };
+  const auto readParity = [&] {
+    CString parity;
+    ElementHandle element{xml, xml->ReadElement(serial, prefix, u"Parity", false, parity)};
+    if (!element) return model::RefuseXml(xml, serial, model::kRsnElementMissing, u"Parity");
+    return nx::model::host::TextToParity(parity, params.cParity) ||
+           model::RefuseXml(xml, element.get(), model::kRsnNotAValue, static_cast<const WCHAR*>(parity));
+  };
   if (!model::ReadRequiredEnum(xml, serial, prefix, u"Port", nx::model::host::TextToSerialPort, port) ||
-      xml->ReadElement(serial, prefix, u"Baud", true, baud) == nullptr ||
-      xml->ReadElement(serial, prefix, u"DataBits", true, dataBits) == nullptr ||
-      xml->ReadElement(serial, prefix, u"Parity", true, parity) == nullptr ||
-      !nx::model::host::TextToParity(parity, params.cParity) ||
-      xml->ReadElement(serial, prefix, u"StopBits", true, stopBits) == nullptr ||
+      !present(u"Baud", baud) || !present(u"DataBits", dataBits) || !readParity() || !present(u"StopBits", stopBits) ||
       !model::ReadRequiredEnum(xml, serial, prefix, u"FlowControl", nx::model::host::TextToFlowControl, flowControl)) {
     return false;
   }
@@ -172,7 +187,7 @@ bool CChannel::LoadCustomElement(CXmlFile* xml, void* element, const WCHAR* pref
   std::optional<nx::sync::KnownLockInversion> fresh;
   if ((m_driver->GetFlags() & kDriverFlagChannelProperties) != 0) {
     CCustomProp* made = m_driver->CreateCustomProp(this, nullptr);
-    if (made == nullptr) return false;
+    if (made == nullptr) return model::RefuseXml(xml, element, model::kRsnSettingsRefused, m_driver->GetDriverName());
     CCustomProp* previous = m_customProp;
     SetCustomProp(made);
     delete previous;
@@ -181,9 +196,12 @@ bool CChannel::LoadCustomElement(CXmlFile* xml, void* element, const WCHAR* pref
     fresh.emplace();
   }
   if (m_customProp == nullptr) return true;
-  if ((m_driver->GetFlags() & kDriverFlagDevicePropertiesXml) == 0) return false;
+  if ((m_driver->GetFlags() & kDriverFlagDevicePropertiesXml) == 0) {
+    return model::RefuseXml(xml, element, model::kRsnSettingsNotInXml, m_driver->GetDriverName());
+  }
   ElementHandle container{xml, xml->GetElement(element, prefix, u"CustomChannelProperties", false)};
-  return !container || m_customProp->Load(xml, container.get(), m_driver->GetShortName());
+  return !container || m_customProp->Load(xml, container.get(), m_driver->GetShortName()) ||
+         model::RefuseXml(xml, container.get(), model::kRsnSettingsRefused, m_driver->GetDriverName());
 }
 
 // ---- save ----

@@ -136,7 +136,10 @@ bool CDevice::LoadIdElement(CXmlFile* xml, void* element, const WCHAR* prefix) {
   switch (first->GetIDType()) {
     case CModelInfo::IDTYPE_STRING: {
       if (!id) return true;
-      if (hasFormat && format.CompareNoCase(kStringIdFormat) != 0) return false;
+      if (hasFormat && format.CompareNoCase(kStringIdFormat) != 0) {
+        return model::RefuseXml(xml, id.get(), model::kRsnAttributeNotAValue, u"Format",
+                                static_cast<const WCHAR*>(format));
+      }
       model::RecordLock lock(*this);
       m_idText = text;
       break;
@@ -148,7 +151,10 @@ bool CDevice::LoadIdElement(CXmlFile* xml, void* element, const WCHAR* prefix) {
         m_idFormat = idFormat;
         return true;
       }
-      if (hasFormat && !nx::model::host::TextToDeviceIDFormat(format, idFormat)) return false;
+      if (hasFormat && !nx::model::host::TextToDeviceIDFormat(format, idFormat)) {
+        return model::RefuseXml(xml, id.get(), model::kRsnAttributeNotAValue, u"Format",
+                                static_cast<const WCHAR*>(format));
+      }
       model::RecordLock lock(*this);
       m_idFormat = idFormat;
       m_numericId = ParseId(text, idFormat);
@@ -158,10 +164,10 @@ bool CDevice::LoadIdElement(CXmlFile* xml, void* element, const WCHAR* prefix) {
     default:
       return false;
   }
-  return CheckIdWithDriver(xml, text);
+  return CheckIdWithDriver(xml, id.get(), text);
 }
 
-bool CDevice::CheckIdWithDriver(CXmlFile* xml, CString& id) {
+bool CDevice::CheckIdWithDriver(CXmlFile* xml, void* idElement, CString& id) {
   CChannel* channel = GetChannel();
   if (channel == nullptr) return true;
   // The driver's own check: the channel's would also apply the models' device limits, which
@@ -170,7 +176,8 @@ bool CDevice::CheckIdWithDriver(CXmlFile* xml, CString& id) {
   if (driver != nullptr && driver->IsDeviceIDValid(channel, this, m_model, id, nullptr) != 0) return true;
   LogEventById(model::kEvtDeviceIdRejected, static_cast<const WCHAR*>(id), GetName(), channel->GetName(),
                static_cast<const WCHAR*>(xml->GetPath()));
-  return false;
+  return model::RefuseXml(xml, idElement, model::kEvtDeviceIdRejected, static_cast<const WCHAR*>(id), GetName(),
+                          channel->GetName(), static_cast<const WCHAR*>(xml->GetPath()));
 }
 
 bool CDevice::LoadEncapsulationElement(CXmlFile* xml, void* element, const WCHAR* prefix) {
@@ -179,12 +186,17 @@ bool CDevice::LoadEncapsulationElement(CXmlFile* xml, void* element, const WCHAR
   int protocol = ETHERNET_PROTOCOL_TCPIP;
   if (HasDriverFlag(kDriverFlagEncapsulation)) {
     if (ElementHandle container{xml, xml->GetElement(element, prefix, u"EthernetEncapsulation", false)}) {
-      if (xml->ReadElement(container.get(), prefix, u"IP", true, address) == nullptr) return false;
+      if (xml->ReadElement(container.get(), prefix, u"IP", true, address) == nullptr) {
+        return model::RefuseXml(xml, container.get(), model::kRsnElementMissing, u"IP");
+      }
       if (address != kUnsetEncapsulationIP && !IsValidIPAddress(address)) {
         CChannel* channel = GetChannel();
-        LogEventById(model::kEvtEncapsulationIpInvalid, static_cast<const WCHAR*>(address), GetName(),
-                     channel != nullptr ? channel->GetName() : u"", static_cast<const WCHAR*>(xml->GetPath()));
-        return false;
+        const WCHAR* channelName = channel != nullptr ? channel->GetName() : u"";
+        LogEventById(model::kEvtEncapsulationIpInvalid, static_cast<const WCHAR*>(address), GetName(), channelName,
+                     static_cast<const WCHAR*>(xml->GetPath()));
+        return model::RefuseXml(xml, container.get(), model::kEvtEncapsulationIpInvalid,
+                                static_cast<const WCHAR*>(address), GetName(), channelName,
+                                static_cast<const WCHAR*>(xml->GetPath()));
       }
       xml->ReadElement(container.get(), prefix, u"Port", true, port);
       if (!model::ReadOptionalEnum(xml, container.get(), prefix, u"Protocol",
@@ -268,11 +280,14 @@ bool CDevice::LoadGenerationElement(CXmlFile* xml, void* element, const WCHAR* p
 
 bool CDevice::LoadCustomElement(CXmlFile* xml, void* element, const WCHAR* prefix) {
   if (m_customProp == nullptr) return true;
-  if (!HasDriverFlag(kDriverFlagDevicePropertiesXml)) return false;
+  if (!HasDriverFlag(kDriverFlagDevicePropertiesXml)) {
+    return model::RefuseXml(xml, element, model::kRsnSettingsNotInXml, m_driver->GetDriverName());
+  }
   const CString schema = m_driver->GetShortName();
   // The container is in the project's namespace, its content in the driver's.
   ElementHandle container{xml, xml->GetElement(element, prefix, u"CustomDeviceProperties", false)};
-  return !container || m_customProp->Load(xml, container.get(), schema);
+  return !container || m_customProp->Load(xml, container.get(), schema) ||
+         model::RefuseXml(xml, container.get(), model::kRsnSettingsRefused, m_driver->GetDriverName());
 }
 
 // ---- save ----

@@ -9,6 +9,7 @@
 #include "server/opc/groups/deadband.h"
 #include "server/opc/groups/opc_group.h"
 #include "server/opc/groups/slot_pool.h"
+#include "server/opc/groups/update_stamp.h"
 #include "server/opc/server_module.h"
 
 namespace nx::opc {
@@ -56,6 +57,7 @@ COpcItem::COpcItem(COpcGroup* group)
       m_group(group),
       m_deadband(group != nullptr ? group->GetDeadband() : 0) {
   m_hasDeadband = m_deadband != 0;
+  NoteItemMade();
 }
 
 COpcItem::COpcItem(COpcGroup* group, const COpcItem& source) : COpcItem(group) {
@@ -83,11 +85,11 @@ bool COpcItem::GroupActive() const { return m_group != nullptr && m_group->IsAct
 
 void COpcItem::OnUpdate(const VARIANT& value, const WORD* quality, const FILETIME* timestamp) {
   // The line the lock shares with the value cache was last written by the group's pass on
-  // another processor: it is asked for before the clock is read, which waits for every load
-  // before it, so that the two waits overlap.
+  // another processor: it is asked for first, so that the wait for it overlaps the work
+  // before the lock.
   PrefetchChangeLine();
   if (value.vt == VT_UNKNOWN) return;
-  const FILETIME time = TimeOrNow(timestamp);
+  const FILETIME time = timestamp != nullptr ? *timestamp : StampOfUpdate(*this, value, quality);
   bool wake = false;
   {
     std::lock_guard lock(m_lock);

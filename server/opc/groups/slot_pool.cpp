@@ -49,10 +49,14 @@ SlotPool::~SlotPool() {
   while (m_open != nullptr) {
     Block* block = m_open;
     Unlink(*block);
-    NX_SLOT_UNPOISON(block, kBlockBytes);
-    block->~Block();
-    ::operator delete (block, std::align_val_t{kBlockBytes});
+    FreeBlock(*block);
   }
+}
+
+void SlotPool::FreeBlock(Block& block) noexcept {
+  NX_SLOT_UNPOISON(&block, kBlockBytes);
+  block.~Block();
+  memory::UnmapHugePages(&block, kBlockBytes);
 }
 
 void SlotPool::Link(Block& block) {
@@ -74,8 +78,9 @@ void SlotPool::Unlink(Block& block) {
 void* SlotPool::Take() {
   std::lock_guard lock(m_lock);
   if (m_open == nullptr) {
-    void* memory = ::operator new (kBlockBytes, std::align_val_t{kBlockBytes});
-    Block* block = new (memory) Block;
+    void* mapped = memory::MapHugePages(kBlockBytes);
+    if (mapped == nullptr) throw std::bad_alloc();
+    Block* block = new (mapped) Block;
     NX_SLOT_POISON(block->Slot(0, m_slotSize), m_slotSize * m_slotsPerBlock);
     Link(*block);
     ++m_blocks;
@@ -104,9 +109,7 @@ void SlotPool::Give(void* slot) noexcept {
   if (!block.open) Link(block);
   if (--block.live == 0 && (m_open != &block || block.next != nullptr)) {
     Unlink(block);
-    NX_SLOT_UNPOISON(&block, kBlockBytes);
-    block.~Block();
-    ::operator delete (&block, std::align_val_t{kBlockBytes});
+    FreeBlock(block);
     --m_blocks;
   }
 }

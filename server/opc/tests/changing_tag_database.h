@@ -34,7 +34,9 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     double low = 0;
     double high = 1000;
     std::vector<CItem*> items;
-    std::vector<CItem*> activeItems;  // those of `items` that are active, in activation order
+    // Those of `items` that are active, in activation order, each linked to the next as a
+    // tag links its list (CItem::SetNext).
+    std::vector<CItem*> activeItems;
   };
 
   // Adds tags "prefix0" .. "prefix{count-1}".
@@ -103,7 +105,7 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     r.access = found->second.readWrite ? 1 : 0;
     item->SetEngineeringRange(found->second.low, found->second.high);
     found->second.items.push_back(item);
-    if (m_active.count(item) != 0) found->second.activeItems.push_back(item);
+    if (m_active.count(item) != 0) AddActive(found->second, item);
     m_tagOf[item] = &found->second;
     return true;
   }
@@ -123,7 +125,7 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     const auto found = m_tagOf.find(item);
     if (found == m_tagOf.end()) return 0;
     std::erase(found->second->items, item);
-    std::erase(found->second->activeItems, item);
+    RemoveActive(*found->second, item);
     m_tagOf.erase(found);
     return 1;
   }
@@ -184,8 +186,8 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     if (active && refuseActivation) return 0;
     std::lock_guard lock(m_lock);
     const auto tag = m_tagOf.find(item);
-    if (active && m_active.insert(item).second && tag != m_tagOf.end()) tag->second->activeItems.push_back(item);
-    if (!active && m_active.erase(item) != 0 && tag != m_tagOf.end()) std::erase(tag->second->activeItems, item);
+    if (active && m_active.insert(item).second && tag != m_tagOf.end()) AddActive(*tag->second, item);
+    if (!active && m_active.erase(item) != 0 && tag != m_tagOf.end()) RemoveActive(*tag->second, item);
     return 1;
   }
   bool ValidateItemType(CItem*, VARTYPE) override { return false; }
@@ -205,14 +207,28 @@ class ChangingTagDatabase final : public OpcTagDatabase {
   }
 
  private:
-  // As a tag does: every active item is told, under the database's lock, the next one asked
-  // for from memory while the one before it is told.
+  // As a tag does: every active item is told in the order of the list, under the database's
+  // lock, the next one asked for from memory while the one before it is told. The list's
+  // order is read from the array beside it rather than from the links, so that the cost of
+  // the walk is not the server's to measure.
   static void Deliver(const Tag& tag, const VARIANT& value, const WORD* quality, const FILETIME* time) {
     const std::size_t count = tag.activeItems.size();
     for (std::size_t i = 0; i < count; ++i) {
       if (i + 1 < count) __builtin_prefetch(tag.activeItems[i + 1]);
       tag.activeItems[i]->OnUpdate(value, quality, time);
     }
+  }
+  static void AddActive(Tag& tag, CItem* item) {
+    if (!tag.activeItems.empty()) tag.activeItems.back()->SetNext(item);
+    item->SetNext(nullptr);
+    tag.activeItems.push_back(item);
+  }
+  static void RemoveActive(Tag& tag, CItem* item) {
+    const auto found = std::find(tag.activeItems.begin(), tag.activeItems.end(), item);
+    if (found == tag.activeItems.end()) return;
+    if (found != tag.activeItems.begin()) (*(found - 1))->SetNext(item->GetNext());
+    item->SetNext(nullptr);
+    tag.activeItems.erase(found);
   }
 
   void RunNextCallHook() {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
 
+#include "platform/win/clock.h"
 #include "server/opc/groups/opc_item.h"
 #include "server/opc/server_state.h"
 #include "server/opc/tests/group_fixture.h"
@@ -78,6 +80,62 @@ TEST_F(SyncIoTest, CacheReadOfAnInactiveGroupIsOutOfServiceWithTheCachedValue) {
   EXPECT_NE(r.states[0].ftTimeStamp.dwHighDateTime, 0u);
   EXPECT_EQ(Value(OPC_DS_CACHE, handles[0]), 5);
   EXPECT_EQ(r.errors[1], OPC_E_INVALIDHANDLE);
+}
+
+// A wall clock that moves on by a millisecond every time it is read.
+class MovingWallClock final : public win::WallClock {
+ public:
+  ULONGLONG Now() const override { return m_now.fetch_add(10000); }
+
+ private:
+  mutable std::atomic<ULONGLONG> m_now{133000000000000000ULL};
+};
+
+TEST_F(SyncIoTest, AnUpdateWithoutATimeStampHasOneTimeInEveryGroup) {
+  // Kept to the end of the program: the server's threads may still be reading it when the
+  // test has put the previous clock back.
+  static const MovingWallClock wall;
+  const win::ScopedWallClock usingWall(wall);
+  tags.AddTags(u"Tag", 2);
+  constexpr int kGroups = 3;
+  std::vector<com::ComPtr<IOPCSyncIO>> groups;
+  std::vector<std::vector<OPCHANDLE>> items(kGroups);
+  for (int g = 0; g < kGroups; ++g) {
+    const auto group = AddGroup<IOPCItemMgt>(ChangingTagDatabase::Name(u"G", g).c_str());
+    ASSERT_EQ(AddItems(group.Get(), {u"Tag0", u"Tag1"}, items[g]), S_OK);
+    groups.push_back(As<IOPCSyncIO>(group, IID_IOPCSyncIO));
+  }
+  // The cache time of each tag's item in each group.
+  const auto times = [&] {
+    std::vector<std::vector<ULONGLONG>> result(2);
+    for (int g = 0; g < kGroups; ++g) {
+      OPCITEMSTATE* states = nullptr;
+      HRESULT* errors = nullptr;
+      EXPECT_EQ(groups[g]->Read(OPC_DS_CACHE, 2, items[g].data(), &states, &errors), S_OK);
+      if (states == nullptr) return result;
+      for (int tag = 0; tag < 2; ++tag) {
+        result[tag].push_back(win::FileTimeToTicks(states[tag].ftTimeStamp));
+        VariantClear(&states[tag].vDataValue);
+      }
+      CoTaskMemFree(states);
+      CoTaskMemFree(errors);
+    }
+    return result;
+  };
+  const auto same = [](const std::vector<ULONGLONG>& t) { return std::count(t.begin(), t.end(), t[0]) == kGroups; };
+
+  tags.PublishLong(u"Tag0", 1);
+  tags.PublishLong(u"Tag1", 2);
+  const auto first = times();
+  ASSERT_EQ(first[0].size(), std::size_t{kGroups});
+  EXPECT_TRUE(same(first[0]) && same(first[1])) << "each update's time is the same in every group";
+  EXPECT_LT(first[0][0], first[1][0]);
+  tags.PublishLong(u"Tag0", 3);
+  const auto second = times();
+  ASSERT_EQ(second[0].size(), std::size_t{kGroups});
+  EXPECT_TRUE(same(second[0]));
+  EXPECT_GT(second[0][0], first[1][0]) << "the next update of a tag has a time of its own";
+  EXPECT_EQ(second[1], first[1]);
 }
 
 TEST_F(SyncIoTest, AClientThatOutlivesTheServerModuleGetsFailuresAndReleasesItsGroup) {

@@ -8,7 +8,9 @@
 #include "server/model/driver_host/driver_table.h"
 #include "server/model/driver_host/runtime_services.h"
 #include "server/model/driver_host/server_strings.h"
+#include "server/model/persistence/channel_persistence_elements.h"
 #include "server/model/persistence/channel_persistence_namespace.h"
+#include "server/model/persistence/channel_persistence_texts.h"
 #include "server/project/files/file_texts.h"
 #include "server/project/files/used_drivers.h"
 #include "server/project/files/xml_format.h"
@@ -22,8 +24,19 @@ namespace {
 namespace files = nx::project::files;
 constexpr const WCHAR* kPrefix = files::kServerSchema;
 
-void Require(bool ok) {
-  if (!ok) throw -1;
+// Fails the load, leaving the text of `reasonId` with the arguments as the reason why it refuses
+// the list, unless what the list holds left a reason of its own.
+template <typename... Args>
+[[noreturn]] void RefuseList(CXmlFile& xml, void* parent, const WCHAR* listName, UINT reasonId, Args... args) {
+  if (void* list = xml.GetElement(parent, kPrefix, listName, false)) {
+    nx::model::RefuseXml(&xml, list, reasonId, args...);
+    xml.ReleaseElement(list);
+  }
+  throw -1;
+}
+
+void RequireList(bool ok, CXmlFile& xml, void* parent, const WCHAR* listName) {
+  if (!ok) RefuseList(xml, parent, listName, nx::model::kRsnListRefused, listName);
 }
 
 }  // namespace
@@ -31,9 +44,15 @@ void Require(bool ok) {
 void CProject::LoadXml(CXmlFile& xml) {
   nx::project::ProjectLock lock(*this);
   SetPath(xml.GetPath());
-  Require(xml.CountElements(nullptr, kPrefix, u"Project") == 1);
-  void* root = xml.GetElement(nullptr, kPrefix, u"Project", false);
-  Require(root != nullptr);
+  void* root = xml.CountElements(nullptr, kPrefix, u"Project") == 1
+                   ? xml.GetElement(nullptr, kPrefix, u"Project", false)
+                   : nullptr;
+  if (root == nullptr) {
+    CString reason;
+    reason.Format(nx::model::host::ServerText(nx::model::kRsnElementMissing), u"nexhost:Project");
+    xml.SetErrorText(reason);
+    throw -1;
+  }
   CString title;
   if (xml.ReadElement(root, kPrefix, u"Title", true, title) == nullptr)
     title = nx::model::host::ServerText(nx::project::kTextDefaultTitle);
@@ -41,18 +60,18 @@ void CProject::LoadXml(CXmlFile& xml) {
   xml.ReadElement(root, kPrefix, u"Comments", true, comments);
   m_title = title;
   m_comments = comments;
-  Require(m_aliases.Load(&xml, root, kPrefix, u"AliasList", u"Alias") != 0);
+  RequireList(m_aliases.Load(&xml, root, kPrefix, u"AliasList", u"Alias") != 0, xml, root, u"AliasList");
   LoadGlobalDriverDataXml(xml, root);
-  Require(m_channels.Load(&xml, root, kPrefix, u"ChannelList", u"Channel") != 0);
+  RequireList(m_channels.Load(&xml, root, kPrefix, u"ChannelList", u"Channel") != 0, xml, root, u"ChannelList");
   MarkAliasesLoaded();
   if (void* advanced = xml.GetElement(root, kPrefix, u"AdvancedTags", false)) {
-    Require(m_advancedTags.LoadLists(&xml, advanced, kPrefix) != 0);
+    RequireList(m_advancedTags.LoadLists(&xml, advanced, kPrefix) != 0, xml, root, u"AdvancedTags");
   } else {
     m_advancedTags.GetTags().DeleteAll();
     m_advancedTags.GetGroups().DeleteAll();
   }
   m_advancedTags.SetModified(false);
-  Require(PlugIns().LoadXml(&xml, root) != FALSE);
+  RequireList(PlugIns().LoadXml(&xml, root) != FALSE, xml, root, u"PlugInList");
   m_flags &= ~kFlagNew;
 
   std::map<CDriver*, DWORD> channelsOfDriver;
@@ -64,7 +83,8 @@ void CProject::LoadXml(CXmlFile& xml) {
     if (count > maximum) {
       files::LogFileEvent(files::kEvtTooManyChannels, static_cast<int>(maximum), driver->GetDriverName(),
                           static_cast<const WCHAR*>(GetPath()));
-      throw -1;
+      RefuseList(xml, root, u"ChannelList", files::kEvtTooManyChannels, static_cast<int>(maximum),
+                 driver->GetDriverName(), static_cast<const WCHAR*>(GetPath()));
     }
   }
   m_flags = (m_flags & ~kFlagModified) | kFlagHasFile;
@@ -115,12 +135,19 @@ void CProject::LoadGlobalDriverDataXml(CXmlFile& xml, void* parent) {
   for (void* entry = xml.GetElement(list, kPrefix, u"GlobalDriverSettings", false); entry != nullptr;
        entry = xml.GetNextElement(entry, false)) {
     CString name;
-    Require(xml.ReadAttribute(entry, u"xmlns:name", name));
+    if (!xml.ReadAttribute(entry, u"xmlns:name", name)) {
+      nx::model::RefuseXml(&xml, entry, nx::model::kRsnAttributeMissing, u"xmlns:name");
+      throw -1;
+    }
     CDriver* driver = drivers != nullptr ? drivers->FindDriver(name) : nullptr;
     if (driver == nullptr) {
       files::LogFileEvent(files::kEvtUnknownGlobalDriver, static_cast<const WCHAR*>(name));
+      nx::model::RefuseXml(&xml, entry, files::kEvtUnknownGlobalDriver, static_cast<const WCHAR*>(name));
       throw -1;
     }
-    Require(driver->LoadSaveGlobalDataXml(1, &xml, entry, driver->GetShortName()) != 0);
+    if (driver->LoadSaveGlobalDataXml(1, &xml, entry, driver->GetShortName()) == 0) {
+      nx::model::RefuseXml(&xml, entry, nx::model::kRsnSettingsRefused, driver->GetDriverName());
+      throw -1;
+    }
   }
 }

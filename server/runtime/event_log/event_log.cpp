@@ -52,6 +52,7 @@ bool CEventLog::Open() {
   m_logPath = m_settings.logFilePath;
   m_filterPath = FilterPathOf(m_logPath);
   m_main.SetMedium(m_logPath, !m_logToFile, 0);
+  m_main.SetTextCopy(CEventLogTextCopy::PathFor(m_logPath));
   if (!m_main.Open()) return false;
   if (m_settings.whenFull == 1 && m_main.RawCount() >= static_cast<DWORD>(m_settings.maximumEvents)) m_full = true;
   RebuildFiltered();
@@ -75,6 +76,7 @@ void CEventLog::Close() {
   if (m_settings.createLogFile &&
       nx::text::CompareNoCase(static_cast<const WCHAR*>(newPath), static_cast<const WCHAR*>(m_logPath)) != 0) {
     if (MoveFile(m_logPath, newPath)) {
+      MoveFile(CEventLogTextCopy::PathFor(m_logPath), CEventLogTextCopy::PathFor(newPath));
       if (filtered) MoveFile(m_filterPath, FilterPathOf(newPath));
     } else {
       m_settings.logFilePath = m_logPath;

@@ -3,7 +3,9 @@
 // the log file or only in memory ("Create Log File"), up to "Maximum Events" (either
 // dropping the oldest or stopping when full, "When Full"). While some kinds are switched
 // off in the view ("Log Information", "Log Warnings", "Log Errors") a second store, the
-// filter file beside the log, holds the events shown, and the view reads from it.
+// filter file beside the log, holds the events shown, and the view reads from it. While the
+// main store is in the log file, its events are also text lines beside it (the log file's
+// path with ".txt" added, event_log_text_copy.h).
 //
 // The log is the server's event log service: the runtime installs it in the driver host's
 // services slot, and events of any thread arrive through AddEvent. The operations that

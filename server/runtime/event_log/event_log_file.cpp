@@ -90,6 +90,16 @@ void CEventLogFile::SetMaxEvents(DWORD maximum, bool wake) {
   if (wake && m_count > m_maximum) WakeWriter();
 }
 
+void CEventLogFile::SetTextCopy(const CString& path) {
+  auto lock = Hold();
+  if (lock) m_textCopy.SetPath(path);
+}
+
+void CEventLogFile::RewriteTextCopy() {
+  if (m_memoryOnly) return;
+  m_textCopy.Rewrite(m_count, [this](DWORD index, CEventRecord& record) { return ReadRecordAt(index, record); });
+}
+
 bool CEventLogFile::Open() {
   auto lock = Hold();
   return lock && OpenLocked();
@@ -121,6 +131,7 @@ bool CEventLogFile::OpenLocked() {
     return false;
   }
   m_open = true;
+  RewriteTextCopy();
   if (m_count >= m_maximum + kTrimSlack) WakeWriter();
   return true;
 }
@@ -201,6 +212,7 @@ void CEventLogFile::CloseLocked() {
   m_wake.notify_all();
   if (m_writer && m_writer->Join(kCloseWaitMs)) m_writer.reset();
   m_disk.Abort();
+  m_textCopy.Close();
   m_offsets.clear();
   m_open = false;
 }
@@ -213,6 +225,7 @@ void CEventLogFile::CloseAndRemove() {
     CFile::Remove(m_path);
   } catch (...) {
   }
+  m_textCopy.Remove();
 }
 
 bool CEventLogFile::Clear() {
@@ -235,6 +248,7 @@ bool CEventLogFile::ClearLocked() {
   } catch (...) {
     return false;
   }
+  RewriteTextCopy();
   return true;
 }
 
@@ -276,6 +290,7 @@ bool CEventLogFile::Append(const CEventRecord& record) {
     }
     return false;
   }
+  if (!m_memoryOnly) m_textCopy.Append(record);
   if (m_count > m_maximum && m_count == m_maximum + kTrimSlack) WakeWriter();
   return true;
 }

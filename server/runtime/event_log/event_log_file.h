@@ -11,6 +11,11 @@
 // A file at the path that is not an event log (wrong magic, version 1, a short header, a
 // record count the file cannot hold or a record that cannot be read) is never used and
 // never destroyed: Open moves it aside (SetAsidePath) and starts an empty log there.
+//
+// A disk store may keep its records as text lines beside its file too (SetTextCopy,
+// event_log_text_copy.h): the same records, excess included, written anew whenever the
+// store opens, is trimmed or cleared, and deleted with the file when the store moves to
+// memory.
 #pragma once
 
 #include <atomic>
@@ -26,6 +31,7 @@
 #include "platform/sync/ordered_mutex.h"
 #include "platform/sync/thread.h"
 #include "platform/win/types.h"
+#include "server/runtime/event_log/event_log_text_copy.h"
 #include "server/runtime/event_log/event_record.h"
 
 namespace nx::eventlog {
@@ -60,6 +66,9 @@ class CEventLogFile {
   void SetCacheSize(int records);
   // With `wake`, a store holding more records than the maximum is trimmed soon.
   void SetMaxEvents(DWORD maximum, bool wake);
+  // The text copy's path, written from the next opening on while the store is on disk
+  // (empty: none).
+  void SetTextCopy(const CString& path);
 
   // Opens the medium (a missing file is created) and indexes its records; the writer
   // thread starts when the store first needs a trim. False when no usable medium can be had.
@@ -115,6 +124,8 @@ class CEventLogFile {
   void ResetCacheWindow();
   bool ReadRecordAt(DWORD index, CEventRecord& record);
   bool ReadCached(DWORD index, CEventRecord& record);
+  // Writes the text copy anew from the records, when the store is on disk.
+  void RewriteTextCopy();
   // Copies `count` records from `first` on to `out` after a header with that count.
   void CopyRecords(DWORD first, DWORD count, CFile& out);
   void TrimDisk(DWORD excess);
@@ -132,6 +143,7 @@ class CEventLogFile {
   std::vector<DWORD> m_offsets;
   DWORD m_count = 0;
   DWORD m_maximum = 0;
+  CEventLogTextCopy m_textCopy;
   std::vector<CEventRecord> m_cache;
   long m_cacheFirst = -1;
   long m_cacheEnd = -1;

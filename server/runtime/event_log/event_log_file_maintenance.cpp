@@ -101,6 +101,7 @@ bool CEventLogFile::SwitchMedium(bool toMemory) {
       m_memoryOnly = true;
       if (!OpenLocked()) return false;
       CFile::Remove(m_path);
+      m_textCopy.Remove();
     } else {
       m_memoryOnly = false;
       if (!m_disk.Open(m_path, CFile::modeReadWrite | CFile::shareDenyWrite | CFile::modeCreate)) return false;

@@ -33,9 +33,10 @@ constexpr const char16_t* kExportFolder = u"Event Logs";
 
 constexpr UINT kColumnTitles[CEventView::kColumnCount] = {kTextDateTitle, kTextTimeTitle, kTextUserTitle,
                                                           kTextSourceTitle, kTextMessageTitle};
-// The message column takes what a maximised window 1280 pixels wide leaves: most messages
+// The source column holds a driver's or plug-in's name ("Modbus Ethernet", "Memory Based");
+// the message column takes what a maximised window 1280 pixels wide leaves: most messages
 // name a channel, a device and an address.
-constexpr int kDefaultWidths[CEventView::kColumnCount] = {100, 100, 100, 100, 840};
+constexpr int kDefaultWidths[CEventView::kColumnCount] = {100, 100, 100, 180, 760};
 // The image of each event type.
 constexpr int kTypeImages[] = {2, 1, 0, 3};
 constexpr int kImageWidth = 16;

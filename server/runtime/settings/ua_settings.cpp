@@ -153,8 +153,9 @@ CPropertyPage* CUaSettings::CreatePropertyPage() { return new CUaSettingsPage(*t
 
 DWORD CUaSettings::GetLimit(const WCHAR* key) {
   if (key == nullptr) return 0;
+  const std::u16string_view wanted(key);
   for (int index = 0; index < kLimitCount; ++index) {
-    if (std::u16string_view(kLimits[index].key) == key) return m_limits[index];
+    if (wanted == kLimits[index].key) return m_limits[index];
   }
   return 0;
 }

@@ -16,17 +16,17 @@ struct TagColumn {
 };
 
 inline constexpr TagColumn kTagColumns[] = {
-    {5183, 80},   // name
+    {5183, 160},  // name: wide enough for the row's picture and a name of 20 letters
     {5175, 340},  // address: wide enough for a simulator function with its four arguments
     {5187, 80},   // data type
     {5176, 80},   // scan rate
     {5229, 80},   // scaling
-    {5185, 320},  // description: the columns fit the tag view of a maximised window 1280 pixels wide
+    {5185, 240},  // description: the columns fit the tag view of a maximised window 1280 pixels wide
 };
 inline constexpr int kTagColumnCount = static_cast<int>(std::size(kTagColumns));
 
 inline constexpr TagColumn kAdvancedTagColumns[] = {
-    {5183, 80},   // name
+    {5183, 160},  // name, as the tags' own
     {5187, 80},   // data type
     {5185, 160},  // description
 };

@@ -46,6 +46,12 @@ auto AreaAt(Areas& areas, std::uint32_t group, std::uint32_t offset, std::size_t
   return bytes.data() + offset;
 }
 
+// A name as a request writes it: its text up to its zero, if it has one.
+std::string NameIn(std::span<const std::uint8_t> bytes) {
+  const std::string name(bytes.begin(), bytes.end());
+  return name.substr(0, name.find('\0'));
+}
+
 bool IsSum(std::uint32_t group) {
   return group == kGroupSumRead || group == kGroupSumWrite || group == kGroupSumReadWrite;
 }
@@ -274,6 +280,7 @@ AdsTarget::Reply AdsTarget::ReadWrite(std::uint32_t group, std::uint32_t offset,
   if (offset != 0) return {kErrorServiceNotSupported, {}, true};
   if (group == kGroupSymbolHandleByName) return HandleByName(length, data);
   if (group == kGroupSymbolInfoByNameEx) return InfoByName(length, data);
+  if (group == kGroupDataTypeInfoByNameEx) return DataTypeByName(length, data);
   return {kErrorServiceNotSupported, {}, true};
 }
 
@@ -337,10 +344,17 @@ AdsTarget::Reply AdsTarget::InfoByName(std::uint32_t length, std::span<const std
   return reply;
 }
 
+AdsTarget::Reply AdsTarget::DataTypeByName(std::uint32_t length, std::span<const std::uint8_t> data) {
+  const std::string name = Upper(NameIn(data));
+  const auto found = std::ranges::find_if(m_dataTypes, [&](const auto& entry) { return Upper(entry.first) == name; });
+  if (found == m_dataTypes.end()) return {kErrorSymbolNotFound, {}, true};
+  Reply reply{0, DataTypeEntryBytes(found->second), true};
+  reply.data.resize(std::min<std::size_t>(reply.data.size(), length));
+  return reply;
+}
+
 const Symbol* AdsTarget::SymbolNamed(std::span<const std::uint8_t> bytes) const {
-  std::string name(bytes.begin(), bytes.end());
-  name = Upper(name.substr(0, name.find('\0')));
-  const auto found = m_byName.find(name);
+  const auto found = m_byName.find(Upper(NameIn(bytes)));
   return found != m_byName.end() ? &m_symbols[found->second] : nullptr;
 }
 

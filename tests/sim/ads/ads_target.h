@@ -1,10 +1,11 @@
 // A simulated ADS target over AMS/TCP: memory areas by index group, symbols found by name
 // (upper and lower case alike) and reached by handle, and the write of a handle's release.
 // A handle asked for with a read longer than four bytes comes with the symbol's size and type.
-// A symbol's information by name, the upload information and the symbol and data-type upload
-// blocks (the data types in ascending name order, as controllers upload them), and the sum
-// read, write and read-write of any of these. A read of an upload block gets at most the
-// block.
+// A symbol's information by name, a data type's by name (its upload entry; a type the target
+// does not hold, the base types among them, is "symbol not found", as a TwinCAT 2 target has
+// it), the upload information and the symbol and data-type upload blocks (the data types in
+// ascending name order, as controllers upload them), and the sum read, write and read-write of
+// any of these. A read of an upload block or an entry gets at most the block or the entry.
 // Each request is answered from the target's AMS address back to the request's source with
 // the request's invoke ID; a frame whose lengths disagree gets no answer, a command the
 // target does not serve gets "service not supported".
@@ -29,6 +30,9 @@ inline constexpr std::uint32_t kErrorInvalidGroup = 0x702;
 inline constexpr std::uint32_t kErrorInvalidOffset = 0x703;
 inline constexpr std::uint32_t kErrorInvalidData = 0x706;
 inline constexpr std::uint32_t kErrorInvalidHandle = 0x710;
+
+// The data type's information by name: a read-write of its name, the reply its upload entry.
+inline constexpr std::uint32_t kGroupDataTypeInfoByNameEx = 0xF011;
 
 // Where a frame carries its invoke ID.
 inline constexpr std::size_t kInvokeIdAt = nx::ads::kAmsTcpHeaderBytes + 28;
@@ -100,6 +104,7 @@ class AdsTarget final : public Codec {
   Reply Sum(std::uint32_t group, std::uint32_t count, std::uint32_t length, std::span<const std::uint8_t> data);
   Reply HandleByName(std::uint32_t length, std::span<const std::uint8_t> data);
   Reply InfoByName(std::uint32_t length, std::span<const std::uint8_t> data);
+  Reply DataTypeByName(std::uint32_t length, std::span<const std::uint8_t> data);
   const Symbol* SymbolOfHandle(std::uint32_t handle) const;
   const Symbol* SymbolNamed(std::span<const std::uint8_t> name) const;
   Bytes SymbolBlockLocked() const;

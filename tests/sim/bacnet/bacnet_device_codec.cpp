@@ -186,6 +186,7 @@ Frames BacnetDeviceCodec::Answer(std::span<const std::uint8_t> request) {
     }
   }
   if (apdu.type == PduType::UnconfirmedRequest && apdu.serviceChoice == 8) return {IAm()};
+  if (apdu.type == PduType::SegmentAck) return NextWindow(apdu.invokeId, apdu.sequenceNumber);
   if (apdu.type == PduType::SimpleAck) {
     std::lock_guard lock(m_mutex);
     ++m_acks[static_cast<std::uint8_t>(apdu.serviceChoice)];
@@ -411,7 +412,20 @@ Frames BacnetDeviceCodec::Complex(std::uint8_t invokeId, std::uint8_t service, c
                               .serviceChoice = service},
                              std::span(ack).subspan(from, length)));
   }
-  return segments;
+  if (!windowed) return segments;
+  std::lock_guard lock(m_mutex);
+  m_windowedInvokeId = invokeId;
+  m_windowedSegments = segments;
+  return {segments.front()};
+}
+
+Frames BacnetDeviceCodec::NextWindow(std::uint8_t invokeId, std::uint8_t acknowledged) {
+  std::lock_guard lock(m_mutex);
+  const std::size_t from = std::size_t{acknowledged} + 1;
+  if (!windowed || invokeId != m_windowedInvokeId || from >= m_windowedSegments.size()) return {};
+  const std::size_t to = std::min(m_windowedSegments.size(), from + std::max<std::size_t>(window.load(), 1));
+  return Frames(m_windowedSegments.begin() + static_cast<std::ptrdiff_t>(from),
+                m_windowedSegments.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
 bool BacnetDeviceCodec::ShiftSequence(Bytes& frame, int delta) const {

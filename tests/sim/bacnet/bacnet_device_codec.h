@@ -5,8 +5,12 @@
 // error in the result; ALL gives every property the object has), WriteProperty and
 // WritePropertyMultiple into the same table (a missing property fails the write; a multiple
 // write stops at the first failing one and names it), Who-Is for its instance with an I-Am, and
-// takes every Segment-ACK, Simple-ACK and Abort silently. Its own faults answer in place of the
-// device: a Reject or an Abort with the fault's value as its reason. A property it lacks gets
+// takes every Segment-ACK, Simple-ACK and Abort silently. With `windowed`, a segmented
+// Complex-ACK (of at most 256 segments) goes instead as a device that waits for its client: the
+// request gets the first segment, and a Segment-ACK of segment n the window after it, segments
+// n + 1 to n + `window` (a client that acknowledges a segment again gets what follows it
+// again), so that each window answers a request of its own in the fault plan. Its own faults
+// answer in place of the device: a Reject or an Abort with the fault's value as its reason. A property it lacks gets
 // an Error (unknown property). It also plays the BBMD of a foreign device: Register-Foreign-
 // Device gets a BVLC-Result of `registrationResult`, and a Who-Is distributed through it is
 // answered with the I-Am forwarded from `forwardedFrom`. SubscribeCOV (present value and status
@@ -45,6 +49,7 @@ class BacnetDeviceCodec final : public Codec {
   std::atomic<std::uint64_t> forwardedFrom{0};  // a B/IP address: IP << 16 | port
   std::atomic<bool> notifyOnSubscribe{true};
   std::atomic<bool> refuseSubscriptions{false};
+  std::atomic<bool> windowed{false};
 
   struct Subscription {
     std::uint32_t processId = 0;
@@ -73,6 +78,8 @@ class BacnetDeviceCodec final : public Codec {
   Frames AnswerWriteMultiple(std::uint8_t invokeId, std::span<const std::uint8_t> data);
   Frames AnswerSubscription(std::uint8_t invokeId, std::uint8_t service, std::span<const std::uint8_t> data);
   Frames Complex(std::uint8_t invokeId, std::uint8_t service, const Bytes& ack);
+  // The window that follows the segment a Segment-ACK acknowledges, of a windowed reply.
+  Frames NextWindow(std::uint8_t invokeId, std::uint8_t acknowledged);
   Bytes IAm() const;
 
   const std::uint32_t m_instance;
@@ -81,6 +88,9 @@ class BacnetDeviceCodec final : public Codec {
   std::map<std::uint8_t, std::size_t> m_services;
   std::map<std::uint8_t, std::size_t> m_acks;
   std::vector<Subscription> m_subscriptions;
+  // The last windowed reply: its invoke ID and every segment of it.
+  std::uint8_t m_windowedInvokeId = 0;
+  Frames m_windowedSegments;
 };
 
 }  // namespace nx::sim

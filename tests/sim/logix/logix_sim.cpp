@@ -278,6 +278,7 @@ Frames LogixSimulator::Respond(std::span<const std::uint8_t> request, const std:
     {
       std::lock_guard lock(m_mutex);
       m_session = kFirstSession + m_sessionsGiven++;
+      m_sessions.insert(m_session);
       header.session = m_session;
     }
     enip::EncodeEncapFrame(reply, header, frame.body);
@@ -285,12 +286,13 @@ Frames LogixSimulator::Respond(std::span<const std::uint8_t> request, const std:
   }
   {
     std::lock_guard lock(m_mutex);
-    if (m_session == 0 || header.session != m_session) return withStatus(enip::EncapStatus::InvalidSession);
+    if (!m_sessions.contains(header.session)) return withStatus(enip::EncapStatus::InvalidSession);
   }
   if (command == Command(EncapCommand::UnRegisterSession)) {
     std::lock_guard lock(m_mutex);
-    m_session = 0;
-    m_connections.clear();
+    m_sessions.erase(header.session);
+    if (header.session == m_session) m_session = 0;
+    std::erase_if(m_connections, [&](const Connection& c) { return c.session == header.session; });
     return {};
   }
   enip::CpfPacket packet;
@@ -304,7 +306,7 @@ Frames LogixSimulator::Respond(std::span<const std::uint8_t> request, const std:
     if (!decoded || enip::UnconnectedMessage(packet, cip) != enip::CpfError::Ok) {
       return withStatus(enip::EncapStatus::IncorrectData);
     }
-    const Bytes answer = Unconnected(cip, status);
+    const Bytes answer = Unconnected(cip, status, header.session);
     Bytes body;
     enip::AppendUnconnectedCpf(body, answer);
     enip::EncodeEncapFrame(reply, header, body);
@@ -339,14 +341,15 @@ Frames LogixSimulator::Respond(std::span<const std::uint8_t> request, const std:
   return withStatus(enip::EncapStatus::InvalidCommand);
 }
 
-Bytes LogixSimulator::Unconnected(std::span<const std::uint8_t> cip, const std::optional<Status>& status) {
+Bytes LogixSimulator::Unconnected(std::span<const std::uint8_t> cip, const std::optional<Status>& status,
+                                  std::uint32_t session) {
   Request request;
   if (SplitRequest(cip, request) && SamePath(request.path, kConnectionManagerPath)) {
     if (status) {
       return ReplyHead(request.service, status->general,
                        status->extendedGiven ? std::optional(status->extended) : std::nullopt);
     }
-    if (request.service == enip::kServiceForwardOpen) return ForwardOpen(cip);
+    if (request.service == enip::kServiceForwardOpen) return ForwardOpen(cip, session);
     if (request.service == enip::kServiceForwardClose) return ForwardClose(cip);
     if (request.service == enip::kServiceUnconnectedSend) {
       enip::UnconnectedSendRequest send;
@@ -404,10 +407,11 @@ Bytes LogixSimulator::Execute(std::span<const std::uint8_t> cip, const std::opti
   return ReplyHead(request.service, enip::kStatusServiceNotSupported, {});
 }
 
-Bytes LogixSimulator::ForwardOpen(std::span<const std::uint8_t> cip) {
+Bytes LogixSimulator::ForwardOpen(std::span<const std::uint8_t> cip, std::uint32_t session) {
   enip::ConnectionRequest request;
   if (!enip::DecodeConnectionRequest(cip, request)) return ReplyHead(enip::kServiceForwardOpen, kNotEnoughData, {});
   Connection connection;
+  connection.session = session;
   connection.triple = request.triple;
   connection.targetToOriginator = request.targetToOriginatorId;
   {

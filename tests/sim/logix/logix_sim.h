@@ -1,5 +1,6 @@
-// A Logix controller on EtherNet/IP, as a codec for the device simulators: sessions (Register
-// and UnRegister Session), class 3 connections (Forward Open and Close), unconnected requests
+// A Logix controller on EtherNet/IP, as a codec for the device simulators: sessions, several at
+// once (Register and UnRegister Session), class 3 connections (Forward Open and Close, each of a
+// session and closed with it), unconnected requests
 // in SendRRData (directly or inside an Unconnected Send) and connected ones in SendUnitData,
 // the Identity object's Get_Attributes_All, the project check, the upload of its project, and
 // tags of elementary types (arrays too, and the members of structures and STRINGs) by symbolic
@@ -25,6 +26,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -73,6 +75,8 @@ class LogixSimulator final : public Codec {
   void SetProjectCheckStatus(std::uint8_t status);
   // The connections open now, by their triple.
   std::vector<enip::ConnectionTriple> Connections() const;
+  // The session registered last, while it is registered (0 otherwise). Each client's
+  // connection registers a session of its own; any number may be registered at once.
   std::uint32_t SessionHandle() const;
   // Physical reads (0x4C on class 0x72) answered so far: they read the memory of the tags the
   // project's symbols place (LogixProject::PlacementAt), and physical writes reach those tags
@@ -91,6 +95,7 @@ class LogixSimulator final : public Codec {
 
  private:
   struct Connection {
+    std::uint32_t session = 0;  // the session it was opened in, which closes it with itself
     enip::ConnectionTriple triple;
     std::uint32_t originatorToTarget = 0;  // the ID the originator sends with (ours)
     std::uint32_t targetToOriginator = 0;  // the ID we answer with (the originator's)
@@ -103,9 +108,9 @@ class LogixSimulator final : public Codec {
 
   // The whole answer; with `status`, every CIP reply in it carries that status and no data.
   Frames Respond(std::span<const std::uint8_t> request, const std::optional<Status>& status);
-  Bytes Unconnected(std::span<const std::uint8_t> cip, const std::optional<Status>& status);
+  Bytes Unconnected(std::span<const std::uint8_t> cip, const std::optional<Status>& status, std::uint32_t session);
   Bytes Execute(std::span<const std::uint8_t> cip, const std::optional<Status>& status);
-  Bytes ForwardOpen(std::span<const std::uint8_t> cip);
+  Bytes ForwardOpen(std::span<const std::uint8_t> cip, std::uint32_t session);
   Bytes ForwardClose(std::span<const std::uint8_t> cip);
   Bytes Multiple(std::span<const std::uint8_t> rest);
   Bytes ReadTag(std::uint8_t service, std::span<const std::uint8_t> path, std::span<const std::uint8_t> rest);
@@ -128,7 +133,8 @@ class LogixSimulator final : public Codec {
   std::uint8_t m_projectStatus = 0;
   std::size_t m_physicalReads = 0;
   std::vector<Connection> m_connections;
-  std::uint32_t m_session = 0;
+  std::uint32_t m_session = 0;  // the one registered last
+  std::set<std::uint32_t> m_sessions;
   std::uint32_t m_sessionsGiven = 0;
   std::uint32_t m_connectionsGiven = 0;
   LogixProject m_project;

@@ -20,12 +20,15 @@ constexpr std::uint16_t kBatchWrite = 0x1401;
 constexpr std::uint16_t kRunModeRefusal = 0x55;
 constexpr std::uint16_t k3ePcNumberError = 0x4B00;
 constexpr std::uint16_t k3eUnknown = 0xC059;
+constexpr std::uint16_t k3eBeyondDevice = 0xC056;  // the head or the last point past the device
 constexpr std::uint8_t k1eReadWords = 0x01;
 constexpr std::uint8_t k1eWriteBits = 0x02;
 constexpr std::uint8_t k1eWriteWords = 0x03;
 constexpr std::size_t k1eHead = 12;
 constexpr std::uint8_t k1eAbnormal = 0x5B;
 constexpr std::uint8_t k1eUnknown = 0x50;
+constexpr std::uint8_t k1eHeadBeyondDevice = 0x58;
+constexpr std::uint8_t k1ePointsBeyondDevice = 0x57;
 constexpr std::uint8_t k1ePcNumberCode = 0x10;
 constexpr std::uint32_t kMaxPoints = 960 * 16;
 
@@ -34,18 +37,32 @@ struct DeviceCode {
   char first;
   char second;
   bool bits;
+  std::uint32_t last;  // the highest device number
 };
 
-// The devices this PLC knows: 3E code, 1E name, bit or word device.
+// The devices this PLC knows: 3E code, 1E name, bit or word device, and the highest number of
+// a Q CPU with the largest device allocation the MELSEC drivers address.
 constexpr DeviceCode kDevices[] = {
-    {0x9C, 'X', ' ', true},  {0x9D, 'Y', ' ', true},  {0x90, 'M', ' ', true},  {0x92, 0, 0, true},
-    {0xA0, 'B', ' ', true},  {0x93, 'F', ' ', true},  {0xC1, 'T', 'S', true},  {0xC0, 'T', 'C', true},
-    {0xC4, 'C', 'S', true},  {0xC3, 'C', 'C', true},  {0xC2, 'T', 'N', false}, {0xC5, 'C', 'N', false},
-    {0xA8, 'D', ' ', false}, {0xB4, 'W', ' ', false}, {0xAF, 'R', ' ', false}, {0x98, 'S', ' ', true},
-    {0x91, 0, 0, true},      {0xA9, 0, 0, false},     {0x94, 0, 0, true},      {0xC7, 0, 0, true},
-    {0xC6, 0, 0, true},      {0xC8, 0, 0, false},     {0xA1, 0, 0, true},      {0xB5, 0, 0, false},
-    {0xA2, 0, 0, true},      {0xA3, 0, 0, true},      {0xCC, 0, 0, false},
+    {0x9C, 'X', ' ', true, 0x3FFF}, {0x9D, 'Y', ' ', true, 0x3FFF},  {0x90, 'M', ' ', true, 16383},
+    {0x92, 0, 0, true, 16383},      {0xA0, 'B', ' ', true, 0x3FFF},  {0x93, 'F', ' ', true, 2047},
+    {0xC1, 'T', 'S', true, 2047},   {0xC0, 'T', 'C', true, 2047},    {0xC4, 'C', 'S', true, 1023},
+    {0xC3, 'C', 'C', true, 1023},   {0xC2, 'T', 'N', false, 2047},   {0xC5, 'C', 'N', false, 1023},
+    {0xA8, 'D', ' ', false, 12287}, {0xB4, 'W', ' ', false, 0x3FFF}, {0xAF, 'R', ' ', false, 32767},
+    {0x98, 'S', ' ', true, 16383},  {0x91, 0, 0, true, 2047},        {0xA9, 0, 0, false, 2047},
+    {0x94, 0, 0, true, 2047},       {0xC7, 0, 0, true, 2047},        {0xC6, 0, 0, true, 2047},
+    {0xC8, 0, 0, false, 2047},      {0xA1, 0, 0, true, 0x7FF},       {0xB5, 0, 0, false, 0x3FFF},
+    {0xA2, 0, 0, true, 0x3FFF},     {0xA3, 0, 0, true, 0x3FFF},      {0xCC, 0, 0, false, 15},
 };
+
+enum class Beyond { Nothing, Head, Points };
+
+// Whether `points` from `head` on lie past the device's last number; a bit device's word
+// units are sixteen bits each.
+Beyond BeyondDevice(const DeviceCode& device, std::uint32_t head, std::uint32_t points, bool bitUnits) {
+  if (head > device.last) return Beyond::Head;
+  const std::uint64_t numbers = device.bits && !bitUnits ? 16ull * points : points;
+  return numbers > 0 && head + numbers - 1 > device.last ? Beyond::Points : Beyond::Nothing;
+}
 
 const DeviceCode* ByCode(std::uint8_t code) {
   for (const DeviceCode& device : kDevices) {
@@ -159,6 +176,10 @@ McPlc::Outcome McPlc::Serve3e(std::span<const std::uint8_t> request) {
   const std::uint8_t code = request[k3eParametersAt + 3];
   const std::uint32_t points = Le16(request, k3eParametersAt + 4);
   if (subcommand > 1) return {k3eUnknown, {}};
+  const DeviceCode* device = ByCode(code);
+  if (device != nullptr && BeyondDevice(*device, head, points, subcommand == 1) != Beyond::Nothing) {
+    return {k3eBeyondDevice, {}};
+  }
   if (command == kBatchRead) return Read(code, head, points, subcommand == 1);
   if (command == kBatchWrite) return Write(code, head, points, subcommand == 1, request.subspan(k3eDataAt));
   return {k3eUnknown, {}};
@@ -173,12 +194,23 @@ McPlc::Outcome McPlc::Serve1e(std::span<const std::uint8_t> request) {
   if (device == nullptr) return {k1eUnknown, {}};
   const std::uint32_t head = Le16(request, 4) | static_cast<std::uint32_t>(Le16(request, 6)) << 16;
   const std::uint32_t points = request[10] == 0 ? 256 : request[10];
+  const bool bitUnits = request[0] == k1eWriteBits;
+  if (request[0] == k1eReadWords || request[0] == k1eWriteBits || request[0] == k1eWriteWords) {
+    switch (BeyondDevice(*device, head, points, bitUnits)) {
+      case Beyond::Head:
+        return {k1eHeadBeyondDevice, {}};
+      case Beyond::Points:
+        return {k1ePointsBeyondDevice, {}};
+      case Beyond::Nothing:
+        break;
+    }
+  }
   switch (request[0]) {
     case k1eReadWords:
       return Read(device->code, head, points, false);
     case k1eWriteBits:
     case k1eWriteWords:
-      return Write(device->code, head, points, request[0] == k1eWriteBits, request.subspan(k1eHead));
+      return Write(device->code, head, points, bitUnits, request.subspan(k1eHead));
     default:
       return {k1eUnknown, {}};
   }

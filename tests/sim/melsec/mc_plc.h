@@ -5,6 +5,9 @@
 // device; the 1E names reach the same memory. Refusals: with writes refused (RUN mode) every
 // write gets end code 0x55; a 3E request to another PC number gets 0x4B00, a 1E request end
 // code 0x5B with abnormal code 10 00; an unknown command or device 0xC059 (3E) or 0x50 (1E).
+// Each device has the numbers of a Q CPU with the largest allocation the drivers address (D0 to
+// D12287, M0 to M16383, ...): a 3E request whose head or last point lies past them gets 0xC056,
+// a 1E one 0x58 for its head and 0x57 for its points, as a PLC answers, never zeros.
 // Every 3E error response carries its error information (the request's route and command).
 //
 // Its own fault (FaultKind::OwnFault's `custom`): kEndCodeFault answers with end code `value`.

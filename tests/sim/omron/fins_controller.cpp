@@ -11,6 +11,9 @@ constexpr std::uint8_t kWordAreas = 0x80;
 constexpr std::uint8_t kIndexRegisters = 0xDC;  // 32-bit elements
 // Errors the controller answers with.
 constexpr std::uint8_t kParameterError = 0x11;
+constexpr std::uint8_t kNoSuchArea = 0x01;         // with kParameterError
+constexpr std::uint8_t kAddressOutOfRange = 0x03;  // the first element is not in the area
+constexpr std::uint8_t kRangeExceeded = 0x04;      // the count runs past the area's end
 constexpr std::uint8_t kFormatError = 0x10;
 constexpr std::uint8_t kRunModeMain = 0x22;
 constexpr std::uint8_t kRunModeSub = 0x06;
@@ -66,6 +69,86 @@ std::uint8_t WordAreaOf(std::uint8_t area) {
 std::size_t ElementBytes(std::uint8_t area) {
   if (area == kIndexRegisters) return 4;
   return area < kWordAreas ? 1 : 2;
+}
+
+// A run of element addresses an area has.
+struct Elements {
+  std::uint32_t first;
+  std::uint32_t last;
+};
+
+// The elements of an area by its word code (a status area's by its own): as large as the
+// largest model of the families that use the code has it. None: the code names no area.
+std::span<const Elements> ElementsOf(std::uint8_t words) {
+  static constexpr Elements kCAndCvWords[] = {{0, 3327}};                 // CIO, TR, G, A, LR, HR, AR
+  static constexpr Elements kCAndCvTimers[] = {{0, 1023}, {2048, 3071}};  // timers, then counters
+  static constexpr Elements kCvSteps[] = {{0, 1023}};
+  static constexpr Elements kCvActions[] = {{0, 2047}};
+  static constexpr Elements kCAndCvEm[] = {{0, 32765}};
+  static constexpr Elements kCvRegisters[] = {{0, 5}};  // IR0-2, DR0-2
+  static constexpr Elements kDm[] = {{0, 32767}};
+  static constexpr Elements kCsCio[] = {{0, 6143}};
+  static constexpr Elements kCsWork[] = {{0, 511}};
+  static constexpr Elements kCsHolding[] = {{0, 1535}};
+  static constexpr Elements kCsAuxiliary[] = {{0, 959}};
+  static constexpr Elements kCsTimers[] = {{0, 4095}, {0x8000, 0x8FFF}};  // timers, then counters
+  static constexpr Elements kCsTasks[] = {{0, 31}};
+  static constexpr Elements kCsIndexRegisters[] = {{0x100, 0x10F}};
+  static constexpr Elements kCsDataRegisters[] = {{0x200, 0x20F}};
+  switch (words) {
+    case 0x80:
+      return kCAndCvWords;
+    case 0x81:
+    case 0x01:
+      return kCAndCvTimers;
+    case 0x84:
+    case 0x03:
+    case 0x04:
+      return kCvSteps;
+    case 0x1B:
+      return kCvActions;
+    case 0x9C:
+      return kCvRegisters;
+    case 0x82:
+    case 0x98:  // the current expansion memory bank
+      return kDm;
+    case 0xB0:
+      return kCsCio;
+    case 0xB1:
+      return kCsWork;
+    case 0xB2:
+      return kCsHolding;
+    case 0xB3:
+      return kCsAuxiliary;
+    case 0x89:
+    case 0x09:
+      return kCsTimers;
+    case 0x06:
+      return kCsTasks;
+    case kIndexRegisters:
+      return kCsIndexRegisters;
+    case 0xBC:
+      return kCsDataRegisters;
+    default:
+      break;
+  }
+  if (words >= 0x90 && words <= 0x97) return kCAndCvEm;  // banks 0-7
+  if (words >= 0xA0 && words <= 0xAC) return kDm;        // the CS family's banks 0-12
+  return {};
+}
+
+// A bit code of a word area: its elements are bits, a byte each.
+bool IsBitArea(std::uint8_t area) { return area < kWordAreas && !IsStatusArea(area); }
+
+// The end code's sub code for elements `first` to `last` of an area (0: they are all there).
+std::uint8_t RangeFault(std::uint8_t words, std::uint32_t first, std::uint32_t last) {
+  const std::span<const Elements> runs = ElementsOf(words);
+  if (runs.empty()) return kNoSuchArea;
+  for (const Elements& run : runs) {
+    if (first < run.first || first > run.last) continue;
+    return last <= run.last ? 0 : kRangeExceeded;
+  }
+  return kAddressOutOfRange;
 }
 
 }  // namespace
@@ -171,7 +254,22 @@ FinsController::Outcome FinsController::Refused(std::uint8_t main, std::uint8_t 
   return outcome;
 }
 
-FinsController::Outcome FinsController::Read(std::uint8_t area, std::uint32_t element, std::uint32_t count) const {
+std::optional<FinsController::Outcome> FinsController::Outside(std::uint8_t area, std::uint32_t element,
+                                                               std::uint8_t bit, std::uint32_t count) {
+  const bool bits = IsBitArea(area);
+  if (bits ? bit > 15 : bit != 0) return Refused(kParameterError, kAddressOutOfRange);
+  // A bit area's count is of bits from the bit given on, across its words.
+  const std::uint32_t last = count == 0 ? element : bits ? element + (bit + count - 1) / 16 : element + count - 1;
+  if (const std::uint8_t fault = RangeFault(WordAreaOf(area), element, last); fault != 0) {
+    return Refused(kParameterError, fault);
+  }
+  return std::nullopt;
+}
+
+FinsController::Outcome FinsController::Read(std::uint8_t area, std::uint32_t element, std::uint8_t bit,
+                                             std::uint32_t count) const {
+  if (const auto refused = Outside(area, element, bit, count)) return *refused;
+  const std::uint8_t words = WordAreaOf(area);
   Outcome outcome;
   if (IsStatusArea(area)) {
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -180,13 +278,32 @@ FinsController::Outcome FinsController::Read(std::uint8_t area, std::uint32_t el
     }
     return outcome;
   }
-  const std::uint8_t words = WordAreaOf(area);
+  const auto word = [&](std::uint32_t at) {
+    const auto found = m_words.find({words, at});
+    return found == m_words.end() ? std::uint16_t{0} : found->second;
+  };
+  if (IsBitArea(area)) {
+    for (std::uint32_t i = bit; i < bit + count; ++i) outcome.data.push_back((word(element + i / 16) >> (i % 16)) & 1);
+    return outcome;
+  }
   const std::uint32_t perElement = area == kIndexRegisters ? 2 : 1;
   for (std::uint32_t i = 0; i < count * perElement; ++i) {
-    const auto found = m_words.find({words, element * perElement + i});
-    const std::uint16_t value = found == m_words.end() ? 0 : found->second;
+    const std::uint16_t value = word(element * perElement + i);
     outcome.data.push_back(static_cast<std::uint8_t>(value >> 8));
     outcome.data.push_back(static_cast<std::uint8_t>(value));
+  }
+  return outcome;
+}
+
+FinsController::Outcome FinsController::ReadItems(std::span<const std::uint8_t> items) const {
+  if (items.empty() || items.size() % 4 != 0) return Refused(kFormatError, 0x01);
+  Outcome outcome;
+  for (std::size_t at = 0; at < items.size(); at += 4) {
+    const std::uint8_t area = items[at];
+    Outcome item = Read(area, U16(items, at + 1), items[at + 3], 1);
+    if (item.main != 0) return item;
+    outcome.data.push_back(area);
+    outcome.data.insert(outcome.data.end(), item.data.begin(), item.data.end());
   }
   return outcome;
 }
@@ -194,17 +311,19 @@ FinsController::Outcome FinsController::Read(std::uint8_t area, std::uint32_t el
 FinsController::Outcome FinsController::Write(std::uint8_t area, std::uint32_t element, std::uint8_t bit,
                                               std::uint32_t count, std::span<const std::uint8_t> data) {
   if (m_run) return Refused(kRunModeMain, kRunModeSub);
+  if (const auto refused = Outside(area, element, bit, count)) return *refused;
   if (data.size() != count * ElementBytes(area)) return Refused(kFormatError, 0x01);
   if (IsStatusArea(area)) {
     for (std::uint32_t i = 0; i < count; ++i) m_status[{area, element + i}] = data[i] != 0;
     return {};
   }
-  if (area < kWordAreas) {
-    // A bit of a word: one byte, 0 or 1.
-    if (count != 1 || bit > 15) return Refused(kParameterError, 0x03);
-    std::uint16_t& word = m_words[{WordAreaOf(area), element}];
-    const auto mask = static_cast<std::uint16_t>(1u << bit);
-    word = static_cast<std::uint16_t>(data[0] != 0 ? word | mask : word & ~mask);
+  if (IsBitArea(area)) {
+    // A byte a bit, 0 or 1, from the bit given on across the words.
+    for (std::uint32_t i = 0; i < count; ++i) {
+      std::uint16_t& word = m_words[{WordAreaOf(area), element + (bit + i) / 16}];
+      const auto mask = static_cast<std::uint16_t>(1u << ((bit + i) % 16));
+      word = static_cast<std::uint16_t>(data[i] != 0 ? word | mask : word & ~mask);
+    }
     return {};
   }
   const std::uint32_t perElement = area == kIndexRegisters ? 2 : 1;
@@ -216,19 +335,16 @@ FinsController::Outcome FinsController::Serve(std::uint16_t command, std::span<c
   switch (command) {
     case 0x0101:
       if (p.size() != 6) return Refused(kFormatError, 0x01);
-      return Read(p[0], U16(p, 1), U16(p, 4));
-    case 0x0104: {
-      if (p.size() != 4) return Refused(kFormatError, 0x01);
-      Outcome outcome = Read(p[0], U16(p, 1), 1);
-      outcome.data.insert(outcome.data.begin(), p[0]);
-      return outcome;
-    }
+      return Read(p[0], U16(p, 1), p[3], U16(p, 4));
+    case 0x0104:
+      return ReadItems(p);
     case 0x0102:
       if (p.size() < 6) return Refused(kFormatError, 0x01);
       return Write(p[0], U16(p, 1), p[3], U16(p, 4), p.subspan(6));
     case 0x2301: {
       if (p.size() != 8 || U16(p, 0) != 1) return Refused(kFormatError, 0x01);
       if (m_run) return Refused(kRunModeMain, kRunModeSub);
+      if (const auto refused = Outside(p[4], U16(p, 5), p[7], 1)) return *refused;
       m_status[{p[4], U16(p, 5)}] = U16(p, 2) == 0x8001;
       return {};
     }

@@ -1,8 +1,13 @@
 // An Omron controller on tests/sim answering FINS commands as they come in UDP datagrams and on
 // a bare TCP stream: memory area read and write (words, 32-bit index registers, bits of word
-// areas, the byte-wide status areas), the multiple memory area read of one item, forced
-// set/reset and the change to MONITOR mode. Memory is kept per word-area code; the bit codes of
-// an area (the CS family's 0x30, 0x02, ... and the C and CV families' own) reach its words.
+// areas a byte a bit, the byte-wide status areas), the multiple memory area read of several
+// items (each its area code and its word, bit or flag), forced set/reset and the change to
+// MONITOR mode. Memory is kept per word-area code; the bit codes of an area (the CS family's
+// 0x30, 0x02, ... and the C and CV families' own) reach its words. Each area has the elements
+// of the largest model that has it: a read or write of an area code that names none is
+// answered with end code 0x11/0x01, one that starts outside the area (or a bit number past 15)
+// 0x11/0x03, one that runs past its end 0x11/0x04. On a bare TCP stream a multiple read is
+// taken as one item (nothing tells its length there).
 // In RUN mode every write is answered with end code 0x22/0x06 until a change to MONITOR mode.
 //
 // On TCP it also speaks FINS/TCP, told by "FINS" at the start of what comes: the node address
@@ -71,11 +76,18 @@ class FinsController final : public Codec {
     Bytes data;
   };
   static Outcome Refused(std::uint8_t main, std::uint8_t sub);
+  // The refusal of `count` elements from `element` on (of a bit area: bits from `bit` on) that
+  // are not all in the area, or of a bit number that names no bit.
+  static std::optional<Outcome> Outside(std::uint8_t area, std::uint32_t element, std::uint8_t bit,
+                                        std::uint32_t count);
   Frames AnswerFinsTcp(std::span<const std::uint8_t> request);
   // The response to one FINS command, under the lock.
   Bytes Respond(std::span<const std::uint8_t> request);
   Outcome Serve(std::uint16_t command, std::span<const std::uint8_t> parameters);
-  Outcome Read(std::uint8_t area, std::uint32_t element, std::uint32_t count) const;
+  // `count` elements from `element` on; of a bit area, `count` bits from bit `bit` of it on.
+  Outcome Read(std::uint8_t area, std::uint32_t element, std::uint8_t bit, std::uint32_t count) const;
+  // The multiple memory area read: an item is an area code, an element and a bit number.
+  Outcome ReadItems(std::span<const std::uint8_t> items) const;
   Outcome Write(std::uint8_t area, std::uint32_t element, std::uint8_t bit, std::uint32_t count,
                 std::span<const std::uint8_t> data);
 

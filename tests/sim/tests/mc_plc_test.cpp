@@ -86,6 +86,34 @@ TEST_F(McPlcTest, RefusesWritesInRunModeAndOtherPcNumbers) {
   EXPECT_EQ(Exchange(melsec::Mc3eRead({.network = 0, .pc = 3}, 0, 0x01, 1)).endCode, 0xC059);
 }
 
+TEST_F(McPlcTest, RefusesRequestsPastADevicesLastNumber) {
+  struct Case {
+    const char* name;
+    McRequest request;
+    std::uint16_t endCode;
+  };
+  const Bytes word{0x01, 0x00};
+  const Case cases[] = {
+      {"3E the last D", melsec::Mc3eRead({}, 12287, kD, 1), 0},
+      {"3E a head past D", melsec::Mc3eRead({}, 12288, kD, 1), 0xC056},
+      {"3E points past D", melsec::Mc3eRead({}, 12286, kD, 3), 0xC056},
+      {"3E a write past D", melsec::Mc3eWrite({}, 12288, kD, McUnits::Words, 1, word), 0xC056},
+      {"3E M in words to its end", melsec::Mc3eRead({}, 16368, kM, 1), 0},
+      {"3E M in words past its end", melsec::Mc3eRead({}, 16369, kM, 1), 0xC056},
+      {"3E M bits past its end", melsec::Mc3eWrite({}, 16383, kM, McUnits::Bits, 2, Bytes{0x11}), 0xC056},
+      {"1E the last D", melsec::Mc1eRead(0xFF, 0, 12287, {'D', ' '}, 1), 0},
+      {"1E a head past D", melsec::Mc1eRead(0xFF, 0, 12288, {'D', ' '}, 1), 0x58},
+      {"1E points past D", melsec::Mc1eRead(0xFF, 0, 12286, {'D', ' '}, 3), 0x57},
+      {"1E bits past Y", melsec::Mc1eWrite(0xFF, 0, 0x3FFF, {'Y', ' '}, McUnits::Bits, 2, Bytes{0x11}), 0x57},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const McResponse response = Exchange(c.request);
+    EXPECT_EQ(response.cause, c.endCode == 0 ? McCause::Ok : McCause::EndCode);
+    EXPECT_EQ(response.endCode, c.endCode);
+  }
+}
+
 TEST_F(McPlcTest, StreamIsCutAtEachRequestsLength) {
   const McRequest write = melsec::Mc3eWrite({}, 0, kD, McUnits::Words, 2, Bytes{1, 0, 2, 0});
   Bytes stream = write.bytes;

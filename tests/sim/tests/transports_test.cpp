@@ -91,6 +91,30 @@ TEST_F(SimTransportTest, TcpHangsUpMidFrameAndTakesTheNextConnection) {
   EXPECT_EQ(server.connections.load(), 2);
 }
 
+TEST_F(SimTransportTest, TcpServesSeveralConnectionsAtOnceEachWithItsOwnStream) {
+  TcpServer server(simulator_, TestLoopbackAddress());
+  net::Socket first;
+  net::Socket second;
+  for (net::Socket* client : {&first, &second}) {
+    net::Socket::Create(net::Protocol::Tcp, *client);
+    ASSERT_EQ(client->Connect(server.Endpoint(), 2s, nullptr), 0);
+  }
+  // The first connection's request comes in two sends, the second's whole between them: each
+  // stream is cut on its own, and the second is answered while the first is still open.
+  std::size_t sent = 0;
+  first.SendAll(kRequest.data(), 2, sent, 1s, nullptr);
+  second.SendAll(kRequest.data(), kRequest.size(), sent, 1s, nullptr);
+  EXPECT_EQ(ReceiveBytes(second, 5), kAnswer) << simulator_.Record().Dump();
+  first.SendAll(kRequest.data() + 2, kRequest.size() - 2, sent, 1s, nullptr);
+  EXPECT_EQ(ReceiveBytes(first, 5), kAnswer) << simulator_.Record().Dump();
+  EXPECT_EQ(server.connections.load(), 2);
+  EXPECT_EQ(server.mostOpen.load(), 2);
+  second.Close();
+  ASSERT_TRUE(nx::test::WaitUntil([&] { return server.closes.load() == 1; }, 5s));
+  first.SendAll(kRequest.data(), kRequest.size(), sent, 1s, nullptr);
+  EXPECT_EQ(ReceiveBytes(first, 5), kAnswer) << "the other connection goes on";
+}
+
 TEST_F(SimTransportTest, TcpConnectFaultsHoldUntilThePlanChanges) {
   TcpServer server(simulator_, TestLoopbackAddress());
   const auto attempt = [&] {

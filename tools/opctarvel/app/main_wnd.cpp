@@ -1,5 +1,6 @@
 #include "tools/opctarvel/app/main_wnd.h"
 
+#include <algorithm>
 #include <fstream>
 #include <initializer_list>
 
@@ -10,6 +11,7 @@
 #include "platform/text/utf.h"
 #include "platform/ui/display_metrics.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/frame/app.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "tools/opctarvel/app/client_dialogs.h"
@@ -69,6 +71,19 @@ HMENU BuildMenu() {
   return bar;
 }
 
+// The window's distance from the screen's edges.
+constexpr int kScreenMargin = 20;
+
+// Where the window opens: below the menu bar of the program's main window (the server's,
+// when the client opens in it), so that the main window's menus stay within reach, across
+// the screen and three quarters of its height.
+CRect OpeningRect() {
+  const CRect screen = nx::ui::ScreenArea();
+  const int top = std::max(static_cast<int>(nx::ui::ScreenBelowMainMenuBar().top), kScreenMargin);
+  const int bottom = std::min(top + screen.Height() * 3 / 4, static_cast<int>(screen.bottom) - kScreenMargin);
+  return CRect(screen.left + kScreenMargin, top, screen.right - kScreenMargin, std::max(bottom, top + kScreenMargin));
+}
+
 std::u16string LayoutFilter() {
   return std::u16string(std::u16string_view(Text(kTextLayoutFilter))) + u" (*.xml)|*.xml||";
 }
@@ -81,9 +96,8 @@ CTarvelMainWnd::CTarvelMainWnd(ClientSession& session, std::function<void()> gon
       m_tree([this] { OnTreeSelection(); }),
       m_items([this] { OnItemFocus(); }) {
   HandleCommands();
-  const CSize screen = nx::ui::ScreenArea().Size();
-  if (!CreateEx(WS_EX_WINDOWEDGE, u"FrameWnd", Text(kTextTitle), WS_OVERLAPPEDWINDOW & ~WS_VISIBLE,
-                CRect(20, 20, 20 + screen.cx * 7 / 8, 20 + screen.cy * 3 / 4), nullptr, 0)) {
+  if (!CreateEx(WS_EX_WINDOWEDGE, u"FrameWnd", Text(kTextTitle), WS_OVERLAPPEDWINDOW & ~WS_VISIBLE, OpeningRect(),
+                nullptr, 0)) {
     return;
   }
   ::SetMenu(m_hWnd, BuildMenu());
@@ -246,7 +260,7 @@ void CTarvelMainWnd::AutoBuild(ServerConnection& connection) {
   }
   AddEvent(FormatText(kTextAutoBuilt, Arg(connection.ProgId()), report.groups, report.items, report.skipped));
   Rebuild();
-  m_tree.Select(&connection, connection.Groups().empty() ? nullptr : connection.Groups().front().get());
+  m_tree.Select(&connection, FirstDeviceGroup(connection));
 }
 
 void CTarvelMainWnd::NewServer() {

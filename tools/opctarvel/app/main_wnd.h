@@ -1,8 +1,9 @@
-// CTarvelMainWnd: the client's one top-level window. The tree of server connections and
-// groups on the left; on the right the selected group's items above, the focused item's
-// properties and the event pane below. Its menu runs every command of the client; a timer
-// redraws the item list when values came, moves the groups' messages into the event pane and
-// lets go of a server that asked its clients to.
+// CTarvelMainWnd: the client's one top-level window, opened below the menu bar of the
+// program's main window. The tree of server connections and groups on the left; on the right
+// the selected group's items above, the focused item's properties and the event pane below.
+// Its menu runs every command of the client; a timer redraws the item list when values came,
+// moves the groups' messages into the event pane and lets go of a server that asked its
+// clients to.
 #pragma once
 
 #include <functional>
@@ -30,6 +31,7 @@ class CTarvelMainWnd : public CFrameWnd {
 
   // The commands, as the menu runs them; each tells the event pane what went wrong.
   ServerConnection* Connect(const std::u16string& progId);
+  // Builds the server's groups and shows the first device's.
   void AutoBuild(ServerConnection& connection);
   void NewServer();
   void NewGroup();

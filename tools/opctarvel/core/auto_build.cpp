@@ -1,7 +1,6 @@
 #include "tools/opctarvel/core/auto_build.h"
 
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 namespace nx::opctarvel {
@@ -12,44 +11,23 @@ namespace {
 // rate a tag of a device is most often scanned at.
 constexpr DWORD kAutoBuildRate = 100;
 
-// The branch the server lists its address hints in (examples of addresses for the user, no
-// item IDs; their names may hold dots), below every device.
-constexpr std::u16string_view kHintsBranch = u"_Hints.";
+// The branch below every device in which the server lists its address hints (examples of
+// addresses for the user, no item IDs).
+constexpr std::u16string_view kHintsBranch = u"_Hints";
 
-bool IsHint(const std::u16string& itemId) {
-  return itemId.starts_with(kHintsBranch) || itemId.find(u"." + std::u16string(kHintsBranch)) != std::u16string::npos;
-}
+// Branches below branches: a server's address space is a few levels deep, and a deeper one
+// is not walked further.
+constexpr int kDeepestBranch = 32;
 
-// The branch an item ID lies in: everything before its last dot (empty at the root).
-std::u16string BranchOf(const std::u16string& itemId) {
-  const std::size_t dot = itemId.rfind(u'.');
-  return dot == std::u16string::npos ? std::u16string() : itemId.substr(0, dot);
+std::u16string Joined(const std::u16string& branch, const std::u16string& name) {
+  return branch.empty() ? name : branch + u"." + name;
 }
 
 class Builder {
  public:
   explicit Builder(ServerConnection& connection) : m_connection(connection) {}
 
-  // Lists every item ID at once and makes one group of each branch's, in the server's order.
-  void Build() {
-    std::vector<std::u16string> itemIds;
-    if (!Check(m_connection.AllItemIds(itemIds), u"")) return;
-    std::vector<std::pair<std::u16string, std::vector<std::u16string>>> branches;
-    std::unordered_map<std::u16string, std::size_t> places;
-    for (std::u16string& itemId : itemIds) {
-      if (IsHint(itemId)) {
-        ++m_report.skipped;
-        continue;
-      }
-      std::u16string branch = BranchOf(itemId);
-      const auto [place, added] = places.try_emplace(branch, branches.size());
-      if (added) branches.push_back({std::move(branch), {}});
-      branches[place->second].second.push_back(std::move(itemId));
-    }
-    for (const auto& [branch, ids] : branches) {
-      if (!AddGroup(branch, ids)) return;
-    }
-  }
+  void Build() { Walk(u"", 0); }
 
   AutoBuildReport& Report() { return m_report; }
 
@@ -59,6 +37,27 @@ class Builder {
     m_report.error = result;
     m_report.failedAt = where;
     return false;
+  }
+
+  // The branch's group, then its branches' groups, each in the server's order; false once
+  // the build has stopped.
+  bool Walk(const std::u16string& branch, int depth) {
+    std::vector<std::u16string> itemIds;
+    if (!Check(m_connection.LeafItemIds(branch, itemIds), branch)) return false;
+    if (!itemIds.empty() && !AddGroup(branch, itemIds)) return false;
+    if (depth == kDeepestBranch) return true;
+    std::vector<std::u16string> branches;
+    if (!Check(m_connection.Branches(branch, branches), branch)) return false;
+    for (const std::u16string& name : branches) {
+      const std::u16string below = Joined(branch, name);
+      if (name == kHintsBranch) {
+        std::vector<std::u16string> hints;
+        if (SUCCEEDED(m_connection.Leaves(below, hints))) m_report.skipped += static_cast<int>(hints.size());
+        continue;
+      }
+      if (!Walk(below, depth + 1)) return false;
+    }
+    return true;
   }
 
   // One group for the branch's leaves; a branch whose every leaf is refused leaves no group.
@@ -96,12 +95,21 @@ class Builder {
   AutoBuildReport m_report;
 };
 
+bool IsInternalGroupName(std::u16string_view name) { return name.starts_with(u'_') || name.find(u"._") != name.npos; }
+
 }  // namespace
 
 AutoBuildReport AutoBuild(ServerConnection& connection) {
   Builder builder(connection);
   builder.Build();
   return builder.Report();
+}
+
+ClientGroup* FirstDeviceGroup(const ServerConnection& connection) {
+  for (const auto& group : connection.Groups()) {
+    if (!IsInternalGroupName(group->Settings().name)) return group.get();
+  }
+  return connection.Groups().empty() ? nullptr : connection.Groups().front().get();
 }
 
 }  // namespace nx::opctarvel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "platform/com/class_registry.h"
 #include "platform/com/com_object.h"
@@ -129,21 +130,41 @@ HRESULT ServerConnection::Leaves(const std::u16string& branch, std::vector<std::
   return ListBrowse(branch, OPC_LEAF, names);
 }
 
-HRESULT ServerConnection::AllItemIds(std::vector<std::u16string>& itemIds) {
-  return ListBrowse(u"", OPC_FLAT, itemIds);
+HRESULT ServerConnection::ItemIdAtPosition(const std::u16string& name, std::u16string& itemId) {
+  std::u16string leaf = name;
+  LPWSTR id = nullptr;
+  const HRESULT result = m_browse->GetItemID(leaf.data(), &id);
+  if (SUCCEEDED(result) && id != nullptr) itemId = id;
+  CoTaskMemFree(id);
+  return result;
 }
 
 HRESULT ServerConnection::LeafItemId(const std::u16string& branch, const std::u16string& name, std::u16string& itemId) {
   if (m_shutdown->Requested()) return RPC_E_DISCONNECTED;
   if (!m_browse) return E_NOINTERFACE;
-  HRESULT result = m_browse->ChangeBrowsePosition(OPC_BROWSE_TO, branch.c_str());
-  if (FAILED(result)) return result;
-  std::u16string leaf = name;
-  LPWSTR id = nullptr;
-  result = m_browse->GetItemID(leaf.data(), &id);
-  if (SUCCEEDED(result) && id != nullptr) itemId = id;
-  CoTaskMemFree(id);
-  return result;
+  const HRESULT result = m_browse->ChangeBrowsePosition(OPC_BROWSE_TO, branch.c_str());
+  return FAILED(result) ? result : ItemIdAtPosition(name, itemId);
+}
+
+HRESULT ServerConnection::LeafItemIds(const std::u16string& branch, std::vector<std::u16string>& itemIds) {
+  itemIds.clear();
+  std::vector<std::u16string> names;
+  const HRESULT result = Leaves(branch, names);
+  if (FAILED(result) || names.empty()) return result;
+  // Leaves left the browse position at the branch. A server names the leaves of one branch
+  // all alike, by the branch's path or (a group that is no part of item paths) without it:
+  // the first leaf's item ID tells which, so that a branch of thousands of tags costs one
+  // question, not one a tag. A leaf the server gives no item ID keeps its path's.
+  const std::u16string prefix = branch.empty() ? std::u16string() : branch + u".";
+  std::u16string first;
+  const bool byPath = FAILED(ItemIdAtPosition(names.front(), first)) || first == prefix + names.front();
+  itemIds.reserve(names.size());
+  for (const std::u16string& name : names) {
+    std::u16string itemId = prefix + name;
+    if (!byPath) ItemIdAtPosition(name, itemId);
+    itemIds.push_back(std::move(itemId));
+  }
+  return S_OK;
 }
 
 HRESULT ServerConnection::Properties(const std::u16string& itemId, std::vector<ItemProperty>& properties) {

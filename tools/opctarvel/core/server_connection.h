@@ -49,10 +49,10 @@ class ServerConnection {
   HRESULT Branches(const std::u16string& branch, std::vector<std::u16string>& names);
   // The names of the leaves of `branch`.
   HRESULT Leaves(const std::u16string& branch, std::vector<std::u16string>& names);
-  // The item ID of the leaf `name` of `branch`.
+  // The item ID of the leaf `name` of `branch`, as the server names it.
   HRESULT LeafItemId(const std::u16string& branch, const std::u16string& name, std::u16string& itemId);
-  // Every item ID of the server's address space, listed flat.
-  HRESULT AllItemIds(std::vector<std::u16string>& itemIds);
+  // The item IDs of every leaf of `branch`, in the server's order, as the server names them.
+  HRESULT LeafItemIds(const std::u16string& branch, std::vector<std::u16string>& itemIds);
   // The item's properties with their values as text.
   HRESULT Properties(const std::u16string& itemId, std::vector<ItemProperty>& properties);
   // The server's text of an error code, or the code in hexadecimal.
@@ -67,6 +67,9 @@ class ServerConnection {
  private:
   explicit ServerConnection(std::u16string progId) : m_progId(std::move(progId)) {}
   HRESULT ListBrowse(const std::u16string& branch, OPCBROWSETYPE type, std::vector<std::u16string>& names);
+  // The item ID of a leaf at the current browse position; `itemId` is left as it was when
+  // the server gives none.
+  HRESULT ItemIdAtPosition(const std::u16string& name, std::u16string& itemId);
 
   std::u16string m_progId;
   com::ComPtr<IOPCServer> m_server;

@@ -4,6 +4,7 @@
 
 #include "platform/opc/opc_types.h"
 #include "platform/text/utf.h"
+#include "platform/win/time.h"
 #include "tools/dxclient/core/value_names.h"
 
 namespace nx::opctarvel {
@@ -68,6 +69,12 @@ constexpr const char16_t* kLimitNames[] = {u"", u" (Low)", u" (High)", u" (Const
 std::u16string ValueText(const VARIANT& value) {
   if (value.vt == VT_EMPTY || value.vt == VT_NULL) return {};
   if ((value.vt & VT_ARRAY) != 0) return ArrayText(value);
+  if (value.vt == VT_DATE) {
+    // In the time stamps' own form, so that the item's time stamp property reads as the
+    // list's Time Stamp column.
+    FILETIME time{};
+    return nx::win::OleDateToFileTime(value.date, time) ? TimestampText(time) : std::u16string();
+  }
   VARIANT text;
   VariantInit(&text);
   if (FAILED(VariantChangeType(&text, &value, VARIANT_ALPHABOOL, VT_BSTR)) || text.vt != VT_BSTR) {

@@ -9,8 +9,8 @@
 
 namespace nx::opctarvel {
 
-// The value as text: numbers and texts as OLE Automation writes them, arrays as their
-// elements between braces; empty for no value.
+// The value as text: numbers and texts as OLE Automation writes them, dates as time stamps
+// (TimestampText), arrays as their elements between braces; empty for no value.
 std::u16string ValueText(const VARIANT& value);
 
 // The data type's name ("Float", "Word", "LongArray", ...).

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "drivers/ab_pccc/cardnet/tests/prop_test_support.h"
-#include "platform/sync/thread.h"
 #include "tests/fakes/driverx/driverx_control.h"
 #include "tests/support/registry_fixture.h"
 
@@ -21,7 +20,6 @@ constexpr const WCHAR* kParameters = u"System\\CurrentControlSet\\Services\\Driv
 
 std::vector<std::pair<UINT, std::u16string>> g_logged;
 void RecordLog(UINT id, const WCHAR* argument) { g_logged.emplace_back(id, argument != nullptr ? argument : u""); }
-void RealSleep(DWORD ms) { Sleep(ms); }
 
 class BoardRegistration : public RegistryTest {
  protected:
@@ -53,7 +51,7 @@ class BoardRegistration : public RegistryTest {
     return true;
   }
 
-  DriverXBoards boards_{RecordLog, RealSleep};
+  DriverXBoards boards_{RecordLog};
 };
 
 TEST_F(BoardRegistration, IsaCardsGetTheirEntryUnderTheBoardName) {

@@ -16,7 +16,7 @@ namespace msg = card_messages;
 
 // The PKTX detection at a PCI card instance, through the kit.
 void Detect(int instance, const std::u16string& board) {
-  DriverXBoards boards(nullptr, nullptr);
+  DriverXBoards boards(nullptr);
   boards.DetectPktxCard(instance, board, false);
 }
 

@@ -1,8 +1,8 @@
 #include "drivers/ab_pccc/cipnet/pages/channel_page.h"
 
 #include "common/contract/driver_page_entry.h"
-#include "drivers/ab_pccc/cipnet/help_file.h"
 #include "drivers/ab_pccc/cipnet/pages/page_ids.h"
+#include "drivers/ab_pccc/cipnet/settings/help_file.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/resources/library.h"
 #include "platform/ui/help.h"

@@ -1,10 +1,10 @@
 // The Logix database page: where a generated tag database comes from (the controller or an
 // import file), with the naming options and the array filter in two dialogs of their own.
 #include "common/contract/driver_page_entry.h"
-#include "drivers/ab_pccc/cipnet/models.h"
 #include "drivers/ab_pccc/cipnet/pages/device_pages.h"
 #include "drivers/ab_pccc/cipnet/pages/page_ids.h"
 #include "drivers/ab_pccc/cipnet/pages/page_lists.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/ab_pccc/cipnet/strings.h"
 #include "drivers/vallib_3/pages/file_field.h"
 #include "drivers/vallib_3/services.h"

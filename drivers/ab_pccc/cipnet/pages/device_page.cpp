@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "common/contract/driver_page_entry.h"
-#include "drivers/ab_pccc/cipnet/models.h"
 #include "drivers/ab_pccc/cipnet/pages/device_pages.h"
 #include "drivers/ab_pccc/cipnet/pages/page_ids.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/ui/property_sheet.h"
 

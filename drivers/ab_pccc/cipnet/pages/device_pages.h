@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "drivers/ab_pccc/cipnet/device_prop.h"
+#include "drivers/ab_pccc/cipnet/settings/device_prop.h"
 #include "drivers/ab_pccc/common/pages/slc_slot_editor.h"
 #include "drivers/vallib_3/pages/driver_property_page.h"
 #include "drivers/vallib_3/pages/file_field.h"

@@ -1,10 +1,10 @@
 // The communications page of the PCCC models: the port of the gateway, ENI module or
 // MicroLogix, the request size and the MicroLogix block writes of function files.
 #include "common/contract/driver_page_entry.h"
-#include "drivers/ab_pccc/cipnet/models.h"
 #include "drivers/ab_pccc/cipnet/pages/device_pages.h"
 #include "drivers/ab_pccc/cipnet/pages/page_ids.h"
 #include "drivers/ab_pccc/cipnet/pages/page_lists.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/ab_pccc/cipnet/strings.h"
 #include "platform/ui/data_exchange.h"
 

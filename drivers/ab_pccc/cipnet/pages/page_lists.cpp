@@ -1,7 +1,7 @@
 #include "drivers/ab_pccc/cipnet/pages/page_lists.h"
 
 #include "common/values/datatype.h"
-#include "drivers/ab_pccc/cipnet/device_settings.h"
+#include "drivers/ab_pccc/cipnet/settings/device_settings.h"
 #include "drivers/kit/text/device_id.h"
 #include "platform/text/compare.h"
 #include "platform/ui/controls.h"

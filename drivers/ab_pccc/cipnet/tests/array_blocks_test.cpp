@@ -1,9 +1,9 @@
-#include "drivers/ab_pccc/cipnet/array_blocks.h"
+#include "drivers/ab_pccc/cipnet/tags/array_blocks.h"
 
 #include <gtest/gtest.h>
 
 #include "common/values/datatype.h"
-#include "drivers/ab_pccc/cipnet/logix_address.h"
+#include "drivers/ab_pccc/cipnet/tags/logix_address.h"
 
 namespace nx::cipnet {
 namespace {

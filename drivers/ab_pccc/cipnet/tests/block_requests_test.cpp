@@ -1,10 +1,10 @@
-#include "drivers/ab_pccc/cipnet/block_requests.h"
+#include "drivers/ab_pccc/cipnet/tags/block_requests.h"
 
 #include <gtest/gtest.h>
 
-#include "drivers/ab_pccc/cipnet/tag_completion.h"
-#include "drivers/ab_pccc/cipnet/tag_registry.h"
-#include "drivers/ab_pccc/cipnet/tag_values.h"
+#include "drivers/ab_pccc/cipnet/channel/tag_completion.h"
+#include "drivers/ab_pccc/cipnet/tags/tag_registry.h"
+#include "drivers/ab_pccc/cipnet/tags/tag_values.h"
 #include "drivers/ab_pccc/cipnet/tests/logix_tag_fixture.h"
 
 namespace nx::cipnet {

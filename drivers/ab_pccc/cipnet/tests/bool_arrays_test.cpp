@@ -1,4 +1,4 @@
-#include "drivers/ab_pccc/cipnet/bool_arrays.h"
+#include "drivers/ab_pccc/cipnet/tags/bool_arrays.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The channel settings record, which only marks the channel's record (a project without it
 // loads from where it would have started), and the reports of the channel and device
 // statistics when their settings objects go away.
-#include "drivers/ab_pccc/cipnet/channel_prop.h"
+#include "drivers/ab_pccc/cipnet/settings/channel_prop.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/tables/file_string.h"
-#include "drivers/ab_pccc/cipnet/device_prop.h"
+#include "drivers/ab_pccc/cipnet/settings/device_prop.h"
 #include "drivers/kit/settings/tests/model_device.h"
 #include "platform/files/memory_file.h"
 #include "platform/text/utf.h"

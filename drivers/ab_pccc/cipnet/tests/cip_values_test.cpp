@@ -1,4 +1,4 @@
-#include "drivers/ab_pccc/cipnet/cip_values.h"
+#include "drivers/ab_pccc/cipnet/tags/cip_values.h"
 
 #include <gtest/gtest.h>
 
@@ -123,18 +123,18 @@ TEST(CipScalarDecode, EveryDataTypeFromEveryCipType) {
       {DATATYPE_BOOLEAN, {1, 1, 1, 1, kX, 1, 1, kX}},
       {DATATYPE_CHAR, {1, -1, -1, -1, kX, -1, -1, kX}},
       {DATATYPE_BYTE, {1, 255, 255, 255, kX, 255, 255, kX}},
-      {DATATYPE_SHORT, {1, 255, 4660, -1, kX, -1, -1, kX}},
-      {DATATYPE_WORD, {1, 255, 4660, 65535, kX, 65535, 65535, kX}},
-      {DATATYPE_LONG, {1, 255, 4660, 70000, kX, -1, -1, kX}},
-      {DATATYPE_DWORD, {1, 255, 4660, 70000, kX, 4294967295.0, 4294967295.0, kX}},
-      {DATATYPE_FLOAT, {1, 255, 4660, 70000, kX, -1.5, static_cast<float>(1e10), kX}},
-      {DATATYPE_DOUBLE, {1, 255, 4660, 70000, 1e6, -1.5, 1e10, kX}},
+      {DATATYPE_SHORT, {1, -1, 4660, -1, kX, -1, -1, kX}},
+      {DATATYPE_WORD, {1, 65535, 4660, 65535, kX, 65535, 65535, kX}},
+      {DATATYPE_LONG, {1, -1, 4660, 70000, kX, -1, -1, kX}},
+      {DATATYPE_DWORD, {1, 4294967295.0, 4660, 70000, kX, 4294967295.0, 4294967295.0, kX}},
+      {DATATYPE_FLOAT, {1, -1, 4660, 70000, kX, -1.5, static_cast<float>(1e10), kX}},
+      {DATATYPE_DOUBLE, {1, -1, 4660, 70000, 1e6, -1.5, 1e10, kX}},
       {DATATYPE_BCD, {1, 165, 1234, 16665, kX, 16665, 16665, kX}},
       {DATATYPE_LBCD, {1, 165, 1234, 11170, kX, 166666665, 166666665, kX}},
       {DATATYPE_DATE, {kX, kX, kX, kX, kOneSecond, kX, kX, kX}},
       // arrays: element 0 as the scalar row of the element type
-      {DATATYPE_WORD_ARRAY, {1, 255, 4660, 65535, kX, 65535, 65535, kX}},
-      {DATATYPE_DOUBLE_ARRAY, {1, 255, 4660, 70000, 1e6, -1.5, 1e10, kX}},
+      {DATATYPE_WORD_ARRAY, {1, 65535, 4660, 65535, kX, 65535, 65535, kX}},
+      {DATATYPE_DOUBLE_ARRAY, {1, -1, 4660, 70000, 1e6, -1.5, 1e10, kX}},
       {DATATYPE_DATE_ARRAY, {kX, kX, kX, kX, kX, kX, kX, kX}},
   };
   for (const auto& row : rows) {
@@ -155,8 +155,51 @@ TEST(CipScalarDecode, EveryDataTypeFromEveryCipType) {
   }
 }
 
+// The controller's integers are signed: a negative SINT, INT or DINT keeps its value in every
+// wider type, a type of its own width takes its bits, and a narrower one clamps.
+TEST(CipScalarDecode, NegativeIntegersWidenWithTheirSign) {
+  const struct {
+    int type;
+    double expected[3];  // SINT -6, INT -1000, DINT -7
+  } rows[] = {
+      {DATATYPE_CHAR, {-6, -1, -1}},          {DATATYPE_BYTE, {250, 255, 255}},
+      {DATATYPE_SHORT, {-6, -1000, -1}},      {DATATYPE_WORD, {65530, 64536, 65535}},
+      {DATATYPE_LONG, {-6, -1000, -7}},       {DATATYPE_DWORD, {4294967290.0, 4294966296.0, 4294967289.0}},
+      {DATATYPE_FLOAT, {-6, -1000, -7}},      {DATATYPE_DOUBLE, {-6, -1000, -7}},
+      {DATATYPE_BCD, {160, 16218, 16665}},  // the bits, as they are
+      {DATATYPE_LONG_ARRAY, {-6, -1000, -7}},
+  };
+  const struct {
+    std::uint8_t code;
+    Bytes bytes;
+    const char* text;
+  } values[3] = {{kSint, Le<std::int8_t>({-6}), "-6"},
+                 {kInt, Le<std::int16_t>({-1000}), "-1000"},
+                 {kDint, Le<std::int32_t>({-7}), "-7"}};
+  for (const auto& row : rows) {
+    for (int column = 0; column < 3; ++column) {
+      const std::string where = "type " + std::to_string(row.type) + " from " + std::to_string(values[column].code);
+      CVariantValue read = ReadValue(row.type);
+      ASSERT_TRUE(DecodeCipValue(Shape(row.type), values[column].code, values[column].bytes, read)) << where;
+      const bool array = row.type >= DATATYPE_STRING_ARRAY;
+      ExpectNumber(array ? Element(read, row.type - DATATYPE_STRING_ARRAY, 0) : Number(read), row.expected[column],
+                   where);
+    }
+  }
+  for (const auto& value : values) {
+    CVariantValue read;
+    ASSERT_TRUE(DecodeCipValue(Shape(DATATYPE_STRING), value.code, value.bytes, read));
+    EXPECT_EQ(Text(read), value.text);
+  }
+  // A block of SINTs into a Long array.
+  CVariantValue block = ReadValue(DATATYPE_LONG_ARRAY, 2);
+  ASSERT_TRUE(DecodeCipBlock(Shape(DATATYPE_LONG_ARRAY, 2), kSint, Le<std::int8_t>({-6, 7}), block));
+  EXPECT_EQ(Element(block, DATATYPE_LONG, 0), -6);
+  EXPECT_EQ(Element(block, DATATYPE_LONG, 1), 7);
+}
+
 TEST(CipScalarDecode, StringsBooleansAndBits) {
-  const char* const strings[8] = {"1", "255", "4660", "70000", nullptr, "4294967295", "4294967295", nullptr};
+  const char* const strings[8] = {"1", "-1", "4660", "70000", nullptr, "4294967295", "4294967295", nullptr};
   for (int column = 0; column < 8; ++column) {
     CVariantValue read;
     const bool converted =
@@ -262,14 +305,14 @@ TEST(CipBlockDecode, EveryArrayTypeFromEveryCipType) {
   } rows[] = {
       {DATATYPE_BYTE_ARRAY, {255, 255, 255, kX, 255, 255, kX}, {65, 65, 65, kX, 65, 66, kX}},
       {DATATYPE_CHAR_ARRAY, {-1, -1, -1, kX, -1, -1, kX}, {65, 65, 65, kX, 65, 66, kX}},
-      {DATATYPE_WORD_ARRAY, {255, 4660, 65535, kX, 300, 65535, kX}, {65, 65, 65, kX, 65, 66, kX}},
-      {DATATYPE_SHORT_ARRAY, {255, 4660, -1, kX, 300, -1, kX}, {65, 65, 65, kX, 65, 66, kX}},
-      {DATATYPE_DWORD_ARRAY, {255, 4660, 70000, kX, 300, 4294967295.0, kX}, {65, 65, 65, kX, 65, 66, kX}},
-      {DATATYPE_LONG_ARRAY, {255, 4660, 70000, kX, 300, -1, kX}, {65, 65, 65, kX, 65, 66, kX}},
+      {DATATYPE_WORD_ARRAY, {65535, 4660, 65535, kX, 300, 65535, kX}, {65, 65, 65, kX, 65, 66, kX}},
+      {DATATYPE_SHORT_ARRAY, {-1, 4660, -1, kX, 300, -1, kX}, {65, 65, 65, kX, 65, 66, kX}},
+      {DATATYPE_DWORD_ARRAY, {4294967295.0, 4660, 70000, kX, 300, 4294967295.0, kX}, {65, 65, 65, kX, 65, 66, kX}},
+      {DATATYPE_LONG_ARRAY, {-1, 4660, 70000, kX, 300, -1, kX}, {65, 65, 65, kX, 65, 66, kX}},
       {DATATYPE_FLOAT_ARRAY,
-       {255, 4660, 70000, kX, 300, static_cast<float>(1e10), kX},
+       {-1, 4660, 70000, kX, 300, static_cast<float>(1e10), kX},
        {65, 65, 65, kX, 65.5, static_cast<float>(66.9), kX}},
-      {DATATYPE_DOUBLE_ARRAY, {255, 4660, 70000, 1e6, 300, 1e10, kX}, {65, 65, 65, -1, 65.5, 66.9, kX}},
+      {DATATYPE_DOUBLE_ARRAY, {-1, 4660, 70000, 1e6, 300, 1e10, kX}, {65, 65, 65, -1, 65.5, 66.9, kX}},
       {DATATYPE_BCD_ARRAY, {165, 1234, 16665, kX, 132, 16665, kX}, {41, 41, 41, kX, 41, 42, kX}},
       {DATATYPE_LBCD_ARRAY, {165, 1234, 11170, kX, 132, 166666665, kX}, {41, 41, 41, kX, 41, 42, kX}},
   };

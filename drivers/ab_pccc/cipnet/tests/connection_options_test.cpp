@@ -1,11 +1,11 @@
-#include "drivers/ab_pccc/cipnet/connection_options.h"
+#include "drivers/ab_pccc/cipnet/transport/connection_options.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 
 namespace nx::cipnet {
 namespace {

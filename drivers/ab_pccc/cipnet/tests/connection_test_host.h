@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "drivers/ab_pccc/cipnet/socket_host.h"
+#include "drivers/ab_pccc/cipnet/transport/socket_host.h"
 #include "drivers/protocols/enip/cip_reply.h"
 #include "drivers/protocols/enip/segments.h"
 

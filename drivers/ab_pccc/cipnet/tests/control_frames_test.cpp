@@ -1,9 +1,9 @@
-#include "drivers/ab_pccc/cipnet/control_frames.h"
+#include "drivers/ab_pccc/cipnet/transport/control_frames.h"
 
 #include <gtest/gtest.h>
 
-#include "drivers/ab_pccc/cipnet/device_settings.h"
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/settings/device_settings.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "tests/support/hex.h"
 
 namespace nx::cipnet {

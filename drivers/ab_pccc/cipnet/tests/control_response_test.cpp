@@ -1,8 +1,8 @@
-#include "drivers/ab_pccc/cipnet/control_response.h"
+#include "drivers/ab_pccc/cipnet/transport/control_response.h"
 
 #include <gtest/gtest.h>
 
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/protocols/enip/cpf.h"
 #include "drivers/protocols/enip/encapsulation.h"
 #include "tests/support/hex.h"

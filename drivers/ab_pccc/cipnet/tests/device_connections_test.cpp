@@ -1,14 +1,14 @@
 // A channel's controller connections against the Logix simulator: which devices share one,
 // what a device's connection reports through the framework (the channel's frame diagnostics,
 // the device's error state), and a device whose ID changed moving to a new connection.
-#include "drivers/ab_pccc/cipnet/device_connections.h"
+#include "drivers/ab_pccc/cipnet/channel/device_connections.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
 #include "drivers/test_host/fake_channel.h"
 #include "drivers/test_host/fake_device.h"

@@ -1,5 +1,5 @@
 // Device IDs: the check and its normal form by model, and the route built from a stored ID.
-#include "drivers/ab_pccc/cipnet/device_id.h"
+#include "drivers/ab_pccc/cipnet/settings/device_id.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "platform/text/utf.h"
 
 namespace nx::cipnet {

@@ -1,6 +1,6 @@
 // The device settings: the project files of each model family, old binary records, the XML
 // reader's cases, the locked settings, the summary and the statistics of a device.
-#include "drivers/ab_pccc/cipnet/device_prop.h"
+#include "drivers/ab_pccc/cipnet/settings/device_prop.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/ab_pccc/cipnet/strings.h"
 #include "drivers/ab_pccc/cipnet/tests/test_registry_values.h"
 #include "drivers/kit/settings/tests/settings_files.h"

@@ -9,7 +9,7 @@
 #include "common/contract/driver_info.h"
 #include "common/contract/model_info.h"
 #include "common/values/datatype.h"
-#include "drivers/ab_pccc/cipnet/logix_channel.h"
+#include "drivers/ab_pccc/cipnet/channel/logix_channel.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/driver_info_block.h"
 #include "drivers/test_host/test_registry.h"
@@ -227,8 +227,8 @@ TEST_F(CipnetDriverTest, ChannelTableHas256SlotsAndReusesTheLowest) {
 
 TEST(CipnetChannelTable, SlotsOutsideTheTableAreIgnored) {
   CDriverChannelTable<nx::cipnet::CLogixChannel, 256> table;
-  EXPECT_EQ(table.Create(nullptr, nullptr), 0);
-  EXPECT_EQ(table.Create(nullptr, nullptr), 1);
+  EXPECT_EQ(nx::kit::CreateChannel(table, nullptr, nullptr), 0);
+  EXPECT_EQ(nx::kit::CreateChannel(table, nullptr, nullptr), 1);
   int seen = 0;
   for (const int slot : {-1, 256, 2, 0}) table.With(slot, [&](nx::cipnet::CLogixChannel&) { ++seen; });
   EXPECT_EQ(seen, 1);
@@ -236,7 +236,7 @@ TEST(CipnetChannelTable, SlotsOutsideTheTableAreIgnored) {
   table.DecodeTagValue(256, nullptr);
   table.AutoGenerateTagDatabase(1, nullptr);
   table.Delete(0);
-  EXPECT_EQ(table.Create(nullptr, nullptr), 0);
+  EXPECT_EQ(nx::kit::CreateChannel(table, nullptr, nullptr), 0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "drivers/ab_pccc/cipnet/failure_report.h"
+#include "drivers/ab_pccc/cipnet/transport/failure_report.h"
 
 #include <gtest/gtest.h>
 

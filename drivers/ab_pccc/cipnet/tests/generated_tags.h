@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/contract/tag_database_container.h"
-#include "drivers/ab_pccc/cipnet/driver_services.h"
+#include "drivers/ab_pccc/cipnet/settings/driver_services.h"
 
 namespace nx::cipnet {
 

@@ -1,4 +1,4 @@
-#include "drivers/ab_pccc/cipnet/handle_slots.h"
+#include "drivers/ab_pccc/cipnet/tags/handle_slots.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "drivers/ab_pccc/cipnet/l5k_import.h"
+#include "drivers/ab_pccc/cipnet/generation/l5k_import.h"
 
 namespace {
 

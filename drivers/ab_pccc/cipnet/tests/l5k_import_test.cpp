@@ -1,4 +1,4 @@
-#include "drivers/ab_pccc/cipnet/l5k_import.h"
+#include "drivers/ab_pccc/cipnet/generation/l5k_import.h"
 
 #include <gtest/gtest.h>
 

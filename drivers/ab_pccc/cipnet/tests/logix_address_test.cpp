@@ -1,9 +1,9 @@
-#include "drivers/ab_pccc/cipnet/logix_address.h"
+#include "drivers/ab_pccc/cipnet/tags/logix_address.h"
 
 #include <gtest/gtest.h>
 
 #include "common/values/datatype.h"
-#include "drivers/ab_pccc/cipnet/statistics.h"
+#include "drivers/ab_pccc/cipnet/settings/statistics.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
 namespace nx::cipnet {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/values/datatype.h"
-#include "drivers/ab_pccc/cipnet/cip_values.h"
-#include "drivers/ab_pccc/cipnet/logix_address.h"
+#include "drivers/ab_pccc/cipnet/tags/cip_values.h"
+#include "drivers/ab_pccc/cipnet/tags/logix_address.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <latch>
 #include <thread>
 
-#include "drivers/ab_pccc/cipnet/logix_catalogue.h"
+#include "drivers/ab_pccc/cipnet/generation/logix_catalogue.h"
 
 namespace nx::cipnet {
 namespace {

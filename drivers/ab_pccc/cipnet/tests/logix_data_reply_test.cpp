@@ -1,4 +1,4 @@
-#include "drivers/ab_pccc/cipnet/logix_data_reply.h"
+#include "drivers/ab_pccc/cipnet/channel/logix_data_reply.h"
 
 #include <gtest/gtest.h>
 

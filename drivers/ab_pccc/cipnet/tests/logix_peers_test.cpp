@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <string>
 
-#include "drivers/ab_pccc/cipnet/logix_socket.h"
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/ab_pccc/cipnet/tests/capture_check.h"
 #include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
 #include "drivers/ab_pccc/cipnet/tests/npm_clients.h"
+#include "drivers/ab_pccc/cipnet/transport/logix_socket.h"
 #include "drivers/protocols/enip/encapsulation.h"
 #include "platform/net/socket.h"
 #include "tests/sim/logix/logix_sim.h"

@@ -106,7 +106,7 @@ TEST_F(LogixReadsTest, ATagsOwnCipErrorIsLoggedOnceAndSparesTheOthers) {
 }
 
 TEST_F(LogixReadsTest, DevicesNeverShareARequest) {
-  // The simulator serves one connection at a time: the second device is a controller of its own.
+  // The second device is a controller of its own, so that each device's requests are told apart.
   sim::LogixSimulator secondController;
   secondController.SetDints("Other", {5});
   sim::Simulator secondSimulator{secondController};
@@ -435,6 +435,24 @@ TEST_F(LogixReadsTest, ValuesAreThoseTheStEthernetIpClientReads) {
   };
   ASSERT_TRUE(Until([&] { return unread().empty(); })) << "unread:" << unread();
   ExpectClientValues(client, names, ours);
+}
+
+// A SINT and an INT read into Long and Float tags keep their sign, as the client reads them.
+TEST_F(LogixReadsTest, NarrowIntegersKeepTheirSignInWiderTags) {
+  if (!HaveClient(NX_ST_ETHERNET_IP_DIR, "st-ethernet-ip")) GTEST_SKIP() << "no Node.js or st-ethernet-ip";
+  controller.SetTag("Tiny", 0xC2, 1, {0xFA});         // -6
+  controller.SetTag("Small", 0xC3, 2, {0x18, 0xFC});  // -1000
+  const ClientValues client = StEthernetIpValues(server.Endpoint().address, {"Tiny", "Small"});
+  ASSERT_TRUE(client.ok) << client.output;
+  ASSERT_EQ(client.single.at("Tiny"), -6) << client.output;
+
+  FakeDevice& device = AddDevice(u"Device1", 1);
+  const std::vector<FakeTag*> ours = {
+      &Scan(device, u"TinyLong", u"Tiny", DATATYPE_LONG), &Scan(device, u"SmallLong", u"Small", DATATYPE_LONG),
+      &Scan(device, u"TinyFloat", u"Tiny", DATATYPE_FLOAT), &Scan(device, u"SmallFloat", u"Small", DATATYPE_FLOAT)};
+  ASSERT_TRUE(Until([&] { return std::all_of(ours.begin(), ours.end(), [](FakeTag* tag) { return Good(*tag); }); }))
+      << simulator.Record().Dump();
+  ExpectClientValues(client, {"Tiny", "Small", "Tiny", "Small"}, ours);
 }
 
 TEST_F(LogixReadsTest, ADemotedDeviceIsNotReadAndItsWritesGoUnlessTheServerDiscardsThem) {

@@ -4,10 +4,10 @@
 // Then long values read and written fragment by fragment.
 #include <gtest/gtest.h>
 
-#include "drivers/ab_pccc/cipnet/logix_data_reply.h"
-#include "drivers/ab_pccc/cipnet/logix_socket.h"
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/channel/logix_data_reply.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
+#include "drivers/ab_pccc/cipnet/transport/logix_socket.h"
 #include "drivers/protocols/enip/fragments.h"
 #include "drivers/protocols/enip/multiple_service.h"
 #include "drivers/protocols/enip/tag_services.h"

@@ -3,7 +3,7 @@
 // simulated tick, the graceful and the hard shutdown, and misbehaving controllers (stale,
 // oversized, byte-by-byte and cut replies, encapsulation errors, a refused connect, a failing
 // bind), then many starts and stops against a silent and a hanging-up controller.
-#include "drivers/ab_pccc/cipnet/logix_socket.h"
+#include "drivers/ab_pccc/cipnet/transport/logix_socket.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <chrono>
 #include <mutex>
 
-#include "drivers/ab_pccc/cipnet/connection_options.h"
-#include "drivers/ab_pccc/cipnet/device_settings.h"
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/settings/device_settings.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
+#include "drivers/ab_pccc/cipnet/transport/connection_options.h"
 #include "platform/win/clock.h"
 #include "tests/sim/logix/logix_sim.h"
 #include "tests/sim/sockets.h"

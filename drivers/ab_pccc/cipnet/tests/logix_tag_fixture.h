@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/values/datatype.h"
-#include "drivers/ab_pccc/cipnet/logix_tag_area.h"
-#include "drivers/ab_pccc/cipnet/tag_attach.h"
+#include "drivers/ab_pccc/cipnet/tags/logix_tag_area.h"
+#include "drivers/ab_pccc/cipnet/tags/tag_attach.h"
 #include "drivers/test_host/fake_channel.h"
 #include "drivers/test_host/fake_device.h"
 #include "drivers/test_host/fake_tag.h"

@@ -1,11 +1,11 @@
-#include "drivers/ab_pccc/cipnet/logix_types.h"
+#include "drivers/ab_pccc/cipnet/generation/logix_types.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "drivers/ab_pccc/cipnet/logix_catalogue.h"
+#include "drivers/ab_pccc/cipnet/generation/logix_catalogue.h"
 
 namespace nx::cipnet {
 namespace {

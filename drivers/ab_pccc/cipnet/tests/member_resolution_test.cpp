@@ -1,4 +1,4 @@
-#include "drivers/ab_pccc/cipnet/member_resolution.h"
+#include "drivers/ab_pccc/cipnet/upload/member_resolution.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The model table, its families and the address help of each model.
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "drivers/ab_pccc/cipnet/address_hints.h"
+#include "drivers/ab_pccc/cipnet/settings/address_hints.h"
 
 namespace nx::cipnet {
 namespace {

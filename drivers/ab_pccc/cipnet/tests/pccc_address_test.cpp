@@ -1,11 +1,11 @@
-#include "drivers/ab_pccc/cipnet/pccc_address.h"
+#include "drivers/ab_pccc/cipnet/pccc/pccc_address.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "common/values/datatype.h"
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 
 namespace nx::cipnet {
 namespace {

@@ -1,8 +1,8 @@
-#include "drivers/ab_pccc/cipnet/pccc_error_reports.h"
+#include "drivers/ab_pccc/cipnet/pccc/pccc_error_reports.h"
 
 #include <gtest/gtest.h>
 
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 
 namespace nx::cipnet {
 namespace {

@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "drivers/ab_pccc/cipnet/logix_socket.h"
-#include "drivers/ab_pccc/cipnet/pccc_address.h"
-#include "drivers/ab_pccc/cipnet/pccc_requests.h"
+#include "drivers/ab_pccc/cipnet/pccc/pccc_address.h"
+#include "drivers/ab_pccc/cipnet/pccc/pccc_requests.h"
 #include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
+#include "drivers/ab_pccc/cipnet/transport/logix_socket.h"
 #include "drivers/protocols/enip/pccc_carriers.h"
 #include "drivers/protocols/pccc/messages.h"
 

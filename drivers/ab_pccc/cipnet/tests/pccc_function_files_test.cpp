@@ -1,4 +1,4 @@
-#include "drivers/ab_pccc/cipnet/pccc_function_files.h"
+#include "drivers/ab_pccc/cipnet/pccc/pccc_function_files.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/values/datatype.h"
-#include "drivers/ab_pccc/cipnet/models.h"
-#include "drivers/ab_pccc/cipnet/pccc_address.h"
+#include "drivers/ab_pccc/cipnet/pccc/pccc_address.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 
 namespace nx::cipnet {
 namespace {

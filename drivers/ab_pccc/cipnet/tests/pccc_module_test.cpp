@@ -14,8 +14,8 @@
 #include <filesystem>
 
 #include "common/xml/xml_file.h"
-#include "drivers/ab_pccc/cipnet/device_connections.h"
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/channel/device_connections.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/ab_pccc/cipnet/tests/logix_module_fixture.h"
 #include "drivers/protocols/pccc/tests/nodepccc_client.h"
 #include "tests/sim/pccc/pccc_responder.h"
@@ -165,6 +165,29 @@ TEST_P(PcccModuleTest, TheLocalNodesErrorIsLoggedOnceUntilASuccess) {
   ASSERT_TRUE(Until([&] { return localNode() == 2; })) << "again after the success";
 }
 
+TEST_P(PcccModuleTest, AReadErrorIsLoggedOnceUntilTheTagReadsAgain) {
+  const auto statusMessages = [&] {
+    return host->Log().CountIf([](const driver_test::LogLine& line) {
+      return line.text.starts_with(u"Unable to read '") && line.text.ends_with(u"[DF1 Status=0x10].");
+    });
+  };
+  const auto refuse = [&] {
+    simulator.SetPlan(
+        sim::FaultPlan().From(simulator.Requests() + 1,
+                              {sim::FaultKind::OwnFault, sim::kMiddle, 0x10, false, false, 0, {}, sim::kPcccStatus}));
+  };
+  refuse();
+  FakeTag& n7 = Scan(*device, u"N7", u"N7:5", DATATYPE_SHORT);
+  ASSERT_TRUE(Until([&] { return statusMessages() == 1; })) << simulator.Record().Dump();
+  const std::size_t requests = simulator.Requests();
+  ASSERT_TRUE(Until([&] { return simulator.Requests() > requests + 5; }));
+  EXPECT_EQ(statusMessages(), 1u) << "once while the reads fail";
+  simulator.SetPlan(sim::FaultPlan());
+  ASSERT_TRUE(Until([&] { return Good(n7); }));
+  refuse();
+  ASSERT_TRUE(Until([&] { return statusMessages() == 2; })) << "again after the tag read";
+}
+
 TEST_P(PcccModuleTest, AGarbledReplyFailsTheReadWithTheFrameMessage) {
   const struct {
     const char* name;
@@ -236,8 +259,7 @@ TEST_P(PcccModuleTest, NodepcccReadsWhatTheDriverWrote) {
   value.vt = VT_BOOL;
   value.boolVal = VARIANT_TRUE;
   EXPECT_NE(Write(u"B3w", u"B3:0/5", DATATYPE_BOOLEAN, value).writes.Events().front().result, 0);
-  // The simulator serves one connection at a time: the channel's goes with the channel.
-  host->StopChannel(*channel);
+  // The client's connection and session beside the channel's, on the one controller.
   const std::string json = pccc::test::NodepcccClientRun(NX_NODE_PROGRAM, NX_NODEPCCC_DIR, server.Endpoint().address,
                                                          server.Port(), "read:N7:0 read:F8:0 read:B3:0/5");
   EXPECT_NE(json.find("\"readOk\":true"), std::string::npos) << json;

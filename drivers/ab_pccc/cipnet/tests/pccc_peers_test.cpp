@@ -1,6 +1,7 @@
 // The npm nodepccc client (Execute PCCC in SendRRData, typed reads and writes 0xA2, 0xAA and
-// 0xAB) and the driver's own commands on one simulated MicroLogix behind the Logix simulator:
-// what either writes to N7, F8 and B3 the other reads, and tshark dissects every frame of it.
+// 0xAB) and the driver's own commands on one simulated MicroLogix behind the Logix simulator,
+// both connected at once: what either writes to N7, F8 and B3 the other reads, and tshark
+// dissects every frame of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 #include <string>
 
 #include "common/values/datatype.h"
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/ab_pccc/cipnet/tests/capture_check.h"
 #include "drivers/ab_pccc/cipnet/tests/pccc_exchange.h"
 #include "drivers/protocols/enip/encapsulation.h"
@@ -42,7 +43,7 @@ TEST(PcccNodepccc, ClientAndDriverReadWhatTheOtherWrote) {
   SocketSettings settings;
   settings.peer.remote = server.Endpoint();
   settings.frames.route = {0x01, 0x00};
-  // The simulator serves one connection at a time: the driver's is closed while the client runs.
+  // The driver's connection stays open while the client's comes and goes beside it.
   auto socket = std::make_unique<CVALSock>(host, settings);
   ASSERT_TRUE(socket->Ready());
   pccc::TnsCounter tns;
@@ -68,7 +69,6 @@ TEST(PcccNodepccc, ClientAndDriverReadWhatTheOtherWrote) {
   write(u"F8:0", DATATYPE_FLOAT, value);
   value.integer = 1;
   write(u"B3:0/5", DATATYPE_BOOLEAN, value);
-  socket.reset();
 
   const std::string json =
       pccc::test::NodepcccClientRun(NX_NODE_PROGRAM, NX_NODEPCCC_DIR, server.Endpoint().address, server.Port(),
@@ -79,8 +79,6 @@ TEST(PcccNodepccc, ClientAndDriverReadWhatTheOtherWrote) {
   EXPECT_EQ(pccc::test::NodepcccValue(json, "F8:0"), "1.25") << json;
   EXPECT_EQ(pccc::test::NodepcccValue(json, "B3:0/5"), "true") << json;
 
-  socket = std::make_unique<CVALSock>(host, settings);
-  ASSERT_TRUE(socket->Ready());
   EXPECT_EQ(read(u"N7:1", DATATYPE_WORD).integer, 123);
   EXPECT_EQ(read(u"F8:1", DATATYPE_FLOAT).real, 2.5F);
   EXPECT_EQ(read(u"B3:0/6", DATATYPE_BOOLEAN).integer, 1);

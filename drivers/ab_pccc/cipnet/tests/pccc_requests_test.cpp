@@ -1,4 +1,4 @@
-#include "drivers/ab_pccc/cipnet/pccc_requests.h"
+#include "drivers/ab_pccc/cipnet/pccc/pccc_requests.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/values/datatype.h"
-#include "drivers/ab_pccc/cipnet/models.h"
-#include "drivers/ab_pccc/cipnet/pccc_address.h"
+#include "drivers/ab_pccc/cipnet/pccc/pccc_address.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 
 namespace nx::cipnet {
 namespace {

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "common/values/datatype.h"
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/ab_pccc/cipnet/tests/pccc_exchange.h"
 #include "drivers/protocols/enip/encapsulation.h"
 #include "platform/net/socket.h"

@@ -1,4 +1,4 @@
-#include "drivers/ab_pccc/cipnet/pccc_tag_attach.h"
+#include "drivers/ab_pccc/cipnet/pccc/pccc_tag_attach.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/values/datatype.h"
-#include "drivers/ab_pccc/cipnet/models.h"
-#include "drivers/ab_pccc/cipnet/pccc_block_images.h"
-#include "drivers/ab_pccc/cipnet/pccc_tag_area.h"
+#include "drivers/ab_pccc/cipnet/pccc/pccc_block_images.h"
+#include "drivers/ab_pccc/cipnet/pccc/pccc_tag_area.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/test_host/fake_channel.h"
 #include "drivers/test_host/fake_device.h"
 #include "drivers/test_host/fake_tag.h"

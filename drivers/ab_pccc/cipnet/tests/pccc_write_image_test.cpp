@@ -1,13 +1,13 @@
-#include "drivers/ab_pccc/cipnet/pccc_write_image.h"
+#include "drivers/ab_pccc/cipnet/pccc/pccc_write_image.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "common/values/datatype.h"
-#include "drivers/ab_pccc/cipnet/models.h"
-#include "drivers/ab_pccc/cipnet/pccc_address.h"
-#include "drivers/ab_pccc/cipnet/pccc_requests.h"
+#include "drivers/ab_pccc/cipnet/pccc/pccc_address.h"
+#include "drivers/ab_pccc/cipnet/pccc/pccc_requests.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 
 namespace nx::cipnet {
 namespace {

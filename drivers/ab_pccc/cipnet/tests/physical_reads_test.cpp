@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "drivers/ab_pccc/cipnet/device_settings.h"
+#include "drivers/ab_pccc/cipnet/settings/device_settings.h"
 #include "drivers/ab_pccc/cipnet/tests/logix_module_fixture.h"
 #include "drivers/ab_pccc/cipnet/tests/sample_project.h"
 #include "drivers/protocols/enip/tag_services.h"

@@ -1,4 +1,4 @@
-#include "drivers/ab_pccc/cipnet/project_tags.h"
+#include "drivers/ab_pccc/cipnet/generation/project_tags.h"
 
 #include <gtest/gtest.h>
 

@@ -5,14 +5,14 @@
 // Misbehaving controllers (silent, hanging up, garbled, CIP and encapsulation errors, a
 // failing program) and hostile projects (600 programs, 600 program objects, a template too
 // small for its definition) end the upload with their messages or skip what failed.
-#include "drivers/ab_pccc/cipnet/project_upload.h"
+#include "drivers/ab_pccc/cipnet/upload/project_upload.h"
 
 #include <gtest/gtest.h>
 
-#include "drivers/ab_pccc/cipnet/logix_socket.h"
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
 #include "drivers/ab_pccc/cipnet/tests/sample_project.h"
+#include "drivers/ab_pccc/cipnet/transport/logix_socket.h"
 #include "drivers/protocols/enip/tag_services.h"
 #include "drivers/protocols/enip/upload_services.h"
 #include "platform/bytes/byte_writer.h"

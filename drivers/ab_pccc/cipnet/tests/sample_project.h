@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "drivers/ab_pccc/cipnet/logix_socket.h"
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
+#include "drivers/ab_pccc/cipnet/transport/logix_socket.h"
 #include "tests/sim/logix/logix_project.h"
 
 namespace nx::cipnet {

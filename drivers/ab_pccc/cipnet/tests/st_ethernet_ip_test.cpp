@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/values/datatype.h"
-#include "drivers/ab_pccc/cipnet/logix_address.h"
+#include "drivers/ab_pccc/cipnet/tags/logix_address.h"
 
 namespace nx::cipnet {
 namespace {

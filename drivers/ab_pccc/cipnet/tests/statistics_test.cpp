@@ -1,6 +1,6 @@
 // The statistics block: counting, the rates after the first second, reset, report, and the
 // statistics tags.
-#include "drivers/ab_pccc/cipnet/statistics.h"
+#include "drivers/ab_pccc/cipnet/settings/statistics.h"
 
 #include <gtest/gtest.h>
 

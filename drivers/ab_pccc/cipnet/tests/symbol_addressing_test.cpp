@@ -1,4 +1,4 @@
-#include "drivers/ab_pccc/cipnet/symbol_addressing.h"
+#include "drivers/ab_pccc/cipnet/upload/symbol_addressing.h"
 
 #include <gtest/gtest.h>
 

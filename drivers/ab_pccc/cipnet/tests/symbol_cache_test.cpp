@@ -1,6 +1,6 @@
 // The data of symbols read whole: served while no older than the asking tag's scan rate, and
 // forgotten once a symbol of a newer upload of the device is stored.
-#include "drivers/ab_pccc/cipnet/symbol_cache.h"
+#include "drivers/ab_pccc/cipnet/upload/symbol_cache.h"
 
 #include <gtest/gtest.h>
 

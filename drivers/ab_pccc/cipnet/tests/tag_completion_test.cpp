@@ -1,11 +1,11 @@
-#include "drivers/ab_pccc/cipnet/tag_completion.h"
+#include "drivers/ab_pccc/cipnet/channel/tag_completion.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "drivers/ab_pccc/cipnet/tag_registry.h"
+#include "drivers/ab_pccc/cipnet/tags/tag_registry.h"
 #include "drivers/ab_pccc/cipnet/tests/logix_tag_fixture.h"
 
 namespace nx::cipnet {

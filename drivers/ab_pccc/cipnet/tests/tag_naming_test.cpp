@@ -1,4 +1,4 @@
-#include "drivers/ab_pccc/cipnet/tag_naming.h"
+#include "drivers/ab_pccc/cipnet/generation/tag_naming.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/values/datatype.h"
-#include "drivers/ab_pccc/cipnet/logix_catalogue.h"
+#include "drivers/ab_pccc/cipnet/generation/logix_catalogue.h"
 #include "drivers/ab_pccc/cipnet/tests/generated_tags.h"
 
 namespace nx::cipnet {

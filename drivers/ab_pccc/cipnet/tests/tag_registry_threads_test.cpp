@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/values/datatype.h"
-#include "drivers/ab_pccc/cipnet/logix_address.h"
-#include "drivers/ab_pccc/cipnet/tag_registry.h"
+#include "drivers/ab_pccc/cipnet/tags/logix_address.h"
+#include "drivers/ab_pccc/cipnet/tags/tag_registry.h"
 
 namespace nx::cipnet {
 namespace {

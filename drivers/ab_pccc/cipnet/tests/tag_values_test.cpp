@@ -1,4 +1,4 @@
-#include "drivers/ab_pccc/cipnet/tag_values.h"
+#include "drivers/ab_pccc/cipnet/tags/tag_values.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "drivers/ab_pccc/cipnet/driver_services.h"
+#include "drivers/ab_pccc/cipnet/settings/driver_services.h"
 
 namespace nx::cipnet::testing {
 

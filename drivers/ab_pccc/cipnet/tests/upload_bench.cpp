@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "drivers/ab_pccc/cipnet/logix_socket.h"
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
 #include "drivers/ab_pccc/cipnet/tests/sample_project.h"
+#include "drivers/ab_pccc/cipnet/transport/logix_socket.h"
 #include "drivers/protocols/enip/encapsulation.h"
 #include "platform/bytes/byte_writer.h"
 #include "tests/sim/logix/logix_sim.h"

@@ -1,4 +1,4 @@
-#include "drivers/ab_pccc/cipnet/upload_records.h"
+#include "drivers/ab_pccc/cipnet/upload/upload_records.h"
 
 #include <gtest/gtest.h>
 

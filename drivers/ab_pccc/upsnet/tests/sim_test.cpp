@@ -105,6 +105,8 @@ TEST_F(UpsSimTest, ADatagramOf3000OctetsIsReadWhole) {
   FakeTag& tag = ReadAgent(server.Port(), u"UDP", 1);
   ASSERT_TRUE(GotGood(tag)) << simulator_.Record().Dump();
   EXPECT_EQ(Last(tag).text, std::u16string(240, u'x'));
+  // The agent records its answer once it went, which the driver may have read by then.
+  simulator_.Record().WaitForCount(sim::Direction::FromDevice, 1);
   const std::vector<sim::Bytes> answers = simulator_.Record().BytesOf(sim::Direction::FromDevice);
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_GT(answers[0].size(), 3000u);

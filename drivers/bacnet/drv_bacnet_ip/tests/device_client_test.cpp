@@ -58,7 +58,7 @@ struct BacnetDeviceClient : ::testing::Test {
     s.deviceIp = ip;
     s.port = port;
     s.connectTimeoutMs = 500;
-    s.timing = {2, 200};
+    s.timing = {kit::RequestAttempts(2), 200};
     return s;
   }
   ConnectionSettings Discovering() const {

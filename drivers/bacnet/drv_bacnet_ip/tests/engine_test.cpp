@@ -11,7 +11,7 @@ namespace nx::bacnet {
 namespace {
 
 TEST(BacnetEngine, StartsItsThreadOnTheFirstTickAndStopsAtOnce) {
-  auto engine = std::make_unique<CBacnetEngine>(nullptr, nullptr);
+  auto engine = std::make_unique<CBacnetEngine>(kit::ChannelSlot{});
   EXPECT_FALSE(engine->ThreadStarted());
   engine->Tick(10);
   EXPECT_TRUE(engine->ThreadStarted());

@@ -106,7 +106,7 @@ TEST_F(PrivateNetwork, AWhoIsBroadcastFindsTheDeviceByItsBroadcastIAm) {
   settings.port = kPort;
   settings.localBroadcast = BroadcastAddress(kAdapter);
   settings.connectTimeoutMs = 2000;
-  settings.timing = {2, 500};
+  settings.timing = {kit::RequestAttempts(2), 500};
   {
     BacnetNode node;
     ASSERT_TRUE(node.Open({.network = 1, .ip = kAdapter, .port = kPort}, BroadcastAddress(kAdapter)));

@@ -84,7 +84,7 @@ struct Session {
     settings.instance = kInstance;
     settings.deviceIp = kDeviceIp;
     settings.port = port;
-    settings.timing = {3, 1000};
+    settings.timing = {nx::kit::RequestAttempts(3), 1000};
     client.RefreshSettings(settings);
     if (!client.Connected()) problem = "the device did not answer the capability reads";
   }

@@ -23,6 +23,7 @@
 #include "tests/sim/bacnet/bacnet_device_codec.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -384,6 +385,8 @@ TEST_F(BacnetCov, ConfirmedNotificationsAreAcknowledgedAndAPropertyGetsItsOwnSub
   EXPECT_EQ(codec.ServiceCount(kSubscribeCovProperty), 1U);
   EXPECT_EQ(codec.ServiceCount(kSubscribeCov), 1U);
   for (const auto& s : Subscribing()) EXPECT_TRUE(s.confirmed);
+  // The tags may read their notifications before the device has taken the second Simple-ACK.
+  nx::test::WaitUntil([&] { return codec.AckCount(kConfirmedCovNotification) >= 2U; });
   EXPECT_EQ(codec.AckCount(kConfirmedCovNotification), 2U);
   EXPECT_EQ(Reads(), 3U);
 }

@@ -85,8 +85,9 @@ struct BacnetTransaction : ::testing::Test {
 
   BacnetTransaction() { remote.address = {1, {0xC0, 0xA8, 0x01, 0x0A, 0xBA, 0xC0}}; }
 
-  void StartRead(std::uint32_t attempts = 3) {
-    ASSERT_TRUE(transaction.BeginConfirmed(ReadPresentValue(), 7, ExpectedReply::ComplexAck, {attempts, 1000}));
+  void StartRead(int attempts = 3) {
+    ASSERT_TRUE(transaction.BeginConfirmed(ReadPresentValue(), 7, ExpectedReply::ComplexAck,
+                                           {kit::RequestAttempts(attempts), 1000}));
     transaction.Step(queue);
   }
   void Receive(const Apdu& header, const Bytes& data = {}) {
@@ -178,7 +179,7 @@ TEST_F(BacnetTransaction, AGapInTheSegmentsReacknowledgesTheLastOneTaken) {
 
 TEST_F(BacnetTransaction, ALongWriteGoesInSegmentsAndANegativeAckResends) {
   local.SetMaxApduCode(0);  // 50 bytes
-  ASSERT_TRUE(transaction.BeginConfirmed(LongWrite(), 9, ExpectedReply::SimpleAck, {3, 1000}));
+  ASSERT_TRUE(transaction.BeginConfirmed(LongWrite(), 9, ExpectedReply::SimpleAck, {kit::RequestAttempts(3), 1000}));
   transaction.Step(queue);
   ASSERT_EQ(peer.sent.size(), 1U);
   EXPECT_TRUE(peer.SentApdu(0).segmented);
@@ -198,10 +199,34 @@ TEST_F(BacnetTransaction, ALongWriteGoesInSegmentsAndANegativeAckResends) {
   EXPECT_EQ(peer.SentApdu(3).sequenceNumber, 1);  // again after the last positive acknowledgement
 }
 
+TEST_F(BacnetTransaction, EachWindowTheDeviceAcknowledgesHasEveryAttemptAgain) {
+  local.SetMaxApduCode(0);  // 50 bytes: three segments
+  ASSERT_TRUE(transaction.BeginConfirmed(LongWrite(), 9, ExpectedReply::SimpleAck, {kit::RequestAttempts(2), 1000}));
+  const auto timeOut = [&] {
+    tick.Advance(1001);
+    transaction.Step(queue);
+    transaction.Step(queue);
+  };
+  transaction.Step(queue);
+  timeOut();  // segment 0 again, on the last attempt
+  ASSERT_EQ(peer.sent.size(), 2U);
+  Receive({.type = PduType::SegmentAck, .fromServer = true, .invokeId = 9, .sequenceNumber = 0, .window = 1});
+  transaction.Step(queue);
+  ASSERT_EQ(peer.sent.size(), 3U);
+  EXPECT_EQ(peer.SentApdu(2).sequenceNumber, 1);
+  timeOut();  // segment 1 again: the acknowledged window gave the rest both attempts
+  EXPECT_TRUE(peer.completions.empty());
+  ASSERT_EQ(peer.sent.size(), 4U);
+  EXPECT_EQ(peer.SentApdu(3).sequenceNumber, 1);
+  timeOut();
+  EXPECT_EQ(peer.sent.size(), 4U);
+  EXPECT_EQ(peer.completions, (std::vector<std::pair<bool, bool>>{{false, false}}));
+}
+
 TEST_F(BacnetTransaction, AnOversizedRequestFailsUnsentWithoutSegmentation) {
   local.SetMaxApduCode(0);
   local.segmentation = Segmentation::Receive;
-  ASSERT_TRUE(transaction.BeginConfirmed(LongWrite(), 9, ExpectedReply::SimpleAck, {3, 1000}));
+  ASSERT_TRUE(transaction.BeginConfirmed(LongWrite(), 9, ExpectedReply::SimpleAck, {kit::RequestAttempts(3), 1000}));
   transaction.Step(queue);
   EXPECT_TRUE(peer.sent.empty());
   ASSERT_EQ(peer.completions.size(), 1U);

@@ -1,7 +1,8 @@
 // The kit's channel objects in a driver's channel table: handlers made by InSlot reach the
 // object they were made for, under the table, and never a later object in the same slot; the
-// object's own thread reaches it the same way. And the channel worker: its turns run until it
-// stops, a pause ends at a wake or the stop, and a blocking request on it ends at the stop.
+// object's own thread reaches it the same way; each object knows its slot's number. And the
+// channel worker: its turns run until it stops, a pause ends at a wake or the stop, and a
+// blocking request on it ends at the stop.
 #include "drivers/kit/channel/channel_object.h"
 
 #include <gtest/gtest.h>
@@ -53,8 +54,18 @@ TEST(ChannelObject, HandlersReachTheObjectTheyWereMadeForAndNoLaterOneInItsSlot)
   table.With(slot, [&](Channel& channel) { EXPECT_TRUE(channel.taken.empty()); });
 }
 
+TEST(ChannelObject, ObjectsKnowTheNumberOfTheirSlot) {
+  CDriverChannelTable<Channel, 3> table;
+  ASSERT_EQ(CreateChannel(table, nullptr, nullptr), 0);
+  ASSERT_EQ(CreateChannel(table, nullptr, nullptr), 1);
+  table.Delete(0);
+  ASSERT_EQ(CreateChannel(table, nullptr, nullptr), 0);
+  for (const int slot : {0, 1}) table.With(slot, [&](Channel& channel) { EXPECT_EQ(channel.SlotNumber(), slot); });
+}
+
 TEST(ChannelObject, AnObjectOutsideATableReachesNothing) {
   Channel channel(ChannelSlot{});
+  EXPECT_EQ(channel.SlotNumber(), -1);
   channel.Handler()(1);
   EXPECT_TRUE(channel.taken.empty());
   EXPECT_FALSE(channel.RunOwn([] { ADD_FAILURE(); }));
@@ -84,6 +95,7 @@ TEST(ChannelWorker, TurnsRunUntilTheStopAndAPauseEndsAtAWakeOrTheStop) {
 TEST(ChannelWorker, ABlockingRequestOnTheWorkerEndsAtTheStop) {
   nx::win::SimulatedTick tick{1000};
   nx::win::ScopedTickSource scope{tick};
+  std::atomic<bool> awaiting{false};
   std::atomic<int> outcome{-1};
   auto worker = std::make_unique<ChannelWorker>();
   ASSERT_TRUE(worker->Start([&, w = worker.get()] {
@@ -94,12 +106,15 @@ TEST(ChannelWorker, ABlockingRequestOnTheWorkerEndsAtTheStop) {
     BlockingRequest request = w->Request();
     const auto end = request.Run(RequestAttempts(3), 60000, [&] {
       const auto never = std::make_shared<nx::sync::Event>(nx::sync::Event::Kind::ManualReset, false);
+      awaiting = true;
       return request.AwaitReply(never) == BlockingRequest::Wake::Stopped ? BlockingRequest::AttemptEnd::Stopped()
                                                                          : BlockingRequest::AttemptEnd::NoReply();
     });
     outcome = static_cast<int>(end);
   }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The reply is awaited on a tick that never moves: only the stop ends the wait.
+  for (int i = 0; i < 5000 && !awaiting.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(awaiting.load());
   worker.reset();  // the destructor stops it
   EXPECT_EQ(outcome.load(), static_cast<int>(BlockingRequest::Outcome::Stopped));
 }

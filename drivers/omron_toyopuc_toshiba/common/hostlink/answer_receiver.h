@@ -18,7 +18,6 @@ class HostLinkAnswerReceiver final : public kit::SerialReceiver {
   const HostLinkAnswerAssembler& Answer() const { return m_answer; }
 
   void Listen() override { m_answer.Listen(m_expected); }
-  void ListenAgain() override { Listen(); }
   Result Feed(std::uint8_t byte, std::size_t pending) override;
 
  private:

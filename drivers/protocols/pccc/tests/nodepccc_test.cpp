@@ -1,6 +1,7 @@
 // The npm nodepccc client against the PCCC responder behind a minimal EtherNet/IP endpoint of
 // this test: nodepccc's typed reads are the library's bytes for the same addresses, and what it
-// writes (word and float writes 0xAA, bit writes 0xAB) and reads is the responder's table.
+// writes (word and float writes 0xAA, bit writes 0xAB) and reads is the responder's table; two
+// connections at once read neighbouring words and bits, and a read past a file is refused.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -116,24 +117,35 @@ float FloatAt(const sim::PcccResponder& plc, unsigned file, std::size_t element)
                               (static_cast<std::uint32_t>(plc.Word(file, 2 * element + 1)) << 16));
 }
 
-TEST(PcccNodepccc, ReadsAndWritesAnSlcAsTheLibraryAddressesIt) {
-  if (std::string(NX_NODE_PROGRAM).empty() || !std::filesystem::exists(NX_NODEPCCC_DIR "/node_modules/nodepccc")) {
-    GTEST_SKIP() << "no Node.js or nodepccc (scripts/setup-deps installs it)";
+class PcccNodepccc : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string(NX_NODE_PROGRAM).empty() || !std::filesystem::exists(NX_NODEPCCC_DIR "/node_modules/nodepccc")) {
+      GTEST_SKIP() << "no Node.js or nodepccc (scripts/setup-deps installs it)";
+    }
+    ASSERT_TRUE(server.Listening());
   }
+
+  // nodepccc's JSON line for `operations`.
+  std::string Run(const std::string& operations) {
+    return test::NodepcccClientRun(NX_NODE_PROGRAM, NX_NODEPCCC_DIR, server.Endpoint().address, server.Port(),
+                                   operations);
+  }
+
   sim::PcccResponder plc;
+  EnipPcccEndpoint endpoint{plc};
+  sim::Simulator simulator{endpoint};
+  sim::TcpServer server{simulator, sim::TestLoopbackAddress()};
+};
+
+TEST_F(PcccNodepccc, ReadsAndWritesAnSlcAsTheLibraryAddressesIt) {
   plc.AddFile(3, 4);
   plc.AddFile(7, 16);
   plc.AddFile(8, 16, 2);
   plc.SetWord(7, 0, 4321);
   SetFloat(plc, 8, 0, 1.25f);
-  EnipPcccEndpoint endpoint(plc);
-  sim::Simulator simulator(endpoint);
-  sim::TcpServer server(simulator, sim::TestLoopbackAddress());
-  ASSERT_TRUE(server.Listening());
 
-  const std::string json =
-      test::NodepcccClientRun(NX_NODE_PROGRAM, NX_NODEPCCC_DIR, server.Endpoint().address, server.Port(),
-                              "write:N7:1=123 write:B3:0/5=1 write:F8:1=2.5 read:N7:0 read:F8:0 read:B3:0/5");
+  const std::string json = Run("write:N7:1=123 write:B3:0/5=1 write:F8:1=2.5 read:N7:0 read:F8:0 read:B3:0/5");
   EXPECT_NE(json.find("\"writeOk\":true"), std::string::npos) << json;
   EXPECT_NE(json.find("\"readOk\":true"), std::string::npos) << json;
   EXPECT_EQ(test::NodepcccValue(json, "N7:0"), "4321") << json;
@@ -159,6 +171,30 @@ TEST(PcccNodepccc, ReadsAndWritesAnSlcAsTheLibraryAddressesIt) {
     EXPECT_EQ(Bytes(request.begin() + 6, request.end()), Bytes(ours.begin() + 6, ours.end()));
   }
   EXPECT_EQ(reads, 3);
+}
+
+TEST_F(PcccNodepccc, TwoClientsReadNeighboursAndBitsAtOnceAndAreRefusedPastAFile) {
+  plc.AddFile(3, 4);
+  plc.AddFile(7, 16);
+  plc.SetWord(7, 0, 4321);
+  plc.SetWord(7, 1, 0xFFFB);
+  plc.SetWord(7, 2, 7);
+  plc.SetWord(3, 1, 0x0060);  // B3:1/5 and B3:1/6
+  const std::string json = Run("clients:2 read:N7:0 read:N7:1 read:N7:2 read:B3:1/5 read:B3:1/6 read:B3:1/7");
+  EXPECT_NE(json.find("\"readOk\":true"), std::string::npos) << json << simulator.Record().Dump();
+  EXPECT_NE(json.find("\"agree\":true"), std::string::npos) << json;
+  EXPECT_EQ(test::NodepcccValue(json, "N7:0"), "4321") << json;
+  EXPECT_EQ(test::NodepcccValue(json, "N7:1"), "-5") << json;
+  EXPECT_EQ(test::NodepcccValue(json, "N7:2"), "7") << json;
+  EXPECT_EQ(test::NodepcccValue(json, "B3:1/5"), "true") << json;
+  EXPECT_EQ(test::NodepcccValue(json, "B3:1/6"), "true") << json;
+  EXPECT_EQ(test::NodepcccValue(json, "B3:1/7"), "false") << json;
+  EXPECT_EQ(server.mostOpen.load(), 2) << "the two connections were open at once";
+
+  // N7 has 16 elements: the controller refuses the read of N7:20, and nodepccc marks it bad.
+  const std::string beyond = Run("read:N7:20");
+  EXPECT_NE(beyond.find("\"readOk\":false"), std::string::npos) << beyond << simulator.Record().Dump();
+  EXPECT_NE(beyond.find("\"N7:20\":\"BAD"), std::string::npos) << beyond;
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ void BM_ReadCycleOf500Tags(benchmark::State& state) {
     host.Stop();
   }
   std::filesystem::remove_all(folder);
-  // The simulator serves one connection at a time: the client comes once the driver has gone.
+  // The client comes once the driver has gone, so that neither's reads slow the other's.
   const double client = AdsClientMsPerRead(server.Port());
   state.counters["ads_client_sum_read_ms"] = client;
   state.counters["cycle_to_ads_client"] = client > 0 ? cycleMs / client : 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +81,43 @@ TEST_F(ConverterTest, EncodesTheFieldsOfEachFamily) {
   for (const Case& c : cases) {
     txn::CTxnDataFormat format = c.format;
     EXPECT_EQ(Encode(format, c.value, c.isSigned), c.expected) << c.what;
+  }
+}
+
+// The unsigned 32-bit fields take every value they decode, 0 to 4294967295; negative values
+// go in two's complement, and only values outside both ranges (and NaN) become 0x80000000.
+TEST_F(ConverterTest, ThirtyTwoBitFieldsTakeTheWholeUnsignedRange) {
+  struct Case {
+    const char* what;
+    txn::CTxnDataFormat format;
+    double value;
+    Bytes expected;
+  };
+  const Case cases[] = {
+      {"Intel from 2^31", Format(3, 4), 2147483648.0, {0x00, 0x00, 0x00, 0x80}},
+      {"Motorola, the largest", Format(5, 4), 4294967295.0, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"word swap", Format(4, 4), 3000000000.5, {0xD0, 0xB2, 0x00, 0x5E}},
+      {"Motorola word swap", Format(39, 4), 0xB8DC81F6, {0x81, 0xF6, 0xB8, 0xDC}},
+      {"negative", Format(5, 4), -2.0, {0xFF, 0xFF, 0xFF, 0xFE}},
+      {"above the range", Format(5, 4), 4294967296.0, {0x80, 0x00, 0x00, 0x00}},
+      {"below the range", Format(5, 4), -2147483649.0, {0x80, 0x00, 0x00, 0x00}},
+      {"NaN", Format(5, 4), std::numeric_limits<double>::quiet_NaN(), {0x80, 0x00, 0x00, 0x00}},
+      {"16 bits: the low ones", Format(2, 2), 3000000000.0, {0x5E, 0x00}},
+      {"hex dword", Format(19, 8), 4294967295.0, Text("FFFFFFFF")},
+      {"hex integer", Format(51, 8, {{0, 1}, {1, 1}}), 3000000000.0, Text("B2D05E00")},
+      {"multi-bit of 32 bits", Format(32, 4, {{0, 0}, {1, 32}, {2, 5}}), 0xB8DC81F6, {0xB8, 0xDC, 0x81, 0xF6}},
+  };
+  for (const Case& c : cases) {
+    txn::CTxnDataFormat format = c.format;
+    EXPECT_EQ(Encode(format, c.value), c.expected) << c.what;
+  }
+  for (const DWORD code : {3u, 4u, 5u, 39u, 19u}) {
+    txn::CTxnDataFormat format = Format(code, 0);
+    for (const double value : {2147483648.0, 4294967295.0}) {
+      double back = 0;
+      ASSERT_TRUE(converter.DecodeNumber(back, false, Encode(format, value), format)) << code;
+      EXPECT_EQ(back, value) << "code " << code;
+    }
   }
 }
 

@@ -83,6 +83,31 @@ TEST_F(ValueSteps, TheChecksumCoversItsWindowAndSitsAfterIt) {
   EXPECT_EQ(interpreter.Buffers().Write().back(), frame[8]);
 }
 
+// A CRC_32 keeps its top bit: the check of "123456789" is written whole after the frame and
+// found there by Test Check Sum.
+TEST_F(ValueSteps, AThirtyTwoBitCheckGoesOutWhole) {
+  const Bytes digits = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+  constexpr int kCrc32 = 19;
+  ASSERT_EQ(ComputeChecksum(kCrc32, digits), 0xB8DC81F6u);
+  auto& write = Add<CTxnWriteCheckSumCmd>();
+  write.checksumKind = kCrc32;
+  write.format = CTxnDataFormat(5, 4);
+  EXPECT_EQ(RunOver({}, digits), Outcome::kEnded);
+  Bytes frame = digits;
+  frame.insert(frame.end(), {0xB8, 0xDC, 0x81, 0xF6});
+  EXPECT_EQ(interpreter.Buffers().Write(), frame);
+
+  transaction->GetCommands().DeleteAll();
+  auto& test = AddCheck<CTxnTestCheckSumCmd>();
+  test.checksumKind = kCrc32;
+  test.format = CTxnDataFormat(5, 4);
+  test.end = 4;
+  EXPECT_EQ(RunOver(frame), Outcome::kEnded);
+  frame.back() ^= 0x01;
+  EXPECT_EQ(RunOver(frame), Outcome::kFailed);
+  EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(ValueSteps, DeviceIdsAreWrittenAndTestedInTheirFormats) {
   Add<CTxnWriteDeviceIdCmd>().format = CTxnDataFormat(17, 2);
   auto& test = AddCheck<CTxnTestDeviceIdCmd>();
@@ -174,6 +199,8 @@ TEST_F(ValueSteps, WriteDataCodesTheValueInTheTagsFormat) {
       {DATATYPE_BOOLEAN, 1, 32, 3, {0x07}},  // a true of three bits
       {DATATYPE_BOOLEAN, 0, 32, 3, {0x00}},
       {DATATYPE_WORD, 0x1234, 1, -1, {0x34, 0x12}},
+      {DATATYPE_DWORD, 4294967295.0, 5, -1, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {DATATYPE_DWORD, 2147483648.0, 3, -1, {0x00, 0x00, 0x00, 0x80}},
   };
   auto& write = Add<CTxnWriteDataCmd>();
   write.toScratchBuffer = 1;

@@ -21,7 +21,8 @@ IPAddr Loopback() {
 const IcmpFunctions kSystem{&IcmpCreateFile, &IcmpCloseHandle, &IcmpSendEcho};
 
 TEST(PingEcho, ThisComputerAnswers) {
-  const EchoOutcome outcome = EchoHost(kSystem, Loopback(), 3, 1000);
+  kit::BlockingRequest request{nullptr};
+  const EchoOutcome outcome = EchoHost(kSystem, Loopback(), 3, 1000, request);
   EXPECT_TRUE(outcome.answered);
   EXPECT_EQ(outcome.replies, 1u);
   EXPECT_EQ(outcome.status, IP_SUCCESS);
@@ -30,7 +31,8 @@ TEST(PingEcho, ThisComputerAnswers) {
 }
 
 TEST(PingEcho, NoAttemptIsNoAnswer) {
-  const EchoOutcome outcome = EchoHost(kSystem, Loopback(), 0, 1000);
+  kit::BlockingRequest request{nullptr};
+  const EchoOutcome outcome = EchoHost(kSystem, Loopback(), 0, 1000, request);
   EXPECT_FALSE(outcome.answered);
   EXPECT_EQ(outcome.status, IP_REQ_TIMED_OUT);
 }
@@ -50,16 +52,17 @@ DWORD SilentSend(HANDLE, IPAddr, void*, WORD, IP_OPTION_INFORMATION* options, vo
 HANDLE FailedCreate() { return INVALID_HANDLE_VALUE; }
 
 TEST(PingEcho, NoReplyIsNoAnswerAfterEveryAttempt) {
+  kit::BlockingRequest request{nullptr};
   g_sends = 0;
   g_closes = 0;
-  const EchoOutcome outcome = EchoHost({&FakeCreate, &FakeClose, &SilentSend}, Loopback(), 3, 10);
+  const EchoOutcome outcome = EchoHost({&FakeCreate, &FakeClose, &SilentSend}, Loopback(), 3, 10, request);
   EXPECT_FALSE(outcome.answered);
   EXPECT_EQ(outcome.replies, 0u);
   EXPECT_EQ(g_sends, 3);
   EXPECT_EQ(g_closes, 1);
 
   g_sends = 0;
-  EXPECT_FALSE(EchoHost({&FailedCreate, &FakeClose, &SilentSend}, Loopback(), 3, 10).answered);
+  EXPECT_FALSE(EchoHost({&FailedCreate, &FakeClose, &SilentSend}, Loopback(), 3, 10, request).answered);
   EXPECT_EQ(g_sends, 0);
 }
 

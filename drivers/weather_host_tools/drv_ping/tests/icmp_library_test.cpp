@@ -21,7 +21,8 @@ TEST(PingIcmpLibrary, BindsTheSystemsEchoFunctions) {
   const std::uint8_t bytes[4] = {127, 0, 0, 1};
   IPAddr loopback = 0;
   std::memcpy(&loopback, bytes, sizeof(loopback));
-  EXPECT_TRUE(EchoHost(library.Functions(), loopback, 1, 1000).answered);
+  kit::BlockingRequest request{nullptr};
+  EXPECT_TRUE(EchoHost(library.Functions(), loopback, 1, 1000, request).answered);
 }
 
 TEST(PingIcmpLibrary, TellsAMissingLibraryFromAMissingFunction) {

@@ -156,6 +156,21 @@ TEST_F(FileOperationsTest, AnXmlProjectOpensAgainstTheSchemaFolder) {
   EXPECT_NE(project.FindTag(u"Channel1.Device1.Counter"), nullptr);
 }
 
+// A refused XML project says why in its event: the element and the rule it broke.
+TEST_F(FileOperationsTest, ARefusedXmlProjectSaysWhy) {
+  const std::string text =
+      "<?xml version=\"1.0\"?>\n<nexhost:Project xmlns:nexhost=\"http://nexhost.local/schemas/nexhost\">\n"
+      "<nexhost:ChannelList>\n<nexhost:Channel>\n<nexhost:Name>Building</nexhost:Name>\n"
+      "<nexhost:Driver>BACnet</nexhost:Driver>\n</nexhost:Channel>\n</nexhost:ChannelList>\n</nexhost:Project>\n";
+  WriteBytes("building.xml", std::vector<std::uint8_t>(text.begin(), text.end()));
+  const std::u16string path = Path("building.xml");
+  EXPECT_FALSE(operations.OpenProject(path.c_str()));
+  EXPECT_EQ(TakeEvents().back(),
+            MessageOf(kEvtXmlLoadFailed, path.c_str(),
+                      u"Line = 4, Element = nexhost:Channel, Reason = A channel of driver 'BACnet' needs the element "
+                      u"'Ethernet'."));
+}
+
 TEST_F(FileOperationsTest, BackupsReplaceOneCopyPerFileName) {
   operations.SetBackupEnabled(true);
   BuildSample();

@@ -19,6 +19,7 @@ FilesTest::FilesTest() {
   folder.AddDriver(NX_MODBUS_TCP_MODULE);
   folder.AddDriver(NX_MODBUS_PLUS_MODULE);
   folder.AddDriver(NX_MEMOBUS_PLUS_MODULE);
+  folder.AddDriver(NX_BACNET_MODULE);
   EXPECT_TRUE(drivers.EnumerateDrivers(folder.Drivers().c_str()));
   application.driverTable = &drivers;
   application.channelTable = &project.GetChannelTable();

@@ -1,5 +1,5 @@
-// What the project file tests stand on: the simulator, memory-tag and Modbus Ethernet drivers found in a
-// program folder of their own, as the server finds its drivers, the server's services
+// What the project file tests stand on: the simulator, memory-tag, Modbus Ethernet and BACnet
+// drivers found in a program folder of their own, as the server finds its drivers, the server's services
 // installed with a recording event log, and a scratch folder for the files.
 #pragma once
 
@@ -28,6 +28,8 @@ inline constexpr const WCHAR* kSimulator = u"Simulator";
 inline constexpr const WCHAR* kMemoryTags = u"Memory Based";
 // A driver whose devices keep properties of their own.
 inline constexpr const WCHAR* kModbusEthernet = u"Modbus Ethernet";
+// A driver whose channels and devices keep properties that XML projects store none of.
+inline constexpr const WCHAR* kBacnet = u"BACnet";
 
 // A user with every right and no network adapters.
 class AllRights final : public model::RecordServices {

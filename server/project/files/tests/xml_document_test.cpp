@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "common/contract/custom_prop.h"
 #include "common/xml/xml_file.h"
 #include "platform/text/utf.h"
 #include "server/model/devices/device_table.h"
@@ -38,10 +39,12 @@ class XmlDocumentTest : public FilesTest {
       project.LoadXml(xml);
       return true;
     } catch (...) {
+      loadError = xml.GetErrorText();
       return false;
     }
   }
   CString openError;
+  CString loadError;
   std::string Text(const std::string& name) const {
     std::ifstream in(OsPath(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -94,6 +97,85 @@ TEST_F(XmlDocumentTest, DevicesWithPropertiesOfTheirOwnRoundTrip) {
   EXPECT_NE(loaded->GetDeviceTable()->Find(u"PLC"), nullptr);
 }
 
+// An XML project keeps no BACnet settings: a BACnet channel and its device are saved without
+// them and open again with the defaults.
+TEST_F(XmlDocumentTest, ABacnetChannelOpensAgainWithTheDefaultSettings) {
+  CChannel* channel = AddChannel(u"Building", kBacnet);
+  AddDevice(*channel, u"Controller")->SetId(u"1.100");
+  CString fresh;
+  channel->GetCustomProp()->GetSettingsText(fresh);
+  ASSERT_TRUE(SaveTo("bacnet.xml")) << text::Utf16ToUtf8(TakeEvents().back());
+  ASSERT_TRUE(LoadFrom("bacnet.xml")) << text::Utf16ToUtf8(static_cast<const WCHAR*>(loadError)) << Text("bacnet.xml");
+  auto* loaded = static_cast<CChannel*>(project.GetChannelTable().Find(u"Building"));
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_NE(loaded->GetCustomProp(), nullptr);
+  CString settings;
+  loaded->GetCustomProp()->GetSettingsText(settings);
+  EXPECT_EQ(settings, fresh);
+  EXPECT_NE(loaded->GetDeviceTable()->Find(u"Controller"), nullptr);
+}
+
+// A project of one channel, its elements given without their prefix, one a line: the channel
+// starts on line 4.
+std::string OneChannel(const std::string& elements) {
+  std::string channel;
+  for (std::size_t at = 0; at < elements.size();) {
+    const std::size_t end = elements.find('\n', at);
+    std::string line = elements.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    for (std::size_t tag = line.find('<'); tag != std::string::npos; tag = line.find('<', tag + 1)) {
+      line.insert(line[tag + 1] == '/' ? tag + 2 : tag + 1, "nexhost:");
+    }
+    channel += line + "\n";
+    at = end == std::string::npos ? elements.size() : end + 1;
+  }
+  return "<?xml version=\"1.0\"?>\n<nexhost:Project xmlns:nexhost=\"http://nexhost.local/schemas/nexhost\">\n"
+         "<nexhost:ChannelList>\n<nexhost:Channel>\n" +
+         channel + "</nexhost:Channel>\n</nexhost:ChannelList>\n<nexhost:PlugInList/>\n</nexhost:Project>\n";
+}
+
+// BACnet channels written by hand, with and without a device, open with the defaults.
+TEST_F(XmlDocumentTest, ABacnetChannelWrittenByHandOpens) {
+  for (const char* devices :
+       {"", "<DeviceList>\n<Device>\n<Name>Controller</Name>\n<ID>1.100</ID>\n</Device>\n</DeviceList>"}) {
+    SCOPED_TRACE(devices);
+    WriteText("hand.xml",
+              OneChannel(std::string("<Name>Building</Name>\n<Driver>BACnet</Driver>\n<Ethernet/>\n") + devices));
+    ASSERT_TRUE(LoadFrom("hand.xml")) << text::Utf16ToUtf8(static_cast<const WCHAR*>(loadError));
+    auto* loaded = static_cast<CChannel*>(project.GetChannelTable().Find(u"Building"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetDeviceTable()->GetCount(), *devices != 0 ? 1 : 0);
+  }
+}
+
+// A refused channel says where and why: the line and name of the element, and the rule.
+TEST_F(XmlDocumentTest, ARefusedChannelLeavesTheElementAndTheRule) {
+  const struct {
+    const char* what;
+    std::string elements;
+    std::u16string reason;
+  } cases[] = {
+      {"no connection element", "<Name>Building</Name>\n<Driver>BACnet</Driver>",
+       u"Line = 4, Element = nexhost:Channel, Reason = A channel of driver 'BACnet' needs the element 'Ethernet'."},
+      {"a driver not installed", "<Name>Line</Name>\n<Driver>Nowhere</Driver>",
+       u"Line = 4, Element = nexhost:Channel, Reason = Driver 'Nowhere' is not installed."},
+      {"an unknown method",
+       "<Name>Line</Name>\n<Driver>Simulator</Driver>\n<WriteOptimizations>\n<Method>Never</Method>"
+       "\n</WriteOptimizations>",
+       u"Line = 8, Element = nexhost:Method, Reason = The element holds 'Never', which is not one of its values."},
+      {"a device ID the driver refuses",
+       "<Name>Line</Name>\n<Driver>Modbus Ethernet</Driver>\n<Ethernet/>\n<DeviceList>\n<Device>\n<Name>PLC</Name>\n"
+       "<ID>x</ID>\n</Device>\n</DeviceList>",
+       u"Line = 11, Element = nexhost:ID, Reason = Device ID 'x' of device 'PLC' on channel 'Line' in '"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteText("refused.xml", OneChannel(c.elements));
+    EXPECT_FALSE(LoadFrom("refused.xml"));
+    EXPECT_EQ(std::u16string_view(loadError).substr(0, c.reason.size()), c.reason)
+        << text::Utf16ToUtf8(static_cast<const WCHAR*>(loadError));
+  }
+}
+
 TEST_F(XmlDocumentTest, ChannelsOnlyLeavesTheAliasesOutOfACopy) {
   BuildSample();
   project.SetFlags(CProject::kFlagModified);
@@ -123,6 +205,9 @@ TEST_F(XmlDocumentTest, GlobalSettingsOfAnUnknownDriverFailTheLoadWithItsName) {
             "</nexhost:GlobalDriverSettingsList><nexhost:ChannelList/><nexhost:PlugInList/></nexhost:Project>");
   EXPECT_FALSE(LoadFrom("globals.xml")) << text::Utf16ToUtf8(static_cast<const WCHAR*>(openError));
   EXPECT_EQ(TakeEvents(), std::vector<std::u16string>{MessageOf(kEvtUnknownGlobalDriver, u"Nowhere")});
+  EXPECT_EQ(loadError, CString((u"Line = 2, Element = nexhost:GlobalDriverSettings, Reason = " +
+                                MessageOf(kEvtUnknownGlobalDriver, u"Nowhere"))
+                                   .c_str()));
 }
 
 TEST_F(XmlDocumentTest, ARootThatIsNoServerProjectFails) {
@@ -148,7 +233,10 @@ TEST_F(XmlDocumentTest, MoreChannelsThanTheDriverAllowsFailTheLoad) {
   WriteText("many.xml", text);
   EXPECT_FALSE(LoadFrom("many.xml"));
   const CString path(Path("many.xml").c_str());
-  EXPECT_EQ(TakeEvents().back(), MessageOf(kEvtTooManyChannels, 100, kSimulator, static_cast<const WCHAR*>(path)));
+  const std::u16string tooMany = MessageOf(kEvtTooManyChannels, 100, kSimulator, static_cast<const WCHAR*>(path));
+  EXPECT_EQ(TakeEvents().back(), tooMany);
+  EXPECT_TRUE(std::u16string_view(loadError).ends_with(u"Element = nexhost:ChannelList, Reason = " + tooMany))
+      << text::Utf16ToUtf8(static_cast<const WCHAR*>(loadError));
 }
 
 TEST_F(XmlDocumentTest, TruncatedDocumentsFailCleanly) {

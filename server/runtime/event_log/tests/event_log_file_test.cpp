@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -43,6 +44,11 @@ class EventLogFileTest : public EventLogTest {
       for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((field >> shift) & 0xFF);
     }
     return bytes;
+  }
+
+  long LinesOf(const std::string& name) const {
+    const std::string text = folder.ReadAll(name);
+    return std::count(text.begin(), text.end(), '\n');
   }
 
   CEventLogFile store;
@@ -152,6 +158,52 @@ TEST_F(EventLogFileTest, SwitchingTheMediumKeepsEveryEvent) {
   store.Close();
   OpenStore(false, 1000);
   EXPECT_EQ(store.RawCount(), 35u) << "the events are back in the log file";
+}
+
+TEST_F(EventLogFileTest, TheTextCopyBesideTheFileHoldsItsRecordsAsLines) {
+  store.SetTextCopy(Path("server.log.txt"));
+  OpenStore(false, 100);
+  ASSERT_TRUE(store.Append(Record(kEventInformation, u"first")));
+  ASSERT_TRUE(store.Append(Record(kEventError, u"two\tlines\r\nin one ✓", 9)));
+  ASSERT_TRUE(store.Append(Record(kEventFourth, u"fourth kind")));
+  EXPECT_EQ(folder.ReadAll("server.log.txt"),
+            "2026-03-07 15:04:00.000\tInformation\tOperator\tSource\tfirst\n"
+            "2026-03-07 15:04:09.000\tError\tOperator\tSource\ttwo lines  in one ✓\n"
+            "2026-03-07 15:04:00.000\t3\tOperator\tSource\tfourth kind\n");
+
+  // Written anew at the next opening, whatever became of it.
+  store.Close();
+  folder.WriteAll("server.log.txt", "stale");
+  OpenStore(false, 100);
+  EXPECT_EQ(folder.ReadAll("server.log.txt").find("stale"), std::string::npos);
+  EXPECT_NE(folder.ReadAll("server.log.txt").find("\tfourth kind\n"), std::string::npos);
+
+  // Trimmed with the file: the newest hundred events, excess included until then.
+  store.Clear();
+  EXPECT_EQ(folder.ReadAll("server.log.txt"), "");
+  AppendNumbered(0, 149);
+  EXPECT_EQ(LinesOf("server.log.txt"), 149);
+  AppendNumbered(149, 1);
+  ASSERT_TRUE(WaitUntil([&] { return store.RawCount() == 100; }));
+  AppendNumbered(150, 1);
+  std::string text = folder.ReadAll("server.log.txt");
+  EXPECT_EQ(LinesOf("server.log.txt"), 101);
+  EXPECT_EQ(text.find("event 49\n"), std::string::npos);
+  EXPECT_TRUE(text.starts_with("2026-03-07 15:04:00.000\tInformation\tOperator\tSource\tevent 50\n")) << text;
+  EXPECT_TRUE(text.ends_with("\tevent 150\n"));
+
+  // Gone with the file when the store moves to memory, back when it returns to disk.
+  store.SetMedium(Path("server.log"), true, 0);
+  ASSERT_TRUE(store.SwitchMedium(true));
+  EXPECT_FALSE(std::filesystem::exists(folder.Os("server.log.txt")));
+  ASSERT_TRUE(store.Append(Record(kEventWarning, u"in memory")));
+  EXPECT_FALSE(std::filesystem::exists(folder.Os("server.log.txt")));
+  store.SetMedium(Path("server.log"), false, 16);
+  ASSERT_TRUE(store.SwitchMedium(false));
+  text = folder.ReadAll("server.log.txt");
+  EXPECT_EQ(LinesOf("server.log.txt"), 102);
+  EXPECT_TRUE(text.ends_with("\tWarning\tOperator\tSource\tin memory\n"));
+  store.Close();
 }
 
 TEST_F(EventLogFileTest, TheCacheWindowFollowsTheRequestedIndex) {

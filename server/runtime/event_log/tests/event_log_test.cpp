@@ -157,6 +157,25 @@ TEST_F(CEventLogTest, AChangedPathMovesTheLogAtCloseButNeverOverAnotherFile) {
   EXPECT_NE(folder.ReadAll("server.ini").find("moved.log"), std::string::npos) << "the setting keeps the log's path";
 }
 
+TEST_F(CEventLogTest, TheEventsAreTextLinesBesideTheLogFileAndMoveWithIt) {
+  OpenLog();
+  log.AddEvent(kEventWarning, u"Operator", u"The changes are lost.", u"Plexaro");
+  EXPECT_NE(folder.ReadAll("server.log.txt").find("\tWarning\tOperator\tPlexaro\tThe changes are lost.\n"),
+            std::string::npos);
+  log.Settings().logFilePath = Path("moved.log");
+  log.Close();
+  EXPECT_FALSE(std::filesystem::exists(folder.Os("server.log.txt")));
+  EXPECT_NE(folder.ReadAll("moved.log.txt").find("The changes are lost."), std::string::npos);
+
+  // Without a log file there is no text copy either.
+  folder.WriteAll("server.ini",
+                  "[Event Log]\nCreate Log File=0\nLog File Path=" + folder.Os("memory.log").string() + "\n");
+  CEventLog inMemory{categories};
+  ASSERT_TRUE(inMemory.Open());
+  inMemory.AddEvent(kEventInformation, u"", u"kept in memory", nullptr);
+  EXPECT_FALSE(std::filesystem::exists(folder.Os("memory.log.txt")));
+}
+
 TEST_F(CEventLogTest, SixteenThreadsLoseNoEventAndKeepTheirOrder) {
   OpenLog("Maximum Events=30000\n");
   constexpr int kThreads = 16;

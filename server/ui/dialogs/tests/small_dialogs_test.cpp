@@ -89,13 +89,21 @@ TEST_F(SmallDialogsTest, TheSupportDialogShowsTheFileOrTheFallbackText) {
                                    EXPECT_EQ(dialog.GetDlgItem(kTechSupportIcon), nullptr);
                                    EXPECT_FALSE(static_cast<CTechSupportDlg&>(dialog).GetIconRect().IsRectEmpty());
                                  },
+                                 [&](CWnd& dialog) { shown.push_back(Text(dialog, kTechSupportText)); },
                                  [&](CWnd& dialog) { shown.push_back(Text(dialog, kTechSupportText)); }};
   CTechSupportDlg().DoModal();
   folder.WriteAll("technicalsupport.rtf", "{\\rtf1 Call us.}");
   CTechSupportDlg().DoModal();
-  ASSERT_EQ(shown.size(), 2u);
+  // The file the build lays into the program folder says where the server's records are.
+  std::filesystem::copy_file(NX_SUPPORT_FILE, folder.Os("technicalsupport.rtf"),
+                             std::filesystem::copy_options::overwrite_existing);
+  CTechSupportDlg().DoModal();
+  ASSERT_EQ(shown.size(), 3u);
   EXPECT_TRUE(shown[0].starts_with(u"No technical support file")) << std::string(shown[0].begin(), shown[0].end());
   EXPECT_EQ(shown[1], u"Call us.");
+  EXPECT_TRUE(shown[2].starts_with(u"Technical support\r\n")) << std::string(shown[2].begin(), shown[2].end());
+  for (const std::u16string_view part : {u"nexhost.log.txt", u"Help > Drivers", u"driverinfo.txt"})
+    EXPECT_NE(shown[2].find(part), std::u16string::npos) << std::string(part.begin(), part.end());
 }
 
 TEST_F(SmallDialogsTest, TheVersionListsKeepTheirColumnWidths) {

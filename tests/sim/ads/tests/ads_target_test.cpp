@@ -118,6 +118,27 @@ TEST_F(AdsTargetTest, SymbolsAreReachedByHandleUntilReleased) {
   EXPECT_EQ(stale.error, kErrorInvalidHandle);
 }
 
+TEST_F(AdsTargetTest, DataTypesAreFoundByNameInAnyCase) {
+  DataTypeEntry pair{.size = 6, .dataType = 65, .name = "ST_PAIR"};
+  pair.members.push_back({.size = 2, .dataType = 2, .name = "X", .type = "INT"});
+  target.AddDataType(pair);
+  const std::string name = "st_pair";
+  Bytes request(name.begin(), name.end());
+  request.push_back(0);
+  Bytes reply;
+  const auto entryLength = static_cast<std::uint32_t>(DataTypeEntryBytes(pair).size());
+  const AdsReply found = Exchange(
+      kCommandReadWrite, ReadWriteRequestData(kGroupDataTypeInfoByNameEx, 0, 0xFFFFFFFF, request), entryLength, reply);
+  ASSERT_EQ(found.cause, ReplyCause::Ok);
+  EXPECT_EQ(ParseDataTypeEntry(found.data), pair);
+  const std::string base = "INT";
+  const AdsReply missing = Exchange(
+      kCommandReadWrite,
+      ReadWriteRequestData(kGroupDataTypeInfoByNameEx, 0, 0xFFFFFFFF, Bytes(base.begin(), base.end())), 0, reply);
+  EXPECT_EQ(missing.cause, ReplyCause::AdsError);
+  EXPECT_EQ(missing.error, kErrorSymbolNotFound) << "a type the target does not hold";
+}
+
 TEST_F(AdsTargetTest, RequestsItCannotServeGetTheirAdsError) {
   struct Case {
     const char* name;
@@ -173,8 +194,10 @@ TEST_F(AdsTargetTest, TheFaultPlanDelaysAndRenumbersReplies) {
 TEST_F(AdsTargetTest, AThirdPartyClientReadsAndWritesAreasAndHandles) {
   const std::string folder = NX_ADS_PEER_DIR;
   if (!std::filesystem::exists(folder + "/node_modules/ads-client")) GTEST_SKIP() << "ads-client not installed";
-  socket.Close();  // the target serves one connection at a time
+  // The fixture's connection stays open beside the client's.
   target.AddSymbol({"MAIN.FLAG", kMemory, 102, 1, "BOOL", 33});
+  target.AddSymbol({"MAIN.PAIR", kMemory, 104, 6, "ST_PAIR", 65});
+  target.Set(kMemory, 104, Bytes{0xFE, 0xFF, 0x70, 0x11, 0x01, 0x00});  // X -2, Y 70000
   DataTypeEntry pair{.size = 6, .dataType = 65, .name = "ST_PAIR"};
   pair.members.push_back({.size = 2, .dataType = 2, .name = "X", .type = "INT"});
   pair.members.push_back({.size = 4, .offset = 2, .dataType = 19, .name = "Y", .type = "UDINT"});
@@ -192,17 +215,42 @@ TEST_F(AdsTargetTest, AThirdPartyClientReadsAndWritesAreasAndHandles) {
                            "type ST_PAIR 6 [X:INT@0,Y:UDINT@2] []", "type ARRAY [1..2,0..1] OF INT 8 [] [1+2,0+2]"}) {
     EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
   }
+  // The data-type service gives the structure, and the values read by name are typed by it;
+  // a read past the area's end and a type the target lacks get the ADS errors.
+  for (const char* line : {"datatype ST_PAIR 6 X:INT@0,Y:UDINT@2", "value MAIN.PAIR {\"X\":-2,\"Y\":70000}",
+                           "value MAIN.FLAG true", "beyond error 1795", "no type error 1808"}) {
+    EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+  }
+  EXPECT_EQ(server.mostOpen.load(), 2) << "the client beside the fixture's connection";
 
   // tshark's AMS dissector reads every request and answer, none malformed: write, read, handle,
   // write and read by handle, release; the four sum commands (handles, write, read, release);
-  // the upload information and symbols, the upload information and data types.
+  // the upload information and symbols, the upload information and data types; then the
+  // data-type requests and reads of the values by name, the read past the area's end and the
+  // request for a type the target lacks.
   const std::optional<std::string> decoded = AmsDissected(simulator.Record());
   if (!decoded) return;
   EXPECT_EQ(*decoded,
             "3\t0\t\n3\t1\t\n2\t0\t\n2\t1\t\n9\t0\t\n9\t1\t\n"
             "3\t0\t\n3\t1\t\n2\t0\t\n2\t1\t\n3\t0\t\n3\t1\t\n"
             "9\t0\t\n9\t1\t\n9\t0\t\n9\t1\t\n9\t0\t\n9\t1\t\n9\t0\t\n9\t1\t\n"
-            "2\t0\t\n2\t1\t\n2\t0\t\n2\t1\t\n2\t0\t\n2\t1\t\n2\t0\t\n2\t1\t\n");
+            "2\t0\t\n2\t1\t\n2\t0\t\n2\t1\t\n2\t0\t\n2\t1\t\n2\t0\t\n2\t1\t\n"
+            "9\t0\t\n9\t1\t\n9\t0\t\n9\t1\t\n2\t0\t\n2\t1\t\n9\t0\t\n9\t1\t\n2\t0\t\n2\t1\t\n"
+            "2\t0\t\n2\t1\t\n9\t0\t\n9\t1\t\n");
+}
+
+// Two ads-client clients at once, beside the fixture's connection, each reading an area, a
+// handle and both in sum reads while the other does.
+TEST_F(AdsTargetTest, TwoThirdPartyClientsAreServedAtOnce) {
+  const std::string folder = NX_ADS_PEER_DIR;
+  if (!std::filesystem::exists(folder + "/node_modules/ads-client")) GTEST_SKIP() << "ads-client not installed";
+  target.Set(kMemory, 100, Bytes{0x34, 0x12});
+  const test::CommandRun run = test::RunCommand("node " + folder + "/ads_client_peer.js " +
+                                                std::to_string(server.Port()) + " 5.12.34.56.1.1 851 two");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("done"), std::string::npos) << run.output;
+  EXPECT_EQ(server.mostOpen.load(), 3);
+  EXPECT_EQ(target.OpenHandles(), 0u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/opc/opc_types.h"
 #include "platform/text/utf.h"
+#include "platform/win/time.h"
 
 namespace nx::opctarvel {
 namespace {
@@ -59,6 +60,13 @@ TEST(TimestampText, WritesUtcToTheMillisecondAndNothingForZero) {
   ASSERT_TRUE(SystemTimeToFileTime(&parts, &time));
   EXPECT_EQ(Utf8(TimestampText(time)), "2026-12-28 08:05:09.042");
   EXPECT_EQ(Utf8(TimestampText(FILETIME{})), "");
+
+  // A date value (the item's time stamp property) reads as the time stamps do.
+  VARIANT date;
+  VariantInit(&date);
+  date.vt = VT_DATE;
+  ASSERT_TRUE(nx::win::FileTimeToOleDate(time, date.date));
+  EXPECT_EQ(Utf8(ValueText(date)), "2026-12-28 08:05:09.042");
 }
 
 TEST(ParseValue, ReadsTextInTheItemsTypeAndRefusesWhatIsNoValueOfIt) {

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "common/contract/driver_page_entry.h"
-#include "drivers/ab_pccc/cipnet/help_file.h"
 #include "drivers/ab_pccc/cipnet/pages/page_ids.h"
+#include "drivers/ab_pccc/cipnet/settings/help_file.h"
 #include "drivers/test_host/driver_pages_fixture.h"
 #include "platform/ui/help.h"
 

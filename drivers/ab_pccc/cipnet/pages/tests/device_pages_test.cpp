@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/contract/driver_page_entry.h"
-#include "drivers/ab_pccc/cipnet/device_prop.h"
 #include "drivers/ab_pccc/cipnet/pages/page_ids.h"
+#include "drivers/ab_pccc/cipnet/settings/device_prop.h"
 #include "drivers/test_host/driver_pages_fixture.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/list_ctrl.h"

@@ -2,7 +2,7 @@
 // other bytes, which the load steps back over.
 #include <array>
 
-#include "drivers/ab_pccc/cipnet/channel_prop.h"
+#include "drivers/ab_pccc/cipnet/settings/channel_prop.h"
 #include "drivers/kit/settings/tests/settings_load_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <span>
 
-#include "drivers/ab_pccc/cipnet/control_response.h"
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
+#include "drivers/ab_pccc/cipnet/transport/control_response.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;

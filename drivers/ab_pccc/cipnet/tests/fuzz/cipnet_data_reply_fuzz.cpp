@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <span>
 
-#include "drivers/ab_pccc/cipnet/control_response.h"
-#include "drivers/ab_pccc/cipnet/logix_data_reply.h"
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/channel/logix_data_reply.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
+#include "drivers/ab_pccc/cipnet/transport/control_response.h"
 #include "drivers/protocols/enip/cip_reply.h"
 #include "drivers/protocols/enip/tag_services.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "drivers/ab_pccc/cipnet/device_id.h"
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/settings/device_id.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;

@@ -2,7 +2,7 @@
 // untrusted project bytes.
 #include <array>
 
-#include "drivers/ab_pccc/cipnet/device_prop.h"
+#include "drivers/ab_pccc/cipnet/settings/device_prop.h"
 #include "drivers/kit/settings/tests/settings_load_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "drivers/ab_pccc/cipnet/l5k_import.h"
+#include "drivers/ab_pccc/cipnet/generation/l5k_import.h"
 
 using namespace nx::cipnet;
 

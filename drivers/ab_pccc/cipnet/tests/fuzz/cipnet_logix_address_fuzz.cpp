@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/values/datatype.h"
-#include "drivers/ab_pccc/cipnet/logix_address.h"
+#include "drivers/ab_pccc/cipnet/tags/logix_address.h"
 
 using namespace nx::cipnet;
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "common/values/datatype.h"
-#include "drivers/ab_pccc/cipnet/models.h"
-#include "drivers/ab_pccc/cipnet/pccc_address.h"
+#include "drivers/ab_pccc/cipnet/pccc/pccc_address.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 
 using namespace nx::cipnet;
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "drivers/ab_pccc/cipnet/logix_tag_area.h"
-#include "drivers/ab_pccc/cipnet/physical_requests.h"
+#include "drivers/ab_pccc/cipnet/tags/logix_tag_area.h"
+#include "drivers/ab_pccc/cipnet/upload/physical_requests.h"
 #include "drivers/vallib_3/scan_tag.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <span>
 
-#include "drivers/ab_pccc/cipnet/project_upload.h"
+#include "drivers/ab_pccc/cipnet/upload/project_upload.h"
 
 using namespace nx::cipnet;
 

@@ -10,10 +10,10 @@
 #include <span>
 #include <vector>
 
-#include "drivers/ab_pccc/cipnet/control_response.h"
-#include "drivers/ab_pccc/cipnet/logix_data_reply.h"
-#include "drivers/ab_pccc/cipnet/models.h"
-#include "drivers/ab_pccc/cipnet/tag_reply.h"
+#include "drivers/ab_pccc/cipnet/channel/logix_data_reply.h"
+#include "drivers/ab_pccc/cipnet/channel/tag_reply.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
+#include "drivers/ab_pccc/cipnet/transport/control_response.h"
 #include "drivers/protocols/enip/cip_types.h"
 #include "drivers/protocols/enip/tag_services.h"
 

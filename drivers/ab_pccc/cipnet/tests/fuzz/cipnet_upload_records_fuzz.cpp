@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "drivers/ab_pccc/cipnet/upload_records.h"
+#include "drivers/ab_pccc/cipnet/upload/upload_records.h"
 
 using namespace nx::cipnet;
 

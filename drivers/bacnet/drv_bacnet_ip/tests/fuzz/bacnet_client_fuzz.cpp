@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadPropertyRequest read;
   read.object = {0, 1};
   read.property = 85;
-  transaction.BeginConfirmed(read, 0, ExpectedReply::ComplexAck, {3, 100});
+  transaction.BeginConfirmed(read, 0, ExpectedReply::ComplexAck, {nx::kit::RequestAttempts(3), 100});
   transaction.Step(queue);
 
   std::size_t at = 0;
@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     transaction.Step(queue);
     tick.Advance(40);
     if (!transaction.Busy())
-      transaction.BeginConfirmed(read, static_cast<std::uint8_t>(at), ExpectedReply::ComplexAck, {3, 100});
+      transaction.BeginConfirmed(read, static_cast<std::uint8_t>(at), ExpectedReply::ComplexAck,
+                                 {nx::kit::RequestAttempts(3), 100});
   }
   for (int pass = 0; pass < 4; ++pass) transaction.Step(queue);
   return 0;

@@ -2,16 +2,18 @@
 // input byte chooses the framer and the link's rules, the rest is the rig's commands; the rig's
 // action sends a request numbered by a sequence matcher whose replies are acknowledged first
 // (byte 2 0x06 an acknowledgement, 0x15 a refusal). Each input runs on a link of its own on
-// one loop for all.
+// one loop for all, which the fuzzer's thread drives itself between the rig's commands, a
+// round at a time, so that no command waits for another thread to wake: a handover between
+// threads costs more than most inputs' work.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "drivers/kit/transport/length_framers.h"
@@ -54,12 +56,15 @@ struct LinkFramers {
   }
 };
 
+// What the link has told: the bytes it took, and its outcomes.
 class CountingOwner final : public LinkOwner {
  public:
-  void OnReply(std::span<const std::uint8_t>) override {}
-  void OnNoReply(LinkFailure) override {}
-  void OnRxFrame(std::span<const std::uint8_t> bytes) override { taken.fetch_add(bytes.size()); }
-  std::atomic<std::size_t> taken{0};
+  void OnReply(std::span<const std::uint8_t>) override { ++outcomes; }
+  void OnNoReply(LinkFailure) override { ++outcomes; }
+  void OnSent() override { ++outcomes; }
+  void OnRxFrame(std::span<const std::uint8_t> bytes) override { taken += bytes.size(); }
+  std::size_t taken = 0;
+  std::size_t outcomes = 0;
 };
 
 template <class Client>
@@ -67,12 +72,11 @@ class LinkFuzz {
  public:
   explicit LinkFuzz(net::Protocol protocol)
       : m_rig({.protocol = protocol}, {.action = [this](sim::SocketReceiveRig&, unsigned count) { Ask(count); },
-                                       .taken = [this] { return m_owner.taken.load(); },
+                                       .taken = [this] { return m_owner.taken; },
                                        .receiving = [this] { return m_client != nullptr && m_client->IsConnected(); },
                                        .nudge = [this] { m_loop.Nudge(); },
-                                       .settle = [this] { Settle(); }}) {
-    if (!m_loop.Start()) __builtin_trap();
-  }
+                                       .settle = [this] { Settle(); },
+                                       .drive = [this] { Round(true); }}) {}
 
   void Play(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return;
@@ -105,18 +109,40 @@ class LinkFuzz {
                                     static_cast<std::uint8_t>(count)};
     m_framers.requested.Expect(count % 24 + 3);
     // Replies time out within the tick steps an input takes, and before a direct wait would
-    // hold the loop.
-    m_client->Request({.remote = m_rig.Endpoint()}, request, 12);
+    // hold the loop. Asked on the loop's thread (in a drive), the request starts at once.
+    m_loop.Drive([&] { m_client->Request({.remote = m_rig.Endpoint()}, request, 12); }, [] { return true; }, 1000);
   }
 
-  // Until a connect under way has ended, then a round of the loop.
+  // One round of the loop: waiting up to a millisecond for a descriptor, a timer or work, or
+  // (`wait` false) not at all.
+  void Round(bool wait) {
+    bool ran = false;
+    m_loop.Drive([] {},
+                 [&] {
+                   if (std::exchange(ran, true)) return true;
+                   if (!wait) m_loop.Nudge();
+                   return false;
+                 },
+                 1000);
+  }
+
+  // Until a connect under way has ended, then rounds until one leaves the link as it was.
   void Settle() {
     const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     while (m_client->Outstanding() && !m_client->IsConnected() && std::chrono::steady_clock::now() < bound) {
-      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      Round(true);
     }
-    m_loop.RunAndWait([] {});
+    const auto state = [this] {
+      return std::tuple(m_owner.taken, m_owner.outcomes, m_client->Outstanding(), m_client->IsConnected());
+    };
+    for (int round = 0; round < kMostSettleRounds; ++round) {
+      const auto before = state();
+      Round(false);
+      if (state() == before) return;
+    }
   }
+
+  static constexpr int kMostSettleRounds = 16;
 
   EventLoop m_loop;
   CountingOwner m_owner;

@@ -34,6 +34,8 @@ void Write(ReceivePathRig& rig, unsigned count) { rig.QueueWrite(*written, stati
 
 }  // namespace
 
+// Inputs of at most 1 KiB: a few dozen requests and their echoes each.
 NX_RECEIVE_PATH_FUZZ_TARGET((nx::sim::ReceivePathRig::Options{.module = u"drv_modbus_listen_fakeport_u.dll",
-                                                              .portFactoryExport = "ModbusListenSetPortFactory"}),
+                                                              .portFactoryExport = "ModbusListenSetPortFactory",
+                                                              .longestInput = 1024}),
                             SetUp, Write)

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -39,10 +40,14 @@ void CheckGeneral(const CGeneralSettings& general) {
   Check(general.defaultProject.GetLength() <= 254);
 }
 
-void CheckUa(CUaSettings& ua) {
+// Checks the limits and the endpoints; the limits' values, in the table's order.
+std::array<DWORD, CUaSettings::kLimitCount> CheckUa(CUaSettings& ua) {
+  std::array<DWORD, CUaSettings::kLimitCount> values{};
+  std::size_t at = 0;
   for (const nx::settings::UaLimit& limit : CUaSettings::Limits()) {
     const DWORD value = ua.GetLimit(limit.key);
     Check(value >= limit.low && value <= limit.high);
+    values[at++] = value;
   }
   Check(ua.GetEndpointCount() >= 1);
   for (int endpoint = 0; endpoint < ua.GetEndpointCount(); ++endpoint) {
@@ -54,6 +59,7 @@ void CheckUa(CUaSettings& ua) {
     }
     Check(ua.GetSecurityPolicy(url, ua.GetSecurityPolicyCount(url)).IsEmpty());
   }
+  return values;
 }
 
 bool SameGeneral(const CGeneralSettings& a, const CGeneralSettings& b) {
@@ -79,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   list.Register(&view);
   ua.Register();
   CheckGeneral(general);
-  CheckUa(ua);
+  const auto limits = CheckUa(ua);
 
   general.Save();
   view.Save();
@@ -94,9 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(view.hideOnClientStart == viewAgain.hideOnClientStart && view.hideOnMinimize == viewAgain.hideOnMinimize);
   // The platform reads integers as 32-bit signed numbers: a limit above 2147483647 is saved
   // unsigned and comes back as 2147483647, still in its range.
+  std::size_t at = 0;
   for (const nx::settings::UaLimit& limit : CUaSettings::Limits()) {
-    const DWORD saved = ua.GetLimit(limit.key);
-    Check(uaAgain.GetLimit(limit.key) == std::min<DWORD>(saved, 2147483647u));
+    Check(uaAgain.GetLimit(limit.key) == std::min<DWORD>(limits[at++], 2147483647u));
   }
   return 0;
 }
