@@ -46,27 +46,16 @@ EOF
   printf '# exceptions\n' > "$tree/scripts/kit-reuse-allowed.txt"
 }
 
-failures=0
-n=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/tree_cases.sh"
 
 make_tree "$work/clean"
 "$script" "$work/clean" > "$work/clean.out" || fail "a tree that uses the kit: $(cat "$work/clean.out")"
 
 # Each case: the file that gets the line, the line, the rule the script must name.
 while IFS='~' read -r file line rule; do
-  tree="$work/case$((++n))"
-  make_tree "$tree"
-  mkdir -p "$(dirname "$tree/$file")"
+  new_case "$file"
   printf '%s\n' "$line" >> "$tree/$file"
-  if "$script" "$tree" > "$tree.out"; then
-    fail "$file with '$line' passed"
-  elif ! grep -qF "$file:" "$tree.out" || ! grep -qF "[$rule]" "$tree.out"; then
-    fail "$file with '$line': expected [$rule], got: $(cat "$tree.out")"
-  fi
+  expect_fault "$tree" "$file" "[$rule]" "$file with '$line'"
 done <<'CASES'
 drivers/modbus/drv_rtu/engine.cpp~  int m_attemptsLeft = 3;~attempt-counter
 drivers/modbus/drv_rtu/engine.cpp~  for (int attempt = 0; attempt < device->GetAttempts(); ++attempt) {~attempt-counter
@@ -116,5 +105,4 @@ if "$script" "$tree" > "$tree.out" || ! grep -qF "allows nothing any more" "$tre
   fail "an exception that allows nothing: $(cat "$tree.out")"
 fi
 
-[ $failures -eq 0 ] && echo "check-kit-reuse cases: ok"
-exit $((failures != 0))
+finish "check-kit-reuse cases"
