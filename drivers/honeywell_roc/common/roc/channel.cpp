@@ -160,7 +160,7 @@ kit::SerialClient::Taken CRocChannel::StartTransaction(CScanTag& held, Kind kind
 
 // A change of what the log-in and the line depend on makes the device's initialisation due.
 void CRocChannel::TakeSettings(CDevice& device) {
-  LinkSettings now{.device = RocSettingsOf(device.GetCustomProp())};
+  LinkSettings now{.device = RocSettingsOf(device.GetCustomProp()), .line = {}};
   if (Channel() != nullptr) Channel()->GetCommParams(now.line);
   if (m_state->settingsKnown && LinkSettingsDiffer(m_state->settings, now)) {
     m_state->needsInitialisation = true;

@@ -87,7 +87,7 @@ class CRocChannel final : public kit::SerialChannel, private kit::SerialReceiver
   // Ending it.
   void CompleteRead(std::uint16_t code, std::span<const std::uint8_t> values);
   void CompleteWrite(CScanTag& record, std::uint16_t code);
-  void CompleteBatch(std::uint16_t code, std::span<const protocols::roc::ErrorPair> pairs);
+  void CompleteBatch(bool noReply, std::span<const protocols::roc::ErrorPair> pairs);
   void Fail(std::uint16_t code);
   void EndTransaction();
   void ReleaseHeld();

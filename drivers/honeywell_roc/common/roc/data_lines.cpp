@@ -9,7 +9,8 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 DataLine Split(std::string_view line, int number) {
-  DataLine record{.number = number};
+  DataLine record;
+  record.number = number;
   std::size_t at = 0;
   while (at < line.size()) {
     if (IsBlank(line[at])) {
