@@ -12,6 +12,7 @@
 
 #include "common/odbc/password_protection.h"
 #include "drivers/kit/settings/settings_schema.h"
+#include "platform/sync/ordered_mutex.h"
 
 namespace nx::kit {
 
@@ -40,7 +41,7 @@ class PasswordSealing final : public SecretSealing {
     CString sealed;
   };
   // A leaf lock: the settings objects seal and open outside their own locks, from any thread.
-  std::mutex m_mutex;
+  nx::sync::OrderedMutex m_mutex{nx::sync::LockLevel::kDriverLeaf};
   odbc::PasswordProtection m_protection;
   std::optional<Pair> m_last;
 };

@@ -17,6 +17,7 @@ constexpr std::int64_t kByteBits = 8;
 constexpr std::size_t kPointFields = 3;
 constexpr std::size_t kParamFields = 9;
 constexpr int kOtherBytes = 10;
+constexpr int kReferenceBytes = 3;  // a point reference: type, logical number, parameter
 
 std::optional<DATATYPE> TypeNamed(const std::string& name) {
   const std::u16string wide = text::Utf8ToUtf16(name);
@@ -200,7 +201,8 @@ void PointTables::Settle() {
       ParameterEntry& entry = entries[i];
       const auto next = std::find_if(entries.begin() + static_cast<std::ptrdiff_t>(i) + 1, entries.end(),
                                      [&](const ParameterEntry& e) { return e.offset > entry.offset; });
-      entry.size = next != entries.end() ? next->offset - entry.offset : ElementBytes(entry.type) * entry.count;
+      const int element = entry.threeBytes ? kReferenceBytes : ElementBytes(entry.type);
+      entry.size = next != entries.end() ? next->offset - entry.offset : element * entry.count;
     }
   }
 }
