@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       last = entry.offset;
     }
   }
-  const AddressRules rules{.tables = &loaded.tables, .modelFlags = 0x42, .userFirst = 21, .userLast = 39};
+  const AddressRules rules{.tables = &loaded.tables, .modelFlags = 0x42, .limits = {}, .userFirst = 21, .userLast = 39};
   for (const PointType& type : loaded.tables.Types()) {
     for (const ParameterEntry& entry : loaded.tables.ParametersOf(type)) {
       int dataType = -1;
