@@ -73,8 +73,9 @@ constexpr DriverDescription kDriverDescription{
     .channels = &g_channels};
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  return CheckTypedAddress<roc::CheckedAddress>(address, dataType, access, CheckFor(device),
-                                                [](const roc::CheckedAddress& c) { return roc::CanonicalText(c.text); });
+  return CheckTypedAddress<roc::CheckedAddress>(
+      address, dataType, access, CheckFor(device),
+      [](const roc::CheckedAddress& c) { return roc::CanonicalText(c.text); });
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
@@ -89,6 +90,8 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp*) {
   return new roc::CRocDeviceSettings(device, roc::PasswordKeyPath());
 }
 
-CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp*) { return new roc::CRocChannelSettings(channel); }
+CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp*) {
+  return new roc::CRocChannelSettings(channel);
+}
 
 NX_KIT_SLOT_HOOKS(g_channels, Dialect())

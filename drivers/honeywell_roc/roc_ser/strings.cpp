@@ -1,7 +1,8 @@
 // The ROC driver's string table: the texts both ROC drivers share, and the driver's names.
+#include "drivers/honeywell_roc/common/roc/strings.h"
+
 #include <vector>
 
-#include "drivers/honeywell_roc/common/roc/strings.h"
 #include "platform/resources/string_table.h"
 
 namespace {

@@ -16,8 +16,8 @@ constexpr std::uint8_t kRefusedLoginCode = 21;
 Bytes Frame(std::uint8_t destinationUnit, std::uint8_t destinationGroup, std::uint8_t sourceUnit,
             std::uint8_t sourceGroup, std::uint8_t opcode, std::span<const std::uint8_t> data) {
   if (data.size() > kMaxData) return {};
-  Bytes frame{destinationUnit, destinationGroup, sourceUnit, sourceGroup, opcode,
-              static_cast<std::uint8_t>(data.size())};
+  Bytes frame{destinationUnit, destinationGroup, sourceUnit,
+              sourceGroup,     opcode,           static_cast<std::uint8_t>(data.size())};
   frame.insert(frame.end(), data.begin(), data.end());
   const std::uint16_t crc = FrameCrc(frame);
   frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
@@ -63,7 +63,7 @@ Bytes ReadParametersData(std::uint8_t pointType, std::uint8_t logical, std::uint
 
 Bytes SetTimeData(const Clock& clock, YearForm year) {
   Bytes data{static_cast<std::uint8_t>(clock.second), static_cast<std::uint8_t>(clock.minute),
-             static_cast<std::uint8_t>(clock.hour),   static_cast<std::uint8_t>(clock.day),
+             static_cast<std::uint8_t>(clock.hour), static_cast<std::uint8_t>(clock.day),
              static_cast<std::uint8_t>(clock.month)};
   if (year == YearForm::Word) {
     PutWord(data, static_cast<std::uint16_t>(clock.year));

@@ -89,10 +89,10 @@ Bytes WriteParametersData(std::span<const ParameterWrite> writes);
 // ---- replies ----
 
 enum class ReplyCause : std::uint8_t {
-  Ok,            // the request's opcode, every check good
-  ErrorReply,    // opcode 255: pairs of error code and offset
-  Short,         // fewer bytes than its header announces (or no whole header)
-  Long,          // more bytes than its header announces
+  Ok,          // the request's opcode, every check good
+  ErrorReply,  // opcode 255: pairs of error code and offset
+  Short,       // fewer bytes than its header announces (or no whole header)
+  Long,        // more bytes than its header announces
   BadCrc,
   WrongAddress,  // not from this device to this host
   WrongOpcode,

@@ -33,7 +33,8 @@ constexpr std::uint8_t kVersionParameter = 3;
 constexpr std::size_t kParameterHead = 3;  // a write's point type, logical number and parameter
 
 std::string Ansi(const CString& text) {
-  return text::Utf16ToAnsi(std::u16string_view(static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())));
+  return text::Utf16ToAnsi(
+      std::u16string_view(static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())));
 }
 
 CString DeviceName(CDevice& device) {
@@ -49,7 +50,11 @@ roc::Clock ClockNow(bool utc) {
   } else {
     GetLocalTime(&now);
   }
-  return {.year = now.wYear, .month = now.wMonth, .day = now.wDay, .hour = now.wHour, .minute = now.wMinute,
+  return {.year = now.wYear,
+          .month = now.wMonth,
+          .day = now.wDay,
+          .hour = now.wHour,
+          .minute = now.wMinute,
           .second = now.wSecond};
 }
 
@@ -105,7 +110,9 @@ kit::SerialClient::Taken CRocChannel::StartRead(CScanTag& record) {
   return StartTransaction(record, Kind::BlockRead);
 }
 
-kit::SerialClient::Taken CRocChannel::StartBitWrite(CScanTag& record) { return StartTransaction(record, Kind::BitWrite); }
+kit::SerialClient::Taken CRocChannel::StartBitWrite(CScanTag& record) {
+  return StartTransaction(record, Kind::BitWrite);
+}
 
 kit::SerialClient::Taken CRocChannel::StartBatch(CScanTag& first) {
   const auto bytesOf = [this](const CScanTag& r) {
@@ -188,7 +195,9 @@ void CRocChannel::CheckClock(CDevice& /*device*/) {
 
 // ---- the steps ----
 
-CRocChannel::Step CRocChannel::FirstRequestStep() const { return m_kind == Kind::BitWrite ? Step::BitRead : Step::Request; }
+CRocChannel::Step CRocChannel::FirstRequestStep() const {
+  return m_kind == Kind::BitWrite ? Step::BitRead : Step::Request;
+}
 
 void CRocChannel::SetStep(Step step) {
   m_step = step;
@@ -272,8 +281,9 @@ roc::Bytes CRocChannel::FrameOf(Step step) const {
       data = roc::ReadParametersData(f.pointType, f.logical, 1, f.parameter);
       break;
     case Step::Request:
-      data = m_kind == Kind::BlockRead ? roc::ReadParametersData(m_run.pointType, m_run.logical, m_run.count, m_run.first)
-                                       : m_write;
+      data = m_kind == Kind::BlockRead
+                 ? roc::ReadParametersData(m_run.pointType, m_run.logical, m_run.count, m_run.first)
+                 : m_write;
       break;
   }
   return roc::Request(m_route, OpcodeOf(step), data);
@@ -316,7 +326,8 @@ kit::SerialClient::Verdict CRocChannel::OnInitialisationReply(const roc::Checked
   const Step step = m_step;
   if (step == Step::Login && reply.cause == ReplyCause::ErrorReply) {
     // A refused log-in is told once, and the initialisation goes on.
-    if (!state.loginRefusalTold) FwLogMessage(strings::kLoginRefused, static_cast<int>(roc::FirstErrorCode(reply.data)));
+    if (!state.loginRefusalTold)
+      FwLogMessage(strings::kLoginRefused, static_cast<int>(roc::FirstErrorCode(reply.data)));
     state.loginRefusalTold = true;
     NextStepAfter(step);
     return Verdict::Done;
@@ -504,7 +515,8 @@ void CRocChannel::CompleteRead(std::uint16_t code, std::span<const std::uint8_t>
   CScanTag* record = Record();
   if (code == 0) {
     if (auto* data = static_cast<std::uint8_t*>(FwGetTagData(record)); data != nullptr && record->flags.blockRecord) {
-      std::memcpy(data, values.data(), std::min(values.size(), static_cast<std::size_t>(std::max(0, record->dataSize))));
+      std::memcpy(data, values.data(),
+                  std::min(values.size(), static_cast<std::size_t>(std::max(0, record->dataSize))));
     } else {
       const RocTagFields& f = FieldsOf(*record);
       DecodeParameter(f, record->dataType, values, IsRocClock(f, m_dialect.rocClock), record->value);

@@ -18,15 +18,15 @@ enum class IoMapRequest : std::uint8_t {
 };
 
 struct RocDialect {
-  std::size_t configBytes = 72;       // of the general configuration reply, kept
-  std::size_t dataReplyBytes = 248;   // the longest reply to a read or write
-  int batchBytes = 232;               // of a write batch: its values, 3 bytes more each
-  int windowBytes = 240;              // of a block (its end offsets)
-  bool versionStep = false;           // the initialisation reads the version text
+  std::size_t configBytes = 72;      // of the general configuration reply, kept
+  std::size_t dataReplyBytes = 248;  // the longest reply to a read or write
+  int batchBytes = 232;              // of a write batch: its values, 3 bytes more each
+  int windowBytes = 240;             // of a block (its end offsets)
+  bool versionStep = false;          // the initialisation reads the version text
   IoMapRequest ioMap = IoMapRequest::PointType24;
   protocols::roc::YearForm year = protocols::roc::YearForm::TwoDigits;
-  bool rocClock = true;               // point type 12, parameter 8 is the six-byte clock
-  AddressRules rules;                 // the tables and limits; the model is each device's
+  bool rocClock = true;  // point type 12, parameter 8 is the six-byte clock
+  AddressRules rules;    // the tables and limits; the model is each device's
   // The flag bits of the model named `model` (-1 for none of the driver's).
   int (*modelFlags)(const WCHAR* model) = nullptr;
 };

@@ -99,7 +99,10 @@ constexpr auto kFields = std::to_array<Field<S>>({
         .InXml(XmlKind::Text, kTagImport, u"TagImportFile")
         .WhenAbsent(Absent::Default, Absent::Default)
         .WhileInUse(),
-    Member(&S::masterFile).InRecord(RecordKind::Text, 21).InXml(XmlKind::Text, kTagImport, u"DbaseMasterFilename").WhileInUse(),
+    Member(&S::masterFile)
+        .InRecord(RecordKind::Text, 21)
+        .InXml(XmlKind::Text, kTagImport, u"DbaseMasterFilename")
+        .WhileInUse(),
     Member(&S::permissionsFile)
         .InRecord(RecordKind::Text, 22)
         .InXml(XmlKind::Text, kTagImport, u"DbasePermsFilename")
@@ -177,7 +180,8 @@ void AppendLine(CString& text, UINT format, Values... values) {
 }  // namespace
 
 std::uint16_t RocDeviceSettings::PasswordNumber() const {
-  const std::string digits(static_cast<const WCHAR*>(password), static_cast<const WCHAR*>(password) + password.GetLength());
+  const std::string digits(static_cast<const WCHAR*>(password),
+                           static_cast<const WCHAR*>(password) + password.GetLength());
   int number = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
   if (error != std::errc{} || end != digits.data() + digits.size() || number < 0 || number > kHighestPassword) return 0;
@@ -241,8 +245,11 @@ bool CRocDeviceSettings::LoadXmlPart(CXmlFile* file, void* element, const WCHAR*
 }
 
 bool CRocDeviceSettings::SaveXmlPart(CXmlFile* file, void* element, const WCHAR* prefix, const S& s) {
-  const kit::SyncXml sync{
-      .method = s.Method(), .intervalMinutes = s.intervalMinutes, .hour = s.hour, .minute = s.minute, .second = s.second};
+  const kit::SyncXml sync{.method = s.Method(),
+                          .intervalMinutes = s.intervalMinutes,
+                          .hour = s.hour,
+                          .minute = s.minute,
+                          .second = s.second};
   bool ok = kit::WriteSyncXml(file, element, prefix, sync, [&](void* group) {
     return xml::WriteText(file, group, prefix, kUtcElement, s.useUtc ? u"true" : u"false");
   });
@@ -296,8 +303,8 @@ void CRocDeviceSettings::AppendSummaryPart(CString& text, const S& s) {
       AppendLine(text, strings::kSummarySyncInterval, static_cast<int>(s.intervalMinutes));
       break;
     case kit::SyncMethod::Absolute:
-      AppendLine(text, strings::kSummarySyncDaily, s.hour % kNoon == 0 ? kNoon : s.hour % kNoon, static_cast<int>(s.minute),
-                 static_cast<int>(s.second), s.hour < kNoon ? u"AM" : u"PM");
+      AppendLine(text, strings::kSummarySyncDaily, s.hour % kNoon == 0 ? kNoon : s.hour % kNoon,
+                 static_cast<int>(s.minute), static_cast<int>(s.second), s.hour < kNoon ? u"AM" : u"PM");
       break;
   }
   AppendLine(text, s.useUtc ? strings::kSummaryUtc : strings::kSummaryLocalTime);

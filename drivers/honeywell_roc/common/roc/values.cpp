@@ -66,8 +66,8 @@ std::optional<Bytes> EncodeClock(const CVariantValue& value) {
 std::optional<Bytes> EncodeText(const CVariantValue& value, int size) {
   CString text;
   CVariantValue::ValueToText(value, text);
-  std::string narrow =
-      text::Utf16ToAnsi(std::u16string_view(static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())));
+  std::string narrow = text::Utf16ToAnsi(
+      std::u16string_view(static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())));
   Bytes bytes(static_cast<std::size_t>(size), kBlank);
   std::copy_n(narrow.begin(), std::min(narrow.size(), bytes.size()), bytes.begin());
   return bytes;

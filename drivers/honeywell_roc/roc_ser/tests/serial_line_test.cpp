@@ -46,7 +46,8 @@ class RocSerialLineTest : public sim::PtyLineTest {
     return PtyLineTest::Tag(*device_, address, type, 1, scanned);
   }
   std::size_t Logged(const std::u16string& part) {
-    return host_->Log().CountIf([&](const driver_test::LogLine& l) { return l.text.find(part) != std::u16string::npos; });
+    return host_->Log().CountIf(
+        [&](const driver_test::LogLine& l) { return l.text.find(part) != std::u16string::npos; });
   }
   std::size_t Count(std::uint8_t opcode) const {
     const auto ops = station_.Opcodes();
@@ -113,12 +114,16 @@ TEST_F(RocSerialLineTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFa
       {"hung up mid-frame", {{.kind = FaultKind::HangUp}}},
       {"longer than asked", {{.kind = FaultKind::OwnFault, .value = 4, .custom = RocStation::kLongReply}}},
       {"an error reply", {{.kind = FaultKind::OwnFault, .value = 5, .custom = RocStation::kErrorFault}}},
-      {"an error reply asking for a log-in", {{.kind = FaultKind::OwnFault, .value = 21, .custom = RocStation::kErrorFault}}},
+      {"an error reply asking for a log-in",
+       {{.kind = FaultKind::OwnFault, .value = 21, .custom = RocStation::kErrorFault}}},
   };
   sim::RunFaultCases({.simulator = sim_,
                       .value = value,
                       .counter = counter,
-                      .setValue = [&](std::uint16_t v) { station_.SetWord({1, 0, 12}, v); },
+                      .setValue =
+                          [&](std::uint16_t v) {
+                            station_.SetWord({1, 0, 12}, v);
+                          },
                       .run = RealClockRun()},
                      cases);
 }
@@ -174,8 +179,9 @@ TEST_F(RocSerialLineTest, TwentySixWritesGoAsABatchOf25ThenOne) {
   }
   // The channel ticks only in RunUntil: the writes are all there at its first pass.
   for (auto* tag : tags) ASSERT_TRUE(WriteFloat(*tag, 2.5F));
-  ASSERT_TRUE(RunUntil([&] { return std::all_of(tags.begin(), tags.end(), [](auto* t) { return t->writes.Count() == 1; }); }))
-      << sim_.Record().Dump();
+  ASSERT_TRUE(RunUntil([&] {
+    return std::all_of(tags.begin(), tags.end(), [](auto* t) { return t->writes.Count() == 1; });
+  })) << sim_.Record().Dump();
   EXPECT_EQ(station_.WriteSizes(), (std::vector<int>{25, 1}));
   EXPECT_EQ(station_.Float({1, 25, 13}), 2.5F);
 }
@@ -188,8 +194,9 @@ TEST_F(RocSerialLineTest, AnErrorPairFailsTheMemberItNames) {
   plan.On(4, {.kind = FaultKind::OwnFault, .value = 2, .custom = RocStation::kErrorAtOffset});
   sim_.SetPlan(plan);
   for (auto* tag : tags) ASSERT_TRUE(WriteFloat(*tag, 4.0F));
-  ASSERT_TRUE(RunUntil([&] { return std::all_of(tags.begin(), tags.end(), [](auto* t) { return t->writes.Count() == 1; }); }))
-      << sim_.Record().Dump();
+  ASSERT_TRUE(RunUntil([&] {
+    return std::all_of(tags.begin(), tags.end(), [](auto* t) { return t->writes.Count() == 1; });
+  })) << sim_.Record().Dump();
   EXPECT_NE(tags[0]->writes.Events().front().result, 0);
   EXPECT_EQ(tags[1]->writes.Events().front().result, 0);
   EXPECT_NE(tags[2]->writes.Events().front().result, 0);

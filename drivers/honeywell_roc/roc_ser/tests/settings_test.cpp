@@ -131,7 +131,8 @@ TEST(RocSettings, TheSummaryShowsTheDailyTimeOnATwelveHourClock) {
     int hour, minute;
     const char16_t* line;
   };
-  const Case cases[] = {{12, 30, u"daily at 12:30:00 PM"}, {0, 15, u"daily at 12:15:00 AM"}, {23, 5, u"daily at 11:05:00 PM"}};
+  const Case cases[] = {
+      {12, 30, u"daily at 12:30:00 PM"}, {0, 15, u"daily at 12:15:00 AM"}, {23, 5, u"daily at 11:05:00 PM"}};
   for (const Case& c : cases) {
     CRocDeviceSettings prop(nullptr, dir.Wide("roc.key"));
     RocDeviceSettings s = prop.Get();

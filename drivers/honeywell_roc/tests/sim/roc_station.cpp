@@ -31,8 +31,8 @@ void RocStation::SetWord(Parameter p, std::uint16_t value) {
 
 void RocStation::SetFloat(Parameter p, float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
-  SetBytes(p, {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits >> 16),
-               static_cast<std::uint8_t>(bits >> 24)});
+  SetBytes(p, {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+               static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)});
 }
 
 std::vector<std::uint8_t> RocStation::Bytes(Parameter p) const {
@@ -178,7 +178,9 @@ sim::Bytes RocStation::WriteReply(std::span<const std::uint8_t> data) {
 Frames RocStation::Answer(std::span<const std::uint8_t> request) {
   // A request is checked as a reply is, the other way round; a broken one gets no answer.
   if (request.size() < roc::kHeaderBytes) return {};
-  const roc::Route fromHost{.deviceUnit = request[2], .deviceGroup = request[3], .hostUnit = m_route.deviceUnit,
+  const roc::Route fromHost{.deviceUnit = request[2],
+                            .deviceGroup = request[3],
+                            .hostUnit = m_route.deviceUnit,
                             .hostGroup = m_route.deviceGroup};
   if (roc::CheckReply(request, fromHost, request[4]).cause != roc::ReplyCause::Ok) return {};
   const std::uint8_t opcode = request[4];
@@ -233,8 +235,8 @@ std::optional<Frames> RocStation::AnswerInstead(int kind, int argument, std::spa
   // Only a request of the framework's is refused: the steps before it (configuration, log-in,
   // I/O map, clock) are answered as they are.
   const std::uint8_t opcode = request[4];
-  const bool dataRequest = (opcode == roc::kOpReadParameters && request[6] != kIoMapType) ||
-                           opcode == roc::kOpWriteParameters;
+  const bool dataRequest =
+      (opcode == roc::kOpReadParameters && request[6] != kIoMapType) || opcode == roc::kOpWriteParameters;
   if (!dataRequest) return Answer(request);
   std::lock_guard lock(m_mutex);
   m_opcodes.push_back(opcode);

@@ -31,19 +31,23 @@ TEST(RocFrames, GoldenRequests) {
     Bytes body;
   };
   const Case cases[] = {
-      {"log-in", kOpLogin, LoginData("LOI", 1000, std::nullopt),
-       {240, 240, 1, 3, 17, 5, 'L', 'O', 'I', 0xE8, 0x03}},
-      {"log-in with its access level", kOpLogin, LoginData("AB", 7, 3),
+      {"log-in", kOpLogin, LoginData("LOI", 1000, std::nullopt), {240, 240, 1, 3, 17, 5, 'L', 'O', 'I', 0xE8, 0x03}},
+      {"log-in with its access level",
+       kOpLogin,
+       LoginData("AB", 7, 3),
        {240, 240, 1, 3, 17, 6, 'A', 'B', ' ', 0x07, 0x00, 0x03}},
-      {"a block read", kOpReadParameters, ReadParametersData(1, 2, 5, 13),
-       {240, 240, 1, 3, 167, 4, 1, 2, 5, 13}},
-      {"a Float write of 1.5", kOpWriteParameters,
+      {"a block read", kOpReadParameters, ReadParametersData(1, 2, 5, 13), {240, 240, 1, 3, 167, 4, 1, 2, 5, 13}},
+      {"a Float write of 1.5",
+       kOpWriteParameters,
        WriteParametersData(std::array{ParameterWrite{1, 0, 13, {0x00, 0x00, 0xC0, 0x3F}}}),
        {240, 240, 1, 3, 181, 8, 1, 1, 0, 13, 0x00, 0x00, 0xC0, 0x3F}},
-      {"the ROC clock", kOpSetTime,
+      {"the ROC clock",
+       kOpSetTime,
        SetTimeData({.year = 2009, .month = 3, .day = 5, .hour = 10, .minute = 20, .second = 30}, YearForm::TwoDigits),
        {240, 240, 1, 3, 8, 6, 30, 20, 10, 5, 3, 9}},
-      {"the ROC Plus clock", kOpSetTime, SetTimeData({.year = 2007, .month = 12}, YearForm::Word),
+      {"the ROC Plus clock",
+       kOpSetTime,
+       SetTimeData({.year = 2007, .month = 12}, YearForm::Word),
        {240, 240, 1, 3, 8, 7, 0, 0, 0, 1, 12, 0xD7, 0x07}},
   };
   for (const Case& c : cases) {
@@ -90,7 +94,8 @@ TEST(RocFrames, EveryReplyIsTestedWhole) {
       {"another opcode", with(4, kOpWriteParameters, true), ReplyCause::WrongOpcode},
       {"an error reply", Reply(kRoute, kOpError, Bytes{5, 1}), ReplyCause::ErrorReply},
       {"cut short", Bytes(good.begin(), good.end() - 1), ReplyCause::Short},
-      {"a byte behind it", [&] {
+      {"a byte behind it",
+       [&] {
          Bytes f = good;
          f.push_back(0);
          return f;
@@ -115,7 +120,8 @@ TEST(RocFrames, TheAssemblerCutsByTheLengthByteAndRefusesWhatItCannotHold) {
   ReplyAssembler assembler;
   assembler.Listen(248);
   const Bytes frame = Reply(kRoute, kOpLogin, {});
-  for (std::size_t i = 0; i + 1 < frame.size(); ++i) EXPECT_EQ(assembler.Take(frame[i]), ReplyAssembler::Result::Pending);
+  for (std::size_t i = 0; i + 1 < frame.size(); ++i)
+    EXPECT_EQ(assembler.Take(frame[i]), ReplyAssembler::Result::Pending);
   EXPECT_EQ(assembler.Take(frame.back()), ReplyAssembler::Result::Whole);
   EXPECT_EQ(Bytes(assembler.Frame().begin(), assembler.Frame().end()), frame);
 

@@ -71,8 +71,11 @@ TEST(RocAddresses, AskedAccessFollowsTheModelsWriteMask) {
     int model;
     int access;
   };
-  const Case cases[] = {{u"1-0.3", kFloBoss407, 1}, {u"1-0.4", kFloBoss407, 0}, {u"12-0.8", kFloBoss407, 1},
-                        {u"12-0.8", 0x41, 0}, {u"21-0.0", kFloBoss407, 0}};
+  const Case cases[] = {{u"1-0.3", kFloBoss407, 1},
+                        {u"1-0.4", kFloBoss407, 0},
+                        {u"12-0.8", kFloBoss407, 1},
+                        {u"12-0.8", 0x41, 0},
+                        {u"21-0.0", kFloBoss407, 0}};
   for (const Case& c : cases) {
     int dataType = DATATYPE_DEFAULT;
     int access = -1;
@@ -126,9 +129,7 @@ TEST(RocPointTables, BadLinesAreRefusedWithTheirNumbersAndTheRestKept) {
 
 class HintRecorder final : public CModelInfo {
  public:
-  void AddHint(const WCHAR* text, DATATYPE type, bool writable) override {
-    hints.push_back({text, type, writable});
-  }
+  void AddHint(const WCHAR* text, DATATYPE type, bool writable) override { hints.push_back({text, type, writable}); }
   struct Hint {
     std::u16string text;
     DATATYPE type;

@@ -49,7 +49,8 @@ inline const PointTables& FixtureTables() {
 }
 
 inline AddressRules FixtureRules(int modelFlags) {
-  return {.tables = &FixtureTables(), .modelFlags = modelFlags, .limits = kFixtureLimits, .userFirst = 21, .userLast = 39};
+  return {
+      .tables = &FixtureTables(), .modelFlags = modelFlags, .limits = kFixtureLimits, .userFirst = 21, .userLast = 39};
 }
 
 }  // namespace nx::roc::test

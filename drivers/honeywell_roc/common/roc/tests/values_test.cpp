@@ -97,7 +97,13 @@ TEST(RocValues, FloatWriteAndTheClock) {
   EXPECT_EQ(time.wDay, 5);
   EXPECT_EQ(time.wHour, 10);
   EXPECT_EQ(EncodeParameter(clock, DATATYPE_DATE, value, true), (Bytes{30, 20, 10, 5, 3, 9}));
-  SYSTEMTIME old{.wYear = 1999, .wMonth = 12, .wDayOfWeek = 0, .wDay = 31, .wHour = 0, .wMinute = 0, .wSecond = 0,
+  SYSTEMTIME old{.wYear = 1999,
+                 .wMonth = 12,
+                 .wDayOfWeek = 0,
+                 .wDay = 31,
+                 .wHour = 0,
+                 .wMinute = 0,
+                 .wSecond = 0,
                  .wMilliseconds = 0};
   DATE date = 0;
   ASSERT_TRUE(nx::win::SystemTimeToOleDate(old, date));

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       CheckedAddress checked;
       const std::u16string address = CanonicalText({type.number, 0, entry.first});
       if (CheckAddress(rules, address, dataType, access, checked) != 0) continue;
-      if (checked.offset < checked.entry->offset || checked.offset + checked.size > checked.entry->offset + checked.entry->size) {
+      if (checked.offset < checked.entry->offset ||
+          checked.offset + checked.size > checked.entry->offset + checked.entry->size) {
         std::abort();
       }
     }
