@@ -6,6 +6,8 @@
 #include "drivers/honeywell_roc/common/roc/addresses.h"
 #include "drivers/honeywell_roc/common/roc/channel.h"
 #include "drivers/honeywell_roc/common/roc/dialect.h"
+#include "drivers/honeywell_roc/common/roc/pages/device_pages.h"
+#include "drivers/honeywell_roc/common/roc/pages/page_ids.h"
 #include "drivers/honeywell_roc/common/roc/settings.h"
 #include "drivers/honeywell_roc/common/roc/strings.h"
 #include "drivers/honeywell_roc/common/roc/tag_fields.h"
@@ -37,6 +39,9 @@ constexpr DWORD kDriverFlags = kDriverFlagModemLines | kDriverFlagDeviceProperti
 static_assert(kDriverFlags == 0x9C0D09);
 
 constexpr DWORD kBlockBufferBytes = 240;
+constexpr UINT kDriverSetupWizard = 20001;
+constexpr UINT kDriverSetupProperty = 30001;
+constexpr WORD kDevicePages = 5;
 
 const roc::RocDialect& Dialect() {
   static const roc::RocDialect dialect{.rules = RulesFor(-1), .modelFlags = FlagsOfModel};
@@ -68,6 +73,10 @@ constexpr DriverDescription kDriverDescription{
                                   .dwFlowControl = 0,
                                   .dwReportErrors = 1},
              .blockBufferSize = kBlockBufferBytes},
+    // The device wizard's first and last page.
+    .pages = {.deviceWizardPages = kDevicePages,
+              .device = {roc::pages::kTagImportWizard, roc::pages::kTagImportProperty, roc::pages::kTimeSyncWizard,
+                         roc::pages::kTimeSyncWizard}},
     .flags = kDriverFlags,
     .models = {.count = kModelCount, .index = ModelIndex, .fill = FillModelInfo},
     .channels = &g_channels};
@@ -93,5 +102,10 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp*) {
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp*) {
   return new roc::CRocChannelSettings(channel);
 }
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
+  roc::pages::AssignChannelPage(entry, kDriverSetupWizard, kDriverSetupProperty);
+}
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return roc::pages::AssignDevicePage(entry) ? 1 : 0; }
 
 NX_KIT_SLOT_HOOKS(g_channels, Dialect())
