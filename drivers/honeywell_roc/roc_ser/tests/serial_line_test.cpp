@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "drivers/honeywell_roc/common/roc/settings.h"
 #include "drivers/honeywell_roc/roc_ser/models.h"
 #include "drivers/honeywell_roc/tests/sim/roc_station.h"
 #include "drivers/test_host/write_number.h"
@@ -58,6 +59,39 @@ class RocSerialLineTest : public sim::PtyLineTest {
     v.vt = VT_R4;
     v.fltVal = value;
     return host_->WriteValue(tag, v, 7);
+  }
+
+  // The device's clock synchronisation, set on its settings object before the channel starts.
+  void SyncEvery(std::uint32_t minutes, bool utc) {
+    auto& prop = *static_cast<nx::roc::CRocDeviceSettings*>(device_->CustomProp());
+    nx::roc::RocDeviceSettings s = prop.Get();
+    s.method = static_cast<std::uint32_t>(kit::SyncMethod::Interval);
+    s.intervalMinutes = minutes;
+    s.useUtc = utc;
+    prop.Set(s);
+  }
+
+  // Sets the clock on an interval schedule, in local time or UTC, and checks the set-time
+  // request that goes before the first read.
+  void ExpectClockSetFirst(bool utc) {
+    SyncEvery(5, utc);
+    station_.SetWord({1, 0, 12}, 7);
+    station_.SetConfigurationBytes(100);  // more than the driver keeps: the reply is still good
+    SYSTEMTIME before{};
+    utc ? GetSystemTime(&before) : GetLocalTime(&before);
+    Start();
+    auto& word = Tag(u"1-0.12", DATATYPE_WORD);
+    ASSERT_TRUE(RunUntil([&] { return LastGood(word).has_value(); })) << sim_.Record().Dump();
+    const auto ops = station_.Opcodes();
+    ASSERT_GE(ops.size(), 5u);
+    EXPECT_EQ(ops[3], roc::kOpSetTime);
+    EXPECT_EQ(station_.ClockSets(), 1) << "the next one is 5 minutes later";
+    const auto clock = station_.LastClock();
+    ASSERT_EQ(clock.size(), 6u);
+    EXPECT_EQ(clock[2], before.wHour);
+    EXPECT_EQ(clock[3], before.wDay);
+    EXPECT_EQ(clock[4], before.wMonth);
+    EXPECT_EQ(clock[5], before.wYear - 2000);
   }
 
   RocStation station_{StationTables()};
@@ -203,6 +237,22 @@ TEST_F(RocSerialLineTest, AnErrorPairFailsTheMemberItNames) {
   EXPECT_EQ(Logged(u"Failed to write data for PointType = 1, Logical Address = 0, Parameter = 14  for device "
                    u"'Channel1.Device1'. Error = 5."),
             1u);
+}
+
+TEST_F(RocSerialLineTest, TheClockIsSetBeforeTheFirstRequestInLocalTime) { ExpectClockSetFirst(false); }
+TEST_F(RocSerialLineTest, TheClockIsSetBeforeTheFirstRequestInUtc) { ExpectClockSetFirst(true); }
+
+TEST_F(RocSerialLineTest, AClockSetThatGetsNoReplyIsToldForEachAttemptAndTheRequestGoesOn) {
+  SyncEvery(5, false);
+  station_.SetWord({1, 0, 12}, 7);
+  sim::FaultPlan plan;
+  plan.For(4, 2, {.kind = FaultKind::Silent});  // both attempts of the set-time
+  sim_.SetPlan(plan);
+  Start();
+  auto& word = Tag(u"1-0.12", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(word).has_value(); })) << sim_.Record().Dump();
+  EXPECT_EQ(LastGood(word), 7.0);
+  EXPECT_EQ(Logged(u"Failed to sync time and date for device 'Channel1.Device1'. Will retry in 5 minutes."), 2u);
 }
 
 }  // namespace
