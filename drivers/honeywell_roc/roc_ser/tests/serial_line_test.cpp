@@ -13,6 +13,8 @@
 #include "drivers/honeywell_roc/roc_ser/models.h"
 #include "drivers/honeywell_roc/tests/sim/roc_station.h"
 #include "drivers/test_host/write_number.h"
+#include "platform/com/bstr.h"
+#include "platform/com/variant.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/pty_line_test.h"
@@ -202,22 +204,47 @@ TEST_F(RocSerialLineTest, ASilentDeviceIsToldOnceUntilItAnswers) {
   EXPECT_EQ(Logged(u"is not responding"), 1u);
 }
 
-TEST_F(RocSerialLineTest, TwentySixWritesGoAsABatchOf25ThenOne) {
+// Writes of one device go in batches of at most 25, whose values and their 3-byte heads take at
+// most 232 bytes: 26 Floats (7 bytes each) as 25 and 1, 26 texts of 10 bytes (13 each) as 17
+// (221 bytes) and 9.
+TEST_F(RocSerialLineTest, WritesGoInBatchesBoundByCountAndBytes) {
+  struct Case {
+    const char16_t* parameter;
+    DATATYPE type;
+    std::vector<int> batches;
+  };
+  const Case cases[] = {{u".13", DATATYPE_FLOAT, {25, 1}}, {u".0", DATATYPE_STRING, {17, 9}}};
   Start();
-  std::vector<driver_test::FakeTag*> tags;
-  for (int logical = 0; logical < 26; ++logical) {
-    std::u16string text = u"1-";
-    for (const char c : std::to_string(logical)) text.push_back(static_cast<char16_t>(c));
-    text += u".13";
-    tags.push_back(&Tag(text.c_str(), DATATYPE_FLOAT, false));
+  std::size_t done = 0;
+  for (const Case& c : cases) {
+    std::vector<driver_test::FakeTag*> tags;
+    for (int logical = 0; logical < 26; ++logical) {
+      std::u16string text = u"1-";
+      for (const char d : std::to_string(logical)) text.push_back(static_cast<char16_t>(d));
+      text += c.parameter;
+      tags.push_back(&Tag(text.c_str(), c.type, false));
+    }
+    // The channel ticks only in RunUntil: the writes are all there at its first pass.
+    for (auto* tag : tags) {
+      if (c.type == DATATYPE_FLOAT) {
+        ASSERT_TRUE(WriteFloat(*tag, 2.5F));
+      } else {
+        VARIANT v{};
+        v.vt = VT_BSTR;
+        v.bstrVal = SysAllocString(u"TEXT");
+        ASSERT_TRUE(host_->WriteValue(*tag, v, 7));
+        VariantClear(&v);
+      }
+    }
+    ASSERT_TRUE(RunUntil([&] {
+      return std::all_of(tags.begin(), tags.end(), [](auto* t) { return t->writes.Count() == 1; });
+    })) << sim_.Record().Dump();
+    const auto sizes = station_.WriteSizes();
+    EXPECT_EQ(std::vector<int>(sizes.begin() + static_cast<std::ptrdiff_t>(done), sizes.end()), c.batches);
+    done = sizes.size();
   }
-  // The channel ticks only in RunUntil: the writes are all there at its first pass.
-  for (auto* tag : tags) ASSERT_TRUE(WriteFloat(*tag, 2.5F));
-  ASSERT_TRUE(RunUntil([&] {
-    return std::all_of(tags.begin(), tags.end(), [](auto* t) { return t->writes.Count() == 1; });
-  })) << sim_.Record().Dump();
-  EXPECT_EQ(station_.WriteSizes(), (std::vector<int>{25, 1}));
   EXPECT_EQ(station_.Float({1, 25, 13}), 2.5F);
+  EXPECT_EQ(station_.Bytes({1, 25, 0}), (std::vector<std::uint8_t>{'T', 'E', 'X', 'T', ' ', ' ', ' ', ' ', ' ', ' '}));
 }
 
 TEST_F(RocSerialLineTest, AnErrorPairFailsTheMemberItNames) {
