@@ -247,6 +247,23 @@ TEST_F(RocSerialLineTest, WritesGoInBatchesBoundByCountAndBytes) {
   EXPECT_EQ(station_.Bytes({1, 25, 0}), (std::vector<std::uint8_t>{'T', 'E', 'X', 'T', ' ', ' ', ' ', ' ', ' ', ' '}));
 }
 
+TEST_F(RocSerialLineTest, ABitWriteWhoseByteCannotBeReadFailsWithTheDevicesCode) {
+  station_.SetBytes({1, 0, 3}, {0x01});
+  sim::FaultPlan plan;
+  plan.On(4, {.kind = FaultKind::OwnFault, .value = 5, .custom = RocStation::kErrorFault});  // the byte's read
+  sim_.SetPlan(plan);
+  Start();
+  auto& bit = Tag(u"1-0.3:2", DATATYPE_BOOLEAN, false);
+  ASSERT_TRUE(driver_test::WriteNumber(*host_, bit, VT_BOOL, -1));
+  ASSERT_TRUE(RunUntil([&] { return bit.writes.Count() == 1; })) << sim_.Record().Dump();
+  EXPECT_EQ(bit.writes.Events().front().result, 0);
+  EXPECT_EQ(Count(roc::kOpWriteParameters), 0u) << "nothing is written";
+  EXPECT_EQ(station_.Bytes({1, 0, 3}), (std::vector<std::uint8_t>{0x01}));
+  EXPECT_EQ(Logged(u"Failed to write data for PointType = 1, Logical Address = 0, Parameter = 3  for device "
+                   u"'Channel1.Device1'. Error = 5."),
+            1u);
+}
+
 TEST_F(RocSerialLineTest, AnErrorPairFailsTheMemberItNames) {
   Start();
   std::vector<driver_test::FakeTag*> tags;
