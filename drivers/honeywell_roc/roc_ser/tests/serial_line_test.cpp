@@ -299,5 +299,25 @@ TEST_F(RocSerialLineTest, AClockSetThatGetsNoReplyIsToldForEachAttemptAndTheRequ
   EXPECT_EQ(Logged(u"Failed to sync time and date for device 'Channel1.Device1'. Will retry in 5 minutes."), 2u);
 }
 
+// A new device takes its operator from the driver's registry values.
+class RocSerialDefaultOperatorTest : public RocSerialLineTest {
+ protected:
+  void SetUp() override {
+    registry_.SetDriverString(u"Fisher ROC Serial", u"DefaultOperatorID", u"abc");
+    registry_.SetDriverDword(u"Fisher ROC Serial", u"DefaultOperatorPassword", 4321);
+    RocSerialLineTest::SetUp();
+  }
+};
+
+TEST_F(RocSerialDefaultOperatorTest, ANewDeviceLogsInWithTheRegistrysOperator) {
+  station_.SetOperator("ABC", 4321);
+  station_.SetWord({1, 0, 12}, 7);
+  Start();
+  auto& word = Tag(u"1-0.12", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(word).has_value(); })) << sim_.Record().Dump();
+  EXPECT_EQ(station_.Logins(), 1);
+  EXPECT_EQ(Logged(u"not accepted"), 0u);
+}
+
 }  // namespace
 }  // namespace nx::roc_ser
