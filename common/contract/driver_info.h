@@ -54,6 +54,7 @@ enum : DWORD {
   kDriverFlagEncapsulationIdleConnect = 1u << 20,
   kDriverFlagEncapsulationBindAdapter = 1u << 21,
   kDriverFlagRemovalStopsAtPending = 1u << 22,
+  kDriverFlagNoDeviceId = 1u << 23,  // the driver's devices have no ID to edit (the device sheets show none)
 };
 
 struct _tagDRIVERINFO {

@@ -43,6 +43,11 @@ enum DATATYPE : std::int32_t {
 // Distance from a scalar type's code to its array form's.
 inline constexpr std::int32_t kArrayDataTypeOffset = 20;
 
+// The scalar type of a type code: an array code gives its element's type, any other code
+// itself (Default and the scalar codes).
+constexpr int ScalarType(int type) { return type >= kArrayDataTypeOffset ? type - kArrayDataTypeOffset : type; }
+constexpr DATATYPE ScalarType(DATATYPE type) { return static_cast<DATATYPE>(ScalarType(static_cast<int>(type))); }
+
 // Name for the user interface: an array code gives its scalar's name ("Word" for 25);
 // -1 and every code that is no data type give "Default".
 const WCHAR* DataTypeName(DATATYPE type);

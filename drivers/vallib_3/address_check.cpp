@@ -67,7 +67,7 @@ CString MessageFor(int code, const CString& address, int dataType, CDevice* devi
 
 int CheckAddress(CDevice* device, CString& address, int& dataType, int& access, bool retryDefault) {
   if (address.IsEmpty()) return kAddressMissing;
-  if (dataType >= kArrayDataTypeOffset) dataType -= kArrayDataTypeOffset;
+  dataType = ScalarType(dataType);
   int code = drv_IsAddressValid(device, address, dataType, access);
   if (code == kAddressBadDataType && retryDefault) {
     dataType = DATATYPE_DEFAULT;

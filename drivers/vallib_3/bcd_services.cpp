@@ -1,47 +1,33 @@
-// Packed BCD and hexadecimal text conversions of the driver services.
+// Packed BCD and hexadecimal text conversions of the driver services; the BCD codec is the
+// pure one of drivers/protocols/common/bcd.h.
+#include <optional>
+
+#include "drivers/protocols/common/bcd.h"
 #include "drivers/vallib_3/services.h"
 
 namespace {
 
-template <typename Result>
-Result Overflowed(BOOL* overflow) {
-  if (overflow != nullptr) *overflow = TRUE;
-  return 0;
-}
-
-void NoOverflow(BOOL* overflow) {
-  if (overflow != nullptr) *overflow = FALSE;
+// The BCD form of `value` in `digits` digits; 0 and the overflow flag (when given) set where it
+// has more digits.
+DWORD ToBcdOrOverflow(DWORD value, unsigned digits, BOOL* overflow) {
+  const std::optional<std::uint64_t> bcd = nx::protocols::ToBcd(value, digits);
+  if (overflow != nullptr) *overflow = bcd ? FALSE : TRUE;
+  return static_cast<DWORD>(bcd.value_or(0));
 }
 
 }  // namespace
 
-BYTE FwBcdToByte(BYTE bcd) { return static_cast<BYTE>((bcd & 0x0F) + (bcd >> 4) * 10); }
+BYTE FwBcdToByte(BYTE bcd) { return static_cast<BYTE>(nx::protocols::WeighBcdDigits(bcd, 2)); }
 
-WORD FwBcdToWord(WORD bcd) { return static_cast<WORD>(FwBcdToByte(LOBYTE(bcd)) + FwBcdToByte(HIBYTE(bcd)) * 100); }
+WORD FwBcdToWord(WORD bcd) { return static_cast<WORD>(nx::protocols::WeighBcdDigits(bcd, 4)); }
 
-DWORD FwBcdToDword(DWORD bcd) {
-  return FwBcdToWord(LOWORD(bcd)) + static_cast<DWORD>(FwBcdToWord(HIWORD(bcd))) * 10000;
-}
+DWORD FwBcdToDword(DWORD bcd) { return static_cast<DWORD>(nx::protocols::WeighBcdDigits(bcd, 8)); }
 
-BYTE FwByteToBcd(BYTE value, BOOL* overflow) {
-  if (value > 99) return Overflowed<BYTE>(overflow);
-  NoOverflow(overflow);
-  return static_cast<BYTE>(((value / 10) << 4) | (value % 10));
-}
+BYTE FwByteToBcd(BYTE value, BOOL* overflow) { return static_cast<BYTE>(ToBcdOrOverflow(value, 2, overflow)); }
 
-WORD FwWordToBcd(WORD value, BOOL* overflow) {
-  if (value > 9999) return Overflowed<WORD>(overflow);
-  NoOverflow(overflow);
-  return MAKEWORD(FwByteToBcd(static_cast<BYTE>(value % 100), nullptr),
-                  FwByteToBcd(static_cast<BYTE>(value / 100), nullptr));
-}
+WORD FwWordToBcd(WORD value, BOOL* overflow) { return static_cast<WORD>(ToBcdOrOverflow(value, 4, overflow)); }
 
-DWORD FwDwordToBcd(DWORD value, BOOL* overflow) {
-  if (value > 99999999) return Overflowed<DWORD>(overflow);
-  NoOverflow(overflow);
-  return MAKELONG(FwWordToBcd(static_cast<WORD>(value % 10000), nullptr),
-                  FwWordToBcd(static_cast<WORD>(value / 10000), nullptr));
-}
+DWORD FwDwordToBcd(DWORD value, BOOL* overflow) { return ToBcdOrOverflow(value, 8, overflow); }
 
 DWORD FwHexTextToInt(const char* text, int count) {
   DWORD result = 0;

@@ -24,10 +24,6 @@ void FailDemotedRead(CScanTag* record) {
   }
 }
 
-DATATYPE BaseType(DATATYPE type) {
-  return type >= kArrayDataTypeOffset ? static_cast<DATATYPE>(type - kArrayDataTypeOffset) : type;
-}
-
 // Whether newer writes to the record replace a waiting one, by the channel's write
 // optimisation method.
 bool MergesWrites(CChannel* channel, const CScanTag& record) {
@@ -118,7 +114,7 @@ bool CScanTagTable::FillRecord(CScanTag* record, CTag* tag) {
   }
 
   record->value.Clear();
-  record->value.vt = DataTypeToVarType(BaseType(record->dataType));
+  record->value.vt = DataTypeToVarType(ScalarType(record->dataType));
   if (record->flags.isArray) record->value.CreateArray(record->arrayRows, record->arrayColumns);
 
   record->flags.mergeWrites = MergesWrites(m_context != nullptr ? m_context->GetChannel() : nullptr, *record);

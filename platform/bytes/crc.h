@@ -95,6 +95,7 @@ class CrcTable {
 inline constexpr CrcTable kCrc16ModbusTable{kCrc16Modbus};
 inline constexpr CrcTable kCrc32Table{kCrc32};
 inline constexpr CrcTable kCrc16XmodemTable{kCrc16Xmodem};
+inline constexpr CrcTable kCrc16ArcTable{kCrc16Arc};
 
 // One check of any model, its table built for the call: for models used once in a while.
 std::uint32_t ComputeCrc(const CrcModel& model, std::span<const std::uint8_t> bytes);

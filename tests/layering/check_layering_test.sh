@@ -59,27 +59,16 @@ layout_table() {
   printf '| `plugins/` | `logger` |\n| `tools/` | `txnedit` |\n\n## Building\n'
 }
 
-failures=0
-n=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/tree_cases.sh"
 
 make_tree "$work/clean"
 "$script" "$work/clean" > "$work/clean.out" || fail "a tree that keeps the layers: $(cat "$work/clean.out")"
 
 # Each case: the file that gets the include, the include as written, the rule the script must name.
 while IFS='|' read -r file include rule; do
-  tree="$work/case$((++n))"
-  make_tree "$tree"
-  mkdir -p "$(dirname "$tree/$file")"
+  new_case "$file"
   printf '#include %s\n' "$include" >> "$tree/$file"
-  if "$script" "$tree" > "$tree.out"; then
-    fail "$file including $include passed"
-  elif ! grep -qF "$file:" "$tree.out" || ! grep -qF "$rule" "$tree.out"; then
-    fail "$file including $include: expected \"$rule\", got: $(cat "$tree.out")"
-  fi
+  expect_fault "$tree" "$file" "$rule" "$file including $include"
 done <<'CASES'
 platform/win/types.h|"server/model/tags/tag.h"|platform/ includes only platform/
 platform/win/types.h|"common/values/value.h"|platform/ includes only platform/
@@ -144,5 +133,4 @@ if "$script" "$tree" > "$tree.out" || ! grep -qF "over 300 characters" "$tree.ou
   fail "a layout row too long and one that says so far: $(cat "$tree.out")"
 fi
 
-[ $failures -eq 0 ] && echo "check-layering cases: ok"
-exit $((failures != 0))
+finish "check-layering cases"

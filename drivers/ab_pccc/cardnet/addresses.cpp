@@ -1,6 +1,7 @@
 #include "drivers/ab_pccc/cardnet/addresses.h"
 
 #include "drivers/ab_pccc/cardnet/models.h"
+#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/protocols/pccc/file_rows.h"
 
 namespace nx::cardnet {
@@ -34,8 +35,8 @@ pccc::AddressCode CheckCardAddress(std::u16string_view text, const CardAddressDe
 }
 
 DWORD BlockKey(int driverNumber, const pccc::PcccTableAddress& address) {
-  const auto device = static_cast<DWORD>(driverNumber);
-  return (device * 1024u + address.address.frameFileNumber) * 4096u + static_cast<DWORD>(address.blockNumber);
+  return kit::BlockKey(driverNumber, address.address.frameFileNumber, static_cast<DWORD>(address.blockNumber),
+                       pccc::kFilesPerDevice, pccc::kFileWindowBits);
 }
 
 }  // namespace nx::cardnet

@@ -3,6 +3,7 @@
 #include "common/contract/device.h"
 #include "drivers/ab_pccc/pcccnet/device_prop.h"
 #include "drivers/ab_pccc/pcccnet/models.h"
+#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/protocols/pccc/network_file_tables.h"
 
 namespace nx::pcccnet {
@@ -38,8 +39,8 @@ pccc::AddressCode CheckEthAddress(std::u16string_view text, const EthAddressDevi
 }
 
 DWORD BlockKey(int driverNumber, const pccc::PcccTableAddress& address) {
-  const auto device = static_cast<DWORD>(driverNumber);
-  return (device * 1024u + address.address.frameFileNumber) * 4096u + static_cast<DWORD>(address.blockNumber);
+  return kit::BlockKey(driverNumber, address.address.frameFileNumber, static_cast<DWORD>(address.blockNumber),
+                       pccc::kFilesPerDevice, pccc::kFileWindowBits);
 }
 
 }  // namespace nx::pcccnet

@@ -88,7 +88,7 @@ pccc::AddressCode CheckPlc2Address(std::u16string_view text, int& dataType, int&
   if (const C code = Parse(text, p); code != C::Valid) return code;
   if (p.word > 0xFFFF || p.bit > 15) return C::Range;
   if (p.dims[0] > 0xFFFF || p.dims[1] > 0xFFFF) return C::ArraySize;
-  int type = dataType >= kArrayDataTypeOffset ? dataType - kArrayDataTypeOffset : dataType;
+  int type = ScalarType(dataType);
   const bool bit = p.bit >= 0;
   if (type == DATATYPE_DEFAULT) type = bit ? DATATYPE_BOOLEAN : DATATYPE_WORD;
   if (bit ? type != DATATYPE_BOOLEAN : !WordType(type)) return C::DataType;

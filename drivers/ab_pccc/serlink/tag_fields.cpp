@@ -26,10 +26,12 @@ Df1TagFields FieldsOfAddress(const pccc::PcccAddress& a) {
   return f;
 }
 
-// The identity of a read block: the device, the file and the block's first element; the file
-// type code keeps files of one number apart (a MicroLogix's O0 and its function files).
-DWORD BlockKeyOf(int driverNumber, const pccc::PcccAddress& a) {
-  return (static_cast<DWORD>(driverNumber) << 10 | (a.frameFileNumber & 0x3FFu)) << 12 | (a.blockStart & 0xFFFu);
+// The identity of a read block: the device, the file type code (which keeps files of one number
+// apart: a MicroLogix's O0 and its function files), the file and the block's first element.
+kit::WideBlockKey BlockKeyOf(int driverNumber, const pccc::PcccAddress& a) {
+  const std::uint64_t number =
+      std::uint64_t{a.fileTypeCode} << 32 | (a.frameFileNumber & 0x3FFu) << 12 | (a.blockStart & 0xFFFu);
+  return kit::DeviceBlockKey(driverNumber, number, 48);
 }
 
 }  // namespace
@@ -47,9 +49,10 @@ void PlaceTag(CScanTag& record, const pccc::PcccAddress& a, int driverNumber) {
     kit::SetOwnRead(record, a.readSize);
     return;
   }
-  const kit::BlockSpot spot{BlockKeyOf(driverNumber, a), a.blockStart, a.blockOffset, kBlockBufferBytes};
+  const kit::WideBlockKey key = BlockKeyOf(driverNumber, a);
+  const kit::BlockSpot spot{key.key1, a.blockStart, a.blockOffset, kBlockBufferBytes};
   kit::SetBlockFields(record, spot, kit::BlockArea{.unitBytes = 1}, a.readSize, true);
-  record.blockKey2 = a.fileTypeCode;
+  record.blockKey2 = key.key2;
 }
 
 const Df1TagFields& FieldsOf(const CScanTag& record) { return TagFields<Df1TagFields>(record); }

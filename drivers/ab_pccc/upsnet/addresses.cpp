@@ -1,5 +1,7 @@
 #include "drivers/ab_pccc/upsnet/addresses.h"
 
+#include "common/values/datatype.h"
+
 namespace nx::upsnet {
 namespace {
 
@@ -87,7 +89,7 @@ AddressCode ParseUpsAddress(std::u16string_view text, DATATYPE& dataType, UpsAdd
 
   DATATYPE type = dataType;
   if (type == DATATYPE_DEFAULT) type = out.trapValue ? DATATYPE_STRING : DATATYPE_DWORD;
-  if (type >= DATATYPE_STRING_ARRAY) type = static_cast<DATATYPE>(type - DATATYPE_STRING_ARRAY);
+  type = ScalarType(type);
   if (!TakesDataType(out.trapValue, type)) return AddressCode::DataType;
   dataType = type;
   return AddressCode::Valid;

@@ -1,24 +1,23 @@
 #include "drivers/adkoyo/directnet/addresses.h"
 
-#include <optional>
-#include <string>
-
 #include "common/values/datatype.h"
 #include "drivers/adkoyo/directnet/memory_ranges.h"
 #include "drivers/adkoyo/directnet/models.h"
 #include "drivers/kit/text/text_cursor.h"
+#include "drivers/protocols/koyo/address_notation.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
 namespace nx::directnet {
 namespace {
 
-constexpr std::size_t kMaxNumberText = 40;
-constexpr std::size_t kMaxDigits = 5;
 constexpr int kMaxBit = 31;
 constexpr int kMaxArrayBytes = 256;
 constexpr int kReadOnly = 0;
 constexpr int kReadWrite = 1;
 constexpr int kDefaultAccess = -1;
+// The notation's prefixes after the bit forms (in the order of BitForm).
+constexpr std::size_t kRegisterPrefix = kBitFormCount;
+constexpr std::size_t kVMemoryPrefix = kBitFormCount + 1;
 
 // An element number: its digits read as written and as octal, a bit after '.', array dimensions.
 struct ElementNumber {
@@ -30,49 +29,13 @@ struct ElementNumber {
   int columns = 0;
 };
 
-// The digits of an element number: at most five, octal, none meaning 0.
-bool ReadDigits(std::u16string_view digits, ElementNumber& out) {
-  if (digits.size() > kMaxDigits) return false;
-  for (const char16_t c : digits) {
-    if (c < u'0' || c > u'7') return false;
-    out.written = out.written * 10 + static_cast<std::uint32_t>(c - u'0');
-    out.value = static_cast<std::uint16_t>(out.value * 8 + (c - u'0'));
-  }
-  return true;
-}
-
-bool ReadArray(std::u16string_view suffix, ElementNumber& out) {
-  kit::TextCursor cursor(suffix);
-  kit::ArrayDimensions dimensions;
-  const kit::ArrayRules rules{.number = {.base = 10, .cap = 1u << 16, .maxDigits = 6}};
-  if (kit::ReadArraySuffix(cursor, rules, dimensions) != kit::SuffixRead::Read || !cursor.AtEnd()) return false;
-  out.array = true;
-  out.rows = static_cast<int>(dimensions.rows);
-  out.columns = static_cast<int>(dimensions.columns);
-  return true;
-}
-
-// The number after a prefix of `prefixLength` letters; blanks are ignored. Arrays are allowed only
-// where `arrays` (V-memory); elsewhere a '[' fails the number.
-bool ScanNumber(std::u16string_view text, std::size_t prefixLength, bool arrays, ElementNumber& out) {
-  if (text.size() <= prefixLength) return false;
-  const std::u16string rest = kit::WithoutBlanks(text.substr(prefixLength));
-  if (rest.size() > kMaxNumberText) return false;
-  std::u16string_view number = rest;
-  const std::size_t dot = number.find(u'.');
-  const std::size_t bracket = arrays ? number.find(u'[') : std::u16string_view::npos;
-  if (dot != std::u16string_view::npos && bracket != std::u16string_view::npos) return false;
-  if (dot != std::u16string_view::npos) {
-    kit::TextCursor cursor(number.substr(dot + 1));
-    const auto bit = cursor.Number({.base = 10, .maxDigits = 2});
-    if (!bit || !cursor.AtEnd() || *bit > kMaxBit) return false;
-    out.bit = static_cast<int>(*bit);
-    number = number.substr(0, dot);
-  } else if (bracket != std::u16string_view::npos) {
-    if (!ReadArray(number.substr(bracket), out)) return false;
-    number = number.substr(0, bracket);
-  }
-  return ReadDigits(number, out);
+ElementNumber NumberOf(const koyo::AddressParts& parts) {
+  return {.written = parts.decimal,
+          .value = static_cast<std::uint16_t>(parts.octal),
+          .bit = parts.dot ? static_cast<int>(parts.dotNumber) : -1,
+          .array = parts.HasBrackets(),
+          .rows = static_cast<int>(parts.rows),
+          .columns = static_cast<int>(parts.columns)};
 }
 
 bool IsScalarType(int type) {
@@ -177,12 +140,10 @@ void Dl305BitFields(BitForm form, const ElementNumber& n, DirectNetAddress& out)
   }
 }
 
-int CheckBitForm(BitForm form, std::size_t prefixLength, int model, std::u16string_view text, int& type, int& access,
-                 DirectNetAddress& out) {
+int CheckBitForm(BitForm form, int model, const ElementNumber& n, int& type, int& access, DirectNetAddress& out) {
   const bool dl305Only = form == BitForm::SR || form == BitForm::IO;
   if (dl305Only && !IsDl305(model)) return kAddressSyntaxError;
-  ElementNumber n;
-  if (!ScanNumber(text, prefixLength, false, n) || n.bit >= 0) return kAddressSyntaxError;
+  if (n.bit >= 0) return kAddressSyntaxError;
   if (type == DATATYPE_DEFAULT) type = DATATYPE_BOOLEAN;
   if (type != DATATYPE_BOOLEAN) return kAddressBadDataType;
   if (access == kDefaultAccess) access = kReadWrite;
@@ -205,10 +166,8 @@ bool VMemoryHas(int model, std::uint32_t written) {
 
 int VAreaCode(std::uint16_t base) { return base < 0x40 ? 8 + base / 0x20 : 16 + (base - 0x40) / 0x20; }
 
-int CheckVMemory(int model, std::u16string_view text, int& type, int& access, DirectNetAddress& out) {
-  ElementNumber n;
-  if (!ScanNumber(text, 1, true, n)) return kAddressSyntaxError;
-  if (IsArrayType(type)) type -= DATATYPE_STRING_ARRAY;
+int CheckVMemory(int model, const ElementNumber& n, int& type, int& access, DirectNetAddress& out) {
+  type = ScalarType(type);
   if (type == DATATYPE_DEFAULT) type = VDefaultsToBcd(n.written) ? DATATYPE_BCD : DATATYPE_SHORT;
   if (!IsScalarType(type) || type == DATATYPE_CHAR || type == DATATYPE_BYTE) return kAddressBadDataType;
   if (n.array) {
@@ -264,10 +223,8 @@ bool IsFixedReadOnly(int model, std::uint32_t written) {
   return (written >= 574 && written <= 577) || (model == kDl340 && written >= 770 && written <= 777);
 }
 
-int CheckRegister(int model, std::u16string_view text, int& type, int& access, DirectNetAddress& out) {
-  if (!IsDl305(model)) return kAddressSyntaxError;
-  ElementNumber n;
-  if (!ScanNumber(text, 1, false, n) || n.bit >= 0) return kAddressSyntaxError;
+int CheckRegister(int model, const ElementNumber& n, int& type, int& access, DirectNetAddress& out) {
+  if (!IsDl305(model) || n.bit >= 0) return kAddressSyntaxError;
   const bool timer = IsTimerRegister(n.written);
   const bool odd = (n.value & 1) != 0;
   if (type == DATATYPE_DEFAULT) type = timer ? DATATYPE_BCD : DATATYPE_SHORT;
@@ -301,35 +258,16 @@ int CheckAddress(int model, std::u16string_view text, int& type, int& access, Di
   if (!IsServedType(type)) return kAddressBadDataType;
   if (model < 0 || model >= kModelCount || text.empty() || kit::HasControlCharacter(text)) return kAddressSyntaxError;
   out.protocolModel = static_cast<std::uint8_t>(model);
-  const std::u16string upper = kit::UpperAscii(text);
-  const char16_t second = upper.size() > 1 ? upper[1] : u'\0';
-  const auto bit = [&](BitForm form, std::size_t prefixLength) {
-    return CheckBitForm(form, prefixLength, model, upper, type, access, out);
-  };
-  switch (upper[0]) {
-    case u'C':
-      return second == u'T' ? bit(BitForm::CT, 2) : bit(BitForm::C, 1);
-    case u'G':
-      if (second == u'X') return bit(BitForm::GX, 2);
-      return second == u'Y' ? bit(BitForm::GY, 2) : kAddressSyntaxError;
-    case u'I':
-      return second == u'O' ? bit(BitForm::IO, 2) : kAddressSyntaxError;
-    case u'R':
-      return CheckRegister(model, upper, type, access, out);
-    case u'S':
-      if (second == u'P') return bit(BitForm::SP, 2);
-      return second == u'R' ? bit(BitForm::SR, 2) : bit(BitForm::S, 1);
-    case u'T':
-      return bit(BitForm::T, 1);
-    case u'V':
-      return CheckVMemory(model, upper, type, access, out);
-    case u'X':
-      return bit(BitForm::X, 1);
-    case u'Y':
-      return bit(BitForm::Y, 1);
-    default:
-      return kAddressSyntaxError;
-  }
+  koyo::AddressParts parts;
+  if (koyo::ReadAddressParts(text, koyo::kDirectNetNotation, parts) != koyo::PartsRead::Read)
+    return kAddressSyntaxError;
+  if (parts.dot && parts.dotNumber > kMaxBit) return kAddressSyntaxError;
+  const ElementNumber n = NumberOf(parts);
+  if (parts.prefix == kVMemoryPrefix) return CheckVMemory(model, n, type, access, out);
+  // Only V-memory takes brackets.
+  if (n.array) return kAddressSyntaxError;
+  if (parts.prefix == kRegisterPrefix) return CheckRegister(model, n, type, access, out);
+  return CheckBitForm(static_cast<BitForm>(parts.prefix), model, n, type, access, out);
 }
 
 }  // namespace nx::directnet

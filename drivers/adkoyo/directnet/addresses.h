@@ -33,7 +33,8 @@ struct DirectNetAddress {
 
 // An address check code of drivers/vallib_3/driver_hooks.h (0 valid, 1 syntax, 2 data type,
 // 3 read only, 5 out of range). `type` is a DATATYPE (-1 Default), `access` 1 read/write, 0 read
-// only, -1 default. `text` is read as given: the caller upper-cases it first.
+// only, -1 default. Letters may be of any case; the notation is the DirectLOGIC one of
+// drivers/protocols/koyo/address_notation.h, in this driver's table of it.
 int CheckAddress(int model, std::u16string_view text, int& type, int& access, DirectNetAddress& out);
 
 }  // namespace nx::directnet

@@ -7,6 +7,7 @@
 #include "drivers/adkoyo/common/station_models.h"
 #include "drivers/adkoyo/directnet/memory_ranges.h"
 #include "drivers/kit/text/text_cursor.h"
+#include "drivers/protocols/koyo/address_notation.h"
 #include "platform/mfc/cstring.h"
 
 namespace nx::directnet {
@@ -16,25 +17,22 @@ constexpr int kReadWriteHint = 1;
 
 void Add(CModelInfo& info, const CString& text, DATATYPE type) { info.AddHint(text, type, kReadWriteHint); }
 
-struct BitFormHint {
-  BitForm form;
-  const WCHAR* prefix;
-};
-
 // The order in which the bit forms' hints are shown.
-constexpr BitFormHint kBitFormHints[] = {
-    {BitForm::X, u"X"},   {BitForm::Y, u"Y"},   {BitForm::IO, u"IO"}, {BitForm::C, u"C"},
-    {BitForm::SP, u"SP"}, {BitForm::T, u"T"},   {BitForm::CT, u"CT"}, {BitForm::S, u"S"},
-    {BitForm::SR, u"SR"}, {BitForm::GX, u"GX"}, {BitForm::GY, u"GY"},
+constexpr BitForm kBitFormHints[] = {
+    BitForm::X,  BitForm::Y, BitForm::IO, BitForm::C,  BitForm::SP, BitForm::T,
+    BitForm::CT, BitForm::S, BitForm::SR, BitForm::GX, BitForm::GY,
 };
 
 void AddBitFormHints(int model, CModelInfo& info) {
   const WCHAR* boolean = DataTypeName(DATATYPE_BOOLEAN);
-  for (const BitFormHint& hint : kBitFormHints) {
-    for (const ElementRange& range : BitFormRanges(hint.form, model)) {
+  for (const BitForm form : kBitFormHints) {
+    // The notation's prefixes come in the order of the bit forms.
+    const std::u16string prefix(koyo::kDirectNetNotation.prefixes[static_cast<std::size_t>(form)]);
+    for (const ElementRange& range : BitFormRanges(form, model)) {
       CString text;
-      const WCHAR* format = hint.form == BitForm::SR ? u"%s%d-%s%d (octal) %s" : u"%s%04d-%s%04d (octal) %s";
-      text.Format(format, hint.prefix, static_cast<int>(range.low), hint.prefix, static_cast<int>(range.high), boolean);
+      const WCHAR* format = form == BitForm::SR ? u"%s%d-%s%d (octal) %s" : u"%s%04d-%s%04d (octal) %s";
+      text.Format(format, prefix.c_str(), static_cast<int>(range.low), prefix.c_str(), static_cast<int>(range.high),
+                  boolean);
       Add(info, text, DATATYPE_BOOLEAN);
     }
   }

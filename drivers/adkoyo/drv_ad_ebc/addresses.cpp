@@ -268,7 +268,7 @@ int CheckAddress(int model, std::u16string_view text, int& type, int& access, Eb
     return kAddressOutOfRange;
   }
   int tagType = type == DATATYPE_DEFAULT ? row->defaultType : type;
-  if (tagType >= kArrayDataTypeOffset) tagType -= kArrayDataTypeOffset;
+  tagType = ScalarType(tagType);
   if (access == -1) access = row->writable ? 1 : 0;
   if (access == 1 && !row->writable) return kAddressReadOnly;
 

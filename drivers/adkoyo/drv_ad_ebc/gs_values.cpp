@@ -1,13 +1,16 @@
 #include "drivers/adkoyo/drv_ad_ebc/gs_values.h"
 
+#include "drivers/kit/blocks/block_placement.h"
+
 namespace nx::ebc {
 namespace {
 
 constexpr std::uint32_t kFirstHolding = 40001;
-constexpr int kBlockNumberBits = 14;
-constexpr int kGroupShift = 14;
-constexpr int kCategoryShift = 19;
-constexpr int kDeviceShift = 22;
+// A key's area below its device: the category (3 bits) above the parameter group (5 bits); the
+// block number below them in 14 bits.
+constexpr unsigned kBlockNumberBits = 14;
+constexpr std::uint32_t kGroupsPerCategory = 32;
+constexpr std::uint32_t kAreasPerDevice = 8 * kGroupsPerCategory;
 
 }  // namespace
 
@@ -29,9 +32,8 @@ std::uint16_t GsRegisterOf(const AddressRow& row) {
 std::uint32_t GsBlockKey(int deviceNumber, const AddressRow& row) {
   const std::uint32_t block = GsRegisterOf(row) / kGsBlockRegisters;
   const std::uint32_t group = row.category == Category::GsParameter ? row.group : 0;
-  return (block & ((1u << kBlockNumberBits) - 1)) | (group & 0x1F) << kGroupShift |
-         (static_cast<std::uint32_t>(row.category) & 0x7) << kCategoryShift |
-         static_cast<std::uint32_t>(deviceNumber) << kDeviceShift;
+  const std::uint32_t area = (static_cast<std::uint32_t>(row.category) & 0x7) * kGroupsPerCategory + (group & 0x1F);
+  return kit::BlockKey(deviceNumber, area, block & ((1u << kBlockNumberBits) - 1), kAreasPerDevice, kBlockNumberBits);
 }
 
 std::uint16_t GsBlockFirstRegister(std::uint32_t key, int offset) {

@@ -2,39 +2,34 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "common/values/datatype.h"
 #include "drivers/adkoyo/ecom/models.h"
-#include "drivers/kit/text/text_cursor.h"
+#include "drivers/protocols/koyo/address_notation.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
 namespace nx::ecom {
 namespace {
 
-constexpr std::uint32_t kMaxDecimalLooking = 65535;
-constexpr std::size_t kMaxPart = 63;
-constexpr std::uint64_t kMaxDimension = 65535;
-constexpr std::uint64_t kMaxDotNumber = 1u << 20;
-constexpr int kArrayOffset = DATATYPE_STRING_ARRAY;
-
 struct AddressType {
-  const char16_t* prefix;
   std::uint16_t baseWord;  // of a bit area; V-memory sends its own word + 1
   std::uint16_t bitCode;
   std::uint8_t areaId;
   bool segmented;  // a bit area of more than one 1024-bit block
 };
+// In the order of the notation's prefixes: X, Y, C, S, SP, T, CT, GX, GY, V.
 constexpr std::array<AddressType, kVMemoryType + 1> kTypes{{
-    {u"X", 0x4101, 0xE000, 1, false},
-    {u"Y", 0x4141, 0xE800, 2, false},
-    {u"C", 0x4181, 0xF000, 5, true},
-    {u"S", 0x4201, 0xF800, 6, false},
-    {u"SP", 0x4281, 0xFE00, 4, false},
-    {u"T", 0x4241, 0xFC00, 9, false},
-    {u"CT", 0x4261, 0xFD00, 10, false},
-    {u"GX", 0x4001, 0xC000, 7, true},
-    {u"GY", 0x4081, 0xD000, 11, true},
-    {u"V", 0, 0, 8, false},
+    {0x4101, 0xE000, 1, false},
+    {0x4141, 0xE800, 2, false},
+    {0x4181, 0xF000, 5, true},
+    {0x4201, 0xF800, 6, false},
+    {0x4281, 0xFE00, 4, false},
+    {0x4241, 0xFC00, 9, false},
+    {0x4261, 0xFD00, 10, false},
+    {0x4001, 0xC000, 7, true},
+    {0x4081, 0xD000, 11, true},
+    {0, 0, 8, false},
 }};
 
 // What follows the prefix.
@@ -48,68 +43,28 @@ struct Parsed {
   std::uint64_t columns = 0;
 };
 
-bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-
-int ReadPrefix(kit::TextCursor& cursor, std::uint8_t& typeIndex) {
-  std::u16string prefix;
-  while (IsLetter(cursor.Peek())) {
-    prefix += kit::UpperAscii(cursor.Peek());
-    cursor.Advance();
-    if (prefix.size() > kMaxPart) return kAddressSyntaxError;
-  }
-  for (std::size_t i = 0; i < kTypes.size(); ++i) {
-    if (prefix == kTypes[i].prefix) {
-      typeIndex = static_cast<std::uint8_t>(i);
-      return kAddressValid;
-    }
-  }
-  return kAddressSyntaxError;
-}
-
-bool OnlyBlanks(kit::TextCursor& cursor) {
-  cursor.SkipBlanks();
-  return cursor.AtEnd();
-}
-
-// The octal number (blanks ignored, none counting as 0), then a dot suffix or brackets.
-int ReadRest(kit::TextCursor& cursor, Parsed& p) {
-  std::uint32_t decimalLooking = 0;
-  while (!cursor.AtEnd() && cursor.Peek() != u'.' && cursor.Peek() != u'[') {
-    const char16_t c = cursor.Peek();
-    cursor.Advance();
-    if (c == u' ') continue;
-    if (c < u'0' || c > u'7') return kAddressSyntaxError;
-    decimalLooking = decimalLooking * 10 + static_cast<std::uint32_t>(c - u'0');
-    if (decimalLooking > kMaxDecimalLooking) return kAddressSyntaxError;
-    p.value = p.value * 8 + static_cast<std::uint32_t>(c - u'0');
-  }
-  if (cursor.Take(u'.')) {
-    const auto number = cursor.Number({.base = 10, .cap = kMaxDotNumber});
-    if (!number) return kAddressSyntaxError;
-    p.dot = true;
-    p.dotNumber = *number;
-    if (cursor.TakeNoCase(u'H')) {
-      p.mode = StringMode::High;
-    } else if (cursor.TakeNoCase(u'L')) {
-      p.mode = StringMode::Low;
-    }
-    return OnlyBlanks(cursor) ? kAddressValid : kAddressSyntaxError;
-  }
-  if (cursor.AtEnd()) return kAddressValid;
-  kit::ArrayDimensions dimensions;
-  const kit::ArrayRules rules{.blanks = true, .limit = kMaxDimension};
-  switch (kit::ReadArraySuffix(cursor, rules, dimensions)) {
-    case kit::SuffixRead::Read:
+// The parts as the checks take them; a syntax error for brackets holding a zero.
+int ReadParsed(std::u16string_view text, std::uint8_t& typeIndex, Parsed& p) {
+  koyo::AddressParts parts;
+  switch (koyo::ReadAddressParts(text, koyo::kEcomNotation, parts)) {
+    case koyo::PartsRead::Read:
       break;
-    case kit::SuffixRead::OutOfRange:
+    case koyo::PartsRead::DimensionTooLarge:
       return kAddressBadArraySize;
     default:
       return kAddressSyntaxError;
   }
-  if (!OnlyBlanks(cursor) || dimensions.rows == 0 || dimensions.columns == 0) return kAddressSyntaxError;
-  p.array = true;
-  p.rows = dimensions.rows;
-  p.columns = dimensions.columns;
+  if (parts.HasBrackets() && (parts.rows == 0 || parts.columns == 0)) return kAddressSyntaxError;
+  typeIndex = static_cast<std::uint8_t>(parts.prefix);
+  p = {.value = parts.octal,
+       .dot = parts.dot,
+       .dotNumber = parts.dotNumber,
+       .mode = parts.lengthLetter == u'H'   ? StringMode::High
+               : parts.lengthLetter == u'L' ? StringMode::Low
+                                            : StringMode::None,
+       .array = parts.HasBrackets(),
+       .rows = parts.rows,
+       .columns = parts.columns};
   return kAddressValid;
 }
 
@@ -119,8 +74,8 @@ std::u16string Formatted(const char* format, auto... values) {
   return {text, text + std::char_traits<char>::length(text)};
 }
 
-std::u16string Canonical(const AddressType& t, const Parsed& p) {
-  const std::u16string prefix = t.prefix;
+std::u16string Canonical(std::uint8_t typeIndex, const Parsed& p) {
+  const std::u16string_view prefix = koyo::kEcomNotation.prefixes[typeIndex];
   const std::string narrow(prefix.begin(), prefix.end());
   if (p.array && p.rows == 1) return Formatted("%s%o[%llu]", narrow.c_str(), p.value, p.columns);
   if (p.array) return Formatted("%s%o[%llu][%llu]", narrow.c_str(), p.value, p.rows, p.columns);
@@ -234,16 +189,11 @@ bool Allowed(int scalar) {
 
 int CheckAddress(int model, std::u16string_view text, int& type, EcomAddress& out) {
   if (model < 0 || model >= kModelCount) return kAddressNotSupportedByModel;
-  int scalar = type >= kArrayOffset ? type - kArrayOffset : type;
+  int scalar = ScalarType(type);
   if (!Allowed(scalar)) return kAddressBadDataType;
-  kit::TextCursor cursor(text);
   EcomAddress result;
-  if (const int code = ReadPrefix(cursor, result.typeIndex); code != kAddressValid) return code;
-  cursor.SkipBlanks();
-  if (cursor.AtEnd()) return kAddressSyntaxError;
-  kit::TextCursor rest(cursor.Rest().substr(0, kMaxPart));
   Parsed p;
-  if (const int code = ReadRest(rest, p); code != kAddressValid) return code;
+  if (const int code = ReadParsed(text, result.typeIndex, p); code != kAddressValid) return code;
   const int code = result.typeIndex == kVMemoryType ? CheckVMemory(model, p, scalar, result)
                                                     : CheckBitArea(model, result.typeIndex, p, scalar, result);
   if (code != kAddressValid) return code;
@@ -253,8 +203,8 @@ int CheckAddress(int model, std::u16string_view text, int& type, EcomAddress& ou
   result.rows = static_cast<std::uint32_t>(p.rows);
   result.columns = static_cast<std::uint32_t>(p.columns);
   result.areaId = kTypes[result.typeIndex].areaId;
-  result.canonical = Canonical(kTypes[result.typeIndex], p);
-  type = p.array ? scalar + kArrayOffset : scalar;
+  result.canonical = Canonical(result.typeIndex, p);
+  type = p.array ? scalar + kArrayDataTypeOffset : scalar;
   out = std::move(result);
   return kAddressValid;
 }

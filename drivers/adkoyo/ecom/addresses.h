@@ -4,6 +4,8 @@
 // V2000[4][2]). The check takes the device's model and the data type (in/out: a default is
 // replaced by the address's own) and gives the canonical text and the protocol fields: the word
 // address sent, a bit area's bit address, the mask and the keys of the block a value is read in.
+// The notation is the DirectLOGIC one of drivers/protocols/koyo/address_notation.h, in this
+// driver's table of it.
 #pragma once
 
 #include <cstdint>

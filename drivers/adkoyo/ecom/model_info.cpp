@@ -6,6 +6,7 @@
 #include "common/values/datatype.h"
 #include "drivers/adkoyo/ecom/device_id.h"
 #include "drivers/adkoyo/ecom/models.h"
+#include "drivers/protocols/koyo/address_notation.h"
 #include "platform/mfc/cstring.h"
 
 namespace nx::ecom {
@@ -13,19 +14,9 @@ namespace {
 
 constexpr int kMaxDevices = 1024;
 
-struct AreaHint {
-  BitArea area;
-  const WCHAR* prefix;
-};
-constexpr std::array<AreaHint, kBitAreaCount> kAreaHints{{{BitArea::X, u"X"},
-                                                          {BitArea::Y, u"Y"},
-                                                          {BitArea::C, u"C"},
-                                                          {BitArea::SP, u"SP"},
-                                                          {BitArea::T, u"T"},
-                                                          {BitArea::CT, u"CT"},
-                                                          {BitArea::S, u"S"},
-                                                          {BitArea::GX, u"GX"},
-                                                          {BitArea::GY, u"GY"}}};
+// The order in which the bit areas' hints are shown.
+constexpr std::array<BitArea, kBitAreaCount> kAreaHints{BitArea::X,  BitArea::Y, BitArea::C,  BitArea::SP, BitArea::T,
+                                                        BitArea::CT, BitArea::S, BitArea::GX, BitArea::GY};
 
 constexpr std::array<DATATYPE, 7> kWordTypes{DATATYPE_WORD,  DATATYPE_SHORT, DATATYPE_BCD,  DATATYPE_LBCD,
                                              DATATYPE_DWORD, DATATYPE_LONG,  DATATYPE_FLOAT};
@@ -34,10 +25,12 @@ void Add(CModelInfo& info, const CString& text, DATATYPE type) { info.AddHint(te
 
 void AddBitAreaHints(int model, CModelInfo& info) {
   const WCHAR* boolean = DataTypeName(DATATYPE_BOOLEAN);
-  for (const AreaHint& hint : kAreaHints) {
-    for (const OctalRange& range : BitAreaRanges(model, hint.area)) {
+  for (const BitArea area : kAreaHints) {
+    // The notation's prefixes come in the order of the bit areas.
+    const std::u16string prefix(koyo::kEcomNotation.prefixes[static_cast<std::size_t>(area)]);
+    for (const OctalRange& range : BitAreaRanges(model, area)) {
       CString text;
-      text.Format(u"%s%o-%o (octal) %s", hint.prefix, range.low, range.high, boolean);
+      text.Format(u"%s%o-%o (octal) %s", prefix.c_str(), range.low, range.high, boolean);
       Add(info, text, DATATYPE_BOOLEAN);
     }
   }

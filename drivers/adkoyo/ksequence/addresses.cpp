@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "common/values/datatype.h"
 #include "drivers/adkoyo/ksequence/models.h"
 #include "drivers/kit/text/text_cursor.h"
+#include "drivers/protocols/koyo/address_notation.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
 namespace nx::ksequence {
@@ -13,7 +15,6 @@ namespace {
 
 constexpr std::uint32_t kMaxNumber = 65535;
 constexpr int kMaxBit = 15;
-constexpr std::uint64_t kMaxDimension = 1u << 20;
 
 struct AreaBase {
   std::uint16_t word;
@@ -31,8 +32,6 @@ constexpr std::array<AreaBase, kBitAreaCount> kAreaBases{{
     {0x4260, 0xFD00},  // CT
     {0x4280, 0xFE00},  // SP
 }};
-constexpr std::array<const char16_t*, kBitAreaCount> kPrefixes{u"X", u"Y", u"GX", u"GY", u"C",
-                                                               u"S", u"T", u"CT", u"SP"};
 
 // What follows the prefix.
 struct Element {
@@ -46,86 +45,16 @@ struct Element {
   bool Array() const { return brackets > 0 && Elements() >= 2; }
 };
 
-bool IsOctal(char16_t c) { return c >= u'0' && c <= u'7'; }
-bool IsDecimal(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-// "[n]": digits and blanks up to the closing bracket.
-bool ReadBracket(kit::TextCursor& cursor, std::uint64_t& value) {
-  if (!cursor.Take(u'[')) return false;
-  value = 0;
-  while (!cursor.AtEnd()) {
-    const char16_t c = cursor.Peek();
-    cursor.Advance();
-    if (c == u']') return true;
-    if (c == u' ') continue;
-    if (!IsDecimal(c)) return false;
-    value = value * 10 + static_cast<std::uint64_t>(c - u'0');
-    if (value > kMaxDimension) return false;
+Element ElementOf(const koyo::AddressParts& parts) {
+  Element e{.number = parts.octal,
+            .bit = parts.dot ? static_cast<int>(parts.dotNumber) : -1,
+            .bcd = parts.bcd,
+            .brackets = parts.brackets};
+  if (parts.HasBrackets()) {
+    e.rows = parts.rows;
+    e.columns = parts.columns;
   }
-  return false;  // unclosed
-}
-
-bool OnlyBlanks(kit::TextCursor& cursor) {
-  cursor.SkipBlanks();
-  return cursor.AtEnd();
-}
-
-bool ReadBrackets(kit::TextCursor& cursor, Element& e) {
-  std::uint64_t first = 0;
-  if (!ReadBracket(cursor, first)) return false;
-  e.brackets = 1;
-  e.rows = 1;
-  e.columns = first;
-  cursor.SkipBlanks();
-  if (cursor.Peek() == u'[') {
-    std::uint64_t second = 0;
-    if (!ReadBracket(cursor, second)) return false;
-    e.brackets = 2;
-    e.rows = first;
-    e.columns = second;
-  }
-  return OnlyBlanks(cursor);
-}
-
-// The number (at least one octal digit), then a bit, a BCD suffix or brackets.
-bool ReadElement(kit::TextCursor& cursor, Element& e) {
-  bool digits = false;
-  for (;;) {
-    if (cursor.AtEnd()) return digits;
-    const char16_t c = cursor.Peek();
-    if (c == u' ') {
-      cursor.Advance();
-    } else if (IsOctal(c)) {
-      cursor.Advance();
-      e.number = e.number * 8 + static_cast<std::uint32_t>(c - u'0');
-      if (e.number > kMaxNumber) return false;
-      digits = true;
-    } else {
-      break;
-    }
-  }
-  if (!digits) return false;
-  if (cursor.Take(u'.')) {
-    bool bitDigits = false;
-    e.bit = 0;
-    while (!cursor.AtEnd() && cursor.Peek() != u'[') {
-      const char16_t c = cursor.Peek();
-      cursor.Advance();
-      if (c == u' ') continue;
-      if (!IsDecimal(c)) return false;
-      e.bit = e.bit * 10 + (c - u'0');
-      if (e.bit > kMaxBit) return false;
-      bitDigits = true;
-    }
-    if (!bitDigits) return false;
-    return cursor.AtEnd() || ReadBrackets(cursor, e);
-  }
-  if (cursor.Take(u':')) {
-    if (!cursor.TakeNoCase(u'B')) return false;
-    e.bcd = true;
-    return OnlyBlanks(cursor);
-  }
-  return ReadBrackets(cursor, e);
+  return e;
 }
 
 std::u16string Formatted(const char* format, auto... values) {
@@ -151,9 +80,9 @@ int CheckBitArea(int model, std::uint8_t typeIndex, const Element& e, int& type,
   out.writeAddress = static_cast<std::uint16_t>(base.bit + e.number);
   out.mask = static_cast<std::uint16_t>(1u << (e.number % 16));
   const char* format = e.number < 01000 ? "%s%03o" : "%s%04o";
-  char prefix[3] = {};
-  for (std::size_t i = 0; kPrefixes[typeIndex][i] != 0; ++i) prefix[i] = static_cast<char>(kPrefixes[typeIndex][i]);
-  out.canonical = Formatted(format, prefix, static_cast<unsigned>(e.number));
+  const std::u16string_view letters = koyo::kKSequenceNotation.prefixes[typeIndex];
+  const std::string prefix(letters.begin(), letters.end());
+  out.canonical = Formatted(format, prefix.c_str(), static_cast<unsigned>(e.number));
   return kAddressValid;
 }
 
@@ -228,52 +157,18 @@ int CheckVMemory(int model, const Element& e, int& type, KSequenceAddress& out) 
   return kAddressValid;
 }
 
-// The address type of the prefix, and the prefix's length; nothing for no prefix.
-bool ReadPrefix(kit::TextCursor& cursor, std::uint8_t& typeIndex) {
-  const char16_t first = kit::UpperAscii(cursor.Peek());
-  cursor.Advance();
-  switch (first) {
-    case u'C':
-      typeIndex = cursor.TakeNoCase(u'T') ? 7 : 4;
-      return true;
-    case u'G':
-      if (cursor.TakeNoCase(u'X'))
-        typeIndex = 2;
-      else if (cursor.TakeNoCase(u'Y'))
-        typeIndex = 3;
-      else
-        return false;
-      return true;
-    case u'S':
-      typeIndex = cursor.TakeNoCase(u'P') ? 8 : 5;
-      return true;
-    case u'T':
-      typeIndex = 6;
-      return true;
-    case u'V':
-      typeIndex = kVMemoryType;
-      return true;
-    case u'X':
-      typeIndex = 0;
-      return true;
-    case u'Y':
-      typeIndex = 1;
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 int CheckAddress(int model, std::u16string_view text, int& type, KSequenceAddress& out) {
   out = KSequenceAddress{};
   if (model < 0 || model >= kModelCount) return kAddressModelNotServed;
   if (text.empty() || kit::HasControlCharacter(text)) return kAddressSyntaxError;
-  if (type >= DATATYPE_STRING_ARRAY) type -= DATATYPE_STRING_ARRAY;
-  kit::TextCursor cursor(text);
-  Element element;
-  if (!ReadPrefix(cursor, out.typeIndex) || !ReadElement(cursor, element)) return kAddressSyntaxError;
+  type = ScalarType(type);
+  koyo::AddressParts parts;
+  const koyo::PartsRead read = koyo::ReadAddressParts(text, koyo::kKSequenceNotation, parts);
+  out.typeIndex = static_cast<std::uint8_t>(parts.prefix);
+  if (read != koyo::PartsRead::Read || (parts.dot && parts.dotNumber > kMaxBit)) return kAddressSyntaxError;
+  const Element element = ElementOf(parts);
   if (out.typeIndex == kVMemoryType) return CheckVMemory(model, element, type, out);
   return CheckBitArea(model, out.typeIndex, element, type, out);
 }

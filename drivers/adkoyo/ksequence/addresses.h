@@ -3,7 +3,9 @@
 // ":B" for a BCD value and "[c]" or "[r][c]" for a word array (V2000, V2000.15, V100:B,
 // V2000 [4][2], X17, SP540). The check takes the device's model and the data type (in/out: a
 // default is replaced by the address's own) and gives the canonical text and the protocol
-// fields: the word address, the bit address of a bit area, the mask and the block base.
+// fields: the word address, the bit address of a bit area, the mask and the block base. The
+// notation is the DirectLOGIC one of drivers/protocols/koyo/address_notation.h, in this driver's
+// table of it.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "common/values/datatype.h"
 #include "drivers/adkoyo/common/station_models.h"
 #include "drivers/kit/text/text_cursor.h"
+#include "drivers/protocols/koyo/address_notation.h"
 #include "platform/mfc/cstring.h"
 
 namespace nx::ksequence {
@@ -119,8 +120,6 @@ constexpr OldName kOldNames[] = {{u"DL - 05", 0},  {u"DL - 06", 1},  {u"D1 - 105
                                  {u"D2 - 240", 4}, {u"D2 - 250", 5}, {u"D2 - 260", 6}, {u"D4 - 430", 8},
                                  {u"D4 - 440", 9}, {u"D4 - 450", 10}};
 
-constexpr const WCHAR* kAreaPrefixes[kBitAreaCount] = {u"X", u"Y", u"GX", u"GY", u"C", u"S", u"T", u"CT", u"SP"};
-
 void Add(CModelInfo& info, const CString& text, DATATYPE type) { info.AddHint(text, type, kReadWriteHint); }
 
 void AddBitAreaHints(int model, CModelInfo& info) {
@@ -129,7 +128,9 @@ void AddBitAreaHints(int model, CModelInfo& info) {
     const auto area = static_cast<BitArea>(a);
     const std::uint32_t words = BitAreaWords(model, area);
     if (words == 0) continue;
-    const WCHAR* prefix = kAreaPrefixes[a];
+    // The notation's prefixes come in the order of the bit areas.
+    const std::u16string letters(koyo::kKSequenceNotation.prefixes[a]);
+    const WCHAR* prefix = letters.c_str();
     CString text;
     text.Format(u"%s%o-%s%o (Octal) %s", prefix, 0, prefix, static_cast<unsigned>(words * 16 - 1), boolean);
     Add(info, text, DATATYPE_BOOLEAN);

@@ -3,6 +3,7 @@
 
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
+#include "common/values/datatype.h"
 #include "drivers/bacnet/drv_bacnet_ip/device_prop.h"
 #include "drivers/bacnet/drv_bacnet_ip/value_conversion.h"
 #include "drivers/kit/blocks/block_placement.h"
@@ -48,8 +49,7 @@ MemMap* DeviceValues(CDevice* device) {
 
 bool ParseTagAddress(CScanTag& record) {
   const WCHAR* text = record.tag->GetAddress();
-  std::int32_t dataType =
-      record.dataType >= DATATYPE_STRING_ARRAY ? record.dataType - DATATYPE_STRING_ARRAY : record.dataType;
+  std::int32_t dataType = ScalarType(record.dataType);
   // The tag's access was checked when it was made; here the address alone counts.
   std::int32_t access = 0;
   ParsedAddress address;

@@ -6,6 +6,7 @@
 #include "common/contract/driver_info.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "common/values/datatype.h"
 #include "drivers/clients/ddelink/addresses.h"
 #include "drivers/clients/ddelink/channel.h"
 #include "drivers/clients/ddelink/engine.h"
@@ -116,8 +117,7 @@ NX_FORWARD_SLOT_OPERATIONS(g_channels)
 
 int drv_ParseTagAddress(CScanTag* record) {
   if (record == nullptr || record->device == nullptr || record->tag == nullptr) return 0;
-  int dataType =
-      record->dataType >= DATATYPE_STRING_ARRAY ? record->dataType - DATATYPE_STRING_ARRAY : record->dataType;
+  int dataType = ScalarType(record->dataType);
   const WCHAR* address = record->tag->GetAddress();
   const ParsedAddress parsed = ParseDdeAddress(address != nullptr ? address : u"", dataType);
   if (parsed.code != kAddressValid) {

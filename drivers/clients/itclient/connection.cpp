@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/contract/tag.h"
+#include "common/values/datatype.h"
 #include "drivers/clients/itclient/addresses.h"
 #include "drivers/clients/itclient/settings.h"
 #include "drivers/vallib_3/driver_hooks.h"
@@ -41,11 +42,6 @@ enum DataType : int {
   kBcd,
   kLbcd,
 };
-
-int ScalarType(const CScanTag& record) {
-  const int type = record.dataType;
-  return type >= DATATYPE_STRING_ARRAY ? type - DATATYPE_STRING_ARRAY : type;
-}
 
 // The point's value into the scan tag's value, by the tag's data type.
 void Apply(CScanTag& record, int dataType, const PointValue& value) {
@@ -333,9 +329,9 @@ bool CPointAccessConnection::ReadTag(CScanTag& record, const DeviceSettings& set
     Apply(record, point->dataType, point->value);
     return true;
   }
-  const bool read = ReadPoint(*point, ScalarType(record));
+  const bool read = ReadPoint(*point, ScalarType(record.dataType));
   if (read) {
-    Apply(record, ScalarType(record), point->value);
+    Apply(record, ScalarType(record.dataType), point->value);
     fields.firstValue = true;
   }
   ReleaseIfSlow(record, *point, settings);
@@ -377,7 +373,7 @@ bool CPointAccessConnection::WriteTag(CScanTag& record, const DeviceSettings& se
   std::lock_guard lock(m_lock);
   CPointRecord* point = Find(fields.point);
   if (point == nullptr) return false;
-  const bool written = WritePoint(record, *point, ScalarType(record));
+  const bool written = WritePoint(record, *point, ScalarType(record.dataType));
   ReleaseIfSlow(record, *point, settings);
   return written;
 }

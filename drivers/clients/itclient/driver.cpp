@@ -108,8 +108,7 @@ NX_KIT_SLOT_HOOKS(g_channels)
 
 int drv_ParseTagAddress(CScanTag* record) {
   if (record == nullptr || record->device == nullptr || record->tag == nullptr) return 0;
-  const int dataType =
-      record->dataType >= DATATYPE_STRING_ARRAY ? record->dataType - DATATYPE_STRING_ARRAY : record->dataType;
+  const int dataType = ScalarType(record->dataType);
   const WCHAR* address = record->tag->GetAddress() != nullptr ? record->tag->GetAddress() : u"";
   const AddressCheck check = CheckAddress(address, dataType, record->access, ReadOnlyDevice(record->device));
   CInTouchDeviceSettings* settings = SettingsOf(record->device);

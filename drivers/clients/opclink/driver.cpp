@@ -4,6 +4,7 @@
 #include "common/contract/driver_info.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "common/values/datatype.h"
 #include "drivers/clients/opclink/addresses.h"
 #include "drivers/clients/opclink/channel.h"
 #include "drivers/clients/opclink/connection.h"
@@ -93,8 +94,7 @@ NX_KIT_SLOT_HOOKS(g_channels)
 int drv_ParseTagAddress(CScanTag* record) {
   if (record == nullptr || record->device == nullptr || record->tag == nullptr) return 0;
   if (record->device->IsSimulated()) return 1;
-  const int dataType =
-      record->dataType >= DATATYPE_STRING_ARRAY ? record->dataType - DATATYPE_STRING_ARRAY : record->dataType;
+  const int dataType = ScalarType(record->dataType);
   int access = record->access;
   const WCHAR* address = record->tag->GetAddress();
   if (CheckOpcAddress(address != nullptr ? address : u"", dataType, access) != kAddressValid) {

@@ -17,7 +17,7 @@ constexpr nx::dbsim::RegisterAreaLayout kDataLayout{
 
 int CheckMemAddress(const WCHAR* modelName, CString& address, int& type, int& access, MemAddress& result) {
   result = MemAddress{};
-  if (type >= kArrayDataTypeOffset) type -= kArrayDataTypeOffset;
+  type = ScalarType(type);
   if (MemModelIndex(modelName) < 0) return kAddressModelNotServed;
   address.MakeUpper();
   if (const int code = nx::dbsim::ParseSimRegister(address, result.where); code != kAddressValid) return code;

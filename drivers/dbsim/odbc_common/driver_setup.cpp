@@ -26,7 +26,7 @@ CCustomProp* NewChannelProp(CTableObj* channel, CCustomProp* source, const WCHAR
 
 bool AttachTag(CScanTag& record, const AddressCheck& check, CAccessManager& manager) {
   CString address = record.tag->GetAddress();
-  int type = record.dataType >= DATATYPE_STRING_ARRAY ? record.dataType - 20 : record.dataType;
+  int type = ScalarType(static_cast<int>(record.dataType));
   int access = record.access;
   if (check(record.device, address, type, access) != kAddressValid) {
     LogTagAddressNotValid(record, record.tag->GetAddress());

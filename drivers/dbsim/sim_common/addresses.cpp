@@ -48,7 +48,7 @@ int CheckRegister(CString& address, int& type, int& access, CSimAddress& result)
 
 int CheckSimAddress(const WCHAR* modelName, CString& address, int& type, int& access, CSimAddress& result) {
   result = CSimAddress{};
-  if (type >= kArrayDataTypeOffset) type -= kArrayDataTypeOffset;
+  type = ScalarType(type);
   const int model = SimModelIndex(modelName);
   if (model < 0) return kAddressModelNotServed;
   result.model = model;

@@ -31,7 +31,7 @@ inline void StoreArea(CScanTag& record, const TagArea& area) { SetTagFields(reco
 
 // The value's shape as the parse left it in the record and its area.
 inline ValueShape ShapeOf(const CScanTag& record, const TagArea& area) {
-  const int type = record.dataType >= kArrayDataTypeOffset ? record.dataType - kArrayDataTypeOffset : record.dataType;
+  const int type = ScalarType(record.dataType);
   return ValueShape{.type = type,
                     .isArray = record.flags.isArray,
                     .length = record.dataSize > 0 ? static_cast<std::size_t>(record.dataSize) : 0,

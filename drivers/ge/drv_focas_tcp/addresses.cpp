@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/values/datatype.h"
 #include "drivers/ge/drv_focas_tcp/models.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/kit/text/text_cursor.h"
@@ -247,8 +248,7 @@ int ParseAddressText(std::u16string_view text, int model, FocasAddress& address)
 }
 
 AddressCheck CheckAddress(std::u16string_view text, const AddressDevice& device, int dataType, int access) {
-  AddressCheck check{.address = {.model = device.model}, .dataType = dataType, .access = access};
-  if (check.dataType >= kArrayDataTypeOffset) check.dataType -= kArrayDataTypeOffset;
+  AddressCheck check{.address = {.model = device.model}, .dataType = ScalarType(dataType), .access = access};
   check.code = ParseAddressText(text, device.model, check.address);
   if (check.code != kAddressValid) return check;
   const int area = check.address.area;

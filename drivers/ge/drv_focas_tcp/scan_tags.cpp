@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/values/datatype.h"
 #include "drivers/ge/drv_focas_tcp/models.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -25,7 +26,7 @@ void SetUpScanTag(CScanTag& record, const AddressCheck& check, const AddressDevi
                                       .offsetSecond = a.offsetSecond,
                                       .errorReported = false});
   record.bitMask = static_cast<DWORD>(static_cast<std::uint16_t>(a.bitMask));
-  const auto scalar = static_cast<DATATYPE>(check.dataType % kArrayDataTypeOffset);
+  const auto scalar = static_cast<DATATYPE>(ScalarType(check.dataType));
   if (a.area == kAreaToolOffset || a.area == kAreaWorkOffset || a.area == kAreaMacroKept) {
     record.flags.isArray = false;
     kit::SetOwnRead(record, static_cast<int>(GetDataTypeSize(scalar)));

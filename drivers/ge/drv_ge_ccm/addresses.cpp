@@ -307,7 +307,7 @@ int CheckGroup(CcmAddress& a, int& type) {
 
 int CheckCcmAddress(std::u16string_view text, int modelIndex, int& dataType, int& access, CcmAddress& out) {
   out = {};
-  if (dataType >= kArrayDataTypeOffset) dataType -= kArrayDataTypeOffset;
+  dataType = ScalarType(dataType);
   const auto models = CcmModels();
   if (modelIndex < 0 || static_cast<std::size_t>(modelIndex) >= models.size()) return kAddressModelNotServed;
   kit::TextCursor c(text);

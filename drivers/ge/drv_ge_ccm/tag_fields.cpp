@@ -49,12 +49,13 @@ void PlaceCcmTag(CScanTag& record, const CcmAddress& a, int modelIndex, int devi
       size = 2;
     }
   }
-  const auto device = static_cast<std::uint32_t>(deviceNumber < 0 ? 255 : deviceNumber);
-  const kit::BlockSpot spot{.key = device << 24 | static_cast<std::uint32_t>(a.memoryType) << 17 |
-                                   (a.group >= 0 ? 1u : 0u) << 16 | (a.windowBase & 0xFFFF),
-                            .blockStart = a.windowBase,
-                            .offset = offset,
-                            .blockUnits = kBlockBytes};
+  // Two areas a memory type: its grouped and its plain windows.
+  const std::uint32_t area = static_cast<std::uint32_t>(a.memoryType) << 1 | (a.group >= 0 ? 1u : 0u);
+  const kit::BlockSpot spot{
+      .key = kit::BlockKey(deviceNumber < 0 ? 255 : deviceNumber, area, a.windowBase & 0xFFFF, 256),
+      .blockStart = a.windowBase,
+      .offset = offset,
+      .blockUnits = kBlockBytes};
   kit::SetBlockFields(record, spot, kit::BlockArea{}, size, true);
 }
 

@@ -16,11 +16,6 @@ namespace ge = nx::protocols::ge;
 
 constexpr kit::WordOrder kGeOrder{.highByteFirst = false, .lowWordFirst = true};
 constexpr std::size_t kLongestText = 255;
-constexpr int kArrayTypeBase = DATATYPE_STRING_ARRAY;
-
-int BaseType(const CScanTag& record) {
-  return record.dataType >= kArrayTypeBase ? record.dataType - kArrayTypeBase : record.dataType;
-}
 
 bool IsWideByteArray(const CScanTag& record, const GeSrtpTagFields& fields) {
   return record.flags.isArray && fields.symbolType == ge::kSymbolByte;
@@ -77,7 +72,7 @@ LookupOutcome ApplyLookupRecord(CScanTag& record, const ge::SrtpSymbolRecord& fo
     outcome = LookupOutcome::Absent;
   } else if (found.columns != 0 ? found.rows != rows || found.columns != columns : found.rows != columns) {
     outcome = LookupOutcome::ArraySize;
-  } else if (!SymbolTypeAccepts(found.type, BaseType(record))) {
+  } else if (!SymbolTypeAccepts(found.type, ScalarType(record.dataType))) {
     outcome = LookupOutcome::Incompatible;
   }
   fields.symbolVersion = version;

@@ -1,12 +1,14 @@
 #include "drivers/ge/drv_ge_srtp/tag_fields.h"
 
+#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 
 namespace nx::ge::srtp {
 namespace {
 
-constexpr int kArrayTypeBase = DATATYPE_STRING_ARRAY;
+// The key's areas of a device: the memory types counted from 1.
+constexpr std::uint32_t kKeyAreasPerDevice = 32;
 
 int ValueBytes(const _tagGEADDRESS& address, int dataType) {
   if (address.systemVariable) return address.blockSize;
@@ -38,7 +40,7 @@ void PlaceGeTag(CScanTag& record, const _tagGEADDRESS& address, int driverNumber
   fields.symbolAddress = kNoSymbolAddress;
   SetTagFields(record, fields);
 
-  const int dataType = record.dataType >= kArrayTypeBase ? record.dataType - kArrayTypeBase : record.dataType;
+  const int dataType = ScalarType(record.dataType);
   record.bitMask = static_cast<DWORD>(address.bitMask);
   if (address.IsArray()) {
     record.flags.isArray = true;
@@ -61,8 +63,8 @@ void PlaceGeTag(CScanTag& record, const _tagGEADDRESS& address, int driverNumber
   record.dataSize = ValueBytes(address, dataType);
   record.offset = address.systemVariable ? 0 : address.discrete ? address.offsetInBlock : 2 * address.offsetInBlock;
   // The memory type counts from 1 in the key: a key of 0 is a tag read on its own.
-  const auto key = static_cast<DWORD>(address.memoryType + 1) | static_cast<DWORD>(driverNumber) << 5;
-  record.blockKey1 = key << 16 | static_cast<std::uint16_t>(address.blockNumber);
+  record.blockKey1 = kit::BlockKey(driverNumber, static_cast<std::uint32_t>(address.memoryType + 1),
+                                   static_cast<std::uint16_t>(address.blockNumber), kKeyAreasPerDevice);
   record.blockKey2 = programBlock == kNoProgramBlock ? 0 : programBlock + 1u;
 }
 

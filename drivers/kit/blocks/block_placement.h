@@ -18,10 +18,11 @@ constexpr std::uint32_t AlignedStart(std::uint32_t start, std::uint32_t blockSiz
   return blockSize == 0 ? start : start - start % blockSize;
 }
 
-// The block key: the device and the area (or group) above the block's start (16 bits).
+// The block key: the device and the area (or group) above the block's start (16 bits, or the
+// `startBits` of a driver whose areas are more than a 16-bit key half holds).
 constexpr DWORD BlockKey(int deviceNumber, std::uint32_t area, std::uint32_t blockStart,
-                         std::uint32_t areasPerDevice = 8) {
-  return (static_cast<DWORD>(deviceNumber) * areasPerDevice + area) << 16 | blockStart;
+                         std::uint32_t areasPerDevice = 8, unsigned startBits = 16) {
+  return (static_cast<DWORD>(deviceNumber) * areasPerDevice + area) << startBits | blockStart;
 }
 
 // Both key words of a block named by a number of the driver's own that is wider than an area
@@ -35,6 +36,14 @@ struct WideBlockKey {
 constexpr WideBlockKey DeviceBlockKey(int deviceNumber, std::uint64_t number, unsigned numberBits) {
   return {static_cast<DWORD>(number),
           static_cast<DWORD>(static_cast<std::uint64_t>(deviceNumber) << (numberBits - 32) | number >> 32)};
+}
+
+// Both key words of a block counted by a number of its own rather than a 16-bit start: the
+// device and the area (as in BlockKey's upper half) in the first word, the block's number in the
+// second.
+constexpr WideBlockKey AreaBlockKey(int deviceNumber, std::uint32_t area, std::uint32_t blockNumber,
+                                    std::uint32_t areasPerDevice = 8) {
+  return {static_cast<DWORD>(deviceNumber) * areasPerDevice + area, blockNumber};
 }
 
 // Whether `size` bytes (or bits) at `offset` stay inside a block of `blockUnits`.

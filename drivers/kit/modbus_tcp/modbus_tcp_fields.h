@@ -53,9 +53,7 @@ const ModbusTcpFields& TcpFieldsOf(const CScanTag& record);
 
 // The byte and word order of the record's values.
 inline WordOrder TcpWordOrder(const ModbusTcpFields& fields) {
-  return {.highByteFirst = !fields.lowByteFirst,
-          .lowWordFirst = fields.firstWordLow,
-          .lowDwordFirst = fields.firstDwordLow};
+  return WordOrderOf(!fields.lowByteFirst, fields.firstWordLow, fields.firstDwordLow);
 }
 
 }  // namespace nx::modbus

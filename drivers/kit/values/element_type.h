@@ -7,13 +7,12 @@
 
 namespace nx::kit {
 
-// An array code gives its element's type, any other code itself.
-constexpr int ScalarType(int type) { return type >= kArrayDataTypeOffset ? type - kArrayDataTypeOffset : type; }
+// An array code gives its element's type, any other code itself (common/values/datatype.h).
+using ::ScalarType;
 
+// The type of one of the record's values: an array tag's element type, any other tag's own.
 inline DATATYPE ElementType(const CScanTag& record) {
-  const int type = record.dataType;
-  return static_cast<DATATYPE>(record.flags.isArray && type >= DATATYPE_STRING_ARRAY ? type - DATATYPE_STRING_ARRAY
-                                                                                     : type);
+  return static_cast<DATATYPE>(record.flags.isArray ? ScalarType(record.dataType) : record.dataType);
 }
 
 }  // namespace nx::kit

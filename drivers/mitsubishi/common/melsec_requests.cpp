@@ -8,6 +8,7 @@
 #include "drivers/kit/values/register_values.h"
 #include "drivers/mitsubishi/common/melsec_address.h"
 #include "drivers/mitsubishi/common/melsec_tag_fields.h"
+#include "drivers/protocols/melsec/melsec_words.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/variant_value.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr std::uint32_t kBitsPerByte = 8;
 constexpr std::uint32_t kBitsPerWord = 16;
-
-kit::WordOrder OrderOf(bool firstWordLow) { return {.highByteFirst = false, .lowWordFirst = firstWordLow}; }
 
 bool IsWide(DATATYPE type) { return kit::RegisterValueBytes(type) == 4; }
 
@@ -67,14 +66,14 @@ void SwapWordBytes(std::span<std::uint8_t> bytes) {
 // The bits a word device holds for the record: its one register, or two for a 32-bit type or a
 // bit past 15, in the device's word order.
 std::uint32_t HeldBits(std::span<const std::uint8_t> data, bool wide, bool firstWordLow) {
-  if (wide && data.size() >= 4) return protocols::GetU32(data.first<4>(), OrderOf(firstWordLow));
+  if (wide && data.size() >= 4) return protocols::GetU32(data.first<4>(), nx::melsec::MelsecWordOrder(firstWordLow));
   return data.size() >= 2 ? static_cast<std::uint32_t>(data[0] | data[1] << 8) : 0;
 }
 
 std::vector<std::uint8_t> BitsBytes(std::uint32_t value, bool wide, bool firstWordLow) {
   std::vector<std::uint8_t> bytes(wide ? 4 : 2);
   if (wide) {
-    protocols::PutU32(value, OrderOf(firstWordLow), std::span<std::uint8_t, 4>(bytes.data(), 4));
+    protocols::PutU32(value, nx::melsec::MelsecWordOrder(firstWordLow), std::span<std::uint8_t, 4>(bytes.data(), 4));
   } else {
     bytes[0] = static_cast<std::uint8_t>(value);
     bytes[1] = static_cast<std::uint8_t>(value >> 8);
@@ -115,7 +114,7 @@ std::vector<std::uint8_t> TextBytes(const CScanTag& record) {
 
 std::optional<std::vector<std::uint8_t>> ValueBytes(CScanTag& record, bool firstWordLow) {
   const DATATYPE type = kit::ElementType(record);
-  const kit::WordOrder order = OrderOf(firstWordLow);
+  const kit::WordOrder order = nx::melsec::MelsecWordOrder(firstWordLow);
   if (record.flags.isArray) {
     const std::size_t count = std::size_t{record.arrayRows} * std::max<WORD>(record.arrayColumns, 1);
     const auto* elements = static_cast<const std::uint8_t*>(record.writeValue.GetDataPtr());
@@ -212,8 +211,9 @@ void CompleteValueRead(CScanTag& record, std::span<const std::uint8_t> data, boo
   auto* buffer = static_cast<std::uint8_t*>(FwGetTagData(&record));
   if (record.flags.isArray) {
     const std::size_t count = std::size_t{record.arrayRows} * std::max<WORD>(record.arrayColumns, 1);
-    if (buffer == nullptr || !kit::DecodeArray(kit::ElementType(record), data, OrderOf(firstWordLow), count,
-                                               {buffer, record.value.GetDataSize()})) {
+    if (buffer == nullptr ||
+        !kit::DecodeArray(kit::ElementType(record), data, nx::melsec::MelsecWordOrder(firstWordLow), count,
+                          {buffer, record.value.GetDataSize()})) {
       FwReadFailed(&record, true, false);
       return;
     }
@@ -262,7 +262,8 @@ void DecodeMelsecValue(CScanTag& record, bool firstWordLow) {
     record.value.SetBool(HeldBits(bytes, false, firstWordLow) != 0);
     return;
   }
-  if (!kit::DecodeRegisterValue(type, bytes, OrderOf(firstWordLow), record.value)) record.flags.lastReadGood = false;
+  if (!kit::DecodeRegisterValue(type, bytes, nx::melsec::MelsecWordOrder(firstWordLow), record.value))
+    record.flags.lastReadGood = false;
 }
 
 }  // namespace nx::mitsubishi

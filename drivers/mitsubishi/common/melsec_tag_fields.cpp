@@ -7,8 +7,8 @@
 namespace nx::mitsubishi {
 namespace {
 
-constexpr int kDeviceShift = 24;
-constexpr int kIndexShift = 16;
+// The key's areas of a device (its device codes: D, M, ...) and its blocks' starts.
+constexpr std::uint32_t kDevicesPerDriverNumber = 256;
 constexpr DWORD kStartBits = 0xFFFF;
 constexpr std::int32_t kBitsPerWord = 16;
 
@@ -20,8 +20,8 @@ int ValueBytes(DATATYPE type) {
 }  // namespace
 
 DWORD MelsecBlockKey(int driverNumber, int device, std::int32_t blockStart) {
-  return static_cast<DWORD>(driverNumber) << kDeviceShift | static_cast<DWORD>(device) << kIndexShift |
-         (static_cast<DWORD>(blockStart) & kStartBits);
+  return kit::BlockKey(driverNumber, static_cast<std::uint32_t>(device), static_cast<DWORD>(blockStart) & kStartBits,
+                       kDevicesPerDriverNumber);
 }
 
 void PlaceMelsecTag(CScanTag& record, const MelsecAddress& address, int driverNumber, WideGrouping wide) {

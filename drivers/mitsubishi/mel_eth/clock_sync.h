@@ -1,56 +1,28 @@
-// Setting a "Q Series" PLC's clock from the computer's local time, every n minutes or once a
-// day at a fixed hour and minute: when a device is due, what is kept between checks, how a
-// success or failure moves the next time, and the four 3E batch writes of one synchronisation
-// (SM213 off, SM210 off, the time into SD210-SD213, SM210 on). A failure retries 5 minutes
-// later; on the daily schedule the retries add up from the chosen time (23:58 failed three
-// times is next tried at 00:13) until a success clears them.
+// Setting a "Q Series" PLC's clock from the computer's local time on the kit's schedule
+// (drivers/kit/clock), and the four 3E batch writes of one synchronisation (SM213 off, SM210
+// off, the time into SD210-SD213, SM210 on).
 #pragma once
 
 #include <cstdint>
 
+#include "drivers/kit/clock/clock_schedule.h"
 #include "drivers/mitsubishi/common/melsec_devices.h"
 #include "drivers/protocols/melsec/melsec_frames.h"
 
 namespace nx::mitsubishi::mel_eth {
 
-enum class SyncMethod : std::uint32_t { Disabled = 0, Interval = 1, Absolute = 2 };
-
-inline constexpr std::uint32_t kMinIntervalMinutes = 5;
-inline constexpr std::uint32_t kMaxIntervalMinutes = 1440;
-inline constexpr std::uint32_t kRetryMinutes = 5;
-
-// A local time as far as the schedule looks at it: the day of the month, hour and minute.
-struct ClockReading {
-  int day = 1;
-  int hour = 0;
-  int minute = 0;
-};
-
-// The schedule and its bookkeeping as the device settings keep them.
-struct SyncSchedule {
-  SyncMethod method = SyncMethod::Disabled;
-  std::uint32_t intervalMinutes = kMinIntervalMinutes;
-  std::uint32_t remainingMs = 0;  // until the next interval synchronisation
-  std::uint32_t lastTick = 0;
-  int hour = 0;  // of the daily synchronisation
-  int minute = 0;
-  int lastSuccessDay = 1;
-  ClockReading lastCheck;
-  std::uint16_t retryMinutes = 0;
-  std::uint16_t retryHours = 0;
-};
-
-// The hour and minute of the next daily synchronisation: the chosen time plus the retries.
-ClockReading DailyTarget(const SyncSchedule& schedule);
+using kit::ClockReading;
+using kit::DailyTarget;
+using kit::KeepSyncBooks;
+using kit::kMaxIntervalMinutes;
+using kit::kMinIntervalMinutes;
+using kit::kRetryMinutes;
+using kit::RescheduleSync;
+using kit::SyncMethod;
+using kit::SyncSchedule;
 
 // Whether the device is due now; only "Q Series" PLCs are set.
 bool IsSyncDue(const SyncSchedule& schedule, MelsecSeries series, const ClockReading& now);
-
-// The bookkeeping of a check that found the device not due.
-void KeepSyncBooks(SyncSchedule& schedule, const ClockReading& now, std::uint32_t tick);
-
-// After a synchronisation ended (or could not start).
-void RescheduleSync(SyncSchedule& schedule, bool succeeded, const ClockReading& now, std::uint32_t tick);
 
 inline constexpr int kSyncSteps = 4;
 

@@ -25,12 +25,6 @@ constexpr std::size_t kWirelessFixBelow = 510;
 
 std::u16string Wide(const std::string& text) { return text::Utf8ToUtf16(text); }
 
-ClockReading LocalReading() {
-  SYSTEMTIME now{};
-  GetLocalTime(&now);
-  return {.day = now.wDay, .hour = now.wHour, .minute = now.wMinute};
-}
-
 melsec::McClock LocalClock() {
   SYSTEMTIME now{};
   GetLocalTime(&now);
@@ -217,7 +211,7 @@ bool CMelEthChannel::StartClockSync() {
   }
   if (device == nullptr || ModelOf(device) != static_cast<int>(MelsecSeries::Q)) return false;
   SyncSchedule& schedule = ScheduleOf(*device);
-  const ClockReading now = LocalReading();
+  const ClockReading now = kit::LocalReading();
   const DWORD tick = GetTickCount();
   if (!IsSyncDue(schedule, MelsecSeries::Q, now)) {
     KeepSyncBooks(schedule, now, tick);
@@ -235,27 +229,15 @@ bool CMelEthChannel::StartClockSync() {
 
 SyncSchedule& CMelEthChannel::ScheduleOf(CDevice& device) {
   const DeviceSettings settings = DeviceSettingsOf(device.GetCustomProp());
+  const kit::SyncSettings wanted{.method = settings.Method(),
+                                 .intervalMinutes = settings.intervalMinutes,
+                                 .hour = settings.hour,
+                                 .minute = settings.minute};
   const auto [found, added] = m_schedules.try_emplace(device.GetDriverNum());
-  SyncSchedule& schedule = found->second;
-  if (added) {
-    // A daily time is first due when the clock reaches it.
-    schedule.lastCheck = LocalReading();
-    schedule.lastCheck.hour = (schedule.lastCheck.hour + 23) % 24;
-    schedule.lastSuccessDay = settings.lastSuccessDay;
-    schedule.lastTick = GetTickCount();
-  }
+  if (added) found->second = kit::NewSchedule(wanted, settings.lastSuccessDay, kit::LocalReading(), GetTickCount());
   // The pages may have changed the method and times.
-  if (schedule.method != settings.Method() || schedule.intervalMinutes != settings.intervalMinutes ||
-      schedule.hour != settings.hour || schedule.minute != settings.minute) {
-    schedule.method = settings.Method();
-    schedule.intervalMinutes = settings.intervalMinutes;
-    schedule.hour = settings.hour;
-    schedule.minute = settings.minute;
-    schedule.remainingMs = 0;
-    schedule.retryMinutes = 0;
-    schedule.retryHours = 0;
-  }
-  return schedule;
+  kit::FollowSettings(found->second, wanted);
+  return found->second;
 }
 
 void CMelEthChannel::OnSyncReply(const melsec::McResponse& response) {
@@ -282,7 +264,7 @@ void CMelEthChannel::EndClockSync(const Exchange& done, bool succeeded) {
     device->GetQualifiedName(name);
     FwLogMessage(strings::kClockSyncFailed, static_cast<const WCHAR*>(name), static_cast<int>(kRetryMinutes));
   }
-  RescheduleSync(ScheduleOf(*device), succeeded, LocalReading(), GetTickCount());
+  RescheduleSync(ScheduleOf(*device), succeeded, kit::LocalReading(), GetTickCount());
 }
 
 }  // namespace nx::mitsubishi::mel_eth

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string>
 
 #include "common/contract/device.h"
 #include "common/tables/record_fields.h"
-#include "drivers/kit/settings/xml_elements.h"
+#include "drivers/kit/clock/sync_xml.h"
 #include "drivers/mitsubishi/mel_eth/strings.h"
-#include "platform/text/utf.h"
 #include "platform/win/time.h"
 
 namespace nx::mitsubishi::mel_eth {
@@ -22,13 +20,8 @@ using kit::RecordKind;
 using kit::XmlKind;
 using D = DeviceSettings;
 namespace records = tables::records;
-namespace xml = kit::xml_elements;
 
 constexpr const WCHAR* kCommunications = u"Communications";
-constexpr const WCHAR* kSync = u"TimeDateSynchronization";
-constexpr const WCHAR* kDisabledElement = u"Disabled";
-constexpr const WCHAR* kIntervalElement = u"IntervalMinutes";
-constexpr const WCHAR* kAbsoluteElement = u"AbsoluteTime";
 constexpr const WCHAR* kTcpText = u"TCP/IP";
 constexpr const WCHAR* kUdpText = u"UDP";
 constexpr WORD kIntervalSince = 1;
@@ -149,58 +142,23 @@ void CMelEthDeviceSettings::FixUpRecord(DeviceSettings& s, WORD version) {
 }
 
 bool CMelEthDeviceSettings::LoadXmlPart(CXmlFile* file, void* element, const WCHAR* prefix, DeviceSettings& s) {
-  void* sync = xml::Child(file, element, prefix, kSync);
-  if (sync == nullptr) {
+  kit::SyncXml sync{.method = s.Method(), .intervalMinutes = s.intervalMinutes, .hour = s.hour, .minute = s.minute};
+  const kit::SyncXmlRead read = kit::ReadSyncXml(file, element, prefix, sync);
+  if (read == kit::SyncXmlRead::NoGroup) {
     s.method = static_cast<std::uint32_t>(SyncMethod::Disabled);
     return true;
   }
-  std::int32_t interval = 0;
-  CString absolute;
-  bool ok = true;
-  if (void* disabled = xml::Child(file, sync, prefix, kDisabledElement); disabled != nullptr) {
-    file->ReleaseElement(disabled);
-    s.method = static_cast<std::uint32_t>(SyncMethod::Disabled);
-  } else if (xml::ReadInt(file, sync, prefix, kIntervalElement, interval)) {
-    s.method = static_cast<std::uint32_t>(SyncMethod::Interval);
-    s.intervalMinutes = static_cast<std::uint32_t>(std::clamp<std::int32_t>(
-        interval, static_cast<std::int32_t>(kMinIntervalMinutes), static_cast<std::int32_t>(kMaxIntervalMinutes)));
-  } else if (xml::ReadText(file, sync, prefix, kAbsoluteElement, absolute)) {
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    const std::string narrow = text::Utf16ToUtf8(static_cast<const WCHAR*>(absolute));
-    ok = std::sscanf(narrow.c_str(), "%d:%d:%d", &hour, &minute, &second) >= 2 && hour >= 0 && hour < 24 &&
-         minute >= 0 && minute < 60;
-    s.method = static_cast<std::uint32_t>(SyncMethod::Absolute);
-    s.hour = static_cast<std::uint16_t>(hour);
-    s.minute = static_cast<std::uint16_t>(minute);
-  } else {
-    ok = false;
-  }
-  file->ReleaseElement(sync);
-  return ok;
+  s.method = static_cast<std::uint32_t>(sync.method);
+  s.intervalMinutes = sync.intervalMinutes;
+  s.hour = static_cast<std::uint16_t>(sync.hour);
+  s.minute = static_cast<std::uint16_t>(sync.minute);
+  return read == kit::SyncXmlRead::Read;
 }
 
 bool CMelEthDeviceSettings::SaveXmlPart(CXmlFile* file, void* element, const WCHAR* prefix, const DeviceSettings& s) {
-  void* sync = xml::Open(file, element, prefix, kSync);
-  if (sync == nullptr) return false;
-  bool ok = false;
-  switch (s.Method()) {
-    case SyncMethod::Interval:
-      ok = xml::WriteInt(file, sync, prefix, kIntervalElement, static_cast<std::int32_t>(s.intervalMinutes));
-      break;
-    case SyncMethod::Absolute: {
-      CString time;
-      time.Format(u"%02d:%02d:%02d", static_cast<int>(s.hour), static_cast<int>(s.minute), 0);
-      ok = xml::WriteText(file, sync, prefix, kAbsoluteElement, time);
-      break;
-    }
-    default:
-      ok = xml::Mark(file, sync, prefix, kDisabledElement);
-      break;
-  }
-  file->ReleaseElement(sync);
-  return ok;
+  return kit::WriteSyncXml(
+      file, element, prefix,
+      {.method = s.Method(), .intervalMinutes = s.intervalMinutes, .hour = s.hour, .minute = s.minute});
 }
 
 void CMelEthDeviceSettings::AppendSummaryPart(CString& text, const DeviceSettings& s) {

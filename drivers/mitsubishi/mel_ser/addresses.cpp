@@ -292,7 +292,7 @@ int CheckSerialAddress(const SerialAddressOptions& options, std::u16string_view 
   address.aSeries = options.aSeries;
   if (!Parse(upper, address)) return kSerialSyntax;
   int scalar = dataType;
-  if (scalar >= kArrayDataTypeOffset) scalar -= kArrayDataTypeOffset;
+  scalar = ScalarType(scalar);
   address.type =
       scalar == DATATYPE_DEFAULT ? DefaultType(address, options.bitAddressIsBoolean) : static_cast<DATATYPE>(scalar);
   if (!IsRequestable(address.type)) return kSerialTypeNotValid;

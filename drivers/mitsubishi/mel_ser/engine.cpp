@@ -19,6 +19,7 @@
 #include "drivers/mitsubishi/mel_ser/strings.h"
 #include "drivers/mitsubishi/mel_ser/tag_fields.h"
 #include "drivers/protocols/common/register_text.h"
+#include "drivers/protocols/melsec/melsec_words.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
@@ -37,8 +38,6 @@ constexpr std::uint16_t kEndIllegalAddress = 0x4031;
 constexpr std::uint16_t kEndPcNumber = 0x4B00;
 constexpr std::uint16_t kEndNetworkNumber = 0x7164;
 constexpr std::uint16_t kEndBusy = 0x7F24;
-
-kit::WordOrder OrderOf(bool firstWordLow) { return {.highByteFirst = false, .lowWordFirst = firstWordLow}; }
 
 bool FirstWordLowOf(CDevice* device) {
   return device == nullptr || SerialSettingsOf(device->GetCustomProp()).firstWordLow;
@@ -65,7 +64,7 @@ void PutValue(std::uint32_t value, bool firstWordLow, std::span<std::uint8_t> by
 
 bool DecodeValue(CScanTag& record, std::span<const std::uint8_t> data, bool firstWordLow) {
   const auto mask = SerialMaskOf(record);
-  const kit::WordOrder order = OrderOf(firstWordLow);
+  const kit::WordOrder order = nx::melsec::MelsecWordOrder(firstWordLow);
   if (record.dataType == DATATYPE_BOOLEAN) {
     return kit::DecodeRegisterBit(data, static_cast<std::uint16_t>(mask.value_or(1)), order, record.value);
   }
@@ -191,7 +190,7 @@ bool CMelSerialChannel::BuildWrite(const std::uint8_t* wordRead) {
   CScanTag& record = *Record();
   const MelSerialTagFields& f = SerialFieldsOf(record);
   const CVariantValue& value = record.writeValue;
-  const kit::WordOrder order = OrderOf(m_firstWordLow);
+  const kit::WordOrder order = nx::melsec::MelsecWordOrder(m_firstWordLow);
   m_request = SerialRequest{};
   m_request.device = f.device;
   m_request.start = static_cast<std::uint32_t>(f.number);
@@ -385,8 +384,9 @@ kit::SerialClient::Verdict CMelSerialChannel::OnGoodRead(std::span<const std::ui
   if (record->flags.isArray) {
     auto* elements = static_cast<std::uint8_t*>(FwGetTagData(record));
     const std::size_t count = std::size_t{record->arrayRows} * record->arrayColumns;
-    good = elements != nullptr && kit::DecodeArray(kit::ElementType(*record), data, OrderOf(m_firstWordLow), count,
-                                                   {elements, record->value.GetDataSize()});
+    good = elements != nullptr &&
+           kit::DecodeArray(kit::ElementType(*record), data, nx::melsec::MelsecWordOrder(m_firstWordLow), count,
+                            {elements, record->value.GetDataSize()});
   } else if (record->flags.blockRecord) {
     auto* target = static_cast<std::uint8_t*>(FwGetTagData(record));
     good = target != nullptr;

@@ -52,7 +52,7 @@ int AreaCodeOfCharacter(char16_t c) {
 // strings.
 bool TypeAllowed(int type) {
   if (type == DATATYPE_DEFAULT || type == DATATYPE_STRING) return true;
-  const int element = ElementOf(type);
+  const int element = ScalarType(type);
   if (type < DATATYPE_DEFAULT || type > DATATYPE_LBCD_ARRAY || element == DATATYPE_STRING) return false;
   return element != DATATYPE_CHAR && element != DATATYPE_BYTE && element != DATATYPE_DOUBLE && element <= DATATYPE_LBCD;
 }
@@ -125,7 +125,7 @@ void MemobusLoadAddressSettings(const AddressContext& context, MemobusAddress& r
 
 int MemobusCheckBitAddress(MemobusAddress& r, int& type, int& access) {
   const AreaRow& row = *AreaOfCode(r.area);
-  type = ElementOf(type);
+  type = ScalarType(type);
   if (r.bit != -1) return check::kSyntax;
   if (type == DATATYPE_DEFAULT) type = DATATYPE_BOOLEAN;
   if (type != DATATYPE_BOOLEAN) return check::kBadType;
@@ -136,7 +136,7 @@ int MemobusCheckBitAddress(MemobusAddress& r, int& type, int& access) {
 
 int MemobusCheckRelayAddress(MemobusAddress& r, int& type, int& access) {
   const AreaRow& row = *AreaOfCode(r.area);
-  type = ElementOf(type);
+  type = ScalarType(type);
   if (r.bit != -1 || !InRange(r, row)) return check::kSyntax;
   if (type == DATATYPE_DEFAULT) type = DATATYPE_BOOLEAN;
   if (type != DATATYPE_BOOLEAN) return check::kBadType;
@@ -162,7 +162,7 @@ int MemobusCheckRegisterAddress(MemobusAddress& r, int& type, int& access) {
   if (r.area == area::kRRegisters && !InRange(r, row)) return check::kSyntax;
   const std::int32_t block = std::max(r.registerBlock, 1);
   if (!HasArray(r)) {
-    type = ElementOf(type);
+    type = ScalarType(type);
     if (stringOrder) {
       if (type != DATATYPE_STRING) return check::kBadType;
       if (!StringLengthInRange(r.bit)) return check::kOutOfRange;
@@ -179,7 +179,7 @@ int MemobusCheckRegisterAddress(MemobusAddress& r, int& type, int& access) {
     const std::optional<std::int64_t> count = ArrayRegisters(r, type);
     if (!count) return check::kBadType;
     if (*count > block || r.offset + *count - 1 > 65534) return check::kArraySize;
-    if (r.area == area::kRRegisters && r.offset + *count > LastRArrayEnd(r.offset, RegistersOf(ElementOf(type)))) {
+    if (r.area == area::kRRegisters && r.offset + *count > LastRArrayEnd(r.offset, RegistersOf(ScalarType(type)))) {
       return check::kArraySize;
     }
     r.elementCount = static_cast<std::int32_t>(*count);
@@ -196,11 +196,11 @@ int MemobusCheckGlobalDataAddress(MemobusAddress& r, int& type, int& access) {
   if (Slave(r)) return check::kOutOfRange;
   if (r.bit != -1 || r.stringOrder != 0) return check::kSyntax;
   if (type == DATATYPE_DEFAULT) type = DATATYPE_WORD;
-  if (ElementOf(type) == DATATYPE_BOOLEAN || type == DATATYPE_STRING) return check::kBadType;
+  if (ScalarType(type) == DATATYPE_BOOLEAN || type == DATATYPE_STRING) return check::kBadType;
   if (const int code = ResolveAccess(access, true)) return code;
   if (r.offset > 31) return check::kOutOfRange;
   if (!HasArray(r)) {
-    type = ElementOf(type);
+    type = ScalarType(type);
     if (Is32Bit(type) && r.offset > 30) return check::kOutOfRange;
   } else if (const int code = GlobalDataArray(r, type)) {
     return code;
@@ -235,7 +235,7 @@ std::u16string NormalForm(const MemobusAddress& r, int dataType) {
   const AreaRow* row = AreaOfCode(r.area);
   const WCHAR areaChar = row != nullptr ? row->character : u'?';
   const auto number = static_cast<unsigned>(r.number);
-  const bool text = ElementOf(dataType) == DATATYPE_STRING;
+  const bool text = ScalarType(dataType) == DATATYPE_STRING;
   CString shown;
   if (r.stringOrder != 0 && r.bit != -1 && text) {
     shown.Format(u"%c%05u.%u%c", areaChar, number, static_cast<unsigned>(r.bit), r.stringOrder == 1 ? u'H' : u'L');

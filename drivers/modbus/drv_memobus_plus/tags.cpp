@@ -16,13 +16,9 @@ nx::mbplus::TagBit BitOf(const MemobusTagFields& f) {
 
 }  // namespace
 
-WordOrder RegisterOrder(const MemobusTagFields& f) {
-  return WordOrder{.highByteFirst = true, .lowWordFirst = f.firstWordLow != 0};
-}
+WordOrder RegisterOrder(const MemobusTagFields& f) { return nx::protocols::WordOrderOf(true, f.firstWordLow != 0); }
 
-WordOrder GlobalDataOrder(const MemobusTagFields& f) {
-  return WordOrder{.highByteFirst = false, .lowWordFirst = f.firstWordLow != 0};
-}
+WordOrder GlobalDataOrder(const MemobusTagFields& f) { return nx::protocols::WordOrderOf(false, f.firstWordLow != 0); }
 
 bool IsBitArea(std::uint16_t code) {
   const AreaRow* row = AreaOfCode(code);

@@ -49,7 +49,7 @@ void DecodeString(CScanTag& record, std::span<const BYTE> data) {
 bool DecodeArrayData(CScanTag& record, std::span<const BYTE> data) {
   auto* elements = static_cast<BYTE*>(FwGetTagData(&record));
   if (elements == nullptr) return false;
-  const auto base = static_cast<DATATYPE>(record.dataType - kArrayDataTypeOffset);
+  const DATATYPE base = ScalarType(record.dataType);
   const std::size_t count = std::size_t{record.arrayRows} * record.arrayColumns;
   return nx::kit::DecodeArray(base, data, OrderOf(FieldsOf(record)), count, {elements, record.value.GetDataSize()});
 }

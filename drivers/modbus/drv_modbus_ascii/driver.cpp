@@ -79,7 +79,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   CDevice* device = record->device;
   const nx::modbus_ascii::AsciiDeviceSettings settings = nx::modbus_ascii::SettingsOf(device);
   const bool arrayType = record->dataType >= kArrayDataTypeOffset;
-  const int dataType = arrayType ? record->dataType - kArrayDataTypeOffset : record->dataType;
+  const int dataType = ScalarType(record->dataType);
   const WCHAR* address = record->tag->GetAddress();
   const nx::modbus_ascii::AddressCheck result =
       nx::modbus_ascii::CheckAddress(ModelOfDevice(device), settings, address, dataType, record->access);

@@ -39,11 +39,7 @@ std::uint32_t BlockLength(const AsciiAddress& a, const AsciiDeviceSettings& s) {
 
 }  // namespace
 
-nx::modbus::WordOrder OrderOf(const AsciiTagFields& f) {
-  return nx::protocols::WordOrderFromBits(f.options, {.highByteFirst = option::kModbusByteOrder,
-                                                      .lowWordFirst = option::kFirstWordLow,
-                                                      .lowDwordFirst = option::kFirstDwordLow});
-}
+nx::modbus::WordOrder OrderOf(const AsciiTagFields& f) { return nx::modbus::OrderOfOptions(f.options); }
 
 std::uint32_t BytesPerAddress(const AsciiTagFields& fields) { return fields.wide ? 4 : 2; }
 

@@ -17,10 +17,10 @@ class CScanTag;
 namespace nx::modbus_ascii {
 
 namespace option {
-inline constexpr std::uint32_t kFirstWordLow = 1u << 1;
-inline constexpr std::uint32_t kModbusByteOrder = 1u << 2;
+inline constexpr std::uint32_t kFirstWordLow = nx::modbus::kOrderOptions.lowWordFirst;
+inline constexpr std::uint32_t kModbusByteOrder = nx::modbus::kOrderOptions.highByteFirst;
 inline constexpr std::uint32_t kWriteOnly = 1u << 6;
-inline constexpr std::uint32_t kFirstDwordLow = 1u << 7;
+inline constexpr std::uint32_t kFirstDwordLow = nx::modbus::kOrderOptions.lowDwordFirst;
 inline constexpr std::uint32_t kCoilGroup = 1u << 8;
 inline constexpr std::uint32_t kStringInBlock = 1u << 9;
 }  // namespace option

@@ -100,7 +100,7 @@ int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) {
 int drv_ParseTagAddress(CScanTag* record) {
   CDevice* device = record->device;
   const bool arrayType = record->dataType >= kArrayDataTypeOffset;
-  const int dataType = arrayType ? record->dataType - kArrayDataTypeOffset : record->dataType;
+  const int dataType = ScalarType(record->dataType);
   const WCHAR* address = record->tag->GetAddress();
   const nx::modbus_listen::AddressCheck result = nx::modbus_listen::CheckAddress(address, dataType, RulesOf(device));
   const bool array = result.address.IsArray();

@@ -16,7 +16,7 @@ namespace {
 bool IsCoilArea(Area area) { return area == Area::OutputCoils || area == Area::InputCoils; }
 
 nx::modbus::WordOrder OrderOf(const SlaveTagFields& f) {
-  return {.highByteFirst = true, .lowWordFirst = f.firstWordLow, .lowDwordFirst = f.firstDwordLow};
+  return nx::modbus::WordOrderOf(true, f.firstWordLow, f.firstDwordLow);
 }
 
 WideRange RangeOf(const SlaveTagAddress& a) {

@@ -16,7 +16,7 @@ using namespace nx::mbplus::address;
 // The types the driver reads at all (Double only where the device allows it).
 bool TypeAllowed(int type, bool doubles) {
   if (type == DATATYPE_DEFAULT || type == DATATYPE_STRING) return true;
-  const int element = ElementOf(type);
+  const int element = ScalarType(type);
   if (type > DATATYPE_LBCD_ARRAY || element == DATATYPE_STRING || element == DATATYPE_CHAR ||
       element == DATATYPE_BYTE || element > DATATYPE_LBCD) {
     return false;
@@ -82,7 +82,7 @@ class Analysis {
 
 int Analysis::Coils() {
   if (m_r.writeOnly != 0 && m_r.area == area::kInputCoils) return check::kSyntax;
-  m_type = ElementOf(m_type);
+  m_type = ScalarType(m_type);
   if (m_r.bit != -1) return check::kSyntax;
   if (m_type == DATATYPE_DEFAULT) m_type = DATATYPE_BOOLEAN;
   if (m_type != DATATYPE_BOOLEAN) return check::kBadType;
@@ -119,7 +119,7 @@ int Analysis::Coils() {
 }
 
 int Analysis::PackedCoils() {
-  m_type = ElementOf(m_type);
+  m_type = ScalarType(m_type);
   if (m_r.bit != -1) return check::kOutOfRange;
   if (m_r.packedCount < 1 || m_r.packedCount > 16 || HasArray(m_r)) return check::kOutOfRange;
   if (m_r.modelIndex != 0) return check::kNotInModel;
@@ -155,7 +155,7 @@ int Analysis::Registers() {
   if (!holding && m_r.stringOrder != 0) return check::kSyntax;
   const std::int32_t block = BlockOf(m_r);
   if (!HasArray(m_r)) {
-    m_type = ElementOf(m_type);
+    m_type = ScalarType(m_type);
     if (m_r.stringOrder != 0) {
       if (m_type != DATATYPE_STRING) return check::kBadType;
       if (!StringLengthInRange(m_r.bit)) return check::kOutOfRange;
@@ -200,7 +200,7 @@ int Analysis::GlobalData() {
   if (const int code = ResolveAccess(m_access, !bit)) return code;
   if (m_r.offset > 31) return check::kOutOfRange;
   if (!HasArray(m_r)) {
-    m_type = ElementOf(m_type);
+    m_type = ScalarType(m_type);
     if (bit) {
       if (m_type != DATATYPE_BOOLEAN) return check::kBadType;
       if (const int code = CheckBit(m_r)) return code;
@@ -336,7 +336,7 @@ int MbpAnalyzeAddress(const AddressContext& context, std::u16string_view text, i
     switch (record.area) {
       case area::kOutputCoils:
       case area::kInputCoils: {
-        if (ElementOf(dataType) == DATATYPE_STRING) return check::kBadType;
+        if (ScalarType(dataType) == DATATYPE_STRING) return check::kBadType;
         const int code = record.packedCount != -1 ? analysis.PackedCoils() : analysis.Coils();
         if (code == check::kValid && !context.settings.function05 && record.writeFunction == 5) {
           record.writeFunction = 15;
@@ -353,7 +353,7 @@ int MbpAnalyzeAddress(const AddressContext& context, std::u16string_view text, i
         return code;
       }
       default:
-        if (ElementOf(dataType) == DATATYPE_STRING) return check::kBadType;
+        if (ScalarType(dataType) == DATATYPE_STRING) return check::kBadType;
         return analysis.GlobalData();
     }
   }
@@ -371,7 +371,7 @@ std::u16string NormalForm(const MbpAddress& r, int dataType) {
   const auto number = static_cast<unsigned>(r.number);
   CString text;
   // Coils and global data ignore a string order.
-  if (r.stringOrder != 0 && r.bit != -1 && ElementOf(dataType) == DATATYPE_STRING) {
+  if (r.stringOrder != 0 && r.bit != -1 && ScalarType(dataType) == DATATYPE_STRING) {
     text.Format(hex ? u"H%c%05X.%X%c" : u"%c%05u.%u%c", areaChar, number, static_cast<unsigned>(r.bit),
                 r.stringOrder == 1 ? u'H' : u'L');
   } else if (r.bit != -1) {
@@ -379,9 +379,9 @@ std::u16string NormalForm(const MbpAddress& r, int dataType) {
     text.Format(hex ? u"H%c%05X.%X" : u"%c%05u.%u", areaChar, number, shown);
   } else if (r.packedCount != -1) {
     text.Format(hex ? u"H%c%05X#%u" : u"%c%05u#%u", areaChar, number, static_cast<unsigned>(r.packedCount));
-  } else if (r.elementCount != 0 && ElementOf(dataType) != DATATYPE_STRING && r.rows == 1) {
+  } else if (r.elementCount != 0 && ScalarType(dataType) != DATATYPE_STRING && r.rows == 1) {
     text.Format(hex ? u"H%c%05X [%u]" : u"%c%05u [%u]", areaChar, number, static_cast<unsigned>(r.columns));
-  } else if (r.elementCount != 0 && ElementOf(dataType) != DATATYPE_STRING && r.rows > 0) {
+  } else if (r.elementCount != 0 && ScalarType(dataType) != DATATYPE_STRING && r.rows > 0) {
     text.Format(hex ? u"H%c%05X [%u][%u]" : u"%c%05u [%u][%u]", areaChar, number, static_cast<unsigned>(r.rows),
                 static_cast<unsigned>(r.columns));
   } else {

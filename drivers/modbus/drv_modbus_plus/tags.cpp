@@ -44,15 +44,12 @@ bool EncodePacked(const MbpTagFields& f, const CVariantValue& value, std::span<B
 }  // namespace
 
 WordOrder GlobalDataOrder(const MbpTagFields& f) {
-  return WordOrder{.highByteFirst = false,
-                   .lowWordFirst = f.firstWordLow != 0,
-                   .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
+  return nx::protocols::WordOrderOf(false, f.firstWordLow != 0, (f.options & option::kFirstDwordLow) != 0);
 }
 
 WordOrder OrderOf(const MbpTagFields& f) {
-  return WordOrder{.highByteFirst = (f.options & option::kModbusByteOrder) != 0,
-                   .lowWordFirst = f.firstWordLow != 0,
-                   .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
+  return nx::protocols::WordOrderOf((f.options & option::kModbusByteOrder) != 0, f.firstWordLow != 0,
+                                    (f.options & option::kFirstDwordLow) != 0);
 }
 
 TagLayout LayOutTag(const MbpAddress& a, int dataType, const DeviceSettings& settings, int driverNumber) {

@@ -8,15 +8,16 @@
 
 #include "drivers/modbus/common/mbplus/tag_requests.h"
 #include "drivers/modbus/drv_modbus_plus/addresses.h"
+#include "drivers/protocols/modbus/words.h"
 #include "drivers/vallib_3/tag_fields.h"
 
 namespace nx::modbus_plus {
 
 namespace option {
 inline constexpr std::uint16_t kZeroBased = 1u << 0;
-inline constexpr std::uint16_t kModbusByteOrder = 1u << 2;
+inline constexpr auto kModbusByteOrder = static_cast<std::uint16_t>(nx::modbus::kOrderOptions.highByteFirst);
 inline constexpr std::uint16_t kWriteOnly = 1u << 6;
-inline constexpr std::uint16_t kFirstDwordLow = 1u << 7;
+inline constexpr auto kFirstDwordLow = static_cast<std::uint16_t>(nx::modbus::kOrderOptions.lowDwordFirst);
 inline constexpr std::uint16_t kPacked = 1u << 8;
 }  // namespace option
 

@@ -96,7 +96,7 @@ void drv_Start() {
 int drv_ParseTagAddress(CScanTag* record) {
   CDevice* device = record->device;
   const nx::modbus_rtu::ModbusDeviceSettings settings = nx::modbus_rtu::SettingsOf(device);
-  int dataType = record->dataType >= kArrayDataTypeOffset ? record->dataType - kArrayDataTypeOffset : record->dataType;
+  int dataType = ScalarType(record->dataType);
   const WCHAR* address = record->tag->GetAddress();
   const nx::modbus_rtu::AddressCheck result =
       nx::modbus_rtu::CheckAddress(ModelOfDevice(device), settings, address, dataType, record->access);

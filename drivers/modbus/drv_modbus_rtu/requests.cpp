@@ -137,11 +137,7 @@ std::optional<Request> ArrayWrite(const CScanTag& record, const ModbusTagFields&
 
 }  // namespace
 
-nx::modbus::WordOrder DataOrder(const ModbusTagFields& fields) {
-  return nx::protocols::WordOrderFromBits(fields.options, {.highByteFirst = option::kModbusByteOrder,
-                                                           .lowWordFirst = option::kFirstWordLow,
-                                                           .lowDwordFirst = option::kFirstDwordLow});
-}
+nx::modbus::WordOrder DataOrder(const ModbusTagFields& fields) { return nx::modbus::OrderOfOptions(fields.options); }
 
 std::optional<Request> BuildReadRequest(CScanTag& record) {
   ModbusTagFields& f = TagFields(record);

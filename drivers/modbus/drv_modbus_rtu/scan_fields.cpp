@@ -64,7 +64,7 @@ ParsedTag LayOutTag(const ModbusAddress& address, const ModbusDeviceSettings& se
     p.rows = address.rows;
     p.columns = address.columns;
     const std::uint32_t perElement =
-        area::IsCoil(address.area) ? 1 : RegisterCount(static_cast<DATATYPE>(address.dataType - kArrayDataTypeOffset));
+        area::IsCoil(address.area) ? 1 : RegisterCount(ScalarType(static_cast<DATATYPE>(address.dataType)));
     p.dataSize = static_cast<int>(2 * address.elements * perElement);
     return parsed;
   }

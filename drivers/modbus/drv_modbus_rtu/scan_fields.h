@@ -7,6 +7,7 @@
 
 #include "drivers/modbus/drv_modbus_rtu/addresses.h"
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
+#include "drivers/protocols/modbus/words.h"
 #include "platform/win/types.h"
 
 class CScanTag;
@@ -16,13 +17,13 @@ namespace nx::modbus_rtu {
 // Option word bits.
 namespace option {
 inline constexpr std::uint32_t kZeroBased = 1u << 0;
-inline constexpr std::uint32_t kFirstWordLow = 1u << 1;
-inline constexpr std::uint32_t kModbusByteOrder = 1u << 2;
+inline constexpr std::uint32_t kFirstWordLow = nx::modbus::kOrderOptions.lowWordFirst;
+inline constexpr std::uint32_t kModbusByteOrder = nx::modbus::kOrderOptions.highByteFirst;
 inline constexpr std::uint32_t kTriggered = 1u << 3;
 inline constexpr std::uint32_t kOmniLocal = 1u << 4;
 inline constexpr std::uint32_t kOmniTextValid = 1u << 5;
 inline constexpr std::uint32_t kWriteOnly = 1u << 6;
-inline constexpr std::uint32_t kFirstDwordLow = 1u << 7;
+inline constexpr std::uint32_t kFirstDwordLow = nx::modbus::kOrderOptions.lowDwordFirst;
 inline constexpr std::uint32_t kReportException = 1u << 8;
 inline constexpr std::uint32_t kCoilGroup = 1u << 9;
 inline constexpr std::uint32_t kReportUnexpected = 1u << 10;

@@ -5,6 +5,7 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "common/values/datatype.h"
 #include "common/xml/xml_file.h"
 #include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/kit/modbus_tcp/modbus_tcp_channel.h"
@@ -201,8 +202,7 @@ void drv_DecodeTagValue(int, CScanTag* record) {
 int drv_ParseTagAddress(CScanTag* record) {
   CDevice* device = record->device;
   const DeviceContext context = ContextOf(device);
-  int dataType =
-      record->dataType >= DATATYPE_STRING_ARRAY ? record->dataType - DATATYPE_STRING_ARRAY : record->dataType;
+  int dataType = ScalarType(record->dataType);
   int access = record->access;
   const AddressCheck check = CheckAddress(record->tag->GetAddress(), context, dataType, access);
   const bool arrayMatches = check.isArray == (record->dataType >= DATATYPE_STRING_ARRAY);

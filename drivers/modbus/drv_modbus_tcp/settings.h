@@ -99,9 +99,7 @@ struct DeviceSettings {
 
   bool operator==(const DeviceSettings&) const = default;
 
-  modbus::WordOrder Order() const {
-    return {.highByteFirst = modbusByteOrder, .lowWordFirst = firstWordLow, .lowDwordFirst = firstDwordLow};
-  }
+  modbus::WordOrder Order() const { return modbus::WordOrderOf(modbusByteOrder, firstWordLow, firstDwordLow); }
 };
 
 // Whether a local slave time-out of `timeoutS` seconds (0: none) has passed from the tick

@@ -162,7 +162,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   CDevice* device = record->device;
   const WagoDevice wago = DeviceOf(device);
   const bool isArray = record->dataType >= DATATYPE_STRING_ARRAY;
-  const int dataType = isArray ? record->dataType - DATATYPE_STRING_ARRAY : record->dataType;
+  const int dataType = ScalarType(record->dataType);
   const WCHAR* text = record->tag->GetAddress();
   // The access was settled when the tag was made; the scan takes the address as it is.
   const WagoAddressCheck check = CheckWagoAddress(text != nullptr ? text : u"", wago, dataType, kAccessDriverChooses);

@@ -152,7 +152,7 @@ bool CFinsEthChannel::SendAttempt(Exchange& exchange, FinsLink& link) {
 // On the loop's thread, where the matcher saw the command go.
 void CFinsEthChannel::JudgeReply(std::span<const std::uint8_t> frame) {
   Exchange& exchange = Current();
-  const FinsResponse response = TheLink().Parts().matcher.Check(frame, ResponseLength(exchange.request));
+  const FinsResponse response = FinsMatcher::Read(frame, ResponseLength(exchange.request));
   if (response.cause == FinsCause::Ok) {
     Complete(response);
     return;

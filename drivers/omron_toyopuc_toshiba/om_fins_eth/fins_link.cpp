@@ -28,17 +28,11 @@ kit::Matcher::Verdict FinsMatcher::Judge(std::span<const std::uint8_t> frame) {
   const auto fins = FinsPartOf(frame);
   if (!fins) return Verdict::FailClose;
   if (fins->size() > kDestinationNodeAt && (*fins)[kDestinationNodeAt] == kNoOnesNode) return Verdict::Drop;
-  switch (CheckFinsResponse(m_request, *fins, fins->size()).cause) {
-    case FinsCause::Ok:
-    case FinsCause::EndCode:
-      return Verdict::Accept;
-    default:
-      return Verdict::FailTry;
-  }
+  return MatchFinsResponse(m_request, *fins) == FinsCause::Ok ? Verdict::Accept : Verdict::FailTry;
 }
 
-FinsResponse FinsMatcher::Check(std::span<const std::uint8_t> frame, std::size_t expectedLength) const {
-  return CheckFinsResponse(m_request, FinsPartOf(frame).value_or(std::span<const std::uint8_t>()), expectedLength);
+FinsResponse FinsMatcher::Read(std::span<const std::uint8_t> frame, std::size_t expectedLength) {
+  return ReadFinsResponse(FinsPartOf(frame).value_or(std::span<const std::uint8_t>()), expectedLength);
 }
 
 FinsParts::FinsParts()

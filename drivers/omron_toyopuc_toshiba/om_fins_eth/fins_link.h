@@ -26,10 +26,10 @@ class FinsMatcher final : public kit::Matcher {
  public:
   // The command as it went (its FINS/TCP header, if any, aside).
   void OnRequest(std::span<const std::uint8_t> request) override;
+  // Whether the frame answers the command as it went; nothing more of it is checked here.
   Verdict Judge(std::span<const std::uint8_t> frame) override;
-  // The check of a response `expectedLength` long against the command as it went; on the
-  // loop's thread, as OnRequest.
-  FinsResponse Check(std::span<const std::uint8_t> frame, std::size_t expectedLength) const;
+  // What an answer that Judge accepted says, `expectedLength` long when it passes.
+  static FinsResponse Read(std::span<const std::uint8_t> frame, std::size_t expectedLength);
 
  private:
   std::vector<std::uint8_t> m_request;

@@ -38,11 +38,12 @@ void PlaceTag(CScanTag& record, const HostLinkAddress& address, int driverNumber
   }
   record.bitMask = address.mask;
   const int size = std::max(kWordBytes, static_cast<int>(GetDataTypeSize(record.dataType)));
-  const kit::BlockSpot spot{.key = (static_cast<DWORD>(driverNumber) & 0xFF) << 24 |
-                                   static_cast<DWORD>(address.areaCode) << 16 | address.Block(),
-                            .blockStart = address.Block() * kBlockWords,
-                            .offset = static_cast<int>(address.OffsetInBlock()) * kWordBytes,
-                            .blockUnits = static_cast<std::uint32_t>(kBlockBufferBytes)};
+  // An area a command letter.
+  const kit::BlockSpot spot{
+      .key = kit::BlockKey(driverNumber, static_cast<std::uint8_t>(address.areaCode), address.Block(), 256),
+      .blockStart = address.Block() * kBlockWords,
+      .offset = static_cast<int>(address.OffsetInBlock()) * kWordBytes,
+      .blockUnits = static_cast<std::uint32_t>(kBlockBufferBytes)};
   kit::SetBlockFields(record, spot, kit::BlockArea{}, size, true);
 }
 

@@ -17,6 +17,13 @@ struct WordOrder {
   bool lowDwordFirst = true;
 };
 
+// The order that a device's or tag's flags name: each register high byte first (else low byte
+// first), the low word first, the low double word first. Every order made from flags is made
+// here (or from option bits by WordOrderFromBits), so that each reads the flags one way.
+constexpr WordOrder WordOrderOf(bool highByteFirst, bool lowWordFirst, bool lowDwordFirst = true) {
+  return {.highByteFirst = highByteFirst, .lowWordFirst = lowWordFirst, .lowDwordFirst = lowDwordFirst};
+}
+
 // The option bits that set each of a word order's flags, for drivers that keep their order as
 // bits of a tag's or device's options word.
 struct WordOrderBits {
@@ -26,9 +33,8 @@ struct WordOrderBits {
 };
 // The order whose flags are set exactly where their bits are set in `options`.
 constexpr WordOrder WordOrderFromBits(std::uint32_t options, const WordOrderBits& bits) {
-  return {.highByteFirst = (options & bits.highByteFirst) != 0,
-          .lowWordFirst = (options & bits.lowWordFirst) != 0,
-          .lowDwordFirst = (options & bits.lowDwordFirst) != 0};
+  return WordOrderOf((options & bits.highByteFirst) != 0, (options & bits.lowWordFirst) != 0,
+                     (options & bits.lowDwordFirst) != 0);
 }
 
 std::uint16_t GetU16(std::span<const std::uint8_t, 2> wire, WordOrder order);

@@ -1,5 +1,6 @@
 #include "drivers/protocols/melsec/melsec_frames.h"
 
+#include "drivers/protocols/common/bcd.h"
 #include "platform/bytes/byte_writer.h"
 
 namespace nx::melsec {
@@ -60,9 +61,9 @@ McBytes Start1e(std::uint8_t command, std::uint8_t pc, std::uint16_t timer, std:
 std::size_t EndCodeAt(McFrame frame) { return frame == McFrame::E3 ? k3eEndCodeAt : k1eEndCodeAt; }
 std::size_t HeadOf(McFrame frame) { return frame == McFrame::E3 ? kMc3eResponseHead : kMc1eResponseHead; }
 
+// The last two decimal digits of a clock field (never negative), in BCD.
 std::uint8_t Bcd(int value) {
-  const int two = value % 100;
-  return static_cast<std::uint8_t>((two / 10) << 4 | two % 10);
+  return static_cast<std::uint8_t>(protocols::ToBcd(static_cast<std::uint64_t>(value % 100), 2).value_or(0));
 }
 
 }  // namespace

@@ -76,30 +76,21 @@ std::uint16_t CommandOf(std::span<const std::uint8_t> frame) {
   return static_cast<std::uint16_t>(frame[kCommandAt] << 8 | frame[kCommandAt + 1]);
 }
 
-FinsResponse CheckFinsResponse(std::span<const std::uint8_t> request, std::span<const std::uint8_t> response,
-                               std::size_t expectedLength) {
-  FinsResponse result;
-  if (request.size() < kCommandAt + 2 || response.size() < kFinsResponseHead) return result;
-  if (response[0] != kResponseIcf) {
-    result.cause = FinsCause::NotResponse;
-    return result;
-  }
+FinsCause MatchFinsResponse(std::span<const std::uint8_t> request, std::span<const std::uint8_t> response) {
+  if (request.size() < kCommandAt + 2 || response.size() < kFinsResponseHead) return FinsCause::Short;
+  if (response[0] != kResponseIcf) return FinsCause::NotResponse;
   // The response's destination is the request's source and the other way round.
   for (std::size_t i = 0; i < 3; ++i) {
-    if (response[3 + i] != request[6 + i] || response[6 + i] != request[3 + i]) {
-      result.cause = FinsCause::WrongRoute;
-      return result;
-    }
+    if (response[3 + i] != request[6 + i] || response[6 + i] != request[3 + i]) return FinsCause::WrongRoute;
   }
-  if (response[kServiceIdAt] != request[kServiceIdAt]) {
-    result.cause = FinsCause::WrongServiceId;
-    return result;
-  }
-  const std::uint16_t command = CommandOf(request);
-  if (CommandOf(response) != command) {
-    result.cause = FinsCause::WrongCommand;
-    return result;
-  }
+  if (response[kServiceIdAt] != request[kServiceIdAt]) return FinsCause::WrongServiceId;
+  if (CommandOf(response) != CommandOf(request)) return FinsCause::WrongCommand;
+  return FinsCause::Ok;
+}
+
+FinsResponse ReadFinsResponse(std::span<const std::uint8_t> response, std::size_t expectedLength) {
+  FinsResponse result;
+  if (response.size() < kFinsResponseHead) return result;
   result.main = response[kMainEndCodeAt] & 0x7F;
   result.sub = response[kMainEndCodeAt + 1] & 0x3F;
   if (result.main != 0) {
@@ -110,10 +101,18 @@ FinsResponse CheckFinsResponse(std::span<const std::uint8_t> request, std::span<
     result.cause = FinsCause::WrongLength;
     return result;
   }
-  const std::size_t dataAt = kFinsResponseHead + (command == kMultipleMemoryAreaRead ? 1 : 0);
+  const std::size_t dataAt = kFinsResponseHead + (CommandOf(response) == kMultipleMemoryAreaRead ? 1 : 0);
   result.data = response.size() > dataAt ? response.subspan(dataAt) : std::span<const std::uint8_t>{};
   result.cause = FinsCause::Ok;
   return result;
+}
+
+FinsResponse CheckFinsResponse(std::span<const std::uint8_t> request, std::span<const std::uint8_t> response,
+                               std::size_t expectedLength) {
+  FinsResponse mismatch;
+  mismatch.cause = MatchFinsResponse(request, response);
+  if (mismatch.cause != FinsCause::Ok) return mismatch;
+  return ReadFinsResponse(response, expectedLength);
 }
 
 }  // namespace nx::omron

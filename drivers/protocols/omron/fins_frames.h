@@ -11,9 +11,15 @@
 #include <span>
 #include <vector>
 
+#include "drivers/protocols/common/word_order.h"
+
 namespace nx::omron {
 
 using FinsBytes = std::vector<std::uint8_t>;
+
+// How the areas hold values: each word high byte first; a 32-bit value over two words of a
+// 16-bit area low word first, a 32-bit element of a wide area high word first.
+constexpr protocols::WordOrder FinsWordOrder(bool wideArea) { return protocols::WordOrderOf(true, !wideArea); }
 
 inline constexpr std::uint16_t kMemoryAreaRead = 0x0101;
 inline constexpr std::uint16_t kMemoryAreaWrite = 0x0102;
@@ -74,10 +80,17 @@ struct FinsResponse {
   bool RunMode() const { return main == kRunModeMain && sub == kRunModeSub; }
 };
 
-// Checks `response` against `request` (a whole command): its route and service ID, its
-// command code, then its end codes and length. A read passes with main end code 0 and exactly
-// `expectedLength` bytes; its data starts after the head (one byte later for the single-item
-// read, which echoes the area code). A write (`expectedLength` 14) passes with end code 0.
+// Whether `response` answers `request` (a whole command): a response with the request's route
+// swapped, its service ID and its command code. Ok, or why it does not.
+FinsCause MatchFinsResponse(std::span<const std::uint8_t> request, std::span<const std::uint8_t> response);
+
+// What a response that answers its command says: its end codes, then its length. A read passes
+// with main end code 0 and exactly `expectedLength` bytes; its data starts after the head (one
+// byte later for the single-item read, which echoes the area code). A write (`expectedLength`
+// 14) passes with end code 0.
+FinsResponse ReadFinsResponse(std::span<const std::uint8_t> response, std::size_t expectedLength);
+
+// Both, one after the other: `response` against `request`, then what it says.
 FinsResponse CheckFinsResponse(std::span<const std::uint8_t> request, std::span<const std::uint8_t> response,
                                std::size_t expectedLength);
 

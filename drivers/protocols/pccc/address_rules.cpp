@@ -19,7 +19,6 @@ constexpr int kMaxCharacterArray = 80;
 constexpr int kMaxAsciiString = 236;
 
 bool IsArrayType(int type) { return type >= kArrayDataTypeOffset; }
-int ScalarOf(int type) { return IsArrayType(type) ? type - kArrayDataTypeOffset : type; }
 
 bool IsOneOf(int type, std::initializer_list<int> types) {
   for (int t : types) {
@@ -247,7 +246,7 @@ class Rules {
     Begin(column);
     if (HasMember()) return AddressCode::Syntax;
     if (m_type == DATATYPE_DEFAULT) m_type = HasBit() ? DATATYPE_BOOLEAN : DATATYPE_WORD;
-    if (HasBit() && ScalarOf(m_type) != DATATYPE_BOOLEAN) return AddressCode::DataType;
+    if (HasBit() && ScalarType(m_type) != DATATYPE_BOOLEAN) return AddressCode::DataType;
     if (MaxElem() < 0) return AddressCode::NotSupported;
     const bool functionFile = column == FileColumn::CommsStatus || column == FileColumn::IoStatus;
     if (column == FileColumn::CommsStatus) {
@@ -262,7 +261,7 @@ class Rules {
     }
     if (AddressCode code = FileAndElement(); code != AddressCode::Valid) return code;
     if (!ResolveType(m_type)) return AddressCode::DataType;
-    const int scalar = ScalarOf(m_type);
+    const int scalar = ScalarType(m_type);
     const int count = Count();
     if (scalar == DATATYPE_BOOLEAN) {
       if (m_a.HasArray()) return AddressCode::NoArrays;
@@ -294,10 +293,10 @@ class Rules {
     Begin(column);
     const bool isLong = column == FileColumn::Long;
     if (HasMember()) return AddressCode::Syntax;
-    if (HasBit()) return isLong && ScalarOf(m_type) == DATATYPE_BOOLEAN ? AddressCode::DataType : AddressCode::Syntax;
+    if (HasBit()) return isLong && ScalarType(m_type) == DATATYPE_BOOLEAN ? AddressCode::DataType : AddressCode::Syntax;
     if (AddressCode code = FileAndElement(); code != AddressCode::Valid) return code;
     if (!ResolveType(isLong ? DATATYPE_DWORD : DATATYPE_FLOAT)) return AddressCode::DataType;
-    const int scalar = ScalarOf(m_type);
+    const int scalar = ScalarType(m_type);
     const bool allowed =
         isLong ? IsOneOf(scalar, {DATATYPE_LONG, DATATYPE_DWORD, DATATYPE_LBCD}) : scalar == DATATYPE_FLOAT;
     if (!allowed) return AddressCode::DataType;
@@ -317,7 +316,7 @@ class Rules {
     if (HasMember() || HasBit()) return AddressCode::Syntax;
     if (AddressCode code = FileAndElement(); code != AddressCode::Valid) return code;
     if (!ResolveType(DATATYPE_BCD)) return AddressCode::DataType;
-    const int scalar = ScalarOf(m_type);
+    const int scalar = ScalarType(m_type);
     const int count = Count();
     if (scalar == DATATYPE_BCD) {
       if (m_a.HasArray() && count > kMaxWordArray) return AddressCode::ArraySize;
@@ -344,14 +343,14 @@ class Rules {
     m_a.bit = -1;
     m_a.element = m_a.elementAsTyped;
     if (m_length >= 0 && m_type == DATATYPE_DEFAULT) m_type = DATATYPE_STRING;
-    return ScalarOf(m_type) == DATATYPE_STRING ? AsciiString() : AsciiCharacters();
+    return ScalarType(m_type) == DATATYPE_STRING ? AsciiString() : AsciiCharacters();
   }
 
   AddressCode AsciiCharacters() {
     if (HasMember() || m_length >= 0) return AddressCode::Syntax;
     if (AddressCode code = FileAndElement(); code != AddressCode::Valid) return code;
     if (!ResolveType(DATATYPE_CHAR)) return AddressCode::DataType;
-    if (!IsOneOf(ScalarOf(m_type), {DATATYPE_CHAR, DATATYPE_BYTE})) return AddressCode::DataType;
+    if (!IsOneOf(ScalarType(m_type), {DATATYPE_CHAR, DATATYPE_BYTE})) return AddressCode::DataType;
     if (m_a.element >= MaxElem()) return AddressCode::Range;
     const bool plc5 = m_d.model == kModelPlc5;
     int start = m_a.element;

@@ -100,7 +100,7 @@ class TableCheck {
     if (bitArray ? !m_e->bitArrays : (array && !m_e->arrays)) return AddressCode::NoArrays;
     if (m_a.bit >= 0 && !m_e->bits) return AddressCode::Syntax;
 
-    int type = dataType >= kArrayDataTypeOffset ? dataType - kArrayDataTypeOffset : dataType;
+    int type = ScalarType(dataType);
     if (type == DATATYPE_DEFAULT) {
       type = m_a.bit >= 0 ? DATATYPE_BOOLEAN : (ascii && m_length >= 0 ? DATATYPE_STRING : m_e->defaultType);
     }

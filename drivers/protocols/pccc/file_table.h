@@ -76,6 +76,11 @@ struct PcccTableDevice {
   int functionFileDivisor = 1;                    // a blocked function file's read block is the request size over it
 };
 
+// The layout of a numbered block's key below its device: the file number (0 to 1023) above the
+// 12-bit block number.
+inline constexpr std::uint32_t kFilesPerDevice = 1024;
+inline constexpr unsigned kFileWindowBits = 12;
+
 // A checked address with what the read blocks need.
 struct PcccTableAddress {
   PcccAddress address;

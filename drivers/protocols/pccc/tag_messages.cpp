@@ -184,7 +184,7 @@ WriteBytes WriteData(const PcccAddress& a, int type, const PcccValue& v, const P
     case DATATYPE_STRING:
       return WriteBytes(FileCode(a) == code::kAscii ? AsciiStringData(a, v.text) : EncodeStString(v.text));
     default:
-      return IsArrayType(type) ? WriteBytes(ArrayData(a, type - kArrayDataTypeOffset, v, d)) : WriteBytes();
+      return IsArrayType(type) ? WriteBytes(ArrayData(a, ScalarType(type), v, d)) : WriteBytes();
   }
 }
 
@@ -492,7 +492,7 @@ std::optional<PcccValue> DecodeOwnRead(const PcccAddress& a, int dataType, std::
     return v;
   }
   if (!IsArrayType(dataType)) return std::nullopt;
-  std::optional<Bytes> elements = ArrayElements(a, dataType - kArrayDataTypeOffset, data, d);
+  std::optional<Bytes> elements = ArrayElements(a, ScalarType(dataType), data, d);
   if (!elements) return std::nullopt;
   v.elements = std::move(*elements);
   return v;

@@ -207,7 +207,7 @@ std::size_t ReplyBytes(DATATYPE type, const Coding& coding, std::size_t dataSize
     return dataSize;
   }
   if (type >= DATATYPE_STRING_ARRAY) {
-    const auto element = static_cast<DATATYPE>(type - kArrayDataTypeOffset);
+    const DATATYPE element = ScalarType(type);
     const std::size_t tagSize = GetDataTypeSize(element);
     const std::size_t plcSize = PlcBytes(element, coding);
     if (tagSize != 0 && plcSize != 0) return dataSize / tagSize * plcSize;

@@ -12,8 +12,6 @@ using s5::S5Format;
 
 constexpr const WCHAR* kFormats[] = {u"KM", u"KL", u"KR", u"KH", u"KF", u"KG", u"KD", u"KT", u"KC", u"KS", u""};
 
-constexpr int kArrayOffset = 20;
-
 bool InDataBlocks(S5Area area) { return area == S5Area::DataBlocks || area == S5Area::ExtendedDataBlocks; }
 
 // The highest number the row's value may start at.
@@ -47,7 +45,7 @@ void AddRowHints(const s5::S5AddressRow& row, CModelInfo& info) {
     info.AddHint(hint, row.defaultType, row.writable);
     if (row.format == S5Format::KL || row.format == S5Format::KR) return;
     hint.Format(u"%s1:%s0 - %s255:%s%d [r][c] %s", p, f, p, f, last, type);
-    info.AddHint(hint, static_cast<DATATYPE>(row.defaultType + kArrayOffset), row.writable);
+    info.AddHint(hint, static_cast<DATATYPE>(row.defaultType + kArrayDataTypeOffset), row.writable);
     return;
   }
   if (row.defaultType == DATATYPE_BOOLEAN) {
@@ -58,7 +56,7 @@ void AddRowHints(const s5::S5AddressRow& row, CModelInfo& info) {
   hint.Format(u"%s0 - %s%d %s", p, p, last, type);
   info.AddHint(hint, row.defaultType, row.writable);
   hint.Format(u"%s0 - %s%d [r][c] %s", p, p, last, type);
-  info.AddHint(hint, static_cast<DATATYPE>(row.defaultType + kArrayOffset), row.writable);
+  info.AddHint(hint, static_cast<DATATYPE>(row.defaultType + kArrayDataTypeOffset), row.writable);
 }
 
 }  // namespace

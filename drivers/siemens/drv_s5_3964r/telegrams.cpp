@@ -30,8 +30,6 @@ constexpr int kArrayOffset = 20;
 
 bool TimerWords(const S5Address& a) { return a.area == S5Area::Timers || a.format == S5Format::KT; }
 
-int BaseType(int type) { return type >= kArrayOffset ? type - kArrayOffset : type; }
-
 proto::RequestHeader HeaderOf(const S5Address& a, const S5DeviceSettings& s, bool ownNumber) {
   proto::RequestHeader h;
   h.areaLetter = static_cast<std::uint8_t>(s5::AreaLetter(a.area));
@@ -99,7 +97,7 @@ void AppendElements(std::vector<std::uint8_t>& out, CScanTag& record, const S5Ad
 }
 
 void AppendArray(std::vector<std::uint8_t>& out, CScanTag& record, const S5Address& a, proto::ByteOrder order) {
-  const int type = BaseType(record.dataType);
+  const int type = ScalarType(static_cast<int>(record.dataType));
   switch (type) {
     case DATATYPE_SHORT:
       return AppendElements<std::int16_t>(out, record, a, type, order);

@@ -4,11 +4,14 @@
 #include <optional>
 
 #include "drivers/kit/text/text_cursor.h"
+#include "drivers/protocols/s7/format_words.h"
 #include "drivers/siemens/drv_s7_listen/virtual_image.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
 namespace nx::s7listen {
 namespace {
+
+namespace s7 = protocols::s7;
 
 constexpr std::size_t kRowCount = 56;
 
@@ -18,8 +21,8 @@ constexpr void AddAreaRows(std::array<AddressRow, kRowCount>& rows, std::size_t&
   rows[at++] = {tokens[0], u"", 4095, DATATYPE_BOOLEAN, false, area, kPlain};
   rows[at++] = {tokens[1], u"", 4095, DATATYPE_BYTE, true, area, kPlain};
   rows[at++] = {tokens[2], u"", 4094, DATATYPE_WORD, true, area, kPlain};
-  rows[at++] = {tokens[2], u"KT", 4094, DATATYPE_LONG, true, area, kKt};
-  rows[at++] = {tokens[2], u"KC", 4094, DATATYPE_WORD, true, area, kKc};
+  rows[at++] = {tokens[2], s7::kS5TimeLetters.letters.data(), 4094, DATATYPE_LONG, true, area, kKt};
+  rows[at++] = {tokens[2], s7::kCounterLetters.letters.data(), 4094, DATATYPE_WORD, true, area, kKc};
   rows[at++] = {tokens[3], u"", 4092, DATATYPE_DWORD, true, area, kPlain};
 }
 
@@ -49,16 +52,16 @@ constexpr std::array<AddressRow, kRowCount> BuildRows() {
       {u"DB", u"DBD", 4092, DATATYPE_LONG, true, kDataBlock, kDbd},
       {u"DB", u"DD", 4092, DATATYPE_LONG, true, kDataBlock, kDd},
       {u"DB", u"S", 4095, DATATYPE_STRING, false, kDataBlock, kS},
-      {u"DB", u"BCD", 4094, DATATYPE_WORD, true, kDataBlock, kBcd},
-      {u"DB", u"KM", 4094, DATATYPE_BOOLEAN, false, kDataBlock, kKm},
-      {u"DB", u"KL", 4095, DATATYPE_BYTE, true, kDataBlock, kKl},
-      {u"DB", u"KR", 4094, DATATYPE_BYTE, true, kDataBlock, kKr},
-      {u"DB", u"KH", 4094, DATATYPE_WORD, true, kDataBlock, kKh},
-      {u"DB", u"KF", 4094, DATATYPE_SHORT, true, kDataBlock, kKf},
-      {u"DB", u"KG", 4092, DATATYPE_FLOAT, true, kDataBlock, kKg},
-      {u"DB", u"KD", 4092, DATATYPE_LONG, true, kDataBlock, kKd},
-      {u"DB", u"KT", 4094, DATATYPE_LONG, true, kDataBlock, kKt},
-      {u"DB", u"KC", 4094, DATATYPE_WORD, true, kDataBlock, kKc},
+      {u"DB", s7::kBcdWord.letters.data(), 4094, DATATYPE_WORD, true, kDataBlock, kBcd},
+      {u"DB", s7::kBitsLetters.letters.data(), 4094, DATATYPE_BOOLEAN, false, kDataBlock, kKm},
+      {u"DB", s7::kLeftByteLetters.letters.data(), 4095, DATATYPE_BYTE, true, kDataBlock, kKl},
+      {u"DB", s7::kRightByteLetters.letters.data(), 4094, DATATYPE_BYTE, true, kDataBlock, kKr},
+      {u"DB", s7::kHexLetters.letters.data(), 4094, DATATYPE_WORD, true, kDataBlock, kKh},
+      {u"DB", s7::kFixedLetters.letters.data(), 4094, DATATYPE_SHORT, true, kDataBlock, kKf},
+      {u"DB", s7::kFloatLetters.letters.data(), 4092, DATATYPE_FLOAT, true, kDataBlock, kKg},
+      {u"DB", s7::kDoubleFixedLetters.letters.data(), 4092, DATATYPE_LONG, true, kDataBlock, kKd},
+      {u"DB", s7::kS5TimeLetters.letters.data(), 4094, DATATYPE_LONG, true, kDataBlock, kKt},
+      {u"DB", s7::kCounterLetters.letters.data(), 4094, DATATYPE_WORD, true, kDataBlock, kKc},
   };
   for (const AddressRow& row : blocks) rows[at++] = row;
   return rows;
@@ -211,7 +214,7 @@ int CheckAddress(std::u16string_view text, std::u16string_view model, int type, 
   const AddressRow* row = parsed ? FindRow(*parsed, index) : nullptr;
   if (row == nullptr || access < -1 || access > 1) return kAddressSyntaxError;
   const bool arrayType = type >= DATATYPE_STRING_ARRAY;
-  auto scalar = static_cast<DATATYPE>(arrayType ? type - kArrayDataTypeOffset : type);
+  auto scalar = static_cast<DATATYPE>(ScalarType(type));
   const Suffix& suffix = parsed->suffix;
   const bool defaulted = scalar == DATATYPE_DEFAULT;
   if (defaulted) scalar = row->defaultType;

@@ -20,9 +20,7 @@ s7::Coding CodingOf(const ListenAddress& address) {
   return coding;
 }
 
-DATATYPE ScalarOf(const ListenAddress& address) {
-  return static_cast<DATATYPE>(address.IsArray() ? address.type - kArrayDataTypeOffset : address.type);
-}
+DATATYPE ScalarOf(const ListenAddress& address) { return static_cast<DATATYPE>(ScalarType(address.type)); }
 
 void SetInteger(DATATYPE type, std::int64_t number, CVariantValue& value) {
   switch (type) {

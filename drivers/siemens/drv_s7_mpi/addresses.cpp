@@ -9,6 +9,7 @@
 #include "common/values/datatype.h"
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/kit/values/element_type.h"
+#include "drivers/protocols/s7/format_words.h"
 
 namespace nx::s7mpi {
 namespace {
@@ -53,19 +54,19 @@ constexpr std::array kDataBlockRows{
 // What a format word asks for.
 enum class Format : std::uint8_t { None, Float, S5Time, Counter };
 
-struct FormatWord {
-  std::u16string_view text;
-  Format format;
-};
-// Compared in this order; the first that ends the text is cut off. ",UBCD" changes no value.
-constexpr std::array kFormatWords{
-    FormatWord{u"KF", Format::None},          FormatWord{u",INT", Format::None},
-    FormatWord{u",DINT", Format::None},       FormatWord{u"KG", Format::Float},
-    FormatWord{u",REAL", Format::Float},      FormatWord{u"KT", Format::S5Time},
-    FormatWord{u",S7TIME", Format::S5Time},   FormatWord{u"KC", Format::Counter},
-    FormatWord{u",COUNTER", Format::Counter}, FormatWord{u",BCD", Format::None},
-    FormatWord{u",UBCD", Format::None},
-};
+// The integer and BCD words change no value.
+Format FormatOf(protocols::s7::FormatKind kind) {
+  switch (kind) {
+    case protocols::s7::FormatKind::Float:
+      return Format::Float;
+    case protocols::s7::FormatKind::S5Time:
+      return Format::S5Time;
+    case protocols::s7::FormatKind::Counter:
+      return Format::Counter;
+    default:
+      return Format::None;
+  }
+}
 
 std::uint32_t LargestStart(Size size) {
   switch (size) {
@@ -285,13 +286,11 @@ int CheckAddress(std::u16string_view text, int& type, int& access, MpiAddress& o
   kit::ArrayDimensions dimensions;
   if (CutArray(rest, dimensions) != kAddressValid) return kAddressSyntaxError;
   const bool array = dimensions.columns != 0;
+  // The first of the driver's words that ends the text is cut off.
   Format format = Format::None;
-  for (const FormatWord& word : kFormatWords) {
-    if (rest.ends_with(word.text)) {
-      rest.remove_suffix(word.text.size());
-      format = word.format;
-      break;
-    }
+  if (const protocols::s7::FormatWord* word = protocols::s7::WordAtEnd(rest, protocols::s7::kMpiFormatWords)) {
+    rest.remove_suffix(protocols::s7::WrittenLength(*word));
+    format = FormatOf(word->kind);
   }
   std::optional<Match> match;
   if (dataBlock) {

@@ -1,9 +1,10 @@
 // The address check of the MPI driver: S7-300/400 inputs, outputs, flags, data blocks 0-16383,
 // timers and counters with German or English area letters (EW4 or IW4, M10.3 or F10.3,
 // DB5.DBW10), ".N" for a string of N bytes, a format word (KT or ",S7TIME", KG or ",REAL",
-// ...) and "[c]" or "[r][c]" for an array, in that order: MW4KT[3], DB1.DBD0,REAL[2][2].
-// Blanks count nowhere. The tag's data type and access decide the rest: a default type or
-// access is replaced by the address's own, and the text is given back in its normal form.
+// ...: the driver's table in drivers/protocols/s7/format_words.h) and "[c]" or "[r][c]" for an
+// array, in that order: MW4KT[3], DB1.DBD0,REAL[2][2]. Blanks count nowhere. The tag's data type
+// and access decide the rest: a default type or access is replaced by the address's own, and the
+// text is given back in its normal form.
 #pragma once
 
 #include <cstdint>

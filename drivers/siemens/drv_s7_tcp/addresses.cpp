@@ -28,10 +28,6 @@ bool OneOf(DATATYPE type, std::initializer_list<DATATYPE> types) {
   return false;
 }
 
-DATATYPE Scalar(DATATYPE type) {
-  return type >= DATATYPE_STRING_ARRAY ? static_cast<DATATYPE>(type - kArrayDataTypeOffset) : type;
-}
-
 // The highest bit a value of the type holds; nothing for types that hold no bits.
 std::optional<std::int64_t> WidthOf(DATATYPE type) {
   switch (type) {
@@ -56,7 +52,7 @@ bool IsS200TimerOrCounter(MemoryClass c) { return c == MemoryClass::S200Timer ||
 }  // namespace
 
 bool RowTakesType(const SyntaxRow& row, DATATYPE type, int model) {
-  const DATATYPE scalar = Scalar(type);
+  const DATATYPE scalar = ScalarType(type);
   const MemoryClass c = row.memoryClass;
   switch (row.nativeType) {
     case DATATYPE_STRING:
@@ -209,7 +205,7 @@ class AddressCheck {
   int ElementCount() {
     if (m_type >= DATATYPE_STRING_ARRAY) {
       if (!m_row.arrays) return kAddressNoArrays;
-      const DATATYPE element = Scalar(m_type);
+      const DATATYPE element = ScalarType(m_type);
       const auto size = static_cast<std::int64_t>(GetDataTypeSize(element));
       if (size == 0 || Count() > kLongestValue / size) return kAddressBadArraySize;
       const auto plcSize = static_cast<std::int64_t>(protocols::s7::PlcBytes(element, Coding()));
@@ -322,7 +318,7 @@ std::uint32_t UsableBlockSize(std::uint32_t registryValue) {
 int ParseS7Address(std::u16string_view text, int model, std::uint32_t blockSize, int type, int access,
                    S7Address& address) {
   address = S7Address{};
-  if (type >= DATATYPE_STRING_ARRAY) type -= kArrayDataTypeOffset;
+  type = ScalarType(type);
   if (model < 0 || model >= kModelCount) return kAddressModelNotServed;
   address.model = model;
   address.blockSize = UsableBlockSize(blockSize);

@@ -3,8 +3,12 @@
 #include <initializer_list>
 #include <vector>
 
+#include "drivers/protocols/s7/format_words.h"
+
 namespace nx::s7tcp {
 namespace {
+
+namespace s7 = protocols::s7;
 
 constexpr std::uint32_t kMaxByteOffset = 65535;
 constexpr std::uint32_t kMaxWordOffset = 65534;
@@ -40,22 +44,29 @@ struct Suffix {
 
 using Suffixes = std::initializer_list<Suffix>;
 const Suffixes kNoSuffixes{};
-const Suffixes kByteSuffixes{{u"KF", DATATYPE_CHAR, {}}, {u"BYTE", DATATYPE_BYTE, {}}, {u"CHAR", DATATYPE_CHAR, {}}};
-const Suffixes kByteStringSuffixes{{u"KF", DATATYPE_CHAR, {}},
+const Suffixes kByteSuffixes{
+    {s7::kFixedLetters.letters, DATATYPE_CHAR, {}}, {u"BYTE", DATATYPE_BYTE, {}}, {u"CHAR", DATATYPE_CHAR, {}}};
+const Suffixes kByteStringSuffixes{{s7::kFixedLetters.letters, DATATYPE_CHAR, {}},
                                    {u"BYTE", DATATYPE_BYTE, {}},
                                    {u"CHAR", DATATYPE_CHAR, {}},
                                    {u"STRING", DATATYPE_STRING, ValueFormat::S7String}};
-const Suffixes kWordSuffixes{{u"BCD", DATATYPE_BCD, ValueFormat::Bcd16},
-                             {u"KF", DATATYPE_SHORT, {}},
+const Suffixes kWordSuffixes{{s7::kBcdWord.letters, DATATYPE_BCD, ValueFormat::Bcd16},
+                             {s7::kFixedLetters.letters, DATATYPE_SHORT, {}},
                              {u"WORD", DATATYPE_WORD, {}},
-                             {u"INT", DATATYPE_SHORT, {}}};
-const Suffixes kDwordSuffixes{
-    {u"KF", DATATYPE_LONG, {}},     {u"IEEE", DATATYPE_FLOAT, {}}, {u"BCD", DATATYPE_LBCD, ValueFormat::Bcd32},
-    {u"DWORD", DATATYPE_DWORD, {}}, {u"DINT", DATATYPE_LONG, {}},  {u"REAL", DATATYPE_FLOAT, {}},
-    {u"F", DATATYPE_FLOAT, {}}};
-const Suffixes kDintSuffixes{{u"IEEE", DATATYPE_FLOAT, {}},  {u"BCD", DATATYPE_LBCD, ValueFormat::Bcd32},
-                             {u"DWORD", DATATYPE_DWORD, {}}, {u"DINT", DATATYPE_LONG, {}},
-                             {u"REAL", DATATYPE_FLOAT, {}},  {u"F", DATATYPE_FLOAT, {}}};
+                             {s7::kIntWord.letters, DATATYPE_SHORT, {}}};
+const Suffixes kDwordSuffixes{{s7::kFixedLetters.letters, DATATYPE_LONG, {}},
+                              {u"IEEE", DATATYPE_FLOAT, {}},
+                              {s7::kBcdWord.letters, DATATYPE_LBCD, ValueFormat::Bcd32},
+                              {u"DWORD", DATATYPE_DWORD, {}},
+                              {s7::kDintWord.letters, DATATYPE_LONG, {}},
+                              {s7::kRealWord.letters, DATATYPE_FLOAT, {}},
+                              {u"F", DATATYPE_FLOAT, {}}};
+const Suffixes kDintSuffixes{{u"IEEE", DATATYPE_FLOAT, {}},
+                             {s7::kBcdWord.letters, DATATYPE_LBCD, ValueFormat::Bcd32},
+                             {u"DWORD", DATATYPE_DWORD, {}},
+                             {s7::kDintWord.letters, DATATYPE_LONG, {}},
+                             {s7::kRealWord.letters, DATATYPE_FLOAT, {}},
+                             {u"F", DATATYPE_FLOAT, {}}};
 
 // Spellings of one type: each token alone, then with each suffix.
 struct Spelling {
@@ -90,25 +101,25 @@ bool TakesArrays(DATATYPE type, ValueFormat format) {
 
 void AddDataBlockRows(TableBuilder& table) {
   const Spelling kSpellings[] = {
-      {{u"KM"}, DATATYPE_BOOLEAN},
-      {{u"DL", u"KL"}, DATATYPE_BYTE, ValueFormat::Plain, kByteSuffixes},
+      {{s7::kBitsLetters.letters}, DATATYPE_BOOLEAN},
+      {{u"DL", s7::kLeftByteLetters.letters}, DATATYPE_BYTE, ValueFormat::Plain, kByteSuffixes},
       {{u"DR"}, DATATYPE_BYTE, ValueFormat::RightByte, kByteSuffixes},
-      {{u"KR"}, DATATYPE_BYTE, ValueFormat::RightByteKr, kByteSuffixes},
-      {{u"KF"}, DATATYPE_SHORT},
-      {{u"KH"}, DATATYPE_WORD},
-      {{u"KT"}, DATATYPE_LONG, ValueFormat::S5Time},
-      {{u"KC"}, DATATYPE_WORD, ValueFormat::CounterBcd},
-      {{u"KD"}, DATATYPE_LONG},
-      {{u"KG"}, DATATYPE_FLOAT},
+      {{s7::kRightByteLetters.letters}, DATATYPE_BYTE, ValueFormat::RightByteKr, kByteSuffixes},
+      {{s7::kFixedLetters.letters}, DATATYPE_SHORT},
+      {{s7::kHexLetters.letters}, DATATYPE_WORD},
+      {{s7::kS5TimeLetters.letters}, DATATYPE_LONG, ValueFormat::S5Time},
+      {{s7::kCounterLetters.letters}, DATATYPE_WORD, ValueFormat::CounterBcd},
+      {{s7::kDoubleFixedLetters.letters}, DATATYPE_LONG},
+      {{s7::kFloatLetters.letters}, DATATYPE_FLOAT},
       {{u"X", u"DBX"}, DATATYPE_BOOLEAN, ValueFormat::Plain, kNoSuffixes, true, 1},
       {{u"B", u"BYTE", u"DBB", u"DB"}, DATATYPE_BYTE, ValueFormat::Plain, kByteStringSuffixes, true, 2},
       {{u"CHAR", u"C"}, DATATYPE_CHAR, ValueFormat::Plain, kByteStringSuffixes, true, 2},
       {{u"W", u"WORD", u"DBW", u"DW"}, DATATYPE_WORD, ValueFormat::Plain, kWordSuffixes, true, 2},
-      {{u"INT", u"I"}, DATATYPE_SHORT, ValueFormat::Plain, kWordSuffixes, true, 2},
-      {{u"BCD"}, DATATYPE_WORD, ValueFormat::Bcd16},
+      {{s7::kIntWord.letters, u"I"}, DATATYPE_SHORT, ValueFormat::Plain, kWordSuffixes, true, 2},
+      {{s7::kBcdWord.letters}, DATATYPE_WORD, ValueFormat::Bcd16},
       {{u"D", u"DWORD", u"DBD", u"DD"}, DATATYPE_DWORD, ValueFormat::Plain, kDwordSuffixes, true, 2},
-      {{u"DINT", u"DI"}, DATATYPE_LONG, ValueFormat::Plain, kDwordSuffixes, true, 2},
-      {{u"REAL", u"R"}, DATATYPE_FLOAT, ValueFormat::Plain, kNoSuffixes, true, 1},
+      {{s7::kDintWord.letters, u"DI"}, DATATYPE_LONG, ValueFormat::Plain, kDwordSuffixes, true, 2},
+      {{s7::kRealWord.letters, u"R"}, DATATYPE_FLOAT, ValueFormat::Plain, kNoSuffixes, true, 1},
       {{u"DT"}, DATATYPE_STRING, ValueFormat::DateAndTime, kNoSuffixes, false, 0, false},
       {{u"STRING", u"G"}, DATATYPE_STRING, ValueFormat::S7String, kNoSuffixes, true, 1},
       {{u"S"}, DATATYPE_STRING, ValueFormat::Characters},
@@ -205,10 +216,10 @@ struct AreaPrefix {
 // number the S7-200 does not spell so.
 ModelFamily ProcessImageFamily(DATATYPE alone, std::u16string_view suffix) {
   if (suffix.empty() || suffix == u"BYTE" || suffix == u"CHAR" || suffix == u"STRING" || suffix == u"DWORD" ||
-      suffix == u"DINT") {
+      suffix == s7::kDintWord.letters) {
     return ModelFamily::All;
   }
-  if (suffix == u"BCD")
+  if (suffix == s7::kBcdWord.letters)
     return alone == DATATYPE_DWORD || alone == DATATYPE_LONG ? ModelFamily::All : ModelFamily::S7300Or400;
   return ModelFamily::S7300Or400;
 }
@@ -235,15 +246,15 @@ void AddAreaRows(TableBuilder& table) {
       {{u"B", u"BYTE"}, DATATYPE_BYTE, ValueFormat::Plain, kByteStringSuffixes, true, 2},
       {{u"CHAR", u"C"}, DATATYPE_CHAR, ValueFormat::Plain, kByteStringSuffixes, true, 2},
       {{u"W", u"WORD"}, DATATYPE_WORD, ValueFormat::Plain, kWordSuffixes, true, 2},
-      {{u"INT", u"I"}, DATATYPE_SHORT, ValueFormat::Plain, kWordSuffixes, true, 2},
+      {{s7::kIntWord.letters, u"I"}, DATATYPE_SHORT, ValueFormat::Plain, kWordSuffixes, true, 2},
       {{u"D", u"DWORD"}, DATATYPE_DWORD, ValueFormat::Plain, kDwordSuffixes, true, 2},
-      {{u"DINT", u"DI"}, DATATYPE_LONG, ValueFormat::Plain, kDintSuffixes, true, 2},
-      {{u"REAL", u"R"}, DATATYPE_FLOAT, ValueFormat::Plain, kNoSuffixes, true, 1},
+      {{s7::kDintWord.letters, u"DI"}, DATATYPE_LONG, ValueFormat::Plain, kDintSuffixes, true, 2},
+      {{s7::kRealWord.letters, u"R"}, DATATYPE_FLOAT, ValueFormat::Plain, kNoSuffixes, true, 1},
       {{u"STRING", u"G"}, DATATYPE_STRING, ValueFormat::S7String, kNoSuffixes, true, 1},
   };
   // S5 time and counter type tokens after an area address, which only data blocks take.
-  const Suffix kBlockOnlyTokens[] = {{u"KT", DATATYPE_LONG, ValueFormat::S5Time},
-                                     {u"KC", DATATYPE_WORD, ValueFormat::CounterBcd}};
+  const Suffix kBlockOnlyTokens[] = {{s7::kS5TimeLetters.letters, DATATYPE_LONG, ValueFormat::S5Time},
+                                     {s7::kCounterLetters.letters, DATATYPE_WORD, ValueFormat::CounterBcd}};
   const std::u16string_view kBlockOnlyLetters[] = {u"W", u"WORD", u"D", u"DWORD"};
   for (const AreaPrefix& area : kPrefixes) {
     const bool peripheral = area.memoryClass == PeripheralInputs || area.memoryClass == PeripheralOutputs;

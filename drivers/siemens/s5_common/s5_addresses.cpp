@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
@@ -222,7 +223,7 @@ bool InRange(S5Dialect dialect, const S5AddressRow& row, std::uint32_t number, s
 }
 
 std::uint32_t TypeSize(int type) {
-  switch (type % kArrayDataTypeOffset) {
+  switch (ScalarType(type)) {
     case DATATYPE_BOOLEAN:
     case DATATYPE_BYTE:
       return 1;
@@ -352,9 +353,9 @@ char AreaLetter(S5Area area) {
 }
 
 std::uint32_t BlockKey(const S5Address& a, int driverNumber) {
-  const auto device = static_cast<std::uint32_t>(driverNumber) & 0x1F;
-  return ((static_cast<std::uint32_t>(a.area) & 7) << 5 | device) << 24 |
-         static_cast<std::uint32_t>(a.dataBlock) << 16 | (a.blockIndex & 0xFFFF);
+  // An area of the key a data block of an area: eight areas of 256 data blocks a device.
+  const std::uint32_t area = (static_cast<std::uint32_t>(a.area) & 7) << 8 | a.dataBlock;
+  return kit::BlockKey(driverNumber, area, a.blockIndex & 0xFFFF, 8 << 8);
 }
 
 }  // namespace nx::s5

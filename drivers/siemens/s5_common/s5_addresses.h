@@ -91,8 +91,8 @@ struct S5Address {
 int CheckS5Address(const S5AddressRules& rules, const S5Limits& limits, std::u16string_view text, int& type,
                    int& access, S5Address& out);
 
-// The first block key of a tag that joins a block: its area and device number (0x1F without a
-// device), data block and block index.
+// The first block key of a tag that joins a block: its area, data block and block index under
+// the device (of at most 32 a channel; 31 without a device).
 std::uint32_t BlockKey(const S5Address& address, int driverNumber);
 
 // The request telegram's area letter: E, A, M, T, Z, D or X.

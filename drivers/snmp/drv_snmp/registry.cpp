@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/contract/device.h"
+#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/snmp/drv_snmp/settings.h"
 #include "drivers/snmp/drv_snmp/tag_info.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -87,6 +89,7 @@ bool CSnmpMonitoredObject::GetDerivedValue(const CSnmpTagInfo& info, CVariantVal
 void CSnmpObjectRegistry::RegisterTag(CScanTag& record, CSnmpTagInfo& info) {
   // The settings first: their lock ranks above the registry's.
   const int ports = info.kind == TagKind::Analyst ? SettingsOf(record.device).networkAnalystNumPorts : 0;
+  const int deviceNumber = record.device != nullptr ? record.device->GetDriverNum() : 0;
   auto lock = Hold();
   std::uint32_t blockId = 0;
   if (info.kind == TagKind::Analyst) {
@@ -118,8 +121,9 @@ void CSnmpObjectRegistry::RegisterTag(CScanTag& record, CSnmpTagInfo& info) {
   }
   // The tags of one object (or of one analyst) form one scan block, read once per scan; the
   // block's data is the driver's own, so each member takes a place of the widest value.
-  record.blockKey1 = blockId;
-  record.blockKey2 = 0;
+  const kit::WideBlockKey key = kit::DeviceBlockKey(deviceNumber, blockId, 32);
+  record.blockKey1 = key.key1;
+  record.blockKey2 = key.key2;
   record.offset = 0;
   if (record.dataSize <= 0) record.dataSize = sizeof(double);
   if (!record.flags.blockRecord) record.flags.blockable = true;

@@ -35,7 +35,7 @@ AddressDevice AddressDeviceOf(CDevice* device) {
 
 bool AttachTag(CScanTag& record) {
   const SnmpDeviceSettings settings = SettingsOf(record.device);
-  int dataType = record.dataType >= DATATYPE_STRING_ARRAY ? record.dataType - DATATYPE_STRING_ARRAY : record.dataType;
+  int dataType = ScalarType(static_cast<int>(record.dataType));
   int access = record.access;
   const WCHAR* address = record.tag != nullptr ? record.tag->GetAddress() : u"";
   CSnmpParsedAddress parsed;
@@ -43,8 +43,9 @@ bool AttachTag(CScanTag& record) {
     FwLogMessage(nx::framework_strings::kAddressNotValid, address, static_cast<const WCHAR*>(DeviceName(record)));
     return false;
   }
-  record.blockKey1 = static_cast<DWORD>(parsed.modelIndex);
-  record.blockKey2 = static_cast<std::uint16_t>(parsed.booleanMarker);
+  // Read on its own until the registry places it in its object's block.
+  record.blockKey1 = 0;
+  record.blockKey2 = 0;
 
   auto* info = new CSnmpTagInfo;
   SetTagFields(record, SnmpTagFields{info});

@@ -527,7 +527,7 @@ void CSnmpTransaction::OnGetResponse(const SnmpPdu& pdu) {
       if (info.object->writeType == '=') info.object->writeType = LearnedLetter(var);
       letter = info.object->writeType;
     }
-    const CVariantValue value = ConvertValue(var, entry->record->dataType % DATATYPE_STRING_ARRAY, letter);
+    const CVariantValue value = ConvertValue(var, ScalarType(static_cast<int>(entry->record->dataType)), letter);
     auto lock = Registry().Hold();
     info.object->StampSample(now);
     info.object->StoreSample(value);
@@ -547,7 +547,7 @@ void CSnmpTransaction::OnWalkResponse(const SnmpPdu& pdu) {
   bool done = !inColumn;
   if (inColumn && info.object != nullptr) {
     m_walkNext = var->name;
-    const CVariantValue value = ConvertValue(*var, record->dataType % DATATYPE_STRING_ARRAY, 's', false);
+    const CVariantValue value = ConvertValue(*var, ScalarType(static_cast<int>(record->dataType)), 's', false);
     auto lock = Registry().Hold();
     info.object->StoreInstanceSample(m_walkInstance + 1, value);
     info.object->writeType = LearnedLetter(*var);

@@ -238,7 +238,7 @@ int Validate505EthernetAddress(_tag505ETHADDRESS& a, int& type, int& access, con
   int checked = type;
   if (checked >= kArrayDataTypeOffset) {
     if (!a.IsArray()) return kAddressBadDataType;
-    checked -= kArrayDataTypeOffset;
+    checked = ScalarType(checked);
   }
   if (IsForceList(row) || a.string != EthernetString::None) {
     const int only = IsForceList(row) ? row.defaultType : DATATYPE_STRING;

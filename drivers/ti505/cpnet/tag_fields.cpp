@@ -11,10 +11,9 @@ namespace {
 constexpr std::uint32_t kWordBytes = 2;
 constexpr std::uint32_t kPointsPerWord = 16;
 constexpr std::uint16_t kDrumSteps = 16;
-constexpr int kArrayTypeBase = 20;
 
 std::uint32_t ElementBytes(const EthernetMemoryType& type, int dataType) {
-  const int base = dataType >= kArrayTypeBase ? dataType - kArrayTypeBase : dataType;
+  const int base = ScalarType(dataType);
   const auto size = static_cast<std::uint32_t>(GetDataTypeSize(static_cast<DATATYPE>(base)));
   if (HasWideElements(type)) return 2 * kWordBytes;
   return size < kWordBytes ? kWordBytes : size;
@@ -115,10 +114,12 @@ void PlaceEthernetTag(CScanTag& record, const _tag505ETHADDRESS& address, const 
       spot.blockUnits = words * kWordBytes;
     }
   }
-  spot.key = static_cast<DWORD>(driverNumber) << 8 | type.code;
+  // The device and the memory type in the first word, the block counted from 1 in the second.
+  const kit::WideBlockKey key = kit::AreaBlockKey(driverNumber, type.code, block + 1, 256);
+  spot.key = key.key1;
   SetTagFields(record, fields);
   kit::SetBlockFields(record, spot, kit::BlockArea{}, static_cast<int>(bytes), true);
-  record.blockKey2 = block + 1;
+  record.blockKey2 = key.key2;
 }
 
 const Ti505EthernetTagFields& EthernetFieldsOf(const CScanTag& record) {

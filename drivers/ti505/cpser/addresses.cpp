@@ -137,7 +137,7 @@ int CheckDataType(const _tag505SERADDRESS& address, int& type) {
   if (type >= kArrayDataTypeOffset) {
     // An array type asks for the index form.
     if (!array) return kAddressBadDataType;
-    type -= kArrayDataTypeOffset;
+    type = ScalarType(type);
   }
   if (type == DATATYPE_DEFAULT) {
     type = memory.types == SerialTypeGroup::Register && address.bit >= 0 ? DATATYPE_BOOLEAN : memory.defaultType;

@@ -8,9 +8,9 @@
 namespace nx::ti505 {
 namespace {
 
-constexpr int kFamilyShift = 23;
-constexpr int kDevicesShift = 4;
-constexpr int kPageShift = 16;
+// The key's areas of a device: sixteen families of elements, each with its pages.
+constexpr std::uint32_t kFamiliesPerDevice = 16;
+constexpr int kPageBits = 7;
 constexpr int kStepsPerHalf = 8;
 constexpr int kWordBytes = 2;
 
@@ -27,8 +27,8 @@ DWORD SerialBlockKey(int driverNumber, Area area, std::uint32_t first, bool seco
   // A drum's absolute address tells its page already; the page field then tells the half of
   // a drum preset's steps.
   const std::uint32_t page = PageKindOf(area) == PageKind::Drum ? (secondHalf ? 1u : 0u) : placement.page;
-  const auto device = static_cast<DWORD>(CodesOf(area).family + (driverNumber << kDevicesShift));
-  return device << kFamilyShift | page << kPageShift | placement.absolute;
+  return kit::BlockKey(driverNumber, CodesOf(area).family << kPageBits | page, placement.absolute,
+                       kFamiliesPerDevice << kPageBits);
 }
 
 void PlaceTag(CScanTag& record, const _tag505SERADDRESS& address, Framing framing, int driverNumber) {

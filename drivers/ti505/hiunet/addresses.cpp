@@ -272,7 +272,7 @@ int CheckTiwayAddress(std::u16string_view text, int& type, int& access, const Ti
                       _tagTIWAYADDRESS& out) {
   if (const int code = ParseTiwayAddress(text, out); code != kAddressValid) return code;
   const bool array = type >= kArrayDataTypeOffset;
-  const int requested = array ? type - kArrayDataTypeOffset : type;
+  const int requested = ScalarType(type);
   if (!IsTiwayType(requested) || (array && requested == DATATYPE_DEFAULT)) return kAddressBadDataType;
   if (out.systemTag != nullptr) return CheckSystemTag(out, type, access);
   if (array && !out.IsArray()) return kAddressBadDataType;

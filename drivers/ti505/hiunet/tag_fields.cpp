@@ -7,15 +7,19 @@
 namespace nx::ti505 {
 namespace {
 
-constexpr int kMemoryTypeBits = 8;
-constexpr DWORD kSystemKeyDevice = 255;
+// The key's areas of a device: its memory types, and those of its macros.
+constexpr std::uint32_t kKeyAreasPerDevice = 256;
+// The adapter's query answers: one block for the channel, under a device number no device has.
+constexpr int kSystemKeyDevice = 255;
 constexpr std::uint8_t kMacroKeyBit = 0x80;
 constexpr std::uint32_t kPointsPerWord = 16;
 
-DWORD KeyHigh(DWORD device, std::uint8_t memoryType) { return (device << kMemoryTypeBits | memoryType) << 16; }
+DWORD BlockKeyOf(int device, std::uint8_t memoryType, std::uint32_t start) {
+  return kit::BlockKey(device, memoryType, start, kKeyAreasPerDevice);
+}
 
 int ValueBytes(const _tagTIWAYADDRESS& address, TiwayElementKind kind) {
-  const auto type = static_cast<DATATYPE>(address.dataType % kArrayDataTypeOffset);
+  const auto type = ScalarType(static_cast<DATATYPE>(address.dataType));
   if (address.IsArray()) return GetDataTypeSize(type) * static_cast<int>(address.Elements());
   if (type == DATATYPE_BOOLEAN) return kind == TiwayElementKind::Wide ? 4 : 2;
   return GetDataTypeSize(type);
@@ -77,7 +81,7 @@ void PlaceTiwayTag(CScanTag& record, const _tagTIWAYADDRESS& address, int driver
       kit::SetOwnRead(record, size);
       return;
     }
-    const kit::BlockSpot spot{.key = KeyHigh(kSystemKeyDevice, kTiwaySystemMemoryType) | tag.item,
+    const kit::BlockSpot spot{.key = BlockKeyOf(kSystemKeyDevice, kTiwaySystemMemoryType, tag.item),
                               .offset = static_cast<int>(fields.dataOffset + fields.indexOffset),
                               .blockUnits = tag.replyBytes};
     kit::SetBlockFields(record, spot, kit::BlockArea{}, size, true);
@@ -109,17 +113,16 @@ void PlaceTiwayTag(CScanTag& record, const _tagTIWAYADDRESS& address, int driver
     // The steps of a drum are one block: the drum's presets, read from the drum's number.
     fields.blockFirst = address.number;
     fields.dataOffset = static_cast<std::uint32_t>(address.bit - 1) * 2;
-    spot.key = KeyHigh(static_cast<DWORD>(driverNumber), fields.memoryType) | (address.number & 0xFFFF);
+    spot.key = BlockKeyOf(driverNumber, fields.memoryType, address.number & 0xFFFF);
     spot.offset = static_cast<int>(fields.dataOffset);
     spot.blockUnits = kTiwayDrumBytes;
   } else if (fields.macroTag) {
-    spot.key = KeyHigh(static_cast<DWORD>(driverNumber), static_cast<std::uint8_t>(fields.memoryType | kMacroKeyBit)) |
-               fields.macro;
+    spot.key = BlockKeyOf(driverNumber, static_cast<std::uint8_t>(fields.memoryType | kMacroKeyBit), fields.macro);
     spot.offset = static_cast<int>(fields.dataOffset);
     spot.blockUnits = address.macroBytes;
   } else {
     fields.blockFirst = address.number - address.offset;
-    spot.key = KeyHigh(static_cast<DWORD>(driverNumber), fields.memoryType) | (fields.blockFirst & 0xFFFF);
+    spot.key = BlockKeyOf(driverNumber, fields.memoryType, fields.blockFirst & 0xFFFF);
     spot.offset = static_cast<int>(ElementByteOffset(type, address.offset));
     spot.blockUnits = kind == TiwayElementKind::Discrete ? type.block / 8 : type.block * ElementBytesOf(kind);
   }

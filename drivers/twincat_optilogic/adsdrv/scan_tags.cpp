@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/contract/tag.h"
+#include "common/values/datatype.h"
 #include "drivers/twincat_optilogic/adsdrv/addresses.h"
 #include "drivers/twincat_optilogic/adsdrv/strings.h"
 #include "drivers/twincat_optilogic/adsdrv/tag_fields.h"
@@ -16,7 +17,7 @@ namespace nx::adsdrv {
 
 bool SetUpScanTag(CScanTag& record, int model, DATATYPE defaultType) {
   const WCHAR* address = record.tag->GetAddress();
-  const int scalarType = record.dataType >= DATATYPE_STRING_ARRAY ? record.dataType - 20 : record.dataType;
+  const int scalarType = ScalarType(record.dataType);
   const AddressCheck check = CheckAddress(address != nullptr ? address : u"", model, scalarType, defaultType);
   if (check.code != kAddressValid) {
     LogTagAddressNotValid(record, address);

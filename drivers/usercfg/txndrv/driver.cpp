@@ -7,6 +7,7 @@
 #include "common/contract/driver_info.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/usercfg/txndrv/channel_settings.h"
@@ -143,8 +144,10 @@ int drv_ParseTagAddress(CScanTag* record) {
     record->flags.blockable = true;
     record->offset = 0;
     record->dataSize = std::max(record->dataSize, 1);
-    record->blockKey1 = static_cast<DWORD>(record->device->GetDriverNum());
-    record->blockKey2 = nx::txndrv::BlockNumber(*profile, *block);
+    const nx::kit::WideBlockKey key =
+        nx::kit::DeviceBlockKey(record->device->GetDriverNum(), nx::txndrv::BlockNumber(*profile, *block), 32);
+    record->blockKey1 = key.key1;
+    record->blockKey2 = key.key2;
   }
   return 1;
 }

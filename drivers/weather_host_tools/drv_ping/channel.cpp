@@ -8,6 +8,7 @@
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
+#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/jobs/tag_builder.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/vallib_3/driver_hooks.h"
@@ -88,8 +89,9 @@ bool AttachPingTag(CScanTag& record) {
   const PingAddress* row = FindPingAddress(std::u16string_view(address, static_cast<std::size_t>(address.GetLength())));
   SetTagFields(record, PingTagFields{
                            .value = static_cast<std::uint8_t>(row->value), .dataValid = false, .errorReported = false});
-  // Every tag of a device shares the device's block.
-  record.blockKey1 = record.device != nullptr ? static_cast<DWORD>(record.device->GetDriverNum()) : 0;
+  // Every tag of a device shares the device's one block.
+  const int deviceNumber = record.device != nullptr ? record.device->GetDriverNum() : 0;
+  record.blockKey1 = kit::BlockKey(deviceNumber, 0, 0, 1);
   record.blockKey2 = 0;
   record.offset = static_cast<int>(row->blockOffset);
   record.dataSize = kValueBytes;

@@ -123,7 +123,4 @@ enum : UINT {
   kTextIdTarget = 5380,  // where requests go, how to type another ID
 };
 
-// Driver flag bits that only the device sheets read: devices of the driver have no ID.
-inline constexpr DWORD kDriverFlagNoDeviceId = 1u << 23;
-
 }  // namespace nx::ui::devices

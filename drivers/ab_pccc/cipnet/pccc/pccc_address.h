@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/protocols/pccc/file_table.h"
 
 namespace nx::cipnet {
@@ -35,7 +36,8 @@ std::uint32_t PcccValueCount(const pccc::PcccTableAddress& address);
 // The numbered block of a single value: device, file and file window.
 constexpr std::uint32_t NumberedBlockKey(std::uint32_t deviceNumber, std::uint32_t fileNumber,
                                          std::uint32_t blockNumber) {
-  return (deviceNumber << 22) | (fileNumber << 12) | blockNumber;
+  return kit::BlockKey(static_cast<int>(deviceNumber), fileNumber, blockNumber, pccc::kFilesPerDevice,
+                       pccc::kFileWindowBits);
 }
 
 }  // namespace nx::cipnet

@@ -1,8 +1,11 @@
 #include "drivers/adkoyo/common/elemdoc/element_records.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 
 #include "common/values/datatype.h"
+#include "drivers/protocols/koyo/address_notation.h"
 
 namespace nx::adkoyo {
 namespace {
@@ -85,9 +88,10 @@ std::u16string MapAccumulatorElement(const ElementName& name, std::u16string_vie
 }
 
 std::optional<int> ImportedType(std::u16string_view letters) {
-  for (const std::u16string_view bit : {u"X", u"Y", u"GX", u"GY", u"C", u"SP", u"T", u"CT", u"S"}) {
-    if (letters == bit) return DATATYPE_BOOLEAN;
-  }
+  // The bit areas: the DirectLOGIC notation's prefixes, V-memory's aside.
+  const std::span<const std::u16string_view> prefixes = koyo::kKSequenceNotation.prefixes;
+  if (letters != u"V" && std::find(prefixes.begin(), prefixes.end(), letters) != prefixes.end())
+    return DATATYPE_BOOLEAN;
   if (letters == u"TA" || letters == u"CTA") return DATATYPE_BCD;
   if (letters == u"V") return DATATYPE_SHORT;
   return std::nullopt;

@@ -11,7 +11,6 @@ namespace {
 
 using kit::TextCursor;
 
-constexpr int kArrayForm = DATATYPE_STRING_ARRAY;  // an array type is its element type plus this
 constexpr int kMaxBlockSize = 2048;
 constexpr std::uint64_t kMaxNumber = 65535;
 constexpr std::uint64_t kMaxDimension = 65535;
@@ -564,7 +563,7 @@ int ValidateSymbolic(const GeAddressDevice& device, int& type, int& access, _tag
   const std::uint64_t needed = TypeBytes(type) == 1 ? 2 * elements : bytes;
   if (needed > static_cast<std::uint64_t>(BlockSizeOf(out.blockSize))) return kAddressBadArraySize;
   out.arraySize = static_cast<std::uint32_t>(bytes);
-  type += kArrayForm;
+  type += kArrayDataTypeOffset;
   return kAddressValid;
 }
 
@@ -597,7 +596,7 @@ int ParseGeAddress(std::u16string_view text, const GeAddressDevice& device, _tag
 
 int CheckGeAddress(std::u16string_view text, const GeAddressDevice& device, int& dataType, int& access,
                    _tagGEADDRESS& out) {
-  if (dataType >= kArrayForm) dataType -= kArrayForm;
+  dataType = ScalarType(dataType);
   if (const int code = ParseGeAddress(text, device, out); code != kAddressValid) return code;
   if (out.systemVariable) return ValidateSystemVariable(device, dataType, out);
   if (out.symbolic) return ValidateSymbolic(device, dataType, access, out);
@@ -606,7 +605,7 @@ int CheckGeAddress(std::u16string_view text, const GeAddressDevice& device, int&
       discrete ? ValidateDiscrete(device, dataType, access, out) : ValidateWord(device, dataType, access, out);
   if (code != kAddressValid || !out.IsArray()) return code;
   if (out.arraySize > static_cast<std::uint32_t>(out.blockSize)) return kAddressBadArraySize;
-  dataType += kArrayForm;
+  dataType += kArrayDataTypeOffset;
   return kAddressValid;
 }
 

@@ -1,5 +1,7 @@
 #include "drivers/ge/common/addressing/serial.h"
 
+#include "drivers/kit/blocks/block_placement.h"
+
 namespace nx::ge {
 namespace {
 
@@ -32,9 +34,9 @@ GeSerialPlacement GeSerialPlacementOf(const _tagGEADDRESS& address) {
 }
 
 std::uint32_t GeSerialBlockKey(int deviceNumber, const _tagGEADDRESS& address) {
-  const std::uint32_t device = static_cast<std::uint32_t>(deviceNumber) << 4;
-  const std::uint32_t memory = static_cast<std::uint32_t>(address.memoryType);
-  return ((device | memory) << 16) | GeSerialPlacementOf(address).windowBase;
+  // The serial memory types (up to R strings) fit sixteen areas a device.
+  return kit::BlockKey(deviceNumber, static_cast<std::uint32_t>(address.memoryType),
+                       GeSerialPlacementOf(address).windowBase, 16);
 }
 
 }  // namespace nx::ge

@@ -19,6 +19,9 @@ TEST(BlockPlacement, KeysFromDeviceAreaAndAlignedStart) {
   EXPECT_EQ(AlignedStart(7, 0), 7u);
   EXPECT_EQ(BlockKey(3, 4, 250), (3u * 8 + 4) * 65536 + 250);
   EXPECT_EQ(BlockKey(3, 17, 250, 256), (3u * 256 + 17) * 65536 + 250);
+  // More areas than a 16-bit half holds take bits of the start.
+  EXPECT_EQ(BlockKey(3, 1000, 4095, 1024, 12), (3u * 1024 + 1000) * 4096 + 4095);
+  EXPECT_NE(BlockKey(1, 0, 0, 1024, 12), BlockKey(0, 1023, 0, 1024, 12));
   // Devices and areas never share a key.
   EXPECT_NE(BlockKey(1, 0, 0), BlockKey(0, 7, 0));
 }
@@ -36,6 +39,12 @@ TEST(BlockPlacement, WideKeysCarryTheDeviceAboveTheWholeNumber) {
   EXPECT_FALSE(same(DeviceBlockKey(0, kProperty, 54), DeviceBlockKey(1, kProperty, 54)));
   EXPECT_FALSE(same(DeviceBlockKey(1, 5, 32), DeviceBlockKey(1, 6, 32)));
   EXPECT_FALSE(same(DeviceBlockKey(1, std::uint64_t{1} << 32, 54), DeviceBlockKey(1, 0, 54)));
+  // A block counted by its number: the device and the area in the first word.
+  const WideBlockKey numbered = AreaBlockKey(3, 17, 70000, 256);
+  EXPECT_EQ(numbered.key1, 3u * 256 + 17);
+  EXPECT_EQ(numbered.key2, 70000u);
+  EXPECT_FALSE(same(AreaBlockKey(1, 0, 9), AreaBlockKey(0, 1, 9)));
+  EXPECT_FALSE(same(AreaBlockKey(1, 0, 9), AreaBlockKey(1, 0, 10)));
 }
 
 TEST(BlockPlacement, PlacesRegistersAndBitsAndChecksTheCrossing) {

@@ -273,6 +273,32 @@ TEST_F(SettingsSchemaTest, BytesKeepTheirValueAndSealedXmlHoldsNoPlainSecret) {
   EXPECT_FALSE(unsealable.Save(&refused, refused.WriteElement(nullptr, nullptr, u"Device", false, u""), nullptr));
 }
 
+// A secret left as it was seals to the text it was read from: saving twice writes one file.
+TEST_F(SettingsSchemaTest, AnUnchangedSecretSealsToTheSameTextAgain) {
+  const auto saved = [this](SecretsProp& prop, const char* name) {
+    CXmlFile xml;
+    EXPECT_TRUE(xml.Open(dir_.Wide(name).c_str(), IXmlFile::modeWrite, nullptr));
+    EXPECT_TRUE(prop.Save(&xml, xml.WriteElement(nullptr, nullptr, u"Device", false, u""), nullptr));
+    xml.Close();
+    return dir_.ReadAll(name);
+  };
+  SecretsProp prop(Key());
+  prop.Set(Secrets{';', u"kept"});
+  const std::string first = saved(prop, "first.xml");
+  EXPECT_EQ(saved(prop, "second.xml"), first);
+
+  SecretsProp loaded(Key());
+  CXmlFile in;
+  ASSERT_TRUE(in.Open(dir_.Wide("first.xml").c_str(), IXmlFile::modeRead, nullptr));
+  ASSERT_TRUE(loaded.Load(&in, in.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+  EXPECT_EQ(saved(loaded, "third.xml"), first) << "the text read is written again";
+
+  loaded.Set(Secrets{';', u"changed"});
+  const std::string changed = saved(loaded, "fourth.xml");
+  EXPECT_NE(changed, first);
+  EXPECT_EQ(changed.find("changed"), std::string::npos) << changed;
+}
+
 TEST_F(SettingsSchemaTest, InUseOnlyTheFieldsThatMayChangeChange) {
   test::ModelDevice device(u"Sample");
   SampleProp prop(&device, Key());

@@ -58,6 +58,12 @@ TEST(TextCursor, ReadsNumbersByBaseWithinTheirLimits) {
       {u"0255", {.maxDigits = 3}, std::nullopt, 0},
       {u"007", {.maxDigits = 0}, 7, 3},
       {u"FFFFFFFFFFFFFFFFFFFF", {.base = 16, .cap = UINT64_MAX}, UINT64_MAX / 16 - 16, 20},
+      // Blanks between digits pass over; blanks before the first or after the last stay.
+      {u"1 7 x", {.blanks = true}, 17, 3},
+      {u"1  7", {.base = 8, .blanks = true}, 017, 4},
+      {u" 17", {.blanks = true}, std::nullopt, 0},
+      {u"1 7", {}, 1, 1},
+      {u"1 2 3", {.maxDigits = 2, .blanks = true}, std::nullopt, 0},
   };
   for (const Case& c : cases) {
     TextCursor cursor(c.text);
@@ -77,6 +83,7 @@ TEST(TextCursor, ReadsArraySuffixesInEachBracketStyle) {
   const ArrayRules spaced{.blanks = true, .limit = 65536};
   const ArrayRules braces{.open = u'{', .close = u'}'};
   const ArrayRules open{.openAtEnd = true};
+  const ArrayRules loose{.blanks = true, .number = {.blanks = true}, .emptyDimensions = true};
   const Case cases[] = {
       {u"[5]", {}, SuffixRead::Read, {true, 1, 5}, true},
       {u"[2][3]", {}, SuffixRead::Read, {false, 2, 3}, true},
@@ -93,6 +100,9 @@ TEST(TextCursor, ReadsArraySuffixesInEachBracketStyle) {
       {u"[4", open, SuffixRead::Read, {true, 1, 4}, true},
       {u"[4][6", open, SuffixRead::Read, {false, 4, 6}, true},
       {u"[4", {}, SuffixRead::Syntax, {}, true},
+      {u"[ ][1 2]", loose, SuffixRead::Read, {false, 0, 12}, true},
+      {u"[1 2]", spaced, SuffixRead::Syntax, {}, false},
+      {u"[x]", loose, SuffixRead::Syntax, {}, false},
   };
   for (const Case& c : cases) {
     TextCursor cursor(c.text);

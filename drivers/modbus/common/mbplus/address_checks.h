@@ -77,7 +77,6 @@ inline std::int32_t Grow(std::int32_t value, unsigned base, int digit) {
 }
 
 inline bool IsArrayType(int type) { return type >= kArrayDataTypeOffset; }
-inline int ElementOf(int type) { return IsArrayType(type) ? type - kArrayDataTypeOffset : type; }
 
 inline bool Is32Bit(int type) {
   return type == DATATYPE_LONG || type == DATATYPE_DWORD || type == DATATYPE_FLOAT || type == DATATYPE_LBCD;
@@ -114,7 +113,7 @@ inline bool HasArray(const AddressRecord& r) { return r.rows != -1; }
 // columns elements, with `type` made the array type; none for an element type without a
 // register array form.
 inline std::optional<std::int64_t> ArrayRegisters(const AddressRecord& r, int& type) {
-  const int element = ElementOf(type);
+  const int element = ScalarType(type);
   const int registers = RegistersOf(element);
   if (registers == 0) return std::nullopt;
   type = element + kArrayDataTypeOffset;

@@ -24,7 +24,8 @@ bool DecodeGlobalData(std::span<const BYTE> data, int type, std::uint16_t word, 
 
 bool DecodeTagBit(const TagBit& bit, std::span<const BYTE> data, CVariantValue& value) {
   if (bit.coil) return nx::kit::DecodeCoil(data, static_cast<std::uint8_t>(bit.mask), value);
-  return nx::kit::DecodeRegisterBit(data, SwapBytes(bit.mask), WordOrder{.highByteFirst = bit.highByteFirst}, value);
+  return nx::kit::DecodeRegisterBit(data, SwapBytes(bit.mask), nx::protocols::WordOrderOf(bit.highByteFirst, true),
+                                    value);
 }
 
 bool EncodeTagBit(const TagBit& bit, const CVariantValue& value, std::span<BYTE> data) {
@@ -38,7 +39,7 @@ bool EncodeTagBit(const TagBit& bit, const CVariantValue& value, std::span<BYTE>
     return true;
   }
   if (data.size() < 2) return false;
-  const WordOrder bytes{.highByteFirst = bit.highByteFirst};
+  const WordOrder bytes = nx::protocols::WordOrderOf(bit.highByteFirst, true);
   const std::uint16_t mask = SwapBytes(bit.mask);
   std::uint16_t word = nx::protocols::GetU16(data.first<2>(), bytes);
   word = static_cast<std::uint16_t>(on ? word | mask : word & ~mask);

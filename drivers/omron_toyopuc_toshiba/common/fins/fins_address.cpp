@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::size_t kMaxText = 127;
 constexpr std::size_t kMaxNameLetters = 4;
-constexpr int kArrayTypeBase = 20;
 constexpr std::int32_t kMaxTrBit = 7;
 constexpr std::int32_t kMaxWordBit = 15;
 constexpr std::uint32_t kStringCap = 512;
@@ -235,7 +234,7 @@ int Place(const FinsDialect& dialect, FinsAddress& address, DATATYPE type, bool 
   address.requestElements = elements;
   address.block = static_cast<std::uint32_t>(address.address) / elements;
   address.offset = static_cast<std::uint32_t>(address.address) % elements;
-  address.type = isArray ? static_cast<DATATYPE>(type + kArrayTypeBase) : type;
+  address.type = isArray ? static_cast<DATATYPE>(type + kArrayDataTypeOffset) : type;
   return kFinsValid;
 }
 
@@ -302,7 +301,7 @@ int CheckFinsAddress(const FinsDialect& dialect, int model, std::u16string_view 
   const bool isArray = parsed.rows > 0 || parsed.columns > 0;
   if (isArray && (parsed.rows <= 0 || parsed.columns <= 0)) return kFinsOutOfRange;
   DATATYPE type = static_cast<DATATYPE>(dataType);
-  if (type >= kArrayTypeBase) type = static_cast<DATATYPE>(type - kArrayTypeBase);
+  type = ScalarType(type);
   if (dataType == DATATYPE_DEFAULT) type = DefaultType(dialect, address, parsed, hasBit);
   if (isArray && type == DATATYPE_STRING) return kFinsTypeNotValid;
   const int typeCode = CheckType(dialect, address, parsed, type, hasBit, isArray);

@@ -12,9 +12,8 @@ namespace {
 constexpr int kMaxDevices = 32;
 constexpr DATATYPE kWords[] = {DATATYPE_WORD, DATATYPE_SHORT, DATATYPE_BCD};
 constexpr DATATYPE kWide[] = {DATATYPE_LONG, DATATYPE_DWORD, DATATYPE_LBCD, DATATYPE_FLOAT};
-constexpr int kArrayTypeBase = 20;
 
-DATATYPE ArrayOf(DATATYPE type) { return static_cast<DATATYPE>(type + kArrayTypeBase); }
+DATATYPE ArrayOf(DATATYPE type) { return static_cast<DATATYPE>(type + kArrayDataTypeOffset); }
 
 // Builds one area's hint lines: `%Z` in a pattern stands for the address zero in the area's
 // digit width and `%M` for the highest address in it.

@@ -10,15 +10,14 @@ namespace nx::omron {
 namespace {
 
 constexpr DWORD kBlockBits = 0x7FFF;
-constexpr int kBankShift = 15;
-constexpr int kKindShift = 19;
-constexpr int kDeviceShift = 24;
-constexpr int kArrayTypeBase = 20;
+// The key's areas of a device: every kind of area (under 32) with its sixteen banks.
+constexpr std::uint32_t kKeyAreasPerDevice = 32 * 16;
 
+// A key's area: the area's kind and the bank (sixteen a kind).
 DWORD BlockKeyOf(const FinsAddress& address, int driverNumber) {
   const auto bank = static_cast<DWORD>(std::max(address.bank, 0)) & 0x0F;
-  return (address.block & kBlockBits) | bank << kBankShift | static_cast<DWORD>(address.area->kind) << kKindShift |
-         static_cast<DWORD>(driverNumber) << kDeviceShift;
+  return kit::BlockKey(driverNumber, static_cast<DWORD>(address.area->kind) << 4 | bank, address.block & kBlockBits,
+                       kKeyAreasPerDevice);
 }
 
 }  // namespace
@@ -52,8 +51,7 @@ void PlaceFinsTag(CScanTag& record, const FinsAddress& address, int driverNumber
     kit::SetOwnRead(record, address.bitOrLength);
     return;
   }
-  const DATATYPE type =
-      static_cast<DATATYPE>(address.type >= kArrayTypeBase ? address.type - kArrayTypeBase : address.type);
+  const DATATYPE type = ScalarType(address.type);
   const auto size = static_cast<int>(FinsValueBytes(type, ValueFormOf(record)));
   if (fields.singleItem) {
     record.bitMask = 0;

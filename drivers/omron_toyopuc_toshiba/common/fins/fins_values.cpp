@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "drivers/kit/values/register_values.h"
+#include "drivers/protocols/omron/fins_frames.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/variant_value.h"
 
@@ -15,8 +16,6 @@ constexpr std::uint16_t kSign16 = 0x8000;
 constexpr std::uint32_t kSign32 = 0x80000000u;
 constexpr std::uint16_t kThreeDigits = 0x0FFF;
 constexpr std::uint32_t kSevenDigits = 0x0FFFFFFFu;
-
-kit::WordOrder OrderOf(const FinsValueForm& form) { return {.highByteFirst = true, .lowWordFirst = !form.wideArea}; }
 
 bool IsWideType(DATATYPE type) { return kit::RegisterValueBytes(type) == 4; }
 
@@ -70,15 +69,15 @@ bool HasSuffixForm(DATATYPE type) {
 }
 
 std::uint32_t RawOf(DATATYPE type, const FinsValueForm& form, std::span<const std::uint8_t> data) {
-  if (IsWideType(type)) return nx::protocols::GetU32(data.first<4>(), OrderOf(form));
-  return nx::protocols::GetU16(data.first<2>(), OrderOf(form));
+  if (IsWideType(type)) return nx::protocols::GetU32(data.first<4>(), FinsWordOrder(form.wideArea));
+  return nx::protocols::GetU16(data.first<2>(), FinsWordOrder(form.wideArea));
 }
 
 void PutRaw(DATATYPE type, const FinsValueForm& form, std::uint32_t raw, std::span<std::uint8_t> data) {
   if (IsWideType(type)) {
-    nx::protocols::PutU32(raw, OrderOf(form), data.first<4>());
+    nx::protocols::PutU32(raw, FinsWordOrder(form.wideArea), data.first<4>());
   } else {
-    nx::protocols::PutU16(static_cast<std::uint16_t>(raw), OrderOf(form), data.first<2>());
+    nx::protocols::PutU16(static_cast<std::uint16_t>(raw), FinsWordOrder(form.wideArea), data.first<2>());
   }
 }
 
@@ -168,7 +167,7 @@ bool DecodeFinsValue(DATATYPE type, const FinsValueForm& form, std::span<const s
     return true;
   }
   if (form.bcdSuffix && HasSuffixForm(type)) return SuffixDecoded(type, RawOf(type, form, data), value);
-  return kit::DecodeRegisterValue(type, data, OrderOf(form), value);
+  return kit::DecodeRegisterValue(type, data, FinsWordOrder(form.wideArea), value);
 }
 
 bool DecodeFinsArray(DATATYPE type, const FinsValueForm& form, std::span<const std::uint8_t> data, std::size_t count,
@@ -195,7 +194,7 @@ std::optional<std::vector<std::uint8_t>> EncodeFinsValue(DATATYPE type, const Fi
     PutRaw(type, form, SuffixEncoded(type, value), data);
     return data;
   }
-  if (!kit::EncodeRegisterValue(type, value, OrderOf(form), data)) return std::nullopt;
+  if (!kit::EncodeRegisterValue(type, value, FinsWordOrder(form.wideArea), data)) return std::nullopt;
   return data;
 }
 

@@ -139,7 +139,9 @@ TEST_F(SymbolicCycleTest, AControllerOutOfHandlesIsAskedAgainAfterPausesThenTheT
   target.Refuse(kGroupSymbolHandleByName, 1814);
   Start();
   const DWORD start = GetTickCount();
-  auto& tag = Scan(*device, u"MAIN.V0");
+  // Scanned each second, so that the next round's tries have not begun when the first failure
+  // is counted.
+  auto& tag = Scan(*device, u"MAIN.V0", DATATYPE_WORD, 1000);
   ASSERT_TRUE(tag.reports.WaitFor([](const driver_test::TagReport& r) { return !r.good; }));
   // Three tries with two pauses of 100 ms between them.
   EXPECT_EQ(target.SubRequests(kGroupSymbolHandleByName) % 3, 0u);

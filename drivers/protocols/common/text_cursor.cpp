@@ -1,8 +1,8 @@
-#include "drivers/kit/text/text_cursor.h"
+#include "drivers/protocols/common/text_cursor.h"
 
 #include <algorithm>
 
-namespace nx::kit {
+namespace nx::protocols {
 
 char16_t UpperAscii(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
 
@@ -73,16 +73,25 @@ void TextCursor::SkipBlanks(Blanks blanks) {
 std::optional<std::uint64_t> TextCursor::Number(const NumberRules& rules) {
   const std::size_t start = m_pos;
   std::uint64_t value = 0;
-  for (int digit; !AtEnd() && (digit = DigitValue(m_text[m_pos], rules)) >= 0; ++m_pos) {
-    if (rules.maxDigits != 0 && m_pos - start >= rules.maxDigits) {
+  std::size_t digits = 0;
+  for (;;) {
+    std::size_t at = m_pos;
+    if (rules.blanks && digits != 0) {
+      while (at < m_text.size() && m_text[at] == u' ') ++at;
+    }
+    const int digit = at < m_text.size() ? DigitValue(m_text[at], rules) : -1;
+    if (digit < 0) break;
+    if (rules.maxDigits != 0 && digits >= rules.maxDigits) {
       m_pos = start;
       return std::nullopt;
     }
     // The cap keeps the value from overflowing however many digits follow.
     const std::uint64_t cap = std::min<std::uint64_t>(rules.cap, UINT64_MAX / 16 - 16);
     value = std::min<std::uint64_t>(value * rules.base + static_cast<unsigned>(digit), cap);
+    ++digits;
+    m_pos = at + 1;
   }
-  if (m_pos == start) return std::nullopt;
+  if (digits == 0) return std::nullopt;
   return std::min(value, rules.cap);
 }
 
@@ -92,10 +101,10 @@ namespace {
 SuffixRead ReadDimension(TextCursor& cursor, const ArrayRules& rules, std::uint64_t& value) {
   if (rules.blanks) cursor.SkipBlanks();
   const auto number = cursor.Number(rules.number);
-  if (!number) return SuffixRead::Syntax;
+  if (!number && !rules.emptyDimensions) return SuffixRead::Syntax;
   if (rules.blanks) cursor.SkipBlanks();
   if (!cursor.Take(rules.close) && !(rules.openAtEnd && cursor.AtEnd())) return SuffixRead::Syntax;
-  value = *number;
+  value = number.value_or(0);
   return value > rules.limit ? SuffixRead::OutOfRange : SuffixRead::Read;
 }
 
@@ -148,4 +157,4 @@ std::u16string FormatArraySuffix(const ArrayDimensions& dimensions, const ArrayF
   return text;
 }
 
-}  // namespace nx::kit
+}  // namespace nx::protocols
