@@ -103,7 +103,7 @@ std::optional<ToyopucController::Outcome> ToyopucController::Refused(int space, 
                                                                      std::size_t count) const {
   const auto refused = m_refusedFrom.find(space);
   if (refused != m_refusedFrom.end() && byteAddress + count > refused->second) {
-    return Outcome{.error = kRefusedAddress};
+    return Outcome{.error = kRefusedAddress, .data = {}};
   }
   return std::nullopt;
 }
@@ -136,7 +136,7 @@ ToyopucController::Outcome ToyopucController::WriteBit(int space, std::uint32_t 
 
 ToyopucController::Outcome ToyopucController::Serve(std::uint8_t command, std::span<const std::uint8_t> operands) {
   const auto has = [&](std::size_t bytes) { return operands.size() >= bytes; };
-  Outcome bad{.error = 0x20};  // a command the controller does not know, or too short
+  Outcome bad{.error = 0x20, .data = {}};  // a command the controller does not know, or too short
   switch (command) {
     case 0x1E:
       return has(4) ? ReadBytes(0, Get16(operands, 0), Get16(operands, 2)) : bad;

@@ -6,6 +6,7 @@
 
 #include "common/xml/xml_file.h"
 #include "platform/files/memory_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::toyopuc::eth {
 namespace {
@@ -29,12 +30,18 @@ TEST(ToyopucDeviceProp, TheBinaryRecordHoldsThePortAfterTheBase) {
 TEST(ToyopucDeviceProp, XmlKeepsThePortAndAProjectWithoutItHasTheDefault) {
   CToyopucDeviceProp prop(nullptr, nullptr);
   prop.SetPort(2001);
+  TempFolder folder;
+  const auto path = folder.Wide("device.xml");
+  {
+    CXmlFile xml;
+    ASSERT_TRUE(xml.Open(path.c_str(), IXmlFile::modeWrite, nullptr));
+    ASSERT_TRUE(prop.Save(&xml, xml.WriteElement(nullptr, nullptr, u"Device", false, u""), nullptr));
+  }
+  EXPECT_NE(folder.ReadAll("device.xml").find("<Port>2001</Port>"), std::string::npos);
   CXmlFile xml;
-  ASSERT_TRUE(xml.OpenFragment(u"<Device/>"));
-  void* element = xml.GetElement(nullptr, nullptr, u"Device", false);
-  ASSERT_TRUE(prop.Save(&xml, element, nullptr));
+  ASSERT_TRUE(xml.Open(path.c_str(), IXmlFile::modeRead, nullptr));
   CToyopucDeviceProp loaded(nullptr, nullptr);
-  ASSERT_TRUE(loaded.Load(&xml, element, nullptr));
+  ASSERT_TRUE(loaded.Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
   EXPECT_EQ(loaded.GetPort(), 2001u);
 
   CXmlFile old;

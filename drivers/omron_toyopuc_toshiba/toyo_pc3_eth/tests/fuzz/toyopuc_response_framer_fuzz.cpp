@@ -21,7 +21,7 @@ Bytes RequestOf(std::uint8_t kind, std::uint8_t count, std::uint8_t hops) {
       request = nx::toyopuc::ReadFrame({.byteAddress = 0x2200}, count);
       break;
     case 1:
-      request = nx::toyopuc::ReadFrame({.byteAddress = 0x2200, .program = 1, .bank = kind % 2 == 0 ? 0 : 4}, count);
+      request = nx::toyopuc::ReadFrame({.byteAddress = 0x2200, .program = 1, .bank = static_cast<std::uint16_t>(kind % 2 == 0 ? 0 : 4)}, count);
       break;
     case 2:
       request = nx::toyopuc::WriteFrame({.byteAddress = 0x2200, .program = static_cast<std::uint8_t>(kind >> 4)},
