@@ -101,9 +101,7 @@ struct Span {
 struct Range {
   std::uint32_t low = 0;
   std::uint32_t high = 0;
-  bool Holds(const Span& span) const {
-    return span.first >= low && std::uint64_t{span.first} + span.more <= high;
-  }
+  bool Holds(const Span& span) const { return span.first >= low && std::uint64_t{span.first} + span.more <= high; }
 };
 
 // How the type's units relate to the area's: bits (1), bytes (8) or words (16) of a bit area,
@@ -242,8 +240,8 @@ int CheckArea(const Written& written, bool multiPoint, Model model, int dataType
   if (const int code = CheckArray(multiPoint, written, parsed); code != kAddressValid) return code;
   parsed.bitArea = area.kind == AreaKind::Bit;
   if (const int code = PlaceInArea(area, model, written, type, parsed); code != kAddressValid) return code;
-  parsed.blockLow = multiPoint ? kMultiPointKey
-                               : static_cast<std::uint16_t>(parsed.byteAddress / kBlockWindowBytes + *index * 256);
+  parsed.blockLow =
+      multiPoint ? kMultiPointKey : static_cast<std::uint16_t>(parsed.byteAddress / kBlockWindowBytes + *index * 256);
   parsed.bankMarker = kNoBank | (parsed.extension ? kExtensionMark : 0);
   return SizeArray(type, parsed);
 }

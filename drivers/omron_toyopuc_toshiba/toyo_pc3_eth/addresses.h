@@ -44,8 +44,8 @@ struct ToyopucAddress {
   std::uint16_t bank = 0;    // a bank area's number, else 0
   bool extension = false;    // in a PC10G extension range
   ByteHalf half = ByteHalf::None;
-  int bit = -1;               // a bit of a word, -1: none
-  std::uint16_t mask = 0;     // a Boolean's bit in the word (bit areas: in its byte); 0: none
+  int bit = -1;                  // a bit of a word, -1: none
+  std::uint16_t mask = 0;        // a Boolean's bit in the word (bit areas: in its byte); 0: none
   std::uint16_t bitAddress = 0;  // a PC2 bit area's Boolean, as the bit write takes it
   // Arrays.
   bool array = false;

@@ -8,7 +8,7 @@ namespace nx::toyopuc::eth {
 namespace {
 
 constexpr std::array<std::u16string_view, kModelCount> kModelNames{u"PC2/PC2 Interchange", u"PC3 Device",
-                                                                     u"PC10G Device"};
+                                                                   u"PC10G Device"};
 
 constexpr std::uint32_t kBankWords = 0x8000;
 // U's words above this one are in its banks.
@@ -50,13 +50,13 @@ constexpr std::array<Area, 32> kAreas{{
     {u"GM", kPc3Up, K::Bit, 0xFFFF, 0x2000, 6},
 }};
 
-
 // U 08000-1FFFF in banks 04 to 06, EB 00000-7FFFF in banks 10 to 1F, FR 000000-1FFFFF in banks
 // 40 to 7F: 8000 words a bank.
 constexpr std::array<Bank, 83> MakeBanks() {
   std::array<Bank, 83> banks{};
   std::size_t at = 0;
-  const auto add = [&](std::u16string_view name, std::uint32_t count, std::uint32_t firstWord, std::uint16_t firstBank) {
+  const auto add = [&](std::u16string_view name, std::uint32_t count, std::uint32_t firstWord,
+                       std::uint16_t firstBank) {
     for (std::uint32_t i = 0; i < count; ++i) {
       banks[at++] = {name, firstWord + i * kBankWords, firstWord + (i + 1) * kBankWords - 1,
                      static_cast<std::uint16_t>(firstBank + i)};

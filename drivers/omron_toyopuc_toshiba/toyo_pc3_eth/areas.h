@@ -40,7 +40,7 @@ struct Area {
   AreaKind kind = AreaKind::Bit;
   std::uint32_t max = 0;  // the highest bit of a bit area, word of a word area
   std::uint16_t byteBase = 0;
-  std::uint8_t fixedProgram = 0;  // 0: the area takes P1- to P3-; else the program it always has
+  std::uint8_t fixedProgram = 0;                      // 0: the area takes P1- to P3-; else the program it always has
   std::optional<Extension> extension = std::nullopt;  // on the PC10G
 
   bool On(Model model) const { return (models >> static_cast<unsigned>(model) & 1) != 0; }

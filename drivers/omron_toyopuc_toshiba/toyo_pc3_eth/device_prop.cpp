@@ -27,7 +27,8 @@ constexpr kit::Schema<S> kSchema{.fields = kFields, .version = CToyopucDevicePro
 }  // namespace
 
 CToyopucDeviceProp::CToyopucDeviceProp(CTableObj* owner, CToyopucDeviceProp* source)
-    : SchemaProp(owner, kSchema, kit::PropRules{.inUse = kit::InUse::Ignore}, source != nullptr ? source->Get() : S{}) {}
+    : SchemaProp(owner, kSchema, kit::PropRules{.inUse = kit::InUse::Ignore}, source != nullptr ? source->Get() : S{}) {
+}
 
 DeviceSettings DeviceSettingsOf(CCustomProp* prop) {
   auto* settings = dynamic_cast<CToyopucDeviceProp*>(prop);

@@ -33,8 +33,7 @@ void ToyopucExchange::ReleaseRequests() const {
   if (record != nullptr) FwReleaseRequest(record);
 }
 
-CToyopucEthChannel::CToyopucEthChannel(kit::ChannelSlot slot)
-    : LinkChannel(std::move(slot)), m_reference(Context()) {}
+CToyopucEthChannel::CToyopucEthChannel(kit::ChannelSlot slot) : LinkChannel(std::move(slot)), m_reference(Context()) {}
 
 // ---- taking requests ----
 

@@ -2,7 +2,6 @@
 #include "drivers/omron_toyopuc_toshiba/toyo_pc3_eth/strings.h"
 
 #include "drivers/omron_toyopuc_toshiba/common/toyopuc/statistics.h"
-
 #include "drivers/vallib_3/framework_strings.h"
 #include "platform/resources/string_table.h"
 
@@ -14,8 +13,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {strings::kBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
     {strings::kDeviceErrorCode, u"Device responded with error code '%02X' for tag request '%s' on device '%s'."},
-    {strings::kBlockRejected,
-     u"Block request for tag '%s' on device '%s' was rejected.  Deactivating block request."},
+    {strings::kBlockRejected, u"Block request for tag '%s' on device '%s' was rejected.  Deactivating block request."},
     {strings::kBadResponse,
      u"Device '%s' sent a response that does not answer the request for tag '%s'.  The request is sent again."},
     {strings::kSummaryPort, u"\r\nPort Number: %d\r\n"},

@@ -20,14 +20,14 @@ enum class PointState : std::uint8_t { Waiting = 0, Placed = 1, Done = 2 };
 
 struct ToyopucTagFields {
   std::uint16_t byteAddress = 0;
-  std::uint16_t bank = 0;         // 0: no bank area
-  std::uint16_t mask = 0;         // a Boolean's bit; 0: none
-  std::uint16_t bitAddress = 0;   // a PC2 bit area's Boolean
-  std::uint16_t spannedBytes = 0; // a Boolean array's
-  std::uint16_t statistic = 0;    // the statistic's number; 0: a device tag
+  std::uint16_t bank = 0;          // 0: no bank area
+  std::uint16_t mask = 0;          // a Boolean's bit; 0: none
+  std::uint16_t bitAddress = 0;    // a PC2 bit area's Boolean
+  std::uint16_t spannedBytes = 0;  // a Boolean array's
+  std::uint16_t statistic = 0;     // the statistic's number; 0: a device tag
   std::uint8_t program = 0;
-  std::uint8_t firstBit = 0;      // a Boolean array's
-  std::uint8_t bitOfWord = 0;     // a Boolean bit of a word, plus one; 0: none
+  std::uint8_t firstBit = 0;   // a Boolean array's
+  std::uint8_t bitOfWord = 0;  // a Boolean bit of a word, plus one; 0: none
   bool bitArea = false;
   bool multiPoint = false;
   PointState point = PointState::Waiting;

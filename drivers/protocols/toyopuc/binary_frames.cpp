@@ -251,7 +251,8 @@ Response ReadResponse(std::span<const std::uint8_t> bytes, const ResponseShape& 
   const std::size_t echoAt = at + 2;
   if (bytes.size() <= echoAt) return response;
   const std::uint8_t echo = bytes[echoAt];
-  if (shape.write) return whole(echo == shape.command ? ResponseCause::Written : ResponseCause::WrongWriteEcho, echoAt + 1);
+  if (shape.write)
+    return whole(echo == shape.command ? ResponseCause::Written : ResponseCause::WrongWriteEcho, echoAt + 1);
   if (!EchoesRead(echo, shape.command)) return rejected(ResponseCause::WrongEcho);
   if (Get16(bytes, at) != shape.dataBytes + 1) return rejected(ResponseCause::WrongLength);
   const std::size_t end = echoAt + 1 + shape.dataBytes;

@@ -9,7 +9,6 @@
 namespace nx::toyopuc {
 namespace {
 
-
 constexpr std::uint32_t kTimeModulus = 0x7FFFFFFF;
 
 bool IsLowTime(Statistic statistic) {
@@ -133,7 +132,8 @@ auto Statistics::CounterIn(Self& self, Statistic statistic, DeviceRecord* device
 
 void Statistics::Reset(Statistic statistic, std::size_t device) {
   if (statistic == Statistic::ChannelReadsPerformed) m_accumulated.store(0);
-  if (Counter* counter = CounterIn(*this, statistic, RecordOf(device)); counter != nullptr) counter->store(ResetValue(statistic));
+  if (Counter* counter = CounterIn(*this, statistic, RecordOf(device)); counter != nullptr)
+    counter->store(ResetValue(statistic));
 }
 
 std::int32_t Statistics::Value(Statistic statistic, std::size_t device) const {

@@ -108,8 +108,7 @@ std::optional<ToyopucController::Outcome> ToyopucController::Refused(int space, 
   return std::nullopt;
 }
 
-ToyopucController::Outcome ToyopucController::ReadBytes(int space, std::uint32_t byteAddress,
-                                                        std::size_t count) const {
+ToyopucController::Outcome ToyopucController::ReadBytes(int space, std::uint32_t byteAddress, std::size_t count) const {
   if (auto refused = Refused(space, byteAddress, count)) return *refused;
   Outcome outcome;
   for (std::size_t i = 0; i < count; ++i) {

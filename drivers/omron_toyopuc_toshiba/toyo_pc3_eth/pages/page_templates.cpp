@@ -13,8 +13,10 @@ using nx::ui::DialogTemplate;
 constexpr WORD kLabel = 0xFFFF;
 
 constexpr ControlTemplate kWizardControls[] = {
-    {WC_STATIC, kLabel,
-     u"Specify the TCP/IP port this device will be using.  Valid ports for this device are 1025 to 65534.", 0,
+    {WC_STATIC,
+     kLabel,
+     u"Specify the TCP/IP port this device will be using.  Valid ports for this device are 1025 to 65534.",
+     0,
      {10, 10, 330, 50}},
     {WC_STATIC, kLabel, u"&Port:", 0, {10, 62, 80, 80}},
     {WC_EDIT, kPort, u"", kNumberEdit, {90, 60, 160, 82}},

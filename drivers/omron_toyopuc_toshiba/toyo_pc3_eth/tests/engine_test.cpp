@@ -185,7 +185,8 @@ TEST_F(ToyopucEngineTest, DeviceErrorCodesFailTheRequestAndEchoesAreChecked) {
   EXPECT_EQ(Write(tag, Number(VT_UI2, 6)), false) << "the write fails";
   EXPECT_EQ(Logged(u"Device responded with error code"), 0u) << "a write logs no error code";
   simulator_.SetPlan(sim::FaultPlan().On(simulator_.Requests() + 1, own(ToyopucController::kErrorCodeFault, 0x20)));
-  EXPECT_TRUE(Until([&] { return Logged(u"Device responded with error code '20' for tag request 'D0100' on device") == 1; }));
+  EXPECT_TRUE(
+      Until([&] { return Logged(u"Device responded with error code '20' for tag request 'D0100' on device") == 1; }));
   EXPECT_EQ(device_->errorStates.CountIf([](bool error) { return error; }), 0u);
 
   // A write answered with another command's echo fails; a read's 0x98 echo is taken.

@@ -47,8 +47,9 @@ TEST_F(ToyopucFaultTest, NoWrongValueWithGoodQualityWhateverTheControllerAnswers
          .counter = counter,
          .setValue = [&](std::uint16_t v) { controller_.SetWord(kProgram1, 0x2200, v); },
          .run = [&](const std::function<bool()>& done, std::chrono::milliseconds limit) { return Until(done, limit); }},
-        sim::SocketFaultCases(true, std::move(cases),
-                              {own(ToyopucController::kErrorCodeFault, 0x31), {.kind = FaultKind::BadCheck}, garbledHead}));
+        sim::SocketFaultCases(
+            true, std::move(cases),
+            {own(ToyopucController::kErrorCodeFault, 0x31), {.kind = FaultKind::BadCheck}, garbledHead}));
     if (HasFatalFailure()) return;
   }
 }

@@ -52,6 +52,8 @@ TEST_F(ToyopucStatisticsTest, TrafficCountsAndAWriteResetsAtOnce) {
 
 TEST_F(ToyopucStatisticsTest, ALowTimeResetIsSeenAtTheNextRead) {
   Open(u"PC2/PC2 Interchange");
+  // A read of no time at all has no low time.
+  simulator_.SetPlan(sim::FaultPlan().From(1, {.kind = FaultKind::Late, .ms = 30}));
   Scan(u"D0100", DATATYPE_WORD, 60000);
   FakeTag& low = Statistic(u"_DeviceLowTime");
   EXPECT_TRUE(GoodReport(low, [](const TagReport& r) { return r.number < 2147483647; }));

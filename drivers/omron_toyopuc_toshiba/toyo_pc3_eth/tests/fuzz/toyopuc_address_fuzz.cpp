@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (nx::toyopuc::eth::CheckToyopucAddress(text, model, type, parsed) == kAddressValid) {
     int again = type;
     nx::toyopuc::eth::ToyopucAddress reparsed;
-    if (nx::toyopuc::eth::CheckToyopucAddress(parsed.text, model, again, reparsed) != kAddressValid ||
-        again != type || reparsed.byteAddress != parsed.byteAddress || reparsed.blockLow != parsed.blockLow) {
+    if (nx::toyopuc::eth::CheckToyopucAddress(parsed.text, model, again, reparsed) != kAddressValid || again != type ||
+        reparsed.byteAddress != parsed.byteAddress || reparsed.blockLow != parsed.blockLow) {
       __builtin_trap();
     }
   }

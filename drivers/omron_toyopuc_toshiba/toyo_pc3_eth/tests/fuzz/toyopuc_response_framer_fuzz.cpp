@@ -21,7 +21,8 @@ Bytes RequestOf(std::uint8_t kind, std::uint8_t count, std::uint8_t hops) {
       request = nx::toyopuc::ReadFrame({.byteAddress = 0x2200}, count);
       break;
     case 1:
-      request = nx::toyopuc::ReadFrame({.byteAddress = 0x2200, .program = 1, .bank = static_cast<std::uint16_t>(kind % 2 == 0 ? 0 : 4)}, count);
+      request = nx::toyopuc::ReadFrame(
+          {.byteAddress = 0x2200, .program = 1, .bank = static_cast<std::uint16_t>(kind % 2 == 0 ? 0 : 4)}, count);
       break;
     case 2:
       request = nx::toyopuc::WriteFrame({.byteAddress = 0x2200, .program = static_cast<std::uint8_t>(kind >> 4)},
@@ -44,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!matcher.shape) __builtin_trap();
   const nx::toyopuc::eth::ResponseFramer framer(matcher.shape);
   const std::span<const std::uint8_t> stream(data + 4, size - 4);
-  nx::kit::fuzz::PlayStream(framer, 2048, std::size_t{data[3]} + 1, nx::toyopuc::kResponseHead,
-                            matcher.shape->Length(), stream);
+  nx::kit::fuzz::PlayStream(framer, 2048, std::size_t{data[3]} + 1, nx::toyopuc::kResponseHead, matcher.shape->Length(),
+                            stream);
   const nx::toyopuc::Response response = nx::toyopuc::ReadResponse(stream, *matcher.shape);
   if (response.status == nx::toyopuc::Response::Status::Whole &&
       (response.length > stream.size() || response.data.size() > response.length ||
