@@ -37,8 +37,12 @@ Model ModelOfDevice(CDevice* device) {
   return model != nullptr ? ModelOf(model).value_or(Model::Pc2) : Model::Pc2;
 }
 
-int CheckAddress(CDevice* device, std::u16string_view text, int& dataType, ToyopucAddress& parsed) {
-  return CheckToyopucAddress(text, ModelOfDevice(device), dataType, parsed);
+// Every address is read and written (a statistics tag's write resets it): one the caller leaves
+// to the driver (-1) is read/write.
+int CheckAddress(CDevice* device, std::u16string_view text, int& dataType, int& access, ToyopucAddress& parsed) {
+  const int code = CheckToyopucAddress(text, ModelOfDevice(device), dataType, parsed);
+  if (code == kAddressValid && access == -1) access = 1;
+  return code;
 }
 
 }  // namespace
@@ -63,8 +67,8 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   return CheckTypedAddress<ToyopucAddress>(
       address, dataType, access,
-      [device](std::u16string_view text, int& type, int&, ToyopucAddress& parsed) {
-        return CheckAddress(device, text, type, parsed);
+      [device](std::u16string_view text, int& type, int& access, ToyopucAddress& parsed) {
+        return CheckAddress(device, text, type, access, parsed);
       },
       [](const ToyopucAddress& parsed) { return parsed.text.c_str(); });
 }
@@ -72,8 +76,8 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
 int drv_ParseTagAddress(CScanTag* record) {
   return ParseStoredAddress<ToyopucAddress>(
       *record,
-      [record](std::u16string_view text, int& type, int&, ToyopucAddress& parsed) {
-        return CheckAddress(record->device, text, type, parsed);
+      [record](std::u16string_view text, int& type, int& access, ToyopucAddress& parsed) {
+        return CheckAddress(record->device, text, type, access, parsed);
       },
       PlaceToyopucTag);
 }

@@ -9,6 +9,8 @@ namespace nx::toyopuc::eth::pages {
 namespace {
 
 constexpr int kPortCharacters = 5;
+// The driver's pages in the device wizard: this one alone, between the server's pages.
+constexpr UINT kWizardOrder[] = {kPortWizard};
 
 }  // namespace
 
@@ -19,6 +21,13 @@ CPortPage::CPortPage(CDriverPageEntry* entry) : CSettingsObjectPage(entry, kPort
 BOOL CPortPage::OnInitDialog() {
   kit::pages::LimitEdit(*this, kPort, kPortCharacters);
   return CSettingsObjectPage::OnInitDialog();
+}
+
+LRESULT CPortPage::OnWizardBack() { return WizardStep(kWizardOrder, -1); }
+
+LRESULT CPortPage::OnWizardNext() {
+  if (!UpdateData(TRUE)) return -1;
+  return WizardStep(kWizardOrder, 1);
 }
 
 void CPortPage::DoDataExchange(CDataExchange* dx) {

@@ -13,6 +13,8 @@ class CPortPage final : public CSettingsObjectPage<CToyopucDeviceProp, DeviceSet
  public:
   explicit CPortPage(CDriverPageEntry* entry);
   BOOL OnInitDialog() override;
+  LRESULT OnWizardBack() override;
+  LRESULT OnWizardNext() override;
 
  protected:
   bool IsInUse() const override { return false; }

@@ -70,6 +70,23 @@ TEST_F(ToyopucEngineTest, EveryKindOfAreaReadsAndWritesOnItsModel) {
   }
 }
 
+TEST_F(ToyopucEngineTest, AddressesTheServerLeavesToTheDriverAreReadAndWritten) {
+  Open(u"PC3 Device");
+  for (const char16_t* text : {u"p1-d0100", u"_devicetimeouts", u"EX010"}) {
+    CString address(text);
+    int type = DATATYPE_DEFAULT;
+    int access = -1;
+    EXPECT_EQ(host_->Entry().IsAddressValid(device_, address, type, access, false, false), 0)
+        << text::Utf16ToUtf8(text);
+    EXPECT_EQ(access, 1) << text::Utf16ToUtf8(text);
+  }
+  CString address(u"D0100");
+  int type = DATATYPE_DEFAULT;
+  int access = -1;
+  EXPECT_NE(host_->Entry().IsAddressValid(device_, address, type, access, false, false), 0) << "a PC3 needs a prefix";
+  EXPECT_EQ(access, -1);
+}
+
 TEST_F(ToyopucEngineTest, RequestsGoThroughTheDevicesRelayHops) {
   struct {
     const char16_t* path;

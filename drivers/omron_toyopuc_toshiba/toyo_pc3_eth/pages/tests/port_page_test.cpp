@@ -44,6 +44,17 @@ TEST_F(ToyopucPortPageTest, TheSheetAndTheWizardHaveOnePageWithThePortInFiveDigi
   });
 }
 
+TEST_F(ToyopucPortPageTest, TheWizardPageLeadsOnToTheServersPagesAroundIt) {
+  const std::vector<CPropertyPage*> pages = MakeDevicePages(true);
+  ASSERT_EQ(pages.size(), 1u);
+  RunPagesWizard(pages, [&](CPropertySheet& wizard, CPropertyPage&, CPropertyPage&) {
+    CPropertyPage& page = Show(wizard, pages[0]);
+    EXPECT_EQ(page.OnWizardNext(), static_cast<LRESULT>(kServerPageAfter));
+    EXPECT_EQ(page.OnWizardBack(), static_cast<LRESULT>(kServerPageBefore));
+    ASSERT_TRUE(user::Click(wizard, IDCANCEL));
+  });
+}
+
 TEST_F(ToyopucPortPageTest, TheWizardStoresThePortWhenItGoesOn) {
   const WizardWalk walk = WalkDeviceWizard(
       [](CPropertyPage& page) { ASSERT_TRUE(user::ReplaceText(page, static_cast<int>(kPort), u"5001")); });
