@@ -223,6 +223,18 @@ TEST_F(ToyopucEngineTest, DeviceErrorCodesFailTheRequestAndEchoesAreChecked) {
   EXPECT_TRUE(Reads(tag, 9));
 }
 
+TEST_F(ToyopucEngineTest, AResponseThatAnswersNoRequestIsLoggedOnceAndTheRequestGoesAgain) {
+  Open(u"PC2/PC2 Interchange");
+  device_->attempts = 5;
+  controller_.SetWord(kBasic, 0x2200, 77);
+  simulator_.SetPlan(sim::FaultPlan().For(1, 3, {.kind = FaultKind::Garble, .at = 0, .value = 0x01}));
+  FakeTag& tag = Scan(u"D0100", DATATYPE_WORD);
+  EXPECT_TRUE(Reads(tag, 77));
+  EXPECT_EQ(Logged(u"Device 'Channel1.PLC1' sent a response that does not answer the request for tag 'D0100'"), 1u);
+  EXPECT_EQ(device_->errorStates.CountIf([](bool error) { return error; }), 0u);
+  EXPECT_EQ(tag.reports.CountIf([](const TagReport& r) { return r.good && r.number != 77; }), 0u);
+}
+
 TEST_F(ToyopucEngineTest, ThreeAttemptsSendFourFramesEachAfterTheTimeOutAnd250Ms) {
   Open(u"PC2/PC2 Interchange");
   device_->attempts = 3;
