@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
@@ -50,9 +51,10 @@ bool InRange(const SerialArea& area, DATATYPE type, std::uint16_t address) {
 }  // namespace
 
 std::uint32_t SerialAddress::BlockKey(int driverNumber) const {
-  const auto device = static_cast<std::uint32_t>(driverNumber);
-  if (multiPoint) return device << 16 | kMultiPointKey;
-  return ((device & 0xFF) << 8 | static_cast<std::uint32_t>(area)) << 16 | blockBase;
+  // A device's "#" tags are one block of its own; the others one block a 48-word window of an
+  // area, up to 256 areas a device.
+  if (multiPoint) return kit::BlockKey(driverNumber, 0, kMultiPointKey, 1);
+  return kit::BlockKey(driverNumber & 0xFF, static_cast<std::uint32_t>(area), blockBase, 256);
 }
 
 std::uint32_t SerialAddress::Offset() const {
