@@ -266,6 +266,10 @@ void Link::Fail(LinkFailure why, bool close) {
 void Link::Deliver(std::span<const std::uint8_t> frame) {
   m_timer.Cancel();
   m_badReplies.store(0);
+  if (++m_goodReplies >= m_rules.goodRepliesForgive) {
+    m_goodReplies = 0;
+    m_timeOuts = 0;
+  }
   // The owner may post the next request from inside OnReply, which reuses the buffers.
   m_reply.assign(frame.begin(), frame.end());
   if (m_rules.idleCloseMs != 0) m_idleTimer.Arm(m_rules.idleCloseMs);
@@ -284,6 +288,13 @@ bool Link::CountBadReply() {
     CloseSocket();
     return false;
   }
+  return true;
+}
+
+bool Link::TimeOutsClose() {
+  m_goodReplies = 0;
+  if (m_rules.maxTimeOuts == 0 || ++m_timeOuts <= m_rules.maxTimeOuts) return false;
+  m_timeOuts = 0;
   return true;
 }
 
@@ -313,7 +324,8 @@ void Link::OnTimer() {
     }
     return;
   }
-  Fail(LinkFailure::TimedOut, m_rules.closeOnTimeOut);
+  const bool tooMany = TimeOutsClose();
+  Fail(LinkFailure::TimedOut, m_rules.closeOnTimeOut || tooMany);
 }
 
 void Link::OnPeriodic() {

@@ -114,6 +114,16 @@ struct LinkRules {
   std::uint32_t maxBadReplies = 16;
   // A time-out closes the link, so that the next request starts on a fresh connection.
   bool closeOnTimeOut = true;
+  // More time-outs than this close the link (the request after them connects anew), unless
+  // `goodRepliesForgive` good replies in a row came since the first of them, which start the
+  // count afresh; a bad reply heard out (below) counts as a time-out. 0: never closed for them.
+  std::uint32_t maxTimeOuts = 0;
+  std::uint32_t goodRepliesForgive = 1;
+  // Stream links: after a bad reply (one the framer finds bad, or the matcher fails the try) the
+  // peer is heard out on the same connection: whatever it sends is dropped until it has been
+  // silent for this many reply time-outs (and no longer than one time-out more in all), and only
+  // then the try fails (BadReply). 0: the try fails at once.
+  std::uint32_t hearOutTimeOuts = 0;
   // Each received chunk restarts the reply time-out.
   bool restartTimeOutOnBytes = false;
   // Input is dropped before every request; otherwise only after a reply that did not end
@@ -247,6 +257,8 @@ class Link : protected IoHandler {
   // A bad reply: counted, and the link closed once there are too many in a row. True when
   // the link is still open.
   bool CountBadReply();
+  // A time-out (or a bad reply heard out): true when there are too many and the link closes.
+  bool TimeOutsClose();
   void ArmReplyTimer() { m_timer.Arm(m_replyTimeoutMs); }
   virtual void OnTimer();
   // Drops what waits in the socket.
@@ -302,6 +314,8 @@ class Link : protected IoHandler {
   std::atomic<bool> m_connected{false};
   std::atomic<bool> m_outstanding{false};
   std::atomic<std::uint32_t> m_badReplies{0};
+  std::uint32_t m_timeOuts = 0;     // since the count started afresh
+  std::uint32_t m_goodReplies = 0;  // in a row since the last time-out
   std::atomic<int> m_connectError{0};
 };
 

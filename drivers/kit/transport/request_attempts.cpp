@@ -4,7 +4,10 @@
 
 namespace nx::kit {
 
-RequestAttempts RequestAttempts::Of(CDevice& device) { return RequestAttempts(device.GetAttempts()); }
+RequestAttempts RequestAttempts::Of(CDevice& device, AttemptsMeaning meaning) {
+  const int setting = device.GetAttempts();
+  return RequestAttempts(setting, SendsOf(setting, meaning));
+}
 
 RequestAttempts RequestAttempts::OneWhileInError(CDevice& device) {
   return device.GetErrorState() ? RequestAttempts(1) : Of(device);

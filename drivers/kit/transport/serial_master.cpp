@@ -28,11 +28,6 @@ std::uint32_t SaturatingTimes(std::uint32_t a, std::uint32_t times) {
   return times != 0 && a > kForever / times ? kForever : a * times;
 }
 
-int SendsOf(int attempts, AttemptsMeaning meaning) {
-  if (meaning == AttemptsMeaning::Sends) return std::max(1, attempts);
-  return std::clamp(attempts, 0, std::numeric_limits<int>::max() - 1) + 1;
-}
-
 }  // namespace
 
 SerialMaster::SerialMaster(SerialPort& port, SerialClient& client, SerialReceiver& receiver,
@@ -58,7 +53,7 @@ void SerialMaster::Begin(const SerialTransaction& transaction) {
   m_step = {};
   m_busy = true;
   m_portClosed = false;
-  m_attempts = RequestAttempts(SendsOf(transaction.attempts, m_rules.attempts));
+  m_attempts = RequestAttempts(RequestAttempts::SendsOf(transaction.attempts, m_rules.attempts));
   m_delayLeft = transaction.delayMs;
   m_elapsed = 0;
   m_retryDue = false;
@@ -79,7 +74,7 @@ bool SerialMaster::SetFrame(std::span<const std::uint8_t> frame, const SerialSte
   m_step = step;
   m_refusals = 0;
   m_offering = false;
-  if (step.attempts > 0) m_attempts = RequestAttempts(SendsOf(step.attempts, m_rules.attempts));
+  if (step.attempts > 0) m_attempts = RequestAttempts(RequestAttempts::SendsOf(step.attempts, m_rules.attempts));
   m_delayLeft = SaturatingAdd(m_delayLeft, step.delayMs);
   m_breakAsked = step.breakCharacters > 0 && step.delayAfterBreak;
   if (m_breakAsked) m_delayLeft = SaturatingAdd(m_delayLeft, m_port.RequestBreak(step.breakCharacters));

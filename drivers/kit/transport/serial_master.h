@@ -114,18 +114,13 @@ class SerialClient {
   virtual void OnSentWithoutReply(SerialMaster& master) = 0;
 };
 
-// What a transaction's `attempts` counts.
-enum class AttemptsMeaning : std::uint8_t {
-  Sends,    // the frame goes at most `attempts` times (at least once)
-  Retries,  // the frame goes once and then up to `attempts` times again
-};
-
 // The protocol's fixed rules of the cycle.
 struct SerialMasterRules {
   // A tick longer than this (a stalled timer) counts as `stalledTickCountsMs` towards waits
   // (the maximum turns the clamp off).
   std::uint32_t stalledTickMs = 100;
   std::uint32_t stalledTickCountsMs = 10;
+  // What a transaction's `attempts` counts (request_attempts.h).
   AttemptsMeaning attempts = AttemptsMeaning::Sends;
   // Manual RTS: the frame goes on the tick after the raise time has run down (true), or on the
   // tick that runs it down (false).

@@ -1,6 +1,7 @@
 #include "drivers/kit/transport/stream_client.h"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 
 #include "platform/net/socket_errors.h"
@@ -96,6 +97,9 @@ void StreamClient::OnTimer() {
       m_phase = Phase::Idle;
       Fail(LinkFailure::BadReply, true);
       return;
+    case Phase::HearingOut:
+      EndHearing();  // talking on past the longest hearing
+      return;
     case Phase::Awaiting:
     case Phase::Idle:
       break;
@@ -169,6 +173,11 @@ bool StreamClient::Received(int error, std::size_t received) {
   }
   m_owner.OnRxFrame(std::span<const std::uint8_t>(m_in).subspan(m_end, received));
   m_end += received;
+  if (m_phase == Phase::HearingOut) {
+    DropKept();
+    m_quietTimer.Arm(HearingMs(m_rules.hearOutTimeOuts));
+    return true;
+  }
   if (m_phase == Phase::Awaiting) {
     if (m_rules.restartTimeOutOnBytes) ArmReplyTimer();
     if (const std::uint32_t gap = m_framer.QuietGapMs(); gap != 0) m_quietTimer.Arm(gap);
@@ -182,7 +191,33 @@ void StreamClient::Take(std::size_t count) {
 }
 
 void StreamClient::OnQuiet() {
+  if (m_phase == Phase::HearingOut) {
+    EndHearing();
+    return;
+  }
   if (m_phase == Phase::Awaiting && Kept() != 0) Judge(Framer::End::QuietGap);
+}
+
+DWORD StreamClient::HearingMs(std::uint32_t timeOuts) const {
+  const std::uint64_t ms = std::uint64_t{m_replyTimeoutMs} * timeOuts;
+  return static_cast<DWORD>(std::min<std::uint64_t>(ms, std::numeric_limits<std::uint32_t>::max()));
+}
+
+bool StreamClient::HearOut() {
+  if (m_rules.hearOutTimeOuts == 0) return false;
+  DropKept();
+  m_discardLeft = 0;
+  m_phase = Phase::HearingOut;
+  m_timer.Arm(HearingMs(m_rules.hearOutTimeOuts + 1));
+  m_quietTimer.Arm(HearingMs(m_rules.hearOutTimeOuts));
+  return true;
+}
+
+void StreamClient::EndHearing() {
+  m_phase = Phase::Idle;
+  m_quietTimer.Cancel();
+  m_drainNext = true;
+  Fail(LinkFailure::BadReply, TimeOutsClose());
 }
 
 void StreamClient::FailTry(LinkFailure why, bool close) {
@@ -220,6 +255,7 @@ void StreamClient::Judge(std::optional<Framer::End> end) {
         Fail(LinkFailure::BadReply, false);
         return;
       }
+      if (HearOut()) return;
       if (framed.length > Kept()) {
         // Its rest is drained as it comes, within the reply time-out.
         m_discardLeft = framed.length - Kept();
@@ -261,6 +297,7 @@ void StreamClient::Judge(std::optional<Framer::End> end) {
       case Matcher::Verdict::FailClose: {
         Take(frame.size());
         const bool open = CountBadReply();
+        if (open && verdict == Matcher::Verdict::FailTry && !SettingUp() && HearOut()) return;
         FailTry(verdict == Matcher::Verdict::FailNoRetry ? LinkFailure::NoRetry : LinkFailure::BadReply,
                 !open || verdict == Matcher::Verdict::FailClose);
         return;

@@ -1,11 +1,12 @@
 // A device's TCP link (link.h) on a channel's event loop: a connect on demand within the
 // connect time-out, the request sent with MSG_NOSIGNAL, the received bytes cut into frames by
 // the framer and judged by the matcher: stale and duplicate replies are dropped, a bad one
-// fails the try (its rest drained), and an oversized one is drained whole before the try
-// fails. Bytes that come between requests are kept and judged with the next reply, so that a
-// late answer is dropped as stale rather than taken for it. Noise the framer skips is
-// dropped; a frame that ends with the input (the peer's close, a quiet gap) is cut when it
-// ends, and a reply the peer's close ends is told before the link closes.
+// fails the try (its rest drained), or, where the rules say so, has the peer heard out until it
+// falls silent; an oversized one is drained whole before the try fails. Bytes that come
+// between requests are kept and judged with the next reply, so that a late answer is dropped
+// as stale rather than taken for it. Noise the framer skips is dropped; a frame that ends with
+// the input (the peer's close, a quiet gap) is cut when it ends, and a reply the peer's close
+// ends is told before the link closes.
 #pragma once
 
 #include <cstddef>
@@ -26,7 +27,7 @@ class StreamClient final : public Link {
   std::size_t Kept() const { return m_end - m_begin; }
 
  private:
-  enum class Phase : std::uint8_t { Idle, Connecting, Awaiting, Discarding };
+  enum class Phase : std::uint8_t { Idle, Connecting, Awaiting, Discarding, HearingOut };
 
   void OnReady(bool readable, bool writable) override;
   bool WaitDirect(DWORD ms) override;
@@ -46,6 +47,11 @@ class StreamClient final : public Link {
   void FailTry(LinkFailure why, bool close);
   // The framer's quiet gap passed with no byte.
   void OnQuiet();
+  // A bad reply: true when the rules have the peer heard out (what came is dropped), which
+  // then ends the try once it falls silent (EndHearing).
+  bool HearOut();
+  void EndHearing();
+  DWORD HearingMs(std::uint32_t timeOuts) const;
   void Take(std::size_t count);
   void DropKept() { m_begin = m_end = 0; }
 

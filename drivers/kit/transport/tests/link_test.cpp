@@ -123,6 +123,80 @@ TEST(StreamClient, BadRepliesFailTheTryAndTooManyCloseTheLink) {
   EXPECT_EQ(server.connections.load(), 2);
 }
 
+// More time-outs than the rules allow close the link, unless enough good replies in a row came
+// between them: the connection stays open across fewer.
+TEST(StreamClient, TooManyTimeOutsCloseTheLinkUnlessGoodRepliesCameBetween) {
+  struct Case {
+    const char* name;
+    std::vector<bool> silent;  // of the requests in turn
+    bool closed;
+  };
+  const Case kCases[] = {
+      {"three time-outs in a row", {true, true, true}, true},
+      {"two good replies between", {true, true, false, false, true, true}, false},
+      {"one good reply between", {true, false, true, true}, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    SequenceCodec codec;
+    sim::Simulator simulator(codec);
+    sim::TcpServer server(simulator);
+    sim::FaultPlan plan;
+    for (std::size_t i = 0; i < c.silent.size(); ++i) {
+      if (c.silent[i]) plan.On(i + 1, {.kind = FaultKind::Silent});
+    }
+    simulator.SetPlan(plan);
+    LinkRules rules;
+    rules.closeOnTimeOut = false;
+    rules.maxTimeOuts = 2;
+    rules.goodRepliesForgive = 2;
+    StreamDevice device(server.Endpoint(), rules);
+    for (const bool silent : c.silent) {
+      const Outcome outcome = device.Ask({7}, 50);
+      EXPECT_EQ(std::holds_alternative<LinkFailure>(outcome), silent);
+    }
+    EXPECT_EQ(device.client->IsConnected(), !c.closed);
+    EXPECT_EQ(device.AskForReply({8}), Bytes{8});
+    EXPECT_EQ(server.connections.load(), c.closed ? 2 : 1);
+  }
+}
+
+// A bad reply has the peer heard out where the rules say so: the try fails once it has been
+// silent for the time-outs given, on the same connection; a peer that talks on is heard no
+// longer than one time-out more.
+TEST(StreamClient, ABadReplyIsHeardOutUntilThePeerFallsSilent) {
+  constexpr DWORD kTimeoutMs = 100;
+  LinkRules rules;
+  rules.hearOutTimeOuts = 2;
+  {
+    SequenceCodec codec;
+    sim::Simulator simulator(codec);
+    sim::TcpServer server(simulator);
+    simulator.SetPlan(sim::FaultPlan().On(1, {.kind = FaultKind::WrongSequence, .at = 5}));
+    StreamDevice device(server.Endpoint(), rules);
+    const auto start = Clock::now();
+    EXPECT_EQ(std::get<LinkFailure>(device.Ask({1}, kTimeoutMs)), LinkFailure::BadReply);
+    EXPECT_GE(Clock::now() - start, 2 * std::chrono::milliseconds(kTimeoutMs)) << "silent for two time-outs";
+    EXPECT_TRUE(device.client->IsConnected());
+    EXPECT_EQ(device.AskForReply({2}), Bytes{2});
+    EXPECT_EQ(server.connections.load(), 1);
+  }
+  {
+    // A length far beyond the framer's bounds, the reply's 44 bytes 30 ms apart: 1.3 s in all,
+    // against a hearing of at most three time-outs (600 ms) from the bad header.
+    SequenceCodec codec;
+    sim::Simulator simulator(codec);
+    sim::TcpServer server(simulator);
+    simulator.SetPlan(sim::FaultPlan()
+                          .On(1, {.kind = FaultKind::Garble, .at = 2, .value = 0x40})
+                          .On(1, {.kind = FaultKind::ByteByByte, .ms = 30}));
+    StreamDevice device(server.Endpoint(), rules);
+    const auto start = Clock::now();
+    EXPECT_EQ(std::get<LinkFailure>(device.Ask(Bytes(40, 0x11), 2 * kTimeoutMs)), LinkFailure::BadReply);
+    EXPECT_LT(Clock::now() - start, 1100ms) << "not until the peer fell silent";
+  }
+}
+
 TEST(StreamClient, OversizedReplyIsDrainedWholeBeforeTheTryFails) {
   SequenceCodec codec;
   sim::Simulator simulator(codec);
