@@ -18,10 +18,11 @@ constexpr std::uint32_t AlignedStart(std::uint32_t start, std::uint32_t blockSiz
   return blockSize == 0 ? start : start - start % blockSize;
 }
 
-// The block key: the device and the area (or group) above the block's start (16 bits).
+// The block key: the device and the area (or group) above the block's start (16 bits, or
+// `startBits` where a driver's devices and areas need more room and its starts less).
 constexpr DWORD BlockKey(int deviceNumber, std::uint32_t area, std::uint32_t blockStart,
-                         std::uint32_t areasPerDevice = 8) {
-  return (static_cast<DWORD>(deviceNumber) * areasPerDevice + area) << 16 | blockStart;
+                         std::uint32_t areasPerDevice = 8, unsigned startBits = 16) {
+  return (static_cast<DWORD>(deviceNumber) * areasPerDevice + area) << startBits | blockStart;
 }
 
 // Both key words of a block named by a number of the driver's own that is wider than an area
@@ -49,6 +50,7 @@ struct BlockArea {
   std::uint32_t unitBytes = 2;  // bytes an address takes (registers 2)
   bool bitAddressed = false;    // coils and the like: offsets in bits, a block of blockSize bits
   std::uint32_t areasPerDevice = 8;
+  unsigned keyStartBits = 16;  // the bits of the key below the area, which every block start fits
 };
 
 struct BlockSpot {

@@ -63,10 +63,12 @@ enum class Absent : std::uint8_t {
 };
 
 // The several spellings of an enumeration's values (the first of each is written; any of
-// them, in any case, reads) and the value that unknown text reads as.
+// them, in any case, reads) and the value that unknown text reads as. The summary shows a
+// value's text of the module's string table where it has one, else its first spelling.
 struct Spelling {
   std::int64_t value = 0;
   std::u16string_view names[3] = {};
+  UINT summaryText = 0;
 };
 
 struct Choices {
@@ -105,8 +107,8 @@ struct MemberRef {
 enum class SummaryKind : std::uint8_t {
   None,
   Choice,  // `id` when set, `offId` when clear
-  Format,  // `id` formatted with the value (%d, or %s for text and a choice's spelling), or with
-           // the values of `count` fields from this one
+  Format,  // `id` formatted with the value (%d, or %s for text and a choice's spelling, also of a
+           // choice kept in no XML), or with the values of `count` fields from this one
   Label,   // `id`, then the value as text (a choice's spelling) and a line end
 };
 

@@ -26,7 +26,7 @@ using tables::records::Write;
 
 constexpr nx::resources::StringEntry kTexts[] = {{1, u"Rate %d\r\n"},    {2, u"Enabled\r\n"}, {3, u"Disabled\r\n"},
                                                  {4, u"Retries %d\r\n"}, {5, u"Tail: "},      {6, u"Link %s\r\n"},
-                                                 {8, u"Each card\r\n"}};
+                                                 {8, u"Each card\r\n"},  {9, u"Quick"},       {10, u"Unhurried"}};
 const nx::resources::StringTableRegistrar kTextsRegistrar{kTexts};
 
 struct Sample {
@@ -526,6 +526,29 @@ TEST_F(SettingsSchemaTest, ASingleIsItsBitsInTheRecordAndItsNumberInTheXml) {
   xml.Close();
   const std::string text = dir_.ReadAll("single.xml");
   EXPECT_NE(text.find("<Deadband>0.25"), std::string::npos) << text;
+}
+
+// A choice's summary shows the text of the module the value names, whether the choice is in the
+// XML (spelled there otherwise) or in the record alone.
+struct Pace {
+  std::uint32_t mode = kSlow;
+  std::uint32_t kept = kFast;
+};
+constexpr std::array<Spelling, 2> kPaces{{{kFast, {u"FAST"}, 9}, {kSlow, {u"SLOW"}, 10}}};
+constexpr std::array kPaceFields{
+    Member(&Pace::mode)
+        .InRecord(RecordKind::Dword, 0)
+        .InXml(XmlKind::Choice, nullptr, u"Pace")
+        .OneOf({kPaces, kFast})
+        .Format(6),
+    Member(&Pace::kept).InRecord(RecordKind::Dword, 1).OneOf({kPaces, kFast}).Format(6),
+};
+constexpr Schema<Pace> kPaceSchema{kPaceFields, 0};
+
+TEST(SettingsSchemaChoiceTest, TheSummaryShowsAChoicesTextWhereItHasOne) {
+  CString text;
+  AppendSummary(text, kPaceSchema, Pace{});
+  EXPECT_EQ(text, u"Link Unhurried\r\nLink Quick\r\n");
 }
 
 }  // namespace
