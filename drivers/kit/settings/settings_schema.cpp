@@ -110,6 +110,7 @@ bool ReadXmlValue(IXmlFile* xml, void* group, const WCHAR* prefix, const FieldVi
       return true;
     }
     case XmlKind::None:
+    case XmlKind::Part:  // read by its own function
       break;
   }
   return false;
@@ -144,6 +145,7 @@ bool WriteXmlValue(IXmlFile* xml, void* group, const WCHAR* prefix, const FieldV
     case XmlKind::Choice:
       return xml->WriteElement(group, prefix, f.element, true, SpellingOf(f.choices, value.number).c_str()) != nullptr;
     case XmlKind::None:
+    case XmlKind::Part:  // written by its own function
       break;
   }
   return true;

@@ -30,3 +30,4 @@ constexpr DriverDescription kDriverDescription =
                                             yk_dx_eth::strings::kDriverName, &g_channels);
 
 NX_RECORDER_HOOKS(g_channels, kDialect, yk_dx_eth::NewDeviceSettings, kPageForm)
+NX_RECORDER_DISABLE_HOOK(g_channels)

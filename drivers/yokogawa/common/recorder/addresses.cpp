@@ -80,6 +80,8 @@ int CheckNumbers(const PrefixRow& prefix, const SuffixRow* suffix, const Address
     case PrefixForm::Message:
       return number >= 1 && number <= kHighestMessage ? kAddressValid : kAddressOutOfRange;
     case PrefixForm::Group:
+      // A group and its channel: "BJ3" alone names neither.
+      if (tokens.group < 0) return kAddressSyntaxError;
       return number >= 1 && number <= kHighestGroupChannel ? kAddressValid : kAddressOutOfRange;
     case PrefixForm::Plain:
       break;

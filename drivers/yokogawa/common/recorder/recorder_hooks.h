@@ -68,7 +68,7 @@ inline int CheckDeviceIdText(CString& deviceId) {
 
 // The hooks of a recorder driver over its channel table (of CRecorderChannel), its address
 // dialect, the function that makes its device settings and its device page's form, and its
-// slot hooks.
+// slot hooks. A driver without NX_RECORDER_DISABLE_HOOK keeps a disabled device's connection.
 #define NX_RECORDER_HOOKS(table, dialect, newSettings, pageForm)                                                      \
   int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {                                     \
     return ::nx::yokogawa::recorder::CheckDeviceIdText(deviceId);                                                     \
@@ -83,9 +83,13 @@ inline int CheckDeviceIdText(CString& deviceId) {
   int drv_AssignDevicePropSheet(CDriverPageEntry* entry) {                                                            \
     return ::nx::yokogawa::recorder::pages::AssignRecorderDevicePage(entry, (pageForm)) ? 1 : 0;                      \
   }                                                                                                                   \
-  void drv_OnDeviceEnableStateChanged(int slot, CDevice* device, bool enabled) {                                      \
-    (table).With(slot, [&](::nx::yokogawa::recorder::CRecorderChannel& channel) {                                     \
-      channel.OnDeviceEnableStateChanged(device, enabled);                                                            \
-    });                                                                                                               \
-  }                                                                                                                   \
   NX_KIT_SLOT_HOOKS(table)
+
+// For a recorder driver whose disabled devices lose their connection on the next tick: the
+// server's enable hook reaches the channel object under the table.
+#define NX_RECORDER_DISABLE_HOOK(table)                                           \
+  void drv_OnDeviceEnableStateChanged(int slot, CDevice* device, bool enabled) {  \
+    (table).With(slot, [&](::nx::yokogawa::recorder::CRecorderChannel& channel) { \
+      channel.OnDeviceEnableStateChanged(device, enabled);                        \
+    });                                                                           \
+  }

@@ -12,6 +12,27 @@
 
 namespace nx::yokogawa::recorder {
 
+namespace settings_fields {
+
+bool ReadPasswordPart(IXmlFile* xml, void* group, const WCHAR* prefix, const S& defaults, S& settings) {
+  switch (group == nullptr ? PasswordRead::Absent : ReadPasswordXml(xml, group, prefix, settings.password)) {
+    case PasswordRead::Absent:
+      settings.password = defaults.password;
+      return true;
+    case PasswordRead::Read:
+      return true;
+    case PasswordRead::Bad:
+      break;
+  }
+  return false;
+}
+
+bool WritePasswordPart(IXmlFile* xml, void* group, const WCHAR* prefix, const S& settings) {
+  return WritePasswordXml(xml, group, prefix, settings.password);
+}
+
+}  // namespace settings_fields
+
 void FixUpOlderRecord(RecorderSettings& settings, WORD version) {
   if (version >= 2) return;
   settings.dateTimeOrigin = kDeviceTime;
@@ -36,28 +57,11 @@ void CRecorderSettings::Copy(const CCustomProp& other) {
 bool CRecorderSettings::SetNoMoreLoginsMark(bool set) { return m_noMoreLogins.exchange(set) != set; }
 
 bool CRecorderSettings::LoadXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix, RecorderSettings& settings) {
-  void* group = kit::xml_elements::Child(xml, element, prefix, kCommunications);
-  if (group == nullptr) {
-    if (m_form.userWithoutSettings != nullptr) settings.userName = m_form.userWithoutSettings;
-    settings.password = NewRecord().password;
-    return true;
+  if (m_form.userWithoutSettings != nullptr &&
+      kit::xml_elements::Child(xml, element, prefix, kCommunications) == nullptr) {
+    settings.userName = m_form.userWithoutSettings;
   }
-  switch (ReadPasswordXml(xml, group, prefix, settings.password)) {
-    case PasswordRead::Absent:
-      settings.password = NewRecord().password;
-      return true;
-    case PasswordRead::Read:
-      return true;
-    case PasswordRead::Bad:
-      break;
-  }
-  return false;
-}
-
-bool CRecorderSettings::SaveXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix,
-                                    const RecorderSettings& settings) {
-  void* group = kit::xml_elements::Child(xml, element, prefix, kCommunications);
-  return group != nullptr && WritePasswordXml(xml, group, prefix, settings.password);
+  return true;
 }
 
 CCustomProp* NewRecorderSettings(CTableObj* device, CCustomProp* source, const RecorderSettingsForm& form,

@@ -82,6 +82,11 @@ inline constexpr std::array<Spelling, 3> kDateFormats{{{kMonthDayYear, {u"MM/DD/
                                                        {kYearMonthDay, {u"YY/MM/DD"}, strings::kYearMonthDay},
                                                        {kDayMonthYear, {u"DD/MM/YY"}, strings::kDayMonthYear}}};
 
+// The password's elements, a new record's where they are missing.
+bool ReadPasswordPart(IXmlFile* xml, void* group, const WCHAR* prefix, const S& defaults, S& settings);
+bool WritePasswordPart(IXmlFile* xml, void* group, const WCHAR* prefix, const S& settings);
+inline constexpr kit::XmlPart<S> kPasswordXml{ReadPasswordPart, WritePasswordPart};
+
 // A field in the record at `slot` from `since` on and in the "Communications" element, which
 // reads as a new record's value where the element or the whole group is missing.
 template <class T>
@@ -142,8 +147,11 @@ constexpr std::array<kit::Field<RecorderSettings>, 10> CommonRecorderFields(WORD
       Stored(&S::userName, RecordKind::Text, 6, 1, XmlKind::Text, u"UserName")
           .Format(strings::kSummaryUserName)
           .SummaryAt(8),
-      // The password's XML is the settings object's own (one element a character).
-      Member(&S::password).InRecord(RecordKind::Sealed, 7, 1).SealedFrom(sealedFrom),
+      // In the XML one element a character (password_xml.h).
+      Member(&S::password)
+          .InRecord(RecordKind::Sealed, 7, 1)
+          .SealedFrom(sealedFrom)
+          .InXmlPart(&kPasswordXml, kCommunications),
   };
 }
 
@@ -178,7 +186,6 @@ class CRecorderSettings final : public kit::SchemaProp<RecorderSettings> {
  private:
   RecorderSettings NewRecord() const override { return m_form.newRecord(); }
   bool LoadXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix, RecorderSettings& settings) override;
-  bool SaveXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix, const RecorderSettings& settings) override;
   kit::SecretSealing* Sealing() override { return m_sealing.get(); }
 
   const RecorderSettingsForm& m_form;

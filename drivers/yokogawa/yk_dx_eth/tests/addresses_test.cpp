@@ -103,6 +103,7 @@ TEST(DxAddresses, ChecksAndRewritesByTheModel) {
       {DX2010, u"BJ3.7", kDefault, kAny, kAddressValid, u"BJ3.7", DATATYPE_STRING, 1, 20, 12},
       {DX2010, u"BJ3.11", kDefault, kAny, kAddressOutOfRange},
       {DX2010, u"BJ3.7.1", kDefault, kAny, kAddressSyntaxError},
+      {DX2010, u"BJ3", kDefault, kAny, kAddressSyntaxError},
       {DX112, u"BJ3.7", kDefault, kAny, kAddressOutOfRange},
       // Blanks, empty text, the 63-character cut and a model the driver does not have.
       {DX112, u"", kDefault, kAny, kAddressSyntaxError},
