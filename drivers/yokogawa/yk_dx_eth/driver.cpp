@@ -2,6 +2,7 @@
 // only: the models and address tables are tables.*, the settings settings.*, the rest the
 // recorder library's (drivers/yokogawa/common/recorder).
 #include <array>
+#include <string_view>
 
 #include "drivers/yokogawa/common/recorder/recorder_hooks.h"
 #include "drivers/yokogawa/yk_dx_eth/settings.h"
@@ -15,7 +16,8 @@ using recorder::CRecorderChannel;
 
 CDriverChannelTable<CRecorderChannel, 100> g_channels;
 
-constexpr recorder::AddressDialect kDialect{yk_dx_eth::kModels, &yk_dx_eth::kTables};
+constexpr std::array<std::string_view, 6> kModelCodes{"DX100", "DX200", "MV100", "MV200", "DX1000", "DX2000"};
+constexpr recorder::AddressDialect kDialect{yk_dx_eth::kModels, &yk_dx_eth::kTables, kModelCodes};
 
 constexpr std::array<UINT, 3> kNamingTexts{recorder::strings::kPhysicalChannelNumber, recorder::strings::kDeviceTagname,
                                            yk_dx_eth::strings::kDeviceTagnameEnhanced};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "drivers/yokogawa/common/recorder/address_tables.h"
 #include "drivers/yokogawa/common/recorder/models.h"
@@ -17,6 +18,8 @@ namespace nx::yokogawa::recorder {
 struct AddressDialect {
   std::span<const RecorderModel> models;
   const AddressTables* tables = nullptr;
+  // The model names the system configuration reports, in the order of their codes.
+  std::span<const std::string_view> modelCodes = {};
 };
 
 // The device's model index, -1 without a device or for a model the driver does not have.

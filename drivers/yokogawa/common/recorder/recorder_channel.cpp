@@ -1,22 +1,320 @@
 #include "drivers/yokogawa/common/recorder/recorder_channel.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 #include "common/contract/device.h"
+#include "drivers/kit/blocks/block_placement.h"
+#include "drivers/kit/blocks/request_outcome.h"
+#include "drivers/kit/values/number_value.h"
+#include "drivers/protocols/yokogawa/binary_data.h"
+#include "drivers/protocols/yokogawa/recorder_commands.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "drivers/yokogawa/common/recorder/device_id.h"
+#include "drivers/yokogawa/common/recorder/recorder_settings.h"
+#include "drivers/yokogawa/common/recorder/tag_fields.h"
+#include "platform/mfc/cstring_view.h"
+#include "platform/text/utf.h"
 
 namespace nx::yokogawa::recorder {
+namespace {
 
-CRecorderChannel::CRecorderChannel(kit::ChannelSlot slot) : ChannelObject(std::move(slot)) {}
+// The log-in's copies of the user name and password, as the device takes them.
+constexpr std::size_t kUserNameBytes = 24;
+constexpr std::size_t kPasswordBytes = 12;
 
-void CRecorderChannel::Tick(DWORD) {
-  // No device of the channel has a connection yet that a disable would close.
-  m_disabled.clear();
+std::string Narrow(const CString& text, std::size_t limit) { return text::Utf16ToUtf8(ViewOf(text)).substr(0, limit); }
+
+std::string_view TextOf(std::span<const std::uint8_t> frame) {
+  return {reinterpret_cast<const char*>(frame.data()), frame.size()};
+}
+
+void LogForDevice(UINT message, const CScanTag& record) {
+  CString device;
+  record.GetDeviceName(device);
+  FwLogMessage(message, static_cast<const WCHAR*>(device));
+}
+
+// A value for a Float tag: beyond the float range it is infinite.
+double ForType(int dataType, double value) {
+  constexpr double kFloatMax = std::numeric_limits<float>::max();
+  if (dataType != DATATYPE_FLOAT) return value;
+  if (value > kFloatMax) return std::numeric_limits<double>::infinity();
+  if (value < -kFloatMax) return -std::numeric_limits<double>::infinity();
+  return value;
+}
+
+}  // namespace
+
+void RecorderExchange::ReleaseRequests() const {
+  if (record != nullptr) FwReleaseRequest(record);
+}
+
+CRecorderChannel::CRecorderChannel(kit::ChannelSlot slot, const AddressDialect* dialect)
+    : LinkChannel(std::move(slot)), m_dialect(*dialect) {}
+
+void CRecorderChannel::Serve(CScanTag& record) {
+  CDevice* device = record.device;
+  if (device == nullptr) {
+    FwReleaseRequest(&record);
+    return;
+  }
+  const RecorderTagFields& fields = RecorderFieldsOf(record);
+  if (!record.flags.writeRequest && !kit::ReadsFromDevice(record)) {
+    kit::ServeBlockMember(&record, [this](CScanTag* member) { DecodeTagValue(member); });
+    return;
+  }
+  const WCHAR* id = device->GetStringId();
+  const auto address = DeviceAddressOf(id != nullptr ? id : u"");
+  auto* settings = dynamic_cast<CRecorderSettings*>(device->GetCustomProp());
+  if (record.flags.writeRequest || fields.blockKind != m_dialect.tables->measuredBlock || !address ||
+      settings == nullptr) {
+    kit::FailRequest(&record);
+    return;
+  }
+  const RecorderSettings values = settings->Get();
+  const kit::ReadSpan span = kit::ReadSpanOf(record, static_cast<std::uint16_t>(fields.number - 1), false,
+                                             static_cast<std::uint32_t>(kMeasuredRecordBytes));
+  RecorderExchange exchange{
+      .record = &record,
+      .target = kit::LinkTargetOf(Channel(), *device, {.address = *address, .port = settings->Port()}),
+      .userName = Narrow(values.userName, kUserNameBytes),
+      .password = Narrow(values.password, kPasswordBytes),
+      .handling = static_cast<DataHandling>(std::clamp(values.dataHandling, kHandlingNone, kHandlingMinusInf)),
+      .firstChannel = span.start + 1,
+      .lastChannel = span.start + std::max<int>(span.count, 1)};
+  // Another log-in: the connection is closed, so that the next step greets and logs in anew.
+  RecorderLink& link = LinkOf(device->GetDriverNum());
+  RecorderLinkParts& parts = link.Parts();
+  if (parts.userName != exchange.userName || parts.password != exchange.password) {
+    if (!parts.userName.empty() || !parts.password.empty()) link.CloseSoon();
+    parts.userName = exchange.userName;
+    parts.password = exchange.password;
+  }
+  Start(std::move(exchange), *device, device->GetDriverNum());
+}
+
+RecorderStep CRecorderChannel::NextStep(std::uint32_t state) const {
+  if ((state & (kUserNamePending | kUserNameAgainPending)) != 0) return RecorderStep::UserName;
+  if ((state & kPasswordPending) != 0) return RecorderStep::Password;
+  if ((state & kGreetingPending) != 0) return RecorderStep::Greeting;
+  if ((state & kUserLevelPending) != 0) return RecorderStep::UserLevel;
+  if ((state & kByteOrderPending) != 0) return RecorderStep::ByteOrder;
+  if ((state & kIdentityPending) != 0) return RecorderStep::SystemConfig;
+  if ((state & kChannelConfigPending) != 0) return RecorderStep::ChannelInfo;
+  return RecorderStep::Request;
+}
+
+std::string CRecorderChannel::StepBytes(const RecorderExchange& exchange, RecorderLink& link) const {
+  ReplyFormFramer& framer = link.Parts().framer;
+  switch (exchange.step) {
+    case RecorderStep::Greeting:
+      framer.Expect(ReplyForm::Status);
+      return {};  // the device greets a connection unasked
+    case RecorderStep::UserName:
+      framer.Expect(ReplyForm::Status);
+      return exchange.userName + "\r\n";
+    case RecorderStep::Password:
+      framer.Expect(ReplyForm::Status);
+      return exchange.password + "\r\n";
+    case RecorderStep::UserLevel:
+      framer.Expect(ReplyForm::Listing);
+      return QueryCommand("FU0");
+    case RecorderStep::ByteOrder:
+      framer.Expect(ReplyForm::Status);
+      return ByteOrderCommand();
+    case RecorderStep::SystemConfig:
+      framer.Expect(ReplyForm::Configuration);
+      return QueryCommand("_C");
+    case RecorderStep::ChannelInfo:
+      framer.Expect(ReplyForm::Listing);
+      return ChannelInfoCommand(ChannelInfoLastChannel(link.Parts().configuration->modelCode));
+    case RecorderStep::Request:
+      break;
+  }
+  framer.Expect(ReplyForm::Binary);
+  return MeasuredDataCommand(exchange.firstChannel, exchange.lastChannel);
+}
+
+bool CRecorderChannel::SendAttempt(RecorderExchange& exchange, RecorderLink& link) {
+  exchange.step = NextStep(link.Parts().state.load());
+  const std::string bytes = StepBytes(exchange, link);
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  return link.For(false, exchange.target.connectTimeoutMs)
+      .Request(exchange.target.peer, {data, bytes.size()}, exchange.target.timeoutMs);
+}
+
+void CRecorderChannel::JudgeReply(std::span<const std::uint8_t> frame) {
+  RecorderExchange& exchange = Current();
+  RecorderLink& link = LinkOf(exchange.record->device->GetDriverNum());
+  RecorderConfiguration& config = *link.Parts().configuration;
+  const std::string_view reply = TextOf(frame);
+  switch (exchange.step) {
+    case RecorderStep::Greeting:
+    case RecorderStep::UserName:
+    case RecorderStep::Password:
+      JudgeLogin(reply, link);
+      return;
+    case RecorderStep::UserLevel:
+      StepDone(ParseUserLevel(reply, config), link, kUserLevelPending);
+      return;
+    case RecorderStep::ByteOrder:
+      StepDone(ReadStatusLines(reply, config.Large()).accepted, link, kByteOrderPending);
+      return;
+    case RecorderStep::SystemConfig:
+      StepDone(!IsErrorReply(reply) && ParseSystemConfig(reply, m_dialect.modelCodes, config), link, kIdentityPending);
+      return;
+    case RecorderStep::ChannelInfo:
+      config.loaded = ParseChannelInfo(reply, config);
+      StepDone(config.loaded, link, kChannelConfigPending);
+      return;
+    case RecorderStep::Request:
+      TakeMeasuredData(frame, link);
+      return;
+  }
+}
+
+void CRecorderChannel::JudgeLogin(std::string_view reply, RecorderLink& link) {
+  std::atomic<std::uint32_t>& state = link.Parts().state;
+  const RecorderStep step = Current().step;
+  const StatusReply status = ReadStatusLines(reply, link.Parts().configuration->Large());
+  constexpr std::uint32_t kLoginSteps = kUserNamePending | kPasswordPending | kUserNameAgainPending;
+  if (step == RecorderStep::UserName) state.fetch_and(~(kUserNamePending | kUserNameAgainPending));
+  if (step == RecorderStep::Password) state.fetch_and(~kPasswordPending);
+  if (status.accepted) {
+    state.fetch_and(~(kLoginSteps | kGreetingPending));
+    SendAgain();
+    return;
+  }
+  const auto fail = [&](UINT message) {
+    // The next request starts on a fresh connection with the greeting.
+    link.CloseSoon();
+    const RecorderExchange done = Finish();
+    if (message != 0) LogForDevice(message, *done.record);
+    kit::FailRequest(done.record);
+  };
+  switch (status.code) {
+    case 400:
+      state.fetch_or(kUserNamePending);
+      SendAgain();
+      return;
+    case 401:
+      state.fetch_or(kPasswordPending);
+      SendAgain();
+      return;
+    case 402:
+      if (step == RecorderStep::UserName) return fail(strings::kLoginNotAccepted);
+      state.fetch_or(kUserNameAgainPending);
+      SendAgain();
+      return;
+    case 403:
+      return fail(strings::kLoginFailed);
+    case 404: {
+      auto* settings = dynamic_cast<CRecorderSettings*>(Current().record->device->GetCustomProp());
+      const bool first = settings != nullptr && settings->SetNoMoreLoginsMark(true);
+      return fail(first ? strings::kNoMoreLogins : 0);
+    }
+    default:
+      RetryNow();
+      return;
+  }
+}
+
+void CRecorderChannel::StepDone(bool parsed, RecorderLink& link, std::uint32_t step) {
+  if (!parsed) {
+    RetryNow();
+    return;
+  }
+  link.Parts().state.fetch_and(~step);
+  SendAgain();
+}
+
+void CRecorderChannel::TakeMeasuredData(std::span<const std::uint8_t> reply, RecorderLink& link) {
+  RecorderExchange& exchange = Current();
+  if (IsErrorReply(TextOf(reply))) {
+    // The device refused the request: no attempt more, the configuration read again next.
+    link.Parts().Reset(kAfterReset, true);
+    kit::FailRequest(Finish().record);
+    return;
+  }
+  BinaryData data;
+  if (!DecodeBinaryData(reply, exchange.handling, link.Parts().configuration->scales, data)) {
+    RetryNow();
+    return;
+  }
+  const RecorderExchange done = Finish();
+  CScanTag& record = *done.record;
+  auto* block = static_cast<std::uint8_t*>(FwGetTagData(&record));
+  if (block == nullptr) {
+    FwReadFailed(&record, true, false);
+    return;
+  }
+  // Channels the reply does not hold read as none.
+  const std::size_t size = static_cast<std::size_t>(std::max(0, record.dataSize));
+  std::memset(block, 0, size);
+  for (const DataRecord& channel : data.records) {
+    if (channel.channel < done.firstChannel || channel.channel > done.lastChannel) continue;
+    const std::size_t at = static_cast<std::size_t>(channel.channel - done.firstChannel) * kMeasuredRecordBytes;
+    if (at + kMeasuredRecordBytes > size) continue;
+    std::memcpy(block + at, &channel.channel, 2);
+    std::memcpy(block + at + 2, &channel.status, 2);
+    std::memcpy(block + at + 4, &channel.value, 8);
+  }
+  if (auto* settings = dynamic_cast<CRecorderSettings*>(record.device->GetCustomProp())) {
+    settings->SetNoMoreLoginsMark(false);
+  }
+  FwReadSucceeded(&record, true);
+}
+
+void CRecorderChannel::OnSpent(RecorderExchange done) { kit::FailRequest(done.record); }
+
+void CRecorderChannel::DecodeTagValue(CScanTag* record) {
+  const auto* data = static_cast<const std::uint8_t*>(FwGetTagData(record));
+  const RecorderTagFields& fields = RecorderFieldsOf(*record);
+  const std::size_t size = static_cast<std::size_t>(std::max(0, record->dataSize));
+  std::uint16_t channel = 0;
+  if (data == nullptr || size < kMeasuredRecordBytes || (std::memcpy(&channel, data, 2), channel != fields.number)) {
+    record->flags.lastReadGood = false;
+    return;
+  }
+  const auto suffix = static_cast<std::size_t>(fields.suffixKind);
+  const SuffixForm form =
+      suffix < m_dialect.tables->suffixes.size() ? m_dialect.tables->suffixes[suffix].form : SuffixForm::Value;
+  const std::size_t position = static_cast<std::size_t>(std::max<int>(0, fields.position));
+  double value = 0;
+  if (form == SuffixForm::AlarmWord) {
+    std::uint16_t status = 0;
+    std::memcpy(&status, data + 2, 2);
+    value = status;
+  } else if (form == SuffixForm::AlarmLevel && position < size) {
+    const std::uint8_t masked = data[position] & static_cast<std::uint8_t>(record->bitMask);
+    value = record->bitMask == 0xF0 ? masked >> 4 : masked;
+  } else if (position + 8 <= size) {
+    std::memcpy(&value, data + position, 8);
+    value = ForType(record->dataType, value);
+  } else {
+    record->flags.lastReadGood = false;
+    return;
+  }
+  if (!kit::SetNumberValue(record->dataType, value, record->value)) record->flags.lastReadGood = false;
 }
 
 void CRecorderChannel::OnDeviceEnableStateChanged(CDevice* device, bool enabled) {
   if (device == nullptr || enabled) return;
   const int number = device->GetDriverNum();
   if (std::find(m_disabled.begin(), m_disabled.end(), number) == m_disabled.end()) m_disabled.push_back(number);
+}
+
+bool CRecorderChannel::EveryTick() {
+  if (Busy() || m_disabled.empty()) return true;
+  for (const int number : m_disabled) {
+    const auto link = Links().find(number);
+    if (link != Links().end()) link->second->CloseSoon();
+  }
+  m_disabled.clear();
+  return false;
 }
 
 }  // namespace nx::yokogawa::recorder

@@ -1,24 +1,79 @@
-// The recorder drivers' object for one server channel, in a slot of the driver's channel table.
-// A device the server disables loses its connection on the channel's next tick, every device
-// disabled between two ticks alike; enabling a device changes nothing, its next request
-// connects and logs in again.
+// The recorder drivers' object for one server channel, in a slot of the driver's channel table:
+// the kit's link channel with one TCP link a device and one transaction at a time for the
+// channel. A transaction goes through the steps its device's connection still owes before the
+// request itself: the greeting and the log-in dialogue (user name and password as the device
+// asks for them), the log-in level ("FU0"), the byte order ("BO1"), the system configuration
+// ("_C") and the channel information ("FE1"); then a block of measured data ("FD1"). A status
+// code of 403, 404 or 402 in the log-in fails the request with its message; a reply of another
+// form, or none, uses an attempt. A device the server disables loses its connection on the
+// channel's next tick, every device disabled between two ticks alike; its next request connects
+// and logs in again.
+//
+// Threads: those of kit::LinkChannel.
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
-#include "drivers/kit/channel/channel_object.h"
+#include "drivers/kit/channel/link_channel.h"
+#include "drivers/kit/channel/link_target.h"
+#include "drivers/yokogawa/common/recorder/address_hooks.h"
+#include "drivers/yokogawa/common/recorder/recorder_link.h"
 
 namespace nx::yokogawa::recorder {
 
-class CRecorderChannel : public kit::ChannelObject {
- public:
-  explicit CRecorderChannel(kit::ChannelSlot slot);
+// The step a transaction is at.
+enum class RecorderStep : std::uint8_t {
+  Greeting,
+  UserName,
+  Password,
+  UserLevel,
+  ByteOrder,
+  SystemConfig,
+  ChannelInfo,
+  Request,
+};
 
-  void Tick(DWORD elapsedMs);
+struct RecorderExchange {
+  CScanTag* record = nullptr;
+  kit::LinkTarget target;
+  std::string userName;
+  std::string password;
+  DataHandling handling = DataHandling::None;
+  RecorderStep step = RecorderStep::Greeting;
+  int firstChannel = 0;
+  int lastChannel = 0;
+
+  void ReleaseRequests() const;
+};
+
+class CRecorderChannel final : public kit::LinkChannel<RecorderExchange, RecorderLink> {
+ public:
+  CRecorderChannel(kit::ChannelSlot slot, const AddressDialect* dialect);
+
+  void DecodeTagValue(CScanTag* record) override;
   // fn_OnDeviceEnableStateChanged, under the channel table; a null device is passed over.
   void OnDeviceEnableStateChanged(CDevice* device, bool enabled);
 
  private:
+  void Serve(CScanTag& record) override;
+  bool SendAttempt(RecorderExchange& exchange, RecorderLink& link) override;
+  void JudgeReply(std::span<const std::uint8_t> frame) override;
+  void OnSpent(RecorderExchange done) override;
+  bool EveryTick() override;
+
+  // The step the link owes next, its bytes and the form of its reply.
+  RecorderStep NextStep(std::uint32_t state) const;
+  std::string StepBytes(const RecorderExchange& exchange, RecorderLink& link) const;
+  // A status reply of the greeting or the log-in: the next step, or the request failed.
+  void JudgeLogin(std::string_view reply, RecorderLink& link);
+  // A configuration reply taken: the step done, or the attempt failed.
+  void StepDone(bool parsed, RecorderLink& link, std::uint32_t step);
+  void TakeMeasuredData(std::span<const std::uint8_t> reply, RecorderLink& link);
+
+  const AddressDialect& m_dialect;
   std::vector<int> m_disabled;  // the numbers of the devices disabled since the last tick
 };
 

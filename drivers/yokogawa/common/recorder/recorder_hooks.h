@@ -83,7 +83,7 @@ inline int CheckDeviceIdText(CString& deviceId) {
   int drv_AssignDevicePropSheet(CDriverPageEntry* entry) {                                                            \
     return ::nx::yokogawa::recorder::pages::AssignRecorderDevicePage(entry, (pageForm)) ? 1 : 0;                      \
   }                                                                                                                   \
-  NX_KIT_SLOT_HOOKS(table)
+  NX_KIT_SLOT_HOOKS(table, &(dialect))
 
 // For a recorder driver whose disabled devices lose their connection on the next tick: the
 // server's enable hook reaches the channel object under the table.

@@ -32,4 +32,10 @@ inline constexpr UINT kEthernet = 2556;
 inline constexpr UINT kPhysicalChannelNumber = 2622;
 inline constexpr UINT kDeviceTagname = 2623;
 
+// The link's and the request cycle's messages.
+inline constexpr UINT kBindFailed = 1503;
+inline constexpr UINT kLoginFailed = 2500;
+inline constexpr UINT kLoginNotAccepted = 2503;
+inline constexpr UINT kNoMoreLogins = 2506;
+
 }  // namespace nx::yokogawa::recorder::strings

@@ -31,6 +31,10 @@ inline constexpr nx::resources::StringEntry kRecorderTexts[] = {
     {strings::kEthernet, u"Ethernet"},
     {strings::kPhysicalChannelNumber, u"Physical Channel Number"},
     {strings::kDeviceTagname, u"Device Tagname"},
+    {strings::kBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
+    {strings::kLoginFailed, u"Device '%s' login failed. Check username and password."},
+    {strings::kLoginNotAccepted, u"Device '%s' login not accepted. Choose username of 'admin' or 'user'."},
+    {strings::kNoMoreLogins, u"Device '%s' login failed.  No more logins at this user level."},
 };
 
 }  // namespace nx::yokogawa::recorder

@@ -1,0 +1,58 @@
+// A simulated DX recorder on tests/sim: it greets each connection ("E0", or "E1 400" where it
+// asks for a log-in), takes the user name and password it was given (another user gets 402,
+// another password 403), and answers the log-in level ("FU0"), the byte order ("BO1"), the
+// system configuration ("_C"), the channel information ("FE1") and the measured data ("FD1")
+// of its channels, each a raw 16-bit value with its decimal places; a channel can count the
+// data requests served (a fault case's counter). Anything else gets "E1 12".
+//
+//   sim::RecorderSim recorder;
+//   recorder.SetChannel(1, 1234, 2);     // 12.34
+//   sim::Simulator simulator(recorder);
+//   sim::TcpServer server(simulator, sim::TestLoopbackAddress(), 34260);
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "tests/sim/codec.h"
+
+namespace nx::sim {
+
+class RecorderSim final : public Codec {
+ public:
+  struct Channel {
+    std::int16_t raw = 0;
+    int places = 0;
+  };
+
+  void SetChannel(int channel, std::int16_t raw, int places = 0);
+  // The log-in the recorder asks for; none: it greets with "E0".
+  void RequireLogin(std::string user, std::string password);
+  void CountRequestsIn(int channel);
+  // Data requests served so far.
+  int DataRequests() const;
+
+  std::size_t RequestLength(std::span<const std::uint8_t> input) const override;
+  Bytes Greeting() override;
+  Frames Answer(std::span<const std::uint8_t> request) override;
+
+ private:
+  enum class Login : std::uint8_t { None, User, Password };
+
+  Bytes MeasuredData(int first, int last);
+
+  mutable std::mutex m_mutex;
+  std::map<int, Channel> m_channels;
+  std::optional<int> m_counter;
+  int m_dataRequests = 0;
+  std::string m_user;
+  std::string m_password;
+  bool m_loginRequired = false;
+  Login m_awaiting = Login::None;
+};
+
+}  // namespace nx::sim

@@ -1,0 +1,138 @@
+// The DX driver in the driver test host against the simulated recorder on loopback TCP: the
+// log-in dialogue and the start-up reads before the first data, a refused password, and the
+// fault cases every driver goes through, with no wrong value of good quality.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drivers/kit/text/device_id.h"
+#include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/real_time_scan_test.h"
+#include "drivers/test_host/test_registry.h"
+#include "drivers/yokogawa/tests/sim/recorder_sim.h"
+#include "tests/sim/fault_cases.h"
+#include "tests/sim/fault_plan.h"
+#include "tests/sim/simulator.h"
+#include "tests/sim/sockets.h"
+
+namespace nx::yokogawa {
+namespace {
+
+using namespace std::chrono_literals;
+using driver_test::DriverHost;
+using driver_test::FakeTag;
+using driver_test::TagReport;
+using sim::FaultKind;
+
+constexpr std::uint16_t kRecorderPort = 34260;
+
+class DxEngineTest : public driver_test::RealTimeScanTest {
+ protected:
+  void SetUp() override {
+    recorder_.RequireLogin("admin", "0");
+    server_ = std::make_unique<sim::TcpServer>(simulator_, sim::TestLoopbackAddress(), kRecorderPort);
+    ASSERT_TRUE(server_->Listening());
+  }
+
+  void Open() {
+    host_ = std::make_unique<DriverHost>(DRIVER_MODULE);
+    ASSERT_TRUE(host_->Start());
+    channel_ = &host_->AddChannel(u"Channel1");
+    host_->StartChannel(*channel_);
+    device_ = &channel_->AddDevice(u"Recorder1", u"DX112", 0);
+    device_->SetStringId(kit::FormatIpv4(sim::TestLoopbackAddress()).c_str());
+    device_->requestTimeoutMs = 300;
+    device_->attempts = 2;
+    device_->connectTimeoutS = 1;
+  }
+
+  // A read-only tag of the device, scanned.
+  FakeTag& Read(const WCHAR* address, DATATYPE type) {
+    FakeTag& tag = device_->AddTag(address, address, type, 100);
+    tag.readWrite = 0;
+    EXPECT_TRUE(host_->AddTag(tag)) << text::Utf16ToUtf8(address) << LogText();
+    host_->StartScan(tag);
+    return tag;
+  }
+
+  std::string LogText() const {
+    std::string text;
+    for (const driver_test::LogLine& line : host_->Log().Events()) text += "\n" + text::Utf16ToUtf8(line.text);
+    return text;
+  }
+
+  // The requests the recorder got, each a line without its CR LF.
+  std::vector<std::string> Requests() const {
+    std::vector<std::string> lines;
+    for (const sim::Bytes& request : simulator_.Record().BytesOf(sim::Direction::ToDevice)) {
+      std::string line(request.begin(), request.end());
+      if (line.size() >= 2) line.resize(line.size() - 2);
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
+  driver_test::TestRegistry registry_;
+  sim::RecorderSim recorder_;
+  sim::Simulator simulator_{recorder_};
+  std::unique_ptr<sim::TcpServer> server_;
+};
+
+TEST_F(DxEngineTest, ReadsChannelsAfterTheLogInAndTheStartUpReads) {
+  recorder_.SetChannel(1, 1234, 2);
+  recorder_.SetChannel(2, -5, 0);
+  Open();
+  FakeTag& first = Read(u"CH01", DATATYPE_DOUBLE);
+  FakeTag& second = Read(u"CH02", DATATYPE_FLOAT);
+  EXPECT_TRUE(GoodReport(first, [](const TagReport& r) { return r.number == 12.34; }));
+  EXPECT_TRUE(GoodReport(second, [](const TagReport& r) { return r.number == -5; }));
+  const std::vector<std::string> requests = Requests();
+  ASSERT_GE(requests.size(), 7u) << simulator_.Record().Dump();
+  const std::vector<std::string> startUp{"admin", "0", "FU0", "BO1", "_C", "FE1,01,42"};
+  EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + 6), startUp) << simulator_.Record().Dump();
+  // Both channels in one block, read without logging in again.
+  EXPECT_EQ(requests[6], "FD1,01,02");
+  EXPECT_EQ(server_->connections.load(), 1);
+}
+
+TEST_F(DxEngineTest, ARefusedPasswordFailsTheReadWithoutDataRequests) {
+  registry_.SetDriverString(u"Yokogawa DX", u"DefaultPassword", u"9");
+  recorder_.SetChannel(1, 1, 0);
+  Open();
+  FakeTag& tag = Read(u"CH01", DATATYPE_DOUBLE);
+  EXPECT_TRUE(BadReport(tag));
+  EXPECT_EQ(recorder_.DataRequests(), 0) << simulator_.Record().Dump();
+  EXPECT_NE(LogText().find("Device 'Channel1.Recorder1' login failed. Check username and password."), std::string::npos)
+      << LogText();
+}
+
+TEST_F(DxEngineTest, NoWrongValueWithGoodQualityWhateverTheRecorderAnswers) {
+  recorder_.CountRequestsIn(2);
+  Open();
+  FakeTag& value = Read(u"CH01", DATATYPE_FLOAT);
+  FakeTag& counter = Read(u"CH02", DATATYPE_FLOAT);
+  sim::RunFaultCases(
+      {.simulator = simulator_,
+       .value = value,
+       .counter = counter,
+       .setValue = [&](std::uint16_t v) { recorder_.SetChannel(1, static_cast<std::int16_t>(v & 0x3FFF), 0); },
+       .run = [&](const std::function<bool()>& done, std::chrono::milliseconds limit) { return Until(done, limit); }},
+      {
+          {.name = "silence", .faults = {{.kind = FaultKind::Silent}}},
+          {.name = "late within the time-out", .faults = {{.kind = FaultKind::Late, .ms = 100}}},
+          {.name = "late past the time-out", .faults = {{.kind = FaultKind::Late, .ms = 500}}},
+          {.name = "split", .faults = {{.kind = FaultKind::Split, .ms = 30}}},
+          {.name = "byte by byte", .faults = {{.kind = FaultKind::ByteByByte, .ms = 2}}},
+          {.name = "a garbled head", .faults = {{.kind = FaultKind::Garble, .at = 1, .value = 'X'}}},
+          {.name = "noise before", .faults = {{.kind = FaultKind::NoiseBefore}}},
+          {.name = "hung up mid-reply", .faults = {{.kind = FaultKind::HangUp}}},
+          {.name = "refused", .faults = {}, .connect = sim::ConnectFault::Refuse},
+          {.name = "closed at once", .faults = {}, .connect = sim::ConnectFault::CloseAtOnce},
+      });
+}
+
+}  // namespace
+}  // namespace nx::yokogawa
