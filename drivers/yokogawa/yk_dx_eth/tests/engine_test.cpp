@@ -3,12 +3,14 @@
 // fault cases every driver goes through, with no wrong value of good quality.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "drivers/kit/text/device_id.h"
+#include "drivers/test_host/channel_churn.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/real_time_scan_test.h"
 #include "drivers/test_host/test_registry.h"
@@ -109,6 +111,21 @@ TEST_F(DxEngineTest, ARefusedPasswordFailsTheReadWithoutDataRequests) {
       << LogText();
 }
 
+TEST_F(DxEngineTest, ADisabledDeviceLosesItsConnectionAndLogsInAgain) {
+  recorder_.SetChannel(1, 7, 0);
+  Open();
+  FakeTag& tag = Read(u"CH01", DATATYPE_DOUBLE);
+  EXPECT_TRUE(GoodReport(tag, [](const TagReport& r) { return r.number == 7; }));
+  host_->Entry().OnDeviceEnableStateChanged(channel_, device_, false);
+  EXPECT_TRUE(Until([&] { return server_->closes.load() == 1; })) << simulator_.Record().Dump();
+  recorder_.SetChannel(1, 8, 0);
+  EXPECT_TRUE(GoodReport(tag, [](const TagReport& r) { return r.number == 8; }));
+  EXPECT_EQ(server_->connections.load(), 2);
+  // The second connection greeted and logged in again.
+  const std::vector<std::string> requests = Requests();
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), "admin"), 2) << simulator_.Record().Dump();
+}
+
 TEST_F(DxEngineTest, NoWrongValueWithGoodQualityWhateverTheRecorderAnswers) {
   recorder_.CountRequestsIn(2);
   Open();
@@ -132,6 +149,37 @@ TEST_F(DxEngineTest, NoWrongValueWithGoodQualityWhateverTheRecorderAnswers) {
           {.name = "refused", .faults = {}, .connect = sim::ConnectFault::Refuse},
           {.name = "closed at once", .faults = {}, .connect = sim::ConnectFault::CloseAtOnce},
       });
+}
+
+TEST(DxChurnTest, ChannelsDeletedWhileTheRecorderIsSilentEndAtOnce) {
+  sim::RecorderSim recorder;
+  recorder.SetChannel(1, 1, 0);
+  sim::Simulator simulator(recorder);
+  // The start-up is answered; from the first data request on the recorder is silent.
+  simulator.SetPlan(sim::FaultPlan().From(6, {.kind = FaultKind::Silent}));
+  sim::TcpServer server(simulator, sim::TestLoopbackAddress(), kRecorderPort);
+  const driver_test::ThreadBaseline threads;
+  {
+    DriverHost host(DRIVER_MODULE);
+    ASSERT_TRUE(host.Start());
+    driver_test::FakeChannel& channel = host.AddChannel(u"Channel1");
+    std::vector<FakeTag*> tags;
+    for (int i = 0; i < 4; ++i) {
+      const std::u16string name = u"Recorder" + text::Utf8ToUtf16(std::to_string(i));
+      driver_test::FakeDevice& device = channel.AddDevice(name.c_str(), u"DX112", i);
+      device.SetStringId(kit::FormatIpv4(sim::TestLoopbackAddress()).c_str());
+      device.requestTimeoutMs = 60000;
+      FakeTag& tag = device.AddTag(u"Value", u"CH01", DATATYPE_DOUBLE, 50);
+      tag.readWrite = 0;
+      tags.push_back(&tag);
+    }
+    const auto awaited = [&]() -> std::function<bool()> {
+      const std::uint64_t before = simulator.Requests();
+      return [&simulator, before] { return simulator.Requests() > before; };
+    };
+    EXPECT_LT(driver_test::ChurnChannel(host, channel, tags, {.cycles = 200, .awaited = awaited}), 2s);
+  }
+  EXPECT_TRUE(threads.Settled());
 }
 
 }  // namespace
