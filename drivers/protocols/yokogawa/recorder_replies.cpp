@@ -32,9 +32,19 @@ std::optional<std::size_t> LengthThroughLine(std::string_view text, std::string_
 
 bool IsErrorReply(std::string_view reply) { return reply.starts_with("E1"); }
 
-std::optional<std::size_t> WholeReplyLength(ReplyForm form, std::span<const std::uint8_t> input) {
+std::optional<std::size_t> WholeReplyLength(ReplyForm form, std::span<const std::uint8_t> input, std::size_t lines) {
   const std::string_view text = AsText(input);
-  if (form == ReplyForm::Status || (IsErrorReply(text) && text.size() >= 2)) return FirstLineLength(text);
+  if (form == ReplyForm::Unbounded) return std::nullopt;
+  if (form == ReplyForm::Status) {
+    std::size_t length = 0;
+    for (std::size_t line = 0; line < std::max<std::size_t>(lines, 1); ++line) {
+      const auto next = FirstLineLength(text.substr(length));
+      if (!next) return std::nullopt;
+      length += *next;
+    }
+    return length;
+  }
+  if (IsErrorReply(text)) return FirstLineLength(text);
   switch (form) {
     case ReplyForm::Listing:
       return LengthThroughLine(text, "EN\r\n");
@@ -48,6 +58,7 @@ std::optional<std::size_t> WholeReplyLength(ReplyForm form, std::span<const std:
       return kBinaryHeaderLength + count;
     }
     case ReplyForm::Status:
+    case ReplyForm::Unbounded:
       break;
   }
   return std::nullopt;

@@ -25,10 +25,13 @@ enum class ReplyForm : std::uint8_t {
   Listing,        // "EN" CR LF, or an "E1" line
   Configuration,  // "END:" CR LF, or an "E1" line
   Binary,         // the header and its count, or an "E1" line
+  Unbounded,      // whatever comes until a pause (the reply to a command written as it stands)
 };
 
-// The length of the whole reply at the start of `input`, or nothing while it is not whole.
-std::optional<std::size_t> WholeReplyLength(ReplyForm form, std::span<const std::uint8_t> input);
+// The length of the whole reply at the start of `input`, or nothing while it is not whole (an
+// unbounded reply never is); `lines`: the status lines of a status reply (a command and its
+// "UD0" in one send).
+std::optional<std::size_t> WholeReplyLength(ReplyForm form, std::span<const std::uint8_t> input, std::size_t lines = 1);
 
 bool IsErrorReply(std::string_view reply);
 // The error code of an "E1" line: the digits from its fourth character (the whole rest of the

@@ -44,6 +44,11 @@ TEST(RecorderRepliesTest, EachFormEndsWhereItsLastLineOrCountSays) {
       {ReplyForm::Binary, std::string("EB\r\n\xF9\xFF\x00\x00", 8), 8},
   };
   for (const Case& c : cases) EXPECT_EQ(EndOf(c.form, c.input), c.end) << c.input;
+  // A command and its "UD0" are answered with a line each; a command's reply has no end.
+  const auto two = Bytes("E0\r\nE0\r\n");
+  EXPECT_EQ(WholeReplyLength(ReplyForm::Status, std::span(two).first(4), 2), std::nullopt);
+  EXPECT_EQ(WholeReplyLength(ReplyForm::Status, two, 2), 8u);
+  EXPECT_EQ(WholeReplyLength(ReplyForm::Unbounded, two), std::nullopt);
 }
 
 TEST(RecorderRepliesTest, ErrorCodesAndStatusLines) {

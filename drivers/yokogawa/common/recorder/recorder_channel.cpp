@@ -1,10 +1,13 @@
 #include "drivers/yokogawa/common/recorder/recorder_channel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "common/contract/device.h"
+#include "common/contract/tag.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/kit/values/number_value.h"
@@ -12,6 +15,7 @@
 #include "drivers/protocols/yokogawa/recorder_commands.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_address_log.h"
 #include "drivers/yokogawa/common/recorder/device_id.h"
 #include "drivers/yokogawa/common/recorder/recorder_settings.h"
 #include "drivers/yokogawa/common/recorder/tag_fields.h"
@@ -24,6 +28,8 @@ namespace {
 // The log-in's copies of the user name and password, as the device takes them.
 constexpr std::size_t kUserNameBytes = 24;
 constexpr std::size_t kPasswordBytes = 12;
+// Write-only items read as the value they hold.
+constexpr int kWriteOnlyKind = 20;
 
 std::string Narrow(const CString& text, std::size_t limit) { return text::Utf16ToUtf8(ViewOf(text)).substr(0, limit); }
 
@@ -44,6 +50,89 @@ double ForType(int dataType, double value) {
   if (value > kFloatMax) return std::numeric_limits<double>::infinity();
   if (value < -kFloatMax) return -std::numeric_limits<double>::infinity();
   return value;
+}
+
+// The write commands by their number in the address tables.
+enum WriteCommandNumber : int {
+  kWriteSetpoint = 0,
+  kWriteCommData = 1,
+  kWriteMathControl = 2,
+  kWriteAlarmReset = 3,
+  kWriteCommand = 4,
+  kWriteReset = 5,
+  kWritePreScreen = 6,
+  kWriteSetTime = 7,
+  kWriteHighChannel = 8,
+  kWriteDisplayRate = 9,
+  kWriteMessage = 10,
+  kWriteMessageScreen = 11,
+  kWriteBatch = 12,
+  kWriteNormalMode = 13,
+  kWriteClearMode = 15,
+};
+
+bool NeedsAdmin(int command) {
+  return command == kWriteCommData || command == kWriteAlarmReset || command == kWriteCommand ||
+         command == kWriteDisplayRate || command == kWriteMessage || command == kWriteMessageScreen;
+}
+bool NeedsMath(int command) { return command == kWriteCommData || command == kWriteMathControl; }
+
+std::string TextOfValue(const CScanTag& record) {
+  CString text;
+  CVariantValue::ValueToText(record.writeValue, text);
+  return text::Utf16ToUtf8(ViewOf(text));
+}
+
+// The value in the channel's raw units, truncated.
+long long RawUnits(double value, int channel, const RecorderConfiguration& config) {
+  if (channel < 0 || channel > kHighestChannel) return 0;
+  const ChannelScale& scale = config.scales[static_cast<std::size_t>(channel)];
+  return kit::TruncatedToInt64(value * std::pow(10.0, -(scale.logScale ? scale.setpointExponent : scale.exponent)));
+}
+
+// The bytes of the record's write; nothing for a value no command can carry.
+std::optional<std::string> WriteCommand(const CScanTag& record, int command, const RecorderConfiguration& config) {
+  const RecorderTagFields& fields = RecorderFieldsOf(record);
+  const double value = record.writeValue.GetDouble();
+  switch (command) {
+    case kWriteSetpoint:
+      return AlarmSetpointWrite(fields.number, fields.suffixNumber, RawUnits(value, fields.number, config));
+    case kWriteCommData:
+      return CommDataWrite(fields.number, value);
+    case kWriteMathControl:
+      return MathControlWrite(record.writeValue.GetShort());
+    case kWriteAlarmReset:
+      return AlarmAcknowledgeWrite();
+    case kWriteCommand:
+      return CommandTextWrite(TextOfValue(record));
+    case kWritePreScreen:
+      return PreScreenWrite();
+    case kWriteHighChannel:
+      return ExternalChannelWrite(fields.number, RawUnits(value, fields.number, config));
+    case kWriteDisplayRate:
+      return DisplayRateWrite(record.writeValue.GetShort());
+    case kWriteMessage:
+      return MessageWrite(fields.number, TextOfValue(record));
+    case kWriteMessageScreen:
+      return MessageScreenWrite(fields.number, record.writeValue.GetShort());
+    case kWriteBatch:
+      return BatchWrite(fields.number, TextOfValue(record), fields.group);
+    default:
+      if (command >= kWriteNormalMode && command <= kWriteClearMode)
+        return OperationModeWrite(command - kWriteNormalMode);
+      return std::nullopt;
+  }
+}
+
+const WCHAR* AddressOf(const CScanTag& record) {
+  const WCHAR* address = record.tag != nullptr ? record.tag->GetAddress() : nullptr;
+  return address != nullptr ? address : u"";
+}
+
+void LogForTag(UINT message, const CScanTag& record) {
+  CString device;
+  record.GetDeviceName(device);
+  FwLogMessage(message, static_cast<const WCHAR*>(device), AddressOf(record));
 }
 
 }  // namespace
@@ -69,10 +158,25 @@ void CRecorderChannel::Serve(CScanTag& record) {
   const WCHAR* id = device->GetStringId();
   const auto address = DeviceAddressOf(id != nullptr ? id : u"");
   auto* settings = dynamic_cast<CRecorderSettings*>(device->GetCustomProp());
-  if (record.flags.writeRequest || fields.blockKind != m_dialect.tables->measuredBlock || !address ||
-      settings == nullptr) {
+  if (!address || settings == nullptr) {
     kit::FailRequest(&record);
     return;
+  }
+  RecorderLink& link = LinkOf(device->GetDriverNum());
+  const bool measured = fields.blockKind == m_dialect.tables->measuredBlock;
+  bool configurationOnly = false;
+  if (record.flags.writeRequest) {
+    if (!WriteMayGo(record, link)) return;
+  } else if (!measured) {
+    if (fields.blockKind == m_dialect.tables->setpointBlock) {
+      kit::FailRequest(&record);
+      return;
+    }
+    if (link.Parts().configuration->loaded) {
+      ServeFromConfiguration(record, *link.Parts().configuration);
+      return;
+    }
+    configurationOnly = true;
   }
   const RecorderSettings values = settings->Get();
   const kit::ReadSpan span = kit::ReadSpanOf(record, static_cast<std::uint16_t>(fields.number - 1), false,
@@ -84,9 +188,10 @@ void CRecorderChannel::Serve(CScanTag& record) {
       .password = Narrow(values.password, kPasswordBytes),
       .handling = static_cast<DataHandling>(std::clamp(values.dataHandling, kHandlingNone, kHandlingMinusInf)),
       .firstChannel = span.start + 1,
-      .lastChannel = span.start + std::max<int>(span.count, 1)};
+      .lastChannel = span.start + std::max<int>(span.count, 1),
+      .writeCommand = record.flags.writeRequest ? fields.writeCommand : -1,
+      .configurationOnly = configurationOnly};
   // Another log-in: the connection is closed, so that the next step greets and logs in anew.
-  RecorderLink& link = LinkOf(device->GetDriverNum());
   RecorderLinkParts& parts = link.Parts();
   if (parts.userName != exchange.userName || parts.password != exchange.password) {
     if (!parts.userName.empty() || !parts.password.empty()) link.CloseSoon();
@@ -134,6 +239,14 @@ std::string CRecorderChannel::StepBytes(const RecorderExchange& exchange, Record
     case RecorderStep::Request:
       break;
   }
+  if (exchange.writeCommand >= 0) {
+    // A setpoint's and the clock's command go with a "UD0", answered too.
+    const bool withUpdate = exchange.writeCommand == kWriteSetpoint || exchange.writeCommand == kWriteSetTime;
+    framer.Expect(exchange.writeCommand == kWriteCommand ? ReplyForm::Unbounded : ReplyForm::Status,
+                  withUpdate ? 2 : 1);
+    if (exchange.secondStep) return PreScreenWrite();
+    return WriteCommand(*exchange.record, exchange.writeCommand, *link.Parts().configuration).value_or("");
+  }
   framer.Expect(ReplyForm::Binary);
   return MeasuredDataCommand(exchange.firstChannel, exchange.lastChannel);
 }
@@ -141,6 +254,8 @@ std::string CRecorderChannel::StepBytes(const RecorderExchange& exchange, Record
 bool CRecorderChannel::SendAttempt(RecorderExchange& exchange, RecorderLink& link) {
   exchange.step = NextStep(link.Parts().state.load());
   const std::string bytes = StepBytes(exchange, link);
+  // A write whose command cannot be made of its value goes nowhere.
+  if (bytes.empty() && exchange.step == RecorderStep::Request) return false;
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   return link.For(false, exchange.target.connectTimeoutMs)
       .Request(exchange.target.peer, {data, bytes.size()}, exchange.target.timeoutMs);
@@ -168,10 +283,19 @@ void CRecorderChannel::JudgeReply(std::span<const std::uint8_t> frame) {
       return;
     case RecorderStep::ChannelInfo:
       config.loaded = ParseChannelInfo(reply, config);
+      if (config.loaded && exchange.configurationOnly) {
+        link.Parts().state.fetch_and(~kChannelConfigPending);
+        ServeFromConfiguration(*Finish().record, config);
+        return;
+      }
       StepDone(config.loaded, link, kChannelConfigPending);
       return;
     case RecorderStep::Request:
-      TakeMeasuredData(frame, link);
+      if (exchange.writeCommand >= 0) {
+        TakeWriteReply(reply, link);
+      } else {
+        TakeMeasuredData(frame, link);
+      }
       return;
   }
 }
@@ -266,6 +390,90 @@ void CRecorderChannel::TakeMeasuredData(std::span<const std::uint8_t> reply, Rec
     settings->SetNoMoreLoginsMark(false);
   }
   FwReadSucceeded(&record, true);
+}
+
+bool CRecorderChannel::WriteMayGo(CScanTag& record, RecorderLink& link) {
+  const int command = RecorderFieldsOf(record).writeCommand;
+  RecorderLinkParts& parts = link.Parts();
+  const RecorderConfiguration& config = *parts.configuration;
+  if (NeedsAdmin(command) && config.loginLevel != 1) {
+    LogForTag(strings::kAdminOnly, record);
+    kit::FailRequest(&record);
+    return false;
+  }
+  if (NeedsMath(command) && config.modelCode >= 0 && !config.mathOption) {
+    LogForTag(strings::kMathOnly, record);
+    kit::FailRequest(&record);
+    return false;
+  }
+  if (command == kWriteReset) {
+    parts.Reset(kAfterReset, true);
+    kit::CompleteWriteWith(&record, {});
+    return false;
+  }
+  if (!WriteCommand(record, command, config)) {
+    LogTagAddressNotValid(record, AddressOf(record));
+    kit::FailRequest(&record);
+    return false;
+  }
+  return true;
+}
+
+void CRecorderChannel::TakeWriteReply(std::string_view reply, RecorderLink& link) {
+  RecorderExchange& exchange = Current();
+  if (exchange.writeCommand == kWriteCommand) {
+    // The reply as the device gave it, its line ends as blanks.
+    std::string kept(reply.substr(0, reply.size() > kCommandTextLimit ? kCommandTextLimit - 2 : reply.size()));
+    std::replace_if(
+        kept.begin(), kept.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    link.Parts().lastCommandReply = std::move(kept);
+    kit::CompleteWriteWith(Finish().record, {});
+    return;
+  }
+  if (!reply.starts_with("E0")) {
+    if (!IsErrorReply(reply)) {
+      RetryNow();
+      return;
+    }
+    kit::FailRequest(Finish().record);
+    return;
+  }
+  if (exchange.writeCommand == kWriteMessage && !exchange.secondStep) {
+    exchange.secondStep = true;
+    SendAgain();
+    return;
+  }
+  kit::CompleteWriteWith(Finish().record, {});
+}
+
+void CRecorderChannel::ServeFromConfiguration(CScanTag& record, const RecorderConfiguration& config) {
+  const RecorderTagFields& fields = RecorderFieldsOf(record);
+  const auto deliver = [&](auto&& set) {
+    set(record.value);
+    FwTagUpdate(&record, true, nullptr, nullptr);
+  };
+  const auto prefix = static_cast<std::size_t>(fields.prefixKind);
+  const std::u16string_view name =
+      prefix < m_dialect.tables->prefixes.size() ? m_dialect.tables->prefixes[prefix].name : u"";
+  if (name == u"Model" && config.modelCode >= 0 &&
+      static_cast<std::size_t>(config.modelCode) < m_dialect.modelCodes.size()) {
+    const std::string code(m_dialect.modelCodes[static_cast<std::size_t>(config.modelCode)]);
+    return deliver([&](CVariantValue& v) { v.SetStringA(code.c_str()); });
+  }
+  if (name == u"Admin" && config.loginLevel >= 0) {
+    return deliver([&](CVariantValue& v) { v.SetBool(config.loginLevel == 1 ? TRUE : FALSE); });
+  }
+  if (name == u"IP") {
+    const WCHAR* id = record.device->GetStringId();
+    const std::u16string text = std::u16string(id != nullptr ? id : u"").substr(0, 64);
+    return deliver([&](CVariantValue& v) { v.SetString(text.c_str()); });
+  }
+  if (name == u"Command") {
+    const std::string& reply = LinkOf(record.device->GetDriverNum()).Parts().lastCommandReply;
+    return deliver([&](CVariantValue& v) { v.SetStringA(reply.c_str()); });
+  }
+  if (fields.blockKind == kWriteOnlyKind) return FwTagUpdate(&record, true, nullptr, nullptr);
+  FwTagInvalidate(&record, nullptr, nullptr);
 }
 
 void CRecorderChannel::OnSpent(RecorderExchange done) { kit::FailRequest(done.record); }

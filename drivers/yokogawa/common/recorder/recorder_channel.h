@@ -3,7 +3,12 @@
 // channel. A transaction goes through the steps its device's connection still owes before the
 // request itself: the greeting and the log-in dialogue (user name and password as the device
 // asks for them), the log-in level ("FU0"), the byte order ("BO1"), the system configuration
-// ("_C") and the channel information ("FE1"); then a block of measured data ("FD1"). A status
+// ("_C") and the channel information ("FE1"); then a block of measured data ("FD1") or a write.
+// Writes of the commands that need the administrator level fail at once for a device logged
+// in as a user (2501), those that need the math option for a device without it (2502); "RESET"
+// reads everything again with the next request, without traffic. The model, the log-in level,
+// the device's address and the last command reply are served from what the device said,
+// read first where it has not been yet. A status
 // code of 403, 404 or 402 in the log-in fails the request with its message; a reply of another
 // form, or none, uses an attempt. A device the server disables loses its connection on the
 // channel's next tick, every device disabled between two ticks alike; its next request connects
@@ -45,6 +50,11 @@ struct RecorderExchange {
   RecorderStep step = RecorderStep::Greeting;
   int firstChannel = 0;
   int lastChannel = 0;
+  // A write: its command number; the second step of a message write ("SG") is under way.
+  int writeCommand = -1;
+  bool secondStep = false;
+  // A tag served from the configuration, which this exchange reads first.
+  bool configurationOnly = false;
 
   void ReleaseRequests() const;
 };
@@ -72,6 +82,11 @@ class CRecorderChannel final : public kit::LinkChannel<RecorderExchange, Recorde
   // A configuration reply taken: the step done, or the attempt failed.
   void StepDone(bool parsed, RecorderLink& link, std::uint32_t step);
   void TakeMeasuredData(std::span<const std::uint8_t> reply, RecorderLink& link);
+  void TakeWriteReply(std::string_view reply, RecorderLink& link);
+  // A write's checks before any traffic: false when it was completed here.
+  bool WriteMayGo(CScanTag& record, RecorderLink& link);
+  // The tag's value from what the device said of itself.
+  void ServeFromConfiguration(CScanTag& record, const RecorderConfiguration& config);
 
   const AddressDialect& m_dialect;
   std::vector<int> m_disabled;  // the numbers of the devices disabled since the last tick

@@ -5,10 +5,17 @@
 namespace nx::yokogawa::recorder {
 
 kit::Framer::Result ReplyFormFramer::Scan(std::span<const std::uint8_t> bytes) const {
-  const auto length = WholeReplyLength(m_form.load(), bytes);
+  const auto length = WholeReplyLength(m_form.load(), bytes, m_lines.load());
   if (length) return {.status = Status::Frame, .length = *length};
   // A reply that fills the buffer ends there.
   if (bytes.size() >= kReplyCapacity - 1) return {.status = Status::Frame, .length = bytes.size()};
+  return {};
+}
+
+kit::Framer::Result ReplyFormFramer::AtEnd(std::span<const std::uint8_t> bytes, End why) const {
+  if (why == End::QuietGap && m_form.load() == ReplyForm::Unbounded && !bytes.empty()) {
+    return {.status = Status::Frame, .length = bytes.size()};
+  }
   return {};
 }
 
@@ -22,6 +29,7 @@ kit::Matcher::Verdict ReplyFormMatcher::Judge(std::span<const std::uint8_t> fram
       return text.starts_with("EB") ? Verdict::Accept : Verdict::FailTry;
     case ReplyForm::Status:
     case ReplyForm::Configuration:
+    case ReplyForm::Unbounded:
       break;
   }
   return Verdict::Accept;

@@ -49,12 +49,21 @@ inline constexpr std::uint32_t kAfterReset =
 
 class ReplyFormFramer final : public kit::Framer {
  public:
-  void Expect(ReplyForm form) { m_form.store(form); }
+  // The next reply's form; a status reply of `lines` lines.
+  void Expect(ReplyForm form, std::size_t lines = 1) {
+    m_lines.store(lines);
+    m_form.store(form);
+  }
   ReplyForm Expected() const { return m_form.load(); }
   Result Scan(std::span<const std::uint8_t> bytes) const override;
+  // An unbounded reply ends with a pause of this long.
+  std::uint32_t QuietGapMs() const override { return m_form.load() == ReplyForm::Unbounded ? kReplyPauseMs : 0; }
+  Result AtEnd(std::span<const std::uint8_t> bytes, End why) const override;
 
  private:
+  static constexpr std::uint32_t kReplyPauseMs = 100;
   std::atomic<ReplyForm> m_form{ReplyForm::Status};
+  std::atomic<std::size_t> m_lines{1};
 };
 
 class ReplyFormMatcher final : public kit::Matcher {
@@ -97,6 +106,7 @@ struct RecorderLinkParts {
   // what the device said of itself.
   std::string userName;
   std::string password;
+  std::string lastCommandReply;
   std::unique_ptr<RecorderConfiguration> configuration = std::make_unique<RecorderConfiguration>();
 };
 

@@ -34,6 +34,8 @@ inline constexpr nx::resources::StringEntry kRecorderTexts[] = {
     {strings::kBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
     {strings::kLoginFailed, u"Device '%s' login failed. Check username and password."},
     {strings::kLoginNotAccepted, u"Device '%s' login not accepted. Choose username of 'admin' or 'user'."},
+    {strings::kAdminOnly, u"Write allowed for admin level only (Device '%s' , Tag '%s')."},
+    {strings::kMathOnly, u"Write allowed for devices with math option only (Device '%s', Tag '%s')."},
     {strings::kNoMoreLogins, u"Device '%s' login failed.  No more logins at this user level."},
 };
 

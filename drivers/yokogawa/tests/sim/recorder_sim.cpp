@@ -30,6 +30,16 @@ void RecorderSim::CountRequestsIn(int channel) {
   m_channels[channel] = {};
 }
 
+void RecorderSim::SetUserLevel(char level) {
+  std::lock_guard lock(m_mutex);
+  m_level = level;
+}
+
+void RecorderSim::SetCommandReply(std::string reply) {
+  std::lock_guard lock(m_mutex);
+  m_commandReply = std::move(reply);
+}
+
 int RecorderSim::DataRequests() const {
   std::lock_guard lock(m_mutex);
   return m_dataRequests;
@@ -67,7 +77,7 @@ Frames RecorderSim::Answer(std::span<const std::uint8_t> request) {
     case Login::None:
       break;
   }
-  if (line == "FU0") return {Text("EA\r\nFUA\r\nEN\r\n")};
+  if (line == "FU0") return {Text(std::string("EA\r\nFU") + m_level + "\r\nEN\r\n")};
   if (line == "BO1") return {Text("E0\r\n")};
   if (line == "_C") return {Text("MODEL:\r\nDX100\r\nCH:\r\n12CH\r\nOPTION:\r\nVERSION:\r\nR1.01\r\nEND:\r\n")};
   if (line.starts_with("FE1,01,")) {
@@ -84,7 +94,10 @@ Frames RecorderSim::Answer(std::span<const std::uint8_t> request) {
   if (std::sscanf(line.c_str(), "FD1,%d,%d", &first, &last) == 2 && first >= 1 && last >= first) {
     return {MeasuredData(first, last)};
   }
-  return {Text(kUnknownCommand)};
+  for (const std::string_view write : {"SA", "UD", "AK", "MS", "SG", "CMC", "TL", "QB", "CV", "BJ", "CE"}) {
+    if (line.starts_with(write)) return {Text("E0\r\n")};
+  }
+  return {Text(m_commandReply.empty() ? std::string(kUnknownCommand) : m_commandReply)};
 }
 
 Bytes RecorderSim::MeasuredData(int first, int last) {

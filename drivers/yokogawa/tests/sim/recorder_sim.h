@@ -3,7 +3,8 @@
 // another password 403), and answers the log-in level ("FU0"), the byte order ("BO1"), the
 // system configuration ("_C"), the channel information ("FE1") and the measured data ("FD1")
 // of its channels, each a raw 16-bit value with its decimal places; a channel can count the
-// data requests served (a fault case's counter). Anything else gets "E1 12".
+// data requests served (a fault case's counter). Its write commands ("SA", "UD0", "AK", "MS",
+// "SG", ...) get "E0"; any other line the command reply set, or "E1 12".
 //
 //   sim::RecorderSim recorder;
 //   recorder.SetChannel(1, 1234, 2);     // 12.34
@@ -33,6 +34,10 @@ class RecorderSim final : public Codec {
   // The log-in the recorder asks for; none: it greets with "E0".
   void RequireLogin(std::string user, std::string password);
   void CountRequestsIn(int channel);
+  // The log-in level "FU0" reports: 'A' administrator, 'U' user.
+  void SetUserLevel(char level);
+  // The reply to a command that is none of the recorder's reads.
+  void SetCommandReply(std::string reply);
   // Data requests served so far.
   int DataRequests() const;
 
@@ -52,6 +57,8 @@ class RecorderSim final : public Codec {
   std::string m_user;
   std::string m_password;
   bool m_loginRequired = false;
+  char m_level = 'A';
+  std::string m_commandReply;
   Login m_awaiting = Login::None;
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,21 @@ class DxEngineTest : public driver_test::RealTimeScanTest {
     return text;
   }
 
+  // A tag written, not scanned.
+  FakeTag& Writable(const WCHAR* address, DATATYPE type) {
+    FakeTag& tag = device_->AddTag(address, address, type, 100);
+    EXPECT_TRUE(host_->AddTag(tag)) << text::Utf16ToUtf8(address) << LogText();
+    return tag;
+  }
+
+  std::optional<bool> WriteDouble(FakeTag& tag, double number) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_R8;
+    value.dblVal = number;
+    return Write(tag, value);
+  }
+
   // The requests the recorder got, each a line without its CR LF.
   std::vector<std::string> Requests() const {
     std::vector<std::string> lines;
@@ -124,6 +140,66 @@ TEST_F(DxEngineTest, ADisabledDeviceLosesItsConnectionAndLogsInAgain) {
   // The second connection greeted and logged in again.
   const std::vector<std::string> requests = Requests();
   EXPECT_EQ(std::count(requests.begin(), requests.end(), "admin"), 2) << simulator_.Record().Dump();
+}
+
+TEST_F(DxEngineTest, WritesGoAsTheRecorderTakesThemAndAdminCommandsNeedTheAdminLevel) {
+  recorder_.SetChannel(1, 100, 1);
+  Open();
+  FakeTag& value = Read(u"CH01", DATATYPE_DOUBLE);
+  EXPECT_TRUE(GoodReport(value, [](const TagReport& r) { return r.number == 10.0; }));
+
+  FakeTag& setpoint = Writable(u"CH01.ASP1", DATATYPE_DOUBLE);
+  EXPECT_EQ(WriteDouble(setpoint, 12.5), true);
+  FakeTag& screen = Writable(u"PreScreen", DATATYPE_BOOLEAN);
+  EXPECT_EQ(WriteDouble(screen, 1), true);
+  std::vector<std::string> requests = Requests();
+  EXPECT_NE(std::find(requests.begin(), requests.end(), "SA01,1,,,125"), requests.end()) << simulator_.Record().Dump();
+  // The setpoint's "UD0" went with it, and was answered before the next command.
+  const auto at = std::find(requests.begin(), requests.end(), "SA01,1,,,125");
+  ASSERT_NE(at, requests.end());
+  EXPECT_EQ(*(at + 1), "UD0");
+  EXPECT_EQ(*(at + 2), "UD 0");
+
+  // A command written as it stands, its long reply kept to 1,022 characters; a text with a line
+  // end never goes out.
+  recorder_.SetCommandReply("EA\r\n" + std::string(2000, 'x') + "\r\nEN\r\n");
+  FakeTag& command = Writable(u"Command", DATATYPE_STRING);
+  EXPECT_EQ(WriteText(command, u"XX?"), true);
+  EXPECT_EQ(WriteText(command, u"AK\r\nRS"), false);
+  host_->StartScan(command);
+  EXPECT_TRUE(
+      GoodReport(command, [](const TagReport& r) { return r.text.size() == 1022 && r.text.starts_with(u"EA  x"); }));
+  requests = Requests();
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), "XX?"), 1);
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const std::string& r) { return r.starts_with("AK"); }),
+            0);
+
+  // "RESET" goes nowhere and the next read reads the configuration again.
+  const std::size_t before = simulator_.Record().BytesOf(sim::Direction::ToDevice).size();
+  FakeTag& reset = Writable(u"RESET", DATATYPE_BOOLEAN);
+  VARIANT yes;
+  VariantInit(&yes);
+  yes.vt = VT_BOOL;
+  yes.boolVal = VARIANT_TRUE;
+  EXPECT_EQ(Write(reset, yes), true);
+  recorder_.SetChannel(1, 200, 1);
+  EXPECT_TRUE(GoodReport(value, [](const TagReport& r) { return r.number == 20.0; }));
+  requests = Requests();
+  const std::vector<std::string> after(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end());
+  ASSERT_GE(after.size(), 4u);
+  EXPECT_EQ(after[0], "FU0") << simulator_.Record().Dump();
+  EXPECT_EQ(after[1], "BO1");
+
+  // Logged in as a user, the alarm reset fails at once with 2501.
+  recorder_.SetUserLevel('U');
+  EXPECT_EQ(Write(reset, yes), true);
+  EXPECT_TRUE(GoodReport(value, [&](const TagReport&) { return Requests().size() > requests.size() + 4; }));
+  const std::size_t sent = Requests().size();
+  FakeTag& alarmReset = Writable(u"AlarmReset", DATATYPE_BOOLEAN);
+  EXPECT_EQ(Write(alarmReset, yes), false);
+  EXPECT_EQ(Logged(u"Write allowed for admin level only (Device 'Channel1.Recorder1' , Tag 'AlarmReset')."), 1u);
+  const std::vector<std::string> last = Requests();
+  EXPECT_EQ(std::count(last.begin() + static_cast<std::ptrdiff_t>(sent), last.end(), "AK"), 0);
 }
 
 TEST_F(DxEngineTest, NoWrongValueWithGoodQualityWhateverTheRecorderAnswers) {
