@@ -100,6 +100,17 @@ Frames RecorderSim::Answer(std::span<const std::uint8_t> request) {
   return {Text(m_commandReply.empty() ? std::string(kUnknownCommand) : m_commandReply)};
 }
 
+std::optional<Frames> RecorderSim::AnswerInstead(int kind, int argument, std::span<const std::uint8_t> request) {
+  if (kind >= 100) return Frames{Text("E1 " + std::to_string(kind) + "\r\n")};
+  if (kind != kBadLength || request.size() < 3 || request[0] != 'F' || request[1] != 'D') return std::nullopt;
+  Frames frames = Answer(request);
+  if (frames.empty() || frames[0].size() < 8) return frames;
+  const std::size_t count = (frames[0][4] | (frames[0][5] << 8)) + static_cast<std::size_t>(argument);
+  frames[0][4] = static_cast<std::uint8_t>(count & 0xFF);
+  frames[0][5] = static_cast<std::uint8_t>(count >> 8);
+  return frames;
+}
+
 Bytes RecorderSim::MeasuredData(int first, int last) {
   ++m_dataRequests;
   if (m_counter) m_channels[*m_counter].raw = static_cast<std::int16_t>(m_dataRequests);

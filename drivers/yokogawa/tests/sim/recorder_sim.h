@@ -44,6 +44,11 @@ class RecorderSim final : public Codec {
   std::size_t RequestLength(std::span<const std::uint8_t> input) const override;
   Bytes Greeting() override;
   Frames Answer(std::span<const std::uint8_t> request) override;
+  // Own faults: kBadLength, a data reply whose count is `argument` bytes more than it holds;
+  // any number of 100 or more, the status line "E1" with that code in place of the answer.
+  std::optional<Frames> AnswerInstead(int kind, int argument, std::span<const std::uint8_t> request) override;
+
+  static constexpr int kBadLength = 1;
 
  private:
   enum class Login : std::uint8_t { None, User, Password };

@@ -222,6 +222,11 @@ TEST_F(DxEngineTest, NoWrongValueWithGoodQualityWhateverTheRecorderAnswers) {
           {.name = "a garbled head", .faults = {{.kind = FaultKind::Garble, .at = 1, .value = 'X'}}},
           {.name = "noise before", .faults = {{.kind = FaultKind::NoiseBefore}}},
           {.name = "hung up mid-reply", .faults = {{.kind = FaultKind::HangUp}}},
+          {.name = "a count past the data",
+           .faults = {{.kind = FaultKind::OwnFault, .value = 40, .custom = sim::RecorderSim::kBadLength}}},
+          {.name = "an error reply", .faults = {{.kind = FaultKind::OwnFault, .custom = 112}}},
+          {.name = "log-in refused", .faults = {{.kind = FaultKind::OwnFault, .custom = 403}}},
+          {.name = "no more logins", .faults = {{.kind = FaultKind::OwnFault, .custom = 404}}},
           {.name = "refused", .faults = {}, .connect = sim::ConnectFault::Refuse},
           {.name = "closed at once", .faults = {}, .connect = sim::ConnectFault::CloseAtOnce},
       });
