@@ -21,6 +21,7 @@
 #include "drivers/yokogawa/common/recorder/tag_fields.h"
 #include "platform/mfc/cstring_view.h"
 #include "platform/text/utf.h"
+#include "platform/win/time.h"
 
 namespace nx::yokogawa::recorder {
 namespace {
@@ -187,6 +188,8 @@ void CRecorderChannel::Serve(CScanTag& record) {
       .userName = Narrow(values.userName, kUserNameBytes),
       .password = Narrow(values.password, kPasswordBytes),
       .handling = static_cast<DataHandling>(std::clamp(values.dataHandling, kHandlingNone, kHandlingMinusInf)),
+      .setClock = values.setClockWhenStart != 0,
+      .startMath = values.startMathWhenStart != 0,
       .firstChannel = span.start + 1,
       .lastChannel = span.start + std::max<int>(span.count, 1),
       .writeCommand = record.flags.writeRequest ? fields.writeCommand : -1,
@@ -201,13 +204,15 @@ void CRecorderChannel::Serve(CScanTag& record) {
   Start(std::move(exchange), *device, device->GetDriverNum());
 }
 
-RecorderStep CRecorderChannel::NextStep(std::uint32_t state) const {
+RecorderStep CRecorderChannel::NextStep(const RecorderExchange& exchange, std::uint32_t state) const {
   if ((state & (kUserNamePending | kUserNameAgainPending)) != 0) return RecorderStep::UserName;
   if ((state & kPasswordPending) != 0) return RecorderStep::Password;
   if ((state & kGreetingPending) != 0) return RecorderStep::Greeting;
   if ((state & kUserLevelPending) != 0) return RecorderStep::UserLevel;
   if ((state & kByteOrderPending) != 0) return RecorderStep::ByteOrder;
   if ((state & kIdentityPending) != 0) return RecorderStep::SystemConfig;
+  if (exchange.setClock && (state & kClockSetDone) == 0) return RecorderStep::ClockSet;
+  if (exchange.startMath && (state & kMathStartDone) == 0) return RecorderStep::MathStart;
   if ((state & kChannelConfigPending) != 0) return RecorderStep::ChannelInfo;
   return RecorderStep::Request;
 }
@@ -233,6 +238,20 @@ std::string CRecorderChannel::StepBytes(const RecorderExchange& exchange, Record
     case RecorderStep::SystemConfig:
       framer.Expect(ReplyForm::Configuration);
       return QueryCommand("_C");
+    case RecorderStep::ClockSet: {
+      SYSTEMTIME now{};
+      GetLocalTime(&now);
+      framer.Expect(ReplyForm::Status, 2);  // "SD" and "UD0" in one send
+      return ClockSetCommand({.year = now.wYear,
+                              .month = now.wMonth,
+                              .day = now.wDay,
+                              .hour = now.wHour,
+                              .minute = now.wMinute,
+                              .second = now.wSecond});
+    }
+    case RecorderStep::MathStart:
+      framer.Expect(ReplyForm::Status);
+      return MathStartCommand();
     case RecorderStep::ChannelInfo:
       framer.Expect(ReplyForm::Listing);
       return ChannelInfoCommand(ChannelInfoLastChannel(link.Parts().configuration->modelCode));
@@ -252,7 +271,7 @@ std::string CRecorderChannel::StepBytes(const RecorderExchange& exchange, Record
 }
 
 bool CRecorderChannel::SendAttempt(RecorderExchange& exchange, RecorderLink& link) {
-  exchange.step = NextStep(link.Parts().state.load());
+  exchange.step = NextStep(exchange, link.Parts().state.load());
   const std::string bytes = StepBytes(exchange, link);
   // A write whose command cannot be made of its value goes nowhere.
   if (bytes.empty() && exchange.step == RecorderStep::Request) return false;
@@ -281,6 +300,21 @@ void CRecorderChannel::JudgeReply(std::span<const std::uint8_t> frame) {
     case RecorderStep::SystemConfig:
       StepDone(!IsErrorReply(reply) && ParseSystemConfig(reply, m_dialect.modelCodes, config), link, kIdentityPending);
       return;
+    case RecorderStep::ClockSet:
+    case RecorderStep::MathStart: {
+      const bool clock = exchange.step == RecorderStep::ClockSet;
+      const StatusReply status = ReadStatusLines(reply, config.Large());
+      if (status.accepted) {
+        link.Parts().state.fetch_or(clock ? kClockSetDone : kMathStartDone);
+        SendNextStep(link);
+      } else if (status.code != 0) {
+        StartUpRefused(link, clock ? kClockSetDone : kMathStartDone,
+                       clock ? strings::kClockSetFailed : strings::kMathStartFailed);
+      } else {
+        RetryNow();
+      }
+      return;
+    }
     case RecorderStep::ChannelInfo:
       config.loaded = ParseChannelInfo(reply, config);
       if (config.loaded && exchange.configurationOnly) {
@@ -346,12 +380,30 @@ void CRecorderChannel::JudgeLogin(std::string_view reply, RecorderLink& link) {
   }
 }
 
+void CRecorderChannel::StartUpRefused(RecorderLink& link, std::uint32_t done, UINT message) {
+  link.Parts().state.fetch_or(done);
+  const RecorderExchange failed = Finish();
+  LogForDevice(message, *failed.record);
+  kit::FailRequest(failed.record);
+}
+
 void CRecorderChannel::StepDone(bool parsed, RecorderLink& link, std::uint32_t step) {
   if (!parsed) {
     RetryNow();
     return;
   }
   link.Parts().state.fetch_and(~step);
+  SendNextStep(link);
+}
+
+void CRecorderChannel::SendNextStep(RecorderLink& link) {
+  // Math starts only on a device with the option: without it the start fails at once.
+  const RecorderExchange& exchange = Current();
+  if (NextStep(exchange, link.Parts().state.load()) == RecorderStep::MathStart &&
+      !link.Parts().configuration->mathOption) {
+    StartUpRefused(link, kMathStartDone, strings::kMathStartFailed);
+    return;
+  }
   SendAgain();
 }
 

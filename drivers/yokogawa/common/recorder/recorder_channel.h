@@ -3,7 +3,8 @@
 // channel. A transaction goes through the steps its device's connection still owes before the
 // request itself: the greeting and the log-in dialogue (user name and password as the device
 // asks for them), the log-in level ("FU0"), the byte order ("BO1"), the system configuration
-// ("_C") and the channel information ("FE1"); then a block of measured data ("FD1") or a write.
+// ("_C"), the clock set and math start where the settings ask for them, once a connection, and
+// the channel information ("FE1"); then a block of measured data ("FD1") or a write.
 // Writes of the commands that need the administrator level fail at once for a device logged
 // in as a user (2501), those that need the math option for a device without it (2502); "RESET"
 // reads everything again with the next request, without traffic. The model, the log-in level,
@@ -37,6 +38,8 @@ enum class RecorderStep : std::uint8_t {
   UserLevel,
   ByteOrder,
   SystemConfig,
+  ClockSet,
+  MathStart,
   ChannelInfo,
   Request,
 };
@@ -47,6 +50,8 @@ struct RecorderExchange {
   std::string userName;
   std::string password;
   DataHandling handling = DataHandling::None;
+  bool setClock = false;
+  bool startMath = false;
   RecorderStep step = RecorderStep::Greeting;
   int firstChannel = 0;
   int lastChannel = 0;
@@ -75,12 +80,17 @@ class CRecorderChannel final : public kit::LinkChannel<RecorderExchange, Recorde
   bool EveryTick() override;
 
   // The step the link owes next, its bytes and the form of its reply.
-  RecorderStep NextStep(std::uint32_t state) const;
+  RecorderStep NextStep(const RecorderExchange& exchange, std::uint32_t state) const;
+  // The clock set or math start refused: done for this connection, the request failed with
+  // its message.
+  void StartUpRefused(RecorderLink& link, std::uint32_t done, UINT message);
   std::string StepBytes(const RecorderExchange& exchange, RecorderLink& link) const;
   // A status reply of the greeting or the log-in: the next step, or the request failed.
   void JudgeLogin(std::string_view reply, RecorderLink& link);
   // A configuration reply taken: the step done, or the attempt failed.
   void StepDone(bool parsed, RecorderLink& link, std::uint32_t step);
+  // The next step goes, or the request ends where it cannot.
+  void SendNextStep(RecorderLink& link);
   void TakeMeasuredData(std::span<const std::uint8_t> reply, RecorderLink& link);
   void TakeWriteReply(std::string_view reply, RecorderLink& link);
   // A write's checks before any traffic: false when it was completed here.

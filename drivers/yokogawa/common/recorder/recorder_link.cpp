@@ -35,6 +35,12 @@ kit::Matcher::Verdict ReplyFormMatcher::Judge(std::span<const std::uint8_t> fram
   return Verdict::Accept;
 }
 
+void RecorderSession::OnClosed() {
+  std::uint32_t state = m_state.load();
+  while (!m_state.compare_exchange_weak(state, (state | kAfterClose) & ~kClearedOnClose)) {
+  }
+}
+
 kit::LinkRules RecorderLinkParts::Rules(bool /*udp*/) {
   kit::LinkRules rules;
   rules.receiveCapacity = kReplyCapacity;

@@ -37,12 +37,16 @@ enum LinkStep : std::uint32_t {
   kGreetingPending = 0x0010,
   kChannelConfigPending = 0x0020,
   kIdentityPending = 0x0040,
+  kClockSetDone = 0x0200,
+  kMathStartDone = 0x0400,
   kUserLevelPending = 0x1000,
 };
 
-// Set on every close: greet, log in and read everything again.
+// Set on every close: greet, log in and read everything again; the clock is set and math
+// started again.
 inline constexpr std::uint32_t kAfterClose =
     kByteOrderPending | kGreetingPending | kChannelConfigPending | kIdentityPending | kUserLevelPending;
+inline constexpr std::uint32_t kClearedOnClose = kUserNamePending | kPasswordPending | kClockSetDone | kMathStartDone;
 // Set by a reset of the link's state: read everything again on the connection there is.
 inline constexpr std::uint32_t kAfterReset =
     kByteOrderPending | kChannelConfigPending | kIdentityPending | kUserLevelPending;
@@ -83,7 +87,7 @@ class RecorderSession final : public kit::LinkSession {
   kit::Matcher::Verdict JudgeSetUp(std::size_t, std::span<const std::uint8_t>) override {
     return kit::Matcher::Verdict::Accept;
   }
-  void OnClosed() override { m_state.fetch_or(kAfterClose); }
+  void OnClosed() override;
 
  private:
   std::atomic<std::uint32_t>& m_state;

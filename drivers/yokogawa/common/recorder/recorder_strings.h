@@ -38,6 +38,8 @@ inline constexpr UINT kLoginFailed = 2500;
 inline constexpr UINT kLoginNotAccepted = 2503;
 inline constexpr UINT kNoMoreLogins = 2506;
 inline constexpr UINT kAdminOnly = 2501;
+inline constexpr UINT kClockSetFailed = 2504;
+inline constexpr UINT kMathStartFailed = 2505;
 inline constexpr UINT kMathOnly = 2502;
 
 }  // namespace nx::yokogawa::recorder::strings

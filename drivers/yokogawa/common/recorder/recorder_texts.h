@@ -36,6 +36,8 @@ inline constexpr nx::resources::StringEntry kRecorderTexts[] = {
     {strings::kLoginNotAccepted, u"Device '%s' login not accepted. Choose username of 'admin' or 'user'."},
     {strings::kAdminOnly, u"Write allowed for admin level only (Device '%s' , Tag '%s')."},
     {strings::kMathOnly, u"Write allowed for devices with math option only (Device '%s', Tag '%s')."},
+    {strings::kClockSetFailed, u"Unable to set clock for device '%s'."},
+    {strings::kMathStartFailed, u"Unable to start math for device '%s'."},
     {strings::kNoMoreLogins, u"Device '%s' login failed.  No more logins at this user level."},
 };
 

@@ -24,6 +24,11 @@ void RecorderSim::RequireLogin(std::string user, std::string password) {
   m_loginRequired = true;
 }
 
+void RecorderSim::GreetWithoutLogin() {
+  std::lock_guard lock(m_mutex);
+  m_loginRequired = false;
+}
+
 void RecorderSim::CountRequestsIn(int channel) {
   std::lock_guard lock(m_mutex);
   m_counter = channel;

@@ -33,6 +33,7 @@ class RecorderSim final : public Codec {
   void SetChannel(int channel, std::int16_t raw, int places = 0);
   // The log-in the recorder asks for; none: it greets with "E0".
   void RequireLogin(std::string user, std::string password);
+  void GreetWithoutLogin();
   void CountRequestsIn(int channel);
   // The log-in level "FU0" reports: 'A' administrator, 'U' user.
   void SetUserLevel(char level);

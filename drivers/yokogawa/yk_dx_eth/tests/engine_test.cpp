@@ -12,6 +12,7 @@
 
 #include "drivers/kit/text/device_id.h"
 #include "drivers/test_host/channel_churn.h"
+#include "drivers/test_host/device_settings_xml.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/real_time_scan_test.h"
 #include "drivers/test_host/test_registry.h"
@@ -200,6 +201,33 @@ TEST_F(DxEngineTest, WritesGoAsTheRecorderTakesThemAndAdminCommandsNeedTheAdminL
   EXPECT_EQ(Logged(u"Write allowed for admin level only (Device 'Channel1.Recorder1' , Tag 'AlarmReset')."), 1u);
   const std::vector<std::string> last = Requests();
   EXPECT_EQ(std::count(last.begin() + static_cast<std::ptrdiff_t>(sent), last.end(), "AK"), 0);
+}
+
+TEST_F(DxEngineTest, TheClockIsSetOnceAConnectionAndMathWithoutTheOptionFailsOnce) {
+  recorder_.GreetWithoutLogin();
+  recorder_.SetChannel(1, 3, 0);
+  Open();
+  ASSERT_TRUE(driver_test::LoadDeviceSettings(*device_,
+                                              u"<Communications><SetClockWhenStart>true</SetClockWhenStart>"
+                                              u"<StartMathWhenStart>true</StartMathWhenStart></Communications>"));
+  FakeTag& tag = Read(u"CH01", DATATYPE_DOUBLE);
+  EXPECT_TRUE(GoodReport(tag, [](const TagReport& r) { return r.number == 3; }));
+  EXPECT_EQ(Logged(u"Unable to start math for device 'Channel1.Recorder1'."), 1u);
+  std::vector<std::string> requests = Requests();
+  // "SD", the date and time as 17 characters and CR LF, then "UD0" CR LF: 26 bytes.
+  const auto set =
+      std::find_if(requests.begin(), requests.end(), [](const std::string& r) { return r.starts_with("SD"); });
+  ASSERT_NE(set, requests.end()) << simulator_.Record().Dump();
+  EXPECT_EQ(set->size(), 19u);
+  EXPECT_EQ(*(set + 1), "UD0");
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), "TL0"), 0);
+  // Later reads on the same connection neither set the clock nor try math again.
+  EXPECT_TRUE(GoodReport(tag, [&](const TagReport&) { return recorder_.DataRequests() > 3; }));
+  requests = Requests();
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const std::string& r) { return r.starts_with("SD"); }),
+            1);
+  EXPECT_EQ(Logged(u"Unable to start math"), 1u);
+  EXPECT_EQ(server_->connections.load(), 1);
 }
 
 TEST_F(DxEngineTest, NoWrongValueWithGoodQualityWhateverTheRecorderAnswers) {
