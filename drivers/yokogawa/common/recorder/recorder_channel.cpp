@@ -164,15 +164,12 @@ void CRecorderChannel::Serve(CScanTag& record) {
     return;
   }
   RecorderLink& link = LinkOf(device->GetDriverNum());
-  const bool measured = fields.blockKind == m_dialect.tables->measuredBlock;
+  const bool setpoints = fields.blockKind == m_dialect.tables->setpointBlock;
+  const bool inBlocks = setpoints || fields.blockKind == m_dialect.tables->measuredBlock;
   bool configurationOnly = false;
   if (record.flags.writeRequest) {
     if (!WriteMayGo(record, link)) return;
-  } else if (!measured) {
-    if (fields.blockKind == m_dialect.tables->setpointBlock) {
-      kit::FailRequest(&record);
-      return;
-    }
+  } else if (!inBlocks) {
     if (link.Parts().configuration->loaded) {
       ServeFromConfiguration(record, *link.Parts().configuration);
       return;
@@ -180,8 +177,8 @@ void CRecorderChannel::Serve(CScanTag& record) {
     configurationOnly = true;
   }
   const RecorderSettings values = settings->Get();
-  const kit::ReadSpan span = kit::ReadSpanOf(record, static_cast<std::uint16_t>(fields.number - 1), false,
-                                             static_cast<std::uint32_t>(kMeasuredRecordBytes));
+  const ChannelSpan span =
+      ChannelSpanOf(record, setpoints ? m_dialect.tables->setpointRecordBytes : kMeasuredRecordBytes);
   RecorderExchange exchange{
       .record = &record,
       .target = kit::LinkTargetOf(Channel(), *device, {.address = *address, .port = settings->Port()}),
@@ -190,9 +187,10 @@ void CRecorderChannel::Serve(CScanTag& record) {
       .handling = static_cast<DataHandling>(std::clamp(values.dataHandling, kHandlingNone, kHandlingMinusInf)),
       .setClock = values.setClockWhenStart != 0,
       .startMath = values.startMathWhenStart != 0,
-      .firstChannel = span.start + 1,
-      .lastChannel = span.start + std::max<int>(span.count, 1),
+      .firstChannel = span.first,
+      .lastChannel = span.last,
       .writeCommand = record.flags.writeRequest ? fields.writeCommand : -1,
+      .setpoints = setpoints && !record.flags.writeRequest,
       .configurationOnly = configurationOnly};
   // Another log-in: the connection is closed, so that the next step greets and logs in anew.
   RecorderLinkParts& parts = link.Parts();
@@ -266,6 +264,10 @@ std::string CRecorderChannel::StepBytes(const RecorderExchange& exchange, Record
     if (exchange.secondStep) return PreScreenWrite();
     return WriteCommand(*exchange.record, exchange.writeCommand, *link.Parts().configuration).value_or("");
   }
+  if (exchange.setpoints) {
+    framer.Expect(ReplyForm::Listing);
+    return QueryCommand("SA?");
+  }
   framer.Expect(ReplyForm::Binary);
   return MeasuredDataCommand(exchange.firstChannel, exchange.lastChannel);
 }
@@ -327,6 +329,8 @@ void CRecorderChannel::JudgeReply(std::span<const std::uint8_t> frame) {
     case RecorderStep::Request:
       if (exchange.writeCommand >= 0) {
         TakeWriteReply(reply, link);
+      } else if (exchange.setpoints) {
+        TakeSetpoints(reply, link);
       } else {
         TakeMeasuredData(frame, link);
       }
@@ -444,6 +448,55 @@ void CRecorderChannel::TakeMeasuredData(std::span<const std::uint8_t> reply, Rec
   FwReadSucceeded(&record, true);
 }
 
+void CRecorderChannel::TakeSetpoints(std::string_view reply, RecorderLink& link) {
+  RecorderExchange& exchange = Current();
+  if (IsErrorReply(reply)) {
+    link.Parts().Reset(kAfterReset, true);
+    kit::FailRequest(Finish().record);
+    return;
+  }
+  std::vector<AlarmSetpoints> records;
+  if (!ParseAlarmSetpoints(reply, exchange.firstChannel, exchange.lastChannel, *link.Parts().configuration, records)) {
+    RetryNow();
+    return;
+  }
+  const RecorderExchange done = Finish();
+  CScanTag& record = *done.record;
+  auto* block = static_cast<std::uint8_t*>(FwGetTagData(&record));
+  if (block == nullptr) {
+    FwReadFailed(&record, true, false);
+    return;
+  }
+  const std::size_t size = static_cast<std::size_t>(std::max(0, record.dataSize));
+  const auto recordBytes = static_cast<std::size_t>(m_dialect.tables->setpointRecordBytes);
+  std::memset(block, 0, size);
+  for (std::size_t i = 0; i < records.size() && (i + 1) * recordBytes <= size; ++i) {
+    if (records[i].channel == kNoChannel) continue;
+    const auto channel = static_cast<std::uint16_t>(records[i].channel);
+    std::memcpy(block + i * recordBytes, &channel, 2);
+    std::memcpy(block + i * recordBytes + 2, records[i].setpoints.data(), sizeof(double) * 4);
+  }
+  FwReadSucceeded(&record, true);
+}
+
+bool CRecorderChannel::DecodeAlarmType(CScanTag& record) {
+  const RecorderTagFields& fields = RecorderFieldsOf(record);
+  const auto link = Links().find(record.device != nullptr ? record.device->GetDriverNum() : -1);
+  const int level = fields.suffixNumber;
+  if (link == Links().end() || level < 1 || level > 4 || fields.number < 0 || fields.number > kHighestChannel) {
+    return false;
+  }
+  const ChannelRecord& channel = link->second->Parts().configuration->channels[static_cast<std::size_t>(fields.number)];
+  const auto sub = static_cast<std::size_t>(fields.subKind);
+  const bool text =
+      sub < m_dialect.tables->subSuffixes.size() && m_dialect.tables->subSuffixes[sub].defaultType == DATATYPE_STRING;
+  if (text) {
+    record.value.SetStringA(channel.alarmTexts[static_cast<std::size_t>(level - 1)].c_str());
+    return true;
+  }
+  return kit::SetNumberValue(record.dataType, channel.alarmTypes[static_cast<std::size_t>(level - 1)], record.value);
+}
+
 bool CRecorderChannel::WriteMayGo(CScanTag& record, RecorderLink& link) {
   const int command = RecorderFieldsOf(record).writeCommand;
   RecorderLinkParts& parts = link.Parts();
@@ -535,16 +588,20 @@ void CRecorderChannel::DecodeTagValue(CScanTag* record) {
   const RecorderTagFields& fields = RecorderFieldsOf(*record);
   const std::size_t size = static_cast<std::size_t>(std::max(0, record->dataSize));
   std::uint16_t channel = 0;
-  if (data == nullptr || size < kMeasuredRecordBytes || (std::memcpy(&channel, data, 2), channel != fields.number)) {
+  if (data == nullptr || size < 2 || (std::memcpy(&channel, data, 2), channel != fields.number)) {
     record->flags.lastReadGood = false;
     return;
   }
   const auto suffix = static_cast<std::size_t>(fields.suffixKind);
   const SuffixForm form =
       suffix < m_dialect.tables->suffixes.size() ? m_dialect.tables->suffixes[suffix].form : SuffixForm::Value;
+  if (form == SuffixForm::AlarmType) {
+    if (!DecodeAlarmType(*record)) record->flags.lastReadGood = false;
+    return;
+  }
   const std::size_t position = static_cast<std::size_t>(std::max<int>(0, fields.position));
   double value = 0;
-  if (form == SuffixForm::AlarmWord) {
+  if (form == SuffixForm::AlarmWord && size >= 4) {
     std::uint16_t status = 0;
     std::memcpy(&status, data + 2, 2);
     value = status;

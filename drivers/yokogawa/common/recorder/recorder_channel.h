@@ -4,7 +4,8 @@
 // request itself: the greeting and the log-in dialogue (user name and password as the device
 // asks for them), the log-in level ("FU0"), the byte order ("BO1"), the system configuration
 // ("_C"), the clock set and math start where the settings ask for them, once a connection, and
-// the channel information ("FE1"); then a block of measured data ("FD1") or a write.
+// the channel information ("FE1"); then a block of measured data ("FD1") or alarm setpoints
+// ("SA?"), or a write.
 // Writes of the commands that need the administrator level fail at once for a device logged
 // in as a user (2501), those that need the math option for a device without it (2502); "RESET"
 // reads everything again with the next request, without traffic. The model, the log-in level,
@@ -58,6 +59,8 @@ struct RecorderExchange {
   // A write: its command number; the second step of a message write ("SG") is under way.
   int writeCommand = -1;
   bool secondStep = false;
+  // A block of alarm setpoints ("SA?") rather than measured data.
+  bool setpoints = false;
   // A tag served from the configuration, which this exchange reads first.
   bool configurationOnly = false;
 
@@ -93,6 +96,9 @@ class CRecorderChannel final : public kit::LinkChannel<RecorderExchange, Recorde
   void SendNextStep(RecorderLink& link);
   void TakeMeasuredData(std::span<const std::uint8_t> reply, RecorderLink& link);
   void TakeWriteReply(std::string_view reply, RecorderLink& link);
+  void TakeSetpoints(std::string_view reply, RecorderLink& link);
+  // An alarm type's number or text of a setpoint tag, from the alarm setpoints read.
+  bool DecodeAlarmType(CScanTag& record);
   // A write's checks before any traffic: false when it was completed here.
   bool WriteMayGo(CScanTag& record, RecorderLink& link);
   // The tag's value from what the device said of itself.

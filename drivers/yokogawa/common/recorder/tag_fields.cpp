@@ -1,5 +1,7 @@
 #include "drivers/yokogawa/common/recorder/tag_fields.h"
 
+#include <algorithm>
+
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/vallib_3/tag_fields.h"
 
@@ -45,6 +47,14 @@ void PlaceRecorderTag(CScanTag& record, const AddressTables& tables, const Recor
   const std::size_t kind = static_cast<std::size_t>(a.blockKind);
   const int length = kind < tables.dataLengths.size() ? tables.dataLengths[kind] : -1;
   kit::SetOwnRead(record, length >= 0 ? length : record.dataSize);
+}
+
+ChannelSpan ChannelSpanOf(const CScanTag& record, int recordBytes) {
+  const kit::ReadSpan span = kit::ReadSpanOf(record, static_cast<std::uint16_t>(RecorderFieldsOf(record).number - 1),
+                                             false, static_cast<std::uint32_t>(recordBytes));
+  // The key's bits above the block number are its prefix and suffix kinds.
+  const int first = (span.start & ((1u << kBlockNumberBits) - 1)) + 1;
+  return {.first = first, .last = first + std::max<int>(span.count, 1) - 1};
 }
 
 const RecorderTagFields& RecorderFieldsOf(const CScanTag& record) { return TagFields<RecorderTagFields>(record); }

@@ -34,6 +34,14 @@ struct RecorderTagFields {
 // (-1 without a device).
 void PlaceRecorderTag(CScanTag& record, const AddressTables& tables, const RecorderAddress& address, int deviceNumber);
 
+// The first and last channel a read of the record asks for: a block's from its key and length
+// (records of `recordBytes`), a tag's own.
+struct ChannelSpan {
+  int first = 0;
+  int last = 0;
+};
+ChannelSpan ChannelSpanOf(const CScanTag& record, int recordBytes);
+
 const RecorderTagFields& RecorderFieldsOf(const CScanTag& record);
 RecorderTagFields& RecorderFieldsOf(CScanTag& record);
 

@@ -17,6 +17,11 @@ void RecorderSim::SetChannel(int channel, std::int16_t raw, int places) {
   m_channels[channel] = {raw, places};
 }
 
+void RecorderSim::SetAlarm(int channel, int level, std::string type, int raw) {
+  std::lock_guard lock(m_mutex);
+  m_alarms[{channel, level}] = {std::move(type), raw};
+}
+
 void RecorderSim::RequireLogin(std::string user, std::string password) {
   std::lock_guard lock(m_mutex);
   m_user = std::move(user);
@@ -92,6 +97,23 @@ Frames RecorderSim::Answer(std::span<const std::uint8_t> request) {
       char text[32];
       std::snprintf(text, sizeof text, "N  %02dV     ,%d\r\n", number, channel.places);
       reply += text;
+    }
+    return {Text(reply + "EN\r\n")};
+  }
+  if (line == "SA?") {
+    std::string reply = "EA\r\n";
+    for (const auto& [number, channel] : m_channels) {
+      for (int level = 1; level <= 4; ++level) {
+        char text[64];
+        const auto alarm = m_alarms.find({number, level});
+        if (alarm == m_alarms.end()) {
+          std::snprintf(text, sizeof text, "SA%02d,%d,OFF\r\n", number, level);
+        } else {
+          std::snprintf(text, sizeof text, "SA%02d,%d,ON,%s,%d\r\n", number, level, alarm->second.type.c_str(),
+                        alarm->second.raw);
+        }
+        reply += text;
+      }
     }
     return {Text(reply + "EN\r\n")};
   }

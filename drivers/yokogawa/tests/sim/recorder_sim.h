@@ -1,7 +1,7 @@
 // A simulated DX recorder on tests/sim: it greets each connection ("E0", or "E1 400" where it
 // asks for a log-in), takes the user name and password it was given (another user gets 402,
 // another password 403), and answers the log-in level ("FU0"), the byte order ("BO1"), the
-// system configuration ("_C"), the channel information ("FE1") and the measured data ("FD1")
+// system configuration ("_C"), the channel information ("FE1"), the alarms ("SA?") and the measured data ("FD1")
 // of its channels, each a raw 16-bit value with its decimal places; a channel can count the
 // data requests served (a fault case's counter). Its write commands ("SA", "UD0", "AK", "MS",
 // "SG", ...) get "E0"; any other line the command reply set, or "E1 12".
@@ -31,6 +31,8 @@ class RecorderSim final : public Codec {
   };
 
   void SetChannel(int channel, std::int16_t raw, int places = 0);
+  // An alarm of the channel: its level 1 to 4, its type ("H", "L", ...) and its setpoint raw.
+  void SetAlarm(int channel, int level, std::string type, int raw);
   // The log-in the recorder asks for; none: it greets with "E0".
   void RequireLogin(std::string user, std::string password);
   void GreetWithoutLogin();
@@ -58,6 +60,11 @@ class RecorderSim final : public Codec {
 
   mutable std::mutex m_mutex;
   std::map<int, Channel> m_channels;
+  struct Alarm {
+    std::string type;
+    int raw = 0;
+  };
+  std::map<std::pair<int, int>, Alarm> m_alarms;
   std::optional<int> m_counter;
   int m_dataRequests = 0;
   std::string m_user;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,6 +109,8 @@ TEST_F(DxEngineTest, ReadsChannelsAfterTheLogInAndTheStartUpReads) {
   FakeTag& second = Read(u"CH02", DATATYPE_FLOAT);
   EXPECT_TRUE(GoodReport(first, [](const TagReport& r) { return r.number == 12.34; }));
   EXPECT_TRUE(GoodReport(second, [](const TagReport& r) { return r.number == -5; }));
+  // The "PV" suffix's block of its own.
+  EXPECT_TRUE(GoodReport(Read(u"CH02.PV", DATATYPE_DOUBLE), [](const TagReport& r) { return r.number == -5; }));
   const std::vector<std::string> requests = Requests();
   ASSERT_GE(requests.size(), 7u) << simulator_.Record().Dump();
   const std::vector<std::string> startUp{"admin", "0", "FU0", "BO1", "_C", "FE1,01,42"};
@@ -115,6 +118,27 @@ TEST_F(DxEngineTest, ReadsChannelsAfterTheLogInAndTheStartUpReads) {
   // Both channels in one block, read without logging in again.
   EXPECT_EQ(requests[6], "FD1,01,02");
   EXPECT_EQ(server_->connections.load(), 1);
+}
+
+TEST_F(DxEngineTest, AlarmSetpointsAndTypesAreReadAsABlock) {
+  recorder_.SetChannel(1, 0, 1);
+  recorder_.SetChannel(2, 0, 0);
+  recorder_.SetAlarm(1, 1, "H", 125);
+  recorder_.SetAlarm(2, 3, "L", -4);
+  Open();
+  FakeTag& first = Read(u"CH01.ASP1", DATATYPE_DOUBLE);
+  FakeTag& off = Read(u"CH01.ASP2", DATATYPE_DOUBLE);
+  FakeTag& third = Read(u"CH02.ASP3", DATATYPE_DOUBLE);
+  FakeTag& type = Read(u"CH02.AlarmType3.Num", DATATYPE_SHORT);
+  FakeTag& text = Read(u"CH02.AlarmType3.String", DATATYPE_STRING);
+  EXPECT_TRUE(GoodReport(first, [](const TagReport& r) { return r.number == 12.5; }));
+  EXPECT_TRUE(GoodReport(off, [](const TagReport& r) { return std::isinf(r.number); }));
+  EXPECT_TRUE(GoodReport(third, [](const TagReport& r) { return r.number == -4; }));
+  EXPECT_TRUE(GoodReport(type, [](const TagReport& r) { return r.number == 2; }));
+  EXPECT_TRUE(GoodReport(text, [](const TagReport& r) { return r.text == u"L"; }));
+  const std::vector<std::string> requests = Requests();
+  EXPECT_NE(std::find(requests.begin(), requests.end(), "SA?"), requests.end())
+      << simulator_.Record().Dump() << LogText();
 }
 
 TEST_F(DxEngineTest, ARefusedPasswordFailsTheReadWithoutDataRequests) {
