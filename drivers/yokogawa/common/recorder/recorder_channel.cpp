@@ -274,6 +274,7 @@ std::string CRecorderChannel::StepBytes(const RecorderExchange& exchange, Record
 
 bool CRecorderChannel::SendAttempt(RecorderExchange& exchange, RecorderLink& link) {
   exchange.step = NextStep(exchange, link.Parts().state.load());
+  link.Parts().passwordGoing.store(exchange.step == RecorderStep::Password);
   const std::string bytes = StepBytes(exchange, link);
   // A write whose command cannot be made of its value goes nowhere.
   if (bytes.empty() && exchange.step == RecorderStep::Request) return false;

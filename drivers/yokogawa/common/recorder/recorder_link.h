@@ -99,10 +99,14 @@ struct RecorderLinkParts {
   static kit::LinkRules Rules(bool udp);
 
   RecorderLinkParts() { configuration->Clear(false); }
+  // The password's line never reaches the channel's diagnostics.
+  bool Conceals(std::span<const std::uint8_t> /*frame*/) const { return passwordGoing.load(); }
   // Forgets what the device said of itself; the state word's steps to read it again.
   void Reset(std::uint32_t steps, bool keepOptions);
 
   std::atomic<std::uint32_t> state{kAfterClose};
+  // The frame going out is the password's (set with each step before it goes).
+  std::atomic<bool> passwordGoing{false};
   ReplyFormFramer framer;
   ReplyFormMatcher matcher{framer};
   RecorderSession session{state};

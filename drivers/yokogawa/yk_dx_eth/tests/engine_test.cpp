@@ -105,6 +105,7 @@ TEST_F(DxEngineTest, ReadsChannelsAfterTheLogInAndTheStartUpReads) {
   recorder_.SetChannel(1, 1234, 2);
   recorder_.SetChannel(2, -5, 0);
   Open();
+  channel_->recordFrames = true;
   FakeTag& first = Read(u"CH01", DATATYPE_DOUBLE);
   FakeTag& second = Read(u"CH02", DATATYPE_FLOAT);
   EXPECT_TRUE(GoodReport(first, [](const TagReport& r) { return r.number == 12.34; }));
@@ -118,6 +119,11 @@ TEST_F(DxEngineTest, ReadsChannelsAfterTheLogInAndTheStartUpReads) {
   // Both channels in one block, read without logging in again.
   EXPECT_EQ(requests[6], "FD1,01,02");
   EXPECT_EQ(server_->connections.load(), 1);
+  // The diagnostics saw the user name, never the password.
+  const std::vector<std::string> diagnosed = channel_->txFrames.Events();
+  EXPECT_NE(std::find(diagnosed.begin(), diagnosed.end(), "admin\r\n"), diagnosed.end());
+  EXPECT_EQ(std::find(diagnosed.begin(), diagnosed.end(), "0\r\n"), diagnosed.end());
+  EXPECT_NE(std::find(diagnosed.begin(), diagnosed.end(), "********\r\n"), diagnosed.end());
 }
 
 TEST_F(DxEngineTest, AlarmSetpointsAndTypesAreReadAsABlock) {
