@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -185,6 +186,7 @@ void CRecorderChannel::Serve(CScanTag& record) {
       .userName = Narrow(values.userName, kUserNameBytes),
       .password = Narrow(values.password, kPasswordBytes),
       .handling = static_cast<DataHandling>(std::clamp(values.dataHandling, kHandlingNone, kHandlingMinusInf)),
+      .systemTime = values.dateTimeOrigin == kSystemTime,
       .setClock = values.setClockWhenStart != 0,
       .startMath = values.startMathWhenStart != 0,
       .firstChannel = span.first,
@@ -425,6 +427,14 @@ void CRecorderChannel::TakeMeasuredData(std::span<const std::uint8_t> reply, Rec
     RetryNow();
     return;
   }
+  if (exchange.systemTime) {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    data.time = {static_cast<std::uint8_t>(now.wYear % 100), static_cast<std::uint8_t>(now.wMonth),
+                 static_cast<std::uint8_t>(now.wDay),        static_cast<std::uint8_t>(now.wHour),
+                 static_cast<std::uint8_t>(now.wMinute),     static_cast<std::uint8_t>(now.wSecond)};
+  }
+  link.Parts().lastData = data.time;
   const RecorderExchange done = Finish();
   CScanTag& record = *done.record;
   auto* block = static_cast<std::uint8_t*>(FwGetTagData(&record));
@@ -573,6 +583,28 @@ void CRecorderChannel::ServeFromConfiguration(CScanTag& record, const RecorderCo
     const WCHAR* id = record.device->GetStringId();
     const std::u16string text = std::u16string(id != nullptr ? id : u"").substr(0, 64);
     return deliver([&](CVariantValue& v) { v.SetString(text.c_str()); });
+  }
+  if (name == u"Date" || name == u"Time") {
+    const std::optional<DataTime>& time = LinkOf(record.device->GetDriverNum()).Parts().lastData;
+    if (!time) {
+      constexpr WORD kOutOfService = 0x1C;
+      FwTagInvalidate(&record, &kOutOfService, nullptr);
+      return;
+    }
+    auto* settings = dynamic_cast<CRecorderSettings*>(record.device->GetCustomProp());
+    const int order = settings != nullptr ? settings->Get().dateFormat : kMonthDayYear;
+    const int year = time->year, month = time->month, day = time->day;
+    char text[16];
+    if (name == u"Time") {
+      std::snprintf(text, sizeof text, "%02d:%02d:%02d", time->hour % 100, time->minute % 100, time->second % 100);
+    } else if (order == kYearMonthDay) {
+      std::snprintf(text, sizeof text, "%02d/%02d/%02d", year % 100, month % 100, day % 100);
+    } else if (order == kDayMonthYear) {
+      std::snprintf(text, sizeof text, "%02d/%02d/%02d", day % 100, month % 100, year % 100);
+    } else {
+      std::snprintf(text, sizeof text, "%02d/%02d/%02d", month % 100, day % 100, year % 100);
+    }
+    return deliver([&](CVariantValue& v) { v.SetStringA(text); });
   }
   if (name == u"Command") {
     const std::string& reply = LinkOf(record.device->GetDriverNum()).Parts().lastCommandReply;

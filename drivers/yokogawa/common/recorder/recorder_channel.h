@@ -51,6 +51,7 @@ struct RecorderExchange {
   std::string userName;
   std::string password;
   DataHandling handling = DataHandling::None;
+  bool systemTime = false;  // the data's date and time are the PC's
   bool setClock = false;
   bool startMath = false;
   RecorderStep step = RecorderStep::Greeting;

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -115,6 +116,8 @@ struct RecorderLinkParts {
   std::string userName;
   std::string password;
   std::string lastCommandReply;
+  // The date and time of the last data read, nothing before any.
+  std::optional<DataTime> lastData;
   std::unique_ptr<RecorderConfiguration> configuration = std::make_unique<RecorderConfiguration>();
 };
 

@@ -147,6 +147,20 @@ TEST_F(DxEngineTest, AlarmSetpointsAndTypesAreReadAsABlock) {
       << simulator_.Record().Dump() << LogText();
 }
 
+TEST_F(DxEngineTest, DateAndTimeAreOfTheLastDataAndOutOfServiceBeforeAny) {
+  recorder_.SetChannel(1, 1, 0);
+  Open();
+  FakeTag& date = Read(u"Date", DATATYPE_STRING);
+  EXPECT_TRUE(
+      Until([&] { return date.reports.CountIf([](const TagReport& r) { return !r.good && r.quality == 0x1C; }) > 0; }));
+  FakeTag& value = Read(u"CH01", DATATYPE_DOUBLE);
+  FakeTag& time = Read(u"Time", DATATYPE_STRING);
+  EXPECT_TRUE(GoodReport(value, [](const TagReport& r) { return r.number == 1; }));
+  // The recorder's data carries 26-12-30 08:00:00.
+  EXPECT_TRUE(GoodReport(date, [](const TagReport& r) { return r.text == u"12/30/26"; }));
+  EXPECT_TRUE(GoodReport(time, [](const TagReport& r) { return r.text == u"08:00:00"; }));
+}
+
 TEST_F(DxEngineTest, ARefusedPasswordFailsTheReadWithoutDataRequests) {
   registry_.SetDriverString(u"Yokogawa DX", u"DefaultPassword", u"9");
   recorder_.SetChannel(1, 1, 0);
