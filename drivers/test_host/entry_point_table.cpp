@@ -47,6 +47,8 @@ bool EntryPointTable::Bind(HMODULE module, const char** missing) {
       BindOne(module, "fn_StopScan", StopScan, &firstMissing),
       BindOne(module, "fn_Rescan", Rescan, &firstMissing),
   };
+  OnDeviceEnableStateChanged =
+      reinterpret_cast<decltype(OnDeviceEnableStateChanged)>(GetProcAddress(module, "fn_OnDeviceEnableStateChanged"));
   if (missing != nullptr) *missing = firstMissing;
   return std::all_of(std::begin(bound), std::end(bound), [](bool b) { return b; });
 }

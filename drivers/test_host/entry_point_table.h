@@ -1,4 +1,5 @@
-// The 25 entry points of a loaded driver module, bound by name as the server binds them.
+// The 25 entry points of a loaded driver module and its optional one, bound by name as the server
+// binds them.
 #pragma once
 
 #include "drivers/vallib_3/entry_points.h"
@@ -32,9 +33,11 @@ struct EntryPointTable {
   decltype(&fn_StartScan) StartScan = nullptr;
   decltype(&fn_StopScan) StopScan = nullptr;
   decltype(&fn_Rescan) Rescan = nullptr;
+  // Optional, as the server binds it: null when the module does not export it.
+  decltype(&fn_OnDeviceEnableStateChanged) OnDeviceEnableStateChanged = nullptr;
 
   // Binds every entry point of the module; false (naming the first missing one in
-  // `missing`) when one is not exported.
+  // `missing`) when one of the 25 is not exported.
   bool Bind(HMODULE module, const char** missing);
 };
 

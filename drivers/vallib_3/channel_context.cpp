@@ -114,6 +114,10 @@ void CChannelContext::CountIdleCheck() {
 
 void CChannelContext::AutoGenerateTagDatabase(CDevice* device) { drv_AutoGenerateTagDatabase(m_slot, device); }
 
+void CChannelContext::OnDeviceEnableStateChanged(CDevice* device, bool enabled) {
+  drv_OnDeviceEnableStateChanged(m_slot, device, enabled);
+}
+
 int CChannelContext::QueueWrite(CScanTag* record, const VARIANT& value, DWORD handle) {
   return m_requests->QueueWrite(record, value, handle);
 }

@@ -76,6 +76,8 @@ class CChannelContext final : public CPortReceiver {
 
   // Records the device for the driver's next tick (drv_AutoGenerateTagDatabase).
   void AutoGenerateTagDatabase(CDevice* device);
+  // Tells the driver that the device was enabled or disabled (drv_OnDeviceEnableStateChanged).
+  void OnDeviceEnableStateChanged(CDevice* device, bool enabled);
 
   // Request queues (forwarded to CRequestQueues).
   int QueueWrite(CScanTag* record, const VARIANT& value, DWORD handle);

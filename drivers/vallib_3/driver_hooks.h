@@ -83,3 +83,6 @@ int drv_ParseTagAddress(CScanTag* record);
 void drv_DecodeTagValue(int slot, CScanTag* record);
 // The driver generates the device's tags later and hands them over with FwAddGeneratedTags.
 void drv_AutoGenerateTagDatabase(int slot, CDevice* device);
+// The server enabled or disabled a device of the slot's channel (fn_OnDeviceEnableStateChanged,
+// from the server's thread; `device` may be null). Default: nothing.
+void drv_OnDeviceEnableStateChanged(int slot, CDevice* device, bool enabled);

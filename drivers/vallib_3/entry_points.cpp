@@ -198,6 +198,15 @@ NX_DRIVER_EXPORT void fn_AutoGenerateTagDatabase(CChannel* channel, CDevice* dev
   if (!passedOn) Guarded([&] { HandOverFailedGeneration(channel, device); });
 }
 
+NX_DRIVER_EXPORT void fn_OnDeviceEnableStateChanged(CChannel* channel, CDevice* device, bool enabled) {
+  CDriverModule* const module = GetDriverModule();
+  if (module == nullptr || channel == nullptr) return;
+  Guarded([&] {
+    module->WithContextOf(channel,
+                          [&](CChannelContext& context) { context.OnDeviceEnableStateChanged(device, enabled); });
+  });
+}
+
 NX_DRIVER_EXPORT int fn_AddTag(CTag* tag) {
   CDriverModule* const module = GetDriverModule();
   if (module == nullptr || tag == nullptr) return 0;

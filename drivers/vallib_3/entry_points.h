@@ -62,6 +62,9 @@ NX_DRIVER_EXPORT int fn_Stop();
 NX_DRIVER_EXPORT void fn_CreateContext(CChannel* channel);
 NX_DRIVER_EXPORT void fn_DeleteContext(CChannel* channel);
 NX_DRIVER_EXPORT void fn_AutoGenerateTagDatabase(CChannel* channel, CDevice* device);
+// The device of the channel was enabled or disabled (drv_OnDeviceEnableStateChanged); nothing
+// for a channel the driver has no context of.
+NX_DRIVER_EXPORT void fn_OnDeviceEnableStateChanged(CChannel* channel, CDevice* device, bool enabled);
 
 // 1 when the tag got a scan record.
 NX_DRIVER_EXPORT int fn_AddTag(CTag* tag);

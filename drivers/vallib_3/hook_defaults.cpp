@@ -12,3 +12,4 @@ __attribute__((weak)) int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 
 __attribute__((weak)) void drv_Start() {}
 __attribute__((weak)) void drv_Stop() {}
 __attribute__((weak)) int drv_ParseTagAddress(CScanTag*) { return 0; }
+__attribute__((weak)) void drv_OnDeviceEnableStateChanged(int, CDevice*, bool) {}

@@ -34,6 +34,9 @@ class Codec {
 
   // The device's answer to one request.
   virtual Frames Answer(std::span<const std::uint8_t> request) = 0;
+  // What the device sends on its own to each TCP connection it accepts (a greeting, a prompt);
+  // none by default.
+  virtual Bytes Greeting() { return {}; }
 
   // Recomputes the check code after the frame was changed; nothing where there is none.
   virtual void FixCheck(Bytes& /*frame*/) const {}

@@ -30,6 +30,8 @@ class Simulator {
   void SetPlan(FaultPlan plan);
   FaultPlan Plan() const;
   const Codec& TheCodec() const { return m_codec; }
+  // The codec's greeting of a new connection.
+  Bytes Greeting() { return m_codec.Greeting(); }
 
   // Serves one whole request that came at `nowMs`: records it, answers it through the codec
   // and the plan, and returns what goes back. Transports record each piece as they send it.

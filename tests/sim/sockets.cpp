@@ -146,6 +146,9 @@ void TcpServer::Accept() {
   ++connections;
   if (m_policy == Connections::Replace) m_connections.clear();
   if (m_arranged == ConnectFault::CloseAtOnce) return;  // closed as it goes
+  const Bytes greeting = m_simulator.Greeting();
+  std::size_t sent = 0;
+  if (!greeting.empty()) accepted.SendAll(greeting.data(), greeting.size(), sent, 1s, &m_stop);
   m_connections.push_back({std::move(accepted), {}});
   if (static_cast<int>(m_connections.size()) > mostOpen) mostOpen = static_cast<int>(m_connections.size());
 }

@@ -8,7 +8,7 @@ namespace nx::kit {
 BlockSpot PlaceInArea(int deviceNumber, const BlockArea& area, std::uint32_t start) {
   BlockSpot spot;
   spot.blockStart = AlignedStart(start, area.blockSize);
-  spot.key = BlockKey(deviceNumber, area.keyArea, spot.blockStart, area.areasPerDevice);
+  spot.key = BlockKey(deviceNumber, area.keyArea, spot.blockStart, area.areasPerDevice, area.keyStartBits);
   const std::uint32_t units = area.bitAddressed ? 1 : area.unitBytes;
   spot.offset = static_cast<int>((start - spot.blockStart) * units);
   spot.blockUnits = area.blockSize * units;

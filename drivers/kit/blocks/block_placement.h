@@ -58,6 +58,7 @@ struct BlockArea {
   std::uint32_t unitBytes = 2;  // bytes an address takes (registers 2)
   bool bitAddressed = false;    // coils and the like: offsets in bits, a block of blockSize bits
   std::uint32_t areasPerDevice = 8;
+  unsigned keyStartBits = 16;  // the bits of the key below the area, which every block start fits
 };
 
 struct BlockSpot {

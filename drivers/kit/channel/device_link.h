@@ -13,6 +13,9 @@
 // Parts may keep more of the link's own (a sequence count); DeviceLink::Parts() reaches it. A
 // `session` in Parts (a kit::LinkSession) is the stream client's, set up after each connect.
 //
+// A `bool Conceals(std::span<const std::uint8_t> frame)` in Parts keeps the frames it holds for
+// out of the channel's diagnostics (ChannelLinkOwner::ConcealSent); it runs on the loop.
+//
 // A change of the connect time-out takes effect at the next connect; with `kClosesOnNewTimeOut`
 // in Parts (true) it also closes the link now, so that the next request connects with it.
 //
@@ -40,7 +43,13 @@ class DeviceLink final {
  public:
   DeviceLink(EventLoop& loop, CChannel* channel, LinkHandlers handlers)
       : m_owner(channel, LinkParts::kBindFailed, std::move(handlers)),
-        m_link(loop, m_owner, m_parts.framer, m_parts.matcher, SessionOf(m_parts)) {}
+        m_link(loop, m_owner, m_parts.framer, m_parts.matcher, SessionOf(m_parts)) {
+    if constexpr (requires(std::span<const std::uint8_t> frame) {
+                    { m_parts.Conceals(frame) } -> std::convertible_to<bool>;
+                  }) {
+      m_owner.ConcealSent([this](std::span<const std::uint8_t> frame) { return m_parts.Conceals(frame); });
+    }
+  }
   DeviceLink(const DeviceLink&) = delete;
   DeviceLink& operator=(const DeviceLink&) = delete;
 

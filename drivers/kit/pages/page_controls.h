@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/control_messages.h"
 #include "platform/ui/controls.h"
@@ -53,16 +55,23 @@ inline void LimitEdit(CWnd& page, UINT id, int characters) {
   if (auto* edit = page.GetDlgItemAs<CEdit>(static_cast<int>(id))) edit->LimitText(characters);
 }
 
-// The drop-down list `id` filled with the driver's texts first, first + 1, ... (count of them).
-inline void FillList(CWnd& page, UINT id, UINT firstText, int count) {
+// The drop-down list `id` filled with the driver's texts, in their order.
+inline void FillList(CWnd& page, UINT id, std::span<const UINT> texts) {
   auto* list = page.GetDlgItemAs<CComboBox>(static_cast<int>(id));
   if (list == nullptr) return;
   list->ResetContent();
-  for (int i = 0; i < count; ++i) {
-    CString text;
-    text.LoadString(firstText + static_cast<UINT>(i));
-    list->AddString(text);
+  for (const UINT text : texts) {
+    CString item;
+    item.LoadString(text);
+    list->AddString(item);
   }
+}
+
+// The drop-down list `id` filled with the driver's texts first, first + 1, ... (count of them).
+inline void FillList(CWnd& page, UINT id, UINT firstText, int count) {
+  std::vector<UINT> texts;
+  for (int i = 0; i < count; ++i) texts.push_back(firstText + static_cast<UINT>(i));
+  FillList(page, id, texts);
 }
 
 }  // namespace nx::kit::pages

@@ -136,7 +136,7 @@ class SchemaProp : public CCustomProp {
   bool Load(CXmlFile* xml, void* element, const WCHAR* prefix) override {
     if (!CCustomProp::Load(xml, element, prefix)) return false;
     S loaded = m_rules.xmlStart == LoadStart::Current ? Stored() : S{};
-    ReadXml(xml, element, prefix, m_schema, NewRecord(), loaded, Sealing());
+    if (!ReadXml(xml, element, prefix, m_schema, NewRecord(), loaded, Sealing())) return false;
     if (!LoadXmlPart(xml, element, prefix, loaded)) return false;
     if (m_rules.rulesOnXmlLoad) loaded = Rules(loaded);
     if (m_rules.xmlKeepsInUse) {

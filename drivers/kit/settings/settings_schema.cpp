@@ -110,6 +110,7 @@ bool ReadXmlValue(IXmlFile* xml, void* group, const WCHAR* prefix, const FieldVi
       return true;
     }
     case XmlKind::None:
+    case XmlKind::Part:  // read by its own function
       break;
   }
   return false;
@@ -144,6 +145,7 @@ bool WriteXmlValue(IXmlFile* xml, void* group, const WCHAR* prefix, const FieldV
     case XmlKind::Choice:
       return xml->WriteElement(group, prefix, f.element, true, SpellingOf(f.choices, value.number).c_str()) != nullptr;
     case XmlKind::None:
+    case XmlKind::Part:  // written by its own function
       break;
   }
   return true;
@@ -159,9 +161,19 @@ CString ModuleText(UINT id) {
 
 int AsInt(const Value& v) { return static_cast<int>(v.number); }
 
-// The value as the XML spells it: text, a choice's spelling or a number.
+bool IsChoice(const FieldView& f) { return f.xml == XmlKind::Choice || !f.choices.spellings.empty(); }
+
+// A choice's value as the summary shows it: its text, else its first spelling.
+CString SummarySpellingOf(const Choices& choices, std::int64_t value) {
+  for (const Spelling& spelling : choices.spellings) {
+    if (spelling.value == value && spelling.summaryText != 0) return ModuleText(spelling.summaryText);
+  }
+  return CString(SpellingOf(choices, value).c_str());
+}
+
+// The value as the summary spells it: text, a choice's spelling or a number.
 CString AsText(const FieldView& f, const Value& v) {
-  if (f.xml == XmlKind::Choice) return CString(SpellingOf(f.choices, v.number).c_str());
+  if (IsChoice(f)) return SummarySpellingOf(f.choices, v.number);
   if (f.xml == XmlKind::Text || f.record == RecordKind::Text) return v.text;
   CString number;
   number.Format(u"%d", AsInt(v));
@@ -189,7 +201,7 @@ void AppendSummaryLine(CString& text, const FieldView& f, std::span<const Value>
   CString line;
   switch (values.size()) {
     case 1:
-      if (f.xml == XmlKind::Text || f.xml == XmlKind::Choice || f.record == RecordKind::Text) {
+      if (f.xml == XmlKind::Text || IsChoice(f) || f.record == RecordKind::Text) {
         line.Format(format, static_cast<const WCHAR*>(AsText(f, values[0])));
       } else {
         line.Format(format, AsInt(values[0]));

@@ -6,7 +6,8 @@
 // elements in table order) and of the summary (unless fields give summary keys); each field
 // says where it sits in the binary record (its slot) and from which record version on (and
 // until which version) it is there. What no field kind expresses in the record (a repeated
-// record) is a part the settings class reads and writes itself at its slot. A
+// record) is a part the settings class reads and writes itself at its slot, and likewise in the
+// XML (a value kept one element a character) at the field's place in its group. A
 // field whose width changes with the version is two entries for the same member, each with its
 // versions; a value an old record holds and a new one no longer does is an entry without a
 // member, with a hook that takes the value read. Secret text is sealed in the record from the
@@ -54,6 +55,7 @@ enum class XmlKind : std::uint8_t {
   Choice,  // one of the field's spellings, the number member its index
   Single,  // a floating-point number; the member holds the bits of its IEEE single (SingleMember)
   Sealed,  // secret text in its sealed form (the settings object's sealing), plain text read as it is
+  Part,    // elements the settings class reads and writes itself (XmlPart), at the field's place
 };
 
 // How a field reads when its XML group, or its element in a group that is there, is absent.
@@ -63,10 +65,12 @@ enum class Absent : std::uint8_t {
 };
 
 // The several spellings of an enumeration's values (the first of each is written; any of
-// them, in any case, reads) and the value that unknown text reads as.
+// them, in any case, reads) and the value that unknown text reads as. The summary shows a
+// value's text of the module's string table where it has one, else its first spelling.
 struct Spelling {
   std::int64_t value = 0;
   std::u16string_view names[3] = {};
+  UINT summaryText = 0;
 };
 
 struct Choices {
@@ -105,8 +109,8 @@ struct MemberRef {
 enum class SummaryKind : std::uint8_t {
   None,
   Choice,  // `id` when set, `offId` when clear
-  Format,  // `id` formatted with the value (%d, or %s for text and a choice's spelling), or with
-           // the values of `count` fields from this one
+  Format,  // `id` formatted with the value (%d, or %s for text and a choice's spelling, also of a
+           // choice kept in no XML), or with the values of `count` fields from this one
   Label,   // `id`, then the value as text (a choice's spelling) and a line end
 };
 
@@ -120,6 +124,16 @@ struct RecordPart {
   void (*write)(CFile* file, const S& settings) = nullptr;
   bool (*same)(const S& a, const S& b) = nullptr;  // whether the part of the two is equal
   void (*copy)(const S& from, S& to) = nullptr;    // the part of `from` into `to`
+};
+
+// Elements of the XML that no field kind expresses (a value written one element a character),
+// read and written by the settings class's own functions in their group at the field's place.
+template <class S>
+struct XmlPart {
+  // Reads the part from `group` (null: the group is absent) into `settings`, `defaults` being a
+  // new record's; false refuses the whole XML.
+  bool (*read)(IXmlFile* xml, void* group, const WCHAR* prefix, const S& defaults, S& settings) = nullptr;
+  bool (*write)(IXmlFile* xml, void* group, const WCHAR* prefix, const S& settings) = nullptr;
 };
 
 inline constexpr WORD kNoVersion = 0xFFFF;
@@ -139,7 +153,8 @@ struct Field {
   const RecordPart<S>* part = nullptr;          // RecordKind::Part
 
   XmlKind xml = XmlKind::None;
-  const WCHAR* group = nullptr;  // null: an element of the settings object's own element
+  const XmlPart<S>* xmlPart = nullptr;  // XmlKind::Part
+  const WCHAR* group = nullptr;         // null: an element of the settings object's own element
   const WCHAR* element = nullptr;
   DWORD mask = 0;     // XmlKind::Bit
   Choices choices{};  // XmlKind::Choice
@@ -174,6 +189,9 @@ struct Field {
   constexpr Field SealedFrom(WORD version) const { return With(&Field::sealedSince, version); }
   constexpr Field InXml(XmlKind kind, const WCHAR* inGroup, const WCHAR* name) const {
     return With(&Field::xml, kind).With(&Field::group, inGroup).With(&Field::element, name);
+  }
+  constexpr Field InXmlPart(const XmlPart<S>* hooks, const WCHAR* inGroup) const {
+    return With(&Field::xml, XmlKind::Part).With(&Field::xmlPart, hooks).With(&Field::group, inGroup);
   }
   constexpr Field Bits(DWORD bits) const { return With(&Field::mask, bits); }
   constexpr Field OneOf(Choices spelled) const { return With(&Field::choices, spelled); }
@@ -570,14 +588,19 @@ class XmlGroups {
 
 // The XML under `element` into `s`: elements that are there are read; absent ones and absent
 // groups as the fields say, with `defaults` the settings of a new record. Sealed elements are
-// opened with `sealing` (none: taken as they are).
+// opened with `sealing` (none: taken as they are). False when a part refused the XML.
 template <class S>
-void ReadXml(IXmlFile* xml, void* element, const WCHAR* prefix, const Schema<S>& schema, const S& defaults, S& s,
+bool ReadXml(IXmlFile* xml, void* element, const WCHAR* prefix, const Schema<S>& schema, const S& defaults, S& s,
              SecretSealing* sealing = nullptr) {
   schema::XmlGroups groups(xml, element, prefix);
+  bool ok = true;
   for (const Field<S>& f : schema.fields) {
     if (f.xml == XmlKind::None) continue;
     void* group = groups.Find(f.group);
+    if (f.xml == XmlKind::Part) {
+      ok = f.xmlPart->read(xml, group, prefix, defaults, s) && ok;
+      continue;
+    }
     schema::Value value = schema::ValueOf(f, s);
     const bool read = group != nullptr && schema::ReadXmlValue(xml, group, prefix, schema::ViewOf(f), value);
     if (read && f.xml == XmlKind::Sealed && sealing != nullptr) value.text = sealing->Open(value.text);
@@ -590,6 +613,7 @@ void ReadXml(IXmlFile* xml, void* element, const WCHAR* prefix, const Schema<S>&
     }
     schema::Store(f, s, value);
   }
+  return ok;
 }
 
 // The XML under `element`, the elements omitted for `variant` left out; false when an element
@@ -604,6 +628,10 @@ bool WriteXml(IXmlFile* xml, void* element, const WCHAR* prefix, const Schema<S>
     void* group = groups.Make(f.group);
     if ((f.omitFor & VariantBit(variant)) != 0) {
       ok = ok && group != nullptr;
+      continue;
+    }
+    if (f.xml == XmlKind::Part) {
+      ok = ok && group != nullptr && f.xmlPart->write(xml, group, prefix, s);
       continue;
     }
     schema::Value value = schema::ValueOf(f, s);

@@ -37,6 +37,29 @@ std::optional<std::vector<RouteHop>> ReadRouteHops(TextCursor& cursor) {
   return hops;
 }
 
+// The digits of one number with blanks between them passed over, up to `maxDigits` in all (0:
+// any count); the cursor after the last digit. Nothing, and the cursor where it was, without a
+// digit or with too many.
+std::optional<std::uint64_t> NumberAcrossBlanks(TextCursor& cursor, const Ipv4Rules& rules) {
+  const std::size_t start = cursor.Position();
+  const NumberRules decimal{.base = 10};
+  std::uint64_t value = 0;
+  std::size_t digits = 0;
+  for (int digit; (digit = DigitValue(cursor.Peek(), decimal)) >= 0;) {
+    if (++digits > rules.maxDigits && rules.maxDigits != 0) {
+      cursor.Rewind(start);
+      return std::nullopt;
+    }
+    value = std::min<std::uint64_t>(value * 10 + static_cast<unsigned>(digit), 0xFFFFFFFFu);
+    cursor.Advance();
+    const std::size_t afterDigit = cursor.Position();
+    cursor.SkipBlanks(rules.blanks);
+    if (DigitValue(cursor.Peek(), decimal) < 0) cursor.Rewind(afterDigit);
+  }
+  if (digits == 0) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 std::optional<std::array<std::uint32_t, 4>> ReadDottedNumbers(TextCursor& cursor, const Ipv4Rules& rules) {
@@ -49,7 +72,8 @@ std::optional<std::array<std::uint32_t, 4>> ReadDottedNumbers(TextCursor& cursor
       return std::nullopt;
     }
     if (rules.blanksBeforeParts) cursor.SkipBlanks(rules.blanks);
-    const auto value = cursor.Number(number);
+    const bool acrossBlanks = rules.blanksBetweenLeadingDigits && part + 1 < numbers.size();
+    const auto value = acrossBlanks ? NumberAcrossBlanks(cursor, rules) : cursor.Number(number);
     if (!value) {
       cursor.Rewind(start);
       return std::nullopt;

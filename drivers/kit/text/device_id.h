@@ -23,6 +23,10 @@ struct Ipv4Rules {
   char16_t closeAfterPart = 0;    // a character that may follow each number once (such as '>')
   std::size_t maxDigits = 3;      // digits of each number; 0: any count (leading zeros)
   Blanks blanks = Blanks::Space;  // what counts as a blank
+  // Blanks between the digits of the first three numbers (each ended by its '.') are passed
+  // over ("1 92.168.0.1" is 192.168.0.1); the digits still count against maxDigits. The last
+  // number ends at its first blank.
+  bool blanksBetweenLeadingDigits = false;
 };
 
 // Four numbers separated by '.', each as written (capped at UINT32_MAX), so that a driver can

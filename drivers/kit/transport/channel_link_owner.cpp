@@ -33,4 +33,13 @@ void ChannelLinkOwner::OnBindError(int error) {
   }
 }
 
+void ChannelLinkOwner::OnTxFrame(std::span<const std::uint8_t> frame) {
+  if (m_conceals && m_conceals(frame)) {
+    const auto* concealed = reinterpret_cast<const std::uint8_t*>(kConcealedFrame.data());
+    CopySentFrame(m_channel, {concealed, kConcealedFrame.size()});
+    return;
+  }
+  CopySentFrame(m_channel, frame);
+}
+
 }  // namespace nx::kit

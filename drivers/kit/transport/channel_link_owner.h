@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
 
 #include "drivers/kit/transport/link.h"
 #include "platform/win/types.h"
@@ -48,7 +49,13 @@ class ChannelLinkOwner final : public LinkOwner {
   void OnNoReply(LinkFailure why) override {
     if (m_handlers.failure) m_handlers.failure(why);
   }
-  void OnTxFrame(std::span<const std::uint8_t> frame) override { CopySentFrame(m_channel, frame); }
+  void OnTxFrame(std::span<const std::uint8_t> frame) override;
+  // Sent frames for which `conceals` holds reach the diagnostics as kConcealedFrame (a log-in's
+  // password); on the loop's thread.
+  void ConcealSent(std::function<bool(std::span<const std::uint8_t> frame)> conceals) {
+    m_conceals = std::move(conceals);
+  }
+  static constexpr std::string_view kConcealedFrame = "********\r\n";
   void OnRxFrame(std::span<const std::uint8_t> frame) override { CopyReceivedFrame(m_channel, frame); }
   void OnBindError(int error) override;
 
@@ -56,6 +63,7 @@ class ChannelLinkOwner final : public LinkOwner {
   CChannel* const m_channel;
   const BindFailedMessage m_bindFailed;
   const LinkHandlers m_handlers;
+  std::function<bool(std::span<const std::uint8_t> frame)> m_conceals;
 };
 
 }  // namespace nx::kit

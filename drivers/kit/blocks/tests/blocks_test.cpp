@@ -68,6 +68,15 @@ TEST(BlockPlacement, PlacesRegistersAndBitsAndChecksTheCrossing) {
   SetBlockFields(record, spot, holding, 2, false);
   EXPECT_FALSE(record.flags.blockable);
 
+  // 1024 devices of 256 areas each, whose starts fit 10 bits: the key keeps every device apart.
+  const BlockArea records{
+      .keyArea = 0x13, .blockSize = 560, .unitBytes = 12, .areasPerDevice = 256, .keyStartBits = 10};
+  const BlockSpot record12 = PlaceInArea(1023, records, 11);
+  EXPECT_EQ(record12.key, ((1023u << 8 | 0x13u) << 10));
+  EXPECT_EQ(record12.offset, 132);
+  EXPECT_EQ(record12.blockUnits, 6720u);
+  EXPECT_NE(PlaceInArea(767, records, 11).key, record12.key);
+
   const BlockArea coils{.keyArea = 0, .blockSize = 800, .bitAddressed = true};
   const BlockSpot bit = PlaceInArea(2, coils, 1603);
   EXPECT_EQ(bit.blockStart, 1600u);

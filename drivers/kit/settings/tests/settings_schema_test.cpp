@@ -26,7 +26,7 @@ using tables::records::Write;
 
 constexpr nx::resources::StringEntry kTexts[] = {{1, u"Rate %d\r\n"},    {2, u"Enabled\r\n"}, {3, u"Disabled\r\n"},
                                                  {4, u"Retries %d\r\n"}, {5, u"Tail: "},      {6, u"Link %s\r\n"},
-                                                 {8, u"Each card\r\n"}};
+                                                 {8, u"Each card\r\n"},  {9, u"Quick"},       {10, u"Unhurried"}};
 const nx::resources::StringTableRegistrar kTextsRegistrar{kTexts};
 
 struct Sample {
@@ -568,6 +568,94 @@ TEST_F(SettingsSchemaTest, ASingleIsItsBitsInTheRecordAndItsNumberInTheXml) {
   xml.Close();
   const std::string text = dir_.ReadAll("single.xml");
   EXPECT_NE(text.find("<Deadband>0.25"), std::string::npos) << text;
+}
+
+// A choice's summary shows the text of the module the value names, whether the choice is in the
+// XML (spelled there otherwise) or in the record alone.
+struct Pace {
+  std::uint32_t mode = kSlow;
+  std::uint32_t kept = kFast;
+};
+constexpr std::array<Spelling, 2> kPaces{{{kFast, {u"FAST"}, 9}, {kSlow, {u"SLOW"}, 10}}};
+constexpr std::array kPaceFields{
+    Member(&Pace::mode)
+        .InRecord(RecordKind::Dword, 0)
+        .InXml(XmlKind::Choice, nullptr, u"Pace")
+        .OneOf({kPaces, kFast})
+        .Format(6),
+    Member(&Pace::kept).InRecord(RecordKind::Dword, 1).OneOf({kPaces, kFast}).Format(6),
+};
+constexpr Schema<Pace> kPaceSchema{kPaceFields, 0};
+
+TEST(SettingsSchemaChoiceTest, TheSummaryShowsAChoicesTextWhereItHasOne) {
+  CString text;
+  AppendSummary(text, kPaceSchema, Pace{});
+  EXPECT_EQ(text, u"Link Unhurried\r\nLink Quick\r\n");
+}
+
+// A part of the XML the settings class reads and writes itself, in its group at the field's
+// place: a text kept one element a character; a part that refuses what it reads refuses the XML.
+struct Letters {
+  std::uint32_t rate = 1;
+  CString word{u"new"};
+};
+bool ReadLetters(IXmlFile* xml, void* group, const WCHAR* prefix, const Letters& defaults, Letters& s) {
+  void* list = group != nullptr ? xml->GetElement(group, prefix, u"Word", false) : nullptr;
+  if (list == nullptr) {
+    s.word = defaults.word;
+    return true;
+  }
+  CString word;
+  for (void* letter = xml->GetElement(list, prefix, u"L", false); letter != nullptr;
+       letter = xml->GetNextElement(letter, false)) {
+    CString text;
+    if (!xml->ReadAttribute(letter, u"C", text) || text.GetLength() != 1) return false;
+    word += text;
+  }
+  s.word = word;
+  return true;
+}
+bool WriteLetters(IXmlFile* xml, void* group, const WCHAR* prefix, const Letters& s) {
+  void* list = xml->WriteElement(group, prefix, u"Word", false, u"");
+  for (int i = 0; list != nullptr && i < s.word.GetLength(); ++i) {
+    void* letter = xml->WriteElement(list, prefix, u"L", false, u"");
+    if (letter == nullptr || !xml->WriteAttribute(letter, u"C", CString(s.word.Mid(i, 1)))) return false;
+  }
+  return list != nullptr;
+}
+constexpr XmlPart<Letters> kLettersXml{ReadLetters, WriteLetters};
+constexpr std::array kLetterFields{
+    Member(&Letters::word).InRecord(RecordKind::Text, 0).InXmlPart(&kLettersXml, u"Group"),
+    Member(&Letters::rate).InRecord(RecordKind::Dword, 1).InXml(XmlKind::Number, u"Group", u"Rate"),
+};
+constexpr Schema<Letters> kLetterSchema{kLetterFields, 0};
+
+TEST_F(SettingsSchemaTest, AnXmlPartIsReadAndWrittenInItsGroupByItsOwnFunctions) {
+  Letters s;
+  s.word = u"ok!";
+  s.rate = 7;
+  {
+    CXmlFile xml;
+    ASSERT_TRUE(xml.Open(dir_.Wide("letters.xml").c_str(), IXmlFile::modeWrite, nullptr));
+    ASSERT_TRUE(
+        WriteXml(&xml, xml.WriteElement(nullptr, nullptr, u"Device", false, u""), nullptr, kLetterSchema, s, 0));
+  }
+  const std::string text = dir_.ReadAll("letters.xml");
+  EXPECT_NE(text.find("<Group><Word><L C=\"o\"/><L C=\"k\"/><L C=\"!\"/></Word><Rate>7</Rate></Group>"),
+            std::string::npos)
+      << text;
+  const auto read = [&](const char16_t* body, Letters& into) {
+    CXmlFile xml;
+    EXPECT_TRUE(xml.OpenFragment((std::u16string(u"<Device>") + body + u"</Device>").c_str()));
+    return ReadXml(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr, kLetterSchema, Letters{}, into);
+  };
+  Letters back;
+  ASSERT_TRUE(read(u"<Group><Word><L C=\"o\"/><L C=\"k\"/></Word><Rate>7</Rate></Group>", back));
+  EXPECT_EQ(back.word, CString(u"ok"));
+  EXPECT_EQ(back.rate, 7u);
+  ASSERT_TRUE(read(u"<Other/>", back));
+  EXPECT_EQ(back.word, CString(u"new")) << "an absent group: the part's default";
+  EXPECT_FALSE(read(u"<Group><Word><L/></Word></Group>", back)) << "the part refuses the XML";
 }
 
 }  // namespace

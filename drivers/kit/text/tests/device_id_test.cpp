@@ -46,6 +46,8 @@ TEST(DeviceIdText, ReadsDottedAddressesByTheDriversRules) {
 TEST(DeviceIdText, ReadsDottedNumbersWithoutBoundingThem) {
   using Numbers = std::array<std::uint32_t, 4>;
   const Ipv4Rules whiteSpace{.blanksBeforeParts = false, .blanks = Blanks::AnyWhiteSpace};
+  // Blanks inside the first three numbers, not inside the last: "0" ends the fourth at its blank.
+  const Ipv4Rules inside{.blanksBetweenLeadingDigits = true};
   struct Case {
     std::u16string_view text;
     Ipv4Rules rules;
@@ -59,6 +61,10 @@ TEST(DeviceIdText, ReadsDottedNumbersWithoutBoundingThem) {
       {u"1\t.2.3.4", {}, std::nullopt, 0},
       {u"1. 2.3.4", whiteSpace, std::nullopt, 0},
       {u"1.2.3.4.5", {}, Numbers{1, 2, 3, 4}, 7},
+      {u"1 9 2.16 8.0.1 0", inside, Numbers{192, 168, 0, 1}, 15},
+      {u"1 92 .1.1.1", inside, Numbers{192, 1, 1, 1}, 11},
+      {u"1 2 3 4.1.1.1", inside, std::nullopt, 0},
+      {u"1 2.3.4.5", {}, std::nullopt, 0},
   };
   for (const Case& c : cases) {
     TextCursor cursor(c.text);

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         .blanksAfterParts = (choice & 0x02) != 0,
                         .closeAfterPart = (choice & 0x04) != 0 ? u'>' : u'\0',
                         .maxDigits = (choice & 0x08) != 0 ? 0u : 3u,
-                        .blanks = static_cast<Blanks>(size % 3)};
+                        .blanks = static_cast<Blanks>(size % 3),
+                        .blanksBetweenLeadingDigits = (choice & 0x20) != 0};
   const bool hostOnly = (choice & 0x10) != 0;
   const DottedCheck check = CheckDotted(text, rules, hostOnly);
   if (check.verdict == Dotted::Valid) {

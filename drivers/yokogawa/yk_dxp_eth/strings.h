@@ -1,0 +1,16 @@
+// IDs of the DXP Ethernet driver's own texts (strings.cpp); the texts every recorder driver
+// shares are named in drivers/yokogawa/common/recorder/recorder_strings.h.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace nx::yokogawa::yk_dxp_eth::strings {
+
+inline constexpr UINT kDriverName = 4500;
+inline constexpr UINT kAdminNotAllowed = 2514;
+inline constexpr UINT kSummaryUserId = 4516;
+inline constexpr UINT kMonitor = 4517;
+inline constexpr UINT kSetting = 4518;
+inline constexpr UINT kSummaryUserFunction = 4519;
+
+}  // namespace nx::yokogawa::yk_dxp_eth::strings
