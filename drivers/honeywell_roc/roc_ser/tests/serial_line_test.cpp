@@ -2,7 +2,7 @@
 // end a simulated ROC unit holds: the initialisation before the first request, reads and
 // writes (a bit's byte read first), write batches, error replies and the new log-in they may
 // ask for, a refused log-in, a device that stops answering, and the fault plan's late, split,
-// garbled and missing replies.
+// garbled and missing replies; on fixture tables, a batch of 40-character texts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,8 @@
 #include "tests/sim/simulator.h"
 
 extern const char kRocPointTablesText[];
+// The text of tests/fixture_point_tables.txt, the tables of the module ROC_SER_FIXTURE_TABLES_MODULE.
+extern const char kRocFixturePointTablesText[];
 
 namespace nx::roc_ser {
 namespace {
@@ -37,10 +39,23 @@ const nx::roc::PointTables& StationTables() {
   return tables;
 }
 
+const nx::roc::PointTables& FixtureTables() {
+  static const nx::roc::PointTables tables = nx::roc::LoadPointTables(kRocFixturePointTablesText).tables;
+  return tables;
+}
+
+// The driver module a test opens and the tables its simulated unit is laid out by (the module's).
+struct Build {
+  const WCHAR* module;
+  const nx::roc::PointTables& tables;
+};
+
 class RocSerialLineTest : public sim::PtyLineTest {
  protected:
+  explicit RocSerialLineTest(Build build = {ROC_SER_MODULE, StationTables()})
+      : module_(build.module), station_(build.tables) {}
   void SetUp() override {
-    if (!OpenLine(line_, {.module = ROC_SER_MODULE, .port = kPort, .baud = 9600})) GTEST_SKIP();
+    if (!OpenLine(line_, {.module = module_, .port = kPort, .baud = 9600})) GTEST_SKIP();
     device_ = &AddDevice(u"Device1", u"FloBoss407", 1, 300, 2);
   }
   void Start() { host_->StartChannel(*channel_); }
@@ -61,6 +76,18 @@ class RocSerialLineTest : public sim::PtyLineTest {
     v.vt = VT_R4;
     v.fltVal = value;
     return host_->WriteValue(tag, v, 7);
+  }
+  bool WriteText(driver_test::FakeTag& tag, const char16_t* text) {
+    VARIANT v{};
+    v.vt = VT_BSTR;
+    v.bstrVal = SysAllocString(text);
+    const bool posted = host_->WriteValue(tag, v, 7);
+    VariantClear(&v);
+    return posted;
+  }
+  bool AllWritten(const std::vector<driver_test::FakeTag*>& tags) {
+    return RunUntil(
+        [&] { return std::all_of(tags.begin(), tags.end(), [](auto* t) { return t->writes.Count() == 1; }); });
   }
 
   // The device's clock synchronisation, set on its settings object before the channel starts.
@@ -96,7 +123,8 @@ class RocSerialLineTest : public sim::PtyLineTest {
     EXPECT_EQ(clock[5], before.wYear - 2000);
   }
 
-  RocStation station_{StationTables()};
+  const WCHAR* module_;
+  RocStation station_;
   sim::Simulator sim_{station_};
   sim::PtyServer line_{sim_};
   driver_test::FakeDevice* device_ = nullptr;
@@ -225,26 +253,43 @@ TEST_F(RocSerialLineTest, WritesGoInBatchesBoundByCountAndBytes) {
       tags.push_back(&Tag(text.c_str(), c.type, false));
     }
     // The channel ticks only in RunUntil: the writes are all there at its first pass.
-    for (auto* tag : tags) {
-      if (c.type == DATATYPE_FLOAT) {
-        ASSERT_TRUE(WriteFloat(*tag, 2.5F));
-      } else {
-        VARIANT v{};
-        v.vt = VT_BSTR;
-        v.bstrVal = SysAllocString(u"TEXT");
-        ASSERT_TRUE(host_->WriteValue(*tag, v, 7));
-        VariantClear(&v);
-      }
-    }
-    ASSERT_TRUE(RunUntil([&] {
-      return std::all_of(tags.begin(), tags.end(), [](auto* t) { return t->writes.Count() == 1; });
-    })) << sim_.Record().Dump();
+    for (auto* tag : tags) ASSERT_TRUE(c.type == DATATYPE_FLOAT ? WriteFloat(*tag, 2.5F) : WriteText(*tag, u"TEXT"));
+    ASSERT_TRUE(AllWritten(tags)) << sim_.Record().Dump();
     const auto sizes = station_.WriteSizes();
     EXPECT_EQ(std::vector<int>(sizes.begin() + static_cast<std::ptrdiff_t>(done), sizes.end()), c.batches);
     done = sizes.size();
   }
   EXPECT_EQ(station_.Float({1, 25, 13}), 2.5F);
   EXPECT_EQ(station_.Bytes({1, 25, 0}), (std::vector<std::uint8_t>{'T', 'E', 'X', 'T', ' ', ' ', ' ', ' ', ' ', ' '}));
+}
+
+// The driver on fixture tables whose point type 1 has a 40-character text (parameter 0) and a
+// Float (parameter 1).
+class RocSerialFixtureTablesTest : public RocSerialLineTest {
+ protected:
+  RocSerialFixtureTablesTest() : RocSerialLineTest({ROC_SER_FIXTURE_TABLES_MODULE, FixtureTables()}) {}
+};
+
+// Three 40-character texts and a Float: 43 + 43 + 43 + 7 = 136 bytes, one batch.
+TEST_F(RocSerialFixtureTablesTest, ThreeFortyCharacterTextsAndAFloatGoInOneBatch) {
+  Start();
+  const std::u16string texts[] = {std::u16string(40, u'A'), std::u16string(40, u'B'), u"SHORT"};
+  std::vector<driver_test::FakeTag*> tags;
+  for (const WCHAR* address : {u"1-0.0", u"1-1.0", u"1-2.0"}) tags.push_back(&Tag(address, DATATYPE_STRING, false));
+  tags.push_back(&Tag(u"1-0.1", DATATYPE_FLOAT, false));
+  for (std::size_t i = 0; i < 3; ++i) ASSERT_TRUE(WriteText(*tags[i], texts[i].c_str()));
+  ASSERT_TRUE(WriteFloat(*tags[3], 6.5F));
+  ASSERT_TRUE(AllWritten(tags)) << sim_.Record().Dump();
+  for (auto* tag : tags) EXPECT_NE(tag->writes.Events().front().result, 0);
+  EXPECT_EQ(station_.WriteSizes(), (std::vector<int>{4}));
+  const auto requests = sim_.Record().BytesOf(sim::Direction::ToDevice);
+  ASSERT_EQ(requests.back()[4], roc::kOpWriteParameters);
+  EXPECT_EQ(requests.back()[5], 1 + 136) << "the count, then the values and their heads";
+  EXPECT_EQ(station_.Bytes({1, 1, 0}), std::vector<std::uint8_t>(40, 'B'));
+  std::vector<std::uint8_t> padded(40, ' ');
+  std::copy_n("SHORT", 5, padded.begin());
+  EXPECT_EQ(station_.Bytes({1, 2, 0}), padded);
+  EXPECT_EQ(station_.Float({1, 0, 1}), 6.5F);
 }
 
 TEST_F(RocSerialLineTest, ABitWriteWhoseByteCannotBeReadFailsWithTheDevicesCode) {
@@ -272,9 +317,7 @@ TEST_F(RocSerialLineTest, AnErrorPairFailsTheMemberItNames) {
   plan.On(4, {.kind = FaultKind::OwnFault, .value = 2, .custom = RocStation::kErrorAtOffset});
   sim_.SetPlan(plan);
   for (auto* tag : tags) ASSERT_TRUE(WriteFloat(*tag, 4.0F));
-  ASSERT_TRUE(RunUntil([&] {
-    return std::all_of(tags.begin(), tags.end(), [](auto* t) { return t->writes.Count() == 1; });
-  })) << sim_.Record().Dump();
+  ASSERT_TRUE(AllWritten(tags)) << sim_.Record().Dump();
   EXPECT_NE(tags[0]->writes.Events().front().result, 0);
   EXPECT_EQ(tags[1]->writes.Events().front().result, 0);
   EXPECT_NE(tags[2]->writes.Events().front().result, 0);
