@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "drivers/twincat_optilogic/tests/sim/ads/ads_target.h"
 #include "platform/ui/message_box.h"
-#include "tests/sim/ads/ads_target.h"
 
 namespace nx::adsdrv {
 namespace {
