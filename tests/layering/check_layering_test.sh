@@ -157,4 +157,15 @@ if "$script" "$tree" > "$tree.out" ||
   fail "a simulator of tests/sim that one family includes: $(cat "$tree.out")"
 fi
 
+# A folder of drivers/ with more than 60 source files of its own fails; its tests do not count.
+tree="$work/crowded1"
+make_tree "$tree"
+for i in $(seq 1 61); do printf '#pragma once\n' > "$tree/drivers/modbus/drv_tcp/tests/case_$i.h"; done
+for i in $(seq 1 60); do printf '#pragma once\n' > "$tree/drivers/modbus/drv_tcp/part_$i.h"; done
+"$script" "$tree" > "$tree.out" || fail "a driver folder of 60 source files and its tests: $(cat "$tree.out")"
+printf '#pragma once\n' > "$tree/drivers/modbus/drv_tcp/part_61.cpp"
+if "$script" "$tree" > "$tree.out" || ! grep -qF "drivers/modbus/drv_tcp (61 source files)" "$tree.out"; then
+  fail "a driver folder of 61 source files: $(cat "$tree.out")"
+fi
+
 finish "check-layering cases"

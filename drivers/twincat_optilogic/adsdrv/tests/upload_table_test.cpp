@@ -1,4 +1,4 @@
-#include "drivers/twincat_optilogic/adsdrv/upload_table.h"
+#include "drivers/twincat_optilogic/adsdrv/symbols/upload_table.h"
 
 #include <gtest/gtest.h>
 
