@@ -16,11 +16,11 @@
 
 #include "bench/real_tick.h"
 #include "common/xml/xml_file.h"
+#include "drivers/ab_pccc/tests/sim/cards/mailbox_card.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/win/clock.h"
 #include "tests/fakes/driverx/driverx_control.h"
 #include "tests/fakes/driverx/plugged_card.h"
-#include "tests/sim/cards/mailbox_card.h"
 
 namespace {
 

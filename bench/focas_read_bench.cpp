@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "bench/real_tick.h"
+#include "drivers/ge/tests/sim/cnc/cnc_control.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
 #include "platform/win/clock.h"
-#include "tests/sim/cnc/cnc_control.h"
 
 namespace {
 

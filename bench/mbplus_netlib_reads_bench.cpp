@@ -1,5 +1,5 @@
 // Reads per second of the Modbus Plus network layer's netlib kind, through the netlib stand-in
-// (tests/sim/mbplus) bridged to pymodbus's TCP server on loopback, beside libmodbus's own client
+// (drivers/modbus/tests/sim/mbplus) bridged to pymodbus's TCP server on loopback, beside libmodbus's own client
 // reading the same ten registers from the same server in the same run. The channel is ticked
 // as fast as it goes, so a read takes what the transport and the peer take.
 //
@@ -17,9 +17,9 @@
 
 #include "common/contract/device.h"
 #include "drivers/modbus/common/mbplus/layer.h"
+#include "drivers/modbus/tests/sim/mbplus/master_network.h"
 #include "platform/resources/library.h"
 #include "tests/peers/pymodbus_server.h"
-#include "tests/sim/mbplus/master_network.h"
 
 // Last: it defines TRUE and FALSE as macros.
 #include <modbus.h>

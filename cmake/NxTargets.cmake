@@ -199,6 +199,19 @@ function(nx_driver name)
   endforeach()
 endfunction()
 
+# nx_add_family_simulators(SOURCES ... [LIBS ...])
+# The device simulators of one driver family (drivers/<family>/tests/sim), compiled into the
+# simulator library that every driver's tests link (nx_device_sim, tests/sim), with the
+# libraries they frame their messages with. The families' folders come before tests/, so their
+# sources are collected here for that library to take.
+function(nx_add_family_simulators)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  foreach(source ${ARG_SOURCES})
+    set_property(GLOBAL APPEND PROPERTY NX_FAMILY_SIMULATOR_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY NX_FAMILY_SIMULATOR_LIBS ${ARG_LIBS})
+endfunction()
+
 # nx_add_stand_in_module(<target> FILE <file name> FOLDER <folder> SOURCES ...)
 # A stand-in module that a test loads by file name (a stand-in driver "<name>_u.dll", a
 # stand-in wrapper): compiled hidden, written as FILE into FOLDER.

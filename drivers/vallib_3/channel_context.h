@@ -14,8 +14,8 @@
 
 #include "common/contract/com_params.h"
 #include "drivers/vallib_3/channel_port.h"
-#include "drivers/vallib_3/request_queues.h"
-#include "drivers/vallib_3/scan_tag_table.h"
+#include "drivers/vallib_3/requests/request_queues.h"
+#include "drivers/vallib_3/scan/scan_tag_table.h"
 #include "platform/com/variant.h"
 #include "platform/win/types.h"
 

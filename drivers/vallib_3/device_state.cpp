@@ -1,9 +1,9 @@
 // Device state services: the device error state and its "not responding" message.
 #include "common/contract/device.h"
 #include "drivers/vallib_3/channel_port.h"
-#include "drivers/vallib_3/completion_internal.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/framework_strings.h"
+#include "drivers/vallib_3/requests/completion_internal.h"
 #include "drivers/vallib_3/services.h"
 
 void FwUpdateDeviceErrorState(CDevice* device, bool error, bool report) {

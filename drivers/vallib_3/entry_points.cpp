@@ -19,7 +19,7 @@
 #include "drivers/vallib_3/driver_module.h"
 #include "drivers/vallib_3/entry_guard.h"
 #include "drivers/vallib_3/framework_strings.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/bytes/byte_reader.h"
 

@@ -5,7 +5,7 @@
 
 #include "drivers/vallib_3/driver_module.h"
 #include "drivers/vallib_3/framework_strings.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_address_log.h"
 #include "platform/resources/string_table.h"

@@ -42,9 +42,9 @@
 //     FwBcdToByte, FwBcdToWord, FwBcdToDword, FwByteToBcd, FwWordToBcd, FwDwordToBcd,
 //     FwHexTextToInt (also known as HexToValue)
 //
-// Beside them a driver uses: CScanTag and CScanTag::GetDeviceName (scan_tag.h),
+// Beside them a driver uses: CScanTag and CScanTag::GetDeviceName (scan/scan_tag.h),
 // CChannelContext, CVariantValue, CByteBuffer, CRingBuffer, CExtensionDll
-// (extension_dll.h), the optional scan hooks (scan_hooks.h), the data type helpers
+// (extension_dll.h), the optional scan hooks (scan/scan_hooks.h), the data type helpers
 // GetDataTypeName, GetDataTypeSize, ParseDataTypeName and VarTypeToDataType
 // (common/values/datatype.h), ReadFileString and WriteFileString
 // (common/tables/file_string.h), CTagDatabaseContainer and CCustomProp (common/contract).

@@ -10,7 +10,7 @@
 #include <new>
 #include <type_traits>
 
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 template <typename Fields>
 concept ScanTagFields = std::is_trivially_copyable_v<Fields> && std::is_trivially_destructible_v<Fields> &&

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/contract/channel.h"
+#include "drivers/ab_pccc/tests/sim/cards/mailbox_card.h"
 #include "platform/com/variant.h"
 #include "platform/paths/paths.h"
 #include "platform/sync/ordered_mutex.h"
@@ -31,7 +32,6 @@
 #include "tests/end_to_end/opc_group_client.h"
 #include "tests/fakes/driverx/driverx_control.h"
 #include "tests/fakes/driverx/plugged_card.h"
-#include "tests/sim/cards/mailbox_card.h"
 #include "tests/sim/pccc/card_answers.h"
 #include "tests/sim/pccc/pccc_responder.h"
 #include "tests/sim/simulator.h"

@@ -12,6 +12,7 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "drivers/adkoyo/tests/sim/koyo/ecom_module.h"
 #include "drivers/kit/text/device_id.h"
 #include "platform/paths/paths.h"
 #include "platform/text/utf.h"
@@ -19,7 +20,6 @@
 #include "server/model/channels/channel_table.h"
 #include "server/project/project.h"
 #include "tests/end_to_end/nexhost_fixture.h"
-#include "tests/sim/koyo/ecom_module.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 

@@ -18,6 +18,8 @@
 #include "common/contract/channel.h"
 #include "common/contract/custom_prop.h"
 #include "common/contract/device.h"
+#include "drivers/ge/tests/sim/cnc/cnc_control.h"
+#include "drivers/ge/tests/sim/cnc/message_server.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/com/variant.h"
 #include "platform/paths/paths.h"
@@ -27,8 +29,6 @@
 #include "server/project/project.h"
 #include "tests/end_to_end/nexhost_fixture.h"
 #include "tests/end_to_end/opc_group_client.h"
-#include "tests/sim/cnc/cnc_control.h"
-#include "tests/sim/cnc/message_server.h"
 
 namespace nx::app::test {
 namespace {

@@ -15,13 +15,13 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "drivers/ge/tests/sim/ge/egd_producer.h"
 #include "platform/paths/paths.h"
 #include "platform/text/utf.h"
 #include "platform/ui/message_pump.h"
 #include "server/model/channels/channel_table.h"
 #include "server/project/project.h"
 #include "tests/end_to_end/nexhost_fixture.h"
-#include "tests/sim/ge/egd_producer.h"
 
 namespace nx::app::test {
 namespace {

@@ -12,13 +12,13 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "drivers/ge/tests/sim/ge/ge_snpx_controller.h"
 #include "platform/paths/paths.h"
 #include "platform/serial/port_names.h"
 #include "platform/ui/message_pump.h"
 #include "server/model/channels/channel_table.h"
 #include "server/project/project.h"
 #include "tests/end_to_end/nexhost_fixture.h"
-#include "tests/sim/ge/ge_snpx_controller.h"
 #include "tests/sim/pty.h"
 #include "tests/sim/simulator.h"
 

@@ -11,6 +11,7 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "drivers/ge/tests/sim/ge/srtp_controller.h"
 #include "drivers/kit/text/device_id.h"
 #include "platform/paths/paths.h"
 #include "platform/text/utf.h"
@@ -18,7 +19,6 @@
 #include "server/model/channels/channel_table.h"
 #include "server/project/project.h"
 #include "tests/end_to_end/nexhost_fixture.h"
-#include "tests/sim/ge/srtp_controller.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 

@@ -22,6 +22,7 @@
 #include "common/contract/custom_prop.h"
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
+#include "drivers/modbus/tests/sim/mbplus/master_network.h"
 #include "platform/com/bstr.h"
 #include "platform/com/safearray.h"
 #include "platform/com/variant.h"
@@ -34,7 +35,6 @@
 #include "tests/end_to_end/nexhost_fixture.h"
 #include "tests/end_to_end/opc_group_client.h"
 #include "tests/peers/pymodbus_server.h"
-#include "tests/sim/mbplus/master_network.h"
 
 // libmodbus's header defines TRUE and FALSE; it comes after the project's.
 #include <modbus/modbus.h>

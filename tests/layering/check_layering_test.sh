@@ -46,6 +46,16 @@ make_tree() {
   printf '#include "wrappers/resolver/query.h"\n' > "$tree/wrappers/resolver/tests/query_test.cpp"
   mkdir -p "$tree/plugins/logger"
   printf '#include "common/values/value.h"\n' > "$tree/plugins/logger/logger.cpp"
+  # The shared Modbus simulator that two families test against, the Modbus family's own Modbus
+  # Plus simulator, included by the family's tests and by the tree-wide tests.
+  mkdir -p "$tree"/{tests/sim/modbus,drivers/modbus/tests/sim/mbplus,drivers/modbus/drv_tcp/tests}
+  mkdir -p "$tree"/{drivers/hc900/drv_hc900/tests,tests/end_to_end}
+  printf '#pragma once\n' > "$tree/tests/sim/modbus/mbap_sim.h"
+  printf '#pragma once\n' > "$tree/drivers/modbus/tests/sim/mbplus/adapters.h"
+  printf '#include "tests/sim/modbus/mbap_sim.h"\n' > "$tree/drivers/modbus/drv_tcp/tests/tcp_test.cpp"
+  printf '#include "drivers/modbus/tests/sim/mbplus/adapters.h"\n' >> "$tree/drivers/modbus/drv_tcp/tests/tcp_test.cpp"
+  printf '#include "tests/sim/modbus/mbap_sim.h"\n' > "$tree/drivers/hc900/drv_hc900/tests/driver_test.cpp"
+  printf '#include "drivers/modbus/tests/sim/mbplus/adapters.h"\n' > "$tree/tests/end_to_end/mbplus_test.cpp"
   layout_table > "$tree/README.md"
   for family in modbus dbsim usercfg hc900; do printf '# %s\n' "$family" > "$tree/drivers/$family/README.md"; done
 }
@@ -56,7 +66,7 @@ layout_table() {
   printf '# tree\n\n## Layout\n\n| folder | holds |\n|---|---|\n'
   printf '| `platform/` | |\n| `common/` | |\n| `server/model/` | |\n| `wrappers/` | |\n'
   printf '| `drivers/` | `vallib_3`, `kit`, `protocols/`, `modbus/`, `dbsim/`, `usercfg`, `hc900` |\n'
-  printf '| `plugins/` | `logger` |\n| `tools/` | `txnedit` |\n\n## Building\n'
+  printf '| `plugins/` | `logger` |\n| `tools/` | `txnedit` |\n| `tests/` | `sim`, `end_to_end` |\n\n## Building\n'
 }
 
 . "$(dirname "$0")/tree_cases.sh"
@@ -102,6 +112,9 @@ drivers/modbus/drv_rtu/rtu.cpp|"tools/txnedit/model/profile.h"|of tools/, driver
 drivers/usercfg/txndrv/driver.cpp|"tools/txnedit/editor.h"|of tools/, drivers include only the definition model
 common/values/value.h|"tools/txnedit/model/profile.h"|common/ includes only platform/ and common/
 plugins/logger/logger.cpp|"drivers/vallib_3/framework.h"|plug-ins include nothing of the driver framework
+drivers/hc900/drv_hc900/tests/driver_test.cpp|"drivers/modbus/tests/sim/mbplus/adapters.h"|a family's simulators are included only from within the family
+server/model/tags/tests/tag_test.cpp|"drivers/modbus/tests/sim/mbplus/adapters.h"|a family's simulators are included only from within the family
+tests/sim/modbus/mbap_sim.h|"drivers/modbus/tests/sim/mbplus/adapters.h"|a family's simulators are included only from within the family
 CASES
 
 # README cases: a folder the layout table does not name, and a README without the table.
@@ -131,6 +144,28 @@ printf '| `schemas/` | %0301d |\n' 0 > "$tree/long_row"
 sed -i "/^| \`tools\/\`/r $tree/long_row" "$tree/README.md"
 if "$script" "$tree" > "$tree.out" || ! grep -qF "over 300 characters" "$tree.out" || ! grep -qF "so far" "$tree.out"; then
   fail "a layout row too long and one that says so far: $(cat "$tree.out")"
+fi
+
+# A folder of tests/sim that only one family includes belongs in the family's tests/sim; the
+# tree-wide tests do not count as a second family.
+tree="$work/sim1"
+make_tree "$tree"
+rm "$tree/drivers/hc900/drv_hc900/tests/driver_test.cpp"
+printf '#include "tests/sim/modbus/mbap_sim.h"\n' >> "$tree/tests/end_to_end/mbplus_test.cpp"
+if "$script" "$tree" > "$tree.out" ||
+   ! grep -qF "tests/sim/modbus is a simulator of drivers/modbus only: it belongs in drivers/modbus/tests/sim" "$tree.out"; then
+  fail "a simulator of tests/sim that one family includes: $(cat "$tree.out")"
+fi
+
+# A folder of drivers/ with more than 60 source files of its own fails; its tests do not count.
+tree="$work/crowded1"
+make_tree "$tree"
+for i in $(seq 1 61); do printf '#pragma once\n' > "$tree/drivers/modbus/drv_tcp/tests/case_$i.h"; done
+for i in $(seq 1 60); do printf '#pragma once\n' > "$tree/drivers/modbus/drv_tcp/part_$i.h"; done
+"$script" "$tree" > "$tree.out" || fail "a driver folder of 60 source files and its tests: $(cat "$tree.out")"
+printf '#pragma once\n' > "$tree/drivers/modbus/drv_tcp/part_61.cpp"
+if "$script" "$tree" > "$tree.out" || ! grep -qF "drivers/modbus/drv_tcp (61 source files)" "$tree.out"; then
+  fail "a driver folder of 61 source files: $(cat "$tree.out")"
 fi
 
 finish "check-layering cases"

@@ -7,7 +7,7 @@
 
 #include "common/values/datatype.h"
 #include "drivers/protocols/pccc/address.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::ab_pccc {
 

@@ -7,7 +7,7 @@
 #include "drivers/ab_pccc/pcccnet/device_prop.h"
 #include "drivers/ab_pccc/pcccnet/models.h"
 #include "drivers/protocols/pccc/messages.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::pcccnet {
 namespace {

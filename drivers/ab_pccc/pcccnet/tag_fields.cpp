@@ -2,7 +2,7 @@
 
 #include "drivers/ab_pccc/pcccnet/addresses.h"
 #include "drivers/kit/blocks/block_placement.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 
 namespace nx::pcccnet {

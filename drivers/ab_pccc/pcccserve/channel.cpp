@@ -5,7 +5,7 @@
 #include "drivers/ab_pccc/pcccserve/device_prop.h"
 #include "drivers/ab_pccc/pcccserve/strings.h"
 #include "drivers/ab_pccc/pcccserve/tag_access.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
 

@@ -5,7 +5,7 @@
 
 #include "drivers/ab_pccc/common/tag_values.h"
 #include "drivers/kit/values/element_type.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::pcccserve {

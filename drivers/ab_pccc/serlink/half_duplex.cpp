@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "drivers/ab_pccc/serlink/engine.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::serlink {

@@ -7,7 +7,7 @@
 #include "drivers/ab_pccc/serlink/engine.h"
 #include "drivers/ab_pccc/serlink/models.h"
 #include "drivers/ab_pccc/serlink/tag_fields.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::serlink {

@@ -14,7 +14,7 @@
 #include "drivers/ab_pccc/tempctl/tag_fields.h"
 #include "drivers/ab_pccc/tempctl/values.h"
 #include "drivers/kit/blocks/block_placement.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/resources/string_table.h"
 

@@ -16,7 +16,7 @@
 #include "drivers/ab_pccc/upsnet/tag_fields.h"
 #include "drivers/ab_pccc/upsnet/trap_listener.h"
 #include "drivers/kit/jobs/tag_builder.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/text/ansi.h"

@@ -8,7 +8,7 @@
 #include "common/contract/tag.h"
 #include "drivers/ab_pccc/upsnet/addresses.h"
 #include "drivers/kit/blocks/block_placement.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/sync/ordered_mutex.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "drivers/adkoyo/common/values.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::adkoyo {

@@ -5,7 +5,7 @@
 #include "drivers/adkoyo/common/request_outcome.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::adkoyo {
 namespace {

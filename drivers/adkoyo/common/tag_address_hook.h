@@ -9,7 +9,7 @@
 #include "common/contract/tag.h"
 #include "drivers/adkoyo/common/serial_driver_block.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/tag_address_log.h"
 #include "platform/mfc/cstring_view.h"
 

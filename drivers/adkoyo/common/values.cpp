@@ -5,7 +5,7 @@
 
 #include "common/values/datatype.h"
 #include "drivers/kit/blocks/bit_write.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::adkoyo {

@@ -22,7 +22,7 @@
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/number_value.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/mfc/cstring.h"
 

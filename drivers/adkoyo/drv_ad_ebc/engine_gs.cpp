@@ -18,7 +18,7 @@
 #include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/number_value.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/mfc/cstring.h"
 

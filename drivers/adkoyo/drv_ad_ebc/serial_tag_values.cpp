@@ -6,7 +6,7 @@
 #include "common/values/datatype.h"
 #include "drivers/adkoyo/drv_ad_ebc/serial_port.h"
 #include "drivers/kit/values/element_type.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::ebc {
 

@@ -2,7 +2,7 @@
 
 #include "drivers/adkoyo/drv_ad_ebc/gs_values.h"
 #include "drivers/kit/blocks/block_placement.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 
 namespace nx::ebc {

@@ -22,7 +22,7 @@
 #include "drivers/kit/transport/channel_link_owner.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/protocols/koyo/ecom_frames.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/text/ansi.h"
 

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "drivers/bacnet/drv_bacnet_ip/tag_fields.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/win/clock.h"
 

@@ -15,7 +15,7 @@
 #include "drivers/bacnet/drv_bacnet_ip/tag_fields.h"
 #include "drivers/bacnet/drv_bacnet_ip/tag_generator.h"
 #include "drivers/kit/jobs/tag_builder.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/mfc/cstring.h"

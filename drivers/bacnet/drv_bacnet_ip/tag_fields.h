@@ -10,7 +10,7 @@
 #include "drivers/bacnet/drv_bacnet_ip/addresses.h"
 #include "drivers/bacnet/drv_bacnet_ip/mem_map.h"
 #include "drivers/protocols/bacnet/values.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 class CDevice;
 

@@ -8,7 +8,7 @@
 #include "drivers/clients/ddelink/settings.h"
 #include "drivers/clients/ddelink/strings.h"
 #include "drivers/clients/ddelink/value_text.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/sync/kernel_api.h"

@@ -9,7 +9,7 @@
 #include "drivers/clients/itclient/import.h"
 #include "drivers/clients/itclient/settings.h"
 #include "drivers/clients/itclient/strings.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/sync/message_queue.h"
 

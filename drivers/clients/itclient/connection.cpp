@@ -7,7 +7,7 @@
 #include "drivers/clients/itclient/addresses.h"
 #include "drivers/clients/itclient/settings.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/sync/kernel_api.h"

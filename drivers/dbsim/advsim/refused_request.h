@@ -2,7 +2,7 @@
 // message, a read is invalidated.
 #pragma once
 
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::advsim {

@@ -15,7 +15,7 @@
 #include "drivers/dbsim/odbc_common/module_text.h"
 #include "drivers/dbsim/odbc_common/strings.h"
 #include "drivers/dbsim/odbc_common/wide_text.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/win/clock.h"
 

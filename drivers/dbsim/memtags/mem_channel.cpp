@@ -9,7 +9,7 @@
 #include "drivers/dbsim/sim_common/settings.h"
 #include "drivers/dbsim/sim_common/sim_address.h"
 #include "drivers/dbsim/sim_common/tag_area.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::memtags {
 namespace {

@@ -9,7 +9,7 @@
 #include "drivers/dbsim/odbc_common/device_prop.h"
 #include "drivers/dbsim/odbc_common/result_set_access.h"
 #include "drivers/dbsim/odbc_common/stored_proc_access.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::odbc_common {
 namespace {

@@ -25,7 +25,7 @@
 
 #include "common/odbc/connection.h"
 #include "drivers/dbsim/odbc_common/access_tag.h"
-#include "drivers/vallib_3/request_ring.h"
+#include "drivers/vallib_3/requests/request_ring.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/mfc/cstring.h"
 #include "platform/sync/ordered_mutex.h"

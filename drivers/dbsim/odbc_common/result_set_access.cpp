@@ -15,7 +15,7 @@
 #include "drivers/dbsim/odbc_common/strings.h"
 #include "drivers/dbsim/odbc_common/value_text.h"
 #include "drivers/dbsim/odbc_common/wide_text.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::odbc_common {
 namespace {

@@ -9,7 +9,7 @@
 #include "drivers/dbsim/odbc_common/module_text.h"
 #include "drivers/dbsim/odbc_common/strings.h"
 #include "drivers/dbsim/odbc_common/wide_text.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "platform/win/time.h"
 
 namespace nx::odbc_common {

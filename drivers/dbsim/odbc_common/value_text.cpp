@@ -1,7 +1,7 @@
 #include "drivers/dbsim/odbc_common/value_text.h"
 
 #include "common/values/datatype.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "platform/win/time.h"
 
 namespace nx::odbc_common {

@@ -14,7 +14,7 @@
 #include "drivers/dbsim/odbc_common/strings.h"
 #include "drivers/dbsim/odbc_common/tag_generation.h"
 #include "drivers/dbsim/odbc_common/wide_text.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::odbclink {

@@ -1,6 +1,6 @@
 #include "drivers/dbsim/sim_common/request_service.h"
 
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::dbsim {

@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "drivers/dbsim/sim_common/register_values.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/win/types.h"
 

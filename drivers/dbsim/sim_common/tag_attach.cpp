@@ -3,7 +3,7 @@
 #include "common/contract/tag.h"
 #include "common/values/datatype.h"
 #include "drivers/dbsim/sim_common/tag_area.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::dbsim {
 namespace {}  // namespace

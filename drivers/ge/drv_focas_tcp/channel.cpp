@@ -13,7 +13,7 @@
 #include "drivers/ge/drv_focas_tcp/unsolicited.h"
 #include "drivers/kit/transport/blocking_request.h"
 #include "drivers/kit/transport/request_attempts.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/sync/kernel_api.h"
 #include "platform/sync/kernel_object.h"

@@ -11,7 +11,7 @@
 #include "drivers/ge/drv_focas_tcp/scan_tags.h"
 #include "drivers/ge/drv_focas_tcp/server_monitor.h"
 #include "drivers/ge/drv_focas_tcp/strings.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/sync/kernel_api.h"
 #include "platform/sync/kernel_object.h"

@@ -5,7 +5,7 @@
 #include "drivers/ge/drv_ge_ccm/models.h"
 #include "drivers/ge/drv_ge_ccm/tag_fields.h"
 #include "drivers/kit/values/register_values.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "platform/text/ansi.h"
 
 namespace nx::ge::ccm {

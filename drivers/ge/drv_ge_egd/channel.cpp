@@ -11,7 +11,7 @@
 #include "drivers/ge/drv_ge_egd/device_prop.h"
 #include "drivers/ge/drv_ge_egd/exchange.h"
 #include "drivers/ge/drv_ge_egd/strings.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/net/interfaces.h"
 #include "platform/win/clock.h"

@@ -11,7 +11,7 @@
 #include "drivers/ge/drv_ge_srtp/tag_fields.h"
 #include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/protocols/ge/srtp_symbols.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/mfc/cstring_view.h"
 

@@ -5,7 +5,7 @@
 
 #include "drivers/ge/drv_ge_srtp/tag_fields.h"
 #include "drivers/kit/values/register_values.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "platform/mfc/cstring_view.h"
 #include "platform/text/ansi.h"
 

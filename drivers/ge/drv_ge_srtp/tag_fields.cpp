@@ -1,7 +1,7 @@
 #include "drivers/ge/drv_ge_srtp/tag_fields.h"
 
 #include "drivers/kit/blocks/block_placement.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 
 namespace nx::ge::srtp {

@@ -9,7 +9,7 @@
 #include "drivers/kit/blocks/bit_write.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/protocols/ge/srtp_frames.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/mfc/cstring_view.h"
 #include "platform/text/ansi.h"

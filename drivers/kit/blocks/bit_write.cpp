@@ -1,6 +1,6 @@
 #include "drivers/kit/blocks/bit_write.h"
 
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::kit {
 

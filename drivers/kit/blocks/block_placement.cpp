@@ -1,7 +1,7 @@
 #include "drivers/kit/blocks/block_placement.h"
 
 #include "drivers/protocols/common/bits.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::kit {
 

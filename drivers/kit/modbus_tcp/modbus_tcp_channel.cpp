@@ -13,7 +13,7 @@
 #include "drivers/kit/values/element_type.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/protocols/modbus/reply_check.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::modbus {

@@ -4,7 +4,7 @@
 #include "drivers/kit/modbus_tcp/ipv4_device_id.h"
 #include "drivers/kit/modbus_tcp/modbus_tcp_fields.h"
 #include "drivers/kit/modbus_tcp/modbus_tcp_request.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::modbus {

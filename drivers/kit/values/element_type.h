@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/values/datatype.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::kit {
 

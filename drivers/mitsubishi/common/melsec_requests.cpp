@@ -9,7 +9,7 @@
 #include "drivers/mitsubishi/common/melsec_address.h"
 #include "drivers/mitsubishi/common/melsec_tag_fields.h"
 #include "drivers/protocols/melsec/melsec_words.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/variant_value.h"
 

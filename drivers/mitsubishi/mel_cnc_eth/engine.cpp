@@ -11,7 +11,7 @@
 #include "drivers/mitsubishi/mel_cnc_eth/models.h"
 #include "drivers/mitsubishi/mel_cnc_eth/settings.h"
 #include "drivers/mitsubishi/mel_cnc_eth/strings.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/text/utf.h"
 

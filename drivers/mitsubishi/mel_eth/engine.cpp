@@ -9,7 +9,7 @@
 #include "drivers/mitsubishi/mel_eth/models.h"
 #include "drivers/mitsubishi/mel_eth/settings.h"
 #include "drivers/mitsubishi/mel_eth/strings.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/text/utf.h"
 #include "platform/win/clock.h"

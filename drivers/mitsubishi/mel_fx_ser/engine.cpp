@@ -14,7 +14,7 @@
 #include "drivers/mitsubishi/mel_fx_ser/strings.h"
 #include "drivers/mitsubishi/mel_fx_ser/tag_fields.h"
 #include "drivers/protocols/common/register_text.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::mitsubishi::fx_ser {

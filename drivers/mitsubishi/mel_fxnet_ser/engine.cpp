@@ -12,7 +12,7 @@
 #include "drivers/mitsubishi/mel_fxnet_ser/models.h"
 #include "drivers/mitsubishi/mel_fxnet_ser/strings.h"
 #include "drivers/mitsubishi/mel_fxnet_ser/tag_fields.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::mitsubishi {

@@ -9,7 +9,7 @@
 #include "drivers/mitsubishi/mel_fxnet_ser/tag_fields.h"
 #include "drivers/protocols/melsec/computer_link_frames.h"
 #include "drivers/protocols/melsec/fx_link_data.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::mitsubishi {
 namespace {

@@ -20,7 +20,7 @@
 #include "drivers/mitsubishi/mel_ser/tag_fields.h"
 #include "drivers/protocols/common/register_text.h"
 #include "drivers/protocols/melsec/melsec_words.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::mitsubishi {

@@ -16,7 +16,7 @@
 #include "drivers/protocols/common/register_text.h"
 #include "drivers/protocols/modbus/memobus.h"
 #include "drivers/protocols/modbus/reply_check.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::memobus_plus {

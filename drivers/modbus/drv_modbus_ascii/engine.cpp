@@ -15,7 +15,7 @@
 #include "drivers/protocols/common/register_text.h"
 #include "drivers/protocols/modbus/reply_check.h"
 #include "drivers/protocols/modbus/words.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/text/ansi.h"
 

@@ -8,7 +8,7 @@
 #include "drivers/kit/values/register_values.h"
 #include "drivers/modbus/drv_modbus_ascii/tag_layout.h"
 #include "drivers/protocols/common/register_text.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "platform/text/ansi.h"
 
 namespace nx::modbus_ascii {

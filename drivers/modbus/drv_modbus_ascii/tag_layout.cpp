@@ -4,7 +4,7 @@
 
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/protocols/common/word_order.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::modbus_ascii {
 namespace {

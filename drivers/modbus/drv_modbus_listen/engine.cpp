@@ -10,7 +10,7 @@
 #include "drivers/modbus/drv_modbus_listen/tag_values.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/protocols/modbus/rtu_framing.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::modbus_listen {

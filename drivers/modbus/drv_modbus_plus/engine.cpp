@@ -15,7 +15,7 @@
 #include "drivers/modbus/drv_modbus_plus/strings.h"
 #include "drivers/modbus/drv_modbus_plus/tags.h"
 #include "drivers/protocols/common/register_text.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::modbus_plus {

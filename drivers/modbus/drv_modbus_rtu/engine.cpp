@@ -16,7 +16,7 @@
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
 #include "drivers/protocols/modbus/mbap_framing.h"
 #include "drivers/protocols/modbus/rtu_framing.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::modbus_rtu {

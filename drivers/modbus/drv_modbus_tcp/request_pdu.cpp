@@ -6,7 +6,7 @@
 #include "drivers/kit/modbus_tcp/modbus_tcp_request.h"
 #include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
 #include "drivers/protocols/common/register_text.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/variant_value.h"
 #include "platform/text/ansi.h"
 

@@ -12,7 +12,7 @@
 #include "drivers/modbus/drv_modbus_tcp/slave/driver_slave.h"
 #include "drivers/modbus/drv_modbus_tcp/strings.h"
 #include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::modbus_tcp {

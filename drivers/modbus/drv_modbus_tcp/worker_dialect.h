@@ -15,7 +15,7 @@
 
 #include "drivers/kit/modbus_tcp/modbus_tcp_dialect.h"
 #include "drivers/modbus/drv_modbus_tcp/device_target.h"
-#include "drivers/vallib_3/request_ring.h"
+#include "drivers/vallib_3/requests/request_ring.h"
 #include "platform/win/types.h"
 
 class CChannelContext;

@@ -5,7 +5,7 @@
 #include "drivers/modbus/drv_wago_tcp/process_image.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 
 namespace nx::wago {

@@ -2,7 +2,7 @@
 
 #include "drivers/kit/modbus_tcp/modbus_tcp_fields.h"
 #include "drivers/kit/values/register_values.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::wago {
 

@@ -8,7 +8,7 @@
 #include "drivers/omron_toyopuc_toshiba/om_e5_ser/strings.h"
 #include "drivers/omron_toyopuc_toshiba/om_e5_ser/tag_fields.h"
 #include "drivers/protocols/omron/e5_frames.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::omron::e5ser {

@@ -14,7 +14,7 @@
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/network_conflict.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/settings.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_eth/strings.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::omron::fins_eth {

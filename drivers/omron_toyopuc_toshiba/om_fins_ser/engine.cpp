@@ -9,7 +9,7 @@
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins_serial/serial_requests.h"
 #include "drivers/omron_toyopuc_toshiba/om_fins_ser/settings.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::omron::fins_ser {

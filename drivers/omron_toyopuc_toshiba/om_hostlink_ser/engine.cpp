@@ -16,7 +16,7 @@
 #include "drivers/omron_toyopuc_toshiba/om_hostlink_ser/strings.h"
 #include "drivers/omron_toyopuc_toshiba/om_hostlink_ser/tag_fields.h"
 #include "drivers/protocols/omron/hostlink_commands.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::omron::hostlink {

@@ -12,7 +12,7 @@
 #include "drivers/omron_toyopuc_toshiba/toyo_pc3_eth/device_prop.h"
 #include "drivers/omron_toyopuc_toshiba/toyo_pc3_eth/strings.h"
 #include "drivers/omron_toyopuc_toshiba/toyo_pc3_eth/tag_fields.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/win/clock.h"
 

@@ -5,7 +5,7 @@
 
 #include "drivers/omron_toyopuc_toshiba/toyo_pc3_eth/requests.h"
 #include "drivers/omron_toyopuc_toshiba/toyo_pc3_eth/tag_fields.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::toyopuc::eth {

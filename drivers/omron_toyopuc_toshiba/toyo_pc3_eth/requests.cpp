@@ -8,7 +8,7 @@
 #include "drivers/kit/values/register_values.h"
 #include "drivers/omron_toyopuc_toshiba/toyo_pc3_eth/tag_fields.h"
 #include "drivers/protocols/common/bits.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::toyopuc::eth {

@@ -4,7 +4,7 @@
 
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/values/element_type.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 
 namespace nx::toyopuc::eth {

@@ -14,7 +14,7 @@
 #include "drivers/siemens/s5_common/array_values.h"
 #include "drivers/siemens/s5_common/read_values.h"
 #include "drivers/siemens/s5_common/request_geometry.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/text/ansi.h"
 

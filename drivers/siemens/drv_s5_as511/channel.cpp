@@ -12,7 +12,7 @@
 #include "drivers/protocols/s5/as511_link.h"
 #include "drivers/siemens/drv_s5_as511/strings.h"
 #include "drivers/siemens/drv_s5_as511/tag_fields.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::s5_as511 {

@@ -8,7 +8,7 @@
 #include "drivers/protocols/s5/write_data.h"
 #include "drivers/siemens/drv_s5_as511/tag_fields.h"
 #include "drivers/siemens/s5_common/read_values.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/text/ansi.h"
 

@@ -1,6 +1,6 @@
 #include "drivers/siemens/drv_s5_as511/tag_fields.h"
 
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 
 namespace nx::s5_as511 {

@@ -10,7 +10,7 @@
 #include "drivers/siemens/drv_s7_listen/settings_props.h"
 #include "drivers/siemens/drv_s7_listen/strings.h"
 #include "drivers/siemens/drv_s7_listen/tag_image.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
 

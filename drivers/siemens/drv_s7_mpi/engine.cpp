@@ -16,7 +16,7 @@
 #include "drivers/siemens/drv_s7_mpi/strings.h"
 #include "drivers/siemens/s7_common/tag_info.h"
 #include "drivers/siemens/s7_common/tag_values.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
 

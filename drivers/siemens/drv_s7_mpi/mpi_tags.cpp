@@ -3,7 +3,7 @@
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/siemens/s7_common/tag_info.h"
 #include "drivers/siemens/s7_common/tag_values.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 
 namespace nx::s7mpi {

@@ -15,7 +15,7 @@
 #include "drivers/siemens/drv_s7_ppi/ppi_job.h"
 #include "drivers/siemens/drv_s7_ppi/strings.h"
 #include "drivers/siemens/drv_s7_ppi/tag_fields.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/text/format.h"
 

@@ -12,7 +12,7 @@
 #include "drivers/protocols/s7/text_values.h"
 #include "drivers/protocols/s7/value_coding.h"
 #include "drivers/siemens/drv_s7_ppi/tag_fields.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/text/ansi.h"
 

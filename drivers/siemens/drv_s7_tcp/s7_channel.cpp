@@ -12,7 +12,7 @@
 #include "drivers/siemens/drv_s7_tcp/s7_messages_log.h"
 #include "drivers/siemens/drv_s7_tcp/tag_fields.h"
 #include "drivers/siemens/s7_common/tag_values.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/sync/scoped_lock.h"

@@ -2,7 +2,7 @@
 
 #include "common/contract/tag.h"
 #include "drivers/siemens/drv_s7_tcp/strings.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/resources/string_table.h"
 

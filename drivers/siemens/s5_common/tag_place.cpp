@@ -1,6 +1,6 @@
 #include "drivers/siemens/s5_common/tag_place.h"
 
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::s5 {
 

@@ -9,7 +9,7 @@
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/tag_address_log.h"
 #include "platform/mfc/cstring_view.h"
 #include "platform/win/types.h"

@@ -7,7 +7,7 @@
 #include "drivers/kit/values/element_type.h"
 #include "drivers/protocols/s7/text_values.h"
 #include "drivers/siemens/s7_common/tag_info.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/text/ansi.h"

@@ -10,7 +10,7 @@
 #include "drivers/snmp/drv_snmp/strings.h"
 #include "drivers/snmp/drv_snmp/tag_info.h"
 #include "drivers/snmp/drv_snmp/traps.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
 

@@ -11,7 +11,7 @@
 #include "drivers/snmp/drv_snmp/tag_info.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/framework_strings.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::snmp {

@@ -20,7 +20,7 @@
 #include "drivers/ti505/cpnet/strings.h"
 #include "drivers/ti505/cpnet/tag_fields.h"
 #include "drivers/ti505/cpnet/values.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::ti505 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "drivers/ti505/cpnet/tag_fields.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::ti505 {
 namespace {

@@ -8,7 +8,7 @@
 #include "drivers/kit/values/register_values.h"
 #include "drivers/protocols/ti505/hex_text.h"
 #include "drivers/ti505/cpnet/tag_fields.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "platform/text/ansi.h"
 
 namespace nx::ti505 {

@@ -13,7 +13,7 @@
 #include "drivers/ti505/cpser/models.h"
 #include "drivers/ti505/cpser/strings.h"
 #include "drivers/ti505/cpser/tag_fields.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::ti505 {

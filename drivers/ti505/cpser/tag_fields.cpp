@@ -2,7 +2,7 @@
 
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/ti505/cpser/requests.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 
 namespace nx::ti505 {

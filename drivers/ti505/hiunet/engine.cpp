@@ -13,7 +13,7 @@
 #include "drivers/ti505/hiunet/channel_prop.h"
 #include "drivers/ti505/hiunet/strings.h"
 #include "drivers/ti505/hiunet/tiway_values.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::ti505 {

@@ -9,7 +9,7 @@
 #include "drivers/ti505/hiunet/engine.h"
 #include "drivers/ti505/hiunet/strings.h"
 #include "drivers/ti505/hiunet/tiway_values.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/resources/string_table.h"
 

@@ -18,7 +18,7 @@
 #include "drivers/usercfg/txndrv/strings.h"
 #include "drivers/usercfg/txndrv/tag_address.h"
 #include "drivers/usercfg/txndrv/tag_generation.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/win/clock.h"
 

@@ -1,5 +1,5 @@
 // The request rings of a channel context: order, growth past a step, peeking.
-#include "drivers/vallib_3/request_ring.h"
+#include "drivers/vallib_3/requests/request_ring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The scan scheduler on a simulated clock: periods, slow rates, immediate reads, and a
 // driver that serves one request per 10 ms tick; periods on a timer whose passes vary.
-#include "drivers/vallib_3/scan_scheduler.h"
+#include "drivers/vallib_3/scan/scan_scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "platform/win/clock.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/framework_strings.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
 #include "drivers/weather_host_tools/drv_ping/addresses.h"

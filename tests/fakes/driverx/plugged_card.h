@@ -1,4 +1,4 @@
-// A virtual card of tests/sim/cards plugged in behind a board name of the card kit's
+// A virtual card of drivers/ab_pccc/tests/sim/cards plugged in behind a board name of the card kit's
 // stand-in for as long as this object lives.
 #pragma once
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "drivers/ab_pccc/cardnet/sst_records.h"
+#include "drivers/ab_pccc/tests/sim/cards/mailbox_card.h"
 #include "drivers/protocols/pccc/messages.h"
-#include "tests/sim/cards/mailbox_card.h"
 #include "tests/sim/message_seam.h"
 #include "tests/sim/pccc/card_answers.h"
 #include "tests/sim/pccc/pccc_responder.h"

@@ -5,7 +5,7 @@
 #include "drivers/ab_pccc/cipnet/tags/block_requests.h"
 #include "drivers/ab_pccc/cipnet/tags/logix_tag_area.h"
 #include "drivers/ab_pccc/cipnet/tags/tag_registry.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::cipnet {

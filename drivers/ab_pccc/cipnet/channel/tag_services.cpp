@@ -8,7 +8,7 @@
 #include "drivers/ab_pccc/cipnet/tags/tag_values.h"
 #include "drivers/protocols/enip/cip_types.h"
 #include "drivers/protocols/enip/tag_services.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::cipnet {
 namespace {

@@ -5,7 +5,7 @@
 #include "common/contract/device.h"
 #include "drivers/ab_pccc/cipnet/pccc/pccc_tag_area.h"
 #include "drivers/ab_pccc/cipnet/settings/models.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::cipnet {
 

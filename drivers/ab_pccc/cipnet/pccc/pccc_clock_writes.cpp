@@ -8,7 +8,7 @@
 #include "drivers/ab_pccc/cipnet/pccc/pccc_tag_io.h"
 #include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/ab_pccc/common/tag_values.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::cipnet {

@@ -4,7 +4,7 @@
 #include "drivers/ab_pccc/cipnet/pccc/pccc_tag_area.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/protocols/pccc/file_table.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::cipnet {

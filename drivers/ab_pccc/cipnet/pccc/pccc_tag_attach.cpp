@@ -9,7 +9,7 @@
 #include "drivers/ab_pccc/cipnet/settings/device_prop.h"
 #include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/kit/blocks/block_placement.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/tag_address_log.h"
 
 namespace nx::cipnet {

@@ -17,7 +17,7 @@
 #include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/ab_pccc/common/tag_values.h"
 #include "drivers/protocols/pccc/tag_messages.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/mfc/cstring.h"
 

@@ -18,7 +18,7 @@
 #include "drivers/ab_pccc/cipnet/tags/array_blocks.h"
 #include "drivers/ab_pccc/cipnet/tags/handle_slots.h"
 #include "drivers/ab_pccc/cipnet/upload/symbol_addressing.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "platform/sync/ordered_mutex.h"
 
 class CDevice;

@@ -10,9 +10,9 @@
 
 #include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
+#include "drivers/ab_pccc/tests/sim/logix/logix_sim.h"
 #include "drivers/test_host/fake_channel.h"
 #include "drivers/test_host/fake_device.h"
-#include "tests/sim/logix/logix_sim.h"
 #include "tests/sim/sockets.h"
 #include "tests/support/wait_until.h"
 

@@ -14,7 +14,7 @@
 #include "drivers/test_host/driver_info_block.h"
 #include "drivers/test_host/test_registry.h"
 #include "drivers/vallib_3/channel_table.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "platform/bytes/byte_order.h"
 #include "platform/resources/library.h"
 

@@ -17,9 +17,9 @@
 
 #include "common/values/datatype.h"
 #include "drivers/ab_pccc/cipnet/tests/npm_clients.h"
+#include "drivers/ab_pccc/tests/sim/logix/logix_sim.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
-#include "tests/sim/logix/logix_sim.h"
 #include "tests/sim/sockets.h"
 #include "tests/support/command_run.h"
 

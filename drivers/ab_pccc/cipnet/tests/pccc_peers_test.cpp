@@ -14,9 +14,9 @@
 #include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/ab_pccc/cipnet/tests/capture_check.h"
 #include "drivers/ab_pccc/cipnet/tests/pccc_exchange.h"
+#include "drivers/ab_pccc/tests/sim/logix/logix_sim.h"
 #include "drivers/protocols/enip/encapsulation.h"
 #include "drivers/protocols/pccc/tests/nodepccc_client.h"
-#include "tests/sim/logix/logix_sim.h"
 #include "tests/sim/sockets.h"
 
 namespace nx::cipnet {

@@ -12,9 +12,9 @@
 #include "common/values/datatype.h"
 #include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/ab_pccc/cipnet/tests/pccc_exchange.h"
+#include "drivers/ab_pccc/tests/sim/logix/logix_sim.h"
 #include "drivers/protocols/enip/encapsulation.h"
 #include "platform/net/socket.h"
-#include "tests/sim/logix/logix_sim.h"
 #include "tests/sim/sockets.h"
 #include "tests/support/wait_until.h"
 

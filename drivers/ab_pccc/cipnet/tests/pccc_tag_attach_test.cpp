@@ -13,7 +13,7 @@
 #include "drivers/test_host/fake_channel.h"
 #include "drivers/test_host/fake_device.h"
 #include "drivers/test_host/fake_tag.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::cipnet {
 namespace {

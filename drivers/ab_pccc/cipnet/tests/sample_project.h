@@ -7,7 +7,7 @@
 
 #include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/ab_pccc/cipnet/transport/logix_socket.h"
-#include "tests/sim/logix/logix_project.h"
+#include "drivers/ab_pccc/tests/sim/logix/logix_project.h"
 
 namespace nx::cipnet {
 

@@ -12,9 +12,9 @@
 #include "drivers/ab_pccc/cipnet/tests/connection_test_host.h"
 #include "drivers/ab_pccc/cipnet/tests/sample_project.h"
 #include "drivers/ab_pccc/cipnet/transport/logix_socket.h"
+#include "drivers/ab_pccc/tests/sim/logix/logix_sim.h"
 #include "drivers/protocols/enip/encapsulation.h"
 #include "platform/bytes/byte_writer.h"
-#include "tests/sim/logix/logix_sim.h"
 #include "tests/sim/sockets.h"
 #include "tests/support/command_run.h"
 

@@ -12,7 +12,7 @@
 #include "drivers/protocols/enip/cip_reply.h"
 #include "drivers/protocols/enip/cip_types.h"
 #include "drivers/protocols/enip/tag_services.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::cipnet {

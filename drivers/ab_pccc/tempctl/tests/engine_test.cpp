@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "drivers/ab_pccc/tempctl/device_prop.h"
+#include "drivers/ab_pccc/tests/sim/bulletin900/controller_sim.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/com/variant.h"
 #include "platform/resources/library.h"
-#include "tests/sim/bulletin900/controller_sim.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/simulator.h"

@@ -5,8 +5,8 @@
 // reads on.
 #include <gtest/gtest.h>
 
+#include "drivers/ab_pccc/tests/sim/bulletin900/controller_sim.h"
 #include "platform/com/variant.h"
-#include "tests/sim/bulletin900/controller_sim.h"
 #include "tests/sim/pty_line_test.h"
 #include "tests/sim/simulator.h"
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "drivers/adkoyo/common/tests/station_engine_test.h"
+#include "drivers/adkoyo/tests/sim/koyo/directnet_station.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/com/variant.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/koyo/directnet_station.h"
 #include "tests/sim/simulator.h"
 #include "tests/support/temp_folder.h"
 

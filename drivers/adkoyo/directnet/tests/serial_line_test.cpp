@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "drivers/adkoyo/common/tests/serial_line_suite.h"
-#include "tests/sim/koyo/directnet_station.h"
+#include "drivers/adkoyo/tests/sim/koyo/directnet_station.h"
 
 namespace nx::directnet {
 

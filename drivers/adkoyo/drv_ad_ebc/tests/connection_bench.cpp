@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "drivers/adkoyo/drv_ad_ebc/connection.h"
+#include "drivers/adkoyo/tests/sim/koyo/ebc_base.h"
 #include "drivers/kit/transport/event_loop.h"
-#include "tests/sim/koyo/ebc_base.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 

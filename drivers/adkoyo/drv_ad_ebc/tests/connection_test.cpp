@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "drivers/adkoyo/tests/sim/koyo/ebc_base.h"
 #include "drivers/kit/transport/event_loop.h"
 #include "drivers/protocols/koyo/hap_header.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/koyo/ebc_base.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 

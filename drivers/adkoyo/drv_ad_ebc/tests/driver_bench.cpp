@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "common/values/datatype.h"
+#include "drivers/adkoyo/tests/sim/koyo/ebc_base.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/protocols/koyo/ebc_frames.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/tag_read_bench.h"
-#include "tests/sim/koyo/ebc_base.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 

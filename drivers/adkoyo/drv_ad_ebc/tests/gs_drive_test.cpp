@@ -15,6 +15,7 @@
 
 #include "common/contract/tag_database_container.h"
 #include "common/xml/xml_file.h"
+#include "drivers/adkoyo/tests/sim/koyo/ebc_base.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/real_time_scan_test.h"
@@ -23,7 +24,6 @@
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/koyo/ebc_base.h"
 #include "tests/sim/modbus/mbap_sim.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/values/datatype.h"
+#include "drivers/adkoyo/tests/sim/koyo/ecom_module.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/test_host/device_settings_xml.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/tag_read_bench.h"
-#include "tests/sim/koyo/ecom_module.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 

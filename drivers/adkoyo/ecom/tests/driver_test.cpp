@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "drivers/adkoyo/tests/sim/koyo/ecom_module.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/protocols/koyo/ecom_frames.h"
 #include "drivers/test_host/device_settings_xml.h"
@@ -24,7 +25,6 @@
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/koyo/ecom_module.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 #include "tests/support/temp_folder.h"

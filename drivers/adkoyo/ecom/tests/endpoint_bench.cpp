@@ -9,9 +9,9 @@
 #include <future>
 
 #include "drivers/adkoyo/ecom/endpoint.h"
+#include "drivers/adkoyo/tests/sim/koyo/ecom_module.h"
 #include "drivers/kit/transport/event_loop.h"
 #include "drivers/protocols/koyo/ecom_frames.h"
-#include "tests/sim/koyo/ecom_module.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "drivers/adkoyo/tests/sim/koyo/ecom_module.h"
 #include "drivers/kit/transport/event_loop.h"
 #include "drivers/protocols/koyo/ecom_frames.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/koyo/ecom_module.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 

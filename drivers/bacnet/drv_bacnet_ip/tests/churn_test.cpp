@@ -10,9 +10,9 @@
 
 #include "drivers/bacnet/drv_bacnet_ip/channel_prop.h"
 #include "drivers/bacnet/drv_bacnet_ip/device_prop.h"
+#include "drivers/bacnet/tests/sim/bacnet/bacnet_device_codec.h"
 #include "drivers/test_host/channel_churn.h"
 #include "drivers/test_host/driver_host.h"
-#include "tests/sim/bacnet/bacnet_device_codec.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 

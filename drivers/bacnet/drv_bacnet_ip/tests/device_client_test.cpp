@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "drivers/bacnet/drv_bacnet_ip/strings.h"
-#include "tests/sim/bacnet/bacnet_device_codec.h"
+#include "drivers/bacnet/tests/sim/bacnet/bacnet_device_codec.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 

@@ -9,9 +9,9 @@
 #include "drivers/bacnet/drv_bacnet_ip/device_client.h"
 #include "drivers/bacnet/drv_bacnet_ip/local_addresses.h"
 #include "drivers/bacnet/drv_bacnet_ip/strings.h"
+#include "drivers/bacnet/tests/sim/bacnet/bacnet_device_codec.h"
 #include "platform/net/socket.h"
 #include "tests/peers/net_namespace.h"
-#include "tests/sim/bacnet/bacnet_device_codec.h"
 
 namespace nx::bacnet {
 namespace {

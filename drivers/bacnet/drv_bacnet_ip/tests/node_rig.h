@@ -12,7 +12,7 @@
 
 #include "drivers/bacnet/drv_bacnet_ip/bacnet_node.h"
 #include "drivers/bacnet/drv_bacnet_ip/transaction.h"
-#include "tests/sim/bacnet/bacnet_device_codec.h"
+#include "drivers/bacnet/tests/sim/bacnet/bacnet_device_codec.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 

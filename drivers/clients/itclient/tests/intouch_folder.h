@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "drivers/clients/itclient/tests/settings_record.h"
+#include "drivers/clients/tests/sim/intouch/point_database.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
 #include "platform/text/utf.h"
-#include "tests/sim/intouch/point_database.h"
 #include "tests/sim/stand_in.h"
 #include "tests/support/temp_folder.h"
 #include "wrappers/wrapper_support/tests/wrapper_test.h"

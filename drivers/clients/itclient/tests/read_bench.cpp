@@ -16,6 +16,7 @@
 
 #include "common/tables/file_string.h"
 #include "common/tables/record_fields.h"
+#include "drivers/clients/tests/sim/intouch/point_database.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/files/memory_file.h"
@@ -23,7 +24,6 @@
 #include "platform/resources/library.h"
 #include "platform/win/clock.h"
 #include "tests/sim/call_site.h"
-#include "tests/sim/intouch/point_database.h"
 
 namespace {
 

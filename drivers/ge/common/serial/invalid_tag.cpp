@@ -5,7 +5,7 @@
 #include "drivers/ge/common/addressing/memory_types.h"
 #include "drivers/ge/common/serial/serial_requests.h"
 #include "drivers/ge/common/serial/tag_fields.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::ge {

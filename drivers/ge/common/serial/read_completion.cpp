@@ -7,7 +7,7 @@
 #include "drivers/ge/common/serial/serial_values.h"
 #include "drivers/ge/common/serial/tag_fields.h"
 #include "drivers/kit/blocks/request_outcome.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::ge {

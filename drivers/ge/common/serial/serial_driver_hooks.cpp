@@ -8,7 +8,7 @@
 #include "drivers/ge/common/serial/tag_fields.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/tag_address_hooks.h"
 #include "platform/mfc/cstring_view.h"
 

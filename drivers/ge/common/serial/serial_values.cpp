@@ -6,7 +6,7 @@
 
 #include "drivers/ge/common/serial/tag_fields.h"
 #include "drivers/kit/values/register_values.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "platform/text/ansi.h"
 
 namespace nx::ge {

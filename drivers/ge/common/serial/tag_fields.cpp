@@ -6,7 +6,7 @@
 #include "drivers/ge/common/addressing/serial.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 
 namespace nx::ge {

@@ -11,9 +11,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "drivers/ge/tests/sim/cnc/cnc_control.h"
+#include "drivers/ge/tests/sim/cnc/message_server.h"
 #include "platform/resources/library.h"
-#include "tests/sim/cnc/cnc_control.h"
-#include "tests/sim/cnc/message_server.h"
 #include "tests/sim/stand_in.h"
 #include "tests/support/temp_folder.h"
 #include "wrappers/wrapper_support/tests/wrapper_test.h"

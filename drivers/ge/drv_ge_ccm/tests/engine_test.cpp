@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "drivers/ge/tests/sim/ge/ge_ccm_controller.h"
 #include "drivers/protocols/ge/ccm_frames.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/com/variant.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/ge/ge_ccm_controller.h"
 #include "tests/sim/simulator.h"
 
 namespace nx::ge::ccm {

@@ -9,10 +9,10 @@
 #include <chrono>
 #include <vector>
 
+#include "drivers/ge/tests/sim/ge/ge_ccm_controller.h"
 #include "drivers/test_host/write_number.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/ge/ge_ccm_controller.h"
 #include "tests/sim/pty_line_test.h"
 #include "tests/sim/simulator.h"
 

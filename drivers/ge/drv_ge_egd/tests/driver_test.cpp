@@ -11,13 +11,13 @@
 #include <string>
 
 #include "common/xml/xml_file.h"
+#include "drivers/ge/tests/sim/ge/egd_peer.h"
+#include "drivers/ge/tests/sim/ge/egd_producer.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/real_time_scan_test.h"
 #include "platform/text/utf.h"
 #include "tests/peers/net_namespace.h"
 #include "tests/sim/frame_recorder.h"
-#include "tests/sim/ge/egd_peer.h"
-#include "tests/sim/ge/egd_producer.h"
 #include "tests/support/command_run.h"
 #include "tests/support/temp_folder.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "common/xml/xml_file.h"
+#include "drivers/ge/tests/sim/ge/egd_peer.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/real_time_scan_test.h"
 #include "tests/peers/namespace_pair.h"
-#include "tests/sim/ge/egd_peer.h"
 
 namespace nx::ge::egd {
 namespace {

@@ -13,9 +13,9 @@
 
 #include "common/xml/xml_file.h"
 #include "drivers/ge/common/serial/tests/serial_engine_fixture.h"
+#include "drivers/ge/tests/sim/ge/ge_snp_controller.h"
 #include "drivers/protocols/ge/snp_frames.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/ge/ge_snp_controller.h"
 #include "tests/sim/simulator.h"
 #include "tests/support/temp_folder.h"
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "drivers/ge/common/serial/tests/serial_engine_fixture.h"
+#include "drivers/ge/tests/sim/ge/ge_snpx_controller.h"
 #include "drivers/protocols/ge/snp_frames.h"
 #include "drivers/protocols/ge/snpx_frames.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/ge/ge_snpx_controller.h"
 #include "tests/sim/simulator.h"
 
 namespace nx::ge {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "drivers/ge/common/serial/tests/serial_line_fixture.h"
+#include "drivers/ge/tests/sim/ge/ge_snpx_controller.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/ge/ge_snpx_controller.h"
 
 namespace nx::ge {
 namespace {

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "common/xml/xml_file.h"
+#include "drivers/ge/tests/sim/ge/srtp_controller.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/test_host/device_settings_xml.h"
 #include "drivers/test_host/driver_host.h"
@@ -23,7 +24,6 @@
 #include "platform/text/utf.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/ge/srtp_controller.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 #include "tests/support/temp_folder.h"

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "common/values/datatype.h"
+#include "drivers/ge/tests/sim/ge/srtp_controller.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/test_host/channel_churn.h"
 #include "drivers/test_host/device_settings_xml.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/tag_read_bench.h"
 #include "platform/text/utf.h"
-#include "tests/sim/ge/srtp_controller.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 

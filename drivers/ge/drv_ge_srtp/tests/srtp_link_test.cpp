@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "drivers/ge/tests/sim/ge/srtp_controller.h"
 #include "drivers/kit/transport/sync_link.h"
 #include "drivers/protocols/ge/srtp_frames.h"
-#include "tests/sim/ge/srtp_controller.h"
 #include "tests/sim/sockets.h"
 
 namespace nx::ge::srtp {

@@ -1,7 +1,7 @@
 #include "drivers/honeywell_roc/common/roc/tag_fields.h"
 
 #include "drivers/kit/blocks/block_placement.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::roc {
 namespace {

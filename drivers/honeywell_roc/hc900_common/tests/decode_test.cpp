@@ -11,7 +11,7 @@
 #include "drivers/honeywell_roc/hc900_common/address.h"
 #include "drivers/honeywell_roc/hc900_common/tag_options.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 
 namespace nx::hc900 {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "drivers/kit/channel/link_channel.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace {
 

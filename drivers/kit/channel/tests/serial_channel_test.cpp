@@ -14,7 +14,7 @@
 
 #include "drivers/test_host/fake_channel.h"
 #include "drivers/test_host/fake_device.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::kit {
 namespace {

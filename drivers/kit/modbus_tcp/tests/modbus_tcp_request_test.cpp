@@ -7,7 +7,7 @@
 
 #include "drivers/kit/modbus_tcp/modbus_tcp_fields.h"
 #include "drivers/protocols/modbus/reply_check.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 
 namespace nx::modbus {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::mitsubishi {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "drivers/kit/transport/sync_link.h"
-#include "tests/sim/melsec/cnc_controller.h"
+#include "drivers/mitsubishi/tests/sim/melsec/cnc_controller.h"
 #include "tests/sim/sockets.h"
 
 namespace nx::mitsubishi::mel_cnc_eth {

@@ -14,12 +14,12 @@
 #include "common/xml/xml_file.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/mitsubishi/common/tests/melsec_engine_test.h"
+#include "drivers/mitsubishi/tests/sim/melsec/cnc_controller.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/net/socket.h"
 #include "platform/text/utf.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/melsec/cnc_controller.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "drivers/kit/text/device_id.h"
+#include "drivers/mitsubishi/tests/sim/melsec/mc_plc.h"
 #include "platform/text/utf.h"
-#include "tests/sim/melsec/mc_plc.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 #include "tests/support/command_run.h"

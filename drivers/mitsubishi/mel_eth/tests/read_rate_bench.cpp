@@ -13,11 +13,11 @@
 
 #include "common/values/datatype.h"
 #include "drivers/kit/text/device_id.h"
+#include "drivers/mitsubishi/tests/sim/melsec/mc_plc.h"
 #include "drivers/test_host/device_settings_xml.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/tag_read_bench.h"
 #include "platform/text/utf.h"
-#include "tests/sim/melsec/mc_plc.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 #include "tests/support/command_run.h"

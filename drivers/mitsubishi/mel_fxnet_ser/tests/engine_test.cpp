@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "drivers/mitsubishi/tests/sim/melsec/fx_link_fault_cases.h"
+#include "drivers/mitsubishi/tests/sim/melsec/fx_link_station.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/com/variant.h"
 #include "tests/sim/fake_port.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/melsec/fx_link_fault_cases.h"
-#include "tests/sim/melsec/fx_link_station.h"
 #include "tests/sim/simulator.h"
 
 namespace nx::mitsubishi {

@@ -4,10 +4,10 @@
 // an answer too long and chatter.
 #include <gtest/gtest.h>
 
+#include "drivers/mitsubishi/tests/sim/melsec/fx_link_fault_cases.h"
+#include "drivers/mitsubishi/tests/sim/melsec/fx_link_station.h"
 #include "drivers/test_host/write_number.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/melsec/fx_link_fault_cases.h"
-#include "tests/sim/melsec/fx_link_station.h"
 #include "tests/sim/pty_line_test.h"
 #include "tests/sim/simulator.h"
 

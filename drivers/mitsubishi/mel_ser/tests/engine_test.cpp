@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "drivers/mitsubishi/mel_ser/device_prop.h"
+#include "drivers/mitsubishi/tests/sim/melsec/serial_fault_cases.h"
+#include "drivers/mitsubishi/tests/sim/melsec/serial_plc.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/com/variant.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/melsec/serial_fault_cases.h"
-#include "tests/sim/melsec/serial_plc.h"
 #include "tests/sim/simulator.h"
 
 namespace nx::mitsubishi {

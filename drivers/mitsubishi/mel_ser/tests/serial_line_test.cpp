@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "drivers/mitsubishi/common/tests/melsec_line_test.h"
+#include "drivers/mitsubishi/tests/sim/melsec/serial_fault_cases.h"
+#include "drivers/mitsubishi/tests/sim/melsec/serial_plc.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/melsec/serial_fault_cases.h"
-#include "tests/sim/melsec/serial_plc.h"
 #include "tests/sim/simulator.h"
 
 namespace nx::mitsubishi {

@@ -2,7 +2,7 @@
 // module's folder: the Hilscher card library "peerhilx.edl", the mailbox library "peermbxx.edl"
 // and the netlib library "peernetx.edl" (whose functions are those of netlib_api.h). Result 0
 // is success, except NCB_OPEN, which gives a path handle (null = failure). The libraries are
-// not part of this system; the tests' stand-ins (tests/sim/mbplus) export the same names.
+// not part of this system; the tests' stand-ins (drivers/modbus/tests/sim/mbplus) export the same names.
 #pragma once
 
 #include <cstddef>

@@ -8,7 +8,7 @@
 #include "drivers/modbus/common/mbplus/tag_requests.h"
 #include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/scan_hooks.h"
+#include "drivers/vallib_3/scan/scan_hooks.h"
 
 namespace nx::mbplus {
 namespace {

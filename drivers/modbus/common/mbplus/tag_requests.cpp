@@ -14,7 +14,7 @@
 #include "drivers/modbus/common/mbplus/layer.h"
 #include "drivers/protocols/common/register_text.h"
 #include "drivers/vallib_3/framework_strings.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::mbplus {

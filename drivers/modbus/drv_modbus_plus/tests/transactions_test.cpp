@@ -17,6 +17,9 @@
 
 #include "drivers/modbus/common/mbplus/channel_settings.h"
 #include "drivers/modbus/common/mbplus/tests/stand_in_folder.h"
+#include "drivers/modbus/tests/sim/mbplus/adapters.h"
+#include "drivers/modbus/tests/sim/mbplus/master_network.h"
+#include "drivers/modbus/tests/sim/mbplus/slave_network.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/fake_channel.h"
 #include "drivers/test_host/fake_device.h"
@@ -24,9 +27,6 @@
 #include "drivers/test_host/test_registry.h"
 #include "tests/peers/libmodbus_tcp_server.h"
 #include "tests/peers/pymodbus_server.h"
-#include "tests/sim/mbplus/adapters.h"
-#include "tests/sim/mbplus/master_network.h"
-#include "tests/sim/mbplus/slave_network.h"
 
 // libmodbus's header defines TRUE and FALSE; it comes after the project's.
 #include <modbus/modbus.h>

@@ -20,7 +20,7 @@
 #include "drivers/modbus/drv_modbus_tcp/slave/slave_server.h"
 #include "drivers/modbus/drv_modbus_tcp/strings.h"
 #include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/sync/ordered_mutex.h"
 #include "platform/win/clock.h"

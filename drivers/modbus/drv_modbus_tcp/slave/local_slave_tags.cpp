@@ -10,7 +10,7 @@
 #include "drivers/modbus/drv_modbus_tcp/slave/unit_map_serve.h"
 #include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
 #include "drivers/protocols/modbus/reply_check.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/win/clock.h"
 

@@ -9,7 +9,7 @@
 #include "drivers/modbus/drv_modbus_tcp/addresses.h"
 #include "drivers/modbus/drv_modbus_tcp/decode.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::modbus_tcp {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::wago {
 namespace {

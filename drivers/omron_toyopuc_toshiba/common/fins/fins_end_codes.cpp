@@ -2,7 +2,7 @@
 
 #include "common/contract/tag.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::omron {

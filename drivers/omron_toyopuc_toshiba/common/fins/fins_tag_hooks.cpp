@@ -5,7 +5,7 @@
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_address.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/tag_address_log.h"
 
 namespace nx::omron {

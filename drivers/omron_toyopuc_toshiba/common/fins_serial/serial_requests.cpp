@@ -8,7 +8,7 @@
 #include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/kit/transport/channel_rts.h"
 #include "drivers/omron_toyopuc_toshiba/common/fins/fins_tag_fields.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::omron {

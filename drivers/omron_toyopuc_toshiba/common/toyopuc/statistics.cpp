@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/text/compare.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "drivers/omron_toyopuc_toshiba/tests/sim/omron/e5_controller.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/com/variant.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/omron/e5_controller.h"
 #include "tests/sim/simulator.h"
 
 namespace nx::omron::e5ser {

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "drivers/omron_toyopuc_toshiba/tests/sim/omron/e5_controller.h"
+#include "drivers/omron_toyopuc_toshiba/tests/sim/omron/hostlink_fault_cases.h"
 #include "drivers/test_host/write_number.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/omron/e5_controller.h"
-#include "tests/sim/omron/hostlink_fault_cases.h"
 #include "tests/sim/pty_line_test.h"
 #include "tests/sim/simulator.h"
 

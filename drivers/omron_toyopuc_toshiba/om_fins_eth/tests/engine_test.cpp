@@ -14,13 +14,13 @@
 
 #include "common/xml/xml_file.h"
 #include "drivers/kit/text/device_id.h"
+#include "drivers/omron_toyopuc_toshiba/tests/sim/omron/fins_controller.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/real_time_scan_test.h"
 #include "platform/text/utf.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/omron/fins_controller.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 

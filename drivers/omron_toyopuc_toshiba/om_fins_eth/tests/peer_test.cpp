@@ -11,8 +11,8 @@
 #include <string>
 
 #include "drivers/kit/text/device_id.h"
+#include "drivers/omron_toyopuc_toshiba/tests/sim/omron/fins_controller.h"
 #include "platform/text/utf.h"
-#include "tests/sim/omron/fins_controller.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 #include "tests/support/command_run.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "common/xml/xml_file.h"
+#include "drivers/omron_toyopuc_toshiba/tests/sim/omron/hostlink_fins_controller.h"
+#include "drivers/omron_toyopuc_toshiba/tests/sim/omron/serial_fault_cases.h"
 #include "drivers/test_host/write_number.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/omron/hostlink_fins_controller.h"
-#include "tests/sim/omron/serial_fault_cases.h"
 #include "tests/sim/pty_line_test.h"
 #include "tests/sim/simulator.h"
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "common/xml/xml_file.h"
+#include "drivers/omron_toyopuc_toshiba/tests/sim/omron/hostlink_controller.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/com/variant.h"
 #include "platform/win/clock.h"
 #include "tests/sim/fake_port.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/omron/hostlink_controller.h"
 #include "tests/sim/simulator.h"
 
 namespace nx::omron::hostlink {

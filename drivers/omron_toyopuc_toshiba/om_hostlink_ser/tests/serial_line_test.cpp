@@ -4,10 +4,10 @@
 // answers.
 #include <gtest/gtest.h>
 
+#include "drivers/omron_toyopuc_toshiba/tests/sim/omron/hostlink_controller.h"
+#include "drivers/omron_toyopuc_toshiba/tests/sim/omron/hostlink_fault_cases.h"
 #include "drivers/test_host/write_number.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/omron/hostlink_controller.h"
-#include "tests/sim/omron/hostlink_fault_cases.h"
 #include "tests/sim/pty_line_test.h"
 #include "tests/sim/simulator.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "drivers/omron_toyopuc_toshiba/tests/sim/omron/serial_fault_cases.h"
+#include "drivers/omron_toyopuc_toshiba/tests/sim/omron/toolbus_controller.h"
 #include "drivers/test_host/write_number.h"
 #include "platform/resources/library.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/omron/serial_fault_cases.h"
-#include "tests/sim/omron/toolbus_controller.h"
 #include "tests/sim/pty_line_test.h"
 #include "tests/sim/simulator.h"
 

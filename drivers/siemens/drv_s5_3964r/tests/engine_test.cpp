@@ -11,10 +11,10 @@
 
 #include "drivers/protocols/s5/link_3964.h"
 #include "drivers/siemens/drv_s5_3964r/device_prop.h"
+#include "drivers/siemens/tests/sim/s5/partner_3964r.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/s5/partner_3964r.h"
 #include "tests/sim/simulator.h"
 
 namespace nx::s5_3964r {

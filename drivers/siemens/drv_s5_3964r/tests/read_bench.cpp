@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "drivers/siemens/tests/sim/s5/partner_3964r.h"
 #include "tests/sim/pty_read_bench.h"
-#include "tests/sim/s5/partner_3964r.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
+#include "drivers/siemens/tests/sim/s5/partner_3964r.h"
 #include "platform/com/variant.h"
 #include "tests/sim/pty_line_test.h"
-#include "tests/sim/s5/partner_3964r.h"
 #include "tests/sim/simulator.h"
 
 namespace nx::s5_3964r {

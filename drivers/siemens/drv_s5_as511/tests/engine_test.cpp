@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "drivers/protocols/s5/as511_link.h"
+#include "drivers/siemens/tests/sim/s5/as511_port.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
-#include "tests/sim/s5/as511_port.h"
 #include "tests/sim/simulator.h"
 
 namespace nx::s5_as511 {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "drivers/siemens/tests/sim/s5/as511_port.h"
 #include "tests/sim/pty_read_bench.h"
-#include "tests/sim/s5/as511_port.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
+#include "drivers/siemens/tests/sim/s5/as511_port.h"
 #include "platform/com/variant.h"
 #include "tests/sim/pty_line_test.h"
-#include "tests/sim/s5/as511_port.h"
 #include "tests/sim/simulator.h"
 
 namespace nx::s5_as511 {

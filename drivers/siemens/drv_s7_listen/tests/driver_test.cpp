@@ -13,8 +13,8 @@
 #include "drivers/siemens/drv_s7_listen/addresses.h"
 #include "drivers/siemens/drv_s7_listen/settings_props.h"
 #include "drivers/siemens/drv_s7_listen/tests/session_support.h"
+#include "drivers/siemens/tests/sim/s7/s7_master.h"
 #include "drivers/test_host/driver_host.h"
-#include "tests/sim/s7/s7_master.h"
 
 namespace nx::s7listen {
 namespace {

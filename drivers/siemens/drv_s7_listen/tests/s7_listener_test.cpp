@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "drivers/siemens/drv_s7_listen/tests/session_support.h"
-#include "tests/sim/s7/s7_master.h"
+#include "drivers/siemens/tests/sim/s7/s7_master.h"
 
 namespace nx::s7listen {
 namespace {

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "drivers/siemens/tests/sim/s7/mpi_adapter.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/com/variant.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
-#include "tests/sim/s7/mpi_adapter.h"
 #include "tests/sim/simulator.h"
 
 namespace nx::s7mpi {

@@ -9,7 +9,7 @@
 #include <deque>
 #include <vector>
 
-#include "tests/sim/s7/mpi_adapter.h"
+#include "drivers/siemens/tests/sim/s7/mpi_adapter.h"
 
 namespace nx::s7mpi {
 namespace {

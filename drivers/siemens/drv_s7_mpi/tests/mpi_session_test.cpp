@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/sim/s7/mpi_adapter.h"
+#include "drivers/siemens/tests/sim/s7/mpi_adapter.h"
 
 namespace nx::s7mpi {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <chrono>
 
+#include "drivers/siemens/tests/sim/s7/mpi_adapter.h"
 #include "tests/sim/pty_line_test.h"
-#include "tests/sim/s7/mpi_adapter.h"
 #include "tests/sim/simulator.h"
 
 namespace nx::s7mpi {

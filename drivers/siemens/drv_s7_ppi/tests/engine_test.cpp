@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "drivers/siemens/tests/sim/s7/ppi_station.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/com/variant.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
-#include "tests/sim/s7/ppi_station.h"
 #include "tests/sim/simulator.h"
 
 namespace nx::s7ppi {

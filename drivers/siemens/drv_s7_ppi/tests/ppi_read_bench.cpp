@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "drivers/siemens/tests/sim/s7/ppi_station.h"
 #include "tests/sim/driver_allocations.h"
 #include "tests/sim/pty_read_bench.h"
-#include "tests/sim/s7/ppi_station.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "drivers/siemens/tests/sim/s7/ppi_station.h"
 #include "tests/sim/pty_line_test.h"
-#include "tests/sim/s7/ppi_station.h"
 #include "tests/sim/simulator.h"
 
 namespace nx::s7ppi {

@@ -11,9 +11,9 @@
 
 #include "common/values/datatype.h"
 #include "drivers/kit/text/device_id.h"
+#include "drivers/siemens/tests/sim/s7/s7_device.h"
 #include "drivers/test_host/channel_churn.h"
 #include "drivers/test_host/driver_host.h"
-#include "tests/sim/s7/s7_device.h"
 #include "tests/sim/sockets.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "drivers/kit/transport/sync_link.h"
 #include "drivers/siemens/drv_s7_tcp/models.h"
 #include "drivers/siemens/drv_s7_tcp/s7_link.h"
-#include "tests/sim/s7/netlink_gateway.h"
-#include "tests/sim/s7/s7_device.h"
+#include "drivers/siemens/tests/sim/s7/netlink_gateway.h"
+#include "drivers/siemens/tests/sim/s7/s7_device.h"
 #include "tests/sim/sockets.h"
 
 namespace nx::s7tcp {

@@ -13,8 +13,8 @@
 #include "drivers/protocols/s7/netlink_frames.h"
 #include "drivers/protocols/s7/s7_messages.h"
 #include "drivers/siemens/drv_s7_tcp/models.h"
-#include "tests/sim/s7/netlink_gateway.h"
-#include "tests/sim/s7/s7_device.h"
+#include "drivers/siemens/tests/sim/s7/netlink_gateway.h"
+#include "drivers/siemens/tests/sim/s7/s7_device.h"
 #include "tests/sim/sockets.h"
 #include "tests/support/wait_until.h"
 

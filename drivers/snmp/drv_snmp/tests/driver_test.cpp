@@ -13,7 +13,7 @@
 #include "drivers/snmp/drv_snmp/tests/snmp_test_folder.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "platform/bytes/byte_reader.h"
 #include "platform/files/memory_file.h"
 #include "platform/text/utf.h"

@@ -18,7 +18,7 @@
 #include "drivers/snmp/drv_snmp/tests/snmp_test_folder.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "platform/com/variant.h"
 #include "platform/text/utf.h"
 #include "tests/peers/node_snmp_agent.h"

@@ -14,11 +14,11 @@
 #include "drivers/test_host/channel_churn.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/ti505/cpnet/tests/module_settings.h"
+#include "drivers/ti505/tests/sim/ti505/cp_module_505.h"
 #include "platform/text/utf.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
-#include "tests/sim/ti505/cp_module_505.h"
 
 namespace nx::ti505 {
 namespace {

@@ -13,10 +13,10 @@
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/tag_read_bench.h"
 #include "drivers/ti505/cpnet/tests/module_settings.h"
+#include "drivers/ti505/tests/sim/ti505/cp_module_505.h"
 #include "platform/text/utf.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
-#include "tests/sim/ti505/cp_module_505.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "drivers/ti505/cpnet/tag_fields.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::ti505 {
 namespace {

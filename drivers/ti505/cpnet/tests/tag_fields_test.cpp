@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::ti505 {
 namespace {

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "drivers/test_host/write_number.h"
+#include "drivers/ti505/tests/sim/ti505/controller_505.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/pty_line_test.h"
 #include "tests/sim/simulator.h"
-#include "tests/sim/ti505/controller_505.h"
 
 namespace nx::ti505 {
 namespace {

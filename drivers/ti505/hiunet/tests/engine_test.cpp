@@ -12,12 +12,12 @@
 #include "drivers/test_host/driver_host.h"
 #include "drivers/ti505/hiunet/channel_prop.h"
 #include "drivers/ti505/hiunet/macros.h"
+#include "drivers/ti505/tests/sim/ti505/host_adapter_505.h"
 #include "platform/com/variant.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/simulator.h"
-#include "tests/sim/ti505/host_adapter_505.h"
 
 namespace nx::ti505 {
 namespace {

@@ -1,10 +1,10 @@
-#include "drivers/twincat_optilogic/adsdrv/addresses.h"
+#include "drivers/twincat_optilogic/adsdrv/tags/addresses.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "drivers/twincat_optilogic/adsdrv/models.h"
+#include "drivers/twincat_optilogic/adsdrv/settings/models.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
 namespace nx::adsdrv {

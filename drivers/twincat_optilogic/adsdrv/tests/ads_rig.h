@@ -15,7 +15,7 @@
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/running_tick.h"
 #include "drivers/test_host/test_registry.h"
-#include "tests/sim/ads/ads_target.h"
+#include "drivers/twincat_optilogic/tests/sim/ads/ads_target.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 #include "tests/support/temp_folder.h"

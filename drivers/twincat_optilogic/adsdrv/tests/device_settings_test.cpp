@@ -1,4 +1,4 @@
-#include "drivers/twincat_optilogic/adsdrv/device_settings.h"
+#include "drivers/twincat_optilogic/adsdrv/settings/device_settings.h"
 
 #include <gtest/gtest.h>
 

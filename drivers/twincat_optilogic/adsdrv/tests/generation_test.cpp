@@ -7,9 +7,9 @@
 
 #include "common/xml/xml_file.h"
 #include "drivers/protocols/ads/ads_layouts.h"
-#include "drivers/twincat_optilogic/adsdrv/file_generation.h"
-#include "drivers/twincat_optilogic/adsdrv/tpy_reader.h"
-#include "drivers/twincat_optilogic/adsdrv/upload_generation.h"
+#include "drivers/twincat_optilogic/adsdrv/generation/file_generation.h"
+#include "drivers/twincat_optilogic/adsdrv/generation/upload_generation.h"
+#include "drivers/twincat_optilogic/adsdrv/symbols/tpy_reader.h"
 #include "platform/mfc/cstring_view.h"
 #include "platform/text/utf.h"
 

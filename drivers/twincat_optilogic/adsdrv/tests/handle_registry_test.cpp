@@ -1,7 +1,7 @@
 // The handle release registry on its own, with the real ADS wrapper and the TcAdsDll stand-in
 // behind it, against the simulated controller: the cases no tag of the module reaches, a
 // handle registered twice and more handles pending than one request carries.
-#include "drivers/twincat_optilogic/adsdrv/handle_registry.h"
+#include "drivers/twincat_optilogic/adsdrv/transport/handle_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 
 #include "common/contract/device.h"
 #include "drivers/test_host/test_registry.h"
-#include "drivers/twincat_optilogic/adsdrv/ads_library.h"
-#include "drivers/twincat_optilogic/adsdrv/tag_fields.h"
-#include "drivers/vallib_3/scan_tag.h"
-#include "tests/sim/ads/ads_target.h"
+#include "drivers/twincat_optilogic/adsdrv/tags/tag_fields.h"
+#include "drivers/twincat_optilogic/adsdrv/transport/ads_library.h"
+#include "drivers/twincat_optilogic/tests/sim/ads/ads_target.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 #include "tests/support/temp_folder.h"

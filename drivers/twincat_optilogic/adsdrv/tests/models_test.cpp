@@ -1,4 +1,4 @@
-#include "drivers/twincat_optilogic/adsdrv/models.h"
+#include "drivers/twincat_optilogic/adsdrv/settings/models.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "drivers/twincat_optilogic/adsdrv/net_id.h"
+#include "drivers/twincat_optilogic/adsdrv/settings/net_id.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "drivers/twincat_optilogic/adsdrv/opc_marking.h"
+#include "drivers/twincat_optilogic/adsdrv/generation/opc_marking.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "drivers/twincat_optilogic/adsdrv/symbol_file_watcher.h"
+#include "drivers/twincat_optilogic/adsdrv/symbols/symbol_file_watcher.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "drivers/kit/settings/tests/model_device.h"
-#include "drivers/twincat_optilogic/adsdrv/device_settings.h"
+#include "drivers/twincat_optilogic/adsdrv/settings/device_settings.h"
 #include "tests/support/temp_folder.h"
 
 namespace nx::adsdrv {

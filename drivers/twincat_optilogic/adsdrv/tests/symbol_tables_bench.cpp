@@ -12,8 +12,8 @@
 
 #include "common/xml/xml_file.h"
 #include "drivers/protocols/ads/ads_layouts.h"
-#include "drivers/twincat_optilogic/adsdrv/tpy_reader.h"
-#include "drivers/twincat_optilogic/adsdrv/upload_table.h"
+#include "drivers/twincat_optilogic/adsdrv/symbols/tpy_reader.h"
+#include "drivers/twincat_optilogic/adsdrv/symbols/upload_table.h"
 #include "platform/paths/paths.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "drivers/twincat_optilogic/adsdrv/tpy_reader.h"
+#include "drivers/twincat_optilogic/adsdrv/symbols/tpy_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "common/xml/xml_file.h"
 #include "drivers/kit/settings/tests/model_device.h"
-#include "drivers/twincat_optilogic/adsdrv/device_settings.h"
+#include "drivers/twincat_optilogic/adsdrv/settings/device_settings.h"
 #include "platform/mfc/cstring_view.h"
 #include "platform/text/utf.h"
 #include "tests/support/temp_folder.h"

@@ -1,12 +1,12 @@
-#include "drivers/twincat_optilogic/adsdrv/upload_table.h"
+#include "drivers/twincat_optilogic/adsdrv/symbols/upload_table.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "drivers/twincat_optilogic/tests/sim/ads/ads_target.h"
 #include "platform/ui/message_box.h"
-#include "tests/sim/ads/ads_target.h"
 
 namespace nx::adsdrv {
 namespace {

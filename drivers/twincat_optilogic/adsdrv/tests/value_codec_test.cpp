@@ -1,4 +1,4 @@
-#include "drivers/twincat_optilogic/adsdrv/value_codec.h"
+#include "drivers/twincat_optilogic/adsdrv/tags/value_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "drivers/twincat_optilogic/adsdrv/models.h"
-#include "drivers/twincat_optilogic/adsdrv/tag_fields.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/twincat_optilogic/adsdrv/settings/models.h"
+#include "drivers/twincat_optilogic/adsdrv/tags/tag_fields.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace nx::adsdrv {
 namespace {

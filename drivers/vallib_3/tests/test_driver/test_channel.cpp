@@ -5,7 +5,7 @@
 
 #include "common/contract/device.h"
 #include "common/contract/tag_database_container.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/weather_host_tools/drv_sysmon/counter_messages.h"
 
 namespace nx::sysmon {

@@ -14,7 +14,7 @@
 #include "drivers/kit/values/number_value.h"
 #include "drivers/protocols/yokogawa/binary_data.h"
 #include "drivers/protocols/yokogawa/recorder_commands.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_address_log.h"
 #include "drivers/yokogawa/common/recorder/device_id.h"

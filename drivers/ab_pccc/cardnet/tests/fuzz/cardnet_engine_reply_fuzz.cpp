@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "drivers/ab_pccc/cardnet/card_frames.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 
 using namespace nx;

@@ -8,7 +8,7 @@
 
 #include "drivers/ab_pccc/cipnet/tags/logix_tag_area.h"
 #include "drivers/ab_pccc/cipnet/upload/physical_requests.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "drivers/ge/drv_ge_srtp/values.h"
 #include "drivers/protocols/ge/srtp_symbols.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace {
 

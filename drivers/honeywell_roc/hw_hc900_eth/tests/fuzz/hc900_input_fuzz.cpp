@@ -13,7 +13,7 @@
 #include "drivers/honeywell_roc/hw_hc900_eth/device_settings.h"
 #include "drivers/kit/settings/tests/settings_load_fuzz.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "tests/sim/melsec/cnc_controller.h"
+#include "drivers/mitsubishi/tests/sim/melsec/cnc_controller.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "tests/sim/melsec/mc_plc.h"
+#include "drivers/mitsubishi/tests/sim/melsec/mc_plc.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/sim/melsec/fx_link_station.h"
+#include "drivers/mitsubishi/tests/sim/melsec/fx_link_station.h"
 #include "tests/sim/pty.h"
 #include "tests/sim/simulator.h"
 

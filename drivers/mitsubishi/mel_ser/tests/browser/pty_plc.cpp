@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/sim/melsec/serial_plc.h"
+#include "drivers/mitsubishi/tests/sim/melsec/serial_plc.h"
 #include "tests/sim/pty.h"
 #include "tests/sim/simulator.h"
 

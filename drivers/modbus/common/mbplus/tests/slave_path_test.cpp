@@ -15,7 +15,7 @@
 
 #include "drivers/modbus/common/mbplus/layer.h"
 #include "drivers/modbus/common/mbplus/tests/stand_in_folder.h"
-#include "tests/sim/mbplus/slave_network.h"
+#include "drivers/modbus/tests/sim/mbplus/slave_network.h"
 #include "tests/support/command_run.h"
 
 // libmodbus's header defines TRUE and FALSE; it comes after the project's.

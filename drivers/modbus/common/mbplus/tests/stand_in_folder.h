@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "drivers/modbus/tests/sim/mbplus/adapters.h"
 #include "platform/resources/library.h"
-#include "tests/sim/mbplus/adapters.h"
 #include "tests/support/temp_folder.h"
 
 namespace nx::mbplus::test {

@@ -18,9 +18,9 @@
 #include "common/contract/device.h"
 #include "drivers/modbus/common/mbplus/layer.h"
 #include "drivers/modbus/common/mbplus/tests/stand_in_folder.h"
+#include "drivers/modbus/tests/sim/mbplus/master_network.h"
 #include "drivers/protocols/modbus/memobus.h"
 #include "tests/peers/libmodbus_tcp_server.h"
-#include "tests/sim/mbplus/master_network.h"
 #include "tests/support/wait_until.h"
 
 // libmodbus's header defines TRUE and FALSE; it comes after the project's.

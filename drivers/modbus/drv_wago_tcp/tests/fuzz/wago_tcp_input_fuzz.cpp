@@ -11,7 +11,7 @@
 #include "drivers/modbus/drv_wago_tcp/addresses.h"
 #include "drivers/modbus/drv_wago_tcp/device_prop.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "platform/files/memory_file.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "tests/sim/omron/fins_controller.h"
+#include "drivers/omron_toyopuc_toshiba/tests/sim/omron/fins_controller.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 

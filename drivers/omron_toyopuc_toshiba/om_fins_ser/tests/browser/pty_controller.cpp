@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/sim/omron/hostlink_fins_controller.h"
+#include "drivers/omron_toyopuc_toshiba/tests/sim/omron/hostlink_fins_controller.h"
 #include "tests/sim/pty.h"
 #include "tests/sim/simulator.h"
 

@@ -10,7 +10,7 @@
 #include "drivers/siemens/drv_s7_tcp/addresses.h"
 #include "drivers/siemens/drv_s7_tcp/tag_fields.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 using namespace nx::s7tcp;
 

@@ -21,7 +21,7 @@
 #include "drivers/siemens/drv_s7_tcp/tag_fields.h"
 #include "drivers/siemens/s7_common/tag_values.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 
 using namespace nx::s7tcp;
 using nx::s7common::EntryOf;

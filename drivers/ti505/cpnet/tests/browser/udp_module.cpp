@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <thread>
 
+#include "drivers/ti505/tests/sim/ti505/cp_module_505.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
-#include "tests/sim/ti505/cp_module_505.h"
 
 int main() {
   constexpr std::uint8_t kV = 1;

@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
+#include "drivers/ti505/tests/sim/ti505/controller_505.h"
 #include "tests/sim/pty.h"
 #include "tests/sim/simulator.h"
-#include "tests/sim/ti505/controller_505.h"
 
 int main(int argc, char** argv) {
   using nx::ti505::Area;

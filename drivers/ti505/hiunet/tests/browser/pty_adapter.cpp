@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <thread>
 
+#include "drivers/ti505/tests/sim/ti505/host_adapter_505.h"
 #include "tests/sim/pty.h"
 #include "tests/sim/simulator.h"
-#include "tests/sim/ti505/host_adapter_505.h"
 
 int main() {
   constexpr std::uint8_t kSecondary = 1;

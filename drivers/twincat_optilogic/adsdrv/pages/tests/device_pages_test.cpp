@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "drivers/test_host/driver_pages_fixture.h"
-#include "drivers/twincat_optilogic/adsdrv/device_settings.h"
 #include "drivers/twincat_optilogic/adsdrv/pages/page_ids.h"
+#include "drivers/twincat_optilogic/adsdrv/settings/device_settings.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"

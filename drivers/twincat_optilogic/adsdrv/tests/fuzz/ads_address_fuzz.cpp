@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "drivers/twincat_optilogic/adsdrv/addresses.h"
+#include "drivers/twincat_optilogic/adsdrv/tags/addresses.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace nx::adsdrv;

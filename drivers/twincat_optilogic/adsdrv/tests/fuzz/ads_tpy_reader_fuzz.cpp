@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/xml/xml_file.h"
-#include "drivers/twincat_optilogic/adsdrv/tpy_reader.h"
+#include "drivers/twincat_optilogic/adsdrv/symbols/tpy_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace nx::adsdrv;

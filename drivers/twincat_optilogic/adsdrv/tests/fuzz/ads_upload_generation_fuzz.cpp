@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "drivers/twincat_optilogic/adsdrv/upload_generation.h"
+#include "drivers/twincat_optilogic/adsdrv/generation/upload_generation.h"
 
 namespace {
 

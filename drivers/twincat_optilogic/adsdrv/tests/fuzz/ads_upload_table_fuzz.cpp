@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "drivers/twincat_optilogic/adsdrv/upload_table.h"
+#include "drivers/twincat_optilogic/adsdrv/symbols/upload_table.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/yokogawa/common/recorder/addresses.h"
 #include "drivers/yokogawa/common/recorder/tag_fields.h"
 #include "drivers/yokogawa/common/recorder/tests/narrow.h"

@@ -10,7 +10,7 @@
 
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/yokogawa/common/recorder/addresses.h"
 #include "drivers/yokogawa/common/recorder/tag_fields.h"
 

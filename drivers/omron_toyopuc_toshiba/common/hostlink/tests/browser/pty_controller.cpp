@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "tests/sim/omron/e5_controller.h"
-#include "tests/sim/omron/hostlink_controller.h"
+#include "drivers/omron_toyopuc_toshiba/tests/sim/omron/e5_controller.h"
+#include "drivers/omron_toyopuc_toshiba/tests/sim/omron/hostlink_controller.h"
 #include "tests/sim/pty.h"
 #include "tests/sim/simulator.h"
 

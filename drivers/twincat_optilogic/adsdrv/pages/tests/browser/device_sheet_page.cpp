@@ -6,7 +6,7 @@
 //   ui_web_adsdrv_device_sheet PATH_TO_adsdrv_u.dll [page_program.h's options]
 #include <string>
 
-#include "drivers/twincat_optilogic/adsdrv/device_settings.h"
+#include "drivers/twincat_optilogic/adsdrv/settings/device_settings.h"
 #include "platform/mfc/cstring_view.h"
 #include "platform/text/utf.h"
 #include "tests/browser/sheet_program.h"

@@ -1,8 +1,0 @@
-#include "drivers/vallib_3/scan_tag.h"
-
-#include "common/contract/device.h"
-
-void CScanTag::GetDeviceName(CString& name) const {
-  name.Empty();
-  if (device != nullptr) device->GetQualifiedName(name);
-}
