@@ -48,7 +48,8 @@ int drv_IsDeviceIDValid(CChannel* channel, const WCHAR* modelName, CString& devi
 // A device ID of the model in words, for the ID pages, the new-device summary and the
 // device's "not responding" event: where the driver's requests go (`target`, e.g. "unit 0 at
 // 10.78.0.2"; empty when the text is no ID the driver takes) and how to type another ID
-// (`howToType`). Default: both empty, the ID speaks for itself.
+// (`howToType`). Default: the way to type an ID that the driver's description gives
+// (DriverDescription::deviceIdHint), else nothing: the ID speaks for itself.
 struct DeviceIdWords {
   CString target;
   CString howToType;

@@ -5,6 +5,7 @@
 #include "common/contract/model_info.h"
 #include "drivers/ab_pccc/cipnet/channel/logix_channel.h"
 #include "drivers/ab_pccc/cipnet/pages/channel_page.h"
+#include "drivers/ab_pccc/cipnet/pages/device_id_hint.h"
 #include "drivers/ab_pccc/cipnet/pages/device_pages.h"
 #include "drivers/ab_pccc/cipnet/pccc/pccc_address.h"
 #include "drivers/ab_pccc/cipnet/pccc/pccc_block_images.h"
@@ -141,6 +142,11 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CS
   if (!normal) return 0;
   deviceId = normal->c_str();
   return 1;
+}
+
+DeviceIdWords drv_DescribeDeviceId(const WCHAR* modelName, const WCHAR*) {
+  const bool eniLogixPort = FwReadRegistryDword(kRegistryEniLogixPort, 0) != 0;
+  return {.target = CString(), .howToType = pages::DeviceIdHint(ModelIndex(modelName), eniLogixPort)};
 }
 
 // Logix models check and normalise their tag addresses here, the data-table models in upper

@@ -58,7 +58,8 @@ constexpr DriverDescription kDriverDescription{
     .models = {.count = kModelCount,
                .index = [](const WCHAR* name) { return ModelIndex(name); },
                .fill = FillModelInfo},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   const std::optional<std::u16string> normal = CheckDeviceId(ViewOf(deviceId));

@@ -41,4 +41,7 @@ inline constexpr UINT kUnableToWrite = 2553;
 // The pages.
 inline constexpr UINT kBlockSizeInUse = 4515;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::s7tcp::strings
