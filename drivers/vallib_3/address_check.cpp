@@ -21,6 +21,8 @@ constexpr DWORD kModelHelpContextBase = 1000;
 
 // The message of the last check; empty after a valid address.
 std::array<WCHAR, kLastErrorUnits> g_lastAddressError{};
+// The driver's reason for the refusal of the check running on this thread.
+thread_local CString t_refusalReason;
 
 CString Text(UINT id) {
   CString text;
@@ -66,6 +68,7 @@ CString MessageFor(int code, const CString& address, int dataType, CDevice* devi
 }
 
 int CheckAddress(CDevice* device, CString& address, int& dataType, int& access, bool retryDefault) {
+  t_refusalReason.Empty();
   if (address.IsEmpty()) return kAddressMissing;
   dataType = ScalarType(dataType);
   int code = drv_IsAddressValid(device, address, dataType, access);
@@ -104,10 +107,16 @@ NX_DRIVER_EXPORT int fn_IsAddressValid(CDevice* device, CString& address, int& d
       return code;
     }
     CString message = MessageFor(code, address, dataType, device);
+    if (!t_refusalReason.IsEmpty()) {
+      message += u" ";
+      message += t_refusalReason;
+    }
     if (showHelp) OfferHelp(*module, message, device);
     KeepLastError(message);
     return code;
   });
 }
+
+void FwExplainAddressRefusal(const CString& reason) { t_refusalReason = reason; }
 
 NX_DRIVER_EXPORT const WCHAR* fn_GetLastAddressError() { return g_lastAddressError.data(); }

@@ -147,6 +147,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kFamilyName, u"Allen-Bradley"},
     {strings::kSlotSummary, u"Number of slots configured: %d\r\nTotal input words: %d\r\nTotal output words: %d"},
     {strings::kLineEnd, u"\r\n"},
+    {strings::kBlankInName, u"A name in a tag address holds no blanks: '%s' is not one name."},
     {strings::kIdHintLogix,
      u"Type the Ethernet module's IP address, its port and the processor's slot: 10.78.0.2,1,0 is the "
      u"processor in slot 0 behind 10.78.0.2 (10.78.0.2:0 for short). A routing path goes in brackets "

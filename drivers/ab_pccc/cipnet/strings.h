@@ -83,6 +83,8 @@ inline constexpr UINT kFalse = 4559;
 
 // The pages.
 inline constexpr UINT kBlockSizeInUse = 4526;
+// A typed Logix address with a blank inside a name: the name.
+inline constexpr UINT kBlankInName = 4705;
 // What the device ID takes, under the ID field.
 inline constexpr UINT kIdHintLogix = 4700;
 inline constexpr UINT kIdHintDhPlusGateway = 4701;

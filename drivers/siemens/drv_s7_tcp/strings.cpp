@@ -36,6 +36,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kUnableToAssociate, u"Unable to establish association with device '%s'"},
     {strings::kUnableToRead, u"Unable to read %d bytes starting at %s on device '%s'"},
     {strings::kUnableToWrite, u"Unable to write to address %s on device '%s'"},
+    {strings::kAddressOfOtherModels, u"It is an address of %s devices, not of %s ones."},
     {strings::kBlockSizeInUse, u"Block request size may not be changed while the driver is processing tags."},
 };
 
