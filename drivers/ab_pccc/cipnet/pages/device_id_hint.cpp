@@ -1,6 +1,6 @@
 #include "drivers/ab_pccc/cipnet/pages/device_id_hint.h"
 
-#include "drivers/ab_pccc/cipnet/models.h"
+#include "drivers/ab_pccc/cipnet/settings/models.h"
 #include "drivers/ab_pccc/cipnet/strings.h"
 
 namespace nx::cipnet::pages {
