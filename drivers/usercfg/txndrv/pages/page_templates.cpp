@@ -89,11 +89,11 @@ constexpr auto kLogInControls =
 
 constexpr DialogTemplate kTemplates[] = {
     {kModeSheet, u"Mode", kPageSize, kModeControls},
-    {kModeWizard, u"New Channel - Mode", kPageSize, kModeControls},
+    {kModeWizard, u"Mode", kPageSize, kModeControls},
     {kEditorSheet, u"Transaction Editor", kPageSize, kEditorSheetControls},
-    {kEditorWizard, u"New Device - Transaction Editor", kPageSize, kEditorButtons},
+    {kEditorWizard, u"Transaction Editor", kPageSize, kEditorButtons},
     {kWaitTimeSheet, u"Unsolicited Message Wait Time", kPageSize, kWaitTimeSheetControls},
-    {kWaitTimeWizard, u"New Device - Unsolicited Message Wait Time", kPageSize, kWaitTimeWizardControls},
+    {kWaitTimeWizard, u"Unsolicited Message Wait Time", kPageSize, kWaitTimeWizardControls},
     {kAddPasswordDialog, u"Add Password", {310, 114}, kAddPasswordControls},
     {kChangePasswordDialog, u"Change Password", {310, 146}, kChangePasswordControls},
     {kLogInDialog, u"Log In", {310, 82}, kLogInControls},

@@ -1,7 +1,7 @@
 // The user-configurable driver set up from a new project in a real browser, as a new user does:
 // nexhost starts on a copy of the default project in a program folder of its own; chromium
 // (driven by puppeteer-core) deletes the project's channels, makes a channel of the driver
-// through the channel wizard, whose driver page "New Channel - Mode" leads on to the summary,
+// through the channel wizard, whose driver page "Mode" leads on to the summary,
 // and a device on it through the new-device wizard with the driver's pages; then the device's
 // properties launch the transaction editor from their Transaction Editor page, whose window
 // opens in a new tab with the device's profile; a tag made there and handed back with the
@@ -26,10 +26,10 @@ try {
   await withServerPage(puppeteer, { folder, env }, async (page) => {
     await deleteChannels(page);
     const channelPages = await addChannel(page, "Line", "User Configurable Driver");
-    assert.ok(channelPages.includes("New Channel - Mode"), `the driver's page: ${channelPages}`);
+    assert.ok(channelPages.includes("Mode"), `the driver's page: ${channelPages}`);
     assert.equal(channelPages.at(-1), "New Channel - Summary");
     const devicePages = await addDevice(page, "Line", "Meter");
-    for (const caption of ["New Device - Transaction Editor", "New Device - Unsolicited Message Wait Time"]) {
+    for (const caption of ["Transaction Editor", "Unsolicited Message Wait Time"]) {
       assert.ok(devicePages.includes(caption), `${caption}: ${devicePages}`);
     }
     await page.waitForSelector(treeItem("Meter"), { timeout: 30000 });
