@@ -83,6 +83,7 @@ const std::map<std::string, UserSteps> kUserSteps = {
     {"drv_s7_tcp_u.dll", {.id = u"192.168.0.10"}},
     {"drv_snmp_u.dll", {.note = u"These MIB modules are not installed in the MIB repository"}},
     {"drv_wago_tcp_u.dll", {.id = kAddress}},
+    {"hw_hc900_eth_u.dll", {.id = kAddress}},
     {"mel_cnc_eth_u.dll", {.id = kAddress}},
     {"mel_eth_u.dll", {.id = u"192.168.1.10:255"}},
     {"odbclink_u.dll",
@@ -91,6 +92,7 @@ const std::map<std::string, UserSteps> kUserSteps = {
     {"opclink_u.dll", {.page = u"New Channel - OPC Server", .control = kProgIdEdit, .text = u"Walk.Server.1"}},
     {"pcccnet_u.dll", {.id = kAddress}},
     {"serlink_u.dll", {.id = u"1"}},
+    {"toyo_pc3_eth_u.dll", {.id = kAddress}},
     {"upsnet_u.dll", {.id = kAddress}},
 };
 
