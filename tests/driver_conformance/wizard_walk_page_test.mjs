@@ -12,7 +12,7 @@
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { rmSync, writeFileSync } from "node:fs";
+import { readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
 import {
@@ -45,7 +45,7 @@ const chooseSource = (page) => ({
   [`New Channel - Data Source Selection|${DATA_SOURCE_LIST}`]: (selector) => page.select(selector, DATA_SOURCE),
 });
 
-// Each driver by its name in the wizard, the pages of its own the wizard shows with the defaults
+// Each driver by its name in the wizard (every shipped driver), the pages of its own the wizard shows with the defaults
 // taken, and what a user must give beyond them.
 const drivers = [
   { name: "Beckhoff TwinCAT", pages: [] },
@@ -65,12 +65,14 @@ const drivers = [
   { name: "AutomationDirect ECOM", pages: [] },
   { name: "BACnet", pages: ["New Channel - Network Settings", "New Channel - Foreign Device"] },
   { name: "DIRECT-NET", pages: [] },
+  { name: "Fisher ROC Serial", pages: [] },
   { name: "GE Focas 1 Ethernet", pages: [] },
   { name: "GE CCM", pages: [] },
   { name: "GE Ethernet Global Data", pages: [] },
   { name: "GE SNP", pages: [] },
   { name: "GE SNPX", pages: [] },
   { name: "GE Ethernet", pages: [] },
+  { name: "Honeywell HC900 Ethernet", pages: [] },
   { name: "K Sequence", pages: [] },
   { name: "Yaskawa Memobus Plus", pages: ["New Channel - Adapter"] },
   { name: "Modbus Ascii Serial", pages: [] },
@@ -115,6 +117,7 @@ const drivers = [
   { name: "pcccserve", pages: [] },
   { name: "serlink", pages: ["New Channel - Link Settings"] },
   { name: "tempctl", pages: [] },
+  { name: "Toyopuc Ethernet PC3/PC2", pages: [] },
   { name: "User Configurable Driver", pages: ["Mode"] },
   { name: "upsnet", pages: [] },
 ];
@@ -170,6 +173,13 @@ async function dataBlockAddress(page, channel) {
   await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 30000 }, tagSheet);
   await page.waitForSelector(tagRow("Block"), { timeout: 30000 });
 }
+
+// The names of every shipped driver, from the kept identities of the conformance suite: the
+// table must walk them all.
+const identities = new URL("identity/", import.meta.url);
+const shippedDrivers = readdirSync(identities).filter((file) => file.endsWith(".txt")).map((file) =>
+  readFileSync(new URL(file, identities), "utf8").match(/^name (.*)$/m)[1]);
+assert.deepEqual(drivers.map((driver) => driver.name).sort(), shippedDrivers.sort(), "the table holds every driver");
 
 const built = resolve(process.argv[2]);
 const puppeteer = await loadPuppeteer();
