@@ -94,6 +94,8 @@ const std::map<std::string, UserSteps> kUserSteps = {
     {"serlink_u.dll", {.id = u"1"}},
     {"toyo_pc3_eth_u.dll", {.id = kAddress}},
     {"upsnet_u.dll", {.id = kAddress}},
+    {"yk_dx_eth_u.dll", {.id = kAddress}},
+    {"yk_dxp_eth_u.dll", {.id = kAddress}},
 };
 
 UserSteps StepsOf(const std::string& driver) {
