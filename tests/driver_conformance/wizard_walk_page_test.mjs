@@ -120,6 +120,8 @@ const drivers = [
   { name: "Toyopuc Ethernet PC3/PC2", pages: [] },
   { name: "User Configurable Driver", pages: ["Mode"] },
   { name: "upsnet", pages: [] },
+  { name: "Yokogawa DX", pages: [] },
+  { name: "Yokogawa DXP", pages: [] },
 ];
 
 const tagSheet = `.window:has(${control(TAG_ADDRESS_EDIT)})`;
