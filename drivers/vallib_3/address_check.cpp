@@ -21,6 +21,16 @@ constexpr DWORD kModelHelpContextBase = 1000;
 
 // The message of the last check; empty after a valid address.
 std::array<WCHAR, kLastErrorUnits> g_lastAddressError{};
+// The driver's reason for the refusal of the check running on this thread, ended by a zero. A
+// plain buffer: a per-thread object with a destructor would outlive the module that unloads.
+thread_local std::array<WCHAR, kLastErrorUnits> t_refusalReason{};
+
+// Copies the text into the buffer, cut to its size, with its ending zero.
+void CopyCut(const CString& text, std::array<WCHAR, kLastErrorUnits>& into) {
+  const std::size_t units = std::min<std::size_t>(static_cast<std::size_t>(text.GetLength()), kLastErrorUnits - 1);
+  std::copy_n(static_cast<const WCHAR*>(text), units, into.begin());
+  into[units] = 0;
+}
 
 CString Text(UINT id) {
   CString text;
@@ -66,6 +76,7 @@ CString MessageFor(int code, const CString& address, int dataType, CDevice* devi
 }
 
 int CheckAddress(CDevice* device, CString& address, int& dataType, int& access, bool retryDefault) {
+  t_refusalReason[0] = 0;
   if (address.IsEmpty()) return kAddressMissing;
   dataType = ScalarType(dataType);
   int code = drv_IsAddressValid(device, address, dataType, access);
@@ -84,11 +95,7 @@ void OfferHelp(CDriverModule& module, CString& message, CDevice* device) {
   module.ShowHelp(kModelHelpCommand, static_cast<DWORD>(modelIndex) + kModelHelpContextBase);
 }
 
-void KeepLastError(const CString& message) {
-  const std::size_t units = std::min<std::size_t>(static_cast<std::size_t>(message.GetLength()), kLastErrorUnits - 1);
-  std::copy_n(static_cast<const WCHAR*>(message), units, g_lastAddressError.begin());
-  g_lastAddressError[units] = 0;
-}
+void KeepLastError(const CString& message) { CopyCut(message, g_lastAddressError); }
 
 }  // namespace
 
@@ -104,10 +111,16 @@ NX_DRIVER_EXPORT int fn_IsAddressValid(CDevice* device, CString& address, int& d
       return code;
     }
     CString message = MessageFor(code, address, dataType, device);
+    if (t_refusalReason[0] != 0) {
+      message += u" ";
+      message += t_refusalReason.data();
+    }
     if (showHelp) OfferHelp(*module, message, device);
     KeepLastError(message);
     return code;
   });
 }
+
+void FwExplainAddressRefusal(const CString& reason) { CopyCut(reason, t_refusalReason); }
 
 NX_DRIVER_EXPORT const WCHAR* fn_GetLastAddressError() { return g_lastAddressError.data(); }

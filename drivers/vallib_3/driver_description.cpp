@@ -56,6 +56,12 @@ int DescribedModelInfo(int index, CModelInfo* info) {
   return models.fill(index, *info) ? 1 : 0;
 }
 
+DeviceIdWords DescribedDeviceId() {
+  DeviceIdWords words;
+  if (kDriverDescription.deviceIdHint != 0) words.howToType.LoadString(kDriverDescription.deviceIdHint);
+  return words;
+}
+
 void AddDescribedRuntimeFiles(CStringArray* files) {
   if (files == nullptr) return;
   for (const WCHAR* file : kDriverDescription.runtimeFiles) files->Add(CString(file));

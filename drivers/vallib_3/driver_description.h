@@ -19,6 +19,7 @@
 
 #include "common/contract/com_params.h"
 #include "common/contract/driver_info.h"
+#include "drivers/vallib_3/driver_hooks.h"
 #include "platform/resources/version.h"
 #include "platform/text/compare.h"
 #include "platform/win/types.h"
@@ -91,6 +92,9 @@ struct DriverDescription {
   CChannelSlots* channels = nullptr;
   // The files beside the module the driver needs at run time (fn_GetRuntimeFileDependencies).
   std::span<const WCHAR* const> runtimeFiles{};
+  // The text that says what a device ID takes, with an example (shown under the server's ID
+  // field): drv_DescribeDeviceId's answer for a driver that does not define it. 0: none.
+  UINT deviceIdHint = 0;
 };
 
 // The driver module's description (each driver defines it).
@@ -126,6 +130,9 @@ int DescribedModelIndex(const WCHAR* name);
 int DescribedModelInfo(int index, CModelInfo* info);
 // fn_GetRuntimeFileDependencies: the description's files appended (none to a null list).
 void AddDescribedRuntimeFiles(CStringArray* files);
+// drv_DescribeDeviceId of a driver that does not define it: the description's device ID hint
+// as the way to type an ID.
+DeviceIdWords DescribedDeviceId();
 // fn_Start and fn_Stop: the channel table emptied, then drv_Start or drv_Stop.
 void StartDescribedDriver();
 void StopDescribedDriver();

@@ -48,7 +48,8 @@ int drv_IsDeviceIDValid(CChannel* channel, const WCHAR* modelName, CString& devi
 // A device ID of the model in words, for the ID pages, the new-device summary and the
 // device's "not responding" event: where the driver's requests go (`target`, e.g. "unit 0 at
 // 10.78.0.2"; empty when the text is no ID the driver takes) and how to type another ID
-// (`howToType`). Default: both empty, the ID speaks for itself.
+// (`howToType`). Default: the way to type an ID that the driver's description gives
+// (DriverDescription::deviceIdHint), else nothing: the ID speaks for itself.
 struct DeviceIdWords {
   CString target;
   CString howToType;
@@ -58,6 +59,10 @@ DeviceIdWords drv_DescribeDeviceId(const WCHAR* modelName, const WCHAR* deviceId
 // The hook may change the data type and the access, and on success writes the address's
 // normal form back into `address`. Returns one of the codes above. Default: a syntax error.
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access);
+// Called from within drv_IsAddressValid as it refuses an address: why, in the driver's own words
+// (which model takes the address, what a name may not hold); the framework adds it to its
+// message of the code. The last reason given counts; a check without one keeps the message.
+void FwExplainAddressRefusal(const CString& reason);
 // The settings object of a new record, a copy of `source` when given. Default: none.
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source);
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source);

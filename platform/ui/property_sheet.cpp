@@ -194,7 +194,7 @@ LRESULT CPropertySheet::NotifyPage(CPropertyPage& page, UINT code) {
 }
 
 bool CPropertySheet::Activate(int index, int direction) {
-  for (; CPropertyPage* page = GetPage(index); index += direction) {
+  for (; CPropertyPage* page = GetPage(index); index = WizardTarget(index, direction, 0)) {
     if (!page->m_hWnd) {
       if (!page->CreatePage(*this)) return false;
       page->SetWindowPos(nullptr, m_pageArea.left, m_pageArea.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -202,7 +202,7 @@ bool CPropertySheet::Activate(int index, int direction) {
     // Asked before it is shown; a wizard page may name another page to go to instead.
     const LRESULT answer = NotifyPage(*page, PSN_SETACTIVE);
     if (answer != 0 && answer != -1 && IsWizard() && direction != 0) {
-      const int target = IndexOfTemplate(answer);
+      const int target = WizardTarget(index, direction, answer);
       if (target >= 0 && target != index) return Activate(target, 0);
     }
     if (answer != 0) {
@@ -231,6 +231,10 @@ bool CPropertySheet::ChangePage(int index, int direction) {
   if (Activate(index, direction)) return true;
   if (previous >= 0) Activate(previous, 0);
   return false;
+}
+
+int CPropertySheet::WizardTarget(int from, int direction, LRESULT templateId) const {
+  return templateId == 0 ? from + direction : IndexOfTemplate(templateId);
 }
 
 int CPropertySheet::IndexOfTemplate(LRESULT templateId) const {
@@ -329,7 +333,7 @@ void CPropertySheet::WizardStep(int direction) {
   if (!page) return;
   const LRESULT answer = NotifyPage(*page, direction > 0 ? PSN_WIZNEXT : PSN_WIZBACK);
   if (answer == -1) return;
-  const int target = answer == 0 ? m_active + direction : IndexOfTemplate(answer);
+  const int target = WizardTarget(m_active, direction, answer);
   if (GetPage(target)) ChangePage(target, direction);
 }
 

@@ -114,6 +114,14 @@ class CPropertySheet : public CWnd {
  protected:
   // Once the window, its buttons and its first page exist.
   virtual BOOL OnInitDialog() { return TRUE; }
+  // In a wizard, the index of the page a step goes to from the page at `from` in `direction`
+  // (1 Next, -1 Back) when that page answered `templateId` (0: the sheet's order), or when it
+  // refused to be shown and the step passes it on (0 too); -1 for none. By default the
+  // neighbouring page in the sheet's order, or the first page of that template. A sheet whose
+  // pages are several routes (pages of several drivers side by side) keeps a step on one.
+  virtual int WizardTarget(int from, int direction, LRESULT templateId) const;
+  // The first page of the template, -1 when the sheet has none.
+  int IndexOfTemplate(LRESULT templateId) const;
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   CWnd* m_pParentWnd;
@@ -137,7 +145,6 @@ class CPropertySheet : public CWnd {
   // Shows the page at `index`; a page that refuses passes on in `direction` (0: none).
   bool Activate(int index, int direction);
   bool ChangePage(int index, int direction);
-  int IndexOfTemplate(LRESULT templateId) const;
   bool DefaultButton(int id);
   bool Apply();
   void Cancel();

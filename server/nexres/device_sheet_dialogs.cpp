@@ -37,6 +37,7 @@ constexpr nx::ui::ControlTemplate kNumericIdentityTail[] = {
     {WC_EDIT, dv::kIdEdit, u"", kEdit, {110, 125, 190, 147}},
     {UPDOWN_CLASS, dv::kIdSpin, u"", kSpin, {190, 125, 206, 147}},
     {WC_COMBOBOX, dv::kIdFormat, u"", kDropList, {220, 125, 340, 200}},
+    {WC_STATIC, dv::kIdHint, u"", 0, {110, 150, 340, 186}},
 };
 constexpr nx::ui::ControlTemplate kStringIdentityTail[] = {
     {WC_EDIT, dv::kIdEdit, u"", kEdit, {110, 125, 310, 147}},
@@ -73,6 +74,7 @@ constexpr nx::ui::ControlTemplate kNumericIdControls[] = {
     {WC_EDIT, dv::kIdEdit, u"", kEdit, {110, 10, 190, 32}},
     {UPDOWN_CLASS, dv::kIdSpin, u"", kSpin, {190, 10, 206, 32}},
     {WC_COMBOBOX, dv::kIdFormat, u"", kDropList, {220, 10, 340, 200}},
+    {WC_STATIC, dv::kIdHint, u"", 0, {110, 38, 340, 90}},
 };
 constexpr nx::ui::ControlTemplate kStringIdControls[] = {
     {WC_STATIC, 0xFFFF, u"Device ID:", 0, {10, 12, 100, 30}},
@@ -183,6 +185,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {dv::kTextSummaryDemotion, u"Auto-demotion after %d failures for %d ms\r\n"},
     {dv::kTextSummaryNoDemotion, u"No auto-demotion\r\n"},
     {dv::kTextIdTarget, u"Requests go to %s. %s"},
+    {dv::kTextIdRange, u"Type the device's number from %s to %s (%s), for example %s."},
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
 

@@ -11,6 +11,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {1908, u"Unable to open the help file '%s'."},
     {2839, u"Unable to load driver '%s'."},
     {2843, u"Unable to load driver '%s' to check the address."},
+    {2900, u"No help is installed for this driver: its help file '%s' is missing."},
     {3807, u"Driver '%s' loaded."},
     {3808, u"Starting driver '%s'."},
     {3809, u"Stopping driver '%s'."},

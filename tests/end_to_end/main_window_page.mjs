@@ -41,7 +41,7 @@ export function programFolder(built, prefix) {
   for (const name of readdirSync(built)) {
     if (name === "nexhost") copyFileSync(join(built, name), join(folder, name));
     else if (name === "projects") cpSync(join(built, name), join(folder, name), { recursive: true });
-    else if (/\.(so|dll)$/.test(name) || ["drivers", "plugins", "schemas", "web"].includes(name)) {
+    else if (/\.(so|dll)$/.test(name) || ["drivers", "plugins", "schemas", "utilities", "web"].includes(name)) {
       symlinkSync(join(built, name), join(folder, name));
     }
   }
@@ -235,9 +235,12 @@ export async function typeInto(page, selector, text) {
 // Next until Finish shows, then Finish; on the way, each page showing a control of `actions`
 // gets that action once. An action keyed "CAPTION|ID" is for the control on the page of that
 // caption alone (pages share control IDs). Every action must have run, and the wizard must close.
+// The captions of the pages shown, in order.
 export async function walkWizard(page, actions) {
   const done = new Set();
+  const captions = [];
   for (let step = 0; step < 16; ++step) {
+    captions.push(await page.$eval(`${wizard} > .caption`, (c) => c.textContent));
     for (const [key, act] of Object.entries(actions)) {
       const [title, id] = key.includes("|") ? key.split("|") : [null, key];
       if (done.has(key)) continue;
@@ -252,7 +255,7 @@ export async function walkWizard(page, actions) {
       assert.deepEqual([...done].sort(), Object.keys(actions).sort(), "every page of the driver was shown");
       await finish.click();
       await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 30000 }, wizard);
-      return;
+      return captions;
     }
     const before = await shownControls(page, wizard);
     await page.click(`${wizard} ${control(ID_WIZNEXT)}`);
@@ -286,11 +289,11 @@ export async function deleteChannels(page, names = ["Simulator", "Memory"]) {
 }
 
 // A channel of the driver made through the channel wizard, its name typed and its driver chosen;
-// the driver's pages get `actions` as walkWizard gives them.
+// the driver's pages get `actions` as walkWizard gives them. The captions of the pages shown.
 export async function addChannel(page, name, driver, actions = {}) {
   await clickOn(page, addItem("channel"));
   await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
-  await walkWizard(page, {
+  return walkWizard(page, {
     [NAME_EDIT]: (selector) => typeInto(page, selector, name),
     [DRIVER_LIST]: (selector) => page.select(selector, driver),
     ...actions,
@@ -298,12 +301,12 @@ export async function addChannel(page, name, driver, actions = {}) {
 }
 
 // A device made on the channel through the new-device wizard, its name typed; the driver's
-// pages get `actions` as walkWizard gives them.
+// pages get `actions` as walkWizard gives them. The captions of the pages shown.
 export async function addDevice(page, channel, name, actions = {}) {
   await expand(page, treeItem(channel));
   await clickOn(page, addItem("device"));
   await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
-  await walkWizard(page, { [NAME_EDIT]: (selector) => typeInto(page, selector, name), ...actions });
+  return walkWizard(page, { [NAME_EDIT]: (selector) => typeInto(page, selector, name), ...actions });
 }
 
 // A further device of the channel (whose tree no longer offers to add one), made through Edit >

@@ -71,6 +71,13 @@ export async function launchEditor(browser, address, device, keepPicture) {
   await page.goto(address);
   await page.waitForSelector("xpath/.//div[@role='treeitem']", { timeout: 20000 });
   await showChild(page, "Line", device);
+  return { page, editor: await openEditor(browser, page, device, keepPicture) };
+}
+
+// On the server's page, whose tree shows the device: its properties opened and the editor
+// launched from its Transaction Editor page; the editor's page, once its window shows the
+// device's profile.
+export async function openEditor(browser, page, device, keepPicture) {
   await openProperties(page, device);
   await showTab(page, "Transaction Editor", LAUNCH);
   await keepPicture(page, "launch_page");
@@ -86,7 +93,7 @@ export async function launchEditor(browser, address, device, keepPicture) {
   } finally {
     await keepPicture(editor, "editor_window");
   }
-  return { page, editor };
+  return editor;
 }
 
 // Update Server in the editor hands the profile over and the editor ends; the server's

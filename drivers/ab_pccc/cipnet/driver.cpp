@@ -5,6 +5,7 @@
 #include "common/contract/model_info.h"
 #include "drivers/ab_pccc/cipnet/channel/logix_channel.h"
 #include "drivers/ab_pccc/cipnet/pages/channel_page.h"
+#include "drivers/ab_pccc/cipnet/pages/device_id_hint.h"
 #include "drivers/ab_pccc/cipnet/pages/device_pages.h"
 #include "drivers/ab_pccc/cipnet/pccc/pccc_address.h"
 #include "drivers/ab_pccc/cipnet/pccc/pccc_block_images.h"
@@ -143,8 +144,13 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CS
   return 1;
 }
 
-// Logix models check and normalise their tag addresses here, the data-table models in upper
-// case.
+DeviceIdWords drv_DescribeDeviceId(const WCHAR* modelName, const WCHAR*) {
+  const bool eniLogixPort = FwReadRegistryDword(kRegistryEniLogixPort, 0) != 0;
+  return {.target = CString(), .howToType = pages::DeviceIdHint(ModelIndex(modelName), eniLogixPort)};
+}
+
+// Logix models check and normalise their tag addresses here (a blank inside a name is refused,
+// blanks around the punctuation are dropped), the data-table models in upper case.
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   const int model = device != nullptr && device->GetModel() != nullptr ? ModelIndex(device->GetModel()) : -1;
   if (model < 0) return kAddressModelNotServed;
@@ -153,6 +159,13 @@ int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& ac
   }
   auto* prop = static_cast<CLogixDeviceProp*>(device->GetCustomProp());
   const int defaultType = prop != nullptr ? prop->GetDefaultDataType() : LogixDeviceSettings{}.defaultType;
+  const std::u16string_view text(static_cast<const WCHAR*>(address), static_cast<std::size_t>(address.GetLength()));
+  if (const std::u16string_view name = BlankInsideName(text); !name.empty()) {
+    CString reason;
+    reason.Format(strings::Loaded(strings::kBlankInName), std::u16string(name).c_str());
+    FwExplainAddressRefusal(reason);
+    return kAddressSyntaxError;
+  }
   return CheckTypedAddress<LogixTagAddress>(address, dataType, access, LogixCheckFor(defaultType), LogixNormalForm);
 }
 

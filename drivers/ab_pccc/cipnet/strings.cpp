@@ -147,6 +147,21 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kFamilyName, u"Allen-Bradley"},
     {strings::kSlotSummary, u"Number of slots configured: %d\r\nTotal input words: %d\r\nTotal output words: %d"},
     {strings::kLineEnd, u"\r\n"},
+    {strings::kBlankInName, u"A name in a tag address holds no blanks: '%s' is not one name."},
+    {strings::kIdHintLogix,
+     u"Type the Ethernet module's IP address, its port and the processor's slot: 10.78.0.2,1,0 is the "
+     u"processor in slot 0 behind 10.78.0.2 (10.78.0.2:0 for short). A routing path goes in brackets "
+     u"before the slot: 10.78.0.2,1,[4,2,10.1.1.2,1],0."},
+    {strings::kIdHintDhPlusGateway,
+     u"Type the Ethernet module's IP address, its port, the gateway's slot, then the DH+ channel (A or B) "
+     u"and the node: 10.78.0.2,1,2.A.7 is node 7 on channel A of the gateway in slot 2."},
+    {strings::kIdHintControlNetGateway,
+     u"Type the Ethernet module's IP address, its port, the ControlNet module's slot, then its channel (A or "
+     u"B) and the node: 10.78.0.2,1,2.A.7 is node 7 on channel A of the module in slot 2."},
+    {strings::kIdHintAddress, u"Type the device's IP address: 10.78.0.2."},
+    {strings::kIdHintEniLogix,
+     u"Type the ENI module's IP address (10.78.0.2), or the Logix form with its port and the processor's "
+     u"slot: 10.78.0.2,1,0."},
     {strings::kRule, u"---------------------------------------------------------------------------------"},
     {strings::kSummaryPort, u"Port Number: %d"},
     {strings::kSummaryWatchdog, u"Inactivity Watchdog: %d seconds"},

@@ -83,6 +83,14 @@ inline constexpr UINT kFalse = 4559;
 
 // The pages.
 inline constexpr UINT kBlockSizeInUse = 4526;
+// A typed Logix address with a blank inside a name: the name.
+inline constexpr UINT kBlankInName = 4705;
+// What the device ID takes, under the ID field.
+inline constexpr UINT kIdHintLogix = 4700;
+inline constexpr UINT kIdHintDhPlusGateway = 4701;
+inline constexpr UINT kIdHintControlNetGateway = 4702;
+inline constexpr UINT kIdHintAddress = 4703;
+inline constexpr UINT kIdHintEniLogix = 4704;
 inline constexpr UINT kWatchdogInUse = 4527;
 inline constexpr UINT kImportFileFilter = 6000;
 inline constexpr UINT kImportFileTitle = 6003;

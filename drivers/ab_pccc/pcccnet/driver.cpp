@@ -72,7 +72,8 @@ constexpr DriverDescription kDriverDescription{
               .device = {5105, 5205, 5108, 5208}},
     .flags = kDriverFlags,
     .models = {.count = kModelCount, .index = [](const WCHAR* name) { return ModelIndex(name); }, .fill = FillModel},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   const std::optional<std::u16string> canonical = CanonicalDeviceId(ViewOf(deviceId));

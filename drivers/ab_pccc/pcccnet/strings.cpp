@@ -9,6 +9,7 @@ namespace {
 namespace strings = nx::pcccnet::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDeviceIdHint, u"Type the IP address of the controller or of its ENI module: 192.168.1.10."},
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {nx::framework_strings::kPageInUse, u"Items on this page may not be changed while the driver is processing tags."},
     {strings::kDriverName, u"pcccnet"},

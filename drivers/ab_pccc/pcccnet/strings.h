@@ -35,4 +35,7 @@ inline constexpr UINT kRequestSizeInUse = 4506;
 // The SLC module names, with this driver's own texts for eleven of them.
 inline constexpr ab_pccc::SlcTexts kSlcTexts{5500, 10255, 10256, 4501, 4502};
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::pcccnet::strings

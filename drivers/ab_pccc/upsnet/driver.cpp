@@ -75,7 +75,8 @@ constexpr DriverDescription kDriverDescription{
     .models = {.count = kModelCount,
                .index = [](const WCHAR* name) { return name != nullptr ? ModelIndex(name) : -1; },
                .fill = FillModelInfo},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 void drv_Stop() { g_traps.Stop(); }
 

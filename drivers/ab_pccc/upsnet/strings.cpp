@@ -9,6 +9,7 @@ namespace {
 namespace strings = nx::upsnet::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDeviceIdHint, u"Type the UPS's IP address: 192.168.1.10."},
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {strings::kBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed. Winsock Err # %d."},
     {strings::kTrapPortFailed, u"Unable to receive traps on port %d. Winsock Error # %d"},

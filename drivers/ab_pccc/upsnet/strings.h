@@ -44,4 +44,7 @@ inline constexpr UINT kGenerationFailed = 4611;
 inline constexpr UINT kCommunityEmpty = 7000;
 inline constexpr UINT kCommunityErrorCaption = 7001;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::upsnet::strings

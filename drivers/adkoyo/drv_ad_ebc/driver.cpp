@@ -68,7 +68,8 @@ constexpr DriverDescription kDriverDescription{
               .device = {pages::kLinkWizard, pages::kLinkSheet, pages::kCommWizard, pages::kCommSheet}},
     .flags = kDriverFlags,
     .models = nx::adkoyo::SerialDriverModels<ModelIndexAnyCase, FillModelInfo>(kModelCount),
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 // The wizard hands no ID back: the user copies the base's address from the utility.
 NX_DRIVER_EXPORT int fn_OnDeviceIDWizard(CWnd*, CChannel*, CDevice*, CString&) {

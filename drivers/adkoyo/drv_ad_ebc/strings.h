@@ -102,4 +102,7 @@ inline constexpr UINT kDescDataOut = 6363;
 inline constexpr UINT kDescDataInFlush = 6364;
 inline constexpr UINT kDescExtendedError = 6400;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::ebc::strings

@@ -58,7 +58,8 @@ constexpr DriverDescription kDriverDescription{
               .device = {pages::kCommWizard, pages::kCommSheet, pages::kImportWizard, pages::kImportSheet}},
     .flags = kDriverFlags,
     .models = nx::adkoyo::SerialDriverModels<ModelIndexAnyCase, FillModelInfo>(kModelCount),
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {
   return nx::adkoyo::RenamedModel(model, NewModelName);

@@ -19,4 +19,7 @@ inline constexpr UINT kSummaryImportFile = 4500;
 inline constexpr UINT kSummaryDescriptions = 4501;
 inline constexpr UINT kSummaryPort = 4503;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::ecom::strings

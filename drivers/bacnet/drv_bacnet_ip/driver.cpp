@@ -67,7 +67,8 @@ constexpr DriverDescription kDriverDescription{
               .device = {20287, 30287, 5105, 5205}},
     .flags = kDriverFlags,
     .models = {.count = 1, .index = SingleModelIndex<kModelName>, .fill = FillModel},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   return ParseDeviceId(ViewOf(deviceId)).has_value() ? 1 : 0;

@@ -8,6 +8,9 @@ namespace {
 namespace strings = nx::bacnet::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDeviceIdHint,
+     u"Type the device's network number (1 to 65534), a dot and its device instance (0 to "
+     u"4194303): 1.100 is instance 100 on network 1."},
     {strings::kDriverName, u"BACnet"},
     {strings::kFamilyName, u"Building Automation"},
     {strings::kBindFailed, u"Unable to bind to local address (%s)."},

@@ -114,4 +114,7 @@ inline constexpr UINT kMaxSegmentsFirst = 4120;
 // Discovery scopes Local, Global, Remote: 4150 to 4152.
 inline constexpr UINT kScopeFirst = 4150;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::bacnet::strings

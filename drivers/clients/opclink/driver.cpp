@@ -62,7 +62,8 @@ constexpr DriverDescription kDriverDescription{
               .device = {5101, 5104, 5201, 5204}},
     .flags = kDriverFlags,
     .models = {.count = 1, .index = SingleModelIndex<kModelName>, .fill = FillModel},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
   return CheckTagAddress(std::u16string_view(static_cast<const WCHAR*>(address), address.GetLength()), dataType,

@@ -9,6 +9,9 @@ namespace {
 namespace strings = nx::opclink::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDeviceIdHint,
+     u"The driver does not use the device ID: the channel's OPC server serves every device, and "
+     u"any text tells the devices apart."},
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {strings::kConnectFailed, u"Failed to connect to server on channel '%s'."},
     {strings::kReconnectShutdown, u"Reconnecting server on channel '%s' due to shutdown notification."},

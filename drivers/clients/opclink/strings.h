@@ -75,4 +75,7 @@ inline constexpr UINT kSummaryWatchdogPeriods = 4618;
 inline constexpr UINT kItemError = 4529;
 inline constexpr UINT kUnknown = 4530;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::opclink::strings

@@ -68,7 +68,8 @@ constexpr DriverDescription kDriverDescription{
     .flags = kDriverFlags,
     .models = {.count = kModelCount, .index = [](const WCHAR* name) { return ModelIndex(name); }, .fill = FillModel},
     .channels = &g_channels,
-    .runtimeFiles = kRuntimeFiles};
+    .runtimeFiles = kRuntimeFiles,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   const std::u16string normal =

@@ -8,6 +8,7 @@ namespace {
 namespace strings = nx::focas_tcp::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDeviceIdHint, u"Type the CNC's IP address: 192.168.1.10."},
     {strings::kLibraryNotStarted, u"Unable to start the GE Focas Data Window Library services."},
     {strings::kNoSlaveResources, u"Could not access necessary system resources for slave device: '%s'."},
     {2521, u"Failed to connect slave device '%s'.  Could not determine host IP address."},

@@ -48,4 +48,7 @@ inline constexpr UINT kSummaryAreaType = 4613;
 inline constexpr UINT kSummaryAreaStart = 4614;
 inline constexpr UINT kSummaryAreaEnd = 4615;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::focas_tcp::strings

@@ -65,7 +65,8 @@ constexpr DriverDescription kDriverDescription{
     .models = {.count = kModelCount,
                .index = [](const WCHAR* name) { return name != nullptr ? GeEthernetModelIndex(name) : -1; },
                .fill = FillGeEthernetModelInfo},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 void drv_Start() { g_options = ReadDriverOptions(FwReadRegistryDword); }
 void drv_Stop() { g_options = {}; }

@@ -8,6 +8,7 @@ namespace {
 namespace strings = nx::ge::srtp::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDeviceIdHint, u"Type the CPU's IP address: 192.168.1.10."},
     {strings::kBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
     {strings::kReadError, u"Device '%s' returned error code 0x%04X reading %d byte(s) starting at %s%u"},
     {strings::kReadErrorInBlock, u"Device '%s' returned error code 0x%04X reading %d byte(s) starting at %s%u%s"},

@@ -36,4 +36,7 @@ inline constexpr UINT kSummaryImportFile = 4502;
 inline constexpr UINT kSummaryDescriptions = 4503;
 inline constexpr UINT kSummaryProgramName = 4505;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::ge::srtp::strings

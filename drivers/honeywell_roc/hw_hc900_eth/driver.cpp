@@ -153,7 +153,8 @@ constexpr DriverDescription kDriverDescription{
               .device = {kFirstWizardPage, kLastWizardPage, kFirstPropertyPage, kLastPropertyPage}},
     .flags = kDriverFlags,
     .models = {.count = 1, .index = SingleModelIndex<kModelName>, .fill = FillModel},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   return nx::modbus::NormalizeIpv4DeviceId(deviceId) ? 1 : 0;

@@ -11,6 +11,7 @@ namespace strings = nx::hc900::strings;
 namespace tcp_message = nx::modbus::tcp_message;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {nx::hc900::strings::kDeviceIdHint, u"Type the controller's IP address: 192.168.1.10."},
     {tcp_message::kNoClientTable, u"Could not allocate the connection table of the channel."},
     {tcp_message::kNoSocket, u"Unable to create a socket connection for Device '%s'."},
     {tcp_message::kBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},

@@ -37,4 +37,7 @@ inline constexpr UINT kImportNaming = 4532;
 inline constexpr UINT kImportFileFilter = 4528;
 inline constexpr UINT kImportFileTitle = 4529;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::hc900::strings

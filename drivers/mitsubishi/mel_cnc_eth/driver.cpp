@@ -55,7 +55,8 @@ constexpr DriverDescription kDriverDescription{
     .models = {.count = static_cast<DWORD>(kModelCount),
                .index = [](const WCHAR* name) { return name != nullptr ? ModelIndexOf(name) : -1; },
                .fill = FillModelInfo},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 void drv_Start() {}
 

@@ -8,6 +8,7 @@ namespace {
 namespace strings = nx::mitsubishi::mel_cnc_eth::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDeviceIdHint, u"Type the CNC's IP address: 192.168.1.10."},
     {strings::kWinsockMissing,
      u"Winsock V1.1 or higher must be installed to use the Mitsubishi Ethernet device driver."},
     {strings::kWinsockStartFailed, u"Winsock initialization failed (OS Error = %d)"},

@@ -30,4 +30,7 @@ inline constexpr UINT kEnabled = 4602;
 inline constexpr UINT kDisabled = 4603;
 inline constexpr UINT kFamilyName = 4604;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::mitsubishi::mel_cnc_eth::strings

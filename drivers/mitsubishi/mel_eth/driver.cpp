@@ -73,7 +73,8 @@ constexpr DriverDescription kDriverDescription{
     .models = {.count = static_cast<DWORD>(kModelCount),
                .index = [](const WCHAR* name) { return name != nullptr ? ModelIndexOf(name) : -1; },
                .fill = FillModelInfo},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 // The model list's name for a model name older projects use.
 NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {

@@ -9,6 +9,10 @@ namespace {
 namespace strings = nx::mitsubishi::mel_eth::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDeviceIdHint,
+     u"Type the Ethernet module's IP address and, after a colon, the PC number (255: the PLC of "
+     u"the module itself): 192.168.1.10:255. A Q Series PLC on another network: "
+     u"192.168.1.10:N2:3 is PC 3 on network 2."},
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {strings::kRangeRefused,
      u"Device '%s' reported an invalid address or an error for the range %s to %s, the block has been deactivated."},

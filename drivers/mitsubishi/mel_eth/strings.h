@@ -24,4 +24,7 @@ inline constexpr UINT kIntervalOutOfRange = 4610;
 inline constexpr UINT kSummaryMethod = 4611;
 inline constexpr UINT kSummaryAbsoluteTime = 4612;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::mitsubishi::mel_eth::strings

@@ -90,7 +90,8 @@ constexpr DriverDescription kDriverDescription{
     .models = {.count = nx::memobus_plus::kModelCount,
                .index = [](const WCHAR* name) { return nx::memobus_plus::ModelIndex(name); },
                .fill = nx::memobus_plus::FillModelInfo},
-    .runtimeFiles = kRuntimeFiles};
+    .runtimeFiles = kRuntimeFiles,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   const auto path = nx::memobus_plus::ParseRoutingPath(ViewOf(deviceId));

@@ -8,6 +8,9 @@ namespace {
 namespace strings = nx::memobus_plus::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDeviceIdHint,
+     u"Type DM and the routing path, five numbers of 0 to 255: DM.12.0.0.0.0 is node 12 on this "
+     u"network. DS.1.0.0.0.0 makes the device a data slave."},
     {strings::kNoLibrary,
      u"Unable to start Memobus Plus Services.  Please make sure the Modicon MBP drivers are installed properly."},
     {strings::kOneChannelPerCard,

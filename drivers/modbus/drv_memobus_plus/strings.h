@@ -24,4 +24,7 @@ inline constexpr UINT kZeroBasedAddressing = 3503;
 inline constexpr UINT kFirstWordLow = 3504;
 inline constexpr UINT kFirstWordHigh = 3505;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::memobus_plus::strings

@@ -87,7 +87,8 @@ constexpr DriverDescription kDriverDescription{
     .models = {.count = nx::modbus_plus::kModelCount,
                .index = [](const WCHAR* name) { return nx::modbus_plus::ModelIndex(name); },
                .fill = nx::modbus_plus::FillModelInfo},
-    .runtimeFiles = kRuntimeFiles};
+    .runtimeFiles = kRuntimeFiles,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CString*) {
   const bool tio = modelName != nullptr && nx::modbus_plus::ModelIndex(modelName) == 1;

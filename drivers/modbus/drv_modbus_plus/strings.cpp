@@ -8,6 +8,9 @@ namespace {
 namespace strings = nx::modbus_plus::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDeviceIdHint,
+     u"Type DM and the routing path, five numbers of 0 to 255: DM.12.0.0.0.0 is node 12 on this "
+     u"network. DS.1.0.0.0.0 makes the device a data slave."},
     {strings::kNoLibrary,
      u"Unable to detect card or start Modbus Plus Services.  Please make sure the card and MBP *.sys drivers are "
      u"installed properly."},

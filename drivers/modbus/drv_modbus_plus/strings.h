@@ -62,4 +62,7 @@ inline constexpr UINT kRegisterRange = 3519;
 inline constexpr UINT kImportDialogTitle = 4503;
 inline constexpr UINT kImportDialogFilter = 4504;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::modbus_plus::strings

@@ -141,7 +141,8 @@ constexpr DriverDescription kDriverDescription{
               .device = {0, 0, nx::wago::pages::kSlotsWizard}},
     .flags = kDriverFlags,
     .models = {.count = kModelCount, .index = [](const WCHAR* name) { return ModelIndex(name); }, .fill = FillModel},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   return nx::modbus::NormalizeIpv4DeviceId(deviceId) ? 1 : 0;

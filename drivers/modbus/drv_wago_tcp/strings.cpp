@@ -14,6 +14,7 @@ namespace strings = nx::wago::strings;
 namespace tcp_message = nx::modbus::tcp_message;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDeviceIdHint, u"Type the coupler's IP address: 192.168.1.10."},
     {tcp_message::kNoClientTable, u"Failure to start winsock communications"},
     {tcp_message::kNoSocket, u"Unable to create a socket connection for Device '%s'."},
     {tcp_message::kBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},

@@ -31,4 +31,7 @@ inline constexpr UINT kBit = 8012;
 inline constexpr UINT kByteIn = 8015;
 inline constexpr UINT kByteOut = 8016;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::wago::strings

@@ -61,7 +61,8 @@ constexpr DriverDescription kDriverDescription{
         .index = [](const WCHAR* name) { return name != nullptr ? FinsModelIndex(kEthernetDialect, name) : -1; },
         .fill = [](int index,
                    CModelInfo& info) { return FillFinsModelInfo(kEthernetDialect, index, kDefaultDeviceId, info); }},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 void drv_Start() {
   g_options.readOnceModifyWrite = nx::kit::RegistrySwitch(u"ReadOnceModifyWrite", 1);

@@ -10,6 +10,7 @@ namespace {
 namespace strings = nx::omron::fins_eth::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDeviceIdHint, u"Type the PLC's IP address: 192.168.1.10."},
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {strings::kBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
     {strings::kChannelFromBeta,

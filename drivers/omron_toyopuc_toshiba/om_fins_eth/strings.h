@@ -25,4 +25,7 @@ inline constexpr UINT kSummaryDestinationNode = 4507;
 inline constexpr UINT kFamilyName = 4508;
 inline constexpr UINT kSummaryDestinationUnit = 4509;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::omron::fins_eth::strings

@@ -10,6 +10,9 @@ namespace {
 namespace strings = nx::omron::fins_ser::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDeviceIdHint,
+     u"Type the unit (0 to 31), network (0 to 127) and node (0 to 254) joined by dots: 0.0.0 is "
+     u"unit 0 of the PLC on the line."},
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {strings::kDriverName, u"Omron FINS Serial"},
     {strings::kSummaryRequestSize, u"\r\nRequest size in bytes: %d\r\n"},

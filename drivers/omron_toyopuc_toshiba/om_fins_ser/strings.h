@@ -14,4 +14,7 @@ inline constexpr UINT kFamilyName = 4504;
 inline constexpr UINT kSummaryMonitorSwitchOn = 4505;
 inline constexpr UINT kSummaryMonitorSwitchOff = 4506;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::omron::fins_ser::strings

@@ -61,7 +61,8 @@ constexpr DriverDescription kDriverDescription{
         .index = [](const WCHAR* name) { return name != nullptr ? FinsModelIndex(kToolbusDialect, name) : -1; },
         .fill = [](int index,
                    CModelInfo& info) { return FillFinsModelInfo(kToolbusDialect, index, kDefaultDeviceId, info); }},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 // A project naming a model the driver no longer has loads it as a CS1.
 NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {

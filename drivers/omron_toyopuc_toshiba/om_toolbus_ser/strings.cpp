@@ -9,6 +9,9 @@ namespace {
 namespace strings = nx::omron::toolbus::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDeviceIdHint,
+     u"Type the unit (0 to 31), network (0 to 127) and node (0 to 254) joined by dots: 0.0.0 is "
+     u"unit 0 of the PLC on the line."},
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {2501, u"Device '%s' responded with error '%02X%02X' (Tag '%s', Size '%d')."},
     {2502, u"Device '%s' responded with local node error."},

@@ -14,4 +14,7 @@ inline constexpr UINT kDriverName = 4502;
 inline constexpr UINT kSummaryRequestSize = 4503;
 inline constexpr UINT kFamilyName = 4504;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::omron::toolbus::strings

@@ -56,7 +56,8 @@ constexpr DriverDescription kDriverDescription{
     .models = {.count = kModelCount,
                .index = EnumeratedModelIndex<ModelOf>,
                .fill = FillEnumeratedModel<ModelAt, FillModelInfo>},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   if (!DeviceTargetOf(ViewOf(deviceId))) return 0;

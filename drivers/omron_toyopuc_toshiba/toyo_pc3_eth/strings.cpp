@@ -10,6 +10,9 @@ namespace {
 namespace strings = nx::toyopuc::eth::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {nx::toyopuc::eth::strings::kDeviceIdHint,
+     u"Type the PC's IP address, then any relay hops in brackets, each a link and a station as in "
+     u"[L1,S2]: 192.168.1.10."},
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {strings::kBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
     {strings::kDeviceErrorCode, u"Device responded with error code '%02X' for tag request '%s' on device '%s'."},

@@ -16,4 +16,7 @@ inline constexpr UINT kFamilyName = 4503;
 // The statistics tags' names, in the order of their numbers (46001 on).
 inline constexpr UINT kFirstStatisticName = 4601;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::toyopuc::eth::strings

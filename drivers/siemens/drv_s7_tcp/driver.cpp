@@ -4,6 +4,7 @@
 #include "common/contract/tag.h"
 #include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/siemens/drv_s7_tcp/address_hints.h"
+#include "drivers/siemens/drv_s7_tcp/address_models.h"
 #include "drivers/siemens/drv_s7_tcp/addresses.h"
 #include "drivers/siemens/drv_s7_tcp/device_id.h"
 #include "drivers/siemens/drv_s7_tcp/device_prop.h"
@@ -58,7 +59,8 @@ constexpr DriverDescription kDriverDescription{
     .models = {.count = kModelCount,
                .index = [](const WCHAR* name) { return ModelIndex(name); },
                .fill = FillModelInfo},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   const std::optional<std::u16string> normal = CheckDeviceId(ViewOf(deviceId));
@@ -69,7 +71,18 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   S7Address parsed;
-  const int code = ParseS7Address(ViewOf(address), ModelOf(device), RegistryBlockSize(), dataType, access, parsed);
+  const int model = ModelOf(device);
+  const int code = ParseS7Address(ViewOf(address), model, RegistryBlockSize(), dataType, access, parsed);
+  if (code == kAddressSyntaxError && model >= 0) {
+    const std::u16string others = OtherModelsTaking(ViewOf(address), model, RegistryBlockSize(), dataType, access);
+    if (!others.empty()) {
+      CString format;
+      format.LoadString(strings::kAddressOfOtherModels);
+      CString reason;
+      reason.Format(format, others.c_str(), std::u16string(ModelName(model)).c_str());
+      FwExplainAddressRefusal(reason);
+    }
+  }
   if (code != kAddressValid) return code;
   dataType = parsed.type;
   access = parsed.access;

@@ -9,6 +9,7 @@ namespace {
 namespace strings = nx::s7tcp::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDeviceIdHint, u"Type the IP address of the CPU or of its Ethernet module: 192.168.0.10."},
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {nx::framework_strings::kPageInUse, u"Items on this page may not be changed while the driver is processing tags."},
     {strings::kDriverName, u"drv_s7_tcp"},
@@ -35,6 +36,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kUnableToAssociate, u"Unable to establish association with device '%s'"},
     {strings::kUnableToRead, u"Unable to read %d bytes starting at %s on device '%s'"},
     {strings::kUnableToWrite, u"Unable to write to address %s on device '%s'"},
+    {strings::kAddressOfOtherModels, u"It is an address of %s devices, not of %s ones."},
     {strings::kBlockSizeInUse, u"Block request size may not be changed while the driver is processing tags."},
 };
 

@@ -41,4 +41,10 @@ inline constexpr UINT kUnableToWrite = 2553;
 // The pages.
 inline constexpr UINT kBlockSizeInUse = 4515;
 
+// A refused address that other models take: their names, the device's model.
+inline constexpr UINT kAddressOfOtherModels = 4791;
+
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::s7tcp::strings

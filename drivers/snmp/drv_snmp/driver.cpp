@@ -91,7 +91,8 @@ constexpr DriverDescription kDriverDescription{
     .pages = {.channel = {0, 0, 5105, 5205}, .deviceWizardPages = 10, .device = {0, 0, 5113, 5208}},
     .flags = kDriverFlags,
     .models = {.count = 1, .index = ModelIndex, .fill = FillModel},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* name) {
   if (name == nullptr) return name;

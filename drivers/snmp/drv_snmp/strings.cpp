@@ -8,6 +8,7 @@ namespace {
 namespace strings = nx::snmp::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDeviceIdHint, u"Type the agent's IP address or host name: 192.168.1.20 or switch7.example.com."},
     {strings::kLowResources, u"Could not import or generate tags due to low system resources."},
     {strings::kAnalystNotEnabled, u"Network Analyst tags not enabled for device %s"},
     {strings::kSessionNotOpened, u"'%s.%s': unable to open a SNMP session to host '%s' on port %d, using protocol %s"},

@@ -69,4 +69,7 @@ inline constexpr UINT kOutboundDescription = 4707;
 inline constexpr UINT kOutboundAverageDescription = 4708;
 inline constexpr UINT kPortStatusDescription = 4709;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::snmp::strings

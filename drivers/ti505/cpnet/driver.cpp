@@ -66,7 +66,8 @@ constexpr DriverDescription kDriverDescription{
     .models = {.count = kEthernetModelCount,
                .index = [](const WCHAR* name) { return name != nullptr ? EthernetModelIndex(name) : -1; },
                .fill = FillEthernetModelInfo},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 // Older projects name the first model "TI505".
 NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {

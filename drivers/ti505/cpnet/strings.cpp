@@ -9,6 +9,7 @@ namespace {
 namespace strings = nx::ti505::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDeviceIdHint, u"Type the Ethernet module's IP address: 192.168.1.10."},
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {strings::kDriverName, u"Simatic 505 Ethernet"},
     {strings::kBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},

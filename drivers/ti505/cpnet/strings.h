@@ -46,4 +46,7 @@ inline constexpr UINT kSummaryCampProtocol = 4509;
 inline constexpr UINT kTi565Supported = 4511;
 inline constexpr UINT kTi565NotSupported = 4512;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::ti505::strings

@@ -66,7 +66,8 @@ constexpr DriverDescription kDriverDescription{
     .models = {.count = kModelCount,
                .index = [](const WCHAR* name) { return ModelIndex(name); },
                .fill = FillModelInfo},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   const auto netId = ParseNetId(std::u16string_view(deviceId, static_cast<std::size_t>(deviceId.GetLength())));

@@ -8,6 +8,8 @@ namespace {
 namespace strings = nx::adsdrv::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDeviceIdHint,
+     u"Type the target's AMS Net ID, six numbers of 0 to 255 joined by dots: 192.168.1.10.1.1."},
     {strings::kUnableToLoad, u"Unable to load '%s'."},
     {strings::kUnableToImport, u"Unable to import from '%s'."},
     {strings::kPortOpenFailed, u"Port open failed with Error Code '%d'."},

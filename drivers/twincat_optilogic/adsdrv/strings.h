@@ -72,4 +72,7 @@ inline constexpr UINT kImportNotLoaded = 6003;
 inline constexpr UINT kImportDeviceError = 6004;
 inline constexpr UINT kImportNotResponding = 6005;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::adsdrv::strings

@@ -68,7 +68,8 @@ constexpr DriverDescription kDriverDescription{
     .pages = nx::host_tools::TwoDevicePages(5100, 5200, 5101, 5201),
     .flags = kDriverFlags,
     .models = {.count = 1, .index = SingleModelIndex<nx::host_tools::kModelName>, .fill = FillModel},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   const auto normal =

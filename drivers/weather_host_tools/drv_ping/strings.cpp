@@ -9,6 +9,7 @@ namespace {
 namespace strings = nx::ping::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDeviceIdHint, u"Type the IP address or the host name to ping: 192.168.1.10 or plc7.example.com."},
     {nx::ping::kMsgLibraryMissing, u"Unable to load required file '%s'. This driver will not be operational."},
     {nx::ping::kMsgFunctionMissing, u"Required functionality of icmp.dll is not found."},
     {strings::kLowResources, u"Could not generate tags due to low system resources."},

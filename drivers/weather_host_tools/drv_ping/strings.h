@@ -20,4 +20,7 @@ inline constexpr UINT kStatusDescription = 4503;
 inline constexpr UINT kRoundTripName = 4504;
 inline constexpr UINT kRoundTripDescription = 4505;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::ping::strings

@@ -50,7 +50,8 @@ constexpr DriverDescription kDriverDescription{
     .flags = kDriverFlags,
     .autoDbAction = AUTODB_OVERWRITE,
     .models = {.count = 1, .index = SingleModelIndex<nx::host_tools::kModelName>, .fill = FillModel},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = nx::sysmon::strings::kDeviceIdHint};
 
 int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
   return nx::sysmon::CheckSysMonAddress(address, dataType, access);

@@ -9,6 +9,7 @@ namespace {
 namespace strings = nx::sysmon::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kDeviceIdHint, u"Type the computer whose counters to read: localhost is this computer."},
     {strings::kConnectFailed, u"Failed to connect to machine '%s'."},
     {nx::sysmon::kMsgNoMachine, u"Unable to connect to machine '%s'."},
     {nx::sysmon::kMsgNoObject, u"Peformance object '%s' was not found."},

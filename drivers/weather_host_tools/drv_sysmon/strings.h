@@ -26,4 +26,7 @@ inline constexpr UINT kAddSelectedText = 4507;
 inline constexpr UINT kWhatsThisText = 4509;
 inline constexpr UINT kRefreshText = 4510;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::sysmon::strings

@@ -16,6 +16,8 @@ inline constexpr DWORD kTagGroupNameHelpTopic = 3012;
 // The address hint dialog.
 inline constexpr UINT kAddressHintDialog = 443;
 inline constexpr UINT kAddressHintList = 1095;
+inline constexpr UINT kAddressHintType = 1096;  // the data types the list shows
+inline constexpr UINT kAddressHintNote = 1097;  // says when the driver has no help
 
 // The driver help dialog.
 inline constexpr UINT kDriverHelpDialog = 452;

@@ -11,6 +11,13 @@ enum DialogTextId : UINT {
   kMsgGroupNameTaken = 2821,
   kTextNewGroupName = 5118,
   kTextNewGroupTitle = 5153,
+  // The address hint dialog.
+  kTextColumnAddress = 5390,
+  kTextColumnDataTypes = 5391,
+  kTextColumnArrays = 5392,
+  kTextColumnExample = 5393,
+  kTextAllDataTypes = 5394,
+  kTextArraysShape = 5395,
   // The column titles of the phone book dialog's list.
   kTextColumnDescription = 5185,
   kTextColumnName = 5200,

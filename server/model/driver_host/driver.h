@@ -53,6 +53,8 @@ class CDriver : public CDynamicLibrary {
   // The DLL's file name (after the last separator).
   CString GetFileName() const;
   const WCHAR* GetHelpPath() const { return m_helpPath; }
+  // Whether the help file the path names is there: help that cannot open is not offered.
+  bool HasHelpFile() const;
   const WCHAR* GetShortName() const { return m_shortName; }
   const _tagDRIVERINFO& GetDriverInfo() const { return m_info; }
   const WCHAR* GetDriverName() const { return m_info.szName; }

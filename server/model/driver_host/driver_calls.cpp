@@ -1,7 +1,11 @@
 // CDriver: the requests of the server to a bound driver. Most load the module on demand;
 // a load that fails is caught, the module released and the request answered with its
 // failure value without calling the driver.
+#include <filesystem>
+#include <system_error>
+
 #include "common/contract/device.h"
+#include "platform/paths/paths.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/help.h"
 #include "server/model/driver_host/driver.h"
@@ -80,7 +84,20 @@ bool CDriver::IsAddressValid(CDevice* device, CString& address, int& dataType, i
     }
     return false;
   }
-  return m_entry.IsAddressValid(device, address, dataType, access, showHelp, retryDefault) == 0;
+  // The driver offers its help with a refusal; without a help file the server tells the refusal
+  // itself and says so instead.
+  const bool offerHelp = showHelp && HasHelpFile();
+  if (m_entry.IsAddressValid(device, address, dataType, access, offerHelp, retryDefault) == 0) return true;
+  if (showHelp && !offerHelp) {
+    MessageBoxByType(GetLastAddressError() + u"\n\n" + FormatServerText(nx::model::host::kMsgNoHelpFile, m_helpPath),
+                     nx::model::host::kEventWarning);
+  }
+  return false;
+}
+
+bool CDriver::HasHelpFile() const {
+  std::error_code error;
+  return std::filesystem::is_regular_file(nx::paths::ToOs(std::u16string_view(m_helpPath)), error);
 }
 
 CString CDriver::GetLastAddressError() {

@@ -15,6 +15,7 @@ inline constexpr UINT kMsgDuplicateDriverName = 1816;   // driver name, new DLL'
 inline constexpr UINT kMsgHelpFileNotOpened = 1908;     // help file path
 inline constexpr UINT kMsgDriverNotLoaded = 2839;       // DLL path
 inline constexpr UINT kMsgAddressCheckNoDriver = 2843;  // driver name
+inline constexpr UINT kMsgNoHelpFile = 2900;            // help file path
 inline constexpr UINT kMsgDriverLoaded = 3807;          // driver name
 inline constexpr UINT kMsgDriverStarting = 3808;        // driver name
 inline constexpr UINT kMsgDriverStopping = 3809;        // driver name

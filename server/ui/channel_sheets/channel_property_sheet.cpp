@@ -17,6 +17,7 @@
 #include "server/model/records/object_messages.h"
 #include "server/project/editing/project_editor.h"
 #include "server/ui/channel_sheets/channel_sheet_ids.h"
+#include "server/ui/channel_sheets/driver_page_route.h"
 
 namespace nx::ui::channels {
 namespace {
@@ -190,6 +191,12 @@ void CChannelPropertySheet::SelectDriver(CDriver* driver) {
   m_channel->SetDriver(driver);
   const auto entries = EntriesOf(driver);
   if (!entries.empty()) m_channel->SetCustomProp(entries.front()->customProp);
+}
+
+int CChannelPropertySheet::WizardTarget(int from, int direction, LRESULT templateId) const {
+  std::vector<const CDriverPageEntry*> entries;
+  for (const auto& entry : m_entries) entries.push_back(entry.get());
+  return DriverRouteTarget(*this, entries, m_channel->GetDriver(), from, direction, templateId);
 }
 
 UINT CChannelPropertySheet::FirstDriverPage() const {

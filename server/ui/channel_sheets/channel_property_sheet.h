@@ -60,6 +60,10 @@ class CChannelPropertySheet : public CPropertySheet {
   UINT FirstDriverPage() const;
   UINT LastDriverPage() const;
 
+ protected:
+  // The wizard's steps stay on the route of the channel's driver (driver_page_route.h).
+  int WizardTarget(int from, int direction, LRESULT templateId) const override;
+
  private:
   void AddPropertyPages();
   void AddWizardPages();

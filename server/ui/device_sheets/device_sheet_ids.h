@@ -60,7 +60,7 @@ enum : UINT {
   kInterRequestDelaySpin = 1277,
   kInterRequestDelay = 1278,
   kIdWizardButton = 1280,
-  kIdHint = 1283,  // under a string ID: the driver's words for it
+  kIdHint = 1283,  // under the ID: the driver's words for a string ID, a numeric ID's range
   kModelList = 2104,
   kSummaryText = 4601,
 };
@@ -121,6 +121,7 @@ enum : UINT {
   kTextSummaryDemotion = 5369,         // failures, period
   kTextSummaryNoDemotion = 5370,
   kTextIdTarget = 5380,  // where requests go, how to type another ID
+  kTextIdRange = 5381,   // lowest, highest, format name, example
 };
 
 }  // namespace nx::ui::devices

@@ -168,7 +168,18 @@ BOOL CDeviceIdPage::OnInitDialog() {
   EnableControl(kIdFormat, !fixed);
   HandleNotification(CBN_SELCHANGE, kModelList, [this] { OnModelChanged(); });
   HandleNotification(CBN_SELCHANGE, kIdFormat, [this] { OnIdFormatChanged(); });
-  return CDevicePageBase::OnInitDialog();
+  const BOOL shown = CDevicePageBase::OnInitDialog();
+  if (!fixed) ShowNumericIdHint(*this, model, m_format);
+  return shown;
+}
+
+const CModelInfo* CDeviceIdPage::ShownModel() {
+  auto* list = GetDlgItemAs<CComboBox>(kModelList);
+  CDriver* driver = Driver();
+  if (list == nullptr || driver == nullptr || list->GetCurSel() < 0) return nullptr;
+  CString name;
+  list->GetLBText(list->GetCurSel(), name);
+  return driver->FindModel(name);
 }
 
 void CDeviceIdPage::DoDataExchange(CDataExchange* dx) {
@@ -182,12 +193,7 @@ void CDeviceIdPage::DoDataExchange(CDataExchange* dx) {
 }
 
 void CDeviceIdPage::OnModelChanged() {
-  auto* list = GetDlgItemAs<CComboBox>(kModelList);
-  CDriver* driver = Driver();
-  if (list == nullptr || driver == nullptr || list->GetCurSel() < 0) return;
-  CString name;
-  list->GetLBText(list->GetCurSel(), name);
-  const CModelInfo* model = driver->FindModel(name);
+  const CModelInfo* model = ShownModel();
   if (model == nullptr) return;
   auto* spin = GetDlgItemAs<CSpinButtonCtrl>(kIdSpin);
   if (spin != nullptr) spin->SetRange32(model->GetMinID(), model->GetMaxID());
@@ -197,12 +203,14 @@ void CDeviceIdPage::OnModelChanged() {
     if (spin != nullptr) spin->SetPos32(m_id);
     m_idEdit.SetValue(static_cast<unsigned long>(m_id));
   }
+  if (GetDlgItem(kIdEdit)->IsWindowEnabled()) ShowNumericIdHint(*this, model, m_format);
   MarkModified();
 }
 
 void CDeviceIdPage::OnIdFormatChanged() {
   if (auto* list = GetDlgItemAs<CComboBox>(kIdFormat)) m_format = list->GetCurSel();
   m_idEdit.SetMode(EditModeOfFormat(m_format));
+  if (GetDlgItem(kIdEdit)->IsWindowEnabled()) ShowNumericIdHint(*this, ShownModel(), m_format);
   MarkModified();
 }
 

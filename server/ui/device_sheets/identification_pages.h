@@ -77,6 +77,8 @@ class CDeviceIdPage : public CDevicePageBase {
  private:
   void OnModelChanged();
   void OnIdFormatChanged();
+  // The model the model list shows now; null when none.
+  const CModelInfo* ShownModel();
 
   int m_id = 0;
   int m_format = 1;

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "common/contract/device.h"
+#include "common/contract/model_info.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/numeric_edit.h"
 #include "server/model/devices/device_table.h"
@@ -70,6 +71,27 @@ void ShowIdHint(CWnd& page, CDriver* driver, const WCHAR* model) {
   CString id;
   page.GetDlgItemText(kIdEdit, id);
   page.SetDlgItemText(kIdHint, DeviceIdHint(driver, model, id));
+}
+
+CString NumericIdHint(const CModelInfo& model, int format) {
+  if (model.GetMinID() >= model.GetMaxID()) return CString();
+  const WCHAR* pattern = format == CModelInfo::IDFORMAT_OCTAL ? u"%o"
+                         : format == CModelInfo::IDFORMAT_HEX ? u"%X"
+                                                              : u"%d";
+  const auto shown = [pattern](int value) {
+    CString text;
+    text.Format(pattern, value);
+    return text;
+  };
+  const int example = model.GetDefID() >= model.GetMinID() && model.GetDefID() <= model.GetMaxID() ? model.GetDefID()
+                                                                                                   : model.GetMinID();
+  return channels::FormatText(kTextIdRange, static_cast<const WCHAR*>(shown(model.GetMinID())),
+                              static_cast<const WCHAR*>(shown(model.GetMaxID())),
+                              static_cast<const WCHAR*>(FormatName(format)), static_cast<const WCHAR*>(shown(example)));
+}
+
+void ShowNumericIdHint(CWnd& page, const CModelInfo* model, int format) {
+  page.SetDlgItemText(kIdHint, model != nullptr ? NumericIdHint(*model, format) : CString());
 }
 
 void CIdWizardButton::Attach(CWnd& page, bool driverHasWizard) {

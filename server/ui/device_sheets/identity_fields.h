@@ -11,6 +11,7 @@ class CDataExchange;
 class CDevice;
 class CDeviceTable;
 class CDriver;
+class CModelInfo;
 
 namespace nx::ui::devices {
 
@@ -33,6 +34,11 @@ CString FormatName(int format);
 CString DeviceIdHint(CDriver* driver, const WCHAR* model, const WCHAR* id);
 // The hint line under the page's ID field, for the ID the field shows now.
 void ShowIdHint(CWnd& page, CDriver* driver, const WCHAR* model);
+// A numeric ID's range and an example (the model's default ID) in the format shown; empty
+// when the model has one ID only.
+CString NumericIdHint(const CModelInfo& model, int format);
+// That hint under the page's ID field; none without a model.
+void ShowNumericIdHint(CWnd& page, const CModelInfo* model, int format);
 
 // The button that runs the driver's device-ID wizard: bitmaps, its tooltip (its caption up
 // to the first line break), hidden when the driver has none.

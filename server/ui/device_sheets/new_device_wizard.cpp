@@ -10,6 +10,7 @@
 #include "server/model/devices/device_table.h"
 #include "server/model/driver_host/driver.h"
 #include "server/ui/channel_sheets/channel_page.h"
+#include "server/ui/channel_sheets/driver_page_route.h"
 #include "server/ui/device_sheets/device_sheet_ids.h"
 
 namespace nx::ui::devices {
@@ -84,6 +85,12 @@ std::vector<UINT> CNewDeviceWizard::ServerPages() {
   if (HasDriverFlag(kDriverFlagAutoDemotion)) pages.push_back(kAutoDemotionWizard);
   if (HasDriverFlag(kDriverFlagAutoTagGeneration)) pages.push_back(kDatabaseWizard);
   return pages;
+}
+
+int CNewDeviceWizard::WizardTarget(int from, int direction, LRESULT templateId) const {
+  const std::vector<CDriverPageEntry*> pages = DriverPages();
+  const std::vector<const CDriverPageEntry*> entries(pages.begin(), pages.end());
+  return channels::DriverRouteTarget(*this, entries, GetDriver(), from, direction, templateId);
 }
 
 UINT CNewDeviceWizard::FirstDriverPage() const {

@@ -30,6 +30,10 @@ class CNewDeviceWizard : public CDriverPropertySheet {
   LRESULT PageAfter(UINT from) override;
   LRESULT PageBefore(UINT from) override;
 
+ protected:
+  // A driver page's step stays among the driver's pages (driver_page_route.h).
+  int WizardTarget(int from, int direction, LRESULT templateId) const override;
+
  private:
   void MakeDevice();
   void AddPages();

@@ -103,6 +103,7 @@ BOOL CNewDeviceIdPage::OnInitDialog() {
   HandleNotification(CBN_SELCHANGE, kIdFormat, [this] {
     m_format = GetDlgItemAs<CComboBox>(kIdFormat)->GetCurSel();
     m_idEdit.SetMode(EditModeOfFormat(m_format));
+    ShowNumericIdHint(*this, Sheet().GetModel(), m_format);
   });
   return CDevicePropertyPage::OnInitDialog();
 }
@@ -120,7 +121,9 @@ BOOL CNewDeviceIdPage::OnSetActive() {
   }
   m_idEdit.SetMode(EditModeOfFormat(m_format));
   ShowBackAndNext();
-  return CDevicePropertyPage::OnSetActive();
+  const BOOL shown = CDevicePropertyPage::OnSetActive();
+  ShowNumericIdHint(*this, Sheet().GetModel(), m_format);
+  return shown;
 }
 
 void CNewDeviceIdPage::DoDataExchange(CDataExchange* dx) {

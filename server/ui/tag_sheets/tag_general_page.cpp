@@ -267,7 +267,7 @@ void CTagGeneralPage::OnValidateNow() {
 }
 
 void CTagGeneralPage::OnHints() {
-  CAddressHintDialog dialog(DeviceOf(m_sheet.GetTable()), this);
+  CAddressHintDialog dialog(DeviceOf(m_sheet.GetTable()), this, m_dataType);
   if (dialog.DoModal() == IDOK) SetDlgItemText(kAddressEdit, dialog.GetHint());
 }
 

@@ -378,4 +378,29 @@ std::u16string StringLengthAddress(std::u16string_view text) {
   return std::u16string(text.substr(0, data)) + u".LEN";
 }
 
+namespace {
+
+// A character of a tag, program or member name (a colon belongs to module and scope names).
+bool IsNameCharacter(char16_t c) {
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u':';
+}
+
+}  // namespace
+
+std::u16string_view BlankInsideName(std::u16string_view text) {
+  for (std::size_t blank = text.find(u' '); blank != std::u16string_view::npos; blank = text.find(u' ', blank)) {
+    const std::size_t after = text.find_first_not_of(u' ', blank);
+    if (blank > 0 && after != std::u16string_view::npos && IsNameCharacter(text[blank - 1]) &&
+        IsNameCharacter(text[after])) {
+      std::size_t first = blank;
+      while (first > 0 && IsNameCharacter(text[first - 1])) --first;
+      std::size_t last = after;
+      while (last < text.size() && IsNameCharacter(text[last])) ++last;
+      return text.substr(first, last - first);
+    }
+    blank = after == std::u16string_view::npos ? text.size() : after;
+  }
+  return {};
+}
+
 }  // namespace nx::cipnet

@@ -47,6 +47,12 @@ int ParseLogixAddress(std::u16string_view text, int& dataType, bool typeIsDefaul
 // with the device's default type standing in for Default.
 int ParseLogixTagAddress(std::u16string_view text, int& dataType, int deviceDefaultType, LogixTagAddress& address);
 
+// Blanks between two characters of a name ("motor speed" in "Program:Main.motor speed"): the
+// name around the first such run, as typed; empty when blanks stand only around the address's
+// punctuation. Tag start drops every blank of a stored address; a typed one with a blank inside
+// a name names another tag than the one meant, so the address check refuses it.
+std::u16string_view BlankInsideName(std::u16string_view text);
+
 // The address of the ".LEN" member that holds the length of a "<string>.DATA/n" address;
 // empty when the address has no ".DATA/".
 std::u16string StringLengthAddress(std::u16string_view text);

@@ -119,7 +119,10 @@ TEST_F(CipnetDriverTest, LogixAddressesAreCheckedAndNormalised) {
     const WCHAR* stored;
     int storedType;
   } cases[] = {
-      {u"My Tag [ 1 ]", DATATYPE_LONG, 0, u"MYTAG[1]", DATATYPE_LONG},
+      {u"MyTag [ 1 ]", DATATYPE_LONG, 0, u"MYTAG[1]", DATATYPE_LONG},
+      {u"My Tag [ 1 ]", DATATYPE_LONG, 1, u"My Tag [ 1 ]", DATATYPE_LONG},
+      {u"Program:Main.motor speed", DATATYPE_LONG, 1, u"Program:Main.motor speed", DATATYPE_LONG},
+      {u"Program:Main . Motor_Speed", DATATYPE_LONG, 0, u"PROGRAM:MAIN.MOTOR_SPEED", DATATYPE_LONG},
       {u"Program:Main.Dint.5", DATATYPE_DEFAULT, 0, u"PROGRAM:MAIN.DINT.5", DATATYPE_BOOLEAN},
       {u"Arr[2]", DATATYPE_DEFAULT, 0, u"ARR[2]", DATATYPE_FLOAT},
       {u"_psTagsRead", DATATYPE_DEFAULT, 0, u"_PSTAGSREAD", DATATYPE_DOUBLE},
@@ -134,6 +137,18 @@ TEST_F(CipnetDriverTest, LogixAddressesAreCheckedAndNormalised) {
     EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(address)), c.stored);
     EXPECT_EQ(type, c.storedType);
   }
+}
+
+// A blank inside a name is refused with the name it splits, not dropped into another tag's name.
+TEST_F(CipnetDriverTest, ABlankInsideANameIsRefusedWithTheName) {
+  FakeDevice& device = host_->AddChannel(u"Channel1").AddDevice(u"Device1", u"ControlLogix 5500", 1);
+  CString address(u"Program:Main.motor speed");
+  int type = DATATYPE_DEFAULT;
+  int access = -1;
+  EXPECT_EQ(host_->Entry().IsAddressValid(&device, address, type, access, false, false), 1);
+  EXPECT_EQ(std::u16string(host_->Entry().GetLastAddressError()),
+            u"Device address 'Program:Main.motor speed' contains a syntax error. A name in a tag address holds no "
+            u"blanks: 'motor speed' is not one name.");
 }
 
 TEST_F(CipnetDriverTest, DataTableAddressesAreCheckedByModelGroup) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "common/values/datatype.h"
 #include "drivers/ab_pccc/cipnet/settings/statistics.h"
 #include "drivers/vallib_3/driver_hooks.h"
@@ -215,6 +219,21 @@ TEST(LogixAddress, StringLengthCompanion) {
   int type = DATATYPE_DWORD;
   LogixTagAddress length;
   EXPECT_EQ(ParseLogixTagAddress(StringLengthAddress(u"MyString.DATA/82"), type, DATATYPE_LONG, length), 0);
+}
+
+TEST(LogixAddress, BlankInsideAName) {
+  const std::pair<std::u16string_view, std::u16string_view> cases[] = {
+      {u"Program:Main.motor speed", u"motor speed"},
+      {u"My Tag [ 1 ]", u"My Tag"},
+      {u"Tag  x.y", u"Tag  x"},
+      {u"Local:1 :I.Data", u"Local:1 :I"},
+      {u"MyTag [ 1 ]", u""},
+      {u"Program:Main . Speed", u""},
+      {u"Arr[1 , 2]", u""},
+      {u"Tag ", u""},
+  };
+  for (const auto& [text, name] : cases)
+    EXPECT_EQ(BlankInsideName(text), name) << std::string(text.begin(), text.end());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // device ID rule and the device settings) are serial_driver_hooks.cpp, built into each module.
 #pragma once
 
+#include "drivers/ge/common/serial/device_id.h"
 #include "drivers/ge/common/serial/device_prop.h"
 #include "drivers/ge/common/serial/models.h"
 #include "drivers/ge/common/serial/pages/page_ids.h"
@@ -39,7 +40,8 @@ constexpr DriverDescription GeSerialDriverDescription(nx::resources::ModuleVersi
                     .device = {pages::kImportWizard, pages::kImportWizard, pages::kImportSheet, pages::kImportSheet}},
           .flags = kGeSerialDriverFlags,
           .models = {.count = kGeSerialModelCount, .index = GeSerialModelIndexOf, .fill = FillGeSerialModelInfo},
-          .channels = channels};
+          .channels = channels,
+          .deviceIdHint = kGeSerialDeviceIdHint};
 }
 
 // The module's own texts of the device summary (its driver.cpp defines it).

@@ -81,6 +81,41 @@ TEST_F(S7DriverTest, AddressesComeBackCheckedWithTheirTypeAndAccess) {
   EXPECT_EQ(address, u"VW0") << "a refused address is left as it was";
 }
 
+// A refusal names the models whose devices take the address; a spelling no model takes, or one
+// refused for its range, keeps the framework's words alone.
+TEST_F(S7DriverTest, ARefusedAddressSaysWhichModelsTakeIt) {
+  Open();
+  FakeDevice& s7200 = channel_->AddDevice(u"Device1", u"S7-200", 1);
+  FakeDevice& s7300 = channel_->AddDevice(u"Device2", u"S7-300", 2);
+  struct Case {
+    FakeDevice* device;
+    const char16_t* address;
+    const char16_t* message;
+  };
+  const Case cases[] = {
+      {&s7200, u"DB1.DBW0",
+       u"Device address 'DB1.DBW0' contains a syntax error. It is an address of S7-300, S7-400, NetLink: S7-300 and "
+       u"NetLink: S7-400 devices, not of S7-200 ones."},
+      {&s7300, u"VW0",
+       u"Device address 'VW0' contains a syntax error. It is an address of S7-200 devices, not of "
+       u"S7-300 ones."},
+      {&s7300, u"QQQ0", u"Device address 'QQQ0' contains a syntax error."},
+      {&s7300, u"DB0,DBW0", u"Address 'DB0,DBW0' is out of range for the specified device or register."},
+  };
+  for (const Case& c : cases) {
+    std::u16string address = c.address;
+    int type = DATATYPE_DEFAULT;
+    int access = -1;
+    EXPECT_NE(Check(*c.device, address, type, access), 0);
+    EXPECT_EQ(std::u16string(host_->Entry().GetLastAddressError()), c.message);
+  }
+  std::u16string taken = u"DB1.DBW0";
+  int type = DATATYPE_DEFAULT;
+  int access = -1;
+  EXPECT_EQ(Check(s7300, taken, type, access), 0);
+  EXPECT_EQ(std::u16string(host_->Entry().GetLastAddressError()), u"");
+}
+
 TEST_F(S7DriverTest, ATagWithABadAddressIsRefusedAndNamedInTheLog) {
   Open();
   FakeDevice& device = channel_->AddDevice(u"Device1", u"S7-300", 1);

@@ -53,7 +53,8 @@ constexpr DriverDescription RecorderDescription(const nx::resources::ModuleVersi
           .models = {.count = static_cast<DWORD>(Dialect.models.size()),
                      .index = ModelIndexOf<Dialect>,
                      .fill = FillModelOf<Dialect>},
-          .channels = channels};
+          .channels = channels,
+          .deviceIdHint = strings::kDeviceIdHint};
 }
 
 // drv_IsDeviceIDValid: a valid ID is rewritten as "a.b.c.d".

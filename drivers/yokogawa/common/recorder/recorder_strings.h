@@ -7,6 +7,8 @@
 namespace nx::yokogawa::recorder::strings {
 
 inline constexpr UINT kFamilyName = 4501;
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
 
 // The summary of the device settings and the values its lines show.
 inline constexpr UINT kSummaryPort = 4504;

@@ -9,6 +9,7 @@ namespace nx::yokogawa::recorder {
 
 inline constexpr nx::resources::StringEntry kRecorderTexts[] = {
     {strings::kFamilyName, u"Yokogawa"},
+    {strings::kDeviceIdHint, u"Type the recorder's IP address: 192.168.1.10."},
     {strings::kSummaryPort, u"\r\nPort: %s\r\n"},
     {strings::kSummaryPollInterval, u"Poll Interval: %d\r\n"},
     {strings::kSummaryDataHandling, u"Special Data Handling: %s\r\n"},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "drivers/test_host/fake_channel.h"
 #include "drivers/test_host/fake_device.h"
@@ -160,6 +161,29 @@ TEST_F(DriverCalls, AddressChecksLoadTheModuleOnDemandAndLeaveItLoaded) {
   EXPECT_EQ(CString(driver.GetLastAddressError()), CString(u"fixture address error"));
   EXPECT_EQ(Calls(), std::string(kSetters) + " fn_IsAddressValid fn_IsAddressValid");
   EXPECT_EQ(Events(), std::vector<LoggedEvent>{ServerEvent(kMsgDriverLoaded, Name().c_str())});
+}
+
+// A refusal asked with help: the driver offers its help when the help file is there; without it
+// the server tells the refusal itself and says the file is missing, offering nothing.
+TEST_F(DriverCalls, ARefusalOffersHelpOnlyWhenTheHelpFileIsThere) {
+  nx::ui::ScriptedMessageBoxes boxes;
+  CString address(u"R2");
+  int dataType = 0;
+  int access = -1;
+  EXPECT_FALSE(driver.HasHelpFile());
+  EXPECT_FALSE(driver.IsAddressValid(nullptr, address, dataType, access, true, false));
+  EXPECT_EQ(Calls(), std::string(kSetters) + " fn_IsAddressValid");
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, u"fixture address error\n\n" + MessageText(kMsgNoHelpFile, driver.GetHelpPath()));
+  EXPECT_EQ(boxes.Boxes()[0].style & MB_TYPEMASK, static_cast<UINT>(MB_OK));
+
+  const std::filesystem::path help = nx::paths::ToOs(std::u16string_view(driver.GetHelpPath()));
+  std::filesystem::create_directories(help.parent_path());
+  std::ofstream(help) << "help";
+  EXPECT_TRUE(driver.HasHelpFile());
+  EXPECT_FALSE(driver.IsAddressValid(nullptr, address, dataType, access, true, false));
+  EXPECT_EQ(Calls(), "fn_IsAddressValid(help)");
+  EXPECT_EQ(boxes.Boxes().size(), 1u) << "the driver's own box offers its help";
 }
 
 TEST_F(DriverCalls, DeviceIdChecksPreferTheCallWithTheDevice) {

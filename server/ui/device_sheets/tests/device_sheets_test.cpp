@@ -256,6 +256,39 @@ TEST_F(DeviceSheetTest, TheSummaryShowsTheIdInItsFormat) {
   EXPECT_EQ(channel->GetDeviceTable()->GetCount(), 4);
 }
 
+// A numeric ID's hint gives the model's range and an example in the format the list shows, in
+// the wizard and on the property sheet's ID page.
+TEST_F(DeviceSheetTest, TheNumericIdHintGivesTheRangeInTheFormatShown) {
+  const auto hint = [](const char16_t* low, const char16_t* high, UINT format, const char16_t* example) {
+    return std::u16string(u"Type the device's number from ") + low + u" to " + high + u" (" +
+           static_cast<const WCHAR*>(model::host::ServerText(format)) + u"), for example " + example + u".";
+  };
+  CChannel* channel = ChannelWithDevice(files::test::kSimulator);
+  std::vector<std::u16string> hints;
+  RunWizard(channel, [&](CNewDeviceWizard& w) {
+    PressUntil(w, ID_WIZNEXT, kNumericIdWizard);
+    hints.push_back(TextOf(*w.GetActivePage(), kIdHint));
+    ASSERT_TRUE(user::ChooseItem(*w.GetActivePage(), kIdFormat, CModelInfo::IDFORMAT_HEX));
+    hints.push_back(TextOf(*w.GetActivePage(), kIdHint));
+    ASSERT_TRUE(user::Click(w, IDCANCEL));
+  });
+  EXPECT_EQ(hints, (std::vector<std::u16string>{hint(u"1", u"999", kTextFormatDecimal, u"1"),
+                                                hint(u"1", u"3E7", kTextFormatHex, u"1")}));
+
+  CDevicePropertySheet sheet(channel->GetDeviceTable(), channel->GetDeviceTable()->GetDevice(0), false, nullptr,
+                             &editor);
+  std::u16string shown;
+  ScriptedDialogs dialogs{[&](CWnd&) {
+    shown = TextOf(*sheet.GetActivePage(), kIdHint);
+    ASSERT_TRUE(user::ChooseItem(*sheet.GetActivePage(), kIdFormat, CModelInfo::IDFORMAT_OCTAL));
+    hints.push_back(TextOf(*sheet.GetActivePage(), kIdHint));
+    ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+  }};
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  EXPECT_EQ(shown, hint(u"1", u"999", kTextFormatDecimal, u"1"));
+  EXPECT_EQ(hints.back(), hint(u"1", u"1747", kTextFormatOctal, u"1"));
+}
+
 // The driver's words under the ID field follow what is typed, and the summary repeats them; the
 // general page says them of the device's ID and of none for a model whose devices the driver
 // does not ask.

@@ -11,6 +11,8 @@
 #include "drivers/ab_pccc/cipnet/pages/page_ids.h"
 #include "drivers/ab_pccc/cipnet/settings/device_prop.h"
 #include "drivers/test_host/driver_pages_fixture.h"
+#include "platform/resources/library.h"
+#include "platform/text/utf.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/list_ctrl.h"
 #include "platform/ui/message_box.h"
@@ -242,6 +244,38 @@ TEST_F(CipnetDevicePagesTest, SlotsTakeCatalogueAndGenericModules) {
   });
   EXPECT_EQ(Prop().GetSlotTable()[2], (pccc::SlcSlot{255, 0, 0}));
   EXPECT_EQ(Prop().GetSlotTable()[0], (pccc::SlcSlot{39, 4, 0}));
+}
+
+// Under the ID field each model family says what its ID takes; the example it gives is an ID
+// the driver takes for that model, and a plain address is one the Logix models refuse.
+TEST_F(CipnetDevicePagesTest, TheIdHintOfEachModelFamilyGivesAnIdTheModelTakes) {
+  struct Case {
+    const WCHAR* model;
+    const char16_t* example;
+  };
+  const Case cases[] = {{u"ControlLogix 5500", u"10.78.0.2,1,0"},
+                        {kCompactLogix, u"10.78.0.2,1,[4,2,10.1.1.2,1],0"},
+                        {kPlc5, u"10.78.0.2,1,2.A.7"},
+                        {u"ControlNet Gateway: PLC-5C", u"10.78.0.2,1,2.A.7"},
+                        {u"MicroLogix 1400", u"10.78.0.2"},
+                        {kEniSlcModular, u"10.78.0.2"},
+                        {u"ENI: ControlLogix 5500", u"10.78.0.2"}};
+  Open(kCompactLogix);
+  using Describe = int (*)(const WCHAR*, const WCHAR*, CString&, CString&);
+  const auto describe = reinterpret_cast<Describe>(GetProcAddress(host_->Module(), "fn_DescribeDeviceId"));
+  ASSERT_NE(describe, nullptr);
+  for (const Case& c : cases) {
+    CString target;
+    CString hint;
+    ASSERT_EQ(describe(c.model, u"10.78.0.2", target, hint), 1) << text::Utf16ToUtf8(c.model);
+    EXPECT_EQ(target, CString()) << "the hint names no target";
+    EXPECT_NE(std::u16string(static_cast<const WCHAR*>(hint)).find(c.example), std::u16string::npos)
+        << text::Utf16ToUtf8(static_cast<const WCHAR*>(hint));
+    CString id(c.example);
+    EXPECT_EQ(host_->Entry().IsDeviceIDValid(nullptr, c.model, id, nullptr), 1) << text::Utf16ToUtf8(c.example);
+  }
+  CString plain(u"10.78.0.2");
+  EXPECT_EQ(host_->Entry().IsDeviceIDValid(nullptr, u"ControlLogix 5500", plain, nullptr), 0);
 }
 
 }  // namespace
