@@ -54,11 +54,11 @@ constexpr int kMostSteps = 24;
 
 // What a user does beyond the defaults with a driver's wizards.
 struct UserSteps {
-  std::u16string id;    // typed on the device ID page; empty: its default
-  std::u16string page;  // the caption of a page with an entry the driver cannot do without
-  UINT control = 0;     // that entry: an edit typed into, or a list chosen from
-  std::u16string text;  // what is typed or chosen
-  std::u16string note;  // the start of the one box the walk shows, a note of the driver's
+  std::u16string id = {};    // typed on the device ID page; empty: its default
+  std::u16string page = {};  // the caption of a page with an entry the driver cannot do without
+  UINT control = 0;          // that entry: an edit typed into, or a list chosen from
+  std::u16string text = {};  // what is typed or chosen
+  std::u16string note = {};  // the start of the one box the walk shows, a note of the driver's
 };
 
 constexpr const char16_t* kAddress = u"192.168.1.10";
@@ -162,7 +162,9 @@ class DriverWizardWalk : public ::testing::TestWithParam<std::string> {
       CString hint;
       page.GetDlgItemText(devices::kIdHint, hint);
       walk.idHint = static_cast<const WCHAR*>(hint);
-      if (!steps.id.empty()) ASSERT_TRUE(nx::ui::user::ReplaceText(page, devices::kIdEdit, steps.id));
+      if (!steps.id.empty()) {
+        ASSERT_TRUE(nx::ui::user::ReplaceText(page, devices::kIdEdit, steps.id));
+      }
     }
     if (steps.control == 0 || CaptionOf(sheet) != steps.page) return;
     if (auto* list = page.GetDlgItemAs<CComboBox>(steps.control)) {
@@ -265,7 +267,9 @@ TEST_P(DriverWizardWalk, ChannelAndDeviceWizardsReachFinishOnTheDriversOwnPages)
   const bool idPage = std::find_if(deviceWalk.captions.begin(), deviceWalk.captions.end(), [](const auto& caption) {
                         return caption == u"New Device - ID";
                       }) != deviceWalk.captions.end();
-  if (idPage) EXPECT_FALSE(deviceWalk.idHint.empty()) << "the ID page of " << name << " says nothing of the ID";
+  if (idPage) {
+    EXPECT_FALSE(deviceWalk.idHint.empty()) << "the ID page of " << name << " says nothing of the ID";
+  }
   if (!steps.id.empty() && steps.id != u"1") {
     EXPECT_NE(deviceWalk.idHint.find(steps.id), std::u16string::npos) << text::Utf16ToUtf8(deviceWalk.idHint);
   }

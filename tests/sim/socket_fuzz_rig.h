@@ -61,7 +61,7 @@ class SocketReceiveRig {
     // For a receive path that the rig's own thread drives: one step of it, which takes what
     // arrived (waiting a short while at most); without it the rig looks at `taken` every 50 µs
     // while the driver's thread takes the bytes.
-    std::function<void()> drive;
+    std::function<void()> drive = {};
   };
 
   // Opens the device's socket on loopback; traps when it cannot, since no input could then

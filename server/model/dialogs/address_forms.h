@@ -17,11 +17,11 @@ struct AddressHintLine {
 };
 
 struct AddressForm {
-  std::u16string range;         // the hint's text without its arrays mark and its type's name
-  std::vector<DATATYPE> types;  // in the order of the hints
-  bool arrays = false;          // a hint of the form takes rows and columns ("[r][c]")
-  std::u16string lowest;        // the first address of the range ("VB00")
-  std::u16string example;       // an address of the form a device takes; filled by the dialog
+  std::u16string range = {};         // the hint's text without its arrays mark and its type's name
+  std::vector<DATATYPE> types = {};  // in the order of the hints
+  bool arrays = false;               // a hint of the form takes rows and columns ("[r][c]")
+  std::u16string lowest = {};        // the first address of the range ("VB00")
+  std::u16string example = {};       // an address of the form a device takes; filled by the dialog
 };
 
 // The forms in the order their first hints come.
