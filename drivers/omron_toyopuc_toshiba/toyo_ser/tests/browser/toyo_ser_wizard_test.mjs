@@ -1,7 +1,8 @@
 // A PC2-series controller read and written over a pseudo-terminal from a channel made in a real
 // browser: a simulated controller at station 9 holds the other end of the line, which the server
 // takes for COM1; nexhost starts on an empty project; chromium (driven by puppeteer-core) adds a
-// channel of the Toyopuc Serial driver and a PC2 Series device on it with device ID 9.
+// channel of the Toyopuc Serial driver and a device on it (its one model, "PC2 Series") with
+// device ID 11: IDs are entered in octal, as the station digits are sent.
 // node-opcua's client reads D0100 with Good quality and writes D0101, which the controller then
 // holds.
 //   node toyo_ser_wizard_test.mjs PROGRAM_FOLDER PTY_CONTROLLER
@@ -11,15 +12,13 @@ import { addChannel, addDevice, shownElement, treeItem, typeIntoShown } from "..
 import { readWhenGood, runOnPtyLine } from "../../../../../tests/end_to_end/device_program_page.mjs";
 import { writeNodeValue } from "../../../../../plugins/uabridge/tests/client/ua_program.mjs";
 
-const MODEL_LIST = 2104;
 const ID_EDIT = 1009;
 const [built, controller] = process.argv.slice(2);
 
 await runOnPtyLine({ name: "toyo_ser_wizard_test", built, device: controller }, async ({ page, opcua, url, device }) => {
   await addChannel(page, "Line", "Toyopuc Serial");
   await addDevice(page, "Line", "PLC", {
-    [MODEL_LIST]: (selector) => page.select(selector, "PC2 Series"),
-    [ID_EDIT]: async (selector) => typeIntoShown(await shownElement(page, selector), "9"),
+    [ID_EDIT]: async (selector) => typeIntoShown(await shownElement(page, selector), "11"),
   });
   await page.waitForSelector(treeItem("PLC"), { timeout: 30000 });
 
