@@ -79,6 +79,21 @@ bool WaitOnTick(const std::function<bool()>& done, std::chrono::milliseconds lim
   return true;
 }
 
+std::vector<FaultCase> SerialLineFaultCases() {
+  return {
+      {"silent", {{.kind = FaultKind::Silent}}, 3},
+      {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
+      {"late past the time-out", {{.kind = FaultKind::Late, .ms = 300}}},
+      {"split", {{.kind = FaultKind::Split, .ms = 30}}},
+      {"byte by byte", {{.kind = FaultKind::ByteByByte, .ms = 5}}},
+      {"data garbled", {{.kind = FaultKind::Garble, .at = 8, .value = 0x01}}},
+      {"bad check", {{.kind = FaultKind::BadCheck}}},
+      {"another station", {{.kind = FaultKind::OtherStation}}},
+      {"noise before", {{.kind = FaultKind::NoiseBefore}}},
+      {"hung up mid-frame", {{.kind = FaultKind::HangUp}}},
+  };
+}
+
 std::vector<FaultCase> SocketFaultCases(bool tcp, std::vector<FaultCase> own, const std::vector<Fault>& atRandom) {
   const Fault cut{.kind = FaultKind::HangUp, .at = tcp ? kMiddle : -3};
   std::vector<FaultCase> cases{

@@ -51,6 +51,11 @@ struct FaultRun {
 // Goes through `cases` in order, with gtest failures naming the case and the recorder's dump.
 void RunFaultCases(const FaultRun& run, const std::vector<FaultCase>& cases);
 
+// The cases of a device on a serial line whatever its protocol, for a driver that waits 300 ms
+// for an answer, its own faults left out: silent, late (within the time-out and past it), split,
+// byte by byte, garbled, a bad check, another station, noise and a hang-up mid-frame.
+std::vector<FaultCase> SerialLineFaultCases();
+
 // The cases of a device on a socket whatever its protocol, for a driver that waits 300 ms for
 // an answer: silence, answers late (within the time-out and past it), in two pieces and byte by
 // byte, with noise before and after, with another sequence number (alone and first), the answer

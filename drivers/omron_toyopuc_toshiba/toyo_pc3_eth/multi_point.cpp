@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "drivers/omron_toyopuc_toshiba/common/toyopuc/multi_point_turns.h"
 #include "drivers/omron_toyopuc_toshiba/toyo_pc3_eth/requests.h"
 #include "drivers/omron_toyopuc_toshiba/toyo_pc3_eth/tag_fields.h"
 #include "drivers/vallib_3/scan/scan_tag.h"
@@ -13,16 +14,7 @@ namespace {
 
 constexpr std::size_t kPointBytes = 2;
 
-// Runs `each` on every member of the block, taken and given back (unless `each` gave it back
-// itself: true).
-template <typename Each>
-void ForEachMember(CScanTag& block, Each each) {
-  for (int i = 0;; ++i) {
-    CScanTag* member = FwGetBlockMember(&block, i);
-    if (member == nullptr) return;
-    if (!each(*member)) FwReleaseBlock(member);
-  }
-}
+PointState& StateOf(CScanTag& member) { return FieldsOf(member).point; }
 
 }  // namespace
 
@@ -114,50 +106,23 @@ bool MultiPointFrame::Store(std::span<const std::uint8_t> data, std::span<std::u
 
 MultiPointRead::MultiPointRead(CScanTag& block)
     : m_block(&block), m_programs(FieldsOf(block).program != 0), m_frame(m_programs) {
-  ForEachMember(block, [](CScanTag& member) {
-    FieldsOf(member).point = PointState::Waiting;
-    return false;
-  });
+  StartTurns(block, StateOf);
 }
 
 bool MultiPointRead::PlanFrame() {
   m_frame = MultiPointFrame(m_programs);
-  ForEachMember(*m_block, [&](CScanTag& member) {
-    ToyopucTagFields& fields = FieldsOf(member);
-    if (fields.point != PointState::Waiting) return false;
-    if (!member.flags.active) {
-      fields.point = PointState::Done;
-      return false;
-    }
+  return PlanTurn(*m_block, StateOf, [&](CScanTag& member) {
+    const ToyopucTagFields& fields = FieldsOf(member);
     const auto size = static_cast<std::size_t>(std::max(1, member.dataSize));
-    if (m_frame.Place(fields.byteAddress, fields.program, size, static_cast<std::uint32_t>(member.offset))) {
-      fields.point = PointState::Placed;
-    }
-    return false;
+    return m_frame.Place(fields.byteAddress, fields.program, size, static_cast<std::uint32_t>(member.offset));
   });
-  return m_frame.Points() != 0;
 }
 
 bool MultiPointRead::Complete(std::span<const std::uint8_t> data) {
-  auto* base = static_cast<std::uint8_t*>(FwGetTagData(m_block));
-  if (base == nullptr || m_block->dataSize < 0 ||
-      !m_frame.Store(data, {base, static_cast<std::size_t>(m_block->dataSize)},
-                     static_cast<std::uint32_t>(m_block->offset))) {
-    return false;
-  }
-  ForEachMember(*m_block, [](CScanTag& member) {
-    ToyopucTagFields& fields = FieldsOf(member);
-    if (fields.point != PointState::Placed) return false;
-    fields.point = PointState::Done;
-    if (!member.flags.active) return false;
-    if (DecodeFromBlock(member)) {
-      FwTagUpdate(&member, true, nullptr, nullptr);
-    } else {
-      FwTagInvalidate(&member, nullptr, nullptr);
-    }
-    return true;
-  });
-  return true;
+  return CompleteTurn(
+      *m_block, StateOf,
+      [&](std::span<std::uint8_t> block, std::uint32_t blockOffset) { return m_frame.Store(data, block, blockOffset); },
+      [](CScanTag& member) { return DecodeFromBlock(member); });
 }
 
 }  // namespace nx::toyopuc::eth

@@ -8,15 +8,13 @@
 
 #include <cstdint>
 
+#include "drivers/omron_toyopuc_toshiba/common/toyopuc/multi_point_turns.h"
 #include "drivers/omron_toyopuc_toshiba/toyo_pc3_eth/addresses.h"
 #include "drivers/protocols/toyopuc/binary_frames.h"
 
 class CScanTag;
 
 namespace nx::toyopuc::eth {
-
-// A multi-point block member's part in the read under way.
-enum class PointState : std::uint8_t { Waiting = 0, Placed = 1, Done = 2 };
 
 struct ToyopucTagFields {
   std::uint16_t byteAddress = 0;
@@ -30,7 +28,7 @@ struct ToyopucTagFields {
   std::uint8_t bitOfWord = 0;  // a Boolean bit of a word, plus one; 0: none
   bool bitArea = false;
   bool multiPoint = false;
-  PointState point = PointState::Waiting;
+  PointState point = PointState::Waiting;  // a multi-point block member's part in the read
 
   MemorySpot Spot() const { return {.byteAddress = byteAddress, .program = program, .bank = bank}; }
   bool BitOfWord() const { return bitOfWord != 0; }

@@ -87,6 +87,11 @@ void ToyopucSerialController::SetWriteProtected(bool on) {
   m_enabled = false;
 }
 
+void ToyopucSerialController::CountRequestsAt(char area, std::uint16_t word) {
+  std::lock_guard lock(m_mutex);
+  m_counter = std::pair{area, word};
+}
+
 std::vector<std::string> ToyopucSerialController::Commands() const {
   std::lock_guard lock(m_mutex);
   return m_commands;
@@ -207,6 +212,7 @@ Frames ToyopucSerialController::Answer(std::span<const std::uint8_t> request) {
   const std::string command(request.begin() + kCommandAt, request.end() - 3);
   std::lock_guard lock(m_mutex);
   m_commands.push_back(command.substr(0, 3));
+  if (m_counter) ++m_words[*m_counter];
   return {Respond(Serve(command))};
 }
 

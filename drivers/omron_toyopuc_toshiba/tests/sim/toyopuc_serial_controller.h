@@ -40,6 +40,8 @@ class ToyopucSerialController final : public Codec {
   void SetWord(char area, std::uint16_t word, std::uint16_t value);
   std::uint16_t Word(char area, std::uint16_t word) const;
   void SetWriteProtected(bool on);
+  // The word counts the requests answered, each before it is served.
+  void CountRequestsAt(char area, std::uint16_t word);
   // The commands of the requests answered, in order ("RDR", "EWR", ...).
   std::vector<std::string> Commands() const;
 
@@ -66,6 +68,7 @@ class ToyopucSerialController final : public Codec {
   mutable std::mutex m_mutex;
   std::map<std::pair<char, std::uint16_t>, std::uint16_t> m_words;
   std::vector<std::pair<char, std::uint16_t>> m_points;
+  std::optional<std::pair<char, std::uint16_t>> m_counter;
   bool m_protected = false;
   bool m_enabled = false;
   std::vector<std::string> m_commands;

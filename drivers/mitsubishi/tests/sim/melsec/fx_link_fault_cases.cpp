@@ -6,7 +6,7 @@
 namespace nx::sim {
 
 std::vector<FaultCase> FxLinkFaultCases() {
-  std::vector<FaultCase> cases = MelsecLineFaultCases();
+  std::vector<FaultCase> cases = SerialLineFaultCases();
   const auto own = [](int custom, std::uint8_t value) {
     return Fault{.kind = FaultKind::OwnFault, .value = value, .custom = custom};
   };

@@ -12,8 +12,4 @@ namespace nx::sim {
 
 std::vector<FaultCase> MelsecSerialFaultCases(MelsecSerialPlc::Series series);
 
-// The cases every serial MELSEC line shares, its own faults left out: silent, late, split,
-// garbled, a bad check, another station, noise and a hang-up mid-frame.
-std::vector<FaultCase> MelsecLineFaultCases();
-
 }  // namespace nx::sim
