@@ -161,18 +161,19 @@ TEST_F(ToyoSerLineTest, AWrongChecksumIsSentAgainAbout30MsLater) {
   sim1_.SetPlan(sim::FaultPlan().On(1, {.kind = FaultKind::BadCheck}));
   FakeTag& tag = Tag(*device_, u"D0100", DATATYPE_WORD);
   ASSERT_TRUE(RunUntil([&] { return LastGood(tag).has_value(); }));
+  // The recorder keeps a request in the pieces the line delivered it in: the resend is the
+  // first piece to the device after the first answer.
   const auto events = sim1_.Record().Events();
-  std::vector<std::uint64_t> sent;
-  std::uint64_t answered = 0;
-  for (const auto& e : events) {
-    if (e.direction == sim::Direction::ToDevice) sent.push_back(e.ms);
-    if (e.direction == sim::Direction::FromDevice && answered == 0) answered = e.ms;
-  }
-  ASSERT_GE(sent.size(), 2u);
+  const auto answer = std::find_if(events.begin(), events.end(),
+                                   [](const auto& e) { return e.direction == sim::Direction::FromDevice; });
+  ASSERT_NE(answer, events.end());
+  const auto resent =
+      std::find_if(answer, events.end(), [](const auto& e) { return e.direction == sim::Direction::ToDevice; });
+  ASSERT_NE(resent, events.end()) << sim1_.Record().Dump();
   EXPECT_EQ(Requests(sim1_)[0], Requests(sim1_)[1]);
   // Well inside the 300 ms time-out: the bad answer itself starts the retry.
-  EXPECT_GE(sent[1] - answered, 20u);
-  EXPECT_LT(sent[1] - answered, 200u);
+  EXPECT_GE(resent->ms - answer->ms, 20u) << sim1_.Record().Dump();
+  EXPECT_LT(resent->ms - answer->ms, 200u);
 }
 
 TEST_F(ToyoSerLineTest, ErrorCodesRetryDeactivateOrFailAtOnce) {
@@ -206,7 +207,7 @@ TEST_F(ToyoSerLineTest, ErrorCodesRetryDeactivateOrFailAtOnce) {
 
 TEST_F(ToyoSerLineTest, ASilentDeviceGetsEachRequestAtMostAttemptsTimes) {
   sim1_.SetPlan(sim::FaultPlan().From(1, {.kind = FaultKind::Silent}));
-  FakeTag& tag = Tag(*device_, u"D0100", DATATYPE_WORD);
+  Tag(*device_, u"D0100", DATATYPE_WORD);
   ASSERT_TRUE(RunUntil([&] { return device_->errorStates.Last().value_or(false); }));
   EXPECT_EQ(Requests(sim1_).size(), 2u) << "two attempts, two sends\n" << sim1_.Record().Dump();
   ASSERT_TRUE(device_->errorStates.Last());
