@@ -241,7 +241,8 @@ TEST_F(ToyopucEngineTest, ThreeAttemptsSendFourFramesEachAfterTheTimeOutAnd250Ms
   simulator_.SetPlan(sim::FaultPlan().From(1, {.kind = FaultKind::Silent}));
   Scan(u"D0100", DATATYPE_WORD, 60000);
   ASSERT_TRUE(DeviceFailed());
-  EXPECT_EQ(Logged(u"Device 'Channel1.PLC1' is not responding."), 1u);
+  // The message reaches the log after the device's error state.
+  EXPECT_TRUE(Until([&] { return Logged(u"Device 'Channel1.PLC1' is not responding.") == 1; }));
   const std::vector<sim::RecordedFrame> sent = RequestsFrom(0);
   ASSERT_GE(sent.size(), 4u);
   EXPECT_FALSE(Until([&] { return RequestsFrom(0).size() > 4; }, 300ms)) << "no fifth frame";
