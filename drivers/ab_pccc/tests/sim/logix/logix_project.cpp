@@ -314,7 +314,7 @@ Bytes LogixProject::Attributes(std::span<const std::uint8_t> path, std::span<con
   for (const auto& [classId, instance] : where.steps) {
     if (classId == enip::kClassProgram) {
       const auto found = std::find_if(m_programs.begin(), m_programs.end(),
-                                      [instance](const ProjectProgram& p) { return p.objectInstance == instance; });
+                                      [id = instance](const ProjectProgram& p) { return p.objectInstance == id; });
       const auto bare = m_bareObjects.find(instance);
       if (found != m_programs.end()) {
         program = &*found;

@@ -226,7 +226,7 @@ Frames SrtpController::Answer(std::span<const std::uint8_t> request) {
     m_services.push_back(longForm ? request[50] : request[42]);
     if (m_counter) {
       const auto [selector, reg] = *m_counter;
-      const auto at = [&](std::uint32_t i) -> std::uint8_t& { return m_bytes[{selector, i}]; };
+      const auto at = [this, memory = selector](std::uint32_t i) -> std::uint8_t& { return m_bytes[{memory, i}]; };
       const auto count = static_cast<std::uint16_t>((at(2 * reg) | at(2 * reg + 1) << 8) + 1);
       at(2 * reg) = count & 0xFF;
       at(2 * reg + 1) = count >> 8;
