@@ -69,20 +69,11 @@ bool SameGeneral(const CGeneralSettings& a, const CGeneralSettings& b) {
          a.csvDelimiter == b.csvDelimiter;
 }
 
-// The ini file's folder: shared memory where the machine has it, since a save flushes the file
-// to its disk and a disk's flush would set the target's pace.
-std::filesystem::path IniFolder() {
-  std::error_code error;
-  const std::filesystem::path memory = "/dev/shm";
-  return std::filesystem::is_directory(memory, error) && ::access(memory.c_str(), W_OK) == 0
-             ? memory
-             : std::filesystem::temp_directory_path();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = (IniFolder() / ("nx-settings-fuzz-" + std::to_string(::getpid()) + ".ini")).string();
+  static const std::string path =
+      (std::filesystem::temp_directory_path() / ("nx-settings-fuzz-" + std::to_string(::getpid()) + ".ini")).string();
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   CSettingsCategoryList list;
