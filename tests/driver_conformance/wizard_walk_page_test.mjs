@@ -118,6 +118,7 @@ const drivers = [
   { name: "serlink", pages: ["New Channel - Link Settings"] },
   { name: "tempctl", pages: [] },
   { name: "Toyopuc Ethernet PC3/PC2", pages: [] },
+  { name: "Toyopuc Serial", pages: [] },
   { name: "User Configurable Driver", pages: ["Mode"] },
   { name: "upsnet", pages: [] },
   { name: "Yokogawa DX", pages: [] },
