@@ -1,5 +1,7 @@
 #include "drivers/honeywell_roc/common/roc/generation/parameter_list.h"
 
+#include <algorithm>
+
 #include "drivers/honeywell_roc/common/roc/data_lines.h"
 #include "platform/text/utf.h"
 
@@ -10,6 +12,10 @@ constexpr std::size_t kRowFields = 6;
 constexpr int kHighestPointType = 255;
 
 std::u16string Wide(const std::string& field) { return text::Utf8ToUtf16(field); }
+
+bool HasControl(const std::string& field) {
+  return std::any_of(field.begin(), field.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
 
 // "54", "54.3"; not "54.35", "54." or ".3".
 bool OneDecimalAtMost(const std::string& field) {
@@ -52,6 +58,10 @@ LoadedParameterList LoadParameterList(std::string_view text) {
     }
     if (f[5].empty()) {
       refuse("a row has a name");
+      continue;
+    }
+    if (std::any_of(f.begin(), f.end(), HasControl)) {
+      refuse("a field holds a control character");
       continue;
     }
     loaded.rows.push_back({.pointType = static_cast<int>(*pointType),

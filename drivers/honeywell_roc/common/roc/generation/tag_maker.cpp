@@ -49,6 +49,8 @@ std::u16string RocTagMaker::NameOf(const ParameterRow& row) {
 
 bool RocTagMaker::Take(const ParameterRow& row) {
   if (row.pointType > m_rules.highestPointType || NameIsOneOf(row.name, m_rules.skippedNames)) return false;
+  // No tag name holds a control character.
+  if (std::any_of(row.name.begin(), row.name.end(), [](char16_t c) { return c < 0x20; })) return false;
   const DATATYPE rowType = m_rules.typeFromRow ? DataTypeOfText(row.dataType) : DATATYPE_DEFAULT;
   const int bit = row.tenth - 1;
   const std::u16string name = NameOf(row);

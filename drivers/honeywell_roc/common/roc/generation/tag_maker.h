@@ -34,7 +34,8 @@ class RocTagMaker {
   // What the device has of each point type (before the first row).
   void SetPoints(DevicePoints points) { m_points = std::move(points); }
 
-  // Makes the row's tags (none for a row the rules skip); true when it added at least one.
+  // Makes the row's tags (none for a row the rules skip, or whose name holds a control
+  // character); true when it added at least one.
   bool Take(const ParameterRow& row);
 
  private:

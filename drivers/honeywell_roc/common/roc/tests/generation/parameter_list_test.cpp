@@ -43,6 +43,7 @@ TEST(ParameterListTest, RefusesBadLinesAndKeepsTheOthers) {
       "row 0 1.0 R/W TLP \"\"\n"          // 9: no name
       "row 0 1.0 R/W TLP \"open\n"        // 10: a quote left open
       "row 0 2.0 R/W TLP \"Data 2\" more\n"  // 11: a field more
+      "row 0 2.0 R/W TLP \"Data\x01 2\"\n"   // 12: a control character
       "row 0 3.0 R/O UINT8 \"Data 3\"\n");
   ASSERT_EQ(loaded.rows.size(), 2u);
   EXPECT_EQ(loaded.rows[1].name, u"Data 3");
@@ -51,7 +52,7 @@ TEST(ParameterListTest, RefusesBadLinesAndKeepsTheOthers) {
     lines.push_back(p.line);
     EXPECT_FALSE(p.reason.empty());
   }
-  EXPECT_EQ(lines, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  EXPECT_EQ(lines, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
 }
 
 TEST(ParameterRowsTest, NumbersAndTypeTexts) {

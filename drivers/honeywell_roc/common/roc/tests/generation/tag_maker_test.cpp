@@ -110,6 +110,7 @@ TEST_F(TagMakerTest, RowsTheRulesOrTheTablesRefuseMakeNoTag) {
       // A DWord parameter asked for as a Long: the data types differ.
       Row(1, u"Wrong", 5, 0, u"INT32"),
       Row(12, u"Beyond its parameters", 40, 0, u""),
+      Row(12, std::u16string(u"Nul\0led", 7), 0, 0, u"UINT8"),
       // A bit of a parameter that has none.
       Row(12, u"Bit", 0, 2, u"BIT"),
   };
