@@ -68,8 +68,7 @@ class Generations {
         container->GetTag(i, e);
         EXPECT_EQ(e.scanRate, 100u);
         g.tags.push_back({static_cast<const WCHAR*>(e.groupPath), static_cast<const WCHAR*>(e.name),
-                          static_cast<const WCHAR*>(e.address), static_cast<const WCHAR*>(e.description),
-                          e.dataType});
+                          static_cast<const WCHAR*>(e.address), static_cast<const WCHAR*>(e.description), e.dataType});
       }
       std::lock_guard lock(m_mutex);
       m_all.push_back(std::move(g));
@@ -143,8 +142,8 @@ TEST_F(RocGenerationLineTest, OnlineTheDevicesPointsGetTheListsTags) {
   ASSERT_TRUE(Generate(*device_)) << sim_.Record().Dump();
   const Generation g = generations_.Last();
   EXPECT_FALSE(g.failed);
-  EXPECT_EQ(AddressesOf(g), (std::vector<std::u16string>{u"1-3.0", u"1-3.2", u"1-3.1", u"3-8.14", u"3-9.14",
-                                                         u"3-20.14", u"3-21.14", u"12-0.0", u"12-0.1", u"12-0.8"}));
+  EXPECT_EQ(AddressesOf(g), (std::vector<std::u16string>{u"1-3.0", u"1-3.2", u"1-3.1", u"3-8.14", u"3-9.14", u"3-20.14",
+                                                         u"3-21.14", u"12-0.0", u"12-0.1", u"12-0.8"}));
   ASSERT_EQ(g.tags.size(), 10u);
   EXPECT_EQ(g.tags[0], (GeneratedTag{u"PointType-1", u"PointTagID_1_3", u"1-3.0", u"Point Tag ID", DATATYPE_STRING}));
   EXPECT_EQ(g.tags[2].type, DATATYPE_FLOAT) << "the Long row of a Float made nothing, the Float row did";
@@ -163,9 +162,9 @@ TEST_F(RocGenerationLineTest, PointsPastTheMapAndDescriptionsOff) {
   Start();
   ASSERT_TRUE(Generate(*device_)) << sim_.Record().Dump();
   const Generation g = generations_.Last();
-  EXPECT_EQ(AddressesOf(g), (std::vector<std::u16string>{u"1-0.0", u"1-1.0", u"1-2.0", u"1-0.2", u"1-1.2", u"1-2.2",
-                                                         u"1-0.1", u"1-1.1", u"1-2.1", u"12-0.0", u"12-0.1",
-                                                         u"12-0.8"}));
+  EXPECT_EQ(AddressesOf(g),
+            (std::vector<std::u16string>{u"1-0.0", u"1-1.0", u"1-2.0", u"1-0.2", u"1-1.2", u"1-2.2", u"1-0.1", u"1-1.1",
+                                         u"1-2.1", u"12-0.0", u"12-0.1", u"12-0.8"}));
   for (const GeneratedTag& t : g.tags) EXPECT_EQ(t.description, u"") << std::string(t.name.begin(), t.name.end());
 }
 
@@ -211,13 +210,14 @@ TEST_F(RocGenerationLineTest, TwoChannelsGeneratingAtOnceKeepTheirOwnCounters) {
   host_->StartChannel(second);
   host_->Entry().AutoGenerateTagDatabase(channel_, device_);
   host_->Entry().AutoGenerateTagDatabase(&second, &secondDevice);
-  const bool both = RunUntil([&] { return generations_.Count() == 1 && secondGenerations.Count() == 1; },
-                             std::chrono::seconds(20));
+  const bool both =
+      RunUntil([&] { return generations_.Count() == 1 && secondGenerations.Count() == 1; }, std::chrono::seconds(20));
   host_.reset();  // before the second line goes
   serial::SetPortPath(kSecondPort, "");
   ASSERT_TRUE(both);
   for (const Generation& g : {generations_.Last(), secondGenerations.Last()}) {
-    const auto renamed = std::find_if(g.tags.begin(), g.tags.end(), [](const GeneratedTag& t) { return t.address == u"12-0.1"; });
+    const auto renamed =
+        std::find_if(g.tags.begin(), g.tags.end(), [](const GeneratedTag& t) { return t.address == u"12-0.1"; });
     ASSERT_NE(renamed, g.tags.end());
     EXPECT_EQ(renamed->name, kLongName.substr(0, 251) + u"00000_0");
   }

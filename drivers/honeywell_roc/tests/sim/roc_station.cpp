@@ -142,8 +142,7 @@ sim::Bytes RocStation::ReadReply(std::span<const std::uint8_t> data) {
   const std::uint8_t type = data[0], logical = data[1], count = data[2], first = data[3];
   sim::Bytes out(data.begin(), data.end());
   if (type == kIoMapType) {
-    for (std::size_t i = 0; i < kIoMapBytes; ++i)
-      out.push_back(m_ioMap ? (*m_ioMap)[i] : static_cast<std::uint8_t>(i));
+    for (std::size_t i = 0; i < kIoMapBytes; ++i) out.push_back(m_ioMap ? (*m_ioMap)[i] : static_cast<std::uint8_t>(i));
     return roc::Reply(m_route, roc::kOpReadParameters, out);
   }
   Count();

@@ -1,10 +1,10 @@
 // A ROC unit on tests/sim: the general configuration, the operator log-in, the I/O map (a read
-// of point type 24; both as a test sets them, else counting bytes), parameter reads and writes of the points a test sets up, and the clock
-// set. Parameters are laid out by point tables (their sizes); a parameter the test never set
-// reads as zeros. Error replies (opcode 255) answer a refused log-in, a point the unit does not
-// have, and the codec's own fault kErrorFault (its value the code, the pair's offset 1, or
-// kErrorAtOffset's for a given offset). Each read or write can add one to a Word parameter
-// (a fault case's counter).
+// of point type 24; both as a test sets them, else counting bytes), parameter reads and writes
+// of the points a test sets up, and the clock set. Parameters are laid out by point tables
+// (their sizes); a parameter the test never set reads as zeros. Error replies (opcode 255)
+// answer a refused log-in, a point the unit does not have, and the codec's own fault
+// kErrorFault (its value the code, the pair's offset 1, or kErrorAtOffset's for a given
+// offset). Each read or write can add one to a Word parameter (a fault case's counter).
 //
 //   sim::RocStation station(tables);
 //   station.SetWord({1, 0, 12}, 1234);

@@ -43,9 +43,9 @@ class ChannelGeneration {
   void Forget();
 
   CDevice* m_device = nullptr;
-  bool m_posted = false;    // the initialisation is asked of the channel
-  bool m_answered = false;  // and has ended
-  bool m_failed = false;    // without an answer
+  bool m_posted = false;        // the initialisation is asked of the channel
+  bool m_answered = false;      // and has ended
+  bool m_failed = false;        // without an answer
   kit::TagGenerationJob m_job;  // last: its thread ends before the rest goes
 };
 

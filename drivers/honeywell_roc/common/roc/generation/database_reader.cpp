@@ -120,7 +120,7 @@ struct ParameterColumns {
 std::optional<ParameterColumns> ColumnsOf(odbc::Statement& statement) {
   ParameterColumns c;
   const std::pair<std::u16string_view, int*> wanted[] = {
-      {u"PointType", &c.pointType}, {u"Name", &c.name},     {u"Parameter", &c.parameter},
+      {u"PointType", &c.pointType},     {u"Name", &c.name},     {u"Parameter", &c.parameter},
       {u"Description", &c.description}, {u"Access", &c.access}, {u"DataType", &c.dataType},
   };
   const int count = statement.ColumnCount();

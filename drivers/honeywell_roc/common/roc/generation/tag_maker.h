@@ -28,8 +28,8 @@ class RocTagMaker {
  public:
   // `address`: the tables and limits with the device's model; `descriptions` false: every tag's
   // description is empty.
-  RocTagMaker(CTagDatabaseContainer& tags, const GenerationRules& rules, const AddressRules& address,
-              bool descriptions, kit::ImportLog log);
+  RocTagMaker(CTagDatabaseContainer& tags, const GenerationRules& rules, const AddressRules& address, bool descriptions,
+              kit::ImportLog log);
 
   // What the device has of each point type (before the first row).
   void SetPoints(DevicePoints points) { m_points = std::move(points); }

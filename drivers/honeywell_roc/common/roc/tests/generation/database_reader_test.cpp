@@ -3,6 +3,8 @@
 // the rows of tParameters as tags (bits, skipped names, data types against the tables, point
 // types the tables lack, a name too long), bad rows, files that cannot be opened, and paths
 // that could change the connect string.
+#include "drivers/honeywell_roc/common/roc/generation/database_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "common/odbc/connection.h"
-#include "drivers/honeywell_roc/common/roc/generation/database_reader.h"
 #include "drivers/honeywell_roc/common/roc/generation/generation_work.h"
 #include "drivers/honeywell_roc/common/roc/generation/roc_points.h"
 #include "drivers/honeywell_roc/common/roc/strings.h"
@@ -91,7 +92,8 @@ class DatabaseReaderTest : public ::testing::Test {
   int Read(const DatabaseFiles& files) {
     RocTagMaker maker(tags_, kRules, test::FixtureRules(test::kFloBoss407), true,
                       [this](const std::u16string& text, int) { log_.push_back(text); });
-    return ReadOffline(files, kSqlite, kRules, maker, [this](const std::u16string& text, int) { log_.push_back(text); });
+    return ReadOffline(files, kSqlite, kRules, maker,
+                       [this](const std::u16string& text, int) { log_.push_back(text); });
   }
   std::vector<std::u16string> Addresses() const {
     std::vector<std::u16string> all;

@@ -1,13 +1,14 @@
 // The tags a parameter row makes: the points of its type by the general configuration and the
 // I/O map, the names cleaned and renamed when too long, the descriptions, the rows skipped, and
 // the address check against the device's tables deciding type, access and whether a tag is made.
+#include "drivers/honeywell_roc/common/roc/generation/tag_maker.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "drivers/honeywell_roc/common/roc/generation/roc_points.h"
-#include "drivers/honeywell_roc/common/roc/generation/tag_maker.h"
 #include "drivers/honeywell_roc/common/roc/tests/fixture_tables.h"
 
 namespace nx::roc {
@@ -114,7 +115,8 @@ TEST_F(TagMakerTest, RowsTheRulesOrTheTablesRefuseMakeNoTag) {
       // A bit of a parameter that has none.
       Row(12, u"Bit", 0, 2, u"BIT"),
   };
-  for (const ParameterRow& row : refused) EXPECT_FALSE(maker.Take(row)) << std::string(row.name.begin(), row.name.end());
+  for (const ParameterRow& row : refused)
+    EXPECT_FALSE(maker.Take(row)) << std::string(row.name.begin(), row.name.end());
   EXPECT_TRUE(Tags().empty());
 }
 
