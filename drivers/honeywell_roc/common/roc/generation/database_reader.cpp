@@ -57,30 +57,6 @@ int HexDigit(char16_t c) {
   return -1;
 }
 
-// A binary value's bytes from its hexadecimal text (which some drivers write as the literal
-// X'...'), another's from its characters; nothing for text that holds no bytes.
-std::optional<std::vector<std::uint8_t>> BytesOfValue(std::u16string text, bool binary) {
-  std::vector<std::uint8_t> bytes;
-  if (binary) {
-    if (text.size() >= 3 && (text[0] == u'X' || text[0] == u'x') && text[1] == u'\'' && text.back() == u'\'') {
-      text = text.substr(2, text.size() - 3);
-    }
-    if (text.size() % 2 != 0) return std::nullopt;
-    for (std::size_t i = 0; i < text.size(); i += 2) {
-      const int high = HexDigit(text[i]);
-      const int low = HexDigit(text[i + 1]);
-      if (high < 0 || low < 0) return std::nullopt;
-      bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
-    }
-    return bytes;
-  }
-  for (const char16_t c : text) {
-    if (c > 0xFF) return std::nullopt;
-    bytes.push_back(static_cast<std::uint8_t>(c));
-  }
-  return bytes;
-}
-
 std::optional<std::vector<std::uint8_t>> ColumnBytes(odbc::Statement& statement, int column) {
   odbc::ColumnDescription description;
   std::u16string text;
@@ -88,7 +64,7 @@ std::optional<std::vector<std::uint8_t>> ColumnBytes(odbc::Statement& statement,
   if (!statement.DescribeColumn(column, description) || !statement.GetText(column, text, isNull)) return std::nullopt;
   const bool binary = description.sqlType == kSqlBinary || description.sqlType == kSqlVarBinary ||
                       description.sqlType == kSqlLongVarBinary;
-  return BytesOfValue(text, binary);
+  return BytesOfConfigValue(text, binary);
 }
 
 // The project file's configuration: kReadDone, kRecordsetFailed or kImportFileInvalid.
@@ -190,6 +166,28 @@ int ReadParameters(odbc::Connection& connection, const DatabaseFiles& files, con
 }
 
 }  // namespace
+
+std::optional<std::vector<std::uint8_t>> BytesOfConfigValue(std::u16string text, bool binary) {
+  std::vector<std::uint8_t> bytes;
+  if (binary) {
+    if (text.size() >= 3 && (text[0] == u'X' || text[0] == u'x') && text[1] == u'\'' && text.back() == u'\'') {
+      text = text.substr(2, text.size() - 3);
+    }
+    if (text.size() % 2 != 0) return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+      const int high = HexDigit(text[i]);
+      const int low = HexDigit(text[i + 1]);
+      if (high < 0 || low < 0) return std::nullopt;
+      bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
+    }
+    return bytes;
+  }
+  for (const char16_t c : text) {
+    if (c > 0xFF) return std::nullopt;
+    bytes.push_back(static_cast<std::uint8_t>(c));
+  }
+  return bytes;
+}
 
 DatabaseLogin DatabaseLoginSetting() {
   CString driver;

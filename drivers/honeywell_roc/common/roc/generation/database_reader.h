@@ -52,6 +52,11 @@ DatabaseLogin DatabaseLoginSetting();
 std::optional<std::u16string> DatabaseConnectString(const std::u16string& file, const std::u16string& permissions,
                                                     const DatabaseLogin& login);
 
+// The bytes of a "tConfig" value: a binary column's from its hexadecimal text (which some
+// drivers write as the literal X'...'), another's from its characters; nothing for text that
+// holds no bytes.
+std::optional<std::vector<std::uint8_t>> BytesOfConfigValue(std::u16string text, bool binary);
+
 // The general configuration (80 bytes from the value's seventh) and the I/O map (140 bytes)
 // of a "tConfig" row's third and fourth values, as their bytes; nothing when either is short.
 std::optional<DevicePoints> PointsOfConfigValues(const std::vector<std::uint8_t>& third,
