@@ -114,8 +114,8 @@ bool CRocChannel::HoldForGeneration() {
       if (const DeviceState* state = StateOf(static_cast<const CDevice&>(device))) {
         const auto kept = static_cast<std::ptrdiff_t>(std::min(m_dialect.configBytes, state->configuration.size()));
         points.configuration.assign(state->configuration.begin(), state->configuration.begin() + kept);
-        points.ioMap.assign(state->ioMap.begin(),
-                            state->ioMap.begin() + static_cast<std::ptrdiff_t>(state->ioMapBytes));
+        const auto mapped = static_cast<std::ptrdiff_t>(std::min(state->ioMapBytes, state->ioMap.size()));
+        points.ioMap.assign(state->ioMap.begin(), state->ioMap.begin() + mapped);
       }
       m_generation.Start(SetupFor(device), s.offlineGeneration, std::move(points),
                          {.project = static_cast<const WCHAR*>(s.tagImportFile),
