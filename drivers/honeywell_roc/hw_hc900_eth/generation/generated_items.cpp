@@ -1,0 +1,133 @@
+#include "drivers/honeywell_roc/hw_hc900_eth/generation/generated_items.h"
+
+namespace nx::hc900 {
+namespace {
+
+constexpr GeneratedItem kLoopItems[] = {
+    {u"PV", 0, -1, DATATYPE_FLOAT, 0, u"Process Value"},
+    {u"WSP", 4, -1, DATATYPE_FLOAT, 1, u"Working Set Point"},
+    {u"Output", 6, -1, DATATYPE_FLOAT, 1, u"Output"},
+    {u"LSP1", 42, -1, DATATYPE_FLOAT, 1, u"Local Set Point 1"},
+    {u"AutoState", 186, 0, DATATYPE_BOOLEAN, 1, u"TRUE if Auto state, FALSE if Manual state"},
+    {u"RemoteSetPointState", 188, 0, DATATYPE_BOOLEAN, 1, u"TRUE if Remote Set Point state, FALSE if Local Set Point state"},
+    {u"Gain1PropBand1", 12, -1, DATATYPE_FLOAT, 1, u"Gain 1 or Prop Band 1"},
+    {u"Reset1", 16, -1, DATATYPE_FLOAT, 1, u"Reset of Tuning Set 1"},
+    {u"Rate1", 18, -1, DATATYPE_FLOAT, 1, u"Rate of Tuning Set 1"},
+    {u"Ratio", 70, -1, DATATYPE_FLOAT, 1, u"Ratio Setpoint in EU"},
+    {u"Alarm1SP1", 26, -1, DATATYPE_FLOAT, 1, u"Alarm 1 Setpoint 1 of loop"},
+    {u"Alarm1SP2", 28, -1, DATATYPE_FLOAT, 1, u"Alarm 1 Setpoint 2 of loop"},
+    {u"Alarm2SP1", 46, -1, DATATYPE_FLOAT, 1, u"Alarm 2 Setpoint 1 of loop"},
+    {u"Alarm2SP2", 48, -1, DATATYPE_FLOAT, 1, u"Alarm 2 Setpoint 2 of loop"},
+    {u"ManualReset", 78, -1, DATATYPE_FLOAT, 1, u"Manual Reset for floating control"},
+    {u"Gain2PropBand2", 32, -1, DATATYPE_FLOAT, 1, u"Gain 2 or Prop Band 2, Tuning Set 2"},
+    {u"Reset2", 36, -1, DATATYPE_FLOAT, 1, u"Reset of Tuning Set 2"},
+    {u"Rate2", 38, -1, DATATYPE_FLOAT, 1, u"Rate of Tuning Set 2, in Min."},
+    {u"Bias", 72, -1, DATATYPE_FLOAT, 1, u"Bias for Ratio loop or A/M Bias block"},
+    {u"Deviation", 74, -1, DATATYPE_FLOAT, 0, u"Deviation from SP  (SP-PV) in Eng Units"},
+    {u"FeedforwardGain", 80, -1, DATATYPE_FLOAT, 1, u"FF Gain in Eng Units"},
+    {u"FurnaceFactor", 84, -1, DATATYPE_FLOAT, 1, u"% Carbon adjustment value, % Carbon loop"},
+    {u"DemandTuneReq", 184, 0, DATATYPE_BOOLEAN, 1, u"One-shot action, activates auto-tuning, Bit 0: 0=OFF, 1=ON"},
+    {u"CycleTime", 40, -1, DATATYPE_FLOAT, 0, u"Cycle time of analog scan in seconds"},
+    {u"TuneSetState", 189, 0, DATATYPE_BOOLEAN, 0, u"Tuning set active, Bit 0: 0=Set1 active, 1=Set2 active"},
+    {u"EnablDisablFuzzy", 183, 0, DATATYPE_BOOLEAN, 1, u"Enable/Disable Fuzzy Logic Overshoot Suppression, Bit 0: 0=Disable, 1=Enable"},
+    {u"CarbPotDewPt", 90, -1, DATATYPE_FLOAT, 0, u"Dew Point for % Carbon loop"},
+    {u"LoopStatusRegister", 190, -1, DATATYPE_WORD, 0, u"Combined status in single register, see HC900 comm. manual for bit description"},
+    {u"LoopStatusMode", 190, 0, DATATYPE_BOOLEAN, 0, u"Mode, Bit 0: 0=Manual, 1=Auto"},
+    {u"LoopStatusSP", 190, 1, DATATYPE_BOOLEAN, 0, u"Set Point used when 2 Local SP's configured, Bit 1: 0=SP1, 1=SP2"},
+    {u"LoopStatusIMAN", 190, 4, DATATYPE_BOOLEAN, 0, u"IMAN (Initialization Manual for cascade), Bit 4: 0=Inactive, 1=Active"},
+    {u"LoopStatusLO", 190, 5, DATATYPE_BOOLEAN, 0, u"LO (Local Override for output tracking status), Bit 5: 0=Inactive, 1= Active"},
+    {u"PercentCO", 78, -1, DATATYPE_FLOAT, 1, u"% Carbon monoxide setting for % Carbon loop"},
+};
+
+constexpr GeneratedItem kProgrammerItems[] = {
+    {u"PrgmrOutput", 0, -1, DATATYPE_FLOAT, 0, u"Output in engineering units"},
+    {u"Segment", 2, -1, DATATYPE_FLOAT, 1, u"Current segment number"},
+    {u"ElapsedTime", 4, -1, DATATYPE_FLOAT, 0, u"Program elapsed time in minutes"},
+    {u"SegTimeRemain", 8, -1, DATATYPE_FLOAT, 0, u"Segment time remaining in minutes"},
+    {u"SegmentEvent_01", 10, 0, DATATYPE_BOOLEAN, 0, u"Current segment event # 1"},
+    {u"SegmentEvent_02", 10, 1, DATATYPE_BOOLEAN, 0, u"Current segment event # 2"},
+    {u"SegmentEvent_03", 10, 2, DATATYPE_BOOLEAN, 0, u"Current segment event # 3"},
+    {u"SegmentEvent_04", 10, 3, DATATYPE_BOOLEAN, 0, u"Current segment event # 4"},
+    {u"SegmentEvent_05", 10, 4, DATATYPE_BOOLEAN, 0, u"Current segment event # 5"},
+    {u"SegmentEvent_06", 10, 5, DATATYPE_BOOLEAN, 0, u"Current segment event # 6"},
+    {u"SegmentEvent_07", 10, 6, DATATYPE_BOOLEAN, 0, u"Current segment event # 7"},
+    {u"SegmentEvent_08", 10, 7, DATATYPE_BOOLEAN, 0, u"Current segment event # 8"},
+    {u"SegmentEvent_09", 10, 8, DATATYPE_BOOLEAN, 0, u"Current segment event # 9"},
+    {u"SegmentEvent_10", 10, 9, DATATYPE_BOOLEAN, 0, u"Current segment event # 10"},
+    {u"SegmentEvent_11", 10, 10, DATATYPE_BOOLEAN, 0, u"Current segment event # 11"},
+    {u"SegmentEvent_12", 10, 11, DATATYPE_BOOLEAN, 0, u"Current segment event # 12"},
+    {u"SegmentEvent_13", 10, 12, DATATYPE_BOOLEAN, 0, u"Current segment event # 13"},
+    {u"SegmentEvent_14", 10, 13, DATATYPE_BOOLEAN, 0, u"Current segment event # 14"},
+    {u"SegmentEvent_15", 10, 14, DATATYPE_BOOLEAN, 0, u"Current segment event # 15"},
+    {u"SegmentEvent_16", 10, 15, DATATYPE_BOOLEAN, 0, u"Current segment event # 16"},
+    {u"StatusReady", 11, 0, DATATYPE_BOOLEAN, 0, u"Status: TRUE = Ready"},
+    {u"StatusRun", 11, 1, DATATYPE_BOOLEAN, 0, u"Status: TRUE = Run"},
+    {u"StatusHold", 11, 2, DATATYPE_BOOLEAN, 0, u"Status: TRUE = Hold"},
+    {u"StatusEnd", 11, 3, DATATYPE_BOOLEAN, 0, u"Status: TRUE = End"},
+    {u"StatusMinute", 11, 5, DATATYPE_BOOLEAN, 0, u"Status: TRUE = Time units in minutes"},
+    {u"StatusHour", 11, 6, DATATYPE_BOOLEAN, 0, u"Status: TRUE = Time units in hours"},
+    {u"StatusRampUnit", 11, 7, DATATYPE_BOOLEAN, 0, u"Status: TRUE = Ramp units are rate, FALSE = Time"},
+    {u"StatusOpHoldSoakHold", 11, 9, DATATYPE_BOOLEAN, 0, u"Status: TRUE - Guaranteed soak hold, FALSE = Operator hold"},
+    {u"StatusSoakRamp", 11, 10, DATATYPE_BOOLEAN, 0, u"Status: TRUE = Current segment is ramp, FALSE = soak"},
+    {u"Run", 12, -1, DATATYPE_SHORT, 1, u"Write to start profile - data ignored"},
+    {u"Hold", 13, -1, DATATYPE_SHORT, 1, u"Write to hold profile - data ignored"},
+    {u"Advance", 14, -1, DATATYPE_SHORT, 1, u"Write to advance profile - data ignored"},
+    {u"Reset", 15, -1, DATATYPE_SHORT, 1, u"Write to reset profile - data ignored"},
+    {u"EventsRegister", 10, -1, DATATYPE_WORD, 0, u"Status of events 1-16, bit 0=Event1, bit 15=Event16,1=ON"},
+    {u"StatusRegister", 11, -1, DATATYPE_WORD, 0, u"Bit 0=Ready, Bit 1=Run, Bit 2 = Hold, Bit 3 =End, Bit 10, 1=Soak,2=Ramp"},
+};
+
+constexpr GeneratedItem kProgrammerAdditionalItems[] = {
+    {u"ProgramNum", 0, -1, DATATYPE_FLOAT, 1, u"Current program number"},
+    {u"ProgramSaveReq", 2, -1, DATATYPE_FLOAT, 1, u"Program Save Request to Profile Number"},
+    {u"AuxOut", 4, -1, DATATYPE_FLOAT, 0, u"Auxiliary Output of Programmer"},
+    {u"GuarSoakLow", 6, -1, DATATYPE_FLOAT, 1, u"Presets low deviation hold setting in EU (W in Ready mode only)"},
+    {u"GuarSoakHigh", 8, -1, DATATYPE_FLOAT, 1, u"Presets high deviation hold setting in EU (W in Ready mode only)"},
+    {u"RestartRampRate", 10, -1, DATATYPE_FLOAT, 1, u"Restart ramp rate (W in Ready mode only)"},
+    {u"DisplayHigh", 12, -1, DATATYPE_FLOAT, 1, u"Display high range limit"},
+    {u"DisplayLow", 14, -1, DATATYPE_FLOAT, 1, u"Display low range limit"},
+    {u"JogSegment", 16, -1, DATATYPE_FLOAT, 1, u"Jog segment (W in Ready Mode only)"},
+    {u"LoopStart", 18, -1, DATATYPE_FLOAT, 1, u"Loop start (W in Ready Mode only)"},
+    {u"LoopEnd", 20, -1, DATATYPE_FLOAT, 1, u"Loop end (W in Ready Mode only)"},
+    {u"Repeats", 22, -1, DATATYPE_FLOAT, 1, u"Repeats (0 indicates loop forever, W in Ready Mode only)"},
+    {u"TimeUnitsMinutes", 58, 1, DATATYPE_BOOLEAN, 1, u"Time units in minutes"},
+    {u"TimeUnitsHours", 58, 2, DATATYPE_BOOLEAN, 1, u"Time units in hours"},
+    {u"RampUnits", 59, 0, DATATYPE_BOOLEAN, 1, u"Ramp units: TRUE = Rate, FALSE = Time (W in Ready Mode only)"},
+    {u"SoakTypePerSegment", 60, 0, DATATYPE_BOOLEAN, 1, u"Guaranteed soak type: per segment (W in Ready Mode only)"},
+    {u"SoakTypeAllSoaks", 60, 1, DATATYPE_BOOLEAN, 1, u"Guaranteed soak type: all soaks (W in Ready Mode only)"},
+    {u"SoakTypeAllSegments", 60, 2, DATATYPE_BOOLEAN, 1, u"Guaranteed soak type: all segments (W in Ready Mode only)"},
+};
+
+constexpr GeneratedItem kSegmentItems[] = {
+    {u"GuaranteedSoakSegment", 0, 0, DATATYPE_BOOLEAN, 1, u"Guaranteed soak: TRUE if ramp segment, FALSE if soak segment"},
+    {u"GuaranteedSoakEnable", 0, 1, DATATYPE_BOOLEAN, 1, u"Guaranteed soak enabled"},
+    {u"Event_01", 1, 0, DATATYPE_BOOLEAN, 1, u"Event # 1"},
+    {u"Event_02", 1, 1, DATATYPE_BOOLEAN, 1, u"Event # 2"},
+    {u"Event_03", 1, 2, DATATYPE_BOOLEAN, 1, u"Event # 3"},
+    {u"Event_04", 1, 3, DATATYPE_BOOLEAN, 1, u"Event # 4"},
+    {u"Event_05", 1, 4, DATATYPE_BOOLEAN, 1, u"Event # 5"},
+    {u"Event_06", 1, 5, DATATYPE_BOOLEAN, 1, u"Event # 6"},
+    {u"Event_07", 1, 6, DATATYPE_BOOLEAN, 1, u"Event # 7"},
+    {u"Event_08", 1, 7, DATATYPE_BOOLEAN, 1, u"Event # 8"},
+    {u"Event_09", 1, 8, DATATYPE_BOOLEAN, 1, u"Event # 9"},
+    {u"Event_10", 1, 9, DATATYPE_BOOLEAN, 1, u"Event # 10"},
+    {u"Event_11", 1, 10, DATATYPE_BOOLEAN, 1, u"Event # 11"},
+    {u"Event_12", 1, 11, DATATYPE_BOOLEAN, 1, u"Event # 12"},
+    {u"Event_13", 1, 12, DATATYPE_BOOLEAN, 1, u"Event # 13"},
+    {u"Event_14", 1, 13, DATATYPE_BOOLEAN, 1, u"Event # 14"},
+    {u"Event_15", 1, 14, DATATYPE_BOOLEAN, 1, u"Event # 15"},
+    {u"Event_16", 1, 15, DATATYPE_BOOLEAN, 1, u"Event #16"},
+    {u"TimeRate", 2, -1, DATATYPE_FLOAT, 1, u"Time or Rate in time units"},
+    {u"RampSoak", 4, -1, DATATYPE_FLOAT, 1, u"Ramp or soak value"},
+    {u"AuxOutSoak", 6, -1, DATATYPE_FLOAT, 1, u"Soak value for auxiliary output"},
+    {u"EventsRegister", 1, -1, DATATYPE_WORD, 1, u"Status of events 1-16, bit 0=Event1, bit 15=Event16,1=ON"},
+};
+
+}  // namespace
+
+std::span<const GeneratedItem> LoopItems() { return kLoopItems; }
+std::span<const GeneratedItem> ProgrammerItems() { return kProgrammerItems; }
+std::span<const GeneratedItem> ProgrammerAdditionalItems() { return kProgrammerAdditionalItems; }
+std::span<const GeneratedItem> SegmentItems() { return kSegmentItems; }
+
+}  // namespace nx::hc900
