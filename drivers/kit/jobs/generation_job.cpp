@@ -20,8 +20,7 @@ struct TagGenerationJob::Result {
   CTagDatabaseContainer tags{kGrowStep};
 };
 
-TagGenerationJob::TagGenerationJob(GenerationHandOver handOver, CString failureText, JobScope scope,
-                                   FailedWork failed)
+TagGenerationJob::TagGenerationJob(GenerationHandOver handOver, CString failureText, JobScope scope, FailedWork failed)
     : m_handOver(std::move(handOver)), m_failureText(std::move(failureText)), m_scope(scope), m_failed(failed) {}
 
 TagGenerationJob::~TagGenerationJob() {
@@ -80,10 +79,8 @@ bool TagGenerationJob::Start(CDevice* device, GenerationWork work) {
     return true;
   }
   m_result->tags.SetDevice(device);
-  const bool started =
-      m_thread.Start([result = m_result, work = std::move(work), text = m_failureText, failed = m_failed] {
-    Build(*result, work, text, failed);
-  });
+  const bool started = m_thread.Start([result = m_result, work = std::move(work), text = m_failureText,
+                                       failed = m_failed] { Build(*result, work, text, failed); });
   if (!started) {
     m_result->tags.SetFailed(true);
     m_result->tags.SetMessageText(m_failureText);

@@ -40,7 +40,9 @@ std::u16string Legacy(std::u16string_view text, First first, char16_t lead) {
 
 std::optional<std::u16string> CoerceTagName(std::u16string_view text, std::int32_t style) {
   if (!Fits(text)) return std::nullopt;
-  if (style == kLegacyNaming) return Legacy(text, [](char16_t c) { return IsLetter(c) || IsDigit(c); }, u'0');
+  if (style == kLegacyNaming)
+    return Legacy(
+        text, [](char16_t c) { return IsLetter(c) || IsDigit(c); }, u'0');
   if (style == kEnhancedNaming) return Replace(text, IsDotOrQuote, u'0');
   return std::u16string(text);
 }
@@ -48,7 +50,9 @@ std::optional<std::u16string> CoerceTagName(std::u16string_view text, std::int32
 std::optional<std::u16string> CoerceBlockName(std::u16string_view text, std::int32_t style) {
   if (!Fits(text)) return std::nullopt;
   if (style == kLegacyNaming) return Legacy(text, IsLetter, u'A');
-  if (style == kEnhancedNaming) return Replace(text, [](char16_t c) { return IsDotOrQuote(c) || c == u'\\'; }, u'A');
+  if (style == kEnhancedNaming)
+    return Replace(
+        text, [](char16_t c) { return IsDotOrQuote(c) || c == u'\\'; }, u'A');
   return std::u16string(text);
 }
 
@@ -65,8 +69,12 @@ PartitionName SplitPartitionTagName(std::u16string_view text) {
   return {.prefix = std::u16string(text.substr(0, dot)), .name = Replace(text.substr(dot + 1), IsDotOrQuote, u'0')};
 }
 
-std::u16string BuildPartitionGroup(std::u16string_view partition, std::u16string_view type, std::u16string_view prefix) {
-  const auto part = [](std::u16string_view text) { return Replace(text, [](char16_t c) { return c == u'\\'; }, u'_'); };
+std::u16string BuildPartitionGroup(std::u16string_view partition, std::u16string_view type,
+                                   std::u16string_view prefix) {
+  const auto part = [](std::u16string_view text) {
+    return Replace(
+        text, [](char16_t c) { return c == u'\\'; }, u'_');
+  };
   std::u16string path = part(partition) + u'\\' + part(type);
   if (!prefix.empty()) path += u'\\' + part(prefix);
   return Replace(path, IsDotOrQuote, u'A');

@@ -36,16 +36,16 @@ constexpr ColumnName kColumnNames[] = {
     {u"Initial/Source", C::InitialSource},
 };
 
-constexpr ExportColumn kBlockListing[] = {C::HexAddr, C::DecAddr,  C::TagName, C::Description,
-                                          C::Type,    C::Count,    C::DataType, C::Access};
+constexpr ExportColumn kBlockListing[] = {C::HexAddr, C::DecAddr, C::TagName,  C::Description,
+                                          C::Type,    C::Count,   C::DataType, C::Access};
 constexpr ExportColumn kUserDefined[] = {C::HexAddr, C::DecAddr,  C::TagName,       C::Description, C::Type,
                                          C::Count,   C::DataType, C::DecimalPlaces, C::TagType,     C::Access};
-constexpr ExportColumn kPartitioned[] = {C::HexAddr, C::DecAddr,       C::PartitionName, C::TagName, C::Description,
-                                         C::Type,    C::Count,         C::DataType,      C::Access,  C::Eu,
+constexpr ExportColumn kPartitioned[] = {C::HexAddr,       C::DecAddr, C::PartitionName, C::TagName,  C::Description,
+                                         C::Type,          C::Count,   C::DataType,      C::Access,   C::Eu,
                                          C::DecimalPlaces, C::TagType, C::OnLabel,       C::OffLabel, C::InitialSource};
-constexpr ExportColumn kTagInformation[] = {C::HexAddr,  C::DecAddr, C::TagName,       C::Description, C::Type,
-                                            C::Count,    C::DataType, C::Eu,           C::DecimalPlaces,
-                                            C::TagType,  C::OnLabel,  C::OffLabel,     C::InitialSource};
+constexpr ExportColumn kTagInformation[] = {C::HexAddr, C::DecAddr,  C::TagName,      C::Description,   C::Type,
+                                            C::Count,   C::DataType, C::Eu,           C::DecimalPlaces, C::TagType,
+                                            C::OnLabel, C::OffLabel, C::InitialSource};
 
 constexpr ExportSection kSections[] = {ExportSection::BlockListing, ExportSection::UserDefined,
                                        ExportSection::Partitioned, ExportSection::TagInformation};

@@ -10,6 +10,7 @@
 
 #include "common/tables/unique_name.h"
 #include "drivers/honeywell_roc/hw_hc900_eth/export/export_names.h"
+#include "drivers/honeywell_roc/hw_hc900_eth/generation/generated_items.h"
 #include "drivers/honeywell_roc/hw_hc900_eth/strings.h"
 #include "drivers/kit/text/csv_fields.h"
 #include "drivers/kit/text/import_lines.h"
@@ -19,9 +20,6 @@
 namespace nx::hc900 {
 namespace {
 
-constexpr DWORD kScanRateMs = 500;
-constexpr DWORD kReadWrite = 1;
-constexpr DWORD kReadOnly = 0;
 constexpr std::size_t kMaxDescription = 64;
 constexpr std::size_t kMaxDecimalDigits = 128;
 // The last column a partitioned record needs (the Tag Type of a variable record).
@@ -176,7 +174,10 @@ void CHc900TagImporter::ReadFile(std::string_view contents) {
     if (line->bytes.empty() && !line->cut) continue;
     ++record;
     if (line->cut) Log(strings::kImportLineTooLong, record);
-    ParseRecord(line->Text(), record);
+    // A NUL byte ends the text of its line: names and descriptions are C strings.
+    std::u16string text = line->Text();
+    if (const std::size_t nul = text.find(u'\0'); nul != std::u16string::npos) text.resize(nul);
+    ParseRecord(text, record);
   }
   if (!m_headerSeen) Log(strings::kImportUnsupportedFile);
 }
@@ -353,14 +354,15 @@ void CHc900TagImporter::AddTag(Draft& draft, int record) {
   std::optional<CString> added;
   if (name && !name->empty()) {
     added = m_tags.Add(draft.group, CString(name->c_str()), CString(draft.address.c_str()),
-                       CString(draft.description.c_str()), draft.dataType, kScanRateMs, draft.access);
+                       CString(draft.description.c_str()), draft.dataType, kTagScanRateMs, draft.access);
   }
   if (!added) {
     Log(strings::kImportBadTagName, draft.name.c_str(), draft.nameColumn, record);
     return;
   }
   if (std::u16string_view(*added, static_cast<std::size_t>(added->GetLength())) != meant) {
-    Log(strings::kImportTagNameChanged, draft.name.c_str(), draft.nameColumn, record, static_cast<const WCHAR*>(*added));
+    Log(strings::kImportTagNameChanged, draft.name.c_str(), draft.nameColumn, record,
+        static_cast<const WCHAR*>(*added));
   }
 }
 

@@ -9,7 +9,8 @@ constexpr GeneratedItem kLoopItems[] = {
     {u"Output", 6, -1, DATATYPE_FLOAT, 1, u"Output"},
     {u"LSP1", 42, -1, DATATYPE_FLOAT, 1, u"Local Set Point 1"},
     {u"AutoState", 186, 0, DATATYPE_BOOLEAN, 1, u"TRUE if Auto state, FALSE if Manual state"},
-    {u"RemoteSetPointState", 188, 0, DATATYPE_BOOLEAN, 1, u"TRUE if Remote Set Point state, FALSE if Local Set Point state"},
+    {u"RemoteSetPointState", 188, 0, DATATYPE_BOOLEAN, 1,
+     u"TRUE if Remote Set Point state, FALSE if Local Set Point state"},
     {u"Gain1PropBand1", 12, -1, DATATYPE_FLOAT, 1, u"Gain 1 or Prop Band 1"},
     {u"Reset1", 16, -1, DATATYPE_FLOAT, 1, u"Reset of Tuning Set 1"},
     {u"Rate1", 18, -1, DATATYPE_FLOAT, 1, u"Rate of Tuning Set 1"},
@@ -29,13 +30,17 @@ constexpr GeneratedItem kLoopItems[] = {
     {u"DemandTuneReq", 184, 0, DATATYPE_BOOLEAN, 1, u"One-shot action, activates auto-tuning, Bit 0: 0=OFF, 1=ON"},
     {u"CycleTime", 40, -1, DATATYPE_FLOAT, 0, u"Cycle time of analog scan in seconds"},
     {u"TuneSetState", 189, 0, DATATYPE_BOOLEAN, 0, u"Tuning set active, Bit 0: 0=Set1 active, 1=Set2 active"},
-    {u"EnablDisablFuzzy", 183, 0, DATATYPE_BOOLEAN, 1, u"Enable/Disable Fuzzy Logic Overshoot Suppression, Bit 0: 0=Disable, 1=Enable"},
+    {u"EnablDisablFuzzy", 183, 0, DATATYPE_BOOLEAN, 1,
+     u"Enable/Disable Fuzzy Logic Overshoot Suppression, Bit 0: 0=Disable, 1=Enable"},
     {u"CarbPotDewPt", 90, -1, DATATYPE_FLOAT, 0, u"Dew Point for % Carbon loop"},
-    {u"LoopStatusRegister", 190, -1, DATATYPE_WORD, 0, u"Combined status in single register, see HC900 comm. manual for bit description"},
+    {u"LoopStatusRegister", 190, -1, DATATYPE_WORD, 0,
+     u"Combined status in single register, see HC900 comm. manual for bit description"},
     {u"LoopStatusMode", 190, 0, DATATYPE_BOOLEAN, 0, u"Mode, Bit 0: 0=Manual, 1=Auto"},
     {u"LoopStatusSP", 190, 1, DATATYPE_BOOLEAN, 0, u"Set Point used when 2 Local SP's configured, Bit 1: 0=SP1, 1=SP2"},
-    {u"LoopStatusIMAN", 190, 4, DATATYPE_BOOLEAN, 0, u"IMAN (Initialization Manual for cascade), Bit 4: 0=Inactive, 1=Active"},
-    {u"LoopStatusLO", 190, 5, DATATYPE_BOOLEAN, 0, u"LO (Local Override for output tracking status), Bit 5: 0=Inactive, 1= Active"},
+    {u"LoopStatusIMAN", 190, 4, DATATYPE_BOOLEAN, 0,
+     u"IMAN (Initialization Manual for cascade), Bit 4: 0=Inactive, 1=Active"},
+    {u"LoopStatusLO", 190, 5, DATATYPE_BOOLEAN, 0,
+     u"LO (Local Override for output tracking status), Bit 5: 0=Inactive, 1= Active"},
     {u"PercentCO", 78, -1, DATATYPE_FLOAT, 1, u"% Carbon monoxide setting for % Carbon loop"},
 };
 
@@ -67,14 +72,16 @@ constexpr GeneratedItem kProgrammerItems[] = {
     {u"StatusMinute", 11, 5, DATATYPE_BOOLEAN, 0, u"Status: TRUE = Time units in minutes"},
     {u"StatusHour", 11, 6, DATATYPE_BOOLEAN, 0, u"Status: TRUE = Time units in hours"},
     {u"StatusRampUnit", 11, 7, DATATYPE_BOOLEAN, 0, u"Status: TRUE = Ramp units are rate, FALSE = Time"},
-    {u"StatusOpHoldSoakHold", 11, 9, DATATYPE_BOOLEAN, 0, u"Status: TRUE - Guaranteed soak hold, FALSE = Operator hold"},
+    {u"StatusOpHoldSoakHold", 11, 9, DATATYPE_BOOLEAN, 0,
+     u"Status: TRUE - Guaranteed soak hold, FALSE = Operator hold"},
     {u"StatusSoakRamp", 11, 10, DATATYPE_BOOLEAN, 0, u"Status: TRUE = Current segment is ramp, FALSE = soak"},
     {u"Run", 12, -1, DATATYPE_SHORT, 1, u"Write to start profile - data ignored"},
     {u"Hold", 13, -1, DATATYPE_SHORT, 1, u"Write to hold profile - data ignored"},
     {u"Advance", 14, -1, DATATYPE_SHORT, 1, u"Write to advance profile - data ignored"},
     {u"Reset", 15, -1, DATATYPE_SHORT, 1, u"Write to reset profile - data ignored"},
     {u"EventsRegister", 10, -1, DATATYPE_WORD, 0, u"Status of events 1-16, bit 0=Event1, bit 15=Event16,1=ON"},
-    {u"StatusRegister", 11, -1, DATATYPE_WORD, 0, u"Bit 0=Ready, Bit 1=Run, Bit 2 = Hold, Bit 3 =End, Bit 10, 1=Soak,2=Ramp"},
+    {u"StatusRegister", 11, -1, DATATYPE_WORD, 0,
+     u"Bit 0=Ready, Bit 1=Run, Bit 2 = Hold, Bit 3 =End, Bit 10, 1=Soak,2=Ramp"},
 };
 
 constexpr GeneratedItem kProgrammerAdditionalItems[] = {
@@ -99,7 +106,8 @@ constexpr GeneratedItem kProgrammerAdditionalItems[] = {
 };
 
 constexpr GeneratedItem kSegmentItems[] = {
-    {u"GuaranteedSoakSegment", 0, 0, DATATYPE_BOOLEAN, 1, u"Guaranteed soak: TRUE if ramp segment, FALSE if soak segment"},
+    {u"GuaranteedSoakSegment", 0, 0, DATATYPE_BOOLEAN, 1,
+     u"Guaranteed soak: TRUE if ramp segment, FALSE if soak segment"},
     {u"GuaranteedSoakEnable", 0, 1, DATATYPE_BOOLEAN, 1, u"Guaranteed soak enabled"},
     {u"Event_01", 1, 0, DATATYPE_BOOLEAN, 1, u"Event # 1"},
     {u"Event_02", 1, 1, DATATYPE_BOOLEAN, 1, u"Event # 2"},

@@ -11,6 +11,11 @@
 
 namespace nx::hc900 {
 
+// What every generated and imported tag is scanned at, and its two accesses.
+inline constexpr DWORD kTagScanRateMs = 500;
+inline constexpr DWORD kReadWrite = 1;
+inline constexpr DWORD kReadOnly = 0;
+
 struct GeneratedItem {
   const char16_t* name;
   std::uint16_t offset;  // registers from the base

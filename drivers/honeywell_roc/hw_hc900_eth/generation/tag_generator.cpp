@@ -7,9 +7,6 @@
 namespace nx::hc900 {
 namespace {
 
-constexpr DWORD kScanRateMs = 500;
-constexpr DWORD kReadWrite = 1;
-constexpr DWORD kReadOnly = 0;
 constexpr unsigned kHoldingArea = 4;
 // Programmers from this one on sit in the map's upper part.
 constexpr std::int32_t kFirstUpperProgrammer = 5;
@@ -51,7 +48,7 @@ std::uint16_t SegmentBase(std::int32_t p, std::int32_t s) {
 void CHc900TagGenerator::AddItems(const CString& group, std::uint16_t base, std::span<const GeneratedItem> items) {
   for (const GeneratedItem& item : items) {
     m_tags.Add(group, item.name, HoldingAddress(unsigned{base} + item.offset, item.bit), item.description, item.type,
-               kScanRateMs, item.access);
+               kTagScanRateMs, item.access);
   }
 }
 
@@ -80,7 +77,7 @@ void CHc900TagGenerator::AddFloatPairs(std::int32_t count, UINT groupId, UINT na
       name.Format(nameFormat, static_cast<const WCHAR*>(stem), number);
       CString description;
       description.Format(descriptionFormat, number);
-      m_tags.Add(group, name, HoldingAddress(2 * number + firstRegister, -1), description, type, kScanRateMs, access);
+      m_tags.Add(group, name, HoldingAddress(2 * number + firstRegister, -1), description, type, kTagScanRateMs, access);
     }
   }
 }

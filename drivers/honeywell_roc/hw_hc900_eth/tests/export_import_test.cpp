@@ -40,7 +40,9 @@ class Import {
  public:
   explicit Import(std::int32_t style, bool descriptions = true)
       : m_importer(m_builder, {.descriptions = descriptions, .namingStyle = style},
-                   [this](UINT id, const std::u16string& text) { log.push_back({id, Narrow(text)}); }) {}
+                   [this](UINT id, const std::u16string& text) {
+                     log.push_back({id, Narrow(text)});
+                   }) {}
 
   Import& Read(const std::string& contents) {
     m_importer.ReadFile(contents);
@@ -103,12 +105,9 @@ TEST(Hc900ExportNames, EachStyleMakesItsOwnNames) {
     std::optional<std::u16string> block;
   };
   const Case cases[] = {
-      {u"LOOP.1", kLegacyNaming, u"LOOP_1", u"LOOP_1"},
-      {u"LOOP.1", kEnhancedNaming, u"LOOP_1", u"LOOP_1"},
-      {u"1st-val", kLegacyNaming, u"1st_val", u"Ast_val"},
-      {u"_a\\b", kLegacyNaming, u"0a_b", u"Aa_b"},
-      {u"_a\\b", kEnhancedNaming, u"0a\\b", u"Aa_b"},
-      {u"a b.c", 7, u"a b.c", u"a b.c"},
+      {u"LOOP.1", kLegacyNaming, u"LOOP_1", u"LOOP_1"},    {u"LOOP.1", kEnhancedNaming, u"LOOP_1", u"LOOP_1"},
+      {u"1st-val", kLegacyNaming, u"1st_val", u"Ast_val"}, {u"_a\\b", kLegacyNaming, u"0a_b", u"Aa_b"},
+      {u"_a\\b", kEnhancedNaming, u"0a\\b", u"Aa_b"},      {u"a b.c", 7, u"a b.c", u"a b.c"},
       {u"", kEnhancedNaming, std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
@@ -130,19 +129,18 @@ TEST(Hc900ExportNames, EachStyleMakesItsOwnNames) {
 TEST(Hc900ExportImport, BlockListingsNameTagsInTheirBlockAndDropBadRecordsWithTheirMessage) {
   Import enhanced(kEnhancedNaming);
   enhanced.Read(Fixture("block_listing.csv"));
-  EXPECT_EQ(enhanced.Paths(), (std::vector<std::string>{"LOOP_1\\PV 465", "LOOP_1\\PV1 467", "LOOP_1\\OUT 469",
-                                                        "LOOP_2\\PV 481"}));
-  EXPECT_EQ(enhanced.Messages(),
-            (std::vector<std::string>{
-                "Could not import tag in record 3 - unknown block name.",
-                "Invalid block name 'LOOP.1' (field 2, record 4) changed to 'LOOP_1'.",
-                "Invalid tag name 'LOOP_1.PV' (field 2, record 6) changed to 'PV1'.",
-                "Invalid datatype (field 6, record 8).",
-                "Invalid decimal address (field 1, record 9).",
-                "Invalid access (field 7, record 10).",
-                "Could not parse expected data (field 4, record 11).",
-                "Invalid block name 'LOOP.2' (field 2, record 12) changed to 'LOOP_2'.",
-            }));
+  EXPECT_EQ(enhanced.Paths(),
+            (std::vector<std::string>{"LOOP_1\\PV 465", "LOOP_1\\PV1 467", "LOOP_1\\OUT 469", "LOOP_2\\PV 481"}));
+  EXPECT_EQ(enhanced.Messages(), (std::vector<std::string>{
+                                     "Could not import tag in record 3 - unknown block name.",
+                                     "Invalid block name 'LOOP.1' (field 2, record 4) changed to 'LOOP_1'.",
+                                     "Invalid tag name 'LOOP_1.PV' (field 2, record 6) changed to 'PV1'.",
+                                     "Invalid datatype (field 6, record 8).",
+                                     "Invalid decimal address (field 1, record 9).",
+                                     "Invalid access (field 7, record 10).",
+                                     "Could not parse expected data (field 4, record 11).",
+                                     "Invalid block name 'LOOP.2' (field 2, record 12) changed to 'LOOP_2'.",
+                                 }));
   const std::vector<GeneratedTagEntry> tags = enhanced.Tags();
   EXPECT_EQ(tags[0].dataType, DATATYPE_FLOAT);
   EXPECT_EQ(tags[0].access, 0u);
@@ -166,9 +164,9 @@ TEST(Hc900ExportImport, UserDefinedAndTagInformationRecordsGoToTheGroupOfTheirTy
   for (const std::int32_t style : {kLegacyNaming, kEnhancedNaming}) {
     Import run(style);
     run.Read(Fixture("user_defined.csv")).Read(Fixture("tag_information.csv"));
-    EXPECT_EQ(run.Paths(), (std::vector<std::string>{"UserDefinedVariables\\Flow_Rate 46337",
-                                                     "UserDefinedSignalTags\\Pump_On 46339",
-                                                     "TagInfoVariables\\Level 46337", "TagInfoSignalTags\\Alarm 415201"}));
+    EXPECT_EQ(run.Paths(),
+              (std::vector<std::string>{"UserDefinedVariables\\Flow_Rate 46337", "UserDefinedSignalTags\\Pump_On 46339",
+                                        "TagInfoVariables\\Level 46337", "TagInfoSignalTags\\Alarm 415201"}));
     EXPECT_EQ(run.Messages(), (std::vector<std::string>{
                                   "Invalid tag name 'Flow.Rate' (field 2, record 2) changed to 'Flow_Rate'.",
                                   "Invalid type (field 4, record 4).",
@@ -225,6 +223,18 @@ TEST(Hc900ExportImport, AnOverlongLineIsLoggedAndReadFromItsFirstCharacters) {
                                 "Could not read record 4 - Buffer length exceeded.",
                                 "Could not parse expected data (field 3, record 4).",
                             }));
+}
+
+TEST(Hc900ExportImport, ANulByteEndsItsLine) {
+  for (const std::int32_t style : {kLegacyNaming, kEnhancedNaming, 2}) {
+    Import run(style);
+    run.Read(std::string("Hex Addr,Dec Addr,Tag Name,Description,Type,#,Data Type,Access\n,,B,,,,,\n"
+                         "1,1,\0PV,,,,Float 32,R\n1,2,P\0V,,,,Float 32,R\n",
+                         116));
+    EXPECT_TRUE(run.Tags().empty());
+    EXPECT_EQ(run.Messages(), (std::vector<std::string>{"Could not parse expected data (field 3, record 3).",
+                                                        "Could not parse expected data (field 3, record 4)."}));
+  }
 }
 
 TEST(Hc900ExportImport, BlockNamesStayUniqueAmongTheRunsGroups) {
