@@ -228,9 +228,10 @@ TEST(Hc900ExportImport, AnOverlongLineIsLoggedAndReadFromItsFirstCharacters) {
 TEST(Hc900ExportImport, ANulByteEndsItsLine) {
   for (const std::int32_t style : {kLegacyNaming, kEnhancedNaming, 2}) {
     Import run(style);
-    run.Read(std::string("Hex Addr,Dec Addr,Tag Name,Description,Type,#,Data Type,Access\n,,B,,,,,\n"
-                         "1,1,\0PV,,,,Float 32,R\n1,2,P\0V,,,,Float 32,R\n",
-                         116));
+    run.Read(
+        std::string("Hex Addr,Dec Addr,Tag Name,Description,Type,#,Data Type,Access\n,,B,,,,,\n"
+                    "1,1,\0PV,,,,Float 32,R\n1,2,P\0V,,,,Float 32,R\n",
+                    116));
     EXPECT_TRUE(run.Tags().empty());
     EXPECT_EQ(run.Messages(), (std::vector<std::string>{"Could not parse expected data (field 3, record 3).",
                                                         "Could not parse expected data (field 3, record 4)."}));
