@@ -77,7 +77,8 @@ void CHc900TagGenerator::AddFloatPairs(std::int32_t count, UINT groupId, UINT na
       name.Format(nameFormat, static_cast<const WCHAR*>(stem), number);
       CString description;
       description.Format(descriptionFormat, number);
-      m_tags.Add(group, name, HoldingAddress(2 * number + firstRegister, -1), description, type, kTagScanRateMs, access);
+      m_tags.Add(group, name, HoldingAddress(2 * number + firstRegister, -1), description, type, kTagScanRateMs,
+                 access);
     }
   }
 }
