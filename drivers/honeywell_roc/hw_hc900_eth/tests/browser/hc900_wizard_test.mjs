@@ -4,14 +4,17 @@
 // driver's five wizard pages. On the way the device ID 255.255.255.255 is refused before
 // 127.0.0.1 is taken, the port of the controller is typed, 805 output coils are stored as 800,
 // 33 loops are refused with their range message before 2 are taken, an export file is added on
-// the Tag Import page, and the summary names them. node-opcua's client then reads 400001 with
+// the Tag Import page (chosen in the file dialog from the program's projects folder), and the
+// summary names them. node-opcua's client then reads 400001 with
 // Good quality and writes 400002, which the controller then holds, and reads a tag the export
 // file gave the device, which the server generated once the wizard had ended.
 //   node hc900_wizard_test.mjs PROGRAM_FOLDER CONTROLLER EXPORT_FILE
 // (tests/end_to_end/device_program_page.mjs)
 import assert from "node:assert/strict";
+import { copyFileSync } from "node:fs";
+import { basename, join } from "node:path";
 import {
-  addChannel, addDevice, answerWindow, control, shownElement, typeIntoShown, wizard,
+  addChannel, addDevice, answerWindow, browseToProjectFile, control, shownElement, typeIntoShown, wizard,
 } from "../../../../../tests/end_to_end/main_window_page.mjs";
 import { readWhenGood, runBesideNetworkDevice } from "../../../../../tests/end_to_end/device_program_page.mjs";
 import { writeNodeValue } from "../../../../../plugins/uabridge/tests/client/ua_program.mjs";
@@ -36,7 +39,8 @@ const shown = (page, id) => shownElement(page, `${wizard} ${control(id)}`);
 const pressNext = async (page) => (await shown(page, ID_WIZNEXT)).click();
 
 await runBesideNetworkDevice({ name: "hc900_wizard_test", built, device: controller },
-  async ({ page, opcua, url, device, port }) => {
+  async ({ page, opcua, url, device, port, folder }) => {
+    copyFileSync(exportFile, join(folder, "projects", basename(exportFile)));
     await addChannel(page, "Net", "Honeywell HC900 Ethernet");
     let summary = "";
     await addDevice(page, "Net", "HC", {
@@ -59,7 +63,7 @@ await runBesideNetworkDevice({ name: "hc900_wizard_test", built, device: control
       [`New Device - Tag Import|${IMPORT_FILES}`]: async () => {
         await (await shown(page, ADD_IMPORT_FILE)).click();
         await page.waitForSelector(addFileDialog, { visible: true, timeout: 30000 });
-        await typeIntoShown(await shownElement(page, `${addFileDialog} ${control(IMPORT_FILE_PATH)}`), exportFile);
+        await browseToProjectFile(page, `${addFileDialog} ${control(IMPORT_FILE_BROWSE)}`, basename(exportFile));
         await answerWindow(page, addFileDialog, IDOK);
       },
       [`New Device - Summary|${SUMMARY_TEXT}`]: async (selector) => {
@@ -67,7 +71,7 @@ await runBesideNetworkDevice({ name: "hc900_wizard_test", built, device: control
       },
     });
     for (const line of [`Port Number: ${port}`, "Output Coil Block Size: 800", "Number of loops: 2",
-      "Number of tag import files: 1", `File 1: '${exportFile}'`]) {
+      "Number of tag import files: 1", `${basename(exportFile)}'`]) {
       assert.ok(summary.includes(line), `the summary names "${line}": ${summary}`);
     }
 
