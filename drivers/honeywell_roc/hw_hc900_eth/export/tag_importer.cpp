@@ -144,12 +144,7 @@ bool CHc900TagImporter::ImportFiles(std::span<const std::u16string> paths) {
   for (const std::u16string& path : paths) {
     Log(strings::kImporting, path.c_str());
     std::u16string reason;
-    std::optional<std::string> contents;
-    try {
-      contents = ReadWhole(path, reason);
-    } catch (const std::ios_base::failure&) {
-      contents.reset();
-    }
+    const std::optional<std::string> contents = ReadWhole(path, reason);
     if (!contents) {
       if (reason.empty()) {
         Log(strings::kImportFileException);
