@@ -31,7 +31,7 @@
 //     FwSendData, FwSendChar (also known as FwSendByte), FwSetRTS, FwSetDTR, FwClosePort,
 //     FwRequestBreak, FwGetCharTime
 //   Messages, help and settings
-//     FwLogMessage, FwLogFormatted, FwLogText, FwMessageBox, FwShowHelp,
+//     FwLogMessage, FwLogMessageText, FwLogFormatted, FwLogText, FwMessageBox, FwShowHelp,
 //     FwReadRegistryDword, FwWriteRegistryDword, FwReadRegistryString,
 //     FwWriteRegistryString, FwGetResourceHandle
 //   Channels and the server
