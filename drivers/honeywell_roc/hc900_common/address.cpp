@@ -54,9 +54,14 @@ bool ReadDimensions(kit::TextCursor& in, AddressText& a) {
   return ReadDimension(in, a.columns);
 }
 
-bool IsRefusedType(int type) {
+bool IsRefusedType(int type, const AddressRules& rules) {
+  if (!rules.bcd && (type == DATATYPE_BCD || type == DATATYPE_LBCD)) return true;
   return type == DATATYPE_STRING || type == DATATYPE_CHAR || type == DATATYPE_BYTE || type == DATATYPE_DOUBLE ||
          type == DATATYPE_DATE;
+}
+
+bool IsLiteralRegister(std::int64_t number, const AddressRules& rules) {
+  return number >= rules.literalFirst && number <= rules.literalLast;
 }
 
 bool Is32Bit(int type) {
@@ -80,8 +85,9 @@ int CheckRange(const AddressText& a, const AddressRules& rules) {
   return kAddressValid;
 }
 
-int CheckCoils(const AddressText& a, AnalysedAddress& r) {
+int CheckCoils(const AddressText& a, const AddressRules& rules, AnalysedAddress& r) {
   if (a.bit >= 0 || a.IsArray()) return kAddressSyntaxError;
+  if (r.wireAddress > rules.lastCoil) return kAddressOutOfRange;
   if (r.dataType == DATATYPE_DEFAULT) r.dataType = DATATYPE_BOOLEAN;
   if (r.dataType != DATATYPE_BOOLEAN) return kAddressBadDataType;
   const bool output = r.area == TcpArea::OutputCoils;
@@ -117,12 +123,14 @@ int CheckRegisterArray(const AddressText& a, AnalysedAddress& r) {
   return kAddressValid;
 }
 
-// A value of one or two registers; `holding` allows a Boolean on two registers as a float.
-int CheckRegisterValue(AnalysedAddress& r, bool holding) {
+// A value of one or two registers; `holding` allows a Boolean, on two registers as a float or
+// (without float Booleans) on the whole register, written with function 16 as the 32-bit types.
+int CheckRegisterValue(AnalysedAddress& r, const AddressRules& rules, bool holding) {
   if (r.dataType == DATATYPE_DEFAULT) r.dataType = DATATYPE_WORD;
-  r.floatBoolean = holding && r.dataType == DATATYPE_BOOLEAN;
-  if (!Is16Bit(r.dataType) && !Is32Bit(r.dataType) && !r.floatBoolean) return kAddressBadDataType;
-  const bool twoRegisters = Is32Bit(r.dataType) || r.floatBoolean;
+  const bool boolean = holding && r.dataType == DATATYPE_BOOLEAN;
+  r.floatBoolean = boolean && rules.floatBooleans;
+  if (!Is16Bit(r.dataType) && !Is32Bit(r.dataType) && !boolean) return kAddressBadDataType;
+  const bool twoRegisters = Is32Bit(r.dataType) || boolean;
   if (twoRegisters && r.wireAddress > kLastTwoRegisterStart) return kAddressOutOfRange;
   return kAddressValid;
 }
@@ -133,21 +141,23 @@ int CheckInternalRegisters(const AddressText& a, AnalysedAddress& r) {
   r.readFunction = fc::kReadInputRegisters;
   if (a.bit >= 0) return CheckRegisterBit(a, r);
   if (a.IsArray()) return CheckRegisterArray(a, r);
-  return CheckRegisterValue(r, false);
+  return CheckRegisterValue(r, {}, false);
 }
 
 int CheckHoldingRegisters(const AddressText& a, const AddressRules& rules, AnalysedAddress& r) {
   if (r.access == kAccessDriverChooses) r.access = kAccessReadWrite;
   r.readFunction = fc::kReadHoldingRegisters;
   if (a.bit >= 0) {
-    r.writeFunction = rules.maskWrites ? fc::kMaskWriteRegister : fc::kWriteMultipleRegisters;
+    r.writeFunction = rules.maskWrites        ? fc::kMaskWriteRegister
+                      : rules.singleBitWrites ? fc::kWriteSingleRegister
+                                              : fc::kWriteMultipleRegisters;
     return CheckRegisterBit(a, r);
   }
   if (a.IsArray()) {
     r.writeFunction = fc::kWriteMultipleRegisters;
     return r.dataType == DATATYPE_BOOLEAN ? kAddressBadDataType : CheckRegisterArray(a, r);
   }
-  const int code = CheckRegisterValue(r, true);
+  const int code = CheckRegisterValue(r, rules, true);
   const bool single = rules.presetSingle && Is16Bit(r.dataType);
   r.writeFunction = single ? fc::kWriteSingleRegister : fc::kWriteMultipleRegisters;
   return code;
@@ -171,7 +181,7 @@ DWORD BlockSizeOf(TcpArea area, const AddressRules& rules) {
 // digits at least), then the bit or the array's dimensions.
 CString NormalForm(const AddressText& a, const AnalysedAddress& r) {
   const unsigned digit = static_cast<unsigned>(a.areaDigit - u'0');
-  const unsigned shown = r.wireAddress + (r.oneBased ? 1u : 0u);
+  const unsigned shown = r.wireAddress + (r.oneBased && !r.literal ? 1u : 0u);
   CString text;
   if (a.hex) {
     text.Format(u"H%u%04X", digit, shown);
@@ -213,7 +223,7 @@ AnalysedAddress AnalyseAddress(std::u16string_view text, const AddressRules& rul
   r.dataType = dataType;
   r.access = access;
   r.oneBased = rules.oneBased;
-  if (IsRefusedType(dataType)) {
+  if (IsRefusedType(dataType, rules)) {
     r.code = kAddressBadDataType;
     return r;
   }
@@ -223,15 +233,21 @@ AnalysedAddress AnalyseAddress(std::u16string_view text, const AddressRules& rul
     return r;
   }
   const AddressText& a = *parsed;
+  if (!rules.arrays && a.IsArray()) {
+    r.code = kAddressNoArrays;
+    return r;
+  }
   r.code = CheckRange(a, rules);
   if (r.code != kAddressValid) return r;
   r.area = *modbus::AreaOfDigit(static_cast<unsigned>(a.areaDigit - u'0'));
-  r.wireAddress = static_cast<std::uint16_t>(a.number - (rules.oneBased ? 1 : 0));
+  const bool literal = !modbus::IsCoilArea(r.area) && IsLiteralRegister(a.number, rules);
+  r.wireAddress = static_cast<std::uint16_t>(a.number - (rules.oneBased && !literal ? 1 : 0));
+  r.literal = !modbus::IsCoilArea(r.area) && IsLiteralRegister(r.wireAddress, rules);
   r.blockSize = BlockSizeOf(r.area, rules);
   switch (r.area) {
     case TcpArea::OutputCoils:
     case TcpArea::InputCoils:
-      r.code = CheckCoils(a, r);
+      r.code = CheckCoils(a, rules, r);
       break;
     case TcpArea::InputRegisters:
       r.code = CheckInternalRegisters(a, r);

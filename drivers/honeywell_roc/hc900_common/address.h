@@ -44,6 +44,16 @@ struct AddressRules {
   DWORD inputBlock = 32;
   DWORD internalBlock = 32;
   DWORD holdingBlock = 32;
+  // The variants of the controllers' smaller Modbus maps.
+  bool arrays = true;                  // false: any array part is refused
+  bool bcd = true;                     // false: BCD and LBCD are refused
+  bool floatBooleans = true;           // false: a Boolean on a whole holding register is that register
+  bool singleBitWrites = false;        // bits of holding registers are written back with function 6
+  std::uint16_t lastCoil = 0xFFFF;     // the highest coil on the wire
+  // Register numbers (both tables) that are typed as they go on the wire, without the base's
+  // offset, and shown so; none while first > last.
+  std::uint16_t literalFirst = 1;
+  std::uint16_t literalLast = 0;
 };
 
 struct AnalysedAddress {
@@ -59,6 +69,7 @@ struct AnalysedAddress {
   std::uint8_t writeFunction = 0;  // 0: read only
   DWORD blockSize = 0;             // of the table
   bool oneBased = true;
+  bool literal = false;       // a register shown as it goes on the wire (AddressRules::literalFirst)
   bool floatBoolean = false;  // a Boolean held as an IEEE float in two holding registers
   bool isArray = false;
   WORD rows = 0;

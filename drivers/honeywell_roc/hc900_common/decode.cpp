@@ -34,7 +34,9 @@ bool DecodeBoolean(CScanTag& record, modbus::ModbusTcpFields& fields, std::span<
     record.value.SetBool(protocols::ZeroIfNotNormal(protocols::GetFloat(data.first<kFloatBytes>(), order)) != 0.0f);
     return true;
   }
-  if (!kit::DecodeRegisterBit(data, fields.bitMask, order, record.value)) return false;
+  // A Boolean on a whole register is true for any bit set.
+  const std::uint16_t mask = fields.bitMask != 0 ? fields.bitMask : 0xFFFF;
+  if (!kit::DecodeRegisterBit(data, mask, order, record.value)) return false;
   SetOption(fields, TagOption::ImageNotRead, false);
   return true;
 }

@@ -57,7 +57,8 @@ modbus::ModbusTcpFields FieldsOf(const AnalysedAddress& address, bool firstWordL
   return fields;
 }
 
-void PlaceTag(const AnalysedAddress& address, bool firstWordLow, int deviceNumber, CScanTag& record) {
+void PlaceTag(const AnalysedAddress& address, bool firstWordLow, int deviceNumber, CScanTag& record,
+              std::optional<BlockZone> zone) {
   const modbus::ModbusTcpFields& fields = SetTagFields(record, FieldsOf(address, firstWordLow));
   record.flags.isArray = address.isArray;
   record.arrayRows = address.rows;
@@ -66,9 +67,11 @@ void PlaceTag(const AnalysedAddress& address, bool firstWordLow, int deviceNumbe
     kit::SetOwnRead(record, ValueBytes(address));
     return;
   }
-  const kit::BlockArea area{.keyArea = static_cast<std::uint32_t>(fields.area),
+  const BlockZone key = zone.value_or(BlockZone{.keyArea = static_cast<std::uint32_t>(fields.area)});
+  const kit::BlockArea area{.keyArea = key.keyArea,
                             .blockSize = address.blockSize,
-                            .bitAddressed = modbus::IsCoilArea(fields.area)};
+                            .bitAddressed = modbus::IsCoilArea(fields.area),
+                            .areasPerDevice = key.areasPerDevice};
   kit::SetBlockFields(record, kit::PlaceInArea(deviceNumber, area, fields.address), area,
                       area.bitAddressed ? 1 : ValueBytes(address), true);
 }

@@ -3,6 +3,9 @@
 // fields of a tag at an analysed address.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "drivers/honeywell_roc/hc900_common/address.h"
 #include "drivers/kit/modbus_tcp/modbus_tcp_fields.h"
 
@@ -26,9 +29,17 @@ void SetOption(modbus::ModbusTcpFields& fields, TagOption option, bool on);
 // reported).
 modbus::ModbusTcpFields FieldsOf(const AnalysedAddress& address, bool firstWordLow);
 
+// The part of a block key above the block's start that a driver numbers itself (a zone of its
+// map that no block crosses), with that many parts per device; by default the table's.
+struct BlockZone {
+  std::uint32_t keyArea = 0;
+  std::uint32_t areasPerDevice = 8;
+};
+
 // Stores the tag's fields in the record and places it: an array is read on its own; a value of
-// a table goes in the device's block of that table that holds its address (by the table's block
-// size), read on its own where it would cross the block's end.
-void PlaceTag(const AnalysedAddress& address, bool firstWordLow, int deviceNumber, CScanTag& record);
+// a table goes in the device's block of that table (or zone) that holds its address (by the
+// table's block size), read on its own where it would cross the block's end.
+void PlaceTag(const AnalysedAddress& address, bool firstWordLow, int deviceNumber, CScanTag& record,
+              std::optional<BlockZone> zone = std::nullopt);
 
 }  // namespace nx::hc900

@@ -50,8 +50,8 @@ class MbapClient::Links final : public kit::LinkOwner {
     // A client being stopped tells its owner nothing more.
     if (!stopping.load()) m_owner.OnResponse(frame.subspan(kMbapHeaderLength));
   }
-  void OnNoReply(kit::LinkFailure) override {
-    if (!stopping.load()) m_owner.OnResponse({});
+  void OnNoReply(kit::LinkFailure why) override {
+    if (!stopping.load()) m_owner.OnNoResponse(why);
   }
   void OnTxFrame(std::span<const std::uint8_t> frame) override { m_owner.OnTxFrame(frame); }
   void OnRxFrame(std::span<const std::uint8_t> frame) override { m_owner.OnRxFrame(frame); }

@@ -21,6 +21,7 @@
 #include <span>
 
 #include "drivers/kit/modbus_tcp/mbap_client_match.h"
+#include "drivers/kit/transport/link.h"
 #include "drivers/kit/transport/no_adapter.h"
 #include "platform/net/socket.h"
 
@@ -34,6 +35,8 @@ class MbapClientOwner {
  public:
   // The response PDU; empty when no usable response came.
   virtual void OnResponse(std::span<const std::uint8_t> pdu) = 0;
+  // No response came, for the reason given; by default an empty response.
+  virtual void OnNoResponse(kit::LinkFailure) { OnResponse({}); }
   // The address of the local adapter the socket binds to (host byte order; kit::kNoAdapter: none),
   // asked with every request.
   virtual std::uint32_t AdapterAddress() { return kit::kNoAdapter; }

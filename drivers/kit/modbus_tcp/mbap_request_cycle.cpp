@@ -81,6 +81,15 @@ void MbapRequestCycle::OnResponse(std::span<const std::uint8_t> pdu) {
   }
 }
 
+void MbapRequestCycle::OnNoResponse(kit::LinkFailure why) {
+  std::lock_guard lock(m_lock);
+  if (m_failRefusedConnects && why == kit::LinkFailure::ConnectFailed) {
+    m_cycle.FailNow();
+  } else {
+    m_cycle.TimeOutNow();
+  }
+}
+
 std::uint32_t MbapRequestCycle::AdapterAddress() {
   DWORD address = 0;
   if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&address);

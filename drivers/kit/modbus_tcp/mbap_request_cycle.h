@@ -70,8 +70,12 @@ class MbapRequestCycle final : public MbapClientOwner, private kit::RequestResen
   // The transaction ended without a retry; the cycle waits for the next tick.
   void Abandon() { m_cycle.Abandon(); }
   bool Idle() const { return m_cycle.Idle(); }
+  // A connection the peer refuses (or that cannot be made) fails the request at once, without
+  // the remaining attempts.
+  void FailRefusedConnects(bool fail) { m_failRefusedConnects = fail; }
 
   void OnResponse(std::span<const std::uint8_t> pdu) override;
+  void OnNoResponse(kit::LinkFailure why) override;
   std::uint32_t AdapterAddress() override;
   void OnTxFrame(std::span<const std::uint8_t> frame) override;
   void OnRxFrame(std::span<const std::uint8_t> frame) override;
@@ -95,6 +99,7 @@ class MbapRequestCycle final : public MbapClientOwner, private kit::RequestResen
   MbapDestination m_destination;
   std::uint8_t m_pdu[kMbapClientBufferSize] = {};
   std::size_t m_pduLength = 0;
+  bool m_failRefusedConnects = false;
 };
 
 }  // namespace nx::modbus

@@ -62,6 +62,7 @@ CModbusTcpChannel::CModbusTcpChannel(CChannelContext* context, CChannel* channel
       m_generation(kit::HandToServer(context),
                    CString(dialect.Text(m_messages.generationFailed).substr(0, kMaxFailureText).c_str()),
                    kit::JobScope::kChannel, dialect.FailedGeneration()) {
+  m_cycle.FailRefusedConnects(dialect.FailsRefusedConnects());
   try {
     m_cycle.ReserveSockets();
     m_usable = true;

@@ -108,6 +108,8 @@ class ModbusTcpDialect {
   // Tags are generated on the timer thread between requests, rather than on a thread of
   // their own while requests wait.
   virtual bool GeneratesOnTick() const { return false; }
+  // A device that refuses the connection fails each request at once, without retries.
+  virtual bool FailsRefusedConnects() const { return false; }
   // A text of the driver's string table.
   virtual std::u16string Text(UINT id) const = 0;
   virtual TcpMessages Messages() const { return {}; }

@@ -48,8 +48,9 @@ std::optional<Request> BooleanWrite(CScanTag& record, ModbusTcpFields& fields, s
     return MaskWriteRegister(fields.address, OnWire(static_cast<std::uint16_t>(~fields.bitMask), fields),
                              OnWire(on ? fields.bitMask : 0, fields));
   }
-  fields.registerValue =
-      static_cast<std::uint16_t>(on ? currentRegister | fields.bitMask : currentRegister & ~fields.bitMask);
+  // A Boolean on a whole register (no bit) writes all its bits.
+  const std::uint16_t mask = fields.bitMask != 0 ? fields.bitMask : 0xFFFF;
+  fields.registerValue = static_cast<std::uint16_t>(on ? currentRegister | mask : currentRegister & ~mask);
   return OneRegister(fields, fields.registerValue);
 }
 

@@ -71,6 +71,12 @@ void RequestCycleCore::AttemptTimedOut() {
   if (AwaitingReply()) EndAttempt();
 }
 
+void RequestCycleCore::FailNow() {
+  if (!AwaitingReply()) return;
+  Wait(0);
+  m_hooks.OnAttemptsSpent();
+}
+
 // The same request again, or the client's outcome of a request that got no usable reply. A
 // resend that does not go out leaves the cycle waiting: the next tick ends that attempt too.
 void RequestCycleCore::EndAttempt() {

@@ -109,6 +109,9 @@ class RequestCycleCore {
   // reply the client judges to use an attempt): the next attempt goes now, or the attempts
   // are spent.
   void AttemptTimedOut();
+  // The attempt ended in a way that no retry mends (a peer that refuses the connection): the
+  // request fails now, its remaining attempts dropped. Does nothing unless a reply is awaited.
+  void FailNow();
   // The reply was one step of a request that goes on without a frame sent for it (a segment
   // taken while more come): the reply's time-out starts again and no attempt is spent. Does
   // nothing unless a reply is awaited (or being judged).

@@ -76,6 +76,9 @@ struct Expectation {
   // Counted: the byte count the reply must carry, unless anyByteCount.
   std::size_t byteCount = 0;
   bool anyByteCount = false;
+  // Counted: a larger byte count is taken too (devices that pad their replies); the data are the
+  // byteCount bytes asked for.
+  bool longerByteCount = false;
   // Echo: how many bytes after the function code the reply repeats from the request.
   std::size_t echoLength = 0;
   // Echo: false accepts any echo of the right length (devices that do not repeat faithfully).

@@ -26,11 +26,12 @@ Verdict CheckException(bytes::ByteReader& reply) {
 Verdict CheckCounted(const Expectation& expect, std::span<const std::uint8_t> pdu, bytes::ByteReader& reply) {
   std::uint8_t count;
   if (!reply.u8(count)) return Refuse(Cause::Short);
-  if (!expect.anyByteCount && count != expect.byteCount) return Refuse(Cause::BadCount);
+  const bool longer = expect.longerByteCount && count > expect.byteCount;
+  if (!expect.anyByteCount && !longer && count != expect.byteCount) return Refuse(Cause::BadCount);
   if (const Cause cause = LengthCause(reply.remaining(), count); cause != Cause::Ok) {
     return Refuse(cause);
   }
-  return {.cause = Cause::Ok, .data = pdu.subspan(reply.position(), count)};
+  return {.cause = Cause::Ok, .data = pdu.subspan(reply.position(), longer ? expect.byteCount : count)};
 }
 
 Verdict CheckEcho(const Request& request, std::span<const std::uint8_t> pdu, bytes::ByteReader& reply) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "drivers/protocols/modbus/ascii_framing.h"
 #include "drivers/protocols/modbus/framing.h"
@@ -116,6 +117,19 @@ TEST(ModbusReplyCheck, RelaxedExpectations) {
                    {"any count", Crc("11 03 04 00 01 00 02"), Cause::Ok},
                    {"still exact in length", Crc("11 03 04 00 01 00"), Cause::Short},
                });
+}
+
+TEST(ModbusReplyCheck, LongerByteCountIsCutToTheRequest) {
+  Request packet = *ReadRegisters(fc::kReadHoldingRegisters, 0x0001, 1);
+  packet.expect.longerByteCount = true;
+  const std::vector<std::uint8_t> pdu{0x03, 0x04, 0x00, 0x07, 0x00, 0x08};
+  const Verdict longer = CheckPdu(packet, pdu);
+  ASSERT_EQ(longer.cause, Cause::Ok);
+  EXPECT_EQ(std::vector<std::uint8_t>(longer.data.begin(), longer.data.end()), (std::vector<std::uint8_t>{0x00, 0x07}));
+  const std::vector<std::uint8_t> shorter{0x03, 0x01, 0x00};
+  EXPECT_EQ(CheckPdu(packet, shorter).cause, Cause::BadCount);
+  const std::vector<std::uint8_t> cut{0x03, 0x04, 0x00, 0x07, 0x00};
+  EXPECT_EQ(CheckPdu(packet, cut).cause, Cause::Short);
 }
 
 TEST(ModbusReplyCheck, MbapChecksTransactionThenUnit) {
