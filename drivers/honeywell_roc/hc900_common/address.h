@@ -45,11 +45,11 @@ struct AddressRules {
   DWORD internalBlock = 32;
   DWORD holdingBlock = 32;
   // The variants of the controllers' smaller Modbus maps.
-  bool arrays = true;                  // false: any array part is refused
-  bool bcd = true;                     // false: BCD and LBCD are refused
-  bool floatBooleans = true;           // false: a Boolean on a whole holding register is that register
-  bool singleBitWrites = false;        // bits of holding registers are written back with function 6
-  std::uint16_t lastCoil = 0xFFFF;     // the highest coil on the wire
+  bool arrays = true;               // false: any array part is refused
+  bool bcd = true;                  // false: BCD and LBCD are refused
+  bool floatBooleans = true;        // false: a Boolean on a whole holding register is that register
+  bool singleBitWrites = false;     // bits of holding registers are written back with function 6
+  std::uint16_t lastCoil = 0xFFFF;  // the highest coil on the wire
   // Register numbers (both tables) that are typed as they go on the wire, without the base's
   // offset, and shown so; none while first > last.
   std::uint16_t literalFirst = 1;

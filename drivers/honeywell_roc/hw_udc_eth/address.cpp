@@ -21,7 +21,7 @@ constexpr std::uint32_t kRunRegister = 7693;
 constexpr std::uint32_t kHoldRegister = 7694;
 
 // The first register of each zone after the first.
-constexpr std::uint32_t kZoneStarts[] = {39,   56,   57,   58,   64,   65,   178,  251,   256,   6145,
+constexpr std::uint32_t kZoneStarts[] = {39,   56,   57,   58,   64,   65,   178,  251,  256,  6145,
                                          6148, 7153, 7169, 7176, 7681, 7693, 7695, 7995, 8004, 10241};
 
 }  // namespace

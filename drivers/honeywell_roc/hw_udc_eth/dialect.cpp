@@ -79,7 +79,8 @@ CScanTag* UdcDialect::NextRequest(CChannelContext* context) const {
 
 std::optional<modbus::TcpTarget> UdcDialect::TargetOf(CScanTag& record) const {
   std::optional<modbus::TcpTarget> target = ModbusTcpDialect::TargetOf(record);
-  if (target) target->interRequestDelayMs = static_cast<std::uint32_t>(std::max(0, record.device->GetInterRequestDelayMS()));
+  if (target)
+    target->interRequestDelayMs = static_cast<std::uint32_t>(std::max(0, record.device->GetInterRequestDelayMS()));
   return target;
 }
 

@@ -105,9 +105,8 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  const UdcAddress udc =
-      AnalyseUdcAddress(std::u16string_view(static_cast<const WCHAR*>(address), address.GetLength()),
-                        BlocksOf(SettingsOf(device)), dataType, access);
+  const UdcAddress udc = AnalyseUdcAddress(std::u16string_view(static_cast<const WCHAR*>(address), address.GetLength()),
+                                           BlocksOf(SettingsOf(device)), dataType, access);
   const nx::hc900::AnalysedAddress& analysed = udc.analysed;
   if (analysed.code == kAddressValid) {
     address = analysed.normalForm;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/modbus_tcp/modbus_tcp_fields.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
@@ -19,10 +20,14 @@ bool StoreArrayOrBlock(CScanTag& record, std::span<const std::uint8_t> data, BYT
                             {storage, record.value.GetDataSize()});
   }
   if (IsCoilArea(fields.area)) {
-    if (data.size() < protocols::PackedBitBytes(fields.count)) return false;
+    // A read that starts before the record's first coil (a device read from a fixed start)
+    // brings the coils before it too: they are skipped.
+    const kit::ReadSpan own = kit::ReadSpanOf(record, fields.address, true);
+    const std::size_t skip = own.start > fields.start ? own.start - fields.start : 0;
+    const std::size_t count = skip > 0 ? own.count : fields.count;
+    if (data.size() < protocols::PackedBitBytes(skip + count)) return false;
     const std::size_t firstBit = static_cast<std::size_t>(record.offset % 8);
-    protocols::CopyPackedBits(data, fields.count, {storage, protocols::PackedBitBytes(firstBit + fields.count)},
-                              firstBit);
+    protocols::CopyPackedBits(data, count, {storage, protocols::PackedBitBytes(firstBit + count)}, firstBit, skip);
     return true;
   }
   const auto bytes = static_cast<std::size_t>(record.dataSize);

@@ -20,10 +20,10 @@ constexpr void SetPackedBit(std::span<std::uint8_t> bits, std::size_t index, boo
   bits[index / 8] = static_cast<std::uint8_t>(on ? bits[index / 8] | mask : bits[index / 8] & ~mask);
 }
 
-// The first `count` packed bits of `from` to the bits from `firstBit` of `to`; the other bits
-// of `to` keep their values.
+// `count` packed bits of `from`, from its bit `fromBit`, to the bits from `firstBit` of `to`;
+// the other bits of `to` keep their values.
 void CopyPackedBits(std::span<const std::uint8_t> from, std::size_t count, std::span<std::uint8_t> to,
-                    std::size_t firstBit);
+                    std::size_t firstBit, std::size_t fromBit = 0);
 
 // Whether the bits of `mask` are set in `word`; `word` with them set or cleared.
 constexpr bool BitInWord(std::uint32_t word, std::uint32_t mask) { return (word & mask) != 0; }

@@ -48,15 +48,15 @@ TEST(UdcTagGenerator, EachModelGetsTheRowsItHas) {
   // 71 integer rows: 22 only on UDC3200 and UDC3500, 10 only on UDC2500; LSP3 and Alg1Bias
   // floats not on UDC2500.
   EXPECT_EQ(Generated(UdcModel::Udc2500).Groups(), (std::map<std::string, int>{{"DigitalInputs", 2},
-                                                                                {"DigitalOutputs", 4},
-                                                                                {"FloatRegisters", 48},
-                                                                                {"IntegerRegisters", 49},
-                                                                                {"SPProgramming", 55}}));
+                                                                               {"DigitalOutputs", 4},
+                                                                               {"FloatRegisters", 48},
+                                                                               {"IntegerRegisters", 49},
+                                                                               {"SPProgramming", 55}}));
   EXPECT_EQ(Generated(UdcModel::Udc3500).Groups(), (std::map<std::string, int>{{"DigitalInputs", 2},
-                                                                                {"DigitalOutputs", 4},
-                                                                                {"FloatRegisters", 50},
-                                                                                {"IntegerRegisters", 61},
-                                                                                {"SPProgramming", 55}}));
+                                                                               {"DigitalOutputs", 4},
+                                                                               {"FloatRegisters", 50},
+                                                                               {"IntegerRegisters", 61},
+                                                                               {"SPProgramming", 55}}));
 }
 
 TEST(UdcTagGenerator, TheStateRegistersSitWhereTheModelKeepsThem) {
