@@ -84,6 +84,7 @@ const std::map<std::string, UserSteps> kUserSteps = {
     {"drv_snmp_u.dll", {.note = u"These MIB modules are not installed in the MIB repository"}},
     {"drv_wago_tcp_u.dll", {.id = kAddress}},
     {"hw_hc900_eth_u.dll", {.id = kAddress}},
+    {"hw_udc_eth_u.dll", {.id = kAddress}},
     {"mel_cnc_eth_u.dll", {.id = kAddress}},
     {"mel_eth_u.dll", {.id = u"192.168.1.10:255"}},
     {"odbclink_u.dll",
