@@ -8,6 +8,7 @@
 #include "common/contract/tag.h"
 #include "drivers/honeywell_roc/hc900_common/address.h"
 #include "drivers/honeywell_roc/hc900_common/decode.h"
+#include "drivers/honeywell_roc/hc900_common/model_hints.h"
 #include "drivers/honeywell_roc/hc900_common/tag_options.h"
 #include "drivers/honeywell_roc/hw_hc900_eth/device_settings.h"
 #include "drivers/honeywell_roc/hw_hc900_eth/generation/device_generation.h"
@@ -111,26 +112,17 @@ const Hc900Dialect g_dialect;
 // The hints of a register table ('4' holding, '3' internal): on holding registers first the
 // Booleans the controller keeps as floats in its three ranges, then bits and every register
 // type with its arrays.
-void AddRegisterHints(CModelInfo& info, WCHAR area) {
-  const auto add = [&info](DATATYPE type, const WCHAR* format, auto... args) {
-    CString text;
-    text.Format(format, args...);
-    info.AddHint(text, type, false);
-  };
-  const WCHAR* boolean = DataTypeName(DATATYPE_BOOLEAN);
+void AddTableHints(CModelInfo& info, WCHAR area) {
   if (area == u'4') {
     for (const auto& [first, last] : {std::pair{6337, 7535}, std::pair{15201, 23200}, std::pair{8193, 10192}}) {
-      add(DATATYPE_BOOLEAN, u"%c%05d-%c%05d %s", area, first, area, last, boolean);
+      CString text;
+      text.Format(u"%c%05d-%c%05d %s", area, first, area, last, DataTypeName(DATATYPE_BOOLEAN));
+      info.AddHint(text, DATATYPE_BOOLEAN, false);
     }
   }
-  add(DATATYPE_BOOLEAN, u"%c%05d.0-%c%05d.0...%c%05d.15-%c%05d.15 %s", area, 1, area, 65536, area, 1, area, 65536,
-      boolean);
-  for (const DATATYPE type :
-       {DATATYPE_SHORT, DATATYPE_WORD, DATATYPE_LONG, DATATYPE_DWORD, DATATYPE_BCD, DATATYPE_LBCD, DATATYPE_FLOAT}) {
-    const int last = 65536 - static_cast<int>(GetDataTypeSize(type)) / 4;
-    add(type, u"%c%05d-%c%05d %s", area, 1, area, last, DataTypeName(type));
-    add(type, u"%c%05d-%c%05d [r][c] %s", area, 1, area, last, DataTypeName(type));
-  }
+  static constexpr DATATYPE kTypes[] = {DATATYPE_SHORT, DATATYPE_WORD, DATATYPE_LONG, DATATYPE_DWORD,
+                                        DATATYPE_BCD,   DATATYPE_LBCD, DATATYPE_FLOAT};
+  AddRegisterHints(info, area, kTypes, true);
 }
 
 bool FillModel(int, CModelInfo& info) {
@@ -138,8 +130,8 @@ bool FillModel(int, CModelInfo& info) {
   info.SetIDType(CModelInfo::IDTYPE_STRING);
   info.SetDefStringID(u"255.255.255.255");
   info.SetMaxDevices(kMaxDevicesPerChannel);
-  AddRegisterHints(info, u'4');
-  AddRegisterHints(info, u'3');
+  AddTableHints(info, u'4');
+  AddTableHints(info, u'3');
   for (const WCHAR area : {u'1', u'0'}) {
     CString text;
     text.Format(u"%c%05d-%c%05d %s", area, 1, area, 65536, DataTypeName(DATATYPE_BOOLEAN));

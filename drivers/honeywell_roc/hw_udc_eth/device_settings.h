@@ -15,7 +15,7 @@ inline constexpr DWORD kMinRegisterBlock = 1;
 inline constexpr DWORD kMaxRegisterBlock = 22;
 
 struct UdcEthSettings {
-  std::int32_t port = 502;
+  DWORD port = 502;
   bool firstWordLow = false;
   DWORD holdingBlock = 22;  // registers per read
   DWORD internalBlock = 22;

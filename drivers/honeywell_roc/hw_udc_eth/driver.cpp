@@ -4,6 +4,7 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/honeywell_roc/hc900_common/model_hints.h"
 #include "drivers/honeywell_roc/hc900_common/tag_options.h"
 #include "drivers/honeywell_roc/hw_udc_eth/address.h"
 #include "drivers/honeywell_roc/hw_udc_eth/device_settings.h"
@@ -50,20 +51,8 @@ const UdcDialect g_dialect;
 
 UdcBlocks BlocksOf(const UdcEthSettings& s) { return {.internal = s.internalBlock, .holding = s.holdingBlock}; }
 
-// The hints of a register table ('4' holding, '3' internal): bits, then every register type.
-void AddRegisterHints(CModelInfo& info, WCHAR area) {
-  const auto add = [&info](DATATYPE type, const WCHAR* format, auto... args) {
-    CString text;
-    text.Format(format, args...);
-    info.AddHint(text, type, false);
-  };
-  add(DATATYPE_BOOLEAN, u"%c%05d.0-%c%05d.0...%c%05d.15-%c%05d.15 %s", area, 1, area, 65536, area, 1, area, 65536,
-      DataTypeName(DATATYPE_BOOLEAN));
-  for (const DATATYPE type : {DATATYPE_SHORT, DATATYPE_WORD, DATATYPE_LONG, DATATYPE_DWORD, DATATYPE_FLOAT}) {
-    const int last = 65536 - static_cast<int>(GetDataTypeSize(type)) / 4;
-    add(type, u"%c%05d-%c%05d %s", area, 1, area, last, DataTypeName(type));
-  }
-}
+constexpr DATATYPE kRegisterHintTypes[] = {DATATYPE_SHORT, DATATYPE_WORD, DATATYPE_LONG, DATATYPE_DWORD,
+                                           DATATYPE_FLOAT};
 
 void FillModelInfo(UdcModel model, CModelInfo& info) {
   info.SetName(kModelNames[static_cast<std::size_t>(model)]);
@@ -78,8 +67,8 @@ void FillModelInfo(UdcModel model, CModelInfo& info) {
     text.Format(u"%c%05d-%c%05d %s", area, 1, area, 8, DataTypeName(DATATYPE_BOOLEAN));
     info.AddHint(text, DATATYPE_BOOLEAN, area == u'0');
   }
-  AddRegisterHints(info, u'3');
-  AddRegisterHints(info, u'4');
+  nx::hc900::AddRegisterHints(info, u'3', kRegisterHintTypes, false);
+  nx::hc900::AddRegisterHints(info, u'4', kRegisterHintTypes, false);
 }
 
 }  // namespace

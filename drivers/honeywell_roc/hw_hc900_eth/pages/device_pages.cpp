@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "drivers/honeywell_roc/hc900_common/pages/port_pages.h"
 #include "drivers/honeywell_roc/hw_hc900_eth/device_settings.h"
 #include "drivers/honeywell_roc/hw_hc900_eth/pages/import_dialogs.h"
 #include "drivers/honeywell_roc/hw_hc900_eth/pages/page_ids.h"
@@ -23,7 +24,6 @@ namespace {
 using kit::pages::LimitEdit;
 
 constexpr UINT kWizardOrder[] = {kTcpIpWizard, kSettingsWizard, kBlocksWizard, kGenerationWizard, kImportWizard};
-constexpr DWORD kMaxPort = 65535;
 constexpr int kBlockSizeDigits = 3;
 
 // The base of the pages: a working copy of the device's settings, the wizard in the driver's
@@ -45,36 +45,8 @@ class CHc900DevicePage : public CSettingsObjectPage<CHc900DeviceSettings, Hc900S
   const bool m_editsInUse;
 };
 
-class CTcpIpPage final : public CHc900DevicePage {
- public:
-  explicit CTcpIpPage(CDriverPageEntry* entry)
-      : CHc900DevicePage(entry, kTcpIpWizard, kTcpIpProperty, kTcpIpHelp, true) {
-    TrackChanges({}, {kPort});
-  }
-  BOOL OnInitDialog() override {
-    LimitEdit(*this, kPort, 5);
-    return CHc900DevicePage::OnInitDialog();
-  }
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override {
-    DDX_Text(dx, kPort, shown_.port);
-    DDV_MinMaxUInt(dx, shown_.port, 0, kMaxPort);
-  }
-  void CopyFields(Hc900Settings& stored) const override { stored.port = shown_.port; }
-};
-
-class CSettingsPage final : public CHc900DevicePage {
- public:
-  explicit CSettingsPage(CDriverPageEntry* entry)
-      : CHc900DevicePage(entry, kSettingsWizard, kSettingsProperty, kSettingsHelp) {
-    TrackChanges({kFirstWordLow});
-  }
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override { DDX_Check(dx, kFirstWordLow, shown_.firstWordLow); }
-  void CopyFields(Hc900Settings& stored) const override { stored.firstWordLow = shown_.firstWordLow; }
-};
+using CTcpIpPage = pages::CPortPage<CHc900DevicePage, Hc900Settings>;
+using CSettingsPage = pages::CWordOrderPage<CHc900DevicePage, Hc900Settings>;
 
 // Coils 8 to 800, stored rounded down to a multiple of 8, registers 1 to 120; a value outside
 // is stored as the nearest in range.
@@ -261,10 +233,10 @@ int AssignDevicePage(CDriverPageEntry* entry) {
   // Each page stores itself in the entry.
   switch (entry->index) {
     case 0:
-      new CTcpIpPage(entry);
+      new CTcpIpPage(entry, {kTcpIpWizard, kTcpIpProperty, kTcpIpHelp}, kPort);
       return 1;
     case 1:
-      new CSettingsPage(entry);
+      new CSettingsPage(entry, {kSettingsWizard, kSettingsProperty, kSettingsHelp}, kFirstWordLow);
       return 1;
     case 2:
       new CBlocksPage(entry);

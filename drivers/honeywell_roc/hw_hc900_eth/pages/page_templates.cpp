@@ -1,4 +1,5 @@
 // The dialog templates of the driver's pages and dialogs, and the texts only they use.
+#include "drivers/honeywell_roc/hc900_common/pages/port_pages.h"
 #include "drivers/honeywell_roc/hw_hc900_eth/pages/page_ids.h"
 #include "drivers/kit/pages/page_controls.h"
 #include "platform/resources/string_table.h"
@@ -20,24 +21,9 @@ constexpr DWORD kPushButton = BS_PUSHBUTTON | WS_TABSTOP;
 constexpr DWORD kPathEdit = ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER;
 constexpr SIZE kDialogSize{320, 220};
 
-constexpr ControlTemplate kTcpIpControls[] = {
-    {WC_STATIC, 0xFFFF, u"&Port:", 0, {10, 12, 150, 30}},
-    {WC_EDIT, kPort, u"", kNumberEdit, {160, 10, 240, 32}},
-};
-
-constexpr ControlTemplate kTcpIpWizardControls[] = {
-    {WC_STATIC,
-     0xFFFF,
-     u"Specify the TCP/IP port of the controller.  Valid ports are 0 to 65535. The default port is 502.",
-     0,
-     {10, 10, 330, 60}},
-    {WC_STATIC, 0xFFFF, u"&Port:", 0, {10, 72, 150, 90}},
-    {WC_EDIT, kPort, u"", kNumberEdit, {160, 70, 240, 92}},
-};
-
-constexpr ControlTemplate kSettingsControls[] = {
-    {WC_BUTTON, kFirstWordLow, u"&First word low in 32 bit data types (Float)", kCheckBox, {10, 10, 330, 30}},
-};
+constexpr auto kTcpIpControls = pages::PortControls(kPort);
+constexpr auto kTcpIpWizardControls = pages::PortWizardControls(kPort);
+constexpr auto kSettingsControls = pages::WordOrderControls(kFirstWordLow);
 
 constexpr std::array<ControlTemplate, 4> kBlockLabels{{
     {WC_STATIC, 0xFFFF, u"Output coils:", 0, {10, 12, 150, 30}},

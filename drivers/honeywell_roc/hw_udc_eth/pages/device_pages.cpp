@@ -1,11 +1,11 @@
 #include "drivers/honeywell_roc/hw_udc_eth/pages/device_pages.h"
 
+#include "drivers/honeywell_roc/hc900_common/pages/port_pages.h"
 #include "drivers/honeywell_roc/hw_udc_eth/device_settings.h"
 #include "drivers/honeywell_roc/hw_udc_eth/pages/page_ids.h"
 #include "drivers/kit/pages/block_sizes_page.h"
 #include "drivers/kit/pages/page_controls.h"
 #include "drivers/vallib_3/pages/settings_object_page.h"
-#include "platform/ui/data_exchange.h"
 
 namespace nx::udc::pages {
 namespace {
@@ -13,8 +13,6 @@ namespace {
 using kit::pages::LimitEdit;
 
 constexpr UINT kWizardOrder[] = {kTcpIpWizard, kSettingsWizard, kBlocksWizard};
-constexpr std::int32_t kMaxPort = 65535;
-constexpr int kPortDigits = 5;
 constexpr int kBlockSizeDigits = 3;
 constexpr UINT kBlockSpinStep = 2;
 
@@ -36,35 +34,8 @@ class CUdcDevicePage : public CSettingsObjectPage<CUdcEthDeviceSettings, UdcEthS
   const bool m_editsInUse;
 };
 
-class CTcpIpPage final : public CUdcDevicePage {
- public:
-  explicit CTcpIpPage(CDriverPageEntry* entry) : CUdcDevicePage(entry, kTcpIpWizard, kTcpIpProperty, kTcpIpHelp, true) {
-    TrackChanges({}, {kPort});
-  }
-  BOOL OnInitDialog() override {
-    LimitEdit(*this, kPort, kPortDigits);
-    return CUdcDevicePage::OnInitDialog();
-  }
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override {
-    DDX_Text(dx, kPort, shown_.port);
-    DDV_MinMaxInt(dx, shown_.port, 0, kMaxPort);
-  }
-  void CopyFields(UdcEthSettings& stored) const override { stored.port = shown_.port; }
-};
-
-class CSettingsPage final : public CUdcDevicePage {
- public:
-  explicit CSettingsPage(CDriverPageEntry* entry)
-      : CUdcDevicePage(entry, kSettingsWizard, kSettingsProperty, kSettingsHelp) {
-    TrackChanges({kFirstWordLow});
-  }
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override { DDX_Check(dx, kFirstWordLow, shown_.firstWordLow); }
-  void CopyFields(UdcEthSettings& stored) const override { stored.firstWordLow = shown_.firstWordLow; }
-};
+using CTcpIpPage = hc900::pages::CPortPage<CUdcDevicePage, UdcEthSettings>;
+using CSettingsPage = hc900::pages::CWordOrderPage<CUdcDevicePage, UdcEthSettings>;
 
 // Registers 1 to 22; a value outside is stored as the nearest in range.
 class CBlocksPage final : public kit::pages::CBlockSizesPage<CUdcDevicePage, UdcEthSettings, 2> {
@@ -93,10 +64,10 @@ int AssignDevicePage(CDriverPageEntry* entry) {
   // Each page stores itself in the entry.
   switch (entry->index) {
     case 0:
-      new CTcpIpPage(entry);
+      new CTcpIpPage(entry, {kTcpIpWizard, kTcpIpProperty, kTcpIpHelp}, kPort);
       return 1;
     case 1:
-      new CSettingsPage(entry);
+      new CSettingsPage(entry, {kSettingsWizard, kSettingsProperty, kSettingsHelp}, kFirstWordLow);
       return 1;
     case 2:
       new CBlocksPage(entry);

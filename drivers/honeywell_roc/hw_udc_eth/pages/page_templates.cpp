@@ -1,36 +1,20 @@
 // The dialog templates of the driver's device pages.
 #include <array>
 
+#include "drivers/honeywell_roc/hc900_common/pages/port_pages.h"
 #include "drivers/honeywell_roc/hw_udc_eth/pages/page_ids.h"
 #include "drivers/kit/pages/page_controls.h"
 
 namespace nx::udc::pages {
 namespace {
 
-using kit::pages::kCheckBox;
-using kit::pages::kNumberEdit;
 using kit::pages::kPageSize;
 using nx::ui::ControlTemplate;
 using nx::ui::DialogTemplate;
 
-constexpr ControlTemplate kTcpIpControls[] = {
-    {WC_STATIC, 0xFFFF, u"&Port:", 0, {10, 12, 150, 30}},
-    {WC_EDIT, kPort, u"", kNumberEdit, {160, 10, 240, 32}},
-};
-
-constexpr ControlTemplate kTcpIpWizardControls[] = {
-    {WC_STATIC,
-     0xFFFF,
-     u"Specify the TCP/IP port of the controller.  Valid ports are 0 to 65535. The default port is 502.",
-     0,
-     {10, 10, 330, 60}},
-    {WC_STATIC, 0xFFFF, u"&Port:", 0, {10, 72, 150, 90}},
-    {WC_EDIT, kPort, u"", kNumberEdit, {160, 70, 240, 92}},
-};
-
-constexpr ControlTemplate kSettingsControls[] = {
-    {WC_BUTTON, kFirstWordLow, u"&First word low in 32 bit data types (Float)", kCheckBox, {10, 10, 330, 30}},
-};
+constexpr auto kTcpIpControls = hc900::pages::PortControls(kPort);
+constexpr auto kTcpIpWizardControls = hc900::pages::PortWizardControls(kPort);
+constexpr auto kSettingsControls = hc900::pages::WordOrderControls(kFirstWordLow);
 
 constexpr std::array<ControlTemplate, 2> kBlockLabels{{
     {WC_STATIC, 0xFFFF, u"Internal registers:", 0, {10, 12, 150, 30}},

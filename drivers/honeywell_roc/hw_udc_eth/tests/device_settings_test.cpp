@@ -44,7 +44,7 @@ TEST(UdcEthDeviceSettings, TheRecordLoadsAndSavesByteForByte) {
   const std::vector<BYTE> record = Record(1502, true, 10, 5);
   Load(settings, record);
   const UdcEthSettings s = settings.Get();
-  EXPECT_EQ(s.port, 1502);
+  EXPECT_EQ(s.port, 1502u);
   EXPECT_TRUE(s.firstWordLow);
   EXPECT_EQ(s.holdingBlock, 10u);
   EXPECT_EQ(s.internalBlock, 5u);
@@ -54,20 +54,20 @@ TEST(UdcEthDeviceSettings, TheRecordLoadsAndSavesByteForByte) {
 
   CUdcEthDeviceSettings copy(nullptr, &settings);
   EXPECT_EQ(copy.Get().holdingBlock, 10u);
-  EXPECT_EQ(copy.Get().port, 1502);
+  EXPECT_EQ(copy.Get().port, 1502u);
 }
 
 TEST(UdcEthDeviceSettings, XmlDefaultsForWhatIsMissing) {
   CUdcEthDeviceSettings settings(nullptr, nullptr);
   kit::test::LoadDeviceXml(settings, u"<TCPIPPort>600</TCPIPPort><FirstWordLow>true</FirstWordLow>");
   UdcEthSettings s = settings.Get();
-  EXPECT_EQ(s.port, 600);
+  EXPECT_EQ(s.port, 600u);
   EXPECT_TRUE(s.firstWordLow);
   EXPECT_EQ(s.holdingBlock, 22u);
   EXPECT_EQ(s.internalBlock, 22u);
   kit::test::LoadDeviceXml(settings, u"<BlockSizes><Internal>7</Internal><Holding>9</Holding></BlockSizes>");
   s = settings.Get();
-  EXPECT_EQ(s.port, 502) << "no TCPIPPort";
+  EXPECT_EQ(s.port, 502u) << "no TCPIPPort";
   EXPECT_FALSE(s.firstWordLow);
   EXPECT_EQ(s.internalBlock, 7u);
   EXPECT_EQ(s.holdingBlock, 9u);
@@ -79,12 +79,12 @@ TEST(UdcEthDeviceSettings, InUseALoadChangesOnlyThePort) {
   device.AddRef();
   Load(settings, Record(1502, true, 10, 5));
   UdcEthSettings s = settings.Get();
-  EXPECT_EQ(s.port, 1502);
+  EXPECT_EQ(s.port, 1502u);
   EXPECT_FALSE(s.firstWordLow);
   EXPECT_EQ(s.holdingBlock, 22u);
   kit::test::LoadDeviceXml(settings, u"<TCPIPPort>600</TCPIPPort><BlockSizes><Holding>8</Holding></BlockSizes>");
   s = settings.Get();
-  EXPECT_EQ(s.port, 600);
+  EXPECT_EQ(s.port, 600u);
   EXPECT_EQ(s.holdingBlock, 22u);
   device.Release();
 }

@@ -47,7 +47,7 @@ TEST_F(UdcPagesTest, BlockSizesAreStoredAsTheNearestInRange) {
     ASSERT_TRUE(user::Click(sheet, IDOK));
   });
   const UdcEthSettings s = Settings().Get();
-  EXPECT_EQ(s.port, 1502);
+  EXPECT_EQ(s.port, 1502u);
   EXPECT_TRUE(s.firstWordLow);
   EXPECT_EQ(s.internalBlock, 22u);
   EXPECT_EQ(s.holdingBlock, 1u);
@@ -64,7 +64,7 @@ TEST_F(UdcPagesTest, APortOutOfRangeIsRefused) {
     ASSERT_TRUE(user::Click(sheet, IDOK));
   });
   EXPECT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(Settings().Get().port, 600);
+  EXPECT_EQ(Settings().Get().port, 600u);
 }
 
 TEST_F(UdcPagesTest, InUseTheSettingsAndBlocksPagesAreDisabledButThePortIsNot) {

@@ -35,7 +35,8 @@ void CheckAddress(std::uint8_t choice, const std::uint8_t* data, std::size_t siz
   const UdcAddress udc = AnalyseUdcAddress(text, blocks, dataType, access);
   const nx::hc900::AnalysedAddress& analysed = udc.analysed;
   if (analysed.code != kAddressValid) return;
-  if (analysed.isArray || analysed.floatBoolean || (nx::modbus::IsCoilArea(analysed.area) && analysed.wireAddress > 7)) {
+  if (analysed.isArray || analysed.floatBoolean ||
+      (nx::modbus::IsCoilArea(analysed.area) && analysed.wireAddress > 7)) {
     __builtin_trap();
   }
   CScanTag record;

@@ -1,0 +1,17 @@
+// The address hints of a register table ('3' internal, '4' holding) that the Honeywell drivers
+// over Modbus TCP show with their models: the bits of its registers, then the range of each
+// type, each followed by its array form where the driver takes arrays.
+#pragma once
+
+#include <span>
+
+#include "common/values/datatype.h"
+#include "platform/win/types.h"
+
+class CModelInfo;
+
+namespace nx::hc900 {
+
+void AddRegisterHints(CModelInfo& info, WCHAR area, std::span<const DATATYPE> types, bool arrays);
+
+}  // namespace nx::hc900
