@@ -246,6 +246,19 @@ TEST_F(RequestCycleTest, TransportTimeOutRetriesAtOnceWithoutTicks) {
   EXPECT_EQ(std::count(channel.log.begin(), channel.log.end(), "spent"), 1);
 }
 
+TEST_F(RequestCycleTest, FailingNowDropsTheAttemptsLeft) {
+  Channel channel;
+  channel.requests = {3};
+  channel.cycle.Tick();
+  EXPECT_EQ(channel.sends, 1);
+  channel.cycle.FailNow();
+  EXPECT_EQ(channel.log.back(), "spent");
+  Run(channel, 10'000);
+  EXPECT_EQ(channel.sends, 1) << "none of the two attempts left went";
+  channel.cycle.FailNow();  // nothing in flight
+  EXPECT_EQ(std::count(channel.log.begin(), channel.log.end(), "spent"), 1);
+}
+
 TEST_F(RequestCycleTest, SendThatDoesNotGoOutUsesAnAttemptAtTheNextTick) {
   Channel channel;
   channel.sendsGoOut = false;
