@@ -332,6 +332,18 @@ TEST_F(UdcDriverTest, TheInterRequestDelaySpacesTheRequests) {
   }
 }
 
+// A stop during the delay ends the wait at once and sends nothing more.
+TEST_F(UdcDriverTest, AStopDuringTheDelaySendsNothing) {
+  ScriptedMbapPeer peer(net::Protocol::Tcp, EchoOrZeros);
+  StartDriver(peer.Endpoint().port, {}, u"UDC3200", 5000);
+  Scan(u"400001", DATATYPE_WORD, 10);
+  ASSERT_TRUE(RunUntil([&] { return peer.requests.Count() >= 1; })) << "the first request goes with the connection";
+  const auto stopping = std::chrono::steady_clock::now();
+  host_.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - stopping, 2500ms) << "the stop waited out the delay";
+  EXPECT_EQ(peer.requests.Count(), 1u);
+}
+
 TEST_F(UdcDriverTest, PymodbusServesTheRegistersAndTheirBits) {
   if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "/usr/bin/python3 with pymodbus is not installed";
   modbus::test::PymodbusServer server(NX_PYMODBUS_SERVER_SCRIPT, net::Protocol::Tcp);
