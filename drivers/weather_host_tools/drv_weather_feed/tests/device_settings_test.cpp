@@ -1,0 +1,159 @@
+// The device's settings record: the Changed flags each setter sets, the poll intervals, the
+// handshake flags, copies, and the record and XML forms kept by its field table.
+#include "drivers/weather_host_tools/drv_weather_feed/device_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "common/tables/record_fields.h"
+#include "drivers/kit/settings/tests/model_device.h"
+#include "drivers/kit/settings/tests/settings_files.h"
+#include "platform/files/memory_file.h"
+
+namespace nx::weather {
+namespace {
+
+constexpr Feed kFeeds[] = {Feed::StationList, Feed::StationInfo, Feed::LiveOb,     Feed::Forecast,
+                           Feed::Alerts,      Feed::AirQuality,  Feed::Ultraviolet};
+
+class DeviceSettingsTest : public ::testing::Test {
+ protected:
+  // The subscriptions whose Changed flag is set, each taken.
+  std::vector<Feed> TakeAllChanged() {
+    std::vector<Feed> changed;
+    for (const Feed feed : kFeeds) {
+      if (settings_.TakeChanged(feed)) changed.push_back(feed);
+    }
+    return changed;
+  }
+
+  nx::kit::test::ModelDevice device_{u"WeatherBug"};
+  CWeatherDeviceSettings settings_{&device_, nullptr};
+};
+
+TEST_F(DeviceSettingsTest, SettersMarkTheSubscriptionsTheyChangeOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(CWeatherDeviceSettings&)> change;
+    std::vector<Feed> changed;
+  };
+  const std::vector<Case> cases = {
+      {"ZIP code", [](auto& s) { s.SetZipCode(u"62701"); },
+       {Feed::StationList, Feed::Forecast, Feed::Alerts, Feed::AirQuality, Feed::Ultraviolet}},
+      {"the same ZIP code", [](auto& s) { s.SetZipCode(u"62701"); }, {}},
+      {"station ID", [](auto& s) { s.SetStationId(u"SPRFD"); }, {Feed::StationInfo, Feed::LiveOb}},
+      {"station name, location, type", [](auto& s) {
+         s.SetStationName(u"Springfield");
+         s.SetStationLocation(u"Springfield, IL 62701");
+         s.SetStationType(u"NWS");
+       }, {}},
+      {"enabled", [](auto& s) { s.SetEnabled(Feed::Alerts, true); }, {}},
+      {"port and service", [](auto& s) {
+         s.SetPort(8080);
+         s.SetSelectedService(4);
+       }, {}},
+      {"hours", [](auto& s) { s.SetHours(Feed::Alerts, 2); }, {Feed::Alerts}},
+      {"minutes", [](auto& s) { s.SetMinutes(Feed::AirQuality, 1); }, {Feed::AirQuality}},
+      {"test seconds", [](auto& s) { s.SetTestSeconds(Feed::Ultraviolet, 10); }, {Feed::Ultraviolet}},
+      {"station choice", [](auto& s) { s.SetStationChoice(2); }, {Feed::StationList}},
+      {"live units", [](auto& s) { s.SetLiveObUnits(1); }, {Feed::LiveOb}},
+      {"forecast units and type", [](auto& s) {
+         s.SetForecastUnits(1);
+         s.SetForecastType(4);
+       }, {Feed::Forecast}},
+      {"regeneration handshake", [](auto& s) {
+         s.SetRegenerateRequested(true);
+         s.SetGenerationDone(false);
+       }, {}},
+  };
+  for (const Case& c : cases) {
+    settings_.SetModified(false);
+    const WeatherDeviceFields before = settings_.Get();
+    c.change(settings_);
+    EXPECT_EQ(TakeAllChanged(), c.changed) << c.name;
+    EXPECT_TRUE(TakeAllChanged().empty()) << c.name << ": reported once";
+    const bool changedAField = !(settings_.Get() == before) || c.name == std::string("regeneration handshake");
+    EXPECT_EQ(settings_.IsModified(), changedAField) << c.name;
+  }
+  EXPECT_EQ(settings_.GetZipCode(), u"62701");
+  EXPECT_TRUE(settings_.IsRegenerateRequested());
+  EXPECT_FALSE(settings_.IsGenerationDone());
+  settings_.SetModified(false);
+  settings_.SetGenerationDone(true);
+  EXPECT_FALSE(settings_.IsModified()) << "GenerationDone marks nothing";
+}
+
+TEST_F(DeviceSettingsTest, PollIntervalsOfANewDeviceAndATestValue) {
+  EXPECT_EQ(settings_.GetPollIntervalMs(Feed::LiveOb), 300000u);
+  EXPECT_EQ(settings_.GetPollIntervalMs(Feed::StationInfo), 86400000u);
+  EXPECT_EQ(settings_.GetPollIntervalMs(Feed::Ultraviolet), 3600000u);
+  EXPECT_EQ(settings_.GetPollIntervalMs(Feed::Forecast), 900000u);
+  settings_.SetHours(Feed::Alerts, 0);
+  settings_.SetMinutes(Feed::Alerts, 0);
+  settings_.SetTestSeconds(Feed::Alerts, 10);
+  EXPECT_EQ(settings_.GetPollIntervalMs(Feed::Alerts), 10000u);
+  settings_.SetHours(Feed::Alerts, 240);
+  EXPECT_EQ(settings_.GetPollIntervalMs(Feed::Alerts), 864010000u) << "the longest interval fits";
+  EXPECT_TRUE(settings_.IsEnabled(Feed::LiveOb));
+  for (const Feed feed : kFeeds) {
+    EXPECT_EQ(settings_.IsEnabled(feed), feed == Feed::LiveOb);
+  }
+}
+
+TEST_F(DeviceSettingsTest, ACopyHasTheSourcesValuesAndFlags) {
+  settings_.SetZipCode(u"62701");
+  settings_.SetRegenerateRequested(true);
+  settings_.SetGenerationDone(false);
+  settings_.SetTestSeconds(Feed::LiveOb, 10);
+  const CWeatherDeviceSettings copy(&device_, &settings_);
+  auto& c = const_cast<CWeatherDeviceSettings&>(copy);
+  EXPECT_EQ(c.Get(), settings_.Get());
+  EXPECT_TRUE(c.IsRegenerateRequested());
+  EXPECT_FALSE(c.IsGenerationDone());
+  EXPECT_TRUE(c.TakeChanged(Feed::LiveOb));
+  EXPECT_FALSE(c.IsModified());
+}
+
+TEST_F(DeviceSettingsTest, TheRecordKeepsEveryPersistedField) {
+  settings_.SetZipCode(u"62701");
+  settings_.SetStationId(u"SPRFD");
+  settings_.SetStationName(u"Springfield");
+  settings_.SetEnabled(Feed::Forecast, true);
+  settings_.SetForecastType(6);
+  settings_.SetMinutes(Feed::Alerts, 7);
+  settings_.SetPort(8080);
+  settings_.SetTestSeconds(Feed::LiveOb, 10);
+  CMemFile file;
+  ASSERT_EQ(settings_.Save(&file), 1);
+  std::vector<BYTE> bytes = file.Detach();
+  CWeatherDeviceSettings loaded(&device_, nullptr);
+  CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+  ASSERT_EQ(loaded.Load(&in), 1);
+  EXPECT_EQ(in.GetPosition(), bytes.size());
+  WeatherDeviceFields expected = settings_.Get();
+  expected.liveObSeconds = 0;  // not in the record
+  EXPECT_EQ(loaded.Get(), expected);
+  EXPECT_EQ(loaded.GetVersion(), CWeatherDeviceSettings::kVersion);
+}
+
+TEST_F(DeviceSettingsTest, FeedQueriesTakeTheDevicesValues) {
+  settings_.SetZipCode(u"62701");
+  settings_.SetStationId(u"SPRFD");
+  settings_.SetLiveObUnits(1);
+  settings_.SetForecastType(3);
+  const FeedQuery live = settings_.Query(Feed::LiveOb);
+  EXPECT_EQ(live.stationId, u"SPRFD");
+  EXPECT_EQ(live.unitType, 1);
+  const FeedQuery forecast = settings_.Query(Feed::Forecast);
+  EXPECT_EQ(forecast.zipCode, u"62701");
+  EXPECT_EQ(forecast.unitType, 0);
+  EXPECT_EQ(forecast.forecastType, 3);
+  EXPECT_EQ(std::u16string(GetUnitTypeName(0)), u"English  (i.e. \u00B0F)");
+  EXPECT_EQ(GetForecastTypeName(0), nullptr);
+  EXPECT_EQ(std::u16string(GetForecastTypeName(5)), u"3 Day High/Low");
+  EXPECT_EQ(GetStationChoiceName(3), nullptr);
+}
+
+}  // namespace
+}  // namespace nx::weather
