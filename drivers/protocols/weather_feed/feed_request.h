@@ -21,9 +21,9 @@ std::optional<Feed> FeedOfName(std::u16string_view name);
 
 // What the query of a feed's request takes from the channel and the device.
 struct FeedQuery {
-  std::u16string serviceId;
-  std::u16string zipCode;
-  std::u16string stationId;
+  std::u16string serviceId{};
+  std::u16string zipCode{};
+  std::u16string stationId{};
   int listType = 0;      // StationList
   int unitType = 0;      // LiveOb, Forecast
   int forecastType = 1;  // Forecast

@@ -1,0 +1,51 @@
+#include "drivers/weather_host_tools/drv_weather_feed/feed_fetch.h"
+
+#include <algorithm>
+
+#include "drivers/weather_host_tools/drv_weather_feed/feed_parsers.h"
+#include "drivers/weather_host_tools/drv_weather_feed/strings.h"
+#include "platform/text/ansi.h"
+
+namespace nx::weather {
+
+std::string MaskedPath(const std::string& path, const std::u16string& serviceId) {
+  const std::string encoded = PercentEncode(serviceId);
+  std::string masked = path;
+  if (encoded.empty()) return masked;
+  for (std::size_t at = masked.find(encoded); at != std::string::npos; at = masked.find(encoded, at + 4)) {
+    masked.replace(at, encoded.size(), "****");
+  }
+  return masked;
+}
+
+FeedStatus ExecuteFetch(Feed feed, const FeedQuery& query, const ExchangeSettings& settings, int attempts,
+                        FeedExchange& exchange, CXmlFile& xml, FeedItems& items, const FetchOwner& owner,
+                        CString& failureText) {
+  const std::string path = RequestPath(feed, query);
+  const std::string masked = MaskedPath(path, query.serviceId);
+  CString detail;
+  FeedStatus status = FeedStatus::Ok;
+  for (int left = std::max(attempts, 1); left > 0; --left) {
+    ExchangeResult result = exchange.Exchange(path, masked, settings, xml);
+    status = result.status;
+    detail = result.detail;
+    if (status == FeedStatus::Ok) status = ParseFeedResponse(feed, xml, items, detail);
+    if (status == FeedStatus::Ok) return status;
+  }
+  if (xml.IsOpen()) xml.Close();
+  const std::u16string shownPath = nx::text::AnsiToUtf16(masked);
+  const std::u16string feedName(FeedName(feed));
+  CString format;
+  if (!owner.channel.IsEmpty()) {
+    format.LoadString(strings::kFeedFailedOnChannelDevice);
+    failureText.Format(format, feedName.c_str(), shownPath.c_str(), static_cast<const WCHAR*>(owner.channel),
+                       static_cast<const WCHAR*>(owner.device), static_cast<const WCHAR*>(detail));
+  } else {
+    format.LoadString(strings::kFeedFailedOnDevice);
+    failureText.Format(format, feedName.c_str(), shownPath.c_str(), static_cast<const WCHAR*>(owner.device),
+                       static_cast<const WCHAR*>(detail));
+  }
+  return status;
+}
+
+}  // namespace nx::weather

@@ -1,0 +1,26 @@
+// One fetch of a feed: its request path, then exchanges with the service, each followed by the
+// parse of the response into the feed's items, while attempts are left and the result is not
+// a success (at most max(attempts, 1) exchanges). A failure's text names the feed, the path
+// with the Service ID masked, the device and the detail of the last try.
+#pragma once
+
+#include "drivers/protocols/weather_feed/feed_request.h"
+#include "drivers/weather_host_tools/drv_weather_feed/feed_exchange.h"
+#include "drivers/weather_host_tools/drv_weather_feed/feed_items.h"
+
+namespace nx::weather {
+
+// Whose fetch it is, for the failure text: the channel's name is empty for a device without one.
+struct FetchOwner {
+  CString channel;
+  CString device;
+};
+
+// The path with every occurrence of the Service ID (as the path carries it) made "****".
+std::string MaskedPath(const std::string& path, const std::u16string& serviceId);
+
+FeedStatus ExecuteFetch(Feed feed, const FeedQuery& query, const ExchangeSettings& settings, int attempts,
+                        FeedExchange& exchange, CXmlFile& xml, FeedItems& items, const FetchOwner& owner,
+                        CString& failureText);
+
+}  // namespace nx::weather
