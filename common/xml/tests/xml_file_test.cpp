@@ -500,9 +500,10 @@ TEST_F(XmlFileTest, FragmentsAreParsedFromText) {
 TEST_F(XmlFileTest, BytesAreParsedInTheEncodingTheyDeclare) {
   CXmlFile xml;
   ASSERT_TRUE(xml.AddNamespace(kDeclaration));
-  ASSERT_TRUE(xml.OpenBytes("<?xml version='1.0' encoding='ISO-8859-1'?><rec:Item xmlns:rec='urn:test:records'>"
-                            "<rec:Name>\xE9</rec:Name></rec:Item>",
-                            nullptr));
+  ASSERT_TRUE(
+      xml.OpenBytes("<?xml version='1.0' encoding='ISO-8859-1'?><rec:Item xmlns:rec='urn:test:records'>"
+                    "<rec:Name>\xE9</rec:Name></rec:Item>",
+                    nullptr));
   CString name;
   EXPECT_NE(xml.ReadElement(xml.GetElement(nullptr, nullptr, u"Item", false), u"rec", u"Name", true, name), nullptr);
   EXPECT_EQ(name, u"\u00E9");

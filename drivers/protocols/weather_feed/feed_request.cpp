@@ -81,8 +81,8 @@ std::optional<std::string> PercentDecode(std::string_view text) {
 }
 
 std::string RequestPath(Feed feed, const FeedQuery& query) {
-  std::string path = "/getxml.aspx?PartnerId=" + PercentEncode(query.serviceId) +
-                     "&RequestType=" + std::to_string(RequestType(feed));
+  std::string path =
+      "/getxml.aspx?PartnerId=" + PercentEncode(query.serviceId) + "&RequestType=" + std::to_string(RequestType(feed));
   switch (feed) {
     case Feed::StationList:
       path += "&ZipCode=" + PercentEncode(query.zipCode) + "&ListType=" + std::to_string(query.listType);

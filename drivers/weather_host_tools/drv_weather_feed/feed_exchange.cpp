@@ -41,9 +41,8 @@ std::span<const std::uint8_t> BytesOf(const std::string& text) {
 
 // A host name goes into the request's Host line: nothing that ends or splits a line.
 bool IsSafeHost(const std::string& host) {
-  return !host.empty() && std::none_of(host.begin(), host.end(), [](char c) {
-    return static_cast<unsigned char>(c) <= ' ' || c == 0x7F;
-  });
+  return !host.empty() && std::none_of(host.begin(), host.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7F; });
 }
 
 }  // namespace

@@ -117,8 +117,8 @@ CString Composite(DatePattern pattern, const DateValues& v) {
       text.Format(u"%02d/%02d/%d", n(DatePart::Month), n(DatePart::Day), n(DatePart::Year));
       break;
     case DatePattern::DayHour:
-      text.Format(u"%02d/%02d/%d %02d %s", n(DatePart::Month), n(DatePart::Day), n(DatePart::Year),
-                  n(DatePart::Hour), t(DatePart::AmPm));
+      text.Format(u"%02d/%02d/%d %02d %s", n(DatePart::Month), n(DatePart::Day), n(DatePart::Year), n(DatePart::Hour),
+                  t(DatePart::AmPm));
       break;
   }
   return text;

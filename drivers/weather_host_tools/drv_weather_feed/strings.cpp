@@ -19,7 +19,8 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kMissingElement, u"Missing expected XML Element '%s'.  Request invalid."},
     {strings::kNoData,
      u"HTTP Status = '%s'.  No data in response.  Possible causes:\n\n1) Invalid parameter(s) provided.  Verify the "
-     u"ZIP Code and Station ID are correct.\n2) WeatherBug Service ID has inproper credentials to access this service.  "
+     u"ZIP Code and Station ID are correct.\n2) WeatherBug Service ID has inproper credentials to access this service. "
+     u" "
      u"Verify WeatherBug Service ID.\n3) Station not available.  Try another Station."},
     {strings::kLineEnd, u"\r\n"},
     {strings::kServiceIdLine, u"WeatherBug Service ID: %s"},

@@ -77,7 +77,8 @@ class CatalogBuilder {
   // and am-pm under their own spellings.
   CatalogBuilder& ReadingFamily(std::u16string_view base, std::u16string_view group) {
     Family(base, kFirstFive, u"ValidDate", {}, {}, Ending::ReadingValid, group);
-    constexpr std::u16string_view kTime = u") from which the reading is valid.  This isn't the time that the data is for.";
+    constexpr std::u16string_view kTime =
+        u") from which the reading is valid.  This isn't the time that the data is for.";
     AddMember(base, u"hour.number", u"ValidDate", u"Hour", kTypeLong,
               std::u16string(u"The time (Hour in numerical form") + std::u16string(kTime), group, 0);
     AddMember(base, u"hour.hour24", u"ValidDate", u"Hour24", kTypeLong,
@@ -106,9 +107,11 @@ class CatalogBuilder {
     const std::u16string phrase(m.phrase);
     switch (ending) {
       case Ending::ForecastValid:
-        return u"The date (" + phrase + u") from which the forecast is valid.  This isn't the date that the data is for.";
+        return u"The date (" + phrase +
+               u") from which the forecast is valid.  This isn't the date that the data is for.";
       case Ending::ReadingValid:
-        return u"The date (" + phrase + u") from which the reading is valid.  This isn't the date that the data is for.";
+        return u"The date (" + phrase +
+               u") from which the reading is valid.  This isn't the date that the data is for.";
       case Ending::RecordDate:
         return u"The date (" + phrase + u") for which the forecast is valid";
       case Ending::Example:
@@ -139,19 +142,19 @@ constexpr int F = kTypeFloat;
 
 void AddStations(std::vector<CatalogRow>& all) {
   constexpr std::u16string_view g = u"Station_%02d";
-  auto list = B(Feed::StationList)
-                  .Row(u"station[%02d].id", u"ID", S, u"Station's ID", g, 50)
-                  .Row(u"station[%02d].name", u"Name", S, u"Station's name", g, 50)
-                  .Row(u"station[%02d].city", u"City", S, u"Station's location (City)", g, 50)
-                  .Row(u"station[%02d].state", u"State", S, u"Station's location (State)", g, 50)
-                  .Row(u"station[%02d].zipcode", u"ZipCode", S, u"Station's location (ZipCode)", g, 50)
-                  .Row(u"station[%02d].station-type", u"Type", S,
-                       u"WeatherBug or NWS (National Weather Service) weather station", g, 50)
-                  .Row(u"station[%02d].distance", u"Distance", F, u"Station's location (Distance from target zipcode)",
-                       g, 50)
-                  .Row(u"station[%02d].latitude", u"Latitude", F, u"Station's location (Latitude coordinate)", g, 50)
-                  .Row(u"station[%02d].longitude", u"Longitude", F, u"Station's location (Longitude coordinate)", g, 50)
-                  .Take();
+  auto list =
+      B(Feed::StationList)
+          .Row(u"station[%02d].id", u"ID", S, u"Station's ID", g, 50)
+          .Row(u"station[%02d].name", u"Name", S, u"Station's name", g, 50)
+          .Row(u"station[%02d].city", u"City", S, u"Station's location (City)", g, 50)
+          .Row(u"station[%02d].state", u"State", S, u"Station's location (State)", g, 50)
+          .Row(u"station[%02d].zipcode", u"ZipCode", S, u"Station's location (ZipCode)", g, 50)
+          .Row(u"station[%02d].station-type", u"Type", S,
+               u"WeatherBug or NWS (National Weather Service) weather station", g, 50)
+          .Row(u"station[%02d].distance", u"Distance", F, u"Station's location (Distance from target zipcode)", g, 50)
+          .Row(u"station[%02d].latitude", u"Latitude", F, u"Station's location (Latitude coordinate)", g, 50)
+          .Row(u"station[%02d].longitude", u"Longitude", F, u"Station's location (Longitude coordinate)", g, 50)
+          .Take();
   // The station information shares the list's texts, without the distance.
   B info(Feed::StationInfo);
   for (const CatalogRow& row : list) {
@@ -173,8 +176,7 @@ void Measured(B& b, std::u16string_view key, std::u16string_view tag, std::u16st
 
 void AddLiveOb(std::vector<CatalogRow>& all) {
   B b(Feed::LiveOb);
-  b.Family(u"ob.ob-date", kAll, u"Ob", u"Date of observation", u"Time of observation", Ending::Example,
-           u"ObDateTime")
+  b.Family(u"ob.ob-date", kAll, u"Ob", u"Date of observation", u"Time of observation", Ending::Example, u"ObDateTime")
       .Row(u"ob.ob-date", u"ObDateTime", S,
            u"Date & time of observation (Custom format).  Ex. 12/31/2007 11:59:59 PM EST")
       .Row(u"ob.station-id", u"StationID", S, u"Station's ID")
@@ -222,7 +224,8 @@ void AddLiveOb(std::vector<CatalogRow>& all) {
            u"Barometric pressure (low) unit of measurement");
   Measured(b, u"pressure-rate", u"PressureRate", u"Rate of change in barometric pressure",
            u"Barometric pressure rate of change unit of measurement");
-  Measured(b, u"rain-month", u"RainMonth", u"Amount of rainfall so far this month", u"Month rainfall unit of measurement");
+  Measured(b, u"rain-month", u"RainMonth", u"Amount of rainfall so far this month",
+           u"Month rainfall unit of measurement");
   Measured(b, u"rain-rate", u"RainRate", u"Current rate at which rain is falling",
            u"Rain rate (current) unit of measurement");
   Measured(b, u"rain-rate-max", u"RainRateMax", u"Maximum rate at which rain has fallen today",
@@ -315,7 +318,8 @@ void IndexBlock(B& b, const std::u16string& key, std::u16string_view group, std:
       .Row(key + u".action-day", u"ActionDay", S, u"Whether or not voluntary action is being requested of the public",
            g, count)
       .Row(key + u".aqi-value", u"AQIValue", L, aqiDescription, g, count)
-      .Row(key + u".aqi-category", u"AQICategory", S, u"Category air quality index fits into.  Ex. Unheathly", g, count);
+      .Row(key + u".aqi-category", u"AQICategory", S, u"Category air quality index fits into.  Ex. Unheathly", g,
+           count);
   if (reading) {
     b.ReadingFamily(key + u".valid-date", g + u"\\ValidDate")
         .Row(key + u".valid-date", u"ValidDate", S,
@@ -352,8 +356,8 @@ void AddAirQuality(std::vector<CatalogRow>& all) {
            u"Location");
   IndexBlock(b, u"airquality.todays-forecast", u"TodaysForecast", u"this forecast", u"Forecasted air quality index", 0,
              false);
-  IndexBlock(b, u"airquality.current-reading", u"CurrentReading", u"this current reading",
-             u"Current air quality index", 0, true);
+  IndexBlock(b, u"airquality.current-reading", u"CurrentReading", u"this current reading", u"Current air quality index",
+             0, true);
   IndexBlock(b, u"airquality.forecast[%02d]", u"Forecast_%02d", u"this forecast", u"Forecasted air quality index", 10,
              false);
   b.Family(u"airquality.forecast[%02d].record-date", kFirstFive, u"RecordDate", {}, {}, Ending::RecordDate,

@@ -1,14 +1,18 @@
 // The feeds' request paths and the request text: every key in its spelling, every value
 // percent-encoded so that no stored text changes the request line or its headers.
-#include <gtest/gtest.h>
-
 #include "drivers/protocols/weather_feed/feed_request.h"
+
+#include <gtest/gtest.h>
 
 namespace nx::weather {
 namespace {
 
 TEST(RequestPath, FormatsEachFeedsKeys) {
-  FeedQuery query{.serviceId = u"A1b2", .zipCode = u"62701", .stationId = u"SPRFD", .listType = 2, .unitType = 1,
+  FeedQuery query{.serviceId = u"A1b2",
+                  .zipCode = u"62701",
+                  .stationId = u"SPRFD",
+                  .listType = 2,
+                  .unitType = 1,
                   .forecastType = 5};
   struct Case {
     Feed feed;

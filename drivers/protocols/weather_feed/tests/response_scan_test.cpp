@@ -1,7 +1,7 @@
 // The header scan of the service's responses and the connect time-out's steps.
-#include <gtest/gtest.h>
-
 #include "drivers/protocols/weather_feed/response_scan.h"
+
+#include <gtest/gtest.h>
 
 namespace nx::weather {
 namespace {

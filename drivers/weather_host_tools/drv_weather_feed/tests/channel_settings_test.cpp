@@ -35,7 +35,7 @@ class WeatherChannel final : public CChannel {
   WeatherChannel() : CChannel(false, kChannelRecordVersion) {}
   CDevice* GetDevice(int index) override {
     return index >= 0 && index < static_cast<int>(devices.size()) ? devices[static_cast<std::size_t>(index)].get()
-                                                                   : nullptr;
+                                                                  : nullptr;
   }
   std::vector<std::unique_ptr<WeatherDevice>> devices;
 };
@@ -94,10 +94,10 @@ TEST_F(ChannelSettingsTest, TheServiceIdIsSealedInTheRecordAndTheXml) {
   EXPECT_EQ(fromRecord->GetVersion(), CWeatherChannelProp::kVersion);
 
   auto fromXml = NewProp();
-  nx::kit::test::LoadDeviceXml(*fromXml, nx::text::Utf8ToUtf16(saved.xml.substr(saved.xml.find("<Settings"),
-                                                                                saved.xml.find("</Device>") -
-                                                                                    saved.xml.find("<Settings")))
-                                             .c_str());
+  nx::kit::test::LoadDeviceXml(
+      *fromXml, nx::text::Utf8ToUtf16(saved.xml.substr(saved.xml.find("<Settings"),
+                                                       saved.xml.find("</Device>") - saved.xml.find("<Settings")))
+                    .c_str());
   EXPECT_EQ(fromXml->GetServiceId(), u"SECRET-ID-4711");
 }
 

@@ -39,33 +39,42 @@ TEST_F(DeviceSettingsTest, SettersMarkTheSubscriptionsTheyChangeOnce) {
     std::vector<Feed> changed;
   };
   const std::vector<Case> cases = {
-      {"ZIP code", [](auto& s) { s.SetZipCode(u"62701"); },
+      {"ZIP code",
+       [](auto& s) { s.SetZipCode(u"62701"); },
        {Feed::StationList, Feed::Forecast, Feed::Alerts, Feed::AirQuality, Feed::Ultraviolet}},
       {"the same ZIP code", [](auto& s) { s.SetZipCode(u"62701"); }, {}},
       {"station ID", [](auto& s) { s.SetStationId(u"SPRFD"); }, {Feed::StationInfo, Feed::LiveOb}},
-      {"station name, location, type", [](auto& s) {
+      {"station name, location, type",
+       [](auto& s) {
          s.SetStationName(u"Springfield");
          s.SetStationLocation(u"Springfield, IL 62701");
          s.SetStationType(u"NWS");
-       }, {}},
+       },
+       {}},
       {"enabled", [](auto& s) { s.SetEnabled(Feed::Alerts, true); }, {}},
-      {"port and service", [](auto& s) {
+      {"port and service",
+       [](auto& s) {
          s.SetPort(8080);
          s.SetSelectedService(4);
-       }, {}},
+       },
+       {}},
       {"hours", [](auto& s) { s.SetHours(Feed::Alerts, 2); }, {Feed::Alerts}},
       {"minutes", [](auto& s) { s.SetMinutes(Feed::AirQuality, 1); }, {Feed::AirQuality}},
       {"test seconds", [](auto& s) { s.SetTestSeconds(Feed::Ultraviolet, 10); }, {Feed::Ultraviolet}},
       {"station choice", [](auto& s) { s.SetStationChoice(2); }, {Feed::StationList}},
       {"live units", [](auto& s) { s.SetLiveObUnits(1); }, {Feed::LiveOb}},
-      {"forecast units and type", [](auto& s) {
+      {"forecast units and type",
+       [](auto& s) {
          s.SetForecastUnits(1);
          s.SetForecastType(4);
-       }, {Feed::Forecast}},
-      {"regeneration handshake", [](auto& s) {
+       },
+       {Feed::Forecast}},
+      {"regeneration handshake",
+       [](auto& s) {
          s.SetRegenerateRequested(true);
          s.SetGenerationDone(false);
-       }, {}},
+       },
+       {}},
   };
   for (const Case& c : cases) {
     settings_.SetModified(false);

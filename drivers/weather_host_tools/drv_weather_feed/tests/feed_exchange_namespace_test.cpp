@@ -42,8 +42,11 @@ TEST_F(TwoAddresses, AnUnreachableFirstAddressTimesOutAndTheNextFetchUsesTheSeco
         return true;
       },
       nullptr);
-  const ExchangeSettings settings{.host = u"feed.example", .namespaceUri = u"urn:weather-feed:aws", .port = kPort,
-                                  .connectTimeoutS = 1, .requestTimeoutMs = 2000};
+  const ExchangeSettings settings{.host = u"feed.example",
+                                  .namespaceUri = u"urn:weather-feed:aws",
+                                  .port = kPort,
+                                  .connectTimeoutS = 1,
+                                  .requestTimeoutMs = 2000};
   CXmlFile xml;
   const std::string path = "/getxml.aspx?PartnerId=ID&RequestType=3&StationID=S&UnitType=0";
   const ExchangeResult first = exchange.Exchange(path, path, settings, xml);

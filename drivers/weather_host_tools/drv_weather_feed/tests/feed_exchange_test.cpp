@@ -172,8 +172,8 @@ TEST_F(FeedExchangeTest, AFetchMakesItsAttemptsAndNamesWhatFailed) {
 TEST_F(FeedExchangeTest, StoredValuesNeverReachTheHeaderLines) {
   codec_.Serve(kLiveOb, kSmallOb);
   codec_.Serve(6, Weather("<aws:alerts count='0'/>"));
-  FeedQuery query{.serviceId = u"ID", .zipCode = u"62701\r\nX-Injected: yes\r\n\r\nGET /evil HTTP/1.1",
-                  .stationId = u"S\nT"};
+  FeedQuery query{
+      .serviceId = u"ID", .zipCode = u"62701\r\nX-Injected: yes\r\n\r\nGET /evil HTTP/1.1", .stationId = u"S\nT"};
   FeedItems items;
   CString failure;
   CXmlFile xml;

@@ -87,8 +87,8 @@ TEST(FeedParsers, RequiredElementsAreCheckedWithAnEmptyItemTable) {
       {Feed::Ultraviolet, Weather(""), FeedStatus::MissingElement, u"ultraviolet"},
       // Another root name is not compared, and namespaces other than the service's do not count.
       {Feed::Alerts, "<other xmlns:aws='urn:weather-feed:aws'><aws:alerts/></other>", FeedStatus::Ok, u""},
-      {Feed::Alerts, "<aws:weather xmlns:aws='urn:elsewhere'><aws:alerts/></aws:weather>",
-       FeedStatus::MissingElement, u"alerts"},
+      {Feed::Alerts, "<aws:weather xmlns:aws='urn:elsewhere'><aws:alerts/></aws:weather>", FeedStatus::MissingElement,
+       u"alerts"},
       {Feed::LiveOb, Fixture("live_ob.xml"), FeedStatus::Ok, u""},
       {Feed::Forecast, Fixture("forecast.xml"), FeedStatus::Ok, u""},
       {Feed::Alerts, Fixture("alerts.xml"), FeedStatus::Ok, u""},
@@ -103,8 +103,7 @@ TEST(FeedParsers, RequiredElementsAreCheckedWithAnEmptyItemTable) {
     SCOPED_TRACE(c.response.substr(0, 120));
     EXPECT_EQ(Parse(c.feed, c.response, items, &detail), c.status);
     if (!c.missing.empty()) {
-      EXPECT_EQ(Text(detail),
-                u"Missing expected XML Element '" + std::u16string(c.missing) + u"'.  Request invalid.");
+      EXPECT_EQ(Text(detail), u"Missing expected XML Element '" + std::u16string(c.missing) + u"'.  Request invalid.");
     }
   }
 }
@@ -197,8 +196,9 @@ TEST(AirQualityParser, ReadsBlocksDatesAndTenLinks) {
   EXPECT_EQ(TextOf(items, u"airquality.forecast[03].ozone"), u"<none>") << "three forecasts in this response";
   EXPECT_EQ(TextOf(items, u"airquality.link[09].title"), u"Link 9");
 
-  ASSERT_EQ(Parse(Feed::AirQuality, Weather("<aws:air-quality><aws:link><aws:title>T</aws:title></aws:link>"
-                                            "</aws:air-quality>"),
+  ASSERT_EQ(Parse(Feed::AirQuality,
+                  Weather("<aws:air-quality><aws:link><aws:title>T</aws:title></aws:link>"
+                          "</aws:air-quality>"),
                   items),
             FeedStatus::Ok);
   EXPECT_EQ(TextOf(items, u"airquality.current-reading.valid-date"), u"07/04/2007 03 PM");
@@ -223,9 +223,9 @@ TEST(FeedParsers, AttributeTextIsDecodedAfterTheParser) {
   FeedItems items;
   items.Add(u"forecasts.type");
   // The parser delivers "Sat&amp;Sun"; the entity decoder makes it "Sat&Sun".
-  ASSERT_EQ(Parse(Feed::Forecast, Weather("<aws:forecasts type='Sat&amp;amp;Sun'><aws:forecast/></aws:forecasts>"),
-                  items),
-            FeedStatus::Ok);
+  ASSERT_EQ(
+      Parse(Feed::Forecast, Weather("<aws:forecasts type='Sat&amp;amp;Sun'><aws:forecast/></aws:forecasts>"), items),
+      FeedStatus::Ok);
   EXPECT_EQ(TextOf(items, u"forecasts.type"), u"Sat&Sun");
 }
 

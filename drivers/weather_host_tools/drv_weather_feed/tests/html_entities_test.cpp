@@ -1,9 +1,9 @@
 // The entity decoder's table, its order (the double decode after "&amp;") and what it leaves.
+#include "drivers/weather_host_tools/drv_weather_feed/html_entities.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "drivers/weather_host_tools/drv_weather_feed/html_entities.h"
 
 namespace nx::weather {
 namespace {

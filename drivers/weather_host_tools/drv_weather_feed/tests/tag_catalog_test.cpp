@@ -1,10 +1,10 @@
 // The catalogue's rows per feed and the tags generation makes of them.
+#include "drivers/weather_host_tools/drv_weather_feed/tag_catalog.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
-
-#include "drivers/weather_host_tools/drv_weather_feed/tag_catalog.h"
 
 namespace nx::weather {
 namespace {
@@ -23,7 +23,8 @@ TEST(TagCatalog, HoldsTheRowsOfEveryFeedInFeedOrder) {
     EXPECT_GE(row.requestType, last) << "feeds in order";
     last = row.requestType;
     EXPECT_EQ(row.generate, 1);
-    EXPECT_EQ(row.itemPath.find(u"%02d") != std::u16string::npos, row.count > 0) << std::string(row.itemPath.begin(), row.itemPath.end());
+    EXPECT_EQ(row.itemPath.find(u"%02d") != std::u16string::npos, row.count > 0)
+        << std::string(row.itemPath.begin(), row.itemPath.end());
   }
   EXPECT_EQ(rows, expectedRows);
 }
@@ -39,7 +40,8 @@ TEST(TagCatalog, FamiliesAndTypesAreAsDescribed) {
   EXPECT_EQ(byPath.at(u"LiveOb.ob.gust-time.hour.number")->description,
             u"Time of strongest wind gust recently recorded (Hour).");
   EXPECT_EQ(byPath.at(u"LiveOb.ob.sunset.minute.number")->description, u"Time of last/next sunset (Minute)");
-  EXPECT_EQ(byPath.at(u"LiveOb.ob.sunset.day.abbrv")->description, u"Date of last/next sunset (Day in abbreviated text form).");
+  EXPECT_EQ(byPath.at(u"LiveOb.ob.sunset.day.abbrv")->description,
+            u"Date of last/next sunset (Day in abbreviated text form).");
   const CatalogRow& hour24 = *byPath.at(u"AirQuality.airquality.current-reading.valid-date.hour.hour24");
   EXPECT_EQ(hour24.tagName, u"ValidDateHour24");
   EXPECT_EQ(hour24.dataType, kTypeLong);

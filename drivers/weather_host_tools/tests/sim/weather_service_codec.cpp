@@ -12,8 +12,9 @@ constexpr std::string_view kRequestEnd = "\r\n\r\n";
 }  // namespace
 
 void WeatherServiceCodec::Serve(int requestType, std::string body, std::string status, bool close) {
-  std::string response = "HTTP/1.1 " + status + "\r\nContent-Type: text/xml\r\nConnection: " +
-                         (close ? "close" : "Keep-Alive") + "\r\n\r\n" + body;
+  std::string response = "HTTP/1.1 " + status +
+                         "\r\nContent-Type: text/xml\r\nConnection: " + (close ? "close" : "Keep-Alive") + "\r\n\r\n" +
+                         body;
   ServeRaw(requestType, std::move(response));
 }
 
@@ -50,9 +51,9 @@ Frames WeatherServiceCodec::Answer(std::span<const std::uint8_t> request) {
   std::lock_guard lock(m_mutex);
   m_requests.push_back(text);
   const auto found = m_responses.find(requestType);
-  const std::string response = found != m_responses.end()
-                                   ? found->second
-                                   : "HTTP/1.1 404 Not Found\r\nConnection: Keep-Alive\r\n\r\n<html>No such page</html>";
+  const std::string response =
+      found != m_responses.end() ? found->second
+                                 : "HTTP/1.1 404 Not Found\r\nConnection: Keep-Alive\r\n\r\n<html>No such page</html>";
   return {Bytes(response.begin(), response.end())};
 }
 
