@@ -309,6 +309,17 @@ bool CWeatherDeviceSettings::SetForecastType(std::int32_t type) {
   return Change(&Fields::forecastType, type, {Feed::Forecast});
 }
 
+std::vector<GeneratedTag> CWeatherDeviceSettings::EnabledSubscriptionTags() {
+  std::vector<GeneratedTag> tags;
+  for (int i = 0; i < kFeedCount; ++i) {
+    const auto feed = static_cast<Feed>(i);
+    if (!IsEnabled(feed)) continue;
+    std::vector<GeneratedTag> more = SubscriptionTags(feed);
+    tags.insert(tags.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  }
+  return tags;
+}
+
 FeedQuery CWeatherDeviceSettings::Query(Feed feed) {
   return Inspect([feed](const Fields& f) {
     FeedQuery query;

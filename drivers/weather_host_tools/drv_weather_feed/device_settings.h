@@ -8,9 +8,11 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "drivers/kit/settings/schema_prop.h"
 #include "drivers/protocols/weather_feed/feed_request.h"
+#include "drivers/weather_host_tools/drv_weather_feed/tag_catalog.h"
 #include "platform/mfc/cstring.h"
 
 namespace nx::weather {
@@ -122,6 +124,9 @@ class CWeatherDeviceSettings final : public nx::kit::SchemaProp<WeatherDeviceFie
   bool SetForecastUnits(std::int32_t units);
   std::int32_t GetForecastType();
   bool SetForecastType(std::int32_t type);
+
+  // The tags of every enabled subscription, subscription by subscription in feed order.
+  std::vector<GeneratedTag> EnabledSubscriptionTags();
 
   // What a feed's request takes from the device (the Service ID is the channel's).
   FeedQuery Query(Feed feed);

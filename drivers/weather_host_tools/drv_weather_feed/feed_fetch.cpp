@@ -8,13 +8,14 @@
 
 namespace nx::weather {
 
-std::string MaskedPath(const std::string& path, const std::u16string& serviceId) {
-  const std::string encoded = PercentEncode(serviceId);
+std::string MaskedPath(const std::string& path) {
+  constexpr std::string_view kKey = "PartnerId=";
   std::string masked = path;
-  if (encoded.empty()) return masked;
-  for (std::size_t at = masked.find(encoded); at != std::string::npos; at = masked.find(encoded, at + 4)) {
-    masked.replace(at, encoded.size(), "****");
-  }
+  const std::size_t key = masked.find(kKey);
+  if (key == std::string::npos) return masked;
+  const std::size_t value = key + kKey.size();
+  const std::size_t end = std::min(masked.find('&', value), masked.size());
+  if (end > value) masked.replace(value, end - value, "****");
   return masked;
 }
 
@@ -22,7 +23,7 @@ FeedStatus ExecuteFetch(Feed feed, const FeedQuery& query, const ExchangeSetting
                         FeedExchange& exchange, CXmlFile& xml, FeedItems& items, const FetchOwner& owner,
                         CString& failureText) {
   const std::string path = RequestPath(feed, query);
-  const std::string masked = MaskedPath(path, query.serviceId);
+  const std::string masked = MaskedPath(path);
   CString detail;
   FeedStatus status = FeedStatus::Ok;
   for (int left = std::max(attempts, 1); left > 0; --left) {

@@ -16,8 +16,9 @@ struct FetchOwner {
   CString device;
 };
 
-// The path with every occurrence of the Service ID (as the path carries it) made "****".
-std::string MaskedPath(const std::string& path, const std::u16string& serviceId);
+// The path with the Service ID, the value of its "PartnerId" key, made "****" (a plain
+// replacement of the ID's text would also garble any other value or key that holds it).
+std::string MaskedPath(const std::string& path);
 
 FeedStatus ExecuteFetch(Feed feed, const FeedQuery& query, const ExchangeSettings& settings, int attempts,
                         FeedExchange& exchange, CXmlFile& xml, FeedItems& items, const FetchOwner& owner,

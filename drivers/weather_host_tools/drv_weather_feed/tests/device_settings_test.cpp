@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "common/tables/record_fields.h"
@@ -144,6 +145,20 @@ TEST_F(DeviceSettingsTest, TheRecordKeepsEveryPersistedField) {
   expected.liveObSeconds = 0;  // not in the record
   EXPECT_EQ(loaded.Get(), expected);
   EXPECT_EQ(loaded.GetVersion(), CWeatherDeviceSettings::kVersion);
+}
+
+TEST_F(DeviceSettingsTest, GenerationTakesTheEnabledSubscriptions) {
+  std::vector<GeneratedTag> tags = settings_.EnabledSubscriptionTags();
+  EXPECT_EQ(tags.size(), 125u) << "a new device: Live Observations alone";
+  EXPECT_TRUE(
+      std::all_of(tags.begin(), tags.end(), [](const GeneratedTag& t) { return t.group.rfind(u"LiveOb\\", 0) == 0; }));
+  for (const Feed feed : kFeeds) settings_.SetEnabled(feed, true);
+  tags = settings_.EnabledSubscriptionTags();
+  EXPECT_EQ(tags.size(), 1534u);
+  EXPECT_EQ(tags.front().address, u"StationList.station[00].id");
+  EXPECT_EQ(tags.back().address, u"Ultraviolet.ultraviolet.forecast[09].record-date");
+  for (const Feed feed : kFeeds) settings_.SetEnabled(feed, false);
+  EXPECT_TRUE(settings_.EnabledSubscriptionTags().empty());
 }
 
 TEST_F(DeviceSettingsTest, FeedQueriesTakeTheDevicesValues) {

@@ -212,9 +212,11 @@ TEST(FeedExchange, AnUnresolvableHostOrARefusedConnectGivesNoConnection) {
   EXPECT_EQ(refused.Exchange("/", "/", settings, xml).status, FeedStatus::NoConnection);
 }
 
-TEST(MaskedPath, HidesEveryOccurrenceOfTheServiceId) {
-  EXPECT_EQ(MaskedPath("/a?PartnerId=X%2BY&b=X%2BY", u"X+Y"), "/a?PartnerId=****&b=****");
-  EXPECT_EQ(MaskedPath("/a?PartnerId=&b=1", u""), "/a?PartnerId=&b=1");
+TEST(MaskedPath, HidesTheServiceIdAndNothingElse) {
+  EXPECT_EQ(MaskedPath("/getxml.aspx?PartnerId=ID&RequestType=3&StationID=ID7"),
+            "/getxml.aspx?PartnerId=****&RequestType=3&StationID=ID7");
+  EXPECT_EQ(MaskedPath("/getxml.aspx?PartnerId=X%2BY"), "/getxml.aspx?PartnerId=****");
+  EXPECT_EQ(MaskedPath("/getxml.aspx?PartnerId=&RequestType=1"), "/getxml.aspx?PartnerId=&RequestType=1");
 }
 
 }  // namespace
