@@ -19,20 +19,20 @@ std::string MaskedPath(const std::string& path) {
   return masked;
 }
 
-FeedStatus ExecuteFetch(Feed feed, const FeedQuery& query, const ExchangeSettings& settings, int attempts,
-                        FeedExchange& exchange, CXmlFile& xml, FeedItems& items, const FetchOwner& owner,
-                        CString& failureText) {
+FeedStatus ExecuteFetch(Feed feed, const FeedQuery& query, const ExchangeSettings& settings,
+                        kit::RequestAttempts attempts, FeedExchange& exchange, CXmlFile& xml, FeedItems& items,
+                        const FetchOwner& owner, CString& failureText) {
   const std::string path = RequestPath(feed, query);
   const std::string masked = MaskedPath(path);
   CString detail;
   FeedStatus status = FeedStatus::Ok;
-  for (int left = std::max(attempts, 1); left > 0; --left) {
+  do {
     ExchangeResult result = exchange.Exchange(path, masked, settings, xml);
     status = result.status;
     detail = result.detail;
     if (status == FeedStatus::Ok) status = ParseFeedResponse(feed, xml, items, detail);
     if (status == FeedStatus::Ok) return status;
-  }
+  } while (attempts.Spend());
   if (xml.IsOpen()) xml.Close();
   const std::u16string shownPath = nx::text::AnsiToUtf16(masked);
   const std::u16string feedName(FeedName(feed));

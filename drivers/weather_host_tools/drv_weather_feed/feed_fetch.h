@@ -4,6 +4,7 @@
 // with the Service ID masked, the device and the detail of the last try.
 #pragma once
 
+#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/protocols/weather_feed/feed_request.h"
 #include "drivers/weather_host_tools/drv_weather_feed/feed_exchange.h"
 #include "drivers/weather_host_tools/drv_weather_feed/feed_items.h"
@@ -20,8 +21,8 @@ struct FetchOwner {
 // replacement of the ID's text would also garble any other value or key that holds it).
 std::string MaskedPath(const std::string& path);
 
-FeedStatus ExecuteFetch(Feed feed, const FeedQuery& query, const ExchangeSettings& settings, int attempts,
-                        FeedExchange& exchange, CXmlFile& xml, FeedItems& items, const FetchOwner& owner,
-                        CString& failureText);
+FeedStatus ExecuteFetch(Feed feed, const FeedQuery& query, const ExchangeSettings& settings,
+                        kit::RequestAttempts attempts, FeedExchange& exchange, CXmlFile& xml, FeedItems& items,
+                        const FetchOwner& owner, CString& failureText);
 
 }  // namespace nx::weather

@@ -118,7 +118,8 @@ FeedStatus CWeatherFeed::Execute(CString& failureText, bool fixedListType) {
   FetchOwner owner;
   if (m_device != nullptr) owner.device = m_device->GetName();
   if (m_device != nullptr && m_device->GetParent() != nullptr) owner.channel = m_device->GetParent()->GetName();
-  const int attempts = m_device != nullptr ? m_device->GetAttempts() : 1;
+  const kit::RequestAttempts attempts =
+      m_device != nullptr ? kit::RequestAttempts::Of(*m_device) : kit::RequestAttempts();
   return ExecuteFetch(m_feed, query, CurrentExchangeSettings(), attempts, m_exchange, m_xml, m_items, owner,
                       failureText);
 }

@@ -52,7 +52,7 @@ class FeedExchangeTest : public ::testing::Test {
 
   FeedStatus FetchLiveOb(FeedItems& items, int attempts, CString& failure, const FeedQuery& query = {}) {
     CXmlFile xml;
-    return ExecuteFetch(Feed::LiveOb, query, settings_, attempts, exchange_, xml, items,
+    return ExecuteFetch(Feed::LiveOb, query, settings_, kit::RequestAttempts(attempts), exchange_, xml, items,
                         {CString(u"Weather"), CString(u"Springfield")}, failure);
   }
 
@@ -177,7 +177,8 @@ TEST_F(FeedExchangeTest, StoredValuesNeverReachTheHeaderLines) {
   FeedItems items;
   CString failure;
   CXmlFile xml;
-  EXPECT_EQ(ExecuteFetch(Feed::Alerts, query, settings_, 1, exchange_, xml, items, {}, failure), FeedStatus::Ok);
+  EXPECT_EQ(ExecuteFetch(Feed::Alerts, query, settings_, kit::RequestAttempts(1), exchange_, xml, items, {}, failure),
+            FeedStatus::Ok);
   EXPECT_EQ(FetchLiveOb(items, 1, failure, query), FeedStatus::Ok);
   const std::vector<std::string> requests = codec_.Requests();
   ASSERT_EQ(requests.size(), 2u) << "one request each, none smuggled";
