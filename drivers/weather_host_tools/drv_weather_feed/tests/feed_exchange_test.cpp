@@ -10,6 +10,7 @@
 #include "drivers/weather_host_tools/drv_weather_feed/tests/feed_test_support.h"
 #include "drivers/weather_host_tools/tests/sim/weather_service_codec.h"
 #include "platform/text/utf.h"
+#include "tests/sim/fault_cases.h"
 #include "tests/sim/sockets.h"
 
 namespace nx::weather {
@@ -195,6 +196,67 @@ TEST_F(FeedExchangeTest, StoredValuesNeverReachTheHeaderLines) {
   settings_.host = u"feed.example\r\nX-Injected: yes";
   EXPECT_EQ(Fetch().status, FeedStatus::NoConnection) << "a host setting that would split the Host line";
   EXPECT_EQ(codec_.Requests().size(), 2u);
+}
+
+// Each fault of the stub on one fetch: the status it gives, never a success with a wrong value,
+// and the next fetch on a service that behaves again reads the new value.
+TEST_F(FeedExchangeTest, EveryFaultEndsInItsStatusAndTheNextFetchReadsAgain) {
+  struct Case {
+    const char* name;
+    sim::Fault fault;
+    FeedStatus status;
+    sim::ConnectFault connect = sim::ConnectFault::None;
+  };
+  const Case cases[] = {
+      {"silent", {.kind = FaultKind::Silent}, FeedStatus::NotResponding},
+      {"late within the time-out", {.kind = FaultKind::Late, .ms = 100}, FeedStatus::Ok},
+      {"late past the time-out", {.kind = FaultKind::Late, .ms = 700}, FeedStatus::NotResponding},
+      {"in two pieces", {.kind = FaultKind::Split, .ms = 50}, FeedStatus::Ok},
+      {"byte by byte", {.kind = FaultKind::ByteByByte, .ms = 1}, FeedStatus::Ok},
+      {"noise before", {.kind = FaultKind::NoiseBefore}, FeedStatus::Ok},
+      {"noise after the document", {.kind = FaultKind::NoiseAfter, .noise = {'x', 'y'}}, FeedStatus::NotXml},
+      {"hung up mid-frame", {.kind = FaultKind::HangUp}, FeedStatus::NotXml},
+      {"hung up before a byte", {.kind = FaultKind::HangUp, .at = 0}, FeedStatus::NotResponding},
+      {"the end tag garbled", {.kind = FaultKind::Garble, .at = -3, .value = 0x20}, FeedStatus::NotResponding},
+      {"refused", {.kind = FaultKind::Silent}, FeedStatus::NoConnection, sim::ConnectFault::Refuse},
+      {"never accepted", {.kind = FaultKind::Silent}, FeedStatus::ConnectTimedOut, sim::ConnectFault::NeverAccept},
+  };
+  settings_.connectTimeoutS = 1;
+  settings_.requestTimeoutMs = 300;
+  FeedItems items;
+  items.Add(u"ob.temp");
+  CString failure;
+  int value = 10;
+  const auto serve = [&] {
+    ++value;
+    codec_.Serve(kLiveOb, Weather("<aws:ob><aws:temp>" + std::to_string(value) + "</aws:temp></aws:ob>"));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    serve();
+    exchange_.Close();
+    const std::uint64_t next = simulator_.Requests() + 1;
+    simulator_.SetPlan(sim::FaultPlan().On(next, c.fault).Connect(c.connect));
+    if (c.connect != sim::ConnectFault::None) {
+      ASSERT_TRUE(sim::WaitOnTick([&] { return server_.Arranged() == c.connect; }, std::chrono::seconds(2)));
+    }
+    const FeedStatus status = FetchLiveOb(items, 1, failure);
+    EXPECT_EQ(status, c.status) << nx::text::Utf16ToUtf8(Text(failure));
+    if (status == FeedStatus::Ok) {
+      EXPECT_EQ(TextOf(items, u"ob.temp"), nx::text::Utf8ToUtf16(std::to_string(value))) << "a success reads the value";
+    }
+    serve();
+    simulator_.SetPlan(sim::FaultPlan());
+    if (c.connect != sim::ConnectFault::None) {
+      ASSERT_TRUE(
+          sim::WaitOnTick([&] { return server_.Arranged() == sim::ConnectFault::None; }, std::chrono::seconds(2)));
+    }
+    // The late answer of a closed connection goes out before the stub serves the next.
+    settings_.requestTimeoutMs = 2000;
+    EXPECT_EQ(FetchLiveOb(items, 2, failure), FeedStatus::Ok) << nx::text::Utf16ToUtf8(Text(failure));
+    settings_.requestTimeoutMs = 300;
+    EXPECT_EQ(TextOf(items, u"ob.temp"), nx::text::Utf8ToUtf16(std::to_string(value)));
+  }
 }
 
 TEST(FeedExchange, AnUnresolvableHostOrARefusedConnectGivesNoConnection) {
