@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "common/tables/file_string.h"
 #include "common/tables/record_fields.h"
 #include "drivers/kit/settings/tests/model_device.h"
 #include "drivers/kit/settings/tests/settings_files.h"
@@ -159,6 +160,97 @@ TEST_F(DeviceSettingsTest, GenerationTakesTheEnabledSubscriptions) {
   EXPECT_EQ(tags.back().address, u"Ultraviolet.ultraviolet.forecast[09].record-date");
   for (const Feed feed : kFeeds) settings_.SetEnabled(feed, false);
   EXPECT_TRUE(settings_.EnabledSubscriptionTags().empty());
+}
+
+// A record of `version`: the five texts, the selected service, then per subscription its
+// Enabled, hours and minutes (version 0: and seconds) and options, then (version 2) the port.
+std::vector<BYTE> OldRecord(WORD version, std::int32_t stationListSeconds) {
+  using nx::tables::records::Write;
+  CMemFile file;
+  Write<WORD>(&file, 0);
+  Write<WORD>(&file, version);
+  for (const char16_t* text : {u"62701", u"SPRFD", u"Springfield", u"Springfield, IL 62701", u"NWS"}) {
+    WriteFileString(&file, CString(text));
+  }
+  Write<std::int32_t>(&file, 4);
+  const auto subscription = [&](std::int32_t enabled, std::int32_t hours, std::int32_t minutes,
+                                std::initializer_list<std::int32_t> options, std::int32_t seconds = 0) {
+    Write<std::int32_t>(&file, enabled);
+    Write<std::int32_t>(&file, hours);
+    Write<std::int32_t>(&file, minutes);
+    if (version == 0) Write<std::int32_t>(&file, seconds);
+    for (const std::int32_t option : options) Write<std::int32_t>(&file, option);
+  };
+  subscription(1, 0, 0, {2}, stationListSeconds);
+  subscription(0, 24, 0, {});
+  subscription(1, 0, 5, {1});
+  subscription(0, 0, 15, {1, 3}, 45);
+  subscription(1, 0, 5, {});
+  subscription(0, 0, 30, {});
+  subscription(0, 1, 0, {});
+  if (version >= 2) Write<std::int32_t>(&file, 8080);
+  return file.Detach();
+}
+
+TEST_F(DeviceSettingsTest, OlderRecordsLoadWithTheirRules) {
+  struct Case {
+    WORD version;
+    std::int32_t seconds;
+    std::int32_t stationListMinutes;
+    std::int32_t port;
+  };
+  // Version 0: seconds with no hours and minutes poll every minute; versions before 2: port 80.
+  for (const Case& c : {Case{0, 30, 1, 80}, Case{0, 0, 0, 80}, Case{1, 0, 0, 80}, Case{2, 0, 0, 8080}}) {
+    SCOPED_TRACE(c.version);
+    std::vector<BYTE> bytes = OldRecord(c.version, c.seconds);
+    CWeatherDeviceSettings loaded(&device_, nullptr);
+    loaded.SetPort(1234);
+    CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+    ASSERT_EQ(loaded.Load(&in), 1);
+    EXPECT_EQ(in.GetPosition(), bytes.size());
+    EXPECT_EQ(loaded.GetMinutes(Feed::StationList), c.stationListMinutes);
+    EXPECT_EQ(loaded.GetMinutes(Feed::Forecast), 15) << "seconds beside minutes keep them";
+    EXPECT_EQ(loaded.GetPort(), c.port);
+    EXPECT_EQ(loaded.GetStationChoice(), 2);
+    EXPECT_EQ(loaded.GetForecastType(), 3);
+    EXPECT_EQ(loaded.GetSelectedService(), 4);
+    EXPECT_TRUE(loaded.IsEnabled(Feed::Alerts));
+    EXPECT_EQ(loaded.GetStationType(), u"NWS");
+    EXPECT_EQ(loaded.GetVersion(), CWeatherDeviceSettings::kVersion);
+  }
+}
+
+TEST_F(DeviceSettingsTest, XmlGroupsLoadWithTheirDefaults) {
+  struct Case {
+    const char* name;
+    const char16_t* body;
+    bool liveOb;
+    std::int32_t forecastType;
+    std::int32_t port;
+    const char16_t* zip;
+  };
+  const Case cases[] = {
+      {"no groups", u"", true, 1, 8080, u""},
+      {"a subscription group without LiveObservationsEnabled",
+       u"<SubscriptionSettings><ForecastForecastType>weekend</ForecastForecastType></SubscriptionSettings>", false, 4,
+       8080, u""},
+      {"LiveOb on, a port element missing",
+       u"<CommunicationSettings/><Location><LocationCode>62701</LocationCode></Location>"
+       u"<SubscriptionSettings><LiveObservationsEnabled>1</LiveObservationsEnabled></SubscriptionSettings>",
+       true, 1, 80, u"62701"},
+  };
+  for (const Case& c : cases) {
+    CWeatherDeviceSettings loaded(&device_, nullptr);
+    loaded.SetPort(8080);
+    loaded.SetZipCode(u"99999");
+    loaded.SetTestSeconds(Feed::LiveOb, 10);
+    nx::kit::test::LoadDeviceXml(loaded, c.body);
+    EXPECT_EQ(loaded.IsEnabled(Feed::LiveOb), c.liveOb) << c.name;
+    EXPECT_EQ(loaded.GetForecastType(), c.forecastType) << c.name;
+    EXPECT_EQ(loaded.GetPort(), c.port) << c.name;
+    EXPECT_EQ(loaded.GetZipCode(), c.zip) << c.name;
+    EXPECT_EQ(loaded.GetTestSeconds(Feed::LiveOb), 0) << c.name;
+  }
 }
 
 TEST_F(DeviceSettingsTest, FeedQueriesTakeTheDevicesValues) {
