@@ -84,6 +84,20 @@ TEST_F(FeedExchangeTest, AKeptConnectionIsReusedAndACloseLeadsToANewOne) {
   EXPECT_EQ(frames_.sent.size(), 6u);
 }
 
+TEST_F(FeedExchangeTest, AnotherPortClosesTheKeptConnection) {
+  codec_.Serve(kLiveOb, kSmallOb);
+  sim::WeatherServiceCodec otherCodec;
+  otherCodec.Serve(kLiveOb, kSmallOb);
+  sim::Simulator otherSimulator(otherCodec);
+  sim::TcpServer other(otherSimulator, sim::TestLoopbackAddress());
+  EXPECT_EQ(Fetch().status, FeedStatus::Ok);
+  settings_.port = other.Port();
+  EXPECT_EQ(Fetch().status, FeedStatus::Ok);
+  EXPECT_EQ(other.connections.load(), 1);
+  EXPECT_TRUE(sim::WaitOnTick([&] { return server_.closes.load() == 1; }, std::chrono::seconds(2)))
+      << "the connection to the former port is closed";
+}
+
 TEST_F(FeedExchangeTest, AResponseSplitOverManyWritesIsCollectedUntilItsEnd) {
   codec_.Serve(kLiveOb, kSmallOb);
   simulator_.SetPlan(sim::FaultPlan()
