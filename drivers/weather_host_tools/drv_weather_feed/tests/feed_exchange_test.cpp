@@ -129,6 +129,15 @@ TEST_F(FeedExchangeTest, ResponsesWithoutDataTellTheirStatus) {
   result = Fetch();
   EXPECT_EQ(result.status, FeedStatus::NotXml) << "cut short and closed";
   EXPECT_EQ(Text(result.detail).rfind(u"XML parse error occurred.  Description = '", 0), 0u);
+
+  // A response that never ends on a kept connection is cut at 64 KiB; what came after it is
+  // dropped before the next request.
+  simulator_.SetPlan(sim::FaultPlan());
+  codec_.Serve(kLiveOb, "<?xml version='1.0'?><a>" + std::string(70000, 'x'));
+  settings_.requestTimeoutMs = 2000;
+  EXPECT_EQ(Fetch().status, FeedStatus::NotXml);
+  codec_.Serve(kLiveOb, kSmallOb);
+  EXPECT_EQ(Fetch().status, FeedStatus::Ok);
 }
 
 TEST_F(FeedExchangeTest, SilentLateAndClosingPeersEndAtTheRequestTimeOut) {
