@@ -105,6 +105,13 @@ class Matcher {
   virtual Verdict Judge(std::span<const std::uint8_t> frame) = 0;
 };
 
+// Every frame the framer cuts answers the request in progress: for protocols whose replies name
+// no request, judged by the driver once they arrive.
+class AnyReplyMatcher final : public Matcher {
+ public:
+  Verdict Judge(std::span<const std::uint8_t> /*frame*/) override { return Verdict::Accept; }
+};
+
 // Where a frame carries its transaction or sequence number.
 struct NumberField {
   std::size_t offset = 0;

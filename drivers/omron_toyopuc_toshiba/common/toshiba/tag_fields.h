@@ -25,6 +25,8 @@ struct ToshibaTagFields {
   std::uint8_t bit = 0;
   StringOrder order = StringOrder::None;
   bool statusElement = false;
+  // An error answer was logged for the tag; its next good request clears it.
+  bool errorLogged = false;
 };
 
 void PlaceToshibaTag(CScanTag& record, const ToshibaAddress& parsed, std::size_t model, int deviceNumber);
