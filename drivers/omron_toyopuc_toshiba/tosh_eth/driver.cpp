@@ -52,8 +52,10 @@ constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"Toshiba Ethernet", u"Toshiba Ethernet Driver", u"tosh_eth"),
     .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3202, .familyId = 11},
     .port = {.interfaceType = kInterfaceEthernet, .maxChannels = 100},
-    .pages = {.deviceWizardPages = 1, .device = {pages::kPortWizard, pages::kPortProperty, pages::kPortWizard,
-                                                 pages::kPortProperty}},
+    // The page's templates stand in both halves of the block, as the information block has them.
+    .pages = {.channel = {0, 0, pages::kPortWizard, pages::kPortProperty},
+              .deviceWizardPages = 1,
+              .device = {0, 0, pages::kPortWizard, pages::kPortProperty}},
     .flags = kDriverFlags,
     .models = {.count = kModelCount,
                .index = EnumeratedModelIndex<ModelOf>,
