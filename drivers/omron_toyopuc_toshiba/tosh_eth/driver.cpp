@@ -5,8 +5,7 @@
 #include "common/contract/model_info.h"
 #include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/kit/text/device_id.h"
-#include "drivers/omron_toyopuc_toshiba/common/toshiba/addresses.h"
-#include "drivers/omron_toyopuc_toshiba/common/toshiba/tag_fields.h"
+#include "drivers/omron_toyopuc_toshiba/common/toshiba/address_hooks.h"
 #include "drivers/omron_toyopuc_toshiba/tosh_eth/device_id.h"
 #include "drivers/omron_toyopuc_toshiba/tosh_eth/device_prop.h"
 #include "drivers/omron_toyopuc_toshiba/tosh_eth/engine.h"
@@ -20,7 +19,6 @@
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan/scan_hooks.h"
-#include "drivers/vallib_3/tag_address_hooks.h"
 #include "platform/mfc/cstring_view.h"
 
 namespace {
@@ -34,17 +32,6 @@ CDriverChannelTable<CToshibaUdpChannel> g_channels;
 constexpr DWORD kDriverFlags = kDriverFlagAutoDemotion | kDriverFlagDeviceProperties | kDriverFlagConnectTimeout |
                                kDriverFlagTiming | kDriverFlagDevicePropertiesXml;
 static_assert(kDriverFlags == 0xC0188);
-
-std::size_t ModelOfDevice(CDevice* device) {
-  const WCHAR* model = device != nullptr ? device->GetModel() : nullptr;
-  return model != nullptr ? ModelOf(model).value_or(0) : 0;
-}
-
-auto CheckerOf(CDevice* device) {
-  return [model = ModelOfDevice(device)](std::u16string_view text, int& type, int& access, ToshibaAddress& parsed) {
-    return CheckToshibaAddress(ToshibaDriver::Ethernet, model, text, type, access, parsed);
-  };
-}
 
 }  // namespace
 
@@ -71,16 +58,10 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  return CheckTypedAddress<ToshibaAddress>(address, dataType, access, CheckerOf(device),
-                                           [](const ToshibaAddress& parsed) { return parsed.text.c_str(); });
+  return CheckAddressOfDevice(ToshibaDriver::Ethernet, device, address, dataType, access);
 }
 
-int drv_ParseTagAddress(CScanTag* record) {
-  const std::size_t model = ModelOfDevice(record->device);
-  return ParseStoredAddress<ToshibaAddress>(
-      *record, CheckerOf(record->device),
-      [model](CScanTag& tag, const ToshibaAddress& parsed, int number) { PlaceToshibaTag(tag, parsed, model, number); });
-}
+int drv_ParseTagAddress(CScanTag* record) { return ParseTagOfDevice(ToshibaDriver::Ethernet, record); }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CToshibaDeviceProps>(device, source);

@@ -9,9 +9,7 @@
 
 namespace nx::toshiba::eth {
 
-std::optional<std::size_t> ModelOf(std::u16string_view name) {
-  return ModelIndexOf(ToshibaDriver::Ethernet, name);
-}
+std::optional<std::size_t> ModelOf(std::u16string_view name) { return ModelIndexOf(ToshibaDriver::Ethernet, name); }
 
 std::optional<std::size_t> ModelAt(int index) {
   if (index < 0 || index >= kModelCount) return std::nullopt;

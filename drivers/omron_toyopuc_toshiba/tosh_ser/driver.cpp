@@ -5,9 +5,8 @@
 #include "common/contract/model_info.h"
 #include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/kit/text/device_id.h"
-#include "drivers/omron_toyopuc_toshiba/common/toshiba/addresses.h"
+#include "drivers/omron_toyopuc_toshiba/common/toshiba/address_hooks.h"
 #include "drivers/omron_toyopuc_toshiba/common/toshiba/registers.h"
-#include "drivers/omron_toyopuc_toshiba/common/toshiba/tag_fields.h"
 #include "drivers/omron_toyopuc_toshiba/tosh_ser/engine.h"
 #include "drivers/omron_toyopuc_toshiba/tosh_ser/models.h"
 #include "drivers/omron_toyopuc_toshiba/tosh_ser/strings.h"
@@ -16,7 +15,6 @@
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan/scan_hooks.h"
-#include "drivers/vallib_3/tag_address_hooks.h"
 #include "platform/mfc/cstring_view.h"
 
 namespace {
@@ -40,17 +38,6 @@ constexpr _tagCOMPARAMS kLine{.nPort = 1,
                               .dwFlowControl = kFlowRtsAlways,
                               .dwReportErrors = 1};
 
-std::size_t ModelOfDevice(CDevice* device) {
-  const WCHAR* model = device != nullptr ? device->GetModel() : nullptr;
-  return model != nullptr ? ModelOf(model).value_or(0) : 0;
-}
-
-auto CheckerOf(CDevice* device) {
-  return [model = ModelOfDevice(device)](std::u16string_view text, int& type, int& access, ToshibaAddress& parsed) {
-    return CheckToshibaAddress(ToshibaDriver::Serial, model, text, type, access, parsed);
-  };
-}
-
 }  // namespace
 
 constexpr DriverDescription kDriverDescription{
@@ -71,15 +58,9 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR* model, CString& deviceId, CStrin
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  return CheckTypedAddress<ToshibaAddress>(address, dataType, access, CheckerOf(device),
-                                           [](const ToshibaAddress& parsed) { return parsed.text.c_str(); });
+  return CheckAddressOfDevice(ToshibaDriver::Serial, device, address, dataType, access);
 }
 
-int drv_ParseTagAddress(CScanTag* record) {
-  const std::size_t model = ModelOfDevice(record->device);
-  return ParseStoredAddress<ToshibaAddress>(
-      *record, CheckerOf(record->device),
-      [model](CScanTag& tag, const ToshibaAddress& parsed, int number) { PlaceToshibaTag(tag, parsed, model, number); });
-}
+int drv_ParseTagAddress(CScanTag* record) { return ParseTagOfDevice(ToshibaDriver::Serial, record); }
 
 NX_KIT_SLOT_HOOKS(g_channels)

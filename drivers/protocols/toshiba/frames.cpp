@@ -151,8 +151,7 @@ Text WriteHead(const Dialect& dialect, int station, Register r, std::uint16_t nu
 
 Text WriteData(const Dialect& dialect, WriteForm form, std::span<const std::uint16_t> words) {
   Text text = ",";
-  text += form == WriteForm::String ? Decimal(static_cast<unsigned>(words.size()), 2)
-                                    : std::to_string(words.size());
+  text += form == WriteForm::String ? Decimal(static_cast<unsigned>(words.size()), 2) : std::to_string(words.size());
   for (const std::uint16_t word : words) {
     text.push_back(',');
     PutHex(text, word, 4);

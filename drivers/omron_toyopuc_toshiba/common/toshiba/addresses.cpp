@@ -210,8 +210,8 @@ int CheckToshibaAddress(ToshibaDriver driver, std::size_t model, std::u16string_
   if (!TypeFits(rule, *syntax, type)) return kAddressBadDataType;
   if (syntax->stringBytes % 2 != 0) return kAddressSyntaxError;
   if (rule.readOnly && access == 1) return kAddressReadOnly;
-  const int below = syntax->order != StringOrder::None ? syntax->stringBytes / 2
-                                                       : static_cast<int>(GetDataTypeSize(type)) / 4;
+  const int below =
+      syntax->order != StringOrder::None ? syntax->stringBytes / 2 : static_cast<int>(GetDataTypeSize(type)) / 4;
   if (syntax->number > static_cast<std::uint32_t>(std::max(0, max - below))) return kAddressOutOfRange;
 
   parsed.typed = syntax->name;

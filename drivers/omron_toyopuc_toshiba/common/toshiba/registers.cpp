@@ -5,47 +5,75 @@
 namespace nx::toshiba {
 namespace {
 
-constexpr std::u16string_view kTexts[kNameCount] = {u"C",  u"C.", u"T", u"T.", u"D",  u"D", u"F",  u"W", u"X",
-                                                    u"XW", u"Y",  u"YW", u"R", u"RW", u"DW", u"S", u"SW", u"I",
-                                                    u"IW", u"L",  u"LW", u"O", u"OW", u"Z", u"ZW"};
+constexpr std::u16string_view kTexts[kNameCount] = {u"C",  u"C.", u"T",  u"T.", u"D",  u"D",  u"F", u"W",  u"X",
+                                                    u"XW", u"Y",  u"YW", u"R",  u"RW", u"DW", u"S", u"SW", u"I",
+                                                    u"IW", u"L",  u"LW", u"O",  u"OW", u"Z",  u"ZW"};
 
 // Maxima in Name order: C C. T T. D D.B F W X XW Y YW R RW DW S SW I IW L LW O OW Z ZW.
 constexpr ToshibaModel kEthernetModels[] = {
-    {u"T2", &kTSeries, true,
-     {255, 255, 255, 255, 8191, 0, 1023, 1023, 127, 127, 127, 127, 255, 255, 255, 255, 255, 127, 127, 255, 255, 127,
-      127, 511, 0},
-     1, 32, 32},
-    {u"T3", &kTSeries, true,
-     {511, 511, 999, 999, 8191, 0, 8191, 2047, 511, 511, 511, 511, 999, 999, 999, 255, 255, 511, 511, 255, 255, 511,
-      511, 999, 0},
-     1, 64, 64},
-    {u"S2", &kTSeries, true,
-     {0, 0, 0, 0, 4095, 4095, 0, 0, 3071, 3071, 3071, 3071, 4095, 4095, 4095, 511, 511, 3071, 3071, 0, 0, 3071, 3071,
-      0, 0},
-     1, 64, 64},
-    {u"S3", &kTSeries, true,
-     {0, 0, 0, 0, 4095, 4095, 0, 0, 5119, 5119, 5119, 5119, 4095, 4095, 4095, 511, 511, 5119, 5119, 0, 0, 5119, 5119,
-      0, 0},
-     1, 64, 64},
+    {u"T2",
+     &kTSeries,
+     true,
+     {255, 255, 255, 255, 8191, 0,   1023, 1023, 127, 127, 127, 127, 255,
+      255, 255, 255, 255, 127,  127, 255,  255,  127, 127, 511, 0},
+     1,
+     32,
+     32},
+    {u"T3",
+     &kTSeries,
+     true,
+     {511, 511, 999, 999, 8191, 0,   8191, 2047, 511, 511, 511, 511, 999,
+      999, 999, 255, 255, 511,  511, 255,  255,  511, 511, 999, 0},
+     1,
+     64,
+     64},
+    {u"S2",
+     &kTSeries,
+     true,
+     {0,    0,    0,   0,   4095, 4095, 0, 0, 3071, 3071, 3071, 3071, 4095,
+      4095, 4095, 511, 511, 3071, 3071, 0, 0, 3071, 3071, 0,    0},
+     1,
+     64,
+     64},
+    {u"S3",
+     &kTSeries,
+     true,
+     {0,    0,    0,   0,   4095, 4095, 0, 0, 5119, 5119, 5119, 5119, 4095,
+      4095, 4095, 511, 511, 5119, 5119, 0, 0, 5119, 5119, 0,    0},
+     1,
+     64,
+     64},
 };
 
-constexpr std::array<std::uint16_t, kNameCount> kExMaxima{
-    95, 0, 127, 0, 1535, 0, 0, 0, 31, 63, 31, 63, 63, 63, 0, 0, 0, 0, 0, 0, 0, 0, 0, 31, 31};
+constexpr std::array<std::uint16_t, kNameCount> kExMaxima{95, 0, 127, 0, 1535, 0, 0, 0, 31, 63, 31, 63, 63,
+                                                          63, 0, 0,   0, 0,    0, 0, 0, 0,  0,  31, 31};
 
 constexpr ToshibaModel kSerialModels[] = {
     {u"EX100", &kEx100, false, kExMaxima, 0, 15, 16},
     {u"EX200", &kEx200, false, kExMaxima, 0, 9, 10},
     {u"EX500", &kEx500, false, kExMaxima, 0, 9, 10},
-    {u"T1", &kTSeries, true,
-     {255, 255, 63, 63, 4095, 0, 0, 0, 31, 63, 31, 63, 255, 255, 0, 63, 63, 0, 0, 0, 0, 0, 0, 0, 0}, 1, 32, 32},
-    {u"T2", &kTSeries, true,
-     {255, 255, 255, 255, 4095, 0, 1023, 1023, 63, 63, 63, 63, 127, 127, 0, 255, 255, 63, 63, 255, 255, 63, 63, 511,
-      0},
-     1, 32, 32},
-    {u"T3, T3H", &kTSeries, true,
-     {511, 511, 999, 999, 8191, 0, 8191, 2047, 511, 511, 511, 511, 999, 999, 0, 255, 255, 511, 511, 255, 255, 511,
-      511, 999, 0},
-     1, 64, 64},
+    {u"T1",
+     &kTSeries,
+     true,
+     {255, 255, 63, 63, 4095, 0, 0, 0, 31, 63, 31, 63, 255, 255, 0, 63, 63, 0, 0, 0, 0, 0, 0, 0, 0},
+     1,
+     32,
+     32},
+    {u"T2",
+     &kTSeries,
+     true,
+     {255, 255, 255, 255, 4095, 0, 1023, 1023, 63, 63, 63, 63, 127, 127, 0, 255, 255, 63, 63, 255, 255, 63, 63, 511, 0},
+     1,
+     32,
+     32},
+    {u"T3, T3H",
+     &kTSeries,
+     true,
+     {511, 511, 999, 999, 8191, 0,   8191, 2047, 511, 511, 511, 511, 999,
+      999, 0,   255, 255, 511,  511, 255,  255,  511, 511, 999, 0},
+     1,
+     64,
+     64},
 };
 
 bool SerialHas(Name name) { return name != Name::DBit && name != Name::DW; }
@@ -148,9 +176,7 @@ bool IsBitName(Name name) {
 
 bool IsContact(Name name) { return name == Name::CContact || name == Name::TContact; }
 
-bool IsCounterOrTimer(Name name) {
-  return name == Name::C || name == Name::T || IsContact(name);
-}
+bool IsCounterOrTimer(Name name) { return name == Name::C || name == Name::T || IsContact(name); }
 
 std::span<const ToshibaModel> ModelsOf(ToshibaDriver driver) {
   if (driver == ToshibaDriver::Ethernet) return kEthernetModels;

@@ -19,7 +19,31 @@ enum class ToshibaDriver : std::uint8_t { Ethernet, Serial };
 
 // Every register name of either driver, in the Ethernet driver's order.
 enum class Name : std::uint8_t {
-  C, CContact, T, TContact, D, DBit, F, W, X, XW, Y, YW, R, RW, DW, S, SW, I, IW, L, LW, O, OW, Z, ZW
+  C,
+  CContact,
+  T,
+  TContact,
+  D,
+  DBit,
+  F,
+  W,
+  X,
+  XW,
+  Y,
+  YW,
+  R,
+  RW,
+  DW,
+  S,
+  SW,
+  I,
+  IW,
+  L,
+  LW,
+  O,
+  OW,
+  Z,
+  ZW
 };
 inline constexpr std::size_t kNameCount = 25;
 

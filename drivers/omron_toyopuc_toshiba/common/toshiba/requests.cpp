@@ -122,8 +122,7 @@ Text ReadFirstRequestOf(const CScanTag& record, const Dialect& dialect, int stat
   return ReadRequest(dialect, station, Register::D, FieldsOf(record).number, 1);
 }
 
-std::optional<Text> WriteRequestOf(const CScanTag& record, const Dialect& dialect, int station,
-                                   std::uint16_t current) {
+std::optional<Text> WriteRequestOf(const CScanTag& record, const Dialect& dialect, int station, std::uint16_t current) {
   const ToshibaTagFields& fields = FieldsOf(record);
   if (IsContact(fields.name) || fields.name == Name::I) return std::nullopt;
   const Register reg = FrameRegisterOf(fields.name);

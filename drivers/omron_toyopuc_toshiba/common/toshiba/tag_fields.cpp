@@ -34,13 +34,12 @@ void PlaceToshibaTag(CScanTag& record, const ToshibaAddress& parsed, std::size_t
   }
   const int device = deviceNumber < 0 ? kNoDevice : deviceNumber & 0xFF;
   const std::uint32_t unit = parsed.statusElement ? kElementBytes : 2;
-  const int size = parsed.statusElement                      ? static_cast<int>(kElementBytes)
+  const int size = parsed.statusElement                  ? static_cast<int>(kElementBytes)
                    : parsed.dataType == DATATYPE_BOOLEAN ? 2
-                                                             : static_cast<int>(GetDataTypeSize(parsed.dataType));
-  const kit::BlockSpot spot{
-      .key = kit::BlockKey(device, parsed.type, parsed.number / kBlockRegisters, kTypesPerDevice),
-      .offset = static_cast<int>(parsed.number % kBlockRegisters * unit),
-      .blockUnits = kBlockRegisters * unit};
+                                                         : static_cast<int>(GetDataTypeSize(parsed.dataType));
+  const kit::BlockSpot spot{.key = kit::BlockKey(device, parsed.type, parsed.number / kBlockRegisters, kTypesPerDevice),
+                            .offset = static_cast<int>(parsed.number % kBlockRegisters * unit),
+                            .blockUnits = kBlockRegisters * unit};
   kit::SetBlockFields(record, spot, kit::BlockArea{.unitBytes = 1}, size, true);
 }
 

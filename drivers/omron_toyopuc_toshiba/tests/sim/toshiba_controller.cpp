@@ -15,10 +15,9 @@ struct Size {
   std::uint16_t ex;
 };
 // The highest number of every register a read names (0: none).
-constexpr Size kSizes[] = {{"C", 511, 0, 95},     {"T", 999, 0, 127},     {"D", 8191, 4095, 1535},
-                           {"F", 8191, 0, 0},     {"W", 2047, 0, 0},      {"XW", 511, 5119, 63},
-                           {"YW", 511, 5119, 63}, {"RW", 999, 4095, 63},  {"SW", 255, 511, 0},
-                           {"LW", 255, 0, 0},     {"ZW", 0, 0, 31}};
+constexpr Size kSizes[] = {{"C", 511, 0, 95},   {"T", 999, 0, 127},    {"D", 8191, 4095, 1535}, {"F", 8191, 0, 0},
+                           {"W", 2047, 0, 0},   {"XW", 511, 5119, 63}, {"YW", 511, 5119, 63},   {"RW", 999, 4095, 63},
+                           {"SW", 255, 511, 0}, {"LW", 255, 0, 0},     {"ZW", 0, 0, 31}};
 
 std::string Hex(unsigned value, int digits) {
   std::string text;

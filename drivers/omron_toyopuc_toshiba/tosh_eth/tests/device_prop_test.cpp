@@ -62,7 +62,8 @@ TEST(ToshibaDeviceProps, XmlKeepsTheCommunicationsAndAProjectWithoutThemHasTheDe
   EXPECT_EQ(loaded.Get().requestSize, 40);
   EXPECT_EQ(loaded.Get().protocol, 2u);
 
-  for (const char16_t* old : {u"<Device></Device>", u"<Device><Communications><Port>7</Port></Communications></Device>"}) {
+  for (const char16_t* old :
+       {u"<Device></Device>", u"<Device><Communications><Port>7</Port></Communications></Device>"}) {
     CXmlFile fragment;
     ASSERT_TRUE(fragment.OpenFragment(old));
     CToshibaDeviceProps fromOld(nullptr, nullptr);

@@ -64,8 +64,8 @@ TEST_F(ToshibaEngineTest, RegistersOfEveryFormRead) {
     DATATYPE type;
     double value;
   } kCases[] = {
-      {u"X0012", DATATYPE_BOOLEAN, 1}, {u"I1 2", DATATYPE_BOOLEAN, 1}, {u"Z12 F", DATATYPE_BOOLEAN, 1},
-      {u"T33", DATATYPE_WORD, 77},     {u"T.33", DATATYPE_BOOLEAN, 1}, {u"D200", DATATYPE_FLOAT, 0},
+      {u"X0012", DATATYPE_BOOLEAN, 1},       {u"I1 2", DATATYPE_BOOLEAN, 1}, {u"Z12 F", DATATYPE_BOOLEAN, 1},
+      {u"T33", DATATYPE_WORD, 77},           {u"T.33", DATATYPE_BOOLEAN, 1}, {u"D200", DATATYPE_FLOAT, 0},
       {u"D300", DATATYPE_DWORD, 0x12345678},
   };
   for (const auto& c : kCases) {
@@ -81,9 +81,8 @@ TEST_F(ToshibaEngineTest, RegistersOfEveryFormRead) {
   driver_test::FakeTag& text = Scan(u"D400.6H", DATATYPE_STRING);
   EXPECT_TRUE(GoodReport(text, [](const driver_test::TagReport& r) { return r.text == u"ABC"; }));
   const auto requests = Requests();
-  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const std::string& r) {
-    return r.starts_with("(A01DRT0033,01&");
-  }));
+  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+                          [](const std::string& r) { return r.starts_with("(A01DRT0033,01&"); }));
 }
 
 TEST_F(ToshibaEngineTest, WritesOfEveryForm) {

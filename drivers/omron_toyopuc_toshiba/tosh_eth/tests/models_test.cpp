@@ -41,9 +41,14 @@ TEST(ToshibaEthernetModels, HintsOfEachModel) {
   CModelInfo t3;
   const auto hints = HintsOf(1, t3);
   const std::pair<const char*, bool> kPresent[] = {
-      {"C0-511 Word", true},     {"C.0-511 Boolean", false},        {"D0-8190 Long", true},
-      {"D0-8191.64H String", true}, {"X0 0...0 F-X511 0...511 F Boolean", true}, {"I0 0...0 F-I511 0...511 F Boolean", false},
-      {"DW[0]-[998] Float", true}, {"SW0-255 Word", true},
+      {"C0-511 Word", true},
+      {"C.0-511 Boolean", false},
+      {"D0-8190 Long", true},
+      {"D0-8191.64H String", true},
+      {"X0 0...0 F-X511 0...511 F Boolean", true},
+      {"I0 0...0 F-I511 0...511 F Boolean", false},
+      {"DW[0]-[998] Float", true},
+      {"SW0-255 Word", true},
   };
   for (const auto& [hint, writable] : kPresent) {
     SCOPED_TRACE(hint);

@@ -20,8 +20,8 @@ TEST(ToshibaSerialModels, NamesIdsAndDevices) {
   struct {
     std::size_t model;
     int min, max, def, devices;
-  } kCases[] = {{0, 0, 15, 0, 16}, {1, 0, 9, 0, 10}, {2, 0, 9, 0, 10}, {3, 1, 32, 1, 32}, {4, 1, 32, 1, 32},
-                {5, 1, 64, 1, 64}};
+  } kCases[] = {{0, 0, 15, 0, 16}, {1, 0, 9, 0, 10},  {2, 0, 9, 0, 10},
+                {3, 1, 32, 1, 32}, {4, 1, 32, 1, 32}, {5, 1, 64, 1, 64}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.model);
     CModelInfo info;

@@ -33,7 +33,9 @@ std::vector<std::string> Requests(const sim::Simulator& simulator) {
   return texts;
 }
 
-sim::Fault Own(int kind, std::uint8_t value = 0) { return {.kind = FaultKind::OwnFault, .value = value, .custom = kind}; }
+sim::Fault Own(int kind, std::uint8_t value = 0) {
+  return {.kind = FaultKind::OwnFault, .value = value, .custom = kind};
+}
 
 class ToshSerLineTest : public sim::PtyLineTest {
  protected:
@@ -52,7 +54,8 @@ class ToshSerLineTest : public sim::PtyLineTest {
   }
 
   std::size_t Logged(std::u16string_view text) const {
-    return host_->Log().CountIf([&](const driver_test::LogLine& line) { return line.text.find(text) != std::u16string::npos; });
+    return host_->Log().CountIf(
+        [&](const driver_test::LogLine& line) { return line.text.find(text) != std::u16string::npos; });
   }
 
   ToshibaController plc_{ToshibaController::Model::T3, 1};
@@ -71,10 +74,9 @@ TEST_F(ToshSerLineTest, DeviceIdRangesByModel) {
     const WCHAR* id;
     int valid;
   } kCases[] = {
-      {u"EX100", u"0", 1},  {u"EX100", u"15", 1},  {u"EX100", u"16", 0}, {u"EX200", u"9", 1},
-      {u"EX200", u"10", 0}, {u"EX500", u"0", 1},   {u"T1", u"0", 0},     {u"T2", u"0", 0},
-      {u"T2", u"32", 1},    {u"T2", u"33", 0},     {u"T3, T3H", u"64", 1}, {u"T3, T3H", u"65", 0},
-      {u"T3, T3H", u"x", 0}, {u"Other", u"1", 0},
+      {u"EX100", u"0", 1},    {u"EX100", u"15", 1},   {u"EX100", u"16", 0},  {u"EX200", u"9", 1}, {u"EX200", u"10", 0},
+      {u"EX500", u"0", 1},    {u"T1", u"0", 0},       {u"T2", u"0", 0},      {u"T2", u"32", 1},   {u"T2", u"33", 0},
+      {u"T3, T3H", u"64", 1}, {u"T3, T3H", u"65", 0}, {u"T3, T3H", u"x", 0}, {u"Other", u"1", 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(text::Utf16ToUtf8(c.model) + " " + text::Utf16ToUtf8(c.id));

@@ -22,7 +22,7 @@ TEST(ToshibaFrames, ReadFieldsByRegisterAndDialect) {
     std::uint16_t start;
     const char* head;  // up to the count
   } kCases[] = {
-      {&kTSeries, Register::X, 1, "(A01DRXW0001,"},   {&kTSeries, Register::Z, 12, "(A01DRW0012,"},
+      {&kTSeries, Register::X, 1, "(A01DRXW0001,"},    {&kTSeries, Register::Z, 12, "(A01DRW0012,"},
       {&kTSeries, Register::RW, 999, "(A01DRRW0999,"}, {&kTSeries, Register::C, 3, "(A01DRC0003,"},
       {&kEx100, Register::Z, 12, "(A01DRZW12,"},       {&kEx100, Register::T, 7, "(A01DRT007,"},
       {&kEx100, Register::X, 5, "(A01DRXW05,"},        {&kEx100, Register::D, 12, "(A01DR0012,"},
@@ -42,12 +42,12 @@ TEST(ToshibaFrames, WriteHeadsOfEveryForm) {
     std::uint8_t bit;
     const char* head;
   } kCases[] = {
-      {&kTSeries, Register::X, 1, 2, "(A01DWX0012"},    {&kTSeries, Register::Z, 100, 0xF, "(A01DWZ100F"},
-      {&kTSeries, Register::C, 5, 0, "(A01DWC0005"},    {&kTSeries, Register::D, 10, 0, "(A01DWD0010"},
-      {&kTSeries, Register::RW, 7, 0, "(A01DWRW0007"},  {&kEx100, Register::C, 5, 0, "(A01DWC005"},
-      {&kEx200, Register::T, 5, 0, "(A1DWT005"},        {&kEx500, Register::D, 10, 0, "(1DW0010"},
-      {&kEx100, Register::X, 3, 0xA, "(A01DWX03A"},     {&kEx200, Register::YW, 3, 0, "(A1DWYW03"},
-      {&kEx500, Register::F, 3, 0, "(1DWF0003"},        {&kEx100, Register::LW, 3, 0, "(A01DWLW0003"},
+      {&kTSeries, Register::X, 1, 2, "(A01DWX0012"},   {&kTSeries, Register::Z, 100, 0xF, "(A01DWZ100F"},
+      {&kTSeries, Register::C, 5, 0, "(A01DWC0005"},   {&kTSeries, Register::D, 10, 0, "(A01DWD0010"},
+      {&kTSeries, Register::RW, 7, 0, "(A01DWRW0007"}, {&kEx100, Register::C, 5, 0, "(A01DWC005"},
+      {&kEx200, Register::T, 5, 0, "(A1DWT005"},       {&kEx500, Register::D, 10, 0, "(1DW0010"},
+      {&kEx100, Register::X, 3, 0xA, "(A01DWX03A"},    {&kEx200, Register::YW, 3, 0, "(A1DWYW03"},
+      {&kEx500, Register::F, 3, 0, "(1DWF0003"},       {&kEx100, Register::LW, 3, 0, "(A01DWLW0003"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.head);

@@ -27,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader.Expect(nx::toshiba::kTSeries, 1);
     for (std::size_t i = 0; i < cut.length; ++i) reader.Take(static_cast<char>(rest[i]));
     if (reader.Current() == nx::toshiba::AnswerReader::Status::Whole) {
-      const nx::toshiba::Judgement judged = nx::toshiba::Judge(
-          reader.Command(), reader.Data(),
-          {.write = write, .dataLength = registers * 4, .exactLength = false, .errorCodeDigits = 4});
+      const nx::toshiba::Judgement judged =
+          nx::toshiba::Judge(reader.Command(), reader.Data(),
+                             {.write = write, .dataLength = registers * 4, .exactLength = false, .errorCodeDigits = 4});
       if (judged.outcome == nx::toshiba::Outcome::ReadData &&
           (write || !nx::toshiba::WordsOf(reader.Data(), registers))) {
         __builtin_trap();
