@@ -28,9 +28,10 @@ int CheckAddressOfDevice(ToshibaDriver driver, CDevice* device, CString& address
 
 int ParseTagOfDevice(ToshibaDriver driver, CScanTag* record) {
   const std::size_t model = ModelOfDevice(driver, record->device);
-  return ParseStoredAddress<ToshibaAddress>(
-      *record, CheckerOf(driver, model),
-      [model](CScanTag& tag, const ToshibaAddress& parsed, int number) { PlaceToshibaTag(tag, parsed, model, number); });
+  return ParseStoredAddress<ToshibaAddress>(*record, CheckerOf(driver, model),
+                                            [model](CScanTag& tag, const ToshibaAddress& parsed, int number) {
+                                              PlaceToshibaTag(tag, parsed, model, number);
+                                            });
 }
 
 }  // namespace nx::toshiba
