@@ -1,6 +1,7 @@
 // The Toshiba serial driver's receive path for the kit's serial master: each byte goes to the
-// protocol library's AnswerReader, set for the station and dialect of the frame just sent. A
-// whole answer is a frame; once the reader rejects an answer (a character out of place, another
+// protocol library's AnswerReader, set for the station and dialect of the frame just sent. The
+// time-out starts again as each part of the answer ends (the reader's EndedPart); a whole answer
+// is a frame; once the reader rejects an answer (a character out of place, another
 // station, a wrong checksum) every byte is passed over until the request times out.
 #pragma once
 

@@ -37,6 +37,13 @@ AnswerReader::Status AnswerReader::Reject() {
 
 AnswerReader::Status AnswerReader::Take(char c) {
   if (m_status != Status::More) return m_status;
+  const State before = m_state;
+  const Status status = Step(c);
+  m_endedPart = status == Status::More && m_state != before && before != State::Open;
+  return status;
+}
+
+AnswerReader::Status AnswerReader::Step(char c) {
   if (m_state != State::Checksum && m_state != State::End) m_sum = static_cast<std::uint8_t>(m_sum + c);
   switch (m_state) {
     case State::Open:

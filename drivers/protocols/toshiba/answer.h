@@ -32,12 +32,16 @@ class AnswerReader {
   // Takes one character; once whole or rejected, every further character keeps the status.
   Status Take(char c);
   Status Current() const { return m_status; }
+  // The character just taken ended a part of the answer: the "A", the station, the command,
+  // the data (its "&"), a checksum that matches, or the ")".
+  bool EndedPart() const { return m_endedPart; }
 
   std::string_view Command() const { return {m_command, m_commandLength}; }
   const std::string& Data() const { return m_data; }
 
  private:
   enum class State : std::uint8_t { Open, A, Station, Command, Data, Checksum, Close, End };
+  Status Step(char c);
   Status Reject();
 
   Header m_header;
@@ -52,6 +56,7 @@ class AnswerReader {
   std::uint8_t m_sum = 0;
   unsigned m_checksum = 0;
   int m_checksumDigits = 0;
+  bool m_endedPart = false;
 };
 
 // What an answer means to the request it answers.

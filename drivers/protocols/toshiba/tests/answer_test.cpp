@@ -50,6 +50,19 @@ TEST(ToshibaAnswer, RejectsWhatIsOutOfPlace) {
   }
 }
 
+TEST(ToshibaAnswer, PartsEndAtTheirLastCharacter) {
+  AnswerReader reader;
+  reader.Expect(kTSeries, 1);
+  const std::string answer = WithTrailer("(A01DR0001");
+  std::string ends;
+  for (const char c : answer) {
+    reader.Take(c);
+    ends.push_back(reader.EndedPart() ? '^' : '.');
+  }
+  // "(", "A", "0", "1", "D", "R", "0001", "&", two digits, ")", CR.
+  EXPECT_EQ(ends, ".^.^.^....^.^^.");
+}
+
 TEST(ToshibaAnswer, RefusesDataBeyondItsBuffer) {
   AnswerReader reader;
   EXPECT_EQ(Read(reader, kTSeries, 1, "(A01DR" + std::string(kMaxAnswerData + 1, '0')), AnswerReader::Status::Rejected);
