@@ -11,6 +11,7 @@
 #include "drivers/omron_toyopuc_toshiba/tosh_eth/tests/toshiba_host_test.h"
 #include "drivers/test_host/write_number.h"
 #include "platform/com/variant.h"
+#include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_plan.h"
 
 namespace nx::toshiba::eth {
@@ -23,16 +24,8 @@ sim::Fault Own(int kind, std::uint8_t value = 0) {
   return {.kind = FaultKind::OwnFault, .value = value, .custom = kind};
 }
 
-VARIANT Number(VARTYPE type, double value) {
-  VARIANT number;
-  VariantInit(&number);
-  number.vt = VT_R8;
-  number.dblVal = value;
-  VARIANT typed;
-  VariantInit(&typed);
-  VariantChangeType(&typed, &number, 0, type);
-  return typed;
-}
+// A client's write of a number, changed to the tag's type.
+constexpr auto Number = &sim::FakePortEngineTest::Number;
 
 class ToshibaEngineTest : public ToshibaHostTest {};
 
