@@ -262,5 +262,19 @@ TEST_F(ToshibaEngineTest, ADatagramFromAnotherHostIsIgnored) {
   EXPECT_EQ(tag.reports.CountIf([](const driver_test::TagReport& r) { return r.good && r.number == 999; }), 0u);
 }
 
+TEST_F(ToshibaEngineTest, AnAdapterThatCannotBeBoundIsLoggedOnce) {
+  host_ = std::make_unique<driver_test::DriverHost>(DRIVER_MODULE);
+  ASSERT_TRUE(host_->Start());
+  channel_ = &host_->AddChannel(u"Channel1");
+  channel_->SetNetworkAdapter(u"Absent adapter [192.0.2.1]", 0xC0000201);
+  host_->StartChannel(*channel_);
+  device_ = &AddDevice(u"PLC1", u"T3", 0, ControllerId(), server_.Port(), 2);
+  driver_test::FakeTag& tag = Scan(u"D1", DATATYPE_WORD);
+  ASSERT_TRUE(DeviceFailed());
+  ASSERT_TRUE(Until([&] { return tag.reports.Count() > 1; }));
+  EXPECT_EQ(Logged(u"Unable to bind to adapter: 'Absent adapter [192.0.2.1]'.  Connect failed."), 1u);
+  EXPECT_EQ(simulator_.Requests(), 0u);
+}
+
 }  // namespace
 }  // namespace nx::toshiba::eth
