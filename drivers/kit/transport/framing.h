@@ -2,7 +2,8 @@
 // request in progress (`Matcher`): the two hooks a protocol gives the stream and datagram
 // clients. The stock framers here cover a fixed header with a length field (binary or ASCII
 // digits, with a trailer byte) and a terminator; the stock matchers, transaction or sequence
-// numbers carried in the frame, and every frame for replies that name no request. More forms: length_framers.h, open_end_framers.h, matchers.h.
+// numbers carried in the frame, and every frame for replies that name no request. More forms:
+// length_framers.h, open_end_framers.h, matchers.h.
 //
 // Pure code over byte views, so that the clients and the fuzz targets run the same framing.
 #pragma once
