@@ -93,6 +93,8 @@ void TakeRange(const std::vector<std::string_view>& fields, int channel, Recorde
   if (low != 0) {
     const auto rawLow = field(low), rawHigh = field(low + 1);
     if (!rawLow || !rawHigh) return InfiniteScale(record);
+    record.rawLow = *rawLow;
+    record.rawHigh = *rawHigh;
     record.lowScale = Scaled(*rawLow, scale.exponent);
     record.highScale = Scaled(*rawHigh, scale.exponent);
     return;
@@ -111,6 +113,8 @@ void TakeRange(const std::vector<std::string_view>& fields, int channel, Recorde
                .rawHigh = Scaled(*rawHigh, range->setpointExponent),
                .lowExponent = static_cast<int>(*lowExponent),
                .highExponent = highExponent ? static_cast<int>(*highExponent) : 0};
+  record.rawLow = scale.log.rawLow;
+  record.rawHigh = scale.log.rawHigh;
   record.lowScale = std::pow(10.0, scale.log.lowExponent);
   record.highScale = highExponent ? std::pow(10.0, scale.log.highExponent) : kInfinity;
 }
@@ -138,7 +142,9 @@ bool RecorderConfiguration::Known(int channel) const {
 void RecorderConfiguration::Clear(bool keepOptions) {
   const bool keptMath = keepOptions && mathOption;
   const bool keptQa = keepOptions && qa;
+  const int ceiling = highestChannel;
   *this = {};
+  highestChannel = ceiling;
   mathOption = keptMath;
   qa = keptQa;
 }
@@ -206,7 +212,7 @@ bool ParseQa(std::string_view reply, RecorderConfiguration& config) {
 bool ParseTagNames(std::string_view reply, RecorderConfiguration& config) {
   return EachLine(reply, [&](std::string_view line) {
     const auto channel = LeadingNumber(line, 2);
-    if (!channel || *channel < 0 || *channel > kHighestChannel) return true;
+    if (!channel || !config.Takes(*channel)) return true;
     bool external = false;
     if (*channel > 60) {
       const bool math = InRange(*channel, 101, 160);
@@ -244,6 +250,7 @@ bool ParseChannelInfo(std::string_view reply, RecorderConfiguration& config) {
     if (!channel || *channel < 0 || *channel > kHighestChannel || line[11] != ',') return false;
     const auto places = IntOf(line.substr(12));
     if (!places || *places < 0 || *places > 4) return false;
+    if (!config.Takes(*channel)) return true;
     ChannelRecord& record = config.channels[static_cast<std::size_t>(*channel)];
     record.number = *channel;
     const bool math = *channel >= (config.Large() ? 101 : 31);
@@ -296,7 +303,7 @@ bool ParseCommData(std::string_view reply, RecorderConfiguration& config) {
     const std::size_t comma = line.find(',');
     if (!number || comma == std::string_view::npos) return true;
     const int slot = *number + (config.Large() ? 100 : 30);
-    if (slot < 0 || slot >= kCommDataSlots) return true;
+    if (slot < 0 || slot >= kCommDataSlots || !config.Takes(slot)) return true;
     const auto value = DoubleOf(line.substr(comma + 1));
     if (!value) return true;
     config.commData[static_cast<std::size_t>(slot)] = {.number = slot, .value = static_cast<float>(*value)};
@@ -311,7 +318,7 @@ bool ParseExternalRanges(std::string_view reply, RecorderConfiguration& config) 
     const bool accepted =
         channel && (config.modelCode == kCodeDx2000 ? InRange(*channel, 201, 440) : InRange(*channel, 101, 270));
     if (!accepted) return false;
-    if (!config.Known(*channel)) return true;
+    if (!config.Known(*channel) || !config.Takes(*channel)) return true;
     ChannelRecord& record = config.channels[static_cast<std::size_t>(*channel)];
     ChannelScale& scale = config.scales[static_cast<std::size_t>(*channel)];
     const auto fields = Fields(line);
@@ -332,6 +339,8 @@ bool ParseExternalRanges(std::string_view reply, RecorderConfiguration& config) 
     const auto low = IntOf(fields[2]), high = IntOf(fields[3]), places = IntOf(fields[4]);
     if (!low || !high || !places || *places < 0 || *places > 4) return false;
     scale.exponent = -*places;
+    record.rawLow = *low;
+    record.rawHigh = *high;
     record.lowScale = Scaled(*low, scale.exponent);
     record.highScale = Scaled(*high, scale.exponent);
     record.unit = Trimmed(fields[5]).substr(0, 6);

@@ -113,11 +113,12 @@ TEST_F(DxEngineTest, ReadsChannelsAfterTheLogInAndTheStartUpReads) {
   // The "PV" suffix's block of its own.
   EXPECT_TRUE(GoodReport(Read(u"CH02.PV", DATATYPE_DOUBLE), [](const TagReport& r) { return r.number == -5; }));
   const std::vector<std::string> requests = Requests();
-  ASSERT_GE(requests.size(), 7u) << simulator_.Record().Dump();
-  const std::vector<std::string> startUp{"admin", "0", "FU0", "BO1", "_C", "FE1,01,42"};
-  EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + 6), startUp) << simulator_.Record().Dump();
+  const std::vector<std::string> startUp{"admin", "0",   "FU0", "BO1",       "_C", "YN?",
+                                         "*I",    "QA?", "ST?", "FE1,01,42", "SR?"};
+  ASSERT_GT(requests.size(), startUp.size()) << simulator_.Record().Dump();
+  EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + 11), startUp) << simulator_.Record().Dump();
   // Both channels in one block, read without logging in again.
-  EXPECT_EQ(requests[6], "FD1,01,02");
+  EXPECT_EQ(requests[11], "FD1,01,02");
   EXPECT_EQ(server_->connections.load(), 1);
   // The diagnostics saw the user name, never the password.
   const std::vector<std::string> diagnosed = channel_->txFrames.Events();
@@ -309,7 +310,7 @@ TEST(DxChurnTest, ChannelsDeletedWhileTheRecorderIsSilentEndAtOnce) {
   recorder.SetChannel(1, 1, 0);
   sim::Simulator simulator(recorder);
   // The start-up is answered; from the first data request on the recorder is silent.
-  simulator.SetPlan(sim::FaultPlan().From(6, {.kind = FaultKind::Silent}));
+  simulator.SetPlan(sim::FaultPlan().From(11, {.kind = FaultKind::Silent}));
   sim::TcpServer server(simulator, sim::TestLoopbackAddress(), kRecorderPort);
   const driver_test::ThreadBaseline threads;
   {
