@@ -305,6 +305,103 @@ TEST_F(DxEngineTest, NoWrongValueWithGoodQualityWhateverTheRecorderAnswers) {
       });
 }
 
+// The server's ask for the device's tags, and what it got.
+class DxGenerationEngineTest : public DxEngineTest {
+ protected:
+  driver_test::GeneratedTags Generate() {
+    const std::size_t before = channel_->generatedTags.Count();
+    host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+    EXPECT_TRUE(Until([&] { return channel_->generatedTags.Count() > before; }, 10s)) << simulator_.Record().Dump();
+    if (channel_->generatedTags.Count() <= before) return {};
+    return channel_->generatedTags.Events().back();
+  }
+  static bool Holds(const std::vector<std::u16string>& list, std::u16string_view item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+  }
+};
+
+TEST_F(DxGenerationEngineTest, ADx112WithMathGetsItsChannelsCommunicationDataAndTagNames) {
+  recorder_.SetModel("DX100", true);
+  for (int channel = 1; channel <= 12; ++channel) recorder_.SetChannel(channel, 0, 1);
+  for (int channel = 31; channel <= 42; ++channel) recorder_.SetChannel(channel, 0, 0);
+  recorder_.SetChannel(1, 0, 1, "TANK 1");
+  recorder_.SetChannel(2, 0, 1, "T.1");
+  recorder_.SetChannel(3, 0, 1, "_X");
+  recorder_.SetRange(1, -200, 200);
+  Open();
+  ASSERT_TRUE(driver_test::LoadDeviceSettings(*device_,
+                                              u"<Communications><GenerateTagDBUsing>Device Tagname</GenerateTagDBUsing>"
+                                              u"<SetClockWhenStart>true</SetClockWhenStart></Communications>"));
+  const driver_test::GeneratedTags tags = Generate();
+  EXPECT_FALSE(tags.failed) << text::Utf16ToUtf8(tags.message) << LogText();
+  EXPECT_TRUE(Holds(tags.names, u"PV\\TANK_1"));
+  EXPECT_TRUE(Holds(tags.names, u"Alarms\\TANK_1_Alarm"));
+  EXPECT_TRUE(Holds(tags.names, u"TANK_1_Alarm"));
+  EXPECT_TRUE(Holds(tags.names, u"PV\\CH02"));  // "T.1" does not fit the mode
+  EXPECT_TRUE(Holds(tags.names, u"PV\\CH03"));  // nor "_X"
+  EXPECT_TRUE(Holds(tags.addresses, u"CH01.Alarm"));
+  EXPECT_TRUE(Holds(tags.names, u"PV\\CH42"));
+  EXPECT_FALSE(Holds(tags.names, u"PV\\CH13"));
+  for (const char16_t* item : {u"CD01", u"CD12", u"MathControl", u"CHA_High", u"SetTime"}) {
+    EXPECT_TRUE(Holds(tags.names, item)) << text::Utf16ToUtf8(item);
+  }
+  EXPECT_FALSE(Holds(tags.names, u"CD13"));
+  // The generation read the configuration and set no clock.
+  const std::vector<std::string> requests = Requests();
+  for (const char* read : {"ST?", "FE1,01,42", "SR?", "SO?", "CM C01?", "CM C12?"}) {
+    EXPECT_NE(std::find(requests.begin(), requests.end(), read), requests.end()) << read << simulator_.Record().Dump();
+  }
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const std::string& r) { return r.starts_with("SD"); }),
+            0);
+  // The tag item shows the name the generation rewrote; its scale is the range read.
+  FakeTag& tag = Read(u"CH01.tag", DATATYPE_STRING);
+  EXPECT_TRUE(GoodReport(tag, [](const TagReport& r) { return r.text == u"TANK_1"; }));
+  FakeTag& high = Read(u"CH01.scale_Hi", DATATYPE_DOUBLE);
+  EXPECT_TRUE(GoodReport(high, [](const TagReport& r) { return r.number == 20; }));
+  FakeTag& data = Read(u"CD03", DATATYPE_FLOAT);
+  EXPECT_TRUE(GoodReport(data, [](const TagReport& r) { return r.number == 3.5; }));
+}
+
+TEST_F(DxGenerationEngineTest, ADx2010GetsItsMessages) {
+  recorder_.SetModel("DX2000", false);
+  for (int channel = 1; channel <= 10; ++channel) recorder_.SetChannel(channel, 0, 0);
+  Open();
+  const driver_test::GeneratedTags tags = Generate();
+  EXPECT_FALSE(tags.failed);
+  const auto count = [&](std::u16string_view prefix) {
+    return std::count_if(tags.names.begin(), tags.names.end(),
+                         [&](const std::u16string& n) { return n.starts_with(prefix); });
+  };
+  EXPECT_EQ(count(u"Messages\\SG"), 100);
+  EXPECT_EQ(count(u"Messages\\MS"), 100);
+  EXPECT_EQ(count(u"Messages\\BJ"), 360);
+  EXPECT_TRUE(Holds(tags.names, u"Messages\\BJ36_10"));
+  EXPECT_TRUE(Holds(tags.addresses, u"BJ36.10"));
+  // The DX2000 names its host with "YB?".
+  const std::vector<std::string> requests = Requests();
+  EXPECT_NE(std::find(requests.begin(), requests.end(), "YB?"), requests.end());
+}
+
+TEST_F(DxGenerationEngineTest, ARefusedLogInGivesItsTextAndNoTags) {
+  registry_.SetDriverString(u"Yokogawa DX", u"DefaultPassword", u"9");
+  recorder_.SetChannel(1, 0, 0);
+  Open();
+  const driver_test::GeneratedTags tags = Generate();
+  EXPECT_TRUE(tags.failed);
+  EXPECT_TRUE(tags.addresses.empty());
+  EXPECT_EQ(tags.message, u"Device 'Channel1.Recorder1' login failed. Check username and password.");
+}
+
+TEST_F(DxGenerationEngineTest, ASilentDeviceGivesAnEmptyFailure) {
+  recorder_.SetChannel(1, 0, 0);
+  simulator_.SetPlan(sim::FaultPlan().From(1, {.kind = FaultKind::Silent}));
+  Open();
+  const driver_test::GeneratedTags tags = Generate();
+  EXPECT_TRUE(tags.failed);
+  EXPECT_TRUE(tags.addresses.empty());
+  EXPECT_TRUE(tags.message.empty());
+}
+
 TEST(DxChurnTest, ChannelsDeletedWhileTheRecorderIsSilentEndAtOnce) {
   sim::RecorderSim recorder;
   recorder.SetChannel(1, 1, 0);
