@@ -228,7 +228,11 @@ std::optional<RecorderExchange> CRecorderChannel::ExchangeFor(CDevice& device) {
   const std::string login =
       exchange.userName + '\n' + exchange.password + '\n' + exchange.userId + '\n' + exchange.userFunction;
   if (parts.login != login) {
-    if (!parts.login.empty()) link.CloseSoon();
+    if (!parts.login.empty()) {
+      // The steps owed start from the greeting now, before the close has reached the link.
+      link.CloseSoon();
+      MarkClosed(parts.state);
+    }
     parts.login = login;
   }
   return exchange;

@@ -85,6 +85,9 @@ class ReplyFormMatcher final : public kit::Matcher {
   const ReplyFormFramer& m_framer;
 };
 
+// The state word of a connection closed: greet, log in and read everything again.
+void MarkClosed(std::atomic<std::uint32_t>& state);
+
 // The connection's closes reset the state word.
 class RecorderSession final : public kit::LinkSession {
  public:

@@ -70,6 +70,15 @@ void RecorderSim::SetUserLevel(char level) {
   m_level = level;
 }
 
+void RecorderSim::RefuseCommand(std::string prefix, int code) {
+  std::lock_guard lock(m_mutex);
+  if (code == 0) {
+    m_refused.erase(prefix);
+  } else {
+    m_refused[std::move(prefix)] = code;
+  }
+}
+
 void RecorderSim::SetCommandReply(std::string reply) {
   std::lock_guard lock(m_mutex);
   m_commandReply = std::move(reply);
@@ -154,6 +163,9 @@ Frames RecorderSim::Answer(std::span<const std::uint8_t> request) {
     }
     ++m_awaiting;
     return {Text(Line(m_awaiting < m_dialogue.size() ? m_dialogue[m_awaiting].ask : "E0"))};
+  }
+  for (const auto& [prefix, code] : m_refused) {
+    if (line.starts_with(prefix)) return {Text("E1 " + std::to_string(code) + "\r\n")};
   }
   if (line == "BO1") return {Text("E0\r\n")};
   if (const std::optional<std::string> reply = ConfigurationReply(line)) return {Text(*reply)};

@@ -62,6 +62,8 @@ class RecorderSim final : public Codec {
   void CountRequestsIn(int channel);
   // The log-in level "FU0" reports: 'A' administrator, 'U' user.
   void SetUserLevel(char level);
+  // Lines beginning `prefix` get "E1" with the code (0: answered again as any other).
+  void RefuseCommand(std::string prefix, int code);
   // The reply to a command that is none of the recorder's reads.
   void SetCommandReply(std::string reply);
   // Data requests served so far.
@@ -97,6 +99,7 @@ class RecorderSim final : public Codec {
   bool m_math = false;
   char m_level = 'A';
   std::string m_commandReply;
+  std::map<std::string, int> m_refused;
 };
 
 }  // namespace nx::sim

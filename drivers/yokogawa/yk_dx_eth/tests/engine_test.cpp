@@ -14,10 +14,7 @@
 #include "drivers/kit/text/device_id.h"
 #include "drivers/test_host/channel_churn.h"
 #include "drivers/test_host/device_settings_xml.h"
-#include "drivers/test_host/driver_host.h"
-#include "drivers/test_host/real_time_scan_test.h"
-#include "drivers/test_host/test_registry.h"
-#include "drivers/yokogawa/tests/sim/recorder_sim.h"
+#include "drivers/yokogawa/tests/recorder_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/simulator.h"
@@ -32,73 +29,15 @@ using driver_test::FakeTag;
 using driver_test::TagReport;
 using sim::FaultKind;
 
-constexpr std::uint16_t kRecorderPort = 34260;
+using test::kRecorderPort;
 
-class DxEngineTest : public driver_test::RealTimeScanTest {
+class DxEngineTest : public test::RecorderEngineTest {
  protected:
+  DxEngineTest() : RecorderEngineTest(DRIVER_MODULE, u"DX112") {}
   void SetUp() override {
     recorder_.RequireLogin("admin", "0");
-    server_ = std::make_unique<sim::TcpServer>(simulator_, sim::TestLoopbackAddress(), kRecorderPort);
-    ASSERT_TRUE(server_->Listening());
+    RecorderEngineTest::SetUp();
   }
-
-  void Open() {
-    host_ = std::make_unique<DriverHost>(DRIVER_MODULE);
-    ASSERT_TRUE(host_->Start());
-    channel_ = &host_->AddChannel(u"Channel1");
-    host_->StartChannel(*channel_);
-    device_ = &channel_->AddDevice(u"Recorder1", u"DX112", 0);
-    device_->SetStringId(kit::FormatIpv4(sim::TestLoopbackAddress()).c_str());
-    device_->requestTimeoutMs = 300;
-    device_->attempts = 2;
-    device_->connectTimeoutS = 1;
-  }
-
-  // A read-only tag of the device, scanned.
-  FakeTag& Read(const WCHAR* address, DATATYPE type) {
-    FakeTag& tag = device_->AddTag(address, address, type, 100);
-    tag.readWrite = 0;
-    EXPECT_TRUE(host_->AddTag(tag)) << text::Utf16ToUtf8(address) << LogText();
-    host_->StartScan(tag);
-    return tag;
-  }
-
-  std::string LogText() const {
-    std::string text;
-    for (const driver_test::LogLine& line : host_->Log().Events()) text += "\n" + text::Utf16ToUtf8(line.text);
-    return text;
-  }
-
-  // A tag written, not scanned.
-  FakeTag& Writable(const WCHAR* address, DATATYPE type) {
-    FakeTag& tag = device_->AddTag(address, address, type, 100);
-    EXPECT_TRUE(host_->AddTag(tag)) << text::Utf16ToUtf8(address) << LogText();
-    return tag;
-  }
-
-  std::optional<bool> WriteDouble(FakeTag& tag, double number) {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_R8;
-    value.dblVal = number;
-    return Write(tag, value);
-  }
-
-  // The requests the recorder got, each a line without its CR LF.
-  std::vector<std::string> Requests() const {
-    std::vector<std::string> lines;
-    for (const sim::Bytes& request : simulator_.Record().BytesOf(sim::Direction::ToDevice)) {
-      std::string line(request.begin(), request.end());
-      if (line.size() >= 2) line.resize(line.size() - 2);
-      lines.push_back(line);
-    }
-    return lines;
-  }
-
-  driver_test::TestRegistry registry_;
-  sim::RecorderSim recorder_;
-  sim::Simulator simulator_{recorder_};
-  std::unique_ptr<sim::TcpServer> server_;
 };
 
 TEST_F(DxEngineTest, ReadsChannelsAfterTheLogInAndTheStartUpReads) {
@@ -305,20 +244,7 @@ TEST_F(DxEngineTest, NoWrongValueWithGoodQualityWhateverTheRecorderAnswers) {
       });
 }
 
-// The server's ask for the device's tags, and what it got.
-class DxGenerationEngineTest : public DxEngineTest {
- protected:
-  driver_test::GeneratedTags Generate() {
-    const std::size_t before = channel_->generatedTags.Count();
-    host_->Entry().AutoGenerateTagDatabase(channel_, device_);
-    EXPECT_TRUE(Until([&] { return channel_->generatedTags.Count() > before; }, 10s)) << simulator_.Record().Dump();
-    if (channel_->generatedTags.Count() <= before) return {};
-    return channel_->generatedTags.Events().back();
-  }
-  static bool Holds(const std::vector<std::u16string>& list, std::u16string_view item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
-  }
-};
+using DxGenerationEngineTest = DxEngineTest;
 
 TEST_F(DxGenerationEngineTest, ADx112WithMathGetsItsChannelsCommunicationDataAndTagNames) {
   recorder_.SetModel("DX100", true);
