@@ -35,12 +35,13 @@ class RecorderEngineTest : public driver_test::RealTimeScanTest {
     ASSERT_TRUE(server_->Listening());
   }
 
-  void Open() {
+  // The host with the channel and its device, of the fixture's model unless another is given.
+  void Open(const WCHAR* model = nullptr) {
     host_ = std::make_unique<driver_test::DriverHost>(module_);
     ASSERT_TRUE(host_->Start());
     channel_ = &host_->AddChannel(u"Channel1");
     host_->StartChannel(*channel_);
-    device_ = &channel_->AddDevice(u"Recorder1", model_, 0);
+    device_ = &channel_->AddDevice(u"Recorder1", model != nullptr ? model : model_, 0);
     device_->SetStringId(kit::FormatIpv4(sim::TestLoopbackAddress()).c_str());
     device_->requestTimeoutMs = 300;
     device_->attempts = 2;

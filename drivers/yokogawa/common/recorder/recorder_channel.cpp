@@ -531,14 +531,14 @@ void CRecorderChannel::LoginRefused(RecorderLink& link, int code, UINT message) 
   } else if (message != 0) {
     LogForDevice(message, *done.record);
   }
-  kit::FailRequest(done.record);
+  FailWithCode(*done.record);
 }
 
 void CRecorderChannel::StartUpRefused(RecorderLink& link, std::uint32_t done, UINT message) {
   link.Parts().state.fetch_or(done);
   const RecorderExchange failed = Finish();
   LogForDevice(message, *failed.record);
-  kit::FailRequest(failed.record);
+  FailWithCode(*failed.record);
 }
 
 void CRecorderChannel::StepDone(bool parsed, RecorderLink& link, std::uint32_t step) {
@@ -689,11 +689,11 @@ void CRecorderChannel::TakeSetpoints(std::string_view reply, RecorderLink& link)
 }
 
 void CRecorderChannel::ReadRefused(std::string_view reply, RecorderLink& link) {
-  // No attempt more; the DX reads its configuration again with the next request.
-  if (!Dxp()) link.Parts().Reset(kAfterReset, true);
   const RecorderExchange done = Finish();
   ReportDeviceError(*done.record, reply, *link.Parts().configuration);
-  kit::FailRequest(done.record);
+  // No attempt more; the DX reads its configuration again with the next request.
+  if (!Dxp()) link.Parts().Reset(kAfterReset, true);
+  FailWithCode(*done.record);
 }
 
 void CRecorderChannel::ReportDeviceError(CScanTag& record, std::string_view reply,
@@ -794,6 +794,12 @@ void CRecorderChannel::OnSpent(RecorderExchange done) {
   // The DX reads its configuration again after a read that failed.
   if (!Dxp()) LinkOf(done.device->GetDriverNum()).Parts().Reset(kAfterReset, true);
   kit::FailRequest(done.record);
+}
+
+void CRecorderChannel::FailWithCode(CScanTag& record) {
+  if (record.flags.writeRequest) return WriteFailed(record);
+  // The device answered: a failed read, not a device that does not respond.
+  FwReadFailed(&record, false, true);
 }
 
 void CRecorderChannel::WriteFailed(CScanTag& record) {

@@ -117,6 +117,9 @@ class CRecorderChannel final : public kit::LinkChannel<RecorderExchange, Recorde
   void ReadRefused(std::string_view reply, RecorderLink& link);
   // The device's error reply to the record's request, logged once a request (a write always).
   void ReportDeviceError(CScanTag& record, std::string_view reply, const RecorderConfiguration& config);
+  // The request failed with the device's code: a write as WriteFailed, a read without the mark
+  // of a device that does not respond.
+  void FailWithCode(CScanTag& record);
   // A write that failed at the device or without an answer (the DXP logs it).
   void WriteFailed(CScanTag& record);
   // An alarm type's number or text of a setpoint tag, from the alarm setpoints read.

@@ -1,5 +1,6 @@
 #include "drivers/yokogawa/tests/sim/recorder_sim.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -10,6 +11,8 @@ Bytes Text(std::string_view text) { return {text.begin(), text.end()}; }
 std::string Line(std::string_view text) { return std::string(text) + "\r\n"; }
 
 constexpr std::string_view kUnknownCommand = "E1 12\r\n";
+// The DX2000's expandable inputs.
+constexpr int kFirstExpandable = 201;
 
 template <typename... Args>
 std::string Printed(const char* format, Args... args) {
@@ -125,23 +128,30 @@ std::optional<std::string> RecorderSim::ConfigurationReply(const std::string& li
     return listing(
         [](int number, const Channel& channel) { return Printed("ST%02d,%s", number, channel.tag.c_str()); });
   }
-  if (line.starts_with("FE1,01,")) {
+  int last = 0;
+  if (std::sscanf(line.c_str(), "FE1,01,%d", &last) == 1) {
     const bool large = Large();
     return listing([&](int number, const Channel& channel) {
-      if (!large && number > 60) return std::string();
+      if (number > last) return std::string();
       return large ? Printed("N %03dV     ,%d", number, channel.places)
                    : Printed("N  %02dV     ,%d", number, channel.places);
     });
   }
   if (line == "SR?") {
     return listing([&](int number, const Channel& channel) {
-      if (number >= 31) return std::string();
+      if (number > std::min(mathBase, 60)) return std::string();
       return Printed("SR%02d,VOLT,2V,%d,%d", number, channel.rangeLow, channel.rangeHigh);
+    });
+  }
+  if (line == "ER?") {
+    return listing([&](int number, const Channel& channel) {
+      if (number < kFirstExpandable) return std::string();
+      return Printed("ER%03d,VOLT,%d,%d,%d,mV", number, channel.rangeLow, channel.rangeHigh, channel.places);
     });
   }
   if (line == "SO?") {
     return listing([&](int number, const Channel& channel) {
-      if (number <= mathBase) return std::string();
+      if (number <= mathBase || number >= kFirstExpandable) return std::string();
       return Printed("SO%02d,ON,01+02,%d,%d", number, channel.rangeLow, channel.rangeHigh);
     });
   }

@@ -5,11 +5,12 @@
 // Logged in, it answers the log-in level ("FU0"), the byte order ("BO1"), the system
 // configuration ("_C": its model code and math option), the host name ("YN?", "YB?"), the
 // serial number ("*I"), the log-scale option ("QA?"), the tag names ("ST?"), the channel
-// information ("FE1"), the ranges ("SR?", "SO?"), the communication data ("CM"), the alarms
-// ("SA?") and the measured data ("FD1") of its channels, each a raw 16-bit value with its
-// decimal places; a channel can count the data requests served (a fault case's counter). Its
-// write commands ("SA", "UD0", "AK", "MS", "SG", "SD", ...) get "E0"; any other line the
-// command reply set, or "E1 12".
+// information ("FE1"), the ranges ("SR?", "SO?", the DX2000's expandable inputs from 201 "ER?"),
+// the communication data ("CM"), the alarms ("SA?") and the measured data ("FD1") of its
+// channels, each a raw 16-bit value with its decimal places; a channel can count the data
+// requests served (a fault case's counter). Its write commands ("SA", "UD0", "AK", "MS", "SG",
+// "SD", ...) get "E0", but those it is told to refuse; any other line the command reply set, or
+// "E1 12".
 //
 //   sim::RecorderSim recorder;
 //   recorder.SetChannel(1, 1234, 2);     // 12.34

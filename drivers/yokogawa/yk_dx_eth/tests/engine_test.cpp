@@ -214,6 +214,33 @@ TEST_F(DxEngineTest, TheClockIsSetOnceAConnectionAndMathWithoutTheOptionFailsOnc
   EXPECT_EQ(server_->connections.load(), 1);
 }
 
+TEST_F(DxEngineTest, ADx2000ReadsItsExpandableInputsSetsTheClockOnRequestAndTellsWhatItRefused) {
+  recorder_.SetModel("DX2000", false);
+  recorder_.SetChannel(1, 11, 0);
+  recorder_.SetChannel(201, 2345, 1);
+  recorder_.SetRange(201, -1000, 1000);
+  Open(u"DX2048");
+  FakeTag& input = Read(u"CH201", DATATYPE_DOUBLE);
+  EXPECT_TRUE(GoodReport(input, [](const TagReport& r) { return std::abs(r.number - 234.5) < 1e-9; }))
+      << simulator_.Record().Dump() << LogText();
+  EXPECT_TRUE(GoodReport(Read(u"CH201.scale_Hi", DATATYPE_DOUBLE), [](const TagReport& r) { return r.number == 100; }));
+  EXPECT_TRUE(GoodReport(Read(u"CH201.unit", DATATYPE_STRING), [](const TagReport& r) { return r.text == u"mV"; }));
+  EXPECT_TRUE(GoodReport(Read(u"CHE.High", DATATYPE_SHORT), [](const TagReport& r) { return r.number == 201; }));
+  EXPECT_EQ(CountRequests("ER?"), 1u) << simulator_.Record().Dump();
+  EXPECT_EQ(CountRequests("YB?"), 1u);
+
+  FakeTag& setTime = Writable(u"SetTime", DATATYPE_BOOLEAN);
+  EXPECT_EQ(WriteDouble(setTime, 1), true);
+  EXPECT_EQ(Logged(u"Device clock set to system time [Device 'Channel1.Recorder1']."), 1u);
+
+  // The DX2000's refusal is logged with its text, once a request.
+  recorder_.RefuseCommand("FD1", 112);
+  EXPECT_TRUE(BadReport(input));
+  EXPECT_TRUE(Until([&] {
+    return Logged(u"Device 'Channel1.Recorder1' responded with E1 112\" while executing '") > 0;
+  })) << LogText();
+}
+
 TEST_F(DxEngineTest, NoWrongValueWithGoodQualityWhateverTheRecorderAnswers) {
   recorder_.CountRequestsIn(2);
   Open();
