@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "drivers/test_host/real_time_scan_test.h"
 #include "drivers/test_host/test_registry.h"
 #include "drivers/yokogawa/tests/sim/recorder_sim.h"
+#include "tests/sim/fault_cases.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 
@@ -102,6 +104,19 @@ class RecorderEngineTest : public driver_test::RealTimeScanTest {
     if (channel_->generatedTags.Count() <= before) return {};
     return channel_->generatedTags.Events().back();
   }
+  // The shared fault cases on a value tag whose channel 1 the runs set and a tag of the channel
+  // that counts the recorder's data requests.
+  void RunFaultCases(driver_test::FakeTag& value, driver_test::FakeTag& counter,
+                     const std::vector<sim::FaultCase>& cases) {
+    sim::RunFaultCases(
+        {.simulator = simulator_,
+         .value = value,
+         .counter = counter,
+         .setValue = [&](std::uint16_t v) { recorder_.SetChannel(1, static_cast<std::int16_t>(v & 0x3FFF), 0); },
+         .run = [&](const std::function<bool()>& done, std::chrono::milliseconds limit) { return Until(done, limit); }},
+        cases);
+  }
+
   static bool Holds(const std::vector<std::u16string>& list, std::u16string_view item) {
     return std::find(list.begin(), list.end(), item) != list.end();
   }

@@ -261,14 +261,8 @@ class Generator {
   }
   static GeneratedTagEntry Entry(const CString& group, const CString& name, const CString& address,
                                  const CString& description, DATATYPE type, DWORD access, DWORD respect) {
-    GeneratedTagEntry entry;
-    entry.groupPath = group;
-    entry.name = name;
-    entry.address = address;
-    entry.description = description;
-    entry.dataType = type;
-    entry.scanRate = kGeneratedScanRateMs;
-    entry.access = access;
+    GeneratedTagEntry entry =
+        kit::TagBuilder::Entry(group, name, address, description, type, kGeneratedScanRateMs, access);
     entry.respectFlag = respect;
     return entry;
   }
