@@ -117,6 +117,18 @@ class RecorderEngineTest : public driver_test::RealTimeScanTest {
         cases);
   }
 
+  // The generated addresses the driver refuses on the device.
+  std::vector<std::u16string> Refused(const driver_test::GeneratedTags& tags) {
+    std::vector<std::u16string> refused;
+    for (const std::u16string& text : tags.addresses) {
+      CString address(text.c_str());
+      int type = DATATYPE_DEFAULT;
+      int access = -1;
+      if (host_->Entry().IsAddressValid(device_, address, type, access, false, false) != 0) refused.push_back(text);
+    }
+    return refused;
+  }
+
   static bool Holds(const std::vector<std::u16string>& list, std::u16string_view item) {
     return std::find(list.begin(), list.end(), item) != list.end();
   }

@@ -294,6 +294,7 @@ TEST_F(DxGenerationEngineTest, ADx112WithMathGetsItsChannelsCommunicationDataAnd
     EXPECT_TRUE(Holds(tags.names, item)) << text::Utf16ToUtf8(item);
   }
   EXPECT_FALSE(Holds(tags.names, u"CD13"));
+  EXPECT_EQ(Refused(tags), std::vector<std::u16string>{});
   // The generation read the configuration and set no clock.
   const std::vector<std::string> requests = Requests();
   for (const char* read : {"ST?", "FE1,01,42", "SR?", "SO?", "CM C01?", "CM C12?"}) {
@@ -313,9 +314,10 @@ TEST_F(DxGenerationEngineTest, ADx112WithMathGetsItsChannelsCommunicationDataAnd
 TEST_F(DxGenerationEngineTest, ADx2010GetsItsMessages) {
   recorder_.SetModel("DX2000", false);
   for (int channel = 1; channel <= 10; ++channel) recorder_.SetChannel(channel, 0, 0);
-  Open();
+  Open(u"DX2010");
   const driver_test::GeneratedTags tags = Generate();
   EXPECT_FALSE(tags.failed);
+  EXPECT_EQ(Refused(tags), std::vector<std::u16string>{});
   const auto count = [&](std::u16string_view prefix) {
     return std::count_if(tags.names.begin(), tags.names.end(),
                          [&](const std::u16string& n) { return n.starts_with(prefix); });

@@ -232,6 +232,7 @@ TEST_F(DxpEngineTest, GenerationGivesTheChannelsTheRecorderReports) {
     EXPECT_TRUE(Holds(tags.names, name)) << text::Utf16ToUtf8(name);
   }
   EXPECT_TRUE(Holds(tags.addresses, u"CH01.ASP1"));
+  EXPECT_EQ(Refused(tags), std::vector<std::u16string>{});
   EXPECT_FALSE(Holds(tags.names, u"CD13"));
   EXPECT_FALSE(Holds(tags.names, u"Opmode_normal"));
 
