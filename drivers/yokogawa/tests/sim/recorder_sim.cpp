@@ -175,7 +175,9 @@ Frames RecorderSim::Answer(std::span<const std::uint8_t> request) {
     return {Text(Line(m_awaiting < m_dialogue.size() ? m_dialogue[m_awaiting].ask : "E0"))};
   }
   for (const auto& [prefix, code] : m_refused) {
-    if (line.starts_with(prefix)) return {Text("E1 " + std::to_string(code) + "\r\n")};
+    if (!line.starts_with(prefix)) continue;
+    if (code == kNoAnswer) return {};
+    return {Text("E1 " + std::to_string(code) + "\r\n")};
   }
   if (line == "BO1") return {Text("E0\r\n")};
   if (const std::optional<std::string> reply = ConfigurationReply(line)) return {Text(*reply)};

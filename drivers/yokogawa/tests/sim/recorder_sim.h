@@ -63,7 +63,8 @@ class RecorderSim final : public Codec {
   void CountRequestsIn(int channel);
   // The log-in level "FU0" reports: 'A' administrator, 'U' user.
   void SetUserLevel(char level);
-  // Lines beginning `prefix` get "E1" with the code (0: answered again as any other).
+  // Lines beginning `prefix` get "E1" with the code (kNoAnswer: nothing; 0: answered again as
+  // any other).
   void RefuseCommand(std::string prefix, int code);
   // The reply to a command that is none of the recorder's reads.
   void SetCommandReply(std::string reply);
@@ -78,6 +79,7 @@ class RecorderSim final : public Codec {
   std::optional<Frames> AnswerInstead(int kind, int argument, std::span<const std::uint8_t> request) override;
 
   static constexpr int kBadLength = 1;
+  static constexpr int kNoAnswer = -1;
 
  private:
   Bytes MeasuredData(int first, int last);

@@ -241,6 +241,26 @@ TEST_F(DxEngineTest, ADx2000ReadsItsExpandableInputsSetsTheClockOnRequestAndTell
   })) << LogText();
 }
 
+TEST_F(DxEngineTest, ARequestWithoutAnAnswerGoesOnceAnAttemptBeforeItFails) {
+  recorder_.SetChannel(1, 1, 0);
+  // Everything but the data requests is answered.
+  recorder_.RefuseCommand("FD1", sim::RecorderSim::kNoAnswer);
+  Open();
+  device_->attempts = 3;
+  FakeTag& value = Read(u"CH01", DATATYPE_DOUBLE);
+  // Counted as the device is put in error: the request went three times, each attempt on a new
+  // connection logged in again (the next scan's request may have gone too).
+  std::size_t sent = 0;
+  std::size_t logins = 0;
+  EXPECT_TRUE(Until([&] {
+    sent = CountRequests("FD1,01,01");
+    logins = CountRequests("admin");
+    return device_->errorStates.CountIf([](bool error) { return error; }) > 0;
+  }));
+  EXPECT_TRUE(sent == 3 || sent == 4) << sent << simulator_.Record().Dump();
+  EXPECT_EQ(logins, sent);
+}
+
 TEST_F(DxEngineTest, NoWrongValueWithGoodQualityWhateverTheRecorderAnswers) {
   recorder_.CountRequestsIn(2);
   Open();
