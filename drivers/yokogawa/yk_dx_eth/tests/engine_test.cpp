@@ -372,6 +372,22 @@ TEST_F(DxGenerationEngineTest, ASilentDeviceGivesAnEmptyFailure) {
   EXPECT_TRUE(tags.message.empty());
 }
 
+TEST_F(DxGenerationEngineTest, AChannelStoppedWhileItsGenerationWaitsEndsAtOnce) {
+  recorder_.SetChannel(1, 0, 0);
+  simulator_.SetPlan(sim::FaultPlan().From(1, {.kind = FaultKind::Silent}));
+  Open();
+  device_->requestTimeoutMs = 60000;
+  const driver_test::ThreadBaseline threads;
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(Until([&] { return simulator_.Requests() > 0; })) << simulator_.Record().Dump();
+  const auto start = std::chrono::steady_clock::now();
+  host_->StopChannel(*channel_);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  EXPECT_EQ(channel_->generatedTags.Count(), 0u);
+  host_.reset();
+  EXPECT_TRUE(threads.Settled());
+}
+
 TEST(DxChurnTest, ChannelsDeletedWhileTheRecorderIsSilentEndAtOnce) {
   sim::RecorderSim recorder;
   recorder.SetChannel(1, 1, 0);
