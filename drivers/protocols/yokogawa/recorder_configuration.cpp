@@ -15,6 +15,12 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr std::size_t kConfigurationLineLimit = 2048;
+// The lines the DXP's replies keep: the system configuration's, and the other replies' by kind.
+constexpr std::size_t kCutConfigurationLine = 63;
+constexpr std::size_t kShortLine = 64;   // setpoints, channel information, tags, data, level
+constexpr std::size_t kRangeLine = 128;  // ranges
+constexpr std::size_t kMathLine = 256;   // math ranges
+constexpr std::size_t kLongLine = 1024;  // host name, serial number, log scale
 
 std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -52,10 +58,11 @@ std::vector<std::string_view> Fields(std::string_view text) {
   }
 }
 
-// A listing's lines, each handed to `take`, which may fail the reply.
+// A listing's lines, each handed to `take`, which may fail the reply; where the configuration
+// cuts long lines, at `cutAt` characters.
 template <typename Take>
-bool EachLine(std::string_view reply, Take take) {
-  auto lines = ListingLines::Of(reply);
+bool EachLine(std::string_view reply, const RecorderConfiguration& config, std::size_t cutAt, Take take) {
+  auto lines = config.cutLongLines ? ListingLines::Of(reply, cutAt, LongLines::Cut) : ListingLines::Of(reply);
   if (!lines) return false;
   std::string_view line;
   while (lines->Next(line)) {
@@ -143,8 +150,10 @@ void RecorderConfiguration::Clear(bool keepOptions) {
   const bool keptMath = keepOptions && mathOption;
   const bool keptQa = keepOptions && qa;
   const int ceiling = highestChannel;
+  const bool cut = cutLongLines;
   *this = {};
   highestChannel = ceiling;
+  cutLongLines = cut;
   mathOption = keptMath;
   qa = keptQa;
 }
@@ -152,7 +161,8 @@ void RecorderConfiguration::Clear(bool keepOptions) {
 bool ParseSystemConfig(std::string_view reply, std::span<const std::string_view> modelCodes,
                        RecorderConfiguration& config) {
   config.mathOption = false;
-  ListingLines lines = ListingLines::Plain(reply, kConfigurationLineLimit);
+  ListingLines lines = config.cutLongLines ? ListingLines::Plain(reply, kCutConfigurationLine, LongLines::Cut)
+                                           : ListingLines::Plain(reply, kConfigurationLineLimit);
   int section = 0;
   std::string_view line;
   while (lines.Next(line)) {
@@ -170,14 +180,14 @@ bool ParseSystemConfig(std::string_view reply, std::span<const std::string_view>
 }
 
 bool ParseUserLevel(std::string_view reply, RecorderConfiguration& config) {
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kShortLine, [&](std::string_view line) {
     config.loginLevel = line.size() > 2 && line[2] == 'A' ? 1 : line.size() > 2 && line[2] == 'U' ? 0 : -1;
     return true;
   });
 }
 
 bool ParseHostName(std::string_view reply, RecorderConfiguration& config) {
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kLongLine, [&](std::string_view line) {
     if (line.size() < 2) return true;
     std::string_view name = line.substr(2);
     if (!config.Large()) {
@@ -193,7 +203,7 @@ bool ParseHostName(std::string_view reply, RecorderConfiguration& config) {
 }
 
 bool ParseSerialNumber(std::string_view reply, RecorderConfiguration& config) {
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kLongLine, [&](std::string_view line) {
     const auto fields = Fields(line.size() > 2 ? line.substr(2) : std::string_view{});
     config.serialNumber = fields.size() > 2 ? fields[2] : std::string_view{};
     config.serialValid = true;
@@ -202,7 +212,7 @@ bool ParseSerialNumber(std::string_view reply, RecorderConfiguration& config) {
 }
 
 bool ParseQa(std::string_view reply, RecorderConfiguration& config) {
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kLongLine, [&](std::string_view line) {
     const std::string_view head = line.substr(0, line.find(','));
     config.qa = head == "QA2" || head == "QA3";
     return true;
@@ -210,7 +220,7 @@ bool ParseQa(std::string_view reply, RecorderConfiguration& config) {
 }
 
 bool ParseTagNames(std::string_view reply, RecorderConfiguration& config) {
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kShortLine, [&](std::string_view line) {
     const auto channel = LeadingNumber(line, 2);
     if (!channel || !config.Takes(*channel)) return true;
     bool external = false;
@@ -242,7 +252,7 @@ bool ParseTagNames(std::string_view reply, RecorderConfiguration& config) {
 
 bool ParseChannelInfo(std::string_view reply, RecorderConfiguration& config) {
   if (!config.mathOption) config.math = {.high = 0, .low = 0};
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kShortLine, [&](std::string_view line) {
     if (line.size() < 12) return false;
     std::optional<int> channel = config.Large()   ? IntOf(line.substr(2, 3))
                                  : line[3] == 'A' ? IntOf(line.substr(4, 1))
@@ -263,7 +273,7 @@ bool ParseChannelInfo(std::string_view reply, RecorderConfiguration& config) {
 }
 
 bool ParseRanges(std::string_view reply, RecorderConfiguration& config) {
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kRangeLine, [&](std::string_view line) {
     if (!line.starts_with("SR")) return true;
     const auto channel = LeadingNumber(line, 2);
     if (!channel || *channel > 60 || !config.Known(*channel)) return true;
@@ -275,7 +285,7 @@ bool ParseRanges(std::string_view reply, RecorderConfiguration& config) {
 }
 
 bool ParseMathRanges(std::string_view reply, RecorderConfiguration& config) {
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kMathLine, [&](std::string_view line) {
     if (!line.starts_with("SO") || line.size() < 3) return true;
     const auto channel = LeadingNumber(line, std::isdigit(static_cast<unsigned char>(line[2])) != 0 ? 2 : 3);
     if (!channel) return true;
@@ -297,7 +307,7 @@ bool ParseMathRanges(std::string_view reply, RecorderConfiguration& config) {
 }
 
 bool ParseCommData(std::string_view reply, RecorderConfiguration& config) {
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kShortLine, [&](std::string_view line) {
     if (!line.starts_with("CM")) return true;
     const auto number = LeadingNumber(line, 3);
     const std::size_t comma = line.find(',');
@@ -312,7 +322,7 @@ bool ParseCommData(std::string_view reply, RecorderConfiguration& config) {
 }
 
 bool ParseExternalRanges(std::string_view reply, RecorderConfiguration& config) {
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kLongLine, [&](std::string_view line) {
     if (!line.starts_with("ER")) return true;
     const auto channel = LeadingNumber(line, 2);
     const bool accepted =
@@ -354,7 +364,7 @@ bool ParseAlarmSetpoints(std::string_view reply, int first, int last, RecorderCo
   if (first < 0 || last < first || last > kHighestChannel) return false;
   records.resize(static_cast<std::size_t>(last - first + 1));
   static constexpr std::string_view kTypes[] = {"OFF", "H", "L", "R", "r", "T", "t"};
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kShortLine, [&](std::string_view line) {
     if (!line.starts_with("SA")) return true;
     const auto channel = LeadingNumber(line, 2);
     if (!channel || *channel < first || *channel > last) return true;

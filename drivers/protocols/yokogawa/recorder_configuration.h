@@ -51,8 +51,11 @@ struct CommData {
 };
 
 struct RecorderConfiguration {
-  // The highest channel the replies may fill (the DXP's are 1 to 60); kept through Clear.
+  // The highest channel the replies may fill (the DXP's are 1 to 60) and whether a reply's line
+  // past its limit is cut (the DXP's, each reply with its own limit) rather than failing it;
+  // both kept through Clear.
   int highestChannel = kHighestChannel;
+  bool cutLongLines = false;
   int modelCode = -1;
   int loginLevel = -1;  // 1 administrator, 0 user
   bool mathOption = false;

@@ -158,6 +158,26 @@ TEST_F(ConfigurationTest, ACeilingOfSixtyChannelsLeavesTheHigherOnesOutAndOutliv
   EXPECT_EQ(config.commData[61].number, kNoChannel);
 }
 
+TEST_F(ConfigurationTest, CutLongLinesAreReadOnAsAnotherLine) {
+  const std::string longTag = "ST01," + std::string(70, 'A') + "\r\n";
+  // The DX fails a line past its limit only beyond 1,024 characters.
+  ASSERT_TRUE(ParseTagNames(Listing(longTag), config));
+  EXPECT_EQ(config.channels[1].tag, std::string(16, 'A'));
+  config.cutLongLines = true;
+  config.Clear(false);
+  EXPECT_TRUE(config.cutLongLines);
+  // Cut at 64: the two characters after the cut are its end and "AAAA" another line, which
+  // names no channel.
+  ASSERT_TRUE(ParseTagNames(Listing(longTag + "ST02,B\r\n"), config));
+  EXPECT_EQ(config.channels[1].tag, std::string(16, 'A'));
+  EXPECT_EQ(config.channels[2].tag, "B");
+  // The system configuration keeps 63 characters a line.
+  ASSERT_TRUE(ParseSystemConfig("MODEL:\r\n" + std::string(63, 'X') + "DX100\r\nDX200\r\nEND:\r\n", kCodes, config));
+  EXPECT_EQ(config.modelCode, kCodeDx200);
+  // A listing whose last line has no end still fails.
+  EXPECT_FALSE(ParseTagNames("EA\r\nST01,A", config));
+}
+
 TEST_F(ConfigurationTest, RangesKeepTheirRawNumbersBesideTheScaledOnes) {
   config.modelCode = kCodeDx2000;
   ASSERT_TRUE(ParseTagNames(Listing("ST01,A\r\nST201,B\r\n"), config));

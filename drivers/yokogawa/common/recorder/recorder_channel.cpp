@@ -225,6 +225,7 @@ std::optional<RecorderExchange> CRecorderChannel::ExchangeFor(CDevice& device) {
   RecorderLink& link = LinkOf(device.GetDriverNum());
   RecorderLinkParts& parts = link.Parts();
   parts.configuration->highestChannel = Dxp() ? kDxpHighestChannel : kHighestChannel;
+  parts.configuration->cutLongLines = Dxp();
   const std::string login =
       exchange.userName + '\n' + exchange.password + '\n' + exchange.userId + '\n' + exchange.userFunction;
   if (parts.login != login) {

@@ -1,5 +1,5 @@
 // Recorder replies from the wire: the first byte chooses the form whose end is looked for, the
-// model code and the channels the replies may fill (a DX's or a DXP's); the whole reply then
+// model code and the channels the replies may fill and their lines (a DX's or a DXP's); the whole reply then
 // goes through every configuration parser and the binary data decoder.
 #include <array>
 #include <cstddef>
@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static constexpr std::array<std::string_view, 6> kCodes{"DX100", "DX200", "MV100", "MV200", "DX1000", "DX2000"};
   static const auto config = std::make_unique<RecorderConfiguration>();
   config->highestChannel = (data[0] & 0x40) != 0 ? 60 : kHighestChannel;
+  config->cutLongLines = (data[0] & 0x40) != 0;
   config->Clear(false);
   config->modelCode = (data[0] >> 2) % 7 - 1;
   config->qa = (data[0] & 0x80) != 0;
