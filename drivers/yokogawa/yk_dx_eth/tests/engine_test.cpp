@@ -247,7 +247,7 @@ TEST_F(DxEngineTest, ARequestWithoutAnAnswerGoesOnceAnAttemptBeforeItFails) {
   recorder_.RefuseCommand("FD1", sim::RecorderSim::kNoAnswer);
   Open();
   device_->attempts = 3;
-  FakeTag& value = Read(u"CH01", DATATYPE_DOUBLE);
+  Read(u"CH01", DATATYPE_DOUBLE);
   // Counted as the device is put in error: the request went three times, each attempt on a new
   // connection logged in again (the next scan's request may have gone too).
   std::size_t sent = 0;
