@@ -1,0 +1,127 @@
+// The ROC Plus serial driver, rocplus_ser_u.dll: a master of ROC809 and ROC827 flow computers
+// over the channel's serial port. Wiring only: the channel, settings, pages and values are the
+// ROC family's (drivers/honeywell_roc/common/roc) with the ROC Plus line of the dialect below,
+// the models and the address check the ROC Plus code's (common/rocplus), the data files
+// models.*.
+#include "common/contract/device.h"
+#include "common/contract/model_info.h"
+#include "drivers/honeywell_roc/common/roc/channel.h"
+#include "drivers/honeywell_roc/common/roc/dialect.h"
+#include "drivers/honeywell_roc/common/roc/pages/device_pages.h"
+#include "drivers/honeywell_roc/common/roc/pages/page_ids.h"
+#include "drivers/honeywell_roc/common/roc/settings.h"
+#include "drivers/honeywell_roc/common/roc/strings.h"
+#include "drivers/honeywell_roc/common/roc/tag_fields.h"
+#include "drivers/honeywell_roc/common/rocplus/catalogue_check.h"
+#include "drivers/honeywell_roc/rocplus_ser/models.h"
+#include "drivers/honeywell_roc/rocplus_ser/page_ids.h"
+#include "drivers/kit/channel/slot_hooks.h"
+#include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
+#include "drivers/vallib_3/driver_description.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/entry_points.h"
+#include "drivers/vallib_3/scan/scan_tag.h"
+#include "drivers/vallib_3/tag_address_hooks.h"
+
+namespace {
+
+using namespace nx::rocplus_ser;
+namespace roc = nx::roc;
+namespace rocplus = nx::rocplus;
+namespace strings = nx::roc::strings;
+
+CDriverChannelTable<roc::CRocChannel> g_channels;
+
+// Modem lines, device settings (in XML too), timing, tag generation, the idle port kept open,
+// the encapsulation's idle connect, devices without an ID to edit, and the framework's automatic
+// demotion.
+constexpr DWORD kDriverFlags = kDriverFlagModemLines | kDriverFlagDeviceProperties | kDriverFlagTiming |
+                               kDriverFlagAutoTagGeneration | kDriverFlagKeepIdlePortOpen | kDriverFlagAutoDemotion |
+                               kDriverFlagDevicePropertiesXml | kDriverFlagEncapsulationIdleConnect |
+                               kDriverFlagNoDeviceId;
+static_assert(kDriverFlags == 0x9C0D09);
+
+constexpr WORD kDevicePages = 5;
+
+// The ROC Plus line: 213 bytes of general configuration kept, replies of up to 256 bytes,
+// batches of 212 bytes, 220-byte blocks, the version text read, the I/O map by opcode 50, the
+// clock's four-digit year, and a failed clock set making the initialisation due.
+const roc::RocDialect& Dialect() {
+  static const roc::RocDialect dialect{.configBytes = 213,
+                                       .dataReplyBytes = 256,
+                                       .batchBytes = 212,
+                                       .windowBytes = 220,
+                                       .versionStep = true,
+                                       .ioMap = roc::IoMapRequest::ByConfiguration,
+                                       .year = nx::protocols::roc::YearForm::Word,
+                                       .rocClock = false,
+                                       .clockFailureReinitialises = true,
+                                       .rules = RulesFor(-1),
+                                       .modelFlags = MaskOfModel};
+  return dialect;
+}
+
+int MaskOfDevice(CDevice* device) { return device != nullptr ? MaskOfModel(device->GetModel()) : -1; }
+
+auto CheckFor(CDevice* device) {
+  return [rules = RulesFor(MaskOfDevice(device))](std::u16string_view text, int& dataType, int& access,
+                                                  roc::CheckedAddress& checked) {
+    return rocplus::CheckCatalogueAddress(rules, text, dataType, access, checked);
+  };
+}
+
+int ModelIndex(const WCHAR* name) { return rocplus::ModelIndex(name); }
+
+}  // namespace
+
+constexpr DriverDescription kDriverDescription{
+    .version = DriverVersion(u"Fisher ROC Plus Serial", u"Fisher ROC Plus Serial Driver", u"rocplus_ser"),
+    .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3324, .familyId = 22},
+    .port = {.interfaceType = kInterfaceFrameworkPort,
+             .maxChannels = 100,
+             .defaultComParams = {.nPort = 1,
+                                  .dwBaudRate = 9600,
+                                  .nDataBits = 8,
+                                  .cParity = 'N',
+                                  .nStopBits = 1,
+                                  .dwUseModem = 0,
+                                  .dwFlowControl = 0,
+                                  .dwReportErrors = 1},
+             .blockBufferSize = 220},
+    // The device wizard's first and last page.
+    .pages = {.deviceWizardPages = kDevicePages,
+              .device = {roc::pages::kTagImportWizard, roc::pages::kTagImportProperty, roc::pages::kTimeSyncWizard,
+                         roc::pages::kTimeSyncWizard}},
+    .flags = kDriverFlags,
+    .models = {.count = rocplus::kModelCount, .index = ModelIndex, .fill = FillModelInfo},
+    .channels = &g_channels};
+
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
+  return CheckTypedAddress<roc::CheckedAddress>(
+      address, dataType, access, CheckFor(device),
+      [](const roc::CheckedAddress& c) { return roc::CanonicalText(c.text); });
+}
+
+int drv_ParseTagAddress(CScanTag* record) {
+  const int mask = MaskOfDevice(record->device);
+  return ParseStoredAddress<roc::CheckedAddress>(
+      *record, CheckFor(record->device), [mask](CScanTag& tag, const roc::CheckedAddress& checked, int driverNumber) {
+        roc::PlaceTag(tag, checked, RulesFor(mask), driverNumber, Dialect().windowBytes);
+      });
+}
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp*) {
+  return new roc::CRocDeviceSettings(device, roc::PasswordKeyPath());
+}
+
+CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp*) {
+  return new roc::CRocChannelSettings(channel);
+}
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
+  roc::pages::AssignChannelPage(entry, pages::kDriverSetupWizard, pages::kDriverSetupProperty);
+}
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return roc::pages::AssignDevicePage(entry) ? 1 : 0; }
+
+NX_KIT_SLOT_HOOKS(g_channels, Dialect())

@@ -1,0 +1,58 @@
+#include "drivers/honeywell_roc/rocplus_ser/models.h"
+
+#include "common/contract/model_info.h"
+#include "drivers/honeywell_roc/common/roc/hints.h"
+#include "drivers/honeywell_roc/common/rocplus/catalogue_check.h"
+#include "drivers/honeywell_roc/common/rocplus/refused_lines.h"
+
+// The texts of rocplus_catalogue.txt and rocplus_bit_names.txt, built into the module.
+extern const char kRocPlusCatalogueText[];
+extern const char kRocPlusBitNamesText[];
+
+namespace nx::rocplus_ser {
+namespace {
+
+constexpr int kHighestUnit = 255;
+constexpr int kMaxDevices = 32;
+constexpr int kRequestTimeoutMs = 3000;
+
+}  // namespace
+
+const roc::PointTables& Catalogue() {
+  static const roc::PointTables catalogue = [] {
+    roc::LoadedTables loaded = roc::LoadPointTables(kRocPlusCatalogueText);
+    rocplus::TellRefusedLines(loaded.problems, u"rocplus_catalogue.txt");
+    return std::move(loaded.tables);
+  }();
+  return catalogue;
+}
+
+const rocplus::BitNames& BitNames() {
+  static const rocplus::BitNames names = [] {
+    rocplus::LoadedBitNames loaded = rocplus::LoadBitNames(kRocPlusBitNamesText);
+    rocplus::TellRefusedLines(loaded.problems, u"rocplus_bit_names.txt");
+    return std::move(loaded.names);
+  }();
+  return names;
+}
+
+int MaskOfModel(const WCHAR* name) {
+  const int index = rocplus::ModelIndex(name);
+  return index < 0 ? -1 : rocplus::ModelMask(index);
+}
+
+roc::AddressRules RulesFor(int mask) { return rocplus::RulesFor(Catalogue(), mask); }
+
+bool FillModelInfo(int index, CModelInfo& info) {
+  info.SetName(rocplus::ModelName(index));
+  info.SetIDType(CModelInfo::IDTYPE_NUMERIC);
+  info.SetMinID(1);
+  info.SetMaxID(kHighestUnit);
+  info.SetDefID(1);
+  info.SetMaxDevices(kMaxDevices);
+  info.SetDefRequestTimeout(kRequestTimeoutMs);
+  roc::AddAddressHints(info, Catalogue(), rocplus::ModelMask(index));
+  return true;
+}
+
+}  // namespace nx::rocplus_ser
