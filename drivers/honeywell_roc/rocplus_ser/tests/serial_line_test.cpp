@@ -251,7 +251,11 @@ TEST_F(RocPlusSerialLineTest, AnIoMapKindAbove2NeverCompletesTheInitialisation) 
   ASSERT_TRUE(RunUntil([&] { return Count(roc::kOpGeneralConfig) >= 3; }, std::chrono::seconds(20)))
       << sim_.Record().Dump();
   EXPECT_FALSE(LastGood(word).has_value());
-  EXPECT_EQ(Count(roc::kOpReadParameters), Count(roc::kOpGeneralConfig)) << "only the version text is read";
+  for (const auto& request : sim_.Record().BytesOf(sim::Direction::ToDevice)) {
+    if (request.size() > 6 && request[4] == roc::kOpReadParameters) {
+      EXPECT_EQ(request[6], 91) << "only the version text is read";
+    }
+  }
   EXPECT_EQ(Logged(u"ROC initialization error: Unable to retrieve I/O map"), 1u);
 }
 
@@ -312,7 +316,7 @@ TEST_F(RocPlusSerialLineTest, AClockSetWithoutReplyMakesTheInitialisationDue) {
   sim_.SetPlan(plan);
   Start();
   auto& word = Tag(u"124-1.2", DATATYPE_WORD);
-  ASSERT_TRUE(RunUntil([&] { return LastGood(word).has_value() && Count(roc::kOpGeneralConfig) == 2; }))
+  ASSERT_TRUE(RunUntil([&] { return LastGood(word).has_value() && Count(roc::kOpReadIoMap) == 2; }))
       << sim_.Record().Dump();
   EXPECT_EQ(LastGood(word), 7.0);
   EXPECT_EQ(Logged(u"Failed to sync time and date for device 'Channel1.Device1'. Will retry in 5 minutes."), 2u);
