@@ -10,7 +10,7 @@
 #include "drivers/honeywell_roc/common/roc/pages/page_ids.h"
 #include "drivers/honeywell_roc/common/roc/settings.h"
 #include "drivers/honeywell_roc/common/roc/strings.h"
-#include "drivers/honeywell_roc/common/roc/tag_fields.h"
+#include "drivers/honeywell_roc/common/wiring/address_hooks.h"
 #include "drivers/honeywell_roc/roc_ser/models.h"
 #include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -18,8 +18,6 @@
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
-#include "drivers/vallib_3/scan/scan_tag.h"
-#include "drivers/vallib_3/tag_address_hooks.h"
 
 namespace {
 
@@ -50,11 +48,10 @@ const roc::RocDialect& Dialect() {
 
 int FlagsOfDevice(CDevice* device) { return device != nullptr ? FlagsOfModel(device->GetModel()) : -1; }
 
-auto CheckFor(CDevice* device) {
-  return [rules = RulesFor(FlagsOfDevice(device))](std::u16string_view text, int& dataType, int& access,
-                                                   roc::CheckedAddress& checked) {
-    return roc::CheckAddress(rules, text, dataType, access, checked);
-  };
+const roc::wiring::AddressHooks& AddressHooks() {
+  static const roc::wiring::AddressHooks hooks{
+      .modelOf = FlagsOfDevice, .rulesFor = RulesFor, .check = roc::CheckAddress, .windowBytes = Dialect().windowBytes};
+  return hooks;
 }
 
 }  // namespace
@@ -82,18 +79,10 @@ constexpr DriverDescription kDriverDescription{
     .channels = &g_channels};
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  return CheckTypedAddress<roc::CheckedAddress>(
-      address, dataType, access, CheckFor(device),
-      [](const roc::CheckedAddress& c) { return roc::CanonicalText(c.text); });
+  return roc::wiring::IsAddressValid(AddressHooks(), device, address, dataType, access);
 }
 
-int drv_ParseTagAddress(CScanTag* record) {
-  const int flags = FlagsOfDevice(record->device);
-  return ParseStoredAddress<roc::CheckedAddress>(
-      *record, CheckFor(record->device), [flags](CScanTag& tag, const roc::CheckedAddress& checked, int driverNumber) {
-        roc::PlaceTag(tag, checked, RulesFor(flags), driverNumber, Dialect().windowBytes);
-      });
-}
+int drv_ParseTagAddress(CScanTag* record) { return roc::wiring::ParseTagAddress(AddressHooks(), record); }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp*) {
   return new roc::CRocDeviceSettings(device, roc::PasswordKeyPath());

@@ -11,8 +11,8 @@
 #include "drivers/honeywell_roc/common/roc/pages/page_ids.h"
 #include "drivers/honeywell_roc/common/roc/settings.h"
 #include "drivers/honeywell_roc/common/roc/strings.h"
-#include "drivers/honeywell_roc/common/roc/tag_fields.h"
 #include "drivers/honeywell_roc/common/rocplus/catalogue_check.h"
+#include "drivers/honeywell_roc/common/wiring/address_hooks.h"
 #include "drivers/honeywell_roc/rocplus_ser/models.h"
 #include "drivers/honeywell_roc/rocplus_ser/page_ids.h"
 #include "drivers/kit/channel/slot_hooks.h"
@@ -21,8 +21,6 @@
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
-#include "drivers/vallib_3/scan/scan_tag.h"
-#include "drivers/vallib_3/tag_address_hooks.h"
 
 namespace {
 
@@ -64,11 +62,12 @@ const roc::RocDialect& Dialect() {
 
 int MaskOfDevice(CDevice* device) { return device != nullptr ? MaskOfModel(device->GetModel()) : -1; }
 
-auto CheckFor(CDevice* device) {
-  return [rules = RulesFor(MaskOfDevice(device))](std::u16string_view text, int& dataType, int& access,
-                                                  roc::CheckedAddress& checked) {
-    return rocplus::CheckCatalogueAddress(rules, text, dataType, access, checked);
-  };
+const roc::wiring::AddressHooks& AddressHooks() {
+  static const roc::wiring::AddressHooks hooks{.modelOf = MaskOfDevice,
+                                               .rulesFor = RulesFor,
+                                               .check = rocplus::CheckCatalogueAddress,
+                                               .windowBytes = Dialect().windowBytes};
+  return hooks;
 }
 
 int ModelIndex(const WCHAR* name) { return rocplus::ModelIndex(name); }
@@ -98,18 +97,10 @@ constexpr DriverDescription kDriverDescription{
     .channels = &g_channels};
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  return CheckTypedAddress<roc::CheckedAddress>(
-      address, dataType, access, CheckFor(device),
-      [](const roc::CheckedAddress& c) { return roc::CanonicalText(c.text); });
+  return roc::wiring::IsAddressValid(AddressHooks(), device, address, dataType, access);
 }
 
-int drv_ParseTagAddress(CScanTag* record) {
-  const int mask = MaskOfDevice(record->device);
-  return ParseStoredAddress<roc::CheckedAddress>(
-      *record, CheckFor(record->device), [mask](CScanTag& tag, const roc::CheckedAddress& checked, int driverNumber) {
-        roc::PlaceTag(tag, checked, RulesFor(mask), driverNumber, Dialect().windowBytes);
-      });
-}
+int drv_ParseTagAddress(CScanTag* record) { return roc::wiring::ParseTagAddress(AddressHooks(), record); }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp*) {
   return new roc::CRocDeviceSettings(device, roc::PasswordKeyPath());

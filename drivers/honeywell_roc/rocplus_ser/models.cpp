@@ -4,19 +4,13 @@
 #include "drivers/honeywell_roc/common/roc/hints.h"
 #include "drivers/honeywell_roc/common/rocplus/catalogue_check.h"
 #include "drivers/honeywell_roc/common/rocplus/refused_lines.h"
+#include "drivers/honeywell_roc/common/wiring/model_record.h"
 
 // The texts of rocplus_catalogue.txt and rocplus_bit_names.txt, built into the module.
 extern const char kRocPlusCatalogueText[];
 extern const char kRocPlusBitNamesText[];
 
 namespace nx::rocplus_ser {
-namespace {
-
-constexpr int kHighestUnit = 255;
-constexpr int kMaxDevices = 32;
-constexpr int kRequestTimeoutMs = 3000;
-
-}  // namespace
 
 const roc::PointTables& Catalogue() {
   static const roc::PointTables catalogue = [] {
@@ -44,13 +38,7 @@ int MaskOfModel(const WCHAR* name) {
 roc::AddressRules RulesFor(int mask) { return rocplus::RulesFor(Catalogue(), mask); }
 
 bool FillModelInfo(int index, CModelInfo& info) {
-  info.SetName(rocplus::ModelName(index));
-  info.SetIDType(CModelInfo::IDTYPE_NUMERIC);
-  info.SetMinID(1);
-  info.SetMaxID(kHighestUnit);
-  info.SetDefID(1);
-  info.SetMaxDevices(kMaxDevices);
-  info.SetDefRequestTimeout(kRequestTimeoutMs);
+  roc::wiring::FillModelRecord(info, rocplus::ModelName(index));
   roc::AddAddressHints(info, Catalogue(), rocplus::ModelMask(index));
   return true;
 }

@@ -44,6 +44,11 @@ std::optional<float> FirmwareOf(std::string_view versionText) {
   return static_cast<float>(whole + fraction);
 }
 
+void TakeVersionText(std::span<const std::uint8_t> values, std::string& text, float& firmware) {
+  text = VersionTextOf(values);
+  if (const auto named = FirmwareOf(text)) firmware = *named;
+}
+
 std::optional<std::size_t> IoMapFrameBytes(std::uint8_t kind) {
   if (kind >= kIoMapEntries.size()) return std::nullopt;
   return kHeaderBytes + kIoMapEntries[kind] + kCrcBytes;

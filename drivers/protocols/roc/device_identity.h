@@ -25,6 +25,9 @@ std::string VersionTextOf(std::span<const std::uint8_t> values);
 // The firmware version the text names behind "Ver" (blanks skipped, then a decimal number; 0
 // when no digit follows); nothing when the text has no "Ver".
 std::optional<float> FirmwareOf(std::string_view versionText);
+// Takes a version read's values as the unit's version text and, where the text names one, its
+// firmware version (else `firmware` stays as it was).
+void TakeVersionText(std::span<const std::uint8_t> values, std::string& text, float& firmware);
 
 // The whole length of the opcode 50 reply of a unit whose I/O map is of `kind`; nothing for a
 // kind other than 0-2.

@@ -359,9 +359,7 @@ kit::SerialClient::Verdict CRocChannel::OnInitialisationReply(const roc::Checked
       break;
     case Step::VersionText:
       if (!roc::EchoesRead(reply.data, roc::kVersionPointType, 0, 1, roc::kVersionParameter)) return BadReply();
-      state.versionText = roc::VersionTextOf(reply.data.subspan(roc::kReadEchoBytes));
-      // A text without "Ver" leaves the firmware version as it was.
-      if (const auto firmware = roc::FirmwareOf(state.versionText)) state.firmware = *firmware;
+      roc::TakeVersionText(reply.data.subspan(roc::kReadEchoBytes), state.versionText, state.firmware);
       break;
     case Step::IoMap: {
       const auto found = IoMapOf(m_dialect.ioMap, reply, m_assembler.Frame().size(), state);

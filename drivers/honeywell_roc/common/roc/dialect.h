@@ -28,7 +28,7 @@ struct RocDialect {
   bool rocClock = true;  // point type 12, parameter 8 is the six-byte clock
   // A clock set that used up its attempts makes the device's initialisation due.
   bool clockFailureReinitialises = false;
-  AddressRules rules;    // the tables and limits; the model is each device's
+  AddressRules rules;  // the tables and limits; the model is each device's
   // The flag bits of the model named `model` (-1 for none of the driver's).
   int (*modelFlags)(const WCHAR* model) = nullptr;
 };

@@ -40,7 +40,7 @@ roc::AddressRules RulesFor(const roc::PointTables& catalogue, int mask) {
 }
 
 int CheckCatalogueAddress(const roc::AddressRules& rules, std::u16string_view text, int& dataType, int& access,
-                 roc::CheckedAddress& checked) {
+                          roc::CheckedAddress& checked) {
   if (rules.modelFlags < 0) {
     checked = roc::CheckedAddress{};
     return kAddressModelNotServed;

@@ -27,6 +27,6 @@ roc::AddressRules RulesFor(const roc::PointTables& catalogue, int mask);
 
 // The check behind drv_IsAddressValid (codes, `dataType` and `access` as roc::CheckAddress).
 int CheckCatalogueAddress(const roc::AddressRules& rules, std::u16string_view text, int& dataType, int& access,
-                 roc::CheckedAddress& checked);
+                          roc::CheckedAddress& checked);
 
 }  // namespace nx::rocplus

@@ -204,9 +204,9 @@ TEST_F(RocPlusSerialLineTest, OnlyCodes20And21AskForANewInitialisation) {
   ASSERT_TRUE(RunUntil([&] { return LastGood(word).has_value(); })) << sim_.Record().Dump();
   EXPECT_EQ(LastGood(word), 9.0);
   // Error 3, the read again at once, error 20, then the four steps and the read.
-  EXPECT_EQ(OpcodesFrom(kFirstRequest + 1, 5), (std::vector<std::uint8_t>{roc::kOpReadParameters, roc::kOpGeneralConfig,
-                                                                          roc::kOpLogin, roc::kOpReadParameters,
-                                                                          roc::kOpReadIoMap}));
+  EXPECT_EQ(OpcodesFrom(kFirstRequest + 1, 5),
+            (std::vector<std::uint8_t>{roc::kOpReadParameters, roc::kOpGeneralConfig, roc::kOpLogin,
+                                       roc::kOpReadParameters, roc::kOpReadIoMap}));
   EXPECT_EQ(Count(roc::kOpGeneralConfig), 2u);
 }
 
@@ -320,9 +320,9 @@ TEST_F(RocPlusSerialLineTest, AClockSetWithoutReplyMakesTheInitialisationDue) {
       << sim_.Record().Dump();
   EXPECT_EQ(LastGood(word), 7.0);
   EXPECT_EQ(Logged(u"Failed to sync time and date for device 'Channel1.Device1'. Will retry in 5 minutes."), 2u);
-  EXPECT_EQ(OpcodesFrom(kFirstRequest + 2, 5), (std::vector<std::uint8_t>{roc::kOpReadParameters, roc::kOpGeneralConfig,
-                                                                          roc::kOpLogin, roc::kOpReadParameters,
-                                                                          roc::kOpReadIoMap}));
+  EXPECT_EQ(OpcodesFrom(kFirstRequest + 2, 5),
+            (std::vector<std::uint8_t>{roc::kOpReadParameters, roc::kOpGeneralConfig, roc::kOpLogin,
+                                       roc::kOpReadParameters, roc::kOpReadIoMap}));
 }
 
 }  // namespace

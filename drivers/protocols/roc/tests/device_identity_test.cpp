@@ -16,8 +16,13 @@ TEST(RocPlusIdentity, TheFirmwareVersionFollowsVer) {
     std::optional<float> firmware;
   };
   const Case cases[] = {
-      {"W68172X0012 Ver 1.50", 1.5F}, {"Ver2.1", 2.1F}, {"ROC809 Ver 1.22a", 1.22F}, {"Ver x", 0.0F},
-      {"ROC809 1.50", std::nullopt},  {"", std::nullopt}, {"Ver 3.", 3.0F},
+      {"W68172X0012 Ver 1.50", 1.5F},
+      {"Ver2.1", 2.1F},
+      {"ROC809 Ver 1.22a", 1.22F},
+      {"Ver x", 0.0F},
+      {"ROC809 1.50", std::nullopt},
+      {"", std::nullopt},
+      {"Ver 3.", 3.0F},
   };
   for (const Case& c : cases) EXPECT_EQ(FirmwareOf(c.text), c.firmware) << c.text;
 }
