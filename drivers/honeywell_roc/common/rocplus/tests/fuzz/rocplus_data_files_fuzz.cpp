@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 #include "drivers/honeywell_roc/common/rocplus/bit_names.h"
@@ -14,9 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   namespace roc = nx::roc;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
+  // A firmware of every version, however large the file's numbers.
+  constexpr float kEveryFirmware = std::numeric_limits<float>::infinity();
   const LoadedBitNames names = LoadBitNames(text);
   for (const BitName& name : names.names.All()) {
-    if (name.name.empty() || names.names.Find(name.pointType, name.parameter, name.bit, 1.0e9F) != &name) std::abort();
+    if (name.name.empty() || names.names.Find(name.pointType, name.parameter, name.bit, kEveryFirmware) != &name)
+      std::abort();
   }
 
   const roc::LoadedTables loaded = roc::LoadPointTables(text);
