@@ -10,7 +10,7 @@
 #include "drivers/honeywell_roc/common/roc/pages/page_ids.h"
 #include "drivers/honeywell_roc/common/roc/settings.h"
 #include "drivers/honeywell_roc/common/roc/strings.h"
-#include "drivers/honeywell_roc/common/wiring/address_hooks.h"
+#include "drivers/honeywell_roc/common/wiring/driver_hooks.h"
 #include "drivers/honeywell_roc/roc_ser/models.h"
 #include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -78,23 +78,6 @@ constexpr DriverDescription kDriverDescription{
     .models = {.count = kModelCount, .index = ModelIndex, .fill = FillModelInfo},
     .channels = &g_channels};
 
-int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  return roc::wiring::IsAddressValid(AddressHooks(), device, address, dataType, access);
-}
-
-int drv_ParseTagAddress(CScanTag* record) { return roc::wiring::ParseTagAddress(AddressHooks(), record); }
-
-CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp*) {
-  return new roc::CRocDeviceSettings(device, roc::PasswordKeyPath());
-}
-
-CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp*) {
-  return new roc::CRocChannelSettings(channel);
-}
-
-void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
-  roc::pages::AssignChannelPage(entry, kDriverSetupWizard, kDriverSetupProperty);
-}
-int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return roc::pages::AssignDevicePage(entry) ? 1 : 0; }
+NX_ROC_DRIVER_HOOKS(AddressHooks(), kDriverSetupWizard, kDriverSetupProperty)
 
 NX_KIT_SLOT_HOOKS(g_channels, Dialect())

@@ -12,7 +12,7 @@
 #include "drivers/honeywell_roc/common/roc/settings.h"
 #include "drivers/honeywell_roc/common/roc/strings.h"
 #include "drivers/honeywell_roc/common/rocplus/catalogue_check.h"
-#include "drivers/honeywell_roc/common/wiring/address_hooks.h"
+#include "drivers/honeywell_roc/common/wiring/driver_hooks.h"
 #include "drivers/honeywell_roc/rocplus_ser/models.h"
 #include "drivers/honeywell_roc/rocplus_ser/page_ids.h"
 #include "drivers/kit/channel/slot_hooks.h"
@@ -96,23 +96,6 @@ constexpr DriverDescription kDriverDescription{
     .models = {.count = rocplus::kModelCount, .index = ModelIndex, .fill = FillModelInfo},
     .channels = &g_channels};
 
-int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  return roc::wiring::IsAddressValid(AddressHooks(), device, address, dataType, access);
-}
-
-int drv_ParseTagAddress(CScanTag* record) { return roc::wiring::ParseTagAddress(AddressHooks(), record); }
-
-CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp*) {
-  return new roc::CRocDeviceSettings(device, roc::PasswordKeyPath());
-}
-
-CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp*) {
-  return new roc::CRocChannelSettings(channel);
-}
-
-void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
-  roc::pages::AssignChannelPage(entry, pages::kDriverSetupWizard, pages::kDriverSetupProperty);
-}
-int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return roc::pages::AssignDevicePage(entry) ? 1 : 0; }
+NX_ROC_DRIVER_HOOKS(AddressHooks(), pages::kDriverSetupWizard, pages::kDriverSetupProperty)
 
 NX_KIT_SLOT_HOOKS(g_channels, Dialect())

@@ -13,6 +13,7 @@
 #include "drivers/honeywell_roc/common/roc/settings.h"
 #include "drivers/honeywell_roc/tests/sim/rocplus_station.h"
 #include "drivers/test_host/write_number.h"
+#include "drivers/test_host/write_values.h"
 #include "platform/com/variant.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
@@ -77,19 +78,9 @@ class RocPlusSerialLineTest : public sim::PtyLineTest {
     }
     return {};
   }
-  bool WriteFloat(driver_test::FakeTag& tag, float value) {
-    VARIANT v{};
-    v.vt = VT_R4;
-    v.fltVal = value;
-    return host_->WriteValue(tag, v, 7);
-  }
+  bool WriteFloat(driver_test::FakeTag& tag, float value) { return driver_test::WriteFloat(*host_, tag, value, 7); }
   bool WriteText(driver_test::FakeTag& tag, const char16_t* text) {
-    VARIANT v{};
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(text);
-    const bool posted = host_->WriteValue(tag, v, 7);
-    VariantClear(&v);
-    return posted;
+    return driver_test::WriteText(*host_, tag, text, 7);
   }
   bool AllWritten(const std::vector<driver_test::FakeTag*>& tags) {
     return RunUntil(

@@ -82,12 +82,7 @@ sim::Bytes RocPlusStation::IoMapReply() {
 }
 
 Frames RocPlusStation::Answer(std::span<const std::uint8_t> request) {
-  if (request.size() < roc::kHeaderBytes) return {};
-  const roc::Route fromHost{.deviceUnit = request[2],
-                            .deviceGroup = request[3],
-                            .hostUnit = m_route.deviceUnit,
-                            .hostGroup = m_route.deviceGroup};
-  if (roc::CheckReply(request, fromHost, request[4]).cause != roc::ReplyCause::Ok) return {};
+  if (roc::CheckRequest(request, m_route.deviceUnit, m_route.deviceGroup).cause != roc::ReplyCause::Ok) return {};
   const std::uint8_t opcode = request[4];
   Note(opcode);
   switch (opcode) {
