@@ -10,6 +10,7 @@
 #include "drivers/honeywell_roc/common/roc/pages/page_ids.h"
 #include "drivers/honeywell_roc/common/roc/settings.h"
 #include "drivers/honeywell_roc/common/roc/strings.h"
+#include "drivers/honeywell_roc/common/wiring/driver_flags.h"
 #include "drivers/honeywell_roc/common/wiring/driver_hooks.h"
 #include "drivers/honeywell_roc/roc_ser/models.h"
 #include "drivers/kit/channel/slot_hooks.h"
@@ -26,15 +27,6 @@ namespace roc = nx::roc;
 namespace strings = nx::roc::strings;
 
 CDriverChannelTable<roc::CRocChannel> g_channels;
-
-// Modem lines, device settings (in XML too), timing, tag generation, the idle port kept open,
-// the encapsulation's idle connect, devices without an ID to edit, and the framework's automatic
-// demotion.
-constexpr DWORD kDriverFlags = kDriverFlagModemLines | kDriverFlagDeviceProperties | kDriverFlagTiming |
-                               kDriverFlagAutoTagGeneration | kDriverFlagKeepIdlePortOpen | kDriverFlagAutoDemotion |
-                               kDriverFlagDevicePropertiesXml | kDriverFlagEncapsulationIdleConnect |
-                               kDriverFlagNoDeviceId;
-static_assert(kDriverFlags == 0x9C0D09);
 
 constexpr DWORD kBlockBufferBytes = 240;
 constexpr UINT kDriverSetupWizard = 20001;
@@ -74,7 +66,7 @@ constexpr DriverDescription kDriverDescription{
     .pages = {.deviceWizardPages = kDevicePages,
               .device = {roc::pages::kTagImportWizard, roc::pages::kTagImportProperty, roc::pages::kTimeSyncWizard,
                          roc::pages::kTimeSyncWizard}},
-    .flags = kDriverFlags,
+    .flags = roc::wiring::kDriverFlags,
     .models = {.count = kModelCount, .index = ModelIndex, .fill = FillModelInfo},
     .channels = &g_channels};
 

@@ -12,6 +12,7 @@
 #include "drivers/honeywell_roc/common/roc/settings.h"
 #include "drivers/honeywell_roc/common/roc/strings.h"
 #include "drivers/honeywell_roc/common/rocplus/catalogue_check.h"
+#include "drivers/honeywell_roc/common/wiring/driver_flags.h"
 #include "drivers/honeywell_roc/common/wiring/driver_hooks.h"
 #include "drivers/honeywell_roc/rocplus_ser/models.h"
 #include "drivers/honeywell_roc/rocplus_ser/page_ids.h"
@@ -30,15 +31,6 @@ namespace rocplus = nx::rocplus;
 namespace strings = nx::roc::strings;
 
 CDriverChannelTable<roc::CRocChannel> g_channels;
-
-// Modem lines, device settings (in XML too), timing, tag generation, the idle port kept open,
-// the encapsulation's idle connect, devices without an ID to edit, and the framework's automatic
-// demotion.
-constexpr DWORD kDriverFlags = kDriverFlagModemLines | kDriverFlagDeviceProperties | kDriverFlagTiming |
-                               kDriverFlagAutoTagGeneration | kDriverFlagKeepIdlePortOpen | kDriverFlagAutoDemotion |
-                               kDriverFlagDevicePropertiesXml | kDriverFlagEncapsulationIdleConnect |
-                               kDriverFlagNoDeviceId;
-static_assert(kDriverFlags == 0x9C0D09);
 
 constexpr WORD kDevicePages = 5;
 
@@ -92,7 +84,7 @@ constexpr DriverDescription kDriverDescription{
     .pages = {.deviceWizardPages = kDevicePages,
               .device = {roc::pages::kTagImportWizard, roc::pages::kTagImportProperty, roc::pages::kTimeSyncWizard,
                          roc::pages::kTimeSyncWizard}},
-    .flags = kDriverFlags,
+    .flags = roc::wiring::kDriverFlags,
     .models = {.count = rocplus::kModelCount, .index = ModelIndex, .fill = FillModelInfo},
     .channels = &g_channels};
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "drivers/honeywell_roc/common/roc/settings.h"
+#include "drivers/honeywell_roc/tests/sim/roc_fault_cases.h"
 #include "drivers/honeywell_roc/tests/sim/rocplus_station.h"
 #include "drivers/test_host/write_number.h"
 #include "drivers/test_host/write_values.h"
@@ -153,24 +154,6 @@ TEST_F(RocPlusSerialLineTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEve
   Start();
   auto& value = Tag(u"97-0.1", DATATYPE_WORD);
   auto& counter = Tag(u"97-0.2", DATATYPE_WORD);
-  const std::vector<sim::FaultCase> cases = {
-      {"silent", {{.kind = FaultKind::Silent}}, 3},
-      {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
-      {"late past the time-out", {{.kind = FaultKind::Late, .ms = 350}}},
-      {"split", {{.kind = FaultKind::Split, .ms = 30}}},
-      {"byte by byte", {{.kind = FaultKind::ByteByByte, .ms = 5}}},
-      {"data garbled", {{.kind = FaultKind::Garble, .at = 12, .value = 0x01}}},
-      {"garbled with a good CRC", {{.kind = FaultKind::Garble, .at = 6, .value = 0x01, .fixCheck = true}}},
-      {"bad check", {{.kind = FaultKind::BadCheck}}},
-      {"another unit", {{.kind = FaultKind::OtherStation}}},
-      {"hung up mid-frame", {{.kind = FaultKind::HangUp}}},
-      {"longer than asked", {{.kind = FaultKind::OwnFault, .value = 4, .custom = RocStation::kLongReply}}},
-      // 8 data bytes and 242 more: 250 announced, a 258-byte reply, past the 256 a reply may have.
-      {"announcing 250 data bytes", {{.kind = FaultKind::OwnFault, .value = 242, .custom = RocStation::kLongReply}}},
-      {"an error reply", {{.kind = FaultKind::OwnFault, .value = 5, .custom = RocStation::kErrorFault}}},
-      {"an error reply asking for a log-in",
-       {{.kind = FaultKind::OwnFault, .value = 20, .custom = RocStation::kErrorFault}}},
-  };
   sim::RunFaultCases({.simulator = sim_,
                       .value = value,
                       .counter = counter,
@@ -179,7 +162,7 @@ TEST_F(RocPlusSerialLineTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEve
                             station_.Points().SetWord({97, 0, 1}, v);
                           },
                       .run = RealClockRun()},
-                     cases);
+                     sim::RocFaultCases(8));  // the echo and two Words
 }
 
 // An error reply whose codes hold 20 (or 21) makes the next request start with all four
