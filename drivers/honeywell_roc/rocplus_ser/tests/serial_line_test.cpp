@@ -213,6 +213,35 @@ TEST_P(RocPlusIoMapTest, TheIoMapsLengthComesFromConfigurationByte4) {
 INSTANTIATE_TEST_SUITE_P(Kinds, RocPlusIoMapTest,
                          ::testing::Values(IoMapCase{0, 168}, IoMapCase{1, 248}, IoMapCase{2, 232}));
 
+// A step of the initialisation that gets no reply on either attempt fails the request and is
+// told once with its own text; the next request initialises the device again.
+struct StepCase {
+  int request;  // of the four steps, from 1
+  const char16_t* text;
+};
+
+class RocPlusInitialisationStepTest : public RocPlusSerialLineTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(RocPlusInitialisationStepTest, AStepWithoutReplyIsToldWithItsText) {
+  station_.Points().SetWord({124, 1, 2}, 5);
+  sim::FaultPlan plan;
+  plan.For(GetParam().request, 2, {.kind = FaultKind::Silent});
+  sim_.SetPlan(plan);
+  Start();
+  auto& word = Tag(u"124-1.2", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(word).has_value(); }, std::chrono::seconds(20))) << sim_.Record().Dump();
+  EXPECT_EQ(LastGood(word), 5.0);
+  EXPECT_EQ(Logged(std::u16string(u"ROC initialization error: ") + GetParam().text), 1u);
+  // The general configuration again, and its own second attempt where it was the step.
+  EXPECT_EQ(Count(roc::kOpGeneralConfig), GetParam().request == 1 ? 3u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, RocPlusInitialisationStepTest,
+                         ::testing::Values(StepCase{1, u"Unable to read general configuration"},
+                                           StepCase{2, u"Unable to login"},
+                                           StepCase{3, u"Unable to retrieve version string"},
+                                           StepCase{4, u"Unable to retrieve I/O map"}));
+
 // Any other value of byte 4 fails the step on every try: the device never initialises and its
 // reads fail.
 TEST_F(RocPlusSerialLineTest, AnIoMapKindAbove2NeverCompletesTheInitialisation) {
