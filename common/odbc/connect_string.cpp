@@ -27,6 +27,18 @@ std::optional<std::u16string> BuildConnectString(const std::vector<std::pair<std
   return text;
 }
 
+std::optional<std::u16string> BuildPlainConnectString(
+    const std::vector<std::pair<std::u16string, std::u16string>>& pairs) {
+  std::u16string text;
+  for (const auto& [key, value] : pairs) {
+    if (!IsPlainWord(key) || value.find_first_of(std::u16string(u";{}\0", 4)) != std::u16string::npos)
+      return std::nullopt;
+    if (!text.empty()) text += u';';
+    text += key + u'=' + value;
+  }
+  return text;
+}
+
 std::optional<std::u16string> QuoteIdentifier(const std::u16string& name, const std::u16string& quote) {
   if (name.empty() || name.size() > kMaxIdentifierLength) return std::nullopt;
   if (std::any_of(name.begin(), name.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; })) return std::nullopt;

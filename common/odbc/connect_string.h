@@ -1,6 +1,7 @@
 // Texts that reach the driver from configuration: connect strings and SQL identifiers.
 // Every connect-string value is wrapped in braces, so that ';' or '=' in a password or a
-// name stays part of the value; a value holding '}' cannot be wrapped and is refused.
+// name stays part of the value; a value holding '}' cannot be wrapped and is refused. For the
+// drivers that take no braces, the plain form refuses every value that would need them.
 // Identifiers are checked and quoted with the driver's identifier quote, so that no
 // configured name can change what a statement does. A data source login is no connect
 // string: its three texts reach the driver manager as separate arguments.
@@ -24,6 +25,11 @@ struct Login {
 // "KEY={value};KEY={value}" in the given order; nothing when a value holds '}' or a NUL, or
 // a key is not a plain word.
 std::optional<std::u16string> BuildConnectString(const std::vector<std::pair<std::u16string, std::u16string>>& pairs);
+// "KEY=value;KEY=value" for drivers that read no braces (SQLite's takes a value up to the next
+// ';' as it stands): nothing when a value holds ';', '{', '}' or a NUL, or a key is not a plain
+// word, so that no value can end early or be read as braced.
+std::optional<std::u16string> BuildPlainConnectString(
+    const std::vector<std::pair<std::u16string, std::u16string>>& pairs);
 // The longest identifier accepted (the common limit of the products the layer serves).
 inline constexpr size_t kMaxIdentifierLength = 128;
 

@@ -95,6 +95,10 @@ int FwLogMessage(UINT id, ...) {
   return FwLogText(text.c_str(), EventTypeOf(id));
 }
 
+int FwLogMessageText(UINT id, const WCHAR* text) {
+  return FwLogText(Limited(text != nullptr ? text : u"").c_str(), EventTypeOf(id));
+}
+
 void LogTagAddressNotValid(const CScanTag& record, const WCHAR* address) {
   CString device;
   record.GetDeviceName(device);

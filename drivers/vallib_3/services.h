@@ -31,7 +31,7 @@
 //     FwSendData, FwSendChar (also known as FwSendByte), FwSetRTS, FwSetDTR, FwClosePort,
 //     FwRequestBreak, FwGetCharTime
 //   Messages, help and settings
-//     FwLogMessage, FwLogFormatted, FwLogText, FwMessageBox, FwShowHelp,
+//     FwLogMessage, FwLogMessageText, FwLogFormatted, FwLogText, FwMessageBox, FwShowHelp,
 //     FwReadRegistryDword, FwWriteRegistryDword, FwReadRegistryString,
 //     FwWriteRegistryString, FwGetResourceHandle
 //   Channels and the server
@@ -165,6 +165,9 @@ double FwGetCharTime(CChannelContext* context);
 // characters); event type 2 for IDs 1000-1999, 1 for 2000-2999, 3 for 4000-4999, else 0.
 // A missing text logs "<<Message text unavailable for ID '%d'>>". The callback's result.
 int FwLogMessage(UINT id, ...);
+// Logs `text`, message `id` already formatted (by code that also sends its messages elsewhere),
+// cut and with the event type as FwLogMessage.
+int FwLogMessageText(UINT id, const WCHAR* text);
 // Logs a printf-style text of the caller (at most 511 characters) with event type 3.
 int FwLogFormatted(const WCHAR* format, ...);
 // Calls the log callback with the driver name, the text and the event type; 0 without one.

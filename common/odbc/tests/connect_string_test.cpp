@@ -14,6 +14,16 @@ TEST(ConnectString, EveryValueIsBracedAndABraceInAValueIsRefused) {
   EXPECT_FALSE(BuildConnectString({{u"DSN;X", u"v"}}).has_value());
 }
 
+TEST(ConnectString, PlainValuesRefuseWhatWouldNeedBraces) {
+  EXPECT_EQ(BuildPlainConnectString({{u"Driver", u"SQLite3"}, {u"Database", u"/p/a=b (1).db"}, {u"UID", u""}}),
+            u"Driver=SQLite3;Database=/p/a=b (1).db;UID=");
+  for (const std::u16string& value :
+       std::vector<std::u16string>{u"a;Driver=x", u"{a}", u"a}", u"{a", std::u16string(u"a\0b", 3)}) {
+    EXPECT_FALSE(BuildPlainConnectString({{u"Database", value}}).has_value());
+  }
+  EXPECT_FALSE(BuildPlainConnectString({{u"Data base", u"v"}}).has_value());
+}
+
 TEST(QuoteIdentifier, NamesAreQuotedOrRefused) {
   struct Case {
     std::u16string name;

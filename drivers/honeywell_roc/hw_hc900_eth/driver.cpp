@@ -10,6 +10,7 @@
 #include "drivers/honeywell_roc/hc900_common/decode.h"
 #include "drivers/honeywell_roc/hc900_common/tag_options.h"
 #include "drivers/honeywell_roc/hw_hc900_eth/device_settings.h"
+#include "drivers/honeywell_roc/hw_hc900_eth/generation/device_generation.h"
 #include "drivers/honeywell_roc/hw_hc900_eth/pages/device_pages.h"
 #include "drivers/honeywell_roc/hw_hc900_eth/strings.h"
 #include "drivers/kit/modbus_tcp/ipv4_device_id.h"
@@ -81,9 +82,16 @@ class Hc900Dialect final : public nx::modbus::ModbusTcpDialect {
     CHc900DeviceSettings* settings = SettingsObjectOf(device);
     return settings != nullptr && settings->TakeRegenerationRequest();
   }
-  // Tags of the controller's loops, variables, signals and programmers, and of its export
-  // files, come with the tag generation.
-  bool GenerateTags(CTagDatabaseContainer&) const override { return true; }
+  // The tags of the device's export files and of its loops, variables, signals and
+  // programmers; a run that ran out of memory still hands over what it had made.
+  bool GenerateTags(CTagDatabaseContainer& container) const override {
+    CHc900DeviceSettings* settings = SettingsObjectOf(container.GetDevice());
+    if (settings == nullptr) return true;
+    GenerateDeviceTags(container, *settings,
+                       [](UINT id, const std::u16string& text) { FwLogMessageText(id, text.c_str()); });
+    return true;
+  }
+  nx::kit::FailedWork FailedGeneration() const override { return nx::kit::FailedWork::kKeepTags; }
   bool DecodeValue(CScanTag& record, std::span<const std::uint8_t> data, unsigned coilBit) const override {
     return DecodeTagValue(record, data, coilBit);
   }

@@ -11,6 +11,46 @@ namespace nx::hc900::strings {
 inline constexpr UINT kStarted = 3500;
 inline constexpr UINT kStopped = 3501;
 
+// Messages of the tag import from export files: (path); (record); none; (field, record);
+// (name as read, field, record[, new name]).
+inline constexpr UINT kImportNoResources = 1509;
+inline constexpr UINT kImporting = 3502;
+inline constexpr UINT kImportFileException = 2503;
+inline constexpr UINT kImportLineTooLong = 2504;
+inline constexpr UINT kImportUnsupportedFile = 2505;
+inline constexpr UINT kImportMissingField = 2506;
+inline constexpr UINT kImportBadDecimalAddress = 2507;
+inline constexpr UINT kImportBadTagName = 2508;
+inline constexpr UINT kImportTagNameChanged = 2509;
+inline constexpr UINT kImportBadDataType = 2510;
+inline constexpr UINT kImportBadAccess = 2511;
+inline constexpr UINT kImportBadType = 2512;
+inline constexpr UINT kImportBadTagType = 2513;
+inline constexpr UINT kImportNoBlock = 2514;
+inline constexpr UINT kImportBadBlockName = 2515;
+inline constexpr UINT kImportBlockNameChanged = 2516;
+// An export file that cannot be opened: (path, reason).
+inline constexpr UINT kImportCannotOpen = 2517;
+
+// Names of generated tags and their groups.
+inline constexpr UINT kVariableName = 5100;
+inline constexpr UINT kSignalName = 5200;
+inline constexpr UINT kVariableAnalog = 6100;
+inline constexpr UINT kVariableDigital = 6101;
+inline constexpr UINT kSignalAnalog = 6200;
+inline constexpr UINT kSignalDigital = 6201;
+inline constexpr UINT kLoopGroup = 7000;
+inline constexpr UINT kVariablesGroup = 7001;
+inline constexpr UINT kSignalTagsGroup = 7002;
+inline constexpr UINT kProgrammerGroup = 7003;
+inline constexpr UINT kParametersGroup = 7004;
+inline constexpr UINT kAdditionalParametersGroup = 7005;
+inline constexpr UINT kSegmentGroup = 7006;
+inline constexpr UINT kUserVariablesGroup = 7007;
+inline constexpr UINT kUserSignalTagsGroup = 7008;
+inline constexpr UINT kInfoVariablesGroup = 7009;
+inline constexpr UINT kInfoSignalTagsGroup = 7010;
+
 // The driver's names.
 inline constexpr UINT kDriverName = 4520;
 inline constexpr UINT kFamilyName = 4521;

@@ -1,6 +1,7 @@
 // The ROC serial driver, roc_ser_u.dll: a master of Fisher ROC300-series units and FloBoss flow
 // computers over the channel's serial port. Wiring only: the channel, addresses, settings and
-// values are the family's (drivers/honeywell_roc/common/roc), the models and tables models.*.
+// values are the family's (drivers/honeywell_roc/common/roc), the models and tables models.*,
+// the tag generation's rules and parameter list generation.*.
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "drivers/honeywell_roc/common/roc/addresses.h"
@@ -10,8 +11,10 @@
 #include "drivers/honeywell_roc/common/roc/pages/page_ids.h"
 #include "drivers/honeywell_roc/common/roc/settings.h"
 #include "drivers/honeywell_roc/common/roc/strings.h"
+#include "drivers/honeywell_roc/common/roc/tag_fields.h"
 #include "drivers/honeywell_roc/common/wiring/driver_flags.h"
 #include "drivers/honeywell_roc/common/wiring/driver_hooks.h"
+#include "drivers/honeywell_roc/roc_ser/generation.h"
 #include "drivers/honeywell_roc/roc_ser/models.h"
 #include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -34,7 +37,8 @@ constexpr UINT kDriverSetupProperty = 30001;
 constexpr WORD kDevicePages = 5;
 
 const roc::RocDialect& Dialect() {
-  static const roc::RocDialect dialect{.rules = RulesFor(-1), .modelFlags = FlagsOfModel};
+  static const roc::RocDialect dialect{
+      .rules = RulesFor(-1), .modelFlags = FlagsOfModel, .generation = &GenerationRules()};
   return dialect;
 }
 

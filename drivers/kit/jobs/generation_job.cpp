@@ -20,8 +20,8 @@ struct TagGenerationJob::Result {
   CTagDatabaseContainer tags{kGrowStep};
 };
 
-TagGenerationJob::TagGenerationJob(GenerationHandOver handOver, CString failureText, JobScope scope)
-    : m_handOver(std::move(handOver)), m_failureText(std::move(failureText)), m_scope(scope) {}
+TagGenerationJob::TagGenerationJob(GenerationHandOver handOver, CString failureText, JobScope scope, FailedWork failed)
+    : m_handOver(std::move(handOver)), m_failureText(std::move(failureText)), m_scope(scope), m_failed(failed) {}
 
 TagGenerationJob::~TagGenerationJob() {
   // The work may still use the result; wait for it before the driver's claim goes.
@@ -51,7 +51,8 @@ void TagGenerationJob::Release() {
   }
 }
 
-void TagGenerationJob::Build(Result& result, const GenerationWork& work, const CString& failureText) {
+void TagGenerationJob::Build(Result& result, const GenerationWork& work, const CString& failureText,
+                             FailedWork failed) {
   CTagDatabaseContainer& tags = result.tags;
   try {
     if (!work(tags)) {
@@ -59,11 +60,11 @@ void TagGenerationJob::Build(Result& result, const GenerationWork& work, const C
       tags.Empty();
     }
   } catch (const std::bad_alloc&) {
-    tags.Empty();
+    if (failed == FailedWork::kDropTags) tags.Empty();
     tags.SetFailed(true);
     tags.SetMessageText(failureText);
   } catch (...) {
-    tags.Empty();
+    if (failed == FailedWork::kDropTags) tags.Empty();
     tags.SetFailed(true);
   }
 }
@@ -78,8 +79,8 @@ bool TagGenerationJob::Start(CDevice* device, GenerationWork work) {
     return true;
   }
   m_result->tags.SetDevice(device);
-  const bool started =
-      m_thread.Start([result = m_result, work = std::move(work), text = m_failureText] { Build(*result, work, text); });
+  const bool started = m_thread.Start([result = m_result, work = std::move(work), text = m_failureText,
+                                       failed = m_failed] { Build(*result, work, text, failed); });
   if (!started) {
     m_result->tags.SetFailed(true);
     m_result->tags.SetMessageText(m_failureText);
@@ -102,7 +103,7 @@ bool TagGenerationJob::Run(CDevice* device, GenerationWork work) {
     m_result->tags.SetDevice(device);
     result = m_result;
   }
-  Build(*result, work, m_failureText);
+  Build(*result, work, m_failureText, m_failed);
   std::lock_guard lock(m_lock);
   m_ready = true;
   return true;

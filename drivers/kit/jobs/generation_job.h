@@ -7,8 +7,9 @@
 // generation belongs to an engine state, an upload completion or a channel's worker (Run);
 // either may be called from the tick or from one of the channel's own threads. A thread the
 // system refuses and memory that runs out during the work are both handed over as a failure
-// with the job's failure text; any other exception as a failure without text. The server
-// never gets half a generation: a failed job hands over no tags.
+// with the job's failure text; any other exception as a failure without text. A failed job
+// hands over no tags, unless it was made to keep what a work that threw had added
+// (FailedWork::kKeepTags): the container then comes marked failed with those tags.
 //
 // A channel keeps one job at a time; a job made with JobScope::Driver is also the only one
 // under way among all the driver's channels (others are refused until it has handed over).
@@ -46,10 +47,17 @@ enum class JobScope {
   kDriver,   // and one at a time among all the jobs of the driver module made so
 };
 
+// What a failed job hands over of the tags its work added before it threw.
+enum class FailedWork {
+  kDropTags,
+  kKeepTags,
+};
+
 class TagGenerationJob {
  public:
   // `failureText`: what the server reports when no thread could be had or memory ran out.
-  TagGenerationJob(GenerationHandOver handOver, CString failureText, JobScope scope = JobScope::kChannel);
+  TagGenerationJob(GenerationHandOver handOver, CString failureText, JobScope scope = JobScope::kChannel,
+                   FailedWork failed = FailedWork::kDropTags);
   ~TagGenerationJob();
   TagGenerationJob(const TagGenerationJob&) = delete;
   TagGenerationJob& operator=(const TagGenerationJob&) = delete;
@@ -76,13 +84,14 @@ class TagGenerationJob {
 
   bool Claim(CDevice* device);
   void Release();
-  static void Build(Result& result, const GenerationWork& work, const CString& failureText);
+  static void Build(Result& result, const GenerationWork& work, const CString& failureText, FailedWork failed);
 
   static constexpr DWORD kEndingBoundMs = 1000;
 
   const GenerationHandOver m_handOver;
   const CString m_failureText;
   const JobScope m_scope;
+  const FailedWork m_failed;
 
   mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kDriverJob};
   bool m_busy = false;

@@ -60,7 +60,8 @@ CModbusTcpChannel::CModbusTcpChannel(CChannelContext* context, CChannel* channel
       m_ownLoop(std::move(ownLoop)),
       m_cycle(*this, channel, channelLoop != nullptr ? *channelLoop : *m_ownLoop, m_messages.bindFailed),
       m_generation(kit::HandToServer(context),
-                   CString(dialect.Text(m_messages.generationFailed).substr(0, kMaxFailureText).c_str())) {
+                   CString(dialect.Text(m_messages.generationFailed).substr(0, kMaxFailureText).c_str()),
+                   kit::JobScope::kChannel, dialect.FailedGeneration()) {
   try {
     m_cycle.ReserveSockets();
     m_usable = true;

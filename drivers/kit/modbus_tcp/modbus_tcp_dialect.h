@@ -15,6 +15,7 @@
 #include <string>
 
 #include "common/contract/tag_database_container.h"
+#include "drivers/kit/jobs/generation_job.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/protocols/modbus/reply_check.h"
 #include "platform/win/types.h"
@@ -96,6 +97,9 @@ class ModbusTcpDialect {
   virtual bool TakeGenerationRequest(CDevice* device) const = 0;
   // Generates the tags of the container's device into it; false when the generation failed.
   virtual bool GenerateTags(CTagDatabaseContainer& container) const = 0;
+  // What the container keeps when GenerateTags throws (out of memory): nothing by default, or
+  // the tags added until then.
+  virtual kit::FailedWork FailedGeneration() const { return kit::FailedWork::kDropTags; }
   // A tag's value from its data: `data` starts at the tag's register, or at the byte holding
   // its coil as bit `coilBit`. False when the type is not one the driver decodes.
   virtual bool DecodeValue(CScanTag& record, std::span<const std::uint8_t> data, unsigned coilBit) const = 0;

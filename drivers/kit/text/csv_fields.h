@@ -14,17 +14,32 @@ enum class CsvField : unsigned char {
   TooLong   // the field had more characters than the limit: the stored part is kept
 };
 
+// Whether a delimiter that ends the line is followed by one more, empty, field (as in the
+// files of tools that read their lines with the line feed).
+enum class CsvTrailingDelimiter : unsigned char {
+  EndsLine,
+  EmptyField,
+};
+
 template <typename Char>
 class CsvFieldReader {
  public:
-  CsvFieldReader(std::basic_string_view<Char> line, Char delimiter) : m_line(line), m_delimiter(delimiter) {}
+  CsvFieldReader(std::basic_string_view<Char> line, Char delimiter,
+                 CsvTrailingDelimiter trailing = CsvTrailingDelimiter::EndsLine)
+      : m_line(line), m_delimiter(delimiter), m_trailing(trailing) {}
 
   // The next field, at most `limit` characters of it stored in `field`. Blanks (' ', '\t')
   // before it are skipped; a double quote toggles quoting and is not stored; outside quotes the
   // delimiter ends the field (and is passed), a CR or LF ends the line.
   CsvField Next(std::size_t limit, std::basic_string<Char>& field) {
     field.clear();
-    if (m_at >= m_line.size() || IsLineEnd(m_line[m_at])) return CsvField::Missing;
+    const bool afterDelimiter = m_afterDelimiter;
+    m_afterDelimiter = false;
+    if (m_at >= m_line.size() || IsLineEnd(m_line[m_at])) {
+      const bool emptyField = afterDelimiter && m_trailing == CsvTrailingDelimiter::EmptyField;
+      if (emptyField) m_at = m_line.size();
+      return emptyField ? CsvField::Ok : CsvField::Missing;
+    }
     while (m_at < m_line.size() && (m_line[m_at] == Char(' ') || m_line[m_at] == Char('\t'))) ++m_at;
     bool quoted = false;
     bool dropped = false;
@@ -33,6 +48,7 @@ class CsvFieldReader {
       if (c == Char('"')) {
         quoted = !quoted;
       } else if (c == m_delimiter && !quoted) {
+        m_afterDelimiter = true;
         break;
       } else if (field.size() < limit) {
         field += c;
@@ -48,7 +64,9 @@ class CsvFieldReader {
 
   std::basic_string_view<Char> m_line;
   Char m_delimiter;
+  CsvTrailingDelimiter m_trailing;
   std::size_t m_at = 0;
+  bool m_afterDelimiter = false;  // the last field ended at a delimiter
 };
 
 }  // namespace nx::kit

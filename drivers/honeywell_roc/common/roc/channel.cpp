@@ -10,6 +10,7 @@
 #include "drivers/honeywell_roc/common/roc/values.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
+#include "drivers/kit/jobs/tag_names.h"
 #include "drivers/protocols/roc/device_identity.h"
 #include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -78,7 +79,7 @@ std::optional<std::span<const std::uint8_t>> IoMapOf(IoMapRequest request, const
 }  // namespace
 
 CRocChannel::CRocChannel(kit::ChannelSlot slot, const RocDialect& dialect)
-    : SerialChannel(std::move(slot), *this, kRules), m_dialect(dialect) {}
+    : SerialChannel(std::move(slot), *this, kRules), m_dialect(dialect), m_generation(Context()) {}
 
 CRocChannel::~CRocChannel() { ReleaseHeld(); }
 
@@ -105,11 +106,63 @@ kit::SerialClient::Taken CRocChannel::Serve(CScanTag& record) {
 }
 
 bool CRocChannel::StartOwnWork() {
-  if (m_next == nullptr) return false;
+  if (m_next == nullptr) return HoldForGeneration();
   CScanTag* next = m_next;
   m_next = nullptr;
   Serve(*next);
   return true;
+}
+
+bool CRocChannel::HoldForGeneration() {
+  switch (m_generation.Step()) {
+    case ChannelGeneration::Next::Nothing:
+      return false;
+    case ChannelGeneration::Next::Initialise:
+      StartInitialisation(*m_generation.Device());
+      return true;
+    case ChannelGeneration::Next::Generate: {
+      CDevice& device = *m_generation.Device();
+      const RocDeviceSettings s = RocSettingsOf(device.GetCustomProp());
+      DevicePoints points;
+      if (const DeviceState* state = StateOf(static_cast<const CDevice&>(device))) {
+        const auto kept = static_cast<std::ptrdiff_t>(std::min(m_dialect.configBytes, state->configuration.size()));
+        points.configuration.assign(state->configuration.begin(), state->configuration.begin() + kept);
+        const auto mapped = static_cast<std::ptrdiff_t>(std::min(state->ioMapBytes, state->ioMap.size()));
+        points.ioMap.assign(state->ioMap.begin(), state->ioMap.begin() + mapped);
+      }
+      m_generation.Start(SetupFor(device), s.offlineGeneration, std::move(points),
+                         {.project = static_cast<const WCHAR*>(s.tagImportFile),
+                          .permissions = static_cast<const WCHAR*>(s.permissionsFile),
+                          .master = static_cast<const WCHAR*>(s.masterFile)});
+      return true;
+    }
+    case ChannelGeneration::Next::Hold:
+      return true;
+  }
+  return true;
+}
+
+GenerationSetup CRocChannel::SetupFor(CDevice& device) const {
+  AddressRules address = m_dialect.rules;
+  address.modelFlags = m_dialect.modelFlags(device.GetModel());
+  return {.rules = m_dialect.generation,
+          .address = address,
+          .descriptions = RocSettingsOf(device.GetCustomProp()).displayDescription,
+          .log = kit::FrameworkImportLog()};
+}
+
+// Online generation's initialisation of the device: the steps of a first request, without one.
+void CRocChannel::StartInitialisation(CDevice& device) {
+  m_device = &device;
+  m_state = &StateOf(device);
+  m_kind = Kind::Initialise;
+  TakeSettings(device);
+  m_state->needsInitialisation = true;
+  Master().Begin({.device = &device,
+                  .attempts = AttemptsOf(device).Allowed(),
+                  .timeoutMs = static_cast<std::uint32_t>(std::max(0, device.GetRequestTimeout())),
+                  .interByteGapMs = kReplyGapMs});
+  SetStep(Step::GeneralConfiguration);
 }
 
 kit::SerialClient::Taken CRocChannel::StartRead(CScanTag& record) {
@@ -230,6 +283,11 @@ void CRocChannel::NextStepAfter(Step done) {
       SetStep(Step::IoMap);
       return;
     case Step::IoMap:
+      if (m_kind == Kind::Initialise) {
+        m_generation.Initialised(m_device, true);
+        EndTransaction();
+        return;
+      }
       SetStep(m_state->syncDue ? Step::SetTime : FirstRequestStep());
       return;
     case Step::SetTime:
@@ -268,8 +326,6 @@ std::size_t CRocChannel::CapacityOf(Step step) const {
 
 roc::Bytes CRocChannel::FrameOf(Step step) const {
   const RocDeviceSettings& s = m_state->settings.device;
-  const CScanTag* record = Record();
-  const RocTagFields& f = FieldsOf(*record);
   roc::Bytes data;
   switch (step) {
     case Step::GeneralConfiguration:
@@ -290,9 +346,11 @@ roc::Bytes CRocChannel::FrameOf(Step step) const {
     case Step::SetTime:
       data = roc::SetTimeData(ClockNow(s.useUtc), m_dialect.year);
       break;
-    case Step::BitRead:
+    case Step::BitRead: {
+      const RocTagFields& f = FieldsOf(*Record());
       data = roc::ReadParametersData(f.pointType, f.logical, 1, f.parameter);
       break;
+    }
     case Step::Request:
       data = m_kind == Kind::BlockRead
                  ? roc::ReadParametersData(m_run.pointType, m_run.logical, m_run.count, m_run.first)
@@ -315,7 +373,7 @@ kit::SerialReceiver::Result CRocChannel::Feed(std::uint8_t byte, std::size_t) {
 kit::SerialReceiver::Result CRocChannel::GapEnded() { return m_assembler.Empty() ? Result::Pending : Result::Frame; }
 
 kit::SerialClient::Verdict CRocChannel::OnFrame(kit::SerialMaster&, std::size_t) {
-  if (Record() == nullptr) return Verdict::Foreign;
+  if (m_device == nullptr) return Verdict::Foreign;
   const roc::CheckedReply reply = roc::CheckReply(m_assembler.Frame(), m_route, OpcodeOf(m_step));
   switch (m_step) {
     case Step::SetTime:
@@ -427,6 +485,8 @@ kit::SerialClient::Verdict CRocChannel::OnRequestReply(const roc::CheckedReply& 
       case Kind::Batch:
         CompleteBatch(false, pairs);
         break;
+      case Kind::Initialise:
+        break;
     }
     EndTransaction();
     return Verdict::Done;
@@ -448,6 +508,8 @@ kit::SerialClient::Verdict CRocChannel::OnRequestReply(const roc::CheckedReply& 
       break;
     case Kind::Batch:
       CompleteBatch(false, {});
+      break;
+    case Kind::Initialise:
       break;
   }
   EndTransaction();
@@ -517,6 +579,9 @@ void CRocChannel::SyncAttemptFailed() {
 
 void CRocChannel::Fail(std::uint16_t code) {
   switch (m_kind) {
+    case Kind::Initialise:
+      m_generation.Initialised(m_device, false);
+      break;
     case Kind::BlockRead:
       CompleteRead(code, {});
       break;

@@ -14,6 +14,9 @@
 // opcode, and a block read's echo of its request); a bad or missing one costs an attempt, and a
 // reply whose bytes pause for 50 ms is ended there.
 //
+// A device's tag generation holds the requests until its tags are handed over; online, the
+// channel first initialises the device as a transaction of its own (ChannelGeneration).
+//
 // Threads: those of kit::SerialChannel.
 #pragma once
 
@@ -26,6 +29,7 @@
 
 #include "drivers/honeywell_roc/common/roc/device_state.h"
 #include "drivers/honeywell_roc/common/roc/dialect.h"
+#include "drivers/honeywell_roc/common/roc/generation/channel_generation.h"
 #include "drivers/honeywell_roc/common/roc/tag_fields.h"
 #include "drivers/kit/channel/serial_channel.h"
 #include "drivers/protocols/roc/reply_assembler.h"
@@ -42,13 +46,14 @@ class CRocChannel final : public kit::SerialChannel, private kit::SerialReceiver
   ~CRocChannel() override;
 
   void DecodeTagValue(CScanTag* record) override;
+  void AutoGenerateTagDatabase(CDevice* device) { m_generation.Record(device); }
 
   // What the device's initialisation read (for tag generation); null before it first succeeded.
   const DeviceState* StateOf(const CDevice& device) const;
 
  private:
   enum class Step : std::uint8_t { GeneralConfiguration, Login, VersionText, IoMap, SetTime, BitRead, Request };
-  enum class Kind : std::uint8_t { BlockRead, BitWrite, Batch };
+  enum class Kind : std::uint8_t { BlockRead, BitWrite, Batch, Initialise };
 
   // The serial master's and the receiver's hooks.
   Taken Serve(CScanTag& record) override;
@@ -65,6 +70,9 @@ class CRocChannel final : public kit::SerialChannel, private kit::SerialReceiver
   Taken StartBitWrite(CScanTag& record);
   Taken StartBatch(CScanTag& first);
   Taken StartTransaction(CScanTag& held, Kind kind);
+  bool HoldForGeneration();
+  void StartInitialisation(CDevice& device);
+  GenerationSetup SetupFor(CDevice& device) const;
   void TakeSettings(CDevice& device);
   void CheckClock(CDevice& device);
   DeviceState& StateOf(CDevice& device);
@@ -108,6 +116,8 @@ class CRocChannel final : public kit::SerialChannel, private kit::SerialReceiver
   protocols::roc::Bytes m_write;   // the write's data
   bool m_answeredBadly = false;    // the attempt just spent had a reply, a bad one
   CScanTag* m_next = nullptr;      // a write the batch left for the next transaction
+
+  ChannelGeneration m_generation;  // last: its thread ends before the rest goes
 };
 
 }  // namespace nx::roc

@@ -1,13 +1,15 @@
 // What differs between the ROC and ROC Plus drivers on the line and in their tables, given once
 // by each driver: how much of the general configuration is kept, the largest data reply, the
 // write batch's budget, the block window, the version text and the I/O map's request, the
-// clock's year and what a failed clock set costs, and the address rules of its tables.
+// clock's year and what a failed clock set costs, the address rules of its tables and the rules
+// of its tag generation.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "drivers/honeywell_roc/common/roc/addresses.h"
+#include "drivers/honeywell_roc/common/roc/generation/generation_rules.h"
 #include "drivers/protocols/roc/roc_frames.h"
 
 namespace nx::roc {
@@ -31,6 +33,7 @@ struct RocDialect {
   AddressRules rules;  // the tables and limits; the model is each device's
   // The flag bits of the model named `model` (-1 for none of the driver's).
   int (*modelFlags)(const WCHAR* model) = nullptr;
+  const GenerationRules* generation = nullptr;
 };
 
 inline constexpr int kBatchMembers = 25;

@@ -22,6 +22,7 @@ inline constexpr UINT kNoVersionText = 2508;
 inline constexpr UINT kNoIoMap = 2509;
 inline constexpr UINT kTableLineRefused = 2510;
 inline constexpr UINT kTableUnreadable = 2511;
+inline constexpr UINT kParameterRowRefused = 2512;
 
 inline constexpr UINT kSummaryHostAddress = 4502;
 inline constexpr UINT kSummaryHostGroup = 4503;
@@ -38,6 +39,16 @@ inline constexpr UINT kSummaryDisplayDescriptions = 4514;
 inline constexpr UINT kDriverName = 4601;
 inline constexpr UINT kFamilyName = 4602;
 inline constexpr UINT kIntervalOutOfRange = 4603;
+// Tag generation's results and status.
+inline constexpr UINT kLowMemory = 6000;
+inline constexpr UINT kImportFileInvalid = 6001;
+inline constexpr UINT kUnknownError = 6002;
+inline constexpr UINT kBuildingProject = 6003;
+inline constexpr UINT kGenerationAborted = 6005;
+inline constexpr UINT kImportFileNotFound = 6006;
+inline constexpr UINT kImportingTags = 6008;
+inline constexpr UINT kRecordsetFailed = 6011;
+inline constexpr UINT kDeviceNotResponding = 6028;
 inline constexpr UINT kFilterImportFile = 6004;
 inline constexpr UINT kBrowseTitle = 6007;
 inline constexpr UINT kFilterSystemDatabase = 6012;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tables/file_string.h"
 #include "common/tables/record_fields.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
@@ -43,14 +44,16 @@ using tables::records::Write;
 
 constexpr const WCHAR* kDriverName = u"Honeywell HC900 Ethernet";
 
-// A device's settings record as a project stores it (version 2, no generation counts, no
-// import files).
+// A device's settings record as a project stores it (version 2).
 struct Record {
   std::int32_t port = 502;
   std::int32_t blocks = 32;
   bool oneBased = true;
   bool firstWordLow = false;
   bool maskWrites = false;
+  std::int32_t loops = 0;
+  std::int32_t variables = 0;
+  std::vector<std::u16string> importFiles{};
 };
 
 void LoadRecord(CCustomProp* prop, const Record& r) {
@@ -61,10 +64,19 @@ void LoadRecord(CCustomProp* prop, const Record& r) {
   Write<std::int32_t>(&file, r.port);
   for (int i = 0; i < 4; ++i) Write<std::int32_t>(&file, r.blocks);
   for (const bool flag : {r.oneBased, r.firstWordLow, r.maskWrites}) Write<BYTE>(&file, flag ? 1 : 0);
-  for (int i = 0; i < 12; ++i) Write<std::int32_t>(&file, 0);
+  Write<std::int32_t>(&file, r.loops);
+  Write<std::int32_t>(&file, r.variables);
+  for (int i = 0; i < 10; ++i) Write<std::int32_t>(&file, 0);
   for (const WORD head : {0, 0}) Write<WORD>(&file, head);
-  Write<std::int32_t>(&file, 0);
+  Write<std::int32_t>(&file, static_cast<std::int32_t>(r.importFiles.size()));
   Write<std::int32_t>(&file, -1);
+  for (const std::u16string& path : r.importFiles) {
+    Write<WORD>(&file, 0);
+    Write<std::int16_t>(&file, 0);
+    Write<WORD>(&file, 0);
+    Write<BYTE>(&file, 0);
+    WriteArchiveString(&file, CString(path.c_str()));
+  }
   Write<DWORD>(&file, 1);
   Write<std::int32_t>(&file, 1);
   file.SeekToBegin();
@@ -321,6 +333,63 @@ TEST_F(Hc900DriverTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFaul
                       .run = [&](const std::function<bool()>& done,
                                  std::chrono::milliseconds limit) { return RunUntil(done, limit); }},
                      modbus::test::MbapFaultCases());
+}
+
+// Settings changed so that the tags are to be generated again are picked up on an idle tick
+// while the device is not in use: the export file's tags, then the generated ones, reach the
+// server once, and reads go on through late, cut, garbled and missing replies around the
+// generation with no wrong value.
+TEST_F(Hc900DriverTest, RegenerationHandsTheImportedAndGeneratedTagsOverOnceWhileReadsGoOn) {
+  modbus::test::CountingMbapSlave controller(0, 0);
+  controller.SetValue(1234);
+  sim::Simulator simulator(controller);
+  sim::TcpServer server(simulator, net::kLoopbackAddress);
+  ASSERT_TRUE(server.Listening());
+  StartDriver(server.Port());
+  FakeTag& value = Scan(u"400001", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil(value, [](const TagReport& r) { return r.good && r.number == 1234; }));
+
+  const std::uint64_t served = simulator.Requests();
+  simulator.SetPlan(sim::FaultPlan()
+                        .On(served + 2, {.kind = sim::FaultKind::Late, .ms = 800})
+                        .On(served + 4, {.kind = sim::FaultKind::HangUp, .at = 5})
+                        .On(served + 6, {.kind = sim::FaultKind::Garble, .at = 8})
+                        .On(served + 8, {.kind = sim::FaultKind::Silent}));
+  const std::string fixture = std::string(EXPORT_FIXTURES) + "/user_defined.csv";
+  Record changed{.port = static_cast<std::int32_t>(server.Port()),
+                 .loops = 1,
+                 .variables = 1,
+                 .importFiles = {std::u16string(fixture.begin(), fixture.end())}};
+
+  // In use: the counts stay as they were, the new import file asks for a generation that waits.
+  device_->AddRef();
+  LoadRecord(device_->CustomProp(), changed);
+  ASSERT_TRUE(RunUntil([&] { return simulator.Requests() > served + 10; }, 10s)) << "reads go on through the faults";
+  EXPECT_EQ(channel_->generatedTags.Count(), 0u);
+  device_->Release();
+  ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() >= 1; }));
+  EXPECT_EQ(channel_->generatedTags.Events()[0].addresses, (std::vector<std::u16string>{u"46337", u"46339"}));
+
+  // Not in use: the counts are taken too.
+  LoadRecord(device_->CustomProp(), changed);
+  ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() >= 2; }));
+  const driver_test::GeneratedTags generated = channel_->generatedTags.Events()[1];
+  EXPECT_FALSE(generated.failed);
+  ASSERT_EQ(generated.addresses.size(), 2u + 33u + 2u);
+  EXPECT_EQ(generated.addresses[2], u"400065");
+  EXPECT_EQ(generated.addresses.back(), u"406337");
+  EXPECT_EQ(
+      CountLogged(u"Importing tag database from file: '" + std::u16string(fixture.begin(), fixture.end()) + u"'."), 2);
+
+  const std::uint64_t afterGeneration = simulator.Requests();
+  ASSERT_TRUE(RunUntil([&] { return simulator.Requests() > afterGeneration + 3; }));
+  ASSERT_TRUE(RunUntil([&] { return value.reports.Count() > 0 && value.reports.Events().back().good; }));
+  for (const TagReport& report : value.reports.Events()) {
+    if (report.good) {
+      EXPECT_EQ(report.number, 1234);
+    }
+  }
+  EXPECT_EQ(channel_->generatedTags.Count(), 2u) << "each generation handed over once";
 }
 
 }  // namespace

@@ -67,6 +67,18 @@ void RocStation::SetOperator(std::string id, std::uint16_t password, std::uint8_
 void RocStation::SetConfigurationBytes(std::size_t count) {
   std::lock_guard lock(m_mutex);
   m_configurationBytes = count;
+  m_configuration.reset();
+}
+
+void RocStation::SetConfiguration(std::vector<std::uint8_t> bytes) {
+  std::lock_guard lock(m_mutex);
+  m_configuration = std::move(bytes);
+}
+
+void RocStation::SetIoMap(std::vector<std::uint8_t> map) {
+  map.resize(kIoMapBytes);
+  std::lock_guard lock(m_mutex);
+  m_ioMap = std::move(map);
 }
 
 std::vector<std::uint8_t> RocStation::LastClock() const {
@@ -130,7 +142,7 @@ sim::Bytes RocStation::ReadReply(std::span<const std::uint8_t> data) {
   const std::uint8_t type = data[0], logical = data[1], count = data[2], first = data[3];
   sim::Bytes out(data.begin(), data.end());
   if (type == kIoMapType) {
-    for (std::size_t i = 0; i < kIoMapBytes; ++i) out.push_back(static_cast<std::uint8_t>(i));
+    for (std::size_t i = 0; i < kIoMapBytes; ++i) out.push_back(m_ioMap ? (*m_ioMap)[i] : static_cast<std::uint8_t>(i));
     return roc::Reply(m_route, roc::kOpReadParameters, out);
   }
   Count();
@@ -184,6 +196,7 @@ Frames RocStation::Answer(std::span<const std::uint8_t> request) {
   m_opcodes.push_back(opcode);
   switch (opcode) {
     case roc::kOpGeneralConfig: {
+      if (m_configuration) return {roc::Reply(m_route, opcode, *m_configuration)};
       sim::Bytes config(m_configurationBytes);
       for (std::size_t i = 0; i < config.size(); ++i) config[i] = static_cast<std::uint8_t>(i + 1);
       return {roc::Reply(m_route, opcode, config)};

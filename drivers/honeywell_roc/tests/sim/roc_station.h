@@ -1,10 +1,10 @@
 // A ROC unit on tests/sim: the general configuration, the operator log-in, the I/O map (a read
-// of point type 24), parameter reads and writes of the points a test sets up, and the clock
-// set. Parameters are laid out by point tables (their sizes); a parameter the test never set
-// reads as zeros. Error replies (opcode 255) answer a refused log-in, a point the unit does not
-// have, and the codec's own fault kErrorFault (its value the code, the pair's offset 1, or
-// kErrorAtOffset's for a given offset). Each read or write can add one to a Word parameter
-// (a fault case's counter).
+// of point type 24; both as a test sets them, else counting bytes), parameter reads and writes
+// of the points a test sets up, and the clock set. Parameters are laid out by point tables
+// (their sizes); a parameter the test never set reads as zeros. Error replies (opcode 255)
+// answer a refused log-in, a point the unit does not have, and the codec's own fault
+// kErrorFault (its value the code, the pair's offset 1, or kErrorAtOffset's for a given
+// offset). Each read or write can add one to a Word parameter (a fault case's counter).
 //
 //   sim::RocStation station(tables);
 //   station.SetWord({1, 0, 12}, 1234);
@@ -56,7 +56,13 @@ class RocStation final : public Codec {
 
   // The log-in it takes (anything else: error 21 ... the code given).
   void SetOperator(std::string id, std::uint16_t password, std::uint8_t refusalCode = 21);
+  // The general configuration it sends: `count` bytes 1, 2, 3 ... (20 unless set), or the
+  // bytes given.
   void SetConfigurationBytes(std::size_t count);
+  void SetConfiguration(std::vector<std::uint8_t> bytes);
+  // The I/O map behind a read's echo: 136 bytes, 0, 1, 2 ... unless set (the bytes given,
+  // filled up with zeros or cut to 136).
+  void SetIoMap(std::vector<std::uint8_t> map);
   // The last clock it was set to (second, minute, hour, day, month, year), and how often.
   std::vector<std::uint8_t> LastClock() const;
   int ClockSets() const;
@@ -90,6 +96,8 @@ class RocStation final : public Codec {
   std::uint16_t m_password = 0;
   std::uint8_t m_refusalCode = 21;
   std::size_t m_configurationBytes = 20;
+  std::optional<std::vector<std::uint8_t>> m_configuration;
+  std::optional<std::vector<std::uint8_t>> m_ioMap;
   std::vector<std::uint8_t> m_clock;
   int m_clockSets = 0;
   int m_logins = 0;

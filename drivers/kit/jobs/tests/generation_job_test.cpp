@@ -20,6 +20,7 @@
 
 namespace {
 
+using nx::kit::FailedWork;
 using nx::kit::GenerationWork;
 using nx::kit::JobScope;
 using nx::kit::TagBuilder;
@@ -124,11 +125,13 @@ TEST_F(GenerationJobTest, RunHereFromAChannelsOwnThreadIsHandedOverByTheNextTick
   EXPECT_EQ(handed.back().device, kOtherDevice);
 }
 
+// A job made to keep the tags of a work that threw hands those over with its failure.
 TEST_F(GenerationJobTest, AFailedJobHandsOverItsFailureAndNoTags) {
   struct Case {
     const char* name;
     GenerationWork work;
     std::u16string message;
+    bool threw;
   };
   const auto addOne = [](CTagDatabaseContainer& tags) {
     TagBuilder(tags).Add(u"", u"Half", u"V1", u"", DATATYPE_SHORT, 100, 1);
@@ -140,32 +143,36 @@ TEST_F(GenerationJobTest, AFailedJobHandsOverItsFailureAndNoTags) {
          tags.SetMessageText(u"Import file not found.");
          return false;
        },
-       u"Import file not found."},
+       u"Import file not found.", false},
       {"memory ran out",
        [&](CTagDatabaseContainer& tags) -> bool {
          addOne(tags);
          throw std::bad_alloc();
        },
-       kFailureText},
+       kFailureText, true},
       {"anything else thrown",
        [&](CTagDatabaseContainer& tags) -> bool {
          addOne(tags);
          throw std::runtime_error("broken");
        },
-       u""},
+       u"", true},
   };
-  for (const bool ownThread : {true, false}) {
-    for (const Case& c : kCases) {
-      SCOPED_TRACE(std::string(c.name) + (ownThread ? ", own thread" : ", calling thread"));
-      handed.clear();
-      TagGenerationJob job(Record(), kFailureText);
-      ASSERT_TRUE(ownThread ? job.Start(kDevice, c.work) : job.Run(kDevice, c.work));
-      ASSERT_TRUE(PollUntilHandedOver(job));
-      ASSERT_EQ(handed.size(), 1u);
-      EXPECT_EQ(handed[0].device, kDevice);
-      EXPECT_TRUE(handed[0].failed);
-      EXPECT_EQ(handed[0].message, c.message);
-      EXPECT_TRUE(handed[0].names.empty()) << "the server never gets half a generation";
+  for (const FailedWork failed : {FailedWork::kDropTags, FailedWork::kKeepTags}) {
+    for (const bool ownThread : {true, false}) {
+      for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.name) + (ownThread ? ", own thread" : ", calling thread") +
+                     (failed == FailedWork::kKeepTags ? ", keeping tags" : ""));
+        handed.clear();
+        TagGenerationJob job(Record(), kFailureText, JobScope::kChannel, failed);
+        ASSERT_TRUE(ownThread ? job.Start(kDevice, c.work) : job.Run(kDevice, c.work));
+        ASSERT_TRUE(PollUntilHandedOver(job));
+        ASSERT_EQ(handed.size(), 1u);
+        EXPECT_EQ(handed[0].device, kDevice);
+        EXPECT_TRUE(handed[0].failed);
+        EXPECT_EQ(handed[0].message, c.message);
+        const bool kept = failed == FailedWork::kKeepTags && c.threw;
+        EXPECT_EQ(handed[0].names, kept ? std::vector<std::u16string>{u"Half"} : std::vector<std::u16string>{});
+      }
     }
   }
 }

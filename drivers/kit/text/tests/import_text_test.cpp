@@ -72,8 +72,10 @@ TEST(CsvFields, SplitsAtTheDelimiterOutsideQuotes) {
     std::size_t limit;
     std::vector<std::u16string> fields;
     std::vector<CsvField> results;  // one per field read, then the Missing that ends the line
+    CsvTrailingDelimiter trailing = CsvTrailingDelimiter::EndsLine;
   };
   using enum CsvField;
+  constexpr CsvTrailingDelimiter kEmptyField = CsvTrailingDelimiter::EmptyField;
   const Case cases[] = {
       {u"a,b,c", u',', 10, {u"a", u"b", u"c"}, {Ok, Ok, Ok, Missing}},
       {u"  a;\t\"b;c\";d", u';', 10, {u"a", u"b;c", u"d"}, {Ok, Ok, Ok, Missing}},
@@ -84,9 +86,15 @@ TEST(CsvFields, SplitsAtTheDelimiterOutsideQuotes) {
       {u"a,b\r\nc", u',', 10, {u"a", u"b"}, {Ok, Ok, Missing}},
       {u"\"a,b", u',', 10, {u"a,b"}, {Ok, Missing}},
       {u"", u',', 10, {}, {Missing}},
+      // A delimiter at the end of the line, read as one more empty field.
+      {u"a,", u',', 10, {u"a", u""}, {Ok, Ok, Missing}, kEmptyField},
+      {u"a,b,\r\n", u',', 10, {u"a", u"b", u""}, {Ok, Ok, Ok, Missing}, kEmptyField},
+      {u"a,b", u',', 10, {u"a", u"b"}, {Ok, Ok, Missing}, kEmptyField},
+      {u"\"a,\"", u',', 10, {u"a,"}, {Ok, Missing}, kEmptyField},
+      {u"", u',', 10, {}, {Missing}, kEmptyField},
   };
   for (const Case& c : cases) {
-    CsvFieldReader<char16_t> reader(c.line, c.delimiter);
+    CsvFieldReader<char16_t> reader(c.line, c.delimiter, c.trailing);
     std::vector<std::u16string> fields;
     std::vector<CsvField> results;
     std::u16string field;

@@ -1,5 +1,6 @@
 // A simulated HC900 controller on loopback TCP for the browser test: prints "port: N", holds
-// holding register 400001 = 1234 and prints "400002=<value>" each time a write changes holding
+// holding register 400001 = 1234, the Float 1.5 at 406337 (a variable of the export file the
+// test imports) and prints "400002=<value>" each time a write changes holding
 // register 400002. Runs until it is stopped.
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,8 @@
 int main() {
   nx::modbus::test::MbapSlave controller;
   controller.SetHolding(0, 1234);
+  controller.SetHolding(6336, 0x3FC0);  // 1.5, first word high
+  controller.SetHolding(6337, 0x0000);
   nx::sim::Simulator simulator(controller);
   nx::sim::TcpServer server(simulator, nx::net::kLoopbackAddress, 0);
   std::printf("port: %u\n", static_cast<unsigned>(server.Port()));
