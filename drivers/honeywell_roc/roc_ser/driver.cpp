@@ -12,8 +12,8 @@
 #include "drivers/honeywell_roc/common/roc/settings.h"
 #include "drivers/honeywell_roc/common/roc/strings.h"
 #include "drivers/honeywell_roc/common/roc/tag_fields.h"
-#include "drivers/honeywell_roc/common/wiring/driver_flags.h"
 #include "drivers/honeywell_roc/common/wiring/driver_hooks.h"
+#include "drivers/honeywell_roc/common/wiring/driver_info.h"
 #include "drivers/honeywell_roc/roc_ser/generation.h"
 #include "drivers/honeywell_roc/roc_ser/models.h"
 #include "drivers/kit/channel/slot_hooks.h"
@@ -34,7 +34,6 @@ CDriverChannelTable<roc::CRocChannel> g_channels;
 constexpr DWORD kBlockBufferBytes = 240;
 constexpr UINT kDriverSetupWizard = 20001;
 constexpr UINT kDriverSetupProperty = 30001;
-constexpr WORD kDevicePages = 5;
 
 const roc::RocDialect& Dialect() {
   static const roc::RocDialect dialect{
@@ -55,21 +54,8 @@ const roc::wiring::AddressHooks& AddressHooks() {
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"Fisher ROC Serial", u"Fisher ROC Serial Driver", u"roc_ser"),
     .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3324, .familyId = 22},
-    .port = {.interfaceType = kInterfaceFrameworkPort,
-             .maxChannels = 100,
-             .defaultComParams = {.nPort = 1,
-                                  .dwBaudRate = 9600,
-                                  .nDataBits = 8,
-                                  .cParity = 'N',
-                                  .nStopBits = 1,
-                                  .dwUseModem = 0,
-                                  .dwFlowControl = 0,
-                                  .dwReportErrors = 1},
-             .blockBufferSize = kBlockBufferBytes},
-    // The device wizard's first and last page.
-    .pages = {.deviceWizardPages = kDevicePages,
-              .device = {roc::pages::kTagImportWizard, roc::pages::kTagImportProperty, roc::pages::kTimeSyncWizard,
-                         roc::pages::kTimeSyncWizard}},
+    .port = roc::wiring::SerialPort(kBlockBufferBytes),
+    .pages = roc::wiring::kDevicePages,
     .flags = roc::wiring::kDriverFlags,
     .models = {.count = kModelCount, .index = ModelIndex, .fill = FillModelInfo},
     .channels = &g_channels};

@@ -12,8 +12,8 @@
 #include "drivers/honeywell_roc/common/roc/settings.h"
 #include "drivers/honeywell_roc/common/roc/strings.h"
 #include "drivers/honeywell_roc/common/rocplus/catalogue_check.h"
-#include "drivers/honeywell_roc/common/wiring/driver_flags.h"
 #include "drivers/honeywell_roc/common/wiring/driver_hooks.h"
+#include "drivers/honeywell_roc/common/wiring/driver_info.h"
 #include "drivers/honeywell_roc/rocplus_ser/models.h"
 #include "drivers/honeywell_roc/rocplus_ser/page_ids.h"
 #include "drivers/kit/channel/slot_hooks.h"
@@ -32,7 +32,8 @@ namespace strings = nx::roc::strings;
 
 CDriverChannelTable<roc::CRocChannel> g_channels;
 
-constexpr WORD kDevicePages = 5;
+// A block's window, which the block buffer holds.
+constexpr int kBlockBytes = 220;
 
 // The ROC Plus line: 213 bytes of general configuration kept, replies of up to 256 bytes,
 // batches of 212 bytes, 220-byte blocks, the version text read, the I/O map by opcode 50, the
@@ -41,7 +42,7 @@ const roc::RocDialect& Dialect() {
   static const roc::RocDialect dialect{.configBytes = 213,
                                        .dataReplyBytes = 256,
                                        .batchBytes = 212,
-                                       .windowBytes = 220,
+                                       .windowBytes = kBlockBytes,
                                        .versionStep = true,
                                        .ioMap = roc::IoMapRequest::ByConfiguration,
                                        .year = nx::protocols::roc::YearForm::Word,
@@ -69,21 +70,8 @@ int ModelIndex(const WCHAR* name) { return rocplus::ModelIndex(name); }
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"Fisher ROC Plus Serial", u"Fisher ROC Plus Serial Driver", u"rocplus_ser"),
     .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3324, .familyId = 22},
-    .port = {.interfaceType = kInterfaceFrameworkPort,
-             .maxChannels = 100,
-             .defaultComParams = {.nPort = 1,
-                                  .dwBaudRate = 9600,
-                                  .nDataBits = 8,
-                                  .cParity = 'N',
-                                  .nStopBits = 1,
-                                  .dwUseModem = 0,
-                                  .dwFlowControl = 0,
-                                  .dwReportErrors = 1},
-             .blockBufferSize = 220},
-    // The device wizard's first and last page.
-    .pages = {.deviceWizardPages = kDevicePages,
-              .device = {roc::pages::kTagImportWizard, roc::pages::kTagImportProperty, roc::pages::kTimeSyncWizard,
-                         roc::pages::kTimeSyncWizard}},
+    .port = roc::wiring::SerialPort(kBlockBytes),
+    .pages = roc::wiring::kDevicePages,
     .flags = roc::wiring::kDriverFlags,
     .models = {.count = rocplus::kModelCount, .index = ModelIndex, .fill = FillModelInfo},
     .channels = &g_channels};
