@@ -118,6 +118,8 @@ const drivers = [
   { name: "pcccserve", pages: [] },
   { name: "serlink", pages: ["New Channel - Link Settings"] },
   { name: "tempctl", pages: [] },
+  { name: "Toshiba", pages: [] },
+  { name: "Toshiba Ethernet", pages: [] },
   { name: "Toyopuc Ethernet PC3/PC2", pages: [] },
   { name: "Toyopuc Serial", pages: [] },
   { name: "User Configurable Driver", pages: ["Mode"] },
