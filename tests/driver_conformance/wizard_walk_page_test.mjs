@@ -66,6 +66,7 @@ const drivers = [
   { name: "BACnet", pages: ["New Channel - Network Settings", "New Channel - Foreign Device"] },
   { name: "DIRECT-NET", pages: [] },
   { name: "Fisher ROC Serial", pages: [] },
+  { name: "Fisher ROC Plus Serial", pages: [] },
   { name: "GE Focas 1 Ethernet", pages: [] },
   { name: "GE CCM", pages: [] },
   { name: "GE Ethernet Global Data", pages: [] },
