@@ -64,6 +64,11 @@ bool CXmlFile::OpenFragment(const WCHAR* text) {
   return OpenForReading(nx::text::Utf16ToUtf8(text), "UTF-8", nullptr);
 }
 
+bool CXmlFile::OpenBytes(std::string_view bytes, CString* errorText) {
+  if (IsOpen()) return false;
+  return OpenForReading(bytes, nullptr, errorText);
+}
+
 bool CXmlFile::OpenForReading(std::string_view bytes, const char* encoding, CString* errorText) {
   // A read document's nodes take five to six times the bytes of its text.
   constexpr std::size_t kNodeBytesPerTextByte = 6;

@@ -99,6 +99,10 @@ class CXmlFile : public IXmlFile {
   // namespaces and schemas; no error text. False (and closed) when it does not parse or
   // validate.
   bool OpenFragment(const WCHAR* text);
+  // Opens a document for reading from XML bytes (a peer's response), in the encoding they
+  // declare, with the registered namespaces and schemas. False (and closed, the reason in
+  // `errorText` when given) when they do not parse or validate.
+  bool OpenBytes(std::string_view bytes, CString* errorText);
 
   // Leaves the reason why the document's user refuses `element`, one of its handles, as the
   // error text (RefusalText: the element's line and name, then the reason); a reason left

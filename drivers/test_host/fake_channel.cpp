@@ -16,8 +16,12 @@ GeneratedTags Snapshot(const CTagDatabaseContainer& container) {
   tags.failed = container.HasFailed();
   tags.message = container.GetMessageText();
   GeneratedTagEntry entry;
-  for (int i = 0; container.GetTag(i, entry); ++i)
+  for (int i = 0; container.GetTag(i, entry); ++i) {
     tags.addresses.emplace_back(static_cast<const WCHAR*>(entry.address));
+    std::u16string name(static_cast<const WCHAR*>(entry.groupPath));
+    if (!name.empty()) name += u'\\';
+    tags.names.push_back(name + static_cast<const WCHAR*>(entry.name));
+  }
   return tags;
 }
 

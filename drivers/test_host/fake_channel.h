@@ -29,6 +29,8 @@ struct GeneratedTags {
   bool failed = false;
   std::u16string message;
   std::vector<std::u16string> addresses;
+  // Each entry's group path and name, joined by '\' ("PV\CH01"; "CH01" at the top level).
+  std::vector<std::u16string> names;
 };
 
 class FakeChannel final : public CChannel {

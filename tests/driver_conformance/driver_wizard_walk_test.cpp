@@ -93,6 +93,7 @@ const std::map<std::string, UserSteps> kUserSteps = {
     {"opclink_u.dll", {.page = u"New Channel - OPC Server", .control = kProgIdEdit, .text = u"Walk.Server.1"}},
     {"pcccnet_u.dll", {.id = kAddress}},
     {"serlink_u.dll", {.id = u"1"}},
+    {"tosh_eth_u.dll", {.id = kAddress}},
     {"toyo_pc3_eth_u.dll", {.id = kAddress}},
     {"upsnet_u.dll", {.id = kAddress}},
     {"yk_dx_eth_u.dll", {.id = kAddress}},

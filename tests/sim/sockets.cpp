@@ -221,6 +221,11 @@ bool UdpServer::SendToLastSender(const Bytes& datagram) {
   return to && m_socket.SendTo(*to, datagram.data(), datagram.size(), sent) == 0;
 }
 
+std::optional<net::Endpoint> UdpServer::LastSender() {
+  std::lock_guard lock(m_senderLock);
+  return m_lastSender;
+}
+
 StalledTcpAddress::StalledTcpAddress(std::uint32_t address) {
   Socket::Create(net::Protocol::Tcp, m_listener);
   m_port = BindAny(m_listener, address);

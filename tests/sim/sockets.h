@@ -118,6 +118,8 @@ class UdpServer {
   // A datagram the device sends of its own accord (a notification) to whoever sent the last
   // request; false before any came.
   bool SendToLastSender(const Bytes& datagram);
+  // Where the last request came from; nothing before any came.
+  std::optional<net::Endpoint> LastSender();
 
  private:
   void Serve();

@@ -497,6 +497,23 @@ TEST_F(XmlFileTest, FragmentsAreParsedFromText) {
   EXPECT_FALSE(xml.IsOpen());
 }
 
+TEST_F(XmlFileTest, BytesAreParsedInTheEncodingTheyDeclare) {
+  CXmlFile xml;
+  ASSERT_TRUE(xml.AddNamespace(kDeclaration));
+  ASSERT_TRUE(
+      xml.OpenBytes("<?xml version='1.0' encoding='ISO-8859-1'?><rec:Item xmlns:rec='urn:test:records'>"
+                    "<rec:Name>\xE9</rec:Name></rec:Item>",
+                    nullptr));
+  CString name;
+  EXPECT_NE(xml.ReadElement(xml.GetElement(nullptr, nullptr, u"Item", false), u"rec", u"Name", true, name), nullptr);
+  EXPECT_EQ(name, u"\u00E9");
+  xml.Close();
+  CString error;
+  EXPECT_FALSE(xml.OpenBytes("<a><b></a>", &error));
+  EXPECT_FALSE(error.IsEmpty()) << "the parser's reason is told";
+  EXPECT_FALSE(xml.IsOpen());
+}
+
 TEST_F(XmlFileTest, ErrorTextIsKeptForTheObjectsUsers) {
   CXmlFile xml;
   xml.SetErrorText(u"rejected");

@@ -12,6 +12,8 @@
 #include "drivers/honeywell_roc/common/roc/settings.h"
 #include "drivers/honeywell_roc/common/roc/strings.h"
 #include "drivers/honeywell_roc/common/roc/tag_fields.h"
+#include "drivers/honeywell_roc/common/wiring/driver_hooks.h"
+#include "drivers/honeywell_roc/common/wiring/driver_info.h"
 #include "drivers/honeywell_roc/roc_ser/generation.h"
 #include "drivers/honeywell_roc/roc_ser/models.h"
 #include "drivers/kit/channel/slot_hooks.h"
@@ -20,8 +22,6 @@
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
-#include "drivers/vallib_3/scan/scan_tag.h"
-#include "drivers/vallib_3/tag_address_hooks.h"
 
 namespace {
 
@@ -31,19 +31,9 @@ namespace strings = nx::roc::strings;
 
 CDriverChannelTable<roc::CRocChannel> g_channels;
 
-// Modem lines, device settings (in XML too), timing, tag generation, the idle port kept open,
-// the encapsulation's idle connect, devices without an ID to edit, and the framework's automatic
-// demotion.
-constexpr DWORD kDriverFlags = kDriverFlagModemLines | kDriverFlagDeviceProperties | kDriverFlagTiming |
-                               kDriverFlagAutoTagGeneration | kDriverFlagKeepIdlePortOpen | kDriverFlagAutoDemotion |
-                               kDriverFlagDevicePropertiesXml | kDriverFlagEncapsulationIdleConnect |
-                               kDriverFlagNoDeviceId;
-static_assert(kDriverFlags == 0x9C0D09);
-
 constexpr DWORD kBlockBufferBytes = 240;
 constexpr UINT kDriverSetupWizard = 20001;
 constexpr UINT kDriverSetupProperty = 30001;
-constexpr WORD kDevicePages = 5;
 
 const roc::RocDialect& Dialect() {
   static const roc::RocDialect dialect{
@@ -53,11 +43,10 @@ const roc::RocDialect& Dialect() {
 
 int FlagsOfDevice(CDevice* device) { return device != nullptr ? FlagsOfModel(device->GetModel()) : -1; }
 
-auto CheckFor(CDevice* device) {
-  return [rules = RulesFor(FlagsOfDevice(device))](std::u16string_view text, int& dataType, int& access,
-                                                   roc::CheckedAddress& checked) {
-    return roc::CheckAddress(rules, text, dataType, access, checked);
-  };
+const roc::wiring::AddressHooks& AddressHooks() {
+  static const roc::wiring::AddressHooks hooks{
+      .modelOf = FlagsOfDevice, .rulesFor = RulesFor, .check = roc::CheckAddress, .windowBytes = Dialect().windowBytes};
+  return hooks;
 }
 
 }  // namespace
@@ -65,50 +54,12 @@ auto CheckFor(CDevice* device) {
 constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"Fisher ROC Serial", u"Fisher ROC Serial Driver", u"roc_ser"),
     .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3324, .familyId = 22},
-    .port = {.interfaceType = kInterfaceFrameworkPort,
-             .maxChannels = 100,
-             .defaultComParams = {.nPort = 1,
-                                  .dwBaudRate = 9600,
-                                  .nDataBits = 8,
-                                  .cParity = 'N',
-                                  .nStopBits = 1,
-                                  .dwUseModem = 0,
-                                  .dwFlowControl = 0,
-                                  .dwReportErrors = 1},
-             .blockBufferSize = kBlockBufferBytes},
-    // The device wizard's first and last page.
-    .pages = {.deviceWizardPages = kDevicePages,
-              .device = {roc::pages::kTagImportWizard, roc::pages::kTagImportProperty, roc::pages::kTimeSyncWizard,
-                         roc::pages::kTimeSyncWizard}},
-    .flags = kDriverFlags,
+    .port = roc::wiring::SerialPort(kBlockBufferBytes),
+    .pages = roc::wiring::kDevicePages,
+    .flags = roc::wiring::kDriverFlags,
     .models = {.count = kModelCount, .index = ModelIndex, .fill = FillModelInfo},
     .channels = &g_channels};
 
-int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  return CheckTypedAddress<roc::CheckedAddress>(
-      address, dataType, access, CheckFor(device),
-      [](const roc::CheckedAddress& c) { return roc::CanonicalText(c.text); });
-}
-
-int drv_ParseTagAddress(CScanTag* record) {
-  const int flags = FlagsOfDevice(record->device);
-  return ParseStoredAddress<roc::CheckedAddress>(
-      *record, CheckFor(record->device), [flags](CScanTag& tag, const roc::CheckedAddress& checked, int driverNumber) {
-        roc::PlaceTag(tag, checked, RulesFor(flags), driverNumber, Dialect().windowBytes);
-      });
-}
-
-CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp*) {
-  return new roc::CRocDeviceSettings(device, roc::PasswordKeyPath());
-}
-
-CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp*) {
-  return new roc::CRocChannelSettings(channel);
-}
-
-void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
-  roc::pages::AssignChannelPage(entry, kDriverSetupWizard, kDriverSetupProperty);
-}
-int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return roc::pages::AssignDevicePage(entry) ? 1 : 0; }
+NX_ROC_DRIVER_HOOKS(AddressHooks(), kDriverSetupWizard, kDriverSetupProperty)
 
 NX_KIT_SLOT_HOOKS(g_channels, Dialect())

@@ -6,6 +6,7 @@
 #include "common/contract/model_info.h"
 #include "drivers/honeywell_roc/common/roc/hints.h"
 #include "drivers/honeywell_roc/common/roc/strings.h"
+#include "drivers/honeywell_roc/common/wiring/model_record.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/text/compare.h"
 #include "platform/text/utf.h"
@@ -51,10 +52,6 @@ constexpr std::array<roc::ParameterLimit, 11> kLimits{{
 constexpr int kUserFirst = 21;
 constexpr int kUserLast = 39;
 
-constexpr int kHighestUnit = 255;
-constexpr int kMaxDevices = 32;
-constexpr int kRequestTimeoutMs = 3000;
-
 }  // namespace
 
 const WCHAR* ModelName(int index) { return index >= 0 && index < kModelCount ? kModels[index].name : nullptr; }
@@ -89,13 +86,7 @@ roc::AddressRules RulesFor(int flags) {
 }
 
 bool FillModelInfo(int index, CModelInfo& info) {
-  info.SetName(kModels[index].name);
-  info.SetIDType(CModelInfo::IDTYPE_NUMERIC);
-  info.SetMinID(1);
-  info.SetMaxID(kHighestUnit);
-  info.SetDefID(1);
-  info.SetMaxDevices(kMaxDevices);
-  info.SetDefRequestTimeout(kRequestTimeoutMs);
+  roc::wiring::FillModelRecord(info, kModels[index].name);
   roc::AddAddressHints(info, Tables(), kModels[index].flags);
   return true;
 }

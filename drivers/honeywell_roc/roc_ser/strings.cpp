@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "drivers/honeywell_roc/common/wiring/driver_texts.h"
 #include "platform/resources/string_table.h"
 
 namespace {
@@ -18,14 +19,7 @@ constexpr nx::resources::StringEntry kOwn[] = {
     {strings::kSummaryOnline, u"\r\nOnline tag generation enabled\r\n"},
 };
 
-std::vector<nx::resources::StringEntry> AllTexts() {
-  std::vector<nx::resources::StringEntry> all(std::begin(kOwn), std::end(kOwn));
-  const auto shared = strings::SharedTexts();
-  all.insert(all.end(), shared.begin(), shared.end());
-  return all;
-}
-
-const std::vector<nx::resources::StringEntry> kTexts = AllTexts();
+const std::vector<nx::resources::StringEntry> kTexts = nx::roc::wiring::WithSharedTexts(kOwn);
 const nx::resources::StringTableRegistrar kRegistrar{kTexts};
 
 }  // namespace

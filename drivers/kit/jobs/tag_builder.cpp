@@ -23,6 +23,11 @@ std::optional<CString> TagBuilder::Add(GeneratedTagEntry entry) {
 
 std::optional<CString> TagBuilder::Add(const CString& group, const CString& name, const CString& address,
                                        const CString& description, DATATYPE type, DWORD scanRateMs, DWORD access) {
+  return Add(Entry(group, name, address, description, type, scanRateMs, access));
+}
+
+GeneratedTagEntry TagBuilder::Entry(const CString& group, const CString& name, const CString& address,
+                                    const CString& description, DATATYPE type, DWORD scanRateMs, DWORD access) {
   GeneratedTagEntry entry;
   entry.groupPath = group;
   entry.name = name;
@@ -31,7 +36,7 @@ std::optional<CString> TagBuilder::Add(const CString& group, const CString& name
   entry.dataType = type;
   entry.scanRate = scanRateMs;
   entry.access = access;
-  return Add(std::move(entry));
+  return entry;
 }
 
 bool TagBuilder::Taken(const CString& group, const CString& name) const { return m_taken.contains(Key(group, name)); }

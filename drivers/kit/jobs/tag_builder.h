@@ -34,6 +34,11 @@ class TagBuilder {
   std::optional<CString> Add(const CString& group, const CString& name, const CString& address,
                              const CString& description, DATATYPE type, DWORD scanRateMs, DWORD access);
 
+  // The entry of those parts, for a generation that adds more to it (scaling, the data-type
+  // flag) before it adds it.
+  static GeneratedTagEntry Entry(const CString& group, const CString& name, const CString& address,
+                                 const CString& description, DATATYPE type, DWORD scanRateMs, DWORD access);
+
   CTagDatabaseContainer& Container() { return m_container; }
 
  private:

@@ -1,8 +1,9 @@
 // How a link cuts received bytes into replies (`Framer`) and tells whether a reply answers the
 // request in progress (`Matcher`): the two hooks a protocol gives the stream and datagram
 // clients. The stock framers here cover a fixed header with a length field (binary or ASCII
-// digits, with a trailer byte) and a terminator; the stock matcher, transaction or sequence
-// numbers carried in the frame. More forms: length_framers.h, open_end_framers.h, matchers.h.
+// digits, with a trailer byte) and a terminator; the stock matchers, transaction or sequence
+// numbers carried in the frame, and every frame for replies that name no request. More forms:
+// length_framers.h, open_end_framers.h, matchers.h.
 //
 // Pure code over byte views, so that the clients and the fuzz targets run the same framing.
 #pragma once
@@ -103,6 +104,13 @@ class Matcher {
   // The request about to go out, on the link's thread: the matcher learns what answers it.
   virtual void OnRequest(std::span<const std::uint8_t> /*request*/) {}
   virtual Verdict Judge(std::span<const std::uint8_t> frame) = 0;
+};
+
+// Every frame the framer cuts answers the request in progress: for protocols whose replies name
+// no request, judged by the driver once they arrive.
+class AnyReplyMatcher final : public Matcher {
+ public:
+  Verdict Judge(std::span<const std::uint8_t> /*frame*/) override { return Verdict::Accept; }
 };
 
 // Where a frame carries its transaction or sequence number.

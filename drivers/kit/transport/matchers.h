@@ -1,8 +1,9 @@
 // Matchers beyond the stock number matcher: sequence numbers compared modulo their field's
 // range, with a new number for each attempt, a window of stale numbers and a limit of frames
-// skipped (`SequenceMatcher`, on `DropLimit`, which a protocol's own matcher uses too); and a
+// skipped (`SequenceMatcher`, on `DropLimit`, which a protocol's own matcher uses too); a
 // request answered twice, an acknowledgement first and then the response
-// (`AcknowledgedMatcher`).
+// (`AcknowledgedMatcher`); and the one answer of a protocol that numbers nothing, whatever
+// frame the framer cut (`AnyFrameMatcher`).
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,13 @@ class DropLimit {
  private:
   std::size_t m_limit;
   std::size_t m_dropped = 0;
+};
+
+// Accepts every frame as the reply: for a protocol whose one outstanding request is answered by
+// whatever the framer cuts next (an HTTP response, a line of text).
+class AnyFrameMatcher final : public Matcher {
+ public:
+  Verdict Judge(std::span<const std::uint8_t> /*frame*/) override { return Verdict::Accept; }
 };
 
 struct SequenceRules {

@@ -76,6 +76,10 @@ Framer::Result StartMarkerFramer::AtEnd(std::span<const std::uint8_t> bytes, End
 
 Framer::Result InputEndFramer::Scan(std::span<const std::uint8_t> bytes) const {
   if (m_end.cap != 0 && bytes.size() >= m_end.cap) return {.status = Status::Frame, .length = m_end.cap};
+  if (!m_end.endMarker.empty()) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (text.find(m_end.endMarker) != std::string_view::npos) return {.status = Status::Frame, .length = bytes.size()};
+  }
   return {};
 }
 

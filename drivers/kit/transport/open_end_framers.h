@@ -1,11 +1,12 @@
 // Framers for frames that no header bounds: a frame found by its start marker
 // (`StartMarkerFramer`, noise ahead of it skipped), and a frame that ends with the input
-// (`InputEndFramer`: the peer's close, a quiet gap, a byte cap).
+// (`InputEndFramer`: the peer's close, a quiet gap, a byte cap, an end marker anywhere).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "drivers/kit/transport/framing.h"
@@ -43,10 +44,13 @@ struct InputEnd {
   bool lineEnd = false;
   // A frame ends at this many bytes at the latest; 0: no cap.
   std::size_t cap = 0;
+  // Bytes that, found anywhere in the input, end the frame with all the bytes come so far
+  // (a document's end tag); empty: none. The text must outlive the framer.
+  std::string_view endMarker{};
 };
 
 // A frame made of all the bytes that came until the input ended: the peer closed the
-// connection (a stream that carries one message), a quiet gap, or the cap.
+// connection (a stream that carries one message), a quiet gap, the cap, or the end marker.
 class InputEndFramer final : public Framer {
  public:
   explicit InputEndFramer(const InputEnd& end) : m_end(end) {}

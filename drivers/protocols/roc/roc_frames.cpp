@@ -101,6 +101,13 @@ CheckedReply CheckReply(std::span<const std::uint8_t> frame, const Route& route,
   return {ReplyCause::WrongOpcode, data};
 }
 
+CheckedReply CheckRequest(std::span<const std::uint8_t> frame, std::uint8_t unit, std::uint8_t group) {
+  if (frame.size() < kHeaderBytes) return {ReplyCause::Short, {}};
+  // A request is a reply the other way round, from whichever host sent it.
+  const Route fromHost{.deviceUnit = frame[2], .deviceGroup = frame[3], .hostUnit = unit, .hostGroup = group};
+  return CheckReply(frame, fromHost, frame[4]);
+}
+
 std::vector<ErrorPair> ErrorPairs(std::span<const std::uint8_t> data) {
   std::vector<ErrorPair> pairs;
   for (std::size_t i = 0; i + 1 < data.size(); i += 2) pairs.push_back({data[i], data[i + 1]});

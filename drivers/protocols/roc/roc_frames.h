@@ -106,6 +106,10 @@ struct CheckedReply {
 // The test of a reply to a request of `opcode` on `route`.
 CheckedReply CheckReply(std::span<const std::uint8_t> frame, const Route& route, std::uint8_t opcode);
 
+// The test of a request as the unit `unit` of group `group` takes it (the simulator's side), from
+// any host: its length, its CRC and its destination.
+CheckedReply CheckRequest(std::span<const std::uint8_t> frame, std::uint8_t unit, std::uint8_t group);
+
 struct ErrorPair {
   std::uint8_t code = 0;
   std::uint8_t offset = 0;

@@ -15,6 +15,12 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr std::size_t kConfigurationLineLimit = 2048;
+// The lines the DXP's replies keep: the system configuration's, and the other replies' by kind.
+constexpr std::size_t kCutConfigurationLine = 63;
+constexpr std::size_t kShortLine = 64;   // setpoints, channel information, tags, data, level
+constexpr std::size_t kRangeLine = 128;  // ranges
+constexpr std::size_t kMathLine = 256;   // math ranges
+constexpr std::size_t kLongLine = 1024;  // host name, serial number, log scale
 
 std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -52,10 +58,11 @@ std::vector<std::string_view> Fields(std::string_view text) {
   }
 }
 
-// A listing's lines, each handed to `take`, which may fail the reply.
+// A listing's lines, each handed to `take`, which may fail the reply; where the configuration
+// cuts long lines, at `cutAt` characters.
 template <typename Take>
-bool EachLine(std::string_view reply, Take take) {
-  auto lines = ListingLines::Of(reply);
+bool EachLine(std::string_view reply, const RecorderConfiguration& config, std::size_t cutAt, Take take) {
+  auto lines = config.cutLongLines ? ListingLines::Of(reply, cutAt, LongLines::Cut) : ListingLines::Of(reply);
   if (!lines) return false;
   std::string_view line;
   while (lines->Next(line)) {
@@ -93,6 +100,8 @@ void TakeRange(const std::vector<std::string_view>& fields, int channel, Recorde
   if (low != 0) {
     const auto rawLow = field(low), rawHigh = field(low + 1);
     if (!rawLow || !rawHigh) return InfiniteScale(record);
+    record.rawLow = *rawLow;
+    record.rawHigh = *rawHigh;
     record.lowScale = Scaled(*rawLow, scale.exponent);
     record.highScale = Scaled(*rawHigh, scale.exponent);
     return;
@@ -111,6 +120,8 @@ void TakeRange(const std::vector<std::string_view>& fields, int channel, Recorde
                .rawHigh = Scaled(*rawHigh, range->setpointExponent),
                .lowExponent = static_cast<int>(*lowExponent),
                .highExponent = highExponent ? static_cast<int>(*highExponent) : 0};
+  record.rawLow = scale.log.rawLow;
+  record.rawHigh = scale.log.rawHigh;
   record.lowScale = std::pow(10.0, scale.log.lowExponent);
   record.highScale = highExponent ? std::pow(10.0, scale.log.highExponent) : kInfinity;
 }
@@ -138,7 +149,11 @@ bool RecorderConfiguration::Known(int channel) const {
 void RecorderConfiguration::Clear(bool keepOptions) {
   const bool keptMath = keepOptions && mathOption;
   const bool keptQa = keepOptions && qa;
+  const int ceiling = highestChannel;
+  const bool cut = cutLongLines;
   *this = {};
+  highestChannel = ceiling;
+  cutLongLines = cut;
   mathOption = keptMath;
   qa = keptQa;
 }
@@ -146,7 +161,8 @@ void RecorderConfiguration::Clear(bool keepOptions) {
 bool ParseSystemConfig(std::string_view reply, std::span<const std::string_view> modelCodes,
                        RecorderConfiguration& config) {
   config.mathOption = false;
-  ListingLines lines = ListingLines::Plain(reply, kConfigurationLineLimit);
+  ListingLines lines = config.cutLongLines ? ListingLines::Plain(reply, kCutConfigurationLine, LongLines::Cut)
+                                           : ListingLines::Plain(reply, kConfigurationLineLimit);
   int section = 0;
   std::string_view line;
   while (lines.Next(line)) {
@@ -164,14 +180,14 @@ bool ParseSystemConfig(std::string_view reply, std::span<const std::string_view>
 }
 
 bool ParseUserLevel(std::string_view reply, RecorderConfiguration& config) {
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kShortLine, [&](std::string_view line) {
     config.loginLevel = line.size() > 2 && line[2] == 'A' ? 1 : line.size() > 2 && line[2] == 'U' ? 0 : -1;
     return true;
   });
 }
 
 bool ParseHostName(std::string_view reply, RecorderConfiguration& config) {
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kLongLine, [&](std::string_view line) {
     if (line.size() < 2) return true;
     std::string_view name = line.substr(2);
     if (!config.Large()) {
@@ -187,7 +203,7 @@ bool ParseHostName(std::string_view reply, RecorderConfiguration& config) {
 }
 
 bool ParseSerialNumber(std::string_view reply, RecorderConfiguration& config) {
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kLongLine, [&](std::string_view line) {
     const auto fields = Fields(line.size() > 2 ? line.substr(2) : std::string_view{});
     config.serialNumber = fields.size() > 2 ? fields[2] : std::string_view{};
     config.serialValid = true;
@@ -196,7 +212,7 @@ bool ParseSerialNumber(std::string_view reply, RecorderConfiguration& config) {
 }
 
 bool ParseQa(std::string_view reply, RecorderConfiguration& config) {
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kLongLine, [&](std::string_view line) {
     const std::string_view head = line.substr(0, line.find(','));
     config.qa = head == "QA2" || head == "QA3";
     return true;
@@ -204,9 +220,9 @@ bool ParseQa(std::string_view reply, RecorderConfiguration& config) {
 }
 
 bool ParseTagNames(std::string_view reply, RecorderConfiguration& config) {
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kShortLine, [&](std::string_view line) {
     const auto channel = LeadingNumber(line, 2);
-    if (!channel || *channel < 0 || *channel > kHighestChannel) return true;
+    if (!channel || !config.Takes(*channel)) return true;
     bool external = false;
     if (*channel > 60) {
       const bool math = InRange(*channel, 101, 160);
@@ -236,7 +252,7 @@ bool ParseTagNames(std::string_view reply, RecorderConfiguration& config) {
 
 bool ParseChannelInfo(std::string_view reply, RecorderConfiguration& config) {
   if (!config.mathOption) config.math = {.high = 0, .low = 0};
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kShortLine, [&](std::string_view line) {
     if (line.size() < 12) return false;
     std::optional<int> channel = config.Large()   ? IntOf(line.substr(2, 3))
                                  : line[3] == 'A' ? IntOf(line.substr(4, 1))
@@ -244,6 +260,7 @@ bool ParseChannelInfo(std::string_view reply, RecorderConfiguration& config) {
     if (!channel || *channel < 0 || *channel > kHighestChannel || line[11] != ',') return false;
     const auto places = IntOf(line.substr(12));
     if (!places || *places < 0 || *places > 4) return false;
+    if (!config.Takes(*channel)) return true;
     ChannelRecord& record = config.channels[static_cast<std::size_t>(*channel)];
     record.number = *channel;
     const bool math = *channel >= (config.Large() ? 101 : 31);
@@ -256,7 +273,7 @@ bool ParseChannelInfo(std::string_view reply, RecorderConfiguration& config) {
 }
 
 bool ParseRanges(std::string_view reply, RecorderConfiguration& config) {
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kRangeLine, [&](std::string_view line) {
     if (!line.starts_with("SR")) return true;
     const auto channel = LeadingNumber(line, 2);
     if (!channel || *channel > 60 || !config.Known(*channel)) return true;
@@ -268,7 +285,7 @@ bool ParseRanges(std::string_view reply, RecorderConfiguration& config) {
 }
 
 bool ParseMathRanges(std::string_view reply, RecorderConfiguration& config) {
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kMathLine, [&](std::string_view line) {
     if (!line.starts_with("SO") || line.size() < 3) return true;
     const auto channel = LeadingNumber(line, std::isdigit(static_cast<unsigned char>(line[2])) != 0 ? 2 : 3);
     if (!channel) return true;
@@ -290,13 +307,13 @@ bool ParseMathRanges(std::string_view reply, RecorderConfiguration& config) {
 }
 
 bool ParseCommData(std::string_view reply, RecorderConfiguration& config) {
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kShortLine, [&](std::string_view line) {
     if (!line.starts_with("CM")) return true;
     const auto number = LeadingNumber(line, 3);
     const std::size_t comma = line.find(',');
     if (!number || comma == std::string_view::npos) return true;
     const int slot = *number + (config.Large() ? 100 : 30);
-    if (slot < 0 || slot >= kCommDataSlots) return true;
+    if (slot < 0 || slot >= kCommDataSlots || !config.Takes(slot)) return true;
     const auto value = DoubleOf(line.substr(comma + 1));
     if (!value) return true;
     config.commData[static_cast<std::size_t>(slot)] = {.number = slot, .value = static_cast<float>(*value)};
@@ -305,13 +322,13 @@ bool ParseCommData(std::string_view reply, RecorderConfiguration& config) {
 }
 
 bool ParseExternalRanges(std::string_view reply, RecorderConfiguration& config) {
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kLongLine, [&](std::string_view line) {
     if (!line.starts_with("ER")) return true;
     const auto channel = LeadingNumber(line, 2);
     const bool accepted =
         channel && (config.modelCode == kCodeDx2000 ? InRange(*channel, 201, 440) : InRange(*channel, 101, 270));
     if (!accepted) return false;
-    if (!config.Known(*channel)) return true;
+    if (!config.Known(*channel) || !config.Takes(*channel)) return true;
     ChannelRecord& record = config.channels[static_cast<std::size_t>(*channel)];
     ChannelScale& scale = config.scales[static_cast<std::size_t>(*channel)];
     const auto fields = Fields(line);
@@ -332,6 +349,8 @@ bool ParseExternalRanges(std::string_view reply, RecorderConfiguration& config) 
     const auto low = IntOf(fields[2]), high = IntOf(fields[3]), places = IntOf(fields[4]);
     if (!low || !high || !places || *places < 0 || *places > 4) return false;
     scale.exponent = -*places;
+    record.rawLow = *low;
+    record.rawHigh = *high;
     record.lowScale = Scaled(*low, scale.exponent);
     record.highScale = Scaled(*high, scale.exponent);
     record.unit = Trimmed(fields[5]).substr(0, 6);
@@ -345,7 +364,7 @@ bool ParseAlarmSetpoints(std::string_view reply, int first, int last, RecorderCo
   if (first < 0 || last < first || last > kHighestChannel) return false;
   records.resize(static_cast<std::size_t>(last - first + 1));
   static constexpr std::string_view kTypes[] = {"OFF", "H", "L", "R", "r", "T", "t"};
-  return EachLine(reply, [&](std::string_view line) {
+  return EachLine(reply, config, kShortLine, [&](std::string_view line) {
     if (!line.starts_with("SA")) return true;
     const auto channel = LeadingNumber(line, 2);
     if (!channel || *channel < first || *channel > last) return true;

@@ -31,6 +31,9 @@ struct ChannelRecord {
   std::string status;       // at most 3
   double lowScale = 0;
   double highScale = 0;
+  // The range's own numbers before the decimal places: what a scaled tag's raw span is.
+  double rawLow = 0;
+  double rawHigh = 0;
   std::array<int, 4> alarmTypes{};
   std::array<std::string, 4> alarmTexts;
   bool inputOff = false;
@@ -48,6 +51,11 @@ struct CommData {
 };
 
 struct RecorderConfiguration {
+  // The highest channel the replies may fill (the DXP's are 1 to 60) and whether a reply's line
+  // past its limit is cut (the DXP's, each reply with its own limit) rather than failing it;
+  // both kept through Clear.
+  int highestChannel = kHighestChannel;
+  bool cutLongLines = false;
   int modelCode = -1;
   int loginLevel = -1;  // 1 administrator, 0 user
   bool mathOption = false;
@@ -66,6 +74,8 @@ struct RecorderConfiguration {
   // The DX1000 and DX2000 (model codes 4 and 5).
   bool Large() const { return modelCode == kCodeDx1000 || modelCode == kCodeDx2000; }
   bool Known(int channel) const;
+  // Within the channels the replies may fill.
+  bool Takes(int channel) const { return channel >= 0 && channel <= highestChannel; }
   // Forgets everything read; `keepOptions` keeps the math option and the "QA" flag.
   void Clear(bool keepOptions);
 };

@@ -90,16 +90,23 @@ StatusReply ReadStatusLines(std::string_view reply, bool wholeRest) {
   return status;
 }
 
-std::optional<ListingLines> ListingLines::Of(std::string_view reply, std::size_t lineLimit) {
+std::optional<ListingLines> ListingLines::Of(std::string_view reply, std::size_t lineLimit, LongLines longLines) {
   if (!reply.starts_with("EA\r\n")) return std::nullopt;
-  return ListingLines(reply.substr(4), lineLimit);
+  return ListingLines(reply.substr(4), lineLimit, longLines);
 }
 
-ListingLines ListingLines::Plain(std::string_view reply, std::size_t lineLimit) { return {reply, lineLimit}; }
+ListingLines ListingLines::Plain(std::string_view reply, std::size_t lineLimit, LongLines longLines) {
+  return {reply, lineLimit, longLines};
+}
 
 bool ListingLines::Next(std::string_view& line) {
   if (m_failed || m_rest.empty()) return false;
   const std::size_t end = m_rest.find(kLineEnd);
+  if (m_longLines == LongLines::Cut && (end == std::string_view::npos ? m_rest.size() : end) > m_limit) {
+    line = m_rest.substr(0, m_limit);
+    m_rest.remove_prefix(std::min(m_rest.size(), m_limit + kLineEnd.size()));
+    return true;
+  }
   if (end == std::string_view::npos || end > m_limit) {
     m_failed = true;
     return false;

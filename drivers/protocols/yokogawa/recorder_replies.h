@@ -47,24 +47,33 @@ struct StatusReply {
 };
 StatusReply ReadStatusLines(std::string_view reply, bool wholeRest);
 
+// What a line longer than the limit does.
+enum class LongLines : std::uint8_t {
+  Fail,  // fails the listing
+  Cut,   // is cut there, the two characters after the cut taken as its end, the rest another line
+};
+
 // The lines of an ASCII listing after its "EA" CR LF, up to "EN". `Next` gives each line
-// without its CR LF; it stops at "EN", and fails at a line longer than the limit or one not
-// ending with CR LF.
+// without its CR LF; it stops at "EN", and fails at a line not ending with CR LF or (unless
+// cut) one longer than the limit.
 class ListingLines {
  public:
   // Nothing unless the reply begins "EA" CR LF.
-  static std::optional<ListingLines> Of(std::string_view reply, std::size_t lineLimit = kListingLineLimit);
+  static std::optional<ListingLines> Of(std::string_view reply, std::size_t lineLimit = kListingLineLimit,
+                                        LongLines longLines = LongLines::Fail);
   // Lines of a reply without the "EA" head (the system configuration).
-  static ListingLines Plain(std::string_view reply, std::size_t lineLimit);
+  static ListingLines Plain(std::string_view reply, std::size_t lineLimit, LongLines longLines = LongLines::Fail);
 
   // False at the end, at "EN" or at a bad line (then Failed()).
   bool Next(std::string_view& line);
   bool Failed() const { return m_failed; }
 
  private:
-  ListingLines(std::string_view rest, std::size_t lineLimit) : m_rest(rest), m_limit(lineLimit) {}
+  ListingLines(std::string_view rest, std::size_t lineLimit, LongLines longLines)
+      : m_rest(rest), m_limit(lineLimit), m_longLines(longLines) {}
   std::string_view m_rest;
   std::size_t m_limit;
+  LongLines m_longLines;
   bool m_failed = false;
 };
 

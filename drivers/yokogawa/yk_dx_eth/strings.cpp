@@ -3,6 +3,7 @@
 #include "drivers/yokogawa/yk_dx_eth/strings.h"
 
 #include "drivers/vallib_3/framework_strings.h"
+#include "drivers/yokogawa/common/recorder/generation_texts.h"
 #include "drivers/yokogawa/common/recorder/recorder_texts.h"
 #include "platform/resources/string_table.h"
 
@@ -21,5 +22,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
 
 const nx::resources::StringTableRegistrar kRegistrar{kStrings};
 const nx::resources::StringTableRegistrar kRecorderRegistrar{nx::yokogawa::recorder::kRecorderTexts};
+const nx::resources::StringTableRegistrar kGenerationRegistrar{nx::yokogawa::recorder::kGenerationTexts};
+const nx::resources::StringTableRegistrar kAlarmTypeRegistrar{nx::yokogawa::recorder::kAlarmTypeTexts};
 
 }  // namespace

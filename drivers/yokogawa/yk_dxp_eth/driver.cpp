@@ -2,6 +2,7 @@
 // only: the models and address tables are tables.*, the settings settings.*, the rest the
 // recorder library's (drivers/yokogawa/common/recorder).
 #include <array>
+#include <string_view>
 
 #include "drivers/yokogawa/common/recorder/recorder_hooks.h"
 #include "drivers/yokogawa/yk_dxp_eth/settings.h"
@@ -15,7 +16,9 @@ using recorder::CRecorderChannel;
 
 CDriverChannelTable<CRecorderChannel, 100> g_channels;
 
-constexpr recorder::AddressDialect kDialect{yk_dxp_eth::kModels, &yk_dxp_eth::kTables};
+constexpr std::array<std::string_view, 2> kModelCodes{"DX100P", "DX200P"};
+constexpr recorder::AddressDialect kDialect{yk_dxp_eth::kModels, &yk_dxp_eth::kTables, kModelCodes,
+                                            recorder::RecorderFamily::Dxp};
 
 constexpr std::array<UINT, 2> kNamingTexts{recorder::strings::kPhysicalChannelNumber,
                                            recorder::strings::kDeviceTagname};

@@ -3,6 +3,7 @@
 #include "drivers/yokogawa/yk_dxp_eth/strings.h"
 
 #include "drivers/vallib_3/framework_strings.h"
+#include "drivers/yokogawa/common/recorder/generation_texts.h"
 #include "drivers/yokogawa/common/recorder/recorder_texts.h"
 #include "platform/resources/string_table.h"
 
@@ -20,9 +21,12 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kMonitor, u"monitor"},
     {strings::kSetting, u"setting"},
     {strings::kSummaryUserFunction, u"User Function: %s/r/n"},
+    {nx::yokogawa::recorder::strings::kRespondedWithCode, u"Device '%s' responded with error '%d' (Tag '%s')"},
+    {nx::yokogawa::recorder::strings::kNoWriteResponse, u"Device '%s' No response to write request."},
 };
 
 const nx::resources::StringTableRegistrar kRegistrar{kStrings};
 const nx::resources::StringTableRegistrar kRecorderRegistrar{nx::yokogawa::recorder::kRecorderTexts};
+const nx::resources::StringTableRegistrar kGenerationRegistrar{nx::yokogawa::recorder::kGenerationTexts};
 
 }  // namespace

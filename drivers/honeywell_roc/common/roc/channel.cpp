@@ -11,6 +11,7 @@
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/kit/jobs/tag_names.h"
+#include "drivers/protocols/roc/device_identity.h"
 #include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/text/ansi.h"
@@ -29,8 +30,6 @@ constexpr std::uint32_t kReplyGapMs = 50;
 constexpr std::uint16_t kNoReply = 65535;
 constexpr std::uint8_t kIoMapPointType = 24;
 constexpr std::size_t kRocIoMapFrame = 148;
-constexpr std::uint8_t kVersionPointType = 91;
-constexpr std::uint8_t kVersionParameter = 3;
 constexpr std::size_t kParameterHead = 3;  // a write's point type, logical number and parameter
 
 std::string Ansi(const CString& text) {
@@ -61,6 +60,20 @@ roc::Clock ClockNow(bool utc) {
 
 kit::SyncSettings SyncSettingsOf(const RocDeviceSettings& s) {
   return {.method = s.Method(), .intervalMinutes = s.intervalMinutes, .hour = s.hour, .minute = s.minute};
+}
+
+// The I/O map of a good reply to the I/O map's request: ROC, the values of a 148-byte read of
+// point type 24; ROC Plus, the data of an opcode 50 reply of the length configuration byte 4
+// gives. Nothing for a reply of another length (or a configuration byte 4 above 2).
+std::optional<std::span<const std::uint8_t>> IoMapOf(IoMapRequest request, const roc::CheckedReply& reply,
+                                                     std::size_t frameBytes, const DeviceState& state) {
+  if (request == IoMapRequest::ByConfiguration) {
+    const auto expected = roc::IoMapFrameBytes(state.configuration[roc::kIoMapKindByte]);
+    if (!expected || frameBytes != *expected) return std::nullopt;
+    return reply.data;
+  }
+  if (frameBytes != kRocIoMapFrame || reply.data.size() < roc::kReadEchoBytes) return std::nullopt;
+  return reply.data.subspan(roc::kReadEchoBytes);
 }
 
 }  // namespace
@@ -324,7 +337,7 @@ roc::Bytes CRocChannel::FrameOf(Step step) const {
       break;
     }
     case Step::VersionText:
-      data = roc::ReadParametersData(kVersionPointType, 0, 1, kVersionParameter);
+      data = roc::ReadParametersData(roc::kVersionPointType, 0, 1, roc::kVersionParameter);
       break;
     case Step::IoMap:
       data = m_dialect.ioMap == IoMapRequest::ByConfiguration ? roc::Bytes{0}
@@ -402,9 +415,14 @@ kit::SerialClient::Verdict CRocChannel::OnInitialisationReply(const roc::Checked
     case Step::Login:
       state.loginRefusalTold = false;
       break;
+    case Step::VersionText:
+      if (!roc::EchoesRead(reply.data, roc::kVersionPointType, 0, 1, roc::kVersionParameter)) return BadReply();
+      roc::TakeVersionText(reply.data.subspan(roc::kReadEchoBytes), state.versionText, state.firmware);
+      break;
     case Step::IoMap: {
-      if (m_assembler.Frame().size() != kRocIoMapFrame || reply.data.size() < roc::kReadEchoBytes) return BadReply();
-      const auto map = reply.data.subspan(roc::kReadEchoBytes);
+      const auto found = IoMapOf(m_dialect.ioMap, reply, m_assembler.Frame().size(), state);
+      if (!found) return BadReply();
+      const std::span<const std::uint8_t> map = *found;
       state.ioMap.fill(0);
       std::copy_n(map.begin(), std::min(map.size(), state.ioMap.size()), state.ioMap.begin());
       state.ioMapBytes = map.size();
@@ -522,6 +540,7 @@ void CRocChannel::OnTimedOut(kit::SerialMaster&) {
       // The request goes on; the clock is tried again on the schedule's retry.
       if (timedOut) SyncAttemptFailed();
       m_state->syncDue = false;
+      if (m_dialect.clockFailureReinitialises) m_state->needsInitialisation = true;
       SetStep(FirstRequestStep());
       return;
     case Step::GeneralConfiguration:

@@ -1,7 +1,8 @@
 // What differs between the ROC and ROC Plus drivers on the line and in their tables, given once
 // by each driver: how much of the general configuration is kept, the largest data reply, the
 // write batch's budget, the block window, the version text and the I/O map's request, the
-// clock's year, the address rules of its tables and the rules of its tag generation.
+// clock's year and what a failed clock set costs, the address rules of its tables and the rules
+// of its tag generation.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +28,9 @@ struct RocDialect {
   IoMapRequest ioMap = IoMapRequest::PointType24;
   protocols::roc::YearForm year = protocols::roc::YearForm::TwoDigits;
   bool rocClock = true;  // point type 12, parameter 8 is the six-byte clock
-  AddressRules rules;    // the tables and limits; the model is each device's
+  // A clock set that used up its attempts makes the device's initialisation due.
+  bool clockFailureReinitialises = false;
+  AddressRules rules;  // the tables and limits; the model is each device's
   // The flag bits of the model named `model` (-1 for none of the driver's).
   int (*modelFlags)(const WCHAR* model) = nullptr;
   const GenerationRules* generation = nullptr;

@@ -11,8 +11,10 @@
 
 #include "drivers/honeywell_roc/common/roc/settings.h"
 #include "drivers/honeywell_roc/roc_ser/models.h"
+#include "drivers/honeywell_roc/tests/sim/roc_fault_cases.h"
 #include "drivers/honeywell_roc/tests/sim/roc_station.h"
 #include "drivers/test_host/write_number.h"
+#include "drivers/test_host/write_values.h"
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
 #include "tests/sim/fault_cases.h"
@@ -71,19 +73,9 @@ class RocSerialLineTest : public sim::PtyLineTest {
     const auto ops = station_.Opcodes();
     return static_cast<std::size_t>(std::count(ops.begin(), ops.end(), opcode));
   }
-  bool WriteFloat(driver_test::FakeTag& tag, float value) {
-    VARIANT v{};
-    v.vt = VT_R4;
-    v.fltVal = value;
-    return host_->WriteValue(tag, v, 7);
-  }
+  bool WriteFloat(driver_test::FakeTag& tag, float value) { return driver_test::WriteFloat(*host_, tag, value, 7); }
   bool WriteText(driver_test::FakeTag& tag, const char16_t* text) {
-    VARIANT v{};
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(text);
-    const bool posted = host_->WriteValue(tag, v, 7);
-    VariantClear(&v);
-    return posted;
+    return driver_test::WriteText(*host_, tag, text, 7);
   }
   bool AllWritten(const std::vector<driver_test::FakeTag*>& tags) {
     return RunUntil(
@@ -165,22 +157,6 @@ TEST_F(RocSerialLineTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFa
   Start();
   auto& value = Tag(u"1-0.12", DATATYPE_WORD);
   auto& counter = Tag(u"1-0.10", DATATYPE_WORD);
-  const std::vector<sim::FaultCase> cases = {
-      {"silent", {{.kind = FaultKind::Silent}}, 3},
-      {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
-      {"late past the time-out", {{.kind = FaultKind::Late, .ms = 350}}},
-      {"split", {{.kind = FaultKind::Split, .ms = 30}}},
-      {"byte by byte", {{.kind = FaultKind::ByteByByte, .ms = 5}}},
-      {"data garbled", {{.kind = FaultKind::Garble, .at = 12, .value = 0x01}}},
-      {"garbled with a good CRC", {{.kind = FaultKind::Garble, .at = 6, .value = 0x01, .fixCheck = true}}},
-      {"bad check", {{.kind = FaultKind::BadCheck}}},
-      {"another unit", {{.kind = FaultKind::OtherStation}}},
-      {"hung up mid-frame", {{.kind = FaultKind::HangUp}}},
-      {"longer than asked", {{.kind = FaultKind::OwnFault, .value = 4, .custom = RocStation::kLongReply}}},
-      {"an error reply", {{.kind = FaultKind::OwnFault, .value = 5, .custom = RocStation::kErrorFault}}},
-      {"an error reply asking for a log-in",
-       {{.kind = FaultKind::OwnFault, .value = 21, .custom = RocStation::kErrorFault}}},
-  };
   sim::RunFaultCases({.simulator = sim_,
                       .value = value,
                       .counter = counter,
@@ -189,7 +165,7 @@ TEST_F(RocSerialLineTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFa
                             station_.SetWord({1, 0, 12}, v);
                           },
                       .run = RealClockRun()},
-                     cases);
+                     sim::RocFaultCases(18));  // the echo, two Words and a 10-character text
 }
 
 TEST_F(RocSerialLineTest, ARefusedLogInIsToldWithItsCodeAndTheInitialisationGoesOn) {

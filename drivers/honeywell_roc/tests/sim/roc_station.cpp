@@ -188,13 +188,8 @@ sim::Bytes RocStation::WriteReply(std::span<const std::uint8_t> data) {
 }
 
 Frames RocStation::Answer(std::span<const std::uint8_t> request) {
-  // A request is checked as a reply is, the other way round; a broken one gets no answer.
-  if (request.size() < roc::kHeaderBytes) return {};
-  const roc::Route fromHost{.deviceUnit = request[2],
-                            .deviceGroup = request[3],
-                            .hostUnit = m_route.deviceUnit,
-                            .hostGroup = m_route.deviceGroup};
-  if (roc::CheckReply(request, fromHost, request[4]).cause != roc::ReplyCause::Ok) return {};
+  // A broken request gets no answer.
+  if (roc::CheckRequest(request, m_route.deviceUnit, m_route.deviceGroup).cause != roc::ReplyCause::Ok) return {};
   const std::uint8_t opcode = request[4];
   const auto data = request.subspan(roc::kHeaderBytes, request[5]);
   std::lock_guard lock(m_mutex);

@@ -248,5 +248,22 @@ TEST(InputEndFramer, EndsFramesWithThePeersCloseAQuietGapOrTheCap) {
   EXPECT_EQ(quietLine.AtEnd(Text("12\r"), Framer::End::PeerClosed).length, 3u);
 }
 
+TEST(InputEndFramer, AnEndMarkerAnywhereEndsTheFrameWithAllBytesComeSoFar) {
+  const InputEndFramer marked({.cap = 64, .endMarker = "</doc>"});
+  const Bytes reply = Text("HTTP/1.1 200 OK\r\n\r\n<?xml?><doc>12</doc>");
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{5}, reply.size()}) {
+    const Cut cut = CutStream(marked, reply, {.chunk = chunk});
+    EXPECT_EQ(cut.frames, std::vector<Bytes>{reply}) << "chunks of " << chunk << ": the marker split or whole";
+    EXPECT_TRUE(cut.kept.empty());
+  }
+  // Bytes that came with the marker's chunk belong to the frame; before it the frame waits.
+  EXPECT_EQ(marked.Scan(Concat({reply, Text("\r\n")})).length, reply.size() + 2);
+  EXPECT_EQ(marked.Scan(Text("<doc>12</do")).status, Framer::Status::NeedMore);
+  // The cap still ends a frame that never holds the marker, and the close one after a byte.
+  EXPECT_EQ(CutStream(marked, Bytes(70, 'x'), {.closeAtEnd = true}).frames,
+            (std::vector<Bytes>{Bytes(64, 'x'), Bytes(6, 'x')}));
+  EXPECT_EQ(marked.AtEnd({}, Framer::End::PeerClosed).status, Framer::Status::NeedMore);
+}
+
 }  // namespace
 }  // namespace nx::kit

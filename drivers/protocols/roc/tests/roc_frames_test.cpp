@@ -133,5 +133,17 @@ TEST(RocFrames, TheAssemblerCutsByTheLengthByteAndRefusesWhatItCannotHold) {
   EXPECT_EQ(assembler.Take(0), ReplyAssembler::Result::Pending) << "nothing more until it listens again";
 }
 
+// The simulator's side: a request is taken from any host, but only when it is for the unit.
+TEST(RocFrames, ARequestIsTakenFromAnyHostForItsUnitOnly) {
+  const Bytes request =
+      Request({.deviceUnit = 240, .deviceGroup = 240, .hostUnit = 7, .hostGroup = 9}, kOpGeneralConfig, {});
+  EXPECT_EQ(CheckRequest(request, 240, 240).cause, ReplyCause::Ok);
+  EXPECT_EQ(CheckRequest(request, 240, 241).cause, ReplyCause::WrongAddress);
+  Bytes broken = request;
+  broken.back() ^= 0x01;
+  EXPECT_EQ(CheckRequest(broken, 240, 240).cause, ReplyCause::BadCrc);
+  EXPECT_EQ(CheckRequest(Bytes(request.begin(), request.begin() + 5), 240, 240).cause, ReplyCause::Short);
+}
+
 }  // namespace
 }  // namespace nx::protocols::roc

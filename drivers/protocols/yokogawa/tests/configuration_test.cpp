@@ -143,5 +143,53 @@ TEST_F(ConfigurationTest, IdentityLines) {
   EXPECT_TRUE(config.hostName.empty());
 }
 
+TEST_F(ConfigurationTest, ACeilingOfSixtyChannelsLeavesTheHigherOnesOutAndOutlivesAClear) {
+  config.highestChannel = 60;
+  config.Clear(false);
+  EXPECT_EQ(config.highestChannel, 60);
+  ASSERT_TRUE(ParseTagNames(Listing("ST01,FLOW\r\nST101,HIGH\r\n"), config));
+  ASSERT_TRUE(ParseChannelInfo(Listing("N  01V     ,1\r\n"), config));
+  EXPECT_TRUE(config.Known(1));
+  EXPECT_FALSE(config.Known(101));
+  EXPECT_FALSE(config.expandable);
+  // Communication data past the ceiling (a number over 30) is not kept.
+  ASSERT_TRUE(ParseCommData(Listing("CMC01,1.5\r\nCMC31,2.5\r\n"), config));
+  EXPECT_EQ(config.commData[31].number, 31);
+  EXPECT_EQ(config.commData[61].number, kNoChannel);
+}
+
+TEST_F(ConfigurationTest, CutLongLinesAreReadOnAsAnotherLine) {
+  const std::string longTag = "ST01," + std::string(70, 'A') + "\r\n";
+  // The DX fails a line past its limit only beyond 1,024 characters.
+  ASSERT_TRUE(ParseTagNames(Listing(longTag), config));
+  EXPECT_EQ(config.channels[1].tag, std::string(16, 'A'));
+  config.cutLongLines = true;
+  config.Clear(false);
+  EXPECT_TRUE(config.cutLongLines);
+  // Cut at 64: the two characters after the cut are its end and "AAAA" another line, which
+  // names no channel.
+  ASSERT_TRUE(ParseTagNames(Listing(longTag + "ST02,B\r\n"), config));
+  EXPECT_EQ(config.channels[1].tag, std::string(16, 'A'));
+  EXPECT_EQ(config.channels[2].tag, "B");
+  // The system configuration keeps 63 characters a line.
+  ASSERT_TRUE(ParseSystemConfig("MODEL:\r\n" + std::string(63, 'X') + "DX100\r\nDX200\r\nEND:\r\n", kCodes, config));
+  EXPECT_EQ(config.modelCode, kCodeDx200);
+  // A listing whose last line has no end still fails.
+  EXPECT_FALSE(ParseTagNames("EA\r\nST01,A", config));
+}
+
+TEST_F(ConfigurationTest, RangesKeepTheirRawNumbersBesideTheScaledOnes) {
+  config.modelCode = kCodeDx2000;
+  ASSERT_TRUE(ParseTagNames(Listing("ST01,A\r\nST201,B\r\n"), config));
+  ASSERT_TRUE(ParseChannelInfo(Listing("N 001V     ,1\r\n"), config));
+  ASSERT_TRUE(ParseRanges(Listing("SR01,VOLT,2V,-200,200\r\n"), config));
+  EXPECT_EQ(config.channels[1].rawLow, -200);
+  EXPECT_EQ(config.channels[1].rawHigh, 200);
+  EXPECT_DOUBLE_EQ(config.channels[1].lowScale, -20);
+  ASSERT_TRUE(ParseExternalRanges(Listing("ER201,VOLT,-1000,1000,2,mV\r\n"), config));
+  EXPECT_EQ(config.channels[201].rawHigh, 1000);
+  EXPECT_DOUBLE_EQ(config.channels[201].highScale, 10);
+}
+
 }  // namespace
 }  // namespace nx::yokogawa

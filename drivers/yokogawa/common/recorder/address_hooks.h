@@ -8,6 +8,7 @@
 
 #include "drivers/yokogawa/common/recorder/address_tables.h"
 #include "drivers/yokogawa/common/recorder/models.h"
+#include "drivers/yokogawa/common/recorder/recorder_family.h"
 #include "platform/mfc/cstring.h"
 
 class CDevice;
@@ -20,6 +21,7 @@ struct AddressDialect {
   const AddressTables* tables = nullptr;
   // The model names the system configuration reports, in the order of their codes.
   std::span<const std::string_view> modelCodes = {};
+  RecorderFamily family = RecorderFamily::Dx;
 };
 
 // The device's model index, -1 without a device or for a model the driver does not have.

@@ -11,15 +11,20 @@
 #include "common/contract/tag.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
+#include "drivers/kit/jobs/tag_builder.h"
 #include "drivers/kit/values/number_value.h"
 #include "drivers/protocols/yokogawa/binary_data.h"
 #include "drivers/protocols/yokogawa/recorder_commands.h"
 #include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_address_log.h"
+#include "drivers/yokogawa/common/recorder/cached_values.h"
 #include "drivers/yokogawa/common/recorder/device_id.h"
+#include "drivers/yokogawa/common/recorder/generation_strings.h"
 #include "drivers/yokogawa/common/recorder/recorder_settings.h"
 #include "drivers/yokogawa/common/recorder/tag_fields.h"
+#include "drivers/yokogawa/common/recorder/tag_generation.h"
+#include "drivers/yokogawa/common/recorder/write_commands.h"
 #include "platform/mfc/cstring_view.h"
 #include "platform/text/utf.h"
 #include "platform/win/time.h"
@@ -27,11 +32,17 @@
 namespace nx::yokogawa::recorder {
 namespace {
 
-// The log-in's copies of the user name and password, as the device takes them.
+// The log-in's copies of its texts, as the device takes them.
 constexpr std::size_t kUserNameBytes = 24;
 constexpr std::size_t kPasswordBytes = 12;
-// Write-only items read as the value they hold.
-constexpr int kWriteOnlyKind = 20;
+constexpr std::size_t kUserIdBytes = 24;
+constexpr std::size_t kUserFunctionBytes = 8;
+// The DXP's channels the replies fill.
+constexpr int kDxpHighestChannel = 60;
+// An error reply's text in a message, less its line end.
+constexpr std::size_t kErrorTextCharacters = 64;
+// The code of a request the device did not answer.
+constexpr int kNoAnswer = 0xFFFF;
 
 std::string Narrow(const CString& text, std::size_t limit) { return text::Utf16ToUtf8(ViewOf(text)).substr(0, limit); }
 
@@ -39,91 +50,50 @@ std::string_view TextOf(std::span<const std::uint8_t> frame) {
   return {reinterpret_cast<const char*>(frame.data()), frame.size()};
 }
 
-void LogForDevice(UINT message, const CScanTag& record) {
+CString DeviceNameOf(const CScanTag& record) {
   CString device;
   record.GetDeviceName(device);
-  FwLogMessage(message, static_cast<const WCHAR*>(device));
+  return device;
 }
 
-// A value for a Float tag: beyond the float range it is infinite.
-double ForType(int dataType, double value) {
-  constexpr double kFloatMax = std::numeric_limits<float>::max();
-  if (dataType != DATATYPE_FLOAT) return value;
-  if (value > kFloatMax) return std::numeric_limits<double>::infinity();
-  if (value < -kFloatMax) return -std::numeric_limits<double>::infinity();
-  return value;
+void LogForDevice(UINT message, const CScanTag& record) {
+  FwLogMessage(message, static_cast<const WCHAR*>(DeviceNameOf(record)));
 }
 
-// The write commands by their number in the address tables.
-enum WriteCommandNumber : int {
-  kWriteSetpoint = 0,
-  kWriteCommData = 1,
-  kWriteMathControl = 2,
-  kWriteAlarmReset = 3,
-  kWriteCommand = 4,
-  kWriteReset = 5,
-  kWritePreScreen = 6,
-  kWriteSetTime = 7,
-  kWriteHighChannel = 8,
-  kWriteDisplayRate = 9,
-  kWriteMessage = 10,
-  kWriteMessageScreen = 11,
-  kWriteBatch = 12,
-  kWriteNormalMode = 13,
-  kWriteClearMode = 15,
-};
-
-bool NeedsAdmin(int command) {
-  return command == kWriteCommData || command == kWriteAlarmReset || command == kWriteCommand ||
-         command == kWriteDisplayRate || command == kWriteMessage || command == kWriteMessageScreen;
-}
-bool NeedsMath(int command) { return command == kWriteCommData || command == kWriteMathControl; }
-
-std::string TextOfValue(const CScanTag& record) {
-  CString text;
-  CVariantValue::ValueToText(record.writeValue, text);
-  return text::Utf16ToUtf8(ViewOf(text));
+// The DXP's word for its user function.
+CString FunctionWord(int function) {
+  CString word;
+  word.LoadString(function == kUserSetting ? strings::kSetting : strings::kMonitor);
+  return word;
 }
 
-// The value in the channel's raw units, truncated.
-long long RawUnits(double value, int channel, const RecorderConfiguration& config) {
-  if (channel < 0 || channel > kHighestChannel) return 0;
-  const ChannelScale& scale = config.scales[static_cast<std::size_t>(channel)];
-  return kit::TruncatedToInt64(value * std::pow(10.0, -(scale.logScale ? scale.setpointExponent : scale.exponent)));
-}
-
-// The bytes of the record's write; nothing for a value no command can carry.
-std::optional<std::string> WriteCommand(const CScanTag& record, int command, const RecorderConfiguration& config) {
-  const RecorderTagFields& fields = RecorderFieldsOf(record);
-  const double value = record.writeValue.GetDouble();
-  switch (command) {
-    case kWriteSetpoint:
-      return AlarmSetpointWrite(fields.number, fields.suffixNumber, RawUnits(value, fields.number, config));
-    case kWriteCommData:
-      return CommDataWrite(fields.number, value);
-    case kWriteMathControl:
-      return MathControlWrite(record.writeValue.GetShort());
-    case kWriteAlarmReset:
-      return AlarmAcknowledgeWrite();
-    case kWriteCommand:
-      return CommandTextWrite(TextOfValue(record));
-    case kWritePreScreen:
-      return PreScreenWrite();
-    case kWriteHighChannel:
-      return ExternalChannelWrite(fields.number, RawUnits(value, fields.number, config));
-    case kWriteDisplayRate:
-      return DisplayRateWrite(record.writeValue.GetShort());
-    case kWriteMessage:
-      return MessageWrite(fields.number, TextOfValue(record));
-    case kWriteMessageScreen:
-      return MessageScreenWrite(fields.number, record.writeValue.GetShort());
-    case kWriteBatch:
-      return BatchWrite(fields.number, TextOfValue(record), fields.group);
+// The line of the log-in step: the DXP answers for its user function with "user" where that is
+// its user name.
+std::string LoginLine(const RecorderExchange& exchange) {
+  switch (exchange.step) {
+    case RecorderStep::UserFunction:
+      return exchange.userName == "user" ? exchange.userName : exchange.userFunction;
+    case RecorderStep::UserId:
+      return exchange.userId;
+    case RecorderStep::Password:
+      return exchange.password;
     default:
-      if (command >= kWriteNormalMode && command <= kWriteClearMode)
-        return OperationModeWrite(command - kWriteNormalMode);
-      return std::nullopt;
+      return exchange.userName;
   }
+}
+
+// The failure text of a generation the device refused.
+CString GenerationFailureText(CDevice& device, int code) {
+  CString name;
+  device.GetQualifiedName(name);
+  CString format;
+  format.LoadString(code == 402   ? strings::kLoginNotAccepted
+                    : code == 403 ? strings::kLoginFailed
+                    : code == 404 ? strings::kNoMoreLogins
+                                  : gen_strings::kRespondedWithError);
+  CString text;
+  text.Format(static_cast<const WCHAR*>(format), static_cast<const WCHAR*>(name), code);
+  return text;
 }
 
 const WCHAR* AddressOf(const CScanTag& record) {
@@ -132,9 +102,12 @@ const WCHAR* AddressOf(const CScanTag& record) {
 }
 
 void LogForTag(UINT message, const CScanTag& record) {
-  CString device;
-  record.GetDeviceName(device);
-  FwLogMessage(message, static_cast<const WCHAR*>(device), AddressOf(record));
+  FwLogMessage(message, static_cast<const WCHAR*>(DeviceNameOf(record)), AddressOf(record));
+}
+
+// The DXP's report of a device's code: the device, the code and the tag.
+void LogWithCode(const CScanTag& record, int code) {
+  FwLogMessage(strings::kRespondedWithCode, static_cast<const WCHAR*>(DeviceNameOf(record)), code, AddressOf(record));
 }
 
 }  // namespace
@@ -144,7 +117,43 @@ void RecorderExchange::ReleaseRequests() const {
 }
 
 CRecorderChannel::CRecorderChannel(kit::ChannelSlot slot, const AddressDialect* dialect)
-    : LinkChannel(std::move(slot)), m_dialect(*dialect) {}
+    : LinkChannel(std::move(slot)), m_dialect(*dialect), m_generation(kit::HandToServer(Context()), CString()) {}
+
+std::optional<RecorderExchange> CRecorderChannel::ExchangeFor(CDevice& device) {
+  const WCHAR* id = device.GetStringId();
+  const auto address = DeviceAddressOf(id != nullptr ? id : u"");
+  auto* settings = dynamic_cast<CRecorderSettings*>(device.GetCustomProp());
+  if (!address || settings == nullptr) return std::nullopt;
+  const RecorderSettings values = settings->Get();
+  RecorderExchange exchange{
+      .device = &device,
+      .target = kit::LinkTargetOf(Channel(), device, {.address = *address, .port = settings->Port()}),
+      .userName = Narrow(values.userName, kUserNameBytes),
+      .password = Narrow(values.password, kPasswordBytes),
+      .userId = Narrow(values.userId, kUserIdBytes),
+      .userFunction = Narrow(FunctionWord(values.userFunction), kUserFunctionBytes),
+      .handling = static_cast<DataHandling>(std::clamp(values.dataHandling, kHandlingNone, kHandlingMinusInf)),
+      .systemTime = values.dateTimeOrigin == kSystemTime,
+      .setClock = values.setClockWhenStart != 0,
+      .startMath = values.startMathWhenStart != 0,
+      .namingMode = values.generateTagDbUsing};
+  // Another log-in: the connection is closed, so that the next step greets and logs in anew.
+  RecorderLink& link = LinkOf(device.GetDriverNum());
+  RecorderLinkParts& parts = link.Parts();
+  parts.configuration->highestChannel = Dxp() ? kDxpHighestChannel : kHighestChannel;
+  parts.configuration->cutLongLines = Dxp();
+  const std::string login =
+      exchange.userName + '\n' + exchange.password + '\n' + exchange.userId + '\n' + exchange.userFunction;
+  if (parts.login != login) {
+    if (!parts.login.empty()) {
+      // The steps owed start from the greeting now, before the close has reached the link.
+      link.CloseSoon();
+      MarkClosed(parts.state);
+    }
+    parts.login = login;
+  }
+  return exchange;
+}
 
 void CRecorderChannel::Serve(CScanTag& record) {
   CDevice* device = record.device;
@@ -157,104 +166,116 @@ void CRecorderChannel::Serve(CScanTag& record) {
     kit::ServeBlockMember(&record, [this](CScanTag* member) { DecodeTagValue(member); });
     return;
   }
-  const WCHAR* id = device->GetStringId();
-  const auto address = DeviceAddressOf(id != nullptr ? id : u"");
-  auto* settings = dynamic_cast<CRecorderSettings*>(device->GetCustomProp());
-  if (!address || settings == nullptr) {
+  std::optional<RecorderExchange> exchange = ExchangeFor(*device);
+  if (!exchange) {
     kit::FailRequest(&record);
     return;
   }
   RecorderLink& link = LinkOf(device->GetDriverNum());
   const bool setpoints = fields.blockKind == m_dialect.tables->setpointBlock;
   const bool inBlocks = setpoints || fields.blockKind == m_dialect.tables->measuredBlock;
-  bool configurationOnly = false;
   if (record.flags.writeRequest) {
     if (!WriteMayGo(record, link)) return;
   } else if (!inBlocks) {
     if (link.Parts().configuration->loaded) {
-      ServeFromConfiguration(record, *link.Parts().configuration);
+      ServeCachedValue(m_dialect, record, link.Parts());
       return;
     }
-    configurationOnly = true;
+    exchange->configurationOnly = true;
   }
-  const RecorderSettings values = settings->Get();
   const ChannelSpan span =
       ChannelSpanOf(record, setpoints ? m_dialect.tables->setpointRecordBytes : kMeasuredRecordBytes);
-  RecorderExchange exchange{
-      .record = &record,
-      .target = kit::LinkTargetOf(Channel(), *device, {.address = *address, .port = settings->Port()}),
-      .userName = Narrow(values.userName, kUserNameBytes),
-      .password = Narrow(values.password, kPasswordBytes),
-      .handling = static_cast<DataHandling>(std::clamp(values.dataHandling, kHandlingNone, kHandlingMinusInf)),
-      .systemTime = values.dateTimeOrigin == kSystemTime,
-      .setClock = values.setClockWhenStart != 0,
-      .startMath = values.startMathWhenStart != 0,
-      .firstChannel = span.first,
-      .lastChannel = span.last,
-      .writeCommand = record.flags.writeRequest ? fields.writeCommand : -1,
-      .setpoints = setpoints && !record.flags.writeRequest,
-      .configurationOnly = configurationOnly};
-  // Another log-in: the connection is closed, so that the next step greets and logs in anew.
-  RecorderLinkParts& parts = link.Parts();
-  if (parts.userName != exchange.userName || parts.password != exchange.password) {
-    if (!parts.userName.empty() || !parts.password.empty()) link.CloseSoon();
-    parts.userName = exchange.userName;
-    parts.password = exchange.password;
+  exchange->record = &record;
+  exchange->firstChannel = span.first;
+  exchange->lastChannel = span.last;
+  exchange->writeCommand = record.flags.writeRequest ? fields.writeCommand : -1;
+  exchange->setpoints = setpoints && !record.flags.writeRequest;
+  Start(std::move(*exchange), *device, device->GetDriverNum());
+}
+
+bool CRecorderChannel::StartOwnWork() {
+  if (m_generateFor == nullptr || m_generation.Busy()) return false;
+  CDevice* device = std::exchange(m_generateFor, nullptr);
+  std::optional<RecorderExchange> exchange = ExchangeFor(*device);
+  if (!exchange) {
+    m_generation.Run(device, [](CTagDatabaseContainer&) { return false; });
+    return false;
   }
-  Start(std::move(exchange), *device, device->GetDriverNum());
+  exchange->generation = true;
+  // Everything is read again, on the connection there is.
+  LinkOf(device->GetDriverNum()).Parts().Reset(kAfterReset, true);
+  Start(std::move(*exchange), *device, device->GetDriverNum());
+  return true;
 }
 
 RecorderStep CRecorderChannel::NextStep(const RecorderExchange& exchange, std::uint32_t state) const {
-  if ((state & (kUserNamePending | kUserNameAgainPending)) != 0) return RecorderStep::UserName;
+  if ((state & kUserNamePending) != 0) return RecorderStep::UserName;
+  if ((state & kUserNameAgainPending) != 0) return Dxp() ? RecorderStep::UserFunction : RecorderStep::UserName;
+  if ((state & kUserIdPending) != 0) return RecorderStep::UserId;
   if ((state & kPasswordPending) != 0) return RecorderStep::Password;
   if ((state & kGreetingPending) != 0) return RecorderStep::Greeting;
   if ((state & kUserLevelPending) != 0) return RecorderStep::UserLevel;
   if ((state & kByteOrderPending) != 0) return RecorderStep::ByteOrder;
-  if ((state & kIdentityPending) != 0) return RecorderStep::SystemConfig;
-  if (exchange.setClock && (state & kClockSetDone) == 0) return RecorderStep::ClockSet;
-  if (exchange.startMath && (state & kMathStartDone) == 0) return RecorderStep::MathStart;
-  if ((state & kChannelConfigPending) != 0) return RecorderStep::ChannelInfo;
+  if ((state & kIdentityPending) != 0) return exchange.identityAt;
+  if (!exchange.generation) {
+    if (exchange.setClock && (state & kClockSetDone) == 0) return RecorderStep::ClockSet;
+    if (exchange.startMath && (state & kMathStartDone) == 0) return RecorderStep::MathStart;
+  }
+  if ((state & kChannelConfigPending) != 0) return exchange.configurationAt;
   return RecorderStep::Request;
 }
 
 std::string CRecorderChannel::StepBytes(const RecorderExchange& exchange, RecorderLink& link) const {
   ReplyFormFramer& framer = link.Parts().framer;
+  const RecorderConfiguration& config = *link.Parts().configuration;
+  const auto listing = [&](std::string_view query) {
+    framer.Expect(ReplyForm::Listing);
+    return QueryCommand(query);
+  };
   switch (exchange.step) {
     case RecorderStep::Greeting:
       framer.Expect(ReplyForm::Status);
       return {};  // the device greets a connection unasked
     case RecorderStep::UserName:
-      framer.Expect(ReplyForm::Status);
-      return exchange.userName + "\r\n";
+    case RecorderStep::UserFunction:
+    case RecorderStep::UserId:
     case RecorderStep::Password:
       framer.Expect(ReplyForm::Status);
-      return exchange.password + "\r\n";
+      return LoginLine(exchange) + "\r\n";
     case RecorderStep::UserLevel:
-      framer.Expect(ReplyForm::Listing);
-      return QueryCommand("FU0");
+      return listing("FU0");
     case RecorderStep::ByteOrder:
       framer.Expect(ReplyForm::Status);
       return ByteOrderCommand();
     case RecorderStep::SystemConfig:
       framer.Expect(ReplyForm::Configuration);
       return QueryCommand("_C");
-    case RecorderStep::ClockSet: {
-      SYSTEMTIME now{};
-      GetLocalTime(&now);
+    case RecorderStep::HostName:
+      return listing(config.Large() && !Dxp() ? "YB?" : "YN?");
+    case RecorderStep::SerialNumber:
+      return listing("*I");
+    case RecorderStep::Qa:
+      return listing("QA?");
+    case RecorderStep::ClockSet:
       framer.Expect(ReplyForm::Status, 2);  // "SD" and "UD0" in one send
-      return ClockSetCommand({.year = now.wYear,
-                              .month = now.wMonth,
-                              .day = now.wDay,
-                              .hour = now.wHour,
-                              .minute = now.wMinute,
-                              .second = now.wSecond});
-    }
+      return ClockSetCommand(LocalClock());
     case RecorderStep::MathStart:
       framer.Expect(ReplyForm::Status);
       return MathStartCommand();
+    case RecorderStep::TagNames:
+      return listing("ST?");
     case RecorderStep::ChannelInfo:
       framer.Expect(ReplyForm::Listing);
-      return ChannelInfoCommand(ChannelInfoLastChannel(link.Parts().configuration->modelCode));
+      return ChannelInfoCommand(ChannelInfoLastChannel(config.modelCode));
+    case RecorderStep::Ranges:
+      return listing("SR?");
+    case RecorderStep::MathRanges:
+      return listing("SO?");
+    case RecorderStep::CommData:
+      framer.Expect(ReplyForm::Listing);
+      return CommDataCommand(exchange.commDataNumber);
+    case RecorderStep::ExternalRanges:
+      return listing("ER?");
     case RecorderStep::Request:
       break;
   }
@@ -264,12 +285,9 @@ std::string CRecorderChannel::StepBytes(const RecorderExchange& exchange, Record
     framer.Expect(exchange.writeCommand == kWriteCommand ? ReplyForm::Unbounded : ReplyForm::Status,
                   withUpdate ? 2 : 1);
     if (exchange.secondStep) return PreScreenWrite();
-    return WriteCommand(*exchange.record, exchange.writeCommand, *link.Parts().configuration).value_or("");
+    return WriteCommand(*exchange.record, exchange.writeCommand, config).value_or("");
   }
-  if (exchange.setpoints) {
-    framer.Expect(ReplyForm::Listing);
-    return QueryCommand("SA?");
-  }
+  if (exchange.setpoints) return listing("SA?");
   framer.Expect(ReplyForm::Binary);
   return MeasuredDataCommand(exchange.firstChannel, exchange.lastChannel);
 }
@@ -287,12 +305,16 @@ bool CRecorderChannel::SendAttempt(RecorderExchange& exchange, RecorderLink& lin
 
 void CRecorderChannel::JudgeReply(std::span<const std::uint8_t> frame) {
   RecorderExchange& exchange = Current();
-  RecorderLink& link = LinkOf(exchange.record->device->GetDriverNum());
+  RecorderLink& link = LinkOf(exchange.device->GetDriverNum());
   RecorderConfiguration& config = *link.Parts().configuration;
   const std::string_view reply = TextOf(frame);
+  // A start-up read the device refuses is answered without data.
+  const bool refused = IsErrorReply(reply);
   switch (exchange.step) {
     case RecorderStep::Greeting:
     case RecorderStep::UserName:
+    case RecorderStep::UserFunction:
+    case RecorderStep::UserId:
     case RecorderStep::Password:
       JudgeLogin(reply, link);
       return;
@@ -303,7 +325,18 @@ void CRecorderChannel::JudgeReply(std::span<const std::uint8_t> frame) {
       StepDone(ReadStatusLines(reply, config.Large()).accepted, link, kByteOrderPending);
       return;
     case RecorderStep::SystemConfig:
-      StepDone(!IsErrorReply(reply) && ParseSystemConfig(reply, m_dialect.modelCodes, config), link, kIdentityPending);
+      IdentityRead(refused || ParseSystemConfig(reply, m_dialect.modelCodes, config), link);
+      return;
+    case RecorderStep::HostName:
+      IdentityRead(refused || ParseHostName(reply, config), link);
+      return;
+    case RecorderStep::SerialNumber:
+      IdentityRead(refused || ParseSerialNumber(reply, config), link);
+      return;
+    case RecorderStep::Qa:
+      // Refused, the device has no log scale.
+      if (refused) config.qa = false;
+      IdentityRead(refused || ParseQa(reply, config), link);
       return;
     case RecorderStep::ClockSet:
     case RecorderStep::MathStart: {
@@ -320,14 +353,25 @@ void CRecorderChannel::JudgeReply(std::span<const std::uint8_t> frame) {
       }
       return;
     }
+    case RecorderStep::TagNames:
+      ConfigurationRead(refused || ParseTagNames(reply, config), link);
+      return;
     case RecorderStep::ChannelInfo:
-      config.loaded = ParseChannelInfo(reply, config);
-      if (config.loaded && exchange.configurationOnly) {
-        link.Parts().state.fetch_and(~kChannelConfigPending);
-        ServeFromConfiguration(*Finish().record, config);
-        return;
-      }
-      StepDone(config.loaded, link, kChannelConfigPending);
+      ConfigurationRead(refused || ParseChannelInfo(reply, config), link);
+      return;
+    case RecorderStep::Ranges:
+      ConfigurationRead(refused || ParseRanges(reply, config), link);
+      return;
+    case RecorderStep::MathRanges:
+      ConfigurationRead(refused || ParseMathRanges(reply, config), link);
+      return;
+    case RecorderStep::CommData:
+      // An item the device will not give leaves the others to read.
+      ParseCommData(reply, config);
+      ConfigurationRead(true, link);
+      return;
+    case RecorderStep::ExternalRanges:
+      ConfigurationRead(refused || ParseExternalRanges(reply, config), link);
       return;
     case RecorderStep::Request:
       if (exchange.writeCommand >= 0) {
@@ -345,21 +389,15 @@ void CRecorderChannel::JudgeLogin(std::string_view reply, RecorderLink& link) {
   std::atomic<std::uint32_t>& state = link.Parts().state;
   const RecorderStep step = Current().step;
   const StatusReply status = ReadStatusLines(reply, link.Parts().configuration->Large());
-  constexpr std::uint32_t kLoginSteps = kUserNamePending | kPasswordPending | kUserNameAgainPending;
-  if (step == RecorderStep::UserName) state.fetch_and(~(kUserNamePending | kUserNameAgainPending));
+  if (step == RecorderStep::UserName) state.fetch_and(~kUserNamePending);
+  if (step == RecorderStep::UserName || step == RecorderStep::UserFunction) state.fetch_and(~kUserNameAgainPending);
+  if (step == RecorderStep::UserId) state.fetch_and(~kUserIdPending);
   if (step == RecorderStep::Password) state.fetch_and(~kPasswordPending);
   if (status.accepted) {
     state.fetch_and(~(kLoginSteps | kGreetingPending));
     SendAgain();
     return;
   }
-  const auto fail = [&](UINT message) {
-    // The next request starts on a fresh connection with the greeting.
-    link.CloseSoon();
-    const RecorderExchange done = Finish();
-    if (message != 0) LogForDevice(message, *done.record);
-    kit::FailRequest(done.record);
-  };
   switch (status.code) {
     case 400:
       state.fetch_or(kUserNamePending);
@@ -370,28 +408,54 @@ void CRecorderChannel::JudgeLogin(std::string_view reply, RecorderLink& link) {
       SendAgain();
       return;
     case 402:
-      if (step == RecorderStep::UserName) return fail(strings::kLoginNotAccepted);
+      // Asked again for what was just given: the log-in goes no further.
+      if (step == (Dxp() ? RecorderStep::UserFunction : RecorderStep::UserName)) {
+        return LoginRefused(link, status.code, strings::kLoginNotAccepted);
+      }
       state.fetch_or(kUserNameAgainPending);
       SendAgain();
       return;
     case 403:
-      return fail(strings::kLoginFailed);
+      return LoginRefused(link, status.code, strings::kLoginFailed);
     case 404: {
-      auto* settings = dynamic_cast<CRecorderSettings*>(Current().record->device->GetCustomProp());
+      // Logged once until a request succeeds.
+      auto* settings = dynamic_cast<CRecorderSettings*>(Current().device->GetCustomProp());
       const bool first = settings != nullptr && settings->SetNoMoreLoginsMark(true);
-      return fail(first ? strings::kNoMoreLogins : 0);
+      return LoginRefused(link, status.code, first ? strings::kNoMoreLogins : 0);
     }
     default:
-      RetryNow();
-      return;
+      break;
   }
+  if (Dxp()) {
+    if (status.code == 405 && step != RecorderStep::UserId) {
+      state.fetch_or(kUserIdPending);
+      SendAgain();
+      return;
+    }
+    if (status.code == 450) return LoginRefused(link, status.code, strings::kLoginFailed);
+    if (status.code == 405 || status.code == 451) return LoginRefused(link, status.code, strings::kRespondedWithCode);
+  }
+  RetryNow();
+}
+
+void CRecorderChannel::LoginRefused(RecorderLink& link, int code, UINT message) {
+  // The next request starts on a fresh connection with the greeting.
+  link.CloseSoon();
+  const RecorderExchange done = Finish();
+  if (done.generation) return EndGeneration(done, code);
+  if (message == strings::kRespondedWithCode) {
+    LogWithCode(*done.record, code);
+  } else if (message != 0) {
+    LogForDevice(message, *done.record);
+  }
+  FailWithCode(*done.record);
 }
 
 void CRecorderChannel::StartUpRefused(RecorderLink& link, std::uint32_t done, UINT message) {
   link.Parts().state.fetch_or(done);
   const RecorderExchange failed = Finish();
   LogForDevice(message, *failed.record);
-  kit::FailRequest(failed.record);
+  FailWithCode(*failed.record);
 }
 
 void CRecorderChannel::StepDone(bool parsed, RecorderLink& link, std::uint32_t step) {
@@ -403,36 +467,89 @@ void CRecorderChannel::StepDone(bool parsed, RecorderLink& link, std::uint32_t s
   SendNextStep(link);
 }
 
+void CRecorderChannel::IdentityRead(bool parsed, RecorderLink& link) {
+  if (!parsed) {
+    RetryNow();
+    return;
+  }
+  RecorderExchange& exchange = Current();
+  if (exchange.identityAt == RecorderStep::Qa) {
+    exchange.identityAt = RecorderStep::SystemConfig;
+    StepDone(true, link, kIdentityPending);
+    return;
+  }
+  exchange.identityAt = static_cast<RecorderStep>(static_cast<int>(exchange.identityAt) + 1);
+  SendNextStep(link);
+}
+
+void CRecorderChannel::ConfigurationRead(bool parsed, RecorderLink& link) {
+  if (!parsed) {
+    RetryNow();
+    return;
+  }
+  RecorderExchange& exchange = Current();
+  RecorderConfiguration& config = *link.Parts().configuration;
+  const std::optional<ConfigurationStep> next =
+      NextConfigurationStep({exchange.configurationAt, exchange.commDataNumber}, config, !Dxp());
+  if (next) {
+    exchange.configurationAt = next->step;
+    exchange.commDataNumber = next->commDataNumber;
+    SendNextStep(link);
+    return;
+  }
+  exchange.configurationAt = RecorderStep::TagNames;
+  exchange.commDataNumber = 1;
+  config.loaded = true;
+  StepDone(true, link, kChannelConfigPending);
+}
+
 void CRecorderChannel::SendNextStep(RecorderLink& link) {
-  // Math starts only on a device with the option: without it the start fails at once.
   const RecorderExchange& exchange = Current();
-  if (NextStep(exchange, link.Parts().state.load()) == RecorderStep::MathStart &&
-      !link.Parts().configuration->mathOption) {
+  const RecorderStep next = NextStep(exchange, link.Parts().state.load());
+  // Math starts only on a device with the option: without it the start fails at once.
+  if (next == RecorderStep::MathStart && !link.Parts().configuration->mathOption) {
     StartUpRefused(link, kMathStartDone, strings::kMathStartFailed);
+    return;
+  }
+  if (next == RecorderStep::Request && exchange.generation) {
+    EndGeneration(Finish(), 0);
+    return;
+  }
+  if (next == RecorderStep::Request && exchange.configurationOnly) {
+    ServeCachedValue(m_dialect, *Finish().record, link.Parts());
     return;
   }
   SendAgain();
 }
 
+void CRecorderChannel::EndGeneration(const RecorderExchange& done, int code) {
+  CDevice* device = done.device;
+  const CString failure = code != 0 && code != kNoAnswer ? GenerationFailureText(*device, code) : CString();
+  RecorderConfiguration& config = *LinkOf(device->GetDriverNum()).Parts().configuration;
+  m_generation.Run(device, [&](CTagDatabaseContainer& tags) {
+    if (code != 0) {
+      tags.SetMessageText(failure);
+      return false;
+    }
+    kit::TagBuilder builder(tags);
+    GenerateRecorderTags(m_dialect.family, config, done.namingMode, builder);
+    return true;
+  });
+}
+
 void CRecorderChannel::TakeMeasuredData(std::span<const std::uint8_t> reply, RecorderLink& link) {
   RecorderExchange& exchange = Current();
-  if (IsErrorReply(TextOf(reply))) {
-    // The device refused the request: no attempt more, the configuration read again next.
-    link.Parts().Reset(kAfterReset, true);
-    kit::FailRequest(Finish().record);
-    return;
-  }
+  if (IsErrorReply(TextOf(reply))) return ReadRefused(TextOf(reply), link);
   BinaryData data;
   if (!DecodeBinaryData(reply, exchange.handling, link.Parts().configuration->scales, data)) {
     RetryNow();
     return;
   }
   if (exchange.systemTime) {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    data.time = {static_cast<std::uint8_t>(now.wYear % 100), static_cast<std::uint8_t>(now.wMonth),
-                 static_cast<std::uint8_t>(now.wDay),        static_cast<std::uint8_t>(now.wHour),
-                 static_cast<std::uint8_t>(now.wMinute),     static_cast<std::uint8_t>(now.wSecond)};
+    const ClockTime now = LocalClock();
+    data.time = {static_cast<std::uint8_t>(now.year % 100), static_cast<std::uint8_t>(now.month),
+                 static_cast<std::uint8_t>(now.day),        static_cast<std::uint8_t>(now.hour),
+                 static_cast<std::uint8_t>(now.minute),     static_cast<std::uint8_t>(now.second)};
   }
   link.Parts().lastData = data.time;
   const RecorderExchange done = Finish();
@@ -456,16 +573,13 @@ void CRecorderChannel::TakeMeasuredData(std::span<const std::uint8_t> reply, Rec
   if (auto* settings = dynamic_cast<CRecorderSettings*>(record.device->GetCustomProp())) {
     settings->SetNoMoreLoginsMark(false);
   }
+  RecorderFieldsOf(record).errorReported = false;
   FwReadSucceeded(&record, true);
 }
 
 void CRecorderChannel::TakeSetpoints(std::string_view reply, RecorderLink& link) {
   RecorderExchange& exchange = Current();
-  if (IsErrorReply(reply)) {
-    link.Parts().Reset(kAfterReset, true);
-    kit::FailRequest(Finish().record);
-    return;
-  }
+  if (IsErrorReply(reply)) return ReadRefused(reply, link);
   std::vector<AlarmSetpoints> records;
   if (!ParseAlarmSetpoints(reply, exchange.firstChannel, exchange.lastChannel, *link.Parts().configuration, records)) {
     RetryNow();
@@ -487,7 +601,32 @@ void CRecorderChannel::TakeSetpoints(std::string_view reply, RecorderLink& link)
     std::memcpy(block + i * recordBytes, &channel, 2);
     std::memcpy(block + i * recordBytes + 2, records[i].setpoints.data(), sizeof(double) * 4);
   }
+  RecorderFieldsOf(record).errorReported = false;
   FwReadSucceeded(&record, true);
+}
+
+void CRecorderChannel::ReadRefused(std::string_view reply, RecorderLink& link) {
+  const RecorderExchange done = Finish();
+  ReportDeviceError(*done.record, reply, *link.Parts().configuration);
+  // No attempt more; the DX reads its configuration again with the next request.
+  if (!Dxp()) link.Parts().Reset(kAfterReset, true);
+  FailWithCode(*done.record);
+}
+
+void CRecorderChannel::ReportDeviceError(CScanTag& record, std::string_view reply,
+                                         const RecorderConfiguration& config) {
+  RecorderTagFields& fields = RecorderFieldsOf(record);
+  if (!record.flags.writeRequest && fields.errorReported) return;
+  fields.errorReported = true;
+  const std::string_view line = reply.substr(0, reply.find("\r\n"));
+  if (Dxp()) return LogWithCode(record, ErrorCodeOf(line, false));
+  // The DX1000 and DX2000 say what went wrong; the others' codes are not logged.
+  if (!config.Large()) return;
+  std::string text(reply.substr(0, kErrorTextCharacters));
+  text.resize(text.size() >= 2 ? text.size() - 2 : 0);
+  const std::u16string wide = text::Utf8ToUtf16(text);
+  FwLogMessage(strings::kRespondedWith, static_cast<const WCHAR*>(DeviceNameOf(record)), wide.c_str(),
+               AddressOf(record));
 }
 
 bool CRecorderChannel::DecodeAlarmType(CScanTag& record) {
@@ -512,7 +651,7 @@ bool CRecorderChannel::WriteMayGo(CScanTag& record, RecorderLink& link) {
   const int command = RecorderFieldsOf(record).writeCommand;
   RecorderLinkParts& parts = link.Parts();
   const RecorderConfiguration& config = *parts.configuration;
-  if (NeedsAdmin(command) && config.loginLevel != 1) {
+  if (!Dxp() && NeedsAdmin(command) && config.loginLevel != 1) {
     LogForTag(strings::kAdminOnly, record);
     kit::FailRequest(&record);
     return false;
@@ -551,7 +690,9 @@ void CRecorderChannel::TakeWriteReply(std::string_view reply, RecorderLink& link
       RetryNow();
       return;
     }
-    kit::FailRequest(Finish().record);
+    const RecorderExchange done = Finish();
+    ReportDeviceError(*done.record, reply, *link.Parts().configuration);
+    WriteFailed(*done.record);
     return;
   }
   if (exchange.writeCommand == kWriteMessage && !exchange.secondStep) {
@@ -559,62 +700,29 @@ void CRecorderChannel::TakeWriteReply(std::string_view reply, RecorderLink& link
     SendAgain();
     return;
   }
-  kit::CompleteWriteWith(Finish().record, {});
+  const RecorderExchange done = Finish();
+  if (done.writeCommand == kWriteSetTime) LogForDevice(strings::kClockSetToSystem, *done.record);
+  kit::CompleteWriteWith(done.record, {});
 }
 
-void CRecorderChannel::ServeFromConfiguration(CScanTag& record, const RecorderConfiguration& config) {
-  const RecorderTagFields& fields = RecorderFieldsOf(record);
-  const auto deliver = [&](auto&& set) {
-    set(record.value);
-    FwTagUpdate(&record, true, nullptr, nullptr);
-  };
-  const auto prefix = static_cast<std::size_t>(fields.prefixKind);
-  const std::u16string_view name =
-      prefix < m_dialect.tables->prefixes.size() ? m_dialect.tables->prefixes[prefix].name : u"";
-  if (name == u"Model" && config.modelCode >= 0 &&
-      static_cast<std::size_t>(config.modelCode) < m_dialect.modelCodes.size()) {
-    const std::string code(m_dialect.modelCodes[static_cast<std::size_t>(config.modelCode)]);
-    return deliver([&](CVariantValue& v) { v.SetStringA(code.c_str()); });
-  }
-  if (name == u"Admin" && config.loginLevel >= 0) {
-    return deliver([&](CVariantValue& v) { v.SetBool(config.loginLevel == 1 ? TRUE : FALSE); });
-  }
-  if (name == u"IP") {
-    const WCHAR* id = record.device->GetStringId();
-    const std::u16string text = std::u16string(id != nullptr ? id : u"").substr(0, 64);
-    return deliver([&](CVariantValue& v) { v.SetString(text.c_str()); });
-  }
-  if (name == u"Date" || name == u"Time") {
-    const std::optional<DataTime>& time = LinkOf(record.device->GetDriverNum()).Parts().lastData;
-    if (!time) {
-      constexpr WORD kOutOfService = 0x1C;
-      FwTagInvalidate(&record, &kOutOfService, nullptr);
-      return;
-    }
-    auto* settings = dynamic_cast<CRecorderSettings*>(record.device->GetCustomProp());
-    const int order = settings != nullptr ? settings->Get().dateFormat : kMonthDayYear;
-    const int year = time->year, month = time->month, day = time->day;
-    char text[16];
-    if (name == u"Time") {
-      std::snprintf(text, sizeof text, "%02d:%02d:%02d", time->hour % 100, time->minute % 100, time->second % 100);
-    } else if (order == kYearMonthDay) {
-      std::snprintf(text, sizeof text, "%02d/%02d/%02d", year % 100, month % 100, day % 100);
-    } else if (order == kDayMonthYear) {
-      std::snprintf(text, sizeof text, "%02d/%02d/%02d", day % 100, month % 100, year % 100);
-    } else {
-      std::snprintf(text, sizeof text, "%02d/%02d/%02d", month % 100, day % 100, year % 100);
-    }
-    return deliver([&](CVariantValue& v) { v.SetStringA(text); });
-  }
-  if (name == u"Command") {
-    const std::string& reply = LinkOf(record.device->GetDriverNum()).Parts().lastCommandReply;
-    return deliver([&](CVariantValue& v) { v.SetStringA(reply.c_str()); });
-  }
-  if (fields.blockKind == kWriteOnlyKind) return FwTagUpdate(&record, true, nullptr, nullptr);
-  FwTagInvalidate(&record, nullptr, nullptr);
+void CRecorderChannel::OnSpent(RecorderExchange done) {
+  if (done.generation) return EndGeneration(done, kNoAnswer);
+  if (done.record->flags.writeRequest) return WriteFailed(*done.record);
+  // The DX reads its configuration again after a read that failed.
+  if (!Dxp()) LinkOf(done.device->GetDriverNum()).Parts().Reset(kAfterReset, true);
+  kit::FailRequest(done.record);
 }
 
-void CRecorderChannel::OnSpent(RecorderExchange done) { kit::FailRequest(done.record); }
+void CRecorderChannel::FailWithCode(CScanTag& record) {
+  if (record.flags.writeRequest) return WriteFailed(record);
+  // The device answered: a failed read, not a device that does not respond.
+  FwReadFailed(&record, false, true);
+}
+
+void CRecorderChannel::WriteFailed(CScanTag& record) {
+  if (Dxp()) LogForDevice(strings::kNoWriteResponse, record);
+  kit::FailRequest(&record);
+}
 
 void CRecorderChannel::DecodeTagValue(CScanTag* record) {
   const auto* data = static_cast<const std::uint8_t*>(FwGetTagData(record));
@@ -658,6 +766,7 @@ void CRecorderChannel::OnDeviceEnableStateChanged(CDevice* device, bool enabled)
 }
 
 bool CRecorderChannel::EveryTick() {
+  m_generation.Poll();
   if (Busy() || m_disabled.empty()) return true;
   for (const int number : m_disabled) {
     const auto link = Links().find(number);

@@ -35,11 +35,13 @@ kit::Matcher::Verdict ReplyFormMatcher::Judge(std::span<const std::uint8_t> fram
   return Verdict::Accept;
 }
 
-void RecorderSession::OnClosed() {
-  std::uint32_t state = m_state.load();
-  while (!m_state.compare_exchange_weak(state, (state | kAfterClose) & ~kClearedOnClose)) {
+void MarkClosed(std::atomic<std::uint32_t>& state) {
+  std::uint32_t steps = state.load();
+  while (!state.compare_exchange_weak(steps, (steps | kAfterClose) & ~kClearedOnClose)) {
   }
 }
+
+void RecorderSession::OnClosed() { MarkClosed(m_state); }
 
 kit::LinkRules RecorderLinkParts::Rules(bool /*udp*/) {
   kit::LinkRules rules;

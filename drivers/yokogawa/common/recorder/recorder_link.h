@@ -38,6 +38,7 @@ enum LinkStep : std::uint32_t {
   kGreetingPending = 0x0010,
   kChannelConfigPending = 0x0020,
   kIdentityPending = 0x0040,
+  kUserIdPending = 0x0100,  // the DXP's user ID to send (status 405)
   kClockSetDone = 0x0200,
   kMathStartDone = 0x0400,
   kUserLevelPending = 0x1000,
@@ -47,7 +48,11 @@ enum LinkStep : std::uint32_t {
 // started again.
 inline constexpr std::uint32_t kAfterClose =
     kByteOrderPending | kGreetingPending | kChannelConfigPending | kIdentityPending | kUserLevelPending;
-inline constexpr std::uint32_t kClearedOnClose = kUserNamePending | kPasswordPending | kClockSetDone | kMathStartDone;
+inline constexpr std::uint32_t kClearedOnClose =
+    kUserNamePending | kPasswordPending | kUserIdPending | kClockSetDone | kMathStartDone;
+// The log-in's answers the device asked for.
+inline constexpr std::uint32_t kLoginSteps =
+    kUserNamePending | kPasswordPending | kUserNameAgainPending | kUserIdPending;
 // Set by a reset of the link's state: read everything again on the connection there is.
 inline constexpr std::uint32_t kAfterReset =
     kByteOrderPending | kChannelConfigPending | kIdentityPending | kUserLevelPending;
@@ -80,6 +85,9 @@ class ReplyFormMatcher final : public kit::Matcher {
   const ReplyFormFramer& m_framer;
 };
 
+// The state word of a connection closed: greet, log in and read everything again.
+void MarkClosed(std::atomic<std::uint32_t>& state);
+
 // The connection's closes reset the state word.
 class RecorderSession final : public kit::LinkSession {
  public:
@@ -111,10 +119,9 @@ struct RecorderLinkParts {
   ReplyFormFramer framer;
   ReplyFormMatcher matcher{framer};
   RecorderSession session{state};
-  // Read under the driver's channel table only: the log-in the connection was made with and
-  // what the device said of itself.
-  std::string userName;
-  std::string password;
+  // Read under the driver's channel table only: the log-in the connection was made with (its
+  // texts joined) and what the device said of itself.
+  std::string login;
   std::string lastCommandReply;
   // The date and time of the last data read, nothing before any.
   std::optional<DataTime> lastData;

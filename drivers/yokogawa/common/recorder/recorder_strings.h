@@ -43,5 +43,14 @@ inline constexpr UINT kAdminOnly = 2501;
 inline constexpr UINT kClockSetFailed = 2504;
 inline constexpr UINT kMathStartFailed = 2505;
 inline constexpr UINT kMathOnly = 2502;
+inline constexpr UINT kRespondedWith = 2645;
+inline constexpr UINT kClockSetToSystem = 2626;
+
+// The DXP's own (its string table holds them; the DX's gives some of these IDs other texts):
+// the words of its user functions, a device's code and a write without an answer.
+inline constexpr UINT kMonitor = 4517;
+inline constexpr UINT kSetting = 4518;
+inline constexpr UINT kRespondedWithCode = 2515;
+inline constexpr UINT kNoWriteResponse = 2627;
 
 }  // namespace nx::yokogawa::recorder::strings

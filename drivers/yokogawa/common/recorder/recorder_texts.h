@@ -40,6 +40,8 @@ inline constexpr nx::resources::StringEntry kRecorderTexts[] = {
     {strings::kClockSetFailed, u"Unable to set clock for device '%s'."},
     {strings::kMathStartFailed, u"Unable to start math for device '%s'."},
     {strings::kNoMoreLogins, u"Device '%s' login failed.  No more logins at this user level."},
+    {strings::kRespondedWith, u"Device '%s' responded with %s\" while executing '%s'."},
+    {strings::kClockSetToSystem, u"Device clock set to system time [Device '%s']."},
 };
 
 }  // namespace nx::yokogawa::recorder

@@ -14,10 +14,7 @@
 #include "drivers/kit/text/device_id.h"
 #include "drivers/test_host/channel_churn.h"
 #include "drivers/test_host/device_settings_xml.h"
-#include "drivers/test_host/driver_host.h"
-#include "drivers/test_host/real_time_scan_test.h"
-#include "drivers/test_host/test_registry.h"
-#include "drivers/yokogawa/tests/sim/recorder_sim.h"
+#include "drivers/yokogawa/tests/recorder_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/simulator.h"
@@ -32,73 +29,15 @@ using driver_test::FakeTag;
 using driver_test::TagReport;
 using sim::FaultKind;
 
-constexpr std::uint16_t kRecorderPort = 34260;
+using test::kRecorderPort;
 
-class DxEngineTest : public driver_test::RealTimeScanTest {
+class DxEngineTest : public test::RecorderEngineTest {
  protected:
+  DxEngineTest() : RecorderEngineTest(DRIVER_MODULE, u"DX112") {}
   void SetUp() override {
     recorder_.RequireLogin("admin", "0");
-    server_ = std::make_unique<sim::TcpServer>(simulator_, sim::TestLoopbackAddress(), kRecorderPort);
-    ASSERT_TRUE(server_->Listening());
+    RecorderEngineTest::SetUp();
   }
-
-  void Open() {
-    host_ = std::make_unique<DriverHost>(DRIVER_MODULE);
-    ASSERT_TRUE(host_->Start());
-    channel_ = &host_->AddChannel(u"Channel1");
-    host_->StartChannel(*channel_);
-    device_ = &channel_->AddDevice(u"Recorder1", u"DX112", 0);
-    device_->SetStringId(kit::FormatIpv4(sim::TestLoopbackAddress()).c_str());
-    device_->requestTimeoutMs = 300;
-    device_->attempts = 2;
-    device_->connectTimeoutS = 1;
-  }
-
-  // A read-only tag of the device, scanned.
-  FakeTag& Read(const WCHAR* address, DATATYPE type) {
-    FakeTag& tag = device_->AddTag(address, address, type, 100);
-    tag.readWrite = 0;
-    EXPECT_TRUE(host_->AddTag(tag)) << text::Utf16ToUtf8(address) << LogText();
-    host_->StartScan(tag);
-    return tag;
-  }
-
-  std::string LogText() const {
-    std::string text;
-    for (const driver_test::LogLine& line : host_->Log().Events()) text += "\n" + text::Utf16ToUtf8(line.text);
-    return text;
-  }
-
-  // A tag written, not scanned.
-  FakeTag& Writable(const WCHAR* address, DATATYPE type) {
-    FakeTag& tag = device_->AddTag(address, address, type, 100);
-    EXPECT_TRUE(host_->AddTag(tag)) << text::Utf16ToUtf8(address) << LogText();
-    return tag;
-  }
-
-  std::optional<bool> WriteDouble(FakeTag& tag, double number) {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_R8;
-    value.dblVal = number;
-    return Write(tag, value);
-  }
-
-  // The requests the recorder got, each a line without its CR LF.
-  std::vector<std::string> Requests() const {
-    std::vector<std::string> lines;
-    for (const sim::Bytes& request : simulator_.Record().BytesOf(sim::Direction::ToDevice)) {
-      std::string line(request.begin(), request.end());
-      if (line.size() >= 2) line.resize(line.size() - 2);
-      lines.push_back(line);
-    }
-    return lines;
-  }
-
-  driver_test::TestRegistry registry_;
-  sim::RecorderSim recorder_;
-  sim::Simulator simulator_{recorder_};
-  std::unique_ptr<sim::TcpServer> server_;
 };
 
 TEST_F(DxEngineTest, ReadsChannelsAfterTheLogInAndTheStartUpReads) {
@@ -113,11 +52,12 @@ TEST_F(DxEngineTest, ReadsChannelsAfterTheLogInAndTheStartUpReads) {
   // The "PV" suffix's block of its own.
   EXPECT_TRUE(GoodReport(Read(u"CH02.PV", DATATYPE_DOUBLE), [](const TagReport& r) { return r.number == -5; }));
   const std::vector<std::string> requests = Requests();
-  ASSERT_GE(requests.size(), 7u) << simulator_.Record().Dump();
-  const std::vector<std::string> startUp{"admin", "0", "FU0", "BO1", "_C", "FE1,01,42"};
-  EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + 6), startUp) << simulator_.Record().Dump();
+  const std::vector<std::string> startUp{"admin", "0",   "FU0", "BO1",       "_C", "YN?",
+                                         "*I",    "QA?", "ST?", "FE1,01,42", "SR?"};
+  ASSERT_GT(requests.size(), startUp.size()) << simulator_.Record().Dump();
+  EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + 11), startUp) << simulator_.Record().Dump();
   // Both channels in one block, read without logging in again.
-  EXPECT_EQ(requests[6], "FD1,01,02");
+  EXPECT_EQ(requests[11], "FD1,01,02");
   EXPECT_EQ(server_->connections.load(), 1);
   // The diagnostics saw the user name, never the password.
   const std::vector<std::string> diagnosed = channel_->txFrames.Events();
@@ -274,34 +214,178 @@ TEST_F(DxEngineTest, TheClockIsSetOnceAConnectionAndMathWithoutTheOptionFailsOnc
   EXPECT_EQ(server_->connections.load(), 1);
 }
 
+TEST_F(DxEngineTest, ADx2000ReadsItsExpandableInputsSetsTheClockOnRequestAndTellsWhatItRefused) {
+  recorder_.SetModel("DX2000", false);
+  recorder_.SetChannel(1, 11, 0);
+  recorder_.SetChannel(201, 2345, 1);
+  recorder_.SetRange(201, -1000, 1000);
+  Open(u"DX2048");
+  FakeTag& input = Read(u"CH201", DATATYPE_DOUBLE);
+  EXPECT_TRUE(GoodReport(input, [](const TagReport& r) { return std::abs(r.number - 234.5) < 1e-9; }))
+      << simulator_.Record().Dump() << LogText();
+  EXPECT_TRUE(GoodReport(Read(u"CH201.scale_Hi", DATATYPE_DOUBLE), [](const TagReport& r) { return r.number == 100; }));
+  EXPECT_TRUE(GoodReport(Read(u"CH201.unit", DATATYPE_STRING), [](const TagReport& r) { return r.text == u"mV"; }));
+  EXPECT_TRUE(GoodReport(Read(u"CHE.High", DATATYPE_SHORT), [](const TagReport& r) { return r.number == 201; }));
+  EXPECT_EQ(CountRequests("ER?"), 1u) << simulator_.Record().Dump();
+  EXPECT_EQ(CountRequests("YB?"), 1u);
+
+  FakeTag& setTime = Writable(u"SetTime", DATATYPE_BOOLEAN);
+  EXPECT_EQ(WriteDouble(setTime, 1), true);
+  EXPECT_EQ(Logged(u"Device clock set to system time [Device 'Channel1.Recorder1']."), 1u);
+
+  // The DX2000's refusal is logged with its text, once a request.
+  recorder_.RefuseCommand("FD1", 112);
+  EXPECT_TRUE(BadReport(input));
+  EXPECT_TRUE(Until([&] {
+    return Logged(u"Device 'Channel1.Recorder1' responded with E1 112\" while executing '") > 0;
+  })) << LogText();
+}
+
+TEST_F(DxEngineTest, ARequestWithoutAnAnswerGoesOnceAnAttemptBeforeItFails) {
+  recorder_.SetChannel(1, 1, 0);
+  // Everything but the data requests is answered.
+  recorder_.RefuseCommand("FD1", sim::RecorderSim::kNoAnswer);
+  Open();
+  device_->attempts = 3;
+  Read(u"CH01", DATATYPE_DOUBLE);
+  // Counted as the device is put in error: the request went three times, each attempt on a new
+  // connection logged in again (the next scan's request may have gone too).
+  std::size_t sent = 0;
+  std::size_t logins = 0;
+  EXPECT_TRUE(Until([&] {
+    sent = CountRequests("FD1,01,01");
+    logins = CountRequests("admin");
+    return device_->errorStates.CountIf([](bool error) { return error; }) > 0;
+  }));
+  EXPECT_TRUE(sent == 3 || sent == 4) << sent << simulator_.Record().Dump();
+  EXPECT_EQ(logins, sent);
+}
+
 TEST_F(DxEngineTest, NoWrongValueWithGoodQualityWhateverTheRecorderAnswers) {
   recorder_.CountRequestsIn(2);
   Open();
   FakeTag& value = Read(u"CH01", DATATYPE_FLOAT);
   FakeTag& counter = Read(u"CH02", DATATYPE_FLOAT);
-  sim::RunFaultCases(
-      {.simulator = simulator_,
-       .value = value,
-       .counter = counter,
-       .setValue = [&](std::uint16_t v) { recorder_.SetChannel(1, static_cast<std::int16_t>(v & 0x3FFF), 0); },
-       .run = [&](const std::function<bool()>& done, std::chrono::milliseconds limit) { return Until(done, limit); }},
-      {
-          {.name = "silence", .faults = {{.kind = FaultKind::Silent}}},
-          {.name = "late within the time-out", .faults = {{.kind = FaultKind::Late, .ms = 100}}},
-          {.name = "late past the time-out", .faults = {{.kind = FaultKind::Late, .ms = 500}}},
-          {.name = "split", .faults = {{.kind = FaultKind::Split, .ms = 30}}},
-          {.name = "byte by byte", .faults = {{.kind = FaultKind::ByteByByte, .ms = 2}}},
-          {.name = "a garbled head", .faults = {{.kind = FaultKind::Garble, .at = 1, .value = 'X'}}},
-          {.name = "noise before", .faults = {{.kind = FaultKind::NoiseBefore}}},
-          {.name = "hung up mid-reply", .faults = {{.kind = FaultKind::HangUp}}},
-          {.name = "a count past the data",
-           .faults = {{.kind = FaultKind::OwnFault, .value = 40, .custom = sim::RecorderSim::kBadLength}}},
-          {.name = "an error reply", .faults = {{.kind = FaultKind::OwnFault, .custom = 112}}},
-          {.name = "log-in refused", .faults = {{.kind = FaultKind::OwnFault, .custom = 403}}},
-          {.name = "no more logins", .faults = {{.kind = FaultKind::OwnFault, .custom = 404}}},
-          {.name = "refused", .faults = {}, .connect = sim::ConnectFault::Refuse},
-          {.name = "closed at once", .faults = {}, .connect = sim::ConnectFault::CloseAtOnce},
-      });
+  RunFaultCases(value, counter,
+                {
+                    {.name = "silence", .faults = {{.kind = FaultKind::Silent}}},
+                    {.name = "late within the time-out", .faults = {{.kind = FaultKind::Late, .ms = 100}}},
+                    {.name = "late past the time-out", .faults = {{.kind = FaultKind::Late, .ms = 500}}},
+                    {.name = "split", .faults = {{.kind = FaultKind::Split, .ms = 30}}},
+                    {.name = "byte by byte", .faults = {{.kind = FaultKind::ByteByByte, .ms = 2}}},
+                    {.name = "a garbled head", .faults = {{.kind = FaultKind::Garble, .at = 1, .value = 'X'}}},
+                    {.name = "noise before", .faults = {{.kind = FaultKind::NoiseBefore}}},
+                    {.name = "hung up mid-reply", .faults = {{.kind = FaultKind::HangUp}}},
+                    {.name = "a count past the data",
+                     .faults = {{.kind = FaultKind::OwnFault, .value = 40, .custom = sim::RecorderSim::kBadLength}}},
+                    {.name = "an error reply", .faults = {{.kind = FaultKind::OwnFault, .custom = 112}}},
+                    {.name = "log-in refused", .faults = {{.kind = FaultKind::OwnFault, .custom = 403}}},
+                    {.name = "no more logins", .faults = {{.kind = FaultKind::OwnFault, .custom = 404}}},
+                    {.name = "refused", .faults = {}, .connect = sim::ConnectFault::Refuse},
+                    {.name = "closed at once", .faults = {}, .connect = sim::ConnectFault::CloseAtOnce},
+                });
+}
+
+using DxGenerationEngineTest = DxEngineTest;
+
+TEST_F(DxGenerationEngineTest, ADx112WithMathGetsItsChannelsCommunicationDataAndTagNames) {
+  recorder_.SetModel("DX100", true);
+  for (int channel = 1; channel <= 12; ++channel) recorder_.SetChannel(channel, 0, 1);
+  for (int channel = 31; channel <= 42; ++channel) recorder_.SetChannel(channel, 0, 0);
+  recorder_.SetChannel(1, 0, 1, "TANK 1");
+  recorder_.SetChannel(2, 0, 1, "T.1");
+  recorder_.SetChannel(3, 0, 1, "_X");
+  recorder_.SetRange(1, -200, 200);
+  Open();
+  ASSERT_TRUE(driver_test::LoadDeviceSettings(*device_,
+                                              u"<Communications><GenerateTagDBUsing>Device Tagname</GenerateTagDBUsing>"
+                                              u"<SetClockWhenStart>true</SetClockWhenStart></Communications>"));
+  const driver_test::GeneratedTags tags = Generate();
+  EXPECT_FALSE(tags.failed) << text::Utf16ToUtf8(tags.message) << LogText();
+  EXPECT_TRUE(Holds(tags.names, u"PV\\TANK_1"));
+  EXPECT_TRUE(Holds(tags.names, u"Alarms\\TANK_1_Alarm"));
+  EXPECT_TRUE(Holds(tags.names, u"TANK_1_Alarm"));
+  EXPECT_TRUE(Holds(tags.names, u"PV\\CH02"));  // "T.1" does not fit the mode
+  EXPECT_TRUE(Holds(tags.names, u"PV\\CH03"));  // nor "_X"
+  EXPECT_TRUE(Holds(tags.addresses, u"CH01.Alarm"));
+  EXPECT_TRUE(Holds(tags.names, u"PV\\CH42"));
+  EXPECT_FALSE(Holds(tags.names, u"PV\\CH13"));
+  for (const char16_t* item : {u"CD01", u"CD12", u"MathControl", u"CHA_High", u"SetTime"}) {
+    EXPECT_TRUE(Holds(tags.names, item)) << text::Utf16ToUtf8(item);
+  }
+  EXPECT_FALSE(Holds(tags.names, u"CD13"));
+  EXPECT_EQ(Refused(tags), std::vector<std::u16string>{});
+  // The generation read the configuration and set no clock.
+  const std::vector<std::string> requests = Requests();
+  for (const char* read : {"ST?", "FE1,01,42", "SR?", "SO?", "CM C01?", "CM C12?"}) {
+    EXPECT_NE(std::find(requests.begin(), requests.end(), read), requests.end()) << read << simulator_.Record().Dump();
+  }
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const std::string& r) { return r.starts_with("SD"); }),
+            0);
+  // The tag item shows the name the generation rewrote; its scale is the range read.
+  FakeTag& tag = Read(u"CH01.tag", DATATYPE_STRING);
+  EXPECT_TRUE(GoodReport(tag, [](const TagReport& r) { return r.text == u"TANK_1"; }));
+  FakeTag& high = Read(u"CH01.scale_Hi", DATATYPE_DOUBLE);
+  EXPECT_TRUE(GoodReport(high, [](const TagReport& r) { return r.number == 20; }));
+  FakeTag& data = Read(u"CD03", DATATYPE_FLOAT);
+  EXPECT_TRUE(GoodReport(data, [](const TagReport& r) { return r.number == 3.5; }));
+}
+
+TEST_F(DxGenerationEngineTest, ADx2010GetsItsMessages) {
+  recorder_.SetModel("DX2000", false);
+  for (int channel = 1; channel <= 10; ++channel) recorder_.SetChannel(channel, 0, 0);
+  Open(u"DX2010");
+  const driver_test::GeneratedTags tags = Generate();
+  EXPECT_FALSE(tags.failed);
+  EXPECT_EQ(Refused(tags), std::vector<std::u16string>{});
+  const auto count = [&](std::u16string_view prefix) {
+    return std::count_if(tags.names.begin(), tags.names.end(),
+                         [&](const std::u16string& n) { return n.starts_with(prefix); });
+  };
+  EXPECT_EQ(count(u"Messages\\SG"), 100);
+  EXPECT_EQ(count(u"Messages\\MS"), 100);
+  EXPECT_EQ(count(u"Messages\\BJ"), 360);
+  EXPECT_TRUE(Holds(tags.names, u"Messages\\BJ36_10"));
+  EXPECT_TRUE(Holds(tags.addresses, u"BJ36.10"));
+  // The DX2000 names its host with "YB?".
+  const std::vector<std::string> requests = Requests();
+  EXPECT_NE(std::find(requests.begin(), requests.end(), "YB?"), requests.end());
+}
+
+TEST_F(DxGenerationEngineTest, ARefusedLogInGivesItsTextAndNoTags) {
+  registry_.SetDriverString(u"Yokogawa DX", u"DefaultPassword", u"9");
+  recorder_.SetChannel(1, 0, 0);
+  Open();
+  const driver_test::GeneratedTags tags = Generate();
+  EXPECT_TRUE(tags.failed);
+  EXPECT_TRUE(tags.addresses.empty());
+  EXPECT_EQ(tags.message, u"Device 'Channel1.Recorder1' login failed. Check username and password.");
+}
+
+TEST_F(DxGenerationEngineTest, ASilentDeviceGivesAnEmptyFailure) {
+  recorder_.SetChannel(1, 0, 0);
+  simulator_.SetPlan(sim::FaultPlan().From(1, {.kind = FaultKind::Silent}));
+  Open();
+  const driver_test::GeneratedTags tags = Generate();
+  EXPECT_TRUE(tags.failed);
+  EXPECT_TRUE(tags.addresses.empty());
+  EXPECT_TRUE(tags.message.empty());
+}
+
+TEST_F(DxGenerationEngineTest, AChannelStoppedWhileItsGenerationWaitsEndsAtOnce) {
+  recorder_.SetChannel(1, 0, 0);
+  simulator_.SetPlan(sim::FaultPlan().From(1, {.kind = FaultKind::Silent}));
+  Open();
+  device_->requestTimeoutMs = 60000;
+  const driver_test::ThreadBaseline threads;
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(Until([&] { return simulator_.Requests() > 0; })) << simulator_.Record().Dump();
+  const auto start = std::chrono::steady_clock::now();
+  host_->StopChannel(*channel_);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  EXPECT_EQ(channel_->generatedTags.Count(), 0u);
+  host_.reset();
+  EXPECT_TRUE(threads.Settled());
 }
 
 TEST(DxChurnTest, ChannelsDeletedWhileTheRecorderIsSilentEndAtOnce) {
@@ -309,7 +393,7 @@ TEST(DxChurnTest, ChannelsDeletedWhileTheRecorderIsSilentEndAtOnce) {
   recorder.SetChannel(1, 1, 0);
   sim::Simulator simulator(recorder);
   // The start-up is answered; from the first data request on the recorder is silent.
-  simulator.SetPlan(sim::FaultPlan().From(6, {.kind = FaultKind::Silent}));
+  simulator.SetPlan(sim::FaultPlan().From(11, {.kind = FaultKind::Silent}));
   sim::TcpServer server(simulator, sim::TestLoopbackAddress(), kRecorderPort);
   const driver_test::ThreadBaseline threads;
   {

@@ -65,6 +65,11 @@ void ChannelGeneration::Initialised(CDevice* device, bool answered) {
 void ChannelGeneration::Start(const GenerationSetup& setup, bool offline, DevicePoints points, DatabaseFiles files) {
   CDevice* device = m_device;
   Forget();
+  if (setup.rules == nullptr) {
+    // A driver without generation rules makes no tags: its run ends at once as failed.
+    m_job.Start(device, [](CTagDatabaseContainer&) { return false; });
+    return;
+  }
   if (offline) {
     m_job.Start(device, OfflineWork(setup, std::move(files), DatabaseLoginSetting()));
   } else {
