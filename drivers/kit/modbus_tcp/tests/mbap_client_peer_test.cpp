@@ -1,7 +1,6 @@
 // The MBAP client against libmodbus's TCP server, a third-party implementation of the
 // protocol, running in this process on loopback.
 #include <gtest/gtest.h>
-#include <modbus.h>
 
 #include <vector>
 
@@ -10,6 +9,9 @@
 #include "drivers/protocols/modbus/reply_check.h"
 #include "drivers/test_host/recorder.h"
 #include "tests/peers/libmodbus_tcp_server.h"
+
+// After the project's headers: libmodbus defines TRUE and FALSE as macros.
+#include <modbus.h>
 
 namespace nx::modbus {
 namespace {
