@@ -1,5 +1,6 @@
-// The two device pages the Honeywell drivers over Modbus TCP share, on a driver's own device
-// page base (a CSettingsObjectPage of its settings, whose `port` and `firstWordLow` they edit)
+// The device page base and the two device pages the Honeywell drivers over Modbus TCP share, on
+// a driver's device page base (a CDevicePageBase of its settings, whose `port` and
+// `firstWordLow` they edit)
 // with the driver's template and control IDs: the controller's TCP port (0 to 65535, editable
 // while the device is in use), and the word order of 32-bit values. Their control templates
 // follow.
@@ -9,12 +10,34 @@
 
 #include "drivers/kit/pages/block_sizes_page.h"
 #include "drivers/kit/pages/page_controls.h"
+#include "drivers/vallib_3/pages/settings_object_page.h"
 #include "platform/ui/data_exchange.h"
 
 namespace nx::hc900::pages {
 
 inline constexpr DWORD kMaxPort = 65535;
 inline constexpr int kPortDigits = 5;
+
+// The base of a driver's device pages: a working copy of the device's settings (`Prop`, a
+// settings object holding `Settings`), the wizard in the driver's page order `kWizardOrder`.
+// `editsInUse`: the page's values may change while the device is in use (the port, the import
+// settings), so its controls stay enabled then.
+template <class Prop, class Settings, const auto& kWizardOrder>
+class CDevicePageBase : public CSettingsObjectPage<Prop, Settings> {
+ public:
+  CDevicePageBase(CDriverPageEntry* entry, UINT wizardTemplate, UINT propertyTemplate, DWORD help,
+                  bool editsInUse = false)
+      : CSettingsObjectPage<Prop, Settings>(entry, wizardTemplate, propertyTemplate, help), m_editsInUse(editsInUse) {}
+
+  LRESULT OnWizardNext() override { return this->WizardStep(kWizardOrder, 1); }
+  LRESULT OnWizardBack() override { return this->WizardStep(kWizardOrder, -1); }
+
+ protected:
+  bool IsInUse() const override { return !m_editsInUse && this->prop_.IsInUse(); }
+
+ private:
+  const bool m_editsInUse;
+};
 
 // DevicePage(entry, wizardTemplate, propertyTemplate, help, editsInUse).
 template <class DevicePage, class Settings>

@@ -26,25 +26,7 @@ using kit::pages::LimitEdit;
 constexpr UINT kWizardOrder[] = {kTcpIpWizard, kSettingsWizard, kBlocksWizard, kGenerationWizard, kImportWizard};
 constexpr int kBlockSizeDigits = 3;
 
-// The base of the pages: a working copy of the device's settings, the wizard in the driver's
-// order. `editsInUse`: the page's values may change while the device is in use (the port, the
-// import settings), so its controls stay enabled then.
-class CHc900DevicePage : public CSettingsObjectPage<CHc900DeviceSettings, Hc900Settings> {
- public:
-  CHc900DevicePage(CDriverPageEntry* entry, UINT wizardTemplate, UINT propertyTemplate, DWORD help,
-                   bool editsInUse = false)
-      : CSettingsObjectPage(entry, wizardTemplate, propertyTemplate, help), m_editsInUse(editsInUse) {}
-
-  LRESULT OnWizardNext() override { return WizardStep(kWizardOrder, 1); }
-  LRESULT OnWizardBack() override { return WizardStep(kWizardOrder, -1); }
-
- protected:
-  bool IsInUse() const override { return !m_editsInUse && prop_.IsInUse(); }
-
- private:
-  const bool m_editsInUse;
-};
-
+using CHc900DevicePage = pages::CDevicePageBase<CHc900DeviceSettings, Hc900Settings, kWizardOrder>;
 using CTcpIpPage = pages::CPortPage<CHc900DevicePage, Hc900Settings>;
 using CSettingsPage = pages::CWordOrderPage<CHc900DevicePage, Hc900Settings>;
 

@@ -16,24 +16,7 @@ constexpr UINT kWizardOrder[] = {kTcpIpWizard, kSettingsWizard, kBlocksWizard};
 constexpr int kBlockSizeDigits = 3;
 constexpr UINT kBlockSpinStep = 2;
 
-// The base of the pages: a working copy of the device's settings, the wizard in the driver's
-// order. `editsInUse`: the page's values may change while the device is in use (the port).
-class CUdcDevicePage : public CSettingsObjectPage<CUdcEthDeviceSettings, UdcEthSettings> {
- public:
-  CUdcDevicePage(CDriverPageEntry* entry, UINT wizardTemplate, UINT propertyTemplate, DWORD help,
-                 bool editsInUse = false)
-      : CSettingsObjectPage(entry, wizardTemplate, propertyTemplate, help), m_editsInUse(editsInUse) {}
-
-  LRESULT OnWizardNext() override { return WizardStep(kWizardOrder, 1); }
-  LRESULT OnWizardBack() override { return WizardStep(kWizardOrder, -1); }
-
- protected:
-  bool IsInUse() const override { return !m_editsInUse && prop_.IsInUse(); }
-
- private:
-  const bool m_editsInUse;
-};
-
+using CUdcDevicePage = hc900::pages::CDevicePageBase<CUdcEthDeviceSettings, UdcEthSettings, kWizardOrder>;
 using CTcpIpPage = hc900::pages::CPortPage<CUdcDevicePage, UdcEthSettings>;
 using CSettingsPage = hc900::pages::CWordOrderPage<CUdcDevicePage, UdcEthSettings>;
 
