@@ -118,8 +118,14 @@ bool CLogGroup::Start() {
   const auto dataSource = m_runtime.GetDataSources().GetDataSource(
       ToU16(m_configuration.DataSource),
       std::chrono::milliseconds(std::max(m_configuration.DataSourceTimerTickThrottleMs, 1)));
-  if (dataSource == nullptr || !dataSource->Subscribe(shared_from_this())) return false;
+  if (dataSource == nullptr) return false;
+  // Set before the subscription: the data source's passes may start the writer, which reads it,
+  // before Subscribe returns.
   m_dataSource = dataSource;
+  if (!dataSource->Subscribe(shared_from_this())) {
+    m_dataSource.reset();
+    return false;
+  }
   return WaitForCompletion(m_subscribed);
 }
 
