@@ -3,9 +3,12 @@
 // address parse hook fills the address fields and the driver area, and the driver reads the
 // record it is handed by FwGetNextRequest and completes it through the Fw services.
 //
-// Every field and flag is guarded by the owning channel's scan tag table lock.
+// Every field and flag is guarded by the owning channel's scan tag table lock; a driver reads the
+// record it was handed without it, so a flag the server's thread may change meanwhile is a
+// SharedFlag.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -23,13 +26,33 @@ class CScanRateNode;
 // Bytes of the record that belong to the driver alone.
 inline constexpr std::size_t kScanTagDriverAreaSize = 64;
 
+// A flag written under the scan tag table lock and read by a driver without it: each load and
+// store is atomic, and orders nothing else.
+class SharedFlag {
+ public:
+  // Converts from and to bool both ways, so that it is read and assigned as the bool it holds.
+  SharedFlag(bool value = false) noexcept : m_value(value) {}
+  SharedFlag(const SharedFlag& other) noexcept : m_value(static_cast<bool>(other)) {}
+  SharedFlag& operator=(const SharedFlag& other) noexcept { return *this = static_cast<bool>(other); }
+  SharedFlag& operator=(bool value) noexcept {
+    m_value.store(value, std::memory_order_relaxed);
+    return *this;
+  }
+  operator bool() const noexcept { return m_value.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<bool> m_value;
+};
+
 // The record's state flags. Grouped so that a block record can take a member's fields and
 // start with all flags cleared.
 struct ScanTagFlags {
-  bool writeRequest = false;       // the request handed out is a write
-  bool blockRecord = false;        // the record describes a block
-  bool blockable = false;          // the driver wants the tag read as part of a block
-  bool lastReadGood = false;       // block: its last read; member: its data came good with it
+  bool writeRequest = false;  // the request handed out is a write
+  bool blockRecord = false;   // the record describes a block
+  bool blockable = false;     // the driver wants the tag read as part of a block
+  // Block: its last read; member: its data came good with it. Cleared by the server's thread when
+  // the tag is deactivated, also while the driver holds the record.
+  SharedFlag lastReadGood = false;
   bool scheduled = false;          // the record sits in a scheduler queue
   bool inBlock = false;            // the record is a member of a block
   bool hasValue = false;           // the last update of the server tag was good
