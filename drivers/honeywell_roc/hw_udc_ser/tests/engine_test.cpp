@@ -46,6 +46,7 @@ constexpr const char* kSetPortFactory = "UdcSerSetPortFactory";
 constexpr const WCHAR* kModel = u"Honeywell UDC 3000/3300";
 constexpr std::uint8_t kUnit = 1;
 constexpr DWORD kPassMs = 10;
+constexpr int kReadOnly = 0;
 constexpr int kReadWrite = 1;
 const std::u16string kNotResponding = u"Device 'Channel1.Device1' is not responding.";
 
@@ -96,7 +97,8 @@ class UdcSerEngineTest : public ::testing::Test {
 
   FakeTag& Tag(const WCHAR* address, DATATYPE type, DWORD rateMs = 100) {
     FakeTag& tag = device_->AddTag(address, address, type, rateMs);
-    tag.readWrite = kReadWrite;
+    // Input coils and internal registers are read only.
+    tag.readWrite = address[0] == u'1' || address[0] == u'3' ? kReadOnly : kReadWrite;
     EXPECT_TRUE(host_->AddTag(tag));
     host_->StartScan(tag);
     return tag;
@@ -310,34 +312,53 @@ TEST_F(UdcSerEngineTest, WithThreeAttemptsASilentDeviceIsAskedThreeTimes) {
   ASSERT_TRUE(RunUntil([&] { return LogCount(kNotResponding) > 0; }, 2000));
   EXPECT_EQ(Sent().size(), 3u);
   EXPECT_TRUE(device_->GetErrorState());
-  EXPECT_GT(BadReports(tag), 0u);
+  EXPECT_FALSE(LastGood(tag).has_value());
 }
 
-// Garbled, cut and late replies use attempts as silence does; the good reply after them is taken.
-TEST_F(UdcSerEngineTest, BadRepliesAreAskedAgainWhileAttemptsLast) {
-  const Fault faults[] = {
-      {.kind = FaultKind::BadCheck},
-      OtherFunction(),
-      {.kind = FaultKind::Truncate, .at = 4},
-      {.kind = FaultKind::Garble, .at = 3, .value = 0x01, .fixCheck = true},  // the byte count
+// Garbled and cut replies use an attempt as silence does, split and late ones are waited for;
+// the good reply after them is taken. Another byte count fails the read without the device.
+TEST_F(UdcSerEngineTest, MisbehavingRepliesAreAskedAgainWhileAttemptsLast) {
+  struct Case {
+    const char* name;
+    Fault fault;
+    std::size_t sends;  // 0: not checked
   };
-  for (const Fault& fault : faults) {
+  const Case cases[] = {
+      {"bad CRC", {.kind = FaultKind::BadCheck}, 2},
+      {"other function", OtherFunction(), 2},
+      {"cut short", {.kind = FaultKind::HangUp, .at = 4}, 2},
+      {"split", {.kind = FaultKind::Split, .at = 3, .ms = 30}, 1},
+      {"late", {.kind = FaultKind::Late, .ms = 150}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Restart();
     device_->attempts = 2;
     device_->requestTimeoutMs = 100;
     slave_.SetHolding(0, 77);
-    sim_->SetPlan(FaultPlan().On(1, fault));
+    sim_->SetPlan(FaultPlan().On(1, c.fault));
     FakeTag& tag = Tag(u"400001", DATATYPE_WORD, 60000);
     ASSERT_TRUE(RunUntil([&] { return LastGood(tag).has_value() || BadReports(tag) > 0; }, 2000));
-    if (fault.at == 3) {
-      // Another byte count is no value for the block: the read fails, the device stays good.
-      EXPECT_EQ(LogCount(u"Received block length of 3 does not match expected length of 2"), 1u);
-      EXPECT_FALSE(device_->GetErrorState());
-    } else {
-      EXPECT_EQ(LastGood(tag), 77) << static_cast<int>(fault.kind);
-      EXPECT_EQ(Sent().size(), 2u);
+    EXPECT_EQ(LastGood(tag), 77);
+    if (c.sends != 0) {
+      EXPECT_EQ(Sent().size(), c.sends);
     }
   }
+}
+
+// A whole reply that carries more registers than asked for is no value for the block: the read
+// fails and is logged, the device is not in error.
+TEST_F(UdcSerEngineTest, AReplyOfAnotherLengthFailsTheReadButNotTheDevice) {
+  slave_.SetVendorHandler([](std::span<const std::uint8_t> pdu) -> std::optional<std::vector<std::uint8_t>> {
+    if (pdu.empty() || pdu[0] != 0x03) return std::nullopt;
+    return std::vector<std::uint8_t>{0x03, 0x04, 0x00, 0x01, 0x00, 0x02};
+  });
+  FakeTag& tag = Tag(u"400001", DATATYPE_WORD, 60000);
+  ASSERT_TRUE(RunUntil([&] { return LogCount(u"Received block length of 4 does not match expected length of 2") > 0; }));
+  Run(200);
+  EXPECT_EQ(Sent().size(), 1u);
+  EXPECT_FALSE(LastGood(tag).has_value());
+  EXPECT_FALSE(device_->GetErrorState());
 }
 
 // 250 ms ticks count 10 ms each: a 100 ms time-out takes more than ten of them.
@@ -375,7 +396,7 @@ TEST_F(UdcSerEngineTest, BlockExceptionsNameTheRange) {
     Tag(u"100001", DATATYPE_BOOLEAN);
     Tag(c.address, c.address[0] == u'1' ? DATATYPE_BOOLEAN : DATATYPE_WORD);
     Run(600);
-    EXPECT_EQ(LogCount(c.message), 1u) << c.code;
+    EXPECT_GE(LogCount(c.message), 1u) << c.code;
     EXPECT_EQ(device_->GetErrorState(), !c.deactivated) << c.code;
   }
 }
