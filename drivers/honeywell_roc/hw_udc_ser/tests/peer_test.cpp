@@ -65,7 +65,7 @@ class UdcSerPeerTest : public ::testing::Test {
   }
   FakeTag& Tag(const WCHAR* address, DATATYPE type, bool scanned = true) {
     FakeTag& tag = device_->AddTag(address, address, type, 100);
-    tag.readWrite = 1;
+    tag.readWrite = address[0] == u'3' || address[0] == u'1' ? 0 : 1;  // input tables are read only
     EXPECT_TRUE(host_->AddTag(tag));
     if (scanned) host_->StartScan(tag);
     return tag;
