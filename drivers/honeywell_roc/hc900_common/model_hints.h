@@ -13,7 +13,6 @@ class CModelInfo;
 
 namespace nx::hc900 {
 
-void AddRegisterHints(CModelInfo& info, WCHAR area, std::span<const DATATYPE> types, bool arrays,
-                      int highest = 65536);
+void AddRegisterHints(CModelInfo& info, WCHAR area, std::span<const DATATYPE> types, bool arrays, int highest = 65536);
 
 }  // namespace nx::hc900

@@ -30,7 +30,8 @@ void FillModelInfo(CModelInfo& info) {
   info.SetMaxID(kMaxDeviceId);
   info.SetDefID(kMinDeviceId);
   info.SetMaxDevices(kMaxDeviceId);
-  for (const WCHAR area : {u'4', u'3'}) nx::hc900::AddRegisterHints(info, area, kRegisterHintTypes, true, kHighestHinted);
+  for (const WCHAR area : {u'4', u'3'})
+    nx::hc900::AddRegisterHints(info, area, kRegisterHintTypes, true, kHighestHinted);
   for (const WCHAR area : {u'1', u'0'}) {
     AddHint(info, DATATYPE_BOOLEAN, area == u'0', u"%c%05d-%c%05d %s", area, 1, area, kHighestHinted,
             DataTypeName(DATATYPE_BOOLEAN));

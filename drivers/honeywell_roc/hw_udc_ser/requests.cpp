@@ -39,8 +39,8 @@ std::optional<Request> GroupRead(CScanTag& record, UdcSerFields& f) {
 std::optional<Request> GroupWrite(const CScanTag& record, const UdcSerFields& f) {
   const bool floats = IsFloatGroup(f.area);
   const auto type = static_cast<DATATYPE>(record.dataType);
-  const bool fits = floats ? type == DATATYPE_FLOAT
-                           : type == DATATYPE_SHORT || type == DATATYPE_WORD || type == DATATYPE_BCD;
+  const bool fits =
+      floats ? type == DATATYPE_FLOAT : type == DATATYPE_SHORT || type == DATATYPE_WORD || type == DATATYPE_BCD;
   if (!fits || f.address > 0xFF) return std::nullopt;
   std::array<std::uint8_t, kFloatBytes> wire{};
   const std::size_t size = floats ? kFloatBytes : kRegisterBytes;
@@ -104,8 +104,7 @@ std::optional<Request> BuildWriteRequest(CScanTag& record, std::optional<std::ui
     const bool on = record.writeValue.GetBool();
     if (f.writeFunction == fc::kWriteSingleCoil) return LooseEcho(nx::modbus::WriteSingleCoil(f.address, on));
     if (!f.readBeforeWrite || !registerValue) return std::nullopt;
-    return LooseEcho(
-        nx::modbus::WriteSingleRegister(f.address, kit::WithBit(*registerValue, f.bitMask, on)));
+    return LooseEcho(nx::modbus::WriteSingleRegister(f.address, kit::WithBit(*registerValue, f.bitMask, on)));
   }
   return LooseEcho(RegisterWrite(record, f));
 }

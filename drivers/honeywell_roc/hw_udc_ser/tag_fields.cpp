@@ -23,17 +23,17 @@ const UdcSerFields& FieldsOf(const CScanTag& record) { return TagFields<UdcSerFi
 protocols::WordOrder OrderOf(const UdcSerFields& fields) { return protocols::WordOrderOf(true, fields.firstWordLow); }
 
 void PlaceTag(const SerialAddress& address, bool firstWordLow, bool zeroBased, int deviceNumber, CScanTag& record) {
-  const UdcSerFields& f = SetTagFields(record, UdcSerFields{
-                                                   .area = address.area,
-                                                   .readFunction = address.readFunction,
-                                                   .writeFunction = address.writeFunction,
-                                                   .zeroBased = zeroBased,
-                                                   .firstWordLow = firstWordLow,
-                                                   .readBeforeWrite = address.readBeforeWrite,
-                                                   .address = address.wireAddress,
-                                                   .bitMask = static_cast<std::uint16_t>(
-                                                       address.bit >= 0 ? 1u << address.bit : 0u),
-                                               });
+  const UdcSerFields& f =
+      SetTagFields(record, UdcSerFields{
+                               .area = address.area,
+                               .readFunction = address.readFunction,
+                               .writeFunction = address.writeFunction,
+                               .zeroBased = zeroBased,
+                               .firstWordLow = firstWordLow,
+                               .readBeforeWrite = address.readBeforeWrite,
+                               .address = address.wireAddress,
+                               .bitMask = static_cast<std::uint16_t>(address.bit >= 0 ? 1u << address.bit : 0u),
+                           });
   if (!address.isArray) record.dataType = static_cast<DATATYPE>(address.dataType);
   record.flags.isArray = address.isArray;
   record.arrayRows = address.rows;

@@ -14,12 +14,9 @@ constexpr std::size_t kFloatBytes = 4;
 
 std::optional<Request> ReadGroup(ValueKind kind, std::uint8_t group, std::uint8_t first, std::uint16_t words) {
   if (words < 1 || words > kMaxReadWords) return std::nullopt;
-  const std::array<std::uint8_t, 6> pdu{kReadGroup,
-                                        static_cast<std::uint8_t>(kReadFields),
-                                        static_cast<std::uint8_t>(kind),
-                                        group,
-                                        first,
-                                        static_cast<std::uint8_t>(words)};
+  const std::array<std::uint8_t, 6> pdu{
+      kReadGroup, static_cast<std::uint8_t>(kReadFields), static_cast<std::uint8_t>(kind), group,
+      first,      static_cast<std::uint8_t>(words)};
   return Request(pdu, {.shape = ReplyShape::Counted, .byteCount = kReplyHeadBytes + 2u * words});
 }
 
@@ -27,12 +24,9 @@ std::optional<Request> WriteGroup(ValueKind kind, std::uint8_t group, std::uint8
                                   std::span<const std::uint8_t> value) {
   const std::size_t size = kind == ValueKind::Integer ? kIntegerBytes : kFloatBytes;
   if (value.size() != size) return std::nullopt;
-  std::array<std::uint8_t, 8 + kFloatBytes> pdu{kWriteGroup,
-                                                static_cast<std::uint8_t>(4 + size),
-                                                static_cast<std::uint8_t>(kind),
-                                                group,
-                                                index,
-                                                static_cast<std::uint8_t>(size / 2)};
+  std::array<std::uint8_t, 8 + kFloatBytes> pdu{
+      kWriteGroup, static_cast<std::uint8_t>(4 + size), static_cast<std::uint8_t>(kind), group,
+      index,       static_cast<std::uint8_t>(size / 2)};
   std::copy(value.begin(), value.end(), pdu.begin() + 6);
   return Request({pdu.data(), 6 + size}, {.shape = ReplyShape::Echo, .echoLength = kWriteEcho, .compareEcho = false});
 }

@@ -30,10 +30,14 @@ inline constexpr std::uint16_t kMaxReadWords = 126;
 // How the replies of the standard reads and writes and of the group functions go on after
 // their code.
 inline constexpr FunctionLayout kGroupReplyLayouts[] = {
-    {fc::kReadCoils, 1, true},           {fc::kReadDiscreteInputs, 1, true},
-    {fc::kReadHoldingRegisters, 1, true}, {fc::kReadInputRegisters, 1, true},
-    {fc::kWriteSingleCoil, 4, false},     {fc::kWriteSingleRegister, 4, false},
-    {fc::kWriteMultipleRegisters, 4, false}, {kReadGroup, 1, true},
+    {fc::kReadCoils, 1, true},
+    {fc::kReadDiscreteInputs, 1, true},
+    {fc::kReadHoldingRegisters, 1, true},
+    {fc::kReadInputRegisters, 1, true},
+    {fc::kWriteSingleCoil, 4, false},
+    {fc::kWriteSingleRegister, 4, false},
+    {fc::kWriteMultipleRegisters, 4, false},
+    {kReadGroup, 1, true},
     {kWriteGroup, kWriteEcho, false},
 };
 

@@ -213,8 +213,9 @@ TEST_F(UdcSerEngineTest, ReadsRegistersCoilsAndGroupValues) {
   slave_.SetCoil(9, true);
   groups_.SetInteger(1, 130, 0xFFFE);
   const auto bits = std::bit_cast<std::uint32_t>(2.5f);
-  groups_.SetFloatBytes(0, 5, {static_cast<BYTE>(bits >> 8), static_cast<BYTE>(bits), static_cast<BYTE>(bits >> 24),
-                               static_cast<BYTE>(bits >> 16)});
+  groups_.SetFloatBytes(0, 5,
+                        {static_cast<BYTE>(bits >> 8), static_cast<BYTE>(bits), static_cast<BYTE>(bits >> 24),
+                         static_cast<BYTE>(bits >> 16)});
 
   FakeTag& word = Tag(u"400001", DATATYPE_WORD);
   FakeTag& dword = Tag(u"400002", DATATYPE_DWORD);
@@ -354,7 +355,8 @@ TEST_F(UdcSerEngineTest, AReplyOfAnotherLengthFailsTheReadButNotTheDevice) {
     return std::vector<std::uint8_t>{0x03, 0x04, 0x00, 0x01, 0x00, 0x02};
   });
   FakeTag& tag = Tag(u"400001", DATATYPE_WORD, 60000);
-  ASSERT_TRUE(RunUntil([&] { return LogCount(u"Received block length of 4 does not match expected length of 2") > 0; }));
+  ASSERT_TRUE(
+      RunUntil([&] { return LogCount(u"Received block length of 4 does not match expected length of 2") > 0; }));
   Run(200);
   EXPECT_EQ(Sent().size(), 1u);
   EXPECT_FALSE(LastGood(tag).has_value());
@@ -434,7 +436,8 @@ TEST_F(UdcSerEngineTest, AWriteTheDeviceRefusesIsLoggedAndFails) {
   ASSERT_TRUE(Write(tag, Number(VT_R8, 7)));
   ASSERT_TRUE(RunUntil([&] { return WritesDone(tag, false) == 1; }));
   EXPECT_EQ(
-      LogCount(u"Unable to write to address '400001' on device 'Channel1.Device1.', device responded with exception '3'."),
+      LogCount(
+          u"Unable to write to address '400001' on device 'Channel1.Device1.', device responded with exception '3'."),
       1u);
   EXPECT_EQ(Sent().size(), 1u);
 }

@@ -71,12 +71,14 @@ class UdcSerPeerTest : public ::testing::Test {
     return tag;
   }
   bool Shows(FakeTag& tag, double value) {
-    return RunOnRealClock(*host_, [&] { return LastGoodNumber(tag) == value; }, 15s);
+    return RunOnRealClock(
+        *host_, [&] { return LastGoodNumber(tag) == value; }, 15s);
   }
   bool Written(FakeTag& tag, WORD value) {
     const std::size_t before = tag.writes.Count();
     if (!host_->WriteWord(tag, value, 1)) return false;
-    return RunOnRealClock(*host_, [&] { return tag.writes.Count() > before; }, 15s) &&
+    return RunOnRealClock(
+               *host_, [&] { return tag.writes.Count() > before; }, 15s) &&
            tag.writes.Events().back().result != 0;
   }
 
@@ -120,7 +122,8 @@ TEST_F(UdcSerPeerTest, AFloatThatIsNotANumberReadsAsZero) {
   ASSERT_TRUE(Written(high, 0x7FC0));
   ASSERT_TRUE(Written(low, 0x0000));
   FakeTag& real = Tag(u"400021", DATATYPE_FLOAT);
-  EXPECT_TRUE(RunOnRealClock(*host_, [&] { return LastGoodNumber(real).has_value(); }, 15s));
+  EXPECT_TRUE(RunOnRealClock(
+      *host_, [&] { return LastGoodNumber(real).has_value(); }, 15s));
   EXPECT_EQ(LastGoodNumber(real), 0.0);
 }
 
@@ -128,7 +131,8 @@ TEST_F(UdcSerPeerTest, AFloatThatIsNotANumberReadsAsZero) {
 TEST_F(UdcSerPeerTest, ASilentUnitIsAskedAsOftenAsItsAttemptsSay) {
   ASSERT_NO_FATAL_FAILURE(StartDriver(7, true));
   Tag(u"400001", DATATYPE_WORD);
-  EXPECT_TRUE(RunOnRealClock(*host_, [&] { return device_->GetErrorState(); }, 15s));
+  EXPECT_TRUE(RunOnRealClock(
+      *host_, [&] { return device_->GetErrorState(); }, 15s));
   const std::u16string notResponding = u"Device 'Channel1.Device1' is not responding.";
   EXPECT_EQ(host_->Log().CountIf([&](const auto& line) { return line.text == notResponding; }), 1u);
 }

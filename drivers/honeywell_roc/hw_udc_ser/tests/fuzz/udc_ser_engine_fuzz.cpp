@@ -1,7 +1,7 @@
 // The driver's receive path as a port drives it (the Modbus serial rig on the receive-path
 // rig): register and coil blocks, an array and group values of both kinds from two units while
 // the input plays the line, and a register bit written as a read and a write.
-#include "drivers/modbus/common/tests/serial_receive_fuzz.h"
+#include "tests/sim/modbus/serial_receive_fuzz.h"
 
 namespace {
 
