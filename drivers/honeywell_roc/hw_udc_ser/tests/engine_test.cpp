@@ -293,6 +293,38 @@ TEST_F(UdcSerEngineTest, WritesEncodeByTypeAndWordOrder) {
   EXPECT_EQ(groups_.Integer(3, 140), 0x1234);
 }
 
+// An array of 32-bit values is read and written in one request, each element's words in the
+// device's word order: 1.5 is 3F C0 00 00, its low word first by default.
+TEST_F(UdcSerEngineTest, AFloatArrayIsReadAndWrittenInTheDevicesWordOrder) {
+  slave_.SetHolding(20, 0x0000);
+  slave_.SetHolding(21, 0x3FC0);
+  slave_.SetHolding(22, 0x0000);
+  slave_.SetHolding(23, 0x4000);
+  FakeTag& array = Tag(u"400021[2]", DATATYPE_FLOAT_ARRAY, 60000);
+  ASSERT_TRUE(RunUntil([&] { return array.reports.CountIf([](const TagReport& r) { return r.good; }) > 0; }));
+  EXPECT_EQ(Sent().front(), RtuFrame(kUnit, Bytes{0x03, 0x00, 0x14, 0x00, 0x04}));
+
+  SAFEARRAY* values = SafeArrayCreateVector(VT_R4, 0, 2);
+  ASSERT_NE(values, nullptr);
+  for (LONG i = 0; i < 2; ++i) {
+    float v = i == 0 ? -1.0f : 0.5f;
+    SafeArrayPutElement(values, &i, &v);
+  }
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_ARRAY | VT_R4;
+  value.parray = values;
+  ASSERT_TRUE(Write(array, value));
+  ASSERT_TRUE(RunUntil([&] { return WritesDone(array, true) == 1; }));
+  // -1.0 is BF 80 00 00, 0.5 is 3F 00 00 00.
+  const std::vector<Bytes> sent = Sent();
+  const Bytes written =
+      RtuFrame(kUnit, Bytes{0x10, 0x00, 0x14, 0x00, 0x04, 0x08, 0x00, 0x00, 0xBF, 0x80, 0x00, 0x00, 0x3F, 0x00});
+  EXPECT_NE(std::find(sent.begin(), sent.end(), written), sent.end());
+  EXPECT_EQ(slave_.Holding(21), 0xBF80);
+  EXPECT_EQ(slave_.Holding(23), 0x3F00);
+}
+
 TEST_F(UdcSerEngineTest, ARegisterBitIsWrittenAsAReadThenAWriteOfTheRegister) {
   slave_.SetHolding(6, 0x0101);
   FakeTag& bit = WriteOnlyTag(u"400007.4", DATATYPE_BOOLEAN);
@@ -427,6 +459,19 @@ TEST_F(UdcSerEngineTest, ABusyDeviceIsAskedAgainAfterThePause) {
   Run(1000);
   EXPECT_EQ(SendTicks().size() >= 2 ? SendTicks()[1] - SendTicks()[0] >= 300u : false, true);
   EXPECT_EQ(BadReports(busy), 0u);
+  EXPECT_FALSE(device_->GetErrorState());
+}
+
+// A busy device fails a block read (the device in error until its next good reply) and holds
+// the next request back for the pause.
+TEST_F(UdcSerEngineTest, ABusyDeviceFailsABlockReadAndPausesTheChannel) {
+  device_->requestTimeoutMs = 1000;
+  sim_->SetPlan(FaultPlan().On(1, Exception(5)));
+  FakeTag& tag = Tag(u"400001", DATATYPE_WORD, 10);
+  ASSERT_TRUE(RunUntil([&] { return SendTicks().size() >= 2; }, 2000));
+  const std::vector<DWORD> ticks = SendTicks();
+  EXPECT_GE(ticks[1] - ticks[0], 300u);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(tag).has_value(); }));
   EXPECT_FALSE(device_->GetErrorState());
 }
 
