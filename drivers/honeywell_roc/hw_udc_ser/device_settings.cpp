@@ -66,6 +66,22 @@ CUdcSerDeviceSettings::CUdcSerDeviceSettings(CTableObj* owner, const CUdcSerDevi
   if (source != nullptr) Copy(*source);
 }
 
+void CUdcSerDeviceSettings::ApplySettingsRecord(nx::bytes::ByteReader record) {
+  std::array<std::uint32_t, 6> values{};
+  for (std::uint32_t& value : values) {
+    if (!record.u32le(value)) return;
+  }
+  S read{.outputBlock = values[0],
+         .inputBlock = values[1],
+         .holdingBlock = values[2],
+         .internalBlock = values[3],
+         .zeroBased = values[4] != 0,
+         .firstWordLow = values[5] != 0};
+  kit::ClampAll(kSchema, read);
+  Modify([&](S& s) { s = read; });
+  SetModified(true);
+}
+
 UdcSerSettings SettingsOf(CDevice* device) {
   // A device of this driver only ever holds the settings object this driver made for it.
   auto* settings = device != nullptr ? static_cast<CUdcSerDeviceSettings*>(device->GetCustomProp()) : nullptr;

@@ -33,6 +33,11 @@ class CUdcSerDeviceSettings final : public kit::SchemaProp<UdcSerSettings> {
 
   // The defaults; with `source`, a copy of its settings.
   CUdcSerDeviceSettings(CTableObj* owner, const CUdcSerDeviceSettings* source);
+
+  // The legacy settings block of the Modbus serial drivers: output, input, holding and internal
+  // sizes, zero-based and first word low, six 32-bit words; sizes clamped as the pages store
+  // them, the switches any value other than 0.
+  void ApplySettingsRecord(nx::bytes::ByteReader record) override;
 };
 
 }  // namespace nx::udc_ser

@@ -8,6 +8,7 @@
 #include "common/tables/record_fields.h"
 #include "drivers/kit/settings/tests/model_device.h"
 #include "drivers/kit/settings/tests/settings_files.h"
+#include "platform/bytes/byte_reader.h"
 #include "platform/files/memory_file.h"
 #include "platform/text/utf.h"
 
@@ -125,6 +126,21 @@ TEST(UdcSerDeviceSettings, InUseNeitherALoadNorASetChangesAnything) {
   device.Release();
   EXPECT_TRUE(settings.Set(s));
   EXPECT_EQ(settings.Get().holdingBlock, 5u);
+}
+
+TEST(UdcSerDeviceSettings, TheLegacySettingsBlockSetsAllSixClamped) {
+  CUdcSerDeviceSettings settings(nullptr, nullptr);
+  CMemFile block;
+  for (const std::uint32_t value : {801u, 13u, 0u, 130u, 0u, 7u}) Write<std::uint32_t>(&block, value);
+  const std::vector<BYTE> bytes = block.Detach();
+  settings.ApplySettingsRecord(nx::bytes::ByteReader(bytes));
+  const UdcSerSettings s = settings.Get();
+  EXPECT_EQ(s.outputBlock, 800u);
+  EXPECT_EQ(s.inputBlock, 8u);
+  EXPECT_EQ(s.holdingBlock, 1u);
+  EXPECT_EQ(s.internalBlock, 125u);
+  EXPECT_FALSE(s.zeroBased);
+  EXPECT_TRUE(s.firstWordLow);
 }
 
 TEST(UdcSerDeviceSettings, TheSummaryNamesTheSwitchesAndTheFourSizes) {
