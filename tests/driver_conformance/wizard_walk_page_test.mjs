@@ -75,6 +75,7 @@ const drivers = [
   { name: "GE Ethernet", pages: [] },
   { name: "Honeywell HC900 Ethernet", pages: [] },
   { name: "Honeywell UDC Ethernet", pages: [] },
+  { name: "Honeywell UDC", pages: [] },
   { name: "K Sequence", pages: [] },
   { name: "Yaskawa Memobus Plus", pages: ["New Channel - Adapter"] },
   { name: "Modbus Ascii Serial", pages: [] },

@@ -27,6 +27,10 @@ inline constexpr std::uint8_t kWriteSingleRegister = 0x06;
 inline constexpr std::uint8_t kDiagnostics = 0x08;
 inline constexpr std::uint8_t kWriteMultipleCoils = 0x0F;
 inline constexpr std::uint8_t kWriteMultipleRegisters = 0x10;
+// Counted requests (a byte count after the code); devices put vendor records behind them
+// (the parameter groups of group_functions.h).
+inline constexpr std::uint8_t kReadFileRecord = 0x14;
+inline constexpr std::uint8_t kWriteFileRecord = 0x15;
 inline constexpr std::uint8_t kMaskWriteRegister = 0x16;
 inline constexpr std::uint8_t kReadWriteMultipleRegisters = 0x17;
 }  // namespace fc

@@ -29,6 +29,9 @@ Layout RequestLayout(std::uint8_t function) {
       return {6, false};
     case fc::kReadWriteMultipleRegisters:
       return {9, true};
+    case fc::kReadFileRecord:
+    case fc::kWriteFileRecord:
+      return {1, true};
     default:  // functions without fields, and anything unknown
       return {0, false};
   }

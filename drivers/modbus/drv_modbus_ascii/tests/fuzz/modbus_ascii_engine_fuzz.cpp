@@ -1,7 +1,7 @@
 // The ASCII driver's receive path as a port drives it (the Modbus serial rig on the receive-path
 // rig): reading register and coil blocks, a coil group, an array and a string from two units, and a
 // read-modify-write of a register bit, while the input plays the line.
-#include "drivers/modbus/common/tests/serial_receive_fuzz.h"
+#include "tests/sim/modbus/serial_receive_fuzz.h"
 
 namespace {
 

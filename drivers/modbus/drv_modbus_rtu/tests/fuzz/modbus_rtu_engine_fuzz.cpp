@@ -1,6 +1,6 @@
 // The serial driver's receive path as a port drives it (the Modbus serial rig on the receive-path
 // rig): reading blocks, coils, an array and a string from two units while the input plays the line.
-#include "drivers/modbus/common/tests/serial_receive_fuzz.h"
+#include "tests/sim/modbus/serial_receive_fuzz.h"
 
 namespace {
 
