@@ -34,6 +34,16 @@ std::span<const roc::ParameterRow> ParameterList() {
   return rows;
 }
 
+namespace {
+
+// Every device walks the whole list.
+std::vector<roc::ParameterRow> OnlineRows(const roc::DevicePoints&) {
+  const auto rows = ParameterList();
+  return {rows.begin(), rows.end()};
+}
+
+}  // namespace
+
 const roc::GenerationRules& GenerationRules() {
   static const roc::GenerationRules rules{
       .parameterQuery = u"Select * from tParameters WHERE PointType < 87 ORDER BY PointType, Parameter",
@@ -41,7 +51,7 @@ const roc::GenerationRules& GenerationRules() {
       .skippedNames = kSkippedNames,
       .typeFromRow = true,
       .logicalNumbers = roc::RocLogicalNumbers,
-      .onlineRows = ParameterList,
+      .onlineRows = OnlineRows,
   };
   return rules;
 }

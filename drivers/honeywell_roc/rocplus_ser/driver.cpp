@@ -2,7 +2,7 @@
 // over the channel's serial port. Wiring only: the channel, settings, pages and values are the
 // ROC family's (drivers/honeywell_roc/common/roc) with the ROC Plus line of the dialect below,
 // the models and the address check the ROC Plus code's (common/rocplus), the data files
-// models.*.
+// models.*, the tag generation's rules generation.*.
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "drivers/honeywell_roc/common/roc/channel.h"
@@ -14,6 +14,7 @@
 #include "drivers/honeywell_roc/common/rocplus/catalogue_check.h"
 #include "drivers/honeywell_roc/common/wiring/driver_hooks.h"
 #include "drivers/honeywell_roc/common/wiring/driver_info.h"
+#include "drivers/honeywell_roc/rocplus_ser/generation.h"
 #include "drivers/honeywell_roc/rocplus_ser/models.h"
 #include "drivers/honeywell_roc/rocplus_ser/page_ids.h"
 #include "drivers/kit/channel/slot_hooks.h"
@@ -37,7 +38,8 @@ constexpr int kBlockBytes = 220;
 
 // The ROC Plus line: 213 bytes of general configuration kept, replies of up to 256 bytes,
 // batches of 212 bytes, 220-byte blocks, the version text read, the I/O map by opcode 50, the
-// clock's four-digit year, and a failed clock set making the initialisation due.
+// clock's four-digit year, a failed clock set making the initialisation due; and its tag
+// generation.
 const roc::RocDialect& Dialect() {
   static const roc::RocDialect dialect{.configBytes = 213,
                                        .dataReplyBytes = 256,
@@ -49,7 +51,8 @@ const roc::RocDialect& Dialect() {
                                        .rocClock = false,
                                        .clockFailureReinitialises = true,
                                        .rules = RulesFor(-1),
-                                       .modelFlags = MaskOfModel};
+                                       .modelFlags = MaskOfModel,
+                                       .generation = &GenerationRules()};
   return dialect;
 }
 

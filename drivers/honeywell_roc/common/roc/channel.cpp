@@ -129,6 +129,7 @@ bool CRocChannel::HoldForGeneration() {
         points.configuration.assign(state->configuration.begin(), state->configuration.begin() + kept);
         const auto mapped = static_cast<std::ptrdiff_t>(std::min(state->ioMapBytes, state->ioMap.size()));
         points.ioMap.assign(state->ioMap.begin(), state->ioMap.begin() + mapped);
+        points.firmware = state->firmware;
       }
       m_generation.Start(SetupFor(device), s.offlineGeneration, std::move(points),
                          {.project = static_cast<const WCHAR*>(s.tagImportFile),

@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "common/odbc/connection.h"
 #include "drivers/honeywell_roc/common/roc/settings.h"
+#include "drivers/honeywell_roc/tests/generations.h"
 #include "drivers/honeywell_roc/tests/sim/roc_station.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/pty_line_test.h"
@@ -26,6 +26,9 @@ extern const char kRocFixturePointTablesText[];
 namespace nx::roc_ser {
 namespace {
 
+using nx::roc::test::GeneratedTag;
+using nx::roc::test::Generation;
+using nx::roc::test::Generations;
 using sim::FaultKind;
 using sim::RocStation;
 namespace roc = protocols::roc;
@@ -41,57 +44,6 @@ const std::u16string kLongName = [] {
 const nx::roc::PointTables& FixtureTables() {
   static const nx::roc::PointTables tables = nx::roc::LoadPointTables(kRocFixturePointTablesText).tables;
   return tables;
-}
-
-struct GeneratedTag {
-  std::u16string group, name, address, description;
-  DATATYPE type;
-  bool operator==(const GeneratedTag&) const = default;
-};
-
-struct Generation {
-  bool failed = false;
-  std::u16string message;
-  std::vector<GeneratedTag> tags;
-};
-
-// What a channel hands over, kept as the server would read it during the call.
-class Generations {
- public:
-  void Watch(driver_test::FakeChannel& channel) {
-    channel.onAddTags = [this](CTagDatabaseContainer* container) {
-      Generation g{.failed = container->HasFailed(),
-                   .message = container->GetMessageText() != nullptr ? container->GetMessageText() : u"",
-                   .tags = {}};
-      for (int i = 0; i < container->GetCount(); ++i) {
-        GeneratedTagEntry e;
-        container->GetTag(i, e);
-        EXPECT_EQ(e.scanRate, 100u);
-        g.tags.push_back({static_cast<const WCHAR*>(e.groupPath), static_cast<const WCHAR*>(e.name),
-                          static_cast<const WCHAR*>(e.address), static_cast<const WCHAR*>(e.description), e.dataType});
-      }
-      std::lock_guard lock(m_mutex);
-      m_all.push_back(std::move(g));
-    };
-  }
-  std::size_t Count() const {
-    std::lock_guard lock(m_mutex);
-    return m_all.size();
-  }
-  Generation Last() const {
-    std::lock_guard lock(m_mutex);
-    return m_all.back();
-  }
-
- private:
-  mutable std::mutex m_mutex;
-  std::vector<Generation> m_all;
-};
-
-std::vector<std::u16string> AddressesOf(const Generation& g) {
-  std::vector<std::u16string> all;
-  for (const GeneratedTag& t : g.tags) all.push_back(t.address);
-  return all;
 }
 
 // A configuration whose count bytes are as given (the rest 0), 72 bytes as the unit sends it.
@@ -142,12 +94,13 @@ TEST_F(RocGenerationLineTest, OnlineTheDevicesPointsGetTheListsTags) {
   ASSERT_TRUE(Generate(*device_)) << sim_.Record().Dump();
   const Generation g = generations_.Last();
   EXPECT_FALSE(g.failed);
-  EXPECT_EQ(AddressesOf(g), (std::vector<std::u16string>{u"1-3.0", u"1-3.2", u"1-3.1", u"3-8.14", u"3-9.14", u"3-20.14",
-                                                         u"3-21.14", u"12-0.0", u"12-0.1", u"12-0.8"}));
+  EXPECT_EQ(g.Addresses(), (std::vector<std::u16string>{u"1-3.0", u"1-3.2", u"1-3.1", u"3-8.14", u"3-9.14", u"3-20.14",
+                                                        u"3-21.14", u"12-0.0", u"12-0.1", u"12-0.8"}));
   ASSERT_EQ(g.tags.size(), 10u);
-  EXPECT_EQ(g.tags[0], (GeneratedTag{u"PointType-1", u"PointTagID_1_3", u"1-3.0", u"Point Tag ID", DATATYPE_STRING}));
+  EXPECT_EQ(g.tags[0],
+            (GeneratedTag{u"PointType-1", u"PointTagID_1_3", u"1-3.0", u"Point Tag ID", DATATYPE_STRING, 1}));
   EXPECT_EQ(g.tags[2].type, DATATYPE_FLOAT) << "the Long row of a Float made nothing, the Float row did";
-  EXPECT_EQ(g.tags[4], (GeneratedTag{u"PointType-3", u"EUValue_3_9", u"3-9.14", u"EU Value", DATATYPE_FLOAT}));
+  EXPECT_EQ(g.tags[4], (GeneratedTag{u"PointType-3", u"EUValue_3_9", u"3-9.14", u"EU Value", DATATYPE_FLOAT, 1}));
   EXPECT_EQ(g.tags[8].name, kLongName.substr(0, 251) + u"00000_0");
   EXPECT_EQ(g.tags[9].type, DATATYPE_DATE);
   // The initialisation went before, and nothing else.
@@ -162,7 +115,7 @@ TEST_F(RocGenerationLineTest, PointsPastTheMapAndDescriptionsOff) {
   Start();
   ASSERT_TRUE(Generate(*device_)) << sim_.Record().Dump();
   const Generation g = generations_.Last();
-  EXPECT_EQ(AddressesOf(g),
+  EXPECT_EQ(g.Addresses(),
             (std::vector<std::u16string>{u"1-0.0", u"1-1.0", u"1-2.0", u"1-0.2", u"1-1.2", u"1-2.2", u"1-0.1", u"1-1.1",
                                          u"1-2.1", u"12-0.0", u"12-0.1", u"12-0.8"}));
   for (const GeneratedTag& t : g.tags) EXPECT_EQ(t.description, u"") << std::string(t.name.begin(), t.name.end());
@@ -258,7 +211,7 @@ TEST_F(RocOfflineGenerationLineTest, TheDatabasesGiveTheTagsWithoutAskingTheDevi
   ASSERT_TRUE(Generate(*device_));
   const Generation g = generations_.Last();
   EXPECT_FALSE(g.failed) << std::string(g.message.begin(), g.message.end());
-  EXPECT_EQ(AddressesOf(g), (std::vector<std::u16string>{u"3-4.14", u"3-1.14"}));
+  EXPECT_EQ(g.Addresses(), (std::vector<std::u16string>{u"3-4.14", u"3-1.14"}));
   EXPECT_EQ(g.tags[0].description, u"Scaled");
   EXPECT_TRUE(station_.Opcodes().empty());
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -327,25 +326,6 @@ TEST_F(RocPlusSerialLineTest, AClockSetWithoutReplyMakesTheInitialisationDue) {
   EXPECT_EQ(OpcodesFrom(kFirstRequest + 2, 5),
             (std::vector<std::uint8_t>{roc::kOpReadParameters, roc::kOpGeneralConfig, roc::kOpLogin,
                                        roc::kOpReadParameters, roc::kOpReadIoMap}));
-}
-
-// Tag generation is not built for ROC Plus: a device asked for it is handed back at once as
-// failed, with no tags, and its reads go on.
-TEST_F(RocPlusSerialLineTest, AGenerationEndsAtOnceAsFailedAndTheReadsGoOn) {
-  station_.Points().SetWord({124, 1, 2}, 3);
-  std::atomic<int> handed{0};
-  std::atomic<bool> failedWithoutTags{false};
-  channel_->onAddTags = [&](CTagDatabaseContainer* container) {
-    failedWithoutTags = container->HasFailed() && container->GetCount() == 0;
-    ++handed;
-  };
-  Start();
-  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
-  ASSERT_TRUE(RunUntil([&] { return handed == 1; })) << sim_.Record().Dump();
-  EXPECT_TRUE(failedWithoutTags);
-  auto& word = Tag(u"124-1.2", DATATYPE_WORD);
-  ASSERT_TRUE(RunUntil([&] { return LastGood(word).has_value(); })) << sim_.Record().Dump();
-  EXPECT_EQ(LastGood(word), 3.0);
 }
 
 }  // namespace

@@ -93,7 +93,8 @@ struct ParameterColumns {
   int dataType = 0;
 };
 
-std::optional<ParameterColumns> ColumnsOf(odbc::Statement& statement) {
+// The columns the rules read: Access and DataType only where the row's type counts.
+std::optional<ParameterColumns> ColumnsOf(odbc::Statement& statement, const GenerationRules& rules) {
   ParameterColumns c;
   const std::pair<std::u16string_view, int*> wanted[] = {
       {u"PointType", &c.pointType},     {u"Name", &c.name},     {u"Parameter", &c.parameter},
@@ -108,12 +109,18 @@ std::optional<ParameterColumns> ColumnsOf(odbc::Statement& statement) {
     }
   }
   for (const auto& [name, at] : wanted) {
-    if (*at == 0) return std::nullopt;
+    const bool needed = rules.typeFromRow || (at != &c.access && at != &c.dataType);
+    if (*at == 0 && needed) return std::nullopt;
   }
   return c;
 }
 
+// A column the table lacks (0) reads as empty.
 bool Field(odbc::Statement& statement, int column, std::u16string& text) {
+  if (column == 0) {
+    text.clear();
+    return true;
+  }
   bool isNull = false;
   return statement.GetText(column, text, isNull, kTextLimit);
 }
@@ -142,11 +149,25 @@ bool ReadRow(odbc::Statement& statement, const ParameterColumns& c, ParameterRow
   return true;
 }
 
+// The firmware version, the first value of the version query's first row: kReadDone,
+// kRecordsetFailed or kImportFileInvalid (no row, or no number).
+int ReadFirmware(odbc::Connection& connection, std::u16string_view query, float& firmware) {
+  odbc::Statement statement(connection);
+  if (!statement.ExecuteDirect(std::u16string(query)) || statement.ColumnCount() < 1) return kRecordsetFailed;
+  if (!statement.Fetch()) return statement.LastError().empty() ? kImportFileInvalid : kRecordsetFailed;
+  std::u16string text;
+  if (!Field(statement, 1, text)) return kRecordsetFailed;
+  const auto version = ParseDecimalText(text);
+  if (!version) return kImportFileInvalid;
+  firmware = static_cast<float>(*version);
+  return kReadDone;
+}
+
 int ReadParameters(odbc::Connection& connection, const DatabaseFiles& files, const GenerationRules& rules,
                    RocTagMaker& maker, const kit::ImportLog& log) {
   odbc::Statement statement(connection);
   if (!statement.ExecuteDirect(std::u16string(rules.parameterQuery))) return kRecordsetFailed;
-  const auto columns = ColumnsOf(statement);
+  const auto columns = ColumnsOf(statement, rules);
   if (!columns) return kRecordsetFailed;
   log(Text(strings::kImportingTags), kit::kImportInformation);
   for (int number = 1; statement.Fetch(); ++number) {
@@ -232,6 +253,9 @@ int ReadOffline(const DatabaseFiles& files, const DatabaseLogin& login, const Ge
       odbc::Connection project;
       if (!Open(project, files.project, files, login)) return kDatabaseNotOpened;
       if (const int read = ReadConfiguration(project, points); read != kReadDone) return read;
+      if (!rules.versionQuery.empty()) {
+        if (const int read = ReadFirmware(project, rules.versionQuery, points.firmware); read != kReadDone) return read;
+      }
     }
     maker.SetPoints(std::move(points));
     odbc::Connection master;

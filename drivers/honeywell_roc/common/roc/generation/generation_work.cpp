@@ -42,7 +42,7 @@ kit::GenerationWork OnlineWork(GenerationSetup setup, DevicePoints points) {
     RocTagMaker maker(tags, *setup.rules, setup.address, setup.descriptions, setup.log);
     maker.SetPoints(points);
     std::set<std::pair<int, int>> made;
-    for (const ParameterRow& row : setup.rules->onlineRows()) {
+    for (const ParameterRow& row : setup.rules->onlineRows(points)) {
       const std::pair key{row.pointType, row.parameter};
       if (made.contains(key)) continue;
       if (maker.Take(row)) made.insert(key);

@@ -41,7 +41,7 @@ bool BeginsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
 
 }  // namespace
 
-std::optional<ParameterNumber> ParseParameterNumber(std::u16string_view text) {
+std::optional<double> ParseDecimalText(std::u16string_view text) {
   std::string ascii;
   for (const char16_t c : text) {
     if (c > 0x7F) return std::nullopt;
@@ -50,8 +50,14 @@ std::optional<ParameterNumber> ParseParameterNumber(std::u16string_view text) {
   double value = 0;
   const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
   if (ascii.empty() || error != std::errc{} || end != ascii.data() + ascii.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<ParameterNumber> ParseParameterNumber(std::u16string_view text) {
+  const auto value = ParseDecimalText(text);
+  if (!value) return std::nullopt;
   // As the number shows with one decimal.
-  const double tenths = std::round(value * 10);
+  const double tenths = std::round(*value * 10);
   if (!(tenths >= 0 && tenths < (kHighestParameter + 1) * 10)) return std::nullopt;
   const int whole = static_cast<int>(tenths);
   return ParameterNumber{.parameter = whole / 10, .tenth = whole % 10};

@@ -33,6 +33,9 @@ struct ParameterNumber {
 };
 std::optional<ParameterNumber> ParseParameterNumber(std::u16string_view text);
 
+// A decimal number's text ("1.5", " 2 "; blanks ignored); nothing for any other text.
+std::optional<double> ParseDecimalText(std::u16string_view text);
+
 // The data type a row's text names ("BIT", "FL", "UINT16" ...; case ignored, only the first
 // characters count); Default for a text that names none (the tables' type is then used).
 DATATYPE DataTypeOfText(std::u16string_view text);

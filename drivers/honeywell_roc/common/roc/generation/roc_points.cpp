@@ -47,11 +47,15 @@ std::vector<int> RocLogicalNumbers(int pointType, const DevicePoints& points) {
   if (!index) return {0};
   const int count = *index < points.configuration.size() ? points.configuration[*index] : 0;
   const std::size_t searched = std::min(kSearchedMapBytes, points.ioMap.size());
+  return NumbersFromMap(pointType, count, std::span(points.ioMap).first(searched));
+}
+
+std::vector<int> NumbersFromMap(int pointType, int count, std::span<const std::uint8_t> map) {
   std::vector<int> logical;
   std::size_t from = 0;
   for (int k = 0; k < count; ++k) {
-    while (from < searched && points.ioMap[from] != pointType) ++from;
-    if (from < searched) {
+    while (from < map.size() && map[from] != pointType) ++from;
+    if (from < map.size()) {
       logical.push_back(static_cast<int>(from++));
       continue;
     }

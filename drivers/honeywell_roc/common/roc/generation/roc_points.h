@@ -6,7 +6,9 @@
 // count has one point, logical number 0.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "drivers/honeywell_roc/common/roc/generation/generation_rules.h"
@@ -18,5 +20,10 @@ namespace nx::roc {
 std::optional<std::size_t> RocCountIndex(int pointType);
 
 std::vector<int> RocLogicalNumbers(int pointType, const DevicePoints& points);
+
+// The logical numbers of `count` points of `pointType`: the positions of `map` whose entry is
+// the type, in order; then, once there are no more, the k-th point takes k, or the next number
+// no point has yet.
+std::vector<int> NumbersFromMap(int pointType, int count, std::span<const std::uint8_t> map);
 
 }  // namespace nx::roc

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/text/utf.h"
+
 namespace nx::roc {
 namespace {
 
@@ -47,28 +49,44 @@ std::u16string RocTagMaker::NameOf(const ParameterRow& row) {
   return renamed;
 }
 
+bool RocTagMaker::Add(const std::u16string& group, const std::u16string& name, const AddressText& where,
+                      const std::u16string& description, int dataType) {
+  std::u16string address = CanonicalText(where);
+  int access = -1;
+  CheckedAddress checked;
+  if (m_rules.checkAddress(m_address, address, dataType, access, checked) != 0) return false;
+  return m_builder
+      .Add(group.c_str(), name.c_str(), address.c_str(), description.c_str(), static_cast<DATATYPE>(dataType),
+           kGeneratedScanRateMs, access != 0 ? 1 : 0)
+      .has_value();
+}
+
 bool RocTagMaker::Take(const ParameterRow& row) {
-  if (row.pointType > m_rules.highestPointType || NameIsOneOf(row.name, m_rules.skippedNames)) return false;
+  if (row.pointType < m_rules.lowestPointType || row.pointType > m_rules.highestPointType ||
+      NameIsOneOf(row.name, m_rules.skippedNames)) {
+    return false;
+  }
   // No tag name holds a control character.
   if (std::any_of(row.name.begin(), row.name.end(), [](char16_t c) { return c < 0x20; })) return false;
   const DATATYPE rowType = m_rules.typeFromRow ? DataTypeOfText(row.dataType) : DATATYPE_DEFAULT;
-  const int bit = row.tenth - 1;
+  const int tenthLessOne = row.tenth - 1;
+  const bool namedBits = m_rules.bitName != nullptr;
+  const int addressedBit = namedBits || tenthLessOne < 0 ? kNoBits : tenthLessOne;
+  const int bitCount = namedBits ? tenthLessOne : 0;
   const std::u16string name = NameOf(row);
   std::u16string description = row.description.substr(0, kDescriptionCharacters);
   kit::UnDoubleQuotes(description);
   const std::u16string group = u"PointType-" + Decimal(row.pointType);
   bool added = false;
   for (const int logical : m_rules.logicalNumbers(row.pointType, m_points)) {
-    std::u16string address = CanonicalText({row.pointType, logical, row.parameter, bit < 0 ? kNoBits : bit});
-    int dataType = rowType;
-    int access = -1;
-    CheckedAddress checked;
-    if (CheckAddress(m_address, address, dataType, access, checked) != 0) continue;
     const std::u16string tagName = name + u"_" + Decimal(logical);
-    added |= m_builder
-                 .Add(group.c_str(), tagName.c_str(), address.c_str(), description.c_str(),
-                      static_cast<DATATYPE>(dataType), kGeneratedScanRateMs, access != 0 ? 1 : 0)
-                 .has_value();
+    added |= Add(group, tagName, {row.pointType, logical, row.parameter, addressedBit}, description, rowType);
+    for (int bit = 0; bit < bitCount; ++bit) {
+      const char* bitName = m_rules.bitName(row.pointType, row.parameter, bit, m_points.firmware);
+      if (bitName == nullptr) continue;
+      const std::u16string bitTagName = tagName + u"_" + text::Utf8ToUtf16(bitName) + u"_" + Decimal(bit);
+      added |= Add(group, bitTagName, {row.pointType, logical, row.parameter, bit}, description, DATATYPE_BOOLEAN);
+    }
   }
   return added;
 }

@@ -5,6 +5,9 @@
 //
 //   group "PointType-T", name "<name>_T_L", address "T-L.P" or "T-L.P:B", scan rate 100 ms
 //
+// Where the rules name a byte's bits, each named bit of the row's count gets a Boolean tag
+// beside the byte's: name "<name>_T_L_<bit name>_B", address "T-L.P:B".
+//
 // One maker serves one generation run: its rename counter and description switch are its own.
 #pragma once
 
@@ -40,6 +43,9 @@ class RocTagMaker {
 
  private:
   std::u16string NameOf(const ParameterRow& row);
+  // Adds the tag when its address passes the check, which decides its type and access.
+  bool Add(const std::u16string& group, const std::u16string& name, const AddressText& where,
+           const std::u16string& description, int dataType);
 
   kit::TagBuilder m_builder;
   const GenerationRules& m_rules;

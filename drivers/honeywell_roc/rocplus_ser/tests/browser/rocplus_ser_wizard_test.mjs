@@ -4,12 +4,13 @@
 // driver, whose model list holds exactly ROC809 and ROC827, and a ROC809 device on it through
 // the driver's five wizard pages. On the Operator Identification page a two-letter operator is
 // refused with its message before the unit's own (LOI) is taken. node-opcua's client then reads
-// the clock's year 136-0.5 with Good quality.
+// the clock's year 136-0.5 with Good quality; the device's tags generated from the unit with
+// "Generate now" hold the year among the clock's, read Good too.
 //   node rocplus_ser_wizard_test.mjs PROGRAM_FOLDER PTY_ROC809
 // (tests/end_to_end/device_program_page.mjs)
 import assert from "node:assert/strict";
 import {
-  addChannel, addDevice, answerWindow, control, shownElement, treeItem, typeIntoShown, wizard,
+  addChannel, addDevice, answerWindow, control, generateTagsNow, shownElement, treeItem, typeIntoShown, wizard,
 } from "../../../../../tests/end_to_end/main_window_page.mjs";
 import { readWhenGood, runOnPtyLine } from "../../../../../tests/end_to_end/device_program_page.mjs";
 
@@ -40,4 +41,9 @@ await runOnPtyLine({ name: "rocplus_ser_wizard_test", built, device: flowCompute
   const year = await readWhenGood(opcua, url, "ns=1;s=Line.Unit.136-0.5", 40);
   assert.equal(year.statusCode.name, "Good");
   assert.equal(year.value.value, 2007);
+
+  await generateTagsNow(page, "Unit");
+  const generated = await readWhenGood(opcua, url, "ns=1;s=Line.Unit.PointType-136.ROC_Clock_Year_136_0", 80);
+  assert.equal(generated.statusCode.name, "Good");
+  assert.equal(generated.value.value, 2007);
 });

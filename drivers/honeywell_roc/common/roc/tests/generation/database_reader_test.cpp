@@ -24,7 +24,7 @@ namespace {
 
 const resources::StringTableRegistrar kTexts{strings::SharedTexts()};
 constexpr std::u16string_view kSkipped[] = {u"Not Used", u"RESERVED"};
-std::span<const ParameterRow> NoRows() { return {}; }
+std::vector<ParameterRow> NoRows(const DevicePoints&) { return {}; }
 const GenerationRules kRules{
     .parameterQuery = u"Select * from tParameters WHERE PointType < 87 ORDER BY PointType, Parameter",
     .highestPointType = 86,

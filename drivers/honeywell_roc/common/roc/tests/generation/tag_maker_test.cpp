@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::u16string_view kSkipped[] = {u"Not Used", u"RESERVED"};
 
-std::span<const ParameterRow> NoRows() { return {}; }
+std::vector<ParameterRow> NoRows(const DevicePoints&) { return {}; }
 
 ParameterRow Row(int pointType, std::u16string name, int parameter, int tenth, std::u16string dataType,
                  std::u16string description = {}) {
