@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "drivers/honeywell_roc/common/roc/generation/parameter_list.h"
 #include "drivers/honeywell_roc/common/roc/generation/roc_points.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-std::span<const nx::roc::ParameterRow> NoRows() { return {}; }
+std::vector<nx::roc::ParameterRow> NoRows(const nx::roc::DevicePoints&) { return {}; }
 
 }  // namespace
 
