@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "drivers/vallib_3/services.h"
 #include "drivers/yokogawa/yk_dx_eth/strings.h"
 
 namespace nx::yokogawa::yk_dx_eth {
@@ -11,9 +10,6 @@ namespace {
 using recorder::RecorderSettings;
 using namespace recorder::settings_fields;
 
-constexpr const WCHAR* kDefaultPasswordValue = u"DefaultPassword";
-// The driver's one-character password of a new device, unless the site sets its own.
-constexpr const WCHAR* kBuiltInDefaultPassword = u"0";
 constexpr const WCHAR* kKeyFile = u"yk_dx_eth.key";
 
 constexpr std::array<Spelling, 3> kNamings{
@@ -47,12 +43,6 @@ RecorderSettings NewRecord() {
 
 constexpr recorder::RecorderSettingsForm kSettingsForm{
     .schema = &kSchema, .newRecord = NewRecord, .userWithoutSettings = u"Admin"};
-
-CString DefaultPassword() {
-  CString password;
-  FwReadRegistryString(kDefaultPasswordValue, kBuiltInDefaultPassword, password);
-  return password;
-}
 
 CCustomProp* NewDeviceSettings(CTableObj* device, CCustomProp* source) {
   return recorder::NewRecorderSettings(device, source, kSettingsForm, kKeyFile);

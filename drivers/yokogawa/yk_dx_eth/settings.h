@@ -14,7 +14,7 @@ inline constexpr WORD kSettingsVersion = 6;
 extern const recorder::RecorderSettingsForm kSettingsForm;
 
 // The password of a new device.
-CString DefaultPassword();
+using recorder::DefaultPassword;
 
 // drv_CreateDeviceCustomProp.
 CCustomProp* NewDeviceSettings(CTableObj* device, CCustomProp* source);

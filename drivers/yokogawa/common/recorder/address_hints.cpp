@@ -95,48 +95,56 @@ void ChannelHints(CModelInfo& info, const AddressTables& t, const RecorderModel&
 
 }  // namespace
 
-void AddRecorderHints(CModelInfo& info, const AddressTables& t, const RecorderModel& m) {
+void AddPrefixHints(CModelInfo& info, const AddressTables& t, const RecorderModel& m, const PrefixRow& p) {
   const bool large = IsLargeFamily(m);
-  for (const PrefixRow& p : t.prefixes) {
-    if (!p.hinted) continue;
-    const WCHAR* type = TypeName(p.defaultType);
-    switch (p.form) {
-      case PrefixForm::Channel:
-        ChannelHints(info, t, m, p);
-        break;
-      case PrefixForm::Range:
-        for (const SuffixRow& s : t.suffixes) {
-          if (s.form != SuffixForm::Limit) continue;
-          Hint(info, nx::text::Format(u"%s.%s %s", p.name, s.name, TypeName(s.defaultType)), s.defaultType, s.access);
-        }
-        break;
-      case PrefixForm::CommData:
-        Hint(info,
-             nx::text::Format(large ? u"%s01-%s%03d %s" : u"%s01-%s%02d %s", p.name, p.name, HighestCommData(m), type),
-             p.defaultType, p.access);
-        break;
-      case PrefixForm::Message:
-        if (large) Hint(info, nx::text::Format(u"%s1-%s100 %s", p.name, p.name, type), p.defaultType, p.access);
-        break;
-      case PrefixForm::Group:
-        if (large) {
-          const int channels = m.layout == ChannelLayout::Large2000 ? 36 : 10;
-          Hint(info, nx::text::Format(u"%s1.1-%s%d.%d %s", p.name, p.name, 10, channels, type), p.defaultType,
-               p.access);
-        }
-        break;
-      case PrefixForm::Plain:
-        Hint(info, nx::text::Format(u"%s %s", p.name, type), p.defaultType, p.access);
-        break;
-    }
+  if (!p.hinted) return;
+  const WCHAR* type = TypeName(p.defaultType);
+  switch (p.form) {
+    case PrefixForm::Channel:
+      ChannelHints(info, t, m, p);
+      break;
+    case PrefixForm::Range:
+      for (const SuffixRow& s : t.suffixes) {
+        if (s.form != SuffixForm::Limit) continue;
+        Hint(info, nx::text::Format(u"%s.%s %s", p.name, s.name, TypeName(s.defaultType)), s.defaultType, s.access);
+      }
+      break;
+    case PrefixForm::CommData:
+      Hint(info,
+           nx::text::Format(large ? u"%s01-%s%03d %s" : u"%s01-%s%02d %s", p.name, p.name, HighestCommData(m), type),
+           p.defaultType, p.access);
+      break;
+    case PrefixForm::Message:
+      if (large) Hint(info, nx::text::Format(u"%s1-%s100 %s", p.name, p.name, type), p.defaultType, p.access);
+      break;
+    case PrefixForm::Group:
+      if (large) {
+        const int channels = m.layout == ChannelLayout::Large2000 ? 36 : 10;
+        Hint(info, nx::text::Format(u"%s1.1-%s%d.%d %s", p.name, p.name, 10, channels, type), p.defaultType, p.access);
+      }
+      break;
+    case PrefixForm::Plain:
+      Hint(info, nx::text::Format(u"%s %s", p.name, type), p.defaultType, p.access);
+      break;
+    case PrefixForm::Own:
+      break;
   }
 }
 
-void FillRecorderModel(CModelInfo& info, const AddressTables& tables, const RecorderModel& model) {
+void AddHintLine(CModelInfo& info, std::u16string_view range, int type, int access) {
+  Hint(info, nx::text::Format(u"%s %s", std::u16string(range).c_str(), TypeName(type)), type, access);
+}
+
+void AddRecorderHints(CModelInfo& info, const AddressTables& t, const RecorderModel& m) {
+  for (const PrefixRow& p : t.prefixes) AddPrefixHints(info, t, m, p);
+}
+
+void FillRecorderModel(CModelInfo& info, const AddressTables& tables, const RecorderModel& model, ModelHints ownHints) {
   info.SetName(model.name);
   info.SetIDType(CModelInfo::IDTYPE_STRING);
   info.SetMaxDevices(kMaxDevices);
   info.SetDefStringID(kDefaultDeviceId);
+  if (ownHints != nullptr) return ownHints(info, model);
   AddRecorderHints(info, tables, model);
 }
 

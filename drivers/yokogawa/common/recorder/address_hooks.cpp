@@ -12,6 +12,7 @@ int ModelOf(std::span<const RecorderModel> models, CDevice* device) {
 }
 
 int CheckAddressText(const AddressDialect& dialect, CDevice* device, CString& address, int& dataType, int& access) {
+  if (dialect.grammar != nullptr) return dialect.grammar->checkText(device, address, dataType, access);
   const int model = ModelOf(dialect.models, device);
   return CheckTypedAddress<RecorderAddress>(
       address, dataType, access,
@@ -23,6 +24,7 @@ int CheckAddressText(const AddressDialect& dialect, CDevice* device, CString& ad
 
 int ParseRecorderTag(const AddressDialect& dialect, CScanTag* record) {
   if (record == nullptr) return 0;
+  if (dialect.grammar != nullptr) return dialect.grammar->parseTag(record);
   const int model = ModelOf(dialect.models, record->device);
   return ParseStoredAddress<RecorderAddress>(
       *record,

@@ -7,6 +7,7 @@
 // tag_fields.h, address_hints.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -20,6 +21,10 @@ struct TokenForms {
   bool underscoreJoin = false;  // "Opmode_normal": an underscore and what follows join the prefix
   bool groupChannel = false;    // "BJ3.7": a prefix ending "BJ" takes a group and a channel
   bool subSuffix = false;       // "CH01.AlarmType1.Num": a second suffix after a period
+  // "LP01.SP.8", "LP01.PID.P.8": a last number after a period, in place of the second suffix or
+  // after it.
+  bool lastNumber = false;
+  std::size_t characters = 63;  // of the text, blanks dropped, that is read
 };
 
 // Access of a row.
@@ -36,6 +41,7 @@ enum class PrefixForm : std::uint8_t {
   CommData,  // "CD": a communication-data item of the model
   Message,   // "SG", "MS": 1 to 100, on the DX1000 and DX2000 families only
   Group,     // "BJ": a group and a channel 1 to 10, on the DX1000 and DX2000 families only
+  Own,       // checked, placed and hinted by the driver's own grammar (address_hooks.h)
 };
 
 struct PrefixRow {
@@ -94,6 +100,10 @@ struct AddressTables {
   // The hints of the four levels of "alarm" and "ASP": each level's ranges together (false),
   // or every level of the first range before every level of the next (true).
   bool levelHintsByRange = false;
+  // The types an address may ask for follow its row's default type alone (Short: Byte, Short
+  // or Word; DWord: those and DWord; Double: Float or Double), prefix rows as channel rows;
+  // false: a prefix row takes its own type only, Char, Long and DWord rows any but a channel's.
+  bool typesByDefault = false;
 };
 
 // What a driver's tables are written with.
@@ -102,6 +112,7 @@ inline constexpr int kDefault = DATATYPE_DEFAULT;
 inline constexpr int kString = DATATYPE_STRING;
 inline constexpr int kBoolean = DATATYPE_BOOLEAN;
 inline constexpr int kShort = DATATYPE_SHORT;
+inline constexpr int kDWord = DATATYPE_DWORD;
 inline constexpr int kFloat = DATATYPE_FLOAT;
 inline constexpr int kDouble = DATATYPE_DOUBLE;
 }  // namespace table_rows

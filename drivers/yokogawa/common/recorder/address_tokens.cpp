@@ -9,6 +9,7 @@ namespace {
 constexpr kit::NumberRules kNumber{.base = 10, .cap = 0x7FFFFFFF};
 
 bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Letters (and underscores where `underscores`), up to `limit` characters in all.
 void TakeLetters(kit::TextCursor& cursor, std::u16string& into, std::size_t limit, bool underscores) {
@@ -31,7 +32,7 @@ bool EndsWithGroupPrefix(std::u16string_view prefix) {
 
 bool ParseAddressTokens(std::u16string_view text, const TokenForms& forms, AddressTokens& tokens) {
   std::u16string kept = kit::WithoutBlanks(text, kit::Blanks::Space);
-  if (kept.size() > kAddressCharacters) kept.resize(kAddressCharacters);
+  if (kept.size() > forms.characters) kept.resize(forms.characters);
   kit::TextCursor cursor(kept);
   tokens = AddressTokens{};
   if (!IsLetter(cursor.Peek())) return false;
@@ -53,9 +54,17 @@ bool ParseAddressTokens(std::u16string_view text, const TokenForms& forms, Addre
   if (!IsLetter(cursor.Peek())) return false;
   TakeLetters(cursor, tokens.suffix, kSuffixCharacters, true);
   tokens.suffixNumber = NumberOrNone(cursor);
-  if (forms.subSuffix && cursor.Take(u'.')) {
-    if (!IsLetter(cursor.Peek())) return false;
+  if ((forms.subSuffix || forms.lastNumber) && cursor.Take(u'.')) {
+    if (forms.lastNumber && IsDigit(cursor.Peek())) {
+      tokens.lastNumber = NumberOrNone(cursor);
+      return cursor.AtEnd();
+    }
+    if (!forms.subSuffix || !IsLetter(cursor.Peek())) return false;
     TakeLetters(cursor, tokens.subSuffix, kSuffixCharacters, true);
+    if (forms.lastNumber && cursor.Take(u'.')) {
+      if (!IsDigit(cursor.Peek())) return false;
+      tokens.lastNumber = NumberOrNone(cursor);
+    }
     return cursor.AtEnd();
   }
   // Whatever follows the suffix and its number is not read.

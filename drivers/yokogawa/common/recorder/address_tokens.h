@@ -1,9 +1,10 @@
 // The recorder address tokenizer: an address is a prefix of letters with an optional number,
 // then after a period an optional suffix of letters and underscores with an optional number,
 // and where the driver's forms allow, a sub-suffix after a second period, an underscore that
-// joins a longer prefix ("Opmode_normal") and the group and channel of a "BJ" address ("BJ3.7").
-// Blanks (' ') anywhere are dropped first and the text is cut to its first 63 characters. No
-// table is consulted here: that is the check's work (addresses.h).
+// joins a longer prefix ("Opmode_normal"), the group and channel of a "BJ" address ("BJ3.7")
+// and a last number after a period ("LP01.SP.8", "LP01.PID.P.8"). Blanks (' ') anywhere are
+// dropped first and the text is cut to the forms' number of characters (63 unless they say
+// otherwise). No table is consulted here: that is the check's work (addresses.h).
 #pragma once
 
 #include <string>
@@ -13,7 +14,6 @@
 
 namespace nx::yokogawa::recorder {
 
-inline constexpr std::size_t kAddressCharacters = 63;
 inline constexpr std::size_t kPrefixCharacters = 20;
 inline constexpr std::size_t kSuffixCharacters = 10;
 
@@ -24,6 +24,7 @@ struct AddressTokens {
   int suffixNumber = -1;
   std::u16string subSuffix = {};
   int group = -1;  // of a "BJ" address: the number before the period
+  int lastNumber = -1;
 };
 
 // False for a syntax error.

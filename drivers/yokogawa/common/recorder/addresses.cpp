@@ -17,14 +17,6 @@ constexpr int kHighestMessage = 100;
 constexpr int kHighestGroupChannel = 10;
 constexpr int kSetpointStride = 8;  // bytes of one level's setpoint in the record
 
-template <class Row>
-std::optional<int> FindRow(std::span<const Row> rows, std::u16string_view name) {
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (nx::text::CompareNoCase(name, rows[i].name) == 0) return static_cast<int>(i);
-  }
-  return std::nullopt;
-}
-
 // The row of "alarm" with a level: the first level row after the summary's.
 std::optional<int> LevelRowAfter(std::span<const SuffixRow> rows, int summary) {
   for (std::size_t i = static_cast<std::size_t>(summary) + 1; i < rows.size(); ++i) {
@@ -35,25 +27,6 @@ std::optional<int> LevelRowAfter(std::span<const SuffixRow> rows, int summary) {
 
 bool Leveled(SuffixForm form) {
   return form == SuffixForm::AlarmLevel || form == SuffixForm::Setpoint || form == SuffixForm::AlarmType;
-}
-
-// The requested type against the row's default; the channel suffixes take the related types.
-bool TypeFits(int requested, int defaultType, bool channelRow) {
-  if (requested == defaultType) return true;
-  const bool single = requested == DATATYPE_FLOAT;
-  const bool word = requested == DATATYPE_BYTE || requested == DATATYPE_SHORT || requested == DATATYPE_WORD;
-  switch (defaultType) {
-    case DATATYPE_DOUBLE:
-      return single;
-    case DATATYPE_SHORT:
-      return channelRow && word;
-    case DATATYPE_CHAR:
-    case DATATYPE_LONG:
-    case DATATYPE_DWORD:
-      return !channelRow;
-    default:
-      return false;
-  }
 }
 
 // The numbers of the address by its prefix's form: 0, or the check code.
@@ -83,6 +56,8 @@ int CheckNumbers(const PrefixRow& prefix, const SuffixRow* suffix, const Address
       // A group and its channel: "BJ3" alone names neither.
       if (tokens.group < 0) return kAddressSyntaxError;
       return number >= 1 && number <= kHighestGroupChannel ? kAddressValid : kAddressOutOfRange;
+    case PrefixForm::Own:
+      return kAddressSyntaxError;
     case PrefixForm::Plain:
       break;
   }
@@ -112,10 +87,45 @@ void Place(const AddressTables& tables, const SuffixRow* suffix, const SubSuffix
 
 }  // namespace
 
+bool SameName(std::u16string_view written, const WCHAR* row) { return nx::text::CompareNoCase(written, row) == 0; }
+
+int RequestedType(const AddressTables& tables, int requested, int defaultType, bool channelRow) {
+  const int type = kit::ScalarType(requested) == DATATYPE_DEFAULT ? defaultType : kit::ScalarType(requested);
+  if (type == defaultType) return type;
+  const bool single = type == DATATYPE_FLOAT;
+  const bool word = type == DATATYPE_BYTE || type == DATATYPE_SHORT || type == DATATYPE_WORD;
+  bool fits = false;
+  switch (defaultType) {
+    case DATATYPE_DOUBLE:
+      fits = single;
+      break;
+    case DATATYPE_SHORT:
+      fits = (channelRow || tables.typesByDefault) && word;
+      break;
+    case DATATYPE_DWORD:
+      fits = tables.typesByDefault ? word : !channelRow;
+      break;
+    case DATATYPE_CHAR:
+    case DATATYPE_LONG:
+      fits = !tables.typesByDefault && !channelRow;
+      break;
+    default:
+      break;
+  }
+  return fits ? type : -1;
+}
+
+bool AccessFits(int rowAccess, int& access) {
+  if (access == kAccessDriverChooses) access = rowAccess != kReadOnly ? kAccessReadWrite : kAccessReadOnly;
+  return access == kAccessReadOnly || rowAccess != kReadOnly;
+}
+
 int CheckRecorderAddress(const AddressTables& tables, std::span<const RecorderModel> models, int model,
                          std::u16string_view text, int& dataType, int& access, RecorderAddress& address) {
   AddressTokens tokens;
   if (!ParseAddressTokens(text, tables.forms, tokens)) return kAddressSyntaxError;
+  // No row of the tables takes a last number.
+  if (tokens.lastNumber >= 0) return kAddressSyntaxError;
   const std::optional<int> prefixKind = FindRow(tables.prefixes, tokens.prefix);
   if (!prefixKind) return kAddressSyntaxError;
   const PrefixRow& prefix = tables.prefixes[static_cast<std::size_t>(*prefixKind)];
@@ -161,9 +171,8 @@ int CheckRecorderAddress(const AddressTables& tables, std::span<const RecorderMo
   const int defaultType = sub != nullptr      ? sub->defaultType
                           : suffix != nullptr ? suffix->defaultType
                                               : prefix.defaultType;
-  int type = kit::ScalarType(dataType);
-  if (type == DATATYPE_DEFAULT) type = defaultType;
-  if (!TypeFits(type, defaultType, channelForm)) return kAddressBadDataType;
+  const int type = RequestedType(tables, dataType, defaultType, channelForm);
+  if (type < 0) return kAddressBadDataType;
 
   // The access of the row, and the written values of the high channels.
   int rowAccess = suffix != nullptr ? suffix->access : prefix.access;
@@ -180,8 +189,7 @@ int CheckRecorderAddress(const AddressTables& tables, std::span<const RecorderMo
     rowAccess = kReadWrite;
     a.writeCommand = tables.highChannelWrite;
   }
-  if (access == kAccessDriverChooses) access = rowAccess != kReadOnly ? kAccessReadWrite : kAccessReadOnly;
-  if (access != kAccessReadOnly && rowAccess == kReadOnly) return kAddressReadOnly;
+  if (!AccessFits(rowAccess, access)) return kAddressReadOnly;
 
   Place(tables, suffix, sub, a);
   dataType = type;

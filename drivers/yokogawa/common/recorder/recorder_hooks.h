@@ -34,7 +34,8 @@ int ModelIndexOf(const WCHAR* name) {
 template <const AddressDialect& Dialect>
 bool FillModelOf(int index, CModelInfo& info) {
   if (index < 0 || static_cast<std::size_t>(index) >= Dialect.models.size()) return false;
-  FillRecorderModel(info, *Dialect.tables, Dialect.models[static_cast<std::size_t>(index)]);
+  FillRecorderModel(info, *Dialect.tables, Dialect.models[static_cast<std::size_t>(index)],
+                    Dialect.grammar != nullptr ? Dialect.grammar->hints : nullptr);
   return true;
 }
 
@@ -67,10 +68,11 @@ inline int CheckDeviceIdText(CString& deviceId) {
 
 }  // namespace nx::yokogawa::recorder
 
-// The hooks of a recorder driver over its channel table (of CRecorderChannel), its address
-// dialect, the function that makes its device settings and its device page's form, and its
-// slot hooks. A driver without NX_RECORDER_DISABLE_HOOK keeps a disabled device's connection.
-#define NX_RECORDER_HOOKS(table, dialect, newSettings, pageForm)                                                      \
+// The hooks of a recorder driver over its address dialect, the function that makes its device
+// settings and its device page's form (NX_RECORDER_DEVICE_HOOKS); with its channel table (of
+// CRecorderChannel) and its slot hooks too (NX_RECORDER_HOOKS). A driver without
+// NX_RECORDER_DISABLE_HOOK keeps a disabled device's connection.
+#define NX_RECORDER_DEVICE_HOOKS(dialect, newSettings, pageForm)                                                      \
   int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {                                     \
     return ::nx::yokogawa::recorder::CheckDeviceIdText(deviceId);                                                     \
   }                                                                                                                   \
@@ -83,7 +85,10 @@ inline int CheckDeviceIdText(CString& deviceId) {
   }                                                                                                                   \
   int drv_AssignDevicePropSheet(CDriverPageEntry* entry) {                                                            \
     return ::nx::yokogawa::recorder::pages::AssignRecorderDevicePage(entry, (pageForm)) ? 1 : 0;                      \
-  }                                                                                                                   \
+  }
+
+#define NX_RECORDER_HOOKS(table, dialect, newSettings, pageForm) \
+  NX_RECORDER_DEVICE_HOOKS(dialect, newSettings, pageForm)       \
   NX_KIT_SLOT_HOOKS(table, &(dialect))
 
 // For a recorder driver whose disabled devices lose their connection on the next tick: the

@@ -57,11 +57,21 @@ void CRecorderSettings::Copy(const CCustomProp& other) {
 bool CRecorderSettings::SetNoMoreLoginsMark(bool set) { return m_noMoreLogins.exchange(set) != set; }
 
 bool CRecorderSettings::LoadXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix, RecorderSettings& settings) {
-  if (m_form.userWithoutSettings != nullptr &&
-      kit::xml_elements::Child(xml, element, prefix, kCommunications) == nullptr) {
-    settings.userName = m_form.userWithoutSettings;
+  void* group = kit::xml_elements::Child(xml, element, prefix, kCommunications);
+  if (group == nullptr && m_form.userWithoutSettings != nullptr) settings.userName = m_form.userWithoutSettings;
+  if (group != nullptr && m_form.userWithoutElement != nullptr &&
+      kit::xml_elements::Child(xml, group, prefix, m_form.userElement) == nullptr) {
+    settings.userName = m_form.userWithoutElement;
   }
   return true;
+}
+
+CString DefaultPassword() {
+  constexpr const WCHAR* kValue = u"DefaultPassword";
+  constexpr const WCHAR* kBuiltIn = u"0";
+  CString password;
+  FwReadRegistryString(kValue, kBuiltIn, password);
+  return password;
 }
 
 CCustomProp* NewRecorderSettings(CTableObj* device, CCustomProp* source, const RecorderSettingsForm& form,

@@ -60,8 +60,10 @@ struct RecorderSettings {
   std::int32_t userFunction = kUserMonitor;
 };
 
-// The XML group of the settings.
+// The XML group of the settings, and the user name's element in it unless the driver spells it
+// otherwise.
 inline constexpr const WCHAR* kCommunications = u"Communications";
+inline constexpr const WCHAR* kUserNameElement = u"UserName";
 
 namespace settings_fields {
 
@@ -103,8 +105,8 @@ constexpr kit::Field<S> Stored(T S::*member, RecordKind kind, int slot, WORD sin
 // (the user name and password from version 1 on, the date origin and naming from version 2 on)
 // and its place in the summary (0 to 8). `naming` spells the driver's tag namings, the highest
 // `highestNaming`. Any text but the first spellings reads as the last value of a choice.
-constexpr std::array<kit::Field<RecorderSettings>, 10> CommonRecorderFields(WORD sealedFrom, kit::Choices naming,
-                                                                            std::int32_t highestNaming) {
+constexpr std::array<kit::Field<RecorderSettings>, 10> CommonRecorderFields(
+    WORD sealedFrom, kit::Choices naming, std::int32_t highestNaming, const WCHAR* userElement = kUserNameElement) {
   using namespace settings_fields;
   return {
       Stored(&S::port, RecordKind::Dword, 0, 0, XmlKind::Choice, u"Port")
@@ -144,7 +146,7 @@ constexpr std::array<kit::Field<RecorderSettings>, 10> CommonRecorderFields(WORD
           .Clamped(kNamePhysical, highestNaming)
           .Format(strings::kSummaryGenerateUsing)
           .SummaryAt(7),
-      Stored(&S::userName, RecordKind::Text, 6, 1, XmlKind::Text, u"UserName")
+      Stored(&S::userName, RecordKind::Text, 6, 1, XmlKind::Text, userElement)
           .Format(strings::kSummaryUserName)
           .SummaryAt(8),
       // In the XML one element a character (password_xml.h).
@@ -166,6 +168,10 @@ struct RecorderSettingsForm {
   // The user name of XML settings without their "Communications" element (null: the new
   // record's).
   const WCHAR* userWithoutSettings = nullptr;
+  // The user name of a "Communications" element without the user name's (null: the new
+  // record's), and that element's name.
+  const WCHAR* userWithoutElement = nullptr;
+  const WCHAR* userElement = kUserNameElement;
 };
 
 class CRecorderSettings final : public kit::SchemaProp<RecorderSettings> {
@@ -192,6 +198,10 @@ class CRecorderSettings final : public kit::SchemaProp<RecorderSettings> {
   const std::unique_ptr<kit::SecretSealing> m_sealing;
   std::atomic<bool> m_noMoreLogins{false};
 };
+
+// The password of a new device that logs in as "admin": the driver's registry value
+// "DefaultPassword", one character unless the site sets its own.
+CString DefaultPassword();
 
 // drv_CreateDeviceCustomProp of a recorder driver: new settings of the form, or a copy of
 // `source`; the passwords sealed with the key in the file `keyFile` beside the driver module.

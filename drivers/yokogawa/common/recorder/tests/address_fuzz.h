@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "drivers/kit/blocks/block_placement.h"
@@ -16,14 +17,31 @@
 
 namespace nx::yokogawa::recorder::test {
 
+// What the input asks: the model (-1 none) of `models` models, the type, the access, the text.
+struct FuzzedAddress {
+  int model = -1;
+  int type = 0;
+  int access = 0;
+  std::u16string text;
+};
+inline std::optional<FuzzedAddress> ReadFuzzedAddress(const std::uint8_t* data, std::size_t size, std::size_t models) {
+  if (size < 3) return std::nullopt;
+  FuzzedAddress asked{.model = static_cast<int>(data[0] % (models + 1)) - 1,
+                      .type = static_cast<int>(data[1] % 34) - 1,
+                      .access = static_cast<int>(data[2] % 3) - 1,
+                      .text = {}};
+  for (std::size_t i = 3; i + 1 < size; i += 2) asked.text.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
+  return asked;
+}
+
 inline int FuzzAddress(const std::uint8_t* data, std::size_t size, const AddressTables& tables,
                        std::span<const RecorderModel> models) {
-  if (size < 3) return 0;
-  const int model = static_cast<int>(data[0] % (models.size() + 1)) - 1;
-  const int requestedType = static_cast<int>(data[1] % 34) - 1;
-  const int requestedAccess = static_cast<int>(data[2] % 3) - 1;
-  std::u16string text;
-  for (std::size_t i = 3; i + 1 < size; i += 2) text.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
+  const std::optional<FuzzedAddress> asked = ReadFuzzedAddress(data, size, models.size());
+  if (!asked) return 0;
+  const int model = asked->model;
+  const int requestedType = asked->type;
+  const int requestedAccess = asked->access;
+  const std::u16string& text = asked->text;
   int type = requestedType;
   int access = requestedAccess;
   RecorderAddress address;

@@ -1,5 +1,6 @@
-// The tokenizer in its three forms: the DX's (underscore, "BJ" and sub-suffix), the MW100's
-// (sub-suffix only) and the plain one of the DXP and serial drivers.
+// The tokenizer in its four forms: the DX's (underscore, "BJ" and sub-suffix), the MW100's
+// (sub-suffix only), the CX's (sub-suffix and last number, 64 characters) and the plain one of
+// the DXP and serial drivers.
 #include "drivers/yokogawa/common/recorder/address_tokens.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ struct Case {
 constexpr TokenForms kDx{.underscoreJoin = true, .groupChannel = true, .subSuffix = true};
 constexpr TokenForms kMw{.subSuffix = true};
 constexpr TokenForms kPlain{};
+constexpr TokenForms kCx{.subSuffix = true, .lastNumber = true, .characters = 64};
 
 std::string Narrow(std::u16string_view text) { return text::Utf16ToUtf8(text); }
 
@@ -55,6 +57,16 @@ TEST(AddressTokens, SplitsPrefixNumberSuffixAndTheDriversForms) {
       {u"CH01-", kPlain, false, {}},
       {u"CH99999999999", kPlain, true, {u"CH", 0x7FFFFFFF}},
       {seventy, kPlain, false, {}},
+      {u"LP01.SP.8", kCx, true, {.prefix = u"LP", .number = 1, .suffix = u"SP", .lastNumber = 8}},
+      {u"LP01.ASP1.2", kCx, true, {u"LP", 1, u"ASP", 1, u"", -1, 2}},
+      {u"LP01.PID.P.8", kCx, true, {u"LP", 1, u"PID", -1, u"P", -1, 8}},
+      {u"LP01.PID.P", kCx, true, {u"LP", 1, u"PID", -1, u"P"}},
+      {u"LP01.PID.P.", kCx, false, {}},
+      {u"LP01.PID.P.x", kCx, false, {}},
+      {u"LP01.PID.Px", kCx, true, {u"LP", 1, u"PID", -1, u"Px"}},
+      {u"LP01.PID.P-", kCx, false, {}},
+      {u"LP01.SP.8.1", kCx, false, {}},
+      {u"LP01.SP.8", kMw, false, {}},
   };
   for (const Case& c : cases) {
     AddressTokens tokens;
@@ -66,6 +78,7 @@ TEST(AddressTokens, SplitsPrefixNumberSuffixAndTheDriversForms) {
     EXPECT_EQ(tokens.suffixNumber, c.tokens.suffixNumber) << Narrow(c.text);
     EXPECT_EQ(tokens.subSuffix, c.tokens.subSuffix) << Narrow(c.text);
     EXPECT_EQ(tokens.group, c.tokens.group) << Narrow(c.text);
+    EXPECT_EQ(tokens.lastNumber, c.tokens.lastNumber) << Narrow(c.text);
   }
 }
 
@@ -78,6 +91,10 @@ TEST(AddressTokens, ReadsTheFirstSixtyThreeCharactersOnly) {
   const std::u16string blanks = u"CH01" + std::u16string(80, u' ') + u".PV";
   ASSERT_TRUE(ParseAddressTokens(blanks, kDx, tokens)) << "blanks go before the cut";
   EXPECT_EQ(tokens.suffix, u"PV");
+  // The CX's forms read one character more.
+  const std::u16string sixtyFour = u"LP01.SP." + std::u16string(55, u'0') + u"8";
+  ASSERT_TRUE(ParseAddressTokens(sixtyFour, kCx, tokens));
+  EXPECT_EQ(tokens.lastNumber, 8);
 }
 
 }  // namespace
