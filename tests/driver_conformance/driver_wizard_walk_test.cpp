@@ -96,6 +96,7 @@ const std::map<std::string, UserSteps> kUserSteps = {
     {"tosh_eth_u.dll", {.id = kAddress}},
     {"toyo_pc3_eth_u.dll", {.id = kAddress}},
     {"upsnet_u.dll", {.id = kAddress}},
+    {"yk_cx_eth_u.dll", {.id = kAddress}},
     {"yk_dx_eth_u.dll", {.id = kAddress}},
     {"yk_dxp_eth_u.dll", {.id = kAddress}},
 };

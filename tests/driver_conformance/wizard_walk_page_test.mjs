@@ -126,6 +126,7 @@ const drivers = [
   { name: "Toyopuc Serial", pages: [] },
   { name: "User Configurable Driver", pages: ["Mode"] },
   { name: "upsnet", pages: [] },
+  { name: "Yokogawa CX", pages: [] },
   { name: "Yokogawa DX", pages: [] },
   { name: "Yokogawa DXP", pages: [] },
 ];
