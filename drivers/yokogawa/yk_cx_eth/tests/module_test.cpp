@@ -37,10 +37,8 @@ TEST_F(CxModuleTest, TheInformationBlockNamesTheDriverAndItsModels) {
 TEST_F(CxModuleTest, TheHintsFollowTheModelsLimits) {
   const std::vector<Hint> cx1206 = HintsOf(host_, 1);
   const std::vector<Hint> head = {
-      {u"CH01-CH06 Double", DATATYPE_DOUBLE, false},
-      {u"CH31-CH42 Double", DATATYPE_DOUBLE, false},
-      {u"CH01.PV-CH06.PV Double", DATATYPE_DOUBLE, false},
-      {u"CH31.PV-CH42.PV Double", DATATYPE_DOUBLE, false},
+      {u"CH01-CH06 Double", DATATYPE_DOUBLE, false},           {u"CH31-CH42 Double", DATATYPE_DOUBLE, false},
+      {u"CH01.PV-CH06.PV Double", DATATYPE_DOUBLE, false},     {u"CH31.PV-CH42.PV Double", DATATYPE_DOUBLE, false},
       {u"CH01.alarm-CH06.alarm DWord", DATATYPE_DWORD, false},
   };
   ASSERT_GE(cx1206.size(), head.size()) << Listed(cx1206);

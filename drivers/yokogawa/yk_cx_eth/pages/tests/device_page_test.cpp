@@ -41,9 +41,9 @@ TEST_F(CxPagesTest, TheSheetRefusesPollingIntervalsOutOfRangeAndStoresTheRest) {
     ASSERT_TRUE(user::Click(sheet, IDOK));
   });
   EXPECT_EQ(boxes.Boxes().size(), 2u) << "the range message for 9 and for 30001";
-  for (const std::u16string_view line : {u"Poll Interval: 30000\r\n", u"Special Data Handling: -INF\r\n",
-                                         u"Generate tag database using: Device Tagname\r\n",
-                                         u"Login Username: operator-with-a-\r\n"}) {
+  for (const std::u16string_view line :
+       {u"Poll Interval: 30000\r\n", u"Special Data Handling: -INF\r\n",
+        u"Generate tag database using: Device Tagname\r\n", u"Login Username: operator-with-a-\r\n"}) {
     EXPECT_TRUE(SummaryHas(line)) << recorder::test::Narrow(line) << " in " << recorder::test::Narrow(Summary());
   }
 }
