@@ -249,7 +249,8 @@ TEST_F(DxEngineTest, ARequestWithoutAnAnswerGoesOnceAnAttemptBeforeItFails) {
   device_->attempts = 3;
   Read(u"CH01", DATATYPE_DOUBLE);
   // Counted as the device is put in error: the request went three times, each attempt on a new
-  // connection logged in again (the next scan's request may have gone too).
+  // connection logged in again (the next scan's request may have gone too, and its log-in may be
+  // counted before its request).
   std::size_t sent = 0;
   std::size_t logins = 0;
   EXPECT_TRUE(Until([&] {
@@ -258,7 +259,7 @@ TEST_F(DxEngineTest, ARequestWithoutAnAnswerGoesOnceAnAttemptBeforeItFails) {
     return device_->errorStates.CountIf([](bool error) { return error; }) > 0;
   }));
   EXPECT_TRUE(sent == 3 || sent == 4) << sent << simulator_.Record().Dump();
-  EXPECT_EQ(logins, sent);
+  EXPECT_TRUE(logins == sent || logins == sent + 1) << logins << " log-ins for " << sent << " requests";
 }
 
 TEST_F(DxEngineTest, NoWrongValueWithGoodQualityWhateverTheRecorderAnswers) {
