@@ -23,6 +23,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
 const nx::resources::StringTableRegistrar kRegistrar{kStrings};
 const nx::resources::StringTableRegistrar kRecorderRegistrar{nx::yokogawa::recorder::kRecorderTexts};
 const nx::resources::StringTableRegistrar kGenerationRegistrar{nx::yokogawa::recorder::kGenerationTexts};
+const nx::resources::StringTableRegistrar kDxGenerationRegistrar{nx::yokogawa::recorder::kDxGenerationTexts};
 const nx::resources::StringTableRegistrar kAlarmTypeRegistrar{nx::yokogawa::recorder::kAlarmTypeTexts};
 
 }  // namespace

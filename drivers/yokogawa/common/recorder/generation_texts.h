@@ -1,5 +1,5 @@
 // The texts of generated tags (generation_strings.h): those every recorder driver's string
-// table registers, and the alarm types' that the DX family's adds.
+// table registers, those of the DX and the DXP, and the alarm types' that the DX family's adds.
 #pragma once
 
 #include "drivers/yokogawa/common/recorder/generation_strings.h"
@@ -16,7 +16,6 @@ inline constexpr nx::resources::StringEntry kGenerationTexts[] = {
     {gen_strings::kGroupTags, u"Tags"},
     {gen_strings::kGroupStatus, u"Status"},
     {gen_strings::kGroupPrecision, u"Precision"},
-    {gen_strings::kGroupMessages, u"Messages"},
     {gen_strings::kPvDescription, u"Process Value of Channel %.2d"},
     {gen_strings::kAlarmName, u"%s_Alarm"},
     {gen_strings::kAlarmAddress, u"%s.Alarm"},
@@ -73,6 +72,25 @@ inline constexpr nx::resources::StringEntry kGenerationTexts[] = {
     {gen_strings::kMathControlDescription, u"Math control"},
     {gen_strings::kCommData, u"CD%.2d"},
     {gen_strings::kCommDataDescription, u"Math communication data %d"},
+    {gen_strings::kAlarmReset, u"AlarmReset"},
+    {gen_strings::kAlarmResetDescription, u"Reset alarms"},
+    {gen_strings::kAdmin, u"Admin"},
+    {gen_strings::kAdminDescription, u"Administrator Level"},
+    {gen_strings::kPreScreen, u"PreScreen"},
+    {gen_strings::kPreScreenDescription, u"Previous Screen"},
+    {gen_strings::kCommand, u"Command"},
+    {gen_strings::kCommandDescription, u"Control command and response strings"},
+    {gen_strings::kReset, u"RESET"},
+    {gen_strings::kResetDescription, u"Reload configuration"},
+    {gen_strings::kSetTime, u"SetTime"},
+    {gen_strings::kSetTimeDescription, u"Set device time to system "},
+    {gen_strings::kRespondedWithError, u"Device '%s' responded with error '%d'."},
+};
+
+// The DX family's and the DXP's own: expandable inputs, messages and operation modes (the CX
+// gives these IDs texts of its own).
+inline constexpr nx::resources::StringEntry kDxGenerationTexts[] = {
+    {gen_strings::kGroupMessages, u"Messages"},
     {gen_strings::kCheHighName, u"CHE_High"},
     {gen_strings::kCheHighAddress, u"CHE.High"},
     {gen_strings::kCheHighDescription, u"Last expandable input channel"},
@@ -85,25 +103,12 @@ inline constexpr nx::resources::StringEntry kGenerationTexts[] = {
     {gen_strings::kWriteMessageDescription, u"Write message %d"},
     {gen_strings::kBatchMessage, u"BJ%d.%d"},
     {gen_strings::kBatchMessageDescription, u"Write arbitrary message %d to group %d"},
-    {gen_strings::kAlarmReset, u"AlarmReset"},
-    {gen_strings::kAlarmResetDescription, u"Reset alarms"},
-    {gen_strings::kAdmin, u"Admin"},
-    {gen_strings::kAdminDescription, u"Administrator Level"},
-    {gen_strings::kPreScreen, u"PreScreen"},
-    {gen_strings::kPreScreenDescription, u"Previous Screen"},
-    {gen_strings::kCommand, u"Command"},
-    {gen_strings::kCommandDescription, u"Control command and response strings"},
-    {gen_strings::kReset, u"RESET"},
-    {gen_strings::kResetDescription, u"Reload configuration"},
     {gen_strings::kOpmodeNormal, u"Opmode_normal"},
     {gen_strings::kOpmodeNormalDescription, u"Runs recorder in normal mode."},
     {gen_strings::kOpmodeFreeze, u"Opmode_freeze"},
     {gen_strings::kOpmodeFreezeDescription, u"Freeze the time and trend."},
     {gen_strings::kOpmodeClear, u"Opmode_clear"},
     {gen_strings::kOpmodeClearDescription, u"Clear memory and screen."},
-    {gen_strings::kSetTime, u"SetTime"},
-    {gen_strings::kSetTimeDescription, u"Set device time to system "},
-    {gen_strings::kRespondedWithError, u"Device '%s' responded with error '%d'."},
 };
 
 inline constexpr nx::resources::StringEntry kAlarmTypeTexts[] = {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "drivers/yokogawa/common/recorder/generation_strings.h"
+#include "drivers/yokogawa/common/recorder/generation_text.h"
 
 namespace nx::yokogawa::recorder {
 namespace {
@@ -25,28 +26,6 @@ constexpr int kHighestScaledChannel = 30;
 constexpr int kMessages = 100;
 constexpr int kBatchMessages = 10;
 constexpr int kLevels = 4;
-
-CString Text(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
-template <typename... Args>
-CString Formatted(UINT id, const Args&... args) {
-  CString text;
-  text.Format(static_cast<const WCHAR*>(Text(id)), args...);
-  return text;
-}
-
-// The device's 8-bit text, a character a byte.
-CString Widened(std::string_view text) {
-  std::u16string wide;
-  for (const char c : text) wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-  return CString(wide.c_str());
-}
-
-bool IsNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
 // A tag name fit to name its channel, as the family tests it (rewritten where the DX does).
 bool FitName(RecorderFamily family, int namingMode, std::string& name) {
@@ -116,7 +95,7 @@ class Generator {
   void ChannelRows() {
     Pass([this](int channel, bool loopB) {
       GeneratedTagEntry entry = Entry(ids::kGroupPv, m_names[channel], Address(channel),
-                                      Formatted(ids::kPvDescription, channel), DATATYPE_DOUBLE, loopB ? 1 : 0, 1);
+                                      FormattedText(ids::kPvDescription, channel), DATATYPE_DOUBLE, loopB ? 1 : 0, 1);
       if (Dx() && !loopB && channel <= kHighestScaledChannel) CarryScaling(entry, channel);
       Twice(std::move(entry));
     });
@@ -141,15 +120,15 @@ class Generator {
       const CString& name = m_names[channel];
       const CString address = Address(channel);
       if (!row.levels) {
-        Twice(Entry(row.group, Formatted(row.name, static_cast<const WCHAR*>(name)),
-                    Formatted(row.address, static_cast<const WCHAR*>(address)), Formatted(row.description, channel),
-                    row.type, access, row.respect));
+        Twice(Entry(row.group, FormattedText(row.name, static_cast<const WCHAR*>(name)),
+                    FormattedText(row.address, static_cast<const WCHAR*>(address)),
+                    FormattedText(row.description, channel), row.type, access, row.respect));
         return;
       }
       for (int level = 1; level <= kLevels; ++level) {
-        Twice(Entry(row.group, Formatted(row.name, static_cast<const WCHAR*>(name), level),
-                    Formatted(row.address, static_cast<const WCHAR*>(address), level),
-                    Formatted(row.description, level, channel), row.type, access, row.respect));
+        Twice(Entry(row.group, FormattedText(row.name, static_cast<const WCHAR*>(name), level),
+                    FormattedText(row.address, static_cast<const WCHAR*>(address), level),
+                    FormattedText(row.description, level, channel), row.type, access, row.respect));
       }
     });
   }
@@ -160,14 +139,14 @@ class Generator {
       for (const auto& [kind, description, type] :
            {std::tuple{ids::kAlarmTypeNumber, ids::kAlarmTypeNumberDescription, DATATYPE_SHORT},
             std::tuple{ids::kAlarmTypeText, ids::kAlarmTypeTextDescription, DATATYPE_STRING}}) {
-        const CString kindText = Text(kind);
+        const CString kindText = GenerationText(kind);
         for (int level = 1; level <= kLevels; ++level) {
           Twice(Entry(ids::kGroupAlarms,
-                      Formatted(ids::kAlarmTypeName, static_cast<const WCHAR*>(m_names[channel]), level,
-                                static_cast<const WCHAR*>(kindText)),
-                      Formatted(ids::kAlarmTypeAddress, static_cast<const WCHAR*>(Address(channel)), level,
-                                static_cast<const WCHAR*>(kindText)),
-                      Formatted(description, level, channel), type, 0, 1));
+                      FormattedText(ids::kAlarmTypeName, static_cast<const WCHAR*>(m_names[channel]), level,
+                                    static_cast<const WCHAR*>(kindText)),
+                      FormattedText(ids::kAlarmTypeAddress, static_cast<const WCHAR*>(Address(channel)), level,
+                                    static_cast<const WCHAR*>(kindText)),
+                      FormattedText(description, level, channel), type, 0, 1));
         }
       }
     });
@@ -219,52 +198,49 @@ class Generator {
     if (m_config.math.low <= base) return;
     const int high = std::max(m_config.measuring.high, m_config.math.high);
     for (int n = m_config.math.low; n <= high; ++n) {
-      const CString name = Formatted(ids::kCommData, n - base);
-      m_builder.Add(Entry(CString(), name, name, Formatted(ids::kCommDataDescription, n), DATATYPE_FLOAT, 1, 1));
+      const CString name = FormattedText(ids::kCommData, n - base);
+      m_builder.Add(Entry(CString(), name, name, FormattedText(ids::kCommDataDescription, n), DATATYPE_FLOAT, 1, 1));
     }
   }
 
   // The messages of the DX1000 and DX2000: 100 set and write messages, and the batch messages of
   // each group (10 groups on the DX1000, 36 on the DX2000).
   void Messages() {
-    const CString group = Text(ids::kGroupMessages);
+    const CString group = GenerationText(ids::kGroupMessages);
     for (int n = 1; n <= kMessages; ++n) {
-      const CString name = Formatted(ids::kSetMessage, n);
-      m_builder.Add(Entry(group, name, name, Formatted(ids::kSetMessageDescription, n), DATATYPE_STRING, 1, 1));
+      const CString name = FormattedText(ids::kSetMessage, n);
+      m_builder.Add(Entry(group, name, name, FormattedText(ids::kSetMessageDescription, n), DATATYPE_STRING, 1, 1));
     }
     for (int n = 1; n <= kMessages; ++n) {
-      const CString name = Formatted(ids::kWriteMessage, n);
-      m_builder.Add(Entry(group, name, name, Formatted(ids::kWriteMessageDescription, n), DATATYPE_SHORT, 1, 1));
+      const CString name = FormattedText(ids::kWriteMessage, n);
+      m_builder.Add(Entry(group, name, name, FormattedText(ids::kWriteMessageDescription, n), DATATYPE_SHORT, 1, 1));
     }
     const int groups = m_config.modelCode == kCodeDx2000 ? 36 : 10;
     for (int g = 1; g <= groups; ++g) {
       for (int n = 1; n <= kBatchMessages; ++n) {
-        const CString address = Formatted(ids::kBatchMessage, g, n);
+        const CString address = FormattedText(ids::kBatchMessage, g, n);
         CString name = address;
         name.Replace(u'.', u'_');
         m_builder.Add(
-            Entry(group, name, address, Formatted(ids::kBatchMessageDescription, n, g), DATATYPE_STRING, 1, 1));
+            Entry(group, name, address, FormattedText(ids::kBatchMessageDescription, n, g), DATATYPE_STRING, 1, 1));
       }
     }
   }
 
   // An item of the device's top level; its address is its name unless it has its own.
   void Device(UINT name, UINT address, UINT description, DATATYPE type, DWORD access, DWORD respect) {
-    const CString nameText = Text(name);
-    m_builder.Add(
-        Entry(CString(), nameText, address != 0 ? Text(address) : nameText, Text(description), type, access, respect));
+    const CString nameText = GenerationText(name);
+    m_builder.Add(Entry(CString(), nameText, address != 0 ? GenerationText(address) : nameText,
+                        GenerationText(description), type, access, respect));
   }
 
   GeneratedTagEntry Entry(UINT group, const CString& name, const CString& address, const CString& description,
                           DATATYPE type, DWORD access, DWORD respect) const {
-    return Entry(Text(group), name, address, description, type, access, respect);
+    return Entry(GenerationText(group), name, address, description, type, access, respect);
   }
   static GeneratedTagEntry Entry(const CString& group, const CString& name, const CString& address,
                                  const CString& description, DATATYPE type, DWORD access, DWORD respect) {
-    GeneratedTagEntry entry =
-        kit::TagBuilder::Entry(group, name, address, description, type, kGeneratedScanRateMs, access);
-    entry.respectFlag = respect;
-    return entry;
+    return GeneratedEntry(group, name, address, description, type, access, respect);
   }
 
   // The channel's range and unit go with its value tag. The value the driver delivers is the
@@ -276,7 +252,7 @@ class Generator {
     entry.scaledHigh = record.highScale;
     entry.rawLow = record.rawLow;
     entry.rawHigh = record.rawHigh;
-    entry.units = Widened(record.unit);
+    entry.units = WidenedText(record.unit);
   }
 
   // Once in its group, once at the device's top level.
@@ -286,7 +262,7 @@ class Generator {
     m_builder.Add(std::move(entry));
   }
 
-  static CString Address(int channel) { return Formatted(ids::kChannelNumber, channel); }
+  static CString Address(int channel) { return FormattedText(ids::kChannelNumber, channel); }
 
   const RecorderFamily m_family;
   RecorderConfiguration& m_config;
@@ -304,10 +280,10 @@ CString ChannelName(RecorderFamily family, RecorderConfiguration& config, int ch
     std::string name = tag;
     if (FitName(family, namingMode, name)) {
       if (family == RecorderFamily::Dx) tag = name;
-      return Widened(name);
+      return WidenedText(name);
     }
   }
-  return Formatted(gen_strings::kChannelNumber, channel);
+  return FormattedText(gen_strings::kChannelNumber, channel);
 }
 
 void GenerateRecorderTags(RecorderFamily family, RecorderConfiguration& config, int namingMode,

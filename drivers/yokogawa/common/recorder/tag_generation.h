@@ -10,6 +10,7 @@
 
 #include "drivers/kit/jobs/tag_builder.h"
 #include "drivers/protocols/yokogawa/recorder_configuration.h"
+#include "drivers/yokogawa/common/recorder/generation_text.h"
 #include "drivers/yokogawa/common/recorder/recorder_family.h"
 
 namespace nx::yokogawa::recorder {
@@ -18,9 +19,6 @@ namespace nx::yokogawa::recorder {
 inline constexpr int kNameByNumber = 0;
 inline constexpr int kNameByTag = 1;
 inline constexpr int kNameByTagEnhanced = 2;  // the DX's
-
-// Every tag generated of scan rate 100 ms.
-inline constexpr DWORD kGeneratedScanRateMs = 100;
 
 // The channel's name in the naming mode; a DX tag name that passes is rewritten in `config`
 // (blanks, or periods and at signs, as underscores), so that the channel's "tag" item shows it

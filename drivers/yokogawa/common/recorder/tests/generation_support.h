@@ -37,10 +37,8 @@ inline void AddChannels(RecorderConfiguration& config, int first, int last, bool
   }
 }
 
-inline std::vector<Entry> Generated(RecorderFamily family, RecorderConfiguration& config, int namingMode) {
-  CTagDatabaseContainer container(64);
-  kit::TagBuilder builder(container);
-  GenerateRecorderTags(family, config, namingMode, builder);
+// The entries of a container, in order.
+inline std::vector<Entry> EntriesOf(CTagDatabaseContainer& container) {
   std::vector<Entry> entries;
   for (int i = 0; i < container.GetCount(); ++i) {
     GeneratedTagEntry e;
@@ -49,6 +47,13 @@ inline std::vector<Entry> Generated(RecorderFamily family, RecorderConfiguration
                        e.respectFlag, e});
   }
   return entries;
+}
+
+inline std::vector<Entry> Generated(RecorderFamily family, RecorderConfiguration& config, int namingMode) {
+  CTagDatabaseContainer container(64);
+  kit::TagBuilder builder(container);
+  GenerateRecorderTags(family, config, namingMode, builder);
+  return EntriesOf(container);
 }
 
 // The names of the entries of a group ("" the device's top level), in order.
