@@ -63,6 +63,7 @@ enum CxKind : int {
   kMathRange = 1,
   kLoop = 2,
   kExternalLoop = 3,
+  kDate = 4,
   kDigitalIn = 18,
   kDigitalOut = 19,
   kRelayIn = 20,
@@ -77,6 +78,7 @@ enum CxChannelItem : int {
   kItemAlarm = 2,
   kItemAlarmLevel = 3,
   kItemSetpoint = 4,
+  kItemScaleHi = 5,
   kItemHigh = 10,
   kItemLow = 11,
 };

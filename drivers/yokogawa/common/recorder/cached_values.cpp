@@ -31,20 +31,6 @@ std::u16string_view NameOf(std::span<const SuffixRow> rows, int kind) {
 }
 
 // The date of the data in the settings' order, or its time.
-std::string DateOrTime(const DataTime& time, bool date, int order) {
-  char text[16];
-  const int year = time.year % 100, month = time.month % 100, day = time.day % 100;
-  if (!date) {
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour % 100, time.minute % 100, time.second % 100);
-  } else if (order == kYearMonthDay) {
-    std::snprintf(text, sizeof text, "%02d/%02d/%02d", year, month, day);
-  } else if (order == kDayMonthYear) {
-    std::snprintf(text, sizeof text, "%02d/%02d/%02d", day, month, year);
-  } else {
-    std::snprintf(text, sizeof text, "%02d/%02d/%02d", month, day, year);
-  }
-  return text;
-}
 
 // A value, or nothing where it is not known.
 using Cached = std::optional<std::variant<double, std::string>>;
@@ -117,6 +103,21 @@ bool WriteOnly(const AddressTables& tables, const CScanTag& record) {
 }
 
 }  // namespace
+
+std::string DateOrTime(const DataTime& time, bool date, int order) {
+  char text[16];
+  const int year = time.year % 100, month = time.month % 100, day = time.day % 100;
+  if (!date) {
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour % 100, time.minute % 100, time.second % 100);
+  } else if (order == kYearMonthDay) {
+    std::snprintf(text, sizeof text, "%02d/%02d/%02d", year, month, day);
+  } else if (order == kDayMonthYear) {
+    std::snprintf(text, sizeof text, "%02d/%02d/%02d", day, month, year);
+  } else {
+    std::snprintf(text, sizeof text, "%02d/%02d/%02d", month, day, year);
+  }
+  return text;
+}
 
 double ForType(int dataType, double value) {
   constexpr double kFloatMax = std::numeric_limits<float>::max();

@@ -6,6 +6,8 @@
 // with the quality out of service).
 #pragma once
 
+#include <string>
+
 #include "drivers/yokogawa/common/recorder/address_hooks.h"
 #include "drivers/yokogawa/common/recorder/recorder_link.h"
 
@@ -15,6 +17,10 @@ namespace nx::yokogawa::recorder {
 
 // Delivers the tag's value (FwTagUpdate) or invalidates it (FwTagInvalidate).
 void ServeCachedValue(const AddressDialect& dialect, CScanTag& record, const RecorderLinkParts& link);
+
+// The date ("%02d/%02d/%02d" in the order of the date format) or the time ("%02d:%02d:%02d") of
+// the last data.
+std::string DateOrTime(const DataTime& time, bool date, int order);
 
 // A value for a Float tag: beyond the float range it is infinite.
 double ForType(int dataType, double value);
