@@ -1,5 +1,6 @@
 #include "drivers/yokogawa/yk_cx_eth/replies.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -265,6 +266,262 @@ bool ReadLoopNumbers(std::string_view reply, int loop, DeviceData& data, std::sp
   Put(record, 2, static_cast<std::int16_t>(target->spNumber));
   Put(record, 4, static_cast<std::int16_t>(target->pidNumber));
   return true;
+}
+
+bool ReadMathRanges(std::string_view reply, DeviceData& data) {
+  return EachLine(reply, [&](std::string_view line) {
+    if (!line.starts_with("SO")) return false;
+    const std::vector<std::string_view> fields = Fields(line);
+    const std::optional<long long> number = NumberAfterLetters(fields[0]);
+    if (!number) return false;
+    ChannelRecord* channel = data.Channel(static_cast<int>(*number));
+    if (channel == nullptr || channel->number != *number) return true;
+    const std::optional<long long> low = fields.size() > 4 ? NumberIn(fields[3]) : std::nullopt;
+    const std::optional<long long> high = fields.size() > 4 ? NumberIn(fields[4]) : std::nullopt;
+    const bool on = fields.size() > 1 && Trimmed(fields[1]) == "ON";
+    channel->spanLow = on && low && high ? Scaled(*low, channel->decimals) : kInfinity;
+    channel->spanHigh = on && low && high ? Scaled(*high, channel->decimals) : kInfinity;
+    return true;
+  });
+}
+
+namespace {
+
+// The numbered record of a loop a line names after its letters, or none.
+LoopRecord* NamedLoop(DeviceData& data, std::string_view field, bool external) {
+  const std::optional<long long> number = NumberAfterLetters(field);
+  if (!number || *number < 1 || *number > (external ? kExternalLoopSlots : kInternalLoopSlots)) return nullptr;
+  LoopRecord* loop = data.Loop(static_cast<int>(*number), external);
+  return loop != nullptr && loop->number == *number ? loop : nullptr;
+}
+
+void SetRange(LoopRecord& loop, std::optional<long long> low, std::optional<long long> high, int decimals) {
+  loop.rangeLow = low && high ? Scaled(*low, decimals) : kInfinity;
+  loop.rangeHigh = low && high ? Scaled(*high, decimals) : kInfinity;
+}
+
+std::optional<long long> FieldNumber(const std::vector<std::string_view>& fields, std::size_t field) {
+  return field >= 1 && field <= fields.size() ? NumberIn(fields[field - 1]) : std::nullopt;
+}
+
+}  // namespace
+
+bool ReadInternalRanges(std::string_view reply, DeviceData& data) {
+  return EachLine(reply, [&](std::string_view line) {
+    if (!line.starts_with("CR")) return false;
+    const std::vector<std::string_view> fields = Fields(line);
+    LoopRecord* loop = NamedLoop(data, fields[0], false);
+    if (loop == nullptr) return true;
+    const std::string_view kind = fields.size() > 1 ? Trimmed(fields[1]) : std::string_view();
+    const std::string_view input = fields.size() > 2 ? Trimmed(fields[2]) : std::string_view();
+    std::size_t low = 0;
+    if (kind == "PVRange") low = 3;
+    if (kind == "PV1" || kind == "PV2" || kind == "RemoteSP") {
+      low = input == "TC" || input == "RTD" ? 5 : input == "1-5V" ? 4 : input == "Scale" ? 8 : 0;
+    }
+    const int decimals = loop->items[kPv].decimals;
+    if (low == 0) return SetRange(*loop, std::nullopt, std::nullopt, decimals), true;
+    SetRange(*loop, FieldNumber(fields, low), FieldNumber(fields, low + 1), decimals);
+    return true;
+  });
+}
+
+bool ReadLoopRanges(std::string_view reply, DeviceData& data) {
+  return EachLine(reply, [&](std::string_view line) {
+    if (!line.starts_with("MT")) return false;
+    const std::vector<std::string_view> fields = Fields(line);
+    LoopRecord* loop = NamedLoop(data, fields[0], false);
+    if (loop == nullptr) return true;
+    const bool off = fields.size() < 7 || Trimmed(fields[2]) == "OFF";
+    const std::optional<long long> decimals = off ? std::nullopt : FieldNumber(fields, 7);
+    if (!decimals || *decimals < 0 || *decimals > 9) return SetRange(*loop, std::nullopt, std::nullopt, 0), true;
+    SetRange(*loop, FieldNumber(fields, 5), FieldNumber(fields, 6), static_cast<int>(*decimals));
+    return true;
+  });
+}
+
+bool ReadExternalRanges(std::string_view reply, DeviceData& data) {
+  int lastReported = 0;
+  const bool read = EachLine(reply, [&](std::string_view line) {
+    if (!line.starts_with("GH")) return false;
+    const std::vector<std::string_view> fields = Fields(line);
+    LoopRecord* loop = NamedLoop(data, fields[0], true);
+    if (loop == nullptr) return true;
+    lastReported = std::max(lastReported, loop->number);
+    SetRange(*loop, FieldNumber(fields, 2), FieldNumber(fields, 3), loop->items[kPv].decimals);
+    return true;
+  });
+  for (int number = lastReported + 1; read && number <= kExternalLoopSlots; ++number) {
+    LoopRecord& loop = *data.Loop(number, true);
+    loop.rangeLow = -kInfinity;
+    loop.rangeHigh = kInfinity;
+  }
+  return read;
+}
+
+bool ReadAlarmSwitches(std::string_view reply, DeviceData& data) {
+  return EachLine(reply, [&](std::string_view line) {
+    if (!line.starts_with("AT")) return true;
+    const std::vector<std::string_view> fields = Fields(line);
+    LoopRecord* loop = NamedLoop(data, fields[0], false);
+    const std::optional<long long> alarm = FieldNumber(fields, 2);
+    if (loop == nullptr || !alarm || *alarm < 1 || *alarm > 4 || fields.size() < 3) return true;
+    loop->alarmOn[static_cast<std::size_t>(*alarm - 1)] = Trimmed(fields[2]) == "ON";
+    return true;
+  });
+}
+
+namespace {
+
+// A loop tags' reply ("HM" of the internal loops, "GJ" of the external ones, whose tag is on
+// where its second field is "ON"): each loop it names numbered, its tag the loop's name where the
+// reply gives none.
+bool ReadLoopTags(std::string_view reply, DeviceData& data, bool external) {
+  return EachLine(reply, [&](std::string_view line) {
+    if (!line.starts_with(external ? "GJ" : "HM")) return false;
+    const std::vector<std::string_view> fields = Fields(line);
+    const std::optional<long long> number = NumberAfterLetters(fields[0]);
+    LoopRecord* loop = number ? data.Loop(static_cast<int>(*number), external) : nullptr;
+    if (loop == nullptr) return true;
+    loop->number = static_cast<int>(*number);
+    const std::size_t tagField = external ? 5 : 1;
+    const bool given = fields.size() > tagField && (!external || Trimmed(fields[1]) == "ON");
+    const std::string tag = given ? CutTag(fields[tagField]) : std::string();
+    loop->tag = tag.empty() ? text::Utf16ToUtf8(text::Format(external ? u"LPE%.2d" : u"LP%.2d", loop->number)) : tag;
+    return true;
+  });
+}
+
+}  // namespace
+
+bool ReadInternalLoopTags(std::string_view reply, DeviceData& data) { return ReadLoopTags(reply, data, false); }
+bool ReadExternalLoopTags(std::string_view reply, DeviceData& data) { return ReadLoopTags(reply, data, true); }
+
+bool ReadRangeSource(std::string_view reply, DeviceData& data) {
+  return EachLine(reply, [&](std::string_view line) {
+    if (!line.starts_with("MY")) return false;
+    const std::vector<std::string_view> fields = Fields(line);
+    data.rangeSource = fields.size() > 1 && Trimmed(fields[1]) == "ON";
+    return true;
+  });
+}
+
+namespace {
+
+constexpr std::size_t kPidEntries = 2;    // the eight PID numbers' entries
+constexpr std::size_t kCurrentSlot = 20;  // of the current PID number's values
+constexpr std::size_t kPidStride = 8;     // one value of a PID number
+constexpr std::size_t kAlarmStride = 32;  // the four alarm set points of a PID number
+
+// A loop line of a block reply: its loop within the block and PID number 1 to 8, and its fields.
+struct LoopLine {
+  int loop = 0;
+  int pid = 0;
+  std::vector<std::string_view> fields;
+};
+std::optional<LoopLine> LoopLineOf(std::string_view line, int first, int last) {
+  LoopLine parsed{.fields = Fields(line)};
+  const std::optional<long long> loop = NumberAfterLetters(parsed.fields[0]);
+  const std::optional<long long> pid = FieldNumber(parsed.fields, 2);
+  if (!loop || !pid) return std::nullopt;
+  parsed.loop = static_cast<int>(*loop);
+  parsed.pid = static_cast<int>(*pid);
+  if (parsed.loop < first || parsed.loop > last || parsed.loop > kInternalLoopSlots || parsed.pid < 1 ||
+      parsed.pid > kPidNumbers) {
+    parsed.loop = 0;
+  }
+  return parsed;
+}
+
+// Stores a value of a PID number, and in the current slot where it is the current PID number's.
+void PutPidValue(std::span<std::uint8_t> block, std::size_t record, std::size_t base, std::size_t stride,
+                 const LoopLine& line, const DeviceData& data, std::size_t within, double value, bool entries) {
+  Put(block, record, static_cast<std::int16_t>(line.loop));
+  if (entries)
+    Put(block, record + kPidEntries * static_cast<std::size_t>(line.pid), static_cast<std::int16_t>(line.pid));
+  Put(block, record + base + stride * static_cast<std::size_t>(line.pid) + within, value);
+  if (data.loops[static_cast<std::size_t>(line.loop)].pidNumber == line.pid) Put(block, record + base + within, value);
+}
+
+}  // namespace
+
+bool ReadPidParameters(std::string_view reply, LoopParameter parameter, int first, int last, const DeviceData& data,
+                       std::span<std::uint8_t> block) {
+  const char* prefix = parameter == LoopParameter::Proportional ? "HP"
+                       : parameter == LoopParameter::Integral   ? "HI"
+                                                                : "HD";
+  return EachLine(reply, [&](std::string_view line) {
+    if (!line.starts_with(prefix)) return false;
+    const std::optional<LoopLine> parsed = LoopLineOf(line, first, last);
+    if (!parsed) return false;
+    const std::optional<long long> raw = FieldNumber(parsed->fields, 3);
+    if (!raw) return false;
+    if (parsed->loop == 0) return true;
+    const double value = Scaled(*raw, parameter == LoopParameter::Proportional ? 1 : 0);
+    PutPidValue(block, static_cast<std::size_t>(parsed->loop - first) * kPidRecord, kCurrentSlot, kPidStride, *parsed,
+                data, 0, value, true);
+    return true;
+  });
+}
+
+bool ReadLoopAlarmSetpoints(std::string_view reply, int first, int last, const DeviceData& data,
+                            std::span<std::uint8_t> block) {
+  return EachLine(reply, [&](std::string_view line) {
+    if (!line.starts_with("AV")) return false;
+    const std::optional<LoopLine> parsed = LoopLineOf(line, first, last);
+    if (!parsed) return false;
+    const std::optional<long long> alarm = FieldNumber(parsed->fields, 3);
+    const std::optional<long long> raw = FieldNumber(parsed->fields, 4);
+    if (!alarm || !raw) return false;
+    if (parsed->loop == 0 || *alarm < 1 || *alarm > 4) return true;
+    const LoopRecord& loop = data.loops[static_cast<std::size_t>(parsed->loop)];
+    const double value =
+        loop.alarmOn[static_cast<std::size_t>(*alarm - 1)] ? Scaled(*raw, loop.items[kPv].decimals) : kInfinity;
+    PutPidValue(block, static_cast<std::size_t>(parsed->loop - first) * kLoopAlarmRecord, kCurrentSlot, kAlarmStride,
+                *parsed, data, kPidStride * static_cast<std::size_t>(*alarm - 1), value, true);
+    return true;
+  });
+}
+
+bool ReadLoopSetpoints(std::string_view reply, int first, int last, const DeviceData& data,
+                       std::span<std::uint8_t> block) {
+  return EachLine(reply, [&](std::string_view line) {
+    if (!line.starts_with("GO")) return false;
+    const std::optional<LoopLine> parsed = LoopLineOf(line, first, last);
+    if (!parsed) return false;
+    const std::optional<long long> raw = FieldNumber(parsed->fields, 3);
+    if (!raw) return false;
+    if (parsed->loop == 0) return true;
+    const double value = Scaled(*raw, data.loops[static_cast<std::size_t>(parsed->loop)].items[kSp].decimals);
+    PutPidValue(block, static_cast<std::size_t>(parsed->loop - first) * kLoopSetpointRecord, 2, kPidStride, *parsed,
+                data, 0, value, false);
+    return true;
+  });
+}
+
+bool ReadLoopModes(std::string_view reply, int loop, DeviceData& data, std::span<std::uint8_t> record) {
+  LoopRecord* target = data.Loop(loop, false);
+  return EachLine(reply, [&](std::string_view line) {
+    if (target == nullptr) return true;
+    if (line.find('.') == std::string_view::npos) {
+      target->pidNumber = -1;
+      return true;
+    }
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+      const std::size_t dot = line.find('.', start);
+      parts.push_back(line.substr(start, dot - start));
+      if (dot == std::string_view::npos) break;
+      start = dot + 1;
+    }
+    const std::optional<long long> v = parts.size() > 2 ? NumberIn(parts[2]) : std::nullopt;
+    if (!v) return false;
+    Put(record, 0, static_cast<std::int16_t>(loop));
+    Put(record, 2, static_cast<std::int16_t>(*v & 1));
+    Put(record, 4, static_cast<std::int16_t>(*v >> 1 & 1));
+    Put(record, 6, static_cast<std::int16_t>((*v & 8) != 0 ? 2 : *v >> 2 & 1));
+    return true;
+  });
 }
 
 bool ReadChannelSetpoints(std::string_view reply, int first, int last, const DeviceData& data,

@@ -23,6 +23,10 @@ inline constexpr std::size_t kMeasuredRecord = 14;
 inline constexpr std::size_t kSetpointRecord = 34;
 inline constexpr std::size_t kRampRecord = 4;
 inline constexpr std::size_t kLoopNumbersRecord = 6;
+inline constexpr std::size_t kPidRecord = 92;
+inline constexpr std::size_t kLoopAlarmRecord = 308;
+inline constexpr std::size_t kLoopSetpointRecord = 74;
+inline constexpr std::size_t kLoopModesRecord = 8;
 // The header of a binary reply ("EB", two bytes, the count of the data).
 inline constexpr std::size_t kBinaryHeader = 6;
 
@@ -37,10 +41,34 @@ bool ReadCommData(std::string_view reply, int number, DeviceData& data);
 // The loop's current SP and PID numbers, and its record of the block (loop, SP, PID).
 bool ReadLoopNumbers(std::string_view reply, int loop, DeviceData& data, std::span<std::uint8_t> record);
 
+bool ReadMathRanges(std::string_view reply, DeviceData& data);
+// The ranges of the internal loops ("CR?", "MT?" where the range source is switched on) and of
+// the external loops ("GH?": loops past the last one reported read as unbounded).
+bool ReadInternalRanges(std::string_view reply, DeviceData& data);
+bool ReadLoopRanges(std::string_view reply, DeviceData& data);
+bool ReadExternalRanges(std::string_view reply, DeviceData& data);
+bool ReadAlarmSwitches(std::string_view reply, DeviceData& data);
+bool ReadInternalLoopTags(std::string_view reply, DeviceData& data);
+bool ReadExternalLoopTags(std::string_view reply, DeviceData& data);
+bool ReadRangeSource(std::string_view reply, DeviceData& data);
+
 // The records of the channels `first` to `last` (the block's), each the channel and its four
 // set points; a channel outside them is not stored.
 bool ReadChannelSetpoints(std::string_view reply, int first, int last, const DeviceData& data,
                           std::span<std::uint8_t> block);
+// The records of the loops `first` to `last` of the block: P ("HP", in tenths), I or D values,
+// loop alarm set points ("AV", +infinity for an alarm switched off) and set points ("GO"), by
+// PID number, the current PID number's copied to the record's current slot.
+enum class LoopParameter : std::uint8_t { Proportional, Integral, Derivative };
+bool ReadPidParameters(std::string_view reply, LoopParameter parameter, int first, int last, const DeviceData& data,
+                       std::span<std::uint8_t> block);
+bool ReadLoopAlarmSetpoints(std::string_view reply, int first, int last, const DeviceData& data,
+                            std::span<std::uint8_t> block);
+bool ReadLoopSetpoints(std::string_view reply, int first, int last, const DeviceData& data,
+                       std::span<std::uint8_t> block);
+// A loop's run, remote and mode states ("FM"); a line without them makes its PID number unknown.
+bool ReadLoopModes(std::string_view reply, int loop, DeviceData& data, std::span<std::uint8_t> record);
+
 // The six loops' ramp records: the loop, 1 when on, the rate in tenths; off as all 255.
 bool ReadRampRates(std::string_view reply, std::span<std::uint8_t> block);
 // A ramp record's rate: tenths, -infinity when off.

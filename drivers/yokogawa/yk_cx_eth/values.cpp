@@ -54,6 +54,25 @@ std::optional<double> BlockValue(const CxTagFields& tag, std::span<const std::ui
     case kAlarmSetpoints:
       if (At<std::int16_t>(record, 0) != tag.number) return std::nullopt;
       return At<double>(record, offset);
+    case kProportional:
+    case kIntegral:
+    case kDerivative:
+    case kLoopAlarmSetpoints: {
+      // The record carries the PID number the value is of: the address's, or the current one.
+      const LoopRecord* loop = data.Loop(tag.number, false);
+      const int pid = tag.pidNumber >= 1 ? tag.pidNumber : loop != nullptr ? loop->pidNumber : -1;
+      if (At<std::int16_t>(record, 0) != tag.number || pid < 1) return std::nullopt;
+      if (At<std::int16_t>(record, 2 * static_cast<std::size_t>(pid)) != pid) return std::nullopt;
+      return At<double>(record, offset);
+    }
+    case kLoopSetpoints:
+      if (At<std::int16_t>(record, 0) != tag.number) return std::nullopt;
+      return At<double>(record, offset);
+    case kLoopModes: {
+      if (At<std::int16_t>(record, 0) != tag.number) return std::nullopt;
+      const auto state = At<std::int16_t>(record, offset);
+      return state ? std::optional<double>(*state) : std::nullopt;
+    }
     case kLoopNumbers: {
       if (At<std::int16_t>(record, 0) != tag.number) return std::nullopt;
       const auto number = At<std::int16_t>(record, offset);

@@ -190,5 +190,61 @@ TEST(CxReplies, DigitalStatusOfBothFamilies) {
   EXPECT_FALSE(ReadDigitalStatus(std::span(reply).subspan(0, 20), data));
 }
 
+TEST(CxReplies, LoopConfiguration) {
+  DeviceData data = Configured();
+  ASSERT_TRUE(ReadInternalLoopTags("EA\r\nHM1,HEATER      \r\nHM2,\r\nHM9,x\r\nEN\r\n", data));
+  EXPECT_EQ(data.loops[1].tag, "HEATER");
+  EXPECT_EQ(data.loops[2].tag, "LP02");
+  EXPECT_EQ(data.loops[2].number, 2);
+  ASSERT_TRUE(ReadExternalLoopTags("EA\r\nGJLP1,ON,a,b,c,COOLER\r\nGJLP2,OFF,a,b,c,X\r\nEN\r\n", data));
+  EXPECT_EQ(data.externalLoops[1].tag, "COOLER");
+  EXPECT_EQ(data.externalLoops[2].tag, "LPE02");
+  ASSERT_TRUE(ReadInternalRanges("EA\r\nCR1,PV1,TC,K,-2000,13700\r\nCR2,PVRange,0,1000\r\nEN\r\n", data));
+  EXPECT_DOUBLE_EQ(data.loops[1].rangeLow, -200.0);
+  EXPECT_DOUBLE_EQ(data.loops[1].rangeHigh, 1370.0);
+  EXPECT_DOUBLE_EQ(data.loops[2].rangeHigh, 1000.0);
+  ASSERT_TRUE(ReadLoopRanges("EA\r\nMT1,PV,ON,x,0,500,1\r\nMT2,PV,OFF,x,0,500,1\r\nEN\r\n", data));
+  EXPECT_DOUBLE_EQ(data.loops[1].rangeHigh, 50.0);
+  EXPECT_EQ(data.loops[2].rangeHigh, kInfinity);
+  ASSERT_TRUE(ReadExternalRanges("EA\r\nGHLP1,0,100\r\nEN\r\n", data));
+  EXPECT_DOUBLE_EQ(data.externalLoops[1].rangeHigh, 100.0);
+  EXPECT_EQ(data.externalLoops[2].rangeLow, -kInfinity) << "past the last loop reported";
+  ASSERT_TRUE(ReadAlarmSwitches("EA\r\nAT1,2,ON\r\nAT1,3,OFF\r\nXX\r\nEN\r\n", data));
+  EXPECT_TRUE(data.loops[1].alarmOn[1]);
+  EXPECT_FALSE(data.loops[1].alarmOn[2]);
+  ASSERT_TRUE(ReadRangeSource("EA\r\nMY1,ON\r\nEN\r\n", data));
+  EXPECT_TRUE(data.rangeSource);
+  ASSERT_TRUE(ReadMathRanges("EA\r\nSO31,ON,CH01+1,0,100\r\nEN\r\n", data));
+  EXPECT_DOUBLE_EQ(data.channels[31].spanHigh, 100.0);
+}
+
+TEST(CxReplies, LoopBlocksByPidNumber) {
+  DeviceData data = Configured();
+  data.loops[1].pidNumber = 2;
+  data.loops[1].alarmOn[0] = true;
+  std::vector<std::uint8_t> pid(6 * kPidRecord);
+  ASSERT_TRUE(ReadPidParameters("EA\r\nHP1,2,125\r\nHP1,8,30\r\nHP7,1,5\r\nEN\r\n", LoopParameter::Proportional, 1, 6,
+                                data, pid));
+  EXPECT_DOUBLE_EQ(DoubleAt(pid, 20), 12.5) << "the current PID number's";
+  EXPECT_DOUBLE_EQ(DoubleAt(pid, 20 + 8 * 2), 12.5);
+  EXPECT_DOUBLE_EQ(DoubleAt(pid, 20 + 8 * 8), 3.0);
+  std::vector<std::uint8_t> alarms(6 * kLoopAlarmRecord);
+  ASSERT_TRUE(ReadLoopAlarmSetpoints("EA\r\nAV1,2,1,505\r\nAV1,2,2,7\r\nEN\r\n", 1, 6, data, alarms));
+  EXPECT_DOUBLE_EQ(DoubleAt(alarms, 20), 50.5);
+  EXPECT_EQ(DoubleAt(alarms, 20 + 8), kInfinity) << "alarm 2 switched off";
+  EXPECT_DOUBLE_EQ(DoubleAt(alarms, 20 + 32 * 2), 50.5);
+  std::vector<std::uint8_t> setpoints(6 * kLoopSetpointRecord);
+  ASSERT_TRUE(ReadLoopSetpoints("EA\r\nGO1,3,250\r\nEN\r\n", 1, 6, data, setpoints));
+  EXPECT_DOUBLE_EQ(DoubleAt(setpoints, 2 + 8 * 3), 25.0);
+  EXPECT_FALSE(ReadLoopSetpoints("EA\r\nGO1,3\r\nEN\r\n", 1, 6, data, setpoints));
+  std::vector<std::uint8_t> modes(kLoopModesRecord);
+  ASSERT_TRUE(ReadLoopModes("EA\r\nFM.1.11\r\nEN\r\n", 1, data, modes));
+  EXPECT_EQ(modes[2], 1);
+  EXPECT_EQ(modes[4], 1);
+  EXPECT_EQ(modes[6], 2);
+  ASSERT_TRUE(ReadLoopModes("EA\r\nFM\r\nEN\r\n", 1, data, modes));
+  EXPECT_EQ(data.loops[1].pidNumber, -1);
+}
+
 }  // namespace
 }  // namespace nx::yokogawa::yk_cx_eth

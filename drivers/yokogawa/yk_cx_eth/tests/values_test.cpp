@@ -60,6 +60,17 @@ TEST(CxValues, BlockMembersFromTheirRecords) {
   EXPECT_EQ(BlockValue(rur1, ramps, data), 1.5);
   EXPECT_EQ(BlockValue(FieldsOf(CX2220, u"LP02.RUR"), ramps, data), -kInfinity);
 
+  // A PID parameter's record tells the PID numbers it carries: the current one's value only while
+  // it is known.
+  std::vector<std::uint8_t> pid(kPidRecord);
+  ASSERT_TRUE(ReadPidParameters("EA\r\nHI1,4,30\r\nEN\r\n", LoopParameter::Integral, 1, 1, data, pid));
+  EXPECT_EQ(BlockValue(FieldsOf(CX2220, u"LP01.PID.I.4"), pid, data), 30.0);
+  EXPECT_EQ(BlockValue(FieldsOf(CX2220, u"LP01.PID.I.3"), pid, data), std::nullopt) << "not in the reply";
+  EXPECT_EQ(BlockValue(FieldsOf(CX2220, u"LP01.PID.I"), pid, data), std::nullopt) << "current PID unknown";
+  data.loops[1].pidNumber = 4;
+  ASSERT_TRUE(ReadPidParameters("EA\r\nHI1,4,30\r\nEN\r\n", LoopParameter::Integral, 1, 1, data, pid));
+  EXPECT_EQ(BlockValue(FieldsOf(CX2220, u"LP01.PID.I"), pid, data), 30.0);
+
   data.digital.outputs[1] = 0x01;
   EXPECT_EQ(BlockValue(FieldsOf(CX2020, u"DO101"), {}, data), 1.0);
   EXPECT_EQ(BlockValue(FieldsOf(CX2020, u"DO102"), {}, data), 0.0);

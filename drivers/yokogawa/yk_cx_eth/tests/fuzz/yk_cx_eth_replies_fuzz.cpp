@@ -50,6 +50,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       device.family = data[0] >> 4 & 1;
       ReadDigitalStatus(reply, device);
       break;
+    case 9:
+      ReadMathRanges(text, device);
+      ReadInternalRanges(text, device);
+      ReadLoopRanges(text, device);
+      ReadExternalRanges(text, device);
+      break;
+    case 10:
+      ReadAlarmSwitches(text, device);
+      ReadInternalLoopTags(text, device);
+      ReadExternalLoopTags(text, device);
+      ReadRangeSource(text, device);
+      break;
+    case 11:
+      ReadPidParameters(text, static_cast<LoopParameter>((data[0] >> 4) % 3), 1, 6, device,
+                        std::span(block).subspan(0, 6 * kPidRecord));
+      ReadLoopModes(text, data[0] >> 4, device, std::span(block).subspan(0, kLoopModesRecord));
+      break;
+    case 12:
+      ReadLoopAlarmSetpoints(text, 1, 6, device, std::span(block).subspan(0, 6 * kLoopAlarmRecord));
+      ReadLoopSetpoints(text, 1, 6, device, std::span(block).subspan(0, 6 * kLoopSetpointRecord));
+      break;
     default:
       device = DeviceData{};
       break;
