@@ -1,6 +1,8 @@
 #include "drivers/weather_host_tools/drv_weather_feed/device_settings.h"
 
+#include "common/contract/device.h"
 #include "drivers/kit/settings/xml_elements.h"
+#include "drivers/weather_host_tools/drv_weather_feed/device_poller.h"
 
 namespace nx::weather {
 namespace {
@@ -200,6 +202,12 @@ const WCHAR* GetForecastTypeName(std::int32_t type) {
 CWeatherDeviceSettings::CWeatherDeviceSettings(CTableObj* device, const CWeatherDeviceSettings* source)
     : SchemaProp(device, kSchema, kPropRules, WeatherDeviceFields{}) {
   if (source != nullptr) Copy(*source);
+}
+
+CWeatherDeviceSettings::~CWeatherDeviceSettings() {
+  // The owner of a device's settings is its device.
+  auto* device = static_cast<CDevice*>(GetOwner());
+  if (device != nullptr && device->GetCustomProp() == this) DevicePollers().RemoveDevice(device);
 }
 
 void CWeatherDeviceSettings::Copy(const CCustomProp& other) {

@@ -81,6 +81,9 @@ class CWeatherDeviceSettings final : public nx::kit::SchemaProp<WeatherDeviceFie
 
   // A new record for `device`, or with `source` a copy of its fields and both handshake flags.
   CWeatherDeviceSettings(CTableObj* device, const CWeatherDeviceSettings* source);
+  // The device's live record stops the device's poller as it goes; a copy (made for editing,
+  // or replaced by one) leaves it alone.
+  ~CWeatherDeviceSettings() override;
 
   void Copy(const CCustomProp& other) override;
 

@@ -22,6 +22,8 @@ constexpr nx::resources::StringEntry kStrings[] = {
      u"ZIP Code and Station ID are correct.\n2) WeatherBug Service ID has inproper credentials to access this service. "
      u" "
      u"Verify WeatherBug Service ID.\n3) Station not available.  Try another Station."},
+    {strings::kDriverName, u"WeatherBug Driver"},
+    {strings::kGeneratingTags, u"Attempting to automatically generate tags for Device '%s.%s'."},
     {strings::kLineEnd, u"\r\n"},
     {strings::kServiceIdLine, u"WeatherBug Service ID: %s"},
 };

@@ -18,6 +18,11 @@ inline constexpr UINT kMissingElement = 1511;
 inline constexpr UINT kNoData = 1512;
 inline constexpr UINT kBindFailed = 1503;
 
+// The driver's name in its information block.
+inline constexpr UINT kDriverName = 4601;
+// Tag generation: the channel and device.
+inline constexpr UINT kGeneratingTags = 5300;
+
 // The summary of the channel's Service ID.
 inline constexpr UINT kLineEnd = 4500;
 inline constexpr UINT kServiceIdLine = 4550;

@@ -125,9 +125,10 @@ FeedStatus CWeatherFeed::Execute(CString& failureText, bool fixedListType) {
 }
 
 FeedAnswers CWeatherFeed::Finish() {
+  // The settings record's lock ranks below the feed's.
+  const bool enabled = m_settings != nullptr && m_settings->IsEnabled(m_feed);
   std::lock_guard finish(m_finishLock);
   FeedAnswers answers;
-  const bool enabled = m_settings != nullptr && m_settings->IsEnabled(m_feed);
   for (std::size_t waiting = m_pending.Size(); waiting > 0; --waiting) {
     std::optional<FeedRead> read = m_pending.Pop();
     if (!read) break;

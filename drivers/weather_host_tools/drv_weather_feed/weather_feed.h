@@ -13,6 +13,7 @@
 #include "drivers/protocols/weather_feed/feed_request.h"
 #include "drivers/weather_host_tools/drv_weather_feed/feed_exchange.h"
 #include "drivers/weather_host_tools/drv_weather_feed/feed_items.h"
+#include "drivers/weather_host_tools/drv_weather_feed/lock_levels.h"
 #include "platform/sync/ordered_mutex.h"
 
 class CChannel;
@@ -87,7 +88,7 @@ class CWeatherFeed {
 
   FeedItems m_items;
   kit::LockedQueue<FeedRead> m_pending;
-  nx::sync::OrderedMutex m_finishLock{nx::sync::LockLevel::kDriverRequestList};
+  nx::sync::OrderedMutex m_finishLock{kFeedFinishLock};
   CXmlFile m_xml;
   FeedExchange m_exchange;
 
