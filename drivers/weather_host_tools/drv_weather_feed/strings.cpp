@@ -26,6 +26,23 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kGeneratingTags, u"Attempting to automatically generate tags for Device '%s.%s'."},
     {strings::kLineEnd, u"\r\n"},
     {strings::kServiceIdLine, u"WeatherBug Service ID: %s"},
+    {strings::kSubscriptionHeadings + 0, u"Station List Settings"},
+    {strings::kSubscriptionHeadings + 1, u"Station Information Settings"},
+    {strings::kSubscriptionHeadings + 2, u"Live Observations Settings"},
+    {strings::kSubscriptionHeadings + 3, u"Forecast Settings"},
+    {strings::kSubscriptionHeadings + 4, u"Alerts Settings"},
+    {strings::kSubscriptionHeadings + 5, u"Air Quality Settings"},
+    {strings::kSubscriptionHeadings + 6, u"Ultraviolet Settings"},
+    {strings::kZipCodeLine, u"ZIP Code: %s"},
+    {strings::kStationIdLine, u"Station ID: %s"},
+    {strings::kStationNameLine, u"Station Name: %s"},
+    {strings::kStationLocationLine, u"Station Location: %s"},
+    {strings::kStationTypeLine, u"Station Type: %s"},
+    {strings::kPollRateLine, u"Poll Rate: %d hours, %d minutes"},
+    {strings::kEnabledLine, u"Enabled: %s"},
+    {strings::kUnitTypeLine, u"Unit Type: %s"},
+    {strings::kTypeLine, u"Type: %s"},
+    {strings::kPortLine, u"Port: %d"},
 };
 
 const nx::resources::StringTableRegistrar kRegistrar{kStrings};
