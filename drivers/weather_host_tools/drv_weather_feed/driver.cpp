@@ -17,6 +17,8 @@
 #include "drivers/weather_host_tools/drv_weather_feed/channel_settings.h"
 #include "drivers/weather_host_tools/drv_weather_feed/device_poller.h"
 #include "drivers/weather_host_tools/drv_weather_feed/device_settings.h"
+#include "drivers/weather_host_tools/drv_weather_feed/pages/device_pages.h"
+#include "drivers/weather_host_tools/drv_weather_feed/pages/service_id_page.h"
 #include "drivers/weather_host_tools/drv_weather_feed/strings.h"
 #include "drivers/weather_host_tools/drv_weather_feed/weather_channel.h"
 #include "drivers/weather_host_tools/drv_weather_feed/weather_tags.h"
@@ -105,6 +107,10 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<nx::weather::CWeatherDeviceSettings>(device, source);
 }
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { nx::weather::pages::AssignChannelPage(entry); }
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::weather::pages::AssignDevicePage(entry) ? 1 : 0; }
 
 void drv_Start() { nx::weather::DevicePollers().SetDelivery(DeliverOnChannel); }
 

@@ -22,6 +22,16 @@ constexpr nx::resources::StringEntry kStrings[] = {
      u"ZIP Code and Station ID are correct.\n2) WeatherBug Service ID has inproper credentials to access this service. "
      u" "
      u"Verify WeatherBug Service ID.\n3) Station not available.  Try another Station."},
+    {strings::kInvalidServiceId,
+     u"Invalid WeatherBug Service ID specified.  You will need to enter a valid WeatherBug Service ID to access the "
+     u"WeatherBug services."},
+    {strings::kInvalidZipCode,
+     u"Invalid ZIP Code specified.  Please enter a 5 digit ZIP Code with no letters or special characters."},
+    {strings::kInvalidStationId,
+     u"Invalid Station ID specified.  You will need to enter a valid Station ID to access the Live Observations and "
+     u"Station Information services."},
+    {strings::kSettingsCaption, u"Settings"},
+    {strings::kLocationCaption, u"Location"},
     {strings::kDriverName, u"WeatherBug Driver"},
     {strings::kGeneratingTags, u"Attempting to automatically generate tags for Device '%s.%s'."},
     {strings::kLineEnd, u"\r\n"},

@@ -18,6 +18,13 @@ inline constexpr UINT kMissingElement = 1511;
 inline constexpr UINT kNoData = 1512;
 inline constexpr UINT kBindFailed = 1503;
 
+// The pages' warnings and the captions of their message boxes.
+inline constexpr UINT kInvalidServiceId = 4501;
+inline constexpr UINT kInvalidZipCode = 4502;
+inline constexpr UINT kInvalidStationId = 4503;
+inline constexpr UINT kSettingsCaption = 4504;
+inline constexpr UINT kLocationCaption = 4505;
+
 // The driver's name in its information block.
 inline constexpr UINT kDriverName = 4601;
 // Tag generation: the channel and device.

@@ -39,6 +39,12 @@ CWeatherFeed::CWeatherFeed(Feed feed, CChannel* channel, CDevice* device, HostRe
       m_settings(device != nullptr ? dynamic_cast<CWeatherDeviceSettings*>(device->GetCustomProp()) : nullptr),
       m_exchange(std::move(resolver), watcher) {}
 
+CWeatherFeed::CWeatherFeed(Feed feed, CChannel* channel, CDevice* device, CWeatherDeviceSettings& settings,
+                           HostResolver resolver)
+    : CWeatherFeed(feed, channel, device, std::move(resolver)) {
+  m_settings = &settings;
+}
+
 void CWeatherFeed::AddItem(std::u16string_view key) {
   {
     std::lock_guard lock(m_items.Lock());

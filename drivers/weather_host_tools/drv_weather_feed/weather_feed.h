@@ -48,6 +48,9 @@ class CWeatherFeed {
  public:
   CWeatherFeed(Feed feed, CChannel* channel, CDevice* device, HostResolver resolver = FrameworkResolver(),
                ExchangeWatcher* watcher = nullptr);
+  // A feed on `settings` in place of the device's record (a lookup's own copy).
+  CWeatherFeed(Feed feed, CChannel* channel, CDevice* device, CWeatherDeviceSettings& settings,
+               HostResolver resolver = FrameworkResolver());
   CWeatherFeed(const CWeatherFeed&) = delete;
   CWeatherFeed& operator=(const CWeatherFeed&) = delete;
 
