@@ -10,6 +10,7 @@
 #include "drivers/weather_host_tools/drv_weather_feed/strings.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/gdi.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/resource_module.h"
 
@@ -165,6 +166,13 @@ CLocationPage::~CLocationPage() = default;
 BOOL CLocationPage::OnInitDialog() {
   m_stationIdEdit.SubclassDlgItem(static_cast<int>(kStationIdEdit), this);
   m_stationIdEdit.LimitText(kMaxIdLength);
+  const HINSTANCE module = FwGetResourceHandle();
+  m_wizardButton.SubclassDlgItem(static_cast<int>(kStationWizardButton), this);
+  m_wizardButton.SetImages(LoadBitmapW(module, MAKEINTRESOURCEW(kWizardButtonImage)),
+                           LoadBitmapW(module, MAKEINTRESOURCEW(kWizardButtonImageDisabled)));
+  m_lookUpButton.SubclassDlgItem(static_cast<int>(kLookUpButton), this);
+  m_lookUpButton.SetImages(LoadBitmapW(module, MAKEINTRESOURCEW(kLookUpButtonImage)),
+                           LoadBitmapW(module, MAKEINTRESOURCEW(kLookUpButtonImageDisabled)));
   m_lookup = std::make_unique<CStationLookup>(Entry().channel, Entry().device, m_settings);
   return CDriverPropertyPage::OnInitDialog();
 }

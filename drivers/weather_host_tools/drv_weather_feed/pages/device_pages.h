@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "drivers/kit/pages/image_button.h"
 #include "drivers/vallib_3/pages/driver_property_page.h"
 #include "drivers/weather_host_tools/drv_weather_feed/pages/page_support.h"
 #include "platform/ui/numeric_edit.h"
@@ -96,6 +97,8 @@ class CLocationPage final : public CDriverPropertyPage {
 
   CWeatherDeviceSettings& m_settings;
   CStationIdEdit m_stationIdEdit;
+  CImageButton m_wizardButton;
+  CImageButton m_lookUpButton;
   CString m_zip;
   CString m_stationId;
   CString m_name;

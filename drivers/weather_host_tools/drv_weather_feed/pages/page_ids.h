@@ -50,4 +50,10 @@ inline constexpr UINT kHoursSpin = 1054;
 inline constexpr UINT kRegenerateButton = 1155;
 inline constexpr UINT kWizardPicture = 1190;
 
+// Bitmaps: the image buttons' faces.
+inline constexpr UINT kWizardButtonImage = 1191;
+inline constexpr UINT kWizardButtonImageDisabled = 1192;
+inline constexpr UINT kLookUpButtonImage = 1193;
+inline constexpr UINT kLookUpButtonImageDisabled = 1194;
+
 }  // namespace nx::weather::pages
