@@ -2,9 +2,11 @@
 
 #include <mutex>
 
+#include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/weather_host_tools/drv_weather_feed/strings.h"
 #include "platform/sync/tick_wait.h"
 #include "platform/win/clock.h"
 
@@ -35,8 +37,25 @@ void Complete(FeedAnswers& answers, CDevice* device) {
 
 }  // namespace
 
+void ChannelDiagnostics::OnTxFrame(std::span<const std::uint8_t> frame) {
+  if (m_channel != nullptr) m_channel->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
+}
+
+void ChannelDiagnostics::OnRxFrame(std::span<const std::uint8_t> frame) {
+  if (m_channel != nullptr) m_channel->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
+}
+
+void ChannelDiagnostics::OnBindFailed() {
+  const WCHAR* adapter = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(nullptr) : nullptr;
+  FwLogMessage(strings::kBindFailed, adapter != nullptr ? adapter : u"");
+}
+
 CDevicePoller::CDevicePoller(CChannel* channel, CDevice* device, ChannelDelivery delivery, HostResolver resolver)
-    : m_channel(channel), m_device(device), m_delivery(std::move(delivery)), m_resolver(std::move(resolver)) {}
+    : m_channel(channel),
+      m_device(device),
+      m_delivery(std::move(delivery)),
+      m_resolver(std::move(resolver)),
+      m_diagnostics(channel) {}
 
 CDevicePoller::~CDevicePoller() { Stop(); }
 
@@ -64,7 +83,7 @@ void CDevicePoller::AddItem(Feed feed, std::u16string_view key) {
   }
   if (found == nullptr) {
     // Made outside the lock: a feed reads the server's records as it is made.
-    auto made = std::make_shared<CWeatherFeed>(feed, m_channel, m_device, m_resolver);
+    auto made = std::make_shared<CWeatherFeed>(feed, m_channel, m_device, m_resolver, &m_diagnostics);
     std::lock_guard lock(m_feedLock);
     found = m_feeds.try_emplace(feed, std::move(made)).first->second;
   }

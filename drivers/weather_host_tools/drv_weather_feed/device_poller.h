@@ -38,6 +38,19 @@ namespace nx::weather {
 // channel has none (it is going).
 using ChannelDelivery = std::function<bool(CChannel* channel, const std::function<void()>& deliver)>;
 
+// A device's exchanges told to its channel: the frames to the channel's diagnostics, a failed
+// bind to the channel's adapter to the log (1503). From the poll thread.
+class ChannelDiagnostics final : public ExchangeWatcher {
+ public:
+  explicit ChannelDiagnostics(CChannel* channel) : m_channel(channel) {}
+  void OnTxFrame(std::span<const std::uint8_t> frame) override;
+  void OnRxFrame(std::span<const std::uint8_t> frame) override;
+  void OnBindFailed() override;
+
+ private:
+  CChannel* const m_channel;
+};
+
 class CDevicePoller {
  public:
   CDevicePoller(CChannel* channel, CDevice* device, ChannelDelivery delivery, HostResolver resolver);
@@ -77,6 +90,7 @@ class CDevicePoller {
   CDevice* const m_device;
   const ChannelDelivery m_delivery;
   const HostResolver m_resolver;
+  ChannelDiagnostics m_diagnostics;
 
   nx::sync::OrderedMutex m_feedLock{kPollerFeedsLock};
   std::map<Feed, FeedPtr> m_feeds;

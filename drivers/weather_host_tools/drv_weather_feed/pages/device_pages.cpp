@@ -252,6 +252,7 @@ void CLocationPage::OnLookUpStation() {
   m_location.Empty();
   m_type.Empty();
   EnableControl(*this, kLookUpButton, false);
+  m_wait.emplace();
   SetTimer(kWaitTimer, kWaitTimerMs);
 }
 
@@ -259,6 +260,7 @@ void CLocationPage::OnTimer(UINT_PTR id) {
   LookupOutcome outcome;
   if (id != kWaitTimer || m_lookup == nullptr || !m_lookup->TakeOutcome(outcome)) return;
   KillTimer(kWaitTimer);
+  m_wait.reset();
   EnableControl(*this, kLookUpButton, true);
   if (outcome.status != FeedStatus::Ok) {
     MessageBox(outcome.failure, nullptr, MB_OK);
@@ -307,6 +309,7 @@ CDatabaseCreationPage::CDatabaseCreationPage(CDriverPageEntry* entry)
 
 void CDatabaseCreationPage::OnRegenerate() {
   EnableControl(*this, kRegenerateButton, false);
+  m_wait.emplace();
   SetTimer(kWaitTimer, kWaitTimerMs);
   m_settings.SetGenerationDone(false);
   m_settings.SetRegenerateRequested(true);
@@ -315,6 +318,7 @@ void CDatabaseCreationPage::OnRegenerate() {
 void CDatabaseCreationPage::OnTimer(UINT_PTR id) {
   if (id != kWaitTimer || !m_settings.IsGenerationDone()) return;
   KillTimer(kWaitTimer);
+  m_wait.reset();
   EnableControl(*this, kRegenerateButton, true);
 }
 

@@ -7,11 +7,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "drivers/kit/pages/image_button.h"
 #include "drivers/vallib_3/pages/driver_property_page.h"
 #include "drivers/weather_host_tools/drv_weather_feed/pages/page_support.h"
 #include "platform/ui/numeric_edit.h"
+#include "platform/ui/wait_cursor.h"
 
 class CDriverPageEntry;
 
@@ -107,6 +109,7 @@ class CLocationPage final : public CDriverPropertyPage {
   bool m_lookedUp = false;
   bool m_validate = true;
   std::unique_ptr<CStationLookup> m_lookup;  // made with the window, stopped with the page
+  std::optional<CWaitCursor> m_wait;         // while a lookup runs
 };
 
 class CDatabaseCreationPage final : public CDriverPropertyPage {
@@ -119,6 +122,7 @@ class CDatabaseCreationPage final : public CDriverPropertyPage {
 
  private:
   CWeatherDeviceSettings& m_settings;
+  std::optional<CWaitCursor> m_wait;  // until the driver reports the generation done
 };
 
 }  // namespace nx::weather::pages

@@ -79,6 +79,7 @@ void CStationListDialog::EnableButtons(bool enabled) {
 void CStationListDialog::Refresh() {
   if (!m_lookup.LookUpStations(m_zipCode)) return;
   m_busy = true;
+  m_wait.emplace();
   EnableButtons(false);
   StationChoice placeholder;
   placeholder.name = kRetrieving;
@@ -101,6 +102,7 @@ void CStationListDialog::OnTimer(UINT_PTR id) {
   m_list.SetItemCount(RowCount());
   if (!m_rows.empty()) m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   EnableButtons(true);
+  m_wait.reset();
   m_busy = false;
 }
 

@@ -3,11 +3,13 @@
 // places, and Refresh, OK and Cancel are disabled; rows are supplied to the list on demand.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "drivers/weather_host_tools/drv_weather_feed/pages/station_lookup.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/list_ctrl.h"
+#include "platform/ui/wait_cursor.h"
 
 class CChannel;
 class CDevice;
@@ -49,6 +51,7 @@ class CStationListDialog final : public CDialog {
   CListCtrl m_list;
   std::vector<StationChoice> m_rows;  // on the user-interface thread only
   bool m_busy = false;
+  std::optional<CWaitCursor> m_wait;  // while a retrieval runs
   StationChoice m_chosen;
 };
 

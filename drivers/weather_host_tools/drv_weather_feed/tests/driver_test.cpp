@@ -98,11 +98,17 @@ class WeatherDriver : public ::testing::Test {
 
 TEST_F(WeatherDriver, ATagReadsTheServicesValueAndAWriteFails) {
   FakeDevice& device = Device();
+  channel_->recordFrames = true;
   Run();
   FakeTag& temp = Tag(device, u"LiveOb.ob.temp");
   ASSERT_TRUE(temp.reports.WaitFor([](const TagReport& r) { return GoodValue(r, 72.5); }));
   EXPECT_FALSE(device.GetErrorState());
   EXPECT_EQ(codec_.QueryValue(0, "PartnerId"), "SECRET");
+  // The channel's diagnostics show the exchange, the Service ID hidden.
+  ASSERT_EQ(channel_->txFrames.Count(), 1u);
+  EXPECT_EQ(channel_->txFrames.Last()->find("SECRET"), std::string::npos);
+  EXPECT_NE(channel_->txFrames.Last()->find("PartnerId=****"), std::string::npos);
+  EXPECT_EQ(channel_->rxFrames.Count(), 1u);
 
   const std::size_t reports = temp.reports.Count();
   VARIANT value;
@@ -141,6 +147,19 @@ TEST_F(WeatherDriver, AConnectTimeOutSetsTheDeviceErrorOnceAndTheNextGoodFetchCl
   ASSERT_TRUE(temp.reports.WaitFor([](const TagReport& r) { return GoodValue(r, 72.5); }, 10s));
   EXPECT_TRUE(nx::test::WaitUntil([&] { return !device.GetErrorState(); }));
   EXPECT_EQ(Logged(u"Timed out connecting to data provider."), 1u);
+}
+
+TEST_F(WeatherDriver, AFailedBindToTheChannelsAdapterIsLoggedOnce) {
+  channel_->SetNetworkAdapter(u"Adapter 9", 0x0AFFFF01);  // 10.255.255.1: no address of this machine
+  FakeDevice& device = Device();
+  Settings(device).SetMinutes(Feed::LiveOb, 0);
+  Settings(device).SetTestSeconds(Feed::LiveOb, 1);
+  Run();
+  FakeTag& temp = Tag(device, u"LiveOb.ob.temp");
+  ASSERT_TRUE(temp.reports.WaitFor([](const TagReport& r) { return !r.good; }));
+  std::this_thread::sleep_for(1500ms);  // the next fetch fails to bind as well
+  EXPECT_EQ(Logged(u"Unable to bind to adapter: 'Adapter 9'."), 1u);
+  EXPECT_EQ(codec_.Requests().size(), 0u);
 }
 
 TEST_F(WeatherDriver, AResponseThatIsNoXmlInvalidatesTheReadsAndClearsTheDeviceError) {
