@@ -201,6 +201,33 @@ TEST_F(WeatherPages, AnAnswerWithFiftyStationsListsFortyNine) {
   });
 }
 
+TEST_F(WeatherPages, SubscriptionsKeepEditsAcrossServicesAndRegenerateOnlyWhenOneIsTurnedOnOrOff) {
+  Settings().SetRegenerateRequested(false);
+  RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
+    CPropertyPage& page = Show(sheet, pages[1]);
+    EXPECT_EQ(ControlText(page, kPanelTitle), u"Live Observations Settings") << "the selected service";
+    ASSERT_TRUE(ui::user::ReplaceText(page, static_cast<int>(kHoursEdit), u"3"));
+    ASSERT_TRUE(ui::user::ClickListItem(page, static_cast<int>(kServiceList), 3));
+    EXPECT_EQ(ControlText(page, kPanelTitle), u"Forecast Settings");
+    EXPECT_EQ(ControlText(page, kHoursEdit), u"0");
+    ASSERT_TRUE(ui::user::ClickListItem(page, static_cast<int>(kServiceList), 2));
+    EXPECT_EQ(ControlText(page, kHoursEdit), u"3");
+    EXPECT_TRUE(ui::user::Click(sheet, IDOK));
+  });
+  EXPECT_EQ(Settings().GetHours(Feed::LiveOb), 3);
+  EXPECT_EQ(Settings().GetSelectedService(), 2);
+  EXPECT_FALSE(Settings().IsRegenerateRequested()) << "only a poll rate changed";
+
+  RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
+    CPropertyPage& page = Show(sheet, pages[1]);
+    CWnd* list = page.GetDlgItem(static_cast<int>(kServiceList));
+    ASSERT_TRUE(ui::user::ClickListCheckBox(list->m_hWnd, 4));
+    EXPECT_TRUE(ui::user::Click(sheet, IDOK));
+  });
+  EXPECT_TRUE(Settings().IsEnabled(Feed::Alerts));
+  EXPECT_TRUE(Settings().IsRegenerateRequested()) << "Alerts turned on";
+}
+
 TEST_F(WeatherPages, TheRegistrysTestSecondsMakeAPollRateOfSeconds) {
   registry_.SetDriverDword(kDriverName, u"TestLiveObservationsPollRateSec", 10);
   Settings().SetHours(Feed::LiveOb, 0);
