@@ -201,6 +201,37 @@ TEST_F(WeatherPages, AnAnswerWithFiftyStationsListsFortyNine) {
   });
 }
 
+TEST_F(WeatherPages, LookupsThatCannotRunOrAreCancelledChangeNothing) {
+  RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
+    CPropertyPage& page = Show(sheet, pages[3]);
+    // An empty station ID starts no lookup.
+    page.SetDlgItemText(static_cast<int>(kStationIdEdit), u"");
+    ASSERT_TRUE(ui::user::Click(page, static_cast<int>(kLookUpButton)));
+    EXPECT_TRUE(ControlEnabled(page, kLookUpButton));
+    // A ZIP code of four digits opens no Station ID Wizard.
+    page.SetDlgItemText(static_cast<int>(kZipCodeEdit), u"6270");
+    {
+      ui::ScriptedMessageBoxes boxes{IDOK};
+      ui::ScriptedDialogs none;
+      ASSERT_TRUE(ui::user::Click(page, static_cast<int>(kStationWizardButton)));
+      ASSERT_EQ(boxes.Boxes().size(), 1u);
+      EXPECT_TRUE(none.Shown().empty());
+    }
+    // Cancel in the Station ID Wizard leaves the page as it was.
+    page.SetDlgItemText(static_cast<int>(kZipCodeEdit), u"62701");
+    page.SetDlgItemText(static_cast<int>(kStationIdEdit), u"TYPED");
+    ui::ScriptedDialogs wizard{[&](CWnd& dialog) {
+      EXPECT_TRUE(PumpUntil([&] { return ControlEnabled(dialog, IDCANCEL); }));
+      EXPECT_TRUE(ui::user::Click(dialog, IDCANCEL));
+    }};
+    ASSERT_TRUE(ui::user::Click(page, static_cast<int>(kStationWizardButton)));
+    EXPECT_EQ(ControlText(page, kStationIdEdit), u"TYPED");
+    sheet.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(codec_.Requests().size(), 1u) << "only the wizard's station list was fetched";
+  EXPECT_EQ(Settings().GetStationId(), u"OLD");
+}
+
 TEST_F(WeatherPages, SubscriptionsKeepEditsAcrossServicesAndRegenerateOnlyWhenOneIsTurnedOnOrOff) {
   Settings().SetRegenerateRequested(false);
   RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
