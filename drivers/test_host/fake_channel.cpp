@@ -1,5 +1,6 @@
 #include "drivers/test_host/fake_channel.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -45,6 +46,18 @@ FakeDevice& FakeChannel::AddDevice(const WCHAR* name, const WCHAR* model, int id
   added.driverNum = static_cast<int>(m_devices.size());
   m_devices.push_back(std::move(device));
   return added;
+}
+
+void FakeChannel::DeleteDevice(FakeDevice& device) {
+  std::unique_ptr<FakeDevice> gone;
+  {
+    std::lock_guard lock(m_devicesMutex);
+    const auto it = std::find_if(m_devices.begin(), m_devices.end(),
+                                 [&](const std::unique_ptr<FakeDevice>& d) { return d.get() == &device; });
+    if (it == m_devices.end()) return;
+    gone = std::move(*it);
+    m_devices.erase(it);
+  }
 }
 
 void FakeChannel::SetCommParams(const _tagCOMPARAMS& params) {

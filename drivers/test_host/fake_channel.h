@@ -41,6 +41,9 @@ class FakeChannel final : public CChannel {
   ~FakeChannel() override;
 
   FakeDevice& AddDevice(const WCHAR* name, const WCHAR* model, int id);
+  // The device goes as the server deletes one (its tags removed from the driver first), its
+  // settings object with it.
+  void DeleteDevice(FakeDevice& device);
 
   // The driver's settings object of this channel (null when the driver keeps none); a test
   // casts it to the driver's own class to change settings.

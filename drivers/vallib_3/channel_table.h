@@ -108,6 +108,20 @@ class CDriverChannelTable final : public CChannelSlots {
     if (InRange(slot) && m_slots[slot] != nullptr) operation(*m_slots[slot]);
   }
 
+  // Runs `operation` on the first object that `matches` under the lock (a driver's thread that
+  // knows its server channel, not its slot); false when none matches.
+  template <typename Matches, typename Operation>
+  bool WithFirst(Matches&& matches, Operation&& operation) {
+    Lock lock(m_lock);
+    for (std::unique_ptr<Channel>& object : m_slots) {
+      if (object != nullptr && matches(*object)) {
+        operation(*object);
+        return true;
+      }
+    }
+    return false;
+  }
+
   void Tick(int slot, DWORD elapsedMs) {
     With(slot, [&](Channel& channel) { channel.Tick(elapsedMs); });
   }

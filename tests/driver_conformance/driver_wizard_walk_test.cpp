@@ -53,12 +53,16 @@ using nx::ui::test::Press;
 constexpr int kMostSteps = 24;
 
 // What a user does beyond the defaults with a driver's wizards.
+struct PageEntry {
+  std::u16string page;  // the caption of a page with an entry the driver cannot do without
+  UINT control = 0;     // that entry: an edit typed into, or a list chosen from
+  std::u16string text;  // what is typed or chosen
+};
+
 struct UserSteps {
-  std::u16string id = {};    // typed on the device ID page; empty: its default
-  std::u16string page = {};  // the caption of a page with an entry the driver cannot do without
-  UINT control = 0;          // that entry: an edit typed into, or a list chosen from
-  std::u16string text = {};  // what is typed or chosen
-  std::u16string note = {};  // the start of the one box the walk shows, a note of the driver's
+  std::u16string id = {};               // typed on the device ID page; empty: its default
+  std::vector<PageEntry> entries = {};  // on the pages of their captions
+  std::u16string note = {};             // the start of the one box the walk shows, a note of the driver's
 };
 
 constexpr const char16_t* kAddress = u"192.168.1.10";
@@ -66,10 +70,13 @@ constexpr const char16_t* kAddress = u"192.168.1.10";
 constexpr const char16_t* kDataSource = u"nexwalk";
 constexpr UINT kDataSourceList = 1003;
 constexpr UINT kProgIdEdit = 1001;
+constexpr UINT kServiceIdEdit = 1001;
+constexpr UINT kZipCodeEdit = 1031;
+constexpr UINT kStationIdEdit = 1036;
 
 const std::map<std::string, UserSteps> kUserSteps = {
     {"adsdrv_u.dll", {.id = u"192.168.1.10.1.1"}},
-    {"advsim_u.dll", {.page = u"New Channel - Data Source Selection", .control = kDataSourceList, .text = kDataSource}},
+    {"advsim_u.dll", {.entries = {{u"New Channel - Data Source Selection", kDataSourceList, kDataSource}}}},
     // The card's station and the DF1 channel's own are 0, as a new device's ID is.
     {"cardnet_u.dll", {.id = u"1"}},
     {"cipnet_u.dll", {.id = u"10.78.0.2,1,0"}},
@@ -87,10 +94,9 @@ const std::map<std::string, UserSteps> kUserSteps = {
     {"hw_udc_eth_u.dll", {.id = kAddress}},
     {"mel_cnc_eth_u.dll", {.id = kAddress}},
     {"mel_eth_u.dll", {.id = u"192.168.1.10:255"}},
-    {"odbclink_u.dll",
-     {.page = u"New Channel - Data Source Selection", .control = kDataSourceList, .text = kDataSource}},
+    {"odbclink_u.dll", {.entries = {{u"New Channel - Data Source Selection", kDataSourceList, kDataSource}}}},
     {"om_fins_eth_u.dll", {.id = kAddress}},
-    {"opclink_u.dll", {.page = u"New Channel - OPC Server", .control = kProgIdEdit, .text = u"Walk.Server.1"}},
+    {"opclink_u.dll", {.entries = {{u"New Channel - OPC Server", kProgIdEdit, u"Walk.Server.1"}}}},
     {"pcccnet_u.dll", {.id = kAddress}},
     {"serlink_u.dll", {.id = u"1"}},
     {"tosh_eth_u.dll", {.id = kAddress}},
@@ -99,6 +105,11 @@ const std::map<std::string, UserSteps> kUserSteps = {
     {"yk_cx_eth_u.dll", {.id = kAddress}},
     {"yk_dx_eth_u.dll", {.id = kAddress}},
     {"yk_dxp_eth_u.dll", {.id = kAddress}},
+    // The service's subscriber ID, the ZIP code and the station to gather data for.
+    {"drv_weather_feed_u.dll",
+     {.entries = {{u"New Channel - Settings", kServiceIdEdit, u"WALK-1"},
+                  {u"New Device - ZIP Code", kZipCodeEdit, u"62701"},
+                  {u"New Device - Station", kStationIdEdit, u"SPRFD"}}}},
 };
 
 UserSteps StepsOf(const std::string& driver) {
@@ -169,13 +180,15 @@ class DriverWizardWalk : public ::testing::TestWithParam<std::string> {
         ASSERT_TRUE(nx::ui::user::ReplaceText(page, devices::kIdEdit, steps.id));
       }
     }
-    if (steps.control == 0 || CaptionOf(sheet) != steps.page) return;
-    if (auto* list = page.GetDlgItemAs<CComboBox>(steps.control)) {
-      const int index = list->FindStringExact(-1, steps.text.c_str());
-      ASSERT_GE(index, 0) << "the list offers " << text::Utf16ToUtf8(steps.text);
-      ASSERT_TRUE(nx::ui::user::ChooseItem(page, steps.control, index));
-    } else {
-      ASSERT_TRUE(nx::ui::user::ReplaceText(page, steps.control, steps.text));
+    for (const PageEntry& entry : steps.entries) {
+      if (CaptionOf(sheet) != entry.page) continue;
+      if (auto* list = page.GetDlgItemAs<CComboBox>(entry.control)) {
+        const int index = list->FindStringExact(-1, entry.text.c_str());
+        ASSERT_GE(index, 0) << "the list offers " << text::Utf16ToUtf8(entry.text);
+        ASSERT_TRUE(nx::ui::user::ChooseItem(page, entry.control, index));
+      } else {
+        ASSERT_TRUE(nx::ui::user::ReplaceText(page, entry.control, entry.text));
+      }
     }
   }
 

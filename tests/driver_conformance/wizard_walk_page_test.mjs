@@ -30,6 +30,7 @@ const ID_EDIT = 1009;
 const ID_HINT = 1283;
 const DATA_SOURCE_LIST = 1003;
 const PROG_ID_EDIT = 1001;
+const SERVICE_ID_EDIT = 1001;
 const DATA_SOURCE = "nexwalk";
 const MIB_TEMPLATE_LIST = 1051;
 
@@ -94,6 +95,11 @@ const drivers = [
   { name: "SNMP", pages: [] },
   { name: "System Monitor", pages: [] },
   { name: "WAGO Ethernet", pages: [] },
+  { name: "WeatherBug Driver", pages: ["New Channel - Settings"],
+    actions: (page) => ({
+      [`New Channel - Settings|${SERVICE_ID_EDIT}`]: async () =>
+        typeIntoShown(await shownElement(page, `${wizard} ${control(SERVICE_ID_EDIT)}`), "WALK-1"),
+    }) },
   { name: "TIWAY Host Adapter", pages: [
     "Adapter Configuration", "Adapter (MHIU)", "Network Manager Configuration", "HIU Configuration",
     "Read Macro Setup", "Link Macro Setup"] },

@@ -40,7 +40,8 @@ CString CWeatherChannelProp::GetServiceId() { return Get().serviceId; }
 
 void CWeatherChannelProp::SetServiceId(const CString& serviceId) {
   if (GetServiceId() == serviceId) return;
-  if (auto* channel = dynamic_cast<CChannel*>(GetOwner())) {
+  // The owner of a channel's property is its channel.
+  if (auto* channel = static_cast<CChannel*>(GetOwner())) {
     for (int i = 0;; ++i) {
       CDevice* device = channel->GetDevice(i);
       if (device == nullptr) break;

@@ -1,6 +1,9 @@
 #include "drivers/weather_host_tools/drv_weather_feed/device_settings.h"
 
+#include "common/contract/device.h"
 #include "drivers/kit/settings/xml_elements.h"
+#include "drivers/weather_host_tools/drv_weather_feed/device_poller.h"
+#include "drivers/weather_host_tools/drv_weather_feed/strings.h"
 
 namespace nx::weather {
 namespace {
@@ -75,17 +78,10 @@ constexpr nx::kit::Field<F> Word(std::int32_t F::*member, int slot, const WCHAR*
   return Number(member, slot, element, XmlKind::Choice).OneOf({words, unknown});
 }
 
-// A version-0 record's seconds after a subscription's minutes: a positive number of seconds with
-// no hours and minutes polls every minute.
-template <std::size_t N>
-void TakeOldSeconds(F& s, std::int64_t seconds) {
-  const SubscriptionMembers& m = kSubscriptions[N];
-  if (seconds > 0 && s.*m.hours == 0 && s.*m.minutes == 0) s.*m.minutes = 1;
-}
-
-template <std::size_t N>
-constexpr nx::kit::Field<F> OldSeconds(int slot) {
-  return nx::kit::Dropped<F>(TakeOldSeconds<N>).InRecord(RecordKind::Dword, slot, 0, 1);
+// A version-0 record's seconds after a subscription's minutes, read into the seconds field for
+// FixUpRecord to judge.
+constexpr nx::kit::Field<F> OldSeconds(std::int32_t F::*member, int slot) {
+  return Member(member).InRecord(RecordKind::Dword, slot, 0, 1);
 }
 
 // LiveObservationsEnabled reads 0 when missing from a group that is there, though a new record
@@ -144,21 +140,16 @@ constexpr std::array kFields{
     Number(&F::ultravioletEnabled, 70, u"UltravioletEnabled"),
     Number(&F::ultravioletHours, 71, u"UltravioletPollRateHour"),
     Number(&F::ultravioletMinutes, 72, u"UltravioletPollRateMin"),
-    OldSeconds<0>(13),
-    OldSeconds<1>(23),
-    OldSeconds<2>(33),
-    OldSeconds<3>(43),
-    OldSeconds<4>(53),
-    OldSeconds<5>(63),
-    OldSeconds<6>(73),
+    OldSeconds(&F::stationListSeconds, 13),
+    OldSeconds(&F::stationInfoSeconds, 23),
+    OldSeconds(&F::liveObSeconds, 33),
+    OldSeconds(&F::forecastSeconds, 43),
+    OldSeconds(&F::alertsSeconds, 53),
+    OldSeconds(&F::airQualitySeconds, 63),
+    OldSeconds(&F::ultravioletSeconds, 73),
 };
 
-// Records before version 2 carry no port.
-void FixUp(F& s, WORD version) {
-  if (version < 2) s.port = 80;
-}
-
-constexpr nx::kit::Schema<F> kSchema{kFields, CWeatherDeviceSettings::kVersion, nullptr, FixUp};
+constexpr nx::kit::Schema<F> kSchema{kFields, CWeatherDeviceSettings::kVersion};
 // Fields not in a stored layout keep their values; an XML load starts from them too.
 constexpr nx::kit::PropRules kPropRules{.recordStart = nx::kit::LoadStart::Current,
                                         .xmlStart = nx::kit::LoadStart::Current,
@@ -200,6 +191,86 @@ const WCHAR* GetForecastTypeName(std::int32_t type) {
 CWeatherDeviceSettings::CWeatherDeviceSettings(CTableObj* device, const CWeatherDeviceSettings* source)
     : SchemaProp(device, kSchema, kPropRules, WeatherDeviceFields{}) {
   if (source != nullptr) Copy(*source);
+}
+
+// A version-0 record's seconds: a positive number with no hours and minutes polls every
+// minute; the seconds are not kept. Records before version 2 carry no port.
+void CWeatherDeviceSettings::FixUpRecord(Fields& s, WORD version) {
+  if (version == 0) {
+    for (const SubscriptionMembers& m : kSubscriptions) {
+      if (s.*m.seconds > 0 && s.*m.hours == 0 && s.*m.minutes == 0) s.*m.minutes = 1;
+      s.*m.seconds = 0;
+    }
+  }
+  if (version < 2) s.port = 80;
+}
+
+namespace {
+
+CString TextOf(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+void AppendLine(CString& text, const CString& line, const CString& lineEnd) {
+  text += line;
+  text += lineEnd;
+}
+
+// A summary line of a format with one text, and its line end.
+void AppendLine(CString& text, UINT format, const WCHAR* value, const CString& lineEnd) {
+  CString line;
+  line.Format(TextOf(format), value != nullptr ? value : u"");
+  AppendLine(text, line, lineEnd);
+}
+
+}  // namespace
+
+void CWeatherDeviceSettings::AppendSummaryPart(CString& text, const Fields& s) {
+  const CString lineEnd = TextOf(strings::kLineEnd);
+  CString line;
+  text += lineEnd;
+  line.Format(TextOf(strings::kPortLine), s.port);
+  AppendLine(text, line, lineEnd);
+  AppendLine(text, strings::kZipCodeLine, s.zipCode, lineEnd);
+  text += lineEnd;
+  AppendLine(text, strings::kStationIdLine, s.stationId, lineEnd);
+  AppendLine(text, strings::kStationNameLine, s.stationName, lineEnd);
+  AppendLine(text, strings::kStationLocationLine, s.stationLocation, lineEnd);
+  AppendLine(text, strings::kStationTypeLine, s.stationType, lineEnd);
+  text += lineEnd;
+  for (std::size_t i = 0; i < kSubscriptions.size(); ++i) {
+    const SubscriptionMembers& m = kSubscriptions[i];
+    const bool enabled = s.*m.enabled != 0;
+    AppendLine(text, TextOf(strings::kSubscriptionHeadings + static_cast<UINT>(i)), lineEnd);
+    AppendLine(text, strings::kEnabledLine, enabled ? u"true" : u"false", lineEnd);
+    if (enabled) {
+      line.Format(TextOf(strings::kPollRateLine), s.*m.hours, s.*m.minutes);
+      AppendLine(text, line, lineEnd);
+      switch (static_cast<Feed>(i)) {
+        case Feed::StationList:
+          AppendLine(text, strings::kTypeLine, GetStationChoiceName(s.stationChoice), lineEnd);
+          break;
+        case Feed::LiveOb:
+          AppendLine(text, strings::kUnitTypeLine, GetUnitTypeName(s.liveObUnits), lineEnd);
+          break;
+        case Feed::Forecast:
+          AppendLine(text, strings::kUnitTypeLine, GetUnitTypeName(s.forecastUnits), lineEnd);
+          AppendLine(text, strings::kTypeLine, GetForecastTypeName(s.forecastType), lineEnd);
+          break;
+        default:
+          break;
+      }
+    }
+    text += lineEnd;
+  }
+}
+
+CWeatherDeviceSettings::~CWeatherDeviceSettings() {
+  // The owner of a device's settings is its device.
+  auto* device = static_cast<CDevice*>(GetOwner());
+  if (device != nullptr && device->GetCustomProp() == this) DevicePollers().RemoveDevice(device);
 }
 
 void CWeatherDeviceSettings::Copy(const CCustomProp& other) {

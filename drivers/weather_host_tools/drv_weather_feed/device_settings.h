@@ -81,6 +81,9 @@ class CWeatherDeviceSettings final : public nx::kit::SchemaProp<WeatherDeviceFie
 
   // A new record for `device`, or with `source` a copy of its fields and both handshake flags.
   CWeatherDeviceSettings(CTableObj* device, const CWeatherDeviceSettings* source);
+  // The device's live record stops the device's poller as it goes; a copy (made for editing,
+  // or replaced by one) leaves it alone.
+  ~CWeatherDeviceSettings() override;
 
   void Copy(const CCustomProp& other) override;
 
@@ -151,6 +154,9 @@ class CWeatherDeviceSettings final : public nx::kit::SchemaProp<WeatherDeviceFie
   }
 
   bool LoadXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix, Fields& settings) override;
+  void FixUpRecord(Fields& settings, WORD version) override;
+  // The summary: the port and ZIP code, the station, and each subscription's settings.
+  void AppendSummaryPart(CString& text, const Fields& settings) override;
 
   Changed m_changed{};  // under the record's lock, as the flags below
   bool m_regenerateRequested = false;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "drivers/vallib_3/variant_value.h"
+#include "drivers/weather_host_tools/drv_weather_feed/lock_levels.h"
 #include "platform/sync/ordered_mutex.h"
 
 namespace nx::weather {
@@ -33,7 +34,7 @@ class FeedItems {
   };
   static std::u16string KeyOf(std::u16string_view key);
 
-  nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kDriverObject};
+  nx::sync::OrderedMutex m_lock{kFeedItemLock};
   std::map<std::u16string, Item> m_items;  // by lower-case key
 };
 

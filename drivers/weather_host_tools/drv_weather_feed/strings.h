@@ -18,8 +18,32 @@ inline constexpr UINT kMissingElement = 1511;
 inline constexpr UINT kNoData = 1512;
 inline constexpr UINT kBindFailed = 1503;
 
-// The summary of the channel's Service ID.
+// The pages' warnings and the captions of their message boxes.
+inline constexpr UINT kInvalidServiceId = 4501;
+inline constexpr UINT kInvalidZipCode = 4502;
+inline constexpr UINT kInvalidStationId = 4503;
+inline constexpr UINT kSettingsCaption = 4504;
+inline constexpr UINT kLocationCaption = 4505;
+
+// The driver's name in its information block.
+inline constexpr UINT kDriverName = 4601;
+// Tag generation: the channel and device.
+inline constexpr UINT kGeneratingTags = 5300;
+
+// The summaries: the line end, the device's headings of the subscriptions (by feed, from
+// kSubscriptionHeadings) and its lines.
 inline constexpr UINT kLineEnd = 4500;
+inline constexpr UINT kSubscriptionHeadings = 4511;
+inline constexpr UINT kZipCodeLine = 4560;
+inline constexpr UINT kStationIdLine = 4561;
+inline constexpr UINT kStationNameLine = 4562;
+inline constexpr UINT kStationLocationLine = 4563;
+inline constexpr UINT kStationTypeLine = 4564;
+inline constexpr UINT kPollRateLine = 4565;
+inline constexpr UINT kEnabledLine = 4566;
+inline constexpr UINT kUnitTypeLine = 4567;
+inline constexpr UINT kTypeLine = 4568;
+inline constexpr UINT kPortLine = 4569;
 inline constexpr UINT kServiceIdLine = 4550;
 
 }  // namespace nx::weather::strings

@@ -39,6 +39,12 @@ CWeatherFeed::CWeatherFeed(Feed feed, CChannel* channel, CDevice* device, HostRe
       m_settings(device != nullptr ? dynamic_cast<CWeatherDeviceSettings*>(device->GetCustomProp()) : nullptr),
       m_exchange(std::move(resolver), watcher) {}
 
+CWeatherFeed::CWeatherFeed(Feed feed, CChannel* channel, CDevice* device, CWeatherDeviceSettings& settings,
+                           HostResolver resolver)
+    : CWeatherFeed(feed, channel, device, std::move(resolver)) {
+  m_settings = &settings;
+}
+
 void CWeatherFeed::AddItem(std::u16string_view key) {
   {
     std::lock_guard lock(m_items.Lock());
@@ -125,9 +131,10 @@ FeedStatus CWeatherFeed::Execute(CString& failureText, bool fixedListType) {
 }
 
 FeedAnswers CWeatherFeed::Finish() {
+  // The settings record's lock ranks below the feed's.
+  const bool enabled = m_settings != nullptr && m_settings->IsEnabled(m_feed);
   std::lock_guard finish(m_finishLock);
   FeedAnswers answers;
-  const bool enabled = m_settings != nullptr && m_settings->IsEnabled(m_feed);
   for (std::size_t waiting = m_pending.Size(); waiting > 0; --waiting) {
     std::optional<FeedRead> read = m_pending.Pop();
     if (!read) break;

@@ -13,6 +13,7 @@
 #include "drivers/protocols/weather_feed/feed_request.h"
 #include "drivers/weather_host_tools/drv_weather_feed/feed_exchange.h"
 #include "drivers/weather_host_tools/drv_weather_feed/feed_items.h"
+#include "drivers/weather_host_tools/drv_weather_feed/lock_levels.h"
 #include "platform/sync/ordered_mutex.h"
 
 class CChannel;
@@ -47,6 +48,9 @@ class CWeatherFeed {
  public:
   CWeatherFeed(Feed feed, CChannel* channel, CDevice* device, HostResolver resolver = FrameworkResolver(),
                ExchangeWatcher* watcher = nullptr);
+  // A feed on `settings` in place of the device's record (a lookup's own copy).
+  CWeatherFeed(Feed feed, CChannel* channel, CDevice* device, CWeatherDeviceSettings& settings,
+               HostResolver resolver = FrameworkResolver());
   CWeatherFeed(const CWeatherFeed&) = delete;
   CWeatherFeed& operator=(const CWeatherFeed&) = delete;
 
@@ -87,7 +91,7 @@ class CWeatherFeed {
 
   FeedItems m_items;
   kit::LockedQueue<FeedRead> m_pending;
-  nx::sync::OrderedMutex m_finishLock{nx::sync::LockLevel::kDriverRequestList};
+  nx::sync::OrderedMutex m_finishLock{kFeedFinishLock};
   CXmlFile m_xml;
   FeedExchange m_exchange;
 

@@ -271,5 +271,28 @@ TEST_F(DeviceSettingsTest, FeedQueriesTakeTheDevicesValues) {
   EXPECT_EQ(GetStationChoiceName(3), nullptr);
 }
 
+TEST_F(DeviceSettingsTest, TheSummaryShowsTheLocationAndEachSubscription) {
+  settings_.SetZipCode(u"62701");
+  settings_.SetStationId(u"SPRFD");
+  settings_.SetEnabled(Feed::Forecast, true);
+  settings_.SetForecastType(4);
+  settings_.SetForecastUnits(1);
+  CString text;
+  settings_.GetSettingsText(text);
+  const std::u16string expected =
+      u"\r\nPort: 80\r\nZIP Code: 62701\r\n\r\n"
+      u"Station ID: SPRFD\r\nStation Name: \r\nStation Location: \r\nStation Type: \r\n\r\n"
+      u"Station List Settings\r\nEnabled: false\r\n\r\n"
+      u"Station Information Settings\r\nEnabled: false\r\n\r\n"
+      u"Live Observations Settings\r\nEnabled: true\r\nPoll Rate: 0 hours, 5 minutes\r\n"
+      u"Unit Type: English  (i.e. \u00B0F)\r\n\r\n"
+      u"Forecast Settings\r\nEnabled: true\r\nPoll Rate: 0 hours, 15 minutes\r\n"
+      u"Unit Type: Metric  (i.e \u00B0C)\r\nType: Weekend\r\n\r\n"
+      u"Alerts Settings\r\nEnabled: false\r\n\r\n"
+      u"Air Quality Settings\r\nEnabled: false\r\n\r\n"
+      u"Ultraviolet Settings\r\nEnabled: false\r\n\r\n";
+  EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(text)), expected);
+}
+
 }  // namespace
 }  // namespace nx::weather
