@@ -153,9 +153,31 @@ void TcpServer::Accept() {
   if (static_cast<int>(m_connections.size()) > mostOpen) mostOpen = static_cast<int>(m_connections.size());
 }
 
+void TcpServer::SendUnasked(Schedule schedule) {
+  std::lock_guard lock(m_unaskedLock);
+  m_unasked.push_back(std::move(schedule));
+}
+
+void TcpServer::SendQueued() {
+  std::vector<Schedule> queued;
+  {
+    std::lock_guard lock(m_unaskedLock);
+    queued.swap(m_unasked);
+  }
+  for (const Schedule& schedule : queued) {
+    for (Connection& connection : m_connections) {
+      SendPieces(m_simulator, schedule, m_stop, [&](const Piece& piece) {
+        std::size_t sent = 0;
+        connection.socket.SendAll(piece.bytes.data(), piece.bytes.size(), sent, 1s, &m_stop);
+      });
+    }
+  }
+}
+
 void TcpServer::Serve() {
   while (!m_stop.IsSet()) {
     Arrange(m_simulator.Plan().connect);
+    SendQueued();
     std::vector<PollEntry> entries;
     const bool accepting = m_listener.IsOpen() && m_arranged != ConnectFault::NeverAccept;
     if (accepting) entries.push_back({.fd = m_listener.Fd(), .wantRead = true});
