@@ -93,6 +93,7 @@ const drivers = [
   { name: "Simulator", pages: ["New Channel - Item Persistence"] },
   { name: "SNMP", pages: [] },
   { name: "System Monitor", pages: [] },
+  { name: "Torque Tool Ethernet", pages: [] },
   { name: "WAGO Ethernet", pages: [] },
   { name: "TIWAY Host Adapter", pages: [
     "Adapter Configuration", "Adapter (MHIU)", "Network Manager Configuration", "HIU Configuration",

@@ -26,6 +26,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kSummaryKeepAliveTimeout, u"\r\nKeep Alive Timeout: %d"},
     {strings::kSummaryKeepAliveAttempts, u"\r\nKeep Alive Attempts: %d"},
     {strings::kSummaryDisableOnLtr, u"\r\nDisable on LTR: %d"},
+    {strings::kDeviceIdHint, u"Type the IP address of the tightening controller: 192.168.1.10."},
 };
 
 const nx::resources::StringTableRegistrar kRegistrar{kStrings};

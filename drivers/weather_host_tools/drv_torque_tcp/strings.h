@@ -30,4 +30,7 @@ inline constexpr UINT kSummaryKeepAliveTimeout = 4508;
 inline constexpr UINT kSummaryKeepAliveAttempts = 4509;
 inline constexpr UINT kSummaryDisableOnLtr = 4510;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 }  // namespace nx::torque::strings

@@ -27,7 +27,7 @@ constexpr DWORD kLookAgainMs = 100;
 // Data of MID 0004 and 0005 begins with the MID they answer.
 constexpr std::size_t kAnsweredMidDigits = 4;
 
-kit::LinkRules RulesFor(const LinkTarget& target) {
+kit::LinkRules RulesFor(const kit::LinkTarget& target) {
   kit::LinkRules rules;
   rules.connectTimeoutMs = target.connectTimeoutMs;
   rules.closeOnTimeOut = false;  // a late answer is no reason to start the connection anew
@@ -35,8 +35,8 @@ kit::LinkRules RulesFor(const LinkTarget& target) {
   return rules;
 }
 
-kit::LinkPeer PeerOf(const LinkTarget& target) {
-  return {.remote = {.address = target.address, .port = target.port}, .adapter = target.adapter};
+bool SameTarget(const kit::LinkTarget& a, const kit::LinkTarget& b) {
+  return a.peer == b.peer && a.connectTimeoutMs == b.connectTimeoutMs;
 }
 
 // The subscription flags' index of a group; none for groups without subscriptions.
@@ -71,7 +71,7 @@ std::uint16_t ErrorOf(kit::LinkFailure why) {
 
 }  // namespace
 
-CTorqueLink::CTorqueLink(TorqueLinkOwner& owner, const LinkTarget& target)
+CTorqueLink::CTorqueLink(TorqueLinkOwner& owner, const kit::LinkTarget& target)
     : m_owner(owner),
       m_framer(kMessages),
       m_sync(m_framer, *this, RulesFor(target), this),
@@ -97,9 +97,9 @@ void CTorqueLink::Submit(LinkJob job) {
   m_sync.Wake();
 }
 
-void CTorqueLink::UpdateTarget(const LinkTarget& target) {
+void CTorqueLink::UpdateTarget(const kit::LinkTarget& target) {
   std::lock_guard lock(m_mutex);
-  if (target == m_target) return;
+  if (SameTarget(target, m_target)) return;
   m_target = target;
   m_targetChanged = true;
 }
@@ -192,7 +192,7 @@ void CTorqueLink::SendAcknowledgements() {
   for (const std::uint32_t ack : acks) {
     if (!m_sync.TheLink().IsConnected()) return;
     m_lastSend = GetTickCount();
-    m_sync.Send(PeerOf(m_applied), op::BareMessage(ack));
+    m_sync.Send(m_applied.peer, op::BareMessage(ack));
   }
 }
 
@@ -205,7 +205,7 @@ void CTorqueLink::DisableToolIfAsked() {
 
 kit::SyncOutcome CTorqueLink::Exchange(std::span<const std::uint8_t> frame, DWORD timeoutMs) {
   m_lastSend = GetTickCount();
-  const kit::SyncOutcome outcome = m_sync.Request(PeerOf(m_applied), frame, timeoutMs);
+  const kit::SyncOutcome outcome = m_sync.Request(m_applied.peer, frame, timeoutMs);
   if (!outcome.replied && outcome.why == kit::LinkFailure::Busy) m_sync.Close();
   return outcome;
 }

@@ -20,8 +20,8 @@
 #include <span>
 #include <vector>
 
+#include "drivers/kit/channel/link_target.h"
 #include "drivers/kit/transport/framing.h"
-#include "drivers/kit/transport/no_adapter.h"
 #include "drivers/kit/transport/request_attempts.h"
 #include "drivers/kit/transport/sync_link.h"
 #include "drivers/weather_host_tools/drv_torque_tcp/device_settings.h"
@@ -38,14 +38,6 @@ inline constexpr std::uint16_t kErrorBadReply = 100;
 inline constexpr std::uint16_t kErrorNoReply = 101;
 inline constexpr std::uint16_t kErrorNoConnection = 102;
 inline constexpr std::uint16_t kErrorInvalidWrite = 103;
-
-struct LinkTarget {
-  std::uint32_t address = 0xFFFFFFFFu;  // host order; all ones: none
-  std::uint16_t port = kDefaultPort;
-  DWORD connectTimeoutMs = 3000;
-  std::uint32_t adapter = kit::kNoAdapter;
-  bool operator==(const LinkTarget&) const = default;
-};
 
 // One request of the request cycle.
 struct LinkJob {
@@ -84,7 +76,7 @@ inline constexpr std::size_t kSubscriptionGroups = 7;
 
 class CTorqueLink final : private kit::LinkOwner, private kit::LinkSession, private kit::Matcher {
  public:
-  CTorqueLink(TorqueLinkOwner& owner, const LinkTarget& target);
+  CTorqueLink(TorqueLinkOwner& owner, const kit::LinkTarget& target);
   // Stops the thread and closes the connection (MID 0003 sent when one is open).
   ~CTorqueLink();
   CTorqueLink(const CTorqueLink&) = delete;
@@ -94,8 +86,9 @@ class CTorqueLink final : private kit::LinkOwner, private kit::LinkSession, priv
   bool Started() const { return m_started; }
   // Queues a job; the link's thread sends it when the jobs before it are done.
   void Submit(LinkJob job);
-  // A changed target closes the connection before the next message.
-  void UpdateTarget(const LinkTarget& target);
+  // A changed target (the address, port, adapter or connect time-out) closes the connection
+  // before the next message.
+  void UpdateTarget(const kit::LinkTarget& target);
 
   // Whether a subscription of `group` for `prefix` (-1 counts as 0) is still to be made:
   // false for groups without subscriptions.
@@ -156,12 +149,12 @@ class CTorqueLink final : private kit::LinkOwner, private kit::LinkSession, priv
 
   mutable nx::sync::OrderedMutex m_mutex{nx::sync::LockLevel::kDriverLeaf};
   std::deque<LinkJob> m_jobs;         // under m_mutex
-  LinkTarget m_target;                // under m_mutex
+  kit::LinkTarget m_target;           // under m_mutex
   bool m_targetChanged = false;       // under m_mutex
   std::vector<std::uint32_t> m_acks;  // under m_mutex; filled on the link's thread only
 
   // The link thread's own.
-  LinkTarget m_applied;
+  kit::LinkTarget m_applied;
   std::uint32_t m_expectedMid = 0;  // of the request awaiting its answer; 0: any answer
   std::uint32_t m_sentMid = 0;      // of the message awaiting its answer (the matcher's)
   DWORD m_lastSend = 0;

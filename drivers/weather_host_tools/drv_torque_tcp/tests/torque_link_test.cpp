@@ -82,8 +82,8 @@ bool WaitUntil(Ready ready, std::chrono::milliseconds bound = 5s) {
 
 struct Rig {
   explicit Rig(TorqueSettings settings = {}) { owner.settings = settings; }
-  LinkTarget Target() const {
-    return {.address = sim::TestLoopbackAddress(), .port = server.Port(), .connectTimeoutMs = 1000};
+  kit::LinkTarget Target() const {
+    return {.peer = {.remote = server.Endpoint()}, .timeoutMs = 1000, .connectTimeoutMs = 1000};
   }
   LinkJob Job(std::uint64_t id, TagGroup group, RequestKind kind = RequestKind::Read, int attempts = 1,
               DWORD timeoutMs = 1000) {
@@ -209,7 +209,7 @@ TEST(TorqueLink, ATargetChangeClosesWithAStopAndStartsAgain) {
   CTorqueLink link(rig.owner, rig.Target());
   link.Submit(rig.Job(1, TagGroup::Time));
   ASSERT_TRUE(rig.owner.WaitFor(1));
-  LinkTarget moved = rig.Target();
+  kit::LinkTarget moved = rig.Target();
   moved.connectTimeoutMs = 2000;
   link.UpdateTarget(moved);
   link.Submit(rig.Job(2, TagGroup::Time));

@@ -1,7 +1,5 @@
 #include "drivers/weather_host_tools/tests/sim/torque_controller_codec.h"
 
-#include <algorithm>
-
 #include "drivers/protocols/open_protocol/message.h"
 #include "drivers/protocols/open_protocol/mids.h"
 #include "drivers/protocols/open_protocol/parsers.h"
@@ -44,8 +42,8 @@ std::vector<TorqueControllerCodec::Received> TorqueControllerCodec::Messages() c
 
 std::size_t TorqueControllerCodec::Count(std::uint32_t id) const {
   std::lock_guard lock(m_mutex);
-  return static_cast<std::size_t>(
-      std::count_if(m_received.begin(), m_received.end(), [&](const Received& r) { return r.mid == id; }));
+  const auto found = m_counts.find(id);
+  return found == m_counts.end() ? 0 : found->second;
 }
 
 std::vector<std::uint32_t> TorqueControllerCodec::Mids() const {
@@ -70,6 +68,7 @@ Frames TorqueControllerCodec::Answer(std::span<const std::uint8_t> request) {
   std::lock_guard lock(m_mutex);
   m_received.push_back(
       {header->mid, std::string(request.begin() + 8, request.begin() + 11), std::string(data.begin(), data.end())});
+  ++m_counts[header->mid];
   const std::string answered = op::FormatDigits(header->mid, 4);
   if (const auto refusal = m_refusals.find(header->mid); refusal != m_refusals.end()) {
     return {ControllerMessage(mid::kCommandError, answered + op::FormatDigits(refusal->second, 2))};

@@ -45,6 +45,7 @@ class TorqueControllerCodec final : public Codec {
   mutable std::mutex m_mutex;
   std::map<std::uint32_t, unsigned> m_refusals;
   std::map<std::uint32_t, std::string> m_data;
+  std::map<std::uint32_t, std::size_t> m_counts;  // by MID
   bool m_silentKeepAlives = false;
   std::vector<Received> m_received;
 };
