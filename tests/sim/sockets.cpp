@@ -156,6 +156,7 @@ void TcpServer::Accept() {
 void TcpServer::SendUnasked(Schedule schedule) {
   std::lock_guard lock(m_unaskedLock);
   m_unasked.push_back(std::move(schedule));
+  m_unaskedQueued.Set();
 }
 
 void TcpServer::SendQueued() {
@@ -163,6 +164,7 @@ void TcpServer::SendQueued() {
   {
     std::lock_guard lock(m_unaskedLock);
     queued.swap(m_unasked);
+    m_unaskedQueued.Reset();
   }
   for (const Schedule& schedule : queued) {
     for (Connection& connection : m_connections) {
@@ -184,6 +186,8 @@ void TcpServer::Serve() {
     for (const Connection& connection : m_connections) {
       entries.push_back({.fd = connection.socket.Fd(), .wantRead = true});
     }
+    // Last, so that the connections' places stay as they are.
+    if (m_unaskedQueued.IsValid()) entries.push_back({.fd = m_unaskedQueued.Fd(), .wantRead = true});
     int error = 0;
     const net::PollResult result = net::Poll(entries, kPlanCheck, &m_stop, error);
     if (result == net::PollResult::Woken) return;

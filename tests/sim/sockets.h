@@ -71,7 +71,7 @@ class TcpServer {
   ConnectFault Arranged() const { return m_arranged.load(); }
 
   // What the device sends of its own accord (a push, a notification) to every connection open
-  // then, piece by piece as `schedule` says, on the serving thread's next round (within 20 ms).
+  // then, piece by piece as `schedule` says, by the serving thread at once.
   void SendUnasked(Schedule schedule);
 
   std::atomic<int> connections{0};  // accepted
@@ -104,6 +104,7 @@ class TcpServer {
   std::atomic<ConnectFault> m_arranged{ConnectFault::None};
   std::mutex m_unaskedLock;
   std::vector<Schedule> m_unasked;  // under m_unaskedLock
+  net::WakeEvent m_unaskedQueued;   // set while m_unasked holds any
   net::WakeEvent m_stop;
   std::thread m_thread;
 };
