@@ -84,7 +84,7 @@ CTorqueLink::CTorqueLink(TorqueLinkOwner& owner, const kit::LinkTarget& target)
 
 CTorqueLink::~CTorqueLink() {
   m_stop.store(true);
-  m_sync.Wake();
+  m_sync.Interrupt();  // a request under way ends at once; the close after it still says goodbye
   m_thread.Join(INFINITE);
 }
 

@@ -121,6 +121,22 @@ TEST(TorqueLink, TheFirstRequestOfAConnectionIsACommunicationStart) {
   EXPECT_EQ(rig.codec.Count(mid::kCommunicationStart), 1u) << "started once per connection";
 }
 
+TEST(TorqueLink, ALinkThatGoesStopsTheCommunicationAtOnce) {
+  Rig rig;
+  rig.codec.Serve(mid::kTimeRequest, "2026-12-30:23:10:00");
+  rig.simulator.SetPlan(sim::FaultPlan().On(3, {.kind = sim::FaultKind::Silent}));
+  const auto started = std::chrono::steady_clock::now();
+  {
+    CTorqueLink link(rig.owner, rig.Target());
+    link.Submit(rig.Job(1, TagGroup::Time));
+    ASSERT_TRUE(rig.owner.WaitFor(1));
+    link.Submit(rig.Job(2, TagGroup::Time, RequestKind::Read, 1, 20000));  // never answered
+    ASSERT_TRUE(WaitUntil([&] { return rig.codec.Count(mid::kTimeRequest) == 2; }));
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s) << "the unanswered request does not hold the stop";
+  ASSERT_TRUE(WaitUntil([&] { return rig.codec.Count(mid::kCommunicationStop) == 1; }));
+}
+
 TEST(TorqueLink, ALastResultSubscriptionStoresAndAcknowledgesItsPushes) {
   Rig rig(TorqueSettings{.disableOnLastResult = true});
   rig.revisions.lastResult = kLastResultRevisionAny;
