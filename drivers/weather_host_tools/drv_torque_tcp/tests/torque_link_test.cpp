@@ -219,6 +219,23 @@ TEST(TorqueLink, FaultsLoseAndMisreadNothing) {
   EXPECT_EQ(rig.Read(link, "TOOLDATA_TSERIAL"), "11111111111111");
 }
 
+TEST(TorqueLink, AKeepAliveAnsweredLaterThanItsTimeoutIsNoAnswerToWhatFollows) {
+  Rig rig(TorqueSettings{.keepAlivePollTime = 1, .keepAliveTimeout = 200, .keepAliveAttempts = 3});
+  rig.codec.Serve(mid::kTimeRequest, "2026-12-30:23:10:00");
+  rig.simulator.SetPlan(sim::FaultPlan().On(3, {.kind = sim::FaultKind::Late, .ms = 300}));
+  CTorqueLink link(rig.owner, rig.Target());
+  link.Submit(rig.Job(1, TagGroup::Time));  // requests 1 and 2; the keep-alive is the third
+  ASSERT_TRUE(rig.owner.WaitFor(1));
+  ASSERT_TRUE(WaitUntil([&] { return !rig.owner.Errors().empty(); }, 10s));
+  EXPECT_FALSE(rig.owner.Errors()[0]) << "the second keep-alive took the late answer";
+  EXPECT_EQ(rig.codec.Count(mid::kKeepAlive), 2u);
+  link.Submit(rig.Job(2, TagGroup::Time));
+  const auto outcome = rig.owner.WaitFor(2);
+  ASSERT_TRUE(outcome);
+  EXPECT_TRUE(outcome->success);
+  EXPECT_EQ(rig.Read(link, "TIME"), "2026-12-30:23:10:00");
+}
+
 TEST(TorqueLink, ATargetChangeClosesWithAStopAndStartsAgain) {
   Rig rig;
   rig.codec.Serve(mid::kTimeRequest, "2026-12-30:23:10:00");
