@@ -94,6 +94,7 @@ const drivers = [
   { name: "Simulator", pages: ["New Channel - Item Persistence"] },
   { name: "SNMP", pages: [] },
   { name: "System Monitor", pages: [] },
+  { name: "Torque Tool Ethernet", pages: [] },
   { name: "WAGO Ethernet", pages: [] },
   { name: "WeatherBug Driver", pages: ["New Channel - Settings"],
     actions: (page) => ({

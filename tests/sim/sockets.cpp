@@ -153,15 +153,41 @@ void TcpServer::Accept() {
   if (static_cast<int>(m_connections.size()) > mostOpen) mostOpen = static_cast<int>(m_connections.size());
 }
 
+void TcpServer::SendUnasked(Schedule schedule) {
+  std::lock_guard lock(m_unaskedLock);
+  m_unasked.push_back(std::move(schedule));
+  m_unaskedQueued.Set();
+}
+
+void TcpServer::SendQueued() {
+  std::vector<Schedule> queued;
+  {
+    std::lock_guard lock(m_unaskedLock);
+    queued.swap(m_unasked);
+    m_unaskedQueued.Reset();
+  }
+  for (const Schedule& schedule : queued) {
+    for (Connection& connection : m_connections) {
+      SendPieces(m_simulator, schedule, m_stop, [&](const Piece& piece) {
+        std::size_t sent = 0;
+        connection.socket.SendAll(piece.bytes.data(), piece.bytes.size(), sent, 1s, &m_stop);
+      });
+    }
+  }
+}
+
 void TcpServer::Serve() {
   while (!m_stop.IsSet()) {
     Arrange(m_simulator.Plan().connect);
+    SendQueued();
     std::vector<PollEntry> entries;
     const bool accepting = m_listener.IsOpen() && m_arranged != ConnectFault::NeverAccept;
     if (accepting) entries.push_back({.fd = m_listener.Fd(), .wantRead = true});
     for (const Connection& connection : m_connections) {
       entries.push_back({.fd = connection.socket.Fd(), .wantRead = true});
     }
+    // Last, so that the connections' places stay as they are.
+    if (m_unaskedQueued.IsValid()) entries.push_back({.fd = m_unaskedQueued.Fd(), .wantRead = true});
     int error = 0;
     const net::PollResult result = net::Poll(entries, kPlanCheck, &m_stop, error);
     if (result == net::PollResult::Woken) return;

@@ -70,6 +70,10 @@ class TcpServer {
   // has looked at it (it does every 20 ms, later on a loaded machine).
   ConnectFault Arranged() const { return m_arranged.load(); }
 
+  // What the device sends of its own accord (a push, a notification) to every connection open
+  // then, piece by piece as `schedule` says, by the serving thread at once.
+  void SendUnasked(Schedule schedule);
+
   std::atomic<int> connections{0};  // accepted
   std::atomic<int> closes{0};       // closed by the client
   std::atomic<int> mostOpen{0};     // the most open at once
@@ -82,6 +86,8 @@ class TcpServer {
   };
 
   void Serve();
+  // Sends what SendUnasked queued.
+  void SendQueued();
   // Makes the listener fit the plan's connect fault.
   void Arrange(ConnectFault fault);
   bool Listen(int backlog);
@@ -96,6 +102,9 @@ class TcpServer {
   net::Socket m_filler;  // fills the queue of a listener that never accepts
   std::vector<Connection> m_connections;
   std::atomic<ConnectFault> m_arranged{ConnectFault::None};
+  std::mutex m_unaskedLock;
+  std::vector<Schedule> m_unasked;  // under m_unaskedLock
+  net::WakeEvent m_unaskedQueued;   // set while m_unasked holds any
   net::WakeEvent m_stop;
   std::thread m_thread;
 };

@@ -62,6 +62,12 @@ class LinkOwner {
   virtual void OnBindError(int /*error*/) { OnBindFailed(); }
   // A frame sent with Send (no reply awaited) has gone out.
   virtual void OnSent() {}
+  // Stream links: an owner whose peer sends frames of its own accord (pushes, events) takes
+  // every whole frame that comes while no request is outstanding, and those behind a reply in
+  // the same bytes, in OnUnsolicited (valid for the call only). Otherwise such bytes are kept
+  // and judged with the next reply, so that a late answer is dropped as stale.
+  virtual bool TakesUnsolicited() const { return false; }
+  virtual void OnUnsolicited(std::span<const std::uint8_t> /*frame*/) {}
 
  protected:
   ~LinkOwner() = default;

@@ -182,7 +182,25 @@ bool StreamClient::Received(int error, std::size_t received) {
     if (m_rules.restartTimeOutOnBytes) ArmReplyTimer();
     if (const std::uint32_t gap = m_framer.QuietGapMs(); gap != 0) m_quietTimer.Arm(gap);
   }
+  if (m_phase == Phase::Idle) OfferUnsolicited();
   return true;
+}
+
+void StreamClient::OfferUnsolicited() {
+  if (!m_owner.TakesUnsolicited()) return;
+  while (m_phase == Phase::Idle && Kept() != 0) {
+    const std::span<const std::uint8_t> kept(m_in.data() + m_begin, Kept());
+    const Framer::Result framed = m_framer.Scan(kept);
+    if (framed.status == Framer::Status::NeedMore) return;
+    if (framed.status == Framer::Status::Frame && framed.length != 0) {
+      m_owner.OnUnsolicited(kept.first(std::min(framed.length, kept.size())));
+      Take(std::min(framed.length, Kept()));
+    } else if (framed.status == Framer::Status::Skip && framed.length != 0) {
+      Take(std::min(framed.length, Kept()));
+    } else {
+      DropKept();  // out of step: what follows cannot be cut
+    }
+  }
 }
 
 void StreamClient::Take(std::size_t count) {
@@ -285,7 +303,13 @@ void StreamClient::Judge(std::optional<Framer::End> end) {
           SetUpStepDone();  // what is kept is judged once the next frame went out
           return;
         }
-        // Bytes beyond the reply are no answer to anything: dropped before the next request.
+        // Bytes beyond the reply are no answer to anything: dropped before the next request,
+        // unless the owner takes them as unsolicited frames once it has the reply.
+        if (m_owner.TakesUnsolicited() && !m_peerClosed) {
+          Deliver(frame);
+          OfferUnsolicited();
+          return;
+        }
         m_drainNext = Kept() != 0;
         // A reply the peer's close ended: the link is closed before the owner may ask again.
         // The frame's bytes stay where they are until the next receive.

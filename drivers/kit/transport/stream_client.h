@@ -6,7 +6,8 @@
 // between requests are kept and judged with the next reply, so that a late answer is dropped
 // as stale rather than taken for it. Noise the framer skips is dropped; a frame that ends with
 // the input (the peer's close, a quiet gap) is cut when it ends, and a reply the peer's close
-// ends is told before the link closes.
+// ends is told before the link closes. An owner that takes unsolicited frames (link.h) is handed
+// those that come between requests instead.
 #pragma once
 
 #include <cstddef>
@@ -52,6 +53,9 @@ class StreamClient final : public Link {
   bool HearOut();
   void EndHearing();
   DWORD HearingMs(std::uint32_t timeOuts) const;
+  // Between requests, for an owner that takes unsolicited frames: each whole frame kept is
+  // handed over; bytes that cannot start a frame are dropped.
+  void OfferUnsolicited();
   void Take(std::size_t count);
   void DropKept() { m_begin = m_end = 0; }
 

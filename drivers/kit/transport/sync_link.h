@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <type_traits>
 
@@ -38,7 +39,8 @@ class SyncLink final : private LinkOwner {
  public:
   static LinkRules DefaultRules() { return std::is_same_v<Kind, DatagramClient> ? DatagramRules() : LinkRules{}; }
 
-  // `watcher`, when given, is told the diagnostics copies and the bind failures.
+  // `watcher`, when given, is told the diagnostics copies and the bind failures, and takes the
+  // frames that come between requests where it says so (link.h).
   SyncLink(const Framer& framer, Matcher& matcher, const LinkRules& rules = DefaultRules(),
            LinkOwner* watcher = nullptr)
       : m_watcher(watcher), m_link(m_loop, *this, framer, matcher, rules) {}
@@ -52,8 +54,17 @@ class SyncLink final : private LinkOwner {
   // Waits `ms` on the tick with the link's timers running (periodic sends, the idle close):
   // the pause of a thread between two requests. False when interrupted.
   bool Idle(DWORD ms) {
-    m_loop.Drive([] {}, [] { return false; }, ms);
+    return IdleUntil(ms, [] { return false; });
+  }
+  // The same, ended early once `wake()` holds: it is asked before the wait and after each
+  // round, and Wake from another thread ends the round under way.
+  bool IdleUntil(DWORD ms, const std::function<bool()>& wake) {
+    m_loop.Drive([] {}, wake, ms);
     return !m_loop.Interrupted();
+  }
+  // From any thread: an IdleUntil under way asks its `wake` again now.
+  void Wake() {
+    m_loop.Post([] {});
   }
   // Closes the link, the session released.
   void Close() { m_link.Close(); }
@@ -94,6 +105,11 @@ class SyncLink final : private LinkOwner {
   }
   void OnBindError(int error) override {
     if (m_watcher != nullptr) m_watcher->OnBindError(error);
+  }
+  // The watcher takes the frames its peer sends of its own accord, when it says so.
+  bool TakesUnsolicited() const override { return m_watcher != nullptr && m_watcher->TakesUnsolicited(); }
+  void OnUnsolicited(std::span<const std::uint8_t> frame) override {
+    if (m_watcher != nullptr) m_watcher->OnUnsolicited(frame);
   }
 
   LinkOwner* m_watcher;

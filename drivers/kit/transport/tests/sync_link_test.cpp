@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -151,6 +152,50 @@ TEST(SyncLink, IdleKeepsTheLinksTimersRunningBetweenRequests) {
     EXPECT_FALSE(link.Idle(1000));
   });
   EXPECT_EQ(server.connections.load(), 1);
+}
+
+// A watcher that takes what the peer sends of its own accord.
+class UnsolicitedWatcher final : public LinkOwner {
+ public:
+  void OnReply(std::span<const std::uint8_t>) override {}
+  void OnNoReply(LinkFailure) override {}
+  bool TakesUnsolicited() const override { return true; }
+  void OnUnsolicited(std::span<const std::uint8_t> frame) override {
+    std::lock_guard lock(m_mutex);
+    m_frames.emplace_back(frame.begin(), frame.end());
+  }
+  std::vector<Bytes> Frames() {
+    std::lock_guard lock(m_mutex);
+    return m_frames;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::vector<Bytes> m_frames;
+};
+
+TEST(SyncLink, AWatcherTakesTheFramesThatComeBetweenRequests) {
+  SequenceCodec codec;
+  sim::Simulator simulator(codec);
+  sim::TcpServer server(simulator);
+  SequenceFraming framing;
+  UnsolicitedWatcher watcher;
+  const Bytes first = Frame(7, {'a'});
+  const Bytes second = Frame(8, {'b', 'c'});
+  Bytes both = first;
+  both.insert(both.end(), second.begin(), second.end());
+  OnOwnedThread([&] {
+    SyncStreamClient link(framing.framer, framing.matcher, SyncStreamClient::DefaultRules(), &watcher);
+    const LinkPeer peer{.remote = server.Endpoint()};
+    ASSERT_TRUE(link.Request(peer, Frame(1, {1}), 500).replied);
+    // Two frames in one segment, then one in two pieces.
+    server.SendUnasked({{.bytes = both}});
+    server.SendUnasked({{.bytes = Bytes(first.begin(), first.begin() + 3)},
+                        {.afterMs = 20, .bytes = Bytes(first.begin() + 3, first.end())}});
+    EXPECT_TRUE(link.IdleUntil(3000, [&] { return watcher.Frames().size() == 3; }));
+    EXPECT_TRUE(link.Request(peer, Frame(2, {2}), 500).replied) << "the link is in step after them";
+  });
+  EXPECT_EQ(watcher.Frames(), (std::vector<Bytes>{first, second, first}));
 }
 
 TEST(SyncLink, TimeOutRunsOnTheTickSource) {
