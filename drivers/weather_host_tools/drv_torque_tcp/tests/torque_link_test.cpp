@@ -34,12 +34,12 @@ class Owner final : public TorqueLinkOwner {
   bool InUse() override { return inUse.load(); }
   void OnJobDone(const LinkJob& job, const JobOutcome& outcome) override {
     std::lock_guard lock(m_mutex);
-    outcomes.push_back({job.id, outcome});
+    m_outcomes.push_back({job.id, outcome});
     m_changed.notify_all();
   }
   void OnDeviceError(bool inError) override {
     std::lock_guard lock(m_mutex);
-    errors.push_back(inError);
+    m_errors.push_back(inError);
     m_changed.notify_all();
   }
 
@@ -48,7 +48,7 @@ class Owner final : public TorqueLinkOwner {
     std::unique_lock lock(m_mutex);
     std::optional<JobOutcome> found;
     m_changed.wait_for(lock, 10s, [&] {
-      for (const auto& [job, outcome] : outcomes) {
+      for (const auto& [job, outcome] : m_outcomes) {
         if (job == id) found = outcome;
       }
       return found.has_value();
@@ -57,7 +57,7 @@ class Owner final : public TorqueLinkOwner {
   }
   std::vector<bool> Errors() {
     std::lock_guard lock(m_mutex);
-    return errors;
+    return m_errors;
   }
 
   TorqueSettings settings;  // under m_mutex once the link runs
@@ -66,8 +66,8 @@ class Owner final : public TorqueLinkOwner {
  private:
   std::mutex m_mutex;
   std::condition_variable m_changed;
-  std::vector<std::pair<std::uint64_t, JobOutcome>> outcomes;
-  std::vector<bool> errors;
+  std::vector<std::pair<std::uint64_t, JobOutcome>> m_outcomes;
+  std::vector<bool> m_errors;
 };
 
 template <class Ready>
