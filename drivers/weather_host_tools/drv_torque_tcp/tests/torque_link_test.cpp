@@ -290,7 +290,8 @@ TEST(TorqueLink, ADeviceNotInUseHoldsNoConnection) {
   ASSERT_TRUE(rig.owner.WaitFor(1));
   rig.owner.inUse = false;
   ASSERT_TRUE(WaitUntil([&] { return rig.codec.Count(mid::kCommunicationStop) == 1; }));
-  EXPECT_FALSE(link.CommunicationStarted());
+  // The controller may see the stop before the link has marked its communication ended.
+  EXPECT_TRUE(WaitUntil([&] { return !link.CommunicationStarted(); }));
 }
 
 }  // namespace
