@@ -57,8 +57,9 @@ void FakeTag::OnDriverAttach(ULONG_PTR handle) {
 }
 
 void FakeTag::OnDriverRelease() {
-  m_attached.store(false);
+  // The flag last: a test that waits for it may destroy the tag at once.
   m_driverId.store(0);
+  m_attached.store(false);
 }
 
 }  // namespace nx::driver_test
