@@ -207,8 +207,16 @@ TEST_F(S7EngineTest, TsharkDecodesTheTrafficOfReadsAndWritesOfEveryClass) {
   ASSERT_TRUE(host_->WriteValue(*tags[2], on, 3));
   ASSERT_TRUE(
       RunUntil([&] { return tags[0]->writes.Count() + tags[2]->writes.Count() + tags[5]->writes.Count() == 3; }));
+  // One snapshot of the record: the channel goes on polling meanwhile.
+  const std::string input = plcSim_.Record().Text2pcapInput();
+  std::size_t given = 0;
+  for (std::size_t at = 0; at < input.size();) {
+    if (input.compare(at, 2, "I ") == 0 || input.compare(at, 2, "O ") == 0) ++given;
+    const std::size_t end = input.find('\n', at);
+    at = end == std::string::npos ? input.size() : end + 1;
+  }
   TempFolder folder;
-  folder.WriteAll("frames.txt", plcSim_.Record().Text2pcapInput());
+  folder.WriteAll("frames.txt", input);
   const std::string text = folder.Os("frames.txt").string();
   const std::string capture = folder.Os("frames.pcapng").string();
   ASSERT_EQ(
@@ -228,7 +236,7 @@ TEST_F(S7EngineTest, TsharkDecodesTheTrafficOfReadsAndWritesOfEveryClass) {
     if (line.starts_with("0x04")) ++reads;
     if (line.starts_with("0x05")) ++writes;
   }
-  EXPECT_EQ(frames, plcSim_.Record().Events().size());
+  EXPECT_EQ(frames, given);
   EXPECT_GT(reads, 0u);
   EXPECT_EQ(writes, 2u) << "the three writes in one job, and its acknowledgement";
 }
