@@ -41,8 +41,8 @@ class FakeChannel final : public CChannel {
   ~FakeChannel() override;
 
   FakeDevice& AddDevice(const WCHAR* name, const WCHAR* model, int id);
-  // The device goes as the server deletes one (its tags removed from the driver first), its
-  // settings object with it.
+  // The device goes as the server deletes one, its tags and settings object with it; a test
+  // removes its tags from the driver first, as the server does.
   void DeleteDevice(FakeDevice& device);
 
   // The driver's settings object of this channel (null when the driver keeps none); a test

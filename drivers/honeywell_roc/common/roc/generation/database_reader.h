@@ -1,9 +1,10 @@
 // Offline generation's reading of the configuration tool's databases through ODBC: the device
 // project file's "tConfig" (the general configuration and I/O map of the device) and, where the
 // rules ask, its firmware version, and the master database's "tParameters" (every parameter of
-// every point type), both guarded by the workgroup file. Every column is read as text of at most 255 characters; the
-// two "tConfig" values, binary columns, arrive as hexadecimal text (plain or as the literal X'...'; or, in text
-// columns, as characters that are the bytes) and are read whole.
+// every point type), both guarded by the workgroup file. Every column is read as text of at
+// most 255 characters; the two "tConfig" values, binary columns, arrive as hexadecimal text
+// (plain or as the literal X'...'; or, in text columns, as characters that are the bytes) and
+// are read whole.
 //
 // The connect string names the ODBC driver and user of the driver's settings ("Microsoft
 // Access Driver (*.mdb)" and "Admin" unless the registry says otherwise), so that any ODBC
