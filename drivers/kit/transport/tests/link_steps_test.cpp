@@ -330,12 +330,14 @@ TEST(LinkSteps, SharedLinkTakesDevicesAtOtherAddressesInTurnFromOneFixedLocalPor
   for (std::uint16_t number = 1; number <= 4; ++number) {
     const bool odd = number % 2 == 1;
     const LinkPeer peer{.remote = odd ? one.Endpoint() : two.Endpoint(), .localPort = localPort};
-    ASSERT_TRUE(shared.Request(odd ? deviceOne : deviceTwo, peer, Frame(number, {std::uint8_t(number)}), 500));
+    // A connect again from the port the last connection to that peer left can wait out a SYN
+    // retransmission on a loaded machine, when the peer has yet to take in the reset.
+    ASSERT_TRUE(shared.Request(odd ? deviceOne : deviceTwo, peer, Frame(number, {std::uint8_t(number)}), 3000));
   }
   ASSERT_TRUE(deviceOne.outcomes.WaitForCount(2));
   ASSERT_TRUE(deviceTwo.outcomes.WaitForCount(2));
-  EXPECT_EQ(std::get<Bytes>(deviceOne.outcomes.Events()[1]), Frame(3, {3}));
-  EXPECT_EQ(std::get<Bytes>(deviceTwo.outcomes.Events()[1]), Frame(4, {4}));
+  EXPECT_EQ(deviceOne.outcomes.Events(), (std::vector<Outcome>{Frame(1, {1}), Frame(3, {3})}));
+  EXPECT_EQ(deviceTwo.outcomes.Events(), (std::vector<Outcome>{Frame(2, {2}), Frame(4, {4})}));
   EXPECT_EQ(one.connections.load(), 2);
   EXPECT_EQ(two.connections.load(), 2);
   EXPECT_EQ(deviceOne.bindFailures.Count() + deviceTwo.bindFailures.Count(), 0u);
