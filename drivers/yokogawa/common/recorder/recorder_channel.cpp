@@ -82,20 +82,6 @@ std::string LoginLine(const RecorderExchange& exchange) {
   }
 }
 
-// The failure text of a generation the device refused.
-CString GenerationFailureText(CDevice& device, int code) {
-  CString name;
-  device.GetQualifiedName(name);
-  CString format;
-  format.LoadString(code == 402   ? strings::kLoginNotAccepted
-                    : code == 403 ? strings::kLoginFailed
-                    : code == 404 ? strings::kNoMoreLogins
-                                  : gen_strings::kRespondedWithError);
-  CString text;
-  text.Format(static_cast<const WCHAR*>(format), static_cast<const WCHAR*>(name), code);
-  return text;
-}
-
 const WCHAR* AddressOf(const CScanTag& record) {
   const WCHAR* address = record.tag != nullptr ? record.tag->GetAddress() : nullptr;
   return address != nullptr ? address : u"";
