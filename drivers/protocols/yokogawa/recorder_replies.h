@@ -2,8 +2,8 @@
 // a decimal error code), an ASCII listing ("EA" CR LF, data lines, "EN" CR LF), the system
 // configuration (lines under headers ending with ":", closed by "END:" CR LF) and binary data
 // (an 8-byte header beginning "EB" whose bytes 4 and 5 hold the count of the bytes that follow,
-// least significant first; the CX's header is 6 bytes, its count in the same place). Where each reply ends in a byte stream, and the lines of a listing
-// read with a bound on their length. Pure code.
+// least significant first; the CX's header is 6 bytes, its count in the same place). Where each reply ends in a byte
+// stream, and the lines of a listing read with a bound on their length. Pure code.
 #pragma once
 
 #include <cstddef>

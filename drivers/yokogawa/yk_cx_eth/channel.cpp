@@ -18,6 +18,7 @@
 #include "drivers/vallib_3/services.h"
 #include "drivers/yokogawa/common/recorder/cached_values.h"
 #include "drivers/yokogawa/common/recorder/device_id.h"
+#include "drivers/yokogawa/common/recorder/exchange_support.h"
 #include "drivers/yokogawa/common/recorder/recorder_settings.h"
 #include "drivers/yokogawa/common/recorder/recorder_strings.h"
 #include "drivers/yokogawa/common/recorder/tag_generation.h"
@@ -53,34 +54,6 @@ constexpr int kLoopAlarmSetpointWrite = 8;
 constexpr int kCommandWrite = 9;
 constexpr int kResetWrite = 10;
 constexpr int kSetTimeWrite = 12;
-// The longest command reply kept, and its length once cut.
-constexpr std::size_t kCommandReplyLimit = 1024;
-constexpr std::size_t kCommandReplyCut = 1022;
-
-std::string Narrow(const CString& text, std::size_t limit) { return text::Utf16ToUtf8(ViewOf(text)).substr(0, limit); }
-
-std::string_view TextOf(std::span<const std::uint8_t> frame) {
-  return {reinterpret_cast<const char*>(frame.data()), frame.size()};
-}
-
-CString DeviceNameOf(const CScanTag& record) {
-  CString device;
-  record.GetDeviceName(device);
-  return device;
-}
-
-const WCHAR* AddressOf(const CScanTag& record) {
-  const WCHAR* address = record.tag != nullptr ? record.tag->GetAddress() : nullptr;
-  return address != nullptr ? address : u"";
-}
-
-void LogForDevice(UINT message, const CScanTag& record) {
-  FwLogMessage(message, static_cast<const WCHAR*>(DeviceNameOf(record)));
-}
-
-void LogForTag(UINT message, const CScanTag& record) {
-  FwLogMessage(message, static_cast<const WCHAR*>(DeviceNameOf(record)), AddressOf(record));
-}
 
 CxTagFields& FieldsOf(CScanTag& record) { return const_cast<CxTagFields&>(CxFieldsOf(record)); }
 
@@ -139,25 +112,15 @@ std::optional<CxExchange> CCxChannel::ExchangeFor(CDevice& device) {
   CxExchange exchange{
       .device = &device,
       .target = kit::LinkTargetOf(Channel(), device, {.address = *address, .port = settings->Port()}),
-      .userName = Narrow(values.userName, kUserNameBytes),
-      .password = Narrow(values.password, kPasswordBytes),
+      .userName = NarrowText(values.userName, kUserNameBytes),
+      .password = NarrowText(values.password, kPasswordBytes),
       .handling = static_cast<DataHandling>(std::clamp(values.dataHandling, kHandlingNone, kHandlingMinusInf)),
       .systemTime = values.dateTimeOrigin == kSystemTime,
       .setClock = values.setClockWhenStart != 0,
       .startMath = values.startMathWhenStart != 0,
       .dateFormat = values.dateFormat,
       .namingMode = values.generateTagDbUsing};
-  // Another log-in: the connection is closed, so that the next step greets and logs in anew.
-  CxLink& link = LinkOf(device.GetDriverNum());
-  CxLinkParts& parts = link.Parts();
-  const std::string login = exchange.userName + '\n' + exchange.password;
-  if (parts.login != login) {
-    if (!parts.login.empty()) {
-      link.CloseSoon();
-      MarkClosed(parts.state);
-    }
-    parts.login = login;
-  }
+  TakeLogin(LinkOf(device.GetDriverNum()), exchange.userName + '\n' + exchange.password);
   return exchange;
 }
 
@@ -224,7 +187,7 @@ bool CCxChannel::WriteMayGo(CScanTag& record, CxLinkParts& parts, CxExchange& ex
     exchange.numbersFirst = fields.number;
     return true;
   }
-  FwLogMessage(yk_cx_eth::strings::kValueOutOfRange, AddressOf(record),
+  FwLogMessage(yk_cx_eth::strings::kValueOutOfRange, TagAddressOf(record),
                static_cast<const WCHAR*>(DeviceNameOf(record)));
   kit::FailRequest(&record);
   return false;
@@ -304,9 +267,9 @@ std::optional<std::string> CCxChannel::StepBytes(const CxExchange& exchange, CxL
       break;
     default: {
       framer.Expect(exchange.step == CxStep::Digital ? ReplyForm::CompactBinary : ReplyForm::Listing);
-      const int number = exchange.step == CxStep::CommData      ? exchange.configurationAt.commDataNumber
-                         : exchange.numbersFirst >= 0 ? exchange.numbersFirst
-                                                      : parts.rereadLoop;
+      const int number = exchange.step == CxStep::CommData ? exchange.configurationAt.commDataNumber
+                         : exchange.numbersFirst >= 0      ? exchange.numbersFirst
+                                                           : parts.rereadLoop;
       return StepQuery(exchange.step, parts.data, number);
     }
   }
@@ -340,7 +303,7 @@ bool CCxChannel::SendAttempt(CxExchange& exchange, CxLink& link) {
 void CCxChannel::JudgeReply(std::span<const std::uint8_t> frame) {
   CxExchange& exchange = Current();
   CxLink& link = LinkOf(exchange.device->GetDriverNum());
-  const std::string_view reply = TextOf(frame);
+  const std::string_view reply = FrameText(frame);
   switch (exchange.step) {
     case CxStep::Greeting:
     case CxStep::UserName:
@@ -360,34 +323,10 @@ void CCxChannel::JudgeLogin(std::string_view reply, CxLink& link) {
   const StatusReply status = ReadStatusLines(reply, false);
   if (step == CxStep::UserName) state.fetch_and(~(kUserNamePending | kUserNameAgainPending));
   if (step == CxStep::Password) state.fetch_and(~kPasswordPending);
-  if (status.accepted) {
-    state.fetch_and(~(kLoginSteps | kGreetingPending));
-    SendAgain();
-    return;
-  }
-  switch (status.code) {
-    case 400:
-      state.fetch_or(kUserNamePending);
-      return SendAgain();
-    case 401:
-      state.fetch_or(kPasswordPending);
-      return SendAgain();
-    case 402:
-      // Asked again for the user name just given: the log-in goes no further.
-      if (step == CxStep::UserName) return LoginRefused(link, status.code, texts::kLoginNotAccepted);
-      state.fetch_or(kUserNameAgainPending);
-      return SendAgain();
-    case 403:
-      return LoginRefused(link, status.code, texts::kLoginFailed);
-    case 404: {
-      // Logged once until a request succeeds.
-      auto* settings = dynamic_cast<CRecorderSettings*>(Current().device->GetCustomProp());
-      const bool first = settings != nullptr && settings->SetNoMoreLoginsMark(true);
-      return LoginRefused(link, status.code, first ? texts::kNoMoreLogins : 0);
-    }
-    default:
-      RetryNow();
-  }
+  const LoginTurn turn = TakeLoginStatus(status, state, step == CxStep::UserName, *Current().device);
+  if (turn.kind == LoginTurn::Next) return SendAgain();
+  if (turn.kind == LoginTurn::Refused) return LoginRefused(link, turn.code, turn.message);
+  RetryNow();
 }
 
 void CCxChannel::LoginRefused(CxLink& link, int code, UINT message) {
@@ -570,7 +509,7 @@ void CCxChannel::EndGeneration(const CxExchange& done, int code) {
 }
 
 void CCxChannel::TakeBlock(std::span<const std::uint8_t> frame, CxLink& link) {
-  const std::string_view reply = TextOf(frame);
+  const std::string_view reply = FrameText(frame);
   if (IsErrorReply(reply)) return Refused(reply);
   CxExchange& exchange = Current();
   CxLinkParts& parts = link.Parts();
@@ -592,14 +531,7 @@ void CCxChannel::TakeBlock(std::span<const std::uint8_t> frame, CxLink& link) {
     case kMeasured:
       if (const std::optional<DataTime> time = ReadMeasuredData(frame, first, exchange.handling, data, block)) {
         parsed = true;
-        if (exchange.systemTime) {
-          const ClockTime now = LocalClock();
-          parts.lastData = DataTime{static_cast<std::uint8_t>(now.year % 100), static_cast<std::uint8_t>(now.month),
-                                    static_cast<std::uint8_t>(now.day),        static_cast<std::uint8_t>(now.hour),
-                                    static_cast<std::uint8_t>(now.minute),     static_cast<std::uint8_t>(now.second)};
-        } else {
-          parts.lastData = *time;
-        }
+        parts.lastData = exchange.systemTime ? LocalDataTime() : *time;
       }
       break;
     case kAlarmSetpoints:
@@ -649,11 +581,7 @@ void CCxChannel::TakeWriteReply(std::string_view reply, CxLink& link) {
   CxLinkParts& parts = link.Parts();
   const CxTagFields& fields = CxFieldsOf(*exchange.record);
   if (fields.writeCommand == kCommandWrite) {
-    // The reply as the device gave it, its line ends as blanks.
-    std::string kept(reply.substr(0, reply.size() > kCommandReplyLimit ? kCommandReplyCut : reply.size()));
-    std::replace_if(
-        kept.begin(), kept.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    parts.lastCommandReply = std::move(kept);
+    parts.lastCommandReply = KeptCommandReply(reply);
     kit::CompleteWriteWith(Finish().record, {});
     return;
   }
@@ -674,7 +602,7 @@ void CCxChannel::Refused(std::string_view reply) {
   if (record.flags.writeRequest || !fields.errorReported) {
     fields.errorReported = true;
     FwLogMessage(texts::kRespondedWithCode, static_cast<const WCHAR*>(DeviceNameOf(record)),
-                 ErrorCodeOf(reply.substr(0, reply.find("\r\n")), false), AddressOf(record));
+                 ErrorCodeOf(reply.substr(0, reply.find("\r\n")), false), TagAddressOf(record));
   }
   FailWithCode(record);
 }

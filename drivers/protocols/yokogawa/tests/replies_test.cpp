@@ -44,8 +44,16 @@ TEST(RecorderRepliesTest, EachFormEndsWhereItsLastLineOrCountSays) {
       {ReplyForm::Binary, std::string("EB\r\n\xF9\xFF\x00\x00", 8), 8},
       // The CX's header is 6 bytes, its largest count two more.
       {ReplyForm::CompactBinary, binary.substr(0, 5), std::nullopt},
-      {ReplyForm::CompactBinary, std::string("EB\r\n\x03\x00abc", 9), 9},
-      {ReplyForm::CompactBinary, std::string("EB\r\n\x03\x00ab", 8), std::nullopt},
+      {ReplyForm::CompactBinary,
+       std::string("EB\r\n\x03\x00"
+                   "abc",
+                   9),
+       9},
+      {ReplyForm::CompactBinary,
+       std::string("EB\r\n\x03\x00"
+                   "ab",
+                   8),
+       std::nullopt},
       {ReplyForm::CompactBinary, std::string("EB\r\n\xF9\xFF", 6), std::nullopt},
       {ReplyForm::CompactBinary, std::string("EB\r\n\xFA\xFF", 6), 6},
       {ReplyForm::CompactBinary, "E1 12\r\n", 7},

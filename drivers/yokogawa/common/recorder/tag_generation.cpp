@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "drivers/yokogawa/common/recorder/generation_strings.h"
-#include "drivers/yokogawa/common/recorder/recorder_strings.h"
 #include "drivers/yokogawa/common/recorder/generation_text.h"
+#include "drivers/yokogawa/common/recorder/recorder_strings.h"
 
 namespace nx::yokogawa::recorder {
 namespace {

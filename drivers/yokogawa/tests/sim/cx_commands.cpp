@@ -107,7 +107,9 @@ std::optional<std::string> CxCommands::Listing(const std::string& line) const {
   std::string reply;
   int number = 0;
   if (line.starts_with("FE1,01,")) {
-    const auto info = [&](int data, const char* unit, int places) { reply += Line("N %03d%-6s,%d", data, unit, places); };
+    const auto info = [&](int data, const char* unit, int places) {
+      reply += Line("N %03d%-6s,%d", data, unit, places);
+    };
     for (const auto& [channel, entry] : m_channels) info(channel, "V", entry.places);
     for (const auto& [loop, entry] : m_loops) {
       for (int item = 0; item < 3; ++item) info(DataNumber(loop, item, false), "%", entry.places);
@@ -219,8 +221,8 @@ std::optional<std::string> CxCommands::Write(const std::string& line) {
     bits = static_cast<std::uint8_t>(value != 0 ? bits | 1 << (point - 1) : bits & ~(1 << (point - 1)));
     return std::string(kAccepted);
   }
-  for (const std::string_view write : {"SA", "UD", "AK", "CMC", "TL", "SD", "HP", "HI", "HD", "AV", "CA", "OC", "RL",
-                                       "SN", "HJ", "HL", "DP"}) {
+  for (const std::string_view write :
+       {"SA", "UD", "AK", "CMC", "TL", "SD", "HP", "HI", "HD", "AV", "CA", "OC", "RL", "SN", "HJ", "HL", "DP"}) {
     if (line.starts_with(write)) return std::string(kAccepted);
   }
   return std::nullopt;
@@ -241,18 +243,20 @@ Bytes CxCommands::MeasuredData(int first, int last) {
   };
   for (const auto& [channel, entry] : m_channels) add(channel, entry.raw, entry.wide);
   for (const auto& [loop, entry] : m_loops) {
-    for (int item = 0; item < 3; ++item) add(DataNumber(loop, item, false), entry.raw[static_cast<std::size_t>(item)], false);
+    for (int item = 0; item < 3; ++item)
+      add(DataNumber(loop, item, false), entry.raw[static_cast<std::size_t>(item)], false);
   }
   for (const auto& [loop, entry] : m_external) {
-    for (int item = 0; item < 3; ++item) add(DataNumber(loop, item, true), entry.raw[static_cast<std::size_t>(item)], false);
+    for (int item = 0; item < 3; ++item)
+      add(DataNumber(loop, item, true), entry.raw[static_cast<std::size_t>(item)], false);
   }
   // 20 bytes ahead of the records, the date and time of the data (31 December 2009, 23:59:58) at 10.
   Bytes body(20, 0);
   const std::uint8_t time[] = {9, 12, 31, 23, 59, 58};
   std::copy(std::begin(time), std::end(time), body.begin() + 10);
   body.insert(body.end(), records.begin(), records.end());
-  Bytes reply{'E', 'B', '\r', '\n', static_cast<std::uint8_t>(body.size() & 0xFF),
-              static_cast<std::uint8_t>(body.size() >> 8)};
+  Bytes reply{
+      'E', 'B', '\r', '\n', static_cast<std::uint8_t>(body.size() & 0xFF), static_cast<std::uint8_t>(body.size() >> 8)};
   reply.insert(reply.end(), body.begin(), body.end());
   return reply;
 }

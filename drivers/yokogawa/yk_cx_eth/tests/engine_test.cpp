@@ -64,11 +64,10 @@ TEST_F(CxEngineTest, ReadsChannelsAndLoopsInTheirBlocksAfterTheLogInAndTheStartU
   EXPECT_TRUE(GoodReport(out, [](const TagReport& r) { return std::fabs(r.number - 70) < 1e-4; }));
   const std::vector<std::string> requests = Requests();
   // The log-in in one pass: the user name asked for on the greeting, the password on the name.
-  const std::vector<std::string> startUp{"admin", "0",   "FU0", "BO1", "_C",  "YN?",     "*I",  "MY?",
-                                         "FE1,01,248", "HM?", "GJ?", "ST?", "SR?", "SO?", "CM C01?", "CR?", "GH?", "FN"};
+  const std::vector<std::string> startUp{"admin", "0",   "FU0", "BO1", "_C",  "YN?",     "*I",  "MY?", "FE1,01,248",
+                                         "HM?",   "GJ?", "ST?", "SR?", "SO?", "CM C01?", "CR?", "GH?", "FN"};
   ASSERT_GT(requests.size(), startUp.size()) << simulator_.Record().Dump();
-  EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + 18), startUp)
-      << simulator_.Record().Dump();
+  EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + 18), startUp) << simulator_.Record().Dump();
   for (const char* line : {"FD1,001,020", "FD1,201,203"}) {
     EXPECT_LT(IndexOf(requests, line), requests.size()) << line << simulator_.Record().Dump();
   }
@@ -96,15 +95,18 @@ TEST_F(CxEngineTest, SpecialDataRangesAndAlarmSetpointsFollowTheSettings) {
   cx_.SetChannel(40, 0, 0);  // outside the block of channels 1 to 5
   cx_.SetAlarm(40, 1, 1);
   Open();
-  ASSERT_TRUE(driver_test::LoadDeviceSettings(
-      *device_, u"<Communications><Username>admin</Username><DataHandling>+INF</DataHandling><DateFormat>DD/MM/YY</DateFormat></Communications>"));
+  ASSERT_TRUE(driver_test::LoadDeviceSettings(*device_,
+                                              u"<Communications><Username>admin</Username><DataHandling>+INF</"
+                                              u"DataHandling><DateFormat>DD/MM/YY</DateFormat></Communications>"));
   FakeTag& under = Read(u"CH01", DATATYPE_DOUBLE);
   FakeTag& over = Read(u"CH02", DATATYPE_DOUBLE);
   EXPECT_TRUE(GoodReport(under, [](const TagReport& r) { return r.number == -kInfinity; }));
   EXPECT_TRUE(GoodReport(over, [](const TagReport& r) { return r.number == kInfinity; }));
   EXPECT_TRUE(GoodReport(Read(u"CH03.ASP1", DATATYPE_DOUBLE), [](const TagReport& r) { return r.number == 12.5; }));
-  EXPECT_TRUE(GoodReport(Read(u"CH03.ASP2", DATATYPE_DOUBLE), [](const TagReport& r) { return r.number == kInfinity; }));
-  EXPECT_TRUE(GoodReport(Read(u"CH05.ASP1", DATATYPE_DOUBLE), [](const TagReport& r) { return r.number == kInfinity; }));
+  EXPECT_TRUE(
+      GoodReport(Read(u"CH03.ASP2", DATATYPE_DOUBLE), [](const TagReport& r) { return r.number == kInfinity; }));
+  EXPECT_TRUE(
+      GoodReport(Read(u"CH05.ASP1", DATATYPE_DOUBLE), [](const TagReport& r) { return r.number == kInfinity; }));
   EXPECT_TRUE(
       GoodReport(Read(u"CH05.scale_Hi", DATATYPE_FLOAT), [](const TagReport& r) { return r.number == kInfinity; }));
   EXPECT_TRUE(GoodReport(Read(u"Date", DATATYPE_STRING), [](const TagReport& r) { return r.text == u"31/12/09"; }));
@@ -162,8 +164,10 @@ TEST_F(CxEngineTest, MathWithoutTheOptionFailsOnceAndLaterReadsProceed) {
   recorder_.SetModel("CX2000", false);
   cx_.SetChannel(1, 7, 0);
   Open();
-  ASSERT_TRUE(driver_test::LoadDeviceSettings(*device_, u"<Communications><Username>admin</Username><StartMathWhenStart>true</StartMathWhenStart>"
-                                                        u"</Communications>"));
+  ASSERT_TRUE(driver_test::LoadDeviceSettings(
+      *device_,
+      u"<Communications><Username>admin</Username><StartMathWhenStart>true</StartMathWhenStart>"
+      u"</Communications>"));
   FakeTag& tag = Read(u"CH01", DATATYPE_DOUBLE);
   EXPECT_TRUE(GoodReport(tag, [](const TagReport& r) { return r.number == 7; }));
   EXPECT_NE(LogText().find("Unable to start math for device 'Channel1.Recorder1'."), std::string::npos) << LogText();
@@ -237,8 +241,10 @@ TEST_F(CxEngineTest, AGenerationGetsTheChannelsLoopsAndDigitalPointsTheRecorderR
   cx_.SetLoop(1, {0, 0, 0}, 1, "T 01");
   cx_.SetDigitalUnits(0x17);
   Open(u"CX2220");
-  ASSERT_TRUE(driver_test::LoadDeviceSettings(*device_, u"<Communications><Username>admin</Username><SetClockWhenStart>true</SetClockWhenStart>"
-                                                        u"</Communications>"));
+  ASSERT_TRUE(driver_test::LoadDeviceSettings(
+      *device_,
+      u"<Communications><Username>admin</Username><SetClockWhenStart>true</SetClockWhenStart>"
+      u"</Communications>"));
   const driver_test::GeneratedTags tags = Generate();
   EXPECT_FALSE(tags.failed) << text::Utf16ToUtf8(tags.message) << LogText();
   for (const char16_t* address : {u"CH01", u"CH31", u"LP01", u"LP01.SP", u"LP01.SP.8", u"DI001", u"DO206", u"RO001"}) {
@@ -256,8 +262,7 @@ TEST_F(CxEngineTest, AGenerationOfARecorderRefusingTheLogInGivesItsText) {
   Open();
   const driver_test::GeneratedTags tags = Generate();
   EXPECT_TRUE(tags.failed);
-  EXPECT_NE(text::Utf16ToUtf8(tags.message).find("login failed"), std::string::npos)
-      << text::Utf16ToUtf8(tags.message);
+  EXPECT_NE(text::Utf16ToUtf8(tags.message).find("login failed"), std::string::npos) << text::Utf16ToUtf8(tags.message);
 }
 
 }  // namespace
