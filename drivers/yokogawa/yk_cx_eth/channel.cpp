@@ -85,7 +85,7 @@ std::optional<std::string> WriteBytes(const CScanTag& record, const DeviceData& 
 // A loop's write that carries the loop's current SP or PID number where the address names none.
 bool TakesCurrentNumber(const CxTagFields& fields) {
   return fields.kind == kLoop && fields.pidNumber < 1 && fields.writeCommand >= kLoopSetpointWrite &&
-         fields.writeCommand <= kLoopAlarmSetpointWrite;
+         fields.writeCommand < kLoopAlarmSetpointWrite;
 }
 
 void FailWithCode(CScanTag& record) {
