@@ -43,6 +43,8 @@ class CxEngineTest : public test::RecorderEngineTest {
     return static_cast<std::size_t>(found - requests.begin());
   }
 
+  void SetFaultValue(std::int16_t value) override { cx_.SetChannel(1, value, 0); }
+
   sim::CxCommands cx_;
 };
 
@@ -209,30 +211,10 @@ TEST_F(CxEngineTest, NoWrongValueWithGoodQualityWhateverTheRecorderAnswers) {
   Open();
   FakeTag& value = Read(u"CH01", DATATYPE_FLOAT);
   FakeTag& counter = Read(u"CH02", DATATYPE_FLOAT);
-  sim::RunFaultCases(
-      {.simulator = simulator_,
-       .value = value,
-       .counter = counter,
-       .setValue = [&](std::uint16_t v) { cx_.SetChannel(1, static_cast<std::int16_t>(v & 0x3FFF), 0); },
-       .run = [&](const std::function<bool()>& done, std::chrono::milliseconds limit) { return Until(done, limit); }},
-      {
-          {.name = "silence", .faults = {{.kind = FaultKind::Silent}}},
-          {.name = "late within the time-out", .faults = {{.kind = FaultKind::Late, .ms = 100}}},
-          {.name = "late past the time-out", .faults = {{.kind = FaultKind::Late, .ms = 500}}},
-          {.name = "split in the header", .faults = {{.kind = FaultKind::Split, .at = 3, .ms = 30}}},
-          {.name = "split", .faults = {{.kind = FaultKind::Split, .ms = 30}}},
-          {.name = "byte by byte", .faults = {{.kind = FaultKind::ByteByByte, .ms = 2}}},
-          {.name = "a garbled head", .faults = {{.kind = FaultKind::Garble, .at = 1, .value = 'X'}}},
-          {.name = "noise before", .faults = {{.kind = FaultKind::NoiseBefore}}},
-          {.name = "hung up mid-reply", .faults = {{.kind = FaultKind::HangUp}}},
-          {.name = "a count past the data",
-           .faults = {{.kind = FaultKind::OwnFault, .value = 40, .custom = sim::RecorderSim::kBadLength}}},
-          {.name = "an error reply", .faults = {{.kind = FaultKind::OwnFault, .custom = 112}}},
-          {.name = "log-in refused", .faults = {{.kind = FaultKind::OwnFault, .custom = 403}}},
-          {.name = "no more logins", .faults = {{.kind = FaultKind::OwnFault, .custom = 404}}},
-          {.name = "refused", .faults = {}, .connect = sim::ConnectFault::Refuse},
-          {.name = "closed at once", .faults = {}, .connect = sim::ConnectFault::CloseAtOnce},
-      });
+  std::vector<sim::FaultCase> cases = RecorderFaultCases();
+  // The binary header of 6 bytes in two parts.
+  cases.push_back({.name = "split in the header", .faults = {{.kind = FaultKind::Split, .at = 3, .ms = 30}}});
+  RunFaultCases(value, counter, cases);
 }
 
 TEST_F(CxEngineTest, AGenerationGetsTheChannelsLoopsAndDigitalPointsTheRecorderReported) {
