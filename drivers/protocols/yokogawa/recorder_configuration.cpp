@@ -84,6 +84,13 @@ constexpr LogRange kLogRanges[] = {{"20mV", -2, -3, 5}, {"60mV", -2, -3, 1}, {"2
 
 void InfiniteScale(ChannelRecord& record) { record.lowScale = record.highScale = kInfinity; }
 
+// A log range's decade, truncated: a power of ten a double holds; nothing beyond.
+std::optional<int> DecadeOf(std::optional<double> exponent) {
+  constexpr double kLargestDecade = 308;
+  if (!exponent || !(std::fabs(*exponent) <= kLargestDecade)) return std::nullopt;
+  return static_cast<int>(*exponent);
+}
+
 // A range line's scale: the fields after the channel, the type first.
 void TakeRange(const std::vector<std::string_view>& fields, int channel, RecorderConfiguration& config) {
   ChannelRecord& record = config.channels[static_cast<std::size_t>(channel)];
@@ -109,17 +116,19 @@ void TakeRange(const std::vector<std::string_view>& fields, int channel, Recorde
   if (!EqualsIgnoringCase(type, "Log")) return InfiniteScale(record);
   const std::string_view rangeName = fields.size() > 2 ? Trimmed(fields[2]) : std::string_view{};
   const auto range = std::ranges::find(kLogRanges, rangeName, &LogRange::name);
-  const auto rawLow = field(2), rawHigh = field(3), lowExponent = field(4);
+  const auto rawLow = field(2), rawHigh = field(3);
+  const std::optional<int> lowExponent = DecadeOf(field(4));
   if (range == std::end(kLogRanges) || !rawLow || !rawHigh || !lowExponent) return InfiniteScale(record);
-  const auto highExponent = field(5);
+  // A high decade that is none leaves the high scale unbounded.
+  const std::optional<int> highExponent = DecadeOf(field(5));
   scale.logScale = true;
   scale.setpointExponent = range->setpointExponent;
   scale.log = {.rawExponent = range->rawExponent,
                .multiplier = range->multiplier,
                .rawLow = Scaled(*rawLow, range->setpointExponent),
                .rawHigh = Scaled(*rawHigh, range->setpointExponent),
-               .lowExponent = static_cast<int>(*lowExponent),
-               .highExponent = highExponent ? static_cast<int>(*highExponent) : 0};
+               .lowExponent = *lowExponent,
+               .highExponent = highExponent.value_or(0)};
   record.rawLow = scale.log.rawLow;
   record.rawHigh = scale.log.rawHigh;
   record.lowScale = std::pow(10.0, scale.log.lowExponent);

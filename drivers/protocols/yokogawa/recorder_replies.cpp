@@ -50,12 +50,15 @@ std::optional<std::size_t> WholeReplyLength(ReplyForm form, std::span<const std:
       return LengthThroughLine(text, "EN\r\n");
     case ReplyForm::Configuration:
       return LengthThroughLine(text, "END:\r\n");
-    case ReplyForm::Binary: {
-      if (input.size() < kBinaryHeaderLength) return std::nullopt;
+    case ReplyForm::Binary:
+    case ReplyForm::CompactBinary: {
+      const bool compact = form == ReplyForm::CompactBinary;
+      const std::size_t header = compact ? kCompactBinaryHeaderLength : kBinaryHeaderLength;
+      if (input.size() < header) return std::nullopt;
       std::size_t count = input[4] | (std::size_t{input[5]} << 8);
-      if (count > kLargestBinaryCount) count = 0;
-      if (input.size() < kBinaryHeaderLength + count) return std::nullopt;
-      return kBinaryHeaderLength + count;
+      if (count > (compact ? kLargestCompactBinaryCount : kLargestBinaryCount)) count = 0;
+      if (input.size() < header + count) return std::nullopt;
+      return header + count;
     }
     case ReplyForm::Status:
     case ReplyForm::Unbounded:

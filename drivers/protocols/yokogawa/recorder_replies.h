@@ -2,8 +2,8 @@
 // a decimal error code), an ASCII listing ("EA" CR LF, data lines, "EN" CR LF), the system
 // configuration (lines under headers ending with ":", closed by "END:" CR LF) and binary data
 // (an 8-byte header beginning "EB" whose bytes 4 and 5 hold the count of the bytes that follow,
-// least significant first). Where each reply ends in a byte stream, and the lines of a listing
-// read with a bound on their length. Pure code.
+// least significant first; the CX's header is 6 bytes, its count in the same place). Where each reply ends in a byte
+// stream, and the lines of a listing read with a bound on their length. Pure code.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,8 @@ namespace nx::yokogawa {
 inline constexpr std::size_t kBinaryHeaderLength = 8;
 // A larger count in a binary header counts as none.
 inline constexpr std::size_t kLargestBinaryCount = 65527;
+inline constexpr std::size_t kCompactBinaryHeaderLength = 6;
+inline constexpr std::size_t kLargestCompactBinaryCount = 65529;
 inline constexpr std::size_t kListingLineLimit = 1024;
 
 // How a reply ends.
@@ -25,6 +27,7 @@ enum class ReplyForm : std::uint8_t {
   Listing,        // "EN" CR LF, or an "E1" line
   Configuration,  // "END:" CR LF, or an "E1" line
   Binary,         // the header and its count, or an "E1" line
+  CompactBinary,  // the 6-byte header and its count, or an "E1" line
   Unbounded,      // whatever comes until a pause (the reply to a command written as it stands)
 };
 

@@ -112,9 +112,36 @@ class RecorderEngineTest : public driver_test::RealTimeScanTest {
         {.simulator = simulator_,
          .value = value,
          .counter = counter,
-         .setValue = [&](std::uint16_t v) { recorder_.SetChannel(1, static_cast<std::int16_t>(v & 0x3FFF), 0); },
+         .setValue = [&](std::uint16_t v) { SetFaultValue(static_cast<std::int16_t>(v & 0x3FFF)); },
          .run = [&](const std::function<bool()>& done, std::chrono::milliseconds limit) { return Until(done, limit); }},
         cases);
+  }
+
+  // Channel 1's value of a fault case.
+  virtual void SetFaultValue(std::int16_t value) { recorder_.SetChannel(1, value, 0); }
+
+  // The fault cases of a recorder on its socket: silence, late, split, byte by byte, garbled,
+  // noise, a hang-up mid-reply, a data count past the reply, an error reply, refused log-ins, a
+  // connect refused and a connection closed at once.
+  static std::vector<sim::FaultCase> RecorderFaultCases() {
+    using sim::FaultKind;
+    return {
+        {.name = "silence", .faults = {{.kind = FaultKind::Silent}}},
+        {.name = "late within the time-out", .faults = {{.kind = FaultKind::Late, .ms = 100}}},
+        {.name = "late past the time-out", .faults = {{.kind = FaultKind::Late, .ms = 500}}},
+        {.name = "split", .faults = {{.kind = FaultKind::Split, .ms = 30}}},
+        {.name = "byte by byte", .faults = {{.kind = FaultKind::ByteByByte, .ms = 2}}},
+        {.name = "a garbled head", .faults = {{.kind = FaultKind::Garble, .at = 1, .value = 'X'}}},
+        {.name = "noise before", .faults = {{.kind = FaultKind::NoiseBefore}}},
+        {.name = "hung up mid-reply", .faults = {{.kind = FaultKind::HangUp}}},
+        {.name = "a count past the data",
+         .faults = {{.kind = FaultKind::OwnFault, .value = 40, .custom = sim::RecorderSim::kBadLength}}},
+        {.name = "an error reply", .faults = {{.kind = FaultKind::OwnFault, .custom = 112}}},
+        {.name = "log-in refused", .faults = {{.kind = FaultKind::OwnFault, .custom = 403}}},
+        {.name = "no more logins", .faults = {{.kind = FaultKind::OwnFault, .custom = 404}}},
+        {.name = "refused", .faults = {}, .connect = sim::ConnectFault::Refuse},
+        {.name = "closed at once", .faults = {}, .connect = sim::ConnectFault::CloseAtOnce},
+    };
   }
 
   // The generated addresses the driver refuses on the device.

@@ -19,10 +19,9 @@ using yk_cx_eth::CCxChannel;
 
 CDriverChannelTable<CCxChannel, 100> g_channels;
 
-constexpr std::array<std::string_view, 2> kFamilyCodes{"CX1000", "CX2000"};
 constexpr recorder::AddressDialect kDialect{.models = yk_cx_eth::kModels,
                                             .tables = &yk_cx_eth::kTables,
-                                            .modelCodes = kFamilyCodes,
+                                            .modelCodes = yk_cx_eth::kFamilyCodes,
                                             .grammar = &yk_cx_eth::kGrammar};
 
 constexpr std::array<UINT, 2> kNamingTexts{recorder::strings::kPhysicalChannelNumber,

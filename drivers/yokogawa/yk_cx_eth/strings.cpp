@@ -16,6 +16,8 @@ namespace gen = nx::yokogawa::yk_cx_eth::gen_strings;
 constexpr nx::resources::StringEntry kStrings[] = {
     {nx::framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
     {strings::kDriverName, u"Yokogawa CX"},
+    {strings::kValueOutOfRange, u"The value exceeds the allowable range for tag '%s' on device '%s'."},
+    {nx::yokogawa::recorder::strings::kRespondedWithCode, u"Device '%s' responded with error '%d' (Tag '%s')"},
 };
 
 // The texts of the tags a generation makes of loops, digital points and switches.

@@ -7,5 +7,7 @@
 namespace nx::yokogawa::yk_cx_eth::strings {
 
 inline constexpr UINT kDriverName = 4500;
+// A write whose value no command carries: the tag's address and the device.
+inline constexpr UINT kValueOutOfRange = 2715;
 
 }  // namespace nx::yokogawa::yk_cx_eth::strings

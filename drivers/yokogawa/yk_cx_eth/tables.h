@@ -6,6 +6,7 @@
 
 #include <array>
 #include <span>
+#include <string_view>
 
 #include "drivers/yokogawa/common/recorder/address_tables.h"
 #include "drivers/yokogawa/common/recorder/models.h"
@@ -15,6 +16,9 @@ namespace nx::yokogawa::yk_cx_eth {
 inline constexpr int kModelCount = 10;
 // Measuring channels and the highest math channel (math channels count from 31).
 extern const std::array<recorder::RecorderModel, kModelCount> kModels;
+
+// The families the system configuration names, by their number.
+inline constexpr std::array<std::string_view, 2> kFamilyCodes{"CX1000", "CX2000"};
 
 // What a model has besides its channels; -1: none of them.
 struct CxLimits {

@@ -12,13 +12,9 @@ namespace {
 // Request types 0 to 38 a device.
 constexpr std::uint32_t kRequestsPerDevice = 64;
 
-struct BlockShape {
-  std::uint32_t recordBytes = 0;
-  std::uint32_t recordsPerBlock = 1;
-};
+}  // namespace
 
-// The records of the request types read in blocks.
-std::optional<BlockShape> ShapeOf(int request) {
+std::optional<BlockShape> BlockShapeOf(int request) {
   switch (request) {
     case kMeasured:
       return BlockShape{14, 60};
@@ -45,6 +41,8 @@ std::optional<BlockShape> ShapeOf(int request) {
       return std::nullopt;
   }
 }
+
+namespace {
 
 // The record a block member is in: its data number, channel or loop; the device's one record
 // of the digital status and of each ramp rate.
@@ -80,7 +78,7 @@ void PlaceCxTag(CScanTag& record, const CxAddress& a, int deviceNumber) {
                                    .offset = static_cast<std::int16_t>(offset),
                                    .number = a.number,
                                    .dataNumber = a.dataNumber});
-  if (const std::optional<BlockShape> shape = ShapeOf(a.request)) {
+  if (const std::optional<BlockShape> shape = BlockShapeOf(a.request)) {
     const kit::BlockArea area{.keyArea = static_cast<std::uint32_t>(a.request),
                               .blockSize = shape->recordsPerBlock,
                               .unitBytes = shape->recordBytes,

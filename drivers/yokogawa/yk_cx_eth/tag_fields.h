@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "drivers/yokogawa/yk_cx_eth/addresses.h"
 
@@ -29,6 +30,13 @@ struct CxTagFields {
   std::int32_t dataNumber = 0;
   bool errorReported = false;
 };
+
+// The records of a request type read in blocks; nothing for one read on its own.
+struct BlockShape {
+  std::uint32_t recordBytes = 0;
+  std::uint32_t recordsPerBlock = 1;
+};
+std::optional<BlockShape> BlockShapeOf(int request);
 
 // The record's fields and block place; `deviceNumber` is the device's number in its channel.
 void PlaceCxTag(CScanTag& record, const CxAddress& address, int deviceNumber);

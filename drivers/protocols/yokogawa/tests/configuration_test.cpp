@@ -87,6 +87,13 @@ TEST_F(ConfigurationTest, RangesScaleByTheDecimalExponentAndTheLogRange) {
   EXPECT_DOUBLE_EQ(config.channels[3].lowScale, 0.1);
   EXPECT_DOUBLE_EQ(config.channels[3].highScale, 1000.0);
   EXPECT_FALSE(config.Known(4));  // a range of a channel not in the configuration is passed over
+  // Decades no double holds: no log scale for the low one, an unbounded high scale for the high one.
+  ASSERT_TRUE(ParseRanges(Listing("SR03,LOG,2V,100,2000,1e70,3\r\n"), config));
+  EXPECT_FALSE(config.scales[3].logScale);
+  EXPECT_EQ(config.channels[3].lowScale, kInf);
+  ASSERT_TRUE(ParseRanges(Listing("SR03,LOG,2V,100,2000,-1,99999999999\r\n"), config));
+  EXPECT_TRUE(config.scales[3].logScale);
+  EXPECT_EQ(config.channels[3].highScale, kInf);
 }
 
 TEST_F(ConfigurationTest, ExternalRangesAndCommunicationData) {

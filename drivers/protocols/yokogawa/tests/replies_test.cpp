@@ -42,6 +42,21 @@ TEST(RecorderRepliesTest, EachFormEndsWhereItsLastLineOrCountSays) {
       {ReplyForm::Binary, binary, 11},
       // A count past the largest counts as none.
       {ReplyForm::Binary, std::string("EB\r\n\xF9\xFF\x00\x00", 8), 8},
+      // The CX's header is 6 bytes, its largest count two more.
+      {ReplyForm::CompactBinary, binary.substr(0, 5), std::nullopt},
+      {ReplyForm::CompactBinary,
+       std::string("EB\r\n\x03\x00"
+                   "abc",
+                   9),
+       9},
+      {ReplyForm::CompactBinary,
+       std::string("EB\r\n\x03\x00"
+                   "ab",
+                   8),
+       std::nullopt},
+      {ReplyForm::CompactBinary, std::string("EB\r\n\xF9\xFF", 6), std::nullopt},
+      {ReplyForm::CompactBinary, std::string("EB\r\n\xFA\xFF", 6), 6},
+      {ReplyForm::CompactBinary, "E1 12\r\n", 7},
   };
   for (const Case& c : cases) EXPECT_EQ(EndOf(c.form, c.input), c.end) << c.input;
   // A command and its "UD0" are answered with a line each; a command's reply has no end.

@@ -134,10 +134,13 @@ void ServeCachedValue(const AddressDialect& dialect, CScanTag& record, const Rec
     return FwTagUpdate(&record, true, nullptr, nullptr);
   }
   const Cached value = ValueOf(dialect, record, link);
+  const std::u16string_view prefix = NameOf(dialect.tables->prefixes, RecorderFieldsOf(record).prefixKind);
+  // The DX tells data not read yet by its quality.
+  DeliverValue(record, value, dialect.family == RecorderFamily::Dx && (prefix == u"Date" || prefix == u"Time"));
+}
+
+void DeliverValue(CScanTag& record, const std::optional<std::variant<double, std::string>>& value, bool outOfService) {
   if (!value) {
-    const std::u16string_view prefix = NameOf(dialect.tables->prefixes, RecorderFieldsOf(record).prefixKind);
-    // The DX tells data not read yet by its quality.
-    const bool outOfService = dialect.family == RecorderFamily::Dx && (prefix == u"Date" || prefix == u"Time");
     FwTagInvalidate(&record, outOfService ? &kOutOfService : nullptr, nullptr);
     return;
   }

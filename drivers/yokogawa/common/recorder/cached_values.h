@@ -6,7 +6,9 @@
 // with the quality out of service).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "drivers/yokogawa/common/recorder/address_hooks.h"
 #include "drivers/yokogawa/common/recorder/recorder_link.h"
@@ -17,6 +19,10 @@ namespace nx::yokogawa::recorder {
 
 // Delivers the tag's value (FwTagUpdate) or invalidates it (FwTagInvalidate).
 void ServeCachedValue(const AddressDialect& dialect, CScanTag& record, const RecorderLinkParts& link);
+
+// Delivers a value (a number as the tag's type takes it, a text), or invalidates the tag where
+// there is none or it does not convert (`outOfService`: with that quality).
+void DeliverValue(CScanTag& record, const std::optional<std::variant<double, std::string>>& value, bool outOfService);
 
 // The date ("%02d/%02d/%02d" in the order of the date format) or the time ("%02d:%02d:%02d") of
 // the last data.

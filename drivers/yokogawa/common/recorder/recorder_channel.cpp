@@ -20,6 +20,7 @@
 #include "drivers/vallib_3/tag_address_log.h"
 #include "drivers/yokogawa/common/recorder/cached_values.h"
 #include "drivers/yokogawa/common/recorder/device_id.h"
+#include "drivers/yokogawa/common/recorder/exchange_support.h"
 #include "drivers/yokogawa/common/recorder/generation_strings.h"
 #include "drivers/yokogawa/common/recorder/recorder_settings.h"
 #include "drivers/yokogawa/common/recorder/tag_fields.h"
@@ -44,22 +45,6 @@ constexpr std::size_t kErrorTextCharacters = 64;
 // The code of a request the device did not answer.
 constexpr int kNoAnswer = 0xFFFF;
 
-std::string Narrow(const CString& text, std::size_t limit) { return text::Utf16ToUtf8(ViewOf(text)).substr(0, limit); }
-
-std::string_view TextOf(std::span<const std::uint8_t> frame) {
-  return {reinterpret_cast<const char*>(frame.data()), frame.size()};
-}
-
-CString DeviceNameOf(const CScanTag& record) {
-  CString device;
-  record.GetDeviceName(device);
-  return device;
-}
-
-void LogForDevice(UINT message, const CScanTag& record) {
-  FwLogMessage(message, static_cast<const WCHAR*>(DeviceNameOf(record)));
-}
-
 // The DXP's word for its user function.
 CString FunctionWord(int function) {
   CString word;
@@ -82,32 +67,10 @@ std::string LoginLine(const RecorderExchange& exchange) {
   }
 }
 
-// The failure text of a generation the device refused.
-CString GenerationFailureText(CDevice& device, int code) {
-  CString name;
-  device.GetQualifiedName(name);
-  CString format;
-  format.LoadString(code == 402   ? strings::kLoginNotAccepted
-                    : code == 403 ? strings::kLoginFailed
-                    : code == 404 ? strings::kNoMoreLogins
-                                  : gen_strings::kRespondedWithError);
-  CString text;
-  text.Format(static_cast<const WCHAR*>(format), static_cast<const WCHAR*>(name), code);
-  return text;
-}
-
-const WCHAR* AddressOf(const CScanTag& record) {
-  const WCHAR* address = record.tag != nullptr ? record.tag->GetAddress() : nullptr;
-  return address != nullptr ? address : u"";
-}
-
-void LogForTag(UINT message, const CScanTag& record) {
-  FwLogMessage(message, static_cast<const WCHAR*>(DeviceNameOf(record)), AddressOf(record));
-}
-
 // The DXP's report of a device's code: the device, the code and the tag.
 void LogWithCode(const CScanTag& record, int code) {
-  FwLogMessage(strings::kRespondedWithCode, static_cast<const WCHAR*>(DeviceNameOf(record)), code, AddressOf(record));
+  FwLogMessage(strings::kRespondedWithCode, static_cast<const WCHAR*>(DeviceNameOf(record)), code,
+               TagAddressOf(record));
 }
 
 }  // namespace
@@ -128,10 +91,10 @@ std::optional<RecorderExchange> CRecorderChannel::ExchangeFor(CDevice& device) {
   RecorderExchange exchange{
       .device = &device,
       .target = kit::LinkTargetOf(Channel(), device, {.address = *address, .port = settings->Port()}),
-      .userName = Narrow(values.userName, kUserNameBytes),
-      .password = Narrow(values.password, kPasswordBytes),
-      .userId = Narrow(values.userId, kUserIdBytes),
-      .userFunction = Narrow(FunctionWord(values.userFunction), kUserFunctionBytes),
+      .userName = NarrowText(values.userName, kUserNameBytes),
+      .password = NarrowText(values.password, kPasswordBytes),
+      .userId = NarrowText(values.userId, kUserIdBytes),
+      .userFunction = NarrowText(FunctionWord(values.userFunction), kUserFunctionBytes),
       .handling = static_cast<DataHandling>(std::clamp(values.dataHandling, kHandlingNone, kHandlingMinusInf)),
       .systemTime = values.dateTimeOrigin == kSystemTime,
       .setClock = values.setClockWhenStart != 0,
@@ -142,16 +105,7 @@ std::optional<RecorderExchange> CRecorderChannel::ExchangeFor(CDevice& device) {
   RecorderLinkParts& parts = link.Parts();
   parts.configuration->highestChannel = Dxp() ? kDxpHighestChannel : kHighestChannel;
   parts.configuration->cutLongLines = Dxp();
-  const std::string login =
-      exchange.userName + '\n' + exchange.password + '\n' + exchange.userId + '\n' + exchange.userFunction;
-  if (parts.login != login) {
-    if (!parts.login.empty()) {
-      // The steps owed start from the greeting now, before the close has reached the link.
-      link.CloseSoon();
-      MarkClosed(parts.state);
-    }
-    parts.login = login;
-  }
+  TakeLogin(link, exchange.userName + '\n' + exchange.password + '\n' + exchange.userId + '\n' + exchange.userFunction);
   return exchange;
 }
 
@@ -307,7 +261,7 @@ void CRecorderChannel::JudgeReply(std::span<const std::uint8_t> frame) {
   RecorderExchange& exchange = Current();
   RecorderLink& link = LinkOf(exchange.device->GetDriverNum());
   RecorderConfiguration& config = *link.Parts().configuration;
-  const std::string_view reply = TextOf(frame);
+  const std::string_view reply = FrameText(frame);
   // A start-up read the device refuses is answered without data.
   const bool refused = IsErrorReply(reply);
   switch (exchange.step) {
@@ -393,39 +347,10 @@ void CRecorderChannel::JudgeLogin(std::string_view reply, RecorderLink& link) {
   if (step == RecorderStep::UserName || step == RecorderStep::UserFunction) state.fetch_and(~kUserNameAgainPending);
   if (step == RecorderStep::UserId) state.fetch_and(~kUserIdPending);
   if (step == RecorderStep::Password) state.fetch_and(~kPasswordPending);
-  if (status.accepted) {
-    state.fetch_and(~(kLoginSteps | kGreetingPending));
-    SendAgain();
-    return;
-  }
-  switch (status.code) {
-    case 400:
-      state.fetch_or(kUserNamePending);
-      SendAgain();
-      return;
-    case 401:
-      state.fetch_or(kPasswordPending);
-      SendAgain();
-      return;
-    case 402:
-      // Asked again for what was just given: the log-in goes no further.
-      if (step == (Dxp() ? RecorderStep::UserFunction : RecorderStep::UserName)) {
-        return LoginRefused(link, status.code, strings::kLoginNotAccepted);
-      }
-      state.fetch_or(kUserNameAgainPending);
-      SendAgain();
-      return;
-    case 403:
-      return LoginRefused(link, status.code, strings::kLoginFailed);
-    case 404: {
-      // Logged once until a request succeeds.
-      auto* settings = dynamic_cast<CRecorderSettings*>(Current().device->GetCustomProp());
-      const bool first = settings != nullptr && settings->SetNoMoreLoginsMark(true);
-      return LoginRefused(link, status.code, first ? strings::kNoMoreLogins : 0);
-    }
-    default:
-      break;
-  }
+  const LoginTurn turn = TakeLoginStatus(
+      status, state, step == (Dxp() ? RecorderStep::UserFunction : RecorderStep::UserName), *Current().device);
+  if (turn.kind == LoginTurn::Next) return SendAgain();
+  if (turn.kind == LoginTurn::Refused) return LoginRefused(link, turn.code, turn.message);
   if (Dxp()) {
     if (status.code == 405 && step != RecorderStep::UserId) {
       state.fetch_or(kUserIdPending);
@@ -539,18 +464,13 @@ void CRecorderChannel::EndGeneration(const RecorderExchange& done, int code) {
 
 void CRecorderChannel::TakeMeasuredData(std::span<const std::uint8_t> reply, RecorderLink& link) {
   RecorderExchange& exchange = Current();
-  if (IsErrorReply(TextOf(reply))) return ReadRefused(TextOf(reply), link);
+  if (IsErrorReply(FrameText(reply))) return ReadRefused(FrameText(reply), link);
   BinaryData data;
   if (!DecodeBinaryData(reply, exchange.handling, link.Parts().configuration->scales, data)) {
     RetryNow();
     return;
   }
-  if (exchange.systemTime) {
-    const ClockTime now = LocalClock();
-    data.time = {static_cast<std::uint8_t>(now.year % 100), static_cast<std::uint8_t>(now.month),
-                 static_cast<std::uint8_t>(now.day),        static_cast<std::uint8_t>(now.hour),
-                 static_cast<std::uint8_t>(now.minute),     static_cast<std::uint8_t>(now.second)};
-  }
+  if (exchange.systemTime) data.time = LocalDataTime();
   link.Parts().lastData = data.time;
   const RecorderExchange done = Finish();
   CScanTag& record = *done.record;
@@ -626,7 +546,7 @@ void CRecorderChannel::ReportDeviceError(CScanTag& record, std::string_view repl
   text.resize(text.size() >= 2 ? text.size() - 2 : 0);
   const std::u16string wide = text::Utf8ToUtf16(text);
   FwLogMessage(strings::kRespondedWith, static_cast<const WCHAR*>(DeviceNameOf(record)), wide.c_str(),
-               AddressOf(record));
+               TagAddressOf(record));
 }
 
 bool CRecorderChannel::DecodeAlarmType(CScanTag& record) {
@@ -667,7 +587,7 @@ bool CRecorderChannel::WriteMayGo(CScanTag& record, RecorderLink& link) {
     return false;
   }
   if (!WriteCommand(record, command, config)) {
-    LogTagAddressNotValid(record, AddressOf(record));
+    LogTagAddressNotValid(record, TagAddressOf(record));
     kit::FailRequest(&record);
     return false;
   }
@@ -678,10 +598,7 @@ void CRecorderChannel::TakeWriteReply(std::string_view reply, RecorderLink& link
   RecorderExchange& exchange = Current();
   if (exchange.writeCommand == kWriteCommand) {
     // The reply as the device gave it, its line ends as blanks.
-    std::string kept(reply.substr(0, reply.size() > kCommandTextLimit ? kCommandTextLimit - 2 : reply.size()));
-    std::replace_if(
-        kept.begin(), kept.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    link.Parts().lastCommandReply = std::move(kept);
+    link.Parts().lastCommandReply = KeptCommandReply(reply);
     kit::CompleteWriteWith(Finish().record, {});
     return;
   }

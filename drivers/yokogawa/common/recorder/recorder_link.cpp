@@ -26,6 +26,7 @@ kit::Matcher::Verdict ReplyFormMatcher::Judge(std::span<const std::uint8_t> fram
     case ReplyForm::Listing:
       return text.starts_with("EA\r\n") ? Verdict::Accept : Verdict::FailTry;
     case ReplyForm::Binary:
+    case ReplyForm::CompactBinary:
       return text.starts_with("EB") ? Verdict::Accept : Verdict::FailTry;
     case ReplyForm::Status:
     case ReplyForm::Configuration:
@@ -43,7 +44,7 @@ void MarkClosed(std::atomic<std::uint32_t>& state) {
 
 void RecorderSession::OnClosed() { MarkClosed(m_state); }
 
-kit::LinkRules RecorderLinkParts::Rules(bool /*udp*/) {
+kit::LinkRules RecorderLinkCore::Rules(bool /*udp*/) {
   kit::LinkRules rules;
   rules.receiveCapacity = kReplyCapacity;
   rules.restartTimeOutOnBytes = true;

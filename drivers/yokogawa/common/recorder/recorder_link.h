@@ -102,16 +102,14 @@ class RecorderSession final : public kit::LinkSession {
   std::atomic<std::uint32_t>& m_state;
 };
 
-struct RecorderLinkParts {
+// What every recorder's link keeps: the state word, the reply's form, the log-in.
+struct RecorderLinkCore {
   static constexpr kit::BindFailedMessage kBindFailed{.id = strings::kBindFailed};
   static constexpr bool kClosesOnNewTimeOut = true;
   static kit::LinkRules Rules(bool udp);
 
-  RecorderLinkParts() { configuration->Clear(false); }
   // The password's line never reaches the channel's diagnostics.
   bool Conceals(std::span<const std::uint8_t> /*frame*/) const { return passwordGoing.load(); }
-  // Forgets what the device said of itself; the state word's steps to read it again.
-  void Reset(std::uint32_t steps, bool keepOptions);
 
   std::atomic<std::uint32_t> state{kAfterClose};
   // The frame going out is the password's (set with each step before it goes).
@@ -120,9 +118,17 @@ struct RecorderLinkParts {
   ReplyFormMatcher matcher{framer};
   RecorderSession session{state};
   // Read under the driver's channel table only: the log-in the connection was made with (its
-  // texts joined) and what the device said of itself.
+  // texts joined) and the last command's reply.
   std::string login;
   std::string lastCommandReply;
+};
+
+struct RecorderLinkParts : RecorderLinkCore {
+  RecorderLinkParts() { configuration->Clear(false); }
+  // Forgets what the device said of itself; the state word's steps to read it again.
+  void Reset(std::uint32_t steps, bool keepOptions);
+
+  // What the device said of itself.
   // The date and time of the last data read, nothing before any.
   std::optional<DataTime> lastData;
   std::unique_ptr<RecorderConfiguration> configuration = std::make_unique<RecorderConfiguration>();

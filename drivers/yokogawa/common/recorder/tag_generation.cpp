@@ -11,6 +11,7 @@
 
 #include "drivers/yokogawa/common/recorder/generation_strings.h"
 #include "drivers/yokogawa/common/recorder/generation_text.h"
+#include "drivers/yokogawa/common/recorder/recorder_strings.h"
 
 namespace nx::yokogawa::recorder {
 namespace {
@@ -289,6 +290,19 @@ CString ChannelName(RecorderFamily family, RecorderConfiguration& config, int ch
 void GenerateRecorderTags(RecorderFamily family, RecorderConfiguration& config, int namingMode,
                           kit::TagBuilder& builder) {
   Generator(family, config, namingMode, builder).Run();
+}
+
+CString GenerationFailureText(CDevice& device, int code) {
+  CString name;
+  device.GetQualifiedName(name);
+  CString format;
+  format.LoadString(code == 402   ? strings::kLoginNotAccepted
+                    : code == 403 ? strings::kLoginFailed
+                    : code == 404 ? strings::kNoMoreLogins
+                                  : gen_strings::kRespondedWithError);
+  CString text;
+  text.Format(static_cast<const WCHAR*>(format), static_cast<const WCHAR*>(name), code);
+  return text;
 }
 
 }  // namespace nx::yokogawa::recorder

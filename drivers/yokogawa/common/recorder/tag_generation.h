@@ -8,6 +8,7 @@
 // operation modes; the DXP has none of them.
 #pragma once
 
+#include "common/contract/device.h"
 #include "drivers/kit/jobs/tag_builder.h"
 #include "drivers/protocols/yokogawa/recorder_configuration.h"
 #include "drivers/yokogawa/common/recorder/generation_text.h"
@@ -24,6 +25,10 @@ inline constexpr int kNameByTagEnhanced = 2;  // the DX's
 // (blanks, or periods and at signs, as underscores), so that the channel's "tag" item shows it
 // so until the configuration is read again.
 CString ChannelName(RecorderFamily family, RecorderConfiguration& config, int channel, int namingMode);
+
+// The failure text of a generation the device refused with `code` (the log-in's 402, 403 and
+// 404 by their message, any other code as the device's error).
+CString GenerationFailureText(CDevice& device, int code);
 
 void GenerateRecorderTags(RecorderFamily family, RecorderConfiguration& config, int namingMode,
                           kit::TagBuilder& builder);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 namespace nx::sim {
 namespace {
@@ -92,6 +93,11 @@ int RecorderSim::DataRequests() const {
   return m_dataRequests;
 }
 
+void RecorderSim::UseCommands(RecorderCommands* commands) {
+  std::lock_guard lock(m_mutex);
+  m_commands = commands;
+}
+
 std::size_t RecorderSim::RequestLength(std::span<const std::uint8_t> input) const {
   for (std::size_t i = 1; i < input.size(); ++i) {
     if (input[i - 1] == '\r' && input[i] == '\n') return i + 1;
@@ -178,6 +184,9 @@ Frames RecorderSim::Answer(std::span<const std::uint8_t> request) {
     if (!line.starts_with(prefix)) continue;
     if (code == kNoAnswer) return {};
     return {Text("E1 " + std::to_string(code) + "\r\n")};
+  }
+  if (m_commands != nullptr) {
+    if (std::optional<Frames> frames = m_commands->Answer(line)) return std::move(*frames);
   }
   if (line == "BO1") return {Text("E0\r\n")};
   if (const std::optional<std::string> reply = ConfigurationReply(line)) return {Text(*reply)};

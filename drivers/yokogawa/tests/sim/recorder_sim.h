@@ -30,6 +30,14 @@
 
 namespace nx::sim {
 
+// A recorder's own command table, asked before the shared reads once the log-in is done.
+class RecorderCommands {
+ public:
+  virtual ~RecorderCommands() = default;
+  // The reply to `line` (without its CR LF); nothing where the line is not the table's.
+  virtual std::optional<Frames> Answer(const std::string& line) = 0;
+};
+
 class RecorderSim final : public Codec {
  public:
   struct Channel {
@@ -70,6 +78,8 @@ class RecorderSim final : public Codec {
   void SetCommandReply(std::string reply);
   // Data requests served so far.
   int DataRequests() const;
+  // The table answering first (the CX's); it outlives the recorder.
+  void UseCommands(RecorderCommands* commands);
 
   std::size_t RequestLength(std::span<const std::uint8_t> input) const override;
   Bytes Greeting() override;
@@ -103,6 +113,7 @@ class RecorderSim final : public Codec {
   char m_level = 'A';
   std::string m_commandReply;
   std::map<std::string, int> m_refused;
+  RecorderCommands* m_commands = nullptr;
 };
 
 }  // namespace nx::sim

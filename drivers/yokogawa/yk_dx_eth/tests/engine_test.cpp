@@ -267,24 +267,7 @@ TEST_F(DxEngineTest, NoWrongValueWithGoodQualityWhateverTheRecorderAnswers) {
   Open();
   FakeTag& value = Read(u"CH01", DATATYPE_FLOAT);
   FakeTag& counter = Read(u"CH02", DATATYPE_FLOAT);
-  RunFaultCases(value, counter,
-                {
-                    {.name = "silence", .faults = {{.kind = FaultKind::Silent}}},
-                    {.name = "late within the time-out", .faults = {{.kind = FaultKind::Late, .ms = 100}}},
-                    {.name = "late past the time-out", .faults = {{.kind = FaultKind::Late, .ms = 500}}},
-                    {.name = "split", .faults = {{.kind = FaultKind::Split, .ms = 30}}},
-                    {.name = "byte by byte", .faults = {{.kind = FaultKind::ByteByByte, .ms = 2}}},
-                    {.name = "a garbled head", .faults = {{.kind = FaultKind::Garble, .at = 1, .value = 'X'}}},
-                    {.name = "noise before", .faults = {{.kind = FaultKind::NoiseBefore}}},
-                    {.name = "hung up mid-reply", .faults = {{.kind = FaultKind::HangUp}}},
-                    {.name = "a count past the data",
-                     .faults = {{.kind = FaultKind::OwnFault, .value = 40, .custom = sim::RecorderSim::kBadLength}}},
-                    {.name = "an error reply", .faults = {{.kind = FaultKind::OwnFault, .custom = 112}}},
-                    {.name = "log-in refused", .faults = {{.kind = FaultKind::OwnFault, .custom = 403}}},
-                    {.name = "no more logins", .faults = {{.kind = FaultKind::OwnFault, .custom = 404}}},
-                    {.name = "refused", .faults = {}, .connect = sim::ConnectFault::Refuse},
-                    {.name = "closed at once", .faults = {}, .connect = sim::ConnectFault::CloseAtOnce},
-                });
+  RunFaultCases(value, counter, RecorderFaultCases());
 }
 
 using DxGenerationEngineTest = DxEngineTest;
