@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/values/datatype.h"
+#include "drivers/kit/text/device_id.h"
 #include "drivers/kit/text/text_cursor.h"
 #include "drivers/protocols/optommp/items.h"
 #include "drivers/vallib_3/driver_hooks.h"
@@ -71,6 +72,14 @@ std::u16string Letters(TextCursor& cursor) {
   return text;
 }
 
+// Octets of a host's address: each up to 255, neither all 255 nor all 0.
+bool UsableOctets(const std::array<std::uint32_t, 4>& o) {
+  const bool tooLarge = std::any_of(o.begin(), o.end(), [](std::uint32_t v) { return v > 255; });
+  const bool allBroadcast = std::all_of(o.begin(), o.end(), [](std::uint32_t v) { return v == 255; });
+  const bool allZero = std::all_of(o.begin(), o.end(), [](std::uint32_t v) { return v == 0; });
+  return !tooLarge && !allBroadcast && !allZero;
+}
+
 bool ReadTarget(TextCursor& cursor, AddressTarget& target, Scan& scan) {
   target.area = protocols::UpperAscii(Letters(cursor));
   if ((target.area != u"MMIO" && target.area != u"CONT") || !cursor.Take(u'|')) return scan.Fail(kAddressOutOfRange);
@@ -84,11 +93,7 @@ bool ReadTarget(TextCursor& cursor, AddressTarget& target, Scan& scan) {
   }
   if (!Number(cursor, 5, target.port, scan)) return false;
   if (!cursor.Take(u']')) return scan.Fail(kAddressSyntaxError);
-  const auto& o = target.octets;
-  const bool allBroadcast = std::all_of(o.begin(), o.end(), [](std::uint32_t v) { return v == 255; });
-  const bool allZero = std::all_of(o.begin(), o.end(), [](std::uint32_t v) { return v == 0; });
-  const bool tooLarge = std::any_of(o.begin(), o.end(), [](std::uint32_t v) { return v > 255; });
-  if (target.protocol != u"IP" || allBroadcast || allZero || tooLarge) return scan.Fail(kAddressSyntaxError);
+  if (target.protocol != u"IP" || !UsableOctets(target.octets)) return scan.Fail(kAddressSyntaxError);
   return true;
 }
 
@@ -274,6 +279,20 @@ int CheckOptoAddress(std::u16string_view text, int& dataType, int& access, OptoA
   address.kind = cont ? AddressKind::Cont : AddressKind::Mmio;
   if (!(cont ? ScanCont(cursor, address, scan) : ScanMmio(cursor, address, scan))) return scan.code;
   return cont ? CheckCont(dataType, access, address) : CheckMmio(dataType, access, address);
+}
+
+std::optional<std::array<std::uint32_t, 4>> DeviceOctets(std::u16string_view id) {
+  TextCursor cursor(id);
+  cursor.SkipBlanks(protocols::Blanks::AnyWhiteSpace);
+  const auto octets = kit::ReadDottedNumbers(cursor, {.blanksBeforeParts = false, .blanksAfterParts = false});
+  cursor.SkipBlanks(protocols::Blanks::AnyWhiteSpace);
+  if (!octets || !cursor.AtEnd()) return std::nullopt;
+  if (!UsableOctets(*octets)) return std::nullopt;
+  return octets;
+}
+
+std::u16string NormalDeviceId(const std::array<std::uint32_t, 4>& o) {
+  return Decimal(o[0]) + u'.' + Decimal(o[1]) + u'.' + Decimal(o[2]) + u'.' + Decimal(o[3]);
 }
 
 std::u16string NormalBody(const OptoAddress& address) {

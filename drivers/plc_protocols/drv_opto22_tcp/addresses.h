@@ -58,6 +58,12 @@ struct OptoAddress {
 // rewritten as the address has them.
 int CheckOptoAddress(std::u16string_view text, int& dataType, int& access, OptoAddress& address);
 
+// A device ID: a dotted IPv4 address of numbers up to 255, white space before and after it
+// allowed; neither 0.0.0.0 nor 255.255.255.255.
+std::optional<std::array<std::uint32_t, 4>> DeviceOctets(std::u16string_view id);
+// "a.b.c.d", the form the server keeps.
+std::u16string NormalDeviceId(const std::array<std::uint32_t, 4>& octets);
+
 // The form the server keeps: "EU[3]", "I32;VALUE.5;Count", after the target when there is one.
 std::u16string NormalAddress(const OptoAddress& address);
 // The normal form without its target.

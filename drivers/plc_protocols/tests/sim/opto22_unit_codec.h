@@ -1,0 +1,49 @@
+// An Opto22 I/O unit as the tests' memory-map peer: reads answer from its memory (zeros where
+// nothing was written), writes go into it, and every request is kept. After a power cycle it
+// answers every request but the power-up clear with response code 4 until it is cleared. On
+// cue it answers with another transaction label.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "drivers/protocols/optommp/packets.h"
+#include "tests/sim/codec.h"
+
+namespace nx::sim {
+
+class Opto22UnitCodec final : public Codec {
+ public:
+  struct Received {
+    protocols::optommp::Transaction kind = protocols::optommp::Transaction::ReadBlock;
+    std::uint32_t address = 0;
+    std::uint16_t length = 0;
+    Bytes data;
+  };
+
+  // Big-endian bytes into the memory at `address`.
+  void Store(std::uint32_t address, std::span<const std::uint8_t> bytes);
+  void StoreWord(std::uint32_t address, std::uint32_t word);
+  void PowerCycle();
+  // Responses carry the label after the request's (true) or the request's own (false).
+  void WrongLabels(bool wrong);
+
+  std::vector<Received> Requests() const;
+  std::size_t PowerUpClears() const;
+
+  std::size_t RequestLength(std::span<const std::uint8_t> input) const override;
+  Frames Answer(std::span<const std::uint8_t> request) override;
+
+ private:
+  mutable std::mutex m_mutex;
+  std::map<std::uint32_t, std::uint8_t> m_memory;
+  std::vector<Received> m_received;
+  bool m_poweredUp = false;
+  bool m_wrongLabels = false;
+  std::size_t m_clears = 0;
+};
+
+}  // namespace nx::sim
