@@ -7,6 +7,7 @@
 #include "common/contract/tag.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
+#include "drivers/plc_protocols/drv_opto22_tcp/bdb_import.h"
 #include "drivers/plc_protocols/drv_opto22_tcp/engine_values.h"
 #include "drivers/plc_protocols/drv_opto22_tcp/mmio_values.h"
 #include "drivers/plc_protocols/drv_opto22_tcp/settings.h"
@@ -85,12 +86,21 @@ std::optional<net::Endpoint> UnitEndpoint(CDevice& device, std::uint16_t port) {
                        .port = port};
 }
 
+CString FileExceptionText() {
+  CString text;
+  text.LoadString(strings::kFileException);
+  return text;
+}
+
 }  // namespace
 
 void OptoExchange::ReleaseRequests() const {
   if (record != nullptr) FwReleaseRequest(record);
   for (CScanTag* tag : batch) FwReleaseRequest(tag);
 }
+
+COptoChannel::COptoChannel(kit::ChannelSlot slot)
+    : LinkChannel(std::move(slot)), m_generation(kit::HandToServer(Context()), FileExceptionText()) {}
 
 COptoChannel::~COptoChannel() {
   for (CScanTag* tag : m_waiting) FwReleaseRequest(tag);
@@ -166,6 +176,18 @@ void COptoChannel::ServeEngineWrite(CScanTag& record, OptoAddress address) {
   exchange.deviceNumber = device.GetDriverNum();
   exchange.command = std::move(*command);
   Start(std::move(exchange), device, LinkKeyOf(device.GetDriverNum(), LinkProtocol::Engine));
+}
+
+bool COptoChannel::EveryTick() {
+  m_generation.Poll();
+  if (m_importFor != nullptr) {
+    CDevice* device = m_importFor;
+    const CString file = SettingsOf(device->GetCustomProp()).importFile;
+    const bool started = m_generation.Start(
+        device, [device, file](CTagDatabaseContainer& tags) { return ImportBrowserDatabase(*device, file, tags); });
+    if (started) m_importFor = nullptr;
+  }
+  return true;
 }
 
 bool COptoChannel::TakesRequests() { return m_waiting.size() < kMaxWaiting; }

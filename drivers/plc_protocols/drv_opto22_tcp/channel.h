@@ -17,6 +17,7 @@
 
 #include "drivers/kit/channel/link_channel.h"
 #include "drivers/kit/channel/link_target.h"
+#include "drivers/kit/jobs/generation_job.h"
 #include "drivers/plc_protocols/drv_opto22_tcp/addresses.h"
 #include "drivers/plc_protocols/drv_opto22_tcp/opto_link.h"
 #include "drivers/protocols/optommp/packets.h"
@@ -42,10 +43,12 @@ struct OptoExchange {
 
 class COptoChannel final : public kit::LinkChannel<OptoExchange, OptoLink> {
  public:
-  explicit COptoChannel(kit::ChannelSlot slot) : LinkChannel(std::move(slot)) {}
+  explicit COptoChannel(kit::ChannelSlot slot);
   ~COptoChannel() override;
 
   void DecodeTagValue(CScanTag* record) override;
+  // The device's browser database is imported on a thread of its own from the next tick.
+  void AutoGenerateTagDatabase(CDevice* device) { m_importFor = device; }
 
  private:
   // What has been logged of a device, once until the next success.
@@ -62,6 +65,7 @@ class COptoChannel final : public kit::LinkChannel<OptoExchange, OptoLink> {
   bool StartOwnWork() override;
   bool TakesRequests() override;
   void AfterRequests() override;
+  bool EveryTick() override;
 
   void ServeMemoryMap(CScanTag& record, OptoAddress address);
   void ServeEngineWrite(CScanTag& record, OptoAddress address);
@@ -73,6 +77,8 @@ class COptoChannel final : public kit::LinkChannel<OptoExchange, OptoLink> {
 
   std::vector<CScanTag*> m_waiting;
   std::map<int, DeviceLog> m_logs;
+  CDevice* m_importFor = nullptr;
+  kit::TagGenerationJob m_generation;
 };
 
 }  // namespace nx::opto22
