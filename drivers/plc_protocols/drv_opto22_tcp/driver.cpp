@@ -8,6 +8,7 @@
 #include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/plc_protocols/drv_opto22_tcp/addresses.h"
 #include "drivers/plc_protocols/drv_opto22_tcp/channel.h"
+#include "drivers/plc_protocols/drv_opto22_tcp/pages/device_pages.h"
 #include "drivers/plc_protocols/drv_opto22_tcp/settings.h"
 #include "drivers/plc_protocols/drv_opto22_tcp/strings.h"
 #include "drivers/plc_protocols/drv_opto22_tcp/tag_fields.h"
@@ -70,6 +71,10 @@ constexpr DriverDescription kDriverDescription{
     .version = DriverVersion(u"Opto22 Ethernet", u"Opto22 Ethernet Driver", u"drv_opto22_tcp"),
     .identity = {.name = strings::kDriverName, .family = strings::kFamilyName, .driverId = 3338, .familyId = 0},
     .port = {.interfaceType = kInterfaceEthernet, .maxChannels = kMaxChannels, .blockBufferSize = 1024},
+    // No channel page; two device pages.
+    .pages = {.channel = {0, 0, nx::opto22::pages::kCommunicationsWizard, nx::opto22::pages::kCommunicationsPage},
+              .deviceWizardPages = 2,
+              .device = {0, 0, nx::opto22::pages::kImportWizard, nx::opto22::pages::kImportPage}},
     .flags = kDriverFlags,
     .models = {.count = 1, .index = SingleModelIndex<kModelName>, .fill = FillModel},
     .channels = &g_channels};
@@ -99,5 +104,7 @@ int drv_ParseTagAddress(CScanTag* record) {
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<nx::opto22::COptoDeviceProp>(device, source);
 }
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::opto22::pages::AssignDevicePage(entry) ? 1 : 0; }
 
 NX_KIT_SLOT_HOOKS(g_channels)

@@ -36,6 +36,8 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kSummaryImportFile, u"\r\nImport file: %s\r\n"},
     {strings::kImportFilter, u"Browser database files (*.bdb)|*.bdb|All Files (*.*)|*.*|"},
     {strings::kImportTitle, u"Import Tags from File"},
+    {strings::kUdpText, u"UDP"},
+    {strings::kTcpText, u"TCP/IP"},
 };
 
 const nx::resources::StringTableRegistrar kRegistrar{kStrings};

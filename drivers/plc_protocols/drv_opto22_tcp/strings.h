@@ -39,4 +39,8 @@ inline constexpr UINT kSummaryImportFile = 4504;
 inline constexpr UINT kImportFilter = 4603;
 inline constexpr UINT kImportTitle = 4604;
 
+// The communications page's protocol list.
+inline constexpr UINT kUdpText = 4605;
+inline constexpr UINT kTcpText = 4606;
+
 }  // namespace nx::opto22::strings
