@@ -21,6 +21,7 @@
 #include "drivers/test_host/running_tick.h"
 #include "drivers/test_host/write_values.h"
 #include "platform/text/utf.h"
+#include "tests/sim/fault_cases.h"
 #include "tests/sim/sockets.h"
 #include "tests/support/wait_until.h"
 
@@ -259,6 +260,29 @@ TEST_P(OptoChannel, AfterARestartTheEngineIsClearedAndTheReadRepeated) {
   ASSERT_GE(commands.size(), 3u);
   EXPECT_EQ(commands[1], "A\r");
   EXPECT_TRUE(commands[2].starts_with("0.0 TX.OBJS\r") && commands[2].ends_with(" ^A\r")) << commands[2];
+}
+
+TEST_P(OptoChannel, NoWrongValueWithGoodQualityWhateverTheUnitAnswers) {
+  using sim::FaultKind;
+  unit_.CountRequestsAt(0xF0D81000);
+  FakeTag& counter = Tag(u"SP_INTEGER[0]", DATATYPE_LONG);
+  FakeTag& value = Tag(u"SP_INTEGER[1]", DATATYPE_LONG);
+  sim::RunFaultCases({.simulator = unitSim_,
+                      .value = value,
+                      .counter = counter,
+                      .setValue = [&](std::uint16_t v) { unit_.StoreWord(0xF0D81004, v); }},
+                     {
+                         {.name = "silence", .faults = {{.kind = FaultKind::Silent}}},
+                         {.name = "another label", .faults = {{.kind = FaultKind::WrongSequence}}},
+                         {.name = "a garbled label", .faults = {{.kind = FaultKind::Garble, .at = 2, .value = 0x04}}},
+                         {.name = "a garbled code", .faults = {{.kind = FaultKind::Garble, .at = 3, .value = 0x30}}},
+                         {.name = "a garbled length", .faults = {{.kind = FaultKind::Garble, .at = 13, .value = 0x04}}},
+                         {.name = "the reply before", .faults = {{.kind = FaultKind::StaleReply}}},
+                         {.name = "the reply twice", .faults = {{.kind = FaultKind::RepeatedReply}}},
+                         {.name = "split", .faults = {{.kind = FaultKind::Split, .ms = 30}}},
+                         {.name = "late", .faults = {{.kind = FaultKind::Late, .ms = 400}}},
+                         {.name = "cut short", .faults = {{.kind = FaultKind::HangUp, .at = 10}}},
+                     });
 }
 
 INSTANTIATE_TEST_SUITE_P(OverTcpAndUdp, OptoChannel, ::testing::Values(false, true),

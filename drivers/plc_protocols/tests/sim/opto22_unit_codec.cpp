@@ -1,20 +1,41 @@
 #include "drivers/plc_protocols/tests/sim/opto22_unit_codec.h"
 
+#include <array>
+
 #include "drivers/protocols/optommp/memory_map.h"
 
 namespace nx::sim {
 
 namespace mmp = protocols::optommp;
 
+namespace {
+std::array<std::uint8_t, 4> BigEndian(std::uint32_t word) {
+  return {static_cast<std::uint8_t>(word >> 24), static_cast<std::uint8_t>(word >> 16),
+          static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word)};
+}
+}  // namespace
+
 void Opto22UnitCodec::Store(std::uint32_t address, std::span<const std::uint8_t> bytes) {
   std::lock_guard lock(m_mutex);
+  StoreLocked(address, bytes);
+}
+
+void Opto22UnitCodec::StoreLocked(std::uint32_t address, std::span<const std::uint8_t> bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) m_memory[address + static_cast<std::uint32_t>(i)] = bytes[i];
 }
 
-void Opto22UnitCodec::StoreWord(std::uint32_t address, std::uint32_t word) {
-  const std::uint8_t bytes[] = {static_cast<std::uint8_t>(word >> 24), static_cast<std::uint8_t>(word >> 16),
-                                static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word)};
-  Store(address, bytes);
+void Opto22UnitCodec::StoreWord(std::uint32_t address, std::uint32_t word) { Store(address, BigEndian(word)); }
+
+void Opto22UnitCodec::CountRequestsAt(std::uint32_t address) {
+  std::lock_guard lock(m_mutex);
+  m_counter = address;
+}
+
+bool Opto22UnitCodec::ShiftSequence(Bytes& frame, int delta) const {
+  if (frame.size() < 3) return false;
+  const int label = ((frame[2] >> 2) - 1 + delta % 63 + 63) % 63 + 1;
+  frame[2] = static_cast<std::uint8_t>(label << 2);
+  return true;
 }
 
 void Opto22UnitCodec::PowerCycle() {
@@ -61,10 +82,11 @@ Frames Opto22UnitCodec::Answer(std::span<const std::uint8_t> request) {
                  : mmp::WriteResponse(label, mmp::kPowerUpClearExpected)};
   }
   if (!read) {
-    for (std::size_t i = 0; i < incoming.data.size(); ++i)
-      m_memory[incoming.address + static_cast<std::uint32_t>(i)] = incoming.data[i];
+    StoreLocked(incoming.address, incoming.data);
     return {mmp::WriteResponse(label, 0)};
   }
+  ++m_served;
+  if (m_counter) StoreLocked(*m_counter, BigEndian(m_served));
   Bytes data(incoming.length, 0);
   for (std::size_t i = 0; i < data.size(); ++i) {
     const auto found = m_memory.find(incoming.address + static_cast<std::uint32_t>(i));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -28,6 +29,8 @@ class Opto22UnitCodec final : public Codec {
   void Store(std::uint32_t address, std::span<const std::uint8_t> bytes);
   void StoreWord(std::uint32_t address, std::uint32_t word);
   void PowerCycle();
+  // Each read first stores the count of requests served so far as the word at `address`.
+  void CountRequestsAt(std::uint32_t address);
   // Responses carry the label after the request's (true) or the request's own (false).
   void WrongLabels(bool wrong);
 
@@ -36,14 +39,22 @@ class Opto22UnitCodec final : public Codec {
 
   std::size_t RequestLength(std::span<const std::uint8_t> input) const override;
   Frames Answer(std::span<const std::uint8_t> request) override;
+  // The memory map's packets carry no check code.
+  bool BreakCheck(Bytes&) const override { return false; }
+  // The transaction label moved on, within 1 to 63.
+  bool ShiftSequence(Bytes& frame, int delta) const override;
 
  private:
+  void StoreLocked(std::uint32_t address, std::span<const std::uint8_t> bytes);
+
   mutable std::mutex m_mutex;
   std::map<std::uint32_t, std::uint8_t> m_memory;
   std::vector<Received> m_received;
   bool m_poweredUp = false;
   bool m_wrongLabels = false;
   std::size_t m_clears = 0;
+  std::optional<std::uint32_t> m_counter;
+  std::uint32_t m_served = 0;
 };
 
 }  // namespace nx::sim
