@@ -263,12 +263,15 @@ bool COptoChannel::SendAttempt(OptoExchange& exchange, OptoLink& link) {
     case Step::Memory:
       exchange.request.label = parts.label;
       frame = mmp::Encode(exchange.request);
-      parts.Expect({.protocol = LinkProtocol::MemoryMap, .responseBytes = mmp::ResponseBytes(exchange.request)});
+      parts.Expect({.protocol = LinkProtocol::MemoryMap,
+                    .responseBytes = mmp::ResponseBytes(exchange.request),
+                    .datagram = exchange.udp});
       break;
     case Step::MemoryClear: {
       const mmp::Request clear = mmp::PowerUpClear(parts.label);
       frame = mmp::Encode(clear);
-      parts.Expect({.protocol = LinkProtocol::MemoryMap, .responseBytes = mmp::ResponseBytes(clear)});
+      parts.Expect(
+          {.protocol = LinkProtocol::MemoryMap, .responseBytes = mmp::ResponseBytes(clear), .datagram = exchange.udp});
       break;
     }
     case Step::Engine: {

@@ -136,10 +136,11 @@ Bytes ReadResponse(std::uint8_t label, std::uint8_t code, std::span<const std::u
   out.u8(static_cast<std::uint8_t>(code << 4));
   out.u8(0);
   out.u32be(0);
-  if (code != 0) return packet;
-  out.u16be(static_cast<std::uint16_t>(data.size()));
+  // A refused read carries no data, its length 0.
+  const std::span<const std::uint8_t> carried = code == 0 ? data : std::span<const std::uint8_t>{};
+  out.u16be(static_cast<std::uint16_t>(carried.size()));
   out.u16be(0);
-  out.bytes(data.data(), data.size());
+  out.bytes(carried.data(), carried.size());
   return packet;
 }
 

@@ -69,6 +69,7 @@ struct IncomingRequest {
 std::size_t RequestBytes(std::span<const std::uint8_t> bytes);
 // A whole request; false for a transaction code of no request.
 bool ReadRequest(std::span<const std::uint8_t> bytes, IncomingRequest& request);
+// A read's response: its 16-byte header and, with code 0, the data.
 Bytes ReadResponse(std::uint8_t label, std::uint8_t code, std::span<const std::uint8_t> data);
 Bytes WriteResponse(std::uint8_t label, std::uint8_t code);
 

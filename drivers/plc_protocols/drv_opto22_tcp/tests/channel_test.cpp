@@ -10,6 +10,7 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "drivers/kit/text/device_id.h"
@@ -23,6 +24,8 @@
 #include "platform/text/utf.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/sockets.h"
+#include "tests/support/command_run.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -105,6 +108,8 @@ class OptoChannel : public ::testing::TestWithParam<bool> {
     }
     return found;
   }
+  // After a power cycle, EU[3] reads `value` once the unit has had its `clears`th power-up clear.
+  void PowerCycleAndRead(float value, std::size_t clears);
   std::size_t Logged(const std::u16string& text) const {
     return host_->Log().CountIf([&](const LogLine& line) { return line.text == text; });
   }
@@ -176,15 +181,25 @@ TEST_P(OptoChannel, AResponseOfAnotherLabelRunsIntoTheTimeOut) {
 }
 
 TEST_P(OptoChannel, AfterAPowerCycleTheUnitIsClearedAndTheRequestRepeated) {
+  for (const bool shortened : {false, true}) {
+    SCOPED_TRACE(shortened ? "a refusal of 12 bytes" : "a refusal of 16 bytes");
+    unit_.ShortRefusals(shortened);
+    PowerCycleAndRead(shortened ? 2.5f : 1.5f, shortened ? 2u : 1u);
+  }
+}
+
+void OptoChannel::PowerCycleAndRead(float value, std::size_t clears) {
+  const std::size_t before = unit_.Requests().size();
   unit_.PowerCycle();
-  unit_.StoreWord(0xF060000C, std::bit_cast<std::uint32_t>(1.5f));
+  unit_.StoreWord(0xF060000C, std::bit_cast<std::uint32_t>(value));
   FakeTag& eu = Tag(u"EU[3]", DATATYPE_FLOAT);
-  ASSERT_TRUE(eu.reports.WaitFor([](const TagReport& r) { return r.good && r.number == 1.5; }, 10s));
-  EXPECT_EQ(unit_.PowerUpClears(), 1u);
+  ASSERT_TRUE(eu.reports.WaitFor([&](const TagReport& r) { return r.good && r.number == value; }, 10s));
+  host_->StopScan(eu);
+  EXPECT_EQ(unit_.PowerUpClears(), clears);
   const auto requests = unit_.Requests();
-  ASSERT_GE(requests.size(), 3u);
-  EXPECT_EQ(requests[1].address, mmp::kPowerUpClearAddress);
-  EXPECT_EQ(requests[2].address, 0xF060000Cu);
+  ASSERT_GE(requests.size(), before + 3);
+  EXPECT_EQ(requests[before + 1].address, mmp::kPowerUpClearAddress);
+  EXPECT_EQ(requests[before + 2].address, 0xF060000Cu);
 }
 
 TEST_P(OptoChannel, ThreeObjectsAreReadWithOneCommand) {
@@ -283,6 +298,51 @@ TEST_P(OptoChannel, NoWrongValueWithGoodQualityWhateverTheUnitAnswers) {
                          {.name = "late", .faults = {{.kind = FaultKind::Late, .ms = 400}}},
                          {.name = "cut short", .faults = {{.kind = FaultKind::HangUp, .at = 10}}},
                      });
+}
+
+TEST_P(OptoChannel, TsharkDecodesTheMemoryMapTraffic) {
+  if (GetParam()) GTEST_SKIP() << "read over TCP";
+  if (nx::test::RunCommand("command -v tshark && command -v text2pcap").status != 0) {
+    GTEST_SKIP() << "tshark is not installed";
+  }
+  unit_.PowerCycle();
+  FakeTag& eu = Tag(u"EU[0-3]", DATATYPE_FLOAT_ARRAY);
+  ASSERT_TRUE(Good(eu));
+  FakeTag& state = Tag(u"STATE[5]", DATATYPE_BOOLEAN, false);
+  ASSERT_TRUE(WriteBool(state, true, 1));
+  ASSERT_TRUE(Written(state, 1));
+  // One snapshot of the record: the channel goes on polling meanwhile.
+  const std::string input = unitSim_.Record().Text2pcapInput();
+  std::size_t given = 0;
+  for (std::size_t at = 0; at < input.size();) {
+    if (input.compare(at, 2, "I ") == 0 || input.compare(at, 2, "O ") == 0) ++given;
+    const std::size_t end = input.find('\n', at);
+    at = end == std::string::npos ? input.size() : end + 1;
+  }
+  TempFolder folder;
+  folder.WriteAll("frames.txt", input);
+  const std::string text = folder.Os("frames.txt").string();
+  const std::string capture = folder.Os("frames.pcapng").string();
+  ASSERT_EQ(
+      nx::test::RunCommand("text2pcap -q -D -t '%H:%M:%S.%f' -T 50000,2001 '" + text + "' '" + capture + "'").status,
+      0);
+  const nx::test::CommandRun decoded =
+      nx::test::RunCommand("(tshark -r '" + capture +
+                           "' -d tcp.port==2001,optommp -Y optommp -T fields -e optommp.tcode -e _ws.malformed "
+                           "2>/dev/null)");
+  ASSERT_EQ(decoded.status, 0) << decoded.output;
+  std::size_t frames = 0;
+  std::set<std::string> codes;
+  for (std::size_t at = 0; at < decoded.output.size();) {
+    const std::size_t end = decoded.output.find('\n', at);
+    const std::string line = decoded.output.substr(at, end - at);
+    at = end == std::string::npos ? decoded.output.size() : end + 1;
+    ++frames;
+    EXPECT_EQ(line.find('\t') + 1, line.size()) << "malformed: " << line;
+    codes.insert(line.substr(0, line.find('\t')));
+  }
+  EXPECT_EQ(frames, given) << input << decoded.output;
+  EXPECT_GE(codes.size(), 5u) << "read block, write block, write quadlet and their two responses";
 }
 
 INSTANTIATE_TEST_SUITE_P(OverTcpAndUdp, OptoChannel, ::testing::Values(false, true),

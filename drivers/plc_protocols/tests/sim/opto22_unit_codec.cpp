@@ -48,6 +48,11 @@ void Opto22UnitCodec::WrongLabels(bool wrong) {
   m_wrongLabels = wrong;
 }
 
+void Opto22UnitCodec::ShortRefusals(bool shortened) {
+  std::lock_guard lock(m_mutex);
+  m_shortRefusals = shortened;
+}
+
 std::vector<Opto22UnitCodec::Received> Opto22UnitCodec::Requests() const {
   std::lock_guard lock(m_mutex);
   return m_received;
@@ -78,8 +83,10 @@ Frames Opto22UnitCodec::Answer(std::span<const std::uint8_t> request) {
   }
   const bool read = incoming.kind == mmp::Transaction::ReadBlock;
   if (m_poweredUp) {
-    return {read ? mmp::ReadResponse(label, mmp::kPowerUpClearExpected, {})
-                 : mmp::WriteResponse(label, mmp::kPowerUpClearExpected)};
+    if (!read) return {mmp::WriteResponse(label, mmp::kPowerUpClearExpected)};
+    Bytes refusal = mmp::ReadResponse(label, mmp::kPowerUpClearExpected, {});
+    if (m_shortRefusals) refusal.resize(mmp::kWriteResponseBytes);
+    return {refusal};
   }
   if (!read) {
     StoreLocked(incoming.address, incoming.data);

@@ -33,6 +33,8 @@ class Opto22UnitCodec final : public Codec {
   void CountRequestsAt(std::uint32_t address);
   // Responses carry the label after the request's (true) or the request's own (false).
   void WrongLabels(bool wrong);
+  // A refused read's response is its first 12 bytes (true) or its whole 16-byte header (false).
+  void ShortRefusals(bool shortened);
 
   std::vector<Received> Requests() const;
   std::size_t PowerUpClears() const;
@@ -52,6 +54,7 @@ class Opto22UnitCodec final : public Codec {
   std::vector<Received> m_received;
   bool m_poweredUp = false;
   bool m_wrongLabels = false;
+  bool m_shortRefusals = false;
   std::size_t m_clears = 0;
   std::optional<std::uint32_t> m_counter;
   std::uint32_t m_served = 0;
