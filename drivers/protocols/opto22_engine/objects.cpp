@@ -56,26 +56,6 @@ bool IsWide(ObjectType type) {
 
 bool IsPointer(ObjectType type) { return type >= ObjectType::PtrI32; }
 
-std::string ReadReference(ObjectType type, std::string_view name, std::uint32_t first, std::uint32_t count) {
-  const std::string text(name);
-  if (IsPointer(type)) return "PTR_" + text;
-  switch (type) {
-    case ObjectType::S:
-      return "*" + text;
-    case ObjectType::I32T:
-    case ObjectType::I64T:
-    case ObjectType::FT:
-      return "}" + text + " " + std::to_string(first) + " " + std::to_string(count);
-    case ObjectType::ST:
-      return "{" + text + " " + std::to_string(first) + " " + std::to_string(count);
-    case ObjectType::APoint:
-    case ObjectType::DPoint:
-      return "~" + text;
-    default:
-      return "^" + text;
-  }
-}
-
 std::string WriteReference(ObjectType type, std::string_view name) {
   const std::string text(name);
   if (IsPointer(type)) return "PTR_" + text;
@@ -94,6 +74,12 @@ std::string WriteReference(ObjectType type, std::string_view name) {
     default:
       return "^" + text;
   }
+}
+
+std::string ReadReference(ObjectType type, std::string_view name, std::uint32_t first, std::uint32_t count) {
+  std::string reference = WriteReference(type, name);
+  if (RulesOf(type).table) reference += " " + std::to_string(first) + " " + std::to_string(count);
+  return reference;
 }
 
 }  // namespace nx::protocols::opto22_engine
