@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 3) return 0;
   const mmp::Request request{.kind = static_cast<mmp::Transaction>(data[0] % 3),
                              .label = static_cast<std::uint8_t>(data[1] % 64),
-                             .length = static_cast<std::uint16_t>(data[2] * 4)};
+                             .length = static_cast<std::uint16_t>(data[2] * 4),
+                             .data = {}};
   const std::span<const std::uint8_t> frame(data + 3, size - 3);
   const mmp::Response response = mmp::CheckResponse(request, frame);
   if (response.cause == mmp::ResponseCause::Ok && request.kind == mmp::Transaction::ReadBlock && response.code == 0 &&
