@@ -300,6 +300,27 @@ TEST_P(OptoChannel, NoWrongValueWithGoodQualityWhateverTheUnitAnswers) {
                      });
 }
 
+TEST_P(OptoChannel, NoWrongValueWithGoodQualityWhateverTheEngineAnswers) {
+  if (GetParam()) GTEST_SKIP() << "the engine is reached over TCP";
+  using sim::FaultKind;
+  engine_.CountBatchesIn("^Counter");
+  FakeTag& counter = Tag(u"I32;VALUE;Counter", DATATYPE_LONG, false);
+  FakeTag& value = Tag(u"I32;VALUE;Value", DATATYPE_LONG, false);
+  ScanTogether({&counter, &value});
+  sim::RunFaultCases({.simulator = engineSim_,
+                      .value = value,
+                      .counter = counter,
+                      .setValue = [&](std::uint16_t v) { engine_.Serve("^Value", sim::LittleEndian(v)); }},
+                     {
+                         {.name = "silence", .faults = {{.kind = FaultKind::Silent}}},
+                         {.name = "the reply before", .faults = {{.kind = FaultKind::StaleReply}}},
+                         {.name = "split", .faults = {{.kind = FaultKind::Split, .ms = 30}}},
+                         {.name = "byte by byte", .faults = {{.kind = FaultKind::ByteByByte, .ms = 2}}},
+                         {.name = "late", .faults = {{.kind = FaultKind::Late, .ms = 400}}},
+                         {.name = "cut short", .faults = {{.kind = FaultKind::HangUp, .at = 12}}},
+                     });
+}
+
 TEST_P(OptoChannel, TsharkDecodesTheMemoryMapTraffic) {
   if (GetParam()) GTEST_SKIP() << "read over TCP";
   if (nx::test::RunCommand("command -v tshark && command -v text2pcap").status != 0) {

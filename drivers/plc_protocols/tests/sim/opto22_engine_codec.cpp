@@ -62,6 +62,11 @@ void Opto22EngineCodec::RefuseBatches(int status) {
   m_batchStatus = status;
 }
 
+void Opto22EngineCodec::CountBatchesIn(const std::string& reference) {
+  std::lock_guard lock(m_mutex);
+  m_counter = reference;
+}
+
 std::vector<std::string> Opto22EngineCodec::Commands() const {
   std::lock_guard lock(m_mutex);
   return m_commands;
@@ -102,6 +107,7 @@ Frames Opto22EngineCodec::Answer(std::span<const std::uint8_t> request) {
   }
   if (!command.starts_with(kBatchHead)) return {Status(0)};
   ++m_batches;
+  if (!m_counter.empty()) m_objects[m_counter] = LittleEndian(static_cast<std::uint32_t>(m_batches));
   if (m_batchStatus != 0) {
     Bytes refusal = Status(m_batchStatus);
     Append(refusal, "Error");

@@ -20,6 +20,8 @@ class Opto22EngineCodec final : public Codec {
   void Restart();
   // Batch reads answer with this status (0: their data).
   void RefuseBatches(int status);
+  // Each batch read first serves the count of batches read so far for `reference`.
+  void CountBatchesIn(const std::string& reference);
 
   std::vector<std::string> Commands() const;
   std::size_t BatchReads() const;
@@ -34,6 +36,7 @@ class Opto22EngineCodec final : public Codec {
   bool m_restarted = false;
   int m_batchStatus = 0;
   std::size_t m_batches = 0;
+  std::string m_counter;
 };
 
 // Four bytes, least significant first.
