@@ -21,6 +21,7 @@
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/running_tick.h"
 #include "drivers/test_host/write_values.h"
+#include "platform/resources/library.h"
 #include "platform/text/utf.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/sockets.h"
@@ -364,6 +365,17 @@ TEST_P(OptoChannel, TsharkDecodesTheMemoryMapTraffic) {
   }
   EXPECT_EQ(frames, given) << input << decoded.output;
   EXPECT_GE(codes.size(), 5u) << "read block, write block, write quadlet and their two responses";
+}
+
+TEST(OptoModule, ProjectsThatNameTheModelOptoMmpOpenWithOpto22) {
+  DriverHost host(NX_OPTO22_MODULE);
+  using Rename = const WCHAR* (*)(const WCHAR*);
+  auto rename = reinterpret_cast<Rename>(GetProcAddress(host.Module(), "fn_GetNewModelName"));
+  ASSERT_NE(rename, nullptr);
+  EXPECT_EQ(std::u16string(rename(u"optommp")), u"Opto22");
+  const WCHAR* other = u"Other";
+  EXPECT_EQ(rename(other), other);
+  EXPECT_EQ(host.Entry().GetModelIndex(u"OPTO22"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(OverTcpAndUdp, OptoChannel, ::testing::Values(false, true),
