@@ -77,7 +77,8 @@ constexpr DriverDescription kDriverDescription{
               .device = {0, 0, nx::opto22::pages::kImportWizard, nx::opto22::pages::kImportPage}},
     .flags = kDriverFlags,
     .models = {.count = 1, .index = SingleModelIndex<kModelName>, .fill = FillModel},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 // Projects of older versions name the one model "OptoMMP".
 NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {

@@ -36,6 +36,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kSummaryImportFile, u"\r\nImport file: %s\r\n"},
     {strings::kImportFilter, u"Browser database files (*.bdb)|*.bdb|All Files (*.*)|*.*|"},
     {strings::kImportTitle, u"Import Tags from File"},
+    {strings::kDeviceIdHint, u"Type the IP address of the I/O unit or controller: 192.168.1.10."},
     {strings::kUdpText, u"UDP"},
     {strings::kTcpText, u"TCP/IP"},
 };

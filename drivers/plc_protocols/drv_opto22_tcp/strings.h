@@ -35,6 +35,9 @@ inline constexpr UINT kSummaryIoPort = 4501;
 inline constexpr UINT kSummaryEnginePort = 4503;
 inline constexpr UINT kSummaryImportFile = 4504;
 
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
+
 // The import page's browse dialog.
 inline constexpr UINT kImportFilter = 4603;
 inline constexpr UINT kImportTitle = 4604;
