@@ -252,6 +252,22 @@ TEST_P(OptoChannel, AFloatWriteSendsItsCommand) {
   EXPECT_EQ(engine_.Commands().front(), "25.500000 ^Setpoint @!\r");
 }
 
+TEST_P(OptoChannel, ABitIsSetInPlaceAndABitOfA64BitIntegerIsRefusedAtOnce) {
+  FakeTag& flags = Tag(u"I32;VALUE.3;Flags", DATATYPE_BOOLEAN, false);
+  ASSERT_TRUE(WriteBool(flags, true, 1));
+  ASSERT_TRUE(Written(flags, 1));
+  EXPECT_NE(flags.writes.Events().front().result, 0);
+  ASSERT_EQ(engine_.Commands().size(), 1u);
+  EXPECT_EQ(engine_.Commands().front(), "^Flags @@ 3 >MASK OR ^Flags @!\r");
+  FakeTag& wide = Tag(u"I64;VALUE.3;Big", DATATYPE_BOOLEAN, false);
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WriteBool(wide, true, 2));
+  ASSERT_TRUE(Written(wide, 1));
+  EXPECT_EQ(wide.writes.Events().front().result, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 2s) << "refused without waiting for a reply";
+  EXPECT_EQ(engine_.Commands().size(), 1u) << "nothing sent for it";
+}
+
 TEST_P(OptoChannel, AMissingVariableReadsBadOnceLoggedWhileTheRestRead) {
   engine_.Serve("^A", sim::LittleEndian(1));
   FakeTag& a = Tag(u"I32;VALUE;A", DATATYPE_LONG, false);

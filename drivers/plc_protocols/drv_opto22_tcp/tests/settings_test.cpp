@@ -6,6 +6,7 @@
 
 #include "common/xml/xml_file.h"
 #include "drivers/plc_protocols/drv_opto22_tcp/addresses.h"
+#include "platform/files/memory_file.h"
 
 namespace nx::opto22 {
 namespace {
@@ -38,6 +39,27 @@ TEST(OptoSettings, TheXmlNamesTheProtocolAsTcpOrUdp) {
   EXPECT_EQ(prop.Get().ioUnitProtocol, kTcp);
   EXPECT_TRUE(prop.Get().importFile.IsEmpty());
   EXPECT_FALSE(Load(prop, u"<Communications><IOUnitProtocol>IPX</IOUnitProtocol></Communications>"));
+}
+
+TEST(OptoSettings, TheRecordHoldsTheFieldsInOrderAndReadsBack) {
+  COptoDeviceProp prop(nullptr, nullptr);
+  prop.SetIoUnitProtocol(kUdp);
+  prop.SetIoUnitPort(2002);
+  prop.SetControlEnginePort(22002);
+  prop.SetImportFile(CString(u"a.bdb"));
+  CMemFile saved;
+  ASSERT_EQ(prop.Save(&saved), 1);
+  const std::vector<std::uint8_t> bytes = saved.Detach();
+  // The header (version 0), the I/O unit's protocol and port, the engine's protocol and port.
+  const std::vector<std::uint8_t> head{0, 0, 0, 0, 0, 0, 0, 0, 0xD2, 0x07, 1, 0, 0, 0, 0xF2, 0x55};
+  ASSERT_GT(bytes.size(), head.size());
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(head.size())), head);
+  CMemFile file;
+  file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+  file.SeekToBegin();
+  COptoDeviceProp loaded(nullptr, nullptr);
+  ASSERT_EQ(loaded.Load(&file), 1);
+  EXPECT_EQ(loaded.Get(), prop.Get());
 }
 
 TEST(OptoSettings, DeviceIdsAreDottedHostAddresses) {
