@@ -383,6 +383,37 @@ TEST_P(OptoChannel, TsharkDecodesTheMemoryMapTraffic) {
   EXPECT_GE(codes.size(), 5u) << "read block, write block, write quadlet and their two responses";
 }
 
+TEST_P(OptoChannel, TagGenerationImportsTheDevicesBrowserDatabase) {
+  if (GetParam()) GTEST_SKIP() << "the import does not depend on the protocol";
+  TempFolder folder;
+  std::string text;
+  for (int i = 1; i <= 9; ++i) text += "header\r\n";
+  const std::string device = nx::text::Utf16ToUtf8(std::u16string(device_->GetStringId()));
+  text += "a,b,c,d,e,f,\"[MMIO|IP|TCP:" + device + ":2001]EU[3]\"\r\n";
+  text += "a,b,c,d,e,f,\"[CONT|IP|TCP:" + device + ":22001]F;VALUE;Setpoint\"\r\n";
+  folder.WriteAll("unit.bdb", text);
+  Settings().SetImportFile(CString(nx::text::Utf8ToUtf16(folder.Os("unit.bdb").string()).c_str()));
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(channel_->generatedTags.WaitForCount(1, 10s));
+  const auto handed = channel_->generatedTags.Events().front();
+  EXPECT_FALSE(handed.failed) << Narrow(handed.message);
+  EXPECT_EQ(handed.names, (std::vector<std::u16string>{u"EU[3]", u"F;VALUE;Setpoint"}));
+  EXPECT_EQ(
+      Logged(u"Importing tag database from file: '" + nx::text::Utf8ToUtf16(folder.Os("unit.bdb").string()) + u"'."),
+      1u);
+}
+
+TEST_P(OptoChannel, AnImportFileThatCannotBeOpenedHandsOverItsError) {
+  if (GetParam()) GTEST_SKIP() << "the import does not depend on the protocol";
+  Settings().SetImportFile(CString(u"/nonexistent/folder/unit.bdb"));
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(channel_->generatedTags.WaitForCount(1, 10s));
+  const auto handed = channel_->generatedTags.Events().front();
+  EXPECT_TRUE(handed.failed);
+  EXPECT_FALSE(handed.message.empty());
+  EXPECT_TRUE(handed.names.empty());
+}
+
 TEST(OptoModule, ProjectsThatNameTheModelOptoMmpOpenWithOpto22) {
   DriverHost host(NX_OPTO22_MODULE);
   using Rename = const WCHAR* (*)(const WCHAR*);
