@@ -123,6 +123,7 @@ const drivers = [
       [`New Channel - OPC Server|${PROG_ID_EDIT}`]: async () =>
         typeIntoShown(await shownElement(page, `${wizard} ${control(PROG_ID_EDIT)}`), "Walk.Server.1"),
     }) },
+  { name: "Opto22 Ethernet", pages: [] },
   { name: "pcccnet", pages: [] },
   { name: "pcccserve", pages: [] },
   { name: "serlink", pages: ["New Channel - Link Settings"] },

@@ -76,6 +76,8 @@ struct Spelling {
 struct Choices {
   std::span<const Spelling> spellings;
   std::int64_t unknown = 0;
+  // Text of no spelling refuses the whole XML (`unknown` then being a value no spelling has).
+  bool refuseUnknown = false;
 };
 
 // A member reached through functions, for members of other types (enumerations).
@@ -604,6 +606,7 @@ bool ReadXml(IXmlFile* xml, void* element, const WCHAR* prefix, const Schema<S>&
     schema::Value value = schema::ValueOf(f, s);
     const bool read = group != nullptr && schema::ReadXmlValue(xml, group, prefix, schema::ViewOf(f), value);
     if (read && f.xml == XmlKind::Sealed && sealing != nullptr) value.text = sealing->Open(value.text);
+    if (read && f.xml == XmlKind::Choice && f.choices.refuseUnknown && value.number == f.choices.unknown) ok = false;
     const Absent absent = group == nullptr ? f.absentGroup : f.absentElement;
     if (!read && absent == Absent::Default) {
       const schema::Value fallback = schema::ValueOf(f, defaults);

@@ -658,5 +658,25 @@ TEST_F(SettingsSchemaTest, AnXmlPartIsReadAndWrittenInItsGroupByItsOwnFunctions)
   EXPECT_FALSE(read(u"<Group><Word><L/></Word></Group>", back)) << "the part refuses the XML";
 }
 
+// A choice that refuses text of no spelling refuses the whole XML; a spelled one, in any case,
+// and an absent element read as before.
+constexpr std::array kStrictPaceFields{
+    Member(&Pace::mode).InXml(XmlKind::Choice, nullptr, u"Pace").OneOf({kPaces, -1, true}),
+};
+constexpr Schema<Pace> kStrictPaceSchema{kStrictPaceFields, 0};
+
+TEST(SettingsSchemaChoiceTest, AStrictChoiceRefusesTextOfNoSpelling) {
+  const auto read = [](const char16_t* body, Pace& into) {
+    CXmlFile xml;
+    EXPECT_TRUE(xml.OpenFragment((std::u16string(u"<Device>") + body + u"</Device>").c_str()));
+    return ReadXml(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr, kStrictPaceSchema, Pace{}, into);
+  };
+  Pace pace;
+  ASSERT_TRUE(read(u"<Pace>fast</Pace>", pace));
+  EXPECT_EQ(pace.mode, kFast);
+  ASSERT_TRUE(read(u"<Other/>", pace));
+  EXPECT_FALSE(read(u"<Pace>Sideways</Pace>", pace));
+}
+
 }  // namespace
 }  // namespace nx::kit
