@@ -47,6 +47,13 @@ bool RequestPayload::Add(std::uint8_t address, std::uint8_t moduleType, std::uin
   return true;
 }
 
+bool RequestPayload::Append(const RequestPayload& other) {
+  if (m_bytes.size() + other.m_bytes.size() > kMaxPayload) return false;
+  m_bytes.insert(m_bytes.end(), other.m_bytes.begin(), other.m_bytes.end());
+  m_count = static_cast<std::uint16_t>(m_count + other.m_count);
+  return true;
+}
+
 Bytes RequestFrame(const RequestPayload& payload, LengthField length, std::uint16_t unit, std::uint16_t sequence) {
   const std::size_t size = payload.Bytes().size();
   const std::size_t field = length == LengthField::WithHeader ? size + kHeaderBytes : size;

@@ -58,6 +58,8 @@ class RequestPayload {
   // would exceed `limit` bytes.
   bool Add(std::uint8_t address, std::uint8_t moduleType, std::uint8_t command, std::span<const std::uint8_t> data,
            std::size_t limit = kMaxPayload);
+  // Appends the sections of another payload; false (nothing appended) when they do not fit.
+  bool Append(const RequestPayload& other);
   std::span<const std::uint8_t> Bytes() const { return m_bytes; }
   std::uint16_t Count() const { return m_count; }
 
