@@ -92,20 +92,26 @@ void COptiChannel::Serve(CScanTag& record) {
   Submit(record, false);
 }
 
-void COptiChannel::ServeFromRack(CScanTag& record) {
-  if (!record.flags.lastReadGood) {
-    FwTagInvalidate(&record, nullptr, nullptr);
-    return;
-  }
+bool COptiChannel::DecodeFromRack(CScanTag& record) {
+  if (record.device == nullptr) return false;
   OptiRack& rack = DeviceOf(*record.device).rack;
-  if (!rack.ValidateTag(record, false) || rack.ModuleOf(record)->ReportError()) {
-    FwTagInvalidate(&record, nullptr, nullptr);
-    return;
-  }
+  if (!rack.ValidateTag(record, false) || rack.ModuleOf(record)->ReportError()) return false;
   OptiTagFields& fields = OptiFieldsOf(record);
   fields.logged = false;
   fields.imageFresh = true;
   rack.ModuleOf(record)->Decode(record);
+  return true;
+}
+
+void COptiChannel::DecodeTagValue(CScanTag* record) {
+  if (!record->flags.isArray && !DecodeFromRack(*record)) record->flags.lastReadGood = false;
+}
+
+void COptiChannel::ServeFromRack(CScanTag& record) {
+  if (!record.flags.lastReadGood || !DecodeFromRack(record)) {
+    FwTagInvalidate(&record, nullptr, nullptr);
+    return;
+  }
   FwTagUpdate(&record, true, nullptr, nullptr);
 }
 

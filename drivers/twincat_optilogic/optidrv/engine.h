@@ -71,6 +71,9 @@ class COptiChannel final : public kit::LinkChannel<OptiExchange, OptiLink> {
   ~COptiChannel() override;
 
   void AutoGenerateTagDatabase(CDevice* device) { m_generateFor = device; }
+  // A block member's value from its module's image after its block's read; a member the rack
+  // refuses (or whose module reports an error) is not good.
+  void DecodeTagValue(CScanTag* record) override;
 
  private:
   using Exchange = OptiExchange;
@@ -89,6 +92,7 @@ class COptiChannel final : public kit::LinkChannel<OptiExchange, OptiLink> {
   OptiDevice& DeviceOf(CDevice& device);
   // The device's address, unit and link target into the exchange; false when its ID is none.
   bool Prepare(Exchange& exchange, CDevice& device);
+  bool DecodeFromRack(CScanTag& record);
   void ServeFromRack(CScanTag& record);
   // A read, a write or a bit write's read of the tag: its configuration first where needed.
   void Submit(CScanTag& record, bool readFirst);

@@ -25,7 +25,7 @@ void PlaceOptiTag(CScanTag& record, const OptiAddress& address, int deviceNumber
                              .logged = false,
                              .imageFresh = false};
   SetTagFields(record, fields);
-  record.bitMask = address.bitMask != 0 ? address.bitMask : 0xFFFFFFFFu;
+  record.bitMask = 0xFFFFFFFFu;  // the bit is the module's to pick from its image
   if (address.HasDimensions()) {
     record.flags.isArray = true;
     record.arrayRows = static_cast<WORD>(address.arrayRows);
