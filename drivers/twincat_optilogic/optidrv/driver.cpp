@@ -55,7 +55,8 @@ constexpr DriverDescription kDriverDescription{
     .port = {.interfaceType = kInterfaceEthernet, .maxChannels = 100},
     .flags = kDriverFlags,
     .models = {.count = 1, .index = SingleModelIndex<kModelName>, .fill = FillModel},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   const auto id = ParseOptiDeviceId(ViewOf(deviceId));

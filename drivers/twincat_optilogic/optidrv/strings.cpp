@@ -44,6 +44,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kMemoryAllocationError, u"Memory allocation error"},
     {strings::kBaseConfigFailed, u"Failed to read base configuration"},
     {strings::kDriverName, u"Optimation OptiLogic"},
+    {strings::kDeviceIdHint, u"Type the controller's IP address and unit number: 192.168.1.10:5."},
     {strings::kNoDescription, u"No Description Available"},
 };
 

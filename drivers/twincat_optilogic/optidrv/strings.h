@@ -32,6 +32,7 @@ inline constexpr UINT kPortWriteFailed = 2802;
 inline constexpr UINT kMemoryAllocationError = 2900;
 inline constexpr UINT kBaseConfigFailed = 2901;
 inline constexpr UINT kDriverName = 4601;
+inline constexpr UINT kDeviceIdHint = 4790;
 inline constexpr UINT kNoDescription = 6000;
 
 }  // namespace nx::optilogic::strings

@@ -3,6 +3,7 @@
 #include "common/contract/tag.h"
 #include "drivers/protocols/opti/base_definition.h"
 #include "drivers/twincat_optilogic/optidrv/rack/analog_modules.h"
+#include "drivers/twincat_optilogic/optidrv/rack/counter_modules.h"
 #include "drivers/twincat_optilogic/optidrv/rack/discrete_modules.h"
 #include "drivers/twincat_optilogic/optidrv/rack/panel_modules.h"
 #include "drivers/twincat_optilogic/optidrv/rack/serial_modules.h"
@@ -41,6 +42,7 @@ void LogMissing(CScanTag& record, UINT id) {
 std::unique_ptr<OptiModule> MakeSlotModule(const ModuleIdentity& identity) {
   if (auto module = MakeDiscreteModule(identity)) return module;
   if (auto module = MakeAnalogModule(identity)) return module;
+  if (auto module = MakeCounterModule(identity)) return module;
   return MakeSerialModule(identity);
 }
 

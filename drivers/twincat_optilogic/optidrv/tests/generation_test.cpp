@@ -83,7 +83,8 @@ TEST(OptiGenerationTest, SixteenPointInputInSlotTwo) {
 TEST(OptiGenerationTest, EveryModuleKindGeneratesValidAddresses) {
   opti::BaseDefinition definition{.baseType = 1, .major = 1, .minor = 0, .slots = {}, .panel = {}};
   definition.slots = {{.type = 12, .subtype = 1}, {.type = 9, .subtype = 1}, {.type = 18, .subtype = 1},
-                      {.type = 25, .subtype = 1}, {.type = 112, .subtype = 1}, {.type = 4, .subtype = 1}};
+                      {.type = 25, .subtype = 1}, {.type = 112, .subtype = 1}, {.type = 4, .subtype = 1},
+                      {.type = 80, .subtype = 1}, {.type = 82, .subtype = 1}};
   definition.panel = {.type = 185, .subtype = 1};
   const auto tags = Generate(definition);
   ExpectAllValid(tags);
