@@ -44,20 +44,20 @@ constexpr AddressRow Decimals(AddressRow row) {
 
 // A serial port's ten rows: the base's port 0 (styles 0 and 1) or the serial module's 1-2
 // (styles 5 and 6).
-#define NX_OPTI_SERIAL_ROWS(letter, low, high, wide, plain)                                                        \
+#define NX_OPTI_SERIAL_ROWS(letter, low, high, wide, plain)                                                       \
   Array(Row(letter, u"SI", low, high, u"DATA", kByte, R, wide, u"Bytes received on Serial Port %d"),              \
-        RowArray::SerialBytes),                                                                                    \
-      Row(letter, u"SI", low, high, u"NUMBYTES", kByte, R, plain, u"Number of bytes received on Serial Port %d"),  \
-      Row(letter, u"SI", low, high, u"PARITYERR", kBool, R, plain, u"Parity error flag for Serial Port %d"),       \
+        RowArray::SerialBytes),                                                                                   \
+      Row(letter, u"SI", low, high, u"NUMBYTES", kByte, R, plain, u"Number of bytes received on Serial Port %d"), \
+      Row(letter, u"SI", low, high, u"PARITYERR", kBool, R, plain, u"Parity error flag for Serial Port %d"),      \
       Array(Row(letter, u"SO", low, high, u"DATA", kByte, W, wide, u"Bytes to transmit on Serial Port %d"),       \
-            RowArray::SerialBytes),                                                                                \
-      Row(letter, u"SO", low, high, u"BYTESSENT", kByte, R, plain,                                                 \
-          u"Number of bytes last transmitted on Serial Port %d"),                                                  \
-      Row(letter, u"SCFG", low, high, u"BAUD", kByte, W, plain, u"Baud rate for Serial Port %d"),                  \
-      Row(letter, u"SCFG", low, high, u"DATABITS", kByte, W, plain, u"Number of data bits for Serial Port %d"),    \
-      Row(letter, u"SCFG", low, high, u"PARITY", kByte, W, plain, u"Parity for Serial Port %d"),                   \
-      Row(letter, u"SCFG", low, high, u"STOPBITS", kByte, W, plain, u"Number of stop bits for Serial Port %d"),    \
-      Row(letter, u"SCFG", low, high, u"SET", kBool, W, plain,                                                     \
+            RowArray::SerialBytes),                                                                               \
+      Row(letter, u"SO", low, high, u"BYTESSENT", kByte, R, plain,                                                \
+          u"Number of bytes last transmitted on Serial Port %d"),                                                 \
+      Row(letter, u"SCFG", low, high, u"BAUD", kByte, W, plain, u"Baud rate for Serial Port %d"),                 \
+      Row(letter, u"SCFG", low, high, u"DATABITS", kByte, W, plain, u"Number of data bits for Serial Port %d"),   \
+      Row(letter, u"SCFG", low, high, u"PARITY", kByte, W, plain, u"Parity for Serial Port %d"),                  \
+      Row(letter, u"SCFG", low, high, u"STOPBITS", kByte, W, plain, u"Number of stop bits for Serial Port %d"),   \
+      Row(letter, u"SCFG", low, high, u"SET", kBool, W, plain,                                                    \
           u"\"Send configuration to device\" bit for Serial Port %d")
 
 constexpr std::array<AddressRow, rows::kRowCount> kRows{

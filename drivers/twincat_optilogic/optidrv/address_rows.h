@@ -29,7 +29,7 @@ struct AddressRow {
   DATATYPE type = DATATYPE_BOOLEAN;
   bool writable = false;
   RowArray array = RowArray::None;
-  bool packed = false;   // Boolean points packed eight to a byte in the module's image
+  bool packed = false;    // Boolean points packed eight to a byte in the module's image
   bool decimals = false;  // takes a ".n" decimals suffix
   int style = 0;          // how generated tags are named (tag_generation.h)
   std::u16string_view description;
@@ -55,8 +55,8 @@ inline constexpr int kBtnLedOn = 34, kBtnLedFlash = 35, kIndLedOn = 36, kIndLedF
                      kLedSep = 44, kBtnCfg = 45, kKDataReady = 46, kKData = 47, kLine = 48, kArrowMax = 49,
                      kArrowMin = 50;
 inline constexpr int kFreqData = 51, kFreqPer = 52, kCountType = 53, kZPresetEn = 54, kLsPresetEn = 55,
-                     kForcePreset = 56, kHoldCount = 57, kPreset = 58, kStsA = 59, kStsB = 60, kStsZ = 61,
-                     kStsLs = 62, kTrigDo = 63, kTrigMin = 64, kTrigMax = 65, kTrigRangeEn = 66;
+                     kForcePreset = 56, kHoldCount = 57, kPreset = 58, kStsA = 59, kStsB = 60, kStsZ = 61, kStsLs = 62,
+                     kTrigDo = 63, kTrigMin = 64, kTrigMax = 65, kTrigRangeEn = 66;
 inline constexpr int kAo = 67, kAoRange = 68;
 inline constexpr int kRowCount = 69;
 }  // namespace rows

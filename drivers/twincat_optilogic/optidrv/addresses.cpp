@@ -83,7 +83,9 @@ bool Parse(std::u16string_view typed, OptiAddress& address) {
   return cursor.AtEnd();
 }
 
-bool IndexFits(const AddressRow& row, int index) { return index < 0 || !row.HasIndex() || (index >= row.low && index <= row.high); }
+bool IndexFits(const AddressRow& row, int index) {
+  return index < 0 || !row.HasIndex() || (index >= row.low && index <= row.high);
+}
 
 int FindRow(OptiAddress& address) {
   bool byName = false;
@@ -141,7 +143,7 @@ int CheckType(const AddressRow& row, int type, OptiAddress& address) {
                  : kAddressBadDataType;
     case DATATYPE_WORD:
       return IsOneOf(type, {DATATYPE_SHORT, DATATYPE_WORD, DATATYPE_LONG, DATATYPE_DWORD}) ? kAddressValid
-                                                                                          : kAddressBadDataType;
+                                                                                           : kAddressBadDataType;
     case DATATYPE_DWORD:
       return IsOneOf(type, {DATATYPE_LONG, DATATYPE_DWORD}) ? kAddressValid : kAddressBadDataType;
     case DATATYPE_FLOAT:
@@ -157,12 +159,12 @@ int Validate(OptiAddress& address, int& dataType, int& access) {
   if ((address.index >= 0) != row.HasIndex()) return kAddressNotSupportedByModel;
   if (address.slot > kHighestSlot) return kAddressOutOfRange;
   int type = dataType == DATATYPE_DEFAULT ? row.type : dataType;
-  if (type >= kArrayDataTypeOffset) type -= kArrayDataTypeOffset;
+  type = ScalarType(type);
   const bool dims = address.HasDimensions();
   if (dims) {
     if (type == DATATYPE_STRING) return kAddressBadDataType;
-    address.arrayBytes = static_cast<int>(GetDataTypeSize(static_cast<DATATYPE>(type))) * address.arrayRows *
-                         address.arrayColumns;
+    address.arrayBytes =
+        static_cast<int>(GetDataTypeSize(static_cast<DATATYPE>(type))) * address.arrayRows * address.arrayColumns;
   }
   if (row.array == RowArray::SerialBytes) {
     if (dims) {

@@ -17,13 +17,13 @@ namespace nx::optilogic {
 
 struct OptiAddress {
   char16_t classLetter = 0;
-  int slot = -1;                // -1: none given
-  std::u16string item;          // upper case
-  std::u16string subItem;       // upper case; empty: none
-  int index = -1;               // -1: none; a packed Boolean point's byte
-  int pointOrIndex = -1;        // the index as written
-  int decimals = -1;            // -1: none
-  int arrayRows = -1;           // -1: no dimensions
+  int slot = -1;           // -1: none given
+  std::u16string item;     // upper case
+  std::u16string subItem;  // upper case; empty: none
+  int index = -1;          // -1: none; a packed Boolean point's byte
+  int pointOrIndex = -1;   // the index as written
+  int decimals = -1;       // -1: none
+  int arrayRows = -1;      // -1: no dimensions
   int arrayColumns = -1;
   int row = -1;
   int dataType = DATATYPE_DEFAULT;  // resolved

@@ -5,8 +5,8 @@
 namespace nx::optilogic {
 namespace {
 
-constexpr kit::Ipv4Rules kOctets{.blanksBeforeParts = true, .blanksAfterParts = false, .maxDigits = 3,
-                                 .blanks = kit::Blanks::AnyWhiteSpace};
+constexpr kit::Ipv4Rules kOctets{
+    .blanksBeforeParts = true, .blanksAfterParts = false, .maxDigits = 3, .blanks = kit::Blanks::AnyWhiteSpace};
 constexpr kit::NumberRules kUnit{.cap = 99, .maxDigits = 2};
 
 }  // namespace

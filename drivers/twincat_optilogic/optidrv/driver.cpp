@@ -69,8 +69,6 @@ int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
   return CheckTypedAddress<OptiAddress>(address, dataType, access, Check(), OptiNormalForm);
 }
 
-int drv_ParseTagAddress(CScanTag* record) {
-  return ParseStoredAddress<OptiAddress>(*record, Check(), PlaceOptiTag);
-}
+int drv_ParseTagAddress(CScanTag* record) { return ParseStoredAddress<OptiAddress>(*record, Check(), PlaceOptiTag); }
 
 NX_KIT_SLOT_HOOKS(g_channels)

@@ -51,7 +51,8 @@ void OptiExchange::ReleaseRequests() const {
 }
 
 COptiChannel::COptiChannel(kit::ChannelSlot slot)
-    : LinkChannel(std::move(slot)), m_generation(kit::HandToServer(Context()), LoadedText(strings::kMemoryAllocationError)) {}
+    : LinkChannel(std::move(slot)),
+      m_generation(kit::HandToServer(Context()), LoadedText(strings::kMemoryAllocationError)) {}
 
 COptiChannel::~COptiChannel() {
   if (m_waiting) m_waiting->exchange.ReleaseRequests();
@@ -199,11 +200,12 @@ bool COptiChannel::EveryTick() {
 bool COptiChannel::SendAttempt(Exchange& exchange, OptiLink& link) {
   exchange.sequence = static_cast<std::uint16_t>(link.Parts().matcher.NewNumber());
   exchange.frameError = false;
-  const opti::Bytes frame = exchange.step == Step::Config
-                                ? opti::BaseDefinitionRequest(exchange.unit, exchange.sequence)
-                                : opti::RequestFrame(exchange.payload, opti::LengthField::WithHeader, exchange.unit,
-                                                     exchange.sequence);
-  return link.For(true, exchange.target.connectTimeoutMs).Request(exchange.target.peer, frame, exchange.target.timeoutMs);
+  const opti::Bytes frame =
+      exchange.step == Step::Config
+          ? opti::BaseDefinitionRequest(exchange.unit, exchange.sequence)
+          : opti::RequestFrame(exchange.payload, opti::LengthField::WithHeader, exchange.unit, exchange.sequence);
+  return link.For(true, exchange.target.connectTimeoutMs)
+      .Request(exchange.target.peer, frame, exchange.target.timeoutMs);
 }
 
 void COptiChannel::OnLinkFailure(kit::LinkFailure why, OptiLink&) {
@@ -320,14 +322,10 @@ void COptiChannel::CompleteWrite(CScanTag& record, OptiResult result) {
     case OptiResult::Done:
       FwCompleteWrite(&record, true, false, kOwnWriteHandles, true);
       return;
-    case OptiResult::FrameErrors: {
-      CString device;
-      record.GetDeviceName(device);
-      const CString address(record.tag != nullptr ? static_cast<const WCHAR*>(record.tag->GetAddress()) : u"");
-      FwLogMessage(strings::kWriteFrameErrors, static_cast<const WCHAR*>(address), static_cast<const WCHAR*>(device));
+    case OptiResult::FrameErrors:
+      LogAddressMessage(strings::kWriteFrameErrors, record);
       FailWrite(record, false);
       return;
-    }
     case OptiResult::WriteRefused:
       FailWrite(record, false);
       return;
@@ -342,9 +340,7 @@ void COptiChannel::CompleteRead(Exchange& done, OptiResult result) {
   OptiDevice& device = DeviceOf(*done.device);
   if (result == OptiResult::FrameErrors && !device.frameErrorLogged) {
     device.frameErrorLogged = true;
-    CString name;
-    record.GetDeviceName(name);
-    FwLogMessage(strings::kFrameErrors, static_cast<const WCHAR*>(name));
+    FwLogMessage(strings::kFrameErrors, static_cast<const WCHAR*>(MessageNamesOf(record).device));
   }
   if (done.readFirst) return;
   if (result != OptiResult::Done) {

@@ -56,7 +56,7 @@ struct OptiExchange {
   CDevice* device = nullptr;
   kit::LinkTarget target;
   std::uint16_t unit = 0;
-  bool readFirst = false;  // a bit write's read
+  bool readFirst = false;                   // a bit write's read
   protocols::opti::RequestPayload payload;  // the I/O request's sections
   std::uint16_t sequence = 0;
   bool frameError = false;  // the last attempt's reply was bad

@@ -66,9 +66,7 @@ class DiscreteModule : public OptiModule {
   void BuildReads(opti::RequestPayload& payload) const override {
     payload.Add(Address(), TypeCode(), opti::kReadDiscrete, {});
   }
-  std::u16string GroupName() const override {
-    return Unnamed(TypeCode()) ? SlotGroup() : OptiModule::GroupName();
-  }
+  std::u16string GroupName() const override { return Unnamed(TypeCode()) ? SlotGroup() : OptiModule::GroupName(); }
 
  protected:
   std::span<const std::u16string_view> ModelNames() const override { return NamesOf(TypeCode()); }

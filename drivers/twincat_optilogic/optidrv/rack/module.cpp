@@ -6,6 +6,7 @@
 #include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/variant_value.h"
+#include "platform/text/ansi.h"
 
 namespace nx::optilogic {
 namespace {
@@ -42,9 +43,7 @@ bool OptiModule::Validate(CScanTag& record, bool write) const {
   if (support == Support::Yes) return true;
   if (!fields.logged) {
     fields.logged = true;
-    CString device;
-    record.GetDeviceName(device);
-    const CString address(record.tag != nullptr ? static_cast<const WCHAR*>(record.tag->GetAddress()) : u"");
+    const auto [address, device] = MessageNamesOf(record);
     const std::u16string model = ModelName();
     const bool range = support == Support::OutOfRange;
     if (IsPanel()) {
@@ -129,6 +128,18 @@ SectionResult OptiModule::TakeSection(const opti::ReplySection& section, CScanTa
   return SectionResult::Taken;
 }
 
+TagMessageNames MessageNamesOf(const CScanTag& record) {
+  TagMessageNames names;
+  record.GetDeviceName(names.device);
+  if (record.tag != nullptr) names.address = record.tag->GetAddress();
+  return names;
+}
+
+void LogAddressMessage(UINT id, const CScanTag& record) {
+  const auto [address, device] = MessageNamesOf(record);
+  FwLogMessage(id, static_cast<const WCHAR*>(address), static_cast<const WCHAR*>(device));
+}
+
 void SetNumber(CScanTag& record, double value) { kit::SetNumberValue(record.dataType, value, record.value); }
 
 double WrittenNumber(const CScanTag& record) { return record.writeValue.GetDouble(); }
@@ -138,5 +149,12 @@ std::uint32_t WrittenWhole(const CScanTag& record) {
 }
 
 bool WrittenBit(const CScanTag& record) { return (WrittenWhole(record) & 1) != 0; }
+
+std::string WrittenAnsi(const CScanTag& record) {
+  CString text;
+  CVariantValue::ValueToText(record.writeValue, text);
+  return text::Utf16ToAnsi(
+      std::u16string_view(static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())));
+}
 
 }  // namespace nx::optilogic

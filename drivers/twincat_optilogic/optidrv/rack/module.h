@@ -9,11 +9,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "drivers/protocols/opti/opti_frames.h"
+#include "platform/mfc/cstring.h"
 #include "drivers/twincat_optilogic/optidrv/tag_fields.h"
 #include "drivers/twincat_optilogic/optidrv/tag_sink.h"
 
@@ -21,8 +22,6 @@ class CScanTag;
 class CVariantValue;
 
 namespace nx::optilogic {
-
-
 
 // What a module answers for a tag's row and index.
 enum class Support : std::uint8_t { Yes, NoSuchItem, OutOfRange };
@@ -102,11 +101,22 @@ class OptiModule {
   int m_writeErrorPort = 0;
 };
 
+// The texts a message names a tag by: its address and its device's qualified name.
+struct TagMessageNames {
+  CString address;
+  CString device;
+};
+TagMessageNames MessageNamesOf(const CScanTag& record);
+// Logs the message `id`, which names the tag's address and then its device.
+void LogAddressMessage(UINT id, const CScanTag& record);
+
 // The shared value setters: a number into the record's value by its data type.
 void SetNumber(CScanTag& record, double value);
 // The write's value as a number, as a whole number, as a flag.
 double WrittenNumber(const CScanTag& record);
 std::uint32_t WrittenWhole(const CScanTag& record);
 bool WrittenBit(const CScanTag& record);
+// The write's value as text in 8-bit characters.
+std::string WrittenAnsi(const CScanTag& record);
 
 }  // namespace nx::optilogic

@@ -291,10 +291,7 @@ class Panel final : public OptiModule {
     return static_cast<std::uint8_t>(on ? m_config | bit : m_config & ~bit);
   }
   static Line LineOf(CScanTag& record) {
-    CString text;
-    CVariantValue::ValueToText(record.writeValue, text);
-    const std::string ansi = text::Utf16ToAnsi(
-        std::u16string_view(static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())));
+    const std::string ansi = WrittenAnsi(record);
     Line line;
     line.fill(' ');
     std::copy_n(ansi.begin(), std::min(ansi.size(), line.size()), line.begin());

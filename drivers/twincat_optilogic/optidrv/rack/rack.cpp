@@ -31,10 +31,7 @@ void LogMissing(CScanTag& record, UINT id) {
   OptiTagFields& fields = OptiFieldsOf(record);
   if (fields.logged) return;
   fields.logged = true;
-  CString device;
-  record.GetDeviceName(device);
-  const CString address(record.tag != nullptr ? static_cast<const WCHAR*>(record.tag->GetAddress()) : u"");
-  FwLogMessage(id, static_cast<const WCHAR*>(address), static_cast<const WCHAR*>(device));
+  LogAddressMessage(id, record);
 }
 
 }  // namespace
@@ -54,15 +51,15 @@ bool OptiRack::ApplyBaseDefinition(std::span<const opti::ReplySection> sections)
   const auto definition = opti::ParseBaseDefinition(sections);
   if (!definition) return false;
   if (m_base == nullptr || definition->baseType != 0) {
-    m_base = MakeBase({.type = 0, .address = opti::kBaseAddress, .subtype = definition->baseType,
-                       .third = definition->major});
+    m_base = MakeBase(
+        {.type = 0, .address = opti::kBaseAddress, .subtype = definition->baseType, .third = definition->major});
   }
   const opti::ModuleEntry& panel = definition->panel;
   if (panel.type == 0) {
     m_panel.reset();
   } else if (m_panel == nullptr || m_panel->TypeCode() != panel.type) {
-    m_panel = MakePanel({.type = panel.type, .address = opti::kPanelAddress, .subtype = panel.subtype,
-                         .third = panel.third});
+    m_panel =
+        MakePanel({.type = panel.type, .address = opti::kPanelAddress, .subtype = panel.subtype, .third = panel.third});
     if (m_panel == nullptr) FwLogMessage(strings::kPanelNotSupported, panel.type, panel.subtype);
   }
   for (std::size_t slot = 0; slot < definition->slots.size(); ++slot) {
@@ -71,8 +68,10 @@ bool OptiRack::ApplyBaseDefinition(std::span<const opti::ReplySection> sections)
     if (entry.type == 0) {
       module.reset();
     } else if (module == nullptr || module->TypeCode() != entry.type) {
-      module = MakeSlotModule({.type = entry.type, .address = static_cast<std::uint8_t>(slot),
-                               .subtype = entry.subtype, .third = entry.third});
+      module = MakeSlotModule({.type = entry.type,
+                               .address = static_cast<std::uint8_t>(slot),
+                               .subtype = entry.subtype,
+                               .third = entry.third});
       if (module == nullptr) {
         FwLogMessage(strings::kModuleNotSupported, static_cast<int>(slot), entry.type, entry.subtype);
       }

@@ -33,10 +33,7 @@ std::vector<std::uint8_t> WrittenBytes(CScanTag& record) {
     const auto data = ArrayBytes(record.writeValue);
     bytes.assign(data.begin(), data.end());
   } else {
-    CString text;
-    CVariantValue::ValueToText(record.writeValue, text);
-    const std::string ansi =
-        text::Utf16ToAnsi(std::u16string_view(static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())));
+    const std::string ansi = WrittenAnsi(record);
     bytes.assign(ansi.begin(), ansi.end());
   }
   if (bytes.size() > kPortBufferBytes) bytes.resize(kPortBufferBytes);
@@ -162,7 +159,8 @@ class PortModule final : public OptiModule {
     const OptiTagFields& fields = OptiFieldsOf(record);
     if (fields.row - m_firstRow != rows::kSoData) return;
     SerialPort& port = PortOf(fields);
-    if (data.size() >= 2) port.sentCount = static_cast<std::uint8_t>(kPortBufferBytes - std::min<std::size_t>(data[1], kPortBufferBytes));
+    if (data.size() >= 2)
+      port.sentCount = static_cast<std::uint8_t>(kPortBufferBytes - std::min<std::size_t>(data[1], kPortBufferBytes));
     const auto bytes = WrittenBytes(record);
     port.sent.fill(0);
     std::copy(bytes.begin(), bytes.end(), port.sent.begin());

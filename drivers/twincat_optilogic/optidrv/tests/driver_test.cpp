@@ -33,8 +33,7 @@ constexpr auto Text = &sim::FakePortEngineTest::Text;
 class OptiDriverTest : public driver_test::RealTimeScanTest {
  protected:
   // A rack with an 8-point output module (OL2108) in slot 1 and `slot2` in slot 2.
-  void Start(sim::OptiRack::Module slot2 = {.type = 3, .subtype = 1, .image = {0x02, 0x00, 0x00}},
-             int attempts = 1) {
+  void Start(sim::OptiRack::Module slot2 = {.type = 3, .subtype = 1, .image = {0x02, 0x00, 0x00}}, int attempts = 1) {
     rack_ = std::make_unique<sim::OptiRack>();
     rack_->SetSlot(1, {.type = 9, .subtype = 1, .image = {0x81}});
     rack_->SetSlot(2, slot2);
@@ -110,7 +109,8 @@ TEST_F(OptiDriverTest, PointSeventeenIsOutOfRangeOnSixteenPointsAndReadOnTwentyF
   Start({.type = 2, .subtype = 1, .image = {0xFF, 0xFF}});
   FakeTag& point = Read(u"S2:DI17", DATATYPE_BOOLEAN);
   ASSERT_TRUE(BadReport(point));
-  EXPECT_TRUE(Until([&] { return Logged(u"Address 'S2:DI17' is out of range for module '\?\?\?\?' in slot '2'") == 1; }));
+  EXPECT_TRUE(
+      Until([&] { return Logged(u"Address 'S2:DI17' is out of range for module '\?\?\?\?' in slot '2'") == 1; }));
   Until([] { return false; }, std::chrono::milliseconds(300));
   EXPECT_EQ(Logged(u"is out of range"), 1u) << "once per tag";
 }
@@ -152,8 +152,8 @@ TEST_F(OptiDriverTest, TheKeypadPanelsNumbersAndLines) {
   VariantClear(&text);
   const auto line = WritesOf(opti::kModuleWrite2);
   ASSERT_EQ(line.size(), 1u);
-  EXPECT_EQ(line[0].data, (sim::Bytes{1, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O',
-                                      'P', 'Q', 'R', 'S', 'T'}));
+  EXPECT_EQ(line[0].data, (sim::Bytes{1,   'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J',
+                                      'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T'}));
 }
 
 // Each fault on every reply to the I/O request: the tag fails and "contains errors" is logged

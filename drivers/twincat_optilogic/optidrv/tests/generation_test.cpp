@@ -1,10 +1,9 @@
-#include "drivers/twincat_optilogic/optidrv/tag_generation.h"
-
 #include <gtest/gtest.h>
 
 #include "drivers/protocols/opti/base_definition.h"
 #include "drivers/twincat_optilogic/optidrv/addresses.h"
 #include "drivers/twincat_optilogic/optidrv/rack/rack.h"
+#include "drivers/twincat_optilogic/optidrv/tag_generation.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "platform/text/utf.h"
 
@@ -82,7 +81,7 @@ TEST(OptiGenerationTest, SixteenPointInputInSlotTwo) {
 
 TEST(OptiGenerationTest, EveryModuleKindGeneratesValidAddresses) {
   opti::BaseDefinition definition{.baseType = 1, .major = 1, .minor = 0, .slots = {}, .panel = {}};
-  definition.slots = {{.type = 12, .subtype = 1}, {.type = 9, .subtype = 1}, {.type = 18, .subtype = 1},
+  definition.slots = {{.type = 12, .subtype = 1}, {.type = 9, .subtype = 1},   {.type = 18, .subtype = 1},
                       {.type = 25, .subtype = 1}, {.type = 112, .subtype = 1}, {.type = 4, .subtype = 1},
                       {.type = 80, .subtype = 1}, {.type = 82, .subtype = 1}};
   definition.panel = {.type = 185, .subtype = 1};

@@ -115,17 +115,18 @@ Bytes OptiRack::AnswerSection(const opti::ReplySection& asked, std::uint8_t& sta
     opti::BaseDefinition definition{.baseType = m_baseType, .major = 1, .minor = 0, .slots = {}, .panel = {}};
     for (int slot = 0; slot < opti::kSlots; ++slot) {
       const auto found = m_slots.find(slot);
-      definition.slots.push_back(found == m_slots.end() ? opti::ModuleEntry{}
-                                                        : opti::ModuleEntry{.type = found->second.type,
-                                                                            .subtype = found->second.subtype,
-                                                                            .third = 0});
+      definition.slots.push_back(
+          found == m_slots.end()
+              ? opti::ModuleEntry{}
+              : opti::ModuleEntry{.type = found->second.type, .subtype = found->second.subtype, .third = 0});
     }
     definition.panel = {.type = m_panelType, .subtype = 1, .third = 0};
     return opti::BaseDefinitionData(definition);
   }
   if (write) {
     m_writes.push_back({asked.address, asked.command, Bytes(asked.data.begin(), asked.data.end())});
-    if (asked.command == opti::kWriteDiscrete) m_slots[asked.address].image.assign(asked.data.begin(), asked.data.end());
+    if (asked.command == opti::kWriteDiscrete)
+      m_slots[asked.address].image.assign(asked.data.begin(), asked.data.end());
     if (asked.command == opti::kWriteSerial && !asked.data.empty()) {
       return {asked.data[0], static_cast<std::uint8_t>(48 - (asked.data.size() - 1))};
     }
