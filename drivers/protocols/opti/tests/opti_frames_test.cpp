@@ -13,8 +13,10 @@ TEST(OptiFramesTest, ConfigurationRequestCarriesPayloadLengthAndIoRequestAddsHea
   const std::uint8_t data[] = {0xAA, 0x55};
   ASSERT_TRUE(payload.Add(3, 10, kWriteDiscrete, data));
   const Bytes frame = RequestFrame(payload, LengthField::WithHeader, 0x0102, 0xFFFF);
-  EXPECT_EQ(frame, (Bytes{'O', 'P', 'T', 'I', 1, 0, 24, 0, 2, 0, 2, 1, 0xFF, 0xFF, 2, 9, kReadDiscrete, 0, 3, 10,
-                          kWriteDiscrete, 2, 0xAA, 0x55}));
+  EXPECT_EQ(
+      frame,
+      (Bytes{'O', 'P',  'T', 'I', 1, 0, 24, 0, 2, 0, 2, 1, 0xFF, 0xFF, 2, 9, kReadDiscrete, 0, 3, 10, kWriteDiscrete,
+             2,   0xAA, 0x55}));
 }
 
 TEST(OptiFramesTest, PayloadRefusesSectionsThatDoNotFit) {
@@ -86,7 +88,8 @@ TEST(OptiFramesTest, NoSectionsIsAnEmptyGoodReply) {
 
 TEST(OptiFramesTest, SplitRefusesMoreThanSixtySections) {
   Bytes payload;
-  for (int i = 0; i < 61; ++i) AddReplySection(payload, {.address = 0, .moduleType = 0, .command = 0, .status = kAck, .data = {}});
+  for (int i = 0; i < 61; ++i)
+    AddReplySection(payload, {.address = 0, .moduleType = 0, .command = 0, .status = kAck, .data = {}});
   EXPECT_TRUE(SplitSections(payload, 60));
   EXPECT_FALSE(SplitSections(payload, 61));
 }

@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "drivers/protocols/opti/opti_frames.h"
-#include "platform/mfc/cstring.h"
 #include "drivers/twincat_optilogic/optidrv/tag_fields.h"
 #include "drivers/twincat_optilogic/optidrv/tag_sink.h"
+#include "platform/mfc/cstring.h"
 
 class CScanTag;
 class CVariantValue;

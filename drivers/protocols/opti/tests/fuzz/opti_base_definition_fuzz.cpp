@@ -17,10 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!definition) return 0;
   if (definition->slots.size() > opti::kSlots) std::abort();
   const opti::Bytes again = opti::BaseDefinitionData(*definition);
-  const opti::ReplySection section{.address = opti::kBaseAddress,
-                                   .command = opti::kReadBaseDefinition,
-                                   .status = opti::kAck,
-                                   .data = again};
+  const opti::ReplySection section{
+      .address = opti::kBaseAddress, .command = opti::kReadBaseDefinition, .status = opti::kAck, .data = again};
   const auto reread = opti::ParseBaseDefinition(std::span(&section, 1));
   if (!reread || reread->slots.size() != definition->slots.size() || reread->panel.type != definition->panel.type) {
     std::abort();
