@@ -99,6 +99,11 @@ TEST_F(OptiDriverTest, ANewDeviceReadsItsBaseDefinitionFirstAndOneDatagramReadsT
   EXPECT_EQ(second->length, requests[1].size()) << "an I/O request's length counts the header";
   EXPECT_EQ(second->sections, 5) << "the base's port, the panel's two, slots 1 and 2";
   EXPECT_EQ(rack_->ConfigRequests(), 1);
+  std::vector<std::uint64_t> sentAt;
+  for (const auto& frame : simulator_->Record().Events()) {
+    if (frame.direction == sim::Direction::ToDevice) sentAt.push_back(frame.ms);
+  }
+  EXPECT_GE(sentAt[1] - sentAt[0], 95u) << "the I/O request waits out DelayAfterBaseDef";
   const int reads = rack_->IoRequests();
   FakeTag& output = Scan(u"S1:DO07", DATATYPE_BOOLEAN);
   ASSERT_TRUE(GotNumber(output, 1));
