@@ -84,7 +84,7 @@ class OptiDriverTest : public driver_test::RealTimeScanTest {
 };
 
 TEST_F(OptiDriverTest, ANewDeviceReadsItsBaseDefinitionFirstAndOneDatagramReadsTheRack) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   FakeTag& point = Read(u"S2:DI17", DATATYPE_BOOLEAN);
   ASSERT_TRUE(GotNumber(point, 1)) << simulator_->Record().Dump();
   const auto requests = simulator_->Record().BytesOf(sim::Direction::ToDevice);
@@ -110,8 +110,35 @@ TEST_F(OptiDriverTest, ANewDeviceReadsItsBaseDefinitionFirstAndOneDatagramReadsT
   EXPECT_LE(rack_->IoRequests(), reads + 2) << "every tag of the rack comes from the same read";
 }
 
+// A rack that stops answering puts the device in error; its next request reads the base
+// definition again before any I/O, and the tag reads again.
+TEST_F(OptiDriverTest, ADeviceInErrorReadsItsBaseDefinitionAgain) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  sim::FaultPlan plan;
+  plan.For(3, 2, {.kind = sim::FaultKind::Silent});
+  simulator_->SetPlan(plan);
+  FakeTag& point = Read(u"S2:DI17", DATATYPE_BOOLEAN);
+  ASSERT_TRUE(BadReport(point)) << simulator_->Record().Dump();
+  EXPECT_TRUE(DeviceFailed());
+  ASSERT_TRUE(Until([&] { return rack_->ConfigRequests() >= 2; })) << simulator_->Record().Dump();
+  const std::size_t reports = point.reports.Count();
+  EXPECT_TRUE(Until([&] {
+    const auto events = point.reports.Events();
+    return events.size() > reports && events.back().good && events.back().number != 0;
+  })) << simulator_->Record().Dump();
+  EXPECT_EQ(Logged(u"is not responding"), 1u);
+}
+
+// A serial port's received bytes as a byte array: read with the rack, the array taken whole.
+TEST_F(OptiDriverTest, AnArrayOfReceivedBytesReadsWithTheRack) {
+  ASSERT_NO_FATAL_FAILURE(Start({.type = 112, .subtype = 1, .image = {}}));
+  FakeTag& bytes = Read(u"S2:SI01.DATA [4]", DATATYPE_BYTE_ARRAY);
+  ASSERT_TRUE(Until([&] { return bytes.reports.CountIf([](const TagReport& r) { return r.good; }) > 0; }))
+      << simulator_->Record().Dump();
+}
+
 TEST_F(OptiDriverTest, PointSeventeenIsOutOfRangeOnSixteenPointsAndReadOnTwentyFour) {
-  Start({.type = 2, .subtype = 1, .image = {0xFF, 0xFF}});
+  ASSERT_NO_FATAL_FAILURE(Start({.type = 2, .subtype = 1, .image = {0xFF, 0xFF}}));
   FakeTag& point = Read(u"S2:DI17", DATATYPE_BOOLEAN);
   ASSERT_TRUE(BadReport(point));
   EXPECT_TRUE(
@@ -121,7 +148,7 @@ TEST_F(OptiDriverTest, PointSeventeenIsOutOfRangeOnSixteenPointsAndReadOnTwentyF
 }
 
 TEST_F(OptiDriverTest, APointWriteReadsFirstAndChangesOnlyItsBit) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   FakeTag& output = Writable(u"S1:DO03", DATATYPE_BOOLEAN);
   const int reads = rack_->IoRequests();
   EXPECT_EQ(Write(output, Number(VT_BOOL, 1)), true) << simulator_->Record().Dump();
@@ -132,7 +159,7 @@ TEST_F(OptiDriverTest, APointWriteReadsFirstAndChangesOnlyItsBit) {
 }
 
 TEST_F(OptiDriverTest, FailSafeSetSendsTheThreeValuesStoredBefore) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_EQ(Write(Writable(u"S1:FS.TYPE", DATATYPE_BYTE), Number(VT_UI1, 2)), true);
   EXPECT_EQ(Write(Writable(u"S1:FS.TIME", DATATYPE_BYTE), Number(VT_UI1, 5)), true);
   EXPECT_EQ(Write(Writable(u"S1:FS00.PATTERN", DATATYPE_BYTE), Number(VT_UI1, 0x0F)), true);
@@ -144,7 +171,7 @@ TEST_F(OptiDriverTest, FailSafeSetSendsTheThreeValuesStoredBefore) {
 }
 
 TEST_F(OptiDriverTest, TheKeypadPanelsNumbersAndLines) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   FakeTag& keypad = Read(u"P:KDATA", DATATYPE_DOUBLE);
   ASSERT_TRUE(GotNumber(keypad, 123.45)) << simulator_->Record().Dump();
   EXPECT_EQ(Write(Writable(u"P:KDATA.02", DATATYPE_DOUBLE), Number(VT_R8, 12.5)), true);
@@ -173,7 +200,7 @@ TEST_F(OptiDriverTest, FrameErrorsAreLoggedOncePerDevice) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    Start({.type = 3, .subtype = 1, .image = {0x02, 0x00, 0x00}}, 2);
+    ASSERT_NO_FATAL_FAILURE(Start({.type = 3, .subtype = 1, .image = {0x02, 0x00, 0x00}}, 2));
     sim::FaultPlan plan;
     plan.From(2, c.fault);
     simulator_->SetPlan(plan);
@@ -187,7 +214,7 @@ TEST_F(OptiDriverTest, FrameErrorsAreLoggedOncePerDevice) {
 }
 
 TEST_F(OptiDriverTest, NaksOfReadsAndWrites) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   rack_->SetNak(2, false, 7);
   FakeTag& input = Read(u"S2:DI17", DATATYPE_BOOLEAN);
   ASSERT_TRUE(BadReport(input));
@@ -203,7 +230,7 @@ TEST_F(OptiDriverTest, NaksOfReadsAndWrites) {
 // fails that attempt (an older sequence number) and the third attempt is answered; a later
 // request goes on a drained socket.
 TEST_F(OptiDriverTest, ALateReplyIsNeverTakenForANewerRequest) {
-  Start({.type = 3, .subtype = 1, .image = {0x02, 0x00, 0x00}}, 3);
+  ASSERT_NO_FATAL_FAILURE(Start({.type = 3, .subtype = 1, .image = {0x02, 0x00, 0x00}}, 3));
   sim::FaultPlan plan;
   plan.On(2, {.kind = sim::FaultKind::Late, .ms = 300});
   simulator_->SetPlan(plan);
@@ -216,7 +243,7 @@ TEST_F(OptiDriverTest, ALateReplyIsNeverTakenForANewerRequest) {
 }
 
 TEST_F(OptiDriverTest, GenerationNamesTheRacksTags) {
-  Start({.type = 2, .subtype = 1, .image = {0, 0}});
+  ASSERT_NO_FATAL_FAILURE(Start({.type = 2, .subtype = 1, .image = {0, 0}}));
   host_->Entry().AutoGenerateTagDatabase(channel_, device_);
   ASSERT_TRUE(Until([&] { return channel_->generatedTags.Count() == 1; })) << simulator_->Record().Dump();
   const auto generated = channel_->generatedTags.Events().back();
