@@ -12,9 +12,11 @@
 #include "drivers/protocols/opti/opti_frames.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/real_time_scan_test.h"
+#include "drivers/test_host/running_tick.h"
 #include "drivers/twincat_optilogic/tests/sim/opti/opti_rack.h"
 #include "platform/text/utf.h"
 #include "tests/sim/fake_port_engine_test.h"
+#include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
@@ -240,6 +242,31 @@ TEST_F(OptiDriverTest, ALateReplyIsNeverTakenForANewerRequest) {
   EXPECT_EQ(Write(Writable(u"S1:DO00", DATATYPE_BYTE), Number(VT_UI1, 0x42)), true) << simulator_->Record().Dump();
   ASSERT_EQ(WritesOf(opti::kWriteDiscrete).size(), 1u);
   EXPECT_EQ(Logged(u"contains errors"), 0u) << simulator_->Record().Dump();
+}
+
+// The rack misbehaving in every way the fault plan knows for a device on UDP, one case after
+// another: no tag reports a wrong value with good quality, and once the rack behaves again the
+// driver reads it again. S3:AI01 holds the value and S3:AI02 the count of reads served.
+TEST_F(OptiDriverTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFault) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  device_->attempts = 3;
+  device_->requestTimeoutMs = 300;
+  rack_->SetSlot(3, {.type = 17, .subtype = 1, .image = sim::Bytes(8, 0)});
+  rack_->CountRequestsIn(3, 2);
+  FakeTag& value = Read(u"S3:AI01", DATATYPE_WORD);
+  FakeTag& counter = Read(u"S3:AI02", DATATYPE_WORD);
+  driver_test::RunningTick ticking(host_->Tick(), 10, std::chrono::milliseconds(10));
+  const std::vector<sim::FaultCase> own = {
+      {.name = "another section count", .faults = {{.kind = sim::FaultKind::Garble, .at = 8, .value = 0x01}}},
+      {.name = "another signature", .faults = {{.kind = sim::FaultKind::Garble, .at = 0, .value = 0x20}}},
+      {.name = "a section status neither ACK nor NAK", .faults = {{.kind = sim::FaultKind::Garble, .at = 17}}},
+  };
+  sim::RunFaultCases({.simulator = *simulator_,
+                      .value = value,
+                      .counter = counter,
+                      .setValue = [&](std::uint16_t v) { rack_->SetChannel(3, 1, v); }},
+                     sim::SocketFaultCases(false, own, {}));
+  ticking.Stop();
 }
 
 TEST_F(OptiDriverTest, GenerationNamesTheRacksTags) {

@@ -48,6 +48,21 @@ void OptiRack::SetNak(std::uint8_t address, bool write, std::optional<std::uint8
   }
 }
 
+void OptiRack::CountRequestsIn(int slot, int channel) {
+  std::lock_guard lock(m_lock);
+  m_counterSlot = slot;
+  m_counterChannel = channel;
+}
+
+void OptiRack::SetChannel(int slot, int channel, std::uint16_t value) {
+  std::lock_guard lock(m_lock);
+  Bytes& image = m_slots[slot].image;
+  const auto at = static_cast<std::size_t>(2 * (channel - 1));
+  if (image.size() < at + 2) image.resize(at + 2);
+  image[at] = static_cast<std::uint8_t>(value >> 8);
+  image[at + 1] = static_cast<std::uint8_t>(value);
+}
+
 Bytes OptiRack::ImageOf(int slot) const {
   std::lock_guard lock(m_lock);
   const auto found = m_slots.find(slot);
@@ -134,8 +149,17 @@ Bytes OptiRack::AnswerSection(const opti::ReplySection& asked, std::uint8_t& sta
   }
   switch (asked.command) {
     case opti::kReadDiscrete:
-    case opti::kReadAnalog:
       return m_slots[asked.address].image;
+    case opti::kReadAnalog: {
+      Bytes image = m_slots[asked.address].image;
+      const auto at = static_cast<std::size_t>(2 * (m_counterChannel - 1));
+      if (asked.address == m_counterSlot && image.size() >= at + 2) {
+        const auto served = static_cast<std::uint16_t>(m_ioRequests + 1);
+        image[at] = static_cast<std::uint8_t>(served >> 8);
+        image[at + 1] = static_cast<std::uint8_t>(served);
+      }
+      return image;
+    }
     case opti::kReadSerial:
       return {asked.data.empty() ? std::uint8_t{0} : asked.data[0], 0};
     case opti::kExchange:

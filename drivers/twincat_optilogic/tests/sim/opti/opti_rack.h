@@ -36,6 +36,11 @@ class OptiRack final : public Codec {
   void SetPanel(std::uint8_t type, Bytes status = {0}, std::uint8_t config = 0);
   // The module at `address` answers reads (or writes) with a NAK of `value`; none: ACK again.
   void SetNak(std::uint8_t address, bool write, std::optional<std::uint8_t> value);
+  // The analog input module in `slot` reads the count of I/O requests served (this one counted)
+  // on `channel` (from 1).
+  void CountRequestsIn(int slot, int channel);
+  // The analog input module's channel (from 1) reads `value`.
+  void SetChannel(int slot, int channel, std::uint16_t value);
   Bytes ImageOf(int slot) const;
   std::vector<Write> Writes() const;
   // Requests that read the base definition, and the others.
@@ -56,6 +61,8 @@ class OptiRack final : public Codec {
   std::uint8_t m_panelConfig = 0;
   std::map<std::pair<std::uint8_t, bool>, std::uint8_t> m_naks;
   std::vector<Write> m_writes;
+  int m_counterSlot = -1;
+  int m_counterChannel = 0;
   int m_configRequests = 0;
   int m_ioRequests = 0;
 };
