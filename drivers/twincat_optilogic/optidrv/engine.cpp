@@ -180,10 +180,8 @@ bool COptiChannel::StartOwnWork() {
   Exchange exchange;
   exchange.step = Step::Config;
   if (!Prepare(exchange, *device)) {
-    m_generation.Run(device, [](CTagDatabaseContainer& tags) {
-      tags.SetMessageText(LoadedText(strings::kBaseConfigFailed));
-      return false;
-    });
+    // No controller to ask: the request fails as one that got no reply.
+    Generate(device, std::nullopt);
     return false;
   }
   Start(std::move(exchange), *device, device->GetDriverNum());

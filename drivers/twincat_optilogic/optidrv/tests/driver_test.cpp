@@ -281,5 +281,24 @@ TEST_F(OptiDriverTest, GenerationNamesTheRacksTags) {
   EXPECT_NE(std::find(generated.addresses.begin(), generated.addresses.end(), u"S2:DI15"), generated.addresses.end());
 }
 
+// A rack that never answers: the generation ends failed, with no tags and no text; one whose
+// reply holds no base definition, with "Failed to read base configuration".
+TEST_F(OptiDriverTest, AGenerationWithoutABaseDefinitionFails) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  sim::FaultPlan plan;
+  plan.For(1, 1, {.kind = sim::FaultKind::Silent});
+  plan.For(2, 1, {.kind = sim::FaultKind::Garble, .at = 16, .value = 0x01, .fixCheck = false});
+  simulator_->SetPlan(plan);
+  for (const char16_t* message : {u"", u"Failed to read base configuration"}) {
+    const std::size_t before = channel_->generatedTags.Count();
+    host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+    ASSERT_TRUE(Until([&] { return channel_->generatedTags.Count() == before + 1; })) << simulator_->Record().Dump();
+    const auto generated = channel_->generatedTags.Events().back();
+    EXPECT_TRUE(generated.failed);
+    EXPECT_TRUE(generated.names.empty());
+    EXPECT_EQ(generated.message, message);
+  }
+}
+
 }  // namespace
 }  // namespace nx::optilogic
