@@ -51,12 +51,20 @@ bool Parse(std::u16string_view typed, OptiAddress& address) {
   if (!IsLetter(cursor.Peek())) return false;
   address.classLetter = cursor.Peek();
   cursor.Advance();
-  if (IsDigit(cursor.Peek())) address.slot = *Digits(cursor);
+  if (IsDigit(cursor.Peek())) {
+    const auto slot = Digits(cursor);
+    if (!slot) return false;
+    address.slot = *slot;
+  }
   if (!cursor.Take(u':')) return false;
   auto item = Letters(cursor);
   if (!item) return false;
   address.item = *item;
-  if (IsDigit(cursor.Peek())) address.pointOrIndex = address.index = *Digits(cursor);
+  if (IsDigit(cursor.Peek())) {
+    const auto index = Digits(cursor);
+    if (!index) return false;
+    address.pointOrIndex = address.index = *index;
+  }
   if (cursor.Peek() == u'.' && cursor.Rest().size() > 1 && IsLetter(cursor.Rest()[1])) {
     cursor.Advance();
     auto sub = Letters(cursor);
