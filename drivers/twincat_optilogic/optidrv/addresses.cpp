@@ -1,5 +1,7 @@
 #include "drivers/twincat_optilogic/optidrv/addresses.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "common/values/datatype.h"
@@ -13,6 +15,8 @@ namespace {
 constexpr std::size_t kMaxText = 63;
 constexpr std::size_t kMaxLetters = 16;
 constexpr int kHighestSlot = 7;
+// Above any array a row takes: a larger size is out of range.
+constexpr std::int64_t kMaxArrayBytes = 1 << 20;
 constexpr kit::NumberRules kNumber{.cap = 100000, .maxDigits = 6};
 
 bool IsLetter(char16_t c) { return c >= u'A' && c <= u'Z'; }
@@ -171,8 +175,9 @@ int Validate(OptiAddress& address, int& dataType, int& access) {
   const bool dims = address.HasDimensions();
   if (dims) {
     if (type == DATATYPE_STRING) return kAddressBadDataType;
-    address.arrayBytes =
-        static_cast<int>(GetDataTypeSize(static_cast<DATATYPE>(type))) * address.arrayRows * address.arrayColumns;
+    const std::int64_t bytes = static_cast<std::int64_t>(GetDataTypeSize(static_cast<DATATYPE>(type))) *
+                               address.arrayRows * address.arrayColumns;
+    address.arrayBytes = static_cast<int>(std::min<std::int64_t>(bytes, kMaxArrayBytes));
   }
   if (row.array == RowArray::SerialBytes) {
     if (dims) {

@@ -57,6 +57,7 @@ TEST(OptiAddressesTest, CheckTable) {
       {"S1234567:DI00", DATATYPE_DEFAULT, kAccessDriverChooses, kAddressSyntaxError},
       {"S1:DI1234567", DATATYPE_DEFAULT, kAccessDriverChooses, kAddressSyntaxError},
       {"S1:DI00 [1234567]", DATATYPE_BYTE, kAccessDriverChooses, kAddressSyntaxError},
+      {"B:SI0.DATA [999999][999999]", DATATYPE_BYTE, kAccessDriverChooses, kAddressBadArraySize},
       {"S1:CCFG2.DBNC", DATATYPE_DEFAULT, kAccessDriverChooses, kAddressValid, "S1:CCFG02.DBNC"},
       {"S1:C2.FREQDATA", DATATYPE_DEFAULT, kAccessDriverChooses, kAddressOutOfRange},
       {"S1:AO16.RANGE", DATATYPE_DWORD, kAccessReadWrite, kAddressValid, "S1:AO16.RANGE"},
