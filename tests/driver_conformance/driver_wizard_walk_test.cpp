@@ -98,6 +98,7 @@ const std::map<std::string, UserSteps> kUserSteps = {
     {"mel_eth_u.dll", {.id = u"192.168.1.10:255"}},
     {"odbclink_u.dll", {.entries = {{u"New Channel - Data Source Selection", kDataSourceList, kDataSource}}}},
     {"om_fins_eth_u.dll", {.id = kAddress}},
+    {"optidrv_u.dll", {.id = u"192.168.1.10:5"}},
     {"opclink_u.dll", {.entries = {{u"New Channel - OPC Server", kProgIdEdit, u"Walk.Server.1"}}}},
     {"pcccnet_u.dll", {.id = kAddress}},
     {"serlink_u.dll", {.id = u"1"}},

@@ -59,6 +59,7 @@ const drivers = [
     "New Channel - Interface Card Configuration - Memory Address",
     "New Channel - Interface Card Configuration - Interrupt"] },
   { name: "ControlLogix Ethernet", pages: ["New Channel - Optimization Suggestions"] },
+  { name: "Optimation OptiLogic", pages: [] },
   { name: "Simatic 505 Ethernet", pages: [] },
   { name: "Simatic 505", pages: [] },
   { name: "DDE Client Driver", pages: [] },
@@ -147,6 +148,7 @@ const boxSaying = (text) => `xpath/.//div[contains(@class,'window')][.//text()[c
 // notes the modules the repository lacks.
 const idPages = [
   { driver: "ControlLogix Ethernet", hint: "10.78.0.2,1,0", refused: true, id: "10.78.0.2,1,0" },
+  { driver: "Optimation OptiLogic", hint: "192.168.1.10:5", refused: true, id: "192.168.1.10:5" },
   { driver: "drv_s7_tcp", hint: "IP address of the CPU or of its Ethernet module", then: dataBlockAddress },
   { driver: "SNMP", hint: "agent's IP address or host name",
     actions: (page) => ({
