@@ -52,7 +52,9 @@ void CIdecChannel::DecodeTagValue(CScanTag* record) {
 bool CIdecChannel::EchoLink() const { return Record() != nullptr && FamilyOf(FieldsOf(*Record()).model) != Family::Enq; }
 
 kit::SerialStep CIdecChannel::Step() const {
-  return {.echo = EchoLink() ? kit::Echo::Check : kit::Echo::None};
+  // On the echo links one character a tick, each once the one before has come back.
+  if (!EchoLink()) return {};
+  return {.characterDelayMs = 1, .echo = kit::Echo::Check};
 }
 
 kit::SerialClient::Taken CIdecChannel::Serve(CScanTag& record) {

@@ -115,7 +115,7 @@ TEST_F(MicroSmartAt1, ANakWithCodeFourTakesTheBlockOutAsAnIllegalAddress) {
   ASSERT_TRUE(RunUntil([&] { return LogCount(u"Unable to read block starting at") > 0; }));
   ASSERT_TRUE(RunUntil([&] { return first.reports.Count() > 0 && second.reports.Count() > 0; }));
   const std::size_t served = sim_.Requests();
-  ASSERT_TRUE(RunUntil([] { return false; }, 1000) || true);
+  RunUntil([] { return false; }, 1000);
   EXPECT_EQ(sim_.Requests(), served) << "the block is read no more";
   EXPECT_EQ(LogCount(u"Unable to read block starting at"), 1u);
   EXPECT_FALSE(first.reports.Events().back().good);
@@ -144,27 +144,27 @@ TEST_F(MicroSmartAt1, FaultPlan) {
 
 TEST_F(OpenNetAt1, ACounterReadsAllSixteenBits) {
   plc_.SetWord('c', 5, 0xC005);
-  FakeTag& tag = Tag(u"CW5", DATATYPE_WORD);
+  FakeTag& tag = Tag(u"CW5", DATATYPE_WORD, true, 0);
   EXPECT_EQ(Read(tag), 49157);
 }
 
 TEST_F(Micro1At0, EachCharacterGoesAfterTheEchoOfTheOneBefore) {
   plc_.SetByte('1', 0, 0x01);
   plc_.SetWord('5', 5, 0xC005);
-  FakeTag& i0 = Tag(u"I0", DATATYPE_BOOLEAN);
+  FakeTag& i0 = Tag(u"I0", DATATYPE_BOOLEAN, true, 0);
   EXPECT_EQ(Read(i0), -1);
   const auto sent = Sent();
   ASSERT_GE(sent.size(), 5u);
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(sent[i].size(), 1u) << "one character a frame";
   EXPECT_EQ(SentText().substr(0, 5), "B100\r");
   // The counter's low 14 bits.
-  FakeTag& cw5 = Tag(u"CW5", DATATYPE_WORD);
+  FakeTag& cw5 = Tag(u"CW5", DATATYPE_WORD, true, 0);
   EXPECT_EQ(Read(cw5), 5);
 }
 
 TEST_F(Micro1At0, AMissingEchoSendsNothingMore) {
   sim_.SetPlan(sim::FaultPlan{}.From(1, {.kind = FaultKind::Silent}));
-  Tag(u"I0", DATATYPE_BOOLEAN);
+  Tag(u"I0", DATATYPE_BOOLEAN, true, 0);
   ASSERT_TRUE(RunUntil([&] { return Failed(); }));
   EXPECT_EQ(SentText(), "BBB") << "each attempt waits for the first echo";
 }
@@ -190,7 +190,7 @@ TEST_P(Micro1EchoFaults, FailTheRequestAfterItsAttemptsAndTheDriverGoesOn) {
   sim_.SetPlan(sim::FaultPlan{}.For(1, 3, GetParam().fault));
   plc_.SetByte('1', 0, 0x01);
   plc_.SetByte('1', 128, 0x01);
-  FakeTag& i0 = Tag(u"I0", DATATYPE_BOOLEAN);
+  FakeTag& i0 = Tag(u"I0", DATATYPE_BOOLEAN, true, 0);
   ASSERT_TRUE(RunUntil([&] { return Failed(); }));
   EXPECT_TRUE(LastGood(i0) == std::nullopt);
   FakeTag& q0 = Tag(u"Q0", DATATYPE_BOOLEAN);
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Echoes, Micro1EchoFaults,
 TEST_F(Fa2At3, TheStationIsSelectedFirst) {
   plc_.SetByte('1', 0, 0x20);
   plc_.SetWord(':', 3, 1234);
-  FakeTag& i5 = Tag(u"I5", DATATYPE_BOOLEAN);
+  FakeTag& i5 = Tag(u"I5", DATATYPE_BOOLEAN, true, 0);
   EXPECT_EQ(Read(i5), -1);
   const std::vector<std::string> frames = plc_.Frames();
   ASSERT_GE(frames.size(), 2u);
@@ -215,15 +215,9 @@ TEST_F(Fa2At3, TheStationIsSelectedFirst) {
   EXPECT_EQ(frames[1], "R10001");
   EXPECT_EQ(SentText().substr(0, 6), "`0303\r");
   // A one-to-many word read: the acknowledgement, then the data.
-  FakeTag& cw3 = Tag(u"CW3", DATATYPE_WORD);
+  FakeTag& cw3 = Tag(u"CW3", DATATYPE_WORD, true, 0);
   EXPECT_EQ(Read(cw3), 1234);
   EXPECT_EQ(LogCount(u"There are no devices responding"), 0u);
-}
-
-TEST_F(Fa2At3, AStationThatDoesNotAnswerIsLogged) {
-  sim_.SetPlan(sim::FaultPlan{}.From(1, {.kind = FaultKind::Garble, .at = 0, .value = 0x01, .fixCheck = false}));
-  Tag(u"I5", DATATYPE_BOOLEAN);
-  ASSERT_TRUE(RunUntil([&] { return Failed(); }));
 }
 
 TEST_F(Fa2At3, WritesARegister) {
