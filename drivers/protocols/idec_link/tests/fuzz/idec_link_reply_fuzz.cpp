@@ -10,11 +10,14 @@
 
 namespace {
 
-template <typename Reader>
-bool Feed(Reader& reader, const std::uint8_t* data, std::size_t size) {
+// Fed until whole; `taken` says how many bytes the reader kept (noise before an ENQ reply is
+// passed over), which never passes what it may keep.
+template <typename Reader, typename Taken>
+bool Feed(Reader& reader, const std::uint8_t* data, std::size_t size, std::size_t limit, const Taken& taken) {
   for (std::size_t i = 0; i < size; ++i) {
-    if (reader.Take(data[i]) == Reader::Step::Whole) return true;
-    if (i + 1 >= Reader::kLongest * 2 + 8) __builtin_trap();
+    const bool whole = reader.Take(data[i]) == Reader::Step::Whole;
+    if (taken(i) > limit) __builtin_trap();
+    if (whole) return true;
   }
   return false;
 }
@@ -34,7 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       reader.ListenForRead(bytes, nx::idec::EnqReplyLength(bytes, (how & 4) != 0));
     }
-    if (!Feed(reader, data, size)) return 0;
+    if (!Feed(reader, data, size, nx::idec::EnqReplyReader::kLongest,
+              [&](std::size_t) { return reader.Received().size(); })) {
+      return 0;
+    }
     const auto outcome = reader.Judge();
     if (outcome == nx::idec::EnqReplyReader::Outcome::Data && reader.Data().size() != bytes) __builtin_trap();
     if (outcome != nx::idec::EnqReplyReader::Outcome::Data && !reader.Data().empty()) __builtin_trap();
@@ -52,7 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       reader.ListenForRead(bytes, (how & 8) != 0, (how & 16) != 0);
       break;
   }
-  if (!Feed(reader, data, size)) return 0;
+  // A one-to-many word read's acknowledgement, then its reply: each within the longest.
+  if (!Feed(reader, data, size, 2 * nx::idec::LinkReplyReader::kLongest, [](std::size_t i) { return i + 1; })) {
+    return 0;
+  }
   const auto outcome = reader.Judge();
   if (outcome == nx::idec::LinkReplyReader::Outcome::Data && reader.Data().size() != bytes) __builtin_trap();
   return 0;
