@@ -3,13 +3,16 @@
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/kit/channel/slot_hooks.h"
-#include "drivers/kit/text/device_id.h"
 #include "drivers/plc_protocols/drv_idec_serial/addresses.h"
 #include "drivers/plc_protocols/drv_idec_serial/engine.h"
 #include "drivers/plc_protocols/drv_idec_serial/models.h"
+#include "drivers/plc_protocols/drv_idec_serial/pages/page_ids.h"
+#include "drivers/plc_protocols/drv_idec_serial/pages/settings_page.h"
+#include "drivers/plc_protocols/drv_idec_serial/settings.h"
 #include "drivers/plc_protocols/drv_idec_serial/strings.h"
 #include "drivers/plc_protocols/drv_idec_serial/tag_fields.h"
 #include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/custom_props.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
@@ -24,9 +27,12 @@ using namespace nx::idec;
 
 CDriverChannelTable<CIdecChannel> g_channels;
 
-// The framework's default with modem lines, timing and the encapsulation port.
-constexpr DWORD kDriverFlags = kDriverFlagModemLines | kDriverFlagTiming | kDriverFlagEncapsulation |
+// The framework's default without channel pages, with modem lines, the device page, timing,
+// tag generation and the encapsulation port.
+constexpr DWORD kDriverFlags = kDriverFlagModemLines | kDriverFlagDeviceProperties | kDriverFlagTiming |
+                               kDriverFlagAutoTagGeneration | kDriverFlagEncapsulation |
                                (kDriverFlagAutoDemotion & ~kDriverFlagChannelProperties);
+static_assert(kDriverFlags == ((kDriverFlagAutoDemotion & ~kDriverFlagChannelProperties) | 0x2509));
 
 int ModelOf(CDevice* device) {
   if (device == nullptr || device->GetModel() == nullptr) return -1;
@@ -54,6 +60,10 @@ constexpr DriverDescription kDriverDescription{
                                   .dwUseModem = 0,
                                   .dwFlowControl = 0,
                                   .dwReportErrors = 1}},
+    // The device wizard's one page, and the property sheet's.
+    .pages = {.channel = {0, 0, pages::kImportWizard, pages::kImportSheet},
+              .deviceWizardPages = 1,
+              .device = {0, 0, pages::kImportWizard, pages::kImportSheet}},
     .flags = kDriverFlags,
     .models = {.count = kModelCount,
                .index = [](const WCHAR* name) { return name != nullptr ? ModelIndex(name) : -1; },
@@ -61,7 +71,7 @@ constexpr DriverDescription kDriverDescription{
     .channels = &g_channels};
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  return nx::kit::ParseStation(ViewOf(deviceId), 0, 255) ? 1 : 0;
+  return IsDeviceIdValid(ViewOf(deviceId)) ? 1 : 0;
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
@@ -80,5 +90,11 @@ int drv_ParseTagAddress(CScanTag* record) {
   };
   return ParseStoredAddress<IdecAddress>(*record, check, PlaceTag, kNoDriverNumber);
 }
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return NewCustomProp<CIdecDeviceProp>(device, source);
+}
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignIdecDevicePage(entry); }
 
 NX_KIT_SLOT_HOOKS(g_channels)

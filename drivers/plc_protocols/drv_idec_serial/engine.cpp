@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
+#include "drivers/plc_protocols/drv_idec_serial/settings.h"
 #include "drivers/plc_protocols/drv_idec_serial/strings.h"
+#include "drivers/plc_protocols/drv_idec_serial/tag_import.h"
 #include "drivers/plc_protocols/drv_idec_serial/tag_fields.h"
 #include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -38,9 +41,34 @@ bool FirstComplaint(CScanTag& record) {
   return first;
 }
 
+CString Loaded(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+// The import of the device's tag information file, as its settings say.
+kit::GenerationWork ImportWorkOf(CDevice* device) {
+  const int model = device->GetModel() != nullptr ? ModelIndex(device->GetModel()) : -1;
+  auto* settings = dynamic_cast<CIdecDeviceProp*>(device->GetCustomProp());
+  if (model < 0 || settings == nullptr) return [](CTagDatabaseContainer&) { return true; };
+  return TagImportWork(static_cast<const WCHAR*>(settings->GetTagFile()), static_cast<Model>(model),
+                       settings->GetDisplayDescriptions(), kit::FrameworkImportLog());
+}
+
 }  // namespace
 
-CIdecChannel::CIdecChannel(kit::ChannelSlot slot) : SerialChannel(std::move(slot), *this, kRules) {}
+CIdecChannel::CIdecChannel(kit::ChannelSlot slot)
+    : SerialChannel(std::move(slot), *this, kRules), m_import(kit::HandToServer(Context()), Loaded(strings::kLowMemory)) {}
+
+bool CIdecChannel::StartOwnWork() {
+  m_import.Poll();
+  if (m_importDevice != nullptr && !m_import.Busy()) {
+    CDevice* device = std::exchange(m_importDevice, nullptr);
+    m_import.Start(device, ImportWorkOf(device));
+  }
+  return m_importDevice != nullptr || m_import.Busy();
+}
 
 void CIdecChannel::DecodeTagValue(CScanTag* record) {
   if (record->dataType == DATATYPE_STRING) return;

@@ -12,6 +12,8 @@
 // - A reply whose length is not what the request asked for is never copied: it uses an
 //   attempt. A wrong BCC on the ENQ link leaves the request to its time-out; a wrong check on
 //   an echo link fails the read.
+// - A tag import asked for a device starts between requests on a job of its own; no request
+//   goes until the job's tags are handed to the server.
 //
 // Threads: those of kit::SerialChannel.
 #pragma once
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "drivers/kit/channel/serial_channel.h"
+#include "drivers/kit/jobs/generation_job.h"
 #include "drivers/plc_protocols/drv_idec_serial/requests.h"
 #include "drivers/protocols/idec_link/echo_link.h"
 #include "drivers/protocols/idec_link/enq_link.h"
@@ -33,10 +36,12 @@ class CIdecChannel final : public kit::SerialChannel, private kit::SerialReceive
   explicit CIdecChannel(kit::ChannelSlot slot);
 
   void DecodeTagValue(CScanTag* record) override;
+  void AutoGenerateTagDatabase(CDevice* device) { m_importDevice = device; }
 
  private:
   enum class Phase : std::uint8_t { Selecting, Request };
 
+  bool StartOwnWork() override;
   Taken Serve(CScanTag& record) override;
   Verdict OnFrame(kit::SerialMaster& master, std::size_t pending) override;
   void Listen() override;
@@ -62,6 +67,8 @@ class CIdecChannel final : public kit::SerialChannel, private kit::SerialReceive
   ReplyShape m_shape;
   EnqReplyReader m_enq;
   LinkReplyReader m_link;
+  CDevice* m_importDevice = nullptr;
+  kit::TagGenerationJob m_import;  // last: its thread ends before the rest goes
 };
 
 }  // namespace nx::idec

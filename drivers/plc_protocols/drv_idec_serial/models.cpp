@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/contract/model_info.h"
+#include "drivers/kit/text/device_id.h"
 #include "drivers/kit/text/text_cursor.h"
 
 namespace nx::idec {
@@ -34,6 +35,8 @@ int ModelIndex(std::u16string_view name) {
   }
   return -1;
 }
+
+bool IsDeviceIdValid(std::u16string_view text) { return kit::ParseStation(text, 0, kHighestId).has_value(); }
 
 bool FillModelInfo(int index, CModelInfo& info) {
   if (index < 0 || index >= kModelCount) return false;

@@ -22,6 +22,9 @@ Family FamilyOf(Model model);
 // The model named `name` in any case; -1 for none.
 int ModelIndex(std::u16string_view name);
 
+// A device ID: a decimal number 0-255.
+bool IsDeviceIdValid(std::u16string_view text);
+
 // The model's record: its name, device IDs 0-255 (default 0), 32 devices and its hints; false
 // for an index of no model.
 bool FillModelInfo(int index, CModelInfo& info);
