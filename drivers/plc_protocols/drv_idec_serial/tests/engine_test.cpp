@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "drivers/plc_protocols/drv_idec_serial/settings.h"
 #include "drivers/plc_protocols/tests/sim/idec/idec_controller.h"
 #include "drivers/plc_protocols/tests/sim/idec/idec_fault_cases.h"
 #include "tests/sim/fake_port_engine_test.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/fault_plan.h"
 #include "tests/sim/simulator.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::idec {
 namespace {
@@ -140,6 +142,22 @@ TEST_F(MicroSmartAt1, FaultPlan) {
                       .counter = counter,
                       .setValue = [&](std::uint16_t v) { plc_.SetWord('D', 0, v); }},
                      sim::IdecEnqFaultCases());
+}
+
+TEST_F(MicroSmartAt1, TagsAreImportedBetweenRequests) {
+  const TempFolder folder;
+  folder.WriteAll("tags.txt", "Pump1\tD0010\tFlow\r\nCnt 1\tC005\r\n\r\nAfter\tD1\r\n");
+  auto* settings = dynamic_cast<CIdecDeviceProp*>(device_->CustomProp());
+  ASSERT_NE(settings, nullptr);
+  settings->SetTagFile(folder.Wide("tags.txt").c_str());
+  plc_.SetWord('D', 0, 5);
+  FakeTag& tag = Tag(u"DW0", DATATYPE_WORD);
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 1 && LastGood(tag).has_value(); }));
+  const driver_test::GeneratedTags generated = channel_->generatedTags.Events().back();
+  EXPECT_FALSE(generated.failed);
+  EXPECT_EQ(generated.addresses, (std::vector<std::u16string>{u"DW0010", u"CW005", u"CP005", u"C005"}));
+  EXPECT_EQ(generated.names, (std::vector<std::u16string>{u"Pump1", u"Cnt_1", u"Cnt_1_Preset", u"Cnt_1_Output"}));
 }
 
 TEST_F(OpenNetAt1, ACounterReadsAllSixteenBits) {
