@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/contract/model_info.h"
+#include "drivers/plc_protocols/drv_idec_serial/hints.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/kit/text/text_cursor.h"
 
@@ -47,6 +48,7 @@ bool FillModelInfo(int index, CModelInfo& info) {
   info.SetMaxID(kHighestId);
   info.SetDefID(0);
   info.SetMaxDevices(kMaxDevices);
+  AddModelHints(static_cast<Model>(index), info);
   return true;
 }
 
