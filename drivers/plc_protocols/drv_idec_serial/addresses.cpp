@@ -57,34 +57,38 @@ constexpr Row Of(Types types, bool writable, const Numbers (&numbers)[kModelCoun
 constexpr Row kNever{Types::Boolean, false, {kSyntax, kSyntax, kSyntax, kSyntax, kSyntax, kSyntax, kSyntax, kSyntax}};
 
 constexpr Row kRows[] = {
-    kBits,                                                                                            // I
-    kBytes,                                                                                           // IB
-    kWords,                                                                                           // IW
-    Writable(kBits),                                                                                  // IF
-    Writable(kBits),                                                                                  // Q
-    kBytes,                                                                                           // QB
-    Writable(kWords),                                                                                 // QW
-    {Types::Boolean, true, {Two(197, 300, 317), k9999, k9999, k9999, Upto(637), Upto(637), Upto(637), Upto(1317)}},  // M
-    {Types::ByteChar, false, {kNone, kNone, kNone, kNone, Upto(630), Upto(630), Upto(630), Upto(1310)}},  // MB
-    Writable(kWords),                                                                                     // MW
-    Of(Types::Boolean, false, kCounters),                                                                 // C
-    Of(Types::WordShort, false, kCounters),                                                               // CW
-    Of(Types::WordShort, true, kCounters),                                                                // CP
-    Of(Types::Boolean, false, kTimers),                                                                   // T
-    Of(Types::WordShort, false, kTimers),                                                                 // TW
-    Of(Types::WordShort, true, kTimers),                                                                  // TP
-    {Types::DWordLong, false, {kSyntax, k9999, k9999, k9999, kSyntax, kSyntax, kSyntax, kSyntax}},        // HW
-    {Types::DWordLong, false, {kNone, k9999, k9999, k9999, kNone, kNone, kNone, kNone}},                  // HP
-    kNever,                                                                                               // S
+    kBits,             // I
+    kBytes,            // IB
+    kWords,            // IW
+    Writable(kBits),   // IF
+    Writable(kBits),   // Q
+    kBytes,            // QB
+    Writable(kWords),  // QW
+    {Types::Boolean,
+     true,
+     {Two(197, 300, 317), k9999, k9999, k9999, Upto(637), Upto(637), Upto(637), Upto(1317)}},              // M
+    {Types::ByteChar, false, {kNone, kNone, kNone, kNone, Upto(630), Upto(630), Upto(630), Upto(1310)}},   // MB
+    Writable(kWords),                                                                                      // MW
+    Of(Types::Boolean, false, kCounters),                                                                  // C
+    Of(Types::WordShort, false, kCounters),                                                                // CW
+    Of(Types::WordShort, true, kCounters),                                                                 // CP
+    Of(Types::Boolean, false, kTimers),                                                                    // T
+    Of(Types::WordShort, false, kTimers),                                                                  // TW
+    Of(Types::WordShort, true, kTimers),                                                                   // TP
+    {Types::DWordLong, false, {kSyntax, k9999, k9999, k9999, kSyntax, kSyntax, kSyntax, kSyntax}},         // HW
+    {Types::DWordLong, false, {kNone, k9999, k9999, k9999, kNone, kNone, kNone, kNone}},                   // HP
+    kNever,                                                                                                // S
     {Types::Boolean, true, {Upto(127), k9999, k9999, k9999, Upto(127), Upto(127), Upto(127), Upto(223)}},  // R
-    {Types::ByteChar, false, {kNone, kNone, kNone, kNone, Upto(120), Upto(120), Upto(120), Upto(216)}},   // RB
-    Writable(kWords),                                                                                     // RW
-    {Types::Registers, true, {kNone, k9999, Upto(49999), k9999, Upto(399), Upto(399), Upto(399), Two(999, 3000, 3071)}},  // DW
-    {Types::Link, true, {kNone, kNone, kNone, k9999, kNone, kNone, kNone, kNone}},  // L
-    kNever,                                                                         // O
-    kNever,                                                                         // OW
-    Writable(kWords),                                                               // WW
-    {Types::Text, true, {kNone, k9999, Upto(49999), k9999, kNone, kNone, kNone, kNone}},  // DS
+    {Types::ByteChar, false, {kNone, kNone, kNone, kNone, Upto(120), Upto(120), Upto(120), Upto(216)}},    // RB
+    Writable(kWords),                                                                                      // RW
+    {Types::Registers,
+     true,
+     {kNone, k9999, Upto(49999), k9999, Upto(399), Upto(399), Upto(399), Two(999, 3000, 3071)}},  // DW
+    {Types::Link, true, {kNone, kNone, kNone, k9999, kNone, kNone, kNone, kNone}},                // L
+    kNever,                                                                                       // O
+    kNever,                                                                                       // OW
+    Writable(kWords),                                                                             // WW
+    {Types::Text, true, {kNone, k9999, Upto(49999), k9999, kNone, kNone, kNone, kNone}},          // DS
 };
 static_assert(std::size(kRows) == static_cast<std::size_t>(Operand::DS) + 1);
 
@@ -190,8 +194,8 @@ struct Parsed {
 int Parse(std::u16string_view text, Parsed& parsed) {
   kit::TextCursor cursor(text);
   std::u16string prefix;
-  while (prefix.size() < 3 && ((cursor.Peek() >= u'A' && cursor.Peek() <= u'Z') ||
-                               (cursor.Peek() >= u'a' && cursor.Peek() <= u'z'))) {
+  while (prefix.size() < 3 &&
+         ((cursor.Peek() >= u'A' && cursor.Peek() <= u'Z') || (cursor.Peek() >= u'a' && cursor.Peek() <= u'z'))) {
     prefix.push_back(kit::UpperAscii(cursor.Peek()));
     cursor.Advance();
   }

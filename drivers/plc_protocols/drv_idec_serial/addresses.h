@@ -14,11 +14,13 @@
 namespace nx::idec {
 
 // The operands in their lookup order.
+// clang-format off
 enum class Operand : std::uint8_t {
   I, IB, IW, IF, Q, QB, QW, M, MB, MW, C, CW, CP, T, TW, TP, HW, HP, S, R, RB, RW, DW, L, O, OW, WW, DS,
   // What a MicroSmart DW from 10000 is read as.
   ExtendedDW,
 };
+// clang-format on
 inline constexpr std::uint8_t kNoBit = 255;
 
 struct IdecAddress {

@@ -11,8 +11,8 @@
 #include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/plc_protocols/drv_idec_serial/settings.h"
 #include "drivers/plc_protocols/drv_idec_serial/strings.h"
-#include "drivers/plc_protocols/drv_idec_serial/tag_import.h"
 #include "drivers/plc_protocols/drv_idec_serial/tag_fields.h"
+#include "drivers/plc_protocols/drv_idec_serial/tag_import.h"
 #include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_fields.h"
@@ -59,7 +59,8 @@ kit::GenerationWork ImportWorkOf(CDevice* device) {
 }  // namespace
 
 CIdecChannel::CIdecChannel(kit::ChannelSlot slot)
-    : SerialChannel(std::move(slot), *this, kRules), m_import(kit::HandToServer(Context()), Loaded(strings::kLowMemory)) {}
+    : SerialChannel(std::move(slot), *this, kRules),
+      m_import(kit::HandToServer(Context()), Loaded(strings::kLowMemory)) {}
 
 bool CIdecChannel::StartOwnWork() {
   m_import.Poll();
@@ -77,7 +78,9 @@ void CIdecChannel::DecodeTagValue(CScanTag* record) {
 
 // ---- the request cycle ----
 
-bool CIdecChannel::EchoLink() const { return Record() != nullptr && FamilyOf(FieldsOf(*Record()).model) != Family::Enq; }
+bool CIdecChannel::EchoLink() const {
+  return Record() != nullptr && FamilyOf(FieldsOf(*Record()).model) != Family::Enq;
+}
 
 kit::SerialStep CIdecChannel::Step() const {
   // On the echo links one character a tick, each once the one before has come back.
@@ -141,9 +144,8 @@ void CIdecChannel::Listen() {
 }
 
 kit::SerialReceiver::Result CIdecChannel::Feed(std::uint8_t byte, std::size_t) {
-  const bool whole = EchoLink() || m_phase == Phase::Selecting
-                         ? m_link.Take(byte) == LinkReplyReader::Step::Whole
-                         : m_enq.Take(byte) == EnqReplyReader::Step::Whole;
+  const bool whole = EchoLink() || m_phase == Phase::Selecting ? m_link.Take(byte) == LinkReplyReader::Step::Whole
+                                                               : m_enq.Take(byte) == EnqReplyReader::Step::Whole;
   return whole ? Result::Frame : Result::Progress;
 }
 

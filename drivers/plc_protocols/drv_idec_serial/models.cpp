@@ -3,9 +3,9 @@
 #include <string>
 
 #include "common/contract/model_info.h"
-#include "drivers/plc_protocols/drv_idec_serial/hints.h"
 #include "drivers/kit/text/device_id.h"
 #include "drivers/kit/text/text_cursor.h"
+#include "drivers/plc_protocols/drv_idec_serial/hints.h"
 
 namespace nx::idec {
 namespace {

@@ -49,9 +49,7 @@ char ModelCharacter(Model model) { return model == Model::Fa2 ? '0' : '8'; }
 
 char BankOf(int element) { return static_cast<char>('2' + element / 128); }
 
-std::uint16_t Word16(std::span<const std::uint8_t> data) {
-  return static_cast<std::uint16_t>(data[0] << 8 | data[1]);
-}
+std::uint16_t Word16(std::span<const std::uint8_t> data) { return static_cast<std::uint16_t>(data[0] << 8 | data[1]); }
 
 std::string Narrow(const CVariantValue& value) {
   CString text;
@@ -65,7 +63,8 @@ std::optional<std::vector<std::uint8_t>> ValueBytes(int type, const CVariantValu
   std::array<std::uint8_t, 4> wire{};
   const auto t = static_cast<DATATYPE>(type);
   if (!kit::EncodeRegisterValue(t, value, kWords, wire)) return std::nullopt;
-  return std::vector<std::uint8_t>(wire.begin(), wire.begin() + static_cast<std::ptrdiff_t>(kit::RegisterValueBytes(t)));
+  return std::vector<std::uint8_t>(wire.begin(),
+                                   wire.begin() + static_cast<std::ptrdiff_t>(kit::RegisterValueBytes(t)));
 }
 
 std::optional<Frame> EnqWrite(const IdecTagFields& f, int type, const CVariantValue& value, std::uint8_t device,
@@ -120,8 +119,8 @@ std::optional<Frame> LinkWrite(const IdecTagFields& f, int type, const CVariantV
   switch (f.operand) {
     case Operand::CP:
     case Operand::TP:
-      return LinkPresetWrite(station, f.operand == Operand::CP ? 'T' : 'S', f.area,
-                             static_cast<std::uint8_t>(f.number), word);
+      return LinkPresetWrite(station, f.operand == Operand::CP ? 'T' : 'S', f.area, static_cast<std::uint8_t>(f.number),
+                             word);
     case Operand::DW:
       return LinkRegisterWrite(station, BankOf(f.number), static_cast<std::uint8_t>(f.number % 128), word);
     default:

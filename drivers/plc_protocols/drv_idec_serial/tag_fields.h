@@ -18,12 +18,12 @@ namespace nx::idec {
 inline constexpr int kNoDriverNumber = 0x3FF;
 
 enum class ReadKind : std::uint8_t {
-  Enq,        // the ENQ link's read
-  Text,       // the ENQ link's read of a DS text, on its own
-  LinkByte,   // a byte (bits, a status byte; on Micro1 a counter's or timer's word)
-  LinkWord,   // words by byte address ("1", model, area, address, count)
-  LinkPreset, // a counter's or timer's preset
-  LinkLong,   // the Fa3s-cp12's long form
+  Enq,         // the ENQ link's read
+  Text,        // the ENQ link's read of a DS text, on its own
+  LinkByte,    // a byte (bits, a status byte; on Micro1 a counter's or timer's word)
+  LinkWord,    // words by byte address ("1", model, area, address, count)
+  LinkPreset,  // a counter's or timer's preset
+  LinkLong,    // the Fa3s-cp12's long form
 };
 
 struct IdecTagFields {
@@ -35,10 +35,10 @@ struct IdecTagFields {
   char code[2] = {0, 0};  // the long form's operand code
   std::uint8_t bit = kNoBit;
   std::uint8_t unitBytes = 2;
-  std::uint8_t bitOffset = 0;   // IW, QW, MW, RW: the value's first bit in its first word
+  std::uint8_t bitOffset = 0;  // IW, QW, MW, RW: the value's first bit in its first word
   std::uint16_t number = 0;
-  std::uint16_t unit = 0;       // the tag's own unit
-  std::uint16_t scale = 1;      // element address = unit x scale + base
+  std::uint16_t unit = 0;   // the tag's own unit
+  std::uint16_t scale = 1;  // element address = unit x scale + base
   std::int16_t base = 0;
   std::uint16_t bitAddress = 0;  // the echo links' bit writes
   bool complained = false;       // a refusal or a bad address was logged for the tag

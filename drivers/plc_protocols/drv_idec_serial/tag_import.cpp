@@ -111,7 +111,8 @@ std::pair<std::u16string, int> Replaced(const std::u16string& text, char16_t fro
 
 class RecordImport {
  public:
-  RecordImport(Model model, kit::TagBuilder& tags, const kit::ImportLog& log) : m_model(model), m_tags(tags), m_log(log) {}
+  RecordImport(Model model, kit::TagBuilder& tags, const kit::ImportLog& log)
+      : m_model(model), m_tags(tags), m_log(log) {}
 
   void Take(const std::u16string& line, int number) {
     std::vector<std::u16string> fields = FieldsOf(line);
@@ -151,8 +152,8 @@ class RecordImport {
   }
 
  private:
-  void Add(const std::u16string& name, const std::u16string& address, const std::u16string& description,
-           DATATYPE type, DWORD access) {
+  void Add(const std::u16string& name, const std::u16string& address, const std::u16string& description, DATATYPE type,
+           DWORD access) {
     GeneratedTagEntry entry = kit::TagBuilder::Entry(CString(), CString(name.c_str()), CString(address.c_str()),
                                                      CString(description.c_str()), type, kScanRateMs, access);
     entry.scaledDataType = DATATYPE_DOUBLE;

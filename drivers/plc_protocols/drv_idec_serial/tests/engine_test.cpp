@@ -88,7 +88,8 @@ TEST_F(MicroSmartAt1, TwoRegistersAreReadInOneFrame) {
   EXPECT_EQ(Read(first), 1234);
   EXPECT_EQ(Read(second), -2);
   ASSERT_FALSE(Sent().empty());
-  EXPECT_EQ(AsText(Sent().front()), WithBcc("\x05" "010RD010004"));
+  EXPECT_EQ(AsText(Sent().front()), WithBcc("\x05"
+                                            "010RD010004"));
 }
 
 TEST_F(MicroSmartAt1, ReadsAndWritesBitsWordsAndLongs) {
@@ -111,7 +112,8 @@ TEST_F(MicroSmartAt1, ReadsAndWritesBitsWordsAndLongs) {
 }
 
 TEST_F(MicroSmartAt1, ANakWithCodeFourTakesTheBlockOutAsAnIllegalAddress) {
-  sim_.SetPlan(sim::FaultPlan{}.From(1, {.kind = FaultKind::OwnFault, .value = 4, .custom = IdecController::kNakFault}));
+  sim_.SetPlan(
+      sim::FaultPlan{}.From(1, {.kind = FaultKind::OwnFault, .value = 4, .custom = IdecController::kNakFault}));
   FakeTag& first = Tag(u"DW100", DATATYPE_WORD);
   FakeTag& second = Tag(u"DW101", DATATYPE_WORD);
   ASSERT_TRUE(RunUntil([&] { return LogCount(u"Unable to read block starting at") > 0; }));

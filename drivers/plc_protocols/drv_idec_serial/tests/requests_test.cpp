@@ -49,25 +49,24 @@ TEST_P(ReadFrames, AreBuiltForTheTagsUnit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operands, ReadFrames,
-    ::testing::Values(ReadCase{Model::MicroSmart, u"DW100", 4, 1, "010RD010004"},
-                      ReadCase{Model::MicroSmart, u"DW10000", 2, 1, "010RA271002"},
-                      ReadCase{Model::MicroSmart, u"M27", 2, 1, "010RM00200" "2"},
-                      ReadCase{Model::MicroSmart, u"M35", 2, 1, "010RM00200" "2"},
-                      ReadCase{Model::MicroSmart, u"MW20", 6, 1, "010RM002006"},
-                      ReadCase{Model::Micro3, u"R17", 2, 1, "010RR001602"},
-                      ReadCase{Model::Micro3, u"C5", 2, 1, "010Rc000502"},
-                      ReadCase{Model::OpenNet, u"HW11", 4, 1, "010RU000B"},
-                      ReadCase{Model::Micro1, u"I0", 1, 0, "B100\r"},
-                      ReadCase{Model::Micro1, u"Q27", 1, 0, "B190\r"},
-                      ReadCase{Model::Micro1, u"CW5", 2, 0, "B505\r"},
-                      ReadCase{Model::Micro1, u"TP3", 2, 0, "I03\r"},
-                      ReadCase{Model::Fa2, u"I160", 1, 0, "B>00\r"},
-                      ReadCase{Model::Fa2, u"M320", 1, 0, "B?00\r"},
-                      ReadCase{Model::Fa2, u"CW3", 2, 0, "M10:0602\r"},
-                      ReadCase{Model::Fa2j, u"TW3", 2, 0, "M18:6602\r"},
-                      ReadCase{Model::Fa2, u"DW130", 2, 0, "M1030402\r"},
-                      ReadCase{Model::Fa3sCp12, u"DW3000", 2, 0, "M4440;;80002\r"},
-                      ReadCase{Model::Fa3sCp12, u"M640", 1, 0, "M44=02000001\r"}));
+    ::testing::Values(
+        ReadCase{Model::MicroSmart, u"DW100", 4, 1, "010RD010004"},
+        ReadCase{Model::MicroSmart, u"DW10000", 2, 1, "010RA271002"},
+        ReadCase{Model::MicroSmart, u"M27", 2, 1,
+                 "010RM00200"
+                 "2"},
+        ReadCase{Model::MicroSmart, u"M35", 2, 1,
+                 "010RM00200"
+                 "2"},
+        ReadCase{Model::MicroSmart, u"MW20", 6, 1, "010RM002006"}, ReadCase{Model::Micro3, u"R17", 2, 1, "010RR001602"},
+        ReadCase{Model::Micro3, u"C5", 2, 1, "010Rc000502"}, ReadCase{Model::OpenNet, u"HW11", 4, 1, "010RU000B"},
+        ReadCase{Model::Micro1, u"I0", 1, 0, "B100\r"}, ReadCase{Model::Micro1, u"Q27", 1, 0, "B190\r"},
+        ReadCase{Model::Micro1, u"CW5", 2, 0, "B505\r"}, ReadCase{Model::Micro1, u"TP3", 2, 0, "I03\r"},
+        ReadCase{Model::Fa2, u"I160", 1, 0, "B>00\r"}, ReadCase{Model::Fa2, u"M320", 1, 0, "B?00\r"},
+        ReadCase{Model::Fa2, u"CW3", 2, 0, "M10:0602\r"}, ReadCase{Model::Fa2j, u"TW3", 2, 0, "M18:6602\r"},
+        ReadCase{Model::Fa2, u"DW130", 2, 0, "M1030402\r"},
+        ReadCase{Model::Fa3sCp12, u"DW3000", 2, 0, "M4440;;80002\r"},
+        ReadCase{Model::Fa3sCp12, u"M640", 1, 0, "M44=02000001\r"}));
 
 TEST(WriteFrames, EachLinkWritesItsOperands) {
   CVariantValue on;
@@ -85,7 +84,10 @@ TEST(WriteFrames, EachLinkWritesItsOperands) {
   EXPECT_EQ(text(WriteFrame(FieldsFor(Model::MicroSmart, u"MW25"), DATATYPE_WORD, word, 1, {})), "none");
   // An L bit goes as its word with the bit changed.
   const std::string l = text(WriteFrame(FieldsFor(Model::OpenNet, u"L100.15"), DATATYPE_BOOLEAN, on, 1, 0x0001));
-  EXPECT_EQ(l.substr(1, l.size() - 4), "010WL0100" "02" "8001");
+  EXPECT_EQ(l.substr(1, l.size() - 4),
+            "010WL0100"
+            "02"
+            "8001");
   const std::string q = text(WriteFrame(FieldsFor(Model::Micro3, u"Q27"), DATATYPE_BOOLEAN, on, 1, {}));
   EXPECT_EQ(q.substr(1, q.size() - 4), "010Wy00271");
 }

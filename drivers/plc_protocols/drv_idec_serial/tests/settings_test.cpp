@@ -37,8 +37,8 @@ TEST(IdecDeviceProp, TheNamedRecordLoadsAndSavesTheSameBytes) {
     DWORD flags;
     bool descriptions;
   };
-  for (const Case& c : {Case{u"IDEC_Device_Prop", 0, false}, Case{u"idec_device_prop", 1, true},
-                        Case{u"IDEC_Device_Prop", 2, false}}) {
+  for (const Case& c :
+       {Case{u"IDEC_Device_Prop", 0, false}, Case{u"idec_device_prop", 1, true}, Case{u"IDEC_Device_Prop", 2, false}}) {
     CMemFile file;
     WriteRecord(file, c.name, c.flags);
     CIdecDeviceProp prop(nullptr, nullptr);
@@ -86,7 +86,8 @@ TEST(IdecDeviceProp, CopiesAndSummary) {
   CIdecDeviceProp copy(nullptr, &owned);
   CString summary;
   copy.GetSettingsText(summary);
-  EXPECT_EQ(Text(summary), u"\r\nTag information file name: C:\\Proj\\Plant.txt\r\nDisplay imported tag descriptions\r\n");
+  EXPECT_EQ(Text(summary),
+            u"\r\nTag information file name: C:\\Proj\\Plant.txt\r\nDisplay imported tag descriptions\r\n");
   copy.SetDisplayDescriptions(false);
   summary.Empty();
   copy.GetSettingsText(summary);
@@ -99,8 +100,8 @@ TEST(IdecDeviceIds, AreDecimalNumbersUpTo255) {
     const char16_t* text;
     bool valid;
   };
-  for (const Case& c : {Case{u"0", true}, Case{u"255", true}, Case{u"256", false}, Case{u"-1", false},
-                        Case{u"", false}, Case{u"1a", false}, Case{u"007", true}}) {
+  for (const Case& c : {Case{u"0", true}, Case{u"255", true}, Case{u"256", false}, Case{u"-1", false}, Case{u"", false},
+                        Case{u"1a", false}, Case{u"007", true}}) {
     EXPECT_EQ(IsDeviceIdValid(c.text), c.valid) << std::string(c.text, c.text + std::u16string_view(c.text).size());
   }
 }

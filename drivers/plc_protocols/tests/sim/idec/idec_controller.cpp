@@ -43,9 +43,7 @@ std::uint8_t Xor(std::string_view text) {
 }
 std::string WithBcc(const std::string& text) { return text + Digits2(Xor(text), 2, Digits::Hex) + kCr; }
 
-bool HexCount(char op) {
-  return op == 'c' || op == 'C' || op == 't' || op == 'T' || op == 'D' || op == 'A';
-}
+bool HexCount(char op) { return op == 'c' || op == 'C' || op == 't' || op == 'T' || op == 'D' || op == 'A'; }
 // The step between the words of an operand, in element addresses.
 int WordStep(char op) {
   if (op == 'X' || op == 'Y' || op == 'M') return 20;
@@ -56,17 +54,28 @@ int BitIndexOf(int number) { return number / 10 * 8 + number % 10; }
 // The bit write function characters: the area and whether the bit goes on.
 std::optional<std::pair<char, bool>> BitFunction(char f) {
   switch (f) {
-    case '9': return std::pair{'1', true};
-    case '1': return std::pair{'1', false};
-    case '<': return std::pair{'>', true};
-    case '4': return std::pair{'>', false};
-    case ':': return std::pair{'2', true};
-    case '2': return std::pair{'2', false};
-    case '=': return std::pair{'?', true};
-    case '5': return std::pair{'?', false};
-    case ';': return std::pair{'3', true};
-    case '3': return std::pair{'3', false};
-    default: return std::nullopt;
+    case '9':
+      return std::pair{'1', true};
+    case '1':
+      return std::pair{'1', false};
+    case '<':
+      return std::pair{'>', true};
+    case '4':
+      return std::pair{'>', false};
+    case ':':
+      return std::pair{'2', true};
+    case '2':
+      return std::pair{'2', false};
+    case '=':
+      return std::pair{'?', true};
+    case '5':
+      return std::pair{'?', false};
+    case ';':
+      return std::pair{'3', true};
+    case '3':
+      return std::pair{'3', false};
+    default:
+      return std::nullopt;
   }
 }
 
@@ -122,8 +131,7 @@ std::size_t IdecController::RequestLength(std::span<const std::uint8_t> input) c
 
 bool IdecController::Addressed(std::span<const std::uint8_t> request) const {
   if (m_link == Link::Echo) return true;
-  return request.size() > 3 && request[0] == kEnq &&
-         Number(AsText(request.subspan(1, 2)), Digits::Hex) == m_station;
+  return request.size() > 3 && request[0] == kEnq && Number(AsText(request.subspan(1, 2)), Digits::Hex) == m_station;
 }
 
 sim::Frames IdecController::Answer(std::span<const std::uint8_t> request) {
@@ -331,11 +339,13 @@ bool IdecController::BreakCheck(Bytes& frame) const {
   return true;
 }
 
-std::optional<sim::Frames> IdecController::AnswerInstead(int kind, int argument, std::span<const std::uint8_t> request) {
+std::optional<sim::Frames> IdecController::AnswerInstead(int kind, int argument,
+                                                         std::span<const std::uint8_t> request) {
   if (m_link != Link::Enq || request.size() < 3) return std::nullopt;
   const std::string id = AsText(request.subspan(1, 2));
   if (kind == kNakFault) {
-    return sim::Frames{AsBytes(WithBcc(std::string(1, kNak) + id + "0" + Digits2(static_cast<std::uint32_t>(argument), 2, Digits::Hex)))};
+    return sim::Frames{AsBytes(
+        WithBcc(std::string(1, kNak) + id + "0" + Digits2(static_cast<std::uint32_t>(argument), 2, Digits::Hex)))};
   }
   if (kind == kBadAddressFault) return sim::Frames{AsBytes(WithBcc(std::string(1, kAck) + id + "1"))};
   return std::nullopt;
