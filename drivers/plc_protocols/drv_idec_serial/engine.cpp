@@ -31,7 +31,11 @@ std::span<const std::uint8_t> DataOf(CScanTag& record) {
   return {data, SizeOf(record)};
 }
 
-const WCHAR* AddressOf(const CScanTag& record) { return record.tag != nullptr ? record.tag->GetAddress() : u""; }
+// The address a message names: the tag's, or a block's first member's.
+CString AddressOf(const CScanTag& record) {
+  const IdecTagFields& f = FieldsOf(record);
+  return CString(NormalForm({.operand = f.operand, .number = f.number, .bit = f.bit}).c_str());
+}
 
 // Messages of a refused or bad address are logged once for a tag, until a good reply for it.
 bool FirstComplaint(CScanTag& record) {
@@ -197,13 +201,8 @@ kit::SerialClient::Verdict CIdecChannel::OnLinkReply() {
     case LinkReplyReader::Outcome::Written:
       if (!m_write) return BadReply();
       return Succeeded({});
-    case LinkReplyReader::Outcome::BadCheck: {
-      CString device;
-      Record()->GetDeviceName(device);
-      FwLogMessage(strings::kBadChecksum, AddressOf(*Record()), static_cast<const WCHAR*>(device));
-      kit::FailRequest(Record());
-      return Finish();
-    }
+    case LinkReplyReader::Outcome::BadCheck:
+      return FailWith(strings::kBadChecksum);
     default:
       return BadReply();
   }
@@ -212,50 +211,54 @@ kit::SerialClient::Verdict CIdecChannel::OnLinkReply() {
 // A reply that does not fit its request uses an attempt; after the last one the request fails.
 kit::SerialClient::Verdict CIdecChannel::BadReply() {
   if (!Master().LastAttempt()) return Verdict::TimeOutNow;
+  return FailWith(strings::kBadReply);
+}
+
+// The request fails with message `message` (its address and device).
+kit::SerialClient::Verdict CIdecChannel::FailWith(UINT message) {
   CString device;
   Record()->GetDeviceName(device);
-  FwLogMessage(strings::kBadReply, AddressOf(*Record()), static_cast<const WCHAR*>(device));
+  FwLogMessage(message, static_cast<const WCHAR*>(AddressOf(*Record())), static_cast<const WCHAR*>(device));
   kit::FailRequest(Record());
   return Finish();
 }
 
+// A refusal: codes 3 and 4 name the address bad, any other fails the request.
 kit::SerialClient::Verdict CIdecChannel::Refused(int code) {
-  CScanTag* const record = Record();
-  if (code == 3 || code == 4) return IllegalAddress(m_write ? strings::kWriteRefused : strings::kReadRefused, code);
-  if (FirstComplaint(*record)) {
-    CString device;
-    record->GetDeviceName(device);
-    if (m_write) {
-      FwLogMessage(strings::kWriteRefused, AddressOf(*record), static_cast<const WCHAR*>(device), code);
-    } else {
-      FwLogMessage(strings::kReadRefused, AddressOf(*record), static_cast<int>(m_shape.bytes),
-                   static_cast<const WCHAR*>(device), code);
-    }
-  }
-  kit::FailRequest(record);
+  const UINT message = m_write ? strings::kWriteRefused : strings::kReadRefused;
+  if (code == 3 || code == 4) return IllegalAddress(message, code);
+  Complain(message, code);
+  kit::FailRequest(Record());
   return Finish();
 }
 
 kit::SerialClient::Verdict CIdecChannel::IllegalAddress(UINT message, int code) {
-  CScanTag* const record = Record();
-  if (FirstComplaint(*record)) {
-    CString device;
-    record->GetDeviceName(device);
-    if (message == strings::kWriteRefused) {
-      FwLogMessage(message, AddressOf(*record), static_cast<const WCHAR*>(device), code);
-    } else if (message == strings::kReadRefused) {
-      FwLogMessage(message, AddressOf(*record), static_cast<int>(m_shape.bytes), static_cast<const WCHAR*>(device),
-                   code);
-    } else {
-      FwLogMessage(message, AddressOf(*record), static_cast<int>(m_shape.bytes), static_cast<const WCHAR*>(device));
-    }
-  }
+  Complain(message, code);
   if (m_write) {
-    FwCompleteWrite(record, false, true, kOwnWriteHandles, true);
+    FwCompleteWrite(Record(), false, true, kOwnWriteHandles, true);
   } else {
-    FwIllegalAddress(record);
+    FwIllegalAddress(Record());
   }
   return Finish();
+}
+
+// Message 1500, 1501 or 1502, once for a tag until a good reply for it.
+void CIdecChannel::Complain(UINT message, int code) {
+  CScanTag* const record = Record();
+  if (!FirstComplaint(*record)) return;
+  CString device;
+  record->GetDeviceName(device);
+  const CString address = AddressOf(*record);
+  const auto* a = static_cast<const WCHAR*>(address);
+  const auto* d = static_cast<const WCHAR*>(device);
+  const int bytes = static_cast<int>(m_shape.bytes);
+  if (message == strings::kWriteRefused) {
+    FwLogMessage(message, a, d, code);
+  } else if (message == strings::kReadRefused) {
+    FwLogMessage(message, a, bytes, d, code);
+  } else {
+    FwLogMessage(message, a, bytes, d);
+  }
 }
 
 kit::SerialClient::Verdict CIdecChannel::Succeeded(std::span<const std::uint8_t> data) {

@@ -55,9 +55,11 @@ class CIdecChannel final : public kit::SerialChannel, private kit::SerialReceive
   Verdict OnLinkReply();
   Verdict Refused(int code);
   Verdict IllegalAddress(UINT message, int code);
+  void Complain(UINT message, int code);
   Verdict Succeeded(std::span<const std::uint8_t> data);
   Verdict Finish();
   Verdict BadReply();
+  Verdict FailWith(UINT message);
 
   bool m_write = false;
   Phase m_phase = Phase::Request;

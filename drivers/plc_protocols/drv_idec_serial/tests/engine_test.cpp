@@ -97,12 +97,16 @@ TEST_F(MicroSmartAt1, ReadsAndWritesBitsWordsAndLongs) {
   plc_.SetWord('D', 10, 0x0001);  // DW10 as a DWord: high word first
   plc_.SetWord('D', 11, 0x0002);
   plc_.SetWord('A', 10000, 77);
+  plc_.SetWord('U', 0, 0x0001);  // HW0: low word first
+  plc_.SetWord('U', 1, 0x0002);
   FakeTag& m27 = Tag(u"M27", DATATYPE_BOOLEAN);
   FakeTag& dw10 = Tag(u"DW10", DATATYPE_DWORD);
   FakeTag& extended = Tag(u"DW10000", DATATYPE_WORD);
   EXPECT_EQ(Read(m27), -1);
   EXPECT_EQ(Read(dw10), 0x10002);
   EXPECT_EQ(Read(extended), 77);
+  FakeTag& hw0 = Tag(u"HW0", DATATYPE_DWORD, true, 0);
+  EXPECT_EQ(Read(hw0), 0x20001);
   EXPECT_TRUE(WriteDone(dw10, Number(VT_UI4, 0x30004)));
   EXPECT_EQ(plc_.Word('D', 10), 3);
   EXPECT_EQ(plc_.Word('D', 11), 4);
@@ -117,6 +121,12 @@ TEST_F(MicroSmartAt1, ANakWithCodeFourTakesTheBlockOutAsAnIllegalAddress) {
   FakeTag& first = Tag(u"DW100", DATATYPE_WORD);
   FakeTag& second = Tag(u"DW101", DATATYPE_WORD);
   ASSERT_TRUE(RunUntil([&] { return LogCount(u"Unable to read block starting at") > 0; }));
+  const std::u16string logged = host_->Log().Events().back().text;
+  EXPECT_EQ(
+      LogCount(u"Unable to read block starting at DW100 for 4 bytes on device 'Channel1.Device1'. Device responded "
+               u"with a NAK (error code '04')."),
+      1u)
+      << std::string(logged.begin(), logged.end());
   ASSERT_TRUE(RunUntil([&] { return first.reports.Count() > 0 && second.reports.Count() > 0; }));
   const std::size_t served = sim_.Requests();
   RunUntil([] { return false; }, 1000);
