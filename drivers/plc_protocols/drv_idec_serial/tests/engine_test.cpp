@@ -136,6 +136,14 @@ TEST_F(MicroSmartAt1, ANakWithCodeFourTakesTheBlockOutAsAnIllegalAddress) {
   EXPECT_FALSE(second.reports.Events().back().good);
 }
 
+TEST_F(MicroSmartAt1, AReplyThatNamesTheAddressBadTakesTheBlockOut) {
+  sim_.SetPlan(sim::FaultPlan{}.From(1, {.kind = FaultKind::OwnFault, .custom = IdecController::kBadAddressFault}));
+  FakeTag& tag = Tag(u"DW7", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return LogCount(u"Bad address in block starting at DW7 for 2 bytes") > 0; }));
+  ASSERT_TRUE(RunUntil([&] { return tag.reports.Count() > 0; }));
+  EXPECT_FALSE(tag.reports.Events().back().good);
+}
+
 TEST_F(MicroSmartAt1, AnotherNakFailsTheReadAndTheNextReadSucceeds) {
   sim_.SetPlan(sim::FaultPlan{}.On(1, {.kind = FaultKind::OwnFault, .value = 2, .custom = IdecController::kNakFault}));
   plc_.SetWord('D', 0, 9);
