@@ -136,9 +136,9 @@ void CIdecChannel::Listen() {
     m_link.ListenForSelection();
   } else if (!EchoLink()) {
     if (m_write) {
-      m_enq.ListenForWrite();
+      m_enq.ListenForWrite(m_device);
     } else {
-      m_enq.ListenForRead(m_shape.bytes, m_shape.length);
+      m_enq.ListenForRead(m_device, m_shape.bytes, m_shape.length);
     }
   } else if (m_write) {
     m_link.ListenForWrite(m_device != 0);
@@ -185,7 +185,8 @@ kit::SerialClient::Verdict CIdecChannel::OnEnqReply() {
     case EnqReplyReader::Outcome::BadAddress:
       return IllegalAddress(strings::kBadAddress, 0);
     case EnqReplyReader::Outcome::BadCheck:
-      // The request waits for its time-out.
+    case EnqReplyReader::Outcome::OtherDevice:
+      // Not this request's reply: the request waits on, to its time-out.
       return Verdict::Foreign;
     case EnqReplyReader::Outcome::BadLength:
       break;

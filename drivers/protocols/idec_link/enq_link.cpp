@@ -68,15 +68,17 @@ std::size_t EnqReplyLength(std::size_t bytes, bool highSpeedCounter) {
   return highSpeedCounter ? bytes + 20 : 2 * bytes + 7;
 }
 
-void EnqReplyReader::ListenForRead(std::size_t bytes, std::size_t length) {
+void EnqReplyReader::ListenForRead(std::uint8_t device, std::size_t bytes, std::size_t length) {
   m_write = false;
+  m_device = device;
   m_bytes = bytes;
   m_length = length;
   m_text.clear();
 }
 
-void EnqReplyReader::ListenForWrite() {
+void EnqReplyReader::ListenForWrite(std::uint8_t device) {
   m_write = true;
+  m_device = device;
   m_bytes = 0;
   m_length = kHeaderLength + kTrailerLength;
   m_text.clear();
@@ -95,6 +97,9 @@ EnqReplyReader::Outcome EnqReplyReader::Judge() const {
   m_data.clear();
   m_errorCode = -1;
   if (m_text.size() < kHeaderLength + kTrailerLength || m_text.back() != kCr) return Outcome::BadLength;
+  const auto device = ReadDigits(AsText(std::span(m_text).subspan(1, 2)), Digits::Hex);
+  if (!device) return Outcome::BadLength;
+  if (*device != m_device) return Outcome::OtherDevice;
   if (m_text[0] == kNak) {
     if (m_text.size() != kNakLength) return Outcome::BadLength;
     const auto code = ReadDigits(AsText(std::span(m_text).subspan(kHeaderLength, 2)), Digits::Hex);

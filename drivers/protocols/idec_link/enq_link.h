@@ -58,18 +58,19 @@ class EnqReplyReader {
  public:
   enum class Step : std::uint8_t { Pending, Whole };
   enum class Outcome : std::uint8_t {
-    Data,        // a read's data (Data()), the check agreeing
-    Written,     // a write's acknowledgement
-    Refused,     // NAK with an error code (ErrorCode())
-    BadAddress,  // ACK, but the controller named the address bad
-    BadCheck,    // the BCC does not agree
-    BadLength,   // the reply is not as long as the request asks, or garbled
+    Data,         // a read's data (Data()), the check agreeing
+    Written,      // a write's acknowledgement
+    Refused,      // NAK with an error code (ErrorCode())
+    BadAddress,   // ACK, but the controller named the address bad
+    BadCheck,     // the BCC does not agree
+    BadLength,    // the reply is not as long as the request asks, or garbled
+    OtherDevice,  // the reply names another device ID
   };
   static constexpr std::size_t kLongest = 600;
 
-  // A read of `bytes` whose reply is `length` characters long (EnqReplyLength).
-  void ListenForRead(std::size_t bytes, std::size_t length);
-  void ListenForWrite();
+  // A read of `bytes` whose reply is `length` characters long (EnqReplyLength), from `device`.
+  void ListenForRead(std::uint8_t device, std::size_t bytes, std::size_t length);
+  void ListenForWrite(std::uint8_t device);
 
   Step Take(std::uint8_t byte);
   Outcome Judge() const;
@@ -81,6 +82,7 @@ class EnqReplyReader {
   Outcome JudgeRead() const;
 
   bool m_write = false;
+  std::uint8_t m_device = 0;
   std::size_t m_bytes = 0;
   std::size_t m_length = 0;
   std::vector<std::uint8_t> m_text;

@@ -68,9 +68,9 @@ TEST_P(EnqReplies, AreJudged) {
   const ReplyCase& c = GetParam();
   EnqReplyReader reader;
   if (c.write) {
-    reader.ListenForWrite();
+    reader.ListenForWrite(1);
   } else {
-    reader.ListenForRead(c.bytes, EnqReplyLength(c.bytes, false));
+    reader.ListenForRead(1, c.bytes, EnqReplyLength(c.bytes, false));
   }
   EnqReplyReader::Step step = EnqReplyReader::Step::Pending;
   for (const char ch : c.reply) {
@@ -125,12 +125,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplyCase{"CutNak",
                                 "\x15"
                                 "01\r",
-                                false, 4, EnqReplyReader::Outcome::BadLength}),
+                                false, 4, EnqReplyReader::Outcome::BadLength},
+                      ReplyCase{"OtherDevice",
+                                Framed("\x06"
+                                       "020"
+                                       "1234C005"),
+                                false, 4, EnqReplyReader::Outcome::OtherDevice}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EnqReplyReader, AnEndlessReplyEndsAtTheLongest) {
   EnqReplyReader reader;
-  reader.ListenForRead(2, EnqReplyLength(2, false));
+  reader.ListenForRead(1, 2, EnqReplyLength(2, false));
   EnqReplyReader::Step step = reader.Take(kAck);
   std::size_t taken = 1;
   while (step == EnqReplyReader::Step::Pending) {

@@ -339,6 +339,15 @@ bool IdecController::BreakCheck(Bytes& frame) const {
   return true;
 }
 
+bool IdecController::ToOtherStation(Bytes& frame) const {
+  if (m_link != Link::Enq || frame.size() < 7) return false;
+  const std::string other = Digits2(static_cast<std::uint32_t>(m_station + 1) & 0xFF, 2, Digits::Hex);
+  frame[1] = static_cast<std::uint8_t>(other[0]);
+  frame[2] = static_cast<std::uint8_t>(other[1]);
+  FixCheck(frame);
+  return true;
+}
+
 std::optional<sim::Frames> IdecController::AnswerInstead(int kind, int argument,
                                                          std::span<const std::uint8_t> request) {
   if (m_link != Link::Enq || request.size() < 3) return std::nullopt;

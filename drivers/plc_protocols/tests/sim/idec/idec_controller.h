@@ -57,6 +57,7 @@ class IdecController final : public Codec {
   sim::Frames Answer(std::span<const std::uint8_t> request) override;
   void FixCheck(Bytes& frame) const override;
   bool BreakCheck(Bytes& frame) const override;
+  bool ToOtherStation(Bytes& frame) const override;
   std::optional<sim::Frames> AnswerInstead(int kind, int argument, std::span<const std::uint8_t> request) override;
 
  private:

@@ -1,6 +1,6 @@
-// The fault cases of an Idec controller on its ENQ link: silent, late, split, garbled and
-// cut-off replies, noise before them, a bad BCC and a NAK, each for two requests in a row
-// (tests/sim/fault_cases.h).
+// The fault cases of an Idec controller on its ENQ link: those of every serial line (silent,
+// late, split, garbled and cut-off replies, a bad BCC, another station's reply, noise before
+// them) and a NAK, each for two requests in a row (tests/sim/fault_cases.h).
 #pragma once
 
 #include <vector>

@@ -33,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((how & 1) == 0) {
     nx::idec::EnqReplyReader reader;
     if ((how & 2) != 0) {
-      reader.ListenForWrite();
+      reader.ListenForWrite(1);
     } else {
-      reader.ListenForRead(bytes, nx::idec::EnqReplyLength(bytes, (how & 4) != 0));
+      reader.ListenForRead(1, bytes, nx::idec::EnqReplyLength(bytes, (how & 4) != 0));
     }
     if (!Feed(reader, data, size, nx::idec::EnqReplyReader::kLongest,
               [&](std::size_t) { return reader.Received().size(); })) {
