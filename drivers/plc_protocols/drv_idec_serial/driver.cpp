@@ -7,7 +7,7 @@
 #include "drivers/plc_protocols/drv_idec_serial/engine.h"
 #include "drivers/plc_protocols/drv_idec_serial/models.h"
 #include "drivers/plc_protocols/drv_idec_serial/pages/page_ids.h"
-#include "drivers/plc_protocols/drv_idec_serial/pages/settings_page.h"
+#include "drivers/plc_protocols/drv_idec_serial/pages/device_page.h"
 #include "drivers/plc_protocols/drv_idec_serial/settings.h"
 #include "drivers/plc_protocols/drv_idec_serial/strings.h"
 #include "drivers/plc_protocols/drv_idec_serial/tag_fields.h"

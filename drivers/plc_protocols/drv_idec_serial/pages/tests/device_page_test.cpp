@@ -1,7 +1,7 @@
 // The Idec driver's "Tag Import Settings" page, driven headless by control ID through the module
 // as the server's sheet and wizard ask for it: its templates, what the wizard and OK store, and
 // nothing on Cancel.
-#include "drivers/plc_protocols/drv_idec_serial/pages/settings_page.h"
+#include "drivers/plc_protocols/drv_idec_serial/pages/device_page.h"
 
 #include <gtest/gtest.h>
 
