@@ -1,6 +1,7 @@
 // The dialog templates and file dialog texts of the GE serial drivers' device page, built into
 // each driver module.
 #include "drivers/ge/common/serial/pages/page_ids.h"
+#include "drivers/kit/pages/page_controls.h"
 #include "platform/resources/string_table.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dialog_template.h"
@@ -9,31 +10,26 @@
 namespace nx::ge::pages {
 namespace {
 
-constexpr SIZE kPageSize{340, 240};
-constexpr WORD kLabel = 0xFFFF;
-constexpr DWORD kEditStyle = ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER;
+using kit::pages::ImportFileControls;
+using kit::pages::Join;
 
-constexpr nx::ui::ControlTemplate kWizardControls[] = {
-    {WC_STATIC,
-     kLabel,
-     u"Set the location of the variable import file to be used in tag database creation.  Select whether "
-     u"descriptions should be displayed if provided.",
-     0,
-     {10, 10, 330, 46}},
-    {WC_STATIC, kLabel, u"Variable Import File:", 0, {10, 56, 330, 74}},
-    {WC_EDIT, kFileEdit, u"", kEditStyle, {10, 76, 300, 98}},
-    {WC_BUTTON, kBrowseButton, u"...", BS_PUSHBUTTON | WS_TABSTOP, {304, 76, 330, 98}},
-    {WC_BUTTON, kDescriptionsCheck, u"Display Descriptions?", BS_AUTOCHECKBOX | WS_TABSTOP, {10, 108, 330, 126}},
-};
-constexpr nx::ui::ControlTemplate kSheetControls[] = {
-    {WC_STATIC, kLabel, u"Variable Import File:", 0, {10, 10, 330, 28}},
-    {WC_EDIT, kFileEdit, u"", kEditStyle, {10, 30, 300, 52}},
-    {WC_BUTTON, kBrowseButton, u"...", BS_PUSHBUTTON | WS_TABSTOP, {304, 30, 330, 52}},
-    {WC_BUTTON, kDescriptionsCheck, u"Display Descriptions?", BS_AUTOCHECKBOX | WS_TABSTOP, {10, 62, 330, 80}},
-};
+constexpr WORD kLabel = 0xFFFF;
+constexpr const WCHAR* kFileLabel = u"Variable Import File:";
+constexpr const WCHAR* kDescriptionsLabel = u"Display Descriptions?";
+
+constexpr std::array<nx::ui::ControlTemplate, 1> kIntroduction{nx::ui::ControlTemplate{
+    WC_STATIC,
+    kLabel,
+    u"Set the location of the variable import file to be used in tag database creation.  Select whether "
+    u"descriptions should be displayed if provided.",
+    0,
+    {10, 10, 330, 46}}};
+constexpr auto kWizardControls =
+    Join(kIntroduction, ImportFileControls(kImportPage, kFileLabel, kDescriptionsLabel, 56));
+constexpr auto kSheetControls = ImportFileControls(kImportPage, kFileLabel, kDescriptionsLabel, 10);
 constexpr nx::ui::DialogTemplate kTemplates[] = {
-    {kImportWizard, u"New Device - Variable Import Settings", kPageSize, kWizardControls},
-    {kImportSheet, u"Variable Import Settings", kPageSize, kSheetControls},
+    {kImportWizard, u"New Device - Variable Import Settings", kit::pages::kPageSize, kWizardControls},
+    {kImportSheet, u"Variable Import Settings", kit::pages::kPageSize, kSheetControls},
 };
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
