@@ -5,8 +5,9 @@
 // as it stores it). The sheet's OK stores a change, the wizard stores the page when it is left;
 // in the wizard the page asks its sheet for Back and Next on activation.
 //
-// ImportFileControls lays out the page's controls for a driver's dialog templates: a label, the
-// edit with the "..." button beside it, and the check box below.
+// ImportFileWizardControls and ImportFileSheetControls lay out the page's controls for a
+// driver's dialog templates: in the wizard an introduction first; then a label, the edit with
+// the "..." button beside it, and the check box below.
 #pragma once
 
 #include <array>
@@ -66,13 +67,24 @@ class CImportFilePage final : public CDriverSettingsPage {
 // The label `label`, the file edit with its "..." button and the check box `check`, from `top`.
 constexpr std::array<ControlTemplate, 4> ImportFileControls(const ImportFilePageIds& ids, const WCHAR* label,
                                                             const WCHAR* check, LONG top) {
-  constexpr WORD kLabel = 0xFFFF;
   constexpr DWORD kEditStyle = ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER;
   return {
-      ControlTemplate{WC_STATIC, kLabel, label, 0, {10, top, 330, top + 18}},
+      ControlTemplate{WC_STATIC, kStaticLabel, label, 0, {10, top, 330, top + 18}},
       ControlTemplate{WC_EDIT, ids.fileEdit, u"", kEditStyle, {10, top + 20, 300, top + 42}},
       ControlTemplate{WC_BUTTON, ids.browseButton, u"...", BS_PUSHBUTTON | WS_TABSTOP, {304, top + 20, 330, top + 42}},
       ControlTemplate{WC_BUTTON, ids.descriptionsCheck, check, kCheckBox, {10, top + 52, 330, top + 70}}};
+}
+
+constexpr std::array<ControlTemplate, 5> ImportFileWizardControls(const ImportFilePageIds& ids,
+                                                                  const WCHAR* introduction, const WCHAR* label,
+                                                                  const WCHAR* check) {
+  return Join(std::array{ControlTemplate{WC_STATIC, kStaticLabel, introduction, 0, {10, 10, 330, 46}}},
+              ImportFileControls(ids, label, check, 56));
+}
+
+constexpr std::array<ControlTemplate, 4> ImportFileSheetControls(const ImportFilePageIds& ids, const WCHAR* label,
+                                                                 const WCHAR* check) {
+  return ImportFileControls(ids, label, check, 10);
 }
 
 }  // namespace nx::kit::pages

@@ -1,7 +1,6 @@
 // The dialog templates and file dialog texts of the GE serial drivers' device page, built into
 // each driver module.
 #include "drivers/ge/common/serial/pages/page_ids.h"
-#include "drivers/kit/pages/page_controls.h"
 #include "platform/resources/string_table.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dialog_template.h"
@@ -10,23 +9,13 @@
 namespace nx::ge::pages {
 namespace {
 
-using kit::pages::ImportFileControls;
-using kit::pages::Join;
-
-constexpr WORD kLabel = 0xFFFF;
-constexpr const WCHAR* kFileLabel = u"Variable Import File:";
-constexpr const WCHAR* kDescriptionsLabel = u"Display Descriptions?";
-
-constexpr std::array<nx::ui::ControlTemplate, 1> kIntroduction{nx::ui::ControlTemplate{
-    WC_STATIC,
-    kLabel,
+constexpr auto kWizardControls = kit::pages::ImportFileWizardControls(
+    kImportPage,
     u"Set the location of the variable import file to be used in tag database creation.  Select whether "
     u"descriptions should be displayed if provided.",
-    0,
-    {10, 10, 330, 46}}};
-constexpr auto kWizardControls =
-    Join(kIntroduction, ImportFileControls(kImportPage, kFileLabel, kDescriptionsLabel, 56));
-constexpr auto kSheetControls = ImportFileControls(kImportPage, kFileLabel, kDescriptionsLabel, 10);
+    u"Variable Import File:", u"Display Descriptions?");
+constexpr auto kSheetControls =
+    kit::pages::ImportFileSheetControls(kImportPage, u"Variable Import File:", u"Display Descriptions?");
 constexpr nx::ui::DialogTemplate kTemplates[] = {
     {kImportWizard, u"New Device - Variable Import Settings", kit::pages::kPageSize, kWizardControls},
     {kImportSheet, u"Variable Import Settings", kit::pages::kPageSize, kSheetControls},
