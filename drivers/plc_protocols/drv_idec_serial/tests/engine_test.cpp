@@ -258,6 +258,19 @@ TEST_F(Fa2At3, TheStationIsSelectedFirst) {
   EXPECT_EQ(LogCount(u"There are no devices responding"), 0u);
 }
 
+TEST_F(Fa2At3, FaultPlan) {
+  // Both in one block of eight registers; each character the driver sends is a request here.
+  FakeTag& value = Tag(u"DW0", DATATYPE_WORD);
+  FakeTag& counter = Tag(u"DW1", DATATYPE_WORD);
+  plc_.CountRequestsAt('D', 1);
+  channel_->PaceTick(&host_->Tick(), kPassMs);
+  sim::RunFaultCases({.simulator = sim_,
+                      .value = value,
+                      .counter = counter,
+                      .setValue = [&](std::uint16_t v) { plc_.SetWord('D', 0, v); }},
+                     sim::SerialLineFaultCases());
+}
+
 TEST_F(Fa2At3, WritesARegister) {
   FakeTag& dw130 = Tag(u"DW130", DATATYPE_WORD, false);
   EXPECT_TRUE(WriteDone(dw130, Number(VT_UI2, 0xBEEF)));

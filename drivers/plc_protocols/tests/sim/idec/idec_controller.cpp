@@ -238,6 +238,7 @@ std::optional<std::string> IdecController::ServeEcho(const std::string& frame) {
     body = frame.substr(1, frame.size() - 3);
     if (Number(frame.substr(frame.size() - 2), Digits::Nibble) != idec::LinkSum(body)) return std::nullopt;
   }
+  if (m_counter) m_words[*m_counter] = ++m_served;
   if (auto reply = ServeEchoRead(frame[0], body)) return reply;
   return ServeEchoWrite(frame[0], body);
 }
