@@ -25,9 +25,9 @@ struct Case {
 
 std::string Narrow(std::u16string_view text) { return {text.begin(), text.end()}; }
 
-class AddressTable : public ::testing::TestWithParam<Case> {};
+class IdecAddressTable : public ::testing::TestWithParam<Case> {};
 
-TEST_P(AddressTable, Checks) {
+TEST_P(IdecAddressTable, Checks) {
   const Case& c = GetParam();
   int type = c.type;
   int access = c.access;
@@ -105,9 +105,10 @@ const Case kCases[] = {
     {Model::Micro3, u"IW8", D, D, kAddressOutOfRange},
 };
 
-INSTANTIATE_TEST_SUITE_P(Models, AddressTable, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Models, IdecAddressTable, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
-TEST(AddressCheck, AModelOfNoneHasNoAddresses) {
+TEST(IdecAddressCheck, AModelOfNoneHasNoAddresses) {
   int type = D;
   int access = D;
   IdecAddress address;
@@ -115,7 +116,7 @@ TEST(AddressCheck, AModelOfNoneHasNoAddresses) {
   EXPECT_EQ(CheckAddress(-1, u"S0", type, access, address), kAddressSyntaxError);
 }
 
-TEST(AddressCheck, ReadOperands) {
+TEST(IdecAddressCheck, ReadOperands) {
   int type = D;
   int access = D;
   IdecAddress address;

@@ -63,24 +63,24 @@ class IdecEngineTest : public sim::FakePortEngineTest {
   const WCHAR* m_model;
 };
 
-class MicroSmartAt1 : public IdecEngineTest {
+class IdecMicroSmartAt1 : public IdecEngineTest {
  protected:
-  MicroSmartAt1() : IdecEngineTest(Link::Enq, 1, u"MicroSmart") {}
+  IdecMicroSmartAt1() : IdecEngineTest(Link::Enq, 1, u"MicroSmart") {}
 };
-class OpenNetAt1 : public IdecEngineTest {
+class IdecOpenNetAt1 : public IdecEngineTest {
  protected:
-  OpenNetAt1() : IdecEngineTest(Link::Enq, 1, u"OpenNet Controller") {}
+  IdecOpenNetAt1() : IdecEngineTest(Link::Enq, 1, u"OpenNet Controller") {}
 };
-class Micro1At0 : public IdecEngineTest {
+class IdecMicro1At0 : public IdecEngineTest {
  protected:
-  Micro1At0() : IdecEngineTest(Link::Echo, 0, u"Micro1") {}
+  IdecMicro1At0() : IdecEngineTest(Link::Echo, 0, u"Micro1") {}
 };
-class Fa2At3 : public IdecEngineTest {
+class IdecFa2At3 : public IdecEngineTest {
  protected:
-  Fa2At3() : IdecEngineTest(Link::Echo, 3, u"Fa2") {}
+  IdecFa2At3() : IdecEngineTest(Link::Echo, 3, u"Fa2") {}
 };
 
-TEST_F(MicroSmartAt1, TwoRegistersAreReadInOneFrame) {
+TEST_F(IdecMicroSmartAt1, TwoRegistersAreReadInOneFrame) {
   plc_.SetWord('D', 100, 1234);
   plc_.SetWord('D', 101, 0xFFFE);
   FakeTag& first = Tag(u"DW100", DATATYPE_WORD);
@@ -92,7 +92,7 @@ TEST_F(MicroSmartAt1, TwoRegistersAreReadInOneFrame) {
                                             "010RD010004"));
 }
 
-TEST_F(MicroSmartAt1, ReadsAndWritesBitsWordsAndLongs) {
+TEST_F(IdecMicroSmartAt1, ReadsAndWritesBitsWordsAndLongs) {
   plc_.SetWord('M', 20, 0x0080);  // M27: bit 7 of the word at M20
   plc_.SetWord('D', 10, 0x0001);  // DW10 as a DWord: high word first
   plc_.SetWord('D', 11, 0x0002);
@@ -115,7 +115,7 @@ TEST_F(MicroSmartAt1, ReadsAndWritesBitsWordsAndLongs) {
   EXPECT_EQ(plc_.Word('Y', 0), 0x0020);
 }
 
-TEST_F(MicroSmartAt1, ANakWithCodeFourTakesTheBlockOutAsAnIllegalAddress) {
+TEST_F(IdecMicroSmartAt1, ANakWithCodeFourTakesTheBlockOutAsAnIllegalAddress) {
   sim_.SetPlan(
       sim::FaultPlan{}.From(1, {.kind = FaultKind::OwnFault, .value = 4, .custom = IdecController::kNakFault}));
   FakeTag& first = Tag(u"DW100", DATATYPE_WORD);
@@ -136,7 +136,7 @@ TEST_F(MicroSmartAt1, ANakWithCodeFourTakesTheBlockOutAsAnIllegalAddress) {
   EXPECT_FALSE(second.reports.Events().back().good);
 }
 
-TEST_F(MicroSmartAt1, AReplyThatNamesTheAddressBadTakesTheBlockOut) {
+TEST_F(IdecMicroSmartAt1, AReplyThatNamesTheAddressBadTakesTheBlockOut) {
   sim_.SetPlan(sim::FaultPlan{}.From(1, {.kind = FaultKind::OwnFault, .custom = IdecController::kBadAddressFault}));
   FakeTag& tag = Tag(u"DW7", DATATYPE_WORD);
   ASSERT_TRUE(RunUntil([&] { return LogCount(u"Bad address in block starting at DW7 for 2 bytes") > 0; }));
@@ -144,7 +144,7 @@ TEST_F(MicroSmartAt1, AReplyThatNamesTheAddressBadTakesTheBlockOut) {
   EXPECT_FALSE(tag.reports.Events().back().good);
 }
 
-TEST_F(MicroSmartAt1, AnotherNakFailsTheReadAndTheNextReadSucceeds) {
+TEST_F(IdecMicroSmartAt1, AnotherNakFailsTheReadAndTheNextReadSucceeds) {
   sim_.SetPlan(sim::FaultPlan{}.On(1, {.kind = FaultKind::OwnFault, .value = 2, .custom = IdecController::kNakFault}));
   plc_.SetWord('D', 0, 9);
   FakeTag& tag = Tag(u"DW0", DATATYPE_WORD);
@@ -152,7 +152,7 @@ TEST_F(MicroSmartAt1, AnotherNakFailsTheReadAndTheNextReadSucceeds) {
   EXPECT_EQ(LogCount(u"Unable to read block starting at"), 1u);
 }
 
-TEST_F(MicroSmartAt1, FaultPlan) {
+TEST_F(IdecMicroSmartAt1, FaultPlan) {
   FakeTag& value = Tag(u"DW0", DATATYPE_WORD);
   FakeTag& counter = Tag(u"DW200", DATATYPE_WORD);
   plc_.CountRequestsAt('D', 200);
@@ -164,7 +164,7 @@ TEST_F(MicroSmartAt1, FaultPlan) {
                      sim::IdecEnqFaultCases());
 }
 
-TEST_F(MicroSmartAt1, TagsAreImportedBetweenRequests) {
+TEST_F(IdecMicroSmartAt1, TagsAreImportedBetweenRequests) {
   const TempFolder folder;
   folder.WriteAll("tags.txt", "Pump1\tD0010\tFlow\r\nCnt 1\tC005\r\n\r\nAfter\tD1\r\n");
   auto* settings = dynamic_cast<CIdecDeviceProp*>(device_->CustomProp());
@@ -180,13 +180,13 @@ TEST_F(MicroSmartAt1, TagsAreImportedBetweenRequests) {
   EXPECT_EQ(generated.names, (std::vector<std::u16string>{u"Pump1", u"Cnt_1", u"Cnt_1_Preset", u"Cnt_1_Output"}));
 }
 
-TEST_F(OpenNetAt1, ACounterReadsAllSixteenBits) {
+TEST_F(IdecOpenNetAt1, ACounterReadsAllSixteenBits) {
   plc_.SetWord('c', 5, 0xC005);
   FakeTag& tag = Tag(u"CW5", DATATYPE_WORD, true, 0);
   EXPECT_EQ(Read(tag), 49157);
 }
 
-TEST_F(Micro1At0, EachCharacterGoesAfterTheEchoOfTheOneBefore) {
+TEST_F(IdecMicro1At0, EachCharacterGoesAfterTheEchoOfTheOneBefore) {
   plc_.SetByte('1', 0, 0x01);
   plc_.SetWord('5', 5, 0xC005);
   FakeTag& i0 = Tag(u"I0", DATATYPE_BOOLEAN, true, 0);
@@ -200,14 +200,14 @@ TEST_F(Micro1At0, EachCharacterGoesAfterTheEchoOfTheOneBefore) {
   EXPECT_EQ(Read(cw5), 5);
 }
 
-TEST_F(Micro1At0, AMissingEchoSendsNothingMore) {
+TEST_F(IdecMicro1At0, AMissingEchoSendsNothingMore) {
   sim_.SetPlan(sim::FaultPlan{}.From(1, {.kind = FaultKind::Silent}));
   Tag(u"I0", DATATYPE_BOOLEAN, true, 0);
   ASSERT_TRUE(RunUntil([&] { return Failed(); }));
   EXPECT_EQ(SentText(), "BBB") << "each attempt waits for the first echo";
 }
 
-TEST_F(Micro1At0, WritesABitAndAPreset) {
+TEST_F(IdecMicro1At0, WritesABitAndAPreset) {
   FakeTag& q27 = Tag(u"Q27", DATATYPE_BOOLEAN, false);
   EXPECT_TRUE(WriteDone(q27, Number(VT_BOOL, -1)));
   EXPECT_EQ(plc_.Byte('1', 144), 0x80);
@@ -221,9 +221,9 @@ struct EchoFault {
   sim::Fault fault;
 };
 
-class Micro1EchoFaults : public Micro1At0, public ::testing::WithParamInterface<EchoFault> {};
+class IdecMicro1EchoFaults : public IdecMicro1At0, public ::testing::WithParamInterface<EchoFault> {};
 
-TEST_P(Micro1EchoFaults, FailTheRequestAfterItsAttemptsAndTheDriverGoesOn) {
+TEST_P(IdecMicro1EchoFaults, FailTheRequestAfterItsAttemptsAndTheDriverGoesOn) {
   // Every character of the first three attempts.
   sim_.SetPlan(sim::FaultPlan{}.For(1, 3, GetParam().fault));
   plc_.SetByte('1', 0, 0x01);
@@ -236,13 +236,13 @@ TEST_P(Micro1EchoFaults, FailTheRequestAfterItsAttemptsAndTheDriverGoesOn) {
   EXPECT_EQ(Read(i0), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Echoes, Micro1EchoFaults,
+INSTANTIATE_TEST_SUITE_P(Echoes, IdecMicro1EchoFaults,
                          ::testing::Values(EchoFault{"Garbled", {.kind = FaultKind::Garble, .at = 0, .value = 0x01}},
                                            EchoFault{"Missing", {.kind = FaultKind::Silent}},
                                            EchoFault{"Late", {.kind = FaultKind::Late, .ms = 400}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Fa2At3, TheStationIsSelectedFirst) {
+TEST_F(IdecFa2At3, TheStationIsSelectedFirst) {
   plc_.SetByte('1', 0, 0x20);
   plc_.SetWord(':', 3, 1234);
   FakeTag& i5 = Tag(u"I5", DATATYPE_BOOLEAN, true, 0);
@@ -258,7 +258,7 @@ TEST_F(Fa2At3, TheStationIsSelectedFirst) {
   EXPECT_EQ(LogCount(u"There are no devices responding"), 0u);
 }
 
-TEST_F(Fa2At3, FaultPlan) {
+TEST_F(IdecFa2At3, FaultPlan) {
   // Both in one block of eight registers; each character the driver sends is a request here.
   FakeTag& value = Tag(u"DW0", DATATYPE_WORD);
   FakeTag& counter = Tag(u"DW1", DATATYPE_WORD);
@@ -271,7 +271,7 @@ TEST_F(Fa2At3, FaultPlan) {
                      sim::SerialLineFaultCases());
 }
 
-TEST_F(Fa2At3, WritesARegister) {
+TEST_F(IdecFa2At3, WritesARegister) {
   FakeTag& dw130 = Tag(u"DW130", DATATYPE_WORD, false);
   EXPECT_TRUE(WriteDone(dw130, Number(VT_UI2, 0xBEEF)));
   EXPECT_EQ(plc_.Word('D', 130), 0xBEEF);

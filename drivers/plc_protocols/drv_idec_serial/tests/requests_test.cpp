@@ -34,9 +34,9 @@ struct ReadCase {
   std::string frame;  // without the ENQ link's ENQ, BCC and CR
 };
 
-class ReadFrames : public ::testing::TestWithParam<ReadCase> {};
+class IdecReadFrames : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadFrames, AreBuiltForTheTagsUnit) {
+TEST_P(IdecReadFrames, AreBuiltForTheTagsUnit) {
   const ReadCase& c = GetParam();
   const IdecTagFields f = FieldsFor(c.model, c.address);
   std::string frame = AsText(ReadFrame(f, f.unit, c.bytes, c.device));
@@ -48,7 +48,7 @@ TEST_P(ReadFrames, AreBuiltForTheTagsUnit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Operands, ReadFrames,
+    Operands, IdecReadFrames,
     ::testing::Values(
         ReadCase{Model::MicroSmart, u"DW100", 4, 1, "010RD010004"},
         ReadCase{Model::MicroSmart, u"DW10000", 2, 1, "010RA271002"},
@@ -66,9 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{Model::Fa2, u"CW3", 2, 0, "M10:0602\r"}, ReadCase{Model::Fa2j, u"TW3", 2, 0, "M18:6602\r"},
         ReadCase{Model::Fa2, u"DW130", 2, 0, "M1030402\r"},
         ReadCase{Model::Fa3sCp12, u"DW3000", 2, 0, "M4440;;80002\r"},
-        ReadCase{Model::Fa3sCp12, u"M640", 1, 0, "M44=02000001\r"}));
+        ReadCase{Model::Fa3sCp12, u"M640", 1, 0, "M44=02000001\r"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
-TEST(WriteFrames, EachLinkWritesItsOperands) {
+TEST(IdecWriteFrames, EachLinkWritesItsOperands) {
   CVariantValue on;
   on.SetBool(TRUE);
   CVariantValue word;
@@ -100,9 +101,9 @@ struct DecodeCase {
   double value;
 };
 
-class Decoding : public ::testing::TestWithParam<DecodeCase> {};
+class IdecDecoding : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(Decoding, ReadsTheValue) {
+TEST_P(IdecDecoding, ReadsTheValue) {
   const DecodeCase& c = GetParam();
   int type = c.type;
   int access = -1;
@@ -116,7 +117,7 @@ TEST_P(Decoding, ReadsTheValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, Decoding,
+    Values, IdecDecoding,
     ::testing::Values(DecodeCase{Model::Micro1, u"CW5", DATATYPE_WORD, {0xC0, 0x05}, 5},
                       DecodeCase{Model::OpenNet, u"CW5", DATATYPE_WORD, {0xC0, 0x05}, 49157},
                       DecodeCase{Model::Micro3, u"CP5", DATATYPE_WORD, {0xC0, 0x05}, 5},
@@ -130,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{Model::MicroSmart, u"M26", DATATYPE_BOOLEAN, {0x00, 0x80}, 0},
                       DecodeCase{Model::Micro3, u"C5", DATATYPE_BOOLEAN, {0x80, 0x00}, 1},
                       DecodeCase{Model::Micro1, u"I7", DATATYPE_BOOLEAN, {0x80}, 1},
-                      DecodeCase{Model::Fa2, u"C9", DATATYPE_BOOLEAN, {0x02}, 1}));
+                      DecodeCase{Model::Fa2, u"C9", DATATYPE_BOOLEAN, {0x02}, 1}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace nx::idec

@@ -51,16 +51,16 @@ class IdecLineTest : public sim::PtyLineTest {
   const WCHAR* m_model;
 };
 
-class MicroSmartLine : public IdecLineTest {
+class IdecMicroSmartLine : public IdecLineTest {
  protected:
-  MicroSmartLine() : IdecLineTest(IdecController::Link::Enq, 1, u"MicroSmart") {}
+  IdecMicroSmartLine() : IdecLineTest(IdecController::Link::Enq, 1, u"MicroSmart") {}
 };
-class Fa2Line : public IdecLineTest {
+class IdecFa2Line : public IdecLineTest {
  protected:
-  Fa2Line() : IdecLineTest(IdecController::Link::Echo, 3, u"Fa2") {}
+  IdecFa2Line() : IdecLineTest(IdecController::Link::Echo, 3, u"Fa2") {}
 };
 
-TEST_F(MicroSmartLine, ReadsAndWrites) {
+TEST_F(IdecMicroSmartLine, ReadsAndWrites) {
   plc_.SetWord('D', 100, 1111);
   auto& dw100 = Tag(*device_, u"DW100", DATATYPE_WORD);
   ASSERT_TRUE(RunUntil([&] { return LastGood(dw100) == 1111; }));
@@ -68,7 +68,7 @@ TEST_F(MicroSmartLine, ReadsAndWrites) {
   EXPECT_EQ(plc_.Word('D', 100), 4321);
 }
 
-TEST_F(MicroSmartLine, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFault) {
+TEST_F(IdecMicroSmartLine, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFault) {
   plc_.CountRequestsAt('D', 1);
   auto& value = Tag(*device_, u"DW0", DATATYPE_WORD);
   auto& counter = Tag(*device_, u"DW1", DATATYPE_WORD);
@@ -80,7 +80,7 @@ TEST_F(MicroSmartLine, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFault
                      sim::IdecEnqFaultCases());
 }
 
-TEST_F(Fa2Line, ReadsAndWritesAtAStation) {
+TEST_F(IdecFa2Line, ReadsAndWritesAtAStation) {
   plc_.SetByte('1', 0, 0x20);
   plc_.SetWord('D', 5, 777);
   auto& i5 = Tag(*device_, u"I5", DATATYPE_BOOLEAN, 0);

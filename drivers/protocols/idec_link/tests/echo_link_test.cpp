@@ -12,7 +12,7 @@ namespace {
 
 std::string AsText(const Frame& frame) { return {frame.begin(), frame.end()}; }
 
-TEST(EchoLinkFrames, OneToOneAndOneToMany) {
+TEST(IdecEchoLinkFrames, OneToOneAndOneToMany) {
   EXPECT_EQ(AsText(LinkByteRead(false, '1', 0)), "B100\r");
   // Station 3: "`", "03", the sum of '0' and '3' less '0' each, CR.
   EXPECT_EQ(AsText(SelectionFrame(3)), "`0303\r");
@@ -38,9 +38,9 @@ struct ReplyCase {
   LinkReplyReader::Outcome outcome;
 };
 
-class LinkReplies : public ::testing::TestWithParam<ReplyCase> {};
+class IdecLinkReplies : public ::testing::TestWithParam<ReplyCase> {};
 
-TEST_P(LinkReplies, AreJudged) {
+TEST_P(IdecLinkReplies, AreJudged) {
   const ReplyCase& c = GetParam();
   LinkReplyReader reader;
   switch (c.expect) {
@@ -70,7 +70,7 @@ TEST_P(LinkReplies, AreJudged) {
 }
 
 using O = LinkReplyReader::Outcome;
-INSTANTIATE_TEST_SUITE_P(Cases, LinkReplies,
+INSTANTIATE_TEST_SUITE_P(Cases, IdecLinkReplies,
                          ::testing::Values(ReplyCase{"Data", "<005\r", ReplyCase::Read, false, O::Data},
                                            // 12 + 0 + 0 + 5 = 17 = "11".
                                            ReplyCase{"DataChecked", "<00511\r", ReplyCase::Read, true, O::Data},

@@ -22,7 +22,7 @@ std::string Bcc(const std::string& text) {
 
 std::string Framed(const std::string& text) { return text + Bcc(text) + "\r"; }
 
-TEST(EnqLinkFrames, ReadsAndWritesCarryTheirFieldsAndBcc) {
+TEST(IdecEnqLinkFrames, ReadsAndWritesCarryTheirFieldsAndBcc) {
   EXPECT_EQ(AsText(EnqReadFrame({.device = 1, .operand = 'D', .element = 100}, 4, CountForm::Hex)),
             Framed("\x05"
                    "010RD010004"));
@@ -49,7 +49,7 @@ TEST(EnqLinkFrames, ReadsAndWritesCarryTheirFieldsAndBcc) {
                    "12AB"));
 }
 
-TEST(EnqLinkFrames, ReplyLengths) {
+TEST(IdecEnqLinkFrames, ReplyLengths) {
   EXPECT_EQ(EnqReplyLength(4, false), 15u);
   EXPECT_EQ(EnqReplyLength(4, true), 24u);
 }
@@ -62,9 +62,9 @@ struct ReplyCase {
   EnqReplyReader::Outcome outcome;
 };
 
-class EnqReplies : public ::testing::TestWithParam<ReplyCase> {};
+class IdecEnqReplies : public ::testing::TestWithParam<ReplyCase> {};
 
-TEST_P(EnqReplies, AreJudged) {
+TEST_P(IdecEnqReplies, AreJudged) {
   const ReplyCase& c = GetParam();
   EnqReplyReader reader;
   if (c.write) {
@@ -93,7 +93,7 @@ const std::string kData =
     "1234C005";
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, EnqReplies,
+    Cases, IdecEnqReplies,
     ::testing::Values(ReplyCase{"Data", Framed(kData), false, 4, EnqReplyReader::Outcome::Data},
                       ReplyCase{"NoiseBefore", "\xFF\x00" + Framed(kData), false, 4, EnqReplyReader::Outcome::Data},
                       ReplyCase{"Written",
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 false, 4, EnqReplyReader::Outcome::OtherDevice}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EnqReplyReader, AnEndlessReplyEndsAtTheLongest) {
+TEST(IdecEnqReplyReader, AnEndlessReplyEndsAtTheLongest) {
   EnqReplyReader reader;
   reader.ListenForRead(1, 2, EnqReplyLength(2, false));
   EnqReplyReader::Step step = reader.Take(kAck);
