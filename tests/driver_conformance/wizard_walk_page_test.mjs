@@ -105,6 +105,7 @@ const drivers = [
   { name: "TIWAY Host Adapter", pages: [
     "Adapter Configuration", "Adapter (MHIU)", "Network Manager Configuration", "HIU Configuration",
     "Read Macro Setup", "Link Macro Setup"] },
+  { name: "Idec", pages: [] },
   { name: "InTouch Client Driver", pages: [] },
   { name: "Mitsubishi CNC Ethernet", pages: [] },
   { name: "Mitsubishi Ethernet", pages: [] },

@@ -40,6 +40,8 @@ class TagBuilder {
                                  const CString& description, DATATYPE type, DWORD scanRateMs, DWORD access);
 
   CTagDatabaseContainer& Container() { return m_container; }
+  // Whether entries keep their descriptions.
+  bool Descriptions() const { return m_descriptions; }
 
  private:
   bool Taken(const CString& group, const CString& name) const;

@@ -18,6 +18,8 @@ namespace nx::kit::pages {
 using nx::ui::ControlTemplate;
 
 inline constexpr DWORD kCheckBox = BS_AUTOCHECKBOX | WS_TABSTOP;
+// The ID of a static text no code reaches.
+inline constexpr WORD kStaticLabel = 0xFFFF;
 inline constexpr DWORD kNumberEdit = ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER;
 inline constexpr DWORD kSpin = UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_NOTHOUSANDS | UDS_ALIGNRIGHT | UDS_ARROWKEYS;
 inline constexpr SIZE kPageSize{340, 240};

@@ -18,7 +18,7 @@ function(ge_serial_driver driver)
     POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
-  target_link_libraries(${module} PUBLIC ${prefix}_core nx_vallib_pages)
+  target_link_libraries(${module} PUBLIC ${prefix}_core nx_kit_pages)
   nx_vallib_driver_code_options(${module})
 
   nx_driver(${driver}

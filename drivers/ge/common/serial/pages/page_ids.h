@@ -1,7 +1,8 @@
 // Template, control and text IDs of the GE serial drivers' device page, "Variable Import
-// Settings".
+// Settings", and the file dialog of its "..." button.
 #pragma once
 
+#include "drivers/kit/pages/import_file_page.h"
 #include "platform/win/types.h"
 
 namespace nx::ge::pages {
@@ -19,5 +20,15 @@ inline constexpr UINT kFileFilter = 6004;
 inline constexpr UINT kFileTitle = 6007;
 
 inline constexpr int kMaxFileChars = 1024;
+
+inline constexpr kit::pages::ImportFilePageIds kImportPage{
+    .wizard = kImportWizard,
+    .sheet = kImportSheet,
+    .help = kImportHelp,
+    .fileEdit = kFileEdit,
+    .browseButton = kBrowseButton,
+    .descriptionsCheck = kDescriptionsCheck,
+    .maxFileChars = kMaxFileChars,
+    .browse = {kFileTitle, kFileFilter, u"snf", u"Variable Import"}};
 
 }  // namespace nx::ge::pages

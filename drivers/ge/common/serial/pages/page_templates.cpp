@@ -9,31 +9,16 @@
 namespace nx::ge::pages {
 namespace {
 
-constexpr SIZE kPageSize{340, 240};
-constexpr WORD kLabel = 0xFFFF;
-constexpr DWORD kEditStyle = ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER;
-
-constexpr nx::ui::ControlTemplate kWizardControls[] = {
-    {WC_STATIC,
-     kLabel,
-     u"Set the location of the variable import file to be used in tag database creation.  Select whether "
-     u"descriptions should be displayed if provided.",
-     0,
-     {10, 10, 330, 46}},
-    {WC_STATIC, kLabel, u"Variable Import File:", 0, {10, 56, 330, 74}},
-    {WC_EDIT, kFileEdit, u"", kEditStyle, {10, 76, 300, 98}},
-    {WC_BUTTON, kBrowseButton, u"...", BS_PUSHBUTTON | WS_TABSTOP, {304, 76, 330, 98}},
-    {WC_BUTTON, kDescriptionsCheck, u"Display Descriptions?", BS_AUTOCHECKBOX | WS_TABSTOP, {10, 108, 330, 126}},
-};
-constexpr nx::ui::ControlTemplate kSheetControls[] = {
-    {WC_STATIC, kLabel, u"Variable Import File:", 0, {10, 10, 330, 28}},
-    {WC_EDIT, kFileEdit, u"", kEditStyle, {10, 30, 300, 52}},
-    {WC_BUTTON, kBrowseButton, u"...", BS_PUSHBUTTON | WS_TABSTOP, {304, 30, 330, 52}},
-    {WC_BUTTON, kDescriptionsCheck, u"Display Descriptions?", BS_AUTOCHECKBOX | WS_TABSTOP, {10, 62, 330, 80}},
-};
+constexpr auto kWizardControls = kit::pages::ImportFileWizardControls(
+    kImportPage,
+    u"Set the location of the variable import file to be used in tag database creation.  Select whether "
+    u"descriptions should be displayed if provided.",
+    u"Variable Import File:", u"Display Descriptions?");
+constexpr auto kSheetControls =
+    kit::pages::ImportFileSheetControls(kImportPage, u"Variable Import File:", u"Display Descriptions?");
 constexpr nx::ui::DialogTemplate kTemplates[] = {
-    {kImportWizard, u"New Device - Variable Import Settings", kPageSize, kWizardControls},
-    {kImportSheet, u"Variable Import Settings", kPageSize, kSheetControls},
+    {kImportWizard, u"New Device - Variable Import Settings", kit::pages::kPageSize, kWizardControls},
+    {kImportSheet, u"Variable Import Settings", kit::pages::kPageSize, kSheetControls},
 };
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
