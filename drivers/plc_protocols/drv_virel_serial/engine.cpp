@@ -202,15 +202,19 @@ kit::SerialClient::Verdict CVirelSerialChannel::OnFrame(kit::SerialMaster&, std:
     return Verdict::Done;
   }
   if (!pdu) return Verdict::TimeOutNow;
+  // Another station's answer (an earlier request's, late) is not this request's: the wait goes
+  // on, so that its data never stands for this station's.
+  if (m_answeringUnit != m_unit) return Verdict::Foreign;
   return Judge(*pdu);
 }
 
-// The reply's PDU. RTU: nothing for a bad CRC (retried). ASCII: a garbled text or a bad LRC
-// fails the request at once. The answering station is not compared with the request's.
+// The reply's PDU and its station. RTU: nothing for a bad CRC (retried). ASCII: a garbled text
+// or a bad LRC fails the request at once.
 std::optional<std::span<const std::uint8_t>> CVirelSerialChannel::ReplyPdu(bool& failNow) {
   if (m_protocol == SerialProtocol::Rtu) {
     const std::span<const BYTE> frame = m_rtu.Frame();
     if (frame.size() < 2 || modbus::Crc16(frame) != m_rtu.ReceivedCrc()) return std::nullopt;
+    m_answeringUnit = frame[0];
     return frame.subspan(1);
   }
   std::size_t length = 0;
@@ -218,6 +222,7 @@ std::optional<std::span<const std::uint8_t>> CVirelSerialChannel::ReplyPdu(bool&
     failNow = true;
     return std::nullopt;
   }
+  m_answeringUnit = m_binary[0];
   return std::span<const std::uint8_t>(m_binary.data() + 1, length - 2);
 }
 

@@ -61,6 +61,7 @@ class CVirelSerialChannel final : public kit::ImportSerialChannel, private kit::
 
   const virel::SerialProtocol m_protocol;
   BYTE m_unit = 0;
+  BYTE m_answeringUnit = 0;  // the station of the reply in hand
   bool m_isWrite = false;
   bool m_readPhase = false;  // the read of a bit write's register is under way
   std::optional<modbus::Request> m_request;
