@@ -5,6 +5,7 @@
 // and inputs 8-1024 in multiples of 8, registers 1-120, so that no size can be 0.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "drivers/kit/settings/schema_prop.h"
@@ -55,8 +56,17 @@ class CVirelTcpDeviceProp final : public kit::SchemaProp<VirelDeviceSettings> {
  public:
   CVirelTcpDeviceProp(CTableObj* owner, CVirelTcpDeviceProp* source);
 
+  // Notes whether the device's host name resolved: true when a failure is the first since the
+  // device's last success (or since it was made), so that it is logged once.
+  bool FirstFailedResolution(bool resolved) {
+    const bool failedBefore = m_resolutionFailed.exchange(!resolved);
+    return !resolved && !failedBefore;
+  }
+
  private:
   VirelDeviceSettings NewRecord() const override;
+
+  std::atomic<bool> m_resolutionFailed{false};
 };
 
 // Message IDs of the summaries, in both drivers' string tables.
