@@ -183,7 +183,8 @@ constexpr DriverDescription kDriverDescription{
     .models = {.count = kEthernetModels.size(),
                .index = [](const WCHAR* name) { return nx::virel::ModelIndexOf(kEthernetModels, name); },
                .fill = FillModel},
-    .channels = &g_channels};
+    .channels = &g_channels,
+    .deviceIdHint = strings::kDeviceIdHint};
 
 // An older project's model name.
 NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {

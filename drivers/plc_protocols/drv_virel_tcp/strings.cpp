@@ -34,6 +34,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kDriverName, u"Brandlow Virel Ethernet"},
     {strings::kFamilyName, nx::virel::kFamilyName},
     {strings::kDefaultDeviceId, u"<255.255.255.255>.0"},
+    {strings::kDeviceIdHint, u"Type the controller's address or host name and its unit: 192.168.1.10.1."},
 };
 
 const nx::resources::StringTableRegistrar kStringTable{kStrings};

@@ -26,5 +26,7 @@ inline constexpr UINT kBadAddress = 2505;
 inline constexpr UINT kDriverName = 4502;
 inline constexpr UINT kFamilyName = 4503;
 inline constexpr UINT kDefaultDeviceId = 4504;
+// What a device ID takes, under the ID field.
+inline constexpr UINT kDeviceIdHint = 4790;
 
 }  // namespace nx::virel_tcp::strings
