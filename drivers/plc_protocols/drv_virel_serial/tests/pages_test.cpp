@@ -66,9 +66,9 @@ TEST_F(VirelSerialPagesTest, BlockSizesDataEncodingAndTheImportFile) {
 
 TEST_F(VirelSerialPagesTest, InUseNothingMayChange) {
   device_->AddRef();
-  ExpectInUseSheetRefusesChanges(MakeDevicePages(false), 0, kOutputEdit);
+  ExpectInUseSheetRefusesChanges(MakeDevicePages(false), 1, kImportFileEdit);
   device_->Release();
-  EXPECT_EQ(Settings().Get().outputBlock, 256u);
+  EXPECT_EQ(std::u16string(Settings().Get().importFile), u"*.txt");
 }
 
 TEST_F(VirelSerialPagesTest, TheChannelPageChoosesTheProtocol) {
