@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "drivers/plc_protocols/drv_virel_serial/tests/engine_fixture.h"
+#include "drivers/test_host/device_settings_xml.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::virel_serial {
 namespace {
@@ -136,6 +138,46 @@ TEST_P(VirelSerialTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFaul
     cases.push_back({"not hexadecimal", {{.kind = FaultKind::Garble, .at = 9, .value = 0x80}}});
     nx::modbus::test::RunSerialFaultCases(*host_, *channel_, *device_, slave, cases, tags);
   }
+}
+
+}  // namespace
+}  // namespace nx::virel_serial
+
+namespace nx::virel_serial {
+namespace {
+
+// The device's variable export file imported while the channel holds its requests: one tag a
+// usable line, names repaired, an empty line ending the import; the requests go on after it.
+TEST_P(VirelSerialTest, TagGenerationImportsTheVariableExportFile) {
+  TempFolder folder;
+  const std::string fortyCharacters(40, 'n');
+  folder.WriteAll("vars.txt",
+                  "V;Pump_1;INT;D100;0;Speed\r\n"
+                  "Struct;Unit;INT;D1;;\r\n"
+                  "V;1st-pump;BOOL;M5;;\r\n"
+                  "V;-pump;WORD;D2;;\r\n"
+                  "V;" +
+                      fortyCharacters +
+                      ";INT;D3;;\r\n"
+                      "V;Text;STRING;D4;;\r\n"
+                      "V;Quoted;UDINT;D6;;\"one; two\"\r\n"
+                      "\r\n"
+                      "V;After;INT;D8;;\r\n");
+  ASSERT_TRUE(nx::driver_test::LoadDeviceSettings(
+      *device_, u"<DataEncoding><TagImportFile>" + folder.Wide("vars.txt") + u"</TagImportFile></DataEncoding>"));
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 1; }));
+  const nx::driver_test::GeneratedTags tags = channel_->generatedTags.Events().front();
+  EXPECT_FALSE(tags.failed);
+  EXPECT_EQ(tags.addresses, (std::vector<std::u16string>{u"D100", u"M5", u"D2", u"D6"}));
+  EXPECT_EQ(tags.names, (std::vector<std::u16string>{u"Pump_1", u"1st_pump", u"0pump", u"Quoted"}));
+  EXPECT_EQ(LogCount(u"Imported tag name '1st-pump' is invalid.  Name changed to '1st_pump'."), 1u);
+  EXPECT_EQ(LogCount(u"Error parsing import file record number 5, field 2."), 1u);
+  EXPECT_EQ(LogCount(u"Tag 'Text' could not be imported because data type 'STRING' is not supported."), 1u);
+
+  Slave().SetHolding(0x1064, 9);
+  FakeTag& tag = Tag(u"D100", DATATYPE_WORD);
+  EXPECT_TRUE(RunUntil([&] { return LastGood(tag) == 9; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, VirelSerialTest, ::testing::Values(Line::Rtu, Line::Ascii), LineName);
