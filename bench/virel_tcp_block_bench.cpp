@@ -65,9 +65,10 @@ void BM_VirelDriverBlockReads(benchmark::State& state) {
     state.SkipWithError(why.c_str());
     return;
   }
+  DriverHost host(NX_VIREL_TCP_MODULE);
+  // After the host, whose simulated tick it replaces.
   const nx::bench::RealTick tick;
   const nx::win::ScopedTickSource realTime(tick);
-  DriverHost host(NX_VIREL_TCP_MODULE);
   host.Start();
   FakeChannel& channel = host.AddChannel(u"Channel1");
   auto& device = channel.AddDevice(u"Device1", u"R4 Series", 1);

@@ -48,15 +48,15 @@ inline constexpr std::array<ControlTemplate, 3> kEthernetWizardControls{{
 }};
 
 inline constexpr std::array<ControlTemplate, 5> kBlockLabels{{
-    {WC_BUTTON, 0xFFFF, u"Discretes (8-1024 in multiples of 8)", BS_GROUPBOX, {4, 0, 330, 72}},
-    {WC_STATIC, 0xFFFF, u"&Output:", 0, {14, 12, 150, 30}},
-    {WC_STATIC, 0xFFFF, u"&Input:", 0, {14, 42, 150, 60}},
-    {WC_BUTTON, 0xFFFF, u"Registers (1-120)", BS_GROUPBOX, {4, 62, 330, 102}},
-    {WC_STATIC, 0xFFFF, u"&Holding:", 0, {14, 72, 150, 90}},
+    {WC_BUTTON, 0xFFFF, u"Discretes (8-1024 in multiples of 8)", BS_GROUPBOX, {4, 4, 330, 86}},
+    {WC_STATIC, 0xFFFF, u"&Output:", 0, {14, 26, 150, 44}},
+    {WC_STATIC, 0xFFFF, u"&Input:", 0, {14, 56, 150, 74}},
+    {WC_BUTTON, 0xFFFF, u"Registers (1-120)", BS_GROUPBOX, {4, 96, 330, 148}},
+    {WC_STATIC, 0xFFFF, u"&Holding:", 0, {14, 118, 150, 136}},
 }};
 inline constexpr auto kBlockSizesControls = kit::pages::Join(
-    kBlockLabels, kit::pages::BlockSizeControls<3>(
-                      {{{kOutputEdit, kOutputSpin}, {kInputEdit, kInputSpin}, {kHoldingEdit, kHoldingSpin}}}));
+    kBlockLabels, kit::pages::EditWithSpin(kOutputEdit, kOutputSpin, 24),
+    kit::pages::EditWithSpin(kInputEdit, kInputSpin, 54), kit::pages::EditWithSpin(kHoldingEdit, kHoldingSpin, 116));
 
 inline constexpr std::array<ControlTemplate, 1> kDataEncodingControls{{
     {WC_BUTTON, kFirstWordLowCheck, u"&First word low in 32 bit data types", kit::pages::kCheckBox, {10, 10, 330, 30}},
