@@ -4,7 +4,7 @@
 
 namespace {
 
-const nx::modbus::fuzz::SerialRigPlan kPlan = NX_VIREL_SERIAL_PLAN();
+const nx::modbus::fuzz::SerialRigPlan kPlan{NX_VIREL_SERIAL_PLAN()};
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 namespace {
 
 // The channel's protocol: RTU (a base part, then 1).
-const nx::modbus::fuzz::SerialRigPlan kPlan = NX_VIREL_SERIAL_PLAN(0, 0, 0, 0, 1, 0, 0, 0);
+const nx::modbus::fuzz::SerialRigPlan kPlan{NX_VIREL_SERIAL_PLAN(0, 0, 0, 0, 1, 0, 0, 0)};
 
 }  // namespace
 
