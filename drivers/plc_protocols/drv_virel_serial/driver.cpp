@@ -84,10 +84,14 @@ NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* model) {
 }
 
 // The station number, read as a decimal number, 0 to 255.
-int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
+NX_DRIVER_EXPORT int fn_IsDeviceIDValidEx(CChannel*, CDevice*, const WCHAR*, CString& deviceId, CString*) {
   const std::int32_t station =
       nx::text::ParseLong(std::u16string_view(deviceId, static_cast<std::size_t>(deviceId.GetLength()))).value;
   return station >= 0 && station <= kMaxStation ? 1 : 0;
+}
+
+int drv_IsDeviceIDValid(CChannel* channel, const WCHAR* model, CString& deviceId, CString* errorText) {
+  return fn_IsDeviceIDValidEx(channel, nullptr, model, deviceId, errorText);
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {

@@ -7,6 +7,7 @@
 
 #include "drivers/plc_protocols/drv_virel_serial/tests/engine_fixture.h"
 #include "drivers/test_host/device_settings_xml.h"
+#include "platform/resources/library.h"
 #include "tests/support/temp_folder.h"
 
 namespace nx::virel_serial {
@@ -72,6 +73,26 @@ TEST_P(VirelSerialTest, ACoilWriteGoesAsTheFunctionFiveFrame) {
   for (const auto& frame : host_->Ports().sent.Events())
     seen = seen || frame.bytes == (GetParam() == Line::Rtu ? rtu : ascii);
   EXPECT_TRUE(seen);
+}
+
+using GetNewModelName = const WCHAR* (*)(const WCHAR*);
+using IsDeviceIdValidEx = int (*)(CChannel*, CDevice*, const WCHAR*, CString&, CString*);
+
+// The host's two own entry points: station numbers 0-255, and "R5 Series" (exactly) renamed.
+TEST_P(VirelSerialTest, StationNumbersAndModelRenames) {
+  auto check = reinterpret_cast<IsDeviceIdValidEx>(GetProcAddress(host_->Module(), "fn_IsDeviceIDValidEx"));
+  auto rename = reinterpret_cast<GetNewModelName>(GetProcAddress(host_->Module(), "fn_GetNewModelName"));
+  ASSERT_NE(check, nullptr);
+  ASSERT_NE(rename, nullptr);
+  for (const auto& [id, valid] : {std::pair{u"0", 1}, {u"255", 1}, {u"256", 0}, {u"-1", 0}, {u"17", 1}}) {
+    CString text(id);
+    EXPECT_EQ(check(nullptr, nullptr, u"R1 Series", text, nullptr), valid) << Narrow(id);
+  }
+  EXPECT_EQ(std::u16string(rename(u"R5 Series")), u"R4 Series");
+  const WCHAR* lower = u"r5 series";
+  EXPECT_EQ(rename(lower), lower);
+  EXPECT_EQ(host_->Entry().GetModelIndex(lower), -1);
+  EXPECT_EQ(host_->Entry().GetModelIndex(u"r3 series"), 2);
 }
 
 // A bad CRC uses an attempt and the read goes again at once; a bad LRC fails the read at once,

@@ -15,6 +15,7 @@
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "drivers/test_host/tick_runs.h"
+#include "platform/resources/library.h"
 #include "platform/text/utf.h"
 #include "tests/peers/libmodbus_tcp_server.h"
 #include "tests/peers/net_namespace.h"
@@ -77,6 +78,39 @@ class VirelTcpTest : public ::testing::Test {
   std::unique_ptr<driver_test::DriverHost> host_;
   driver_test::FakeChannel* channel_ = nullptr;
 };
+
+using GetNewModelName = const WCHAR* (*)(const WCHAR*);
+using IsDeviceIdValidEx = int (*)(CChannel*, CDevice*, const WCHAR*, CString&, CString*);
+
+// The host's two own entry points: device IDs in the three forms, rewritten bracketed, and the
+// models older projects name.
+TEST_F(VirelTcpTest, DeviceIdsAndModelRenames) {
+  auto check = reinterpret_cast<IsDeviceIdValidEx>(GetProcAddress(host_->Module(), "fn_IsDeviceIDValidEx"));
+  auto rename = reinterpret_cast<GetNewModelName>(GetProcAddress(host_->Module(), "fn_GetNewModelName"));
+  ASSERT_NE(check, nullptr);
+  ASSERT_NE(rename, nullptr);
+  struct Id {
+    const char16_t* typed;
+    const char16_t* rewritten;  // null: refused
+  };
+  const Id ids[] = {{u"<10.0.0.5>.3", u"<10.0.0.5>.3"}, {u"10.0.0.5.3", u"<10.0.0.5>.3"},
+                    {u"<plc7>.3", u"<plc7>.3"},         {u"10.0.0.5", u"<10.0.0.5>.0"},
+                    {u"10.0.0.256.1", nullptr},         {u"<255.255.255.255>.0", nullptr},
+                    {u"10.0.0.5.256", nullptr},         {u"<>.1", nullptr}};
+  for (const Id& id : ids) {
+    CString text(id.typed);
+    EXPECT_EQ(check(nullptr, nullptr, u"R4 Series", text, nullptr), id.rewritten != nullptr ? 1 : 0)
+        << Narrow(id.typed);
+    if (id.rewritten != nullptr) {
+      EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(text)), id.rewritten);
+    }
+  }
+  for (const char16_t* old : {u"R1 Series", u"R2 Series", u"R3 Series", u"R5 Series"}) {
+    EXPECT_EQ(std::u16string(rename(old)), u"R4 Series");
+  }
+  const WCHAR* other = u"r2 series";
+  EXPECT_EQ(rename(other), other);
+}
 
 TEST_F(VirelTcpTest, ReadsAndWritesTheElementRanges) {
   modbus::test::MbapSlave slave(modbus::test::MbapSlave::kAnyUnit);
