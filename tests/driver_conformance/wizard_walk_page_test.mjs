@@ -50,6 +50,8 @@ const chooseSource = (page) => ({
 // taken, and what a user must give beyond them.
 const drivers = [
   { name: "Beckhoff TwinCAT", pages: [] },
+  { name: "Brandlow Virel Ethernet", pages: [] },
+  { name: "Brandlow Virel Serial", pages: ["New Channel - Protocol Selection"] },
   { name: "Advanced Simulator", pages: ["New Channel - Data Source Selection", "New Channel - Data Source Login Timeout"],
     actions: chooseSource },
   { name: "cardnet", pages: [

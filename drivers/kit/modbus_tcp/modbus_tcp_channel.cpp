@@ -263,7 +263,7 @@ void CModbusTcpChannel::LogRefusal(const ReadRefusal& refusal, std::span<const s
     if (fields.exceptionReported) return;
     fields.exceptionReported = true;
   }
-  const int first = static_cast<int>(AreaDigit(fields.area)) * 100000 + fields.start + (fields.addressBaseOne ? 1 : 0);
+  const int first = m_dialect.ShownAddress(fields, fields.start);
   const int last = first + std::max(1, static_cast<int>(fields.count)) - 1;
   const CString device = DeviceName(*m_current);
   const auto* name = static_cast<const WCHAR*>(device);

@@ -45,4 +45,8 @@ ReadRefusal ModbusTcpDialect::RefusalOf(const CScanTag& record, const Verdict&,
 
 WriteRefusal ModbusTcpDialect::WriteRefusalOf(const CScanTag&, const Verdict&) const { return {}; }
 
+int ModbusTcpDialect::ShownAddress(const ModbusTcpFields& fields, std::uint16_t start) const {
+  return static_cast<int>(AreaDigit(fields.area)) * 100000 + start + (fields.addressBaseOne ? 1 : 0);
+}
+
 }  // namespace nx::modbus

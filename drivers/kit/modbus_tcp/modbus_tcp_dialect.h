@@ -132,6 +132,9 @@ class ModbusTcpDialect {
   virtual ReadRefusal RefusalOf(const CScanTag& record, const Verdict& verdict,
                                 std::span<const std::uint8_t> pdu) const;
   virtual WriteRefusal WriteRefusalOf(const CScanTag& record, const Verdict& verdict) const;
+  // The number a refused read's message shows for the address `start` on the wire: by default
+  // the area's digit before it (100000 a digit), one higher where the fields count from 1.
+  virtual int ShownAddress(const ModbusTcpFields& fields, std::uint16_t start) const;
   // A write the device took, before the framework is told.
   virtual void Written(CScanTag&) const {}
 

@@ -1,8 +1,8 @@
 // A device page of read block sizes: one row per size (the Modbus serial drivers' four: output
 // coils, input coils, internal and holding registers; two for devices with one size per kind
-// of memory), each an edit with a spin button that steps by the page's step, refused by the
-// dialog outside the row's range (or, where the driver says so, stored as the nearest value
-// in it) and stored rounded down to the row's multiple where it has one. `DevicePage` is the
+// of memory), each an edit with a spin button that steps by the page's step (or the row's own),
+// refused by the dialog outside the row's range (or, where the driver says so, stored as the
+// nearest value in it) and stored rounded down to the row's multiple where it has one. `DevicePage` is the
 // driver's base of its device pages over `Settings` (a CSettingsObjectPage); the settings
 // object clamps what is stored.
 #pragma once
@@ -33,6 +33,7 @@ struct BlockSizeRow {
   DWORD minimum;
   DWORD maximum;
   DWORD multiple = 1;  // a value stored is rounded down to a multiple of this
+  UINT spinStep = 0;   // the row's spin button steps by this; 0: by the page's step
 };
 
 // What the page does with a value outside its row's range when it is stored: refuses it (the
@@ -48,7 +49,7 @@ class CBlockSizesPage : public DevicePage {
     for (const BlockSizeRow<Settings>& row : m_rows) {
       if (auto* spin = this->template GetDlgItemAs<CSpinButtonCtrl>(static_cast<int>(row.spin))) {
         spin->SetRange32(static_cast<int>(row.minimum), static_cast<int>(row.maximum));
-        UDACCEL step{0, m_spinStep};
+        UDACCEL step{0, row.spinStep != 0 ? row.spinStep : m_spinStep};
         spin->SetAccel(1, &step);
       }
     }

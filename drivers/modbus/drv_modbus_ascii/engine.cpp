@@ -58,7 +58,7 @@ std::uint16_t FieldAt(std::span<const std::uint8_t> pdu, std::size_t at) {
 CModbusAsciiChannel::CModbusAsciiChannel(nx::kit::ChannelSlot slot)
     : ImportSerialChannel(std::move(slot), *this, kRules) {}
 
-nx::modbus_import::ImportRequest CModbusAsciiChannel::ImportOf(CDevice& device) const {
+nx::kit::ImportRequest CModbusAsciiChannel::ImportOf(CDevice& device) const {
   const AsciiDeviceSettings settings = SettingsOf(&device);
   return {settings.importFile, (settings.flags & AsciiDeviceSettings::kDisplayDescriptions) != 0, {}};
 }

@@ -13,7 +13,7 @@
 #include <optional>
 #include <span>
 
-#include "drivers/modbus/common/import_serial_channel.h"
+#include "drivers/kit/channel/import_serial_channel.h"
 #include "drivers/modbus/drv_modbus_ascii/requests.h"
 #include "drivers/protocols/modbus/ascii_framing.h"
 #include "drivers/protocols/modbus/ascii_reply_receiver.h"
@@ -25,7 +25,7 @@ class CScanTag;
 
 namespace nx::modbus_ascii {
 
-class CModbusAsciiChannel final : public nx::modbus_import::ImportSerialChannel, private nx::kit::SerialReceiver {
+class CModbusAsciiChannel final : public nx::kit::ImportSerialChannel, private nx::kit::SerialReceiver {
  public:
   explicit CModbusAsciiChannel(nx::kit::ChannelSlot slot);
 
@@ -34,7 +34,7 @@ class CModbusAsciiChannel final : public nx::modbus_import::ImportSerialChannel,
  private:
   // The serial channel's hooks.
   Taken Serve(CScanTag& record) override;
-  nx::modbus_import::ImportRequest ImportOf(CDevice& device) const override;
+  nx::kit::ImportRequest ImportOf(CDevice& device) const override;
   Verdict OnFrame(nx::kit::SerialMaster& master, std::size_t pending) override;
   void OnTimedOut(nx::kit::SerialMaster& master) override;
   void OnSentWithoutReply(nx::kit::SerialMaster& master) override;

@@ -7,7 +7,7 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
-#include "drivers/modbus/common/concept_tag_generation.h"
+#include "drivers/kit/jobs/concept_tag_generation.h"
 #include "drivers/modbus/common/mbplus/layer.h"
 #include "drivers/modbus/common/mbplus/layer_hooks.h"
 #include "drivers/modbus/common/mbplus/tag_requests.h"
@@ -122,12 +122,12 @@ void drv_Start() {
 void drv_AutoGenerateTagDatabase(int slot, CDevice* device) {
   if (device == nullptr) return;
   const nx::modbus_plus::DeviceSettings settings = nx::modbus_plus::SettingsOf(device);
-  const nx::modbus_import::ImportRequest request{
+  const nx::kit::ImportRequest request{
       .file = settings.importFile,
       .descriptions = (settings.importOptions & nx::modbus_plus::DeviceSettings::kDisplayDescriptions) != 0,
       .messages = strings::kImportMessages};
   g_layer.WithChannel(slot, [&](nx::mbplus::CMbpChannel& channel) {
-    auto generation = std::make_shared<nx::modbus_import::ConceptTagGeneration>(channel.Context(), device, request);
+    auto generation = std::make_shared<nx::kit::ConceptTagGeneration>(channel.Context(), device, request);
     channel.RequestTagImport([generation] { return generation->Poll(); });
   });
 }

@@ -64,7 +64,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
 const nx::resources::StringTableRegistrar kLayerTable{nx::mbplus::messages::kTexts};
 
-constexpr auto kImportStrings = nx::modbus_import::ImportMessageTexts(strings::kImportMessages);
+constexpr auto kImportStrings = nx::kit::ImportMessageTexts(strings::kImportMessages);
 const nx::resources::StringTableRegistrar kImportStringTable{kImportStrings};
 
 }  // namespace

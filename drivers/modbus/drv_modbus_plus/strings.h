@@ -2,7 +2,7 @@
 // are its own, the network layer's are named in drivers/modbus/common/mbplus/messages.h.
 #pragma once
 
-#include "drivers/modbus/common/concept_import.h"
+#include "drivers/kit/jobs/concept_import.h"
 #include "drivers/modbus/common/mbplus/messages.h"
 #include "platform/win/types.h"
 
@@ -17,13 +17,13 @@ inline constexpr UINT kBoardWriteError = 2522;
 inline constexpr UINT kBoardReadError = 2523;
 
 // The Concept variable import.
-inline constexpr nx::modbus_import::ImportMessages kImportMessages{.importing = 3509,
-                                                                   .lowMemory = 2513,
-                                                                   .fileException = 2514,
-                                                                   .badField = 2515,
-                                                                   .descriptionTruncated = 2516,
-                                                                   .nameChanged = 2517,
-                                                                   .unsupportedType = 2518};
+inline constexpr nx::kit::ImportMessages kImportMessages{.importing = 3509,
+                                                         .lowMemory = 2513,
+                                                         .fileException = 2514,
+                                                         .badField = 2515,
+                                                         .descriptionTruncated = 2516,
+                                                         .nameChanged = 2517,
+                                                         .unsupportedType = 2518};
 
 // The information block.
 inline constexpr UINT kDriverName = 4500;

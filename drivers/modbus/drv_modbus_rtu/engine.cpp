@@ -46,7 +46,7 @@ bool IgnoreAddressErrors() { return g_ignoreAddressErrors.load(); }
 
 CModbusChannel::CModbusChannel(nx::kit::ChannelSlot slot) : ImportSerialChannel(std::move(slot), *this, kRules) {}
 
-nx::modbus_import::ImportRequest CModbusChannel::ImportOf(CDevice& device) const {
+nx::kit::ImportRequest CModbusChannel::ImportOf(CDevice& device) const {
   const ModbusDeviceSettings settings = SettingsOf(&device);
   return {settings.importFile, (settings.flags & ModbusDeviceSettings::kDisplayDescriptions) != 0, {}};
 }

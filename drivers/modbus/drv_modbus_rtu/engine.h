@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "drivers/modbus/common/import_serial_channel.h"
+#include "drivers/kit/channel/import_serial_channel.h"
 #include "drivers/modbus/drv_modbus_rtu/requests.h"
 #include "drivers/protocols/modbus/framing.h"
 #include "drivers/protocols/modbus/rtu_reply_assembler.h"
@@ -41,7 +41,7 @@ bool IgnoreAddressErrors();
 void ReadOmniTextFolder();
 std::u16string OmniTextFolder();
 
-class CModbusChannel final : public nx::modbus_import::ImportSerialChannel, private nx::kit::SerialReceiver {
+class CModbusChannel final : public nx::kit::ImportSerialChannel, private nx::kit::SerialReceiver {
  public:
   explicit CModbusChannel(nx::kit::ChannelSlot slot);
 
@@ -65,7 +65,7 @@ class CModbusChannel final : public nx::modbus_import::ImportSerialChannel, priv
  private:
   // The serial channel's hooks: requests (engine.cpp) and answers (engine_receive.cpp).
   Taken Serve(CScanTag& record) override;
-  nx::modbus_import::ImportRequest ImportOf(CDevice& device) const override;
+  nx::kit::ImportRequest ImportOf(CDevice& device) const override;
   void BeforeSend(nx::kit::SerialMaster& master) override;
   Verdict OnFrame(nx::kit::SerialMaster& master, std::size_t pending) override;
   void OnTimedOut(nx::kit::SerialMaster& master) override;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/contract/device.h"
+#include "drivers/kit/jobs/concept_import.h"
 #include "drivers/kit/modbus_tcp/mbap_request_cycle.h"
-#include "drivers/modbus/common/concept_import.h"
 #include "drivers/modbus/drv_modbus_tcp/decode.h"
 #include "drivers/modbus/drv_modbus_tcp/device_context.h"
 #include "drivers/modbus/drv_modbus_tcp/port_tag.h"
@@ -39,15 +39,15 @@ CString DeviceName(CScanTag& record) {
 
 bool WorkerDialect::GenerateTags(CTagDatabaseContainer& container) const {
   const DeviceSettings settings = DeviceSettingsOf(container.GetDevice());
-  return modbus_import::ImportConceptVariableFile(
+  return kit::ImportConceptVariableFile(
       container, CString(settings.importFile.c_str()), (settings.flags & DeviceSettings::kDisplayDescriptions) != 0,
-      modbus_import::ImportMessages{.importing = strings::kImportingFile,
-                                    .lowMemory = strings::kImportLowMemory,
-                                    .fileException = strings::kImportFileException,
-                                    .badField = strings::kImportBadField,
-                                    .descriptionTruncated = strings::kImportDescriptionTruncated,
-                                    .nameChanged = strings::kImportNameChanged,
-                                    .unsupportedType = strings::kImportUnsupportedType});
+      kit::ImportMessages{.importing = strings::kImportingFile,
+                          .lowMemory = strings::kImportLowMemory,
+                          .fileException = strings::kImportFileException,
+                          .badField = strings::kImportBadField,
+                          .descriptionTruncated = strings::kImportDescriptionTruncated,
+                          .nameChanged = strings::kImportNameChanged,
+                          .unsupportedType = strings::kImportUnsupportedType});
 }
 
 bool WorkerDialect::DecodeValue(CScanTag& record, std::span<const std::uint8_t> data, unsigned coilBit) const {

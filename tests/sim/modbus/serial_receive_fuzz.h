@@ -1,13 +1,16 @@
 // The receive path of a Modbus serial master as a port drives it, for the RTU and ASCII
 // drivers' fuzz targets on the receive-path rig (tests/sim/fuzz_rig.h): units 1 and 2 of one
-// model on one channel (a 50 ms time-out, two attempts), scanned tags of each, and a register
-// bit that the rig's action writes to unit 1 (a read-modify-write).
+// model on one channel (a 50 ms time-out, two attempts; the channel's settings from a record of
+// the plan's where it gives one), scanned tags of each, and a register bit that the rig's
+// action writes to unit 1 (a read-modify-write).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
+#include "platform/files/memory_file.h"
 #include "tests/sim/fuzz_rig.h"
 
 namespace nx::modbus::fuzz {
@@ -24,6 +27,9 @@ struct SerialRigPlan {
   std::initializer_list<TagSpec> first;
   std::initializer_list<TagSpec> second;
   TagSpec written;
+  // The binary record the channel's settings object loads before the channel starts (none:
+  // the driver's defaults).
+  std::initializer_list<std::uint8_t> channelRecord = {};
 };
 
 inline nx::sim::ReceivePathRig& SerialRig(const SerialRigPlan& plan) {
@@ -32,6 +38,11 @@ inline nx::sim::ReceivePathRig& SerialRig(const SerialRigPlan& plan) {
       {.module = plan.module, .portFactoryExport = plan.factoryExport},
       [&plan](nx::sim::ReceivePathRig& rig) {
         nx::driver_test::FakeChannel& channel = rig.AddChannel(u"Channel1");
+        if (plan.channelRecord.size() != 0 && channel.CustomProp() != nullptr) {
+          std::vector<BYTE> record(plan.channelRecord);
+          CMemFile file(record.data(), static_cast<UINT>(record.size()));
+          channel.CustomProp()->Load(&file);
+        }
         auto& first = channel.AddDevice(u"Device1", plan.model, 1);
         auto& second = channel.AddDevice(u"Device2", plan.model, 2);
         for (auto* device : {&first, &second}) {

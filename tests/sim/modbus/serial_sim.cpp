@@ -239,8 +239,8 @@ std::vector<sim::FaultCase> SerialFaultCases(const SerialGarbles& garbles) {
 }
 
 void RunSerialFaultCases(driver_test::DriverHost& host, driver_test::FakeChannel& channel,
-                         driver_test::FakeDevice& device, SerialSlave& slave,
-                         const std::vector<sim::FaultCase>& cases) {
+                         driver_test::FakeDevice& device, SerialSlave& slave, const std::vector<sim::FaultCase>& cases,
+                         const SerialFaultTags& tags) {
   sim::Simulator simulator(slave);
   host.Ports().SetTimedResponder(sim::OnFakePort(simulator));
   device.requestTimeoutMs = 300;
@@ -251,14 +251,14 @@ void RunSerialFaultCases(driver_test::DriverHost& host, driver_test::FakeChannel
     host.StartScan(tag);
     return tag;
   };
-  driver_test::FakeTag& value = scan(u"400001");
-  driver_test::FakeTag& counter = scan(u"400002");
+  driver_test::FakeTag& value = scan(tags.value);
+  driver_test::FakeTag& counter = scan(tags.counter);
   // Each timer pass moves the tick on by 10 ms, so that the cases run as fast as passes come.
   channel.PaceTick(&host.Tick(), 10);
   sim::RunFaultCases({.simulator = simulator,
                       .value = value,
                       .counter = counter,
-                      .setValue = [&slave](std::uint16_t v) { slave.SetHolding(0, v); }},
+                      .setValue = [&slave, &tags](std::uint16_t v) { slave.SetHolding(tags.valueRegister, v); }},
                      cases);
   channel.PaceTick(nullptr, 0);
   // No frame reaches the simulator once it is gone: the passes after the responder is taken

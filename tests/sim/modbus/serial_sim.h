@@ -104,19 +104,21 @@ class RtuMasterCodec final : public sim::MasterCodec {
   bool ToOtherStation(sim::Bytes& frame) const override;
 };
 
-// A slave whose holding register 1 counts the requests it served, for the fault cases
-// (tests/sim/fault_cases.h): an answer to an older request reads lower than one already
-// delivered, another station's answer reads 0xEEEE.
+// A slave whose holding register 1 (or `counterRegister`) counts the requests it served, for
+// the fault cases (tests/sim/fault_cases.h): an answer to an older request reads lower than one
+// already delivered, another station's answer reads 0xEEEE.
 template <class Slave>
 class CountingSlave final : public Slave {
  public:
-  explicit CountingSlave(std::uint8_t unit) : Slave(unit) {}
+  explicit CountingSlave(std::uint8_t unit, std::uint16_t counterRegister = 1)
+      : Slave(unit), m_counterRegister(counterRegister) {}
   sim::Frames Answer(std::span<const std::uint8_t> request) override {
-    ModbusTables::SetHolding(1, static_cast<std::uint16_t>(++m_served));
+    ModbusTables::SetHolding(m_counterRegister, static_cast<std::uint16_t>(++m_served));
     return Slave::Answer(request);
   }
 
  private:
+  const std::uint16_t m_counterRegister;
   int m_served = 0;
 };
 
@@ -132,12 +134,21 @@ struct SerialGarbles {
 // (a serial line has no sequence numbers and no connection), then at random.
 std::vector<sim::FaultCase> SerialFaultCases(const SerialGarbles& garbles);
 
+// The two Word tags of the fault cases: the value's holding register and the tags' addresses as
+// the driver writes them (the counter's register is the slave's).
+struct SerialFaultTags {
+  const WCHAR* value = u"400001";
+  const WCHAR* counter = u"400002";
+  std::uint16_t valueRegister = 0;
+};
+
 // Goes through `cases` (sim::RunFaultCases) with a counting slave on the fake port of `host`,
 // whose started channel `channel` holds `device`: the device gets a 300 ms time-out and two
-// attempts, and tags of its holding registers 0 (the value) and 1 (the counter); the channel
-// paces the simulated tick while the cases run.
+// attempts, and tags of its holding registers 0 (the value) and 1 (the counter), or of `tags`;
+// the channel paces the simulated tick while the cases run.
 void RunSerialFaultCases(driver_test::DriverHost& host, driver_test::FakeChannel& channel,
-                         driver_test::FakeDevice& device, SerialSlave& slave, const std::vector<sim::FaultCase>& cases);
+                         driver_test::FakeDevice& device, SerialSlave& slave, const std::vector<sim::FaultCase>& cases,
+                         const SerialFaultTags& tags = {});
 
 // `pdu` wrapped as an RTU frame of `unit` with its CRC.
 sim::Bytes RtuFrame(std::uint8_t unit, std::span<const std::uint8_t> pdu);

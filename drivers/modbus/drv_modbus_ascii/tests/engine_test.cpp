@@ -6,7 +6,7 @@
 #include <bit>
 #include <string>
 
-#include "drivers/modbus/common/tests/concept_example.h"
+#include "drivers/kit/jobs/tests/concept_example.h"
 #include "drivers/modbus/drv_modbus_ascii/settings.h"
 #include "drivers/modbus/drv_modbus_ascii/tests/engine_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -161,7 +161,7 @@ TEST_F(AsciiEngineTest, ManualRtsRisesBeforeTheFrameAndFallsAfterTheDropDelay) {
 }
 
 TEST_F(AsciiEngineTest, TagGenerationImportsTheVariableFileWhileTheChannelIsIdle) {
-  namespace example = nx::modbus_import::test;
+  namespace example = nx::kit::test;
   TempFolder folder;
   folder.WriteAll("vars.txt", example::kExampleFile);
   auto* prop = dynamic_cast<CModbusAsciiDeviceProp*>(device_->CustomProp());

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "drivers/kit/jobs/tests/concept_example.h"
 #include "drivers/modbus/common/mbplus/channel_settings.h"
 #include "drivers/modbus/common/mbplus/tests/stand_in_folder.h"
-#include "drivers/modbus/common/tests/concept_example.h"
 #include "drivers/modbus/drv_modbus_plus/settings.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/fake_channel.h"
@@ -136,7 +136,7 @@ TEST_F(DriverTest, AConceptFileIsImportedOnTheChannelsIdlePassesWithTheDriversMe
       ASSERT_TRUE(settings->SetImportFile(CString(m_folder->Folder().Wide("vars.txt").c_str())));
       ASSERT_TRUE(settings->SetIncludeDescriptions(descriptions));
       std::vector<GeneratedTagEntry> entries;
-      channel.onAddTags = [&](CTagDatabaseContainer* tags) { entries = nx::modbus_import::test::EntriesOf(*tags); };
+      channel.onAddTags = [&](CTagDatabaseContainer* tags) { entries = nx::kit::test::EntriesOf(*tags); };
       m_host->Entry().AutoGenerateTagDatabase(&channel, &device);
       bool handed = false;
       for (int i = 0; i < 500 && !handed; ++i) {

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "common/contract/driver_info.h"
-#include "drivers/modbus/common/tests/concept_example.h"
+#include "drivers/kit/jobs/tests/concept_example.h"
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
 #include "drivers/modbus/drv_modbus_rtu/tests/engine_fixture.h"
 #include "platform/ui/message_box.h"
@@ -101,7 +101,7 @@ TEST_F(ModbusRtuEngineTest, ReadsEveryRegisterTypeFromOneBlock) {
 // Tag generation imports the device's variable file while the channel is idle, hands the tags
 // to the server, reports the records it had to change or refuse, and reads go on afterwards.
 TEST_F(ModbusRtuEngineTest, TagGenerationImportsTheVariableFileAndReadsGoOn) {
-  namespace example = nx::modbus_import::test;
+  namespace example = nx::kit::test;
   TempFolder folder;
   folder.WriteAll("vars.txt", example::kExampleFile);
   auto* prop = dynamic_cast<nx::modbus_rtu::CModbusDeviceProp*>(device_->CustomProp());

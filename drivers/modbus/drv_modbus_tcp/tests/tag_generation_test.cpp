@@ -1,6 +1,6 @@
 // Automatic tag generation in the test host: the device's variable file is imported while the
 // channel's first worker is idle, the tags reach the server, and requests go on afterwards.
-#include "drivers/modbus/common/tests/concept_example.h"
+#include "drivers/kit/jobs/tests/concept_example.h"
 #include "drivers/modbus/drv_modbus_tcp/tests/driver_fixture.h"
 #include "tests/peers/libmodbus_tcp_server.h"
 #include "tests/support/temp_folder.h"
@@ -14,7 +14,7 @@ namespace {
 using TcpTagGenerationTest = TcpDriverTest;
 
 TEST_F(TcpTagGenerationTest, TheImportedTagsReachTheServerAndRequestsGoOn) {
-  namespace example = modbus_import::test;
+  namespace example = kit::test;
   TempFolder folder;
   folder.WriteAll("vars.txt", example::kExampleFile);
   LoadSettings(device_->CustomProp(), (u"<Communications><Port>15020</Port></Communications>"

@@ -1,4 +1,4 @@
-// The channel object of a Modbus serial driver whose devices' tags are imported from their
+// The channel object of a serial driver whose devices' tags are imported from their
 // Concept variable files (concept_tag_generation.h): the kit's serial channel, whose requests
 // wait while an import runs or waits to be handed to the server. The driver says what a
 // device's settings ask of its import.
@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "drivers/kit/channel/serial_channel.h"
-#include "drivers/modbus/common/concept_tag_generation.h"
+#include "drivers/kit/jobs/concept_tag_generation.h"
 
 class CDevice;
 
-namespace nx::modbus_import {
+namespace nx::kit {
 
 class ImportSerialChannel : public kit::SerialChannel {
  public:
@@ -33,4 +33,4 @@ class ImportSerialChannel : public kit::SerialChannel {
   std::unique_ptr<ConceptTagGeneration> m_import;
 };
 
-}  // namespace nx::modbus_import
+}  // namespace nx::kit

@@ -9,7 +9,7 @@
 
 #include "common/values/datatype.h"
 
-namespace nx::modbus_import {
+namespace nx::kit {
 
 // Longest stored text of each field, by field number 1 to 6.
 inline constexpr std::size_t kFieldLimits[] = {4, 32, 32, 16, 32, 64};
@@ -43,4 +43,4 @@ std::u16string FixTagName(std::u16string_view name);
 // Clients may write a variable unless its address is in the input areas (1xxxxx, 3xxxxx).
 bool IsWritableAddress(std::u16string_view address);
 
-}  // namespace nx::modbus_import
+}  // namespace nx::kit

@@ -1,6 +1,6 @@
 // The import of a device's Concept variable export file into generated tag definitions
-// (automatic tag generation of the Modbus drivers). Every usable record becomes one tag; a
-// refused record is reported and skipped, and never stops the import.
+// (automatic tag generation of the Modbus and Virel drivers). Every usable record becomes one
+// tag; a refused record is reported and skipped, and never stops the import.
 #pragma once
 
 #include <array>
@@ -11,7 +11,7 @@
 
 class CTagDatabaseContainer;
 
-namespace nx::modbus_import {
+namespace nx::kit {
 
 // The driver's message IDs for what the import reports; the serial drivers' by default.
 struct ImportMessages {
@@ -45,4 +45,4 @@ inline constexpr UINT kMaxRecordCharacters = 254;
 bool ImportConceptVariableFile(CTagDatabaseContainer& tags, const CString& path, bool displayDescriptions,
                                const ImportMessages& messages);
 
-}  // namespace nx::modbus_import
+}  // namespace nx::kit

@@ -1,10 +1,10 @@
-#include "drivers/modbus/common/concept_tag_generation.h"
+#include "drivers/kit/jobs/concept_tag_generation.h"
 
 #include <utility>
 
 #include "common/contract/tag_database_container.h"
 
-namespace nx::modbus_import {
+namespace nx::kit {
 namespace {
 
 CString LoadedText(UINT id) {
@@ -30,4 +30,4 @@ bool ConceptTagGeneration::Poll() {
   return m_import.Poll();
 }
 
-}  // namespace nx::modbus_import
+}  // namespace nx::kit

@@ -1,16 +1,16 @@
-#include "drivers/modbus/common/concept_import.h"
+#include "drivers/kit/jobs/concept_import.h"
 
 #include <string>
 
 #include "common/contract/tag_database_container.h"
+#include "drivers/kit/jobs/concept_record.h"
 #include "drivers/kit/jobs/tag_builder.h"
-#include "drivers/modbus/common/concept_record.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/files/file_exception.h"
 #include "platform/files/text_file.h"
 #include "platform/ui/message_box.h"
 
-namespace nx::modbus_import {
+namespace nx::kit {
 namespace {
 
 constexpr DWORD kScanRateMs = 100;
@@ -113,4 +113,4 @@ bool ImportConceptVariableFile(CTagDatabaseContainer& tags, const CString& path,
   return true;
 }
 
-}  // namespace nx::modbus_import
+}  // namespace nx::kit

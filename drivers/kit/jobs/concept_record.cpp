@@ -1,10 +1,10 @@
-#include "drivers/modbus/common/concept_record.h"
+#include "drivers/kit/jobs/concept_record.h"
 
 #include <array>
 
 #include "drivers/kit/text/csv_fields.h"
 
-namespace nx::modbus_import {
+namespace nx::kit {
 namespace {
 
 bool IsLetterOrDigit(char16_t c) {
@@ -84,4 +84,4 @@ bool IsWritableAddress(std::u16string_view address) {
   return address.empty() || (address[0] != u'1' && address[0] != u'3');
 }
 
-}  // namespace nx::modbus_import
+}  // namespace nx::kit

@@ -1,17 +1,17 @@
-// Automatic tag generation for one device of a Modbus driver: the device's Concept variable
-// file is imported by the kit's generation job, on a thread of its own while the channel is
-// idle, and the tags (or the failure) go to the server on a tick after the thread has ended.
-// The tick never waits for the import.
+// Automatic tag generation for one device of a Modbus or Virel driver: the device's Concept
+// variable file is imported by the kit's generation job, on a thread of its own while the
+// channel is idle, and the tags (or the failure) go to the server on a tick after the thread
+// has ended. The tick never waits for the import.
 #pragma once
 
+#include "drivers/kit/jobs/concept_import.h"
 #include "drivers/kit/jobs/generation_job.h"
-#include "drivers/modbus/common/concept_import.h"
 #include "platform/mfc/cstring.h"
 
 class CChannelContext;
 class CDevice;
 
-namespace nx::modbus_import {
+namespace nx::kit {
 
 // What a driver's device settings say of the import, and the driver's own message IDs (the
 // low-memory text also stands for a thread that cannot start).
@@ -41,4 +41,4 @@ class ConceptTagGeneration {
   nx::kit::TagGenerationJob m_import;
 };
 
-}  // namespace nx::modbus_import
+}  // namespace nx::kit

@@ -1,10 +1,10 @@
-#include "drivers/modbus/common/concept_record.h"
+#include "drivers/kit/jobs/concept_record.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace nx::modbus_import {
+namespace nx::kit {
 namespace {
 
 using Outcome = ConceptRecord::Outcome;
@@ -82,4 +82,4 @@ TEST(ConceptRecordTest, NamesAreRepairedAndInputAreasAreReadOnly) {
 }
 
 }  // namespace
-}  // namespace nx::modbus_import
+}  // namespace nx::kit

@@ -7,7 +7,7 @@
 
 #include "common/contract/tag_database_container.h"
 
-namespace nx::modbus_import::test {
+namespace nx::kit::test {
 
 // Windows line ends, as the programming software writes them. The blank line ends the import.
 inline constexpr const char* kExampleFile =
@@ -31,4 +31,4 @@ inline std::vector<GeneratedTagEntry> EntriesOf(const CTagDatabaseContainer& tag
   return entries;
 }
 
-}  // namespace nx::modbus_import::test
+}  // namespace nx::kit::test

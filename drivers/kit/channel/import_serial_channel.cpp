@@ -1,6 +1,6 @@
-#include "drivers/modbus/common/import_serial_channel.h"
+#include "drivers/kit/channel/import_serial_channel.h"
 
-namespace nx::modbus_import {
+namespace nx::kit {
 
 void ImportSerialChannel::AutoGenerateTagDatabase(CDevice* device) {
   m_import = std::make_unique<ConceptTagGeneration>(Context(), device, ImportOf(*device));
@@ -13,4 +13,4 @@ bool ImportSerialChannel::StartOwnWork() {
   return true;
 }
 
-}  // namespace nx::modbus_import
+}  // namespace nx::kit
