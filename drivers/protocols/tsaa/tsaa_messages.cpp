@@ -22,8 +22,8 @@ void CloseMessage(Bytes& message) {
   const auto length = static_cast<std::uint16_t>(message.size());
   message[6] = static_cast<std::uint8_t>(length >> 8);
   message[7] = static_cast<std::uint8_t>(length);
-  const std::uint32_t crc = MessageCrc(message);
-  for (int shift = 0; shift < 32; shift += 8) message.push_back(static_cast<std::uint8_t>(crc >> shift));
+  message.resize(message.size() + kCrcBytes);
+  ReplaceCrc(message);
 }
 
 bool CrcHolds(std::span<const std::uint8_t> message) {
@@ -32,6 +32,13 @@ bool CrcHolds(std::span<const std::uint8_t> message) {
   std::uint32_t stored = 0;
   for (std::size_t i = 0; i < kCrcBytes; ++i) stored |= static_cast<std::uint32_t>(message[body + i]) << (8 * i);
   return stored == MessageCrc(message.first(body));
+}
+
+void ReplaceCrc(Bytes& message) {
+  if (message.size() < kCrcBytes) return;
+  message.resize(message.size() - kCrcBytes);
+  const std::uint32_t crc = MessageCrc(message);
+  for (int shift = 0; shift < 32; shift += 8) message.push_back(static_cast<std::uint8_t>(crc >> shift));
 }
 
 Bytes Subscription(std::uint8_t node, Family family, std::uint16_t binMask, std::uint16_t periodMs) {

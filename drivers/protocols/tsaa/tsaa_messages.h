@@ -34,6 +34,9 @@ inline constexpr std::size_t kWriteResponseBytes = 16;
 std::uint32_t MessageCrc(std::span<const std::uint8_t> bytes);
 // Whether the last four bytes of `message` are the CRC of the bytes before them.
 bool CrcHolds(std::span<const std::uint8_t> message);
+// The last four bytes of `message` made the CRC of the bytes before them (a message changed
+// on purpose); nothing for a message shorter than the CRC.
+void ReplaceCrc(Bytes& message);
 
 // The subscription: bit n of `binMask` for bin n, the update period in ms.
 Bytes Subscription(std::uint8_t node, Family family, std::uint16_t binMask, std::uint16_t periodMs);

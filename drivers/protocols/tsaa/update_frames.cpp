@@ -73,10 +73,10 @@ bool BlockBit(std::span<const std::uint8_t> data, std::size_t index, Family fami
   return ((byte >> (index % 8)) & 1) != 0;
 }
 
-Bytes PackBits(std::span<const bool> bits, Family family) {
+Bytes PackBits(std::span<const std::uint8_t> bits, Family family) {
   Bytes out((bits.size() + 7) / 8, 0);
   for (std::size_t i = 0; i < bits.size(); ++i) {
-    if (bits[i]) out[i / 8] = static_cast<std::uint8_t>(out[i / 8] | 1u << (i % 8));
+    if (bits[i] != 0) out[i / 8] = static_cast<std::uint8_t>(out[i / 8] | 1u << (i % 8));
   }
   if (family == Family::Trident) std::ranges::transform(out, out.begin(), ReversedBits);
   return out;

@@ -65,7 +65,8 @@ struct BinImage {
 // blocks where they do not fit, frame numbers from `firstFrame`.
 std::vector<Bytes> UpdateFrames(std::uint8_t node, Family family, std::uint8_t updateNumber, std::uint8_t firstFrame,
                                 std::span<const BinImage> bins, std::size_t longestFrame);
-// Bits as a bits bin's update carries them, eight a byte in the family's order.
-Bytes PackBits(std::span<const bool> bits, Family family);
+// Bits (one a byte, 0 clear, any other value set) as a bits bin's update carries them, eight a
+// byte in the family's order.
+Bytes PackBits(std::span<const std::uint8_t> bits, Family family);
 
 }  // namespace nx::protocols::tsaa

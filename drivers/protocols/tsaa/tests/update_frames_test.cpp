@@ -42,12 +42,12 @@ TEST(TsaaUpdates, WordBlockInEachFamilysLayout) {
 }
 
 TEST(TsaaUpdates, BitsInEachFamilysOrder) {
-  const bool bits[] = {true, false, false, false, false, false, false, false, false, true};
+  const std::uint8_t bits[] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 1};
   EXPECT_EQ(tsaa::PackBits(bits, Family::Tricon), (Bytes{0x01, 0x02}));
   EXPECT_EQ(tsaa::PackBits(bits, Family::Trident), (Bytes{0x80, 0x40}));
   for (const Family family : {Family::Tricon, Family::Trident}) {
     const Bytes packed = tsaa::PackBits(bits, family);
-    for (std::size_t i = 0; i < std::size(bits); ++i) EXPECT_EQ(tsaa::BlockBit(packed, i, family), bits[i]) << i;
+    for (std::size_t i = 0; i < std::size(bits); ++i) EXPECT_EQ(tsaa::BlockBit(packed, i, family), bits[i] != 0) << i;
   }
 }
 
@@ -109,9 +109,7 @@ TEST(TsaaUpdates, MalformedUpdatesAreRefused) {
     bad[c.at] = c.value;
     // A fault other than the CRC's is looked for behind a CRC that holds.
     if (c.fault != Fault::Crc && c.at != 7) {
-      bad.resize(bad.size() - 4);
-      const std::uint32_t crc = tsaa::MessageCrc(bad);
-      for (int s = 0; s < 32; s += 8) bad.push_back(static_cast<std::uint8_t>(crc >> s));
+      tsaa::ReplaceCrc(bad);
     }
     EXPECT_EQ(tsaa::DecodeUpdateBlocks(bad, Family::Tricon, blocks), c.fault) << c.what;
     EXPECT_TRUE(blocks.empty()) << c.what;
