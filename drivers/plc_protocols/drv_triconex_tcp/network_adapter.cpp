@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "drivers/kit/text/device_id.h"
 #include "platform/text/format.h"
 
 namespace nx::triconex {
@@ -47,9 +48,7 @@ bool NetworkAdapter::Open() {
     } else if (m_reportBindFailure) {
       m_reportBindFailure = false;
       if (m_log) {
-        m_log(text::Format(u"IP: %d.%d.%d.%d, Port: %d", static_cast<int>(m_local >> 24),
-                           static_cast<int>(m_local >> 16 & 0xFF), static_cast<int>(m_local >> 8 & 0xFF),
-                           static_cast<int>(m_local & 0xFF), static_cast<int>(m_port)));
+        m_log(text::Format(u"IP: %s, Port: %d", kit::FormatIpv4(m_local).c_str(), static_cast<int>(m_port)));
       }
     }
   });
