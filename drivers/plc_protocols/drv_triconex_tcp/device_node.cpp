@@ -1,6 +1,7 @@
 #include "drivers/plc_protocols/drv_triconex_tcp/device_node.h"
 
 #include "common/contract/device.h"
+#include "drivers/kit/transport/request_attempts.h"
 #include "drivers/plc_protocols/drv_triconex_tcp/device_prop.h"
 #include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -38,7 +39,7 @@ NodeSettings DeviceNode::Settings() {
   settings.subscriptionIntervalS = stored.subscriptionS;
   settings.redundancy = m_secondary != nullptr;
   settings.requestTimeoutMs = static_cast<std::uint32_t>(m_device.GetRequestTimeout());
-  settings.attempts = m_device.GetAttempts();
+  settings.attempts = kit::RequestAttempts::Of(m_device).Setting();
   settings.deviceName = m_channelName + u"." + m_device.GetName();
   return settings;
 }

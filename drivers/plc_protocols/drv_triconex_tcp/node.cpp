@@ -12,27 +12,13 @@ namespace tsaa = protocols::tsaa;
 
 TriconexNode::TriconexNode(NodeHost& host) : m_host(host), m_settings(host.Settings()) {}
 
-void TriconexNode::AddBinUser(int bin) {
-  if (bin < 0 || bin >= kBinCount) return;
-  std::lock_guard hold(m_lock);
-  if (++m_bins[bin].users == 1) m_resubscribe = true;
-  ++m_users;
-}
+void TriconexNode::AddBinUser(int bin) { m_binUsers.Add(bin); }
 
 void TriconexNode::DropBinUser(int bin) {
-  if (bin < 0 || bin >= kBinCount) return;
-  std::lock_guard hold(m_lock);
-  BinState& state = m_bins[bin];
-  if (state.users == 0) return;
-  if (--state.users == 0) {
-    m_resubscribe = true;
-    state.received = false;
-  }
-  if (--m_users == 0) {
-    m_suspended = true;
-    m_subscriptionSent = false;
-    m_firstUpdateSeen = false;
-  }
+  if (!m_binUsers.Drop(bin)) return;
+  m_suspended = true;
+  m_subscriptionSent = false;
+  m_firstUpdateSeen = false;
 }
 
 bool TriconexNode::HasBinData(int bin) const {
@@ -133,34 +119,29 @@ void TriconexNode::OnDatagram(std::span<const std::uint8_t> datagram, Network ne
 
 // ---- subscriptions ----
 
-std::uint16_t TriconexNode::BinMask() const {
-  std::uint16_t mask = 0;
-  for (int bin = 0; bin < kBinCount; ++bin) {
-    if (m_bins[bin].users > 0) mask = static_cast<std::uint16_t>(mask | 1u << bin);
-  }
-  return mask;
-}
-
 void TriconexNode::KeepSubscription() {
   const NodeSettings now = m_host.Settings();
   const DWORD tick = GetTickCount();
-  std::uint16_t mask = 0;
+  const bool intervalPassed =
+      m_binUsers.Any() && win::TickElapsed(tick, m_lastSubscription) >= 1000u * now.subscriptionIntervalS;
+  const std::optional<BinUsers::Change> change = m_binUsers.TakeChange(intervalPassed || m_boundNode != now.nodeNumber);
+  if (!change) return;
   {
     std::lock_guard hold(m_lock);
-    const bool intervalPassed =
-        m_users > 0 && win::TickElapsed(tick, m_lastSubscription) >= 1000u * now.subscriptionIntervalS;
-    if (!m_resubscribe && !intervalPassed && m_boundNode == now.nodeNumber) return;
-    mask = BinMask();
+    for (int bin = 0; bin < kBinCount; ++bin) {
+      if ((change->dropped & 1u << bin) != 0) m_bins[bin].received = false;
+    }
   }
   // The binding takes the adapters' locks, which rank above the node's.
   m_host.RefreshBinding();
   m_settings = now;
   m_boundNode = now.nodeNumber;
-  if (!SendOnNetworks(tsaa::Subscription(now.nodeNumber, now.family, mask, now.periodMs), std::nullopt)) return;
-  std::lock_guard hold(m_lock);
-  m_resubscribe = false;
+  if (!SendOnNetworks(tsaa::Subscription(now.nodeNumber, now.family, change->used, now.periodMs), std::nullopt)) {
+    m_binUsers.Restore(*change);
+    return;
+  }
   m_lastSubscription = tick;
-  if (m_users > 0) {
+  if (change->used != 0) {
     m_subscriptionTick = tick;
     m_subscriptionSent = true;
     m_firstUpdateSeen = false;

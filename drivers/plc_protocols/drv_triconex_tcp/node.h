@@ -8,7 +8,7 @@
 //
 // Threads: OnDatagram runs on a socket's thread and only queues (the queue's lock) and notes
 // the network's receipt; everything else runs on the channel's thread. The node lock guards the
-// bin, subscription and sequence state; the image has its own.
+// bins' and the sequence's state; the bins' users and the image have their own.
 #pragma once
 
 #include <array>
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "drivers/kit/transport/request_attempts.h"
+#include "drivers/plc_protocols/drv_triconex_tcp/bin_users.h"
 #include "drivers/plc_protocols/drv_triconex_tcp/data_image.h"
 #include "drivers/plc_protocols/drv_triconex_tcp/node_host.h"
 #include "drivers/plc_protocols/drv_triconex_tcp/node_messages.h"
@@ -79,7 +80,6 @@ class TriconexNode {
  private:
   enum class WriteFault : std::uint8_t { Timeout, NoData, MessageType, NodeNumber, Model, Crc, Format, Code };
   struct BinState {
-    int users = 0;
     int lastIndex = -1;
     DWORD lastUpdate = 0;
     bool received = false;
@@ -98,7 +98,6 @@ class TriconexNode {
 
   // Subscriptions.
   void KeepSubscription();
-  std::uint16_t BinMask() const;
   bool SendOnNetworks(std::span<const std::uint8_t> datagram, std::optional<Network> only);
   // Network health.
   void CheckHealth();
@@ -123,10 +122,9 @@ class TriconexNode {
 
   mutable sync::OrderedMutex m_lock{sync::LockLevel::kDriverCard};
   std::array<BinState, kBinCount> m_bins{};
-  int m_users = 0;
-  bool m_resubscribe = false;
-  DWORD m_lastSubscription = 0;
-  int m_boundNode = -1;  // the device ID of the last binding
+  BinUsers m_binUsers;
+  DWORD m_lastSubscription = 0;  // channel thread
+  int m_boundNode = -1;          // the device ID of the last binding
   // The frames of an update in progress.
   bool m_sequenceActive = false;
   int m_lastFrame = 0;

@@ -1,6 +1,6 @@
-// The shipped module in the driver test host, in a private network of the test's own: the
-// channel's "Default" adapter on the network's first address and a simulated communication
-// module on the second, port 1500 on both; a tag read from the module's update.
+// The shipped module in the driver test host, its adapters in one of two network namespaces of
+// the test's own and a simulated communication module in the other, port 1500 on both sides:
+// the channel's "Default" adapter is the left side's one address.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,7 +12,7 @@
 #include "drivers/plc_protocols/tests/sim/triconex_cm.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/running_tick.h"
-#include "tests/peers/net_namespace.h"
+#include "tests/peers/namespace_pair.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
 
@@ -25,23 +25,23 @@ using nx::driver_test::FakeDevice;
 using nx::driver_test::FakeTag;
 using nx::driver_test::TagReport;
 
-constexpr std::uint32_t kCm = 0x0A4F0002;  // 10.79.0.2
+using nx::test::NamespacePair;
+
+constexpr std::uint32_t kCm = NamespacePair::kRightAddress;
 constexpr std::uint8_t kNode = 5;
 
 class TriconexDriver : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const std::string failure = [] {
-      std::string reason;
-      if (!nx::modbus_tcp::test::EnterPrivateNetwork(reason)) return reason;
-      if (!nx::modbus_tcp::test::AddVethPair("tx0", "10.79.0.1/24", reason)) return reason;
-      if (std::system("ip addr add 10.79.0.2/24 dev tx0") != 0) return std::string("no address for the module");
-      return std::string();
-    }();
-    if (!failure.empty()) GTEST_SKIP() << failure;
-    server = std::make_unique<nx::sim::UdpServer>(simulator, kCm, 1500);
+    std::string reason;
+    if (!pair.Create(reason)) GTEST_SKIP() << reason;
+    pair.RunIn(NamespacePair::kRight, [&] { server = std::make_unique<nx::sim::UdpServer>(simulator, kCm, 1500); });
+    ASSERT_NE(server, nullptr);
     host = std::make_unique<DriverHost>(DRIVER_MODULE);
-    ASSERT_TRUE(host->Start());
+    // The driver's adapters are listed and their sockets opened on the driver's start.
+    bool started = false;
+    pair.RunIn(NamespacePair::kLeft, [&] { started = host->Start(); });
+    ASSERT_TRUE(started);
     channel = &host->AddChannel(u"Channel1");
     device = &channel->AddDevice(u"PLC", u"Tricon", kNode);
     auto* prop = static_cast<nx::triconex::CTriconexDeviceProp*>(device->CustomProp());
@@ -61,6 +61,7 @@ class TriconexDriver : public ::testing::Test {
     return tag;
   }
 
+  NamespacePair pair;
   nx::sim::TriconexCm cm{kNode, nx::protocols::tsaa::Family::Tricon};
   nx::sim::Simulator simulator{cm};
   std::unique_ptr<nx::sim::UdpServer> server;
@@ -72,8 +73,8 @@ class TriconexDriver : public ::testing::Test {
 
 TEST_F(TriconexDriver, ATagIsReadFromTheModulesUpdateWithGoodQuality) {
   cm.SetWord(10, 0, 0x3F800000);  // 1.0
-  FakeTag& tag = Scanned(u"10:0000", DATATYPE_FLOAT);
   host->StartChannel(*channel);
+  FakeTag& tag = Scanned(u"10:0000", DATATYPE_FLOAT);
   ticker = std::make_unique<nx::driver_test::RunningTick>(host->Tick());
   ASSERT_TRUE(tag.reports.WaitFor([](const TagReport& r) { return r.good && r.quality == 0xC0; }, 10s));
   EXPECT_FLOAT_EQ(tag.reports.Events().back().number, 1.0);
