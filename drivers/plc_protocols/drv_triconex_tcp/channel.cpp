@@ -45,7 +45,7 @@ void CTriconexChannel::Turn() {
 template <typename Visit>
 void CTriconexChannel::ForEachNode(Visit visit) {
   for (int index = 0; CDevice* device = Channel()->GetDevice(index); ++index) {
-    if (DeviceNode* node = NodeOf(device)) visit(*node);
+    if (const std::shared_ptr<DeviceNode> node = NodeOf(device)) node->WhileHere([&] { visit(*node); });
   }
 }
 
@@ -100,19 +100,23 @@ void CTriconexChannel::TakeRequests() {
 }
 
 bool CTriconexChannel::Take(CScanTag& record, bool& counted) {
-  DeviceNode* node = NodeOf(record.device);
-  const bool write = record.flags.writeRequest;
-  if (node == nullptr) {
-    if (write) {
-      FwCompleteWrite(&record, false, true, kOwnWriteHandles, true);
-    } else {
-      FwReadFailed(&record, false, true);
-    }
-    return false;
+  const std::shared_ptr<DeviceNode> node = NodeOf(record.device);
+  bool more = false;
+  if (node != nullptr && node->WhileHere([&] { more = TakeFor(record, *node, counted); })) return more;
+  if (record.flags.writeRequest) {
+    FwCompleteWrite(&record, false, true, kOwnWriteHandles, true);
+  } else {
+    FwReadFailed(&record, false, true);
   }
+  return false;
+}
+
+bool CTriconexChannel::TakeFor(CScanTag& record, DeviceNode& device, bool& counted) {
+  const bool write = record.flags.writeRequest;
+  TriconexNode& node = device.Node();
   const TriconexAddress& address = TagFields<TriconexAddress>(record);
   if (address.status != StatusSelector::None) {
-    record.value.SetBool(node->Node().StatusValue(address.status) ? TRUE : FALSE);
+    record.value.SetBool(node.StatusValue(address.status) ? TRUE : FALSE);
     FwTagUpdate(&record, false, nullptr, nullptr);
     counted = true;
     return true;
@@ -123,15 +127,15 @@ bool CTriconexChannel::Take(CScanTag& record, bool& counted) {
                          .values = ElementsOf(record),
                          .tagAddress = record.tag != nullptr ? record.tag->GetAddress() : u"",
                          .token = reinterpret_cast<std::uintptr_t>(&record)};
-    if (request.values.empty() || !node->Node().QueueWrite(std::move(request))) {
+    if (request.values.empty() || !node.QueueWrite(std::move(request))) {
       FwCompleteWrite(&record, false, true, kOwnWriteHandles, true);
       return false;
     }
     m_state = State::SendWrites;
-    return node->Node().WritesPending() <= kWritesBeforeSend;
+    return node.WritesPending() <= kWritesBeforeSend;
   }
-  if (node->Node().HasBinData(address.bin)) {
-    CompleteRead(record, *node);
+  if (node.HasBinData(address.bin)) {
+    CompleteRead(record, device);
     counted = true;
     return true;
   }
@@ -143,15 +147,16 @@ bool CTriconexChannel::Take(CScanTag& record, bool& counted) {
 
 void CTriconexChannel::WaitForBin() {
   CScanTag& record = *m_waitingRead;
-  DeviceNode* node = NodeOf(record.device);
-  if (node == nullptr) {
-    FwReadFailed(&record, false, true);
-  } else {
+  const std::shared_ptr<DeviceNode> node = NodeOf(record.device);
+  bool waiting = false;
+  const bool here = node != nullptr && node->WhileHere([&] {
     const bool arrived = node->Node().HasBinData(TagFields<TriconexAddress>(record).bin);
     const auto timeout = static_cast<DWORD>(record.device->GetRequestTimeout());
-    if (!arrived && win::TickElapsed(GetTickCount(), m_readTaken) <= timeout) return;
-    CompleteRead(record, *node);
-  }
+    waiting = !arrived && win::TickElapsed(GetTickCount(), m_readTaken) <= timeout;
+    if (!waiting) CompleteRead(record, *node);
+  });
+  if (waiting) return;
+  if (!here) FwReadFailed(&record, false, true);
   m_waitingRead = nullptr;
   m_state = State::Requests;
 }
