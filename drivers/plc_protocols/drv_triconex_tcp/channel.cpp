@@ -45,7 +45,7 @@ void CTriconexChannel::Turn() {
 template <typename Visit>
 void CTriconexChannel::ForEachNode(Visit visit) {
   for (int index = 0; CDevice* device = Channel()->GetDevice(index); ++index) {
-    if (const std::shared_ptr<DeviceNode> node = NodeOf(device)) node->WhileHere([&] { visit(*node); });
+    if (DeviceNode* node = NodeOf(device)) visit(*node);
   }
 }
 
@@ -100,23 +100,19 @@ void CTriconexChannel::TakeRequests() {
 }
 
 bool CTriconexChannel::Take(CScanTag& record, bool& counted) {
-  const std::shared_ptr<DeviceNode> node = NodeOf(record.device);
-  bool more = false;
-  if (node != nullptr && node->WhileHere([&] { more = TakeFor(record, *node, counted); })) return more;
-  if (record.flags.writeRequest) {
-    FwCompleteWrite(&record, false, true, kOwnWriteHandles, true);
-  } else {
-    FwReadFailed(&record, false, true);
-  }
-  return false;
-}
-
-bool CTriconexChannel::TakeFor(CScanTag& record, DeviceNode& device, bool& counted) {
+  DeviceNode* node = NodeOf(record.device);
   const bool write = record.flags.writeRequest;
-  TriconexNode& node = device.Node();
+  if (node == nullptr) {
+    if (write) {
+      FwCompleteWrite(&record, false, true, kOwnWriteHandles, true);
+    } else {
+      FwReadFailed(&record, false, true);
+    }
+    return false;
+  }
   const TriconexAddress& address = TagFields<TriconexAddress>(record);
   if (address.status != StatusSelector::None) {
-    record.value.SetBool(node.StatusValue(address.status) ? TRUE : FALSE);
+    record.value.SetBool(node->Node().StatusValue(address.status) ? TRUE : FALSE);
     FwTagUpdate(&record, false, nullptr, nullptr);
     counted = true;
     return true;
@@ -127,15 +123,15 @@ bool CTriconexChannel::TakeFor(CScanTag& record, DeviceNode& device, bool& count
                          .values = ElementsOf(record),
                          .tagAddress = record.tag != nullptr ? record.tag->GetAddress() : u"",
                          .token = reinterpret_cast<std::uintptr_t>(&record)};
-    if (request.values.empty() || !node.QueueWrite(std::move(request))) {
+    if (request.values.empty() || !node->Node().QueueWrite(std::move(request))) {
       FwCompleteWrite(&record, false, true, kOwnWriteHandles, true);
       return false;
     }
     m_state = State::SendWrites;
-    return node.WritesPending() <= kWritesBeforeSend;
+    return node->Node().WritesPending() <= kWritesBeforeSend;
   }
-  if (node.HasBinData(address.bin)) {
-    CompleteRead(record, device);
+  if (node->Node().HasBinData(address.bin)) {
+    CompleteRead(record, *node);
     counted = true;
     return true;
   }
@@ -147,16 +143,15 @@ bool CTriconexChannel::TakeFor(CScanTag& record, DeviceNode& device, bool& count
 
 void CTriconexChannel::WaitForBin() {
   CScanTag& record = *m_waitingRead;
-  const std::shared_ptr<DeviceNode> node = NodeOf(record.device);
-  bool waiting = false;
-  const bool here = node != nullptr && node->WhileHere([&] {
+  DeviceNode* node = NodeOf(record.device);
+  if (node == nullptr) {
+    FwReadFailed(&record, false, true);
+  } else {
     const bool arrived = node->Node().HasBinData(TagFields<TriconexAddress>(record).bin);
     const auto timeout = static_cast<DWORD>(record.device->GetRequestTimeout());
-    waiting = !arrived && win::TickElapsed(GetTickCount(), m_readTaken) <= timeout;
-    if (!waiting) CompleteRead(record, *node);
-  });
-  if (waiting) return;
-  if (!here) FwReadFailed(&record, false, true);
+    if (!arrived && win::TickElapsed(GetTickCount(), m_readTaken) <= timeout) return;
+    CompleteRead(record, *node);
+  }
   m_waitingRead = nullptr;
   m_state = State::Requests;
 }

@@ -7,8 +7,7 @@
 // nodes' images and queues writes; a read whose bin has not arrived yet waits for it (1) up to
 // the device's request time-out; queued writes are sent (2) and their responses waited for
 // (3) before requests are taken again. Taking requests binds the channel to its adapters
-// first (the driver's adapter objects of the names its settings hold). A device deleted while
-// the channel runs is left alone from its going on (DeviceNode::WhileHere).
+// first (the driver's adapter objects of the names its settings hold).
 #pragma once
 
 #include <cstdint>
@@ -46,7 +45,6 @@ class CTriconexChannel final : public kit::ChannelObject {
   void TakeRequests();
   // False when the pass ends.
   bool Take(CScanTag& record, bool& counted);
-  bool TakeFor(CScanTag& record, DeviceNode& device, bool& counted);
   void WaitForBin();
   void CompleteRead(CScanTag& record, DeviceNode& node);
   template <typename Visit>

@@ -23,12 +23,6 @@ void DeviceNode::Release() {
   m_binding.Release();
 }
 
-void DeviceNode::Leave() {
-  std::lock_guard hold(m_presence);
-  m_gone = true;
-  Release();
-}
-
 bool DeviceNode::IsTrident() const {
   const WCHAR* model = m_device.GetModel();
   return model != nullptr && text::CompareNoCase(model, u"Trident") == 0;

@@ -1,32 +1,24 @@
 // A framework device's node and what the node asks of it: the device's settings (its settings
 // object and the framework's ID, model, request time-out and attempts), the adapters its
 // channel bound this pass, the device's log and error state, and the completion of its writes
-// (a write's token is its scan tag). The device's settings object owns it, and the channel's
-// thread holds it for a pass.
+// (a write's token is its scan tag). The device's settings object owns it.
 //
-// Threads: the channel's thread, under the driver's channel table, reaches the node only
-// through WhileHere; the node's own datagram queue takes the socket threads' datagrams. When the
-// device goes, Leave waits for a pass on the node to end, leaves the adapters' sockets and ends
-// every later WhileHere, so that nothing reaches the device again.
+// Threads: the channel's thread, under the driver's channel table; the node's own datagram
+// queue takes the socket threads' datagrams.
 #pragma once
 
-#include <mutex>
 #include <span>
 #include <string>
 
 #include "drivers/plc_protocols/drv_triconex_tcp/node.h"
 #include "drivers/plc_protocols/drv_triconex_tcp/node_binding.h"
 #include "drivers/plc_protocols/drv_triconex_tcp/settings.h"
-#include "platform/sync/ordered_mutex.h"
 
 class CDevice;
 
 namespace nx::triconex {
 
 class CTriconexDeviceProp;
-
-// Between the channel table and the driver's adapters.
-inline constexpr auto kDeviceNodeLevel = static_cast<sync::LockLevel>(111);
 
 class DeviceNode final : public NodeHost {
  public:
@@ -36,16 +28,6 @@ class DeviceNode final : public NodeHost {
   DeviceNode& operator=(const DeviceNode&) = delete;
 
   TriconexNode& Node() { return m_node; }
-  // Runs `work` unless the device went; whether it ran.
-  template <typename Work>
-  bool WhileHere(Work work) {
-    std::lock_guard hold(m_presence);
-    if (m_gone) return false;
-    work();
-    return true;
-  }
-  // The device is going.
-  void Leave();
   // The channel's name and adapters for this pass; `secondary` null without redundancy.
   void UseAdapters(const std::u16string& channelName, NetworkAdapter* primary, NetworkAdapter* secondary);
   // Forgets the adapters and leaves their sockets (the channel is going).
@@ -64,8 +46,6 @@ class DeviceNode final : public NodeHost {
   void CompleteWrite(const WriteRequest& request, bool succeeded) override;
 
  private:
-  sync::OrderedMutex m_presence{kDeviceNodeLevel};
-  bool m_gone = false;
   CDevice& m_device;
   CTriconexDeviceProp& m_prop;
   std::u16string m_channelName;

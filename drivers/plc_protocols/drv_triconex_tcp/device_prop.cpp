@@ -18,14 +18,12 @@ CTriconexDeviceProp::CTriconexDeviceProp(CTableObj* device, CTriconexDeviceProp*
     : SchemaProp(device, DeviceSchema(), kRules, TriconexDeviceSettings{}) {
   if (source != nullptr) Copy(*source);
   // Made by drv_CreateDeviceCustomProp: the owner is a device.
-  if (device != nullptr) m_node = std::make_shared<DeviceNode>(*static_cast<CDevice*>(device), *this);
+  if (device != nullptr) m_node = std::make_unique<DeviceNode>(*static_cast<CDevice*>(device), *this);
 }
 
-CTriconexDeviceProp::~CTriconexDeviceProp() {
-  if (m_node) m_node->Leave();
-}
+CTriconexDeviceProp::~CTriconexDeviceProp() = default;
 
-std::shared_ptr<DeviceNode> NodeOf(CDevice* device) {
+DeviceNode* NodeOf(CDevice* device) {
   auto* prop = device != nullptr ? dynamic_cast<CTriconexDeviceProp*>(device->GetCustomProp()) : nullptr;
   return prop != nullptr ? prop->Node() : nullptr;
 }

@@ -27,13 +27,13 @@ class CTriconexDeviceProp final : public kit::SchemaProp<TriconexDeviceSettings>
   ~CTriconexDeviceProp() override;
 
   // Null for a settings object of no device.
-  std::shared_ptr<DeviceNode> Node() { return m_node; }
+  DeviceNode* Node() { return m_node.get(); }
 
  private:
-  std::shared_ptr<DeviceNode> m_node;
+  std::unique_ptr<DeviceNode> m_node;
 };
 
 // The node of the device, or null.
-std::shared_ptr<DeviceNode> NodeOf(CDevice* device);
+DeviceNode* NodeOf(CDevice* device);
 
 }  // namespace nx::triconex

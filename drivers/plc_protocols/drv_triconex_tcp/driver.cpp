@@ -135,7 +135,8 @@ int drv_ParseTagAddress(CScanTag* record) {
   }
   SetTagFields(*record, check.address);
   if (check.address.status == nx::triconex::StatusSelector::None) {
-    if (const auto node = nx::triconex::NodeOf(record->device)) node->Node().AddBinUser(check.address.bin);
+    if (nx::triconex::DeviceNode* node = nx::triconex::NodeOf(record->device))
+      node->Node().AddBinUser(check.address.bin);
   }
   return 1;
 }
@@ -144,7 +145,7 @@ void drv_ReleaseTag(CScanTag* record) {
   if (record == nullptr) return;
   const auto& address = TagFields<nx::triconex::TriconexAddress>(*record);
   if (address.status != nx::triconex::StatusSelector::None) return;
-  if (const auto node = nx::triconex::NodeOf(record->device)) node->Node().DropBinUser(address.bin);
+  if (nx::triconex::DeviceNode* node = nx::triconex::NodeOf(record->device)) node->Node().DropBinUser(address.bin);
 }
 
 NX_KIT_SLOT_HOOKS(g_channels, g_adapters.get())

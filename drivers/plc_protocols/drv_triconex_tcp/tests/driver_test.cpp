@@ -15,7 +15,6 @@
 #include "tests/peers/namespace_pair.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
-#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -45,9 +44,6 @@ class TriconexDriver : public ::testing::Test {
     ASSERT_TRUE(started);
     channel = &host->AddChannel(u"Channel1");
     device = &channel->AddDevice(u"PLC", u"Tricon", kNode);
-    UseModule();
-  }
-  void UseModule() {
     auto* prop = static_cast<nx::triconex::CTriconexDeviceProp*>(device->CustomProp());
     nx::triconex::TriconexDeviceSettings settings;
     settings.primaryCm = kCm;
@@ -83,25 +79,6 @@ TEST_F(TriconexDriver, ATagIsReadFromTheModulesUpdateWithGoodQuality) {
   ASSERT_TRUE(tag.reports.WaitFor([](const TagReport& r) { return r.good && r.quality == 0xC0; }, 10s));
   EXPECT_FLOAT_EQ(tag.reports.Events().back().number, 1.0);
   EXPECT_EQ(cm.SubscribedPeriod(), 1000);
-}
-
-// The device goes while its channel's thread services it; its node leaves the adapter's
-// socket with it, so that a new device of the same module and node is routed the updates.
-TEST_F(TriconexDriver, ADeviceDeletedWhileServicedLeavesItsModuleToTheNextDevice) {
-  host->StartChannel(*channel);
-  ticker = std::make_unique<nx::driver_test::RunningTick>(host->Tick());
-  constexpr std::uint32_t kValues[] = {0x3F800000, 0x40000000, 0x40400000};  // 1.0, 2.0, 3.0
-  for (int round = 0; round < 3; ++round) {
-    cm.SetWord(10, 0, kValues[round]);
-    FakeTag& tag = Scanned(u"10:0000", DATATYPE_FLOAT);
-    ASSERT_TRUE(tag.reports.WaitFor([](const TagReport& r) { return r.good && r.quality == 0xC0; }, 10s)) << round;
-    EXPECT_FLOAT_EQ(tag.reports.Events().back().number, round + 1.0);
-    ASSERT_TRUE(host->RemoveTag(tag));
-    ASSERT_TRUE(nx::test::WaitUntil([&] { return !tag.IsAttached(); }, 2s));
-    channel->DeleteDevice(*device);
-    device = &channel->AddDevice(u"PLC", u"Tricon", kNode);
-    UseModule();
-  }
 }
 
 }  // namespace
