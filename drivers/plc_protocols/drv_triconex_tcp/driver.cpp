@@ -3,15 +3,19 @@
 // use, the driver's network adapters from start to stop, and the 32-slot table of channels.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
 #include "drivers/kit/channel/slot_hooks.h"
+#include "drivers/plc_protocols/drv_triconex_tcp/adapter_list.h"
 #include "drivers/plc_protocols/drv_triconex_tcp/addresses.h"
 #include "drivers/plc_protocols/drv_triconex_tcp/channel.h"
 #include "drivers/plc_protocols/drv_triconex_tcp/device_prop.h"
 #include "drivers/plc_protocols/drv_triconex_tcp/driver_adapters.h"
+#include "drivers/plc_protocols/drv_triconex_tcp/pages/pages.h"
 #include "drivers/plc_protocols/drv_triconex_tcp/strings.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/custom_props.h"
@@ -113,6 +117,15 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<nx::triconex::CTriconexDeviceProp>(device, source);
 }
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
+  std::vector<std::u16string> names;
+  const auto list = g_adapters ? g_adapters->List() : nx::triconex::BuildAdapterList(nx::net::ListIPv4Interfaces());
+  for (const nx::triconex::AdapterEntry& adapter : nx::triconex::ValidAdapters(list)) names.push_back(adapter.name);
+  nx::triconex::pages::AssignChannelPage(entry, std::move(names));
+}
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::triconex::pages::AssignDevicePage(entry) ? 1 : 0; }
 
 // The adapters are built again on demand when the computer has none yet.
 void drv_Start() {

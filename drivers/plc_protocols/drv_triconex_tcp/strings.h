@@ -13,6 +13,15 @@ inline constexpr UINT kDriverName = 4601;
 inline constexpr UINT kFamilyName = 4602;
 inline constexpr UINT kDefaultAdapter = 4603;
 
+// The pages.
+inline constexpr UINT kImportFilter = 4606;
+inline constexpr UINT kImportTitle = 4607;
+inline constexpr UINT kAdaptersNotDifferent = 4608;
+inline constexpr UINT kPrimaryCmMissing = 4609;
+inline constexpr UINT kSecondaryCmMissing = 4610;
+inline constexpr UINT kCmNotDifferent = 4611;
+inline constexpr UINT kImportNodeMissing = 2530;
+
 // Summaries.
 inline constexpr UINT kRedundancyOn = 4501;
 inline constexpr UINT kRedundancyOff = 4502;
