@@ -9,7 +9,7 @@ import assert from "node:assert/strict";
 import { mkdirSync, statSync, writeFileSync } from "node:fs";
 import { dirname } from "node:path";
 import { loadPuppeteer, startProgram, withBrowser } from "../../../../../../platform/ui_web/tests/browser/harness.mjs";
-import { control, showTab } from "../../../../../../tests/end_to_end/main_window_page.mjs";
+import { answerWindow, control, showTab, typeIntoShown } from "../../../../../../tests/end_to_end/main_window_page.mjs";
 
 const IMPORT_FILE_EDIT = 1010;
 const IMPORT_NODE_EDIT = 1012;
@@ -35,18 +35,9 @@ await withBrowser(puppeteer, program, async (browser) => {
   await page.waitForSelector("[role=tab][aria-selected=true]");
   const tabs = await page.$$eval("[role=tab]", (all) => all.map((tab) => tab.textContent.trim()));
   assert.deepEqual(tabs, ["CM Configuration", "Communications", "Tag Import"]);
-  const typeInto = async (id, text) => {
-    const field = await page.waitForSelector(input(id), { visible: true });
-    await field.click({ clickCount: 3 });
-    if (text === "") await page.keyboard.press("Backspace");
-    else await field.type(text);
-    await page.keyboard.press("Tab");  // the edit hands its text over as it loses the focus
-  };
-  const answerBox = async (text) => {
-    const box = `xpath/.//div[contains(@class,'window')][.//text()[contains(.,'${text}')]]`;
-    await page.waitForSelector(box, { timeout: 30000 });
-    await (await page.waitForSelector(`${box}//*[@data-control-id='${IDOK}']`)).click();
-  };
+  const field = (id) => page.waitForSelector(input(id), { visible: true });
+  const typeInto = async (id, text) => typeIntoShown(await field(id), text);
+  const box = (text) => `xpath/.//div[contains(@class,'window')][.//text()[contains(.,'${text}')]]`;
 
   await showTab(page, "Communications", PERIOD_EDIT);
   assert.equal(await page.$eval(input(PERIOD_EDIT), (field) => field.value), "1000");
@@ -58,14 +49,16 @@ await withBrowser(puppeteer, program, async (browser) => {
   assert.ok(statSync(screenshot).size > 1000, "the screenshot is empty");
   await typeInto(PERIOD_EDIT, "49");
   await page.click(control(IDOK));
-  await answerBox("between 50 and 10000");
+  await answerWindow(page, box("between 50 and 10000"), IDOK);
   await typeInto(PERIOD_EDIT, "250");
 
   await showTab(page, "Tag Import", IMPORT_FILE_EDIT);
   await typeInto(IMPORT_FILE_EDIT, "plant.xml");
-  await typeInto(IMPORT_NODE_EDIT, "");
+  const nodeEdit = await field(IMPORT_NODE_EDIT);
+  await nodeEdit.click({ count: 3 });
+  await nodeEdit.press("Backspace");
   await page.click(control(IDOK));
-  await answerBox("Please specify the name of the node");
+  await answerWindow(page, box("Please specify the name of the node"), IDOK);
   await typeInto(IMPORT_NODE_EDIT, "NODE2");
   program.forget();
   await page.click(control(IDOK));
