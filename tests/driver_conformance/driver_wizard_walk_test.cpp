@@ -90,6 +90,8 @@ const std::map<std::string, UserSteps> kUserSteps = {
     {"drv_opto22_tcp_u.dll", {.id = kAddress}},
     {"drv_s7_tcp_u.dll", {.id = u"192.168.0.10"}},
     {"drv_torque_tcp_u.dll", {.id = kAddress}},
+    // The CM's address on the primary network, which has no default.
+    {"drv_triconex_tcp_u.dll", {.entries = {{u"New Device - CM Configuration", 1018, kAddress}}}},
     {"drv_virel_tcp_u.dll", {.id = u"192.168.1.10.1"}},
     {"drv_snmp_u.dll", {.note = u"These MIB modules are not installed in the MIB repository"}},
     {"drv_wago_tcp_u.dll", {.id = kAddress}},

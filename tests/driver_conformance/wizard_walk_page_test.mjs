@@ -98,6 +98,7 @@ const drivers = [
   { name: "SNMP", pages: [] },
   { name: "System Monitor", pages: [] },
   { name: "Torque Tool Ethernet", pages: [] },
+  { name: "Triconex Ethernet", pages: [] },
   { name: "WAGO Ethernet", pages: [] },
   { name: "WeatherBug Driver", pages: ["New Channel - Settings"],
     actions: (page) => ({
