@@ -67,8 +67,7 @@ int CheckRegisterBit(const RegisterRange& range, CheckedAddress& r) {
   if (r.dataType == DATATYPE_DEFAULT) r.dataType = DATATYPE_BOOLEAN;
   if (r.dataType != DATATYPE_BOOLEAN) return kAddressBadDataType;
   if (range.width == 32) return kAddressOutOfRange;
-  const auto mask = static_cast<std::uint16_t>(1u << r.parts.bit);
-  r.bitMask = static_cast<std::uint16_t>(mask << 8 | mask >> 8);
+  r.bitMask = static_cast<std::uint16_t>(1u << r.parts.bit);
   return kAddressValid;
 }
 

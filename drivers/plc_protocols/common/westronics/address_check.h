@@ -38,7 +38,7 @@ struct CheckedAddress {
   DWORD blockSize = 1;             // of the area
   unsigned width = 16;             // of the register: 1, 16 or 32
   std::uint32_t elements = 0;      // an array's registers (doubled for 32-bit types)
-  std::uint16_t bitMask = 0;       // a coil's bit in its byte, or a register bit as its register reads
+  std::uint16_t bitMask = 0;       // a coil's bit in its byte, or a register bit in the register's value
   bool oneBy32Float = false;       // a Float in a 32-bit range of a device with one register per float
   bool sm100Float = false;         // a point value of an SM100, scaled by its decimal placement
   std::u16string normal;

@@ -1,0 +1,56 @@
+// The serial driver's object for one channel: the client of the kit's serial master, which
+// runs the request cycle (manual RTS, send, time-out, attempts). The object takes the
+// requests, builds their RTU frames, assembles replies with the protocol library's RTU reply
+// assembler and checks them before anything of them is used. A refused read is logged once
+// until the block or tag reads well again.
+//
+// Threads: those of kit::SerialChannel. Time reaches the object only as the ticks' elapsed
+// milliseconds; bytes go out only through the framework's port.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "drivers/kit/channel/serial_channel.h"
+#include "drivers/protocols/modbus/framing.h"
+#include "drivers/protocols/modbus/pdu.h"
+#include "drivers/protocols/modbus/rtu_reply_assembler.h"
+#include "platform/win/types.h"
+
+namespace nx::westronics_serial {
+
+class CWestronicsSerialChannel final : public nx::kit::SerialChannel, private nx::kit::SerialReceiver {
+ public:
+  explicit CWestronicsSerialChannel(nx::kit::ChannelSlot slot);
+
+  void DecodeTagValue(CScanTag* record) override;
+
+ private:
+  // What the frame in flight does for its request.
+  enum class Phase : std::uint8_t { Read, BitRead, Write };
+
+  Taken Serve(CScanTag& record) override;
+  Verdict OnFrame(nx::kit::SerialMaster& master, std::size_t pending) override;
+  void Listen() override;
+  void ListenAgain() override;
+  Result Feed(std::uint8_t byte, std::size_t pending) override;
+
+  Taken StartTransaction(CScanTag& record, Phase phase, const std::optional<nx::modbus::Request>& request);
+  bool SetFrame(const nx::modbus::Request& request);
+  Verdict HandleException(std::uint8_t code);
+  Verdict ContinueBitWrite(std::span<const BYTE> data);
+  Verdict DeliverRead(std::span<const BYTE> data);
+  Verdict Finish();
+  void ReportRange(UINT textId, std::optional<std::uint8_t> code);
+
+  Phase m_phase = Phase::Read;
+  BYTE m_unit = 0;
+  std::optional<nx::modbus::Request> m_request;
+  std::array<BYTE, nx::modbus::kMaxAduLength> m_frame{};
+  std::size_t m_frameLength = 0;
+  nx::modbus::RtuReplyAssembler m_reply;
+};
+
+}  // namespace nx::westronics_serial

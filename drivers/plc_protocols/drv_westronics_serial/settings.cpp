@@ -1,0 +1,43 @@
+#include "drivers/plc_protocols/drv_westronics_serial/settings.h"
+
+#include <array>
+
+#include "common/contract/device.h"
+#include "drivers/plc_protocols/drv_westronics_serial/strings.h"
+
+namespace nx::westronics_serial {
+namespace {
+
+using kit::Member;
+using kit::RecordKind;
+using S = SerialSettings;
+
+// The record holds output, input, holding and internal sizes, then the float format; the
+// summary shows the sizes as output, input, internal and holding.
+constexpr auto kFields = std::to_array<kit::Field<S>>({
+    Member(&S::outputBlock)
+        .InRecord(RecordKind::Dword, 0)
+        .Clamped(kMinCoilBlock, kMaxCoilBlock, kCoilBlockStep)
+        .Format(strings::kBlockSizes, 4),
+    Member(&S::inputBlock).InRecord(RecordKind::Dword, 1).Clamped(kMinCoilBlock, kMaxCoilBlock, kCoilBlockStep),
+    Member(&S::internalBlock).InRecord(RecordKind::Dword, 3).Clamped(kMinRegisterBlock, kMaxRegisterBlock),
+    Member(&S::holdingBlock).InRecord(RecordKind::Dword, 2).Clamped(kMinRegisterBlock, kMaxRegisterBlock),
+    Member(&S::oneBy32).InRecord(RecordKind::Flag, 4).Choice(strings::kOneBy32, strings::kTwoBy16),
+});
+
+constexpr kit::Schema<S> kSchema{kFields, CWestronicsSerialSettings::kVersion, nullptr, nullptr};
+
+}  // namespace
+
+CWestronicsSerialSettings::CWestronicsSerialSettings(CTableObj* owner, const CWestronicsSerialSettings* source)
+    : SchemaProp(owner, kSchema, kit::PropRules{}, S{}) {
+  if (source != nullptr) Copy(*source);
+}
+
+SerialSettings SettingsOf(CDevice* device) {
+  // A device of this driver only ever holds the settings object this driver made for it.
+  auto* settings = device != nullptr ? static_cast<CWestronicsSerialSettings*>(device->GetCustomProp()) : nullptr;
+  return settings != nullptr ? settings->Get() : SerialSettings{};
+}
+
+}  // namespace nx::westronics_serial
