@@ -77,6 +77,7 @@ const drivers = [
   { name: "Honeywell HC900 Ethernet", pages: [] },
   { name: "Honeywell UDC Ethernet", pages: [] },
   { name: "Honeywell UDC", pages: [] },
+  { name: "Thermo Westronics Serial", pages: [] },
   { name: "K Sequence", pages: [] },
   { name: "Yaskawa Memobus Plus", pages: ["New Channel - Adapter"] },
   { name: "Modbus Ascii Serial", pages: [] },
