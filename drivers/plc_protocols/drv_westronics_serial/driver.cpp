@@ -78,7 +78,7 @@ constexpr DriverDescription kDriverDescription{
     .port = {.interfaceType = kInterfaceFrameworkPort,
              .maxChannels = kMaxChannels,
              .defaultComParams =
-                 {.nPort = 1, .dwBaudRate = 9600, .nDataBits = 8, .cParity = 'N', .nStopBits = 1, .dwFlowControl = 0}},
+                 {.nPort = 1, .dwBaudRate = 9600, .nDataBits = 8, .cParity = 'N', .nStopBits = 1, .dwReportErrors = 1}},
     .flags = kDriverFlags,
     .models = {.count = westronics::kModelCount, .index = FindModel, .fill = FillModel},
     .channels = &g_channels};
