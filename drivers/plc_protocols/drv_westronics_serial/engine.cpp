@@ -8,10 +8,13 @@
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/kit/blocks/block_placement.h"
+#include "drivers/kit/blocks/request_outcome.h"
 #include "drivers/kit/transport/channel_rts.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
+#include "drivers/plc_protocols/common/westronics/models.h"
 #include "drivers/plc_protocols/drv_westronics_serial/requests.h"
+#include "drivers/plc_protocols/drv_westronics_serial/settings.h"
 #include "drivers/plc_protocols/drv_westronics_serial/strings.h"
 #include "drivers/plc_protocols/drv_westronics_serial/tag_fields.h"
 #include "drivers/protocols/common/bits.h"
@@ -29,6 +32,15 @@ namespace exception = nx::modbus::exception;
 using nx::modbus::Cause;
 
 constexpr unsigned kBitsPerByte = 8;
+
+// An SM100's decimal placements: those of points 10 to 109, ten points a read, each point's
+// placement the first of its ten registers in the table.
+constexpr int kFirstPlacementPoint = 10;
+constexpr int kLastPlacementPoint = 109;
+constexpr int kPointsPerPlacementRead = 10;
+constexpr int kPlacementTableStart = 4936;
+constexpr int kRegistersPerPoint = 10;
+constexpr std::size_t kBytesPerPoint = 2 * kRegistersPerPoint;
 
 // The cycle of an RTU master: a stalled tick counts as 10 ms, every frame is sent with the
 // port's wait, bytes announced behind a reply are drained, and each reply that ends a
@@ -60,11 +72,28 @@ std::pair<int, int> RangeOf(const CScanTag& record) {
   return {prefix + first + 1, prefix + first + record.dataSize / 2};
 }
 
+bool IsSm100(CDevice& device) {
+  constexpr westronics::Grammar kGrammar = westronics::Grammar::Serial;
+  return westronics::DeviceModel(kGrammar, westronics::ModelIndex(kGrammar, device.GetModel())) ==
+         westronics::Model::SM100;
+}
+
+bool WantsPlacements(const CScanTag& record) {
+  CWestronicsSerialSettings* settings = SettingsObjectOf(record.device);
+  return settings != nullptr && IsSm100(*record.device) && settings->PlacementsWanted();
+}
+
+// An SM100 point's decimal placement; the point is the register's number as the user writes it.
+std::uint16_t PlacementOf(const CScanTag& record) {
+  const SerialFields& f = FieldsOf(record);
+  CWestronicsSerialSettings* settings = f.sm100Float ? SettingsObjectOf(record.device) : nullptr;
+  return settings != nullptr ? settings->Placement(f.address + 1) : westronics::kPlacementUnknown;
+}
+
 // A block member's data, or a tag's own value.
 bool Decode(CScanTag& record, std::span<const BYTE> data) {
   const SerialFields& f = FieldsOf(record);
-  return westronics::DecodeValue(LayoutOf(f, westronics::kPlacementUnknown), kit::ElementType(record), data,
-                                 record.value);
+  return westronics::DecodeValue(LayoutOf(f, PlacementOf(record)), kit::ElementType(record), data, record.value);
 }
 
 bool DecodeMember(CScanTag& record) {
@@ -108,15 +137,18 @@ bool StoreArrayData(CScanTag& record, std::span<const BYTE> data) {
 CWestronicsSerialChannel::CWestronicsSerialChannel(nx::kit::ChannelSlot slot)
     : SerialChannel(std::move(slot), *this, kRules) {}
 
+CWestronicsSerialChannel::Work CWestronicsSerialChannel::WorkFor(CScanTag& record) {
+  if (!record.flags.writeRequest) return {Phase::Read, BuildReadRequest(record)};
+  const SerialFields& f = FieldsOf(record);
+  if (record.dataType == DATATYPE_BOOLEAN && !IsCoilArea(f.area)) return {Phase::BitRead, BuildBitRead(record)};
+  return {Phase::Write, BuildWriteRequest(record, std::nullopt, PlacementOf(record))};
+}
+
 nx::kit::SerialClient::Taken CWestronicsSerialChannel::Serve(CScanTag& record) {
-  if (record.flags.writeRequest) {
-    const SerialFields& f = FieldsOf(record);
-    const bool bitRead = record.dataType == DATATYPE_BOOLEAN && !IsCoilArea(f.area);
-    return StartTransaction(
-        record, bitRead ? Phase::BitRead : Phase::Write,
-        bitRead ? BuildBitRead(record) : BuildWriteRequest(record, std::nullopt, westronics::kPlacementUnknown));
+  if (record.flags.writeRequest || kit::ReadsFromDevice(record)) {
+    if (WantsPlacements(record)) return StartPlacementRead(record);
+    return StartTransaction(record, WorkFor(record));
   }
-  if (kit::ReadsFromDevice(record)) return StartTransaction(record, Phase::Read, BuildReadRequest(record));
   // A block member handed out on its own: its value comes from its block's last read.
   if (record.flags.lastReadGood && DecodeMember(record)) {
     FwTagUpdate(&record, false, nullptr, nullptr);
@@ -127,12 +159,11 @@ nx::kit::SerialClient::Taken CWestronicsSerialChannel::Serve(CScanTag& record) {
 }
 
 // A request without a frame of its own (a value with no encoding) fails without traffic.
-nx::kit::SerialClient::Taken CWestronicsSerialChannel::StartTransaction(
-    CScanTag& record, Phase phase, const std::optional<nx::modbus::Request>& request) {
+nx::kit::SerialClient::Taken CWestronicsSerialChannel::StartTransaction(CScanTag& record, const Work& work) {
   Hold(record);
-  m_phase = phase;
+  m_phase = work.phase;
   m_unit = static_cast<BYTE>(record.device->GetIntId());
-  m_request = request;
+  m_request = work.request;
   if (m_request) m_request->expect.compareEcho = false;
   m_frameLength = 0;
   if (m_request) m_frameLength = nx::modbus::kRtuFraming.wrap({.unit = m_unit}, m_request->Pdu(), m_frame);
@@ -141,11 +172,74 @@ nx::kit::SerialClient::Taken CWestronicsSerialChannel::StartTransaction(
   return Begin(std::span<const BYTE>(m_frame.data(), m_frameLength), transaction);
 }
 
-bool CWestronicsSerialChannel::SetFrame(const nx::modbus::Request& request) {
+bool CWestronicsSerialChannel::SetFrame(const nx::modbus::Request& request, bool freshAttempts) {
   m_request = request;
   m_request->expect.compareEcho = false;
   m_frameLength = nx::modbus::kRtuFraming.wrap({.unit = m_unit}, request.Pdu(), m_frame);
-  return Master().SetFrame(std::span<const BYTE>(m_frame.data(), m_frameLength));
+  const nx::kit::SerialStep step{.attempts = freshAttempts ? AttemptsOf(*Record()->device).Allowed() : 0};
+  return Master().SetFrame(std::span<const BYTE>(m_frame.data(), m_frameLength), step);
+}
+
+nx::kit::SerialClient::Taken CWestronicsSerialChannel::StartPlacementRead(CScanTag& record) {
+  Hold(record);
+  m_phase = Phase::Placements;
+  m_unit = static_cast<BYTE>(record.device->GetIntId());
+  m_nextPoint = kFirstPlacementPoint;
+  nx::kit::SerialTransaction transaction;
+  nx::kit::TakeChannelRts(Channel(), transaction);
+  Open(transaction);
+  if (!SetPlacementFrame()) {
+    FwReadFailed(&record, true, true);
+    End();
+    return Taken::ServedLocally;
+  }
+  return Taken::Started;
+}
+
+bool CWestronicsSerialChannel::SetPlacementFrame() {
+  m_pointCount = std::min(kPointsPerPlacementRead, kLastPlacementPoint + 1 - m_nextPoint);
+  const CString device = DeviceName(*Record());
+  FwLogMessage(strings::kReadingPlacements, static_cast<const WCHAR*>(device), m_nextPoint, m_nextPoint + m_pointCount);
+  const std::optional<nx::modbus::Request> read =
+      nx::modbus::ReadRegisters(nx::modbus::fc::kReadHoldingRegisters,
+                                static_cast<std::uint16_t>(kPlacementTableStart + kRegistersPerPoint * m_nextPoint),
+                                static_cast<std::uint16_t>(kRegistersPerPoint * m_pointCount));
+  return read && SetFrame(*read, true);
+}
+
+nx::kit::SerialClient::Verdict CWestronicsSerialChannel::StorePlacements(std::span<const BYTE> data) {
+  CWestronicsSerialSettings* settings = SettingsObjectOf(Record()->device);
+  for (int i = 0; i < m_pointCount && settings != nullptr; ++i) {
+    const std::size_t at = kBytesPerPoint * static_cast<std::size_t>(i);
+    if (at + 1 < data.size())
+      settings->StorePlacement(m_nextPoint + i, static_cast<std::uint16_t>(data[at] << 8 | data[at + 1]));
+  }
+  m_nextPoint += m_pointCount;
+  if (m_nextPoint <= kLastPlacementPoint && SetPlacementFrame()) return Verdict::Done;
+  if (settings != nullptr) settings->EndPlacementRead();
+  return ServeHeld();
+}
+
+nx::kit::SerialClient::Verdict CWestronicsSerialChannel::ServeHeld() {
+  const Work work = WorkFor(*Record());
+  m_phase = work.phase;
+  if (!work.request || !SetFrame(*work.request, true)) {
+    nx::kit::FailRequest(Record());
+    return Finish();
+  }
+  return Verdict::Done;
+}
+
+// A placement read that gets no answer leaves the placements unknown; the request goes on.
+void CWestronicsSerialChannel::OnTimedOut(nx::kit::SerialMaster& master) {
+  if (m_phase != Phase::Placements) {
+    SerialChannel::OnTimedOut(master);
+    return;
+  }
+  const CString device = DeviceName(*Record());
+  FwLogMessage(strings::kPlacementsNotRead, static_cast<const WCHAR*>(device));
+  if (CWestronicsSerialSettings* settings = SettingsObjectOf(Record()->device)) settings->EndPlacementRead();
+  ServeHeld();
 }
 
 void CWestronicsSerialChannel::Listen() {
@@ -164,6 +258,9 @@ nx::kit::SerialClient::Verdict CWestronicsSerialChannel::OnFrame(nx::kit::Serial
   const std::span<const BYTE> frame = m_reply.Frame();
   if (frame.empty() || !m_request || nx::modbus::Crc16(frame) != m_reply.ReceivedCrc()) return Verdict::TimeOutNow;
   const nx::modbus::Verdict verdict = nx::modbus::CheckPdu(*m_request, frame.subspan(1));
+  // The placement table answers with data or not at all.
+  if (m_phase == Phase::Placements)
+    return verdict.cause == Cause::Ok ? StorePlacements(verdict.data) : Verdict::TimeOutNow;
   if (verdict.cause == Cause::Exception) return HandleException(verdict.exceptionCode);
   if (verdict.cause == Cause::BadCount && m_phase == Phase::Read) {
     FwLogMessage(strings::kBadLength, frame.size() > 2 ? static_cast<int>(frame[2]) : 0,
@@ -178,6 +275,7 @@ nx::kit::SerialClient::Verdict CWestronicsSerialChannel::OnFrame(nx::kit::Serial
       FwCompleteWrite(Record(), true, false, kOwnWriteHandles, true);
       return Finish();
     case Phase::Read:
+    case Phase::Placements:
       break;
   }
   return DeliverRead(verdict.data);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/contract/device.h"
+#include "drivers/plc_protocols/common/westronics/values.h"
 #include "drivers/plc_protocols/drv_westronics_serial/strings.h"
 
 namespace nx::westronics_serial {
@@ -31,12 +32,39 @@ constexpr kit::Schema<S> kSchema{kFields, CWestronicsSerialSettings::kVersion, n
 
 CWestronicsSerialSettings::CWestronicsSerialSettings(CTableObj* owner, const CWestronicsSerialSettings* source)
     : SchemaProp(owner, kSchema, kit::PropRules{}, S{}) {
+  m_placements.fill(westronics::kPlacementUnknown);
   if (source != nullptr) Copy(*source);
 }
 
-SerialSettings SettingsOf(CDevice* device) {
+bool CWestronicsSerialSettings::PlacementsWanted() {
+  kit::PropLock lock(*this);
+  return m_placementsWanted;
+}
+
+void CWestronicsSerialSettings::EndPlacementRead() {
+  kit::PropLock lock(*this);
+  m_placementsWanted = false;
+}
+
+void CWestronicsSerialSettings::StorePlacement(int point, std::uint16_t placement) {
+  if (point < 0 || point >= kPlacementPoints) return;
+  kit::PropLock lock(*this);
+  m_placements[static_cast<std::size_t>(point)] = placement;
+}
+
+std::uint16_t CWestronicsSerialSettings::Placement(int point) {
+  if (point < 0 || point >= kPlacementPoints) return westronics::kPlacementUnknown;
+  kit::PropLock lock(*this);
+  return m_placements[static_cast<std::size_t>(point)];
+}
+
+CWestronicsSerialSettings* SettingsObjectOf(CDevice* device) {
   // A device of this driver only ever holds the settings object this driver made for it.
-  auto* settings = device != nullptr ? static_cast<CWestronicsSerialSettings*>(device->GetCustomProp()) : nullptr;
+  return device != nullptr ? static_cast<CWestronicsSerialSettings*>(device->GetCustomProp()) : nullptr;
+}
+
+SerialSettings SettingsOf(CDevice* device) {
+  CWestronicsSerialSettings* settings = SettingsObjectOf(device);
   return settings != nullptr ? settings->Get() : SerialSettings{};
 }
 

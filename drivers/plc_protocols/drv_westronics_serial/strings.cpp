@@ -18,6 +18,8 @@ constexpr nx::resources::StringEntry kStrings[] = {
      u"Unable to write to address '%s' on device '%s':  Device responded with exception code %d."},
     {strings::kArrayException,
      u"Unable to read from address '%s' on device '%s':   Device responded with exception code %d."},
+    {strings::kReadingPlacements, u"Reading SM100 decimal placement data for device '%s' points %d to %d."},
+    {strings::kPlacementsNotRead, u"Failed to read SM100 decimal placement data for device '%s'."},
     {strings::kBlockSizes,
      u"\r\nOutput Coil Block Size: %d\r\nInput Coil Block Size: %d\r\nInternal Register Block Size: %d\r\nHolding "
      u"Register Block Size: %d\r\n"},

@@ -16,6 +16,11 @@ inline constexpr UINT kBlockException = 2501;
 inline constexpr UINT kWriteException = 2502;
 inline constexpr UINT kArrayException = 2503;
 
+// An SM100's decimal placements: being read (device, first point, last point), not read
+// (device).
+inline constexpr UINT kReadingPlacements = 3509;
+inline constexpr UINT kPlacementsNotRead = 2504;
+
 // Settings text.
 inline constexpr UINT kBlockSizes = 3500;
 inline constexpr UINT kOneBy32 = 3507;

@@ -46,14 +46,14 @@ class WestronicsSerialEngineTest : public ::testing::Test {
   void SetUp() override { Restart(); }
 
   // A new host and simulator (the slave's tables stay).
-  void Restart() {
+  void Restart(const WCHAR* model = kModel) {
     host_.reset();
     sim_ = std::make_unique<nx::sim::Simulator>(slave_);
     host_ = std::make_unique<DriverHost>(kModuleName, kSetPortFactory);
     host_->Ports().SetTimedResponder(nx::sim::OnFakePort(*sim_));
     ASSERT_TRUE(host_->Start());
     channel_ = &host_->AddChannel(u"Channel1");
-    device_ = &channel_->AddDevice(u"Device1", kModel, kUnit);
+    device_ = &channel_->AddDevice(u"Device1", model, kUnit);
     host_->StartChannel(*channel_);
   }
 
@@ -260,6 +260,51 @@ TEST_F(WestronicsSerialEngineTest, BlockExceptionsNameTheRange) {
       u"Block address [300001 to 300001] on device 'Channel1.Device1' responded with exception code 4.";
   ASSERT_TRUE(RunUntil([&] { return Sent().size() >= 4; }));
   EXPECT_EQ(LogCount(refused), 1u);
+}
+
+// An SM100's first request waits while the decimal placements of points 10 to 109 are read,
+// ten points a read; its point values are scaled by them both ways.
+TEST_F(WestronicsSerialEngineTest, Sm100PointsAreScaledByThePlacementsReadFirst) {
+  Restart(u"SM100");
+  for (int point = 10; point <= 109; ++point) slave_.SetHolding(static_cast<std::uint16_t>(4936 + 10 * point), 0);
+  slave_.SetHolding(5056, 2);  // point 12
+  slave_.SetHolding(5066, 1);  // point 13
+  slave_.SetInput(11, static_cast<std::uint16_t>(-1234));
+  FakeTag& point = Tag(u"300012", DATATYPE_FLOAT);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(point).has_value(); }));
+  EXPECT_NEAR(*LastGood(point), -12.34, 1e-4);
+  const std::vector<Bytes> sent = Sent();
+  ASSERT_GE(sent.size(), 11u);
+  for (int i = 0; i < 10; ++i) {
+    const auto start = static_cast<std::uint16_t>(5036 + 100 * i);
+    const Bytes pdu{0x03, static_cast<std::uint8_t>(start >> 8), static_cast<std::uint8_t>(start & 0xFF), 0x00, 100};
+    EXPECT_EQ(sent[i], RtuFrame(kUnit, pdu));
+  }
+  EXPECT_EQ(LogCount(u"Reading SM100 decimal placement data for device 'Channel1.Device1' points 100 to 110."), 1u);
+
+  FakeTag& written = WriteOnlyTag(u"400013", DATATYPE_FLOAT);
+  const std::size_t before = Sent().size();
+  ASSERT_TRUE(Write(written, VT_R4, 1.5));
+  ASSERT_TRUE(RunUntil([&] { return WritesDone(written, true) == 1; }));
+  EXPECT_EQ(Sent().at(before), RtuFrame(kUnit, Bytes{0x06, 0x00, 0x0C, 0x00, 0x0F}));
+  EXPECT_EQ(slave_.Holding(12), 15);
+}
+
+// A placement table that does not answer is given up once; the request that waited goes on.
+TEST_F(WestronicsSerialEngineTest, AnUnansweredPlacementReadLetsTheRequestGoOn) {
+  Restart(u"SM100");
+  device_->attempts = 2;
+  device_->requestTimeoutMs = 100;
+  sim_->SetPlan(FaultPlan().On(1, {.kind = FaultKind::Silent}).On(2, {.kind = FaultKind::Silent}));
+  slave_.SetHolding(0, 7);
+  FakeTag& word = Tag(u"400001", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(word).has_value(); }));
+  EXPECT_EQ(LastGood(word), 7);
+  EXPECT_EQ(LogCount(u"Failed to read SM100 decimal placement data for device 'Channel1.Device1'."), 1u);
+  const std::vector<Bytes> sent = Sent();
+  ASSERT_GE(sent.size(), 3u);
+  EXPECT_EQ(sent[1], sent[0]);
+  EXPECT_EQ(sent[2], RtuFrame(kUnit, Bytes{0x03, 0x00, 0x00, 0x00, 0x01}));
 }
 
 }  // namespace
