@@ -89,6 +89,7 @@ const std::map<std::string, UserSteps> kUserSteps = {
     {"drv_ping_u.dll", {.id = kAddress}},
     {"drv_s7_tcp_u.dll", {.id = u"192.168.0.10"}},
     {"drv_torque_tcp_u.dll", {.id = kAddress}},
+    {"drv_westronics_tcp_u.dll", {.id = u"192.168.1.10.1"}},
     {"drv_snmp_u.dll", {.note = u"These MIB modules are not installed in the MIB repository"}},
     {"drv_wago_tcp_u.dll", {.id = kAddress}},
     {"hw_hc900_eth_u.dll", {.id = kAddress}},

@@ -78,6 +78,7 @@ const drivers = [
   { name: "Honeywell UDC Ethernet", pages: [] },
   { name: "Honeywell UDC", pages: [] },
   { name: "Thermo Westronics Serial", pages: [] },
+  { name: "Thermo Westronics Ethernet", pages: [] },
   { name: "K Sequence", pages: [] },
   { name: "Yaskawa Memobus Plus", pages: ["New Channel - Adapter"] },
   { name: "Modbus Ascii Serial", pages: [] },

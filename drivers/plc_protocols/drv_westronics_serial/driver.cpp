@@ -5,9 +5,9 @@
 #include "common/contract/tag.h"
 #include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/kit/text/device_id.h"
-#include "drivers/kit/values/element_type.h"
 #include "drivers/plc_protocols/common/westronics/address_check.h"
 #include "drivers/plc_protocols/common/westronics/address_hints.h"
+#include "drivers/plc_protocols/common/westronics/address_hooks.h"
 #include "drivers/plc_protocols/common/westronics/models.h"
 #include "drivers/plc_protocols/drv_westronics_serial/engine.h"
 #include "drivers/plc_protocols/drv_westronics_serial/settings.h"
@@ -18,7 +18,6 @@
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/scan/scan_tag.h"
-#include "drivers/vallib_3/tag_address_log.h"
 
 namespace {
 
@@ -43,8 +42,7 @@ CDriverChannelTable<CWestronicsSerialChannel, kMaxChannels> g_channels;
 
 westronics::DeviceRules RulesOf(CDevice* device) {
   const SerialSettings s = SettingsOf(device);
-  const int model = device != nullptr ? westronics::ModelIndex(kGrammar, device->GetModel()) : 0;
-  return {.model = westronics::DeviceModel(kGrammar, model),
+  return {.model = westronics::DeviceModelOf(kGrammar, device),
           .oneBy32 = s.oneBy32,
           .outputBlock = s.outputBlock,
           .inputBlock = s.inputBlock,
@@ -89,28 +87,14 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  const westronics::CheckedAddress a =
-      westronics::CheckAddress(std::u16string_view(static_cast<const WCHAR*>(address), address.GetLength()), kGrammar,
-                               RulesOf(device), dataType, access);
-  if (a.code == kAddressValid) {
-    address = a.normal.c_str();
-    dataType = a.dataType;
-    access = a.access;
-  }
-  return a.code;
+  return westronics::ValidateAddress(kGrammar, RulesOf(device), address, dataType, access);
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  CDevice* device = record->device;
-  const WCHAR* text = record->tag->GetAddress();
-  const westronics::CheckedAddress a = westronics::CheckAddress(text != nullptr ? text : u"", kGrammar, RulesOf(device),
-                                                                nx::kit::ScalarType(record->dataType), record->access);
-  if (a.code != kAddressValid) {
-    LogTagAddressNotValid(*record, text);
-    return 0;
-  }
-  PlaceTag(a, device->GetDriverNum(), *record);
-  return 1;
+  const std::optional<westronics::CheckedAddress> a =
+      westronics::CheckStoredAddress(kGrammar, RulesOf(record->device), *record);
+  if (a) PlaceTag(*a, record->device->GetDriverNum(), *record);
+  return a ? 1 : 0;
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {

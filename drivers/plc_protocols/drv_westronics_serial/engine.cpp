@@ -72,15 +72,11 @@ std::pair<int, int> RangeOf(const CScanTag& record) {
   return {prefix + first + 1, prefix + first + record.dataSize / 2};
 }
 
-bool IsSm100(CDevice& device) {
-  constexpr westronics::Grammar kGrammar = westronics::Grammar::Serial;
-  return westronics::DeviceModel(kGrammar, westronics::ModelIndex(kGrammar, device.GetModel())) ==
-         westronics::Model::SM100;
-}
-
 bool WantsPlacements(const CScanTag& record) {
   CWestronicsSerialSettings* settings = SettingsObjectOf(record.device);
-  return settings != nullptr && IsSm100(*record.device) && settings->PlacementsWanted();
+  return settings != nullptr &&
+         westronics::DeviceModelOf(westronics::Grammar::Serial, record.device) == westronics::Model::SM100 &&
+         settings->PlacementsWanted();
 }
 
 // An SM100 point's decimal placement; the point is the register's number as the user writes it.

@@ -11,6 +11,11 @@ namespace {
 
 using kit::Member;
 using kit::RecordKind;
+using westronics::kCoilBlockStep;
+using westronics::kMaxCoilBlock;
+using westronics::kMaxRegisterBlock;
+using westronics::kMinCoilBlock;
+using westronics::kMinRegisterBlock;
 using S = SerialSettings;
 
 // The record holds output, input, holding and internal sizes, then the float format; the

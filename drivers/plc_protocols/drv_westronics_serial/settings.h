@@ -9,26 +9,21 @@
 #include <cstdint>
 
 #include "drivers/kit/settings/schema_prop.h"
+#include "drivers/plc_protocols/common/westronics/block_sizes.h"
 #include "platform/win/types.h"
 
 class CDevice;
 
 namespace nx::westronics_serial {
 
-inline constexpr DWORD kMinCoilBlock = 8;
-inline constexpr DWORD kMaxCoilBlock = 800;
-inline constexpr DWORD kCoilBlockStep = 8;
-inline constexpr DWORD kMinRegisterBlock = 1;
-inline constexpr DWORD kMaxRegisterBlock = 56;
-
 // SM100 points 0 to 109 have a decimal placement.
 inline constexpr int kPlacementPoints = 110;
 
 struct SerialSettings {
-  DWORD outputBlock = 32;  // coils per read
-  DWORD inputBlock = 32;
-  DWORD holdingBlock = 32;  // registers per read
-  DWORD internalBlock = 32;
+  DWORD outputBlock = westronics::kDefaultBlock;  // coils per read
+  DWORD inputBlock = westronics::kDefaultBlock;
+  DWORD holdingBlock = westronics::kDefaultBlock;  // registers per read
+  DWORD internalBlock = westronics::kDefaultBlock;
   bool oneBy32 = true;  // one 32-bit register per float
 };
 

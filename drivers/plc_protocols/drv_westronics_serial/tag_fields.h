@@ -1,13 +1,11 @@
 // The serial driver's fields of a scan tag record (kept in its driver area), filled from a
-// checked address, and where the tag is read: an array on its own, a coil or register in its
-// area's block of the device. Block keys carry the device (high 8 bits), the area digit (next
-// 8; 16 more for the 32-bit ranges, whose registers a block counts in 4 bytes) and the
-// block's start (low 16).
+// checked address; where the tag is read is the family's (common/westronics/tag_placement.h).
 #pragma once
 
 #include <cstdint>
 
 #include "drivers/plc_protocols/common/westronics/address_check.h"
+#include "drivers/plc_protocols/common/westronics/tag_placement.h"
 #include "drivers/plc_protocols/common/westronics/values.h"
 
 class CScanTag;
@@ -36,7 +34,7 @@ const SerialFields& FieldsOf(const CScanTag& record);
 
 inline bool IsCoilArea(std::uint8_t area) { return area == 0 || area == 1; }
 // Bytes of one register of the record's range.
-inline unsigned RegisterBytes(const SerialFields& f) { return f.width == 32 ? 4 : 2; }
+inline unsigned RegisterBytes(const SerialFields& f) { return westronics::RegisterBytesOf(f.width); }
 
 westronics::ValueLayout LayoutOf(const SerialFields& fields, std::uint16_t placement);
 

@@ -6,9 +6,15 @@
 
 #include "drivers/plc_protocols/common/westronics/address_check.h"
 
+class CDevice;
+
 namespace nx::westronics {
 
-int ModelCount(Grammar grammar);
+inline constexpr int kFirstEthernetModel = static_cast<int>(Model::SV100);
+
+// The driver's first model among all of the family.
+constexpr int FirstModelOf(Grammar grammar) { return grammar == Grammar::Serial ? 0 : kFirstEthernetModel; }
+constexpr int ModelCount(Grammar grammar) { return kModelCount - FirstModelOf(grammar); }
 // The model at the driver's index; nothing past its models.
 std::optional<Model> ModelAt(Grammar grammar, int index);
 // The driver's index of a model name, case ignored; -1 for a name of no model of the driver.
@@ -16,5 +22,6 @@ int ModelIndex(Grammar grammar, const WCHAR* name);
 const WCHAR* ModelName(Model model);
 // The device's model (the first of the driver's for a device without one of its models).
 Model DeviceModel(Grammar grammar, int modelIndex);
+Model DeviceModelOf(Grammar grammar, CDevice* device);
 
 }  // namespace nx::westronics
