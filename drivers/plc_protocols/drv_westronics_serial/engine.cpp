@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/kit/blocks/block_placement.h"
@@ -13,6 +14,7 @@
 #include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/plc_protocols/common/westronics/models.h"
+#include "drivers/plc_protocols/common/westronics/tag_generation.h"
 #include "drivers/plc_protocols/drv_westronics_serial/requests.h"
 #include "drivers/plc_protocols/drv_westronics_serial/settings.h"
 #include "drivers/plc_protocols/drv_westronics_serial/strings.h"
@@ -131,7 +133,32 @@ bool StoreArrayData(CScanTag& record, std::span<const BYTE> data) {
 }  // namespace
 
 CWestronicsSerialChannel::CWestronicsSerialChannel(nx::kit::ChannelSlot slot)
-    : SerialChannel(std::move(slot), *this, kRules) {}
+    : SerialChannel(std::move(slot), *this, kRules), m_generation(nx::kit::HandToServer(Context()), CString()) {}
+
+bool CWestronicsSerialChannel::StartOwnWork() {
+  if (m_pendingGeneration == nullptr) CheckNextDevice();
+  CDevice* device = m_pendingGeneration;
+  if (device == nullptr) return false;
+  m_generation.Run(device, [device](CTagDatabaseContainer& tags) {
+    westronics::GenerateTags(westronics::DeviceModelOf(westronics::Grammar::Serial, device), SettingsOf(device).oneBy32,
+                             tags);
+    return true;
+  });
+  if (m_generation.Poll()) m_pendingGeneration = nullptr;
+  return true;
+}
+
+// A device not in use whose model changed has its tags generated.
+void CWestronicsSerialChannel::CheckNextDevice() {
+  CDevice* device = Channel() != nullptr ? Channel()->GetDevice(m_nextDeviceToCheck) : nullptr;
+  if (device == nullptr) {
+    m_nextDeviceToCheck = 0;
+    return;
+  }
+  CWestronicsSerialSettings* settings = SettingsObjectOf(device);
+  if (device->GetRefCount() == 0 && settings != nullptr && settings->TakeRegeneration()) m_pendingGeneration = device;
+  ++m_nextDeviceToCheck;
+}
 
 CWestronicsSerialChannel::Work CWestronicsSerialChannel::WorkFor(CScanTag& record) {
   if (!record.flags.writeRequest) return {Phase::Read, BuildReadRequest(record)};

@@ -3,7 +3,9 @@
 // requests, builds their RTU frames, assembles replies with the protocol library's RTU reply
 // assembler and checks them before anything of them is used. A refused read is logged once
 // until the block or tag reads well again. The first request for an SM100 whose decimal
-// placements are not read yet waits while they are read, ten points a frame.
+// placements are not read yet waits while they are read, ten points a frame. Between requests
+// one device a tick is checked for a change of model, and a device whose tags are due has them
+// generated in the tick, in place of a request.
 //
 // Threads: those of kit::SerialChannel. Time reaches the object only as the ticks' elapsed
 // milliseconds; bytes go out only through the framework's port.
@@ -15,6 +17,7 @@
 #include <optional>
 
 #include "drivers/kit/channel/serial_channel.h"
+#include "drivers/kit/jobs/generation_job.h"
 #include "drivers/protocols/modbus/framing.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/protocols/modbus/rtu_reply_assembler.h"
@@ -27,6 +30,8 @@ class CWestronicsSerialChannel final : public nx::kit::SerialChannel, private nx
   explicit CWestronicsSerialChannel(nx::kit::ChannelSlot slot);
 
   void DecodeTagValue(CScanTag* record) override;
+  // The device's tags are generated on the next idle tick.
+  void AutoGenerateTagDatabase(CDevice* device) { m_pendingGeneration = device; }
 
  private:
   // What the frame in flight does for its request.
@@ -38,6 +43,8 @@ class CWestronicsSerialChannel final : public nx::kit::SerialChannel, private nx
   };
 
   Taken Serve(CScanTag& record) override;
+  bool StartOwnWork() override;
+  void CheckNextDevice();
   Verdict OnFrame(nx::kit::SerialMaster& master, std::size_t pending) override;
   void Listen() override;
   void ListenAgain() override;
@@ -69,6 +76,11 @@ class CWestronicsSerialChannel final : public nx::kit::SerialChannel, private nx
   std::array<BYTE, nx::modbus::kMaxAduLength> m_frame{};
   std::size_t m_frameLength = 0;
   nx::modbus::RtuReplyAssembler m_reply;
+
+  // Tag generation: the device whose tags are due, and the next device whose model is checked.
+  CDevice* m_pendingGeneration = nullptr;
+  int m_nextDeviceToCheck = 0;
+  nx::kit::TagGenerationJob m_generation;
 };
 
 }  // namespace nx::westronics_serial

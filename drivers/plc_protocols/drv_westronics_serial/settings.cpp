@@ -3,8 +3,10 @@
 #include <array>
 
 #include "common/contract/device.h"
+#include "drivers/plc_protocols/common/westronics/models.h"
 #include "drivers/plc_protocols/common/westronics/values.h"
 #include "drivers/plc_protocols/drv_westronics_serial/strings.h"
+#include "platform/files/file.h"
 
 namespace nx::westronics_serial {
 namespace {
@@ -36,7 +38,7 @@ constexpr kit::Schema<S> kSchema{kFields, CWestronicsSerialSettings::kVersion, n
 }  // namespace
 
 CWestronicsSerialSettings::CWestronicsSerialSettings(CTableObj* owner, const CWestronicsSerialSettings* source)
-    : SchemaProp(owner, kSchema, kit::PropRules{}, S{}) {
+    : CWestronicsSettingsProp(owner, kSchema, kit::PropRules{}, S{}) {
   m_placements.fill(westronics::kPlacementUnknown);
   if (source != nullptr) Copy(*source);
 }

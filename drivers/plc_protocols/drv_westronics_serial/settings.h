@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdint>
 
-#include "drivers/kit/settings/schema_prop.h"
 #include "drivers/plc_protocols/common/westronics/block_sizes.h"
+#include "drivers/plc_protocols/common/westronics/settings_prop.h"
 #include "platform/win/types.h"
 
 class CDevice;
@@ -27,7 +27,8 @@ struct SerialSettings {
   bool oneBy32 = true;  // one 32-bit register per float
 };
 
-class CWestronicsSerialSettings final : public kit::SchemaProp<SerialSettings> {
+class CWestronicsSerialSettings final
+    : public westronics::CWestronicsSettingsProp<SerialSettings, westronics::Grammar::Serial> {
  public:
   static constexpr WORD kVersion = 0;
 

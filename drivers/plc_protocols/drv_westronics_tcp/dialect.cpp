@@ -4,6 +4,8 @@
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/modbus_tcp/modbus_tcp_request.h"
 #include "drivers/kit/values/element_type.h"
+#include "drivers/plc_protocols/common/westronics/models.h"
+#include "drivers/plc_protocols/common/westronics/tag_generation.h"
 #include "drivers/plc_protocols/common/westronics/tag_placement.h"
 #include "drivers/plc_protocols/common/westronics/values.h"
 #include "drivers/plc_protocols/drv_westronics_tcp/device_id.h"
@@ -24,6 +26,18 @@ constexpr int kModuleMark = 0;
 
 std::uint16_t WestronicsTcpDialect::PeerPort(CDevice* device) const {
   return static_cast<std::uint16_t>(SettingsOf(device).port);
+}
+
+bool WestronicsTcpDialect::TakeGenerationRequest(CDevice* device) const {
+  auto* settings = device != nullptr ? static_cast<CWestronicsEthernetSettings*>(device->GetCustomProp()) : nullptr;
+  return settings != nullptr && settings->TakeRegeneration();
+}
+
+bool WestronicsTcpDialect::GenerateTags(CTagDatabaseContainer& container) const {
+  CDevice* device = container.GetDevice();
+  westronics::GenerateTags(westronics::DeviceModelOf(westronics::Grammar::Ethernet, device), SettingsOf(device).oneBy32,
+                           container);
+  return true;
 }
 
 bool WestronicsTcpDialect::DecodeValue(CScanTag& record, std::span<const std::uint8_t> data, unsigned coilBit) const {

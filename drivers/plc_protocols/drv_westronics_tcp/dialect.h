@@ -1,5 +1,5 @@
 // What the Westronics Ethernet driver brings to the kit's Modbus TCP channel object: its
-// settings and value decoding, and where the Westronics devices depart from the common ways:
+// settings, tag generation and value decoding, and where the Westronics devices depart from the common ways:
 // the device and unit both in the device ID, reads and writes of the 32-bit ranges, whose
 // registers carry four bytes each, and a bad address that deactivates the block without
 // setting the device in error.
@@ -12,8 +12,9 @@ namespace nx::westronics_tcp {
 class WestronicsTcpDialect final : public modbus::ModbusTcpDialect {
  public:
   std::uint16_t PeerPort(CDevice* device) const override;
-  bool TakeGenerationRequest(CDevice*) const override { return false; }
-  bool GenerateTags(CTagDatabaseContainer&) const override { return false; }
+  bool TakeGenerationRequest(CDevice* device) const override;
+  bool GenerateTags(CTagDatabaseContainer& container) const override;
+  bool GeneratesOnTick() const override { return true; }
   bool DecodeValue(CScanTag& record, std::span<const std::uint8_t> data, unsigned coilBit) const override;
   std::u16string Text(UINT id) const override;
 

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "common/contract/device.h"
+#include "drivers/plc_protocols/common/westronics/models.h"
 #include "drivers/plc_protocols/drv_westronics_tcp/strings.h"
+#include "platform/files/file.h"
 
 namespace nx::westronics_tcp {
 namespace {
@@ -38,7 +40,7 @@ constexpr kit::Schema<S> kSchema{kFields, CWestronicsEthernetSettings::kVersion,
 }  // namespace
 
 CWestronicsEthernetSettings::CWestronicsEthernetSettings(CTableObj* owner, const CWestronicsEthernetSettings* source)
-    : SchemaProp(owner, kSchema, kit::PropRules{}, S{}) {
+    : CWestronicsSettingsProp(owner, kSchema, kit::PropRules{}, S{}) {
   if (source != nullptr) Copy(*source);
 }
 

@@ -4,8 +4,8 @@
 // always taken.
 #pragma once
 
-#include "drivers/kit/settings/schema_prop.h"
 #include "drivers/plc_protocols/common/westronics/block_sizes.h"
+#include "drivers/plc_protocols/common/westronics/settings_prop.h"
 #include "platform/win/types.h"
 
 class CDevice;
@@ -23,7 +23,8 @@ struct EthernetSettings {
   bool oneBy32 = true;  // one 32-bit register per float
 };
 
-class CWestronicsEthernetSettings final : public kit::SchemaProp<EthernetSettings> {
+class CWestronicsEthernetSettings final
+    : public westronics::CWestronicsSettingsProp<EthernetSettings, westronics::Grammar::Ethernet> {
  public:
   static constexpr WORD kVersion = 0;
 

@@ -36,4 +36,9 @@ Model DeviceModelOf(Grammar grammar, CDevice* device) {
   return DeviceModel(grammar, device != nullptr ? ModelIndex(grammar, device->GetModel()) : 0);
 }
 
+int OwnerModelIndex(Grammar grammar, CTableObj* owner) {
+  if (owner == nullptr || owner->GetType() != kRecordDevice) return -1;
+  return ModelIndex(grammar, static_cast<CDevice*>(owner)->GetModel());
+}
+
 }  // namespace nx::westronics

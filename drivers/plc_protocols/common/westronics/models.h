@@ -7,6 +7,7 @@
 #include "drivers/plc_protocols/common/westronics/address_check.h"
 
 class CDevice;
+class CTableObj;
 
 namespace nx::westronics {
 
@@ -23,5 +24,7 @@ const WCHAR* ModelName(Model model);
 // The device's model (the first of the driver's for a device without one of its models).
 Model DeviceModel(Grammar grammar, int modelIndex);
 Model DeviceModelOf(Grammar grammar, CDevice* device);
+// The driver's model index of a settings object's owner; -1 for no device or none of its models.
+int OwnerModelIndex(Grammar grammar, CTableObj* owner);
 
 }  // namespace nx::westronics

@@ -307,5 +307,21 @@ TEST_F(WestronicsSerialEngineTest, AnUnansweredPlacementReadLetsTheRequestGoOn) 
   EXPECT_EQ(sent[2], RtuFrame(kUnit, Bytes{0x03, 0x00, 0x00, 0x00, 0x01}));
 }
 
+// A new device has the tags of its model's points generated on an idle tick; a change of model
+// generates those of its new model once.
+TEST_F(WestronicsSerialEngineTest, PointTagsAreGeneratedForANewDeviceAndAnotherModel) {
+  ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 1; }));
+  const nx::driver_test::GeneratedTags first = channel_->generatedTags.Events().front();
+  ASSERT_EQ(first.names.size(), 27u);
+  EXPECT_EQ(first.names.front(), u"PointData\\PointData_001");
+  EXPECT_EQ(first.addresses.front(), u"307001");
+  EXPECT_EQ(first.addresses.back(), u"307033");
+  device_->SetModel(u"Series 3000");
+  ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 2; }));
+  EXPECT_EQ(channel_->generatedTags.Events().back().names.size(), 99u);
+  Run(200);
+  EXPECT_EQ(channel_->generatedTags.Count(), 2u);
+}
+
 }  // namespace
 }  // namespace westronics_serial_test

@@ -284,5 +284,22 @@ TEST_F(WestronicsTcpDriverTest, RefusedReadsAreLoggedWithTheirRange) {
       [&] { return CountLogged(u"Bad address in block [400002 to 400002] on device 'Channel1.Device1.'") == 1; }));
 }
 
+// A device made from a copy (its settings loaded from memory) has the tags of its model's points
+// generated; a change of model generates those of its new model.
+TEST_F(WestronicsTcpDriverTest, PointTagsAreGeneratedForACopiedDeviceAndAnotherModel) {
+  ScriptedMbapPeer peer(net::Protocol::Tcp, EchoOrZeros);
+  StartDriver(peer.Endpoint().port, u"SV100");
+  ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 1; }));
+  const driver_test::GeneratedTags first = channel_->generatedTags.Events().front();
+  ASSERT_EQ(first.names.size(), 108u);
+  EXPECT_EQ(first.names.front(), u"PointData\\PointData_001");
+  EXPECT_EQ(first.addresses.front(), u"307001");
+  device_->SetModel(u"SV180 (2.0)");
+  ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 2; }));
+  const driver_test::GeneratedTags second = channel_->generatedTags.Events().back();
+  ASSERT_EQ(second.names.size(), 2997u);
+  EXPECT_EQ(second.addresses[998], u"400999") << "PointData_999 of the 1x32 format";
+}
+
 }  // namespace
 }  // namespace nx::westronics_tcp
