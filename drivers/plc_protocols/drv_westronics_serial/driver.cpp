@@ -10,6 +10,7 @@
 #include "drivers/plc_protocols/common/westronics/address_hooks.h"
 #include "drivers/plc_protocols/common/westronics/models.h"
 #include "drivers/plc_protocols/drv_westronics_serial/engine.h"
+#include "drivers/plc_protocols/drv_westronics_serial/pages/device_pages.h"
 #include "drivers/plc_protocols/drv_westronics_serial/settings.h"
 #include "drivers/plc_protocols/drv_westronics_serial/strings.h"
 #include "drivers/plc_protocols/drv_westronics_serial/tag_fields.h"
@@ -37,6 +38,12 @@ constexpr DWORD kDriverFlags = kDriverFlagModemLines | kDriverFlagRtsManual | kD
                                kDriverFlagTiming | kDriverFlagReserved12 | kDriverFlagEncapsulation |
                                kDriverFlagAutoDemotion;
 static_assert(kDriverFlags == (0x310B | kDriverFlagAutoDemotion));
+
+constexpr WORD kDevicePages = 2;
+constexpr DWORD kFirstWizardPage = 5205;
+constexpr DWORD kLastWizardPage = 5207;
+constexpr DWORD kFirstPropertyPage = 5105;
+constexpr DWORD kLastPropertyPage = 5107;
 
 CDriverChannelTable<CWestronicsSerialChannel, kMaxChannels> g_channels;
 
@@ -77,6 +84,8 @@ constexpr DriverDescription kDriverDescription{
              .maxChannels = kMaxChannels,
              .defaultComParams =
                  {.nPort = 1, .dwBaudRate = 9600, .nDataBits = 8, .cParity = 'N', .nStopBits = 1, .dwReportErrors = 1}},
+    .pages = {.deviceWizardPages = kDevicePages,
+              .device = {kFirstWizardPage, kLastWizardPage, kFirstPropertyPage, kLastPropertyPage}},
     .flags = kDriverFlags,
     .models = {.count = westronics::kModelCount, .index = FindModel, .fill = FillModel},
     .channels = &g_channels};
@@ -100,6 +109,8 @@ int drv_ParseTagAddress(CScanTag* record) {
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CWestronicsSerialSettings>(device, source);
 }
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry); }
 
 void drv_Start() {}
 

@@ -14,6 +14,7 @@
 #include "drivers/plc_protocols/common/westronics/models.h"
 #include "drivers/plc_protocols/drv_westronics_tcp/device_id.h"
 #include "drivers/plc_protocols/drv_westronics_tcp/dialect.h"
+#include "drivers/plc_protocols/drv_westronics_tcp/pages/device_pages.h"
 #include "drivers/plc_protocols/drv_westronics_tcp/settings.h"
 #include "drivers/plc_protocols/drv_westronics_tcp/strings.h"
 #include "drivers/plc_protocols/drv_westronics_tcp/tag_fields.h"
@@ -39,6 +40,12 @@ constexpr DWORD kFamilyId = 8;
 constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagConnectTimeout | kDriverFlagTiming |
                                kDriverFlagReserved12 | kDriverFlagAutoDemotion;
 static_assert(kDriverFlags == (0x1188 | kDriverFlagAutoDemotion));
+
+constexpr WORD kDevicePages = 3;
+constexpr DWORD kFirstWizardPage = 5205;
+constexpr DWORD kLastWizardPage = 5208;
+constexpr DWORD kFirstPropertyPage = 5105;
+constexpr DWORD kLastPropertyPage = 5108;
 
 CDriverChannelTable<CModbusTcpChannel, kMaxChannels> g_channels;
 const WestronicsTcpDialect g_dialect;
@@ -80,6 +87,8 @@ constexpr DriverDescription kDriverDescription{
                  .driverId = kDriverId,
                  .familyId = kFamilyId},
     .port = {.interfaceType = kInterfaceEthernet, .maxChannels = kMaxChannels},
+    .pages = {.deviceWizardPages = kDevicePages,
+              .device = {kFirstWizardPage, kLastWizardPage, kFirstPropertyPage, kLastPropertyPage}},
     .flags = kDriverFlags,
     .models = {.count = westronics::ModelCount(kGrammar), .index = FindModel, .fill = FillModel},
     .channels = &g_channels,
@@ -107,6 +116,8 @@ int drv_ParseTagAddress(CScanTag* record) {
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   return NewCustomProp<CWestronicsEthernetSettings>(device, source);
 }
+
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry); }
 
 void drv_Start() {
   g_presetSingle = FwReadRegistryDword(u"UsePresetSingle", 0) != 0;
