@@ -262,6 +262,38 @@ TEST_F(WestronicsSerialEngineTest, BlockExceptionsNameTheRange) {
   EXPECT_EQ(LogCount(refused), 1u);
 }
 
+// Manual RTS with raise 10 ms, wait 0 and drop 20 ms: RTS rises on the first tick, the frame
+// goes once the raise time has run down, RTS drops once the drop time has run down after it
+// (each pass of the timer moves the simulated tick on by its 10 ms).
+TEST_F(WestronicsSerialEngineTest, ManualRtsRaisesSendsAndDropsOnTheSimulatedTick) {
+  _tagCOMPARAMS params;
+  channel_->GetCommParams(params);
+  params.dwFlowControl = kFlowRtsManual;
+  channel_->SetCommParams(params);
+  channel_->rtsRaiseMs = 10;
+  channel_->rtsDropMs = 20;
+  slave_.SetHolding(0, 5);
+  channel_->PaceTick(&host_->Tick(), kPassMs);
+  FakeTag& tag = Tag(u"400001", DATATYPE_WORD, 60000);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(tag).has_value(); }));
+  channel_->PaceTick(nullptr, 0);
+  nx::driver_test::FakePort* port = host_->Ports().PortOfSlot(0);
+  ASSERT_NE(port, nullptr);
+  const std::vector<nx::driver_test::RtsChange> rts = port->rts.Events();
+  ASSERT_GE(rts.size(), 2u);
+  EXPECT_TRUE(rts[0].raised);
+  EXPECT_FALSE(rts[1].raised);
+  std::vector<nx::sim::RecordedFrame> sent;
+  for (const nx::sim::RecordedFrame& frame : sim_->Record().Events()) {
+    if (frame.direction == nx::sim::Direction::ToDevice) sent.push_back(frame);
+  }
+  ASSERT_FALSE(sent.empty());
+  EXPECT_GE(sent[0].ms - rts[0].tick, 10u) << "the raise time before the frame";
+  EXPECT_LE(sent[0].ms - rts[0].tick, 10u + kPassMs);
+  EXPECT_GE(rts[1].tick - sent[0].ms, 20u) << "the drop time after it";
+  EXPECT_LE(rts[1].tick - sent[0].ms, 20u + kPassMs);
+}
+
 // An SM100's first request waits while the decimal placements of points 10 to 109 are read,
 // ten points a read; its point values are scaled by them both ways.
 TEST_F(WestronicsSerialEngineTest, Sm100PointsAreScaledByThePlacementsReadFirst) {
