@@ -118,6 +118,17 @@ class WestronicsSerialEngineTest : public ::testing::Test {
   FakeDevice* device_ = nullptr;
 };
 
+TEST_F(WestronicsSerialEngineTest, DeviceIdsAreOneTo255) {
+  struct Case {
+    const WCHAR* id;
+    int valid;
+  };
+  for (const Case& c : {Case{u"0", 0}, Case{u"1", 1}, Case{u"255", 1}, Case{u"256", 0}, Case{u"x", 0}}) {
+    CString id(c.id);
+    EXPECT_EQ(host_->Entry().IsDeviceIDValid(channel_, kModel, id, nullptr), c.valid) << static_cast<int>(c.id[0]);
+  }
+}
+
 // Ten holding registers of device 1 are one read: 01 03 00 00 00 0A and the CRC C5 CD.
 TEST_F(WestronicsSerialEngineTest, TenHoldingRegistersAreOneRead) {
   std::vector<FakeTag*> tags;

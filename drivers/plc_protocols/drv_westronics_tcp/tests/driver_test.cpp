@@ -123,6 +123,17 @@ class WestronicsTcpDriverTest : public ::testing::Test {
   driver_test::FakeDevice* device_ = nullptr;
 };
 
+// The hook takes the ID in its normal form; the default ID is refused.
+TEST_F(WestronicsTcpDriverTest, TheDeviceIdHookWritesTheIdInItsNormalForm) {
+  ScriptedMbapPeer peer(net::Protocol::Tcp, EchoOrZeros);
+  StartDriver(peer.Endpoint().port);
+  CString id(u"192.168.000.010.001");
+  ASSERT_EQ(host_->Entry().IsDeviceIDValid(channel_, u"SV100", id, nullptr), 1);
+  EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(id)), u"192.168.0.10.1");
+  CString defaultId(u"255.255.255.255.1");
+  EXPECT_EQ(host_->Entry().IsDeviceIDValid(channel_, u"SV100", defaultId, nullptr), 0);
+}
+
 TEST_F(WestronicsTcpDriverTest, ReadsAndWritesTheMapOfLibmodbusServer) {
   modbus::test::LibmodbusTcpServer server("127.0.0.1", 0, [](modbus_mapping_t& map) {
     map.tab_registers[0] = 0xFFFE;
