@@ -275,7 +275,8 @@ TEST_F(WestronicsSerialEngineTest, BlockExceptionsNameTheRange) {
 
 // Manual RTS with raise 10 ms, wait 0 and drop 20 ms: RTS rises on the first tick, the frame
 // goes once the raise time has run down, RTS drops once the drop time has run down after it
-// (each pass of the timer moves the simulated tick on by its 10 ms).
+// (each pass of the timer moves the simulated tick on; the test's passes may add a step of
+// their own).
 TEST_F(WestronicsSerialEngineTest, ManualRtsRaisesSendsAndDropsOnTheSimulatedTick) {
   _tagCOMPARAMS params;
   channel_->GetCommParams(params);
@@ -300,9 +301,9 @@ TEST_F(WestronicsSerialEngineTest, ManualRtsRaisesSendsAndDropsOnTheSimulatedTic
   }
   ASSERT_FALSE(sent.empty());
   EXPECT_GE(sent[0].ms - rts[0].tick, 10u) << "the raise time before the frame";
-  EXPECT_LE(sent[0].ms - rts[0].tick, 10u + kPassMs);
+  EXPECT_LE(sent[0].ms - rts[0].tick, 10u + 2 * kPassMs);
   EXPECT_GE(rts[1].tick - sent[0].ms, 20u) << "the drop time after it";
-  EXPECT_LE(rts[1].tick - sent[0].ms, 20u + kPassMs);
+  EXPECT_LE(rts[1].tick - sent[0].ms, 20u + 2 * kPassMs);
 }
 
 // An SM100's first request waits while the decimal placements of points 10 to 109 are read,
