@@ -51,6 +51,8 @@ class FakeDevice final : public CDevice {
   // connect time-out (s) and inter-request delay (ms), for drivers that ask for them. Set
   // before the driver sees the device.
   void SetStringId(const WCHAR* id) { m_stringId = id; }
+  // The model the device is changed to (by the device's property sheet).
+  void SetModel(const WCHAR* model) override { m_model = model; }
   std::atomic<int> driverNum{0};
   std::atomic<int> connectTimeoutS{3};
   std::atomic<int> interRequestDelayMs{0};

@@ -38,4 +38,21 @@ inline std::optional<double> LastGoodNumber(const FakeTag& tag) {
   return value;
 }
 
+// Whether the tag's last good value was `value` within `limit`.
+inline bool ShowsOnRealClock(DriverHost& host, const FakeTag& tag, double value,
+                             std::chrono::seconds limit = std::chrono::seconds(15)) {
+  return RunOnRealClock(
+      host, [&] { return LastGoodNumber(tag) == value; }, limit);
+}
+
+// Whether the word's write was taken and completed well within `limit`.
+inline bool WriteWordOnRealClock(DriverHost& host, FakeTag& tag, WORD value,
+                                 std::chrono::seconds limit = std::chrono::seconds(15)) {
+  const std::size_t before = tag.writes.Count();
+  if (!host.WriteWord(tag, value, 1)) return false;
+  return RunOnRealClock(
+             host, [&] { return tag.writes.Count() > before; }, limit) &&
+         tag.writes.Events().back().result != 0;
+}
+
 }  // namespace nx::driver_test

@@ -93,6 +93,7 @@ const std::map<std::string, UserSteps> kUserSteps = {
     // The CM's address on the primary network, which has no default.
     {"drv_triconex_tcp_u.dll", {.entries = {{u"New Device - CM Configuration", 1018, kAddress}}}},
     {"drv_virel_tcp_u.dll", {.id = u"192.168.1.10.1"}},
+    {"drv_westronics_tcp_u.dll", {.id = u"192.168.1.10.1"}},
     {"drv_snmp_u.dll", {.note = u"These MIB modules are not installed in the MIB repository"}},
     {"drv_wago_tcp_u.dll", {.id = kAddress}},
     {"hw_hc900_eth_u.dll", {.id = kAddress}},

@@ -80,6 +80,8 @@ const drivers = [
   { name: "Honeywell HC900 Ethernet", pages: [] },
   { name: "Honeywell UDC Ethernet", pages: [] },
   { name: "Honeywell UDC", pages: [] },
+  { name: "Thermo Westronics Serial", pages: [] },
+  { name: "Thermo Westronics Ethernet", pages: [] },
   { name: "K Sequence", pages: [] },
   { name: "Yaskawa Memobus Plus", pages: ["New Channel - Adapter"] },
   { name: "Modbus Ascii Serial", pages: [] },

@@ -4,8 +4,10 @@
 // and on the property sheet (stored on OK or Apply; a port that changed marks the settings
 // modified). With `inUseLocks`, a device whose tags the driver is processing shows the port
 // disabled and refuses a change (message 2011). `Port` is the member of `Settings` it edits.
+// Where the driver has more device pages, `wizardOrder` gives them all in the wizard's order.
 #pragma once
 
+#include <span>
 #include <type_traits>
 
 #include "common/contract/driver_page_entry.h"
@@ -23,6 +25,7 @@ struct PortPageRules {
   int lowest = 0;
   int highest = 65535;
   bool inUseLocks = false;
+  std::span<const UINT> wizardOrder = {};  // empty: this page alone
 };
 
 template <class Prop, class Settings, auto Port>
@@ -57,8 +60,11 @@ class CPortPage final : public CSettingsObjectPage<Prop, Settings> {
   void CopyFields(Settings& stored) const override { stored.*Port = this->shown_.*Port; }
 
  private:
-  // The driver's pages in the device wizard: this one alone, between the server's pages.
-  std::span<const UINT> Order() const { return {&m_rules.ids.wizardTemplate, 1}; }
+  // The driver's pages in the device wizard, between the server's pages.
+  std::span<const UINT> Order() const {
+    if (!m_rules.wizardOrder.empty()) return m_rules.wizardOrder;
+    return {&m_rules.ids.wizardTemplate, 1};
+  }
 
   const PortPageRules m_rules;
 };

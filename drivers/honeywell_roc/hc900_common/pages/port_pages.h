@@ -9,6 +9,7 @@
 #include <array>
 
 #include "drivers/kit/pages/block_sizes_page.h"
+#include "drivers/kit/pages/device_page_base.h"
 #include "drivers/kit/pages/page_controls.h"
 #include "drivers/vallib_3/pages/settings_object_page.h"
 #include "platform/ui/data_exchange.h"
@@ -18,26 +19,9 @@ namespace nx::hc900::pages {
 inline constexpr DWORD kMaxPort = 65535;
 inline constexpr int kPortDigits = 5;
 
-// The base of a driver's device pages: a working copy of the device's settings (`Prop`, a
-// settings object holding `Settings`), the wizard in the driver's page order `kWizardOrder`.
-// `editsInUse`: the page's values may change while the device is in use (the port, the import
-// settings), so its controls stay enabled then.
+// The base of a driver's device pages (kit/pages/device_page_base.h).
 template <class Prop, class Settings, const auto& kWizardOrder>
-class CDevicePageBase : public CSettingsObjectPage<Prop, Settings> {
- public:
-  CDevicePageBase(CDriverPageEntry* entry, UINT wizardTemplate, UINT propertyTemplate, DWORD help,
-                  bool editsInUse = false)
-      : CSettingsObjectPage<Prop, Settings>(entry, wizardTemplate, propertyTemplate, help), m_editsInUse(editsInUse) {}
-
-  LRESULT OnWizardNext() override { return this->WizardStep(kWizardOrder, 1); }
-  LRESULT OnWizardBack() override { return this->WizardStep(kWizardOrder, -1); }
-
- protected:
-  bool IsInUse() const override { return !m_editsInUse && this->prop_.IsInUse(); }
-
- private:
-  const bool m_editsInUse;
-};
+using CDevicePageBase = kit::pages::CDevicePageBase<Prop, Settings, kWizardOrder>;
 
 // DevicePage(entry, wizardTemplate, propertyTemplate, help, editsInUse).
 template <class DevicePage, class Settings>

@@ -5,7 +5,6 @@
 // register after the other. Rates are on the real clock; the servers run in this process.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +16,8 @@
 #include "platform/text/utf.h"
 #include "tests/peers/libmodbus_tcp_server.h"
 
-// Last: it defines TRUE and FALSE as macros.
-#include <modbus.h>
+// Last: libmodbus defines TRUE and FALSE as macros.
+#include "tests/peers/libmodbus_client_bench.h"
 
 namespace {
 
@@ -80,32 +79,12 @@ void BM_TagReadsThroughTheDriver(benchmark::State& state) {
 // libmodbus's reads of one register, one after the other, over a run of kClientRunMs.
 void BM_LibmodbusClientReads(benchmark::State& state) {
   const auto server = Server();
-  modbus_t* client = modbus_new_tcp(kLoopback, server->Port());
-  if (!server->Listening() || client == nullptr || modbus_connect(client) != 0) {
-    if (client != nullptr) modbus_free(client);
-    state.SkipWithError("libmodbus's client cannot connect");
+  if (!server->Listening()) {
+    state.SkipWithError("no server");
     return;
   }
-  double reads = 0;
-  double seconds = 0;
-  std::uint16_t value = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const auto end = start + std::chrono::milliseconds(kClientRunMs);
-    while (std::chrono::steady_clock::now() < end) {
-      if (modbus_read_registers(client, static_cast<int>(reads) % kTagsPerDevice, 1, &value) != 1) {
-        state.SkipWithError("a read failed");
-        break;
-      }
-      ++reads;
-    }
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(seconds);
-  }
-  benchmark::DoNotOptimize(value);
-  modbus_close(client);
-  modbus_free(client);
-  state.counters["tag_reads_per_s"] = seconds > 0 ? reads / seconds : 0;
+  nx::modbus::test::MeasureLibmodbusClientReads(state, kLoopback, server->Port(), 1, kTagsPerDevice, "tag_reads_per_s",
+                                                kClientRunMs);
 }
 
 BENCHMARK(BM_TagReadsThroughTheDriver)

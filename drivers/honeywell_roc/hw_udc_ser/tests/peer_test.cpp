@@ -14,9 +14,7 @@
 #include "drivers/test_host/real_clock.h"
 #include "drivers/test_host/test_registry.h"
 #include "drivers/test_host/write_number.h"
-#include "platform/serial/port_names.h"
-#include "tests/peers/pymodbus_server.h"
-#include "tests/peers/socat_pair.h"
+#include "tests/peers/pymodbus_rtu_line.h"
 
 namespace udc_ser_peer {
 namespace {
@@ -25,7 +23,6 @@ using namespace std::chrono_literals;
 using nx::driver_test::FakeTag;
 using nx::driver_test::LastGoodNumber;
 using nx::driver_test::RunOnRealClock;
-using nx::modbus::test::PymodbusServer;
 
 constexpr LONG kPort = 19;
 constexpr const WCHAR* kModel = u"Honeywell UDC 3000/3300";
@@ -34,16 +31,9 @@ class UdcSerPeerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string why;
-    if (!line_.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
-    nx::serial::SetPortPath(kPort, line_.PathA());
-    server_ = std::make_unique<PymodbusServer>(NX_PYMODBUS_SERVER_SCRIPT, line_.PathB(), PymodbusServer::Serial::Rtu);
-    if (!server_->Started()) GTEST_SKIP() << "pymodbus did not start";
+    if (!line_.Start(why)) GTEST_SKIP() << why;
   }
-  void TearDown() override {
-    host_.reset();
-    server_.reset();
-    nx::serial::SetPortPath(kPort, "");
-  }
+  void TearDown() override { host_.reset(); }
 
   void StartDriver(int unit, bool firstWordLow) {
     host_ = std::make_unique<nx::driver_test::DriverHost>(NX_UDC_SER_MODULE);
@@ -70,21 +60,11 @@ class UdcSerPeerTest : public ::testing::Test {
     if (scanned) host_->StartScan(tag);
     return tag;
   }
-  bool Shows(FakeTag& tag, double value) {
-    return RunOnRealClock(
-        *host_, [&] { return LastGoodNumber(tag) == value; }, 15s);
-  }
-  bool Written(FakeTag& tag, WORD value) {
-    const std::size_t before = tag.writes.Count();
-    if (!host_->WriteWord(tag, value, 1)) return false;
-    return RunOnRealClock(
-               *host_, [&] { return tag.writes.Count() > before; }, 15s) &&
-           tag.writes.Events().back().result != 0;
-  }
+  bool Shows(FakeTag& tag, double value) { return nx::driver_test::ShowsOnRealClock(*host_, tag, value); }
+  bool Written(FakeTag& tag, WORD value) { return nx::driver_test::WriteWordOnRealClock(*host_, tag, value); }
 
   nx::driver_test::TestRegistry registry_;
-  nx::serial::testing::SocatPair line_;
-  std::unique_ptr<PymodbusServer> server_;
+  nx::modbus::test::PymodbusRtuLine line_{kPort};
   std::unique_ptr<nx::driver_test::DriverHost> host_;
   nx::driver_test::FakeDevice* device_ = nullptr;
 };

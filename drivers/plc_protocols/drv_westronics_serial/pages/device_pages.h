@@ -1,0 +1,13 @@
+// The serial driver's two device pages (Block Sizes, Settings) for the server's device sheet and
+// the new-device wizard.
+#pragma once
+
+#include "common/contract/driver_page_entry.h"
+
+namespace nx::westronics_serial::pages {
+
+// The page of the entry's index, which stores itself in the entry; 0 for an index without one
+// or an entry that is not a Westronics serial device's.
+int AssignDevicePage(CDriverPageEntry* entry);
+
+}  // namespace nx::westronics_serial::pages
