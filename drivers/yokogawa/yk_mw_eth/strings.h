@@ -1,0 +1,18 @@
+// IDs of the MW100 driver's own texts (strings.cpp); the texts every recorder driver shares are
+// named in drivers/yokogawa/common/recorder/recorder_strings.h.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace nx::yokogawa::yk_mw_eth::strings {
+
+inline constexpr UINT kDriverName = 4500;
+inline constexpr UINT kSummaryScaling = 4516;
+inline constexpr UINT kSummaryStartMeasuringOn = 4517;
+inline constexpr UINT kSummaryStartMeasuringOff = 4518;
+inline constexpr UINT kSummaryStartRecordingOn = 4519;
+inline constexpr UINT kSummaryStartRecordingOff = 4520;
+inline constexpr UINT kScaledValue = 2627;
+inline constexpr UINT kRawValue = 2628;
+
+}  // namespace nx::yokogawa::yk_mw_eth::strings
