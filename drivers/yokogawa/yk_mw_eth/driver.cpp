@@ -37,9 +37,9 @@ constexpr recorder::pages::RecorderPageForm kPageForm{.namingTexts = kNamingText
 
 }  // namespace
 
-constexpr DriverDescription kDriverDescription =
-    recorder::RecorderDescription<kDialect>(DriverVersion(u"Yokogawa MW", u"Yokogawa MW100 Ethernet Driver", u"yk_mw_eth"),
-                                            yk_mw_eth::strings::kDriverName, &g_channels);
+constexpr DriverDescription kDriverDescription = recorder::RecorderDescription<kDialect>(
+    DriverVersion(u"Yokogawa MW", u"Yokogawa MW100 Ethernet Driver", u"yk_mw_eth"), yk_mw_eth::strings::kDriverName,
+    &g_channels);
 
 NX_RECORDER_DEVICE_HOOKS(kDialect, yk_mw_eth::NewDeviceSettings, kPageForm)
 NX_KIT_SLOT_HOOKS(g_channels)

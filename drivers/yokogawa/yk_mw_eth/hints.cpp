@@ -33,10 +33,10 @@ void ChannelHints(CModelInfo& info, const WCHAR* p, int last, bool measuring) {
         break;
       case SuffixForm::AlarmType:
         for (const recorder::SubSuffixRow& sub : kTables.subSuffixes) {
-          info.AddHint(Format(u"%s001-%s%.03d.%s1-%1d.%s <%s>", p, p, last, s.name, kLevels, sub.name,
-                              TypeName(sub.defaultType))
-                           .c_str(),
-                       static_cast<DATATYPE>(sub.defaultType), sub.access != recorder::kReadOnly);
+          info.AddHint(
+              Format(u"%s001-%s%.03d.%s1-%1d.%s <%s>", p, p, last, s.name, kLevels, sub.name, TypeName(sub.defaultType))
+                  .c_str(),
+              static_cast<DATATYPE>(sub.defaultType), sub.access != recorder::kReadOnly);
         }
         break;
       case SuffixForm::Value:

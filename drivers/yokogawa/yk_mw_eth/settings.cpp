@@ -105,7 +105,8 @@ RecorderSettings NewRecord() {
 constexpr recorder::RecorderSettingsForm kSettingsForm{
     .schema = &kSchema,
     .newRecord = NewRecord,
-    .rules = {.recordStart = kit::LoadStart::Current, .xmlStart = kit::LoadStart::Current, .inUse = kit::InUse::Ignore}};
+    .rules = {
+        .recordStart = kit::LoadStart::Current, .xmlStart = kit::LoadStart::Current, .inUse = kit::InUse::Ignore}};
 
 CCustomProp* NewDeviceSettings(CTableObj* device, CCustomProp* source) {
   return recorder::NewRecorderSettings(device, source, kSettingsForm, kKeyFile);

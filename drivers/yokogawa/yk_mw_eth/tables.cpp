@@ -54,8 +54,8 @@ constexpr SubSuffixRow kSubSuffixes[] = {
 
 // The data length of a tag read on its own, by block kind (-1: read in blocks, or a write-only
 // control that keeps its own size).
-constexpr int kDataLengths[] = {16, -1, -1, 34, -1, -1, -1, -1, -1, -1, -1, 4,  -1,
-                                65, 65, -1, 16, 2,  16, 2048, -1, 8,  16, 16, 2,  65};
+constexpr int kDataLengths[] = {16, -1, -1, 34, -1, -1, -1,   -1, -1, -1, -1, 4, -1,
+                                65, 65, -1, 16, 2,  16, 2048, -1, 8,  16, 16, 2, 65};
 
 }  // namespace
 

@@ -41,11 +41,13 @@ void PlaceMwTag(CScanTag& record, const MwAddress& a, int deviceNumber) {
   switch (a.blockKind) {
     case kMeasuredBlock: {
       const int index = a.prefixKind == kCha ? a.number + kMathRecordBase - 1 : a.number - 1;
-      PlaceInBlock(record, deviceNumber, a.blockKind, kMeasuredRecords, kMeasuredRecordBytes, static_cast<std::uint32_t>(index));
+      PlaceInBlock(record, deviceNumber, a.blockKind, kMeasuredRecords, kMeasuredRecordBytes,
+                   static_cast<std::uint32_t>(index));
       return;
     }
     case kOutputBlock:
-      PlaceInBlock(record, deviceNumber, a.blockKind, kOutputsPerBlock, kOutputRecordBytes, static_cast<std::uint32_t>(a.number - 1));
+      PlaceInBlock(record, deviceNumber, a.blockKind, kOutputsPerBlock, kOutputRecordBytes,
+                   static_cast<std::uint32_t>(a.number - 1));
       return;
     case kOutputStates:
       PlaceInBlock(record, deviceNumber, a.blockKind, 1, kOutputStateBytes, 0);

@@ -91,8 +91,7 @@ TEST(MwAddresses, Channels) {
       {u"CH005.unit", kDefault, kAny, kAddressValid, u"CH005.unit", DATATYPE_STRING, kRO, kUnitRead},
       {u"CH005.tag", kDefault, kAny, kAddressValid, u"CH005.tag", DATATYPE_STRING, kRO, kTagRead},
       {u"CH005.status", kDefault, kAny, kAddressValid, u"CH005.status", DATATYPE_STRING, kRO, kStatusRead},
-      {u"CH005.Precision", DATATYPE_BYTE, kAny, kAddressValid, u"CH005.Precision", DATATYPE_BYTE, kRO,
-       kPrecisionRead},
+      {u"CH005.Precision", DATATYPE_BYTE, kAny, kAddressValid, u"CH005.Precision", DATATYPE_BYTE, kRO, kPrecisionRead},
       // The modules' channels, measuring channels only.
       {u"CH021.DO", kDefault, kAny, kAddressValid, u"CH021.DO", DATATYPE_BOOLEAN, kRW, kOutputStates, 11},
       {u"CH031.DI", kDefault, kAny, kAddressValid, u"CH031.DI", DATATYPE_BOOLEAN, kRO, kMeasuredBlock},
@@ -176,9 +175,9 @@ TEST(MwAddresses, WhereBlockMembersSit) {
     EXPECT_EQ(MwFieldsOf(record).alarmByte, p.alarmByte) << Narrow(p.text);
   }
   // Items without a block are answered on their own, with their kind's data length.
-  const std::pair<std::u16string_view, int> own[] = {{u"CH001.ASP1", 34}, {u"CD001", 4},       {u"CH001.tag", 16},
-                                                     {u"CH001.scale_Hi", 8}, {u"CH.High", 2},  {u"Model", 16},
-                                                     {u"HostName", 65},  {u"Command", 2048}, {u"CH001.Precision", 2}};
+  const std::pair<std::u16string_view, int> own[] = {
+      {u"CH001.ASP1", 34}, {u"CD001", 4},     {u"CH001.tag", 16}, {u"CH001.scale_Hi", 8}, {u"CH.High", 2},
+      {u"Model", 16},      {u"HostName", 65}, {u"Command", 2048}, {u"CH001.Precision", 2}};
   for (const auto& [text, size] : own) {
     int type = kDefault;
     int access = kAccessReadOnly;

@@ -137,13 +137,11 @@ TEST_F(MwSettingsTest, TheXmlForm) {
   prop_->Set(s);
   const std::string xml = SavedXml(*prop_);
   std::size_t last = 0;
-  for (const char* element : {"<Port>ETHERNET</Port>", "<DataHandling>None</DataHandling>",
-                              "<StartMathWhenStart>false</StartMathWhenStart>",
-                              "<StartMeasuringWhenStart>true</StartMeasuringWhenStart>",
-                              "<DateAndTime>System Time</DateAndTime>", "<DateFormat>MM/DD/YY</DateFormat>",
-                              "<SetClockWhenStart>false</SetClockWhenStart>",
-                              "<GenerateTagDBUsing>Device Tagname</GenerateTagDBUsing>", "<UserName>op</UserName>",
-                              "<Password>"}) {
+  for (const char* element :
+       {"<Port>ETHERNET</Port>", "<DataHandling>None</DataHandling>", "<StartMathWhenStart>false</StartMathWhenStart>",
+        "<StartMeasuringWhenStart>true</StartMeasuringWhenStart>", "<DateAndTime>System Time</DateAndTime>",
+        "<DateFormat>MM/DD/YY</DateFormat>", "<SetClockWhenStart>false</SetClockWhenStart>",
+        "<GenerateTagDBUsing>Device Tagname</GenerateTagDBUsing>", "<UserName>op</UserName>", "<Password>"}) {
     const std::size_t at = xml.find(element);
     ASSERT_NE(at, std::string::npos) << element << " in " << xml;
     EXPECT_GT(at, last) << element << " in order";

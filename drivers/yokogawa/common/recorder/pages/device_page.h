@@ -1,9 +1,9 @@
 // The recorder drivers' device page: port, data handling, polling interval (10 to 30,000 ms)
-// and math start (or math, measuring and recording starts where the driver has them); date origin, date format and clock set; the naming of generated tags; the
-// log-in (user name and password, and where the driver has them the user ID and function);
-// and the scaling method where the driver has one. It edits a copy of the device's settings,
-// which the wizard stores whenever its data are saved and the sheet on OK. The lists' texts and
-// what the driver asks of the log-in come with the page's form.
+// and math start (or math, measuring and recording starts where the driver has them); date origin, date format and
+// clock set; the naming of generated tags; the log-in (user name and password, and where the driver has them the user
+// ID and function); and the scaling method where the driver has one. It edits a copy of the device's settings, which
+// the wizard stores whenever its data are saved and the sheet on OK. The lists' texts and what the driver asks of the
+// log-in come with the page's form.
 #pragma once
 
 #include <span>

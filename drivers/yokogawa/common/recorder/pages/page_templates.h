@@ -42,11 +42,15 @@ inline constexpr auto kGeneralControls = kit::pages::Join(
 inline constexpr auto kStartControls = kit::pages::Join(
     kPortControls,
     std::array<ControlTemplate, 3>{
-        ControlTemplate{WC_BUTTON, kStartMathCheck, u"Start M&ath when start", kit::pages::kCheckBox, {12, 74, 136, 96}},
+        ControlTemplate{
+            WC_BUTTON, kStartMathCheck, u"Start M&ath when start", kit::pages::kCheckBox, {12, 74, 136, 96}},
         ControlTemplate{
             WC_BUTTON, kStartMeasuringCheck, u"Start &Measuring when start", kit::pages::kCheckBox, {140, 74, 296, 96}},
-        ControlTemplate{
-            WC_BUTTON, kStartRecordingCheck, u"Start &Recording when start", kit::pages::kCheckBox, {298, 74, 454, 96}}});
+        ControlTemplate{WC_BUTTON,
+                        kStartRecordingCheck,
+                        u"Start &Recording when start",
+                        kit::pages::kCheckBox,
+                        {298, 74, 454, 96}}});
 
 inline constexpr std::array<ControlTemplate, 6> kTimeControls{
     ControlTemplate{WC_BUTTON, kLabel, u"Time Settings", BS_GROUPBOX, {6, 106, 454, 180}},

@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int againType = asked->type;
   int againAccess = asked->access;
   MwAddress again;
-  if (CheckMwAddress(canonical, againType, againAccess, again) != kAddressValid || CanonicalMwText(again) != canonical ||
-      againType != type || againAccess != access) {
+  if (CheckMwAddress(canonical, againType, againAccess, again) != kAddressValid ||
+      CanonicalMwText(again) != canonical || againType != type || againAccess != access) {
     __builtin_trap();
   }
   CScanTag record;
