@@ -1,10 +1,10 @@
 // An MW100 unit made and configured by a user in a real browser: nexhost starts on a copy of the
 // default project in a program folder of its own; chromium (driven by puppeteer-core) deletes the
-// project's channels and adds a channel of the Yokogawa MW driver and an MW100 on it. On the way
-// the Timing page refuses an inter-request delay of 30001 ms with the range message before 200 is
-// taken, and the Communications Parameters page starts measuring and recording; the summary names
-// the delay and the starts. The device's property sheet then shows the delay, takes 0 on OK and
-// shows it so when it opens again.
+// project's channels and adds a channel of the Yokogawa MW driver and an MW100 (its one model) on
+// it. On the way the Timing page refuses an inter-request delay of 30001 ms with the range message
+// before 200 is taken, and the Communications Parameters page starts measuring and recording; the
+// summary names the delay and the starts. The device's property sheet then shows the delay, takes
+// 0 on OK and shows it so when it opens again.
 //   node yk_mw_eth_wizard_test.mjs PROGRAM_FOLDER
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
@@ -16,7 +16,6 @@ import {
   shownElement, showTab, treeItem, typeIntoShown, wizard, withServerPage,
 } from "../../../../../tests/end_to_end/main_window_page.mjs";
 
-const MODEL_LIST = 2104;
 const ID_EDIT = 1009;
 const SUMMARY_TEXT = 4601;
 const DELAY_EDIT = 1278;
@@ -40,7 +39,6 @@ try {
     await addChannel(page, "Units", "Yokogawa MW");
     let summary = "";
     await addDevice(page, "Units", "Plant", {
-      [MODEL_LIST]: (selector) => page.select(selector, "MW100"),
       [ID_EDIT]: async () => typeIntoShown(await shown(page, ID_EDIT), "192.168.0.10"),
       [`New Device - Timing|${DELAY_EDIT}`]: async () => {
         assert.equal(await fieldValue(await shown(page, DELAY_EDIT)), "0", "a new unit has no delay");
