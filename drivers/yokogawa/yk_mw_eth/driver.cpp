@@ -19,7 +19,7 @@ using yk_mw_eth::CMwChannel;
 
 CDriverChannelTable<CMwChannel, 100> g_channels;
 
-constexpr std::array<std::string_view, 1> kModelCodes{"MW100"};
+constexpr std::array<std::string_view, 1> kModelCodes{yk_mw_eth::kModelCode};
 constexpr recorder::AddressDialect kDialect{.models = yk_mw_eth::kModels,
                                             .tables = &yk_mw_eth::kTables,
                                             .modelCodes = kModelCodes,

@@ -19,6 +19,17 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kSummaryStartRecordingOff, u"Start recording when start: Off\r\n"},
     {strings::kScaledValue, u"Scaled value"},
     {strings::kRawValue, u"Raw value"},
+    {strings::kMeasuringStartFailed, u"Unable to start measuring for device '%s'."},
+    {strings::kRespondedWithError, u"Device '%s' responded with error '%s' (Tag '%s')."},
+    {strings::kValueExceedsRange, u"Device '%s' returned error '%d <Value exceeds setting range>'. (Tag %s)"},
+    {strings::kMathStarted, u"Math started [Device '%s']."},
+    {strings::kClockSet, u"Device clock set [Device '%s']."},
+    {strings::kMeasuringStarted, u"Measurement started [Device '%s']."},
+    {strings::kAlarmAcknowledged, u"Alarm acknowledged [Device '%s']."},
+    {strings::kClockSetToSystem, u"Device clock set to system time [Device '%s']."},
+    {strings::kErrorDisplayCleared, u"Error display cleared [Device '%s']."},
+    {strings::kMathStopped, u"Math stopped [Device '%s']."},
+    {strings::kMeasuringStopped, u"Measurement stopped [Device '%s']."},
 };
 
 const nx::resources::StringTableRegistrar kRegistrar{kStrings};

@@ -16,6 +16,8 @@ namespace nx::yokogawa::yk_mw_eth {
 
 // The model's measuring channels and math channels (also the communication-data items).
 extern const std::array<recorder::RecorderModel, 1> kModels;
+// The model code "_C" reports.
+inline constexpr std::string_view kModelCode = "MW100";
 inline constexpr int kMeasuringChannels = 60;
 inline constexpr int kMathChannels = 300;
 

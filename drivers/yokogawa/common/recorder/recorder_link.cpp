@@ -27,6 +27,7 @@ kit::Matcher::Verdict ReplyFormMatcher::Judge(std::span<const std::uint8_t> fram
       return text.starts_with("EA\r\n") ? Verdict::Accept : Verdict::FailTry;
     case ReplyForm::Binary:
     case ReplyForm::CompactBinary:
+    case ReplyForm::WideBinary:
       return text.starts_with("EB") ? Verdict::Accept : Verdict::FailTry;
     case ReplyForm::Status:
     case ReplyForm::Configuration:
