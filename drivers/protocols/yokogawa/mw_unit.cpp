@@ -324,8 +324,9 @@ bool DecodeData(std::span<const std::uint8_t> reply, bool measured, DataHandling
     std::int32_t raw = 0;
     record.u16le(channelField) && record.u8(first) && record.u8(second) && record.i32le(raw);
     int number = channelField;
+    // From the first math channel on, every record is a math channel's.
     if (measured && number > kMathRecordOffset) math = true;
-    if (math) number -= kMathRecordOffset;
+    if (math && number > kMathRecordOffset) number -= kMathRecordOffset;
     MwChannel* channel = unit.Channel(math, number);
     if (channel == nullptr) continue;
     if (measured) channel->alarmBytes = {first, second};

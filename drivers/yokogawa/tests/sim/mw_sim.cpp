@@ -229,7 +229,6 @@ Bytes MwSim::Data(bool measured, int first, int last) {
   for (const std::uint8_t b : {9, 12, 31, 8, 30, 15}) reply.push_back(b);
   reply.resize(4 + 24, 0);
   reply.insert(reply.end(), records.begin(), records.end());
-  reply.insert(reply.end(), {0, 0});
   return reply;
 }
 
