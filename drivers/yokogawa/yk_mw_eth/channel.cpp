@@ -7,6 +7,7 @@
 #include "common/contract/tag.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
+#include "drivers/kit/jobs/tag_builder.h"
 #include "drivers/protocols/yokogawa/recorder_commands.h"
 #include "drivers/protocols/yokogawa/recorder_replies.h"
 #include "drivers/vallib_3/scan/scan_tag.h"
@@ -16,6 +17,7 @@
 #include "drivers/yokogawa/common/recorder/recorder_settings.h"
 #include "drivers/yokogawa/common/recorder/recorder_strings.h"
 #include "drivers/yokogawa/common/recorder/write_commands.h"
+#include "drivers/yokogawa/yk_mw_eth/generation.h"
 #include "drivers/yokogawa/yk_mw_eth/settings.h"
 #include "drivers/yokogawa/yk_mw_eth/strings.h"
 #include "drivers/yokogawa/yk_mw_eth/tables.h"
@@ -41,6 +43,7 @@ constexpr int kOutOfRange = 2;
 constexpr int kClockSetRefused = 552;
 constexpr int kMathStartRefused = 553;
 constexpr int kMeasuringStartRefused = 554;
+constexpr int kNoAnswer = 0xFFFF;
 
 constexpr std::array<std::string_view, 1> kModelCodes{kModelCode};
 
@@ -100,7 +103,8 @@ std::optional<MwExchange> CMwChannel::ExchangeFor(CDevice& device) {
       .systemTime = values.dateTimeOrigin == recorder::kSystemTime,
       .setClock = values.setClockWhenStart != 0,
       .startMeasuring = values.startMeasuringWhenStart != 0,
-      .startMath = values.startMathWhenStart != 0};
+      .startMath = values.startMathWhenStart != 0,
+      .namingMode = values.generateTagDbUsing};
   MwLink& link = LinkOf(device.GetDriverNum());
   MwLinkParts& parts = link.Parts();
   const auto delay = static_cast<std::uint32_t>(std::max(0, device.GetInterRequestDelayMS()));
@@ -154,17 +158,39 @@ void CMwChannel::Serve(CScanTag& record) {
 
 bool CMwChannel::StartOwnWork() {
   if (m_generateFor == nullptr || m_generation.Busy()) return false;
-  m_generation.Run(std::exchange(m_generateFor, nullptr), [](CTagDatabaseContainer&) { return false; });
-  return false;
+  CDevice* device = std::exchange(m_generateFor, nullptr);
+  std::optional<MwExchange> exchange = ExchangeFor(*device);
+  if (!exchange) {
+    m_generation.Run(device, [](CTagDatabaseContainer&) { return false; });
+    return false;
+  }
+  exchange->generation = true;
+  LinkOf(device->GetDriverNum()).Parts().Reset();
+  Start(std::move(*exchange), *device, device->GetDriverNum());
+  return true;
+}
+
+void CMwChannel::EndGeneration(const MwExchange& done, int code) {
+  CDevice* device = done.device;
+  if (code == kLoginRefused) LogForDevice(rstrings::kLoginFailed, *device);
+  const mw::MwUnit& unit = *LinkOf(device->GetDriverNum()).Parts().unit;
+  m_generation.Run(device, [&](CTagDatabaseContainer& tags) {
+    if (code != 0) return false;
+    kit::TagBuilder builder(tags);
+    GenerateMwTags(unit, done.namingMode, builder);
+    return true;
+  });
 }
 
 MwStep CMwChannel::NextStep(const MwExchange& exchange, std::uint32_t state) const {
   if ((state & kLoginPending) != 0) return MwStep::Login;
   if ((state & kByteOrderPending) != 0) return MwStep::ByteOrder;
   if ((state & kSystemPending) != 0) return exchange.systemAt;
-  if (exchange.setClock && (state & kClockSetDone) == 0) return MwStep::ClockSet;
-  if (exchange.startMeasuring && (state & kMeasuringStartDone) == 0) return MwStep::MeasuringStart;
-  if (exchange.startMath && (state & kMathStartDone) == 0) return MwStep::MathStart;
+  if (!exchange.generation) {
+    if (exchange.setClock && (state & kClockSetDone) == 0) return MwStep::ClockSet;
+    if (exchange.startMeasuring && (state & kMeasuringStartDone) == 0) return MwStep::MeasuringStart;
+    if (exchange.startMath && (state & kMathStartDone) == 0) return MwStep::MathStart;
+  }
   if ((state & kConfigurationPending) != 0) return exchange.configurationAt;
   return MwStep::Request;
 }
@@ -318,7 +344,9 @@ void CMwChannel::JudgeLogin(std::string_view reply, int code, MwLink& link) {
   if (code == kLoginAsked && !std::exchange(exchange.loginRetried, true)) return SendAgain();
   if (code == 0) return RetryNow();
   // A refused log-in is told once until one succeeds or the log-in changes.
-  if (std::exchange(parts.loginFailureLogged, true)) MwFieldsOf(*exchange.record).errorReported = true;
+  if (std::exchange(parts.loginFailureLogged, true) && exchange.record != nullptr) {
+    MwFieldsOf(*exchange.record).errorReported = true;
+  }
   FailWithCode(code, link);
 }
 
@@ -392,6 +420,7 @@ void CMwChannel::SendNextStep(MwLink& link) {
     link.Parts().state.fetch_or(kMathStartDone);
     return FailWithCode(kMathStartRefused, link);
   }
+  if (next == MwStep::Request && exchange.generation) return EndGeneration(Finish(), 0);
   if (next == MwStep::Request && exchange.configurationOnly) {
     ServeFromCache(*Finish().record, link.Parts());
     return;
@@ -471,6 +500,7 @@ void CMwChannel::TakeWriteReply(std::string_view reply, int code, MwLink& link) 
 
 void CMwChannel::FailWithCode(int code, MwLink& link) {
   const MwExchange done = Finish();
+  if (done.generation) return EndGeneration(done, code);
   CScanTag& record = *done.record;
   MwTagFields& fields = MwFieldsOf(record);
   if (!fields.errorReported) {
@@ -529,7 +559,10 @@ bool CMwChannel::WriteMayGo(CScanTag& record, MwLink& link) {
   return true;
 }
 
-void CMwChannel::OnSpent(MwExchange done) { kit::FailRequest(done.record); }
+void CMwChannel::OnSpent(MwExchange done) {
+  if (done.generation) return EndGeneration(done, kNoAnswer);
+  kit::FailRequest(done.record);
+}
 
 void CMwChannel::DecodeTagValue(CScanTag* record) {
   const auto link = Links().find(record->device != nullptr ? record->device->GetDriverNum() : -1);

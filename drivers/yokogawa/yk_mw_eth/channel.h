@@ -11,8 +11,10 @@
 // output data ("FO1") or the output states ("VF 0"), or a write. Every other tag is answered
 // from the unit's cache, read first where it has not been yet. A reply of another form, or none,
 // uses an attempt; an "E1" reply fails the request with its message, logged once a request.
-// Tag generation asked for ends with an empty failure (the MW100's generated tags are not built
-// yet).
+// A tag generation asked for runs as an exchange of its own on the next idle tick: the unit's
+// cache read anew (the log-in where asked, the system and channel configuration, no start
+// actions), then its tags (generation.h), or a failure: with the log-in refused logged, with
+// another code or no answer empty; the kit's generation job hands the result to the server.
 //
 // Threads: those of kit::LinkChannel.
 #pragma once
@@ -68,6 +70,9 @@ struct MwExchange {
   bool configurationOnly = false;
   int writeCommand = -1;
   int blockKind = 0;
+  // The unit's tags generated from its cache, named as the mode says.
+  bool generation = false;
+  int namingMode = 0;
 
   void ReleaseRequests() const;
 };
@@ -102,6 +107,8 @@ class CMwChannel final : public kit::LinkChannel<MwExchange, MwLink> {
   void FailWithCode(int code, MwLink& link);
   // A write's checks before any traffic: false when it was completed here.
   bool WriteMayGo(CScanTag& record, MwLink& link);
+  // The generation ends with the unit's code (0 success, kNoAnswer none).
+  void EndGeneration(const MwExchange& done, int code);
 
   CDevice* m_generateFor = nullptr;
   kit::TagGenerationJob m_generation;

@@ -158,15 +158,15 @@ Frames MwSim::Answer(std::span<const std::uint8_t> request) {
   std::string line(request.begin(), request.end());
   if (line.size() >= 2) line.resize(line.size() - 2);
   std::lock_guard lock(m_mutex);
-  if (!m_login.empty() && !m_loggedIn) {
-    if (!line.starts_with("cc1,")) return {Text("E1 501\r\n")};
-    m_loggedIn = line == m_login;
-    return {Text(m_loggedIn ? "E0\r\n" : "E1 502\r\n")};
-  }
   for (const auto& [prefix, code] : m_refused) {
     if (!line.starts_with(prefix)) continue;
     if (code == kNoAnswer) return {};
     return {Text("E1 " + std::to_string(code) + "\r\n")};
+  }
+  if (!m_login.empty() && !m_loggedIn) {
+    if (!line.starts_with("cc1,")) return {Text("E1 501\r\n")};
+    m_loggedIn = line == m_login;
+    return {Text(m_loggedIn ? "E0\r\n" : "E1 502\r\n")};
   }
   if (line == "BO1" || line.starts_with("cc1,")) return {Text("E0\r\n")};
   if (line == "_C") {

@@ -173,6 +173,59 @@ TEST_F(MwEngineTest, ADelayOf200MsSpacesEverySend) {
   for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_GE(sent[i] - sent[i - 1], 200u) << i;
 }
 
+TEST_F(MwEngineTest, SpecialValuesAndTheDateFollowTheSettings) {
+  recorder_.SetChannel(1, 0x7FFF7FFF, 0);
+  Open();
+  ASSERT_TRUE(driver_test::LoadDeviceSettings(*device_,
+                                              u"<Communications><DataHandling>+INF</DataHandling>"
+                                              u"<DateFormat>DD/MM/YY</DateFormat></Communications>"));
+  EXPECT_TRUE(GoodReport(Read(u"CH001", DATATYPE_FLOAT),
+                         [](const TagReport& r) { return std::isinf(r.number) && r.number > 0; }));
+  EXPECT_TRUE(GoodReport(Read(u"Date", DATATYPE_STRING), [](const TagReport& r) { return r.text == u"31/12/09"; }));
+}
+
+using MwGenerationEngineTest = MwEngineTest;
+
+TEST_F(MwGenerationEngineTest, AUnitsModulesAndChannelsBecomeItsTags) {
+  recorder_.SetModule(2, "MX125-MKC-M10");
+  recorder_.SetOutputStates(2, "1000000000");
+  recorder_.SetChannel(1, 0, 1, "FLOW.1");
+  recorder_.SetChannel(2, 0, 0);
+  Open();
+  ASSERT_TRUE(driver_test::LoadDeviceSettings(
+      *device_, u"<Communications><GenerateTagDBUsing>Device Tagname</GenerateTagDBUsing></Communications>"));
+  const driver_test::GeneratedTags tags = Generate();
+  EXPECT_FALSE(tags.failed) << text::Utf16ToUtf8(tags.message) << LogText();
+  EXPECT_TRUE(Holds(tags.names, u"PV\\FLOW_1"));
+  EXPECT_TRUE(Holds(tags.names, u"FLOW_1_Alarm"));
+  EXPECT_TRUE(Holds(tags.names, u"PV\\CH002"));
+  EXPECT_TRUE(Holds(tags.names, u"DO\\CH021_DO"));
+  EXPECT_TRUE(Holds(tags.addresses, u"CH030.DO"));
+  EXPECT_TRUE(Holds(tags.addresses, u"Ch.Low"));
+  EXPECT_TRUE(Refused(tags).empty());
+  // Generation sets no clock and starts nothing; the tag reads as the unit reported it.
+  EXPECT_EQ(CountRequests("DS0"), 0u);
+  EXPECT_TRUE(GoodReport(Read(u"CH001.tag", DATATYPE_STRING), [](const TagReport& r) { return r.text == u"FLOW.1"; }));
+}
+
+TEST_F(MwGenerationEngineTest, ARefusedLogInGivesAFailureAndItsMessage) {
+  recorder_.RequireLogin("admin", "secret");
+  Open();
+  const driver_test::GeneratedTags tags = Generate();
+  EXPECT_TRUE(tags.failed);
+  EXPECT_TRUE(tags.addresses.empty());
+  EXPECT_EQ(Logged(u"Device 'Channel1.Recorder1' login failed. Check username and password."), 1u);
+}
+
+TEST_F(MwGenerationEngineTest, ASilentUnitGivesAnEmptyFailure) {
+  recorder_.RefuseCommand("", MwSim::kNoAnswer);
+  Open();
+  const driver_test::GeneratedTags tags = Generate();
+  EXPECT_TRUE(tags.failed);
+  EXPECT_TRUE(tags.addresses.empty());
+  EXPECT_TRUE(tags.message.empty());
+}
+
 TEST_F(MwEngineTest, FaultCases) {
   recorder_.CountRequestsIn(2);
   Open();
