@@ -159,6 +159,18 @@ TEST_F(MwEngineTest, WritesSendTheirCommandsOrNothing) {
             0);
 }
 
+TEST_F(MwEngineTest, MathControlGoesToAUnitNotYetKnownAndALongUserNameIsCut) {
+  recorder_.RequireLogin("abcdefghijklmnop", "0");
+  Open();
+  ASSERT_TRUE(driver_test::LoadDeviceSettings(
+      *device_, u"<Communications><UserName>abcdefghijklmnopq</UserName></Communications>"));
+  FakeTag& math = Writable(u"MathControl", DATATYPE_SHORT);
+  EXPECT_EQ(WriteShort(math, 1), true) << simulator_.Record().Dump();
+  EXPECT_EQ(CountRequests("cc1,abcdefghijklmnop,0"), 1u);
+  EXPECT_EQ(CountRequests("EX1"), 1u);
+  EXPECT_EQ(Logged(u"Math stopped [Device 'Channel1.Recorder1']."), 1u);
+}
+
 TEST_F(MwEngineTest, ADelayOf200MsSpacesEverySend) {
   recorder_.SetChannel(1, 3, 0);
   Open();
