@@ -315,7 +315,8 @@ bool DecodeData(std::span<const std::uint8_t> reply, bool measured, DataHandling
   // A length short of the date and time, or past the reply, is refused.
   if (length < kLeastLength || std::size_t{length} + 2 > body.size()) return false;
   if (measured && (length - kLeastLength) % kRecordBytes != 0) return false;
-  for (std::size_t i = 0; i < unit.time.size(); ++i) unit.time[i] = body[kTimeAt + i];
+  unit.time = {body[kTimeAt],     body[kTimeAt + 1], body[kTimeAt + 2],
+               body[kTimeAt + 3], body[kTimeAt + 4], body[kTimeAt + 5]};
   bool math = false;
   for (std::size_t at = kRecordsAt; at + kRecordBytes <= std::size_t{length} + 2; at += kRecordBytes) {
     bytes::ByteReader record(body.subspan(at, kRecordBytes));

@@ -72,7 +72,7 @@ struct MwUnit {
   ChannelLimits measuring, math;
   std::array<MwChannel, kMeasuringChannels + 1> channels{};
   std::array<MwChannel, kMathChannels + 1> mathChannels{};
-  std::array<std::uint8_t, 6> time{kUnknownTime, kUnknownTime, kUnknownTime, kUnknownTime, kUnknownTime, kUnknownTime};
+  DataTime time{kUnknownTime, kUnknownTime, kUnknownTime, kUnknownTime, kUnknownTime, kUnknownTime};
   std::string commandReply;
   bool loaded = false;
 

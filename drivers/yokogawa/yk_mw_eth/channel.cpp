@@ -14,6 +14,7 @@
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/tag_address_log.h"
 #include "drivers/yokogawa/common/recorder/device_id.h"
+#include "drivers/yokogawa/common/recorder/exchange_support.h"
 #include "drivers/yokogawa/common/recorder/recorder_settings.h"
 #include "drivers/yokogawa/common/recorder/recorder_strings.h"
 #include "drivers/yokogawa/common/recorder/write_commands.h"
@@ -47,25 +48,14 @@ constexpr int kNoAnswer = 0xFFFF;
 
 constexpr std::array<std::string_view, 1> kModelCodes{kModelCode};
 
-std::string Narrow(const CString& text, std::size_t limit) { return text::Utf16ToUtf8(ViewOf(text)).substr(0, limit); }
+using recorder::FrameText;
+using recorder::LogForDevice;
+using recorder::TagAddressOf;
 
-std::string_view TextOf(std::span<const std::uint8_t> frame) {
-  return {reinterpret_cast<const char*>(frame.data()), frame.size()};
-}
-
-CString DeviceNameOf(const CDevice& device) {
+CString NameOfDevice(CDevice& device) {
   CString name;
-  const_cast<CDevice&>(device).GetQualifiedName(name);
+  device.GetQualifiedName(name);
   return name;
-}
-
-void LogForDevice(UINT message, const CDevice& device) {
-  FwLogMessage(message, static_cast<const WCHAR*>(DeviceNameOf(device)));
-}
-
-const WCHAR* AddressOf(const CScanTag& record) {
-  const WCHAR* address = record.tag != nullptr ? record.tag->GetAddress() : nullptr;
-  return address != nullptr ? address : u"";
 }
 
 // The code of an "E1" reply, 0 for another.
@@ -94,17 +84,17 @@ std::optional<MwExchange> CMwChannel::ExchangeFor(CDevice& device) {
   auto* settings = dynamic_cast<recorder::CRecorderSettings*>(device.GetCustomProp());
   if (!address || settings == nullptr) return std::nullopt;
   const recorder::RecorderSettings values = settings->Get();
-  MwExchange exchange{
-      .device = &device,
-      .target = kit::LinkTargetOf(Channel(), device, {.address = *address, .port = kUnitPort}),
-      .login = "cc1," + Narrow(values.userName, kUserNameBytes) + "," + Narrow(values.password, kPasswordBytes),
-      .handling = static_cast<DataHandling>(
-          std::clamp(values.dataHandling, recorder::kHandlingNone, recorder::kHandlingMinusInf)),
-      .systemTime = values.dateTimeOrigin == recorder::kSystemTime,
-      .setClock = values.setClockWhenStart != 0,
-      .startMeasuring = values.startMeasuringWhenStart != 0,
-      .startMath = values.startMathWhenStart != 0,
-      .namingMode = values.generateTagDbUsing};
+  MwExchange exchange{.device = &device,
+                      .target = kit::LinkTargetOf(Channel(), device, {.address = *address, .port = kUnitPort}),
+                      .login = "cc1," + recorder::NarrowText(values.userName, kUserNameBytes) + "," +
+                               recorder::NarrowText(values.password, kPasswordBytes),
+                      .handling = static_cast<DataHandling>(
+                          std::clamp(values.dataHandling, recorder::kHandlingNone, recorder::kHandlingMinusInf)),
+                      .systemTime = values.dateTimeOrigin == recorder::kSystemTime,
+                      .setClock = values.setClockWhenStart != 0,
+                      .startMeasuring = values.startMeasuringWhenStart != 0,
+                      .startMath = values.startMathWhenStart != 0,
+                      .namingMode = values.generateTagDbUsing};
   MwLink& link = LinkOf(device.GetDriverNum());
   MwLinkParts& parts = link.Parts();
   const auto delay = static_cast<std::uint32_t>(std::max(0, device.GetInterRequestDelayMS()));
@@ -172,7 +162,7 @@ bool CMwChannel::StartOwnWork() {
 
 void CMwChannel::EndGeneration(const MwExchange& done, int code) {
   CDevice* device = done.device;
-  if (code == kLoginRefused) LogForDevice(rstrings::kLoginFailed, *device);
+  if (code == kLoginRefused) FwLogMessage(rstrings::kLoginFailed, static_cast<const WCHAR*>(NameOfDevice(*device)));
   const mw::MwUnit& unit = *LinkOf(device->GetDriverNum()).Parts().unit;
   m_generation.Run(device, [&](CTagDatabaseContainer& tags) {
     if (code != 0) return false;
@@ -283,7 +273,7 @@ void CMwChannel::JudgeReply(std::span<const std::uint8_t> frame) {
   MwExchange& exchange = Current();
   MwLink& link = LinkOf(exchange.device->GetDriverNum());
   mw::MwUnit& unit = *link.Parts().unit;
-  const std::string_view reply = TextOf(frame);
+  const std::string_view reply = FrameText(frame);
   const int code = CodeOf(reply);
   if (code == kLoginAsked || code == kLoginRefused) link.Parts().state.fetch_or(kLoginPending);
   const bool error = IsErrorReply(reply);
@@ -361,10 +351,10 @@ void CMwChannel::StartAction(std::string_view reply, MwLink& link) {
   const StatusReply status = ReadStatusLines(reply, false);
   if (status.accepted) {
     link.Parts().state.fetch_or(done);
-    LogForDevice(step == MwStep::ClockSet         ? strings::kClockSet
+    FwLogMessage(step == MwStep::ClockSet         ? strings::kClockSet
                  : step == MwStep::MeasuringStart ? strings::kMeasuringStarted
                                                   : strings::kMathStarted,
-                 *Current().device);
+                 static_cast<const WCHAR*>(NameOfDevice(*Current().device)));
     return SendNextStep(link);
   }
   if (status.code == 0) return RetryNow();
@@ -430,7 +420,7 @@ void CMwChannel::SendNextStep(MwLink& link) {
 
 void CMwChannel::TakeRequestReply(std::span<const std::uint8_t> frame, int code, MwLink& link) {
   MwExchange& exchange = Current();
-  const std::string_view reply = TextOf(frame);
+  const std::string_view reply = FrameText(frame);
   if (exchange.writeCommand >= 0) return TakeWriteReply(reply, code, link);
   if (IsErrorReply(reply)) return FailWithCode(code, link);
   mw::MwUnit& unit = *link.Parts().unit;
@@ -439,10 +429,7 @@ void CMwChannel::TakeRequestReply(std::span<const std::uint8_t> frame, int code,
                           : mw::DecodeData(frame, exchange.blockKind == kMeasuredBlock, exchange.handling, unit);
   if (!parsed) return RetryNow();
   if (exchange.systemTime && exchange.blockKind != kOutputStates) {
-    const ClockTime now = recorder::LocalClock();
-    unit.time = {static_cast<std::uint8_t>(now.year % 100), static_cast<std::uint8_t>(now.month),
-                 static_cast<std::uint8_t>(now.day),        static_cast<std::uint8_t>(now.hour),
-                 static_cast<std::uint8_t>(now.minute),     static_cast<std::uint8_t>(now.second)};
+    unit.time = recorder::LocalDataTime();
   }
   const MwExchange done = Finish();
   MwFieldsOf(*done.record).errorReported = false;
@@ -452,11 +439,7 @@ void CMwChannel::TakeRequestReply(std::span<const std::uint8_t> frame, int code,
 void CMwChannel::TakeWriteReply(std::string_view reply, int code, MwLink& link) {
   MwExchange& exchange = Current();
   if (exchange.writeCommand == kWriteCommand) {
-    // The reply as the unit gave it, its line ends as blanks.
-    std::string kept(reply.substr(0, kCommandBytes));
-    std::replace_if(
-        kept.begin(), kept.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    link.Parts().unit->commandReply = std::move(kept);
+    link.Parts().unit->commandReply = recorder::KeptCommandReply(reply, kCommandBytes);
     kit::CompleteWriteWith(Finish().record, {});
     return;
   }
@@ -465,7 +448,7 @@ void CMwChannel::TakeWriteReply(std::string_view reply, int code, MwLink& link) 
     return RetryNow();
   }
   const MwExchange done = Finish();
-  CDevice& device = *done.device;
+  const CScanTag& device = *done.record;
   const short value = done.record->writeValue.GetShort();
   switch (done.writeCommand) {
     case kWriteSetTime:
@@ -504,11 +487,11 @@ void CMwChannel::FailWithCode(int code, MwLink& link) {
   CScanTag& record = *done.record;
   MwTagFields& fields = MwFieldsOf(record);
   if (!fields.errorReported) {
-    const CString device = DeviceNameOf(*done.device);
+    const CString device = recorder::DeviceNameOf(record);
     const WCHAR* name = static_cast<const WCHAR*>(device);
     switch (code) {
       case kOutOfRange:
-        FwLogMessage(strings::kValueExceedsRange, name, code, AddressOf(record));
+        FwLogMessage(strings::kValueExceedsRange, name, code, TagAddressOf(record));
         break;
       case kLoginRefused:
         FwLogMessage(rstrings::kLoginFailed, name);
@@ -524,7 +507,7 @@ void CMwChannel::FailWithCode(int code, MwLink& link) {
         break;
       default: {
         const std::u16string text = text::Utf8ToUtf16(link.Parts().errorText);
-        FwLogMessage(strings::kRespondedWithError, name, text.c_str(), AddressOf(record));
+        FwLogMessage(strings::kRespondedWithError, name, text.c_str(), TagAddressOf(record));
         break;
       }
     }
@@ -540,7 +523,7 @@ bool CMwChannel::WriteMayGo(CScanTag& record, MwLink& link) {
   const int command = MwFieldsOf(record).writeCommand;
   MwLinkParts& parts = link.Parts();
   if (recorder::NeedsMath(command) && parts.unit->modelIndex >= 0 && !parts.unit->mathOption) {
-    FwLogMessage(rstrings::kMathOnly, static_cast<const WCHAR*>(DeviceNameOf(*record.device)), AddressOf(record));
+    recorder::LogForTag(rstrings::kMathOnly, record);
     kit::FailRequest(&record);
     return false;
   }
@@ -552,7 +535,7 @@ bool CMwChannel::WriteMayGo(CScanTag& record, MwLink& link) {
     return false;
   }
   if (!MwWriteBytes(record, *parts.unit)) {
-    LogTagAddressNotValid(record, AddressOf(record));
+    LogTagAddressNotValid(record, TagAddressOf(record));
     kit::FailRequest(&record);
     return false;
   }

@@ -35,19 +35,6 @@ enum MwLinkStep : std::uint32_t {
 };
 inline constexpr std::uint32_t kReadAgain = kByteOrderPending | kSystemPending | kConfigurationPending;
 
-class MwSession final : public kit::LinkSession {
- public:
-  explicit MwSession(std::atomic<std::uint32_t>& state) : m_state(state) {}
-  std::vector<std::uint8_t> SetUpFrame(std::size_t) override { return {}; }
-  kit::Matcher::Verdict JudgeSetUp(std::size_t, std::span<const std::uint8_t>) override {
-    return kit::Matcher::Verdict::Accept;
-  }
-  void OnClosed() override;
-
- private:
-  std::atomic<std::uint32_t>& m_state;
-};
-
 struct MwLinkParts {
   static constexpr kit::BindFailedMessage kBindFailed = recorder::RecorderLinkParts::kBindFailed;
   static constexpr bool kClosesOnNewTimeOut = true;
@@ -64,7 +51,7 @@ struct MwLinkParts {
   std::atomic<std::uint32_t> interRequestDelayMs{0};
   recorder::ReplyFormFramer framer;
   recorder::ReplyFormMatcher matcher{framer};
-  MwSession session{state};
+  recorder::RecorderSession session{state, kReadAgain, kClockSetDone | kMathStartDone};
   // Under the driver's channel table: the options the connection was made with, whether a
   // refused log-in was logged, and what the unit said.
   std::string options;

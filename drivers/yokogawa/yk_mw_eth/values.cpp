@@ -88,10 +88,9 @@ Cached ValueOf(CScanTag& record, const MwLinkParts& link) {
     }
     case kDate:
     case kTime: {
-      if (unit.time[0] == mw::kUnknownTime || unit.time[3] == mw::kUnknownTime) return std::nullopt;
+      if (unit.time.year == mw::kUnknownTime || unit.time.hour == mw::kUnknownTime) return std::nullopt;
       auto* settings = dynamic_cast<recorder::CRecorderSettings*>(record.device->GetCustomProp());
-      const DataTime time{unit.time[0], unit.time[1], unit.time[2], unit.time[3], unit.time[4], unit.time[5]};
-      return recorder::DateOrTime(time, fields.prefixKind == kDate,
+      return recorder::DateOrTime(unit.time, fields.prefixKind == kDate,
                                   settings != nullptr ? settings->Get().dateFormat : 0);
     }
     case kCh:

@@ -146,8 +146,8 @@ TEST_F(MwUnitTest, BinaryDataWithSpecialValuesAndMathChannels) {
   // After the first math channel every record is a math channel's.
   EXPECT_EQ(unit.mathChannels[1].value, -5);
   EXPECT_EQ(unit.mathChannels[7].value, 9);
-  EXPECT_EQ(unit.time[0], 9);
-  EXPECT_EQ(unit.time[5], 58);
+  EXPECT_EQ(unit.time.year, 9);
+  EXPECT_EQ(unit.time.second, 58);
   ASSERT_TRUE(DecodeData(reply, true, DataHandling::None, unit));
   EXPECT_EQ(unit.channels[2].value, static_cast<double>(static_cast<std::int32_t>(0x80018001)));
   EXPECT_EQ(unit.channels[3].value, static_cast<double>(0x7FFF7FFF));
