@@ -243,22 +243,19 @@ TEST_F(MwEngineTest, FaultCases) {
   Open();
   FakeTag& value = Read(u"CH001", DATATYPE_DOUBLE);
   FakeTag& counter = Read(u"CH002", DATATYPE_DOUBLE);
-  RunFaultCases(value, counter,
-                {
-                    {.name = "silence", .faults = {{.kind = FaultKind::Silent}}},
-                    {.name = "late within the time-out", .faults = {{.kind = FaultKind::Late, .ms = 100}}},
-                    {.name = "late past the time-out", .faults = {{.kind = FaultKind::Late, .ms = 500}}},
-                    {.name = "split", .faults = {{.kind = FaultKind::Split, .ms = 30}}},
-                    {.name = "byte by byte", .faults = {{.kind = FaultKind::ByteByByte, .ms = 2}}},
-                    {.name = "a garbled head", .faults = {{.kind = FaultKind::Garble, .at = 1, .value = 'X'}}},
-                    {.name = "hung up mid-reply", .faults = {{.kind = FaultKind::HangUp}}},
-                    {.name = "a length that fits no records",
-                     .faults = {{.kind = FaultKind::OwnFault, .custom = MwSim::kBadLength}}},
-                    {.name = "a length below its header",
-                     .faults = {{.kind = FaultKind::OwnFault, .custom = MwSim::kShortLength}}},
-                    {.name = "an error reply", .faults = {{.kind = FaultKind::OwnFault, .custom = 112}}},
-                    {.name = "refused", .faults = {}, .connect = sim::ConnectFault::Refuse},
-                });
+  // The recorders' cases of the socket (silence to a hang-up mid-reply), then the unit's own.
+  std::vector<sim::FaultCase> cases = RecorderFaultCases();
+  cases.resize(8);
+  cases.insert(cases.end(), {
+                                {.name = "a length that fits no records",
+                                 .faults = {{.kind = FaultKind::OwnFault, .custom = MwSim::kBadLength}}},
+                                {.name = "a length below its header",
+                                 .faults = {{.kind = FaultKind::OwnFault, .custom = MwSim::kShortLength}}},
+                                {.name = "an error reply", .faults = {{.kind = FaultKind::OwnFault, .custom = 112}}},
+                                {.name = "refused", .faults = {}, .connect = sim::ConnectFault::Refuse},
+                                {.name = "closed at once", .faults = {}, .connect = sim::ConnectFault::CloseAtOnce},
+                            });
+  RunFaultCases(value, counter, cases);
 }
 
 }  // namespace
