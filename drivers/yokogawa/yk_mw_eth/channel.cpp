@@ -58,9 +58,12 @@ CString NameOfDevice(CDevice& device) {
   return name;
 }
 
-// The code of an "E1" reply, 0 for another.
+// The code of an "E1" reply, 0 for another: its first line with its line end, so that a code of
+// one digit ("E1 2") is read too.
 int CodeOf(std::string_view reply) {
-  return IsErrorReply(reply) ? ErrorCodeOf(reply.substr(0, reply.find("\r\n")), false) : 0;
+  if (!IsErrorReply(reply)) return 0;
+  const std::size_t end = reply.find('\n');
+  return ErrorCodeOf(reply.substr(0, end == std::string_view::npos ? end : end + 1), false);
 }
 
 std::optional<mw::MwSlot> ModuleOf(std::string_view model) {

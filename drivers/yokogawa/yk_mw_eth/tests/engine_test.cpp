@@ -171,6 +171,24 @@ TEST_F(MwEngineTest, MathControlGoesToAUnitNotYetKnownAndALongUserNameIsCut) {
   EXPECT_EQ(Logged(u"Math stopped [Device 'Channel1.Recorder1']."), 1u);
 }
 
+TEST_F(MwEngineTest, TheUnitsErrorCodesAreLoggedWithTheirMessages) {
+  recorder_.SetChannel(1, 3, 0);
+  recorder_.RefuseCommand("SA 001", 2);
+  Open();
+  FakeTag& value = Read(u"CH001", DATATYPE_DOUBLE);
+  EXPECT_TRUE(GoodReport(value, [](const TagReport& r) { return r.number == 3; }));
+  FakeTag& setpoint = Writable(u"CH001.ASP1", DATATYPE_DOUBLE);
+  EXPECT_EQ(WriteDouble(setpoint, 5), false);
+  EXPECT_EQ(Logged(u"Device 'Channel1.Recorder1' returned error '2 <Value exceeds setting range>'. (Tag CH001.ASP1)"),
+            1u)
+      << LogText() << simulator_.Record().Dump();
+  // A refused read is logged once, with the unit's text, and fails without traffic lost.
+  recorder_.RefuseCommand("FD1", 112);
+  EXPECT_TRUE(BadReport(value));
+  EXPECT_TRUE(Until([&] { return recorder_.DataRequests() > 0 && CountRequests("FD1,001,001") > 3; }));
+  EXPECT_EQ(Logged(u"Device 'Channel1.Recorder1' responded with error 'E1 112' (Tag 'CH001')."), 1u) << LogText();
+}
+
 TEST_F(MwEngineTest, ADelayOf200MsSpacesEverySend) {
   recorder_.SetChannel(1, 3, 0);
   Open();
