@@ -112,6 +112,7 @@ const std::map<std::string, UserSteps> kUserSteps = {
     {"yk_cx_eth_u.dll", {.id = kAddress}},
     {"yk_dx_eth_u.dll", {.id = kAddress}},
     {"yk_dxp_eth_u.dll", {.id = kAddress}},
+    {"yk_mw_eth_u.dll", {.id = kAddress}},
     // The service's subscriber ID, the ZIP code and the station to gather data for.
     {"drv_weather_feed_u.dll",
      {.entries = {{u"New Channel - Settings", kServiceIdEdit, u"WALK-1"},

@@ -144,6 +144,7 @@ const drivers = [
   { name: "Yokogawa CX", pages: [] },
   { name: "Yokogawa DX", pages: [] },
   { name: "Yokogawa DXP", pages: [] },
+  { name: "Yokogawa MW", pages: [] },
 ];
 
 const tagSheet = `.window:has(${control(TAG_ADDRESS_EDIT)})`;

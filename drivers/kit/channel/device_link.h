@@ -16,6 +16,9 @@
 // A `bool Conceals(std::span<const std::uint8_t> frame)` in Parts keeps the frames it holds for
 // out of the channel's diagnostics (ChannelLinkOwner::ConcealSent); it runs on the loop.
 //
+// A `void Adjust(LinkRules&) const` in Parts tunes the rules of each request (a device's own
+// inter-request delay); a change takes effect with the next request.
+//
 // A change of the connect time-out takes effect at the next connect; with `kClosesOnNewTimeOut`
 // in Parts (true) it also closes the link now, so that the next request connects with it.
 //
@@ -61,6 +64,9 @@ class DeviceLink final {
     m_connectTimeoutMs = connectTimeoutMs;
     LinkRules rules = LinkParts::Rules(udp);
     rules.connectTimeoutMs = connectTimeoutMs;
+    if constexpr (requires(const LinkParts& parts, LinkRules& tuned) { parts.Adjust(tuned); }) {
+      m_parts.Adjust(rules);
+    }
     return m_link.For(udp, rules);
   }
   LinkParts& Parts() { return m_parts; }

@@ -23,8 +23,10 @@ ProtocolLink::ProtocolLink(EventLoop& loop, LinkOwner& owner, const Framer& fram
 ProtocolLink::~ProtocolLink() = default;
 
 Link& ProtocolLink::For(bool udp, const LinkRules& rules) {
-  const bool changed = m_connectTimeoutMs != rules.connectTimeoutMs;
+  const bool changed =
+      m_connectTimeoutMs != rules.connectTimeoutMs || m_interRequestDelayMs != rules.interRequestDelayMs;
   m_connectTimeoutMs = rules.connectTimeoutMs;
+  m_interRequestDelayMs = rules.interRequestDelayMs;
   if (udp) {
     if (m_tcp) m_tcp->CloseSoon();
     return Use(m_udp, m_loop, m_owner, m_framer, m_matcher, rules, changed);

@@ -39,6 +39,7 @@ class ProtocolLink {
   Matcher& m_matcher;
   LinkSession* const m_streamSession;
   DWORD m_connectTimeoutMs = 0;
+  DWORD m_interRequestDelayMs = 0;
   std::unique_ptr<DatagramClient> m_udp;
   std::unique_ptr<StreamClient> m_tcp;
 };

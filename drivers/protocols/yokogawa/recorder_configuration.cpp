@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "drivers/protocols/yokogawa/recorder_replies.h"
+#include "drivers/protocols/yokogawa/reply_fields.h"
 
 namespace nx::yokogawa {
 namespace {
@@ -21,42 +22,6 @@ constexpr std::size_t kShortLine = 64;   // setpoints, channel information, tags
 constexpr std::size_t kRangeLine = 128;  // ranges
 constexpr std::size_t kMathLine = 256;   // math ranges
 constexpr std::size_t kLongLine = 1024;  // host name, serial number, log scale
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// A number filling the field but for blanks around it and a plus sign.
-template <typename Number>
-std::optional<Number> NumberOf(std::string_view text) {
-  text = Trimmed(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  Number value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
-std::optional<int> IntOf(std::string_view text) { return NumberOf<int>(text); }
-std::optional<double> DoubleOf(std::string_view text) { return NumberOf<double>(text); }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
-// The comma-separated fields of a line.
-std::vector<std::string_view> Fields(std::string_view text) {
-  std::vector<std::string_view> fields;
-  while (true) {
-    const std::size_t comma = text.find(',');
-    fields.push_back(text.substr(0, comma));
-    if (comma == std::string_view::npos) return fields;
-    text.remove_prefix(comma + 1);
-  }
-}
 
 // A listing's lines, each handed to `take`, which may fail the reply; where the configuration
 // cuts long lines, at `cutAt` characters.
@@ -133,13 +98,6 @@ void TakeRange(const std::vector<std::string_view>& fields, int channel, Recorde
   record.rawHigh = scale.log.rawHigh;
   record.lowScale = std::pow(10.0, scale.log.lowExponent);
   record.highScale = highExponent ? std::pow(10.0, scale.log.highExponent) : kInfinity;
-}
-
-// The number after `skip` characters of the line up to its first comma.
-std::optional<int> LeadingNumber(std::string_view line, std::size_t skip) {
-  if (line.size() < skip) return std::nullopt;
-  return IntOf(
-      line.substr(skip, line.find(',') == std::string_view::npos ? std::string_view::npos : line.find(',') - skip));
 }
 
 bool InRange(int channel, int low, int high) { return channel >= low && channel <= high; }

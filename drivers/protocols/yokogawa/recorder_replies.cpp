@@ -60,6 +60,16 @@ std::optional<std::size_t> WholeReplyLength(ReplyForm form, std::span<const std:
       if (input.size() < header + count) return std::nullopt;
       return header + count;
     }
+    case ReplyForm::WideBinary: {
+      if (input.size() < kBinaryHeaderLength) return std::nullopt;
+      std::size_t length =
+          input[4] | (std::size_t{input[5]} << 8) | (std::size_t{input[6]} << 16) | (std::size_t{input[7]} << 24);
+      if (length > kLargestBinaryCount) length = 0;
+      // N - 2 bytes follow the header; a length below 2 cannot be taken from it.
+      const std::size_t whole = kBinaryHeaderLength + (length >= 2 ? length - 2 : 0);
+      if (input.size() < whole) return std::nullopt;
+      return whole;
+    }
     case ReplyForm::Status:
     case ReplyForm::Unbounded:
       break;

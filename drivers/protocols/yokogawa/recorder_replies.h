@@ -2,8 +2,9 @@
 // a decimal error code), an ASCII listing ("EA" CR LF, data lines, "EN" CR LF), the system
 // configuration (lines under headers ending with ":", closed by "END:" CR LF) and binary data
 // (an 8-byte header beginning "EB" whose bytes 4 and 5 hold the count of the bytes that follow,
-// least significant first; the CX's header is 6 bytes, its count in the same place). Where each reply ends in a byte
-// stream, and the lines of a listing read with a bound on their length. Pure code.
+// least significant first; the CX's header is 6 bytes, its count in the same place; the MW100's
+// count a 32-bit length). Where each reply ends in a byte stream, and the lines of a listing
+// read with a bound on their length. Pure code.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +29,10 @@ enum class ReplyForm : std::uint8_t {
   Configuration,  // "END:" CR LF, or an "E1" line
   Binary,         // the header and its count, or an "E1" line
   CompactBinary,  // the 6-byte header and its count, or an "E1" line
-  Unbounded,      // whatever comes until a pause (the reply to a command written as it stands)
+  // The MW100's: the header, whose bytes 4 to 7 hold a length N (least significant first),
+  // and N - 2 bytes more; a length below 2 ends the reply at its header.
+  WideBinary,
+  Unbounded,  // whatever comes until a pause (the reply to a command written as it stands)
 };
 
 // The length of the whole reply at the start of `input`, or nothing while it is not whole (an

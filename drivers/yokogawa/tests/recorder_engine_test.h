@@ -1,7 +1,6 @@
-// The fixture of the recorder drivers' tests in the driver test host against the simulated
-// recorder on loopback TCP (port 34260): a channel with one device of the driver's model, its
-// tags read and written, the lines the recorder got, and a tag generation asked for and
-// waited for.
+// The fixture of the recorder drivers' tests in the driver test host against a simulated
+// recorder on loopback TCP (the DX's on port 34260, the MW100's on 34318): a channel with one device of the driver's
+// model, its tags read and written, the lines the recorder got, and a tag generation asked for and waited for.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +18,7 @@
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/real_time_scan_test.h"
 #include "drivers/test_host/test_registry.h"
+#include "drivers/yokogawa/tests/sim/mw_sim.h"
 #include "drivers/yokogawa/tests/sim/recorder_sim.h"
 #include "tests/sim/fault_cases.h"
 #include "tests/sim/simulator.h"
@@ -28,12 +28,13 @@ namespace nx::yokogawa::test {
 
 inline constexpr std::uint16_t kRecorderPort = 34260;
 
-class RecorderEngineTest : public driver_test::RealTimeScanTest {
+template <class Sim, std::uint16_t Port>
+class RecorderEngineTestOf : public driver_test::RealTimeScanTest {
  protected:
-  RecorderEngineTest(const WCHAR* module, const WCHAR* model) : module_(module), model_(model) {}
+  RecorderEngineTestOf(const WCHAR* module, const WCHAR* model) : module_(module), model_(model) {}
 
   void SetUp() override {
-    server_ = std::make_unique<sim::TcpServer>(simulator_, sim::TestLoopbackAddress(), kRecorderPort);
+    server_ = std::make_unique<sim::TcpServer>(simulator_, sim::TestLoopbackAddress(), Port);
     ASSERT_TRUE(server_->Listening());
   }
 
@@ -118,7 +119,7 @@ class RecorderEngineTest : public driver_test::RealTimeScanTest {
   }
 
   // Channel 1's value of a fault case.
-  virtual void SetFaultValue(std::int16_t value) { recorder_.SetChannel(1, value, 0); }
+  virtual void SetFaultValue(std::int16_t value) { recorder_.SetChannel(1, value, 0, {}); }
 
   // The fault cases of a recorder on its socket: silence, late, split, byte by byte, garbled,
   // noise, a hang-up mid-reply, a data count past the reply, an error reply, refused log-ins, a
@@ -163,9 +164,20 @@ class RecorderEngineTest : public driver_test::RealTimeScanTest {
   const WCHAR* module_;
   const WCHAR* model_;
   driver_test::TestRegistry registry_;
-  sim::RecorderSim recorder_;
+  Sim recorder_;
   sim::Simulator simulator_{recorder_};
   std::unique_ptr<sim::TcpServer> server_;
+};
+
+class RecorderEngineTest : public RecorderEngineTestOf<sim::RecorderSim, kRecorderPort> {
+ protected:
+  using RecorderEngineTestOf::RecorderEngineTestOf;
+};
+
+inline constexpr std::uint16_t kMwPort = 34318;
+class MwEngineTestBase : public RecorderEngineTestOf<sim::MwSim, kMwPort> {
+ protected:
+  using RecorderEngineTestOf::RecorderEngineTestOf;
 };
 
 }  // namespace nx::yokogawa::test

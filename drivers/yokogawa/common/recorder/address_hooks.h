@@ -34,6 +34,8 @@ struct AddressDialect {
   std::span<const std::string_view> modelCodes = {};
   RecorderFamily family = RecorderFamily::Dx;
   const AddressGrammar* grammar = nullptr;  // none: the tables' forms
+  // The device's inter-request delay spaces its requests (0 to 30,000 ms, none by default).
+  bool interRequestDelay = false;
 };
 
 // The device's model index, -1 without a device or for a model the driver does not have.

@@ -73,8 +73,8 @@ LoginTurn TakeLoginStatus(const StatusReply& status, std::atomic<std::uint32_t>&
   }
 }
 
-std::string KeptCommandReply(std::string_view reply) {
-  std::string kept(reply.substr(0, reply.size() > kCommandTextLimit ? kCommandTextLimit - 2 : reply.size()));
+std::string KeptCommandReply(std::string_view reply, std::size_t limit) {
+  std::string kept(reply.substr(0, reply.size() > limit ? limit - 2 : reply.size()));
   std::replace_if(
       kept.begin(), kept.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return kept;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "drivers/protocols/yokogawa/binary_data.h"
+#include "drivers/protocols/yokogawa/recorder_commands.h"
 #include "drivers/protocols/yokogawa/recorder_replies.h"
 #include "drivers/yokogawa/common/recorder/recorder_link.h"
 #include "platform/mfc/cstring.h"
@@ -55,9 +56,9 @@ struct LoginTurn {
 LoginTurn TakeLoginStatus(const StatusReply& status, std::atomic<std::uint32_t>& state, bool userNameJustGiven,
                           CDevice& device);
 
-// The reply to a command written as it stands, kept for the "Command" item: cut to its limit,
-// its line ends as blanks.
-std::string KeptCommandReply(std::string_view reply);
+// The reply to a command written as it stands, kept for the "Command" item: cut to its limit
+// less two, its line ends as blanks.
+std::string KeptCommandReply(std::string_view reply, std::size_t limit = kCommandTextLimit);
 
 // The PC's clock now as the date and time of data.
 DataTime LocalDataTime();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/contract/device.h"
+#include "common/contract/model_info.h"
 #include "drivers/kit/channel/slot_hooks.h"
 #include "drivers/vallib_3/driver_description.h"
 #include "drivers/vallib_3/driver_hooks.h"
@@ -25,6 +26,7 @@ inline constexpr DWORD kRecorderDriverFlags = kDriverFlagDeviceProperties | kDri
                                               kDriverFlagTiming | kDriverFlagAutoTagGeneration |
                                               kDriverFlagAutoDemotion | kDriverFlagDevicePropertiesXml;
 static_assert(kRecorderDriverFlags == 0xC0588);
+inline constexpr int kMaxInterRequestDelayMs = 30000;
 
 template <const AddressDialect& Dialect>
 int ModelIndexOf(const WCHAR* name) {
@@ -36,11 +38,17 @@ bool FillModelOf(int index, CModelInfo& info) {
   if (index < 0 || static_cast<std::size_t>(index) >= Dialect.models.size()) return false;
   FillRecorderModel(info, *Dialect.tables, Dialect.models[static_cast<std::size_t>(index)],
                     Dialect.grammar != nullptr ? Dialect.grammar->hints : nullptr);
+  if (Dialect.interRequestDelay) {
+    info.SetMinInterRequestDelayMS(0);
+    info.SetMaxInterRequestDelayMS(kMaxInterRequestDelayMs);
+    info.SetDefInterRequestDelayMS(0);
+  }
   return true;
 }
 
 // The description of a recorder driver: an Ethernet driver of 100 channels with one device page,
-// the wizard's first and last, and the models of its dialect.
+// the wizard's first and last, and the models of its dialect (with the inter-request delay
+// where the dialect has one).
 template <const AddressDialect& Dialect>
 constexpr DriverDescription RecorderDescription(const nx::resources::ModuleVersionRecord& version, UINT name,
                                                 CChannelSlots* channels) {
@@ -50,7 +58,7 @@ constexpr DriverDescription RecorderDescription(const nx::resources::ModuleVersi
           .pages = {.channel = {0, 0, pages::kDeviceWizard, pages::kDeviceSheet},
                     .deviceWizardPages = 1,
                     .device = {0, 0, pages::kDeviceWizard, pages::kDeviceSheet}},
-          .flags = kRecorderDriverFlags,
+          .flags = kRecorderDriverFlags | (Dialect.interRequestDelay ? kDriverFlagInterRequestDelay : 0u),
           .models = {.count = static_cast<DWORD>(Dialect.models.size()),
                      .index = ModelIndexOf<Dialect>,
                      .fill = FillModelOf<Dialect>},

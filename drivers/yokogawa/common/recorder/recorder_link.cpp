@@ -27,6 +27,7 @@ kit::Matcher::Verdict ReplyFormMatcher::Judge(std::span<const std::uint8_t> fram
       return text.starts_with("EA\r\n") ? Verdict::Accept : Verdict::FailTry;
     case ReplyForm::Binary:
     case ReplyForm::CompactBinary:
+    case ReplyForm::WideBinary:
       return text.starts_with("EB") ? Verdict::Accept : Verdict::FailTry;
     case ReplyForm::Status:
     case ReplyForm::Configuration:
@@ -36,13 +37,13 @@ kit::Matcher::Verdict ReplyFormMatcher::Judge(std::span<const std::uint8_t> fram
   return Verdict::Accept;
 }
 
-void MarkClosed(std::atomic<std::uint32_t>& state) {
+void MarkClosed(std::atomic<std::uint32_t>& state, std::uint32_t owed, std::uint32_t cleared) {
   std::uint32_t steps = state.load();
-  while (!state.compare_exchange_weak(steps, (steps | kAfterClose) & ~kClearedOnClose)) {
+  while (!state.compare_exchange_weak(steps, (steps | owed) & ~cleared)) {
   }
 }
 
-void RecorderSession::OnClosed() { MarkClosed(m_state); }
+void RecorderSession::OnClosed() { MarkClosed(m_state, m_owed, m_cleared); }
 
 kit::LinkRules RecorderLinkCore::Rules(bool /*udp*/) {
   kit::LinkRules rules;

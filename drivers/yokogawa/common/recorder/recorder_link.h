@@ -85,13 +85,17 @@ class ReplyFormMatcher final : public kit::Matcher {
   const ReplyFormFramer& m_framer;
 };
 
-// The state word of a connection closed: greet, log in and read everything again.
-void MarkClosed(std::atomic<std::uint32_t>& state);
+// The state word of a connection closed: greet, log in and read everything again (the steps
+// `owed` set, those of `cleared` cleared).
+void MarkClosed(std::atomic<std::uint32_t>& state, std::uint32_t owed = kAfterClose,
+                std::uint32_t cleared = kClearedOnClose);
 
-// The connection's closes reset the state word.
+// The connection's closes reset the state word: the recorders' steps, or a link's own.
 class RecorderSession final : public kit::LinkSession {
  public:
-  explicit RecorderSession(std::atomic<std::uint32_t>& state) : m_state(state) {}
+  explicit RecorderSession(std::atomic<std::uint32_t>& state, std::uint32_t owed = kAfterClose,
+                           std::uint32_t cleared = kClearedOnClose)
+      : m_state(state), m_owed(owed), m_cleared(cleared) {}
   std::vector<std::uint8_t> SetUpFrame(std::size_t) override { return {}; }
   kit::Matcher::Verdict JudgeSetUp(std::size_t, std::span<const std::uint8_t>) override {
     return kit::Matcher::Verdict::Accept;
@@ -100,6 +104,8 @@ class RecorderSession final : public kit::LinkSession {
 
  private:
   std::atomic<std::uint32_t>& m_state;
+  const std::uint32_t m_owed;
+  const std::uint32_t m_cleared;
 };
 
 // What every recorder's link keeps: the state word, the reply's form, the log-in.

@@ -41,9 +41,7 @@ void FixUpOlderRecord(RecorderSettings& settings, WORD version) {
 
 CRecorderSettings::CRecorderSettings(CTableObj* owner, const CRecorderSettings* source,
                                      const RecorderSettingsForm& form, std::unique_ptr<kit::SecretSealing> sealing)
-    : SchemaProp(owner, *form.schema, kit::PropRules{.inUse = kit::InUse::Ignore}, form.newRecord()),
-      m_form(form),
-      m_sealing(std::move(sealing)) {
+    : SchemaProp(owner, *form.schema, form.rules, form.newRecord()), m_form(form), m_sealing(std::move(sealing)) {
   if (source != nullptr) Copy(*source);
 }
 

@@ -52,6 +52,8 @@ struct RecorderSettings {
   std::int32_t pollingInterval = 1000;
   std::int32_t setClockWhenStart = 0;
   std::int32_t startMathWhenStart = 0;
+  std::int32_t startMeasuringWhenStart = 0;
+  std::int32_t startRecording = 0;  // kept for the device's life, in no current record
   CString userName;
   CString password;
   std::int32_t generateTagDbUsing = kNamePhysical;
@@ -172,6 +174,9 @@ struct RecorderSettingsForm {
   // record's), and that element's name.
   const WCHAR* userWithoutElement = nullptr;
   const WCHAR* userElement = kUserNameElement;
+  // What a load starts from: a blank record, or (where fields an older record or the XML lacks
+  // keep their values) the settings held.
+  kit::PropRules rules{.inUse = kit::InUse::Ignore};
 };
 
 class CRecorderSettings final : public kit::SchemaProp<RecorderSettings> {

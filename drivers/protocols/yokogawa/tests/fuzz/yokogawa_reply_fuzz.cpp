@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace nx::yokogawa;
   if (size < 1) return 0;
   const std::span<const std::uint8_t> reply(data + 1, size - 1);
-  const auto form = static_cast<ReplyForm>(data[0] % 6);
+  const auto form = static_cast<ReplyForm>(data[0] % 7);
   if (const auto end = WholeReplyLength(form, reply); end && *end > reply.size()) std::abort();
   const std::string_view text(reinterpret_cast<const char*>(reply.data()), reply.size());
   static constexpr std::array<std::string_view, 6> kCodes{"DX100", "DX200", "MV100", "MV200", "DX1000", "DX2000"};

@@ -42,8 +42,13 @@ void ExchangeFlag(CDataExchange* dx, UINT id, std::int32_t& value) {
 CRecorderDevicePage::CRecorderDevicePage(CDriverPageEntry* entry, const RecorderPageForm& form)
     : CSettingsObjectPage(entry, kDeviceWizard, kDeviceSheet, kDeviceHelp), m_form(form) {
   const bool login = !form.functionTexts.empty();
-  TrackChanges({kStartMathCheck, kSetClockCheck}, {kPollingEdit, kUserNameEdit, kPasswordEdit},
+  TrackChanges({kStartMathCheck, kSetClockCheck}, {kUserNameEdit, kPasswordEdit},
                {kPortList, kDataHandlingList, kDateTimeList, kDateFormatList, kNamingList});
+  if (form.startActions) {
+    TrackChanges({kStartMeasuringCheck, kStartRecordingCheck}, {}, {});
+  } else {
+    TrackChanges({}, {kPollingEdit}, {});
+  }
   if (login) TrackChanges({}, {kUserIdEdit}, {kUserFunctionList});
   if (!form.scalingTexts.empty()) TrackChanges({}, {}, {kScalingList});
 }
@@ -56,8 +61,10 @@ BOOL CRecorderDevicePage::OnInitDialog() {
   kit::pages::FillList(*this, kNamingList, m_form.namingTexts);
   if (!m_form.scalingTexts.empty()) kit::pages::FillList(*this, kScalingList, m_form.scalingTexts);
   if (!m_form.functionTexts.empty()) kit::pages::FillList(*this, kUserFunctionList, m_form.functionTexts);
-  kit::pages::LimitEdit(*this, kPollingEdit, kPollingCharacters);
-  kit::pages::SetSpinRange(*this, kPollingSpin, kMinPollingInterval, kMaxPollingInterval, kPollingSteps);
+  if (!m_form.startActions) {
+    kit::pages::LimitEdit(*this, kPollingEdit, kPollingCharacters);
+    kit::pages::SetSpinRange(*this, kPollingSpin, kMinPollingInterval, kMaxPollingInterval, kPollingSteps);
+  }
   if (m_form.userCharacters > 0) kit::pages::LimitEdit(*this, kUserNameEdit, m_form.userCharacters);
   if (m_form.passwordCharacters > 0) kit::pages::LimitEdit(*this, kPasswordEdit, m_form.passwordCharacters);
   return CSettingsObjectPage::OnInitDialog();
@@ -73,10 +80,16 @@ LRESULT CRecorderDevicePage::OnWizardNext() {
 void CRecorderDevicePage::DoDataExchange(CDataExchange* dx) {
   ExchangeChoice(dx, kPortList, shown_.port);
   int interval = shown_.pollingInterval;
-  DDX_Text(dx, static_cast<int>(kPollingEdit), interval);
-  DDV_MinMaxInt(dx, interval, kMinPollingInterval, kMaxPollingInterval);
+  if (!m_form.startActions) {
+    DDX_Text(dx, static_cast<int>(kPollingEdit), interval);
+    DDV_MinMaxInt(dx, interval, kMinPollingInterval, kMaxPollingInterval);
+  }
   ExchangeChoice(dx, kDataHandlingList, shown_.dataHandling);
   ExchangeFlag(dx, kStartMathCheck, shown_.startMathWhenStart);
+  if (m_form.startActions) {
+    ExchangeFlag(dx, kStartMeasuringCheck, shown_.startMeasuringWhenStart);
+    ExchangeFlag(dx, kStartRecordingCheck, shown_.startRecording);
+  }
   ExchangeChoice(dx, kDateTimeList, shown_.dateTimeOrigin);
   ExchangeChoice(dx, kDateFormatList, shown_.dateFormat);
   ExchangeFlag(dx, kSetClockCheck, shown_.setClockWhenStart);

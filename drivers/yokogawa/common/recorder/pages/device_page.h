@@ -1,9 +1,9 @@
 // The recorder drivers' device page: port, data handling, polling interval (10 to 30,000 ms)
-// and math start; date origin, date format and clock set; the naming of generated tags; the
-// log-in (user name and password, and where the driver has them the user ID and function);
-// and the scaling method where the driver has one. It edits a copy of the device's settings,
-// which the wizard stores whenever its data are saved and the sheet on OK. The lists' texts and
-// what the driver asks of the log-in come with the page's form.
+// and math start (or math, measuring and recording starts where the driver has them); date origin, date format and
+// clock set; the naming of generated tags; the log-in (user name and password, and where the driver has them the user
+// ID and function); and the scaling method where the driver has one. It edits a copy of the device's settings, which
+// the wizard stores whenever its data are saved and the sheet on OK. The lists' texts and what the driver asks of the
+// log-in come with the page's form.
 #pragma once
 
 #include <span>
@@ -24,6 +24,8 @@ struct RecorderPageForm {
   // Where a user name of "admin" is refused (in any case, blanks around it dropped): the
   // message that says so. 0: the name is kept as typed.
   UINT adminRefused = 0;
+  // The measuring and recording starts in place of the polling interval.
+  bool startActions = false;
 };
 
 class CRecorderDevicePage final : public CSettingsObjectPage<CRecorderSettings, RecorderSettings> {

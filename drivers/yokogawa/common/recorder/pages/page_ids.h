@@ -25,5 +25,8 @@ inline constexpr UINT kNamingList = 1014;
 inline constexpr UINT kScalingList = 1015;
 inline constexpr UINT kUserIdEdit = 1015;
 inline constexpr UINT kUserFunctionList = 1016;
+// Where the driver starts measuring and recording in place of a polling interval.
+inline constexpr UINT kStartMeasuringCheck = 1012;
+inline constexpr UINT kStartRecordingCheck = 1016;
 
 }  // namespace nx::yokogawa::recorder::pages

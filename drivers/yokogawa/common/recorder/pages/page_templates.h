@@ -22,16 +22,35 @@ inline constexpr SIZE kRecorderPageSize{460, 330};
 inline constexpr const WCHAR* kWizardCaption = u"New Device - Communications Parameters";
 inline constexpr const WCHAR* kSheetCaption = u"Device Configuration";
 
+// The "General" group's port and data handling.
+inline constexpr std::array<ControlTemplate, 5> kPortControls{
+    ControlTemplate{WC_BUTTON, kLabel, u"General", BS_GROUPBOX, {6, 4, 454, 102}},
+    ControlTemplate{WC_STATIC, kLabel, u"&Port:", 0, {14, 24, 150, 42}},
+    ControlTemplate{WC_COMBOBOX, kPortList, u"", kList, {160, 20, 320, 200}},
+    ControlTemplate{WC_STATIC, kLabel, u"Data &Handling:", 0, {14, 50, 150, 68}},
+    ControlTemplate{WC_COMBOBOX, kDataHandlingList, u"", kList, {160, 46, 320, 200}}};
+
 inline constexpr auto kGeneralControls = kit::pages::Join(
-    std::array<ControlTemplate, 5>{ControlTemplate{WC_BUTTON, kLabel, u"General", BS_GROUPBOX, {6, 4, 454, 102}},
-                                   ControlTemplate{WC_STATIC, kLabel, u"&Port:", 0, {14, 24, 150, 42}},
-                                   ControlTemplate{WC_COMBOBOX, kPortList, u"", kList, {160, 20, 320, 200}},
-                                   ControlTemplate{WC_STATIC, kLabel, u"Data &Handling:", 0, {14, 50, 150, 68}},
-                                   ControlTemplate{WC_COMBOBOX, kDataHandlingList, u"", kList, {160, 46, 320, 200}}},
+    kPortControls,
     std::array<ControlTemplate, 1>{ControlTemplate{WC_STATIC, kLabel, u"Polling &Interval:", 0, {14, 76, 150, 94}}},
     kit::pages::EditWithSpin(kPollingEdit, kPollingSpin, 72),
     std::array<ControlTemplate, 1>{ControlTemplate{
         WC_BUTTON, kStartMathCheck, u"Start &math when start", kit::pages::kCheckBox, {270, 72, 450, 94}}});
+
+// The "General" group of a driver that starts math, measuring and recording in place of a
+// polling interval.
+inline constexpr auto kStartControls = kit::pages::Join(
+    kPortControls,
+    std::array<ControlTemplate, 3>{
+        ControlTemplate{
+            WC_BUTTON, kStartMathCheck, u"Start M&ath when start", kit::pages::kCheckBox, {12, 74, 136, 96}},
+        ControlTemplate{
+            WC_BUTTON, kStartMeasuringCheck, u"Start &Measuring when start", kit::pages::kCheckBox, {140, 74, 296, 96}},
+        ControlTemplate{WC_BUTTON,
+                        kStartRecordingCheck,
+                        u"Start &Recording when start",
+                        kit::pages::kCheckBox,
+                        {298, 74, 454, 96}}});
 
 inline constexpr std::array<ControlTemplate, 6> kTimeControls{
     ControlTemplate{WC_BUTTON, kLabel, u"Time Settings", BS_GROUPBOX, {6, 106, 454, 180}},
