@@ -187,7 +187,8 @@ TEST(MbapClient, SilentDeviceTimesOutAndTheSocketCloses) {
   const auto start = Clock::now();
   ASSERT_TRUE(f.client.BuildRequest(kReadTwoRegisters, To(peer, 100)));
   ASSERT_TRUE(f.owner.responses.WaitForCount(1));
-  EXPECT_GE(Clock::now() - start, 100ms);
+  // The time-out is counted on the millisecond tick, which may start up to a millisecond late.
+  EXPECT_GE(Clock::now() - start, 99ms);
   EXPECT_TRUE(f.owner.responses.Events()[0].empty());
   EXPECT_FALSE(f.client.IsConnected());
 }
