@@ -180,6 +180,14 @@ CString AsText(const FieldView& f, const Value& v) {
   return number;
 }
 
+// `text` cut to "..." and its last `characters` when longer (0: kept whole).
+CString Tail(const CString& text, int characters) {
+  if (characters <= 0 || text.GetLength() <= characters) return text;
+  CString tail(u"...");
+  tail += text.Right(characters);
+  return tail;
+}
+
 }  // namespace
 
 void AppendSummaryLine(CString& text, const FieldView& f, std::span<const Value> values) {
@@ -196,13 +204,20 @@ void AppendSummaryLine(CString& text, const FieldView& f, std::span<const Value>
     text += u"\r\n";
     return;
   }
-  if (f.summary != SummaryKind::Format) return;
   const CString format = ModuleText(f.id);
   CString line;
+  if (f.summary == SummaryKind::Address) {
+    const auto address = static_cast<std::uint32_t>(values[0].number);
+    line.Format(format, static_cast<int>(address >> 24), static_cast<int>((address >> 16) & 0xFF),
+                static_cast<int>((address >> 8) & 0xFF), static_cast<int>(address & 0xFF));
+    text += line;
+    return;
+  }
+  if (f.summary != SummaryKind::Format) return;
   switch (values.size()) {
     case 1:
       if (f.xml == XmlKind::Text || IsChoice(f) || f.record == RecordKind::Text) {
-        line.Format(format, static_cast<const WCHAR*>(AsText(f, values[0])));
+        line.Format(format, static_cast<const WCHAR*>(Tail(AsText(f, values[0]), f.summaryTail)));
       } else {
         line.Format(format, AsInt(values[0]));
       }

@@ -110,10 +110,11 @@ struct MemberRef {
 // The summary line of a field.
 enum class SummaryKind : std::uint8_t {
   None,
-  Choice,  // `id` when set, `offId` when clear
-  Format,  // `id` formatted with the value (%d, or %s for text and a choice's spelling, also of a
-           // choice kept in no XML), or with the values of `count` fields from this one
-  Label,   // `id`, then the value as text (a choice's spelling) and a line end
+  Choice,   // `id` when set, `offId` when clear
+  Format,   // `id` formatted with the value (%d, or %s for text and a choice's spelling, also of a
+            // choice kept in no XML), or with the values of `count` fields from this one
+  Label,    // `id`, then the value as text (a choice's spelling) and a line end
+  Address,  // `id` formatted with the four octets of an IPv4 address, first octet in the high byte
 };
 
 // A part of the binary record that no field kind expresses (a repeated record with its count
@@ -183,6 +184,8 @@ struct Field {
   // Where the line sits in the summary: lines go by this key, in table order among equal keys,
   // for a summary whose order differs from the XML's.
   int summaryAt = 0;
+  // A text longer than this many characters shows as "..." and its last ones. 0: all of it.
+  int summaryTail = 0;
 
   // Builders, so that a table reads one field to a line.
   constexpr Field InRecord(RecordKind kind, int at, WORD from = 0, WORD to = kNoVersion) const {
@@ -215,6 +218,10 @@ struct Field {
     return With(&Field::summary, SummaryKind::Format).With(&Field::id, text).With(&Field::count, fields);
   }
   constexpr Field Label(UINT text) const { return With(&Field::summary, SummaryKind::Label).With(&Field::id, text); }
+  constexpr Field Address(UINT text) const {
+    return With(&Field::summary, SummaryKind::Address).With(&Field::id, text);
+  }
+  constexpr Field SummaryTail(int characters) const { return With(&Field::summaryTail, characters); }
   constexpr Field Heading(UINT text) const { return With(&Field::heading, text); }
   constexpr Field SummaryWhen(std::uint32_t conditions) const { return With(&Field::summaryWhen, conditions); }
   constexpr Field SummaryAt(int key) const { return With(&Field::summaryAt, key); }
@@ -474,6 +481,7 @@ struct FieldView {
   UINT offId;
   int count;
   UINT heading;
+  int summaryTail;
 };
 
 // A value as the readers and writers pass it.
@@ -495,8 +503,8 @@ void AppendSummaryLine(CString& text, const FieldView& f, std::span<const Value>
 
 template <class S>
 FieldView ViewOf(const Field<S>& f) {
-  return {f.record,  f.xml,     f.sealedSince, f.group, f.element, f.mask,
-          f.choices, f.summary, f.id,          f.offId, f.count,   f.heading};
+  return {f.record,  f.xml, f.sealedSince, f.group, f.element, f.mask,       f.choices,
+          f.summary, f.id,  f.offId,       f.count, f.heading, f.summaryTail};
 }
 
 template <class S>

@@ -5,6 +5,7 @@
 #include "common/contract/tag.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/plc_protocols/drv_triconex_tcp/device_prop.h"
+#include "drivers/plc_protocols/drv_triconex_tcp/device_tags.h"
 #include "drivers/plc_protocols/drv_triconex_tcp/driver_adapters.h"
 #include "drivers/plc_protocols/drv_triconex_tcp/tag_values.h"
 #include "drivers/vallib_3/scan/scan_tag.h"
@@ -23,7 +24,7 @@ constexpr int kWritesOnly = 2;
 }  // namespace
 
 CTriconexChannel::CTriconexChannel(kit::ChannelSlot slot, DriverAdapters* adapters)
-    : ChannelObject(std::move(slot)), m_adapters(adapters) {}
+    : ChannelObject(std::move(slot)), m_adapters(adapters), m_generation(kit::HandToServer(Context()), CString()) {}
 
 CTriconexChannel::~CTriconexChannel() {
   m_worker.Stop();
@@ -50,6 +51,7 @@ void CTriconexChannel::ForEachNode(Visit visit) {
 }
 
 void CTriconexChannel::Pass() {
+  Generate();
   switch (m_state) {
     case State::Requests:
       Bind();
@@ -72,6 +74,15 @@ void CTriconexChannel::Pass() {
     }
   }
   ForEachNode([](DeviceNode& node) { node.Node().Service(); });
+}
+
+void CTriconexChannel::Generate() {
+  m_generation.Poll();
+  if (m_generateFor == nullptr) return;
+  CDevice* device = m_generateFor;
+  if (m_generation.Run(device, [device](CTagDatabaseContainer& tags) { return GenerateDeviceTags(*device, tags); })) {
+    m_generateFor = nullptr;
+  }
 }
 
 void CTriconexChannel::Bind() {

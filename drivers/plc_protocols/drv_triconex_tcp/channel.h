@@ -14,6 +14,7 @@
 
 #include "drivers/kit/channel/channel_object.h"
 #include "drivers/kit/channel/channel_worker.h"
+#include "drivers/kit/jobs/generation_job.h"
 #include "platform/win/types.h"
 
 class CDevice;
@@ -35,12 +36,16 @@ class CTriconexChannel final : public kit::ChannelObject {
   ~CTriconexChannel() override;
 
   void Tick(DWORD elapsedMs);
+  // drv_AutoGenerateTagDatabase: the device's tags are generated on the channel's next pass and
+  // handed over on the pass after.
+  void AutoGenerateTagDatabase(CDevice* device) { m_generateFor = device; }
 
  private:
   enum class State : std::uint8_t { Requests = 0, WaitBin = 1, SendWrites = 2, WaitWrites = 3 };
 
   void Turn();
   void Pass();
+  void Generate();
   void Bind();
   void TakeRequests();
   // False when the pass ends.
@@ -55,6 +60,8 @@ class CTriconexChannel final : public kit::ChannelObject {
   CScanTag* m_waitingRead = nullptr;  // state 1
   DWORD m_readTaken = 0;
   bool m_startTried = false;
+  CDevice* m_generateFor = nullptr;  // under the channel table, as the passes
+  kit::TagGenerationJob m_generation;
   kit::ChannelWorker m_worker;  // last: it stops before the members it uses go
 };
 

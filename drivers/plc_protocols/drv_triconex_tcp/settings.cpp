@@ -22,8 +22,8 @@ const std::array kChannelFields{
 
 // The CM addresses and the period are fixed while the device's tags are scanned.
 const std::array kDeviceFields{
-    Member(&D::primaryCm).InRecord(RecordKind::Dword, 0),
-    Member(&D::secondaryCm).InRecord(RecordKind::Dword, 1),
+    Member(&D::primaryCm).InRecord(RecordKind::Dword, 0).Address(strings::kPrimaryCmSummary),
+    Member(&D::secondaryCm).InRecord(RecordKind::Dword, 1).Address(strings::kSecondaryCmSummary),
     Member(&D::periodMs).InRecord(RecordKind::Word, 2).Clamped(50, 10000).Format(strings::kPeriodSummary),
     Member(&D::subscriptionS)
         .InRecord(RecordKind::Word, 4, 2)
@@ -34,7 +34,11 @@ const std::array kDeviceFields{
         .InRecord(RecordKind::Dword, 3, 1)
         .WhileInUse()
         .Choice(strings::kTimestampYes, strings::kTimestampNo),
-    Member(&D::importFile).InRecord(RecordKind::Text, 5).WhileInUse(),
+    Member(&D::importFile)
+        .InRecord(RecordKind::Text, 5)
+        .WhileInUse()
+        .Format(strings::kImportFileSummary)
+        .SummaryTail(30),
     Member(&D::importNode).InRecord(RecordKind::Text, 6).WhileInUse().Format(strings::kImportNodeSummary),
     Member(&D::deviceSystemTags)
         .InRecord(RecordKind::Dword, 7)

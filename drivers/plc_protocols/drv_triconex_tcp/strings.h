@@ -22,14 +22,28 @@ inline constexpr UINT kSecondaryCmMissing = 4610;
 inline constexpr UINT kCmNotDifferent = 4611;
 inline constexpr UINT kImportNodeMissing = 2530;
 
+// The tag import's messages (logged with the file, node, name or item path they name).
+inline constexpr UINT kImportBadFormat = 2501;
+inline constexpr UINT kImportNodeNotFound = 2502;
+inline constexpr UINT kImportOpenFailed = 2503;
+inline constexpr UINT kImportNothingAsked = 2504;
+inline constexpr UINT kImportNoNode = 2505;
+inline constexpr UINT kImportBadName = 2506;
+inline constexpr UINT kImportBadItemPath = 2507;
+inline constexpr UINT kImportBadBin = 2508;
+inline constexpr UINT kImportBadOffset = 2509;
+
 // Summaries.
 inline constexpr UINT kRedundancyOn = 4501;
 inline constexpr UINT kRedundancyOff = 4502;
 inline constexpr UINT kPrimaryAdapterSummary = 4503;
 inline constexpr UINT kSecondaryAdapterSummary = 4504;
+inline constexpr UINT kPrimaryCmSummary = 4505;
+inline constexpr UINT kSecondaryCmSummary = 4506;
 inline constexpr UINT kPeriodSummary = 4507;
 inline constexpr UINT kTimestampYes = 4508;
 inline constexpr UINT kTimestampNo = 4509;
+inline constexpr UINT kImportFileSummary = 4510;
 inline constexpr UINT kImportNodeSummary = 4511;
 inline constexpr UINT kDeviceTagsYes = 4512;
 inline constexpr UINT kDeviceTagsNo = 4513;

@@ -24,9 +24,10 @@ namespace {
 
 using tables::records::Write;
 
-constexpr nx::resources::StringEntry kTexts[] = {{1, u"Rate %d\r\n"},    {2, u"Enabled\r\n"}, {3, u"Disabled\r\n"},
-                                                 {4, u"Retries %d\r\n"}, {5, u"Tail: "},      {6, u"Link %s\r\n"},
-                                                 {8, u"Each card\r\n"},  {9, u"Quick"},       {10, u"Unhurried"}};
+constexpr nx::resources::StringEntry kTexts[] = {
+    {1, u"Rate %d\r\n"}, {2, u"Enabled\r\n"},          {3, u"Disabled\r\n"},  {4, u"Retries %d\r\n"},
+    {5, u"Tail: "},      {6, u"Link %s\r\n"},          {8, u"Each card\r\n"}, {9, u"Quick"},
+    {10, u"Unhurried"},  {11, u"Host %d.%d.%d.%d\r\n"}};
 const nx::resources::StringTableRegistrar kTextsRegistrar{kTexts};
 
 struct Sample {
@@ -591,6 +592,27 @@ TEST(SettingsSchemaChoiceTest, TheSummaryShowsAChoicesTextWhereItHasOne) {
   CString text;
   AppendSummary(text, kPaceSchema, Pace{});
   EXPECT_EQ(text, u"Link Unhurried\r\nLink Quick\r\n");
+}
+
+// An address shows its four octets from the high byte down; a text cut to its tail shows "..."
+// and its last characters once it is longer, and all of it up to that length.
+struct Peer {
+  std::uint32_t address = 0xC0A80A01;  // 192.168.10.1
+  CString file{u"abcdefgh"};
+};
+constexpr std::array kPeerFields{
+    Member(&Peer::address).InRecord(RecordKind::Dword, 0).Address(11),
+    Member(&Peer::file).InRecord(RecordKind::Text, 1).Format(6).SummaryTail(5),
+};
+constexpr Schema<Peer> kPeerSchema{kPeerFields, 0};
+
+TEST(SettingsSchemaSummaryTest, AnAddressShowsItsOctetsAndALongTextItsTail) {
+  CString text;
+  AppendSummary(text, kPeerSchema, Peer{});
+  EXPECT_EQ(text, u"Host 192.168.10.1\r\nLink ...defgh\r\n");
+  text.Empty();
+  AppendSummary(text, kPeerSchema, Peer{.address = 0xFF000000, .file = u"abcde"});
+  EXPECT_EQ(text, u"Host 255.0.0.0\r\nLink abcde\r\n");
 }
 
 // A part of the XML the settings class reads and writes itself, in its group at the field's

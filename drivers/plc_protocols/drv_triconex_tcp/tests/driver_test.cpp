@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "drivers/plc_protocols/drv_triconex_tcp/device_prop.h"
 #include "drivers/plc_protocols/tests/sim/triconex_cm.h"
@@ -15,6 +16,7 @@
 #include "tests/peers/namespace_pair.h"
 #include "tests/sim/simulator.h"
 #include "tests/sim/sockets.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -79,6 +81,33 @@ TEST_F(TriconexDriver, ATagIsReadFromTheModulesUpdateWithGoodQuality) {
   ASSERT_TRUE(tag.reports.WaitFor([](const TagReport& r) { return r.good && r.quality == 0xC0; }, 10s));
   EXPECT_FLOAT_EQ(tag.reports.Events().back().number, 1.0);
   EXPECT_EQ(cm.SubscribedPeriod(), 1000);
+}
+
+TEST_F(TriconexDriver, TagGenerationRunsOnTheChannelAndLogsANodeTheExportLacks) {
+  TempFolder folder;
+  folder.WriteAll(
+      "export.xml",
+      "<Matrikon.OPC.Tcnx><PSTAliasGroup><PSTAliasGroup name=\"NODE1\">"
+      "<PSTAlias name=\"Level\" itemPath=\"X:7:0002\"/></PSTAliasGroup></PSTAliasGroup></Matrikon.OPC.Tcnx>");
+  auto* prop = static_cast<nx::triconex::CTriconexDeviceProp*>(device->CustomProp());
+  nx::triconex::TriconexDeviceSettings settings = prop->Get();
+  settings.importFile = folder.Wide("export.xml");
+  settings.importNode = u"node1";
+  settings.driverSystemTags = true;
+  prop->Set(settings);
+  host->StartChannel(*channel);
+  ticker = std::make_unique<nx::driver_test::RunningTick>(host->Tick());
+  host->Entry().AutoGenerateTagDatabase(channel, device);
+  ASSERT_TRUE(channel->generatedTags.WaitForCount(1, 10s));
+  const auto handed = channel->generatedTags.Events().front();
+  EXPECT_FALSE(handed.failed);
+  EXPECT_EQ(handed.names,
+            (std::vector<std::u16string>{u"DriverSystem\\PrimaryNetworkError", u"DriverSystem\\SecondaryNetworkError",
+                                         u"DriverSystem\\UpdatesFromPrimary", u"DriverSystem\\UpdatesFromSecondary"}));
+  EXPECT_EQ(host->Log().CountIf([](const nx::driver_test::LogLine& line) {
+    return line.text == u"Tag import failed. Could not find data for node 'node1'.";
+  }),
+            1u);
 }
 
 }  // namespace

@@ -186,6 +186,29 @@ TEST_F(TriconexPagesTest, ATridentGeneratesNoDeviceSystemTags) {
   EXPECT_EQ(MakeDevicePages(false).size(), 3u);
 }
 
+TEST_F(TriconexPagesTest, TheSummaryShowsTheCmAddressesAndTheImportFilesLastThirtyCharacters) {
+  auto& prop = *static_cast<CTriconexDeviceProp*>(device_->CustomProp());
+  TriconexDeviceSettings settings = prop.Get();
+  settings.primaryCm = kCmA;
+  settings.secondaryCm = kCmB;
+  settings.importFile = u"/home/operator/exports/node7_aliases.xml";  // 40 characters
+  prop.Set(settings);
+  CString text;
+  prop.GetSettingsText(text);
+  EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(text)),
+            u"\r\nPrimary CM IP: 10.78.0.2\r\nSecondary CM IP: 10.79.0.2\r\n\r\nBin update rate: 1000 (ms)\r\n"
+            u"Subscription interval: 10 (sec)\r\nGet timestamp from device: No\r\n"
+            u"\r\nImport file: ...ator/exports/node7_aliases.xml\r\nImport node name: TRINODE\r\n"
+            u"Generate device system tags: No\r\nGenerate driver system tags: No\r\n");
+
+  settings.importFile = u"/exports/node7.xml";
+  prop.Set(settings);
+  text.Empty();
+  prop.GetSettingsText(text);
+  EXPECT_NE(std::u16string(static_cast<const WCHAR*>(text)).find(u"\r\nImport file: /exports/node7.xml\r\n"),
+            std::u16string::npos);
+}
+
 // The network interface page in a private network of two adapters besides the loopback's.
 class TriconexChannelPageTest : public TriconexPagesTest {
  protected:
