@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "drivers/honeywell_roc/hw_udc_ser/tag_fields.h"
+#include "drivers/kit/blocks/tag_data_store.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
-#include "drivers/protocols/common/bits.h"
 #include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
@@ -37,17 +37,10 @@ bool DecodeMember(CScanTag& record) {
 }
 
 bool StoreBlockData(CScanTag& record, std::span<const BYTE> data) {
-  auto* target = static_cast<BYTE*>(FwGetTagData(&record));
-  if (target == nullptr) return false;
   const UdcSerFields& f = FieldsOf(record);
-  if (IsCoilArea(f.area)) {
-    const std::size_t first = static_cast<std::size_t>(std::max(record.offset, 0)) % kBitsPerByte;
-    const std::size_t count = std::min<std::size_t>(f.coilCount, kBitsPerByte * data.size());
-    protocols::CopyPackedBits(data, count, {target, protocols::PackedBitBytes(first + count)}, first);
-    return true;
-  }
-  std::copy_n(data.begin(), std::min(data.size(), static_cast<std::size_t>(std::max(record.dataSize, 0))), target);
-  return true;
+  if (!IsCoilArea(f.area)) return kit::StoreTagBytes(record, data);
+  return kit::StoreTagBits(record, data, static_cast<std::size_t>(std::max(record.offset, 0)) % kBitsPerByte,
+                           f.coilCount);
 }
 
 bool StoreArrayData(CScanTag& record, std::span<const BYTE> data) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "drivers/kit/blocks/tag_data_store.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
 #include "drivers/modbus/drv_modbus_rtu/requests.h"
-#include "drivers/protocols/common/bits.h"
 #include "drivers/vallib_3/scan/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
@@ -83,22 +83,12 @@ bool ModbusDecodeTagValue(CScanTag& member) {
   }
 }
 
-bool CopyToTagData(CScanTag& record, std::span<const BYTE> data) {
-  auto* target = static_cast<BYTE*>(FwGetTagData(&record));
-  if (target == nullptr) return false;
-  const std::size_t size = std::min(data.size(), static_cast<std::size_t>(std::max(record.dataSize, 0)));
-  std::copy_n(data.begin(), size, target);
-  return true;
-}
+bool CopyToTagData(CScanTag& record, std::span<const BYTE> data) { return nx::kit::StoreTagBytes(record, data); }
 
 bool CopyBitsToTagData(CScanTag& record, std::span<const BYTE> data) {
-  auto* target = static_cast<BYTE*>(FwGetTagData(&record));
-  if (target == nullptr) return false;
   const ModbusTagFields& f = TagFields(record);
-  const std::size_t first = static_cast<std::size_t>(f.bitStart) % 8;
-  const std::size_t count = std::min(static_cast<std::size_t>(std::max(f.bitCount, 0)), 8 * data.size());
-  nx::protocols::CopyPackedBits(data, count, {target, nx::protocols::PackedBitBytes(first + count)}, first);
-  return true;
+  return nx::kit::StoreTagBits(record, data, static_cast<std::size_t>(f.bitStart) % 8,
+                               static_cast<std::size_t>(std::max(f.bitCount, 0)));
 }
 
 bool DecodeArrayData(CScanTag& record, std::span<const BYTE> data) {

@@ -10,6 +10,7 @@
 #include "common/contract/tag.h"
 #include "drivers/kit/blocks/block_placement.h"
 #include "drivers/kit/blocks/request_outcome.h"
+#include "drivers/kit/blocks/tag_data_store.h"
 #include "drivers/kit/transport/channel_rts.h"
 #include "drivers/kit/values/element_type.h"
 #include "drivers/kit/values/register_values.h"
@@ -19,7 +20,6 @@
 #include "drivers/plc_protocols/drv_westronics_serial/settings.h"
 #include "drivers/plc_protocols/drv_westronics_serial/strings.h"
 #include "drivers/plc_protocols/drv_westronics_serial/tag_fields.h"
-#include "drivers/protocols/common/bits.h"
 #include "drivers/protocols/modbus/pdu_length.h"
 #include "drivers/protocols/modbus/reply_check.h"
 #include "drivers/protocols/modbus/rtu_framing.h"
@@ -108,17 +108,10 @@ bool DecodeMember(CScanTag& record) {
 }
 
 bool StoreBlockData(CScanTag& record, std::span<const BYTE> data) {
-  auto* target = static_cast<BYTE*>(FwGetTagData(&record));
-  if (target == nullptr) return false;
   const SerialFields& f = FieldsOf(record);
-  if (IsCoilArea(f.area)) {
-    const std::size_t first = static_cast<std::size_t>(std::max(record.offset, 0)) % kBitsPerByte;
-    const std::size_t count = std::min<std::size_t>(f.coilCount, kBitsPerByte * data.size());
-    protocols::CopyPackedBits(data, count, {target, protocols::PackedBitBytes(first + count)}, first);
-    return true;
-  }
-  std::copy_n(data.begin(), std::min(data.size(), static_cast<std::size_t>(std::max(record.dataSize, 0))), target);
-  return true;
+  if (!IsCoilArea(f.area)) return kit::StoreTagBytes(record, data);
+  return kit::StoreTagBits(record, data, static_cast<std::size_t>(std::max(record.offset, 0)) % kBitsPerByte,
+                           f.coilCount);
 }
 
 bool StoreArrayData(CScanTag& record, std::span<const BYTE> data) {
