@@ -292,7 +292,9 @@ export async function deleteChannels(page, names = ["Simulator", "Memory"]) {
 // the driver's pages get `actions` as walkWizard gives them. The captions of the pages shown.
 export async function addChannel(page, name, driver, actions = {}) {
   await clickOn(page, addItem("channel"));
-  await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
+  // The first sheet the page opens: on a loaded machine its first showing has taken longer than a
+  // control's usual 30 s wait.
+  await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true, timeout: 90000 });
   return walkWizard(page, {
     [NAME_EDIT]: (selector) => typeInto(page, selector, name),
     [DRIVER_LIST]: (selector) => page.select(selector, driver),
